@@ -1,0 +1,27 @@
+#include "platform/app.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString& AppPathOverride() {
+    static QString path;
+    return path;
+}
+}  // namespace
+
+QString AppTitle() { return QStringLiteral("Orvelline"); }
+QString AppExeName() { return QStringLiteral("Orvelline"); }
+int AppMajor() { return ORVELLINE_VERSION_MAJOR; }
+int AppMinor() { return ORVELLINE_VERSION_MINOR; }
+int AppRevision() { return ORVELLINE_VERSION_PATCH; }
+
+QString AppVersionText() {
+    return QStringLiteral("%1.%2.%3").arg(AppMajor()).arg(AppMinor()).arg(AppRevision());
+}
+
+QString AppPath() {
+    if (!AppPathOverride().isEmpty()) return AppPathOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void SetAppPathForTests(const QString& folder) { AppPathOverride() = folder; }

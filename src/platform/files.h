@@ -1,0 +1,29 @@
+#pragma once
+// File-system operations with the program's path policy (either separator).
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// True for an existing regular file (a folder is not a file).
+bool FileExists(const QString& path);
+bool FolderExists(const QString& path);
+
+// Deletes a file; false when it could not (missing, or not allowed).
+bool DeleteFile(const QString& path);
+
+// Makes a folder and any missing parents; true when it exists afterwards.
+bool MakeFolder(const QString& path);
+
+// Names of the sub-folders of a folder ("." and ".." left out, hidden ones
+// included), in the order the file system gives them; empty when the folder
+// cannot be read.
+QStringList ListSubFolders(const QString& folder);
+
+// Names of the files in a folder that match a wildcard pattern such as
+// "_tmpFile_*.xml" or "*.bmp", compared without regard to case.
+QStringList FindFiles(const QString& folder, const QString& pattern);
+
+// The lines of a text file (UTF-8, "\n" or "\r\n" endings, no trailing empty
+// line for a final line break); nothing when the file cannot be read.
+std::optional<QStringList> ReadTextLines(const QString& path);

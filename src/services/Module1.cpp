@@ -1,0 +1,77 @@
+#include "services/Module1.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+
+#include <QWidget>
+#include <cmath>
+
+void CenterForm(QWidget& form, const QWidget& reference) {
+    const QRect ref = reference.geometry();
+    float left = ref.left() + (static_cast<float>(ref.width()) - form.width()) / 2.0f;
+    float top = ref.top() + (static_cast<float>(ref.height()) - form.height()) / 2.0f;
+    form.move(CLng(left), CLng(top));
+}
+
+QString GetPathOfFile(const QString& path) {
+    qsizetype p = LastSeparatorIndex(path);
+    return p < 0 ? path : path.left(p);
+}
+
+QString GetFileNameOfPath(const QString& path) {
+    qsizetype p = LastSeparatorIndex(path);
+    return p < 0 ? path : path.mid(p + 1);
+}
+
+QString RemoveExtension(const QString& fileName) {
+    qsizetype p = fileName.lastIndexOf('.');
+    return p < 0 ? fileName : fileName.left(p);
+}
+
+int32_t MinLong(int32_t a, int32_t b) { return a < b ? a : b; }
+
+void HexToRGB(QString& hex, uint8_t& red, uint8_t& green, uint8_t& blue) {
+    hex = hex.right(6);
+    hex = hex.rightJustified(6, '0');
+    auto readPair = [&hex](int at, uint8_t& byte) {
+        bool ok = false;
+        uint value = QStringView(hex).mid(at, 2).toUInt(&ok, 16);
+        if (ok) byte = static_cast<uint8_t>(value);
+    };
+    readPair(4, red);
+    readPair(2, green);
+    readPair(0, blue);
+}
+
+void ColorToRGB(int32_t color, uint8_t& red, uint8_t& green, uint8_t& blue) {
+    QString hex = QString::number(static_cast<uint32_t>(color), 16).toUpper();
+    HexToRGB(hex, red, green, blue);
+}
+
+QString SecondsToTimecode(float seconds) {
+    const int32_t whole = static_cast<int32_t>(std::trunc(seconds));
+    const int32_t hours = whole / 3600;
+    const int32_t minutes = (whole - 3600 * hours) / 60;
+    const int32_t secs = whole - 3600 * hours - 60 * minutes;
+    const auto millis = static_cast<qint64>(RoundHalfEven((static_cast<double>(seconds) - whole) * 1000.0));
+    return Format(hours, "00") + ':' + Format(minutes, "00") + ':' + Format(secs, "00") + '.' +
+           Format(millis, "000");
+}
+
+bool InIDE() {
+#ifdef ORVELLINE_DEVELOPMENT_BUILD
+    return true;
+#else
+    return false;
+#endif
+}
+
+int32_t GetSubFolders(QString& folder, QStringList& list) {
+    if (!EndsWithSeparator(folder)) folder += '/';
+    const QStringList names = ListSubFolders(folder);
+    list.clear();
+    if (names.isEmpty()) return 0;
+    list << QString() << names;
+    return static_cast<int32_t>(names.size());
+}

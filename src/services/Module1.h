@@ -1,0 +1,39 @@
+#pragma once
+// Small routines shared by the windows of every subsystem.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+class QWidget;
+
+// Moves form so that its centre lies on the centre of reference; no clamping to the screen.
+void CenterForm(QWidget& form, const QWidget& reference);
+
+// The text before the last separator ("\" or "/"); the whole text when there is none.
+QString GetPathOfFile(const QString& path);
+// The text after the last separator; the whole text when there is none.
+QString GetFileNameOfPath(const QString& path);
+// The text before the last "."; the whole text when there is none.
+QString RemoveExtension(const QString& fileName);
+
+int32_t MinLong(int32_t a, int32_t b);
+
+// Splits a colour written in hexadecimal (blue, green, red) into its bytes. The
+// text is cut to its last six characters and padded with leading zeros; a pair
+// that is not hexadecimal leaves its byte unchanged.
+void HexToRGB(QString& hex, uint8_t& red, uint8_t& green, uint8_t& blue);
+// Splits a colour number blue*65536 + green*256 + red (negative values by their
+// two's complement digits) into its bytes.
+void ColorToRGB(int32_t color, uint8_t& red, uint8_t& green, uint8_t& blue);
+
+// "hh:mm:ss.mmm"; hours keep all their digits.
+QString SecondsToTimecode(float seconds);
+
+// True only in a development build.
+bool InIDE();
+
+// The sub-folders of folder at indexes 1..count of list (index 0 empty; an empty
+// list when there are none); returns the count. A separator is appended to folder
+// when it has none at its end.
+int32_t GetSubFolders(QString& folder, QStringList& list);

@@ -1,0 +1,83 @@
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "support/TestWindows.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+void WriteFile(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+}  // namespace
+
+TEST(Paths, AbsoluteRelativeAndJoined) {
+    EXPECT_TRUE(IsAbsolutePath("/home/a.avi"));
+    EXPECT_TRUE(IsAbsolutePath("C:\\movies\\a.avi"));
+    EXPECT_TRUE(IsAbsolutePath("\\\\server\\a.avi"));
+    EXPECT_FALSE(IsAbsolutePath("movies/a.avi"));
+    EXPECT_FALSE(IsAbsolutePath("a.avi"));
+    EXPECT_FALSE(IsAbsolutePath(""));
+    EXPECT_EQ(JoinPath("/p", "a.avi"), "/p/a.avi");
+    EXPECT_EQ(JoinPath("/p/", "a.avi"), "/p/a.avi");
+    EXPECT_EQ(JoinPath("C:\\p\\", "a.avi"), "C:\\p\\a.avi");
+    EXPECT_EQ(ResolvePath("/proj", "movies\\a.avi"), "/proj/movies\\a.avi");
+    EXPECT_EQ(FileSystemPath(ResolvePath("/proj", "movies\\a.avi")), "/proj/movies/a.avi");
+    EXPECT_EQ(ResolvePath("/proj", "/abs/a.avi"), "/abs/a.avi");
+    EXPECT_EQ(LastSeparatorIndex("a/b\\c"), 3);
+    EXPECT_EQ(LastSeparatorIndex("abc"), -1);
+}
+
+TEST(Files, ExistsDeleteAndFolders) {
+    const QString root = TestProgramFolder();
+    WriteFile(root + "/movie.avi", "x");
+    ASSERT_TRUE(MakeFolder(root + "/one/two"));
+    EXPECT_TRUE(FileExists(root + "/movie.avi"));
+    EXPECT_TRUE(FileExists(root + "\\movie.avi"));
+    EXPECT_FALSE(FileExists(root + "/one"));  // a folder is not a file
+    EXPECT_TRUE(FolderExists(root + "/one"));
+    EXPECT_FALSE(FileExists(root + "/missing.avi"));
+    EXPECT_TRUE(DeleteFile(root + "/movie.avi"));
+    EXPECT_FALSE(DeleteFile(root + "/movie.avi"));
+    EXPECT_FALSE(DeleteFile(root + "/one"));
+    EXPECT_TRUE(FolderExists(root + "/one"));
+}
+
+TEST(Files, FindFilesMatchesWithoutRegardToCase) {
+    const QString root = TestProgramFolder();
+    for (const char* name : {"_tmpFile_1_a.xml", "_TMPFILE_2_b.XML", "_tmpFile_3.txt", "other.xml"})
+        WriteFile(root + '/' + name, "");
+    MakeFolder(root + "/_tmpFile_dir.xml");
+    QStringList found = FindFiles(root, "_tmpFile_*.xml");
+    found.sort();
+    EXPECT_EQ(found, QStringList({"_TMPFILE_2_b.XML", "_tmpFile_1_a.xml"}));
+    EXPECT_TRUE(FindFiles(root + "/missing", "*.*").isEmpty());
+}
+
+TEST(Files, ListSubFoldersSkipsFilesAndDots) {
+    const QString root = TestProgramFolder();
+    MakeFolder(root + "/b");
+    MakeFolder(root + "/.hidden");
+    WriteFile(root + "/file.txt", "");
+    QStringList folders = ListSubFolders(root);
+    folders.sort();
+    EXPECT_EQ(folders, QStringList({".hidden", "b"}));
+    EXPECT_TRUE(ListSubFolders(root + "/none").isEmpty());
+}
+
+TEST(Files, ReadTextLines) {
+    const QString root = TestProgramFolder();
+    WriteFile(root + "/crlf.txt", "100\r\n200\r\n\r\n300");
+    WriteFile(root + "/lf.txt", "a\nb\n");
+    WriteFile(root + "/empty.txt", "");
+    WriteFile(root + "/utf8.txt", "Kapitel \xc3\xbc\n");
+    EXPECT_EQ(*ReadTextLines(root + "/crlf.txt"), QStringList({"100", "200", "", "300"}));
+    EXPECT_EQ(*ReadTextLines(root + "/lf.txt"), QStringList({"a", "b"}));
+    EXPECT_TRUE(ReadTextLines(root + "/empty.txt")->isEmpty());
+    EXPECT_EQ(ReadTextLines(root + "/utf8.txt")->first(), QString::fromUtf8("Kapitel \xc3\xbc"));
+    EXPECT_FALSE(ReadTextLines(root + "/missing.txt").has_value());
+    EXPECT_FALSE(ReadTextLines(root).has_value());
+}

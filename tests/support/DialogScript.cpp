@@ -1,0 +1,59 @@
+#include "DialogScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const char* KindName(DialogKind kind) {
+    switch (kind) {
+    case DialogKind::Message: return "message box";
+    case DialogKind::Input: return "input box";
+    case DialogKind::OpenFile: return "open dialog";
+    case DialogKind::SaveFile: return "save dialog";
+    case DialogKind::Color: return "colour dialog";
+    case DialogKind::Font: return "font dialog";
+    case DialogKind::Folder: return "folder dialog";
+    }
+    return "dialog";
+}
+}  // namespace
+
+DialogScript::DialogScript() { SetDialogResponder(this); }
+DialogScript::~DialogScript() { SetDialogResponder(nullptr); }
+
+DialogScript& DialogScript::ExpectMessage(const QString& textPart, int button) {
+    DialogAnswer answer;
+    answer.button = button;
+    answer.accepted = button != vbCancel;
+    return Expect(DialogKind::Message, textPart, answer);
+}
+
+DialogScript& DialogScript::Expect(DialogKind kind, const QString& textPart, const DialogAnswer& answer) {
+    expected_.push_back({kind, textPart, answer});
+    return *this;
+}
+
+DialogAnswer DialogScript::Answer(const DialogRequest& request) {
+    shown_ << request;
+    if (expected_.empty()) {
+        ADD_FAILURE() << "Unexpected " << KindName(request.kind) << ": \"" << request.text.toStdString()
+                      << "\" (title \"" << request.title.toStdString() << "\")";
+        DialogAnswer cancel;
+        cancel.button = (request.style & 7) == vbOKOnly ? vbOK : vbCancel;
+        return cancel;
+    }
+    Expectation next = expected_.front();
+    expected_.pop_front();
+    EXPECT_EQ(KindName(next.kind), std::string(KindName(request.kind)))
+        << "for \"" << request.text.toStdString() << "\"";
+    EXPECT_TRUE(request.text.contains(next.textPart))
+        << "expected a dialog containing \"" << next.textPart.toStdString() << "\", got \""
+        << request.text.toStdString() << "\"";
+    return next.answer;
+}
+
+void DialogScript::VerifyAllShown() {
+    for (const Expectation& e : expected_)
+        ADD_FAILURE() << "Expected " << KindName(e.kind) << " containing \"" << e.textPart.toStdString()
+                      << "\" was not shown";
+    expected_.clear();
+}

@@ -1,0 +1,39 @@
+#pragma once
+// Answers the program's dialogs in tests. Each expected dialog is stated in
+// order with the answer it gets; a dialog that was not expected, or one whose
+// text does not match, fails the test. Every dialog shown is recorded.
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <deque>
+
+class DialogScript : public DialogResponder {
+public:
+    DialogScript();
+    ~DialogScript() override;
+
+    // Expects a message box whose text contains textPart; answers with button.
+    DialogScript& ExpectMessage(const QString& textPart, int button = vbOK);
+    // Expects a dialog of any kind whose text contains textPart; answers with answer.
+    DialogScript& Expect(DialogKind kind, const QString& textPart, const DialogAnswer& answer);
+
+    // The requests shown so far, in order.
+    const QList<DialogRequest>& Shown() const { return shown_; }
+    // Fails the test when expected dialogs were not shown; clears them.
+    void VerifyAllShown();
+
+    DialogAnswer Answer(const DialogRequest& request) override;
+
+private:
+    struct Expectation {
+        DialogKind kind;
+        QString textPart;
+        DialogAnswer answer;
+    };
+    std::deque<Expectation> expected_;
+    QList<DialogRequest> shown_;
+};
+
+// The script of the running test; installed fresh before every test and checked after it.
+DialogScript& Dialogs();

@@ -1,0 +1,28 @@
+#pragma once
+// Helpers for tests that create windows (offscreen) and for looking at them.
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+void ProcessPendingEvents();
+
+// Creates a window, shows it offscreen at the given size and lets it lay out.
+template <typename Window, typename... Args>
+std::unique_ptr<Window> MakeShownWindow(int width, int height, Args&&... args) {
+    auto window = std::make_unique<Window>(std::forward<Args>(args)...);
+    window->resize(width, height);
+    window->show();
+    ProcessPendingEvents();
+    return window;
+}
+
+// Saves a picture of the widget as <shots folder>/<name>.png and returns its path.
+// For looking at windows, not for comparing pixels.
+QString SaveWindowPicture(QWidget& widget, const QString& name);
+
+// The fresh program folder of the running test.
+QString TestProgramFolder();
+
+// Copies a file or folder from the source tree's data/ into the test's program folder.
+void CopyProgramData(const QString& relativePath);
