@@ -4,6 +4,7 @@
 // text does not match, fails the test. Every dialog shown is recorded.
 
 #include "platform/dialogs.h"
+#include "support/QtPrinters.h"
 
 #include <QList>
 #include <deque>

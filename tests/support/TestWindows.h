@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for tests that create windows (offscreen) and for looking at them.
 
+#include "support/QtPrinters.h"
+
 #include <QString>
 #include <QWidget>
 #include <memory>

@@ -1,0 +1,74 @@
+#include "platform/xml.h"
+
+#include "platform/paths.h"
+
+#include <QFile>
+#include <sstream>
+
+namespace {
+
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments;
+constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
+
+XmlParseError ErrorAt(const QByteArray& utf8, const pugi::xml_parse_result& result) {
+    XmlParseError error;
+    error.errorCode = -1072898000 - static_cast<int>(result.status);
+    error.reason = QString::fromUtf8(result.description());
+    const qsizetype offset = qBound(qsizetype(0), qsizetype(result.offset), utf8.size());
+    const QByteArray before = utf8.left(offset);
+    error.line = static_cast<int>(before.count('\n')) + 1;
+    error.linePos = static_cast<int>(QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size()) + 1;
+    return error;
+}
+
+std::optional<XmlParseError> LoadUtf8(pugi::xml_document& doc, const QByteArray& utf8) {
+    pugi::xml_parse_result result =
+        doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
+    if (result) return std::nullopt;
+    doc.reset();
+    return ErrorAt(utf8, result);
+}
+
+}  // namespace
+
+std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString& text) {
+    return LoadUtf8(doc, text.toUtf8());
+}
+
+std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path) {
+    QFile file(FileSystemPath(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        doc.reset();
+        XmlParseError error;
+        error.errorCode = -2146697210;
+        error.reason = QStringLiteral("The system cannot locate the object specified.");
+        return error;
+    }
+    return LoadUtf8(doc, file.readAll());
+}
+
+QString XmlText(const pugi::xml_node& node) {
+    std::ostringstream out;
+    node.print(out, "", kSaveOptions, pugi::encoding_utf8);
+    return QString::fromStdString(out.str());
+}
+
+bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
+    QFile file(FileSystemPath(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray bytes = XmlText(doc).toUtf8();
+    return file.write(bytes) == bytes.size() && file.flush();
+}
+
+QString XmlName(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }
+
+QString XmlAttr(const pugi::xml_node& node, const char* name) {
+    return QString::fromUtf8(node.attribute(name).value());
+}
+
+void SetXmlAttr(pugi::xml_node node, const char* name, const QString& value) {
+    pugi::xml_attribute attr = node.attribute(name);
+    if (!attr) attr = node.append_attribute(name);
+    attr.set_value(value.toUtf8().constData());
+}

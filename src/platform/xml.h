@@ -1,0 +1,32 @@
+#pragma once
+// The XML DOM the program works with: pugixml documents, with loading that reports
+// parse errors as code, line, position and reason, and saving without declaration
+// or indentation. Declarations, processing instructions and comments are kept as
+// nodes; text made only of white space is dropped.
+
+#include <QString>
+#include <optional>
+#include <pugixml.hpp>
+
+struct XmlParseError {
+    int errorCode = 0;  // a negative number, one per kind of error
+    int line = 0;       // 1-based
+    int linePos = 0;    // 1-based character position in the line
+    QString reason;
+};
+
+// Parses text into doc (replacing what it held). Nothing on success.
+std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString& text);
+// Parses a UTF-8 file into doc; a missing or unreadable file is an error too.
+std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path);
+
+// The XML text of a node (or a whole document), without indentation or line breaks.
+QString XmlText(const pugi::xml_node& node);
+
+// Writes a document as UTF-8 without an added declaration or indentation.
+bool SaveXmlFile(const pugi::xml_document& doc, const QString& path);
+
+// Attribute and name helpers that speak QString.
+QString XmlName(const pugi::xml_node& node);
+QString XmlAttr(const pugi::xml_node& node, const char* name);
+void SetXmlAttr(pugi::xml_node node, const char* name, const QString& value);

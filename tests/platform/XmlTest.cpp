@@ -1,0 +1,40 @@
+#include "platform/xml.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+
+TEST(Xml, KeepsDeclarationCommentsAndAttributeOrder) {
+    pugi::xml_document doc;
+    ASSERT_FALSE(LoadXmlText(doc, "<?xml version=\"1.0\"?><a z=\"1\" b=\"2\">\n  <!--note--> <c/>\n</a>"));
+    EXPECT_EQ(doc.first_child().type(), pugi::node_declaration);
+    pugi::xml_node a = doc.child("a");
+    EXPECT_EQ(XmlName(a), "a");
+    EXPECT_STREQ(a.first_attribute().name(), "z");
+    EXPECT_EQ(a.first_child().type(), pugi::node_comment);
+    EXPECT_EQ(XmlText(a), "<a z=\"1\" b=\"2\"><!--note--><c/></a>");
+}
+
+TEST(Xml, ParseErrorsCarryLineAndPosition) {
+    pugi::xml_document doc;
+    auto error = LoadXmlText(doc, "<a>\n  <b>\n</a>");
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, 3);
+    EXPECT_LT(error->errorCode, 0);
+    EXPECT_FALSE(error->reason.isEmpty());
+    EXPECT_TRUE(LoadXmlFile(doc, TestProgramFolder() + "/missing.xml"));
+}
+
+TEST(Xml, SavesWithoutDeclarationAndReadsBack) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Root");
+    SetXmlAttr(root, "name", QString::fromUtf8("Men\xc3\xbc & <1>"));
+    SetXmlAttr(root, "name", "Menu 2");
+    SetXmlAttr(root, "id", "7");
+    const QString path = TestProgramFolder() + "/out.xml";
+    ASSERT_TRUE(SaveXmlFile(doc, path));
+    pugi::xml_document again;
+    ASSERT_FALSE(LoadXmlFile(again, path));
+    EXPECT_EQ(XmlText(again), "<Root name=\"Menu 2\" id=\"7\"/>");
+    EXPECT_EQ(XmlAttr(again.child("Root"), "id"), "7");
+    EXPECT_EQ(XmlAttr(again.child("Root"), "missing"), "");
+}
