@@ -2,8 +2,12 @@
 
 #include "platform/app.h"
 
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <cmath>
 
 namespace {
 
@@ -72,6 +76,81 @@ DialogAnswer ShowInputBox(const DialogRequest& request, QWidget* parent) {
     return answer;
 }
 
+// "Movies|*.avi;*.divx|All|*.*" as Qt name filters "Movies (*.avi *.divx)", "All (*.*)".
+QStringList NameFilters(const QString& filter) {
+    const QStringList parts = filter.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ')';
+    return filters;
+}
+
+DialogAnswer ShowFileDialog(const DialogRequest& request, QWidget* parent) {
+    QFileDialog dialog(parent, request.title, request.initDir);
+    const bool save = request.kind == DialogKind::SaveFile;
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles
+                       : (request.mustExist && !save) ? QFileDialog::ExistingFile
+                                                      : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setDefaultSuffix(request.defaultExt);
+    const QStringList filters = NameFilters(request.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.value(qMax(0, request.filterIndex - 1), filters.first()));
+    }
+    if (!request.defaultText.isEmpty()) dialog.selectFile(request.defaultText);
+    DialogAnswer answer;
+    answer.accepted = dialog.exec() == QDialog::Accepted;
+    if (!answer.accepted) return answer;
+    answer.files = dialog.selectedFiles();
+    answer.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+    return answer;
+}
+
+QColor ToQColor(uint32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+uint32_t FromQColor(const QColor& c) {
+    return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
+           (static_cast<uint32_t>(c.blue()) << 16);
+}
+
+DialogAnswer ShowColorDialog(const DialogRequest& request, QWidget* parent) {
+    QColor chosen = QColorDialog::getColor(ToQColor(request.color), parent, request.title);
+    DialogAnswer answer;
+    answer.accepted = chosen.isValid();
+    answer.color = answer.accepted ? FromQColor(chosen) : request.color;
+    return answer;
+}
+
+DialogAnswer ShowFontDialog(const DialogRequest& request, QWidget* parent) {
+    QFont initial(request.font.name, request.font.size > 0 ? request.font.size : -1,
+                  request.font.bold ? QFont::Bold : QFont::Normal, request.font.italic);
+    initial.setUnderline(request.font.underline);
+    initial.setStrikeOut(request.font.strikethru);
+    DialogAnswer answer;
+    QFont chosen = QFontDialog::getFont(&answer.accepted, initial, parent, request.title);
+    answer.font = request.font;
+    answer.color = request.color;
+    if (!answer.accepted) return answer;
+    answer.font.name = chosen.family();
+    answer.font.size = static_cast<int>(std::trunc(chosen.pointSizeF()));  // whole points, fraction dropped
+    answer.font.bold = chosen.bold();
+    answer.font.italic = chosen.italic();
+    answer.font.underline = chosen.underline();
+    answer.font.strikethru = chosen.strikeOut();
+    return answer;
+}
+
+DialogAnswer ShowFolderDialog(const DialogRequest& request, QWidget* parent) {
+    QString folder = QFileDialog::getExistingDirectory(parent, request.text.isEmpty() ? request.title : request.text,
+                                                       request.initDir);
+    DialogAnswer answer;
+    answer.accepted = !folder.isEmpty();
+    if (answer.accepted) answer.files << folder;
+    return answer;
+}
+
 }  // namespace
 
 void SetDialogResponder(DialogResponder* responder) { Responder() = responder; }
@@ -81,8 +160,13 @@ DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent) {
     switch (request.kind) {
     case DialogKind::Message: return ShowMessageBox(request, parent);
     case DialogKind::Input: return ShowInputBox(request, parent);
-    default: return {};  // the file, colour, font and folder dialogs come with the common-dialog class
+    case DialogKind::OpenFile:
+    case DialogKind::SaveFile: return ShowFileDialog(request, parent);
+    case DialogKind::Color: return ShowColorDialog(request, parent);
+    case DialogKind::Font: return ShowFontDialog(request, parent);
+    case DialogKind::Folder: return ShowFolderDialog(request, parent);
     }
+    return {};
 }
 
 int MsgBox(const QString& prompt, int style, const QString& title, QWidget* parent) {

@@ -1,0 +1,104 @@
+#include "services/CdlgEx.h"
+
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+#include "services/Module1.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The start folder of a file dialog: InitDir may hold a folder, a file's full path
+// (the last file chosen) or a multi-selection ("folder", NUL, names).
+QString StartFolder(const QString& initDir) {
+    QString folder = initDir.section(QChar(0), 0, 0);
+    if (folder.isEmpty()) return AppPath();
+    if (QFileInfo(FileSystemPath(folder)).isFile()) return GetPathOfFile(folder);
+    return folder;
+}
+
+bool HasExtension(const QString& path) { return GetFileNameOfPath(path).contains('.'); }
+
+}  // namespace
+
+void CdlgEx::Cancelled() {
+    if (CancelError) throw VbError(0, QString(), QString());
+}
+
+void CdlgEx::ShowFileDialog(bool save) {
+    DialogRequest request;
+    request.kind = save ? DialogKind::SaveFile : DialogKind::OpenFile;
+    request.title = DialogTitle;
+    request.defaultText = Filename;
+    request.filter = Filter;
+    request.filterIndex = FilterIndex;
+    request.initDir = StartFolder(InitDir);
+    request.defaultExt = DefaultExt;
+    request.multiSelect = !save && (Flags & cdlOFNAllowMultiselect);
+    request.overwritePrompt = save && (Flags & cdlOFNOverwritePrompt);
+    request.mustExist = Flags & cdlOFNFileMustExist;
+    DialogAnswer answer = ShowDialog(request, hOwner);
+    if (!answer.accepted || answer.files.isEmpty()) {
+        Filename.clear();
+        Cancelled();
+        return;
+    }
+    QStringList files = answer.files;
+    if (!DefaultExt.isEmpty())
+        for (QString& file : files)
+            if (!HasExtension(file)) file += '.' + DefaultExt;
+    FilterIndex = answer.filterIndex;
+    if (files.size() == 1) {
+        Filename = files.first();
+        FileTitle = GetFileNameOfPath(Filename);
+        return;
+    }
+    // Several files: the folder, then each name, each ended by NUL, and a closing NUL.
+    const QChar nul(0);
+    Filename = GetPathOfFile(files.first()) + nul;
+    for (const QString& file : files) Filename += GetFileNameOfPath(file) + nul;
+    Filename += nul;
+    FileTitle = GetFileNameOfPath(files.first());
+}
+
+void CdlgEx::ShowOpen() { ShowFileDialog(false); }
+void CdlgEx::ShowSave() { ShowFileDialog(true); }
+
+void CdlgEx::ShowColor() {
+    DialogRequest request;
+    request.kind = DialogKind::Color;
+    request.title = DialogTitle;
+    request.color = static_cast<uint32_t>(RGBResult);
+    DialogAnswer answer = ShowDialog(request, hOwner);
+    if (!answer.accepted) return Cancelled();
+    RGBResult = static_cast<int32_t>(answer.color);
+}
+
+void CdlgEx::ShowFont() {
+    DialogRequest request;
+    request.kind = DialogKind::Font;
+    request.title = DialogTitle;
+    request.color = static_cast<uint32_t>(RGBResult);
+    request.font = {FontName, FontSize, FontBold, FontItalic, FontUnderline, FontStrikethru, FontCharset};
+    DialogAnswer answer = ShowDialog(request, hOwner);
+    if (!answer.accepted) return Cancelled();
+    FontName = answer.font.name;
+    FontSize = answer.font.size;
+    FontBold = answer.font.bold;
+    FontItalic = answer.font.italic;
+    FontUnderline = answer.font.underline;
+    FontStrikethru = answer.font.strikethru;
+}
+
+QString CdlgEx::ShowFolder(const QString& SelFolder) {
+    DialogRequest request;
+    request.kind = DialogKind::Folder;
+    request.title = DialogTitle;
+    request.text = DialogPrompt;
+    request.initDir = SelFolder.isEmpty() ? InitDir : SelFolder;
+    DialogAnswer answer = ShowDialog(request, hOwner);
+    if (answer.accepted && !answer.files.isEmpty()) InitDir = answer.files.first();
+    return QString();
+}

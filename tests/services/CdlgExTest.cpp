@@ -1,0 +1,144 @@
+#include "platform/vbcompat.h"
+#include "services/CdlgEx.h"
+#include "support/DialogScript.h"
+#include "support/TestWindows.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+DialogAnswer Files(QStringList files, int filterIndex = 1) {
+    DialogAnswer answer;
+    answer.accepted = true;
+    answer.files = std::move(files);
+    answer.filterIndex = filterIndex;
+    return answer;
+}
+}  // namespace
+
+TEST(CdlgEx, OpenPassesFilterStartFolderAndReadsTheChoiceBack) {
+    Dialogs().Expect(DialogKind::OpenFile, "", Files({"/m/movie.avi"}, 2));
+    CdlgEx dlg;
+    dlg.Filter = "AVI|*.avi|DivX|*.divx;*.div";
+    dlg.FilterIndex = 1;
+    dlg.CancelError = true;
+    dlg.Flags = cdlOFNFileMustExist;
+    dlg.ShowOpen();
+    const DialogRequest& shown = Dialogs().Shown().at(0);
+    EXPECT_EQ(shown.filter, "AVI|*.avi|DivX|*.divx;*.div");
+    EXPECT_EQ(shown.initDir, TestProgramFolder());  // empty InitDir starts in the program folder
+    EXPECT_TRUE(shown.mustExist);
+    EXPECT_EQ(dlg.Filename, "/m/movie.avi");
+    EXPECT_EQ(dlg.FileTitle, "movie.avi");
+    EXPECT_EQ(dlg.FilterIndex, 2);
+}
+
+TEST(CdlgEx, StartFolderFromAFilePathOrAMultiSelection) {
+    const QString file = TestProgramFolder() + "/last.xml";
+    QFile(file).open(QIODevice::WriteOnly);
+    for (const QString& initDir : {file, TestProgramFolder() + QChar(0) + "a.avi" + QChar(0) + "b.avi" + QChar(0)}) {
+        Dialogs().Expect(DialogKind::OpenFile, "", DialogAnswer{});
+        CdlgEx dlg;
+        dlg.InitDir = initDir;
+        dlg.ShowOpen();
+        EXPECT_EQ(Dialogs().Shown().last().initDir, TestProgramFolder());
+    }
+}
+
+TEST(CdlgEx, MultiSelectGivesFolderAndNamesSeparatedByNul) {
+    Dialogs().Expect(DialogKind::OpenFile, "", Files({"/m/a.avi", "/m/b.avi", "/m/c.avi"}));
+    CdlgEx dlg;
+    dlg.Flags = 0x81200;
+    dlg.ShowOpen();
+    EXPECT_TRUE(Dialogs().Shown().at(0).multiSelect);
+    const QChar nul(0);
+    EXPECT_EQ(dlg.Filename, "/m" + QString(nul) + "a.avi" + nul + "b.avi" + nul + "c.avi" + nul + nul);
+
+    Dialogs().Expect(DialogKind::OpenFile, "", Files({"/m/a.avi"}));
+    CdlgEx single;
+    single.Flags = 0x81000;
+    single.ShowOpen();
+    EXPECT_EQ(single.Filename, "/m/a.avi");
+}
+
+TEST(CdlgEx, SaveAppendsTheDefaultExtensionAndPromptsForOverwrite) {
+    Dialogs().Expect(DialogKind::SaveFile, "", Files({"/p/project"})).Expect(DialogKind::SaveFile, "",
+                                                                               Files({"/p/project.old"}));
+    CdlgEx dlg;
+    dlg.DefaultExt = "xml";
+    dlg.Flags = cdlOFNOverwritePrompt;
+    dlg.ShowSave();
+    EXPECT_EQ(dlg.Filename, "/p/project.xml");
+    EXPECT_TRUE(Dialogs().Shown().at(0).overwritePrompt);
+    dlg.ShowSave();
+    EXPECT_EQ(dlg.Filename, "/p/project.old");
+}
+
+TEST(CdlgEx, CancelRaisesErrorZeroOnlyWithCancelError) {
+    Dialogs()
+        .Expect(DialogKind::OpenFile, "", DialogAnswer{})
+        .Expect(DialogKind::OpenFile, "", DialogAnswer{})
+        .Expect(DialogKind::Color, "", DialogAnswer{})
+        .Expect(DialogKind::Font, "", DialogAnswer{});
+    CdlgEx quiet;
+    quiet.Filename = "old.xml";
+    quiet.ShowOpen();
+    EXPECT_EQ(quiet.Filename, "");
+
+    CdlgEx dlg;
+    dlg.CancelError = true;
+    dlg.Filename = "old.xml";
+    dlg.RGBResult = 0x123456;
+    dlg.FontName = "Arial";
+    try {
+        dlg.ShowOpen();
+        FAIL() << "no error raised";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.Number(), 0);
+        EXPECT_EQ(e.Source(), "");
+    }
+    EXPECT_EQ(dlg.Filename, "");
+    EXPECT_THROW(dlg.ShowColor(), VbError);
+    EXPECT_EQ(dlg.RGBResult, 0x123456);
+    EXPECT_THROW(dlg.ShowFont(), VbError);
+    EXPECT_EQ(dlg.FontName, "Arial");
+}
+
+TEST(CdlgEx, ColourAndFontRoundTrip) {
+    DialogAnswer colour;
+    colour.accepted = true;
+    colour.color = 0x0000FF;  // red
+    DialogAnswer font;
+    font.accepted = true;
+    font.font = {"Times New Roman", 10, true, false, false, false, 0};
+    Dialogs().Expect(DialogKind::Color, "", colour).Expect(DialogKind::Font, "", font);
+    CdlgEx dlg;
+    dlg.RGBResult = 0xFF0000;
+    dlg.ShowColor();
+    EXPECT_EQ(Dialogs().Shown().at(0).color, 0xFF0000u);
+    EXPECT_EQ(dlg.RGBResult, 255);
+
+    dlg.FontName = "Arial";
+    dlg.FontSize = 9;
+    dlg.FontCharset = 204;
+    dlg.ShowFont();
+    EXPECT_EQ(Dialogs().Shown().at(1).font.size, 9);
+    EXPECT_EQ(dlg.FontName, "Times New Roman");
+    EXPECT_EQ(dlg.FontSize, 10);
+    EXPECT_TRUE(dlg.FontBold);
+    EXPECT_FALSE(dlg.FontItalic);
+    EXPECT_EQ(dlg.FontCharset, 204);  // kept
+    EXPECT_EQ(dlg.RGBResult, 255);
+}
+
+TEST(CdlgEx, FolderBrowserSetsInitDirAndIgnoresCancel) {
+    DialogAnswer chosen = Files({"/media/menus"});
+    Dialogs().Expect(DialogKind::Folder, "Choose", chosen).Expect(DialogKind::Folder, "Choose", DialogAnswer{});
+    CdlgEx dlg;
+    dlg.DialogPrompt = "Choose a folder";
+    dlg.CancelError = true;
+    dlg.ShowFolder("/media");
+    EXPECT_EQ(dlg.InitDir, "/media/menus");
+    EXPECT_NO_THROW(dlg.ShowFolder(""));
+    EXPECT_EQ(dlg.InitDir, "/media/menus");
+}
