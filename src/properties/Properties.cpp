@@ -1,0 +1,3 @@
+#include "properties/Properties.h"
+
+Properties::Properties(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::StyledPanel); }

@@ -1,0 +1,5 @@
+#include "services/LangDocFile.h"
+
+void LoadLangDoc(const QString&) {}
+
+std::optional<QString> LangDocPrivateAttribute(const QString&) { return std::nullopt; }

@@ -1,0 +1,4 @@
+#include "services/ProgramSettings.h"
+
+void LoadValues(Form1&) {}
+void SaveValues(Form1&) {}
