@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int SplitterWidth = 2;
+constexpr int ScrollBarWidth = 16;
 constexpr int MinimumNameWidth = 10;
 constexpr int MinimumValueWidth = 20;
 constexpr int LineFontPoints = 8;  // fits the 21-pixel lines
@@ -136,7 +137,7 @@ Properties::Properties(QWidget* parent) : QWidget(parent) {
 
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName("VScroll1");
-    VScroll1->setGeometry(width() - 16, 0, 16, height());
+    VScroll1->setGeometry(width() - ScrollBarWidth, 0, ScrollBarWidth, height());
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { Picture1->move(0, -value); });
 
     UserControl_Resize();
@@ -247,9 +248,9 @@ void Properties::SetMiddleWidth(double Value) {
 
 void Properties::Clear() {
     for (int i = 1; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
         // Deleted later: a host may clear the list from inside one of its events.
-        for (QWidget* control : {static_cast<QWidget*>(lines_[i].Label1), static_cast<QWidget*>(lines_[i].Text1),
-                                 static_cast<QWidget*>(lines_[i].Combo1), lines_[i].Line1}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{line.Label1, line.Text1, line.Combo1, line.Line1}) {
             control->hide();
             control->deleteLater();
         }
@@ -413,7 +414,14 @@ bool Properties::eventFilter(QObject* watched, QEvent* event) {
         switch (event->type()) {
             case QEvent::KeyPress: return Text1_KeyDown(index, static_cast<QKeyEvent&>(*event));
             case QEvent::MouseButtonPress:
+                // A middle-button or menu paste follows; a refusal must restore this box's own text.
+                if (EventsOn) SaveEditState(line.Text1);
+                Text1_Mouse(index, static_cast<QMouseEvent&>(*event));
+                break;
             case QEvent::MouseButtonRelease: Text1_Mouse(index, static_cast<QMouseEvent&>(*event)); break;
+            case QEvent::Drop:
+                if (EventsOn) SaveEditState(line.Text1);
+                break;
             default: break;
         }
     } else if (watched == line.Label1 && line.Label1->isEnabled()) {

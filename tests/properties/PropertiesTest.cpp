@@ -425,3 +425,16 @@ TEST(Properties, PictureOfAFilledList) {
     EXPECT_FALSE(list->VScroll1->isHidden());
     SaveWindowPicture(*window, "Properties_filled");
 }
+
+TEST(Properties, AChangeWithoutAKeyRestoresTheBoxsOwnText) {
+    Properties list;
+    AddTextLines(list, 2);
+    ChangeLog log(list, {2});
+    Type(list.Text1(1), "k");
+    QLineEdit* box = list.Text1(2);
+    SendMouse(box, QEvent::MouseButtonPress, {3, 3}, Qt::MiddleButton, Qt::MiddleButton);
+    box->insert("pasted");  // what the middle button's release does
+    ASSERT_EQ(log.changes.size(), 2u);
+    EXPECT_EQ(log.changes[1].oldText, "value2");
+    EXPECT_EQ(box->text(), "value2");
+}
