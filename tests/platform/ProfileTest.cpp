@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <QFile>
@@ -8,16 +9,8 @@ namespace {
 
 QString IniPath() { return TestProgramFolder() + "/test.ini"; }
 
-void WriteIni(const QByteArray& text) {
-    QFile file(IniPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
-QByteArray IniText() {
-    QFile file(IniPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+void WriteIni(const QByteArray& text) { WriteTestFile(IniPath(), text); }
+QByteArray IniText() { return ReadTestFile(IniPath()); }
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 #include "platform/listview.h"
 #include "platform/xml.h"
 #include "services/LangDoc.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,9 +17,7 @@
 namespace {
 
 void WriteProgramFile(const QString& name, const QByteArray& text) {
-    QFile file(TestProgramFolder() + '/' + name);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
+    WriteTestFile(TestProgramFolder() + '/' + name, text);
 }
 
 // A window with one control of each kind the language document addresses.

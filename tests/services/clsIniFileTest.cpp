@@ -1,6 +1,7 @@
 #include "platform/vbcompat.h"
 #include "services/clsIniFile.h"
 #include "support/DialogScript.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <QDir>
@@ -13,16 +14,8 @@ const char* const kNotRegistered = "[Section] and FileName Not Registered in Pri
 
 QString IniPath() { return TestProgramFolder() + "/Orvelline.ini"; }
 
-void WriteIni(const QByteArray& text) {
-    QFile file(IniPath());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
-
-QByteArray IniText() {
-    QFile file(IniPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+void WriteIni(const QByteArray& text) { WriteTestFile(IniPath(), text); }
+QByteArray IniText() { return ReadTestFile(IniPath()); }
 
 clsIniFile OpenIni(const QString& section) {
     clsIniFile ini;
