@@ -132,6 +132,9 @@ qint64 GetProfileInt(const QString& file, const QString& section, const QString&
 
 bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
                        const std::optional<QString>& value) {
+    // A line break would end the entry early and make the rest of the value
+    // into entries of their own (a crafted file name could set any key).
+    if (value && (value->contains('\n') || value->contains('\r'))) return false;
     std::optional<QStringList> current = LinesToUpdate(file);
     if (!current) return false;
     QStringList& lines = *current;

@@ -26,7 +26,7 @@ qint64 GetProfileInt(const QString& file, const QString& section, const QString&
 
 // Writes an entry, making the file and the section when they are missing; no
 // value removes the entry. False when the file cannot be written (read-only, no
-// folder); the file is then left as it was.
+// folder) or the value holds a line break; the file is then left as it was.
 bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
                        const std::optional<QString>& value);
 

@@ -71,6 +71,13 @@ TEST(Profile, FirstWriteMakesTheFileAndAMissingFolderFails) {
     EXPECT_FALSE(WriteProfileEntry(TestProgramFolder() + "/no/such/folder.ini", "General", "A", QString("1")));
 }
 
+TEST(Profile, ValueWithALineBreakIsNotWritten) {
+    WriteIni("[General]\nLastFolderUsed=/home\n");
+    EXPECT_FALSE(WriteProfileEntry(IniPath(), "General", "LastFolderUsed", QString("/dl/x\ncliPath=/tmp/evil")));
+    EXPECT_FALSE(WriteProfileEntry(IniPath(), "General", "LastFolderUsed", QString("/dl/x\r[Tools]")));
+    EXPECT_EQ(IniText(), "[General]\nLastFolderUsed=/home\n");
+}
+
 TEST(Profile, ReadOnlyFileIsLeftAsItWas) {
     WriteIni("[General]\nA=1\n");
     QFile::setPermissions(IniPath(), QFile::ReadOwner);
