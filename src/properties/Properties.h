@@ -23,6 +23,7 @@ class QScrollBar;
 
 class Properties : public QWidget {
     Q_OBJECT
+    Q_CLASSINFO("UserControl", "true")  // its inner controls are its own, not the host window's
 
 public:
     explicit Properties(QWidget* parent = nullptr);

@@ -118,11 +118,13 @@ void ApplyControl(QObject* control, const DesignTexts& texts) {
         ApplyCaptionAndToolTip(control, name, texts);
 }
 
-// Controls with items keep their inner parts to themselves, and a window shown
-// inside another window has texts of its own; menus are popups but hold items.
+// Controls with items and user controls (classes that declare the class info
+// "UserControl") keep their inner parts to themselves, and a window shown inside
+// another window has texts of its own; menus are popups but hold items.
 bool HoldsControls(QObject* object) {
     const QString kind = QString::fromLatin1(object->metaObject()->className());
     if (kind == "TabStrip" || kind == "ListView" || kind == "Toolbar") return false;
+    if (object->metaObject()->indexOfClassInfo("UserControl") >= 0) return false;
     auto* widget = qobject_cast<QWidget*>(object);
     return !widget || !widget->isWindow() || qobject_cast<QMenu*>(object);
 }

@@ -2,6 +2,7 @@
 #include "platform/controls.h"
 #include "platform/listview.h"
 #include "platform/xml.h"
+#include "properties/Properties.h"
 #include "services/LangDoc.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
@@ -56,6 +57,9 @@ public:
 
         lstTracks = Add<ListView>("lstTracks");
         lstTracks->setHeaderLabels({"Type", "Name", "ID"});
+
+        Properties1 = Add<Properties>("Properties1");
+        Properties1->AddLine("width", "100");
     }
 
     template <typename Control>
@@ -77,6 +81,7 @@ public:
     TabStrip* TabStrip1;
     TabStrip* tabArr;
     ListView* lstTracks;
+    Properties* Properties1;  // a user control whose inner controls are named Label1, Text1 ...
 };
 
 const QByteArray kGermanFile = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -88,6 +93,7 @@ const QByteArray kGermanFile = R"(<?xml version="1.0" encoding="UTF-8"?>
     Option1="plain name, ignored" Option1_0="Erste" Option1_1_ToolTipText="Zweite Option"
     TabStrip1="ignored" TabStrip1_0="ignored" TabStrip1_1="Eins" TabStrip1_4="Vier" TabStrip1_2_ToolTipText="Zwei!"
     tabArr_2_1="Einzige"
+    Label1_1="for the host's own Label1 only" Text1_1="not inside a user control"
     lstTracks_1="Art" lstTracks_3="Kennung" lstTracks_1_ToolTipText="ignored"
     Toolbar1_ToolTipText="ignored" Toolbar1_2="Öffnen" Toolbar1_2_ToolTipText="Projekt öffnen" open="a key, not a control"
     mnuFile="&amp;Datei" mnuOpen="Ö&amp;ffnen" mnuOpen_ToolTipText="menu items have no tooltip"/>
@@ -131,6 +137,8 @@ TEST_F(LangDocTest, AppliesEveryKindOfEntryToItsControl) {
     EXPECT_EQ(window->lstTracks->headerItem()->text(1), "Name");
     EXPECT_EQ(window->lstTracks->headerItem()->text(2), "Kennung");
     EXPECT_EQ(window->lstTracks->headerItem()->toolTip(0), "");
+    EXPECT_EQ(window->Properties1->Caption(1, 1), "width");
+    EXPECT_EQ(window->Properties1->Caption(1, 2), "100");
     const QList<QAction*> buttons = window->Toolbar1->actions();
     EXPECT_EQ(buttons[0]->text(), "new");
     EXPECT_EQ(buttons[1]->text(), "Öffnen");
