@@ -18,10 +18,13 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     BuildPropertyWindows();
     // The design size: 13125 x 8000 twips.
     resize(875, 533);
-    // Lay the client area out now, so that start-up reads its real size.
-    layout()->activate();
+    LayOutNow();
     Form_Load();
 }
+
+// A hidden window lays itself out only when shown; start-up reads the client
+// area's size before that.
+void Form1::LayOutNow() { layout()->setGeometry(rect()); }
 
 Form1::~Form1() = default;
 

@@ -97,9 +97,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void LayOutNow();
     void Form_Initialize();
     void Form_Load();
     void Form_Unload(bool& Cancel);
+    // The settings' part of the main window: taken after they are read, handed
+    // back before they are written.
+    void ApplySettings();
+    void StoreSettings();
+    void FillRecentFiles(const QStringList& files);
     // Saving on the way out; false keeps the window open.
     bool SaveBeforeClosing();
 

@@ -4,7 +4,7 @@
 
 #include "properties/Properties.h"
 #include "properties/frmPropMenu.h"
-#include "services/SharedState.h"
+#include "services/ProgramSettings.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -18,7 +18,7 @@ void Form1::EnableItems(const bool& Enable) {
     for (const char* key : {"addLang", "addMenu", "addTitle", "save", "saveAs", "DivX"})
         Toolbar1Button(key)->setEnabled(Enable);
     // With the work files deleted after every build there is nothing to reuse.
-    Toolbar1Button("NoCreateOverlays")->setEnabled(Enable && !Shared().deleteTemp);
+    Toolbar1Button("NoCreateOverlays")->setEnabled(Enable && !Settings().deleteTemp);
 }
 
 void Form1::EnableMenuProp(const bool& Enable) {

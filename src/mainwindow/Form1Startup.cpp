@@ -22,7 +22,6 @@
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
 #include "services/LangDoc.h"
-#include "services/LangDocFile.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -62,24 +61,33 @@ void RunIgnored(const Step& step) {
     }
 }
 
+// An attribute of "Private", the first child of the language document's root;
+// nothing when either is missing.
+std::optional<QString> PrivateAttribute(const char* name) {
+    const pugi::xml_node first = LangDoc().document_element().first_child();
+    if (QString::fromUtf8(first.name()) != "Private") return std::nullopt;
+    const pugi::xml_attribute attribute = first.attribute(name);
+    if (!attribute) return std::nullopt;
+    return QString::fromUtf8(attribute.value());
+}
+
 }  // namespace
 
-void Form1::Form_Initialize() {
-    Shared().CurrentLang = "English." + AppExeName() + ".exe";
-    const QString newer = JoinPath(AppPath(), Shared().CurrentLang + ".xml.New");
-    LoadLangDoc(FileExists(newer) ? newer : JoinPath(AppPath(), Shared().CurrentLang + ".xml"));
-}
+void Form1::Form_Initialize() { LoadStartupLang(); }
 
 void Form1::Form_Load() {
     LoadTextForDesign(*this);
     const std::vector<Step> reported = {
         [this] { Picture1->setFrameShape(QFrame::NoFrame); },
-        [] { MainState().RulerSize = 27; },
+        [] { Settings().RulerSize = RulerThickness; },
         [this] { FillLanguageMenu(); },
-        [this] { LoadValues(*this); },
         [this] {
-            if (MainState().RulerSize == 0) {
-                MainState().RulerSize = 1;
+            LoadValues(this);
+            ApplySettings();
+        },
+        [this] {
+            if (Settings().RulerSize == 0) {
+                Settings().RulerSize = 1;
                 mnuViewRullers_Click(*this);
             } else {
                 Item("mnuViewRullers")->setChecked(true);
@@ -147,7 +155,7 @@ void Form1::Form_Load() {
         [this] {
             PicCon->move(PicCon->x(), TreeView1->y());
             PicCon2->move(PicCon2->x(), PicCon->y());
-            Properties1->MiddleWidth = 150;
+            Properties1->SetMiddleWidth(150);
             for (Splitter* splitter : {lblDiax, lblDiax2}) splitter->move(splitter->x(), TreeView1->y());
             TextFormat1->move(0, TextFormat1->y());
         },
@@ -183,7 +191,8 @@ void Form1::Form_Unload(bool& Cancel) {
     lblMovieInfo->setText("Closing movie...");
     lblMovieInfo->show();
     CloseMultimedia("menu");
-    SaveValues(*this);
+    StoreSettings();
+    SaveValues();
     for (QWidget* window : {static_cast<QWidget*>(frmProp), static_cast<QWidget*>(frmPropMenu),
                             static_cast<QWidget*>(frmPropText)})
         window->close();
@@ -201,8 +210,8 @@ bool Form1::SaveBeforeClosing() {
 
 void Form1::ShowLanguageCredit() {
     StatusPanel* last = Status1->Panel("last");
-    const LanguageCreditText credit =
-        LanguageCredit(last->Text(), LangDocPrivateAttribute("Creator"), LangDocPrivateAttribute("ProgramVersion"));
+    const LanguageCreditText credit = LanguageCredit(last->Text(), PrivateAttribute("Creator"),
+                                                     PrivateAttribute("ProgramVersion"));
     last->SetText(credit.text);
     last->SetPicture(credit.outdated ? LoadResBitmap("oldlang") : QPixmap());
 }
@@ -222,7 +231,7 @@ void Form1::FillLanguageMenu() {
 
 void Form1::PlaceCanvasControls() {
     const int toolbarHeight = ToolbarPic->height();
-    const int ruler = MainState().RulerSize;
+    const int ruler = Settings().RulerSize;
     HScroll1->move(1, HScroll1->y());
     VScroll1->move(VScroll1->x(), toolbarHeight + 1);
     ToolbarPic->move(0, ToolbarPic->y());

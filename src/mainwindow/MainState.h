@@ -4,7 +4,7 @@
 #include <cstdint>
 
 struct MainWindowState {
-    int32_t RulerSize = 27;  // thickness of the canvas rulers; 0 while they are hidden
+    // The highlight colours of the menu on the canvas (blue*65536 + green*256 + red).
     int32_t MenuColor1 = 255;
     int32_t MenuColor2 = 65535;
     int32_t MenuColor3 = 16777215;

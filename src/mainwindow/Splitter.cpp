@@ -1,21 +1,9 @@
 #include "mainwindow/Splitter.h"
 
+#include "platform/controls.h"
+
 #include <QMouseEvent>
 #include <QPainter>
-
-namespace {
-
-int ButtonMask(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
-}
-
-int ShiftMask(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-}  // namespace
 
 Splitter::Splitter(const QString& name, QWidget* parent) : QWidget(parent) {
     setObjectName(name);
@@ -33,16 +21,16 @@ void Splitter::paintEvent(QPaintEvent*) {
 }
 
 void Splitter::mousePressEvent(QMouseEvent* event) {
-    emit MouseDown(ButtonMask(event->button()), ShiftMask(event->modifiers()), event->position().x(),
+    emit MouseDown(ButtonNumber(event->button()), ShiftState(event->modifiers()), event->position().x(),
                    event->position().y());
 }
 
 void Splitter::mouseMoveEvent(QMouseEvent* event) {
-    emit MouseMove(ButtonMask(event->buttons()), ShiftMask(event->modifiers()), event->position().x(),
+    emit MouseMove(ButtonNumber(event->buttons()), ShiftState(event->modifiers()), event->position().x(),
                    event->position().y());
 }
 
 void Splitter::mouseReleaseEvent(QMouseEvent* event) {
-    emit MouseUp(ButtonMask(event->button()), ShiftMask(event->modifiers()), event->position().x(),
+    emit MouseUp(ButtonNumber(event->button()), ShiftState(event->modifiers()), event->position().x(),
                  event->position().y());
 }

@@ -83,3 +83,15 @@ private:
 // to each other. Kept in the dynamic property "Tag".
 inline QString ControlTag(const QObject& control) { return control.property("Tag").toString(); }
 inline void SetControlTag(QObject& control, const QString& tag) { control.setProperty("Tag", tag); }
+
+// Mouse buttons as event handlers know them: 1 left, 2 right, 4 middle.
+inline int ButtonNumber(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+// Shift state as event handlers know it: 1 shift, 2 control, 4 alt.
+inline int ShiftState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}

@@ -1,9 +1,36 @@
 #pragma once
 // The user-interface language document: window texts and messages.
+//
+// A language file lies in the program folder, named after its base name, the
+// language, "." and the executable's name and ".exe" ("English.Orvelline.exe"),
+// followed by ".xml"; a file ending ".xml.New" instead is preferred when present.
+// Below its document element, "<Window>_Design" holds a window's texts and
+// "<Owner>_Module" its messages ("s1", "s2", ...).
 
 #include <QString>
+#include <pugixml.hpp>
 
 class QWidget;
+
+// The document of the current language file, shared by every window.
+pugi::xml_document& LangDoc();
+// The base name of the current language file.
+QString& CurrentLang();
+
+// The base name of a language ("English" gives "English.Orvelline.exe").
+QString LanguageBaseName(const QString& language);
+// The language of a base name: the text before its first ".".
+QString LanguageName(const QString& baseName);
+
+// Start-up: the English base name becomes current and its file, when one
+// exists and parses, the document; otherwise the document stays empty and the
+// built-in texts apply. Tests call it to start from a clean state.
+void LoadStartupLang();
+
+// Switches to the language file of baseName and re-applies the main window's
+// texts. False, with nothing changed, when there is no such file or it does
+// not parse.
+bool LoadNewLang(const QString& baseName, QWidget* mainWindow);
 
 // Message number `number` of `owner` (a window's name, "Module1" or "Module2"),
 // or the built-in English text when the language document has none.
@@ -12,5 +39,7 @@ QString GetMsg(const QString& owner, int number, const QString& english);
 // Puts the texts of the window's section of the language document onto the
 // window and its controls. Controls are found by object name; a control-array
 // member shares its array's object name and carries its index in the dynamic
-// property "Index".
+// property "Index". A TabStrip, ListView or Toolbar that is not an array member
+// takes its item texts, 1-based ("<name>_<i>"); other controls take their
+// caption and tooltip. Texts the document lacks stay as they are.
 void LoadTextForDesign(QWidget& window);

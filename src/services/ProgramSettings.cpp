@@ -1,4 +1,216 @@
 #include "services/ProgramSettings.h"
 
-void LoadValues(Form1&) {}
-void SaveValues(Form1&) {}
+#include "platform/app.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+#include "services/LangDoc.h"
+#include "services/clsIniFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+std::optional<int32_t> ToLong(double value) {
+    try {
+        return CLng(value);
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+}
+
+clsIniFile OpenSettings(const QString& section) {
+    clsIniFile ini;
+    ini.SetFullPath(SettingsFilePath());
+    ini.SetSectionName(section);
+    return ini;
+}
+
+// Reads keys by their kind; a value whose number does not fit gives the default.
+class SettingsReader {
+public:
+    explicit SettingsReader(clsIniFile& ini) : ini_(ini) {}
+
+    QString Text(const QString& key, const QString& defaultValue) { return ini_.GetString(key, defaultValue); }
+    double Number(const QString& key, double defaultValue) { return Val(Text(key, NumberText(defaultValue))); }
+    bool Switch(const QString& key, bool defaultValue) { return Val(Text(key, SwitchText(defaultValue))) != 0; }
+
+    int32_t Integer(const QString& key, int32_t defaultValue) {
+        return ToLong(Number(key, defaultValue)).value_or(defaultValue);
+    }
+
+    float Real(const QString& key, float defaultValue) {
+        const double value = Number(key, defaultValue);
+        if (std::abs(value) > std::numeric_limits<float>::max()) return defaultValue;
+        return static_cast<float>(value);
+    }
+
+    // Written as an integer, read as the number it is.
+    double WholeNumber(const QString& key, double defaultValue) {
+        const double value = Number(key, defaultValue);
+        return ToLong(value) ? value : defaultValue;
+    }
+
+private:
+    clsIniFile& ini_;
+};
+
+// The text-button palette keeps only its position; the others their size,
+// auto-hide switch and column divider as well.
+enum class PlaceKind { PositionOnly, Sized };
+
+struct PlaceKey {
+    const char* prefix;
+    PlaceKind kind;
+    PropertyWindowPlace ProgramSettings::*member;
+};
+
+const PlaceKey kPlaceKeys[] = {
+    {"PropText", PlaceKind::PositionOnly, &ProgramSettings::PropText},
+    {"Prop", PlaceKind::Sized, &ProgramSettings::Prop},
+    {"PropMenu", PlaceKind::Sized, &ProgramSettings::PropMenu},
+};
+
+void ReadPlace(SettingsReader& read, const PlaceKey& key, const PropertyWindowPlace& defaults,
+               PropertyWindowPlace& place) {
+    const QString prefix = key.prefix;
+    place.X = read.Integer(prefix + "X", defaults.X);
+    place.Y = read.Integer(prefix + "Y", defaults.Y);
+    if (key.kind == PlaceKind::PositionOnly) return;
+    place.Width = read.Integer(prefix + "Width", defaults.Width);
+    place.Height = read.Integer(prefix + "Height", defaults.Height);
+    place.AutoHide = read.Switch(prefix + "Pined", defaults.AutoHide);
+    if (place.AutoHide) place.ActiveHeight = place.Height;
+    place.MiddleWidth = read.WholeNumber(prefix + "Middle", defaults.MiddleWidth);
+}
+
+void WritePlace(clsIniFile& ini, const PlaceKey& key, const PropertyWindowPlace& defaults,
+                const PropertyWindowPlace& place) {
+    const QString prefix = key.prefix;
+    ini.PutString(prefix + "X", QString::number(place.X));
+    ini.PutString(prefix + "Y", QString::number(place.Y));
+    if (key.kind == PlaceKind::PositionOnly) return;
+    ini.PutString(prefix + "Width", QString::number(place.Width));
+    // While auto-hide is on the window may be shrunk to its caption bar: keep its full height.
+    ini.PutString(prefix + "Height", QString::number(place.AutoHide ? place.ActiveHeight : place.Height));
+    ini.PutString(prefix + "Pined", SwitchText(place.AutoHide));
+    const double middle = ToLong(place.MiddleWidth) ? place.MiddleWidth : defaults.MiddleWidth;
+    ini.PutString(prefix + "Middle", QString::number(CLng(middle)));
+}
+
+// The saved language, or English when it has no language file that loads.
+void LoadSavedLanguage(const QString& language, QWidget* mainWindow) {
+    if (!LoadNewLang(LanguageBaseName(language), mainWindow)) CurrentLang() = LanguageBaseName("English");
+}
+
+template <typename T>
+struct Key {
+    const char* name;
+    T ProgramSettings::*member;
+};
+
+const Key<bool> kSwitchKeys[] = {
+    {"HelpOnTop", &ProgramSettings::HelpOnTop},
+    {"UseOnlyVD", &ProgramSettings::UseOnlyVD},
+    {"DonNotInvolveCliExe", &ProgramSettings::DonNotInvolveCliExe},
+    {"ShowDOScli", &ProgramSettings::ShowDOScli},
+    {"ShowDebugMessage", &ProgramSettings::ShowDebugMessage},
+    {"RunDivX", &ProgramSettings::RunDivX},
+    {"checkFirst", &ProgramSettings::checkFirst},
+    {"deleteTemp", &ProgramSettings::deleteTemp},
+    {"deleteBmp", &ProgramSettings::deleteBmp},
+    {"deleteDivX", &ProgramSettings::deleteDivX},
+    {"addPauseDivX", &ProgramSettings::addPauseDivX},
+    {"addPauseOverlays", &ProgramSettings::addPauseOverlays},
+    {"replaceExistDivX", &ProgramSettings::replaceExistDivX},
+};
+
+const Key<int32_t> kIntegerKeys[] = {
+    {"GuideLineColor", &ProgramSettings::GuideLineColor},
+    {"AutoSaveMin", &ProgramSettings::AutoSaveMin},
+    {"defOverlayColor1", &ProgramSettings::defOverlayColor1},
+    {"defOverlayColor2", &ProgramSettings::defOverlayColor2},
+    {"defOverlayColor3", &ProgramSettings::defOverlayColor3},
+    {"defButtonColor", &ProgramSettings::defButtonColor},
+};
+
+const Key<QString> kTextKeys[] = {
+    {"cliPath", &ProgramSettings::cliPath},
+    {"virtualDubPath", &ProgramSettings::virtualDubPath},
+    {"NewDivXSaveToFolder", &ProgramSettings::NewDivXSaveToFolder},
+    {"DefOverlay", &ProgramSettings::DefOverlay},
+    {"defLang", &ProgramSettings::defLang},
+};
+
+// The main window's placement (twips) and its splitters (pixels): the layout SaveValues writes back.
+const Key<float> kLayoutKeys[] = {
+    {"Left", &ProgramSettings::Left}, {"Top", &ProgramSettings::Top},   {"Width", &ProgramSettings::Width},
+    {"Height", &ProgramSettings::Height}, {"Diax", &ProgramSettings::Diax}, {"Diax2", &ProgramSettings::Diax2},
+};
+
+void ReadGeneral(SettingsReader& read, const ProgramSettings& defaults, ProgramSettings& s) {
+    for (const auto& key : kSwitchKeys) s.*key.member = read.Switch(key.name, defaults.*key.member);
+    for (const auto& key : kIntegerKeys) s.*key.member = read.Integer(key.name, defaults.*key.member);
+    for (const auto& key : kTextKeys) s.*key.member = read.Text(key.name, defaults.*key.member);
+    for (const auto& key : kLayoutKeys) s.*key.member = read.Real(key.name, defaults.*key.member);
+    s.LastFolderUsed = read.Text("LastFolderUsed", AppPath());
+    s.RulerSize = read.Switch("ShowRulers", defaults.RulerSize != 0) ? RulerThickness : 0;
+    s.DefOverlayPos = read.Switch("DefOverlayPos", defaults.DefOverlayPos != 0) ? 1 : 0;
+    s.MethodForPicToMenu = read.Switch("MethodForPicToMenu", defaults.MethodForPicToMenu != 0) ? 1 : 0;
+    s.defLang = s.defLang.toLower();
+    const int32_t doubleClick = read.Integer("DoubleClickInButtonsAction", defaults.DoubleClickInButtonsAction);
+    s.DoubleClickInButtonsAction = doubleClick >= 0 && doubleClick <= 2 ? doubleClick : 1;
+    for (const PlaceKey& key : kPlaceKeys) ReadPlace(read, key, defaults.*key.member, s.*key.member);
+}
+
+// Empty entries are left out, so the list has no gaps.
+QStringList ReadRecentFiles() {
+    clsIniFile ini = OpenSettings("RecentFiles");
+    const double stored = std::clamp(Val(ini.GetString("FilesCount", "0")), 0.0, double(MaxRecentFiles));
+    const int count = static_cast<int>(RoundHalfEven(stored));
+    QStringList files;
+    for (int i = 1; i <= count; ++i) {
+        const QString path = ini.GetString("File" + QString::number(i), QString()).trimmed();
+        if (!path.isEmpty()) files << path;
+    }
+    return files;
+}
+
+void WriteRecentFiles(const QStringList& files) {
+    clsIniFile ini = OpenSettings("RecentFiles");
+    ini.PutString("FilesCount", QString::number(files.size()));
+    for (qsizetype i = 0; i < files.size(); ++i) ini.PutString("File" + QString::number(i + 1), files[i]);
+}
+
+}  // namespace
+
+QString SettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
+
+ProgramSettings& Settings() {
+    static ProgramSettings settings;
+    return settings;
+}
+
+void ResetSettings() { Settings() = ProgramSettings(); }
+
+void LoadValues(QWidget* mainWindow) {
+    clsIniFile ini = OpenSettings("General");
+    SettingsReader read(ini);
+    LoadSavedLanguage(read.Text("Lang", "English"), mainWindow);
+    ReadGeneral(read, ProgramSettings(), Settings());
+    Settings().RecentFiles = ReadRecentFiles();
+}
+
+void SaveValues() {
+    const ProgramSettings defaults;
+    const ProgramSettings& s = Settings();
+    clsIniFile ini = OpenSettings("General");
+    ini.PutString("Lang", LanguageName(CurrentLang()));
+    for (const PlaceKey& key : kPlaceKeys) WritePlace(ini, key, defaults.*key.member, s.*key.member);
+    ini.PutString("LastFolderUsed", s.LastFolderUsed);
+    ini.PutString("ShowRulers", SwitchText(s.RulerSize != 0));
+    for (const auto& key : kLayoutKeys) ini.PutString(key.name, SingleText(s.*key.member));
+    WriteRecentFiles(s.RecentFiles);
+}

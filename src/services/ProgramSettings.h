@@ -1,8 +1,96 @@
 #pragma once
-// Reading and writing the settings of the main window and the options.
-// Stand-in until the settings are built: does nothing.
+// The program's options, window layout, language and recent files, kept in the
+// settings file (sections "General" and "RecentFiles"). LoadValues reads them
+// once while the main window loads; SaveValues writes the layout, the language,
+// LastFolderUsed, the ruler switch and the recent files when it unloads. The
+// option keys are written by the dialogs that change them.
+//
+// Every value is text in the file. A key that is missing, or whose number does
+// not fit, takes its default on its own; the keys after it are read as usual.
 
-class Form1;
+#include <QString>
+#include <QStringList>
+#include <cstdint>
 
-void LoadValues(Form1& form);
-void SaveValues(Form1& form);
+class QWidget;
+
+constexpr int TwipsPerPixel = 15;
+constexpr int32_t RulerThickness = 27;
+constexpr int MaxRecentFiles = 10;
+
+// The program title and ".ini" in the program folder.
+QString SettingsFilePath();
+
+// Where a property window stands, relative to the main window once it is its
+// child: X pixels from the window's left edge to the main window's outer right
+// edge, Y pixels below the top of the main window's inner area.
+struct PropertyWindowPlace {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Width = 0;         // outer size in pixels
+    int32_t Height = 0;        // outer height as it stands (a caption bar while hidden away)
+    int32_t ActiveHeight = 0;  // full height it grows back to while auto-hide is on
+    bool AutoHide = false;
+    double MiddleWidth = 0;    // divider between the name and value columns of its property list
+};
+
+// The settings' program-wide state. Member initialisers are the keys' defaults.
+// Windows built later take their part of it when they load and hand their
+// layout back into it before SaveValues.
+struct ProgramSettings {
+    // Held by the main window and its canvas.
+    bool HelpOnTop = true;           // check mark of mnuHelpOnTop
+    int32_t GuideLineColor = 255;    // colour of the guide lines lineH and lineV
+    float Left = 100;                // main window's outer placement in twips
+    float Top = 100;
+    float Width = 13125;
+    float Height = 8000;
+    float Diax = 263;                // left edges of the splitter bars, pixels
+    float Diax2 = 692;
+    QStringList RecentFiles;         // mnuRecent elements 1 to n, newest first
+
+    // Held by the property windows.
+    PropertyWindowPlace PropText{599, 61};
+    PropertyWindowPlace Prop{173, 63, 169, 293, 0, false, 70};
+    PropertyWindowPlace PropMenu{173, 36, 169, 281, 281, true, 85};
+
+    // Program-wide options.
+    QString LastFolderUsed;          // the program folder when the key is missing
+    int32_t RulerSize = RulerThickness;
+    int32_t AutoSaveMin = 0;
+    QString cliPath;
+    QString virtualDubPath;
+    int32_t DefOverlayPos = 1;
+    int32_t MethodForPicToMenu = 0;
+    bool UseOnlyVD = false;
+    bool DonNotInvolveCliExe = false;
+    bool ShowDOScli = false;
+    QString NewDivXSaveToFolder = QStringLiteral("1");
+    QString DefOverlay = QStringLiteral("|Rectangle");
+    bool ShowDebugMessage = false;
+    QString defLang = QStringLiteral("en");
+    bool RunDivX = true;
+    bool checkFirst = true;
+    bool deleteTemp = true;
+    bool deleteBmp = false;
+    bool deleteDivX = true;
+    bool addPauseDivX = true;
+    bool addPauseOverlays = true;
+    bool replaceExistDivX = false;
+    int32_t DoubleClickInButtonsAction = 1;
+    int32_t defOverlayColor1 = 255;
+    int32_t defOverlayColor2 = 65535;
+    int32_t defOverlayColor3 = 16777215;
+    int32_t defButtonColor = 255;
+};
+
+ProgramSettings& Settings();
+// Back to the defaults (tests).
+void ResetSettings();
+
+// Reads both sections into Settings() and switches to the saved language,
+// re-applying mainWindow's texts when it is given.
+void LoadValues(QWidget* mainWindow);
+// Writes the layout, the language, LastFolderUsed, the ruler switch and the
+// recent files. A write that fails leaves the file as it was, unreported.
+void SaveValues();

@@ -1,7 +1,6 @@
 #pragma once
 // Program-wide values that every window reads: the last dialog's answer, the
-// unsaved-changes flag, the open project, the file dialogs' start folder, the
-// interface language in use and the options the main window reads.
+// unsaved-changes flag and the open project.
 
 #include <QString>
 
@@ -9,9 +8,6 @@ struct SharedState {
     bool DialogOK = false;
     bool FileChanged = false;
     QString ProjectPath;
-    QString LastFolderUsed;
-    QString CurrentLang;
-    bool deleteTemp = true;
 };
 
 SharedState& Shared();

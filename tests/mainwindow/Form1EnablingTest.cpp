@@ -14,7 +14,7 @@ TEST_F(Form1Test, EnableItemsSwitchesTheProjectCommandsAndReadsDeleteTemp) {
                                "mnuAddMenu",    "mnuAddButton",    "mnuRemoveTitle",   "mnuRemoveLang",
                                "mnuRemoveMenu", "mnuRemoveButton", "mnuCreateChapters", "mnuCreateDivX"};
     for (bool deleteTemp : {true, false}) {
-        Shared().deleteTemp = deleteTemp;
+        Settings().deleteTemp = deleteTemp;
         form->EnableItems(true);
         for (const QString& name : items) EXPECT_TRUE(form->Item(name)->isEnabled()) << qPrintable(name);
         for (const char* key : {"addLang", "addMenu", "addTitle", "save", "saveAs", "DivX"})

@@ -3,6 +3,8 @@
 
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainState.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
 #include "support/TestWindows.h"
@@ -15,6 +17,8 @@ protected:
     void SetUp() override {
         ResetShared();
         ResetMainState();
+        ResetSettings();
+        LoadStartupLang();
     }
 
     std::unique_ptr<Form1> Start() { return MakeShownWindow<Form1>(875, 533); }

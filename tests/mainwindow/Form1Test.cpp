@@ -132,12 +132,12 @@ TEST_F(Form1Test, StartsInTheEmptyState) {
     for (const char* name : {"mnuNew", "mnuOpen", "mnuExit", "mnuCopyButtons", "mnuCopySize", "mnuPasteSize"})
         EXPECT_TRUE(form->Item(name)->isEnabled()) << qPrintable(name);
     EXPECT_TRUE(form->Item("mnuViewRullers")->isChecked());
-    EXPECT_EQ(MainState().RulerSize, 27);
+    EXPECT_EQ(Settings().RulerSize, 27);
     EXPECT_FALSE(form->Item("mnuHidden")->isVisible());
     EXPECT_EQ(MainState().MenuColor1, 255);
     EXPECT_EQ(MainState().MenuColor2, 65535);
     EXPECT_EQ(MainState().MenuColor3, 16777215);
-    EXPECT_EQ(form->Properties1->MiddleWidth, 150);
+    EXPECT_EQ(form->Properties1->MiddleWidth(), 150);
 
     for (QWidget* control : std::initializer_list<QWidget*>{
              form->frmPropMenu->Properties1, form->frmPropMenu->Command1, form->frmPropMenu->Command2,

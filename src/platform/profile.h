@@ -1,0 +1,39 @@
+#pragma once
+// INI profile files: "[Section]" header lines and "name=value" entry lines.
+// Section and entry names match without regard to case, blanks around names
+// and values are ignored, and the first section or entry of a name wins. Lines
+// that are neither (comments, garbage) are passed over when reading and kept
+// as they stand when writing. Files are UTF-8; a missing file reads as empty.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The lines of a profile file; nothing when it cannot be read.
+std::optional<QStringList> ReadProfileLines(const QString& file);
+
+// The value of an entry; nothing when the file, section or entry is missing.
+// An entry stored with an empty value gives an empty text, not nothing.
+std::optional<QString> ReadProfileEntry(const QString& file, const QString& section, const QString& entry);
+
+// The value of an entry, or defaultValue when it is missing.
+QString GetProfileString(const QString& file, const QString& section, const QString& entry,
+                         const QString& defaultValue);
+
+// The leading whole number of an entry ("-" and decimal digits; 0 when there are
+// none), or defaultValue when the entry is missing.
+qint64 GetProfileInt(const QString& file, const QString& section, const QString& entry, qint64 defaultValue);
+
+// Writes an entry, making the file and the section when they are missing; no
+// value removes the entry. False when the file cannot be written (read-only, no
+// folder) or the value holds a line break; the file is then left as it was.
+bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
+                       const std::optional<QString>& value);
+
+// The lines of a section that are not blank and not comments (";"), in file
+// order, blanks around them removed: usually "name=value".
+QStringList GetProfileSection(const QString& file, const QString& section);
+
+// Replaces every line of a section with the given lines, making the file and the
+// section when they are missing; an empty list leaves only the header.
+bool WriteProfileSection(const QString& file, const QString& section, const QStringList& lines);

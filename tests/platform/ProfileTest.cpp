@@ -1,0 +1,98 @@
+#include "platform/profile.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString IniPath() { return TestProgramFolder() + "/test.ini"; }
+
+void WriteIni(const QByteArray& text) { WriteTestFile(IniPath(), text); }
+QByteArray IniText() { return ReadTestFile(IniPath()); }
+
+}  // namespace
+
+TEST(Profile, ReadsEntriesWithoutRegardToCaseOrBlanks) {
+    WriteIni("\xEF\xBB\xBF[General]\r\n"
+             "  Lang =  German  \r\n"
+             "Empty=\r\n"
+             "garbage line without equals\r\n"
+             "; Comment=1\r\n"
+             "Lang=Second\r\n"
+             "[ other ]\r\n"
+             "Lang=Other\r\n"
+             "[GENERAL]\r\n"
+             "Late=ignored, the first section of a name wins\r\n");
+    struct Case { const char* section; const char* entry; std::optional<QString> value; };
+    const Case cases[] = {
+        {"general", "LANG", "German"},  {"General", "Empty", ""},        {"General", "Missing", std::nullopt},
+        {"Other", "lang", "Other"},     {"Nowhere", "Lang", std::nullopt}, {"General", "Late", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadProfileEntry(IniPath(), c.section, c.entry), c.value) << c.section << " " << c.entry;
+    EXPECT_EQ(GetProfileString(IniPath(), "General", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(GetProfileString(IniPath(), "General", "Empty", "dflt"), "");
+    EXPECT_EQ(GetProfileString(TestProgramFolder() + "/none.ini", "General", "Lang", "dflt"), "dflt");
+}
+
+TEST(Profile, IntegerReadTakesTheLeadingNumber) {
+    WriteIni("[S]\nA=42abc\nB=-17\nC=x5\nD=\nE=99999999999999999999\n");
+    EXPECT_EQ(GetProfileInt(IniPath(), "S", "A", 7), 42);
+    EXPECT_EQ(GetProfileInt(IniPath(), "S", "B", 7), -17);
+    EXPECT_EQ(GetProfileInt(IniPath(), "S", "C", 7), 0);
+    EXPECT_EQ(GetProfileInt(IniPath(), "S", "D", 7), 0);
+    EXPECT_GT(GetProfileInt(IniPath(), "S", "E", 7), 32767);
+    EXPECT_EQ(GetProfileInt(IniPath(), "S", "Missing", 7), 7);
+}
+
+TEST(Profile, WritesKeepEverythingElseInPlace) {
+    WriteIni("; my settings\n[General]\nLang=English\n\n[Tools]\nSub2DivX=/x\n");
+    EXPECT_TRUE(WriteProfileEntry(IniPath(), "general", "LANG", QString("German")));
+    EXPECT_TRUE(WriteProfileEntry(IniPath(), "General", "New", QString()));
+    EXPECT_TRUE(WriteProfileEntry(IniPath(), "Tools", "Sub2DivX", std::nullopt));
+    EXPECT_TRUE(WriteProfileEntry(IniPath(), "Fresh", "Key", QString("v=1")));
+    EXPECT_TRUE(WriteProfileEntry(IniPath(), "Fresh", "NotThere", std::nullopt));
+    EXPECT_EQ(IniText(), "; my settings\n[General]\nLANG=German\nNew=\n\n[Tools]\n[Fresh]\nKey=v=1\n");
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "General", "New"), QString(""));
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "Fresh", "Key"), QString("v=1"));
+}
+
+TEST(Profile, LongValuesAreKeptWhole) {
+    const QString path = "/home/user/" + QString(300, 'x') + "/project.xml";
+    ASSERT_TRUE(WriteProfileEntry(IniPath(), "RecentFiles", "File1", path));
+    EXPECT_EQ(GetProfileString(IniPath(), "RecentFiles", "File1", ""), path);
+}
+
+TEST(Profile, FirstWriteMakesTheFileAndAMissingFolderFails) {
+    EXPECT_TRUE(WriteProfileEntry(IniPath(), "General", "A", QString("1")));
+    EXPECT_EQ(IniText(), "[General]\nA=1\n");
+    EXPECT_FALSE(WriteProfileEntry(TestProgramFolder() + "/no/such/folder.ini", "General", "A", QString("1")));
+}
+
+TEST(Profile, ValueWithALineBreakIsNotWritten) {
+    WriteIni("[General]\nLastFolderUsed=/home\n");
+    EXPECT_FALSE(WriteProfileEntry(IniPath(), "General", "LastFolderUsed", QString("/dl/x\ncliPath=/tmp/evil")));
+    EXPECT_FALSE(WriteProfileEntry(IniPath(), "General", "LastFolderUsed", QString("/dl/x\r[Tools]")));
+    EXPECT_EQ(IniText(), "[General]\nLastFolderUsed=/home\n");
+}
+
+TEST(Profile, ReadOnlyFileIsLeftAsItWas) {
+    WriteIni("[General]\nA=1\n");
+    QFile::setPermissions(IniPath(), QFile::ReadOwner);
+    EXPECT_FALSE(WriteProfileEntry(IniPath(), "General", "A", QString("2")));
+    EXPECT_FALSE(WriteProfileSection(IniPath(), "General", {}));
+    QFile::setPermissions(IniPath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(IniText(), "[General]\nA=1\n");
+}
+
+TEST(Profile, SectionListingAndReplacement) {
+    WriteIni("[A]\nx=1\n; note\n\nnoequals\n[B]\ny=2\n");
+    EXPECT_EQ(GetProfileSection(IniPath(), "a"), QStringList({"x=1", "noequals"}));
+    EXPECT_TRUE(GetProfileSection(IniPath(), "Missing").isEmpty());
+    EXPECT_TRUE(WriteProfileSection(IniPath(), "A", {"z=3"}));
+    EXPECT_TRUE(WriteProfileSection(IniPath(), "B", {}));
+    EXPECT_TRUE(WriteProfileSection(IniPath(), "C", {"w=4"}));
+    EXPECT_EQ(IniText(), "[A]\nz=3\n[B]\n[C]\nw=4\n");
+}

@@ -1,0 +1,218 @@
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/listview.h"
+#include "platform/xml.h"
+#include "properties/Properties.h"
+#include "services/LangDoc.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteProgramFile(const QString& name, const QByteArray& text) {
+    WriteTestFile(TestProgramFolder() + '/' + name, text);
+}
+
+// A window with one control of each kind the language document addresses.
+class frmTest : public QWidget {
+public:
+    frmTest() {
+        setObjectName("frmTest");
+        setWindowTitle("Designed caption");
+        auto* layout = new QVBoxLayout(this);
+        auto* menuBar = new QMenuBar(this);
+        layout->setMenuBar(menuBar);
+        mnuFile = menuBar->addMenu("File");
+        mnuFile->setObjectName("mnuFile");
+        mnuOpen = mnuFile->addAction("Open");
+        mnuOpen->setObjectName("mnuOpen");
+
+        Toolbar1 = new Toolbar(this);
+        Toolbar1->setObjectName("Toolbar1");
+        for (const char* key : {"new", "open", "save"}) Toolbar1->addAction(key)->setObjectName(key);
+        layout->addWidget(Toolbar1);
+
+        cmdOK = Add<QPushButton>("cmdOK", "OK");
+        cmdOK->setToolTip("Designed tip");
+        lblKeep = Add<QLabel>("lblKeep", "Keep me");
+        lblEmpty = Add<QLabel>("lblEmpty", "Will be emptied");
+        for (int i = 0; i < 2; ++i) {
+            Option1[i] = Add<QRadioButton>("Option1", i == 0 ? "First" : "Second");
+            Option1[i]->setProperty("Index", i);
+        }
+
+        TabStrip1 = Add<TabStrip>("TabStrip1");
+        for (const char* tab : {"A", "B", "C", "D"}) TabStrip1->addTab(tab);
+        tabArr = Add<TabStrip>("tabArr");
+        tabArr->setProperty("Index", 2);
+        tabArr->addTab("Only");
+
+        lstTracks = Add<ListView>("lstTracks");
+        lstTracks->setHeaderLabels({"Type", "Name", "ID"});
+
+        Properties1 = Add<Properties>("Properties1");
+        Properties1->AddLine("width", "100");
+    }
+
+    template <typename Control>
+    Control* Add(const char* name, const char* text = nullptr) {
+        auto* control = new Control(this);
+        control->setObjectName(name);
+        if constexpr (requires { control->setText(QString()); }) control->setText(text);
+        layout()->addWidget(control);
+        return control;
+    }
+
+    QMenu* mnuFile;
+    QAction* mnuOpen;
+    Toolbar* Toolbar1;
+    QPushButton* cmdOK;
+    QLabel* lblKeep;
+    QLabel* lblEmpty;
+    QRadioButton* Option1[2];
+    TabStrip* TabStrip1;
+    TabStrip* tabArr;
+    ListView* lstTracks;
+    Properties* Properties1;  // a user control whose inner controls are named Label1, Text1 ...
+};
+
+const QByteArray kGermanFile = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Sprache>
+  <Private Creator="Tester" ProgramVersion="4.1.0"/>
+  <frmTest_Design frmTest="Testfenster"
+    cmdOK="&amp;Annehmen" cmdOK_ToolTipText="Nimmt an"
+    lblEmpty=""
+    Option1="plain name, ignored" Option1_0="Erste" Option1_1_ToolTipText="Zweite Option"
+    TabStrip1="ignored" TabStrip1_0="ignored" TabStrip1_1="Eins" TabStrip1_4="Vier" TabStrip1_2_ToolTipText="Zwei!"
+    tabArr_2_1="Einzige"
+    Label1_1="for the host's own Label1 only" Text1_1="not inside a user control"
+    lstTracks_1="Art" lstTracks_3="Kennung" lstTracks_1_ToolTipText="ignored"
+    Toolbar1_ToolTipText="ignored" Toolbar1_2="Öffnen" Toolbar1_2_ToolTipText="Projekt öffnen" open="a key, not a control"
+    mnuFile="&amp;Datei" mnuOpen="Ö&amp;ffnen" mnuOpen_ToolTipText="menu items have no tooltip"/>
+  <frmTest_Module s1="Eins" s3="" s12="Zwölf" s012="leading zero" s-2="negativ"/>
+  <Module1_Module s1="Modul eins"/>
+</Sprache>
+)";
+
+// A language that lacks most entries of the German one.
+const QByteArray kSparseFile = R"(<Lang><frmTest_Design cmdOK="Sparse"/><frmTest_Module s2="Zwei"/></Lang>)";
+
+class LangDocTest : public ::testing::Test {
+protected:
+    void SetUp() override { LoadStartupLang(); }
+};
+
+}  // namespace
+
+TEST_F(LangDocTest, AppliesEveryKindOfEntryToItsControl) {
+    WriteProgramFile("German.Orvelline.exe.xml", kGermanFile);
+    auto window = MakeShownWindow<frmTest>(420, 520);
+    ASSERT_TRUE(LoadNewLang("German.Orvelline.exe", nullptr));
+    LoadTextForDesign(*window);
+    ProcessPendingEvents();
+    SaveWindowPicture(*window, "LangDoc_frmTest_German");
+
+    EXPECT_EQ(window->windowTitle(), "Testfenster");
+    EXPECT_EQ(window->cmdOK->text(), "&Annehmen");
+    EXPECT_EQ(window->cmdOK->toolTip(), "Nimmt an");
+    EXPECT_EQ(window->lblKeep->text(), "Keep me");
+    EXPECT_EQ(window->lblEmpty->text(), "");
+    EXPECT_EQ(window->Option1[0]->text(), "Erste");
+    EXPECT_EQ(window->Option1[1]->text(), "Second");
+    EXPECT_EQ(window->Option1[1]->toolTip(), "Zweite Option");
+    const QStringList tabs = {"Eins", "B", "C", "Vier"};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(window->TabStrip1->tabText(i), tabs[i]) << i;
+    EXPECT_EQ(window->TabStrip1->tabToolTip(1), "Zwei!");
+    EXPECT_EQ(window->TabStrip1->toolTip(), "");
+    EXPECT_EQ(window->tabArr->tabText(0), "Einzige");
+    EXPECT_EQ(window->lstTracks->headerItem()->text(0), "Art");
+    EXPECT_EQ(window->lstTracks->headerItem()->text(1), "Name");
+    EXPECT_EQ(window->lstTracks->headerItem()->text(2), "Kennung");
+    EXPECT_EQ(window->lstTracks->headerItem()->toolTip(0), "");
+    EXPECT_EQ(window->Properties1->Caption(1, 1), "width");
+    EXPECT_EQ(window->Properties1->Caption(1, 2), "100");
+    const QList<QAction*> buttons = window->Toolbar1->actions();
+    EXPECT_EQ(buttons[0]->text(), "new");
+    EXPECT_EQ(buttons[1]->text(), "Öffnen");
+    EXPECT_EQ(buttons[1]->toolTip(), "Projekt öffnen");
+    EXPECT_EQ(window->Toolbar1->toolTip(), "");
+    EXPECT_EQ(window->mnuFile->title(), "&Datei");
+    EXPECT_EQ(window->mnuOpen->text(), "Ö&ffnen");
+}
+
+TEST_F(LangDocTest, WindowWithoutItsSectionKeepsItsDesignedTexts) {
+    WriteProgramFile("Sparse.Orvelline.exe.xml", R"(<Lang><frmOther_Design frmTest="wrong window"/></Lang>)");
+    ASSERT_TRUE(LoadNewLang("Sparse.Orvelline.exe", nullptr));
+    frmTest window;
+    LoadTextForDesign(window);
+    EXPECT_EQ(window.windowTitle(), "Designed caption");
+    EXPECT_EQ(window.cmdOK->text(), "OK");
+    EXPECT_EQ(GetMsg("frmTest", 1, "One"), "One");
+}
+
+TEST_F(LangDocTest, MessagesComeFromTheOwnersSectionOrFallBackToEnglish) {
+    EXPECT_EQ(GetMsg("frmTest", 1, "One"), "One");  // no language file at all
+    WriteProgramFile("German.Orvelline.exe.xml", kGermanFile);
+    ASSERT_TRUE(LoadNewLang("German.Orvelline.exe", nullptr));
+    struct Case { const char* owner; int number; const char* english; QString expected; };
+    const Case cases[] = {
+        {"frmTest", 1, "One", "Eins"},   {"frmTest", 2, "Two", "Two"},       {"frmTest", 3, "Three", ""},
+        {"frmTest", 12, "Twelve", "Zwölf"}, {"frmTest", -2, "Minus", "negativ"}, {"frmOther", 1, "One", "One"},
+        {"Module1", 1, "Module one", "Modul eins"}, {"Module2", 1, "Capture one", "Capture one"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(GetMsg(c.owner, c.number, c.english), c.expected) << c.owner << c.number;
+}
+
+TEST_F(LangDocTest, NewFileIsPreferredAndTheMainWindowIsRelabelled) {
+    WriteProgramFile("German.Orvelline.exe.xml", kGermanFile);
+    WriteProgramFile("German.Orvelline.exe.xml.New", R"(<L><frmTest_Design frmTest="From the new file"/></L>)");
+    frmTest window;
+    EXPECT_TRUE(LoadNewLang("German.Orvelline.exe", &window));
+    EXPECT_EQ(CurrentLang(), "German.Orvelline.exe");
+    EXPECT_EQ(window.windowTitle(), "From the new file");
+    EXPECT_EQ(GetMsg("frmTest", 1, "One"), "One");
+}
+
+TEST_F(LangDocTest, MissingOrUnparseableFileChangesNothing) {
+    WriteProgramFile("German.Orvelline.exe.xml", kGermanFile);
+    WriteProgramFile("Broken.Orvelline.exe.xml", "<Lang><frmTest_Design frmTest=\"half");
+    ASSERT_TRUE(LoadNewLang("German.Orvelline.exe", nullptr));
+    frmTest window;
+    for (const char* baseName : {"French.Orvelline.exe", "Broken.Orvelline.exe"}) {
+        EXPECT_FALSE(LoadNewLang(baseName, &window)) << baseName;
+        EXPECT_EQ(CurrentLang(), "German.Orvelline.exe");
+        EXPECT_EQ(window.windowTitle(), "Designed caption");
+        EXPECT_EQ(GetMsg("frmTest", 1, "One"), "Eins");
+    }
+}
+
+TEST_F(LangDocTest, SwitchingToALanguageThatLacksAnEntryKeepsThePreviousText) {
+    WriteProgramFile("German.Orvelline.exe.xml", kGermanFile);
+    WriteProgramFile("Sparse.Orvelline.exe.xml", kSparseFile);
+    frmTest window;
+    ASSERT_TRUE(LoadNewLang("German.Orvelline.exe", &window));
+    ASSERT_TRUE(LoadNewLang("Sparse.Orvelline.exe", &window));
+    EXPECT_EQ(window.windowTitle(), "Testfenster");
+    EXPECT_EQ(window.cmdOK->text(), "Sparse");
+    EXPECT_EQ(GetMsg("frmTest", 1, "One"), "One");
+    EXPECT_EQ(GetMsg("frmTest", 2, "Two"), "Zwei");
+}
+
+TEST_F(LangDocTest, StartUpReadsTheEnglishFileOfTheProgramFolder) {
+    CopyProgramData("English.Orvelline.exe.xml");
+    CurrentLang() = "Other.Orvelline.exe";
+    LoadStartupLang();
+    EXPECT_EQ(CurrentLang(), "English.Orvelline.exe");
+    EXPECT_EQ(LanguageName(CurrentLang()), "English");
+    const pugi::xml_node info = LangDoc().document_element().child("Private");
+    EXPECT_FALSE(XmlAttr(info, "Creator").isEmpty());
+    EXPECT_EQ(XmlAttr(info, "ProgramVersion"), AppVersionText());
+}

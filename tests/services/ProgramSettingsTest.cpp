@@ -1,0 +1,259 @@
+#include "platform/app.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+void WriteSettings(const QByteArray& text) { WriteTestFile(SettingsFilePath(), text); }
+QByteArray SettingsText() { return ReadTestFile(SettingsFilePath()); }
+
+// A start of the program: fresh state, then the settings read in.
+void StartProgram(QWidget* mainWindow = nullptr) {
+    ResetSettings();
+    LoadStartupLang();
+    LoadValues(mainWindow);
+}
+
+QByteArray FirstCloseText() {
+    return "[General]\n"
+           "Lang=English\n"
+           "PropTextX=599\nPropTextY=61\n"
+           "PropX=173\nPropY=63\nPropWidth=169\nPropHeight=293\nPropPined=0\nPropMiddle=70\n"
+           "PropMenuX=173\nPropMenuY=36\nPropMenuWidth=169\nPropMenuHeight=281\nPropMenuPined=-1\nPropMenuMiddle=85\n"
+           "LastFolderUsed=" + AppPath().toUtf8() + "\n"
+           "ShowRulers=-1\n"
+           "Left=100\nTop=100\nWidth=13125\nHeight=8000\nDiax=263\nDiax2=692\n"
+           "[RecentFiles]\n"
+           "FilesCount=0\n";
+}
+
+}  // namespace
+
+TEST(ProgramSettings, FirstStartTakesTheDefaultsAndTheFirstCloseWritesThem) {
+    StartProgram();
+    EXPECT_FALSE(QFile::exists(SettingsFilePath()));
+    const ProgramSettings& s = Settings();
+    EXPECT_EQ(s.Left, 100);
+    EXPECT_EQ(s.Top, 100);
+    EXPECT_EQ(s.Width, 13125);
+    EXPECT_EQ(s.Height, 8000);
+    EXPECT_EQ(s.Diax, 263);
+    EXPECT_EQ(s.Diax2, 692);
+    EXPECT_EQ(s.Prop.X, 173);
+    EXPECT_EQ(s.Prop.Y, 63);
+    EXPECT_EQ(s.Prop.Width, 169);
+    EXPECT_EQ(s.Prop.Height, 293);
+    EXPECT_FALSE(s.Prop.AutoHide);
+    EXPECT_EQ(s.PropMenu.Y, 36);
+    EXPECT_EQ(s.PropMenu.Height, 281);
+    EXPECT_TRUE(s.PropMenu.AutoHide);
+    EXPECT_EQ(s.PropMenu.ActiveHeight, 281);
+    EXPECT_EQ(s.PropText.X, 599);
+    EXPECT_EQ(s.PropText.Y, 61);
+    EXPECT_EQ(s.RulerSize, 27);
+    EXPECT_TRUE(s.HelpOnTop);
+    EXPECT_EQ(s.GuideLineColor, 255);
+    EXPECT_EQ(s.LastFolderUsed, AppPath());
+    EXPECT_EQ(s.DefOverlay, "|Rectangle");
+    EXPECT_EQ(s.defOverlayColor3, 16777215);
+    EXPECT_EQ(s.DefOverlayPos, 1);
+    EXPECT_TRUE(s.deleteTemp);
+    EXPECT_FALSE(s.deleteBmp);
+    EXPECT_TRUE(s.RecentFiles.isEmpty());
+    EXPECT_EQ(CurrentLang(), "English.Orvelline.exe");
+
+    SaveValues();
+    EXPECT_EQ(SettingsText(), FirstCloseText());
+}
+
+TEST(ProgramSettings, SecondStartRestoresWhatTheFirstClosed) {
+    StartProgram();
+    ProgramSettings& s = Settings();
+    s.Left = 1500;
+    s.Width = 9000.5f;
+    s.Diax = 263.5f;
+    s.Prop = {40, 50, 200, 300, 0, false, 90};
+    s.PropMenu = {60, 70, 210, 22, 333, true, 95.5};
+    s.RulerSize = 0;
+    s.LastFolderUsed = "/home/u/movies/project.xml";
+    s.RecentFiles = {"/home/u/a.xml", "/home/u/b b.xml"};
+    SaveValues();
+
+    StartProgram();
+    EXPECT_EQ(s.Left, 1500);
+    EXPECT_EQ(s.Width, 9000.5f);
+    EXPECT_EQ(s.Diax, 263.5f);
+    EXPECT_EQ(s.Prop.X, 40);
+    EXPECT_EQ(s.Prop.Height, 300);
+    EXPECT_EQ(s.Prop.MiddleWidth, 90);
+    // Shrunk to its caption bar while auto-hide was on: the full height was kept.
+    EXPECT_EQ(s.PropMenu.Height, 333);
+    EXPECT_EQ(s.PropMenu.ActiveHeight, 333);
+    EXPECT_EQ(s.PropMenu.MiddleWidth, 96);  // written as the nearest integer, half to even
+    EXPECT_EQ(s.RulerSize, 0);
+    EXPECT_EQ(s.LastFolderUsed, "/home/u/movies/project.xml");
+    EXPECT_EQ(s.RecentFiles, QStringList({"/home/u/a.xml", "/home/u/b b.xml"}));
+}
+
+TEST(ProgramSettings, EachValueIsReadByItsKind) {
+    struct Case {
+        const char* line;
+        std::function<void(const ProgramSettings&)> check;
+    };
+    const Case cases[] = {
+        {"PropPined=yes", [](auto& s) { EXPECT_FALSE(s.Prop.AutoHide); }},
+        {"PropPined=1", [](auto& s) { EXPECT_TRUE(s.Prop.AutoHide); }},
+        {"PropPined=2", [](auto& s) { EXPECT_TRUE(s.Prop.AutoHide); EXPECT_EQ(s.Prop.ActiveHeight, 293); }},
+        {"DoubleClickInButtonsAction=3", [](auto& s) { EXPECT_EQ(s.DoubleClickInButtonsAction, 1); }},
+        {"DoubleClickInButtonsAction=-1", [](auto& s) { EXPECT_EQ(s.DoubleClickInButtonsAction, 1); }},
+        {"DoubleClickInButtonsAction=2.5", [](auto& s) { EXPECT_EQ(s.DoubleClickInButtonsAction, 2); }},
+        {"DoubleClickInButtonsAction=0", [](auto& s) { EXPECT_EQ(s.DoubleClickInButtonsAction, 0); }},
+        {"GuideLineColor=&HFF", [](auto& s) { EXPECT_EQ(s.GuideLineColor, 255); }},
+        {"defButtonColor=16777216", [](auto& s) { EXPECT_EQ(s.defButtonColor, 16777216); }},
+        {"Diax=263,5", [](auto& s) { EXPECT_EQ(s.Diax, 263); }},
+        {"Left=-20.25", [](auto& s) { EXPECT_EQ(s.Left, -20.25f); }},
+        {"AutoSaveMin=12abc", [](auto& s) { EXPECT_EQ(s.AutoSaveMin, 12); }},
+        {"AutoSaveMin=", [](auto& s) { EXPECT_EQ(s.AutoSaveMin, 0); }},
+        {"ShowRulers=", [](auto& s) { EXPECT_EQ(s.RulerSize, 0); }},
+        {"HelpOnTop=0", [](auto& s) { EXPECT_FALSE(s.HelpOnTop); }},
+        {"DefOverlay=", [](auto& s) { EXPECT_EQ(s.DefOverlay, ""); }},
+        {"defLang=DE", [](auto& s) { EXPECT_EQ(s.defLang, "de"); }},
+        {"DefOverlayPos=-1", [](auto& s) { EXPECT_EQ(s.DefOverlayPos, 1); }},
+        {"MethodForPicToMenu=5", [](auto& s) { EXPECT_EQ(s.MethodForPicToMenu, 1); }},
+        {"deleteBmp=-1", [](auto& s) { EXPECT_TRUE(s.deleteBmp); }},
+        {"RunDivX=off", [](auto& s) { EXPECT_FALSE(s.RunDivX); }},
+        {"PropMenuMiddle=85.75", [](auto& s) { EXPECT_EQ(s.PropMenu.MiddleWidth, 85.75); }},
+        {"cliPath=  /opt/cli.exe", [](auto& s) { EXPECT_EQ(s.cliPath, "/opt/cli.exe"); }},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(QByteArray("[General]\n") + c.line + "\n");
+        StartProgram();
+        SCOPED_TRACE(c.line);
+        c.check(Settings());
+    }
+}
+
+TEST(ProgramSettings, RecentFilesAreReadWithoutGapsAndAtMostTen) {
+    struct Case {
+        QByteArray section;
+        QStringList read;
+        QByteArray written;
+    };
+    QByteArray twelve = "FilesCount=12\n";
+    QStringList firstTen;
+    QByteArray tenWritten = "FilesCount=10\n";
+    for (int i = 1; i <= 12; ++i) {
+        const QByteArray path = "/p/" + QByteArray::number(i) + ".xml";
+        twelve += "File" + QByteArray::number(i) + "=" + path + "\n";
+        if (i <= 10) {
+            firstTen << path;
+            tenWritten += "File" + QByteArray::number(i) + "=" + path + "\n";
+        }
+    }
+    const Case cases[] = {
+        {twelve, firstTen, tenWritten + "File11=/p/11.xml\nFile12=/p/12.xml\n"},
+        {"FilesCount=3\nFile1=/a.xml\nFile2=   \nFile3=/c.xml\n", {"/a.xml", "/c.xml"},
+         "FilesCount=2\nFile1=/a.xml\nFile2=/c.xml\nFile3=/c.xml\n"},
+        {"FilesCount=2.5\nFile1=/1\nFile2=/2\nFile3=/3\nFile4=/4\n", {"/1", "/2"}, ""},
+        {"FilesCount=3.5\nFile1=/1\nFile2=/2\nFile3=/3\nFile4=/4\n", {"/1", "/2", "/3", "/4"}, ""},
+        {"FilesCount=-1\nFile1=/1\n", {}, ""},
+        {"FilesCount=1\nFile1=  /with blanks/p.xml  \n", {"/with blanks/p.xml"}, "FilesCount=1\nFile1=/with blanks/p.xml\n"},
+        {"FilesCount=2\nFile1=/missing/file.xml\n", {"/missing/file.xml"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section.toStdString());
+        WriteSettings("[RecentFiles]\n" + c.section);
+        StartProgram();
+        EXPECT_EQ(Settings().RecentFiles, c.read);
+        if (c.written.isEmpty()) continue;
+        SaveValues();
+        const QByteArray text = SettingsText();
+        EXPECT_TRUE(text.startsWith("[RecentFiles]\n" + c.written + "[General]\n")) << text.toStdString();
+    }
+}
+
+TEST(ProgramSettings, BadValuesFallBackKeyByKeyAndKeepTheRecentFiles) {
+    WriteSettings("\x01\x02 binary garbage\n"
+                  "[General]\n"
+                  "this line means nothing\n"
+                  "PropX=99999999999\n"
+                  "PropY=5\n"
+                  "Left=1e40\n"
+                  "Top=250\n"
+                  "PropMiddle=1e12\n"
+                  "GuideLineColor=-3000000000\n"
+                  "AutoSaveMin=7\n"
+                  "=orphan value\n"
+                  "[RecentFiles\n"
+                  "[RecentFiles]\n"
+                  "FilesCount=1\n"
+                  "File1=/keep/me.xml\n");
+    StartProgram();
+    const ProgramSettings& s = Settings();
+    EXPECT_EQ(s.Prop.X, 173);
+    EXPECT_EQ(s.Prop.Y, 5);
+    EXPECT_EQ(s.Left, 100);
+    EXPECT_EQ(s.Top, 250);
+    EXPECT_EQ(s.Prop.MiddleWidth, 70);
+    EXPECT_EQ(s.GuideLineColor, 255);
+    EXPECT_EQ(s.AutoSaveMin, 7);
+    EXPECT_EQ(s.RecentFiles, QStringList({"/keep/me.xml"}));
+}
+
+TEST(ProgramSettings, SavedLanguageIsLoadedOrEnglishTakesItsPlace) {
+    WriteTestFile(AppPath() + "/German.Orvelline.exe.xml",
+                  R"(<L><Form1_Design Form1="Hauptfenster"/></L>)");
+    WriteTestFile(AppPath() + "/Eng.lish.Orvelline.exe.xml", "<L/>");
+    WriteTestFile(AppPath() + "/Broken.Orvelline.exe.xml", "<L><unclosed>");
+    struct Case { const char* lang; const char* current; const char* caption; const char* saved; };
+    const Case cases[] = {
+        {"German", "German.Orvelline.exe", "Hauptfenster", "German"},
+        {"Klingon", "English.Orvelline.exe", "Designed", "English"},
+        {"", "English.Orvelline.exe", "Designed", "English"},
+        {"Broken", "English.Orvelline.exe", "Designed", "English"},
+        // File names are told apart by case here: the saved name must match exactly.
+        {"german", "English.Orvelline.exe", "Designed", "English"},
+        {"Eng.lish", "Eng.lish.Orvelline.exe", "Designed", "Eng"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        WriteSettings(QByteArray("[General]\nLang=") + c.lang + "\n");
+        QWidget mainWindow;
+        mainWindow.setObjectName("Form1");
+        mainWindow.setWindowTitle("Designed");
+        StartProgram(&mainWindow);
+        EXPECT_EQ(CurrentLang(), c.current);
+        EXPECT_EQ(mainWindow.windowTitle(), c.caption);
+        SaveValues();
+        EXPECT_TRUE(SettingsText().contains(QByteArray("\nLang=") + c.saved + "\n"));
+    }
+}
+
+TEST(ProgramSettings, ClosingKeepsTheKeysOfOtherWriters) {
+    WriteSettings("[General]\nHelpOnTop=0\nGuideLineColor=65280\nStepFrames=25\nFile5=x\n"
+                  "[Tools]\nSub2DivX=/opt/s.exe\n[RecentFiles]\nFilesCount=0\n");
+    StartProgram();
+    SaveValues();
+    const QByteArray text = SettingsText();
+    for (const char* kept : {"HelpOnTop=0\n", "GuideLineColor=65280\n", "StepFrames=25\n", "[Tools]\nSub2DivX=/opt/s.exe\n"})
+        EXPECT_TRUE(text.contains(kept)) << kept;
+}
+
+TEST(ProgramSettings, ReadOnlySettingsFileIsLeftAloneWithoutAMessage) {
+    const QByteArray before = "[General]\nLeft=300\n[RecentFiles]\nFilesCount=1\nFile1=/a.xml\n";
+    WriteSettings(before);
+    QFile::setPermissions(SettingsFilePath(), QFile::ReadOwner | QFile::ReadGroup);
+    StartProgram();
+    EXPECT_EQ(Settings().Left, 300);
+    Settings().Left = 900;
+    Settings().RecentFiles.clear();
+    SaveValues();
+    QFile::setPermissions(SettingsFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(SettingsText(), before);
+}
