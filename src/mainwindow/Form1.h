@@ -71,13 +71,13 @@ public:
     Toolbar* ToolbarPic;
     QLabel* lblOverlayColors;
     QLabel* Picture1;
-    QWidget* rullerL;
-    QWidget* rullerT;
-    QWidget* rullerHide;
+    QFrame* rullerL;
+    QFrame* rullerT;
+    QFrame* rullerHide;
     QScrollBar* HScroll1;
     QScrollBar* VScroll1;
     QLabel* lblMovieInfo;
-    QWidget* PicCon2;
+    QFrame* PicCon2;
     Properties* Properties1;
     TextFormat* TextFormat1;
     QLabel* lblWizard;

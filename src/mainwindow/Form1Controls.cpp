@@ -140,15 +140,14 @@ void Form1::BuildPanes() {
     Picture1->setGeometry(27, 56, 360, 288);
     Picture1->setAutoFillBackground(true);
     Picture1->setPalette(QPalette(QColor(64, 64, 64)));
-    for (QWidget** ruler : {&rullerL, &rullerT, &rullerHide}) {
-        *ruler = new QFrame(PicCon);
-        static_cast<QFrame*>(*ruler)->setFrameShape(QFrame::Box);
-        (*ruler)->setAutoFillBackground(true);
-        (*ruler)->setPalette(QPalette(QColor(255, 255, 225)));
+    rullerL = Named(new QFrame(PicCon), "rullerL");
+    rullerT = Named(new QFrame(PicCon), "rullerT");
+    rullerHide = Named(new QFrame(PicCon), "rullerHide");
+    for (QFrame* ruler : {rullerL, rullerT, rullerHide}) {
+        ruler->setFrameShape(QFrame::Box);
+        ruler->setAutoFillBackground(true);
+        ruler->setPalette(QPalette(QColor(255, 255, 225)));
     }
-    rullerL->setObjectName("rullerL");
-    rullerT->setObjectName("rullerT");
-    rullerHide->setObjectName("rullerHide");
     rullerL->resize(27, 300);
     rullerT->resize(400, 27);
     HScroll1 = Named(new QScrollBar(Qt::Horizontal, PicCon), "HScroll1");
@@ -159,7 +158,7 @@ void Form1::BuildPanes() {
     lblMovieInfo->hide();
 
     PicCon2 = Named(new QFrame(client_), "PicCon2");
-    static_cast<QFrame*>(PicCon2)->setFrameShape(QFrame::StyledPanel);
+    PicCon2->setFrameShape(QFrame::StyledPanel);
     Properties1 = Named(new Properties(PicCon2), "Properties1");
     Properties1->setGeometry(0, 0, 300, 160);
     TextFormat1 = Named(new TextFormat(PicCon2), "TextFormat1");

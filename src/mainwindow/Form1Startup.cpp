@@ -130,7 +130,7 @@ void Form1::Form_Load() {
             lblDiax2->raise();
         },
         [this] { PlaceOverlayColorsLabel(); },
-        [this] { static_cast<QFrame*>(PicCon2)->setFrameShape(QFrame::NoFrame); },
+        [this] { PicCon2->setFrameShape(QFrame::NoFrame); },
         [this] {
             EnableItems(false);
             for (const char* name : {"mnuShowButtonProp", "mnuShowMenuProp", "mnuInsertTemplate", "mnuExportToTemplate"})
@@ -144,8 +144,7 @@ void Form1::Form_Load() {
             SetControlTag(*lblDiax2, QString::number(client_->width() - lblDiax2->x()));
         },
         [this] {
-            for (QWidget* window : {static_cast<QWidget*>(frmProp), static_cast<QWidget*>(frmPropMenu),
-                                    static_cast<QWidget*>(frmPropText)}) {
+            for (QWidget* window : std::initializer_list<QWidget*>{frmProp, frmPropMenu, frmPropText}) {
                 const QPoint place = window->pos();
                 window->setParent(client_, Qt::Widget);
                 window->move(place);
@@ -193,9 +192,7 @@ void Form1::Form_Unload(bool& Cancel) {
     CloseMultimedia("menu");
     StoreSettings();
     SaveValues();
-    for (QWidget* window : {static_cast<QWidget*>(frmProp), static_cast<QWidget*>(frmPropMenu),
-                            static_cast<QWidget*>(frmPropText)})
-        window->close();
+    for (QWidget* window : std::initializer_list<QWidget*>{frmProp, frmPropMenu, frmPropText}) window->close();
 }
 
 // A project that could not be saved is not thrown away: the window stays open.
@@ -238,7 +235,7 @@ void Form1::PlaceCanvasControls() {
     Picture1->move(ruler, toolbarHeight + ruler);
     rullerL->setGeometry(0, toolbarHeight, ruler, rullerL->height());
     rullerT->setGeometry(0, toolbarHeight, rullerT->width(), ruler);
-    for (QWidget* part : {rullerL, rullerT, rullerHide}) static_cast<QFrame*>(part)->setFrameShape(QFrame::NoFrame);
+    for (QFrame* part : {rullerL, rullerT, rullerHide}) part->setFrameShape(QFrame::NoFrame);
     rullerHide->setGeometry(0, toolbarHeight, ruler + 1, ruler + 1);
 }
 

@@ -20,8 +20,8 @@ frmProp::frmProp(QWidget* parent)
     cmdAddButtonAction->setObjectName("cmdAddButtonAction");
     cmdRemoveButtonAction->setObjectName("cmdRemoveButtonAction");
     auto* layout = new QVBoxLayout(this);
-    for (QWidget* control : {static_cast<QWidget*>(Properties1), static_cast<QWidget*>(lstButtonActions),
-                             static_cast<QWidget*>(cmdAddButtonAction), static_cast<QWidget*>(cmdRemoveButtonAction)})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{Properties1, lstButtonActions, cmdAddButtonAction, cmdRemoveButtonAction})
         layout->addWidget(control);
     resize(169, 293);
 }
