@@ -229,3 +229,15 @@ TEST_F(Form1Test, ScreenshotsOfTheWindowAndItsMenus) {
     form->Form_Resize();
     SaveWindowPicture(*form, "Form1_canvas");
 }
+
+TEST_F(Form1Test, LanguageFileTextsReachMenusAndToolbarButtonsByName) {
+    WriteProgramFile("English.Orvelline.exe.xml",
+                     "<Language><Form1_Design Form1=\"ignored\" mnuSave=\"Sichern\" mnuFeatures=\"Funktionen\""
+                     " mnuPreviusNode=\"Voriger Knoten\" Toolbar1_3_ToolTipText=\"Sichern\"/></Language>");
+    auto form = Start();
+    EXPECT_EQ(form->Item("mnuSave")->text(), "Sichern");
+    EXPECT_EQ(form->Item("mnuFeatures")->text(), "Funktionen");
+    EXPECT_EQ(form->Item("mnuPreviusNode")->text(), "Voriger Knoten");
+    EXPECT_EQ(form->Toolbar1Button("save")->toolTip(), "Sichern");
+    EXPECT_EQ(form->windowTitle(), "Orvelline ver. 4.2.0");  // start-up sets the caption after the texts
+}
