@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -221,4 +222,49 @@ TEST(AviFile, ReadsFromAnyDeviceAndChangesStreamRecordsOnlyInMemory) {
     EXPECT_EQ(file->StreamInfo(1).name, "Commentary");
     EXPECT_FALSE(file->SetStreamInfo(4, renamed));
     EXPECT_EQ(AviFile::Open(path)->StreamInfo(1).name, "Audio - en");
+}
+
+// The second RIFF of an OpenDML file moved past 4 GB behind sparse JUNK chunks:
+// its super index entries and its standard index base move with it.
+TEST(AviFile, ReadsIndexesBeyondFourGigabytes) {
+    const QString near = FixturePath("near.avi");
+    ASSERT_TRUE(MakeOpenDmlFixture(near, ThreeKindsFixture(), 2));
+    QFile source(near);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const qsizetype second = bytes.indexOf("AVIX") - 8;
+    constexpr quint32 junk = 0x90000000u;  // two of them: 4.5 GB
+    constexpr qint64 shift = 2 * (8 + qint64(junk));
+    for (qsizetype indx = bytes.indexOf("indx"); indx > 0 && indx < bytes.indexOf("movi"); indx = bytes.indexOf("indx", indx + 4)) {
+        char* entry = bytes.data() + indx + 8 + 24 + 16;  // the second RIFF's standard index
+        const quint64 index = qFromLittleEndian<quint64>(entry);
+        qToLittleEndian<quint64>(index + shift, entry);
+        qToLittleEndian<quint64>(shift, bytes.data() + index + 8 + 12);
+    }
+    const QString far = FixturePath("far.avi");
+    QFile out(far);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(second));
+    for (int i = 0; i < 2; ++i) {
+        out.write("JUNK");
+        const quint32 size = qToLittleEndian(junk);
+        out.write(reinterpret_cast<const char*>(&size), 4);
+        ASSERT_TRUE(out.resize(out.size() + junk));  // a hole
+        out.seek(out.size());
+    }
+    out.write(bytes.mid(second));
+    out.close();
+    ASSERT_GT(QFileInfo(far).size(), qint64(1) << 32);
+
+    const auto a = AviFile::Open(near);
+    const auto b = AviFile::Open(far);
+    ASSERT_TRUE(a && b);
+    for (int stream = 0; stream < 4; ++stream)
+        for (int64_t position = 0; position < 20; ++position) {
+            EXPECT_EQ(a->FindKeyFrame(stream, position, AviSearch::NextKey),
+                      b->FindKeyFrame(stream, position, AviSearch::NextKey)) << stream << " " << position;
+            EXPECT_EQ(a->FindKeyFrame(stream, position, AviSearch::PreviousKey),
+                      b->FindKeyFrame(stream, position, AviSearch::PreviousKey)) << stream << " " << position;
+        }
+    EXPECT_EQ(b->FindKeyFrame(0, 11, AviSearch::PreviousKey), 10) << "key frame 10 lies in the second RIFF";
 }
