@@ -27,8 +27,7 @@ std::optional<double> Ratio(uint32_t numerator, uint32_t denominator) {
 double RoundTo3Decimals(double value) { return RoundHalfEven(value * 1000.0) / 1000.0; }
 
 StreamKind KindOf(const AviStreamInfo& stream) {
-    if (stream.type == "vids")
-        return stream.name.left(8).toUpper() == QLatin1String("SUBTITLE") ? StreamKind::Subtitle : StreamKind::Video;
+    if (stream.type == "vids") return IsSubtitleStream(stream) ? StreamKind::Subtitle : StreamKind::Video;
     return stream.type == "auds" ? StreamKind::Audio : StreamKind::Unknown;
 }
 

@@ -253,6 +253,10 @@ private:
     std::vector<uint32_t> chunkCounts_;
 };
 
+bool IsSubtitleStream(const AviStreamInfo& stream) {
+    return stream.type == "vids" && stream.name.left(8).toUpper() == QLatin1String("SUBTITLE");
+}
+
 std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -41,6 +41,9 @@ struct AviStreamInfo {
     QString name;        // up to its first NUL
 };
 
+// A DivX subtitle stream: a video-typed stream whose name starts with "SUBTITLE" in any case.
+bool IsSubtitleStream(const AviStreamInfo& stream);
+
 enum class AviSearch { NextKey, PreviousKey };
 
 class AviFile {

@@ -133,11 +133,13 @@ TEST(AviFile, AgreesWithFfprobeOnStreamsSizesAndLengths) {
         for (int i = 0; i < probed.size(); ++i) {
             const QJsonObject stream = probed[i].toObject();
             const AviStreamInfo& ours = file->StreamInfo(i);
-            EXPECT_EQ(stream["codec_type"].toString() == "audio", ours.type == "auds") << i;
-            if (stream["codec_type"].toString() == "video") {
+            const QString type = stream["codec_type"].toString();
+            EXPECT_EQ(type == "audio", ours.type == "auds") << i;
+            EXPECT_EQ(type == "subtitle", IsSubtitleStream(ours) || ours.handler == "DXSB") << i;
+            EXPECT_EQ(stream["nb_frames"].toString().toUInt(), ours.length) << i;
+            if (type != "audio") {
                 EXPECT_EQ(stream["width"].toInt(), ours.frame.right) << i;
                 EXPECT_EQ(stream["height"].toInt(), ours.frame.bottom) << i;
-                EXPECT_EQ(stream["nb_frames"].toString().toUInt(), ours.length) << i;
             }
         }
     }
