@@ -1,5 +1,5 @@
 #pragma once
-// Tiny media files made at test time with the FFmpeg libraries: MPEG-4 Part 2
+// Tiny media files made at test time with the FFmpeg libraries: MPEG-4
 // video tagged "DIVX", AC-3 audio and DivX (XSUB) subtitle streams, each with
 // its stream name. Only one key frame and one following frame are encoded;
 // longer movies repeat their packets, so even minutes of movie take a moment.
