@@ -1,6 +1,8 @@
 #pragma once
-// The list-view control: items with sub-items in report view, on a Qt tree widget.
-// Its column headers are the header item's texts (column i at index i - 1).
+// The list-view control in report view, on a Qt tree widget: rows with an item
+// text and sub-items, addressed as the windows address them. Column header i is
+// the header item's text at index i - 1; sub-item i of a row is its text in
+// column i. It works the same whether it is shown or not.
 
 #include <QTreeWidget>
 
@@ -9,4 +11,12 @@ class ListView : public QTreeWidget {
 
 public:
     explicit ListView(QWidget* parent = nullptr);
+
+    // Appends a row. The first row added to an empty list becomes its selected row.
+    QTreeWidgetItem* AddItem(const QString& text);
+    int ItemCount() const { return topLevelItemCount(); }
+    // Rows count from 1; nullptr outside 1 to ItemCount().
+    QTreeWidgetItem* Item(int index) const;
+    // The selected row (at most one), or nullptr.
+    QTreeWidgetItem* SelectedItem() const;
 };

@@ -1,0 +1,178 @@
+#include "media/mAVIDecs.h"
+
+#include "platform/avifile.h"
+#include "platform/dialogs.h"
+#include "platform/listview.h"
+#include "platform/vbcompat.h"
+#include "services/Module1.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+enum class StreamKind { Video, Audio, Subtitle, Unknown };
+
+constexpr int kStreamNameCapacity = 64;
+const QString kError = QStringLiteral("<error>");
+
+// Header values are unsigned 32-bit numbers that the program handles as signed ones.
+int32_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
+
+std::optional<double> Ratio(uint32_t numerator, uint32_t denominator) {
+    if (Signed(denominator) == 0) return std::nullopt;
+    return double(Signed(numerator)) / double(Signed(denominator));
+}
+
+double RoundTo3Decimals(double value) { return RoundHalfEven(value * 1000.0) / 1000.0; }
+
+StreamKind KindOf(const AviStreamInfo& stream) {
+    if (stream.type == "vids") return IsSubtitleStream(stream) ? StreamKind::Subtitle : StreamKind::Video;
+    return stream.type == "auds" ? StreamKind::Audio : StreamKind::Unknown;
+}
+
+QString KindWord(StreamKind kind) {
+    switch (kind) {
+    case StreamKind::Video: return QStringLiteral("Video");
+    case StreamKind::Audio: return QStringLiteral("Audio");
+    case StreamKind::Subtitle: return QStringLiteral("Subtitle");
+    case StreamKind::Unknown: break;
+    }
+    return QStringLiteral("Unknown");
+}
+
+QString TrackId(int index, StreamKind kind) {
+    static const char* const suffixes[] = {"dc", "wb", "sb", "??"};
+    return Format(index, "00") + QLatin1String(suffixes[int(kind)]);
+}
+
+// The time text of a length in seconds, taken as a single-precision number.
+QString LengthText(double seconds) {
+    const auto single = static_cast<float>(seconds);
+    return std::fabs(single) < 2147483648.0f ? SecondsToTimecode(single) : kError;
+}
+
+QString FrameSize(const AviStreamInfo& stream) {
+    return QString::number(stream.frame.right) + " x " + QString::number(stream.frame.bottom);
+}
+
+QString VideoDescription(const AviStreamInfo& stream, std::optional<double> fileRate, const QString& standard) {
+    const QString head = FrameSize(stream) + " - " + standard + " - ";
+    const std::optional<double> streamRate = Ratio(stream.rate, stream.scale);
+    if (!fileRate || !streamRate || *streamRate == 0) return head + kError + " fps, Length: " + kError;
+    return head + NumberText(RoundTo3Decimals(*fileRate)) + " fps, Length: " +
+           LengthText(Signed(stream.length) / *streamRate);
+}
+
+QString AudioDescription(const AviStreamInfo& stream) {
+    const std::optional<double> samplesPerSecond = Ratio(stream.rate, stream.scale);
+    if (!samplesPerSecond || Signed(stream.rate) == 0) return kError;
+    return "SamplesPerSec: " + NumberText(*samplesPerSecond) + ", Length: " +
+           LengthText(double(Signed(stream.scale)) * Signed(stream.length) / Signed(stream.rate));
+}
+
+QString Description(StreamKind kind, const AviStreamInfo& stream, std::optional<double> fileRate,
+                    const QString& standard) {
+    switch (kind) {
+    case StreamKind::Video: return VideoDescription(stream, fileRate, standard);
+    case StreamKind::Audio: return AudioDescription(stream);
+    case StreamKind::Subtitle: return FrameSize(stream) + " - Lenght: " + QString::number(Signed(stream.length));
+    case StreamKind::Unknown: break;
+    }
+    return QString();
+}
+
+// Opens the file; when it cannot be read, shows message (unless it is empty) and gives nullptr.
+std::unique_ptr<AviFile> OpenOrTell(const QString& fileName, const QString& message) {
+    std::unique_ptr<AviFile> file = AviFile::Open(fileName);
+    if (!file && !message.isEmpty()) MsgBox(message);
+    return file;
+}
+
+QString QuotedFileMessage(const QString& fileName) { return "Error geting info for file '" + fileName + "'"; }
+
+// The first stream when it is a video stream; otherwise reports it (with a message when asked).
+bool FirstStreamIsVideo(const AviFile& file, bool showMessages) {
+    if (file.Info().streams > 0 && file.StreamInfo(0).type == "vids") return true;
+    if (showMessages) MsgBox("Stream 0 is not a video stream");
+    return false;
+}
+
+}  // namespace
+
+void ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate) {
+    const std::unique_ptr<AviFile> file = OpenOrTell(fileName, "Error geting info for file");
+    if (!file) return;
+    const std::optional<double> fileRate = Ratio(file->Info().rate, file->Info().scale);
+    const QString standard = !fileRate ? QString() : RoundHalfEven(*fileRate) == 25 ? "PAL" : "NTSC";
+    for (int i = 0; i < int(file->Info().streams); ++i) {
+        const AviStreamInfo& stream = file->StreamInfo(i);
+        const StreamKind kind = KindOf(stream);
+        if (kind == StreamKind::Video && Signed(stream.scale) != 0 && fileRate) frameRate = RoundTo3Decimals(*fileRate);
+        QTreeWidgetItem* row = list.AddItem(KindWord(kind));
+        row->setText(1, stream.name);
+        row->setText(2, Description(kind, stream, fileRate, standard));
+        row->setText(3, TrackId(i, kind));
+        if (withStartEnd) {
+            row->setText(4, QString::number(Signed(stream.start)));
+            row->setText(5, QString::number(qint64(Signed(stream.length)) - 1));
+        }
+    }
+}
+
+int32_t GetStreamInfoByType(const QString& fileName, const QString& streamType, int32_t& start, int32_t& length,
+                            float& frameRate, int32_t& width, int32_t& height) {
+    const std::unique_ptr<AviFile> file = OpenOrTell(fileName, "Error geting info for file\r\n" + fileName);
+    if (!file) return -1;
+    // A file without a frame rate leaves the caller's as it was.
+    if (const std::optional<double> fileRate = Ratio(file->Info().rate, file->Info().scale))
+        frameRate = static_cast<float>(*fileRate);
+    const QString wanted = streamType.toLower();
+    for (int i = 0; i < int(file->Info().streams); ++i) {
+        const AviStreamInfo& stream = file->StreamInfo(i);
+        const bool isVideo = wanted == QLatin1String("video") && stream.type == "vids";
+        if (!isVideo && !(wanted == QLatin1String("audio") && stream.type == "auds")) continue;
+        start = Signed(stream.start);
+        length = Signed(stream.length);
+        if (isVideo) {
+            width = stream.frame.right;
+            height = stream.frame.bottom;
+        }
+        return i;
+    }
+    return -1;
+}
+
+int32_t CountMediaStreams(const QString& fileName) {
+    const std::unique_ptr<AviFile> file = OpenOrTell(fileName, QuotedFileMessage(fileName));
+    if (!file) return 0;
+    int32_t count = 0;
+    for (int i = 0; i < int(file->Info().streams); ++i) {
+        const StreamKind kind = KindOf(file->StreamInfo(i));
+        if (kind == StreamKind::Video || kind == StreamKind::Audio) ++count;
+    }
+    return count;
+}
+
+int32_t GetNextKeyFrame(const QString& fileName, int32_t frame) {
+    const std::unique_ptr<AviFile> file = OpenOrTell(fileName, QuotedFileMessage(fileName));
+    if (!file || !FirstStreamIsVideo(*file, true)) return 0;
+    return static_cast<int32_t>(file->FindKeyFrame(0, frame, AviSearch::NextKey));
+}
+
+int32_t GetNearestKeyFrame(const QString& fileName, int32_t frame, bool showMessages) {
+    const std::unique_ptr<AviFile> file = OpenOrTell(fileName, showMessages ? QuotedFileMessage(fileName) : QString());
+    if (!file || !FirstStreamIsVideo(*file, showMessages)) return 0;
+    const int64_t next = file->FindKeyFrame(0, frame, AviSearch::NextKey);
+    const int64_t previous = file->FindKeyFrame(0, frame, AviSearch::PreviousKey);
+    // With no key frame at or after the frame, next - frame is negative and -1 is the answer.
+    return static_cast<int32_t>(next - frame > frame - previous ? previous : next);
+}
+
+bool SetStreamName(const QString& fileName, int32_t streamIndex, const QString& newName) {
+    const std::unique_ptr<AviFile> file = OpenOrTell(fileName, "Error geting info for file");
+    if (!file || streamIndex < 0 || uint32_t(streamIndex) >= file->Info().streams) return false;
+    AviStreamInfo stream = file->StreamInfo(streamIndex);
+    stream.name = newName.left(kStreamNameCapacity);
+    return file->SetStreamInfo(streamIndex, stream);
+}

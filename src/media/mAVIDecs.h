@@ -1,0 +1,32 @@
+#pragma once
+// The streams of AVI and DivX media files: the stream rows of every stream list,
+// the first video or audio stream, the count of real media streams and the key
+// frames of the first stream. Every call opens the file, reads what it needs and
+// closes it again; nothing is kept between calls.
+
+#include <QString>
+#include <cstdint>
+
+class ListView;
+
+// Appends one row per stream, in stream order: item text the kind ("Video",
+// "Audio", "Subtitle" or "Unknown"), sub-items the stream name, a description
+// and the TrackID, and with withStartEnd the first and last frame. frameRate
+// becomes the file's frame rate rounded to 3 decimals when it has a video stream.
+void ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate);
+
+// The index of the first stream of streamType ("video" or "audio", any case), or -1.
+int32_t GetStreamInfoByType(const QString& fileName, const QString& streamType, int32_t& start, int32_t& length,
+                            float& frameRate, int32_t& width, int32_t& height);
+
+// Video streams that are not subtitles plus audio streams; 0 on failure.
+int32_t CountMediaStreams(const QString& fileName);
+
+// The first key frame of stream 0 at or after frame; -1 when there is none, 0 on failure.
+int32_t GetNextKeyFrame(const QString& fileName, int32_t frame);
+
+// The key frame of stream 0 nearest to frame, a tie going to the later one; 0 on failure.
+int32_t GetNearestKeyFrame(const QString& fileName, int32_t frame, bool showMessages);
+
+// Renames a stream in the opened file's stream record only; the file is never written.
+bool SetStreamName(const QString& fileName, int32_t streamIndex, const QString& newName);

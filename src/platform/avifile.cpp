@@ -1,0 +1,298 @@
+#include "platform/avifile.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr uint32_t Tag(const char (&text)[5]) {
+    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
+           uint32_t(uint8_t(text[3])) << 24;
+}
+
+constexpr uint32_t kKeyFrameFlag = 0x10;           // idx1 entry flag
+constexpr uint32_t kNotKeyFrameBit = 0x80000000u;  // standard index entry size bit
+constexpr uint8_t kIndexOfIndexes = 0;
+constexpr uint8_t kIndexOfChunks = 1;
+constexpr int kIndexHeaderSize = 24;
+constexpr int kSuperIndexEntrySize = 16;
+constexpr int kIdx1EntrySize = 16;
+constexpr uint32_t kMaxNameBytes = 256;
+
+struct Chunk {
+    uint32_t id = 0;
+    uint64_t data = 0;  // position of the chunk's data, after its 8-byte header
+    uint32_t size = 0;
+    uint64_t End() const { return data + size; }
+};
+
+struct FormatError {
+    QString reason;
+};
+
+uint16_t U16(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
+uint32_t U32(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+uint64_t U64(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint64>(bytes.constData() + at); }
+int32_t I16(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<qint16>(bytes.constData() + at); }
+
+QByteArray UpToNul(const QByteArray& bytes) {
+    const qsizetype nul = bytes.indexOf('\0');
+    return nul < 0 ? bytes : bytes.first(nul);
+}
+
+// The stream number of a chunk id such as "01wb"; -1 when it names none.
+int StreamNumber(uint32_t chunkId) {
+    const int tens = int(chunkId & 0xFF) - '0';
+    const int units = int((chunkId >> 8) & 0xFF) - '0';
+    if (tens < 0 || tens > 9 || units < 0 || units > 9) return -1;
+    return tens * 10 + units;
+}
+
+bool IsEmpty(const AviRect& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
+
+}  // namespace
+
+// Reads what AviFile holds; throws FormatError, which Read turns into nullptr.
+class AviReader {
+public:
+    explicit AviReader(QIODevice& device) : device_(device), fileSize_(uint64_t(device.size())) {}
+
+    std::unique_ptr<AviFile> Read() {
+        const std::optional<Chunk> riff = ChunkAt(0, fileSize_);
+        if (!riff || riff->id != Tag("RIFF") || U32(Bytes(8, 4), 0) != Tag("AVI ")) Fail("not an AVI file");
+        const uint64_t riffEnd = std::min(riff->End(), fileSize_);
+        ForEachChunk(12, riffEnd, [&](const Chunk& chunk) {
+            if (chunk.id == Tag("LIST") && chunk.size >= 4) {
+                const uint32_t listType = U32(Bytes(chunk.data, 4), 0);
+                if (listType == Tag("hdrl")) ReadHeaderList(chunk.data + 4, Within(chunk, riffEnd));
+                else if (listType == Tag("movi")) moviStart_ = chunk.data;
+            } else if (chunk.id == Tag("idx1")) {
+                idx1_ = chunk;
+            }
+        });
+        if (!haveMainHeader_) Fail("no main header");
+        if (declaredStreams_ > file_->streams_.size()) Fail("the header declares more streams than it holds");
+        file_->info_.streams = uint32_t(file_->streams_.size());
+        ReadIndexes(riffEnd);
+        return std::move(file_);
+    }
+
+private:
+    [[noreturn]] static void Fail(const QString& reason) { throw FormatError{reason}; }
+
+    QByteArray Bytes(uint64_t position, uint64_t size) {
+        if (position > fileSize_ || size > fileSize_ - position) Fail("data past the end of the file");
+        QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+        if (!device_.seek(qint64(position)) || device_.read(bytes.data(), bytes.size()) != bytes.size())
+            Fail("read error");
+        return bytes;
+    }
+
+    // The chunk whose header starts at position, when the header lies before end.
+    std::optional<Chunk> ChunkAt(uint64_t position, uint64_t end) {
+        if (position > end || end - position < 8) return std::nullopt;
+        const QByteArray header = Bytes(position, 8);
+        return Chunk{U32(header, 0), position + 8, U32(header, 4)};
+    }
+
+    // The end of a chunk that must lie within its parent.
+    static uint64_t Within(const Chunk& chunk, uint64_t parentEnd) {
+        if (chunk.End() > parentEnd) Fail("chunk runs past its list");
+        return chunk.End();
+    }
+
+    // The first bytes of a chunk that must lie within its parent: header chunks are short.
+    QByteArray Head(const Chunk& chunk, uint64_t parentEnd, uint32_t maxBytes) {
+        Within(chunk, parentEnd);
+        return Bytes(chunk.data, std::min(chunk.size, maxBytes));
+    }
+
+    template <typename Visit>
+    void ForEachChunk(uint64_t begin, uint64_t end, Visit visit) {
+        uint64_t position = begin;
+        while (const std::optional<Chunk> chunk = ChunkAt(position, end)) {
+            visit(*chunk);
+            position = chunk->End() + (chunk->size & 1);
+        }
+    }
+
+    void ReadHeaderList(uint64_t begin, uint64_t end) {
+        ForEachChunk(begin, end, [&](const Chunk& chunk) {
+            if (chunk.id == Tag("avih")) {
+                const QByteArray header = Head(chunk, end, 28);
+                if (header.size() < 28) Fail("main header too short");
+                file_->info_.scale = U32(header, 0);  // microseconds per frame
+                file_->info_.rate = 1000000;
+                declaredStreams_ = U32(header, 24);
+                haveMainHeader_ = true;
+            } else if (chunk.id == Tag("LIST") && chunk.size >= 4 && U32(Bytes(chunk.data, 4), 0) == Tag("strl")) {
+                ReadStreamList(chunk.data + 4, Within(chunk, end));
+            }
+        });
+    }
+
+    void ReadStreamList(uint64_t begin, uint64_t end) {
+        AviFile::Stream stream;
+        AviStreamInfo& info = stream.info;
+        bool haveHeader = false;
+        AviRect bitmap;
+        std::optional<Chunk> superIndex;
+        ForEachChunk(begin, end, [&](const Chunk& chunk) {
+            if (chunk.id == Tag("strh")) {
+                const QByteArray header = Head(chunk, end, 56);
+                if (header.size() < 48) Fail("stream header too short");
+                info.type = header.first(4);
+                info.handler = header.sliced(4, 4);
+                info.scale = U32(header, 20);
+                info.rate = U32(header, 24);
+                info.start = U32(header, 28);
+                info.length = U32(header, 32);
+                if (header.size() >= 56) info.frame = {I16(header, 48), I16(header, 50), I16(header, 52), I16(header, 54)};
+                haveHeader = true;
+            } else if (chunk.id == Tag("strf") && chunk.size >= 12) {
+                const QByteArray format = Bytes(chunk.data, 12);
+                const int64_t height = int32_t(U32(format, 8));  // negative for top-down bitmaps
+                bitmap.right = int32_t(U32(format, 4));
+                bitmap.bottom = int32_t(std::min<int64_t>(height < 0 ? -height : height, INT32_MAX));
+            } else if (chunk.id == Tag("strn")) {
+                info.name = QString::fromUtf8(UpToNul(Head(chunk, end, kMaxNameBytes)));
+            } else if (chunk.id == Tag("indx") && chunk.size >= 8 && U32(Head(chunk, end, 8), 4) > 0) {
+                superIndex = chunk;  // an index with no entry in use leaves the stream to idx1
+            }
+        });
+        if (!haveHeader) Fail("stream list without a stream header");
+        if (IsEmpty(info.frame) && info.type == "vids") info.frame = bitmap;
+        superIndexes_.push_back(superIndex);
+        file_->streams_.push_back(std::move(stream));
+    }
+
+    // Each stream takes its OpenDML index when it has one, else its entries of idx1.
+    void ReadIndexes(uint64_t riffEnd) {
+        chunkCounts_.assign(file_->streams_.size(), 0);
+        bool needIdx1 = false;
+        for (size_t i = 0; i < file_->streams_.size(); ++i) {
+            if (superIndexes_[i]) ReadIndexChunk(*superIndexes_[i], i, true);
+            else needIdx1 = true;
+        }
+        if (needIdx1 && idx1_) {
+            Within(*idx1_, riffEnd);
+            ReadIdx1(IndexBytes(*idx1_));
+        }
+    }
+
+    // Every index byte is read once in a sound file: more means entries point at the same index again.
+    QByteArray IndexBytes(const Chunk& chunk) {
+        if (chunk.size > indexBudget_) Fail("the index is larger than the file");
+        indexBudget_ -= chunk.size;
+        return Bytes(chunk.data, chunk.size);
+    }
+
+    void ReadIndexChunk(const Chunk& chunk, size_t stream, bool superIndexAllowed) {
+        const QByteArray index = IndexBytes(chunk);
+        if (index.size() < kIndexHeaderSize) Fail("index too short");
+        const uint16_t longsPerEntry = U16(index, 0);
+        const uint8_t indexType = uint8_t(index[3]);
+        const uint32_t entries = U32(index, 4);
+        const qsizetype entrySize = qsizetype(longsPerEntry) * 4;
+        const bool ofIndexes = indexType == kIndexOfIndexes && superIndexAllowed;
+        if (ofIndexes ? entrySize != kSuperIndexEntrySize : indexType != kIndexOfChunks || entrySize < 8)
+            Fail("unknown index type");
+        if (entries > uint64_t(index.size() - kIndexHeaderSize) / uint64_t(entrySize))
+            Fail("index entries past the end of their chunk");
+        const uint64_t base = U64(index, 12);
+        for (qsizetype at = kIndexHeaderSize; at < kIndexHeaderSize + qsizetype(entries) * entrySize; at += entrySize) {
+            if (ofIndexes) {
+                const std::optional<Chunk> part = ChunkAt(U64(index, at), fileSize_);
+                if (!part) Fail("index points past the end of the file");
+                Within(*part, fileSize_);
+                ReadIndexChunk(*part, stream, false);
+            } else {
+                const uint32_t size = U32(index, at + 4);
+                CheckChunkInFile(base + U32(index, at), size & ~kNotKeyFrameBit);
+                AddChunk(stream, (size & kNotKeyFrameBit) == 0);
+            }
+        }
+    }
+
+    void ReadIdx1(const QByteArray& index) {
+        std::optional<uint64_t> base;
+        for (qsizetype at = 0; at + kIdx1EntrySize <= index.size(); at += kIdx1EntrySize) {
+            const int number = StreamNumber(U32(index, at));
+            if (number < 0 || size_t(number) >= file_->streams_.size() || superIndexes_[size_t(number)]) continue;
+            const uint32_t offset = U32(index, at + 8);
+            // Offsets count from the "movi" list, or in some files from the start of the file.
+            if (!base) {
+                if (!moviStart_) Fail("index without a movie list");
+                base = offset < *moviStart_ ? *moviStart_ : 0;
+            }
+            CheckChunkInFile(*base + offset + 8, U32(index, at + 12));
+            AddChunk(size_t(number), U32(index, at + 4) & kKeyFrameFlag);
+        }
+    }
+
+    void CheckChunkInFile(uint64_t dataPosition, uint32_t size) const {
+        if (dataPosition > fileSize_ || size > fileSize_ - dataPosition) Fail("index points past the end of the file");
+    }
+
+    void AddChunk(size_t stream, bool key) {
+        if (key) file_->streams_[stream].keyFrames.push_back(chunkCounts_[stream]);
+        ++chunkCounts_[stream];
+    }
+
+    QIODevice& device_;
+    uint64_t fileSize_;
+    uint64_t indexBudget_ = fileSize_;
+    std::unique_ptr<AviFile> file_ = std::make_unique<AviFile>();
+    bool haveMainHeader_ = false;
+    uint32_t declaredStreams_ = 0;
+    std::optional<uint64_t> moviStart_;
+    std::optional<Chunk> idx1_;
+    std::vector<std::optional<Chunk>> superIndexes_;
+    std::vector<uint32_t> chunkCounts_;
+};
+
+bool IsSubtitleStream(const AviStreamInfo& stream) {
+    return stream.type == "vids" && stream.name.left(8).toUpper() == QLatin1String("SUBTITLE");
+}
+
+std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return nullptr;
+    }
+    return Read(file, error);
+}
+
+std::unique_ptr<AviFile> AviFile::Read(QIODevice& device, QString* error) {
+    try {
+        return AviReader(device).Read();
+    } catch (const FormatError& failure) {
+        if (error) *error = failure.reason;
+        return nullptr;
+    }
+}
+
+bool AviFile::SetStreamInfo(int index, const AviStreamInfo& info) {
+    if (index < 0 || size_t(index) >= streams_.size()) return false;
+    streams_[size_t(index)].info = info;
+    return true;
+}
+
+int64_t AviFile::FindKeyFrame(int stream, int64_t position, AviSearch search) const {
+    if (stream < 0 || size_t(stream) >= streams_.size()) return -1;
+    const Stream& found = streams_[size_t(stream)];
+    const std::vector<uint32_t>& keys = found.keyFrames;
+    const int64_t start = found.info.start;
+    const int64_t relative = position - start;
+    if (search == AviSearch::NextKey) {
+        const auto next = std::lower_bound(keys.begin(), keys.end(), relative,
+                                           [](uint32_t key, int64_t value) { return key < value; });
+        return next == keys.end() ? -1 : start + *next;
+    }
+    const auto after = std::upper_bound(keys.begin(), keys.end(), relative,
+                                        [](int64_t value, uint32_t key) { return value < key; });
+    return after == keys.begin() ? -1 : start + *(after - 1);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Stream information and key frames of AVI files, read from their headers and
+// indexes only: the RIFF "AVI " form with "avih", the "strl" lists ("strh",
+// "strf", "strn", "indx") and "idx1", and the OpenDML indexes ("indx" super
+// indexes pointing at "ix##" chunks) of files made of several RIFFs. Media data
+// is never read, so opening a file costs its headers and its index, whatever
+// the length of the movie. Raw header values are kept as they stand, and a
+// DivX subtitle stream stays the video-typed stream it is in the file.
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+
+// The file as a whole. rate / scale is its frame rate: one million over the
+// main header's microseconds per frame.
+struct AviFileInfo {
+    uint32_t streams = 0;
+    uint32_t scale = 0;
+    uint32_t rate = 0;
+};
+
+struct AviRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+struct AviStreamInfo {
+    QByteArray type;     // "vids", "auds", "txts", ...
+    QByteArray handler;  // the codec's FourCC
+    uint32_t scale = 0;
+    uint32_t rate = 0;   // rate / scale: samples (frames) per second
+    uint32_t start = 0;
+    uint32_t length = 0;
+    AviRect frame;       // the bitmap's size when the header's rectangle is empty
+    QString name;        // up to its first NUL
+};
+
+// A DivX subtitle stream: a video-typed stream whose name starts with "SUBTITLE" in any case.
+bool IsSubtitleStream(const AviStreamInfo& stream);
+
+enum class AviSearch { NextKey, PreviousKey };
+
+class AviFile {
+public:
+    // nullptr, with the reason in error, when the file cannot be read as an AVI file.
+    static std::unique_ptr<AviFile> Open(const QString& path, QString* error = nullptr);
+    static std::unique_ptr<AviFile> Read(QIODevice& device, QString* error = nullptr);
+
+    const AviFileInfo& Info() const { return info_; }
+    // index from 0 to Info().streams - 1.
+    const AviStreamInfo& StreamInfo(int index) const { return streams_.at(index).info; }
+    // Replaces a stream's record in this open file only; nothing is written to the file.
+    bool SetStreamInfo(int index, const AviStreamInfo& info);
+    // The first key frame at or after position (NextKey), or the last one at or
+    // before it (PreviousKey); -1 when there is none or the file has no index.
+    // Positions count the stream's chunks from its start value.
+    int64_t FindKeyFrame(int stream, int64_t position, AviSearch search) const;
+
+private:
+    friend class AviReader;
+    struct Stream {
+        AviStreamInfo info;
+        std::vector<uint32_t> keyFrames;  // chunk numbers, ascending
+    };
+    AviFileInfo info_;
+    std::vector<Stream> streams_;
+};

@@ -1,0 +1,272 @@
+#include "platform/avifile.h"
+#include "support/MediaFixtures.h"
+#include "support/TestWindows.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString FixturePath(const QString& name) { return TestProgramFolder() + "/" + name; }
+
+MediaFixture ThreeKindsFixture() {
+    MediaFixture fixture;
+    fixture.frames = 12;
+    fixture.keyInterval = 5;
+    fixture.videoName = "Video - en-US;MO";
+    fixture.audioNames = {"Audio - en", "Audio - fr"};
+    fixture.subtitleNames = {"Subtitle - de"};
+    return fixture;
+}
+
+// The streams as ffprobe reports them, or an empty array when ffprobe is not installed.
+QJsonArray FfprobeStreams(const QString& path) {
+    const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
+    if (ffprobe.isEmpty()) return {};
+    QProcess process;
+    process.start(ffprobe, {"-v", "error", "-show_entries", "stream=codec_type,width,height,nb_frames", "-of",
+                            "json", path});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object()["streams"].toArray();
+}
+
+}  // namespace
+
+TEST(AviFile, ReadsStreamHeadersWrittenByFfmpeg) {
+    const QString path = FixturePath("three.avi");
+    ASSERT_TRUE(MakeAviFixture(path, ThreeKindsFixture()));
+    QString error;
+    const auto file = AviFile::Open(path, &error);
+    ASSERT_TRUE(file) << error.toStdString();
+    ASSERT_EQ(file->Info().streams, 4u);
+    EXPECT_EQ(file->Info().rate, 1000000u);
+    EXPECT_EQ(file->Info().scale, 40000u);
+
+    const AviStreamInfo& video = file->StreamInfo(0);
+    EXPECT_EQ(video.type, "vids");
+    EXPECT_EQ(video.handler, "DIVX");
+    EXPECT_EQ(video.rate / video.scale, 25u);
+    EXPECT_EQ(video.length, 12u);
+    EXPECT_EQ(video.frame.right, 64);
+    EXPECT_EQ(video.frame.bottom, 48);
+    EXPECT_EQ(video.name, "Video - en-US;MO");
+    EXPECT_EQ(file->StreamInfo(1).type, "auds");
+    EXPECT_EQ(file->StreamInfo(2).name, "Audio - fr");
+    const AviStreamInfo& subtitle = file->StreamInfo(3);
+    EXPECT_EQ(subtitle.type, "vids");
+    EXPECT_EQ(subtitle.handler, "DXSB");
+    EXPECT_EQ(subtitle.name, "Subtitle - de");
+    EXPECT_EQ(subtitle.length, 1u);
+}
+
+TEST(AviFile, OpenDmlFileGivesTheSameStreamsAsItsSingleRiffTwin) {
+    const QString single = FixturePath("single.avi");
+    const QString odml = FixturePath("odml.avi");
+    ASSERT_TRUE(MakeAviFixture(single, ThreeKindsFixture()));
+    ASSERT_TRUE(MakeOpenDmlFixture(odml, ThreeKindsFixture(), 3));
+    const auto a = AviFile::Open(single);
+    const auto b = AviFile::Open(odml);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->Info().streams, b->Info().streams);
+    EXPECT_EQ(a->Info().scale, b->Info().scale);
+    for (int i = 0; i < int(a->Info().streams); ++i) {
+        SCOPED_TRACE(i);
+        const AviStreamInfo& x = a->StreamInfo(i);
+        const AviStreamInfo& y = b->StreamInfo(i);
+        EXPECT_EQ(x.type, y.type);
+        EXPECT_EQ(x.rate * uint64_t(y.scale), y.rate * uint64_t(x.scale));
+        EXPECT_EQ(x.length, y.length);
+        EXPECT_EQ(x.name, y.name);
+        EXPECT_EQ(x.frame.right, y.frame.right);
+        EXPECT_EQ(x.frame.bottom, y.frame.bottom);
+    }
+}
+
+// Key frames every 5 frames of 12: 0, 5 and 10, from idx1 and from the OpenDML indexes over 3 RIFFs.
+TEST(AviFile, FindsKeyFramesForwardAndBackward) {
+    ASSERT_TRUE(MakeAviFixture(FixturePath("single.avi"), ThreeKindsFixture()));
+    ASSERT_TRUE(MakeOpenDmlFixture(FixturePath("odml.avi"), ThreeKindsFixture(), 3));
+    struct Case {
+        int64_t position;
+        AviSearch search;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {0, AviSearch::NextKey, 0},      {1, AviSearch::NextKey, 5},      {5, AviSearch::NextKey, 5},
+        {6, AviSearch::NextKey, 10},     {11, AviSearch::NextKey, -1},    {-3, AviSearch::NextKey, 0},
+        {4, AviSearch::PreviousKey, 0},  {5, AviSearch::PreviousKey, 5},  {11, AviSearch::PreviousKey, 10},
+        {-1, AviSearch::PreviousKey, -1}, {500, AviSearch::PreviousKey, 10},
+    };
+    for (const QString name : {"single.avi", "odml.avi"}) {
+        const auto file = AviFile::Open(FixturePath(name));
+        ASSERT_TRUE(file) << name.toStdString();
+        for (const Case& c : cases)
+            EXPECT_EQ(file->FindKeyFrame(0, c.position, c.search), c.expected)
+                << name.toStdString() << " position " << c.position << (c.search == AviSearch::NextKey ? " next" : " previous");
+        EXPECT_EQ(file->FindKeyFrame(1, 3, AviSearch::NextKey), 3) << "every audio chunk is a key";
+        EXPECT_EQ(file->FindKeyFrame(9, 0, AviSearch::NextKey), -1) << "no such stream";
+    }
+}
+
+TEST(AviFile, AgreesWithFfprobeOnStreamsSizesAndLengths) {
+    MediaFixture fixture = ThreeKindsFixture();
+    fixture.rateNumerator = 24000;
+    fixture.rateDenominator = 1001;
+    ASSERT_TRUE(MakeAviFixture(FixturePath("single.avi"), fixture));
+    ASSERT_TRUE(MakeOpenDmlFixture(FixturePath("odml.avi"), fixture, 2));
+    for (const QString name : {"single.avi", "odml.avi"}) {
+        SCOPED_TRACE(name.toStdString());
+        const QJsonArray probed = FfprobeStreams(FixturePath(name));
+        if (probed.isEmpty()) GTEST_SKIP() << "ffprobe is not installed";
+        const auto file = AviFile::Open(FixturePath(name));
+        ASSERT_TRUE(file);
+        ASSERT_EQ(int(file->Info().streams), probed.size());
+        for (int i = 0; i < probed.size(); ++i) {
+            const QJsonObject stream = probed[i].toObject();
+            const AviStreamInfo& ours = file->StreamInfo(i);
+            const QString type = stream["codec_type"].toString();
+            EXPECT_EQ(type == "audio", ours.type == "auds") << i;
+            EXPECT_EQ(type == "subtitle", IsSubtitleStream(ours) || ours.handler == "DXSB") << i;
+            EXPECT_EQ(stream["nb_frames"].toString().toUInt(), ours.length) << i;
+            if (type != "audio") {
+                EXPECT_EQ(stream["width"].toInt(), ours.frame.right) << i;
+                EXPECT_EQ(stream["height"].toInt(), ours.frame.bottom) << i;
+            }
+        }
+    }
+}
+
+TEST(AviFile, EmptyFrameRectangleFallsBackToTheBitmapSize) {
+    const QString path = FixturePath("norect.avi");
+    ASSERT_TRUE(MakeAviFixture(path, ThreeKindsFixture()));
+    const qint64 header = FindInFile(path, "strh");
+    ASSERT_GT(header, 0);
+    ASSERT_TRUE(PatchFileUint32(path, header + 8 + 48, 0));
+    ASSERT_TRUE(PatchFileUint32(path, header + 8 + 52, 0));
+    const auto file = AviFile::Open(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->StreamInfo(0).frame.right, 64);
+    EXPECT_EQ(file->StreamInfo(0).frame.bottom, 48);
+}
+
+TEST(AviFile, BadFilesAreRefusedWithAReason) {
+    const QString good = FixturePath("good.avi");
+    ASSERT_TRUE(MakeAviFixture(good, ThreeKindsFixture()));
+    const QString odml = FixturePath("odml.avi");
+    ASSERT_TRUE(MakeOpenDmlFixture(odml, ThreeKindsFixture(), 2));
+    const qint64 size = QFileInfo(good).size();
+
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> spoil;
+        bool fromOpenDml = false;
+    };
+    const Case cases[] = {
+        {"missing", [](const QString& path) { QFile::remove(path); }},
+        {"text", [](const QString& path) { QFile f(path); f.open(QIODevice::WriteOnly); f.write("not a movie at all"); }},
+        {"header only", [](const QString& path) { QFile::resize(path, 12); }},
+        {"cut in the headers", [&](const QString& path) { QFile::resize(path, FindInFile(path, "strf")); }},
+        {"huge stream count", [](const QString& path) { PatchFileUint32(path, 56, 0xFFFFFFFF); }},
+        {"idx1 points past the end", [&](const QString& path) {
+             PatchFileUint32(path, FindInFile(path, "idx1") + 8 + 8, uint32_t(size));
+         }},
+        {"super index points past the end", [&](const QString& path) {
+             PatchFileUint32(path, FindInFile(path, "indx") + 8 + 24, uint32_t(size) * 10);
+         }, true},
+        {"standard index points past the end", [&](const QString& path) {
+             PatchFileUint32(path, FindInFile(path, "ix00") + 8 + 24, 0x7FFFFFF0);
+         }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = FixturePath(QString("bad-%1.avi").arg(c.name));
+        QFile::copy(c.fromOpenDml ? odml : good, path);
+        c.spoil(path);
+        QString error;
+        EXPECT_FALSE(AviFile::Open(path, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// A file cut in its movie data has lost its index: the headers still read, key frames are unknown.
+TEST(AviFile, FileCutInItsMovieDataListsStreamsWithoutKeyFrames) {
+    const QString path = FixturePath("cut.avi");
+    ASSERT_TRUE(MakeAviFixture(path, ThreeKindsFixture()));
+    ASSERT_TRUE(QFile::resize(path, FindInFile(path, "idx1") - 20));
+    const auto file = AviFile::Open(path);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Info().streams, 4u);
+    EXPECT_EQ(file->FindKeyFrame(0, 0, AviSearch::NextKey), -1);
+}
+
+TEST(AviFile, ReadsFromAnyDeviceAndChangesStreamRecordsOnlyInMemory) {
+    const QString path = FixturePath("three.avi");
+    ASSERT_TRUE(MakeAviFixture(path, ThreeKindsFixture()));
+    QFile source(path);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const auto file = AviFile::Read(buffer);
+    ASSERT_TRUE(file);
+    AviStreamInfo renamed = file->StreamInfo(1);
+    renamed.name = "Commentary";
+    EXPECT_TRUE(file->SetStreamInfo(1, renamed));
+    EXPECT_EQ(file->StreamInfo(1).name, "Commentary");
+    EXPECT_FALSE(file->SetStreamInfo(4, renamed));
+    EXPECT_EQ(AviFile::Open(path)->StreamInfo(1).name, "Audio - en");
+}
+
+// The second RIFF of an OpenDML file moved past 4 GB behind sparse JUNK chunks:
+// its super index entries and its standard index base move with it.
+TEST(AviFile, ReadsIndexesBeyondFourGigabytes) {
+    const QString near = FixturePath("near.avi");
+    ASSERT_TRUE(MakeOpenDmlFixture(near, ThreeKindsFixture(), 2));
+    QFile source(near);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    const qsizetype second = bytes.indexOf("AVIX") - 8;
+    constexpr quint32 junk = 0x90000000u;  // two of them: 4.5 GB
+    constexpr qint64 shift = 2 * (8 + qint64(junk));
+    for (qsizetype indx = bytes.indexOf("indx"); indx > 0 && indx < bytes.indexOf("movi"); indx = bytes.indexOf("indx", indx + 4)) {
+        char* entry = bytes.data() + indx + 8 + 24 + 16;  // the second RIFF's standard index
+        const quint64 index = qFromLittleEndian<quint64>(entry);
+        qToLittleEndian<quint64>(index + shift, entry);
+        qToLittleEndian<quint64>(shift, bytes.data() + index + 8 + 12);
+    }
+    const QString far = FixturePath("far.avi");
+    QFile out(far);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.left(second));
+    for (int i = 0; i < 2; ++i) {
+        out.write("JUNK");
+        const quint32 size = qToLittleEndian(junk);
+        out.write(reinterpret_cast<const char*>(&size), 4);
+        ASSERT_TRUE(out.resize(out.size() + junk));  // a hole
+        out.seek(out.size());
+    }
+    out.write(bytes.mid(second));
+    out.close();
+    ASSERT_GT(QFileInfo(far).size(), qint64(1) << 32);
+
+    const auto a = AviFile::Open(near);
+    const auto b = AviFile::Open(far);
+    ASSERT_TRUE(a && b);
+    for (int stream = 0; stream < 4; ++stream)
+        for (int64_t position = 0; position < 20; ++position) {
+            EXPECT_EQ(a->FindKeyFrame(stream, position, AviSearch::NextKey),
+                      b->FindKeyFrame(stream, position, AviSearch::NextKey)) << stream << " " << position;
+            EXPECT_EQ(a->FindKeyFrame(stream, position, AviSearch::PreviousKey),
+                      b->FindKeyFrame(stream, position, AviSearch::PreviousKey)) << stream << " " << position;
+        }
+    EXPECT_EQ(b->FindKeyFrame(0, 11, AviSearch::PreviousKey), 10) << "key frame 10 lies in the second RIFF";
+}

@@ -1,0 +1,332 @@
+#include "support/MediaFixtures.h"
+
+#include "support/OpenDmlWriter.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/samplefmt.h>
+}
+
+namespace {
+
+struct FreeCodecContext {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FreeFrame {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct FreePacket {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FreeParameters {
+    void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
+};
+struct FreeOutput {
+    void operator()(AVFormatContext* context) const {
+        if (context->pb) avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
+using CodecContext = std::unique_ptr<AVCodecContext, FreeCodecContext>;
+using Frame = std::unique_ptr<AVFrame, FreeFrame>;
+using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;
+using Output = std::unique_ptr<AVFormatContext, FreeOutput>;
+
+struct AviSubtitle : AVSubtitle {
+    AviSubtitle() : AVSubtitle{} {}
+    ~AviSubtitle() { avsubtitle_free(this); }
+    AviSubtitle(const AviSubtitle&) = delete;
+    AviSubtitle& operator=(const AviSubtitle&) = delete;
+};
+
+enum class Kind { Video, Audio, Subtitle };
+
+struct Packet {
+    QByteArray data;
+    int64_t pts = 0;
+    int64_t duration = 0;
+    bool key = true;
+};
+
+struct EncodedStream {
+    Kind kind = Kind::Video;
+    std::unique_ptr<AVCodecParameters, FreeParameters> parameters;
+    AVRational timeBase{1, 1};
+    QString name;
+    std::vector<Packet> packets;
+
+    double Seconds(const Packet& packet) const { return double(packet.pts) * av_q2d(timeBase); }
+};
+
+constexpr int kSampleRate = 48000;
+constexpr int kSubtitleWidth = 16;
+constexpr int kSubtitleHeight = 8;
+
+CodecContext OpenEncoder(AVCodecID id, const std::function<void(AVCodecContext&)>& configure) {
+    const AVCodec* codec = avcodec_find_encoder(id);
+    if (!codec) return nullptr;
+    CodecContext context(avcodec_alloc_context3(codec));
+    if (!context) return nullptr;
+    configure(*context);
+    if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
+    return context;
+}
+
+// Sends a frame (nullptr flushes) and collects the packets that come out.
+bool Encode(AVCodecContext& context, const AVFrame* frame, std::vector<QByteArray>& packets) {
+    if (avcodec_send_frame(&context, frame) < 0) return false;
+    PacketPointer packet(av_packet_alloc());
+    while (avcodec_receive_packet(&context, packet.get()) == 0) {
+        packets.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
+        av_packet_unref(packet.get());
+    }
+    return true;
+}
+
+EncodedStream Described(Kind kind, const AVCodecContext& context, const QString& name) {
+    EncodedStream stream;
+    stream.kind = kind;
+    stream.parameters.reset(avcodec_parameters_alloc());
+    avcodec_parameters_from_context(stream.parameters.get(), &context);
+    stream.timeBase = context.time_base;
+    stream.name = name;
+    return stream;
+}
+
+double DurationSeconds(const MediaFixture& fixture) {
+    return double(fixture.frames) * fixture.rateDenominator / fixture.rateNumerator;
+}
+
+// A key frame and one following frame of a still picture; the movie repeats them.
+bool EncodeVideo(const MediaFixture& fixture, std::vector<EncodedStream>& streams) {
+    CodecContext context = OpenEncoder(AV_CODEC_ID_MPEG4, [&](AVCodecContext& c) {
+        c.width = fixture.width;
+        c.height = fixture.height;
+        c.pix_fmt = AV_PIX_FMT_YUV420P;
+        c.time_base = {fixture.rateDenominator, fixture.rateNumerator};
+        c.framerate = {fixture.rateNumerator, fixture.rateDenominator};
+        c.gop_size = 600;
+        c.max_b_frames = 0;
+        c.codec_tag = MKTAG('D', 'I', 'V', 'X');
+    });
+    Frame frame(av_frame_alloc());
+    if (!context || !frame) return false;
+    frame->format = AV_PIX_FMT_YUV420P;
+    frame->width = fixture.width;
+    frame->height = fixture.height;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) return false;
+    std::vector<QByteArray> encoded;
+    for (int64_t pts = 0; pts < 2; ++pts) {
+        if (av_frame_make_writable(frame.get()) < 0) return false;
+        for (int plane = 0; plane < 3; ++plane) {
+            const int rows = plane == 0 ? fixture.height : fixture.height / 2;
+            std::memset(frame->data[plane], plane == 0 ? 90 : 128, size_t(frame->linesize[plane]) * size_t(rows));
+        }
+        frame->pts = pts;
+        if (!Encode(*context, frame.get(), encoded)) return false;
+    }
+    if (!Encode(*context, nullptr, encoded) || encoded.size() < 2) return false;
+    EncodedStream stream = Described(Kind::Video, *context, fixture.videoName);
+    const int interval = std::max(1, fixture.keyInterval);
+    for (int k = 0; k < fixture.frames; ++k) {
+        const bool key = k % interval == 0;
+        stream.packets.push_back({key ? encoded[0] : encoded[1], k, 1, key});
+    }
+    streams.push_back(std::move(stream));
+    return true;
+}
+
+// One silent AC-3 frame, repeated for as long as the video lasts.
+bool EncodeAudio(const MediaFixture& fixture, const QString& name, std::vector<EncodedStream>& streams) {
+    CodecContext context = OpenEncoder(AV_CODEC_ID_AC3, [](AVCodecContext& c) {
+        c.sample_fmt = AV_SAMPLE_FMT_FLTP;
+        c.sample_rate = kSampleRate;
+        av_channel_layout_default(&c.ch_layout, 1);
+        c.bit_rate = 64000;
+        c.time_base = {1, kSampleRate};
+    });
+    Frame frame(av_frame_alloc());
+    if (!context || !frame) return false;
+    frame->format = context->sample_fmt;
+    frame->nb_samples = context->frame_size;
+    frame->sample_rate = kSampleRate;
+    if (av_channel_layout_copy(&frame->ch_layout, &context->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0)
+        return false;
+    av_samples_set_silence(frame->data, 0, frame->nb_samples, frame->ch_layout.nb_channels, context->sample_fmt);
+    frame->pts = 0;
+    std::vector<QByteArray> encoded;
+    if (!Encode(*context, frame.get(), encoded) || !Encode(*context, nullptr, encoded) || encoded.empty()) return false;
+    EncodedStream stream = Described(Kind::Audio, *context, name);
+    const int frameSize = context->frame_size;
+    const auto count = std::max<int64_t>(1, int64_t(std::ceil(DurationSeconds(fixture) * kSampleRate / frameSize)));
+    for (int64_t j = 0; j < count; ++j) stream.packets.push_back({encoded[0], j * frameSize, frameSize, true});
+    streams.push_back(std::move(stream));
+    return true;
+}
+
+// One four-colour bitmap subtitle shown for the first second.
+bool EncodeSubtitle(const MediaFixture& fixture, const QString& name, std::vector<EncodedStream>& streams) {
+    CodecContext context = OpenEncoder(AV_CODEC_ID_XSUB, [&](AVCodecContext& c) {
+        c.width = fixture.width;
+        c.height = fixture.height;
+        c.time_base = {1, 1000};
+    });
+    if (!context) return false;
+    AviSubtitle subtitle;
+    subtitle.end_display_time = 1000;
+    subtitle.rects = static_cast<AVSubtitleRect**>(av_mallocz(sizeof(AVSubtitleRect*)));
+    if (!subtitle.rects) return false;
+    subtitle.rects[0] = static_cast<AVSubtitleRect*>(av_mallocz(sizeof(AVSubtitleRect)));
+    if (!subtitle.rects[0]) return false;
+    subtitle.num_rects = 1;
+    AVSubtitleRect& rect = *subtitle.rects[0];
+    rect.type = SUBTITLE_BITMAP;
+    rect.w = kSubtitleWidth;
+    rect.h = kSubtitleHeight;
+    rect.nb_colors = 4;
+    rect.linesize[0] = kSubtitleWidth;
+    rect.data[0] = static_cast<uint8_t*>(av_mallocz(kSubtitleWidth * kSubtitleHeight));
+    rect.data[1] = static_cast<uint8_t*>(av_mallocz(4 * sizeof(uint32_t)));
+    if (!rect.data[0] || !rect.data[1]) return false;
+    for (int i = 0; i < kSubtitleWidth * kSubtitleHeight; ++i) rect.data[0][i] = uint8_t(i % 4);
+    const uint32_t palette[4] = {0x00000000, 0xFFFFFFFF, 0xFF000000, 0xFF808080};
+    std::memcpy(rect.data[1], palette, sizeof palette);
+    QByteArray buffer(1 << 16, '\0');
+    const int size = avcodec_encode_subtitle(context.get(), reinterpret_cast<uint8_t*>(buffer.data()),
+                                             int(buffer.size()), &subtitle);
+    if (size <= 0) return false;
+    EncodedStream stream = Described(Kind::Subtitle, *context, name);
+    stream.packets.push_back({buffer.left(size), 0, 1000, true});
+    streams.push_back(std::move(stream));
+    return true;
+}
+
+std::vector<EncodedStream> EncodeAll(const MediaFixture& fixture) {
+    std::vector<EncodedStream> streams;
+    bool made = EncodeVideo(fixture, streams);
+    for (const QString& name : fixture.audioNames) made = made && EncodeAudio(fixture, name, streams);
+    for (const QString& name : fixture.subtitleNames) made = made && EncodeSubtitle(fixture, name, streams);
+    if (!made) streams.clear();
+    return streams;
+}
+
+struct TimedPacket {
+    size_t stream;
+    const Packet* packet;
+};
+
+// Every packet of every stream in presentation order, streams in order at equal times.
+std::vector<TimedPacket> Interleaved(const std::vector<EncodedStream>& streams) {
+    std::vector<TimedPacket> all;
+    for (size_t s = 0; s < streams.size(); ++s)
+        for (const Packet& packet : streams[s].packets) all.push_back({s, &packet});
+    std::stable_sort(all.begin(), all.end(), [&](const TimedPacket& a, const TimedPacket& b) {
+        return streams[a.stream].Seconds(*a.packet) < streams[b.stream].Seconds(*b.packet);
+    });
+    return all;
+}
+
+bool WritePacket(AVFormatContext& output, const EncodedStream& stream, int index, const Packet& packet) {
+    PacketPointer written(av_packet_alloc());
+    if (!written || av_new_packet(written.get(), int(packet.data.size())) < 0) return false;
+    std::memcpy(written->data, packet.data.constData(), size_t(packet.data.size()));
+    written->pts = written->dts = packet.pts;
+    written->duration = packet.duration;
+    written->flags = packet.key ? AV_PKT_FLAG_KEY : 0;
+    written->stream_index = index;
+    av_packet_rescale_ts(written.get(), stream.timeBase, output.streams[index]->time_base);
+    return av_interleaved_write_frame(&output, written.get()) >= 0;
+}
+
+QByteArray ChunkId(size_t index, Kind kind) {
+    static const char* const suffixes[] = {"dc", "wb", "sb"};
+    return QByteArray::number(qulonglong(index)).rightJustified(2, '0') + suffixes[int(kind)];
+}
+
+OdmlStream OpenDmlStream(size_t index, const EncodedStream& stream, const MediaFixture& fixture) {
+    OdmlStream header;
+    header.chunkId = ChunkId(index, stream.kind);
+    header.name = stream.name.toUtf8();
+    header.length = uint32_t(stream.packets.size());
+    const AVCodecParameters& parameters = *stream.parameters;
+    if (stream.kind == Kind::Audio) {
+        header.type = "auds";
+        header.scale = uint32_t(parameters.frame_size);
+        header.rate = uint32_t(parameters.sample_rate);
+        header.format = WaveFormatEx(0x2000, uint16_t(parameters.ch_layout.nb_channels), uint32_t(parameters.sample_rate),
+                                     uint32_t(parameters.bit_rate / 8), 1);
+        return header;
+    }
+    header.type = "vids";
+    header.handler = stream.kind == Kind::Video ? "DIVX" : "DXSB";
+    header.scale = uint32_t(stream.timeBase.num);
+    header.rate = uint32_t(stream.timeBase.den);
+    header.width = int16_t(fixture.width);
+    header.height = int16_t(fixture.height);
+    header.format = BitmapInfoHeader(fixture.width, fixture.height, header.handler);
+    return header;
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+bool MakeAviFixture(const QString& path, const MediaFixture& fixture) {
+    const std::vector<EncodedStream> streams = EncodeAll(fixture);
+    AVFormatContext* raw = nullptr;
+    if (streams.empty() || avformat_alloc_output_context2(&raw, nullptr, "avi", path.toUtf8().constData()) < 0)
+        return false;
+    Output output(raw);
+    for (const EncodedStream& stream : streams) {
+        AVStream* written = avformat_new_stream(output.get(), nullptr);
+        if (!written || avcodec_parameters_copy(written->codecpar, stream.parameters.get()) < 0) return false;
+        written->time_base = stream.timeBase;
+        av_dict_set(&written->metadata, "title", stream.name.toUtf8().constData(), 0);
+    }
+    if (avio_open(&output->pb, path.toUtf8().constData(), AVIO_FLAG_WRITE) < 0 ||
+        avformat_write_header(output.get(), nullptr) < 0)
+        return false;
+    for (const TimedPacket& timed : Interleaved(streams))
+        if (!WritePacket(*output, streams[timed.stream], int(timed.stream), *timed.packet)) return false;
+    return av_write_trailer(output.get()) >= 0;
+}
+
+bool MakeOpenDmlFixture(const QString& path, const MediaFixture& fixture, int riffs) {
+    const std::vector<EncodedStream> streams = EncodeAll(fixture);
+    if (streams.empty()) return false;
+    std::vector<OdmlStream> headers;
+    for (size_t s = 0; s < streams.size(); ++s) headers.push_back(OpenDmlStream(s, streams[s], fixture));
+    std::vector<QByteArray> payloads;
+    std::vector<OdmlChunk> chunks;
+    for (const TimedPacket& timed : Interleaved(streams)) {
+        chunks.push_back({int(timed.stream), int(payloads.size()), timed.packet->key});
+        payloads.push_back(timed.packet->data);
+    }
+    const auto microSeconds = uint32_t(std::llround(1e6 * fixture.rateDenominator / fixture.rateNumerator));
+    return WriteFile(path, OpenDmlWriter::Write(headers, payloads, chunks, microSeconds, riffs));
+}
+
+bool PatchFileUint32(const QString& path, qint64 offset, quint32 value) {
+    QFile file(path);
+    const quint32 little = qToLittleEndian(value);
+    return file.open(QIODevice::ReadWrite) && file.seek(offset) &&
+           file.write(reinterpret_cast<const char*>(&little), sizeof little) == sizeof little;
+}
+
+qint64 FindInFile(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().indexOf(text) : -1;
+}

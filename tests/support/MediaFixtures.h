@@ -1,0 +1,32 @@
+#pragma once
+// Tiny media files made at test time with the FFmpeg libraries: MPEG-4
+// video tagged "DIVX", AC-3 audio and DivX (XSUB) subtitle streams, each with
+// its stream name. Only one key frame and one following frame are encoded;
+// longer movies repeat their packets, so even minutes of movie take a moment.
+
+#include <QString>
+#include <QStringList>
+
+struct MediaFixture {
+    int width = 64;
+    int height = 48;
+    int rateNumerator = 25;  // frames per second as a fraction: 25/1, 30000/1001, 24000/1001
+    int rateDenominator = 1;
+    int frames = 10;
+    int keyInterval = 5;       // a key frame every keyInterval frames from frame 0
+    QString videoName = "Video";
+    QStringList audioNames = {"Audio"};  // one AC-3 stream each, lasting as long as the video
+    QStringList subtitleNames;            // one XSUB stream each, with one subtitle
+};
+
+// Writes the streams (video, then audio, then subtitles) with FFmpeg's AVI muxer. False on failure.
+bool MakeAviFixture(const QString& path, const MediaFixture& fixture);
+
+// Writes the same streams as an OpenDML file of riffs RIFF parts. False on failure.
+bool MakeOpenDmlFixture(const QString& path, const MediaFixture& fixture, int riffs);
+
+// Overwrites the 32-bit little-endian number at offset. False when the file cannot be changed.
+bool PatchFileUint32(const QString& path, qint64 offset, quint32 value);
+
+// The offset of the first occurrence of text in the file, or -1.
+qint64 FindInFile(const QString& path, const QByteArray& text);
