@@ -50,10 +50,11 @@ void ColorToRGB(int32_t color, uint8_t& red, uint8_t& green, uint8_t& blue) {
 }
 
 QString SecondsToTimecode(float seconds) {
-    const int32_t whole = static_cast<int32_t>(std::trunc(seconds));
-    const int32_t hours = whole / 3600;
-    const int32_t minutes = (whole - 3600 * hours) / 60;
-    const int32_t secs = whole - 3600 * hours - 60 * minutes;
+    // 64-bit so that an absurd duration gives a long hour field, never an overflow.
+    const qint64 whole = static_cast<qint64>(std::trunc(seconds));
+    const qint64 hours = whole / 3600;
+    const qint64 minutes = (whole - 3600 * hours) / 60;
+    const qint64 secs = whole - 3600 * hours - 60 * minutes;
     const auto millis = static_cast<qint64>(RoundHalfEven((static_cast<double>(seconds) - whole) * 1000.0));
     return Format(hours, "00") + ':' + Format(minutes, "00") + ':' + Format(secs, "00") + '.' +
            Format(millis, "000");

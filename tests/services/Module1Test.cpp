@@ -76,7 +76,8 @@ TEST(Colours, HexToRGBCutsPadsAndKeepsUnreadableBytes) {
 TEST(Timecode, FormatsHoursMinutesSecondsAndMilliseconds) {
     struct Case { float seconds; const char* text; };
     const Case cases[] = {{0.0f, "00:00:00.000"},   {3661.5f, "01:01:01.500"}, {360000.0f, "100:00:00.000"},
-                          {59.25f, "00:00:59.250"}, {0.1f, "00:00:00.100"},    {7199.04f, "01:59:59.040"}};
+                          {59.25f, "00:00:59.250"}, {0.1f, "00:00:00.100"},    {7199.04f, "01:59:59.040"},
+                          {1e10f, "2777777:46:40.000"}};
     for (const Case& c : cases) EXPECT_EQ(SecondsToTimecode(c.seconds), c.text) << c.seconds;
 }
 
