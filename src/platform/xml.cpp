@@ -3,12 +3,13 @@
 #include "platform/paths.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sstream>
 
 namespace {
 
 constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments;
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
 constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
 
 XmlParseError ErrorAt(const QByteArray& utf8, const pugi::xml_parse_result& result) {
@@ -48,10 +49,32 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
     return LoadUtf8(doc, file.readAll());
 }
 
+bool ParsesAsXml(const char* utf8) {
+    static pugi::xml_document scratch;
+    const bool parses = scratch.load_string(utf8, kParseOptions);
+    scratch.reset();
+    return parses;
+}
+
 QString XmlText(const pugi::xml_node& node) {
     std::ostringstream out;
     node.print(out, "", kSaveOptions, pugi::encoding_utf8);
     return QString::fromStdString(out.str());
+}
+
+bool IsXmlName(const QString& text) {
+    // Letters, digits and the name punctuation; anything beyond ASCII is let through.
+    auto isStart = [](QChar c) { return c.isLetter() || c == '_' || c == ':' || c.unicode() > 0x7f; };
+    auto isPart = [&](QChar c) { return isStart(c) || c.isDigit() || c == '-' || c == '.'; };
+    return !text.isEmpty() && isStart(text.front()) && std::all_of(text.begin(), text.end(), isPart);
+}
+
+pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& query) {
+    try {
+        return node.select_nodes(query.toUtf8().constData());
+    } catch (const pugi::xpath_exception&) {
+        return {};
+    }
 }
 
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
@@ -62,6 +85,8 @@ bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
 }
 
 QString XmlName(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }
+
+QString XmlValue(const pugi::xml_node& node) { return QString::fromUtf8(node.value()); }
 
 QString XmlAttr(const pugi::xml_node& node, const char* name) {
     return QString::fromUtf8(node.attribute(name).value());

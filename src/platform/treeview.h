@@ -1,0 +1,168 @@
+#pragma once
+// The tree control: a plain model of nodes (text, key, image key, tag, parent,
+// children, siblings, expanded and selected state) with a node collection in
+// the order the nodes were added, and a Qt widget that shows such a model.
+//
+// Keys are unique over the whole tree and found in constant time. Adding a node
+// with a key that is present, changing a key to one that is present, or asking
+// for a key or an index that does not exist raises VbError, as the control does;
+// Find() gives no node instead.
+
+#include <QHash>
+#include <QIcon>
+#include <QString>
+#include <QTreeView>
+#include <memory>
+#include <vector>
+
+class TreeView;
+
+// Where a new node goes relative to an existing one.
+enum TreeRelationship : int { tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
+
+// The errors the control raises.
+constexpr int tvwErrIndexOutOfBounds = 35600;
+constexpr int tvwErrElementNotFound = 35601;
+constexpr int tvwErrKeyNotUnique = 35602;
+
+class TreeNode {
+public:
+    const QString& Text() const { return text_; }
+    void SetText(const QString& text);
+    const QString& Key() const { return key_; }
+    void SetKey(const QString& key);
+    const QString& Image() const { return image_; }
+    void SetImage(const QString& image);
+    const QString& Tag() const { return tag_; }
+    void SetTag(const QString& tag) { tag_ = tag; }
+
+    TreeNode* Parent() const { return parent_; }
+    TreeNode* Child() const { return children_.empty() ? nullptr : children_.front(); }
+    TreeNode* LastChild() const { return children_.empty() ? nullptr : children_.back(); }
+    TreeNode* ChildAt(int row) const { return children_[row]; }  // row from 0
+    TreeNode* Next() const;
+    TreeNode* Previous() const;
+    int Children() const { return static_cast<int>(children_.size()); }
+    // The node's place among its parent's children (or the top-level nodes), from 0.
+    int Row() const { return row_; }
+    // The node's 1-based place in the node collection.
+    int Index() const { return index_; }
+
+    bool Expanded() const { return expanded_; }
+    void SetExpanded(bool expanded);
+    bool Selected() const;
+    void SetSelected(bool selected);
+
+    TreeView& Tree() const { return *tree_; }
+
+private:
+    friend class TreeView;
+    TreeView* tree_ = nullptr;
+    TreeNode* parent_ = nullptr;
+    std::vector<TreeNode*> children_;
+    int row_ = 0;
+    int index_ = 0;
+    bool expanded_ = false;
+    bool removed_ = false;
+    QString text_, key_, image_, tag_;
+};
+
+// What a view of the model is told; the model never calls Qt.
+class TreeViewObserver {
+public:
+    virtual ~TreeViewObserver() = default;
+    virtual void NodeAboutToBeInserted(TreeNode* parent, int row) = 0;
+    virtual void NodeInserted() = 0;
+    virtual void NodeAboutToBeRemoved(TreeNode* parent, int row) = 0;
+    virtual void NodeRemoved() = 0;
+    virtual void NodeChanged(TreeNode* node) = 0;
+    virtual void TreeAboutToBeReset() = 0;
+    virtual void TreeReset() = 0;
+    virtual void ExpandedChanged(TreeNode* node) = 0;
+    virtual void SelectionChanged(TreeNode* node) = 0;
+};
+
+class TreeView {
+public:
+    TreeView() = default;
+    TreeView(const TreeView&) = delete;
+    TreeView& operator=(const TreeView&) = delete;
+    ~TreeView();
+
+    // Adds a node in the given relationship to relative; with no relative node it
+    // becomes the last top-level node. An empty key means none.
+    TreeNode* Add(TreeNode* relative, TreeRelationship relationship, const QString& key, const QString& text,
+                  const QString& image = QString());
+    // Removes a node with its whole subtree; the collection closes the gap.
+    void Remove(TreeNode* node);
+    void Remove(int index);
+    void Remove(const QString& key);
+    void Clear();
+
+    int Count() const { return static_cast<int>(nodes_.size()); }
+    TreeNode* Item(int index) const;          // 1-based
+    TreeNode* Item(const QString& key) const;
+    TreeNode* Find(const QString& key) const;  // no node for a missing key
+
+    // The top-level nodes in their shown order.
+    const std::vector<TreeNode*>& TopNodes() const { return topNodes_; }
+
+    TreeNode* SelectedItem() const { return selected_; }
+    void SetSelectedItem(TreeNode* node);
+
+    // Exchanges the whole content with another tree; each observer sees a reset.
+    void Swap(TreeView& other);
+
+    void SetObserver(TreeViewObserver* observer) { observer_ = observer; }
+
+private:
+    friend class TreeNode;
+    std::vector<TreeNode*>& SiblingsOf(TreeNode* parent) { return parent ? parent->children_ : topNodes_; }
+    void Insert(TreeNode* node, TreeNode* parent, int row);
+    void Rekey(TreeNode* node, const QString& key);
+    void CollectSubtree(TreeNode* node, std::vector<TreeNode*>& out);
+    void NodeChanged(TreeNode* node);
+
+    std::vector<std::unique_ptr<TreeNode>> nodes_;  // the collection, in add order
+    std::vector<TreeNode*> topNodes_;
+    QHash<QString, TreeNode*> byKey_;
+    TreeNode* selected_ = nullptr;
+    TreeViewObserver* observer_ = nullptr;
+};
+
+class TreeItemModel;
+
+// Shows a TreeView with the pictures of an image list found by the nodes' image
+// keys. Expanding, collapsing and selecting in the widget update the model and
+// the other way round; a click on a node is reported by NodeClick only when the
+// user makes it.
+class TreeViewWidget : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit TreeViewWidget(QWidget* parent = nullptr);
+    ~TreeViewWidget() override;
+
+    void SetTree(TreeView* tree);
+    TreeView* Tree() const { return tree_; }
+    // The pictures by image key.
+    QHash<QString, QIcon>& ImageList() { return images_; }
+    const QHash<QString, QIcon>& ImageList() const { return images_; }
+
+    QModelIndex IndexOf(const TreeNode* node) const;
+    TreeNode* NodeAt(const QModelIndex& index) const;
+
+signals:
+    void NodeClick(TreeNode* node);
+
+private:
+    friend class TreeItemModel;
+    void ShowExpanded(TreeNode* node);
+    void ShowSelected(TreeNode* node);
+    void ShowAllExpanded();
+
+    TreeView* tree_ = nullptr;
+    TreeItemModel* model_ = nullptr;
+    QHash<QString, QIcon> images_;
+    bool syncing_ = false;
+};
