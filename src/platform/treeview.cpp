@@ -11,7 +11,31 @@ namespace {
     throw VbError(number, QStringLiteral("TreeView"), QString::fromLatin1(description));
 }
 
+quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
+
 }  // namespace
+
+// ---- TreeKey ----
+
+TreeKey::TreeKey(const QString& text) {
+    // A letter and up to 15 digits without leading zeros; anything else is kept as text.
+    const qsizetype size = text.size();
+    bool numbered = size >= 2 && size <= 16 && text[0].unicode() < 128 && text[0].isLetter() &&
+                    (text[1] != '0' || size == 2);
+    qint64 number = 0;
+    for (qsizetype i = 1; numbered && i < size; ++i) {
+        numbered = text[i] >= '0' && text[i] <= '9';
+        number = number * 10 + (text[i].unicode() - '0');
+    }
+    if (numbered) {
+        letter_ = static_cast<char>(text[0].unicode());
+        number_ = number;
+    } else {
+        text_ = text;
+    }
+}
+
+QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString::number(number_) : text_; }
 
 // ---- TreeNode ----
 
@@ -20,7 +44,7 @@ void TreeNode::SetText(const QString& text) {
     tree_->NodeChanged(this);
 }
 
-void TreeNode::SetKey(const QString& key) { tree_->Rekey(this, key); }
+void TreeNode::SetKey(const TreeKey& key) { tree_->Rekey(this, key); }
 
 void TreeNode::SetImage(const QString& image) {
     image_ = image;
@@ -51,7 +75,7 @@ void TreeNode::SetSelected(bool selected) {
 
 TreeView::~TreeView() = default;
 
-TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const QString& key, const QString& text,
+TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                         const QString& image) {
     TreeNode* parent = nullptr;
     int row = static_cast<int>(topNodes_.size());
@@ -63,7 +87,7 @@ TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const
         default: throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
         }
     }
-    if (!key.isEmpty() && byKey_.contains(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
+    if (!key.IsEmpty() && Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
 
     auto owned = std::make_unique<TreeNode>();
     TreeNode* node = owned.get();
@@ -73,7 +97,7 @@ TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const
     node->image_ = image;
     nodes_.push_back(std::move(owned));
     node->index_ = Count();
-    if (!key.isEmpty()) byKey_.insert(key, node);
+    IndexKey(key, node);
     Insert(node, parent, row);
     return node;
 }
@@ -102,7 +126,7 @@ void TreeView::Remove(TreeNode* node) {
     bool selectionGone = false;
     for (TreeNode* gone : subtree) {
         gone->removed_ = true;
-        if (!gone->key_.isEmpty()) byKey_.remove(gone->key_);
+        UnindexKey(gone->key_);
         if (gone == selected_) selectionGone = true;
     }
     if (selectionGone) selected_ = nullptr;
@@ -125,12 +149,14 @@ void TreeView::Remove(TreeNode* node) {
 
 void TreeView::Remove(int index) { Remove(Item(index)); }
 
-void TreeView::Remove(const QString& key) { Remove(Item(key)); }
+void TreeView::Remove(const TreeKey& key) { Remove(Item(key)); }
 
 void TreeView::Clear() {
     if (observer_) observer_->TreeAboutToBeReset();
     selected_ = nullptr;
-    byKey_.clear();
+    for (auto& numbers : byNumber_) numbers.clear();
+    byFarNumber_.clear();
+    byText_.clear();
     topNodes_.clear();
     nodes_.clear();
     if (observer_) observer_->TreeReset();
@@ -141,13 +167,43 @@ TreeNode* TreeView::Item(int index) const {
     return nodes_[index - 1].get();
 }
 
-TreeNode* TreeView::Item(const QString& key) const {
+TreeNode* TreeView::Item(const TreeKey& key) const {
     TreeNode* node = Find(key);
     if (!node) RaiseTreeError(tvwErrElementNotFound, "Element not found");
     return node;
 }
 
-TreeNode* TreeView::Find(const QString& key) const { return byKey_.value(key, nullptr); }
+TreeNode* TreeView::Find(const TreeKey& key) const {
+    if (!key.IsNumbered()) return byText_.value(key.Text(), nullptr);
+    const auto& numbers = byNumber_[uchar(key.Letter())];
+    if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()]) return numbers[key.Number()];
+    return byFarNumber_.value(FarNumberKey(key), nullptr);
+}
+
+void TreeView::IndexKey(const TreeKey& key, TreeNode* node) {
+    if (key.IsEmpty()) return;
+    if (!key.IsNumbered()) {
+        byText_.insert(key.Text(), node);
+        return;
+    }
+    // The vector grows only as far as keeps it at least about half full.
+    auto& numbers = byNumber_[uchar(key.Letter())];
+    const qint64 size = static_cast<qint64>(numbers.size());
+    if (key.Number() >= size && key.Number() <= 2 * size + 1024) numbers.resize(key.Number() + 1);
+    if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = node;
+    else byFarNumber_.insert(FarNumberKey(key), node);
+}
+
+void TreeView::UnindexKey(const TreeKey& key) {
+    if (key.IsEmpty()) return;
+    if (!key.IsNumbered()) {
+        byText_.remove(key.Text());
+        return;
+    }
+    auto& numbers = byNumber_[uchar(key.Letter())];
+    if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()]) numbers[key.Number()] = nullptr;
+    else byFarNumber_.remove(FarNumberKey(key));
+}
 
 void TreeView::SetSelectedItem(TreeNode* node) {
     if (selected_ == node) return;
@@ -155,12 +211,12 @@ void TreeView::SetSelectedItem(TreeNode* node) {
     if (observer_) observer_->SelectionChanged(node);
 }
 
-void TreeView::Rekey(TreeNode* node, const QString& key) {
+void TreeView::Rekey(TreeNode* node, const TreeKey& key) {
     if (node->key_ == key) return;
-    if (!key.isEmpty() && byKey_.contains(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-    if (!node->key_.isEmpty()) byKey_.remove(node->key_);
+    if (!key.IsEmpty() && Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
+    UnindexKey(node->key_);
     node->key_ = key;
-    if (!key.isEmpty()) byKey_.insert(key, node);
+    IndexKey(key, node);
 }
 
 void TreeView::NodeChanged(TreeNode* node) {
@@ -172,7 +228,9 @@ void TreeView::Swap(TreeView& other) {
     if (other.observer_) other.observer_->TreeAboutToBeReset();
     nodes_.swap(other.nodes_);
     topNodes_.swap(other.topNodes_);
-    byKey_.swap(other.byKey_);
+    byNumber_.swap(other.byNumber_);
+    byFarNumber_.swap(other.byFarNumber_);
+    byText_.swap(other.byText_);
     std::swap(selected_, other.selected_);
     for (auto& node : nodes_) node->tree_ = this;
     for (auto& node : other.nodes_) node->tree_ = &other;

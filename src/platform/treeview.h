@@ -12,10 +12,34 @@
 #include <QIcon>
 #include <QString>
 #include <QTreeView>
+#include <array>
 #include <memory>
 #include <vector>
 
 class TreeView;
+
+// A node key. Most keys are a letter and a decimal number ("k7", "a12"): those
+// are held and found as numbers, any other text as text. An empty key is none.
+class TreeKey {
+public:
+    TreeKey() = default;
+    TreeKey(const QString& text);  // implicit: keys are written as texts
+    TreeKey(const char* text) : TreeKey(QString::fromUtf8(text)) {}
+    // letter is an ASCII letter and number at least 0.
+    TreeKey(char letter, qint64 number) : letter_(letter), number_(number) {}
+
+    bool IsEmpty() const { return letter_ == 0 && text_.isEmpty(); }
+    bool IsNumbered() const { return letter_ != 0; }
+    char Letter() const { return letter_; }
+    qint64 Number() const { return number_; }
+    QString Text() const;
+    bool operator==(const TreeKey& other) const = default;
+
+private:
+    char letter_ = 0;  // 0 for a key held as text
+    qint64 number_ = 0;
+    QString text_;
+};
 
 // Where a new node goes relative to an existing one.
 enum TreeRelationship : int { tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
@@ -29,8 +53,8 @@ class TreeNode {
 public:
     const QString& Text() const { return text_; }
     void SetText(const QString& text);
-    const QString& Key() const { return key_; }
-    void SetKey(const QString& key);
+    QString Key() const { return key_.Text(); }
+    void SetKey(const TreeKey& key);
     const QString& Image() const { return image_; }
     void SetImage(const QString& image);
     const QString& Tag() const { return tag_; }
@@ -64,7 +88,8 @@ private:
     int index_ = 0;
     bool expanded_ = false;
     bool removed_ = false;
-    QString text_, key_, image_, tag_;
+    TreeKey key_;
+    QString text_, image_, tag_;
 };
 
 // What a view of the model is told; the model never calls Qt.
@@ -91,18 +116,18 @@ public:
 
     // Adds a node in the given relationship to relative; with no relative node it
     // becomes the last top-level node. An empty key means none.
-    TreeNode* Add(TreeNode* relative, TreeRelationship relationship, const QString& key, const QString& text,
+    TreeNode* Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                   const QString& image = QString());
     // Removes a node with its whole subtree; the collection closes the gap.
     void Remove(TreeNode* node);
     void Remove(int index);
-    void Remove(const QString& key);
+    void Remove(const TreeKey& key);
     void Clear();
 
     int Count() const { return static_cast<int>(nodes_.size()); }
     TreeNode* Item(int index) const;          // 1-based
-    TreeNode* Item(const QString& key) const;
-    TreeNode* Find(const QString& key) const;  // no node for a missing key
+    TreeNode* Item(const TreeKey& key) const;
+    TreeNode* Find(const TreeKey& key) const;  // no node for a missing key
 
     // The top-level nodes in their shown order.
     const std::vector<TreeNode*>& TopNodes() const { return topNodes_; }
@@ -119,13 +144,19 @@ private:
     friend class TreeNode;
     std::vector<TreeNode*>& SiblingsOf(TreeNode* parent) { return parent ? parent->children_ : topNodes_; }
     void Insert(TreeNode* node, TreeNode* parent, int row);
-    void Rekey(TreeNode* node, const QString& key);
+    void Rekey(TreeNode* node, const TreeKey& key);
+    void IndexKey(const TreeKey& key, TreeNode* node);
+    void UnindexKey(const TreeKey& key);
     void CollectSubtree(TreeNode* node, std::vector<TreeNode*>& out);
     void NodeChanged(TreeNode* node);
 
     std::vector<std::unique_ptr<TreeNode>> nodes_;  // the collection, in add order
     std::vector<TreeNode*> topNodes_;
-    QHash<QString, TreeNode*> byKey_;
+    // Numbered keys by letter in vectors indexed by the number while the numbers
+    // are dense, far-off numbers by letter and number, other keys by text.
+    std::array<std::vector<TreeNode*>, 128> byNumber_;
+    QHash<quint64, TreeNode*> byFarNumber_;
+    QHash<QString, TreeNode*> byText_;
     TreeNode* selected_ = nullptr;
     TreeViewObserver* observer_ = nullptr;
 };

@@ -1,0 +1,124 @@
+// Loading and saving a generated project of about 10 MB, beside bare pugixml
+// parsing and saving the same file; and how the tree's operations grow with its size.
+
+#include "../tests/project/ProjectFiles.h"
+#include "platform/xml.h"
+#include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
+#include "project/XmlToTreeView.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr unsigned kBareParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
+constexpr unsigned kBareSaveOptions = pugi::format_raw | pugi::format_no_declaration;
+
+// The generated project, written once per run.
+struct BenchFiles {
+    QTemporaryDir folder;
+    QString project = folder.filePath("project.xml");
+    QString saved = folder.filePath("saved.xml");
+    qint64 bytes = 0;
+
+    BenchFiles() {
+        const std::string text = GeneratedProject({400, 22, 400, 26});
+        QFile file(project);
+        if (file.open(QIODevice::WriteOnly)) bytes = file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+};
+
+const BenchFiles& Files() {
+    static const BenchFiles files;
+    return files;
+}
+
+void LoadXmlFileToTreeBench(benchmark::State& state) {
+    for (auto _ : state) {
+        const bool loaded = LoadXmlFileToTree(Files().project, Project().Tree());
+        if (!loaded) state.SkipWithError("the project did not load");
+    }
+    state.counters["nodes"] = Project().Tree().Count();
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+}
+BENCHMARK(LoadXmlFileToTreeBench)->Unit(benchmark::kMillisecond);
+
+void BarePugixmlParse(benchmark::State& state) {
+    const QByteArray path = Files().project.toUtf8();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_file(path.constData(), kBareParseOptions)) state.SkipWithError("the project did not parse");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+}
+BENCHMARK(BarePugixmlParse)->Unit(benchmark::kMillisecond);
+
+void SaveTreeToXmlFileBench(benchmark::State& state) {
+    LoadXmlFileToTree(Files().project, Project().Tree());
+    for (auto _ : state) SaveTreeToXmlFile(Project().Tree(), Files().saved, true);
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+}
+BENCHMARK(SaveTreeToXmlFileBench)->Unit(benchmark::kMillisecond);
+
+void BarePugixmlSave(benchmark::State& state) {
+    pugi::xml_document doc;
+    doc.load_file(Files().project.toUtf8().constData(), kBareParseOptions);
+    const QByteArray path = Files().saved.toUtf8();
+    for (auto _ : state)
+        if (!doc.save_file(path.constData(), "", kBareSaveOptions)) state.SkipWithError("the file was not written");
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+}
+BENCHMARK(BarePugixmlSave)->Unit(benchmark::kMillisecond);
+
+// A tree of n nodes: elements of four attribute leaves each below one flat parent.
+void FillTree(TreeView& tree, int64_t n) {
+    TreeNode* root = tree.Add(nullptr, tvwChild, "k0", "root");
+    for (int64_t i = 1; tree.Count() < n; ++i) {
+        TreeNode* element = tree.Add(root, tvwChild, "k" + QString::number(i), "Element");
+        for (int a = 0; a < 4; ++a) tree.Add(element, tvwChild, QString(), "name = value", "prop");
+    }
+}
+
+// One lookup by key: constant whatever the size.
+void TreeFindByKey(benchmark::State& state) {
+    TreeView tree;
+    FillTree(tree, state.range(0));
+    const QString key = "k" + QString::number(state.range(0) / 10);
+    for (auto _ : state) benchmark::DoNotOptimize(tree.Find(key));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(TreeFindByKey)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity();
+
+// Removing an early element and putting it back before its sibling: linear at worst.
+void TreeRemoveAndInsert(benchmark::State& state) {
+    TreeView tree;
+    FillTree(tree, state.range(0));
+    for (auto _ : state) {
+        TreeNode* next = tree.Find("k3");
+        tree.Remove(QStringLiteral("k2"));
+        TreeNode* back = tree.Add(next, tvwPrevious, "k2", "Element");
+        tree.Add(back, tvwChild, QString(), "name = value", "prop");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(TreeRemoveAndInsert)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity();
+
+// Reading one attribute of every element: linear in the number of nodes.
+void TreeReadEveryAttribute(benchmark::State& state) {
+    TreeView tree;
+    FillTree(tree, state.range(0));
+    for (auto _ : state) {
+        for (TreeNode* element = tree.Item(1)->Child(); element; element = element->Next())
+            benchmark::DoNotOptimize(Project().GetPropertyInNode(element, QStringLiteral("name")));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(TreeReadEveryAttribute)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,225 @@
+#include "project/XmlToTreeView.h"
+
+#include "platform/dialogs.h"
+#include "platform/vbcompat.h"
+#include "project/ProjectTree.h"
+
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Why a load stops part way; the caller undoes what was built.
+struct LoadRefused {
+    QString message;
+};
+
+TreeKey CounterKey(char prefix, int32_t number) { return TreeKey(prefix, number); }
+
+// The parser's name for a node, as the tree shows it.
+QString NodeName(const pugi::xml_node& node) {
+    return node.type() == pugi::node_cdata ? QStringLiteral("#cdata-section") : XmlName(node);
+}
+
+bool IsProcessingInstruction(const pugi::xml_node& node) {
+    return node.type() == pugi::node_pi || node.type() == pugi::node_declaration;
+}
+
+// Builds tree nodes from parsed XML with its own copies of the load counters and
+// NextObjectID, which the caller takes over only when the load succeeds.
+class TreeBuilder {
+public:
+    TreeBuilder(TreeView& tree, const LoadCounters& counters, int32_t nextObjectID)
+        : tree_(tree), counters_(counters), nextObjectID_(nextObjectID) {}
+
+    // One node at the top of the input; an element comes with its whole subtree.
+    void AddTopLevelNode(const pugi::xml_node& source, TreeNode* relative, TreeRelationship relationship,
+                         const QString& elementImage) {
+        if (IsProcessingInstruction(source)) {
+            AddTop(relative, relationship, CounterKey('n', ++counters_.elements), NodeName(source),
+                   QStringLiteral("procinstr"));
+        } else if (source.type() == pugi::node_comment) {
+            AddTop(relative, relationship, CounterKey('c', ++counters_.comments), XmlValue(source),
+                   QStringLiteral("comment"));
+        } else {
+            const QString name = NodeName(source);
+            TreeNode* node = AddTop(relative, relationship, CounterKey('n', ++counters_.elements), name,
+                                    elementImage.isEmpty() ? ImageOfElement(name) : elementImage);
+            AddXmlAttributesToTree(node, source);
+            AddXmlChildrenToTree(node, source);
+        }
+    }
+
+    void Commit(ProjectTree& project) const {
+        project.Counters = counters_;
+        project.NextObjectID = nextObjectID_;
+    }
+
+    // Takes out the top-level nodes added so far.
+    void Undo() {
+        for (auto it = added_.rbegin(); it != added_.rend(); ++it) tree_.Remove(*it);
+        added_.clear();
+    }
+
+private:
+    TreeNode* AddTop(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
+                     const QString& image) {
+        TreeNode* node = tree_.Add(relative, relationship, key, text, image);
+        added_.push_back(node);
+        return node;
+    }
+
+    void AddXmlAttributesToTree(TreeNode* node, const pugi::xml_node& element) {
+        const bool isMediaTrack = TextEquals(node->Text(), QStringLiteral("mediatrack"));
+        for (const pugi::xml_attribute& attribute : element.attributes()) {
+            const TreeKey key = CounterKey('a', ++counters_.attributes);
+            QString image = QStringLiteral("prop");
+            if (qstricmp(attribute.name(), "objectid") == 0) {
+                TakeObjectId(node, QString::fromUtf8(attribute.value()));
+                image = QStringLiteral("objectid");
+            }
+            if (isMediaTrack && qstricmp(attribute.name(), "type") == 0) {
+                const QString trackImage = ImageOfMediaTrackType(QString::fromUtf8(attribute.value()));
+                if (!trackImage.isEmpty()) node->SetImage(trackImage);
+            }
+            tree_.Add(node, tvwChild, key, LeafText(attribute), image);
+        }
+    }
+
+    void AddXmlChildrenToTree(TreeNode* node, const pugi::xml_node& element) {
+        for (const pugi::xml_node& child : element.children()) {
+            switch (child.type()) {
+            case pugi::node_pcdata:
+                tree_.Add(node, tvwChild, CounterKey('t', ++counters_.texts), XmlValue(child), QStringLiteral("text"));
+                break;
+            case pugi::node_comment: AddComment(node, child); break;
+            default: AddElement(node, child); break;
+            }
+        }
+    }
+
+    void AddComment(TreeNode* node, const pugi::xml_node& comment) {
+        ++counters_.comments;
+        if (ParsesAsXml(comment.value())) {
+            node->SetTag(XmlValue(comment));
+            return;
+        }
+        TreeNode* leaf = tree_.Add(node, tvwChild, CounterKey('c', counters_.comments), XmlValue(comment),
+                                   QStringLiteral("comment"));
+        leaf->SetTag(leaf->Text());
+    }
+
+    void AddElement(TreeNode* node, const pugi::xml_node& element) {
+        const QString name = NodeName(element);
+        QString image = ImageOfElement(name);
+        if (image == QLatin1String("node") && TextEquals(node->Text(), QStringLiteral("action")))
+            image = QStringLiteral("action");
+        TreeNode* child = tree_.Add(node, tvwChild, CounterKey('n', ++counters_.elements), name, image);
+        if (element.type() == pugi::node_element) AddXmlAttributesToTree(child, element);
+        AddXmlChildrenToTree(child, element);
+    }
+
+    // Keys the element by its objectID as written and raises NextObjectID past its number.
+    void TakeObjectId(TreeNode* node, const QString& value) {
+        const TreeKey key(QStringLiteral("k") + value);
+        if (const TreeNode* owner = tree_.Find(key); owner && owner != node)
+            throw LoadRefused{QStringLiteral("More than one element has the objectID ") + value +
+                              QStringLiteral(". Nothing was loaded.")};
+        const double number = RoundHalfEven(Val(value));
+        if (number < std::numeric_limits<int32_t>::min() || number >= std::numeric_limits<int32_t>::max())
+            throw LoadRefused{QStringLiteral("The objectID ") + value +
+                              QStringLiteral(" is out of range. Nothing was loaded.")};
+        node->SetKey(key);
+        if (nextObjectID_ <= number) nextObjectID_ = static_cast<int32_t>(number) + 1;
+    }
+
+    // "name = value" from the parser's UTF-8 in one conversion.
+    QString LeafText(const pugi::xml_attribute& attribute) {
+        buffer_.assign(attribute.name()).append(" = ").append(attribute.value());
+        return QString::fromUtf8(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
+    }
+
+    TreeView& tree_;
+    LoadCounters counters_;
+    int32_t nextObjectID_;
+    std::vector<TreeNode*> added_;
+    std::string buffer_;
+};
+
+// Runs the building of a load; the message when it stops part way.
+template <typename Build>
+std::optional<QString> Refusal(Build build) {
+    try {
+        build();
+        return std::nullopt;
+    } catch (const LoadRefused& refused) {
+        return refused.message;
+    } catch (const VbError& error) {
+        return error.Description();
+    }
+}
+
+}  // namespace
+
+void ShowXmlParseError(const XmlParseError& error) {
+    const QString crlf = QStringLiteral("\r\n");
+    const QString text = QStringLiteral("Error occured when parsing the XML file") + crlf + crlf +
+                         QStringLiteral("Error Code: ") + QString::number(error.errorCode) + crlf +
+                         QStringLiteral("Line Number: ") + QString::number(error.line) + crlf +
+                         QStringLiteral("Line Position: ") + QString::number(error.linePos) + crlf +
+                         QStringLiteral("Reason: ") + error.reason + crlf;
+    MsgBox(text, vbExclamation | vbOKOnly, QStringLiteral("XML Parse Error"));
+}
+
+bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
+    auto doc = std::make_unique<pugi::xml_document>();
+    if (auto error = LoadXmlFile(*doc, path)) {
+        ShowXmlParseError(*error);
+        return false;
+    }
+    const pugi::xml_node first = doc->first_child();
+    if (first.type() != pugi::node_element || qstricmp(first.name(), "riduzazadodorezi") != 0) {
+        MsgBox(QStringLiteral("Seems that this xml file is not a valid DivX xml file"), vbOKOnly);
+        return false;
+    }
+    ProjectTree& project = Project();
+    TreeView fresh;
+    TreeBuilder builder(fresh, LoadCounters{}, project.NextObjectID);
+    const auto refusal = Refusal([&] {
+        for (const pugi::xml_node& node : doc->children())
+            builder.AddTopLevelNode(node, nullptr, tvwChild, QStringLiteral("divx"));
+    });
+    if (refusal) {
+        MsgBox(*refusal, vbExclamation | vbOKOnly);
+        return false;
+    }
+    tree.Swap(fresh);
+    builder.Commit(project);
+    project.ReplaceTreeXmlDoc(std::move(doc));
+    return true;
+}
+
+bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative, TreeRelationship relationship) {
+    pugi::xml_document doc;
+    if (auto error = LoadXmlText(doc, text)) {
+        ShowXmlParseError(*error);
+        return false;
+    }
+    ProjectTree& project = Project();
+    TreeBuilder builder(tree, project.Counters, project.NextObjectID);
+    const auto refusal = Refusal([&] {
+        for (const pugi::xml_node& node : doc.children())
+            builder.AddTopLevelNode(node, relative, relationship, QString());
+    });
+    if (refusal) {
+        builder.Undo();
+        MsgBox(*refusal, vbExclamation | vbOKOnly);
+        return false;
+    }
+    builder.Commit(project);
+    return true;
+}
