@@ -3,7 +3,11 @@
 #include "platform/vbcompat.h"
 
 #include <QAbstractItemModel>
+#include <QStringEncoder>
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -37,109 +41,282 @@ TreeKey::TreeKey(const QString& text) {
 
 QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString::number(number_) : text_; }
 
+// ---- TreeStore ----
+
+// Everything a tree holds, apart from its observer, so that two trees swap their
+// content by swapping one pointer. Nodes live in chunks and removed ones are
+// used again; their texts as added live in UTF-8 chunks freed with the store.
+class TreeStore {
+public:
+    explicit TreeStore(TreeView* owner) : owner(owner) { top.store_ = this; }
+
+    TreeView* owner;
+    TreeNode top;                    // the hidden parent of the top-level nodes
+    std::vector<TreeNode*> nodes;    // the collection, in add order
+    TreeNode* selected = nullptr;
+
+    TreeViewObserver* Observer() const { return owner->Observer(); }
+
+    TreeNode* NewNode() {
+        if (!freeNodes_.empty()) {
+            TreeNode* node = freeNodes_.back();
+            freeNodes_.pop_back();
+            return node;
+        }
+        if (nodeChunks_.empty() || usedInChunk_ == kNodesPerChunk) {
+            nodeChunks_.push_back(std::make_unique<TreeNode[]>(kNodesPerChunk));
+            usedInChunk_ = 0;
+        }
+        TreeNode* node = &nodeChunks_.back()[usedInChunk_++];
+        node->store_ = this;
+        return node;
+    }
+
+    // Blanks a removed node and keeps it for the next one added.
+    void FreeNode(TreeNode* node) {
+        *node = TreeNode();
+        node->store_ = this;
+        freeNodes_.push_back(node);
+    }
+
+    std::string_view StoreUtf8(std::initializer_list<std::string_view> pieces) {
+        size_t size = 0;
+        for (std::string_view piece : pieces) size += piece.size();
+        if (size == 0) return {};
+        if (textChunks_.empty() || textUsed_ + size > textChunkSize_) {
+            textChunkSize_ = std::max(kTextChunk, size);
+            textChunks_.push_back(std::make_unique<char[]>(textChunkSize_));
+            textUsed_ = 0;
+        }
+        char* start = textChunks_.back().get() + textUsed_;
+        char* out = start;
+        for (std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
+        textUsed_ += size;
+        return {start, size};
+    }
+
+    // Links node into parent's children before `before` (at the end when none).
+    void Link(TreeNode* node, TreeNode* parent, TreeNode* before) {
+        node->parent_ = parent;
+        node->next_ = before;
+        node->previous_ = before ? before->previous_ : parent->lastChild_;
+        (node->previous_ ? node->previous_->next_ : parent->firstChild_) = node;
+        (before ? before->previous_ : parent->lastChild_) = node;
+        ++parent->children_;
+        node->row_ = node->previous_ ? node->previous_->row_ + 1 : 0;
+        for (TreeNode* after = before; after; after = after->next_) ++after->row_;
+        ForgetCursor();
+    }
+
+    void Unlink(TreeNode* node) {
+        TreeNode* parent = node->parent_;
+        (node->previous_ ? node->previous_->next_ : parent->firstChild_) = node->next_;
+        (node->next_ ? node->next_->previous_ : parent->lastChild_) = node->previous_;
+        --parent->children_;
+        for (TreeNode* after = node->next_; after; after = after->next_) --after->row_;
+        ForgetCursor();
+    }
+
+    // Children by row, walking from the nearest of the first, the last and the
+    // child found last time, so that a view reading rows in order takes one step each.
+    TreeNode* ChildAt(const TreeNode* parent, int row) const {
+        if (row < 0 || row >= parent->children_) return nullptr;
+        TreeNode* from = parent->firstChild_;
+        if (parent->children_ - 1 - row < row) from = parent->lastChild_;
+        if (cursorParent_ == parent && std::abs(cursorNode_->row_ - row) < std::abs(from->row_ - row))
+            from = cursorNode_;
+        while (from->row_ < row) from = from->next_;
+        while (from->row_ > row) from = from->previous_;
+        cursorParent_ = parent;
+        cursorNode_ = from;
+        return from;
+    }
+
+    void ForgetCursor() { cursorParent_ = nullptr; }
+
+    TreeNode* Find(const TreeKey& key) const {
+        if (!key.IsNumbered()) return byText_.value(key.Text(), nullptr);
+        const auto& numbers = byNumber_[uchar(key.Letter())];
+        if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()]) return numbers[key.Number()];
+        return byFarNumber_.value(FarNumberKey(key), nullptr);
+    }
+
+    void IndexKey(const TreeKey& key, TreeNode* node) {
+        if (key.IsEmpty()) return;
+        if (!key.IsNumbered()) {
+            byText_.insert(key.Text(), node);
+            return;
+        }
+        // A vector grows only as far as keeps it about half full at least.
+        auto& numbers = byNumber_[uchar(key.Letter())];
+        const qint64 size = static_cast<qint64>(numbers.size());
+        if (key.Number() >= size && key.Number() <= 2 * size + 1024) numbers.resize(key.Number() + 1);
+        if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = node;
+        else byFarNumber_.insert(FarNumberKey(key), node);
+    }
+
+    void UnindexKey(const TreeKey& key) {
+        if (key.IsEmpty()) return;
+        if (!key.IsNumbered()) {
+            byText_.remove(key.Text());
+            return;
+        }
+        auto& numbers = byNumber_[uchar(key.Letter())];
+        if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()])
+            numbers[key.Number()] = nullptr;
+        else
+            byFarNumber_.remove(FarNumberKey(key));
+    }
+
+private:
+    static constexpr int kNodesPerChunk = 4096;
+    static constexpr size_t kTextChunk = 1 << 20;
+
+    std::vector<std::unique_ptr<TreeNode[]>> nodeChunks_;
+    int usedInChunk_ = 0;
+    std::vector<TreeNode*> freeNodes_;
+    std::vector<std::unique_ptr<char[]>> textChunks_;
+    size_t textUsed_ = 0;
+    size_t textChunkSize_ = 0;
+
+    // Numbered keys by letter in vectors indexed by the number while the numbers
+    // are dense, far-off numbers by letter and number, other keys by text.
+    std::array<std::vector<TreeNode*>, 128> byNumber_;
+    QHash<quint64, TreeNode*> byFarNumber_;
+    QHash<QString, TreeNode*> byText_;
+
+    mutable const TreeNode* cursorParent_ = nullptr;
+    mutable TreeNode* cursorNode_ = nullptr;
+};
+
 // ---- TreeNode ----
+
+const QString& TreeNode::Text() const {
+    if (utf8_ && text_.isNull()) text_ = QString::fromUtf8(utf8_, utf8Size_);
+    return text_;
+}
 
 void TreeNode::SetText(const QString& text) {
     text_ = text;
-    tree_->NodeChanged(this);
+    utf8_ = nullptr;
+    if (auto* observer = store_->Observer()) observer->NodeChanged(this);
 }
 
-void TreeNode::SetKey(const TreeKey& key) { tree_->Rekey(this, key); }
+std::string_view TreeNode::Utf8Text(std::string& buffer) const {
+    if (utf8_) return {utf8_, static_cast<size_t>(utf8Size_)};
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    buffer.resize(static_cast<size_t>(encoder.requiredSpace(text_.size())));
+    const char* end = encoder.appendToBuffer(buffer.data(), text_);
+    buffer.resize(static_cast<size_t>(end - buffer.data()));
+    return buffer;
+}
+
+void TreeNode::SetKey(const TreeKey& key) {
+    if (key_ == key) return;
+    if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
+    store_->UnindexKey(key_);
+    key_ = key;
+    store_->IndexKey(key, this);
+}
 
 void TreeNode::SetImage(const QString& image) {
     image_ = image;
-    tree_->NodeChanged(this);
+    if (auto* observer = store_->Observer()) observer->NodeChanged(this);
 }
 
-TreeNode* TreeNode::Next() const {
-    const auto& siblings = tree_->SiblingsOf(parent_);
-    return row_ + 1 < static_cast<int>(siblings.size()) ? siblings[row_ + 1] : nullptr;
-}
+TreeNode* TreeNode::Parent() const { return parent_ == &store_->top ? nullptr : parent_; }
 
-TreeNode* TreeNode::Previous() const { return row_ > 0 ? tree_->SiblingsOf(parent_)[row_ - 1] : nullptr; }
+TreeNode* TreeNode::ChildAt(int row) const { return store_->ChildAt(this, row); }
 
 void TreeNode::SetExpanded(bool expanded) {
     if (expanded_ == expanded) return;
     expanded_ = expanded;
-    if (tree_->observer_) tree_->observer_->ExpandedChanged(this);
+    if (auto* observer = store_->Observer()) observer->ExpandedChanged(this);
 }
 
-bool TreeNode::Selected() const { return tree_->selected_ == this; }
+bool TreeNode::Selected() const { return store_->selected == this; }
 
 void TreeNode::SetSelected(bool selected) {
-    if (selected) tree_->SetSelectedItem(this);
-    else if (Selected()) tree_->SetSelectedItem(nullptr);
+    if (selected) Tree().SetSelectedItem(this);
+    else if (Selected()) Tree().SetSelectedItem(nullptr);
 }
 
+TreeView& TreeNode::Tree() const { return *store_->owner; }
+
 // ---- TreeView ----
+
+TreeView::TreeView() : store_(std::make_unique<TreeStore>(this)) {}
 
 TreeView::~TreeView() = default;
 
 TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                         const QString& image) {
-    TreeNode* parent = nullptr;
-    int row = static_cast<int>(topNodes_.size());
-    if (relative) {
-        switch (relationship) {
-        case tvwNext: parent = relative->parent_; row = relative->row_ + 1; break;
-        case tvwPrevious: parent = relative->parent_; row = relative->row_; break;
-        case tvwChild: parent = relative; row = relative->Children(); break;
-        default: throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
-        }
-    }
-    if (!key.IsEmpty() && Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-
-    auto owned = std::make_unique<TreeNode>();
-    TreeNode* node = owned.get();
-    node->tree_ = this;
+    TreeNode* node = NewNode(relative, relationship, key, image);
     node->text_ = text;
+    return Place(node, relative, relationship);
+}
+
+TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                            std::initializer_list<std::string_view> text, const QString& image) {
+    TreeNode* node = NewNode(relative, relationship, key, image);
+    const std::string_view utf8 = store_->StoreUtf8(text);
+    node->utf8_ = utf8.data();
+    node->utf8Size_ = static_cast<qsizetype>(utf8.size());
+    return Place(node, relative, relationship);
+}
+
+TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                            const QString& image) {
+    if (relative && relationship != tvwNext && relationship != tvwPrevious && relationship != tvwChild)
+        throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
+    if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
+    TreeNode* node = store_->NewNode();
     node->key_ = key;
     node->image_ = image;
-    nodes_.push_back(std::move(owned));
-    node->index_ = Count();
-    IndexKey(key, node);
-    Insert(node, parent, row);
     return node;
 }
 
-void TreeView::Insert(TreeNode* node, TreeNode* parent, int row) {
-    if (observer_) observer_->NodeAboutToBeInserted(parent, row);
-    auto& siblings = SiblingsOf(parent);
-    siblings.insert(siblings.begin() + row, node);
-    node->parent_ = parent;
-    for (int i = row; i < static_cast<int>(siblings.size()); ++i) siblings[i]->row_ = i;
-    if (observer_) observer_->NodeInserted();
-}
+TreeNode* TreeView::Place(TreeNode* node, TreeNode* relative, TreeRelationship relationship) {
+    TreeNode* parent = &store_->top;
+    TreeNode* before = nullptr;
+    if (relative) {
+        parent = relationship == tvwChild ? relative : relative->parent_;
+        before = relationship == tvwNext ? relative->next_ : relationship == tvwPrevious ? relative : nullptr;
+    }
+    store_->nodes.push_back(node);
+    node->index_ = Count();
+    store_->IndexKey(node->key_, node);
 
-void TreeView::CollectSubtree(TreeNode* node, std::vector<TreeNode*>& out) {
-    out.push_back(node);
-    for (TreeNode* child : node->children_) CollectSubtree(child, out);
+    const int row = before ? before->row_ : parent->children_;
+    if (observer_) observer_->NodeAboutToBeInserted(parent == &store_->top ? nullptr : parent, row);
+    store_->Link(node, parent, before);
+    if (observer_) observer_->NodeInserted();
+    return node;
 }
 
 void TreeView::Remove(TreeNode* node) {
-    TreeNode* parent = node->parent_;
     const int row = node->row_;
-    if (observer_) observer_->NodeAboutToBeRemoved(parent, row);
+    if (observer_) observer_->NodeAboutToBeRemoved(node->Parent(), row);
 
-    std::vector<TreeNode*> subtree;
-    CollectSubtree(node, subtree);
+    const qsizetype first = node->index_ - 1;
+    std::vector<TreeNode*> subtree{node};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (TreeNode* child = subtree[i]->firstChild_; child; child = child->next_) subtree.push_back(child);
     bool selectionGone = false;
     for (TreeNode* gone : subtree) {
-        gone->removed_ = true;
-        UnindexKey(gone->key_);
-        if (gone == selected_) selectionGone = true;
+        store_->UnindexKey(gone->key_);
+        gone->index_ = 0;
+        selectionGone = selectionGone || gone == store_->selected;
     }
-    if (selectionGone) selected_ = nullptr;
-
-    auto& siblings = SiblingsOf(parent);
-    siblings.erase(siblings.begin() + row);
-    for (int i = row; i < static_cast<int>(siblings.size()); ++i) siblings[i]->row_ = i;
+    if (selectionGone) store_->selected = nullptr;
+    store_->Unlink(node);
 
     // Descendants were added after their ancestor, so the gap starts at the node itself.
-    const auto first = nodes_.begin() + (node->index_ - 1);
-    nodes_.erase(std::remove_if(first, nodes_.end(), [](const std::unique_ptr<TreeNode>& n) { return n->removed_; }),
-                 nodes_.end());
-    for (auto it = first; it != nodes_.end(); ++it) (*it)->index_ = static_cast<int>(it - nodes_.begin()) + 1;
+    auto& nodes = store_->nodes;
+    nodes.erase(std::remove_if(nodes.begin() + first, nodes.end(), [](const TreeNode* n) { return n->index_ == 0; }),
+                nodes.end());
+    for (qsizetype i = first; i < static_cast<qsizetype>(nodes.size()); ++i) nodes[i]->index_ = static_cast<int>(i) + 1;
+    for (TreeNode* gone : subtree) store_->FreeNode(gone);
 
     if (observer_) {
         observer_->NodeRemoved();
@@ -153,18 +330,15 @@ void TreeView::Remove(const TreeKey& key) { Remove(Item(key)); }
 
 void TreeView::Clear() {
     if (observer_) observer_->TreeAboutToBeReset();
-    selected_ = nullptr;
-    for (auto& numbers : byNumber_) numbers.clear();
-    byFarNumber_.clear();
-    byText_.clear();
-    topNodes_.clear();
-    nodes_.clear();
+    store_ = std::make_unique<TreeStore>(this);
     if (observer_) observer_->TreeReset();
 }
 
+int TreeView::Count() const { return static_cast<int>(store_->nodes.size()); }
+
 TreeNode* TreeView::Item(int index) const {
     if (index < 1 || index > Count()) RaiseTreeError(tvwErrIndexOutOfBounds, "Index out of bounds");
-    return nodes_[index - 1].get();
+    return store_->nodes[index - 1];
 }
 
 TreeNode* TreeView::Item(const TreeKey& key) const {
@@ -173,67 +347,26 @@ TreeNode* TreeView::Item(const TreeKey& key) const {
     return node;
 }
 
-TreeNode* TreeView::Find(const TreeKey& key) const {
-    if (!key.IsNumbered()) return byText_.value(key.Text(), nullptr);
-    const auto& numbers = byNumber_[uchar(key.Letter())];
-    if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()]) return numbers[key.Number()];
-    return byFarNumber_.value(FarNumberKey(key), nullptr);
-}
+TreeNode* TreeView::Find(const TreeKey& key) const { return store_->Find(key); }
 
-void TreeView::IndexKey(const TreeKey& key, TreeNode* node) {
-    if (key.IsEmpty()) return;
-    if (!key.IsNumbered()) {
-        byText_.insert(key.Text(), node);
-        return;
-    }
-    // The vector grows only as far as keeps it at least about half full.
-    auto& numbers = byNumber_[uchar(key.Letter())];
-    const qint64 size = static_cast<qint64>(numbers.size());
-    if (key.Number() >= size && key.Number() <= 2 * size + 1024) numbers.resize(key.Number() + 1);
-    if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = node;
-    else byFarNumber_.insert(FarNumberKey(key), node);
-}
+int TreeView::TopCount() const { return store_->top.children_; }
 
-void TreeView::UnindexKey(const TreeKey& key) {
-    if (key.IsEmpty()) return;
-    if (!key.IsNumbered()) {
-        byText_.remove(key.Text());
-        return;
-    }
-    auto& numbers = byNumber_[uchar(key.Letter())];
-    if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()]) numbers[key.Number()] = nullptr;
-    else byFarNumber_.remove(FarNumberKey(key));
-}
+TreeNode* TreeView::TopNode(int row) const { return store_->ChildAt(&store_->top, row); }
+
+TreeNode* TreeView::SelectedItem() const { return store_->selected; }
 
 void TreeView::SetSelectedItem(TreeNode* node) {
-    if (selected_ == node) return;
-    selected_ = node;
+    if (store_->selected == node) return;
+    store_->selected = node;
     if (observer_) observer_->SelectionChanged(node);
-}
-
-void TreeView::Rekey(TreeNode* node, const TreeKey& key) {
-    if (node->key_ == key) return;
-    if (!key.IsEmpty() && Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-    UnindexKey(node->key_);
-    node->key_ = key;
-    IndexKey(key, node);
-}
-
-void TreeView::NodeChanged(TreeNode* node) {
-    if (observer_) observer_->NodeChanged(node);
 }
 
 void TreeView::Swap(TreeView& other) {
     if (observer_) observer_->TreeAboutToBeReset();
     if (other.observer_) other.observer_->TreeAboutToBeReset();
-    nodes_.swap(other.nodes_);
-    topNodes_.swap(other.topNodes_);
-    byNumber_.swap(other.byNumber_);
-    byFarNumber_.swap(other.byFarNumber_);
-    byText_.swap(other.byText_);
-    std::swap(selected_, other.selected_);
-    for (auto& node : nodes_) node->tree_ = this;
-    for (auto& node : other.nodes_) node->tree_ = &other;
+    store_.swap(other.store_);
+    store_->owner = this;
+    other.store_->owner = &other;
     if (observer_) observer_->TreeReset();
     if (other.observer_) other.observer_->TreeReset();
 }
@@ -263,7 +396,7 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent) const override {
         if (!tree_ || column != 0 || row < 0 || row >= rowCount(parent)) return {};
         const TreeNode* parentNode = NodeAt(parent);
-        return createIndex(row, 0, parentNode ? parentNode->ChildAt(row) : tree_->TopNodes()[row]);
+        return createIndex(row, 0, parentNode ? parentNode->ChildAt(row) : tree_->TopNode(row));
     }
 
     QModelIndex parent(const QModelIndex& child) const override {
@@ -274,7 +407,7 @@ public:
     int rowCount(const QModelIndex& parent) const override {
         if (!tree_ || parent.column() > 0) return 0;
         const TreeNode* node = NodeAt(parent);
-        return node ? node->Children() : static_cast<int>(tree_->TopNodes().size());
+        return node ? node->Children() : tree_->TopCount();
     }
 
     int columnCount(const QModelIndex&) const override { return 1; }

@@ -12,9 +12,10 @@
 #include <QIcon>
 #include <QString>
 #include <QTreeView>
-#include <array>
+#include <initializer_list>
 #include <memory>
-#include <vector>
+#include <string>
+#include <string_view>
 
 class TreeView;
 
@@ -49,10 +50,15 @@ constexpr int tvwErrIndexOutOfBounds = 35600;
 constexpr int tvwErrElementNotFound = 35601;
 constexpr int tvwErrKeyNotUnique = 35602;
 
+class TreeStore;
+
 class TreeNode {
 public:
-    const QString& Text() const { return text_; }
+    const QString& Text() const;
     void SetText(const QString& text);
+    // The text in UTF-8: the bytes it was added with while it is unchanged, else
+    // encoded into buffer.
+    std::string_view Utf8Text(std::string& buffer) const;
     QString Key() const { return key_.Text(); }
     void SetKey(const TreeKey& key);
     const QString& Image() const { return image_; }
@@ -60,16 +66,17 @@ public:
     const QString& Tag() const { return tag_; }
     void SetTag(const QString& tag) { tag_ = tag; }
 
-    TreeNode* Parent() const { return parent_; }
-    TreeNode* Child() const { return children_.empty() ? nullptr : children_.front(); }
-    TreeNode* LastChild() const { return children_.empty() ? nullptr : children_.back(); }
-    TreeNode* ChildAt(int row) const { return children_[row]; }  // row from 0
-    TreeNode* Next() const;
-    TreeNode* Previous() const;
-    int Children() const { return static_cast<int>(children_.size()); }
+    TreeNode* Parent() const;
+    TreeNode* Child() const { return firstChild_; }
+    TreeNode* LastChild() const { return lastChild_; }
+    TreeNode* Next() const { return next_; }
+    TreeNode* Previous() const { return previous_; }
+    int Children() const { return children_; }
+    // The child at a row from 0; walking on from the last row asked is one step.
+    TreeNode* ChildAt(int row) const;
     // The node's place among its parent's children (or the top-level nodes), from 0.
     int Row() const { return row_; }
-    // The node's 1-based place in the node collection.
+    // The node's 1-based place in the node collection; 0 once it is removed.
     int Index() const { return index_; }
 
     bool Expanded() const { return expanded_; }
@@ -77,19 +84,26 @@ public:
     bool Selected() const;
     void SetSelected(bool selected);
 
-    TreeView& Tree() const { return *tree_; }
+    TreeView& Tree() const;
 
 private:
+    friend class TreeStore;
     friend class TreeView;
-    TreeView* tree_ = nullptr;
-    TreeNode* parent_ = nullptr;
-    std::vector<TreeNode*> children_;
+    TreeStore* store_ = nullptr;
+    TreeNode* parent_ = nullptr;  // top-level nodes hang below the store's hidden top node
+    TreeNode* firstChild_ = nullptr;
+    TreeNode* lastChild_ = nullptr;
+    TreeNode* next_ = nullptr;
+    TreeNode* previous_ = nullptr;
+    int children_ = 0;
     int row_ = 0;
     int index_ = 0;
     bool expanded_ = false;
-    bool removed_ = false;
     TreeKey key_;
-    QString text_, image_, tag_;
+    mutable QString text_;           // made from utf8_ when first asked for
+    const char* utf8_ = nullptr;     // the text as added in UTF-8, until it is changed
+    qsizetype utf8Size_ = 0;
+    QString image_, tag_;
 };
 
 // What a view of the model is told; the model never calls Qt.
@@ -109,7 +123,7 @@ public:
 
 class TreeView {
 public:
-    TreeView() = default;
+    TreeView();
     TreeView(const TreeView&) = delete;
     TreeView& operator=(const TreeView&) = delete;
     ~TreeView();
@@ -118,46 +132,40 @@ public:
     // becomes the last top-level node. An empty key means none.
     TreeNode* Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                   const QString& image = QString());
+    // The same with the text given as UTF-8 pieces joined; the text is made only
+    // when first asked for, which keeps loading large trees fast.
+    TreeNode* AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                      std::initializer_list<std::string_view> text, const QString& image);
     // Removes a node with its whole subtree; the collection closes the gap.
     void Remove(TreeNode* node);
     void Remove(int index);
     void Remove(const TreeKey& key);
     void Clear();
 
-    int Count() const { return static_cast<int>(nodes_.size()); }
-    TreeNode* Item(int index) const;          // 1-based
+    int Count() const;
+    TreeNode* Item(int index) const;  // 1-based
     TreeNode* Item(const TreeKey& key) const;
     TreeNode* Find(const TreeKey& key) const;  // no node for a missing key
 
-    // The top-level nodes in their shown order.
-    const std::vector<TreeNode*>& TopNodes() const { return topNodes_; }
+    int TopCount() const;
+    TreeNode* TopNode(int row) const;  // row from 0
 
-    TreeNode* SelectedItem() const { return selected_; }
+    TreeNode* SelectedItem() const;
     void SetSelectedItem(TreeNode* node);
 
-    // Exchanges the whole content with another tree; each observer sees a reset.
+    // Exchanges the whole content with another tree in constant time; each
+    // observer sees a reset.
     void Swap(TreeView& other);
 
     void SetObserver(TreeViewObserver* observer) { observer_ = observer; }
+    TreeViewObserver* Observer() const { return observer_; }
 
 private:
-    friend class TreeNode;
-    std::vector<TreeNode*>& SiblingsOf(TreeNode* parent) { return parent ? parent->children_ : topNodes_; }
-    void Insert(TreeNode* node, TreeNode* parent, int row);
-    void Rekey(TreeNode* node, const TreeKey& key);
-    void IndexKey(const TreeKey& key, TreeNode* node);
-    void UnindexKey(const TreeKey& key);
-    void CollectSubtree(TreeNode* node, std::vector<TreeNode*>& out);
-    void NodeChanged(TreeNode* node);
+    // A new node for the given place, not yet in the tree; raises on a bad relationship or a taken key.
+    TreeNode* NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& image);
+    TreeNode* Place(TreeNode* node, TreeNode* relative, TreeRelationship relationship);
 
-    std::vector<std::unique_ptr<TreeNode>> nodes_;  // the collection, in add order
-    std::vector<TreeNode*> topNodes_;
-    // Numbered keys by letter in vectors indexed by the number while the numbers
-    // are dense, far-off numbers by letter and number, other keys by text.
-    std::array<std::vector<TreeNode*>, 128> byNumber_;
-    QHash<quint64, TreeNode*> byFarNumber_;
-    QHash<QString, TreeNode*> byText_;
-    TreeNode* selected_ = nullptr;
+    std::unique_ptr<TreeStore> store_;
     TreeViewObserver* observer_ = nullptr;
 };
 

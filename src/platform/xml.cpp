@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
 namespace {
@@ -62,12 +63,14 @@ QString XmlText(const pugi::xml_node& node) {
     return QString::fromStdString(out.str());
 }
 
-bool IsXmlName(const QString& text) {
-    // Letters, digits and the name punctuation; anything beyond ASCII is let through.
-    auto isStart = [](QChar c) { return c.isLetter() || c == '_' || c == ':' || c.unicode() > 0x7f; };
-    auto isPart = [&](QChar c) { return isStart(c) || c.isDigit() || c == '-' || c == '.'; };
-    return !text.isEmpty() && isStart(text.front()) && std::all_of(text.begin(), text.end(), isPart);
+bool IsXmlName(std::string_view utf8) {
+    // ASCII letters, digits and the name punctuation; anything beyond ASCII is let through.
+    auto isStart = [](unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c > 0x7f; };
+    auto isPart = [&](unsigned char c) { return isStart(c) || std::isdigit(c) || c == '-' || c == '.'; };
+    return !utf8.empty() && isStart(utf8.front()) && std::all_of(utf8.begin(), utf8.end(), isPart);
 }
+
+bool IsXmlName(const QString& text) { return IsXmlName(text.toStdString()); }
 
 pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& query) {
     try {

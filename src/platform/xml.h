@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
 #include <pugixml.hpp>
 
 struct XmlParseError {
@@ -27,6 +28,7 @@ bool ParsesAsXml(const char* utf8);
 QString XmlText(const pugi::xml_node& node);
 
 // Whether text may stand as an element or attribute name.
+bool IsXmlName(std::string_view utf8);
 bool IsXmlName(const QString& text);
 
 // The nodes an XPath query selects below node; an invalid query selects none.

@@ -2,7 +2,7 @@
 
 #include "platform/vbcompat.h"
 
-#include <QHash>
+#include <utility>
 
 namespace {
 
@@ -40,6 +40,15 @@ TreeNode* FirstChildStartingWith(const TreeNode* node, const QString& name) {
     return nullptr;
 }
 
+// The picture of the first name that equals name without regard to (ASCII) case.
+template <size_t N>
+QString ImageByName(const std::pair<std::string_view, QString> (&images)[N], std::string_view name,
+                    const QString& otherwise) {
+    for (const auto& [known, image] : images)
+        if (known.size() == name.size() && qstrnicmp(known.data(), name.data(), name.size()) == 0) return image;
+    return otherwise;
+}
+
 std::unique_ptr<ProjectTree>& TheProject() {
     static std::unique_ptr<ProjectTree> project = std::make_unique<ProjectTree>();
     return project;
@@ -47,21 +56,29 @@ std::unique_ptr<ProjectTree>& TheProject() {
 
 }  // namespace
 
-QString ImageOfElement(const QString& name) {
-    static const QHash<QString, QString> images = {
-        {"action", "action"},         {"divxmediamenu", "menu"},           {"buttonmenu", "button"},
-        {"media", "media"},           {"mediasource", "movie"},            {"title", "movie"},
-        {"menurectangle", "menurect"}, {"menutracks", "menutracks"},       {"languagemenus", "menulang"},
-        {"translationtable", "transtable"}, {"translationlookup", "translookup"}, {"translation", "trans"},
-        {"chapter", "chapter"},
+QString ImageOfElement(std::string_view utf8Name) {
+    static const std::pair<std::string_view, QString> images[] = {
+        {"action", QStringLiteral("action")},         {"divxmediamenu", QStringLiteral("menu")},
+        {"buttonmenu", QStringLiteral("button")},     {"media", QStringLiteral("media")},
+        {"mediasource", QStringLiteral("movie")},     {"title", QStringLiteral("movie")},
+        {"menurectangle", QStringLiteral("menurect")}, {"menutracks", QStringLiteral("menutracks")},
+        {"languagemenus", QStringLiteral("menulang")}, {"translationtable", QStringLiteral("transtable")},
+        {"translationlookup", QStringLiteral("translookup")}, {"translation", QStringLiteral("trans")},
+        {"chapter", QStringLiteral("chapter")},
     };
-    return images.value(name.toLower(), QStringLiteral("node"));
+    return ImageByName(images, utf8Name, QStringLiteral("node"));
 }
 
-QString ImageOfMediaTrackType(const QString& type) {
-    static const QHash<QString, QString> images = {
-        {"video", "movielink"}, {"audio", "audiolink"}, {"subtitle", "sublink"}};
-    return images.value(type.toLower());
+QString ImageOfElement(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    return ImageOfElement(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+QString ImageOfMediaTrackType(std::string_view utf8Type) {
+    static const std::pair<std::string_view, QString> images[] = {
+        {"video", QStringLiteral("movielink")}, {"audio", QStringLiteral("audiolink")},
+        {"subtitle", QStringLiteral("sublink")}};
+    return ImageByName(images, utf8Type, QString());
 }
 
 QString LeafName(const QString& text) {

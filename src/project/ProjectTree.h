@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <pugixml.hpp>
 
 // Numbers of the load keys "n" (elements and processing instructions), "a"
@@ -27,9 +28,10 @@ struct LoadCounters {
 
 // The tree picture of an element by its name (without regard to case); "node" for
 // a name outside the format's table.
+QString ImageOfElement(std::string_view utf8Name);
 QString ImageOfElement(const QString& name);
 // The picture of a MediaTrack by its type; empty for a type outside the three kinds.
-QString ImageOfMediaTrackType(const QString& type);
+QString ImageOfMediaTrackType(std::string_view utf8Type);
 
 // The name of an attribute leaf (text before the first "="), its value (text after
 // it, or the whole text without "="), both without blanks at their ends.

@@ -5,6 +5,9 @@
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 // How a tag is framed with blanks before it becomes a comment.
@@ -57,21 +60,39 @@ bool IsEmptyElement(const TreeNode* node) {
 
 bool IsElement(const TreeNode* node) { return node->Children() > 0 || IsEmptyElement(node); }
 
-pugi::xml_node AppendElement(pugi::xml_node parent, const QString& name) {
+std::string_view TrimBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The element named by node's text.
+pugi::xml_node AppendElement(pugi::xml_node parent, const TreeNode* node) {
+    std::string buffer;
+    const std::string name(node->Utf8Text(buffer));
     if (!IsXmlName(name))
-        throw VbError(5, AppTitle(), QStringLiteral("\"") + name + QStringLiteral("\" is not a valid element name"));
-    return parent.append_child(name.toUtf8().constData());
+        throw VbError(5, AppTitle(), QStringLiteral("\"") + node->Text() + QStringLiteral("\" is not a valid element name"));
+    return parent.append_child(name.c_str());
 }
 
 // An attribute leaf sets its attribute (a later leaf of the same name wins; an
 // invalid name is passed over), a text leaf becomes text; comments are tags.
 void WriteLeaf(const TreeNode* leaf, pugi::xml_node element) {
+    static std::string buffer;  // reused: one thread, and pugixml copies what it is given
+    if (IsLeafOfKind(leaf, "comment")) return;
+    const std::string_view text = leaf->Utf8Text(buffer);
     if (IsLeafOfKind(leaf, "text")) {
-        element.append_child(pugi::node_pcdata).set_value(leaf->Text().toUtf8().constData());
-    } else if (!IsLeafOfKind(leaf, "comment") && leaf->Text().contains('=')) {
-        const QString name = LeafName(leaf->Text());
-        if (IsXmlName(name)) SetXmlAttr(element, name.toUtf8().constData(), LeafValue(leaf->Text()));
+        element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+        return;
     }
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return;
+    const std::string name(TrimBlanks(text.substr(0, equals)));
+    if (!IsXmlName(name)) return;
+    const std::string_view value = TrimBlanks(text.substr(equals + 1));
+    pugi::xml_attribute attribute = element.attribute(name.c_str());
+    if (!attribute) attribute = element.append_attribute(name.c_str());
+    attribute.set_value(value.data(), value.size());
 }
 
 // Writes node's children into element. With ExtraInfo, tags of child elements
@@ -80,7 +101,7 @@ void WriteChildren(TreeNode* node, pugi::xml_node element, bool withExtraInfo, T
                    bool leafTags) {
     for (TreeNode* child = node->Child(); child; child = child->Next()) {
         if (IsElement(child)) {
-            pugi::xml_node childElement = AppendElement(element, child->Text());
+            pugi::xml_node childElement = AppendElement(element, child);
             if (withExtraInfo && !child->Tag().isEmpty()) AppendTagComment(child, childElement, elementRule);
             AddTreeChildrenToXml(child, childElement, withExtraInfo);
         } else {
@@ -99,12 +120,12 @@ void AddTreeChildrenToXml(TreeNode* node, pugi::xml_node element, bool withExtra
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) {
     pugi::xml_document doc;
     TreeNode* root = tree.Item(1);
-    pugi::xml_node rootElement = AppendElement(doc, root->Text());
+    pugi::xml_node rootElement = AppendElement(doc, root);
     // The root's children in the order they were added; their own tags are not written.
     for (int i = 2; i <= tree.Count(); ++i) {
         TreeNode* node = tree.Item(i);
         if (node->Parent() != root) continue;
-        if (IsElement(node)) AddTreeChildrenToXml(node, AppendElement(rootElement, node->Text()), withExtraInfo);
+        if (IsElement(node)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
         else if (!IsLeafOfKind(node, "text")) WriteLeaf(node, rootElement);
     }
     if (!SaveXmlFile(doc, path)) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
@@ -112,7 +133,7 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
 
 QString TreeToXmlString(TreeNode* node) {
     pugi::xml_document doc;
-    pugi::xml_node top = AppendElement(doc, node->Text());
+    pugi::xml_node top = AppendElement(doc, node);
     if (!node->Tag().isEmpty()) AppendTagComment(node, top, TagRule::Snapshot);
     WriteChildren(node, top, true, TagRule::Snapshot, false);
     return XmlText(doc);

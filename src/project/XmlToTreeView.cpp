@@ -8,7 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -21,8 +21,8 @@ struct LoadRefused {
 TreeKey CounterKey(char prefix, int32_t number) { return TreeKey(prefix, number); }
 
 // The parser's name for a node, as the tree shows it.
-QString NodeName(const pugi::xml_node& node) {
-    return node.type() == pugi::node_cdata ? QStringLiteral("#cdata-section") : XmlName(node);
+std::string_view NodeName(const pugi::xml_node& node) {
+    return node.type() == pugi::node_cdata ? "#cdata-section" : node.name();
 }
 
 bool IsProcessingInstruction(const pugi::xml_node& node) {
@@ -39,16 +39,20 @@ public:
     // One node at the top of the input; an element comes with its whole subtree.
     void AddTopLevelNode(const pugi::xml_node& source, TreeNode* relative, TreeRelationship relationship,
                          const QString& elementImage) {
+        TreeNode* node = nullptr;
         if (IsProcessingInstruction(source)) {
-            AddTop(relative, relationship, CounterKey('n', ++counters_.elements), NodeName(source),
-                   QStringLiteral("procinstr"));
+            node = tree_.AddUtf8(relative, relationship, CounterKey('n', ++counters_.elements), {source.name()},
+                                 QStringLiteral("procinstr"));
         } else if (source.type() == pugi::node_comment) {
-            AddTop(relative, relationship, CounterKey('c', ++counters_.comments), XmlValue(source),
-                   QStringLiteral("comment"));
+            node = tree_.AddUtf8(relative, relationship, CounterKey('c', ++counters_.comments), {source.value()},
+                                 QStringLiteral("comment"));
         } else {
-            const QString name = NodeName(source);
-            TreeNode* node = AddTop(relative, relationship, CounterKey('n', ++counters_.elements), name,
-                                    elementImage.isEmpty() ? ImageOfElement(name) : elementImage);
+            const std::string_view name = NodeName(source);
+            node = tree_.AddUtf8(relative, relationship, CounterKey('n', ++counters_.elements), {name},
+                                 elementImage.isEmpty() ? ImageOfElement(name) : elementImage);
+        }
+        added_.push_back(node);
+        if (source.type() == pugi::node_element) {
             AddXmlAttributesToTree(node, source);
             AddXmlChildrenToTree(node, source);
         }
@@ -66,15 +70,8 @@ public:
     }
 
 private:
-    TreeNode* AddTop(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
-                     const QString& image) {
-        TreeNode* node = tree_.Add(relative, relationship, key, text, image);
-        added_.push_back(node);
-        return node;
-    }
-
     void AddXmlAttributesToTree(TreeNode* node, const pugi::xml_node& element) {
-        const bool isMediaTrack = TextEquals(node->Text(), QStringLiteral("mediatrack"));
+        const bool isMediaTrack = qstricmp(element.name(), "mediatrack") == 0;
         for (const pugi::xml_attribute& attribute : element.attributes()) {
             const TreeKey key = CounterKey('a', ++counters_.attributes);
             QString image = QStringLiteral("prop");
@@ -83,10 +80,10 @@ private:
                 image = QStringLiteral("objectid");
             }
             if (isMediaTrack && qstricmp(attribute.name(), "type") == 0) {
-                const QString trackImage = ImageOfMediaTrackType(QString::fromUtf8(attribute.value()));
+                const QString trackImage = ImageOfMediaTrackType(attribute.value());
                 if (!trackImage.isEmpty()) node->SetImage(trackImage);
             }
-            tree_.Add(node, tvwChild, key, LeafText(attribute), image);
+            tree_.AddUtf8(node, tvwChild, key, {attribute.name(), " = ", attribute.value()}, image);
         }
     }
 
@@ -94,10 +91,11 @@ private:
         for (const pugi::xml_node& child : element.children()) {
             switch (child.type()) {
             case pugi::node_pcdata:
-                tree_.Add(node, tvwChild, CounterKey('t', ++counters_.texts), XmlValue(child), QStringLiteral("text"));
+                tree_.AddUtf8(node, tvwChild, CounterKey('t', ++counters_.texts), {child.value()},
+                              QStringLiteral("text"));
                 break;
             case pugi::node_comment: AddComment(node, child); break;
-            default: AddElement(node, child); break;
+            default: AddElement(node, element, child); break;
             }
         }
     }
@@ -108,17 +106,16 @@ private:
             node->SetTag(XmlValue(comment));
             return;
         }
-        TreeNode* leaf = tree_.Add(node, tvwChild, CounterKey('c', counters_.comments), XmlValue(comment),
-                                   QStringLiteral("comment"));
+        TreeNode* leaf = tree_.AddUtf8(node, tvwChild, CounterKey('c', counters_.comments), {comment.value()},
+                                       QStringLiteral("comment"));
         leaf->SetTag(leaf->Text());
     }
 
-    void AddElement(TreeNode* node, const pugi::xml_node& element) {
-        const QString name = NodeName(element);
+    void AddElement(TreeNode* node, const pugi::xml_node& parent, const pugi::xml_node& element) {
+        const std::string_view name = NodeName(element);
         QString image = ImageOfElement(name);
-        if (image == QLatin1String("node") && TextEquals(node->Text(), QStringLiteral("action")))
-            image = QStringLiteral("action");
-        TreeNode* child = tree_.Add(node, tvwChild, CounterKey('n', ++counters_.elements), name, image);
+        if (image == QLatin1String("node") && qstricmp(parent.name(), "action") == 0) image = QStringLiteral("action");
+        TreeNode* child = tree_.AddUtf8(node, tvwChild, CounterKey('n', ++counters_.elements), {name}, image);
         if (element.type() == pugi::node_element) AddXmlAttributesToTree(child, element);
         AddXmlChildrenToTree(child, element);
     }
@@ -137,17 +134,10 @@ private:
         if (nextObjectID_ <= number) nextObjectID_ = static_cast<int32_t>(number) + 1;
     }
 
-    // "name = value" from the parser's UTF-8 in one conversion.
-    QString LeafText(const pugi::xml_attribute& attribute) {
-        buffer_.assign(attribute.name()).append(" = ").append(attribute.value());
-        return QString::fromUtf8(buffer_.data(), static_cast<qsizetype>(buffer_.size()));
-    }
-
     TreeView& tree_;
     LoadCounters counters_;
     int32_t nextObjectID_;
     std::vector<TreeNode*> added_;
-    std::string buffer_;
 };
 
 // Runs the building of a load; the message when it stops part way.

@@ -58,7 +58,7 @@ TEST(TreeView, AddsRelativeToANodeAndKeepsTheCollectionInAddOrder) {
     // No relative node: a new last top-level node; siblings of top-level nodes work too.
     TreeNode* second = tree.Add(nullptr, tvwChild, "", "after root");
     EXPECT_EQ(root->Next(), second);
-    EXPECT_EQ(tree.TopNodes().size(), 2u);
+    EXPECT_EQ(tree.TopCount(), 2);
 }
 
 TEST(TreeView, KeysAreUniqueAndMissingOnesRaiseOrGiveNoNode) {

@@ -48,8 +48,14 @@ TEST(Xml, DocumentTypesAreNodesAndXPathSelects) {
 }
 
 TEST(Xml, TellsNamesAndXmlTexts) {
-    for (const char* name : {"objectID", "_a", "x:y", "a-b.c1", "Men\xc3\xbc"}) EXPECT_TRUE(IsXmlName(name)) << name;
-    for (const char* name : {"", "1a", "a b", "-a", "a=b", "a<"}) EXPECT_FALSE(IsXmlName(name)) << name;
+    for (const char* name : {"objectID", "_a", "x:y", "a-b.c1", "Men\xc3\xbc"}) {
+        EXPECT_TRUE(IsXmlName(std::string_view(name))) << name;
+        EXPECT_TRUE(IsXmlName(QString::fromUtf8(name))) << name;
+    }
+    for (const char* name : {"", "1a", "a b", "-a", "a=b", "a<"}) {
+        EXPECT_FALSE(IsXmlName(std::string_view(name))) << name;
+        EXPECT_FALSE(IsXmlName(QString::fromUtf8(name))) << name;
+    }
     EXPECT_TRUE(ParsesAsXml("<Orvelline Color1='255'/>"));
     EXPECT_FALSE(ParsesAsXml(" -> Chapter 1"));
     EXPECT_FALSE(ParsesAsXml("<a>"));

@@ -88,7 +88,7 @@ TEST_F(FileLoad, FollowsTheLoadRulesOfUnusualFiles) {
     };
     EXPECT_EQ(Outline(Tree()), expected);
     EXPECT_EQ(Project().NextObjectID, 63);
-    EXPECT_EQ(Tree().TopNodes().size(), 3u);
+    EXPECT_EQ(Tree().TopCount(), 3);
 
     // A lower objectID leaves the counter where it is.
     Project().NextObjectID = 100;
