@@ -7,6 +7,7 @@
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -119,6 +120,33 @@ void TreeReadEveryAttribute(benchmark::State& state) {
 }
 BENCHMARK(TreeReadEveryAttribute)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity();
 
+// Opening the project into a tree shown by a widget, and expanding its largest
+// element (thousands of children) there.
+void ShowProjectInWidget(benchmark::State& state) {
+    TreeViewWidget widget;
+    widget.resize(400, 800);
+    widget.show();
+    widget.SetTree(&Project().Tree());
+    for (auto _ : state) {
+        LoadXmlFileToTree(Files().project, Project().Tree());
+        TreeNode* root = Project().Tree().Item(1);
+        root->SetExpanded(true);
+        root->Child()->SetExpanded(true);  // hundreds of menus or titles below
+        for (TreeNode* child = root->Child(); child; child = child->Next())
+            if (child->Children() > 0) child->SetExpanded(true);
+        QCoreApplication::processEvents();
+        widget.repaint();
+    }
+    widget.SetTree(nullptr);
+}
+BENCHMARK(ShowProjectInWidget)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

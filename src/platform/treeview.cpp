@@ -7,12 +7,34 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <deque>
 #include <vector>
 
 namespace {
 
 [[noreturn]] void RaiseTreeError(int number, const char* description) {
     throw VbError(number, QStringLiteral("TreeView"), QString::fromLatin1(description));
+}
+
+// The image keys in use, each held once; nodes keep its number. A tree uses a
+// few dozen at most, so they are searched in order (hashing texts costs more).
+struct ImageKeys {
+    std::deque<QString> names{QString()};  // a deque keeps references to its texts valid
+    quint32 last = 0;
+};
+
+ImageKeys& Images() {
+    static ImageKeys keys;
+    return keys;
+}
+
+quint32 ImageNumber(const QString& image) {
+    ImageKeys& keys = Images();
+    if (keys.names[keys.last] == image) return keys.last;  // runs of one image are common
+    const auto it = std::find(keys.names.begin(), keys.names.end(), image);
+    keys.last = static_cast<quint32>(it - keys.names.begin());
+    if (it == keys.names.end()) keys.names.push_back(image);
+    return keys.last;
 }
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
@@ -61,23 +83,35 @@ public:
         if (!freeNodes_.empty()) {
             TreeNode* node = freeNodes_.back();
             freeNodes_.pop_back();
+            if (node->hasTag_) tags.remove(node);
+            if (node->hasTextKey_) textKeys.remove(node);
+            *node = TreeNode();
+            node->store_ = this;
             return node;
         }
-        if (nodeChunks_.empty() || usedInChunk_ == kNodesPerChunk) {
-            nodeChunks_.push_back(std::make_unique<TreeNode[]>(kNodesPerChunk));
-            usedInChunk_ = 0;
+        if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk) {
+            nodeChunks_.emplace_back();
+            nodeChunks_.back().reserve(kNodesPerChunk);  // never grows past this, so nodes stay put
         }
-        TreeNode* node = &nodeChunks_.back()[usedInChunk_++];
+        TreeNode* node = &nodeChunks_.back().emplace_back();
         node->store_ = this;
         return node;
     }
 
-    // Blanks a removed node and keeps it for the next one added.
-    void FreeNode(TreeNode* node) {
-        *node = TreeNode();
-        node->store_ = this;
-        freeNodes_.push_back(node);
+    // Keeps a removed node for the next one added, which blanks it.
+    void FreeNode(TreeNode* node) { freeNodes_.push_back(node); }
+
+    // Gives node the key, holding a key that is not numbered as text.
+    void SetKeyOf(TreeNode* node, const TreeKey& key) {
+        if (node->hasTextKey_) textKeys.remove(node);
+        node->keyLetter_ = key.Letter();
+        node->keyNumber_ = key.Number();
+        node->hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
+        if (node->hasTextKey_) textKeys.insert(node, key.Text());
     }
+
+    QHash<const TreeNode*, QString> tags;
+    QHash<const TreeNode*, QString> textKeys;
 
     std::string_view StoreUtf8(std::initializer_list<std::string_view> pieces) {
         size_t size = 0;
@@ -169,11 +203,10 @@ public:
     }
 
 private:
-    static constexpr int kNodesPerChunk = 4096;
+    static constexpr size_t kNodesPerChunk = 4096;
     static constexpr size_t kTextChunk = 1 << 20;
 
-    std::vector<std::unique_ptr<TreeNode[]>> nodeChunks_;
-    int usedInChunk_ = 0;
+    std::vector<std::vector<TreeNode>> nodeChunks_;
     std::vector<TreeNode*> freeNodes_;
     std::vector<std::unique_ptr<char[]>> textChunks_;
     size_t textUsed_ = 0;
@@ -197,6 +230,7 @@ const QString& TreeNode::Text() const {
 }
 
 void TreeNode::SetText(const QString& text) {
+    if (Removed()) return;
     text_ = text;
     utf8_ = nullptr;
     if (auto* observer = store_->Observer()) observer->NodeChanged(this);
@@ -211,17 +245,36 @@ std::string_view TreeNode::Utf8Text(std::string& buffer) const {
     return buffer;
 }
 
+TreeKey TreeNode::KeyOf() const {
+    if (hasTextKey_) return TreeKey(store_->textKeys.value(this));
+    return keyLetter_ ? TreeKey(keyLetter_, keyNumber_) : TreeKey();
+}
+
 void TreeNode::SetKey(const TreeKey& key) {
-    if (key_ == key) return;
+    if (Removed()) return;
+    const TreeKey old = KeyOf();
+    if (old == key) return;
     if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-    store_->UnindexKey(key_);
-    key_ = key;
+    store_->UnindexKey(old);
+    store_->SetKeyOf(this, key);
     store_->IndexKey(key, this);
 }
 
+const QString& TreeNode::Image() const { return Images().names[image_]; }
+
 void TreeNode::SetImage(const QString& image) {
-    image_ = image;
+    if (Removed()) return;
+    image_ = ImageNumber(image);
     if (auto* observer = store_->Observer()) observer->NodeChanged(this);
+}
+
+QString TreeNode::Tag() const { return hasTag_ ? store_->tags.value(this) : QString(); }
+
+void TreeNode::SetTag(const QString& tag) {
+    if (Removed()) return;
+    hasTag_ = !tag.isEmpty();
+    if (hasTag_) store_->tags.insert(this, tag);
+    else store_->tags.remove(this);
 }
 
 TreeNode* TreeNode::Parent() const { return parent_ == &store_->top ? nullptr : parent_; }
@@ -229,6 +282,7 @@ TreeNode* TreeNode::Parent() const { return parent_ == &store_->top ? nullptr : 
 TreeNode* TreeNode::ChildAt(int row) const { return store_->ChildAt(this, row); }
 
 void TreeNode::SetExpanded(bool expanded) {
+    if (Removed()) return;
     if (expanded_ == expanded) return;
     expanded_ = expanded;
     if (auto* observer = store_->Observer()) observer->ExpandedChanged(this);
@@ -237,6 +291,7 @@ void TreeNode::SetExpanded(bool expanded) {
 bool TreeNode::Selected() const { return store_->selected == this; }
 
 void TreeNode::SetSelected(bool selected) {
+    if (Removed()) return;
     if (selected) Tree().SetSelectedItem(this);
     else if (Selected()) Tree().SetSelectedItem(nullptr);
 }
@@ -271,8 +326,8 @@ TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, c
         throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
     if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
     TreeNode* node = store_->NewNode();
-    node->key_ = key;
-    node->image_ = image;
+    store_->SetKeyOf(node, key);
+    node->image_ = ImageNumber(image);
     return node;
 }
 
@@ -285,7 +340,7 @@ TreeNode* TreeView::Place(TreeNode* node, TreeNode* relative, TreeRelationship r
     }
     store_->nodes.push_back(node);
     node->index_ = Count();
-    store_->IndexKey(node->key_, node);
+    store_->IndexKey(node->KeyOf(), node);
 
     const int row = before ? before->row_ : parent->children_;
     if (observer_) observer_->NodeAboutToBeInserted(parent == &store_->top ? nullptr : parent, row);
@@ -304,7 +359,7 @@ void TreeView::Remove(TreeNode* node) {
         for (TreeNode* child = subtree[i]->firstChild_; child; child = child->next_) subtree.push_back(child);
     bool selectionGone = false;
     for (TreeNode* gone : subtree) {
-        store_->UnindexKey(gone->key_);
+        store_->UnindexKey(gone->KeyOf());
         gone->index_ = 0;
         selectionGone = selectionGone || gone == store_->selected;
     }

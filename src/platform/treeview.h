@@ -59,12 +59,12 @@ public:
     // The text in UTF-8: the bytes it was added with while it is unchanged, else
     // encoded into buffer.
     std::string_view Utf8Text(std::string& buffer) const;
-    QString Key() const { return key_.Text(); }
+    QString Key() const { return KeyOf().Text(); }
     void SetKey(const TreeKey& key);
-    const QString& Image() const { return image_; }
+    const QString& Image() const;
     void SetImage(const QString& image);
-    const QString& Tag() const { return tag_; }
-    void SetTag(const QString& tag) { tag_ = tag; }
+    QString Tag() const;
+    void SetTag(const QString& tag);
 
     TreeNode* Parent() const;
     TreeNode* Child() const { return firstChild_; }
@@ -77,6 +77,7 @@ public:
     // The node's place among its parent's children (or the top-level nodes), from 0.
     int Row() const { return row_; }
     // The node's 1-based place in the node collection; 0 once it is removed.
+    // The tree keeps a removed node (for a node added later) until it is cleared.
     int Index() const { return index_; }
 
     bool Expanded() const { return expanded_; }
@@ -89,6 +90,11 @@ public:
 private:
     friend class TreeStore;
     friend class TreeView;
+    TreeKey KeyOf() const;
+    // A removed node stays readable, but changes to it are passed over.
+    bool Removed() const { return index_ == 0; }
+
+    // Kept small: a large tree holds hundreds of thousands of nodes.
     TreeStore* store_ = nullptr;
     TreeNode* parent_ = nullptr;  // top-level nodes hang below the store's hidden top node
     TreeNode* firstChild_ = nullptr;
@@ -98,12 +104,15 @@ private:
     int children_ = 0;
     int row_ = 0;
     int index_ = 0;
+    int utf8Size_ = 0;
+    const char* utf8_ = nullptr;  // the text as added in UTF-8, until it is changed
+    mutable QString text_;        // made from utf8_ when first asked for
+    qint64 keyNumber_ = 0;
+    char keyLetter_ = 0;          // of a numbered key; 0 for none or a key held as text by the store
+    bool hasTextKey_ = false;
+    bool hasTag_ = false;         // the store holds the tag
     bool expanded_ = false;
-    TreeKey key_;
-    mutable QString text_;           // made from utf8_ when first asked for
-    const char* utf8_ = nullptr;     // the text as added in UTF-8, until it is changed
-    qsizetype utf8Size_ = 0;
-    QString image_, tag_;
+    quint32 image_ = 0;           // the image key's number among the image keys in use
 };
 
 // What a view of the model is told; the model never calls Qt.

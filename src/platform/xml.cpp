@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 
 namespace {
@@ -65,8 +64,10 @@ QString XmlText(const pugi::xml_node& node) {
 
 bool IsXmlName(std::string_view utf8) {
     // ASCII letters, digits and the name punctuation; anything beyond ASCII is let through.
-    auto isStart = [](unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c > 0x7f; };
-    auto isPart = [&](unsigned char c) { return isStart(c) || std::isdigit(c) || c == '-' || c == '.'; };
+    auto isStart = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7f;
+    };
+    auto isPart = [&](unsigned char c) { return isStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
     return !utf8.empty() && isStart(utf8.front()) && std::all_of(utf8.begin(), utf8.end(), isPart);
 }
 
@@ -83,8 +84,17 @@ pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& q
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
     QFile file(FileSystemPath(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray bytes = XmlText(doc).toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    // Straight from pugixml's UTF-8 into the file.
+    struct FileWriter : pugi::xml_writer {
+        QFile& file;
+        bool ok = true;
+        explicit FileWriter(QFile& file) : file(file) {}
+        void write(const void* data, size_t size) override {
+            ok = ok && file.write(static_cast<const char*>(data), static_cast<qint64>(size)) == qint64(size);
+        }
+    } writer(file);
+    doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
+    return writer.ok && file.flush();
 }
 
 QString XmlName(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }

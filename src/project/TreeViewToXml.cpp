@@ -5,8 +5,10 @@
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -122,9 +124,10 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
     TreeNode* root = tree.Item(1);
     pugi::xml_node rootElement = AppendElement(doc, root);
     // The root's children in the order they were added; their own tags are not written.
-    for (int i = 2; i <= tree.Count(); ++i) {
-        TreeNode* node = tree.Item(i);
-        if (node->Parent() != root) continue;
+    std::vector<TreeNode*> children;
+    for (TreeNode* child = root->Child(); child; child = child->Next()) children.push_back(child);
+    std::sort(children.begin(), children.end(), [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
+    for (TreeNode* node : children) {
         if (IsElement(node)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
         else if (!IsLeafOfKind(node, "text")) WriteLeaf(node, rootElement);
     }

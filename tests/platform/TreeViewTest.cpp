@@ -54,6 +54,9 @@ TEST(TreeView, AddsRelativeToANodeAndKeepsTheCollectionInAddOrder) {
     EXPECT_EQ(top->Image(), "prop");
     EXPECT_EQ(top->Key(), "");
     EXPECT_EQ(root->Parent(), nullptr);
+    for (int row : {0, 3, 1, 2, 2, 0}) EXPECT_EQ(root->ChildAt(row)->Row(), row);
+    EXPECT_EQ(root->ChildAt(2)->Text(), "c");
+    EXPECT_EQ(root->ChildAt(4), nullptr);
 
     // No relative node: a new last top-level node; siblings of top-level nodes work too.
     TreeNode* second = tree.Add(nullptr, tvwChild, "", "after root");
@@ -72,6 +75,15 @@ TEST(TreeView, KeysAreUniqueAndMissingOnesRaiseOrGiveNoNode) {
 
     child->SetKey("k7");
     EXPECT_EQ(tree.Find("k7"), child);
+    // Keys that are not a letter and a plain number, and far-off numbers, are keys like any other.
+    for (const char* key : {"k 7", "k07", "key", "k2147483647", "k99999999999999999"}) {
+        TreeNode* node = tree.Add(root, tvwChild, key, key);
+        EXPECT_EQ(tree.Find(key), node) << key;
+        EXPECT_EQ(node->Key(), key);
+        EXPECT_EQ(ErrorNumberOf([&] { tree.Add(root, tvwChild, key, "again"); }), tvwErrKeyNotUnique) << key;
+        tree.Remove(node);
+        EXPECT_EQ(tree.Find(key), nullptr) << key;
+    }
     EXPECT_EQ(tree.Find("n2"), nullptr);  // the old key is free again
     tree.Add(root, tvwChild, "n2", "reuses the old key");
 
@@ -101,6 +113,15 @@ TEST(TreeView, RemovingASubtreeClosesTheGapAndFreesItsKeys) {
     EXPECT_EQ(tree.Find("a1"), nullptr);
     EXPECT_EQ(tree.SelectedItem(), nullptr);
 
+    // A node added later starts blank, whatever the removed nodes carried.
+    a2->SetTag("old tag");
+    TreeNode* again = tree.Add(c, tvwChild, "", "again");
+    EXPECT_EQ(again->Tag(), "");
+    EXPECT_EQ(again->Key(), "");
+    EXPECT_EQ(again->Children(), 0);
+    EXPECT_EQ(again->Index(), 4);
+    tree.Remove(again);
+
     tree.Remove(3);
     tree.Remove(QStringLiteral("b"));
     EXPECT_EQ(root->Children(), 0);
@@ -109,6 +130,18 @@ TEST(TreeView, RemovingASubtreeClosesTheGapAndFreesItsKeys) {
     tree.Clear();
     EXPECT_EQ(tree.Count(), 0);
     EXPECT_EQ(tree.Find("r"), nullptr);
+}
+
+TEST(TreeView, TextsAddedAsUtf8AreReadAsTextUntilChanged) {
+    TreeView tree;
+    TreeNode* node = tree.AddUtf8(nullptr, tvwChild, TreeKey('a', 1), {"menuName", " = ", "Men\xc3\xbc"}, "prop");
+    std::string buffer;
+    EXPECT_EQ(node->Text(), QString::fromUtf8("menuName = Men\xc3\xbc"));
+    EXPECT_EQ(node->Utf8Text(buffer), "menuName = Men\xc3\xbc");
+    EXPECT_EQ(node->Key(), "a1");
+    EXPECT_EQ(tree.Find("a1"), node);
+    node->SetText(QString::fromUtf8("menuName = \xc3\xa9t\xc3\xa9"));
+    EXPECT_EQ(node->Utf8Text(buffer), "menuName = \xc3\xa9t\xc3\xa9");
 }
 
 TEST(TreeView, SwapExchangesWholeTreesWithTheirKeys) {
