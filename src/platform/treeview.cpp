@@ -268,7 +268,7 @@ void TreeNode::SetImage(const QString& image) {
     if (auto* observer = store_->Observer()) observer->NodeChanged(this);
 }
 
-QString TreeNode::Tag() const { return hasTag_ ? store_->tags.value(this) : QString(); }
+QString TreeNode::StoredTag() const { return store_->tags.value(this); }
 
 void TreeNode::SetTag(const QString& tag) {
     if (Removed()) return;
@@ -308,7 +308,7 @@ TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const
                         const QString& image) {
     TreeNode* node = NewNode(relative, relationship, key, image);
     node->text_ = text;
-    return Place(node, relative, relationship);
+    return Place(node, key, relative, relationship);
 }
 
 TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
@@ -317,7 +317,7 @@ TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, c
     const std::string_view utf8 = store_->StoreUtf8(text);
     node->utf8_ = utf8.data();
     node->utf8Size_ = static_cast<qsizetype>(utf8.size());
-    return Place(node, relative, relationship);
+    return Place(node, key, relative, relationship);
 }
 
 TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
@@ -331,7 +331,7 @@ TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, c
     return node;
 }
 
-TreeNode* TreeView::Place(TreeNode* node, TreeNode* relative, TreeRelationship relationship) {
+TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship) {
     TreeNode* parent = &store_->top;
     TreeNode* before = nullptr;
     if (relative) {
@@ -340,7 +340,7 @@ TreeNode* TreeView::Place(TreeNode* node, TreeNode* relative, TreeRelationship r
     }
     store_->nodes.push_back(node);
     node->index_ = Count();
-    store_->IndexKey(node->KeyOf(), node);
+    store_->IndexKey(key, node);
 
     const int row = before ? before->row_ : parent->children_;
     if (observer_) observer_->NodeAboutToBeInserted(parent == &store_->top ? nullptr : parent, row);

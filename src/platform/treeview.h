@@ -63,7 +63,7 @@ public:
     void SetKey(const TreeKey& key);
     const QString& Image() const;
     void SetImage(const QString& image);
-    QString Tag() const;
+    QString Tag() const { return hasTag_ ? StoredTag() : QString(); }
     void SetTag(const QString& tag);
 
     TreeNode* Parent() const;
@@ -91,6 +91,7 @@ private:
     friend class TreeStore;
     friend class TreeView;
     TreeKey KeyOf() const;
+    QString StoredTag() const;
     // A removed node stays readable, but changes to it are passed over.
     bool Removed() const { return index_ == 0; }
 
@@ -172,7 +173,7 @@ public:
 private:
     // A new node for the given place, not yet in the tree; raises on a bad relationship or a taken key.
     TreeNode* NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& image);
-    TreeNode* Place(TreeNode* node, TreeNode* relative, TreeRelationship relationship);
+    TreeNode* Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship);
 
     std::unique_ptr<TreeStore> store_;
     TreeViewObserver* observer_ = nullptr;

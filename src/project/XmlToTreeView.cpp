@@ -4,7 +4,9 @@
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 
+#include <charconv>
 #include <cstring>
+#include <utility>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -27,6 +29,19 @@ std::string_view NodeName(const pugi::xml_node& node) {
 
 bool IsProcessingInstruction(const pugi::xml_node& node) {
     return node.type() == pugi::node_pi || node.type() == pugi::node_declaration;
+}
+
+// The key "k" and an objectID as written, and the objectID's leading number
+// taken to the nearest whole number; plain decimal IDs, the usual ones, are read
+// without making texts.
+std::pair<TreeKey, double> ObjectIdKeyAndNumber(const char* value) {
+    const char* end = value + std::strlen(value);
+    int32_t plain = 0;
+    const auto [stop, error] = std::from_chars(value, end, plain);
+    if (error == std::errc() && stop == end && (value[0] != '0' || end - value == 1) && value[0] != '-')
+        return {TreeKey('k', plain), plain};
+    const QString text = QString::fromUtf8(value);
+    return {TreeKey(QStringLiteral("k") + text), RoundHalfEven(Val(text))};
 }
 
 // Builds tree nodes from parsed XML with its own copies of the load counters and
@@ -76,7 +91,7 @@ private:
             const TreeKey key = CounterKey('a', ++counters_.attributes);
             QString image = QStringLiteral("prop");
             if (qstricmp(attribute.name(), "objectid") == 0) {
-                TakeObjectId(node, QString::fromUtf8(attribute.value()));
+                TakeObjectId(node, attribute.value());
                 image = QStringLiteral("objectid");
             }
             if (isMediaTrack && qstricmp(attribute.name(), "type") == 0) {
@@ -121,14 +136,13 @@ private:
     }
 
     // Keys the element by its objectID as written and raises NextObjectID past its number.
-    void TakeObjectId(TreeNode* node, const QString& value) {
-        const TreeKey key(QStringLiteral("k") + value);
+    void TakeObjectId(TreeNode* node, const char* utf8Value) {
+        const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
         if (const TreeNode* owner = tree_.Find(key); owner && owner != node)
-            throw LoadRefused{QStringLiteral("More than one element has the objectID ") + value +
-                              QStringLiteral(". Nothing was loaded.")};
-        const double number = RoundHalfEven(Val(value));
+            throw LoadRefused{QStringLiteral("More than one element has the objectID ") +
+                              QString::fromUtf8(utf8Value) + QStringLiteral(". Nothing was loaded.")};
         if (number < std::numeric_limits<int32_t>::min() || number >= std::numeric_limits<int32_t>::max())
-            throw LoadRefused{QStringLiteral("The objectID ") + value +
+            throw LoadRefused{QStringLiteral("The objectID ") + QString::fromUtf8(utf8Value) +
                               QStringLiteral(" is out of range. Nothing was loaded.")};
         node->SetKey(key);
         if (nextObjectID_ <= number) nextObjectID_ = static_cast<int32_t>(number) + 1;
