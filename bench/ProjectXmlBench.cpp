@@ -58,10 +58,16 @@ void BarePugixmlParse(benchmark::State& state) {
 }
 BENCHMARK(BarePugixmlParse)->Unit(benchmark::kMillisecond);
 
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void SaveTreeToXmlFileBench(benchmark::State& state) {
     LoadXmlFileToTree(Files().project, Project().Tree());
     for (auto _ : state) SaveTreeToXmlFile(Project().Tree(), Files().saved, true);
     state.SetBytesProcessed(state.iterations() * Files().bytes);
+    if (FileBytes(Files().saved) != FileBytes(Files().project)) state.SkipWithError("the saved file differs");
 }
 BENCHMARK(SaveTreeToXmlFileBench)->Unit(benchmark::kMillisecond);
 

@@ -16,8 +16,8 @@ namespace {
     throw VbError(number, QStringLiteral("TreeView"), QString::fromLatin1(description));
 }
 
-// The image keys in use, each held once; nodes keep its number. A tree uses a
-// few dozen at most, so they are searched in order (hashing texts costs more).
+// The image keys in use in the program, each held once; nodes keep its number.
+// There are a few dozen at most, so they are searched in order.
 struct ImageKeys {
     std::deque<QString> names{QString()};  // a deque keeps references to its texts valid
     quint32 last = 0;

@@ -38,7 +38,8 @@ QString CommentSafe(const QString& text) {
     QString safe;
     safe.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '-' && i > 0 && text[i - 1] == '-') safe += isXml ? QStringLiteral("&#45;") : QStringLiteral(" -");
+        const bool secondDash = text[i] == '-' && i > 0 && text[i - 1] == '-';
+        if (secondDash) safe += isXml ? QStringLiteral("&#45;") : QStringLiteral(" -");
         else safe += text[i];
     }
     if (safe.endsWith('-')) safe += ' ';
@@ -73,7 +74,8 @@ pugi::xml_node AppendElement(pugi::xml_node parent, const TreeNode* node) {
     std::string buffer;
     const std::string name(node->Utf8Text(buffer));
     if (!IsXmlName(name))
-        throw VbError(5, AppTitle(), QStringLiteral("\"") + node->Text() + QStringLiteral("\" is not a valid element name"));
+        throw VbError(5, AppTitle(),
+                      QStringLiteral("\"") + node->Text() + QStringLiteral("\" is not a valid element name"));
     return parent.append_child(name.c_str());
 }
 
@@ -126,7 +128,8 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
     // The root's children in the order they were added; their own tags are not written.
     std::vector<TreeNode*> children;
     for (TreeNode* child = root->Child(); child; child = child->Next()) children.push_back(child);
-    std::sort(children.begin(), children.end(), [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
+    std::sort(children.begin(), children.end(),
+              [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
     for (TreeNode* node : children) {
         if (IsElement(node)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
         else if (!IsLeafOfKind(node, "text")) WriteLeaf(node, rootElement);

@@ -6,11 +6,11 @@
 
 #include <charconv>
 #include <cstring>
-#include <utility>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,8 +19,6 @@ namespace {
 struct LoadRefused {
     QString message;
 };
-
-TreeKey CounterKey(char prefix, int32_t number) { return TreeKey(prefix, number); }
 
 // The parser's name for a node, as the tree shows it.
 std::string_view NodeName(const pugi::xml_node& node) {
@@ -56,14 +54,14 @@ public:
                          const QString& elementImage) {
         TreeNode* node = nullptr;
         if (IsProcessingInstruction(source)) {
-            node = tree_.AddUtf8(relative, relationship, CounterKey('n', ++counters_.elements), {source.name()},
+            node = tree_.AddUtf8(relative, relationship, TreeKey('n', ++counters_.elements), {source.name()},
                                  QStringLiteral("procinstr"));
         } else if (source.type() == pugi::node_comment) {
-            node = tree_.AddUtf8(relative, relationship, CounterKey('c', ++counters_.comments), {source.value()},
+            node = tree_.AddUtf8(relative, relationship, TreeKey('c', ++counters_.comments), {source.value()},
                                  QStringLiteral("comment"));
         } else {
             const std::string_view name = NodeName(source);
-            node = tree_.AddUtf8(relative, relationship, CounterKey('n', ++counters_.elements), {name},
+            node = tree_.AddUtf8(relative, relationship, TreeKey('n', ++counters_.elements), {name},
                                  elementImage.isEmpty() ? ImageOfElement(name) : elementImage);
         }
         added_.push_back(node);
@@ -88,7 +86,7 @@ private:
     void AddXmlAttributesToTree(TreeNode* node, const pugi::xml_node& element) {
         const bool isMediaTrack = qstricmp(element.name(), "mediatrack") == 0;
         for (const pugi::xml_attribute& attribute : element.attributes()) {
-            const TreeKey key = CounterKey('a', ++counters_.attributes);
+            const TreeKey key('a', ++counters_.attributes);
             QString image = QStringLiteral("prop");
             if (qstricmp(attribute.name(), "objectid") == 0) {
                 TakeObjectId(node, attribute.value());
@@ -106,7 +104,7 @@ private:
         for (const pugi::xml_node& child : element.children()) {
             switch (child.type()) {
             case pugi::node_pcdata:
-                tree_.AddUtf8(node, tvwChild, CounterKey('t', ++counters_.texts), {child.value()},
+                tree_.AddUtf8(node, tvwChild, TreeKey('t', ++counters_.texts), {child.value()},
                               QStringLiteral("text"));
                 break;
             case pugi::node_comment: AddComment(node, child); break;
@@ -121,7 +119,7 @@ private:
             node->SetTag(XmlValue(comment));
             return;
         }
-        TreeNode* leaf = tree_.AddUtf8(node, tvwChild, CounterKey('c', counters_.comments), {comment.value()},
+        TreeNode* leaf = tree_.AddUtf8(node, tvwChild, TreeKey('c', counters_.comments), {comment.value()},
                                        QStringLiteral("comment"));
         leaf->SetTag(leaf->Text());
     }
@@ -130,7 +128,7 @@ private:
         const std::string_view name = NodeName(element);
         QString image = ImageOfElement(name);
         if (image == QLatin1String("node") && qstricmp(parent.name(), "action") == 0) image = QStringLiteral("action");
-        TreeNode* child = tree_.AddUtf8(node, tvwChild, CounterKey('n', ++counters_.elements), {name}, image);
+        TreeNode* child = tree_.AddUtf8(node, tvwChild, TreeKey('n', ++counters_.elements), {name}, image);
         if (element.type() == pugi::node_element) AddXmlAttributesToTree(child, element);
         AddXmlChildrenToTree(child, element);
     }

@@ -98,11 +98,11 @@ TEST_F(SaveTree, UserTextWithDashesSurvivesTheCommentRoundTrip) {
     EXPECT_EQ(Saved(true), first);
 }
 
-TEST_F(SaveTree, SnapshotOfAMenuReadsBackToTheSameTexts) {
+TEST_F(SaveTree, SnapshotOfAMenuHasItsExtraInfoFirst) {
     ASSERT_TRUE(OpenText(HandWrittenProject()));
     const QString snapshot = TreeToXmlString(Tree().Find("k18"));
-    EXPECT_TRUE(snapshot.startsWith("<DivXMediaMenu objectID=\"18\" backgroundVideoID=\"16\" backgroundAudioID=\"none\" "
-                                    "menuType=\"title\" menuName=\"Main\" exitAction=\"22\" "
+    EXPECT_TRUE(snapshot.startsWith("<DivXMediaMenu objectID=\"18\" backgroundVideoID=\"16\" "
+                                    "backgroundAudioID=\"none\" menuType=\"title\" menuName=\"Main\" exitAction=\"22\" "
                                     "startingMenuItemID=\"19\"><!-- <Orvelline Color1="));
     EXPECT_TRUE(snapshot.contains("<!-- <Orvelline Shape='*Rect' width='3' Position='0 0 0 0'/> --><MenuRectangle"));
     EXPECT_TRUE(snapshot.endsWith("</DivXMediaMenu>"));

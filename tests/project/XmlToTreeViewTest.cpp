@@ -9,7 +9,8 @@ QStringList Outline(const TreeView& tree) {
     QStringList lines;
     for (int i = 1; i <= tree.Count(); ++i) {
         const TreeNode* node = tree.Item(i);
-        lines << node->Key() + " " + node->Text() + " " + node->Image() + (node->Tag().isEmpty() ? "" : " #" + node->Tag());
+        const QString tag = node->Tag().isEmpty() ? QString() : " #" + node->Tag();
+        lines << node->Key() + " " + node->Text() + " " + node->Image() + tag;
     }
     return lines;
 }
