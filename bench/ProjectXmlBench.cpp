@@ -100,19 +100,20 @@ void TreeFindByKey(benchmark::State& state) {
 }
 BENCHMARK(TreeFindByKey)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity();
 
-// Removing an early element and putting it back before its sibling: linear at worst.
+// Removing the element added first of those left (the collection closes the gap
+// behind it) and inserting one before the last: linear at worst.
 void TreeRemoveAndInsert(benchmark::State& state) {
     TreeView tree;
     FillTree(tree, state.range(0));
+    TreeNode* root = tree.Item(1);
     for (auto _ : state) {
-        TreeNode* next = tree.Find("k3");
-        tree.Remove(QStringLiteral("k2"));
-        TreeNode* back = tree.Add(next, tvwPrevious, "k2", "Element");
-        tree.Add(back, tvwChild, QString(), "name = value", "prop");
+        tree.Remove(root->Child());
+        TreeNode* element = tree.Add(root->LastChild(), tvwPrevious, QString(), "Element");
+        tree.Add(element, tvwChild, QString(), "name = value", "prop");
     }
     state.SetComplexityN(state.range(0));
 }
-BENCHMARK(TreeRemoveAndInsert)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity();
+BENCHMARK(TreeRemoveAndInsert)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity();
 
 // Reading one attribute of every element: linear in the number of nodes.
 void TreeReadEveryAttribute(benchmark::State& state) {

@@ -74,8 +74,21 @@ public:
 
     TreeView* owner;
     TreeNode top;                    // the hidden parent of the top-level nodes
-    std::vector<TreeNode*> nodes;    // the collection, in add order
     TreeNode* selected = nullptr;
+
+    // The collection in add order. A removed node leaves a gap (no node) that is
+    // closed when an index is next asked for, so that removals cost nothing more
+    // than their own nodes; until then a node's index is its place with the gaps.
+    mutable std::vector<TreeNode*> nodes;
+    int live = 0;
+    mutable bool hasGaps = false;
+
+    void CloseGaps() const {
+        if (!hasGaps) return;
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), nullptr), nodes.end());
+        for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->index_ = static_cast<int>(i) + 1;
+        hasGaps = false;
+    }
 
     TreeViewObserver* Observer() const { return owner->Observer(); }
 
@@ -136,9 +149,8 @@ public:
         node->previous_ = before ? before->previous_ : parent->lastChild_;
         (node->previous_ ? node->previous_->next_ : parent->firstChild_) = node;
         (before ? before->previous_ : parent->lastChild_) = node;
-        ++parent->children_;
-        node->row_ = node->previous_ ? node->previous_->row_ + 1 : 0;
-        for (TreeNode* after = before; after; after = after->next_) ++after->row_;
+        node->row_ = parent->children_++;
+        if (before) parent->rowsStale_ = true;  // renumbered when next asked for
         ForgetCursor();
     }
 
@@ -147,14 +159,23 @@ public:
         (node->previous_ ? node->previous_->next_ : parent->firstChild_) = node->next_;
         (node->next_ ? node->next_->previous_ : parent->lastChild_) = node->previous_;
         --parent->children_;
-        for (TreeNode* after = node->next_; after; after = after->next_) --after->row_;
+        if (node->next_) parent->rowsStale_ = true;
         ForgetCursor();
+    }
+
+    // Numbers the rows of parent's children again after an insertion or removal
+    // in their midst: one walk for any number of changes.
+    void RenumberChildren(const TreeNode* parent) const {
+        int row = 0;
+        for (TreeNode* child = parent->firstChild_; child; child = child->next_) child->row_ = row++;
+        parent->rowsStale_ = false;
     }
 
     // Children by row, walking from the nearest of the first, the last and the
     // child found last time, so that a view reading rows in order takes one step each.
     TreeNode* ChildAt(const TreeNode* parent, int row) const {
         if (row < 0 || row >= parent->children_) return nullptr;
+        if (parent->rowsStale_) RenumberChildren(parent);
         TreeNode* from = parent->firstChild_;
         if (parent->children_ - 1 - row < row) from = parent->lastChild_;
         if (cursorParent_ == parent && std::abs(cursorNode_->row_ - row) < std::abs(from->row_ - row))
@@ -281,6 +302,16 @@ TreeNode* TreeNode::Parent() const { return parent_ == &store_->top ? nullptr : 
 
 TreeNode* TreeNode::ChildAt(int row) const { return store_->ChildAt(this, row); }
 
+int TreeNode::Index() const {
+    if (index_ > 0) store_->CloseGaps();
+    return index_;
+}
+
+int TreeNode::Row() const {
+    if (parent_->rowsStale_) store_->RenumberChildren(parent_);
+    return row_;
+}
+
 void TreeNode::SetExpanded(bool expanded) {
     if (Removed()) return;
     if (expanded_ == expanded) return;
@@ -339,38 +370,37 @@ TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative
         before = relationship == tvwNext ? relative->next_ : relationship == tvwPrevious ? relative : nullptr;
     }
     store_->nodes.push_back(node);
-    node->index_ = Count();
+    node->index_ = static_cast<int>(store_->nodes.size());
+    ++store_->live;
     store_->IndexKey(key, node);
 
-    const int row = before ? before->row_ : parent->children_;
-    if (observer_) observer_->NodeAboutToBeInserted(parent == &store_->top ? nullptr : parent, row);
+    if (observer_)
+        observer_->NodeAboutToBeInserted(parent == &store_->top ? nullptr : parent,
+                                         before ? before->Row() : parent->children_);
     store_->Link(node, parent, before);
     if (observer_) observer_->NodeInserted();
     return node;
 }
 
 void TreeView::Remove(TreeNode* node) {
-    const int row = node->row_;
-    if (observer_) observer_->NodeAboutToBeRemoved(node->Parent(), row);
+    if (observer_) observer_->NodeAboutToBeRemoved(node->Parent(), node->Row());
 
-    const qsizetype first = node->index_ - 1;
     std::vector<TreeNode*> subtree{node};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (TreeNode* child = subtree[i]->firstChild_; child; child = child->next_) subtree.push_back(child);
     bool selectionGone = false;
     for (TreeNode* gone : subtree) {
         store_->UnindexKey(gone->KeyOf());
+        store_->nodes[gone->index_ - 1] = nullptr;
         gone->index_ = 0;
         selectionGone = selectionGone || gone == store_->selected;
     }
     if (selectionGone) store_->selected = nullptr;
     store_->Unlink(node);
 
-    // Descendants were added after their ancestor, so the gap starts at the node itself.
-    auto& nodes = store_->nodes;
-    nodes.erase(std::remove_if(nodes.begin() + first, nodes.end(), [](const TreeNode* n) { return n->index_ == 0; }),
-                nodes.end());
-    for (qsizetype i = first; i < static_cast<qsizetype>(nodes.size()); ++i) nodes[i]->index_ = static_cast<int>(i) + 1;
+    store_->live -= static_cast<int>(subtree.size());
+    store_->hasGaps = true;
+    if (store_->nodes.size() > 2 * static_cast<size_t>(store_->live) + 1024) store_->CloseGaps();  // bounds the gaps
     for (TreeNode* gone : subtree) store_->FreeNode(gone);
 
     if (observer_) {
@@ -389,10 +419,11 @@ void TreeView::Clear() {
     if (observer_) observer_->TreeReset();
 }
 
-int TreeView::Count() const { return static_cast<int>(store_->nodes.size()); }
+int TreeView::Count() const { return store_->live; }
 
 TreeNode* TreeView::Item(int index) const {
     if (index < 1 || index > Count()) RaiseTreeError(tvwErrIndexOutOfBounds, "Index out of bounds");
+    store_->CloseGaps();
     return store_->nodes[index - 1];
 }
 

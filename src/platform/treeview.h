@@ -75,10 +75,10 @@ public:
     // The child at a row from 0; walking on from the last row asked is one step.
     TreeNode* ChildAt(int row) const;
     // The node's place among its parent's children (or the top-level nodes), from 0.
-    int Row() const { return row_; }
+    int Row() const;
     // The node's 1-based place in the node collection; 0 once it is removed.
     // The tree keeps a removed node (for a node added later) until it is cleared.
-    int Index() const { return index_; }
+    int Index() const;
 
     bool Expanded() const { return expanded_; }
     void SetExpanded(bool expanded);
@@ -103,7 +103,8 @@ private:
     TreeNode* next_ = nullptr;
     TreeNode* previous_ = nullptr;
     int children_ = 0;
-    int row_ = 0;
+    mutable int row_ = 0;
+    mutable bool rowsStale_ = false;  // the children's rows wait to be numbered again
     int index_ = 0;
     int utf8Size_ = 0;
     const char* utf8_ = nullptr;  // the text as added in UTF-8, until it is changed
