@@ -76,8 +76,8 @@ public:
     TreeNode* ChildAt(int row) const;
     // The node's place among its parent's children (or the top-level nodes), from 0.
     int Row() const;
-    // The node's 1-based place in the node collection; 0 once it is removed.
-    // The tree keeps a removed node (for a node added later) until it is cleared.
+    // The node's 1-based place in the node collection; 0 once it is removed (a
+    // removed node's memory then serves a node added later: hold keys, not nodes).
     int Index() const;
 
     bool Expanded() const { return expanded_; }
@@ -117,7 +117,7 @@ private:
     quint32 image_ = 0;           // the image key's number among the image keys in use
 };
 
-// What a view of the model is told; the model never calls Qt.
+// What a view of the model is told; the model knows no widgets.
 class TreeViewObserver {
 public:
     virtual ~TreeViewObserver() = default;
