@@ -13,9 +13,9 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QScrollBar;
-class QTreeWidget;
 class Splitter;
 class TextFormat;
+class TreeViewWidget;
 class frmProp;
 class frmPropMenu;
 class frmPropText;
@@ -63,8 +63,8 @@ public:
     StatusBar* Status1;
     QFrame* Line1;
     QFrame* Line2;
-    QTreeWidget* TreeView1;
-    QTreeWidget* tv2;
+    TreeViewWidget* TreeView1;  // shows the project tree
+    TreeViewWidget* tv2;        // the simplified view of the project
     Splitter* lblDiax;
     Splitter* lblDiax2;
     QWidget* PicCon;

@@ -5,6 +5,8 @@
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
+#include "platform/treeview.h"
+#include "project/ProjectTree.h"
 #include "properties/Properties.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
@@ -14,7 +16,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTreeWidget>
 
 namespace {
 
@@ -117,9 +118,9 @@ void Form1::BuildStatus1() {
 }
 
 void Form1::BuildPanes() {
-    TreeView1 = Named(new QTreeWidget(client_), "TreeView1");
-    tv2 = Named(new QTreeWidget(client_), "tv2");
-    for (QTreeWidget* tree : {TreeView1, tv2}) tree->setHeaderHidden(true);
+    TreeView1 = Named(new TreeViewWidget(client_), "TreeView1");
+    TreeView1->SetTree(&Project().Tree());
+    tv2 = Named(new TreeViewWidget(client_), "tv2");
     for (const char* key : {"attribute", "comment2", "node", "text", "procinstr"}) imlIcons.Add(key, LoadResIcon(key));
     tv2->hide();
     lblDiax = new Splitter("lblDiax", client_);

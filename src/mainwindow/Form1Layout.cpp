@@ -6,11 +6,11 @@
 
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/Splitter.h"
+#include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "properties/Properties.h"
 
 #include <QFrame>
-#include <QTreeWidget>
 
 namespace {
 

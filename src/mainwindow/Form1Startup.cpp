@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectFile.h"
 #include "properties/Properties.h"
@@ -31,7 +32,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTreeWidget>
 #include <functional>
 
 namespace {
@@ -251,7 +251,10 @@ void Form1::FillTreeImages() {
     const QStringList keys = {"action",   "menu",      "prop",        "button",     "media",  "movie",  "movielink",
                               "audiolink", "transtable", "translookup", "trans",      "menurect", "menulang",
                               "menutracks", "sublink",  "objectid",    "comment",    "chapter", "divx", "help"};
+    TreeView1->ImageList().clear();
     for (const QString& key : keys) imlIcons.Add(key, LoadResIcon(key == "menulang" ? "addlang" : key));
+    TreeView1->ImageList() = imlIcons.Icons();
+    tv2->ImageList() = imlIcons.Icons();
 }
 
 void Form1::FillToolbarImages(Toolbar& toolbar, ImageList& list, const QStringList& extraKeys) {

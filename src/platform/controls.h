@@ -72,6 +72,8 @@ public:
     bool Contains(const QString& key) const { return icons_.contains(key.toLower()); }
     QIcon Icon(const QString& key) const { return icons_.value(key.toLower()); }
     int Count() const { return static_cast<int>(icons_.size()); }
+    // Every picture by its key in lower case.
+    const QHash<QString, QIcon>& Icons() const { return icons_; }
     void Clear() { icons_.clear(); }
 
 private:

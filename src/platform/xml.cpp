@@ -3,12 +3,13 @@
 #include "platform/paths.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sstream>
 
 namespace {
 
 constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments;
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
 constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
 
 XmlParseError ErrorAt(const QByteArray& utf8, const pugi::xml_parse_result& result) {
@@ -48,20 +49,57 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
     return LoadUtf8(doc, file.readAll());
 }
 
+bool ParsesAsXml(const char* utf8) {
+    static pugi::xml_document scratch;
+    const bool parses = scratch.load_string(utf8, kParseOptions);
+    scratch.reset();
+    return parses;
+}
+
 QString XmlText(const pugi::xml_node& node) {
     std::ostringstream out;
     node.print(out, "", kSaveOptions, pugi::encoding_utf8);
     return QString::fromStdString(out.str());
 }
 
+bool IsXmlName(std::string_view utf8) {
+    // ASCII letters, digits and the name punctuation; anything beyond ASCII is let through.
+    auto isStart = [](unsigned char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7f;
+    };
+    auto isPart = [&](unsigned char c) { return isStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+    return !utf8.empty() && isStart(utf8.front()) && std::all_of(utf8.begin(), utf8.end(), isPart);
+}
+
+bool IsXmlName(const QString& text) { return IsXmlName(text.toStdString()); }
+
+pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& query) {
+    try {
+        return node.select_nodes(query.toUtf8().constData());
+    } catch (const pugi::xpath_exception&) {
+        return {};
+    }
+}
+
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
     QFile file(FileSystemPath(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray bytes = XmlText(doc).toUtf8();
-    return file.write(bytes) == bytes.size() && file.flush();
+    // Straight from pugixml's UTF-8 into the file.
+    struct FileWriter : pugi::xml_writer {
+        QFile& file;
+        bool ok = true;
+        explicit FileWriter(QFile& file) : file(file) {}
+        void write(const void* data, size_t size) override {
+            ok = ok && file.write(static_cast<const char*>(data), static_cast<qint64>(size)) == qint64(size);
+        }
+    } writer(file);
+    doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
+    return writer.ok && file.flush();
 }
 
 QString XmlName(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }
+
+QString XmlValue(const pugi::xml_node& node) { return QString::fromUtf8(node.value()); }
 
 QString XmlAttr(const pugi::xml_node& node, const char* name) {
     return QString::fromUtf8(node.attribute(name).value());

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
 #include <pugixml.hpp>
 
 struct XmlParseError {
@@ -20,13 +21,24 @@ std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString&
 // Parses a UTF-8 file into doc; a missing or unreadable file is an error too.
 std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path);
 
+// Whether UTF-8 text parses as an XML document.
+bool ParsesAsXml(const char* utf8);
+
 // The XML text of a node (or a whole document), without indentation or line breaks.
 QString XmlText(const pugi::xml_node& node);
+
+// Whether text may stand as an element or attribute name.
+bool IsXmlName(std::string_view utf8);
+bool IsXmlName(const QString& text);
+
+// The nodes an XPath query selects below node; an invalid query selects none.
+pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& query);
 
 // Writes a document as UTF-8 without an added declaration or indentation.
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path);
 
 // Attribute and name helpers that speak QString.
 QString XmlName(const pugi::xml_node& node);
+QString XmlValue(const pugi::xml_node& node);
 QString XmlAttr(const pugi::xml_node& node, const char* name);
 void SetXmlAttr(pugi::xml_node node, const char* name, const QString& value);

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "project/ProjectTree.h"
 
 #include <QWidget>
 #include <cmath>
@@ -76,3 +77,5 @@ int32_t GetSubFolders(QString& folder, QStringList& list) {
     list << QString() << names;
     return static_cast<int32_t>(names.size());
 }
+
+TreeNode* GetNodeByKey(const QString& key) { return Project().Tree().Find(key); }

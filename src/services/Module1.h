@@ -37,3 +37,7 @@ bool InIDE();
 // list when there are none); returns the count. A separator is appended to folder
 // when it has none at its end.
 int32_t GetSubFolders(QString& folder, QStringList& list);
+
+class TreeNode;
+// The node of the project tree with the given key; no node when none has it.
+TreeNode* GetNodeByKey(const QString& key);

@@ -3,6 +3,8 @@
 
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainState.h"
+#include "platform/treeview.h"
+#include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -19,6 +21,7 @@ protected:
         ResetMainState();
         ResetSettings();
         LoadStartupLang();
+        ResetProjectForTests();
     }
 
     std::unique_ptr<Form1> Start() { return MakeShownWindow<Form1>(875, 533); }

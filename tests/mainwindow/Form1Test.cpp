@@ -164,6 +164,7 @@ TEST_F(Form1Test, ImageListsHoldOnePictureForEveryKey) {
                             "menurect", "menutracks", "menulang", "transtable", "translookup", "trans", "chapter",
                             "prop", "objectid", "comment", "node", "text", "procinstr", "attribute", "comment2", "help"})
         EXPECT_FALSE(form->imlIcons.Icon(key).isNull()) << key;
+    for (TreeViewWidget* tree : {form->TreeView1, form->tv2}) EXPECT_EQ(tree->ImageList().size(), 25);
     EXPECT_EQ(form->ImageList2.ImageSize(), 16);
     EXPECT_EQ(form->ImageList2.Count(), 11);
     for (QAction* button : form->Toolbar1->actions()) {

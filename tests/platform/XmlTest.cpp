@@ -38,3 +38,25 @@ TEST(Xml, SavesWithoutDeclarationAndReadsBack) {
     EXPECT_EQ(XmlAttr(again.child("Root"), "id"), "7");
     EXPECT_EQ(XmlAttr(again.child("Root"), "missing"), "");
 }
+
+TEST(Xml, DocumentTypesAreNodesAndXPathSelects) {
+    pugi::xml_document doc;
+    ASSERT_FALSE(LoadXmlText(doc, "<!DOCTYPE a><a><b id='1'/><b id='2'/></a>"));
+    EXPECT_EQ(doc.first_child().type(), pugi::node_doctype);
+    EXPECT_EQ(SelectXmlNodes(doc, "a/b[@id='2']").size(), 1u);
+    EXPECT_TRUE(SelectXmlNodes(doc, "a/b[").empty());  // an invalid query selects nothing
+}
+
+TEST(Xml, TellsNamesAndXmlTexts) {
+    for (const char* name : {"objectID", "_a", "x:y", "a-b.c1", "Men\xc3\xbc"}) {
+        EXPECT_TRUE(IsXmlName(std::string_view(name))) << name;
+        EXPECT_TRUE(IsXmlName(QString::fromUtf8(name))) << name;
+    }
+    for (const char* name : {"", "1a", "a b", "-a", "a=b", "a<"}) {
+        EXPECT_FALSE(IsXmlName(std::string_view(name))) << name;
+        EXPECT_FALSE(IsXmlName(QString::fromUtf8(name))) << name;
+    }
+    EXPECT_TRUE(ParsesAsXml("<Orvelline Color1='255'/>"));
+    EXPECT_FALSE(ParsesAsXml(" -> Chapter 1"));
+    EXPECT_FALSE(ParsesAsXml("<a>"));
+}

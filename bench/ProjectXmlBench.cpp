@@ -1,0 +1,159 @@
+// Loading and saving a generated project of about 10 MB, beside bare pugixml
+// parsing and saving the same file; and how the tree's operations grow with its size.
+
+#include "../tests/project/ProjectFiles.h"
+#include "platform/xml.h"
+#include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
+#include "project/XmlToTreeView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr unsigned kBareParseOptions =
+    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
+constexpr unsigned kBareSaveOptions = pugi::format_raw | pugi::format_no_declaration;
+
+// The generated project, written once per run.
+struct BenchFiles {
+    QTemporaryDir folder;
+    QString project = folder.filePath("project.xml");
+    QString saved = folder.filePath("saved.xml");
+    qint64 bytes = 0;
+
+    BenchFiles() {
+        const std::string text = GeneratedProject({400, 22, 400, 26});
+        QFile file(project);
+        if (file.open(QIODevice::WriteOnly)) bytes = file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+};
+
+const BenchFiles& Files() {
+    static const BenchFiles files;
+    return files;
+}
+
+void LoadXmlFileToTreeBench(benchmark::State& state) {
+    for (auto _ : state) {
+        const bool loaded = LoadXmlFileToTree(Files().project, Project().Tree());
+        if (!loaded) state.SkipWithError("the project did not load");
+    }
+    state.counters["nodes"] = Project().Tree().Count();
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+}
+BENCHMARK(LoadXmlFileToTreeBench)->Unit(benchmark::kMillisecond);
+
+void BarePugixmlParse(benchmark::State& state) {
+    const QByteArray path = Files().project.toUtf8();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_file(path.constData(), kBareParseOptions)) state.SkipWithError("the project did not parse");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+}
+BENCHMARK(BarePugixmlParse)->Unit(benchmark::kMillisecond);
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void SaveTreeToXmlFileBench(benchmark::State& state) {
+    LoadXmlFileToTree(Files().project, Project().Tree());
+    for (auto _ : state) SaveTreeToXmlFile(Project().Tree(), Files().saved, true);
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+    if (FileBytes(Files().saved) != FileBytes(Files().project)) state.SkipWithError("the saved file differs");
+}
+BENCHMARK(SaveTreeToXmlFileBench)->Unit(benchmark::kMillisecond);
+
+void BarePugixmlSave(benchmark::State& state) {
+    pugi::xml_document doc;
+    doc.load_file(Files().project.toUtf8().constData(), kBareParseOptions);
+    const QByteArray path = Files().saved.toUtf8();
+    for (auto _ : state)
+        if (!doc.save_file(path.constData(), "", kBareSaveOptions)) state.SkipWithError("the file was not written");
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+}
+BENCHMARK(BarePugixmlSave)->Unit(benchmark::kMillisecond);
+
+// A tree of n nodes: elements of four attribute leaves each below one flat parent.
+void FillTree(TreeView& tree, int64_t n) {
+    TreeNode* root = tree.Add(nullptr, tvwChild, "k0", "root");
+    for (int64_t i = 1; tree.Count() < n; ++i) {
+        TreeNode* element = tree.Add(root, tvwChild, "k" + QString::number(i), "Element");
+        for (int a = 0; a < 4; ++a) tree.Add(element, tvwChild, QString(), "name = value", "prop");
+    }
+}
+
+// One lookup by key: constant whatever the size.
+void TreeFindByKey(benchmark::State& state) {
+    TreeView tree;
+    FillTree(tree, state.range(0));
+    const QString key = "k" + QString::number(state.range(0) / 10);
+    for (auto _ : state) benchmark::DoNotOptimize(tree.Find(key));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(TreeFindByKey)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity();
+
+// Removing the element added first of those left (the collection closes the gap
+// behind it) and inserting one before the last: linear at worst.
+void TreeRemoveAndInsert(benchmark::State& state) {
+    TreeView tree;
+    FillTree(tree, state.range(0));
+    TreeNode* root = tree.Item(1);
+    for (auto _ : state) {
+        tree.Remove(root->Child());
+        TreeNode* element = tree.Add(root->LastChild(), tvwPrevious, QString(), "Element");
+        tree.Add(element, tvwChild, QString(), "name = value", "prop");
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(TreeRemoveAndInsert)->RangeMultiplier(4)->Range(1 << 12, 1 << 20)->Complexity();
+
+// Reading one attribute of every element: linear in the number of nodes.
+void TreeReadEveryAttribute(benchmark::State& state) {
+    TreeView tree;
+    FillTree(tree, state.range(0));
+    for (auto _ : state) {
+        for (TreeNode* element = tree.Item(1)->Child(); element; element = element->Next())
+            benchmark::DoNotOptimize(Project().GetPropertyInNode(element, QStringLiteral("name")));
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(TreeReadEveryAttribute)->RangeMultiplier(4)->Range(1 << 12, 1 << 18)->Complexity();
+
+// Opening the project into a tree shown by a widget, and expanding its largest
+// element (thousands of children) there.
+void ShowProjectInWidget(benchmark::State& state) {
+    TreeViewWidget widget;
+    widget.resize(400, 800);
+    widget.show();
+    widget.SetTree(&Project().Tree());
+    for (auto _ : state) {
+        LoadXmlFileToTree(Files().project, Project().Tree());
+        TreeNode* root = Project().Tree().Item(1);
+        root->SetExpanded(true);
+        root->Child()->SetExpanded(true);  // hundreds of menus or titles below
+        for (TreeNode* child = root->Child(); child; child = child->Next())
+            if (child->Children() > 0) child->SetExpanded(true);
+        QCoreApplication::processEvents();
+        widget.repaint();
+    }
+    widget.SetTree(nullptr);
+}
+BENCHMARK(ShowProjectInWidget)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,593 @@
+#include "platform/treeview.h"
+
+#include "platform/vbcompat.h"
+
+#include <QAbstractItemModel>
+#include <QStringEncoder>
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void RaiseTreeError(int number, const char* description) {
+    throw VbError(number, QStringLiteral("TreeView"), QString::fromLatin1(description));
+}
+
+// The image keys in use in the program, each held once; nodes keep its number.
+// There are a few dozen at most, so they are searched in order.
+struct ImageKeys {
+    std::deque<QString> names{QString()};  // a deque keeps references to its texts valid
+    quint32 last = 0;
+};
+
+ImageKeys& Images() {
+    static ImageKeys keys;
+    return keys;
+}
+
+quint32 ImageNumber(const QString& image) {
+    ImageKeys& keys = Images();
+    if (keys.names[keys.last] == image) return keys.last;  // runs of one image are common
+    const auto it = std::find(keys.names.begin(), keys.names.end(), image);
+    keys.last = static_cast<quint32>(it - keys.names.begin());
+    if (it == keys.names.end()) keys.names.push_back(image);
+    return keys.last;
+}
+
+quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
+
+}  // namespace
+
+// ---- TreeKey ----
+
+TreeKey::TreeKey(const QString& text) {
+    // A letter and up to 15 digits without leading zeros; anything else is kept as text.
+    const qsizetype size = text.size();
+    bool numbered = size >= 2 && size <= 16 && text[0].unicode() < 128 && text[0].isLetter() &&
+                    (text[1] != '0' || size == 2);
+    qint64 number = 0;
+    for (qsizetype i = 1; numbered && i < size; ++i) {
+        numbered = text[i] >= '0' && text[i] <= '9';
+        number = number * 10 + (text[i].unicode() - '0');
+    }
+    if (numbered) {
+        letter_ = static_cast<char>(text[0].unicode());
+        number_ = number;
+    } else {
+        text_ = text;
+    }
+}
+
+QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString::number(number_) : text_; }
+
+// ---- TreeStore ----
+
+// Everything a tree holds, apart from its observer, so that two trees swap their
+// content by swapping one pointer. Nodes live in chunks and removed ones are
+// used again; their texts as added live in UTF-8 chunks freed with the store.
+class TreeStore {
+public:
+    explicit TreeStore(TreeView* owner) : owner(owner) { top.store_ = this; }
+
+    TreeView* owner;
+    TreeNode top;                    // the hidden parent of the top-level nodes
+    TreeNode* selected = nullptr;
+
+    // The collection in add order. A removed node leaves a gap (no node) that is
+    // closed when an index is next asked for, so that removals cost nothing more
+    // than their own nodes; until then a node's index is its place with the gaps.
+    mutable std::vector<TreeNode*> nodes;
+    int live = 0;
+    mutable bool hasGaps = false;
+
+    void CloseGaps() const {
+        if (!hasGaps) return;
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), nullptr), nodes.end());
+        for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->index_ = static_cast<int>(i) + 1;
+        hasGaps = false;
+    }
+
+    TreeViewObserver* Observer() const { return owner->Observer(); }
+
+    TreeNode* NewNode() {
+        if (!freeNodes_.empty()) {
+            TreeNode* node = freeNodes_.back();
+            freeNodes_.pop_back();
+            if (node->hasTag_) tags.remove(node);
+            if (node->hasTextKey_) textKeys.remove(node);
+            *node = TreeNode();
+            node->store_ = this;
+            return node;
+        }
+        if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk) {
+            nodeChunks_.emplace_back();
+            nodeChunks_.back().reserve(kNodesPerChunk);  // never grows past this, so nodes stay put
+        }
+        TreeNode* node = &nodeChunks_.back().emplace_back();
+        node->store_ = this;
+        return node;
+    }
+
+    // Keeps a removed node for the next one added, which blanks it.
+    void FreeNode(TreeNode* node) { freeNodes_.push_back(node); }
+
+    // Gives node the key, holding a key that is not numbered as text.
+    void SetKeyOf(TreeNode* node, const TreeKey& key) {
+        if (node->hasTextKey_) textKeys.remove(node);
+        node->keyLetter_ = key.Letter();
+        node->keyNumber_ = key.Number();
+        node->hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
+        if (node->hasTextKey_) textKeys.insert(node, key.Text());
+    }
+
+    QHash<const TreeNode*, QString> tags;
+    QHash<const TreeNode*, QString> textKeys;
+
+    std::string_view StoreUtf8(std::initializer_list<std::string_view> pieces) {
+        size_t size = 0;
+        for (std::string_view piece : pieces) size += piece.size();
+        if (size == 0) return {};
+        if (textChunks_.empty() || textUsed_ + size > textChunkSize_) {
+            textChunkSize_ = std::max(kTextChunk, size);
+            textChunks_.push_back(std::make_unique<char[]>(textChunkSize_));
+            textUsed_ = 0;
+        }
+        char* start = textChunks_.back().get() + textUsed_;
+        char* out = start;
+        for (std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
+        textUsed_ += size;
+        return {start, size};
+    }
+
+    // Links node into parent's children before `before` (at the end when none).
+    void Link(TreeNode* node, TreeNode* parent, TreeNode* before) {
+        node->parent_ = parent;
+        node->next_ = before;
+        node->previous_ = before ? before->previous_ : parent->lastChild_;
+        (node->previous_ ? node->previous_->next_ : parent->firstChild_) = node;
+        (before ? before->previous_ : parent->lastChild_) = node;
+        node->row_ = parent->children_++;
+        if (before) parent->rowsStale_ = true;  // renumbered when next asked for
+        ForgetCursor();
+    }
+
+    void Unlink(TreeNode* node) {
+        TreeNode* parent = node->parent_;
+        (node->previous_ ? node->previous_->next_ : parent->firstChild_) = node->next_;
+        (node->next_ ? node->next_->previous_ : parent->lastChild_) = node->previous_;
+        --parent->children_;
+        if (node->next_) parent->rowsStale_ = true;
+        ForgetCursor();
+    }
+
+    // Numbers the rows of parent's children again after an insertion or removal
+    // in their midst: one walk for any number of changes.
+    void RenumberChildren(const TreeNode* parent) const {
+        int row = 0;
+        for (TreeNode* child = parent->firstChild_; child; child = child->next_) child->row_ = row++;
+        parent->rowsStale_ = false;
+    }
+
+    // Children by row, walking from the nearest of the first, the last and the
+    // child found last time, so that a view reading rows in order takes one step each.
+    TreeNode* ChildAt(const TreeNode* parent, int row) const {
+        if (row < 0 || row >= parent->children_) return nullptr;
+        if (parent->rowsStale_) RenumberChildren(parent);
+        TreeNode* from = parent->firstChild_;
+        if (parent->children_ - 1 - row < row) from = parent->lastChild_;
+        if (cursorParent_ == parent && std::abs(cursorNode_->row_ - row) < std::abs(from->row_ - row))
+            from = cursorNode_;
+        while (from->row_ < row) from = from->next_;
+        while (from->row_ > row) from = from->previous_;
+        cursorParent_ = parent;
+        cursorNode_ = from;
+        return from;
+    }
+
+    void ForgetCursor() { cursorParent_ = nullptr; }
+
+    TreeNode* Find(const TreeKey& key) const {
+        if (!key.IsNumbered()) return byText_.value(key.Text(), nullptr);
+        const auto& numbers = byNumber_[uchar(key.Letter())];
+        if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()]) return numbers[key.Number()];
+        return byFarNumber_.value(FarNumberKey(key), nullptr);
+    }
+
+    void IndexKey(const TreeKey& key, TreeNode* node) {
+        if (key.IsEmpty()) return;
+        if (!key.IsNumbered()) {
+            byText_.insert(key.Text(), node);
+            return;
+        }
+        // A vector grows only as far as keeps it about half full at least.
+        auto& numbers = byNumber_[uchar(key.Letter())];
+        const qint64 size = static_cast<qint64>(numbers.size());
+        if (key.Number() >= size && key.Number() <= 2 * size + 1024) numbers.resize(key.Number() + 1);
+        if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = node;
+        else byFarNumber_.insert(FarNumberKey(key), node);
+    }
+
+    void UnindexKey(const TreeKey& key) {
+        if (key.IsEmpty()) return;
+        if (!key.IsNumbered()) {
+            byText_.remove(key.Text());
+            return;
+        }
+        auto& numbers = byNumber_[uchar(key.Letter())];
+        if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()])
+            numbers[key.Number()] = nullptr;
+        else
+            byFarNumber_.remove(FarNumberKey(key));
+    }
+
+private:
+    static constexpr size_t kNodesPerChunk = 4096;
+    static constexpr size_t kTextChunk = 1 << 20;
+
+    std::vector<std::vector<TreeNode>> nodeChunks_;
+    std::vector<TreeNode*> freeNodes_;
+    std::vector<std::unique_ptr<char[]>> textChunks_;
+    size_t textUsed_ = 0;
+    size_t textChunkSize_ = 0;
+
+    // Numbered keys by letter in vectors indexed by the number while the numbers
+    // are dense, far-off numbers by letter and number, other keys by text.
+    std::array<std::vector<TreeNode*>, 128> byNumber_;
+    QHash<quint64, TreeNode*> byFarNumber_;
+    QHash<QString, TreeNode*> byText_;
+
+    mutable const TreeNode* cursorParent_ = nullptr;
+    mutable TreeNode* cursorNode_ = nullptr;
+};
+
+// ---- TreeNode ----
+
+const QString& TreeNode::Text() const {
+    if (utf8_ && text_.isNull()) text_ = QString::fromUtf8(utf8_, utf8Size_);
+    return text_;
+}
+
+void TreeNode::SetText(const QString& text) {
+    if (Removed()) return;
+    text_ = text;
+    utf8_ = nullptr;
+    if (auto* observer = store_->Observer()) observer->NodeChanged(this);
+}
+
+std::string_view TreeNode::Utf8Text(std::string& buffer) const {
+    if (utf8_) return {utf8_, static_cast<size_t>(utf8Size_)};
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    buffer.resize(static_cast<size_t>(encoder.requiredSpace(text_.size())));
+    const char* end = encoder.appendToBuffer(buffer.data(), text_);
+    buffer.resize(static_cast<size_t>(end - buffer.data()));
+    return buffer;
+}
+
+TreeKey TreeNode::KeyOf() const {
+    if (hasTextKey_) return TreeKey(store_->textKeys.value(this));
+    return keyLetter_ ? TreeKey(keyLetter_, keyNumber_) : TreeKey();
+}
+
+void TreeNode::SetKey(const TreeKey& key) {
+    if (Removed()) return;
+    const TreeKey old = KeyOf();
+    if (old == key) return;
+    if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
+    store_->UnindexKey(old);
+    store_->SetKeyOf(this, key);
+    store_->IndexKey(key, this);
+}
+
+const QString& TreeNode::Image() const { return Images().names[image_]; }
+
+void TreeNode::SetImage(const QString& image) {
+    if (Removed()) return;
+    image_ = ImageNumber(image);
+    if (auto* observer = store_->Observer()) observer->NodeChanged(this);
+}
+
+QString TreeNode::StoredTag() const { return store_->tags.value(this); }
+
+void TreeNode::SetTag(const QString& tag) {
+    if (Removed()) return;
+    hasTag_ = !tag.isEmpty();
+    if (hasTag_) store_->tags.insert(this, tag);
+    else store_->tags.remove(this);
+}
+
+TreeNode* TreeNode::Parent() const { return parent_ == &store_->top ? nullptr : parent_; }
+
+TreeNode* TreeNode::ChildAt(int row) const { return store_->ChildAt(this, row); }
+
+int TreeNode::Index() const {
+    if (index_ > 0) store_->CloseGaps();
+    return index_;
+}
+
+int TreeNode::Row() const {
+    if (parent_->rowsStale_) store_->RenumberChildren(parent_);
+    return row_;
+}
+
+void TreeNode::SetExpanded(bool expanded) {
+    if (Removed()) return;
+    if (expanded_ == expanded) return;
+    expanded_ = expanded;
+    if (auto* observer = store_->Observer()) observer->ExpandedChanged(this);
+}
+
+bool TreeNode::Selected() const { return store_->selected == this; }
+
+void TreeNode::SetSelected(bool selected) {
+    if (Removed()) return;
+    if (selected) Tree().SetSelectedItem(this);
+    else if (Selected()) Tree().SetSelectedItem(nullptr);
+}
+
+TreeView& TreeNode::Tree() const { return *store_->owner; }
+
+// ---- TreeView ----
+
+TreeView::TreeView() : store_(std::make_unique<TreeStore>(this)) {}
+
+TreeView::~TreeView() = default;
+
+TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
+                        const QString& image) {
+    TreeNode* node = NewNode(relative, relationship, key, image);
+    node->text_ = text;
+    return Place(node, key, relative, relationship);
+}
+
+TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                            std::initializer_list<std::string_view> text, const QString& image) {
+    TreeNode* node = NewNode(relative, relationship, key, image);
+    const std::string_view utf8 = store_->StoreUtf8(text);
+    node->utf8_ = utf8.data();
+    node->utf8Size_ = static_cast<qsizetype>(utf8.size());
+    return Place(node, key, relative, relationship);
+}
+
+TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                            const QString& image) {
+    if (relative && relationship != tvwNext && relationship != tvwPrevious && relationship != tvwChild)
+        throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
+    if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
+    TreeNode* node = store_->NewNode();
+    store_->SetKeyOf(node, key);
+    node->image_ = ImageNumber(image);
+    return node;
+}
+
+TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship) {
+    TreeNode* parent = &store_->top;
+    TreeNode* before = nullptr;
+    if (relative) {
+        parent = relationship == tvwChild ? relative : relative->parent_;
+        before = relationship == tvwNext ? relative->next_ : relationship == tvwPrevious ? relative : nullptr;
+    }
+    store_->nodes.push_back(node);
+    node->index_ = static_cast<int>(store_->nodes.size());
+    ++store_->live;
+    store_->IndexKey(key, node);
+
+    if (observer_)
+        observer_->NodeAboutToBeInserted(parent == &store_->top ? nullptr : parent,
+                                         before ? before->Row() : parent->children_);
+    store_->Link(node, parent, before);
+    if (observer_) observer_->NodeInserted();
+    return node;
+}
+
+void TreeView::Remove(TreeNode* node) {
+    if (observer_) observer_->NodeAboutToBeRemoved(node->Parent(), node->Row());
+
+    std::vector<TreeNode*> subtree{node};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (TreeNode* child = subtree[i]->firstChild_; child; child = child->next_) subtree.push_back(child);
+    bool selectionGone = false;
+    for (TreeNode* gone : subtree) {
+        store_->UnindexKey(gone->KeyOf());
+        store_->nodes[gone->index_ - 1] = nullptr;
+        gone->index_ = 0;
+        selectionGone = selectionGone || gone == store_->selected;
+    }
+    if (selectionGone) store_->selected = nullptr;
+    store_->Unlink(node);
+
+    store_->live -= static_cast<int>(subtree.size());
+    store_->hasGaps = true;
+    if (store_->nodes.size() > 2 * static_cast<size_t>(store_->live) + 1024) store_->CloseGaps();  // bounds the gaps
+    for (TreeNode* gone : subtree) store_->FreeNode(gone);
+
+    if (observer_) {
+        observer_->NodeRemoved();
+        if (selectionGone) observer_->SelectionChanged(nullptr);
+    }
+}
+
+void TreeView::Remove(int index) { Remove(Item(index)); }
+
+void TreeView::Remove(const TreeKey& key) { Remove(Item(key)); }
+
+void TreeView::Clear() {
+    if (observer_) observer_->TreeAboutToBeReset();
+    store_ = std::make_unique<TreeStore>(this);
+    if (observer_) observer_->TreeReset();
+}
+
+int TreeView::Count() const { return store_->live; }
+
+TreeNode* TreeView::Item(int index) const {
+    if (index < 1 || index > Count()) RaiseTreeError(tvwErrIndexOutOfBounds, "Index out of bounds");
+    store_->CloseGaps();
+    return store_->nodes[index - 1];
+}
+
+TreeNode* TreeView::Item(const TreeKey& key) const {
+    TreeNode* node = Find(key);
+    if (!node) RaiseTreeError(tvwErrElementNotFound, "Element not found");
+    return node;
+}
+
+TreeNode* TreeView::Find(const TreeKey& key) const { return store_->Find(key); }
+
+int TreeView::TopCount() const { return store_->top.children_; }
+
+TreeNode* TreeView::TopNode(int row) const { return store_->ChildAt(&store_->top, row); }
+
+TreeNode* TreeView::SelectedItem() const { return store_->selected; }
+
+void TreeView::SetSelectedItem(TreeNode* node) {
+    if (store_->selected == node) return;
+    store_->selected = node;
+    if (observer_) observer_->SelectionChanged(node);
+}
+
+void TreeView::Swap(TreeView& other) {
+    if (observer_) observer_->TreeAboutToBeReset();
+    if (other.observer_) other.observer_->TreeAboutToBeReset();
+    store_.swap(other.store_);
+    store_->owner = this;
+    other.store_->owner = &other;
+    if (observer_) observer_->TreeReset();
+    if (other.observer_) other.observer_->TreeReset();
+}
+
+// ---- The widget ----
+
+class TreeItemModel : public QAbstractItemModel, public TreeViewObserver {
+public:
+    explicit TreeItemModel(TreeViewWidget& widget) : QAbstractItemModel(&widget), widget_(widget) {}
+
+    void SetTree(TreeView* tree) {
+        beginResetModel();
+        if (tree_) tree_->SetObserver(nullptr);
+        tree_ = tree;
+        if (tree_) tree_->SetObserver(this);
+        endResetModel();
+    }
+
+    QModelIndex IndexOf(const TreeNode* node) const {
+        return node ? createIndex(node->Row(), 0, const_cast<TreeNode*>(node)) : QModelIndex();
+    }
+
+    static TreeNode* NodeAt(const QModelIndex& index) {
+        return index.isValid() ? static_cast<TreeNode*>(index.internalPointer()) : nullptr;
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override {
+        if (!tree_ || column != 0 || row < 0 || row >= rowCount(parent)) return {};
+        const TreeNode* parentNode = NodeAt(parent);
+        return createIndex(row, 0, parentNode ? parentNode->ChildAt(row) : tree_->TopNode(row));
+    }
+
+    QModelIndex parent(const QModelIndex& child) const override {
+        const TreeNode* node = NodeAt(child);
+        return node ? IndexOf(node->Parent()) : QModelIndex();
+    }
+
+    int rowCount(const QModelIndex& parent) const override {
+        if (!tree_ || parent.column() > 0) return 0;
+        const TreeNode* node = NodeAt(parent);
+        return node ? node->Children() : tree_->TopCount();
+    }
+
+    int columnCount(const QModelIndex&) const override { return 1; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const TreeNode* node = NodeAt(index);
+        if (!node) return {};
+        if (role == Qt::DisplayRole) return node->Text();
+        if (role == Qt::DecorationRole) return widget_.images_.value(node->Image());
+        return {};
+    }
+
+    void NodeAboutToBeInserted(TreeNode* parent, int row) override { beginInsertRows(IndexOf(parent), row, row); }
+    void NodeInserted() override { endInsertRows(); }
+    // Qt moves the current item off removed rows by itself; the model decides the selection.
+    void NodeAboutToBeRemoved(TreeNode* parent, int row) override {
+        widget_.syncing_ = true;
+        beginRemoveRows(IndexOf(parent), row, row);
+    }
+    void NodeRemoved() override {
+        endRemoveRows();
+        widget_.syncing_ = false;
+    }
+    void NodeChanged(TreeNode* node) override {
+        const QModelIndex at = IndexOf(node);
+        emit dataChanged(at, at);
+    }
+    void TreeAboutToBeReset() override {
+        widget_.syncing_ = true;
+        beginResetModel();
+    }
+    void TreeReset() override {
+        endResetModel();
+        widget_.syncing_ = false;
+        widget_.ShowAllExpanded();
+    }
+    void ExpandedChanged(TreeNode* node) override { widget_.ShowExpanded(node); }
+    void SelectionChanged(TreeNode* node) override { widget_.ShowSelected(node); }
+
+private:
+    TreeViewWidget& widget_;
+    TreeView* tree_ = nullptr;
+};
+
+TreeViewWidget::TreeViewWidget(QWidget* parent) : QTreeView(parent), model_(new TreeItemModel(*this)) {
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setModel(model_);
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (TreeNode* node = NodeAt(index); node && !syncing_) node->SetExpanded(true);
+    });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (TreeNode* node = NodeAt(index); node && !syncing_) node->SetExpanded(false);
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (tree_ && !syncing_) tree_->SetSelectedItem(NodeAt(current));
+    });
+    connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
+        if (TreeNode* node = NodeAt(index)) emit NodeClick(node);
+    });
+}
+
+TreeViewWidget::~TreeViewWidget() {
+    if (tree_) tree_->SetObserver(nullptr);
+}
+
+void TreeViewWidget::SetTree(TreeView* tree) {
+    tree_ = tree;
+    model_->SetTree(tree);
+    ShowAllExpanded();
+}
+
+QModelIndex TreeViewWidget::IndexOf(const TreeNode* node) const { return model_->IndexOf(node); }
+
+TreeNode* TreeViewWidget::NodeAt(const QModelIndex& index) const { return TreeItemModel::NodeAt(index); }
+
+void TreeViewWidget::ShowExpanded(TreeNode* node) {
+    syncing_ = true;
+    setExpanded(IndexOf(node), node->Expanded());
+    syncing_ = false;
+}
+
+void TreeViewWidget::ShowSelected(TreeNode* node) {
+    syncing_ = true;
+    if (node) setCurrentIndex(IndexOf(node));
+    else selectionModel()->clear();
+    syncing_ = false;
+}
+
+void TreeViewWidget::ShowAllExpanded() {
+    if (!tree_) return;
+    for (int i = 1; i <= tree_->Count(); ++i) {
+        TreeNode* node = tree_->Item(i);
+        if (node->Expanded()) ShowExpanded(node);
+    }
+    ShowSelected(tree_->SelectedItem());
+}

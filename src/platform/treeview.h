@@ -1,0 +1,218 @@
+#pragma once
+// The tree control: a plain model of nodes (text, key, image key, tag, parent,
+// children, siblings, expanded and selected state) with a node collection in
+// the order the nodes were added, and a Qt widget that shows such a model.
+//
+// Keys are unique over the whole tree and found in constant time. Adding a node
+// with a key that is present, changing a key to one that is present, or asking
+// for a key or an index that does not exist raises VbError, as the control does;
+// Find() gives no node instead.
+
+#include <QHash>
+#include <QIcon>
+#include <QString>
+#include <QTreeView>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class TreeView;
+
+// A node key. Most keys are a letter and a decimal number ("k7", "a12"): those
+// are held and found as numbers, any other text as text. An empty key is none.
+class TreeKey {
+public:
+    TreeKey() = default;
+    TreeKey(const QString& text);  // implicit: keys are written as texts
+    TreeKey(const char* text) : TreeKey(QString::fromUtf8(text)) {}
+    // letter is an ASCII letter and number at least 0.
+    TreeKey(char letter, qint64 number) : letter_(letter), number_(number) {}
+
+    bool IsEmpty() const { return letter_ == 0 && text_.isEmpty(); }
+    bool IsNumbered() const { return letter_ != 0; }
+    char Letter() const { return letter_; }
+    qint64 Number() const { return number_; }
+    QString Text() const;
+    bool operator==(const TreeKey& other) const = default;
+
+private:
+    char letter_ = 0;  // 0 for a key held as text
+    qint64 number_ = 0;
+    QString text_;
+};
+
+// Where a new node goes relative to an existing one.
+enum TreeRelationship : int { tvwNext = 2, tvwPrevious = 3, tvwChild = 4 };
+
+// The errors the control raises.
+constexpr int tvwErrIndexOutOfBounds = 35600;
+constexpr int tvwErrElementNotFound = 35601;
+constexpr int tvwErrKeyNotUnique = 35602;
+
+class TreeStore;
+
+class TreeNode {
+public:
+    const QString& Text() const;
+    void SetText(const QString& text);
+    // The text in UTF-8: the bytes it was added with while it is unchanged, else
+    // encoded into buffer.
+    std::string_view Utf8Text(std::string& buffer) const;
+    QString Key() const { return KeyOf().Text(); }
+    void SetKey(const TreeKey& key);
+    const QString& Image() const;
+    void SetImage(const QString& image);
+    QString Tag() const { return hasTag_ ? StoredTag() : QString(); }
+    void SetTag(const QString& tag);
+
+    TreeNode* Parent() const;
+    TreeNode* Child() const { return firstChild_; }
+    TreeNode* LastChild() const { return lastChild_; }
+    TreeNode* Next() const { return next_; }
+    TreeNode* Previous() const { return previous_; }
+    int Children() const { return children_; }
+    // The child at a row from 0; walking on from the last row asked is one step.
+    TreeNode* ChildAt(int row) const;
+    // The node's place among its parent's children (or the top-level nodes), from 0.
+    int Row() const;
+    // The node's 1-based place in the node collection; 0 once it is removed (a
+    // removed node's memory then serves a node added later: hold keys, not nodes).
+    int Index() const;
+
+    bool Expanded() const { return expanded_; }
+    void SetExpanded(bool expanded);
+    bool Selected() const;
+    void SetSelected(bool selected);
+
+    TreeView& Tree() const;
+
+private:
+    friend class TreeStore;
+    friend class TreeView;
+    TreeKey KeyOf() const;
+    QString StoredTag() const;
+    // A removed node stays readable, but changes to it are passed over.
+    bool Removed() const { return index_ == 0; }
+
+    // Kept small: a large tree holds hundreds of thousands of nodes.
+    TreeStore* store_ = nullptr;
+    TreeNode* parent_ = nullptr;  // top-level nodes hang below the store's hidden top node
+    TreeNode* firstChild_ = nullptr;
+    TreeNode* lastChild_ = nullptr;
+    TreeNode* next_ = nullptr;
+    TreeNode* previous_ = nullptr;
+    int children_ = 0;
+    mutable int row_ = 0;
+    mutable bool rowsStale_ = false;  // the children's rows wait to be numbered again
+    int index_ = 0;
+    int utf8Size_ = 0;
+    const char* utf8_ = nullptr;  // the text as added in UTF-8, until it is changed
+    mutable QString text_;        // made from utf8_ when first asked for
+    qint64 keyNumber_ = 0;
+    char keyLetter_ = 0;          // of a numbered key; 0 for none or a key held as text by the store
+    bool hasTextKey_ = false;
+    bool hasTag_ = false;         // the store holds the tag
+    bool expanded_ = false;
+    quint32 image_ = 0;           // the image key's number among the image keys in use
+};
+
+// What a view of the model is told; the model knows no widgets.
+class TreeViewObserver {
+public:
+    virtual ~TreeViewObserver() = default;
+    virtual void NodeAboutToBeInserted(TreeNode* parent, int row) = 0;
+    virtual void NodeInserted() = 0;
+    virtual void NodeAboutToBeRemoved(TreeNode* parent, int row) = 0;
+    virtual void NodeRemoved() = 0;
+    virtual void NodeChanged(TreeNode* node) = 0;
+    virtual void TreeAboutToBeReset() = 0;
+    virtual void TreeReset() = 0;
+    virtual void ExpandedChanged(TreeNode* node) = 0;
+    virtual void SelectionChanged(TreeNode* node) = 0;
+};
+
+class TreeView {
+public:
+    TreeView();
+    TreeView(const TreeView&) = delete;
+    TreeView& operator=(const TreeView&) = delete;
+    ~TreeView();
+
+    // Adds a node in the given relationship to relative; with no relative node it
+    // becomes the last top-level node. An empty key means none.
+    TreeNode* Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
+                  const QString& image = QString());
+    // The same with the text given as UTF-8 pieces joined; the text is made only
+    // when first asked for, which keeps loading large trees fast.
+    TreeNode* AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                      std::initializer_list<std::string_view> text, const QString& image);
+    // Removes a node with its whole subtree; the collection closes the gap.
+    void Remove(TreeNode* node);
+    void Remove(int index);
+    void Remove(const TreeKey& key);
+    void Clear();
+
+    int Count() const;
+    TreeNode* Item(int index) const;  // 1-based
+    TreeNode* Item(const TreeKey& key) const;
+    TreeNode* Find(const TreeKey& key) const;  // no node for a missing key
+
+    int TopCount() const;
+    TreeNode* TopNode(int row) const;  // row from 0
+
+    TreeNode* SelectedItem() const;
+    void SetSelectedItem(TreeNode* node);
+
+    // Exchanges the whole content with another tree in constant time; each
+    // observer sees a reset.
+    void Swap(TreeView& other);
+
+    void SetObserver(TreeViewObserver* observer) { observer_ = observer; }
+    TreeViewObserver* Observer() const { return observer_; }
+
+private:
+    // A new node for the given place, not yet in the tree; raises on a bad relationship or a taken key.
+    TreeNode* NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& image);
+    TreeNode* Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship);
+
+    std::unique_ptr<TreeStore> store_;
+    TreeViewObserver* observer_ = nullptr;
+};
+
+class TreeItemModel;
+
+// Shows a TreeView with the pictures of an image list found by the nodes' image
+// keys. Expanding, collapsing and selecting in the widget update the model and
+// the other way round; a click on a node is reported by NodeClick only when the
+// user makes it.
+class TreeViewWidget : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit TreeViewWidget(QWidget* parent = nullptr);
+    ~TreeViewWidget() override;
+
+    void SetTree(TreeView* tree);
+    TreeView* Tree() const { return tree_; }
+    // The pictures by image key.
+    QHash<QString, QIcon>& ImageList() { return images_; }
+    const QHash<QString, QIcon>& ImageList() const { return images_; }
+
+    QModelIndex IndexOf(const TreeNode* node) const;
+    TreeNode* NodeAt(const QModelIndex& index) const;
+
+signals:
+    void NodeClick(TreeNode* node);
+
+private:
+    friend class TreeItemModel;
+    void ShowExpanded(TreeNode* node);
+    void ShowSelected(TreeNode* node);
+    void ShowAllExpanded();
+
+    TreeView* tree_ = nullptr;
+    TreeItemModel* model_ = nullptr;
+    QHash<QString, QIcon> images_;
+    bool syncing_ = false;
+};

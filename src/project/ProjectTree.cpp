@@ -1,0 +1,148 @@
+#include "project/ProjectTree.h"
+
+#include "platform/vbcompat.h"
+
+#include <utility>
+
+namespace {
+
+QString TrimBlanks(QStringView text) {
+    qsizetype start = 0, end = text.size();
+    while (start < end && text[start] == ' ') ++start;
+    while (end > start && text[end - 1] == ' ') --end;
+    return text.mid(start, end - start).toString();
+}
+
+bool IsObjectIdLeaf(const TreeNode* leaf) { return TextStartsWith(leaf->Text(), QStringLiteral("objectid")); }
+
+bool NameMatches(const TreeNode* child, const QString& elementName) { return TextEquals(child->Text(), elementName); }
+
+// Visits node's direct children that match and adds each one's objectID once.
+template <typename Matches>
+QStringList ObjectIdsOfChildren(const TreeNode* node, Matches matches) {
+    QStringList ids;
+    if (!node) return ids;
+    for (const TreeNode* child = node->Child(); child; child = child->Next()) {
+        if (!matches(child)) continue;
+        for (const TreeNode* leaf = child->Child(); leaf; leaf = leaf->Next()) {
+            if (!IsObjectIdLeaf(leaf)) continue;
+            const QString id = LeafValue(leaf->Text());
+            if (!ids.contains(id)) ids.append(id);
+        }
+    }
+    return ids;
+}
+
+TreeNode* FirstChildStartingWith(const TreeNode* node, const QString& name) {
+    if (!node) return nullptr;
+    for (TreeNode* child = node->Child(); child; child = child->Next())
+        if (TextStartsWith(child->Text(), name)) return child;
+    return nullptr;
+}
+
+// The picture of the first name that equals name without regard to (ASCII) case.
+template <size_t N>
+QString ImageByName(const std::pair<std::string_view, QString> (&images)[N], std::string_view name,
+                    const QString& otherwise) {
+    for (const auto& [known, image] : images)
+        if (known.size() == name.size() && qstrnicmp(known.data(), name.data(), name.size()) == 0) return image;
+    return otherwise;
+}
+
+std::unique_ptr<ProjectTree>& TheProject() {
+    static std::unique_ptr<ProjectTree> project = std::make_unique<ProjectTree>();
+    return project;
+}
+
+}  // namespace
+
+QString ImageOfElement(std::string_view utf8Name) {
+    static const std::pair<std::string_view, QString> images[] = {
+        {"action", QStringLiteral("action")},         {"divxmediamenu", QStringLiteral("menu")},
+        {"buttonmenu", QStringLiteral("button")},     {"media", QStringLiteral("media")},
+        {"mediasource", QStringLiteral("movie")},     {"title", QStringLiteral("movie")},
+        {"menurectangle", QStringLiteral("menurect")}, {"menutracks", QStringLiteral("menutracks")},
+        {"languagemenus", QStringLiteral("menulang")}, {"translationtable", QStringLiteral("transtable")},
+        {"translationlookup", QStringLiteral("translookup")}, {"translation", QStringLiteral("trans")},
+        {"chapter", QStringLiteral("chapter")},
+    };
+    return ImageByName(images, utf8Name, QStringLiteral("node"));
+}
+
+QString ImageOfElement(const QString& name) {
+    const QByteArray utf8 = name.toUtf8();
+    return ImageOfElement(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
+QString ImageOfMediaTrackType(std::string_view utf8Type) {
+    static const std::pair<std::string_view, QString> images[] = {
+        {"video", QStringLiteral("movielink")}, {"audio", QStringLiteral("audiolink")},
+        {"subtitle", QStringLiteral("sublink")}};
+    return ImageByName(images, utf8Type, QString());
+}
+
+QString LeafName(const QString& text) {
+    const qsizetype at = text.indexOf('=');
+    return TrimBlanks(at < 0 ? QStringView(text) : QStringView(text).left(at));
+}
+
+QString LeafValue(const QString& text) {
+    const qsizetype at = text.indexOf('=');
+    return TrimBlanks(QStringView(text).mid(at + 1));
+}
+
+pugi::xml_document& ProjectTree::TreeXmlDoc() {
+    if (!treeXmlDoc_) treeXmlDoc_ = std::make_unique<pugi::xml_document>();
+    return *treeXmlDoc_;
+}
+
+QStringList ProjectTree::GetAllNodesInNode(const TreeNode* node, const QString& elementName) const {
+    return ObjectIdsOfChildren(node, [&](const TreeNode* child) { return NameMatches(child, elementName); });
+}
+
+QStringList ProjectTree::GetAllNodesInNodeAll(const TreeNode* node) const {
+    return ObjectIdsOfChildren(node, [](const TreeNode* child) { return child->Children() > 0; });
+}
+
+QString ProjectTree::Get1NodeInNode(const TreeNode* node, const QString& elementName) const {
+    QString id;
+    if (!node) return id;
+    for (const TreeNode* child = node->Child(); child; child = child->Next()) {
+        if (!NameMatches(child, elementName)) continue;
+        if (const TreeNode* leaf = FirstChildStartingWith(child, QStringLiteral("objectid")))
+            id = LeafValue(leaf->Text());
+    }
+    return id;
+}
+
+QString ProjectTree::GetPropertyInNode(const TreeNode* node, const QString& attributeName) const {
+    const TreeNode* leaf = FirstChildStartingWith(node, attributeName);
+    return leaf ? LeafValue(leaf->Text()) : QString();
+}
+
+bool ProjectTree::UpdatePropertyInNode(TreeNode* node, const QString& attributeName, const QString& value,
+                                       bool addIfMissing) {
+    const bool remove = value == QLatin1String("<none>");
+    const QString text = attributeName + QStringLiteral(" = ") + value;
+    if (TreeNode* leaf = FirstChildStartingWith(node, attributeName)) {
+        if (remove) leaf->Tree().Remove(leaf);
+        else leaf->SetText(text);
+        return true;
+    }
+    if (!addIfMissing || remove || !node || node->Children() == 0) return false;
+    // After the leading attribute leaves, or after the first child when that is an element.
+    TreeNode* after = node->Child();
+    while (after->Children() == 0 && after->Next() && after->Next()->Children() == 0) after = after->Next();
+    node->Tree().Add(after, tvwNext, QString(), text, QStringLiteral("prop"));
+    return true;
+}
+
+TreeNode* ProjectTree::GetParentNode() const {
+    TreeNode* node = tree_.SelectedItem();
+    while (node && node->Children() == 0) node = node->Parent();
+    return node;
+}
+
+ProjectTree& Project() { return *TheProject(); }
+
+void ResetProjectForTests() { TheProject() = std::make_unique<ProjectTree>(); }

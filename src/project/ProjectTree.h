@@ -1,0 +1,78 @@
+#pragma once
+// The open project: the nodes of the main window's tree, the object-ID counter,
+// the document of the last file load and the counters that number load keys,
+// with the node operations through which the windows read and write attributes.
+//
+// Elements are nodes named by the element, keyed "k" and their objectID; each
+// attribute is a leaf "name = value" below its element; an element's editor data
+// (ExtraInfo) is its tag.
+
+#include "platform/treeview.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <pugixml.hpp>
+
+// Numbers of the load keys "n" (elements and processing instructions), "a"
+// (attribute leaves), "t" (text nodes) and "c" (comments); each is counted up
+// before its value is used.
+struct LoadCounters {
+    int32_t elements = 0;
+    int32_t attributes = 0;
+    int32_t texts = 0;
+    int32_t comments = 0;
+};
+
+// The tree picture of an element by its name (without regard to case); "node" for
+// a name outside the format's table.
+QString ImageOfElement(std::string_view utf8Name);
+QString ImageOfElement(const QString& name);
+// The picture of a MediaTrack by its type; empty for a type outside the three kinds.
+QString ImageOfMediaTrackType(std::string_view utf8Type);
+
+// The name of an attribute leaf (text before the first "="), its value (text after
+// it, or the whole text without "="), both without blanks at their ends.
+QString LeafName(const QString& text);
+QString LeafValue(const QString& text);
+
+class ProjectTree {
+public:
+    TreeView& Tree() { return tree_; }
+    const TreeView& Tree() const { return tree_; }
+
+    // The objectID the next new element takes; whoever uses it counts it up.
+    int32_t NextObjectID = 0;
+    LoadCounters Counters;
+
+    // The document the last file load left, created empty on first use.
+    pugi::xml_document& TreeXmlDoc();
+    void ReplaceTreeXmlDoc(std::unique_ptr<pugi::xml_document> doc) { treeXmlDoc_ = std::move(doc); }
+
+    // The objectIDs of node's direct child elements named elementName, in order, each once.
+    QStringList GetAllNodesInNode(const TreeNode* node, const QString& elementName) const;
+    // The same for every direct child that has children.
+    QStringList GetAllNodesInNodeAll(const TreeNode* node) const;
+    // The objectID of the last direct child element named elementName that has one, or "".
+    QString Get1NodeInNode(const TreeNode* node, const QString& elementName) const;
+    // The value of the first child whose text begins with attributeName, or "".
+    QString GetPropertyInNode(const TreeNode* node, const QString& attributeName) const;
+    // Rewrites the first child whose text begins with attributeName as "name = value";
+    // "<none>" removes it; a missing one is added after the leading leaves when asked.
+    // True when a leaf was changed, removed or added.
+    bool UpdatePropertyInNode(TreeNode* node, const QString& attributeName, const QString& value,
+                              bool addIfMissing);
+    // The selected node when it has children, else its nearest ancestor that has some.
+    TreeNode* GetParentNode() const;
+
+private:
+    TreeView tree_;
+    std::unique_ptr<pugi::xml_document> treeXmlDoc_;
+};
+
+// The program's one project.
+ProjectTree& Project();
+// Starts the project state afresh (tests).
+void ResetProjectForTests();

@@ -1,0 +1,146 @@
+#include "project/TreeViewToXml.h"
+
+#include "platform/app.h"
+#include "platform/vbcompat.h"
+#include "platform/xml.h"
+#include "project/ProjectTree.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// How a tag is framed with blanks before it becomes a comment.
+enum class TagRule { Element, Leaf, Snapshot };
+
+QString FramedTag(QString tag, TagRule rule) {
+    const QChar blank(' ');
+    const bool bothEnds = rule == TagRule::Leaf;
+    auto frameFront = [&] {
+        tag.prepend(blank);
+        if (bothEnds) tag.append(blank);
+    };
+    if (tag.startsWith('-')) frameFront();
+    if (rule == TagRule::Snapshot) return tag;
+    if (!tag.startsWith(blank)) frameFront();
+    if (!tag.endsWith(blank)) tag.append(blank);
+    return tag;
+}
+
+// A comment may hold no "--" and may not end with "-". In an XML text (ExtraInfo)
+// a dash that follows a dash becomes a character reference, which its readers
+// parse back to the same value; other text gets a blank between the dashes.
+QString CommentSafe(const QString& text) {
+    if (!text.contains(QLatin1String("--")) && !text.endsWith('-')) return text;
+    const bool isXml = ParsesAsXml(text.toUtf8().constData());
+    QString safe;
+    safe.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool secondDash = text[i] == '-' && i > 0 && text[i - 1] == '-';
+        if (secondDash) safe += isXml ? QStringLiteral("&#45;") : QStringLiteral(" -");
+        else safe += text[i];
+    }
+    if (safe.endsWith('-')) safe += ' ';
+    return safe;
+}
+
+void AppendTagComment(TreeNode* node, pugi::xml_node into, TagRule rule) {
+    const QString written = CommentSafe(FramedTag(node->Tag(), rule));
+    node->SetTag(written);
+    into.append_child(pugi::node_comment).set_value(written.toUtf8().constData());
+}
+
+bool IsLeafOfKind(const TreeNode* node, const char* image) { return node->Image() == QLatin1String(image); }
+
+// A leaf that stands for an element with neither attributes nor children.
+bool IsEmptyElement(const TreeNode* node) {
+    for (const char* leafImage : {"prop", "objectid", "comment", "text", "procinstr"})
+        if (IsLeafOfKind(node, leafImage)) return false;
+    return !node->Text().contains('=') && IsXmlName(node->Text());
+}
+
+bool IsElement(const TreeNode* node) { return node->Children() > 0 || IsEmptyElement(node); }
+
+std::string_view TrimBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The element named by node's text.
+pugi::xml_node AppendElement(pugi::xml_node parent, const TreeNode* node) {
+    std::string buffer;
+    const std::string name(node->Utf8Text(buffer));
+    if (!IsXmlName(name))
+        throw VbError(5, AppTitle(),
+                      QStringLiteral("\"") + node->Text() + QStringLiteral("\" is not a valid element name"));
+    return parent.append_child(name.c_str());
+}
+
+// An attribute leaf sets its attribute (a later leaf of the same name wins; an
+// invalid name is passed over), a text leaf becomes text; comments are tags.
+void WriteLeaf(const TreeNode* leaf, pugi::xml_node element) {
+    static std::string buffer;  // reused: one thread, and pugixml copies what it is given
+    if (IsLeafOfKind(leaf, "comment")) return;
+    const std::string_view text = leaf->Utf8Text(buffer);
+    if (IsLeafOfKind(leaf, "text")) {
+        element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+        return;
+    }
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos) return;
+    const std::string name(TrimBlanks(text.substr(0, equals)));
+    if (!IsXmlName(name)) return;
+    const std::string_view value = TrimBlanks(text.substr(equals + 1));
+    pugi::xml_attribute attribute = element.attribute(name.c_str());
+    if (!attribute) attribute = element.append_attribute(name.c_str());
+    attribute.set_value(value.data(), value.size());
+}
+
+// Writes node's children into element. With ExtraInfo, tags of child elements
+// are framed by elementRule, and leaves' tags are written when leafTags is set.
+void WriteChildren(TreeNode* node, pugi::xml_node element, bool withExtraInfo, TagRule elementRule,
+                   bool leafTags) {
+    for (TreeNode* child = node->Child(); child; child = child->Next()) {
+        if (IsElement(child)) {
+            pugi::xml_node childElement = AppendElement(element, child);
+            if (withExtraInfo && !child->Tag().isEmpty()) AppendTagComment(child, childElement, elementRule);
+            AddTreeChildrenToXml(child, childElement, withExtraInfo);
+        } else {
+            if (withExtraInfo && leafTags && !child->Tag().isEmpty()) AppendTagComment(child, element, TagRule::Leaf);
+            WriteLeaf(child, element);
+        }
+    }
+}
+
+}  // namespace
+
+void AddTreeChildrenToXml(TreeNode* node, pugi::xml_node element, bool withExtraInfo) {
+    WriteChildren(node, element, withExtraInfo, TagRule::Element, true);
+}
+
+void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) {
+    pugi::xml_document doc;
+    TreeNode* root = tree.Item(1);
+    pugi::xml_node rootElement = AppendElement(doc, root);
+    // The root's children in the order they were added; their own tags are not written.
+    std::vector<TreeNode*> children;
+    for (TreeNode* child = root->Child(); child; child = child->Next()) children.push_back(child);
+    std::sort(children.begin(), children.end(),
+              [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
+    for (TreeNode* node : children) {
+        if (IsElement(node)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
+        else if (!IsLeafOfKind(node, "text")) WriteLeaf(node, rootElement);
+    }
+    if (!SaveXmlFile(doc, path)) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
+}
+
+QString TreeToXmlString(TreeNode* node) {
+    pugi::xml_document doc;
+    pugi::xml_node top = AppendElement(doc, node);
+    if (!node->Tag().isEmpty()) AppendTagComment(node, top, TagRule::Snapshot);
+    WriteChildren(node, top, true, TagRule::Snapshot, false);
+    return XmlText(doc);
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The project tree back into XML: the whole tree as a project file (with the
+// elements' ExtraInfo as XML comments, or without any for the muxer's copy), and
+// one subtree as an XML text for an undo snapshot.
+//
+// A node with children is an element named by its text; a leaf "name = value" is
+// an attribute of its parent's element; a text leaf is text, a comment leaf a
+// comment (its tag), and a leaf carrying an element picture is an empty element.
+// A tag written as a comment gets blanks at its ends and no "--" inside, and the
+// node keeps the text written, so saving twice writes the same file.
+
+#include "platform/treeview.h"
+
+#include <QString>
+#include <pugixml.hpp>
+
+// Writes the whole tree to path: the first node of the collection as the root
+// element, and its direct children in the order they were added. Raises VbError
+// when an element name is not a valid XML name (nothing is written then) or the
+// file cannot be written.
+void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo);
+
+// The XML text of node's subtree with all its ExtraInfo.
+QString TreeToXmlString(TreeNode* node);
+
+// Writes node's children into element.
+void AddTreeChildrenToXml(TreeNode* node, pugi::xml_node element, bool withExtraInfo);

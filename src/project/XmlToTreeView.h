@@ -1,0 +1,28 @@
+#pragma once
+// XML into the project tree: a project file into an emptied tree, or an XML text
+// (an undo snapshot) into the existing tree beside a given node. Elements are
+// keyed by their objectID, which raises NextObjectID; an XML comment that parses
+// as XML becomes its element's ExtraInfo (tag).
+//
+// A load either takes the whole input or changes nothing: a file is built into a
+// fresh tree that replaces the old one only at the end, and a text's nodes are
+// taken out again when the load is refused part way.
+
+#include "platform/treeview.h"
+#include "platform/xml.h"
+
+#include <QString>
+
+// Shows a parse error under the title "XML Parse Error".
+void ShowXmlParseError(const XmlParseError& error);
+
+// Replaces the tree's content with the project file at path. False, after a
+// message, when the file does not parse, its first node is not the root element
+// "RidUZazadOdorezi" or an objectID cannot be taken; the tree, the load counters,
+// NextObjectID and TreeXmlDoc are then as they were.
+bool LoadXmlFileToTree(const QString& path, TreeView& tree);
+
+// Adds the top-level nodes of an XML text in the given relationship to relative;
+// keys continue from the load counters. False, after a message, with the tree
+// unchanged, when the text does not parse or an objectID is already in the tree.
+bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative, TreeRelationship relationship);

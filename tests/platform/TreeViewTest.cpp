@@ -1,0 +1,210 @@
+#include "platform/treeview.h"
+#include "platform/vbcompat.h"
+#include "support/TestWindows.h"
+
+#include <QPixmap>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Texts of node's children in shown order.
+QString ChildTexts(const TreeNode* node) {
+    QStringList texts;
+    for (const TreeNode* child = node->Child(); child; child = child->Next()) texts << child->Text();
+    return texts.join(',');
+}
+
+// Texts of the node collection in index order.
+QString CollectionTexts(const TreeView& tree) {
+    QStringList texts;
+    for (int i = 1; i <= tree.Count(); ++i) texts << tree.Item(i)->Text();
+    return texts.join(',');
+}
+
+int ErrorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const VbError& error) {
+        return error.Number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(TreeView, AddsRelativeToANodeAndKeepsTheCollectionInAddOrder) {
+    TreeView tree;
+    TreeNode* root = tree.Add(nullptr, tvwChild, "r", "root");
+    TreeNode* b = tree.Add(root, tvwChild, "b", "b");
+    TreeNode* d = tree.Add(b, tvwNext, "d", "d");
+    tree.Add(b, tvwPrevious, "a", "a");
+    tree.Add(b, tvwNext, "c", "c");
+    TreeNode* top = tree.Add(b, tvwChild, "", "deep", "prop");
+
+    EXPECT_EQ(ChildTexts(root), "a,b,c,d");
+    EXPECT_EQ(CollectionTexts(tree), "root,b,d,a,c,deep");
+    EXPECT_EQ(root->Child()->Text(), "a");
+    EXPECT_EQ(root->LastChild(), d);
+    EXPECT_EQ(d->Previous()->Text(), "c");
+    EXPECT_EQ(d->Next(), nullptr);
+    EXPECT_EQ(root->Child()->Previous(), nullptr);
+    EXPECT_EQ(d->Index(), 3);
+    EXPECT_EQ(top->Parent(), b);
+    EXPECT_EQ(top->Image(), "prop");
+    EXPECT_EQ(top->Key(), "");
+    EXPECT_EQ(root->Parent(), nullptr);
+    for (int row : {0, 3, 1, 2, 2, 0}) EXPECT_EQ(root->ChildAt(row)->Row(), row);
+    EXPECT_EQ(root->ChildAt(2)->Text(), "c");
+    EXPECT_EQ(root->ChildAt(4), nullptr);
+
+    // No relative node: a new last top-level node; siblings of top-level nodes work too.
+    TreeNode* second = tree.Add(nullptr, tvwChild, "", "after root");
+    EXPECT_EQ(root->Next(), second);
+    EXPECT_EQ(tree.TopCount(), 2);
+}
+
+TEST(TreeView, KeysAreUniqueAndMissingOnesRaiseOrGiveNoNode) {
+    TreeView tree;
+    TreeNode* root = tree.Add(nullptr, tvwChild, "n1", "root");
+    TreeNode* child = tree.Add(root, tvwChild, "n2", "child");
+    EXPECT_EQ(ErrorNumberOf([&] { tree.Add(root, tvwChild, "n1", "again"); }), tvwErrKeyNotUnique);
+    EXPECT_EQ(tree.Count(), 2);
+    EXPECT_EQ(ErrorNumberOf([&] { child->SetKey("n1"); }), tvwErrKeyNotUnique);
+    EXPECT_EQ(child->Key(), "n2");
+
+    child->SetKey("k7");
+    EXPECT_EQ(tree.Find("k7"), child);
+    // Keys that are not a letter and a plain number, and far-off numbers, are keys like any other.
+    for (const char* key : {"k 7", "k07", "key", "k2147483647", "k99999999999999999"}) {
+        TreeNode* node = tree.Add(root, tvwChild, key, key);
+        EXPECT_EQ(tree.Find(key), node) << key;
+        EXPECT_EQ(node->Key(), key);
+        EXPECT_EQ(ErrorNumberOf([&] { tree.Add(root, tvwChild, key, "again"); }), tvwErrKeyNotUnique) << key;
+        tree.Remove(node);
+        EXPECT_EQ(tree.Find(key), nullptr) << key;
+    }
+    EXPECT_EQ(tree.Find("n2"), nullptr);  // the old key is free again
+    tree.Add(root, tvwChild, "n2", "reuses the old key");
+
+    EXPECT_EQ(tree.Item("k7"), child);
+    EXPECT_EQ(ErrorNumberOf([&] { tree.Item("k8"); }), tvwErrElementNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { tree.Item(0); }), tvwErrIndexOutOfBounds);
+    EXPECT_EQ(ErrorNumberOf([&] { tree.Item(4); }), tvwErrIndexOutOfBounds);
+    EXPECT_EQ(ErrorNumberOf([&] { tree.Add(root, TreeRelationship(1), "", "x"); }), 5);
+}
+
+TEST(TreeView, RemovingASubtreeClosesTheGapAndFreesItsKeys) {
+    TreeView tree;
+    TreeNode* root = tree.Add(nullptr, tvwChild, "r", "root");
+    TreeNode* a = tree.Add(root, tvwChild, "a", "a");
+    TreeNode* b = tree.Add(root, tvwChild, "b", "b");
+    tree.Add(a, tvwChild, "a1", "a1");
+    TreeNode* c = tree.Add(root, tvwChild, "c", "c");
+    TreeNode* a2 = tree.Add(a, tvwChild, "a2", "a2");
+    a2->SetSelected(true);
+
+    tree.Remove(a);
+    EXPECT_EQ(CollectionTexts(tree), "root,b,c");
+    EXPECT_EQ(b->Index(), 2);
+    EXPECT_EQ(c->Index(), 3);
+    EXPECT_EQ(ChildTexts(root), "b,c");
+    EXPECT_EQ(b->Previous(), nullptr);
+    EXPECT_EQ(tree.Find("a1"), nullptr);
+    EXPECT_EQ(tree.SelectedItem(), nullptr);
+
+    // A node added later starts blank, whatever the removed nodes carried.
+    a2->SetTag("old tag");
+    TreeNode* again = tree.Add(c, tvwChild, "", "again");
+    EXPECT_EQ(again->Tag(), "");
+    EXPECT_EQ(again->Key(), "");
+    EXPECT_EQ(again->Children(), 0);
+    EXPECT_EQ(again->Index(), 4);
+    tree.Remove(again);
+
+    tree.Remove(3);
+    tree.Remove(QStringLiteral("b"));
+    EXPECT_EQ(root->Children(), 0);
+    EXPECT_EQ(ErrorNumberOf([&] { tree.Remove(QStringLiteral("b")); }), tvwErrElementNotFound);
+
+    tree.Clear();
+    EXPECT_EQ(tree.Count(), 0);
+    EXPECT_EQ(tree.Find("r"), nullptr);
+}
+
+TEST(TreeView, TextsAddedAsUtf8AreReadAsTextUntilChanged) {
+    TreeView tree;
+    TreeNode* node = tree.AddUtf8(nullptr, tvwChild, TreeKey('a', 1), {"menuName", " = ", "Men\xc3\xbc"}, "prop");
+    std::string buffer;
+    EXPECT_EQ(node->Text(), QString::fromUtf8("menuName = Men\xc3\xbc"));
+    EXPECT_EQ(node->Utf8Text(buffer), "menuName = Men\xc3\xbc");
+    EXPECT_EQ(node->Key(), "a1");
+    EXPECT_EQ(tree.Find("a1"), node);
+    node->SetText(QString::fromUtf8("menuName = \xc3\xa9t\xc3\xa9"));
+    EXPECT_EQ(node->Utf8Text(buffer), "menuName = \xc3\xa9t\xc3\xa9");
+}
+
+TEST(TreeView, SwapExchangesWholeTreesWithTheirKeys) {
+    TreeView shown, fresh;
+    TreeNode* old = shown.Add(nullptr, tvwChild, "k1", "old");
+    old->SetSelected(true);
+    TreeNode* made = fresh.Add(nullptr, tvwChild, "k2", "new");
+    fresh.Add(made, tvwChild, "", "leaf");
+
+    shown.Swap(fresh);
+    EXPECT_EQ(shown.Count(), 2);
+    EXPECT_EQ(shown.Find("k2"), made);
+    EXPECT_EQ(shown.Find("k1"), nullptr);
+    EXPECT_EQ(shown.SelectedItem(), nullptr);
+    EXPECT_EQ(&made->Tree(), &shown);
+    EXPECT_EQ(fresh.Find("k1"), old);
+    made->Child()->SetKey("k3");  // keys go to the tree the node is in now
+    EXPECT_EQ(shown.Find("k3"), made->Child());
+}
+
+TEST(TreeViewWidget, ShowsTheModelAndFollowsItBothWays) {
+    TreeView tree;
+    auto widget = MakeShownWindow<TreeViewWidget>(300, 200);
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkBlue);
+    widget->ImageList().insert("divx", QIcon(picture));
+    widget->SetTree(&tree);
+
+    TreeNode* root = tree.Add(nullptr, tvwChild, "n1", "RidUZazadOdorezi", "divx");
+    TreeNode* media = tree.Add(root, tvwChild, "k2", "Media", "media");
+    TreeNode* leaf = tree.Add(media, tvwChild, "", "objectID = 2", "objectid");
+    root->SetExpanded(true);
+    EXPECT_TRUE(widget->isExpanded(widget->IndexOf(root)));
+    EXPECT_EQ(widget->model()->rowCount(widget->IndexOf(media)), 1);
+    EXPECT_EQ(widget->IndexOf(leaf).data().toString(), "objectID = 2");
+    EXPECT_FALSE(widget->IndexOf(root).data(Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_TRUE(widget->IndexOf(media).data(Qt::DecorationRole).value<QIcon>().isNull());
+
+    widget->expand(widget->IndexOf(media));
+    EXPECT_TRUE(media->Expanded());
+
+    int clicks = 0;
+    QObject::connect(widget.get(), &TreeViewWidget::NodeClick, [&clicks] { ++clicks; });
+    leaf->SetSelected(true);
+    EXPECT_EQ(widget->currentIndex(), widget->IndexOf(leaf));
+    EXPECT_EQ(clicks, 0);  // selecting from code is not a click
+    widget->setCurrentIndex(widget->IndexOf(media));
+    EXPECT_EQ(tree.SelectedItem(), media);
+
+    leaf->SetText("objectID = 3");
+    EXPECT_EQ(widget->IndexOf(leaf).data().toString(), "objectID = 3");
+    SaveWindowPicture(*widget, "TreeViewWidget_icons");
+    tree.Remove(media);
+    EXPECT_EQ(tree.SelectedItem(), nullptr);
+    EXPECT_EQ(widget->model()->rowCount(widget->IndexOf(root)), 0);
+
+    TreeView other;
+    TreeNode* swapped = other.Add(nullptr, tvwChild, "", "Other");
+    tree.Add(root, tvwChild, "", "menuVersion = 1", "prop");
+    swapped->SetExpanded(true);
+    other.Add(swapped, tvwChild, "", "child");
+    tree.Swap(other);
+    EXPECT_EQ(widget->IndexOf(swapped).data().toString(), "Other");
+    EXPECT_TRUE(widget->isExpanded(widget->IndexOf(swapped)));
+    SaveWindowPicture(*widget, "TreeViewWidget");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A fresh project state for every test, and project files written into the
+// test's program folder.
+
+#include "project/ProjectTree.h"
+#include "project/XmlToTreeView.h"
+#include "support/DialogScript.h"
+#include "support/TestWindows.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+class ProjectTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetProjectForTests(); }
+
+    static TreeView& Tree() { return Project().Tree(); }
+
+    // Writes text (UTF-8) as a file in the program folder and returns its path.
+    static QString WriteFile(const QString& name, const QByteArray& text) {
+        const QString path = TestProgramFolder() + "/" + name;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return path;
+    }
+
+    static QByteArray ReadFile(const QString& path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    // Loads text as the open project; true when it loaded.
+    static bool OpenText(const QByteArray& text) {
+        return LoadXmlFileToTree(WriteFile("project.xml", text), Tree());
+    }
+};

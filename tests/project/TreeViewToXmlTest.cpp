@@ -1,0 +1,130 @@
+#include "ProjectFiles.h"
+#include "ProjectTestSupport.h"
+#include "platform/vbcompat.h"
+#include "project/TreeViewToXml.h"
+
+class SaveTree : public ProjectTest {
+protected:
+    QByteArray Saved(bool withExtraInfo) {
+        const QString path = TestProgramFolder() + "/saved.xml";
+        SaveTreeToXmlFile(Tree(), path, withExtraInfo);
+        return ReadFile(path);
+    }
+};
+
+TEST_F(SaveTree, HandWrittenProjectSavesBackToTheSameText) {
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    EXPECT_EQ(Saved(true), QByteArray(HandWrittenProject()));
+    EXPECT_EQ(Saved(true), QByteArray(HandWrittenProject()));  // saving twice writes the same
+}
+
+TEST_F(SaveTree, MuxerCopyHasNoCommentsAndLeavesTagsAlone) {
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    Tree().Find("k19")->SetTag("-<Orvelline Shape='*Oval'/>");
+    const QByteArray copy = Saved(false);
+    EXPECT_FALSE(copy.contains("<!--"));
+    EXPECT_TRUE(copy.contains("<ButtonMenu objectID=\"19\" overlayID=\"21\" selectAction=\"23\"><MenuRectangle"));
+    EXPECT_EQ(Tree().Find("k19")->Tag(), "-<Orvelline Shape='*Oval'/>");
+}
+
+TEST_F(SaveTree, FramesTagsWithBlanksAndKeepsTheFramedText) {
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    struct Case { const char* tag; const char* element; const char* leaf; const char* snapshot; };
+    const Case cases[] = {
+        {"-<a/>", " -<a/> ", " -<a/> ", " -<a/>"},
+        {"<a/> ", " <a/> ", " <a/>  ", "<a/> "},
+        {"<a/>", " <a/> ", " <a/> ", "<a/>"},
+        {" <a/> ", " <a/> ", " <a/> ", " <a/> "},
+    };
+    for (const Case& c : cases) {
+        TreeNode* button = Tree().Find("k19");
+        TreeNode* comment = Tree().Find("k18")->Previous();  // " -> Menu (Main) "
+        button->SetTag(c.tag);
+        comment->SetTag(c.tag);
+        const QByteArray saved = Saved(true);
+        EXPECT_EQ(button->Tag(), c.element) << c.tag;
+        EXPECT_EQ(comment->Tag(), c.leaf) << c.tag;
+        EXPECT_TRUE(saved.contains("<ButtonMenu objectID=\"19\" overlayID=\"21\" selectAction=\"23\"><!--" +
+                                   QByteArray(c.element) + "-->"))
+            << c.tag;
+        button->SetTag(c.tag);
+        EXPECT_TRUE(TreeToXmlString(button).startsWith("<ButtonMenu objectID=\"19\" overlayID=\"21\" "
+                                                       "selectAction=\"23\"><!--" + QString(c.snapshot) + "-->"))
+            << c.tag;
+        EXPECT_EQ(button->Tag(), c.snapshot);
+    }
+}
+
+TEST_F(SaveTree, WritesRootChildrenInAddOrderAndLeavesOutTopLevelAndRootComments) {
+    ASSERT_TRUE(OpenText(QByteArray("<RidUZazadOdorezi objectID=\"1\"><!--under root--><Media objectID=\"2\">"
+                                    "<Title objectID=\"6\"><!--deeper--></Title></Media></RidUZazadOdorezi>"
+                                    "<!--after the root-->")));
+    TreeNode* root = Tree().Item(1);
+    TreeNode* media = Tree().Find("k2");
+    Project().UpdatePropertyInNode(root, "version", "1.0", true);
+    Tree().Add(root, tvwChild, "", "version2 = 2", "prop");
+    Tree().Add(media, tvwPrevious, "k3", "TranslationTable", "transtable");
+    Tree().Add(Tree().Find("k3"), tvwChild, "", "objectID = 3", "objectid");
+    EXPECT_EQ(Saved(true), QByteArray("<RidUZazadOdorezi objectID=\"1\" version=\"1.0\" version2=\"2\">"
+                                      "<Media objectID=\"2\"><Title objectID=\"6\"><!-- deeper --></Title></Media>"
+                                      "<TranslationTable objectID=\"3\"/></RidUZazadOdorezi>"));
+}
+
+TEST_F(SaveTree, KeepsTextCommentsAndEmptyElementsAsTheyWere) {
+    const QByteArray file("<RidUZazadOdorezi objectID=\"1\"><Media objectID=\"2\"><Note>a = b</Note>"
+                          "<!-- x = y --><Empty/><Empty2><!-- <Orvelline a='1'/> --></Empty2><Same a=\"1\" a2=\"2\"/>"
+                          "</Media></RidUZazadOdorezi>");
+    ASSERT_TRUE(OpenText(file));
+    EXPECT_EQ(Saved(true), file);
+    Tree().Add(Tree().Find("k2")->LastChild(), tvwChild, "", "a = 3", "prop");  // a later leaf of the same name wins
+    Tree().Add(Tree().Find("k2")->LastChild(), tvwChild, "", "bad name = 4", "prop");  // passed over
+    EXPECT_TRUE(Saved(false).contains("<Same a=\"3\" a2=\"2\"/>"));
+}
+
+TEST_F(SaveTree, UserTextWithDashesSurvivesTheCommentRoundTrip) {
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    const QString userText = "a--b -->c- -";
+    pugi::xml_document info;
+    SetXmlAttr(info.append_child("Orvelline"), "Text", userText);
+    Tree().Find("k19")->SetTag(XmlText(info));
+    Tree().Find("k18")->Previous()->SetTag(" -> Menu (x--y-) ");  // a descriptive comment
+
+    const QByteArray first = Saved(true);
+    ASSERT_TRUE(OpenText(first));
+    pugi::xml_document again;
+    ASSERT_FALSE(LoadXmlText(again, Tree().Find("k19")->Tag()));
+    EXPECT_EQ(XmlAttr(again.child("Orvelline"), "Text"), userText);
+    EXPECT_EQ(Tree().Find("k18")->Previous()->Text(), " -> Menu (x- -y-) ");
+    EXPECT_EQ(Saved(true), first);
+}
+
+TEST_F(SaveTree, SnapshotOfAMenuHasItsExtraInfoFirst) {
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    const QString snapshot = TreeToXmlString(Tree().Find("k18"));
+    EXPECT_TRUE(snapshot.startsWith("<DivXMediaMenu objectID=\"18\" backgroundVideoID=\"16\" "
+                                    "backgroundAudioID=\"none\" menuType=\"title\" menuName=\"Main\" exitAction=\"22\" "
+                                    "startingMenuItemID=\"19\"><!-- <Orvelline Color1="));
+    EXPECT_TRUE(snapshot.contains("<!-- <Orvelline Shape='*Rect' width='3' Position='0 0 0 0'/> --><MenuRectangle"));
+    EXPECT_TRUE(snapshot.endsWith("</DivXMediaMenu>"));
+}
+
+TEST_F(SaveTree, FailuresReachTheCaller) {
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    const QString path = TestProgramFolder() + "/no folder/saved.xml";
+    EXPECT_THROW(SaveTreeToXmlFile(Tree(), path, true), VbError);
+    Tree().Add(Tree().Find("k2"), tvwChild, "", "not a name");
+    Tree().Add(Tree().Find("k2")->LastChild(), tvwChild, "", "a = 1", "prop");
+    EXPECT_THROW(SaveTreeToXmlFile(Tree(), TestProgramFolder() + "/saved.xml", true), VbError);
+    EXPECT_FALSE(QFile::exists(TestProgramFolder() + "/saved.xml"));
+}
+
+TEST_F(SaveTree, LargeProjectRoundTripsUnchanged) {
+    const QByteArray file = QByteArray::fromStdString(GeneratedProject({20, 10, 10, 12}));
+    ASSERT_TRUE(OpenText(file));
+    const QByteArray saved = Saved(true);
+    EXPECT_EQ(saved, file);
+    const int count = Tree().Count();
+    ASSERT_TRUE(OpenText(saved));
+    EXPECT_EQ(Tree().Count(), count);
+    EXPECT_EQ(Saved(true), file);
+}

@@ -1,0 +1,195 @@
+#include "ProjectFiles.h"
+#include "ProjectTestSupport.h"
+#include "project/TreeViewToXml.h"
+
+namespace {
+
+// "key text image" of every node in collection order, for comparing whole trees.
+QStringList Outline(const TreeView& tree) {
+    QStringList lines;
+    for (int i = 1; i <= tree.Count(); ++i) {
+        const TreeNode* node = tree.Item(i);
+        const QString tag = node->Tag().isEmpty() ? QString() : " #" + node->Tag();
+        lines << node->Key() + " " + node->Text() + " " + node->Image() + tag;
+    }
+    return lines;
+}
+
+}  // namespace
+
+using FileLoad = ProjectTest;
+
+TEST_F(FileLoad, HandWrittenProjectGetsKeysImagesAndTags) {
+    Project().NextObjectID = 0;
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    struct Case { const char* key; const char* text; const char* image; };
+    const Case elements[] = {
+        {"k1", "RidUZazadOdorezi", "divx"}, {"k3", "TranslationTable", "transtable"},
+        {"k4", "TranslationLookup", "translookup"}, {"k5", "Translation", "trans"}, {"k2", "Media", "media"},
+        {"k6", "Title", "movie"}, {"k7", "MediaSource", "movie"}, {"k8", "MediaTrack", "movielink"},
+        {"k11", "MediaTrack", "audiolink"}, {"k12", "Chapter", "chapter"}, {"k14", "MenuTracks", "menutracks"},
+        {"k21", "MediaTrack", "sublink"}, {"k17", "LanguageMenus", "menulang"}, {"k18", "DivXMediaMenu", "menu"},
+        {"k19", "ButtonMenu", "button"}, {"k20", "MenuRectangle", "menurect"}, {"k23", "Action", "action"},
+        {"k24", "PlayAction", "action"}, {"k25", "MenuTransitionAction", "action"},
+    };
+    for (const Case& c : elements) {
+        const TreeNode* node = Tree().Find(c.key);
+        ASSERT_NE(node, nullptr) << c.key;
+        EXPECT_EQ(node->Text(), c.text) << c.key;
+        EXPECT_EQ(node->Image(), c.image) << c.key;
+    }
+    const TreeNode* root = Tree().Item(1);
+    EXPECT_EQ(root->Child()->Text(), "menuVersion = 1");
+    EXPECT_EQ(root->Child()->Key(), "a1");
+    EXPECT_EQ(root->Child()->Image(), "prop");
+    EXPECT_EQ(root->Child()->Next()->Image(), "objectid");
+
+    EXPECT_EQ(Tree().Find("k18")->Tag(),
+              " <Orvelline Color1=\"255\" Color2=\"65280\" Color3=\"16711680\" frame=\"-1\" lock=\"0\"/> ");
+    EXPECT_EQ(Tree().Find("k16")->Tag(), " <Orvelline Buttons='1' menuID='18'/> ");
+    const TreeNode* chapterComment = Tree().Find("k12")->Previous();
+    EXPECT_EQ(chapterComment->Text(), " -> Chapter 1 ");
+    EXPECT_EQ(chapterComment->Tag(), " -> Chapter 1 ");
+    EXPECT_EQ(chapterComment->Image(), "comment");
+    EXPECT_EQ(chapterComment->Key(), "c1");
+    EXPECT_EQ(Tree().Find("k12")->Tag(), "");
+
+    EXPECT_EQ(Project().NextObjectID, 26);
+    EXPECT_EQ(Project().Counters.comments, 6);
+    EXPECT_EQ(Project().Counters.elements, 25);
+    EXPECT_EQ(SelectXmlNodes(Project().TreeXmlDoc(), "RidUZazadOdorezi/LanguageMenus/DivXMediaMenu[@objectID='18']")
+                  .size(), 1u);
+}
+
+TEST_F(FileLoad, FollowsTheLoadRulesOfUnusualFiles) {
+    Project().NextObjectID = 50;
+    ASSERT_TRUE(OpenText("<riduzazadodorezi OBJECTID=' 7'>"
+                         "<Menu objectID='3'><!--<A x='1'/>--><!--<B y='2'/>--><!--plain text--></Menu>"
+                         "<MediaTrack ObjectId='60' type='Other'/><Action objectID='61'><Jump objectID='62'/></Action>"
+                         "<Unknown>text<![CDATA[raw]]></Unknown>"
+                         "</riduzazadodorezi><!--after--><?pi data?>"));
+    const QStringList expected = {
+        "k 7 riduzazadodorezi divx",
+        "a1 OBJECTID =  7 objectid",
+        "k3 Menu node #<B y='2'/>",
+        "a2 objectID = 3 objectid",
+        "c3 plain text comment #plain text",
+        "k60 MediaTrack node",
+        "a3 ObjectId = 60 objectid",
+        "a4 type = Other prop",
+        "k61 Action action",
+        "a5 objectID = 61 objectid",
+        "k62 Jump action",
+        "a6 objectID = 62 objectid",
+        "n6 Unknown node",
+        "t1 text text",
+        "n7 #cdata-section node",
+        "c4 after comment",
+        "n8 pi procinstr",
+    };
+    EXPECT_EQ(Outline(Tree()), expected);
+    EXPECT_EQ(Project().NextObjectID, 63);
+    EXPECT_EQ(Tree().TopCount(), 3);
+
+    // A lower objectID leaves the counter where it is.
+    Project().NextObjectID = 100;
+    ASSERT_TRUE(OpenText("<RidUZazadOdorezi objectID='1'/>"));
+    EXPECT_EQ(Project().NextObjectID, 100);
+    EXPECT_EQ(Project().Counters.attributes, 1);  // a file load starts the counters afresh
+}
+
+TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
+    Project().NextObjectID = 0;
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    Tree().Find("k18")->SetSelected(true);
+    const QStringList before = Outline(Tree());
+    const LoadCounters counters = Project().Counters;
+    const pugi::xml_document* document = &Project().TreeXmlDoc();
+
+    struct Case { const char* file; const char* message; };
+    const Case cases[] = {
+        {"<RidUZazadOdorezi objectID='1'><Media>", "Error occured when parsing the XML file"},
+        {"<?xml version='1.0'?><RidUZazadOdorezi objectID='1'/>", "not a valid DivX xml file"},
+        {"<!-- x --><RidUZazadOdorezi objectID='1'/>", "not a valid DivX xml file"},
+        {"<DivX objectID='1'/>", "not a valid DivX xml file"},
+        {"<RidUZazadOdorezi objectID='1'><Media objectID='90'/><Title objectID='1'/></RidUZazadOdorezi>",
+         "More than one element has the objectID 1"},
+        {"<RidUZazadOdorezi objectID='1'><Media objectID='99999999999'/></RidUZazadOdorezi>", "out of range"},
+        {nullptr, "Error occured when parsing the XML file"},  // a missing file
+    };
+    for (const Case& c : cases) {
+        Dialogs().ExpectMessage(c.message);
+        const QString path = c.file ? WriteFile("bad.xml", c.file) : TestProgramFolder() + "/missing.xml";
+        EXPECT_FALSE(LoadXmlFileToTree(path, Tree())) << path.toStdString();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Outline(Tree()), before) << (c.file ? c.file : "missing");
+        EXPECT_EQ(Project().NextObjectID, 26);
+        EXPECT_EQ(Project().Counters.attributes, counters.attributes);
+        EXPECT_EQ(&Project().TreeXmlDoc(), document);
+        EXPECT_EQ(Tree().SelectedItem(), Tree().Find("k18"));
+    }
+}
+
+TEST_F(FileLoad, ParseErrorMessageNamesCodeLinePositionAndReason) {
+    Dialogs().ExpectMessage("Error occured");
+    EXPECT_FALSE(OpenText("<RidUZazadOdorezi>\n  <Media></Title>\n</RidUZazadOdorezi>"));
+    const DialogRequest& shown = Dialogs().Shown().front();
+    EXPECT_EQ(shown.title, "XML Parse Error");
+    EXPECT_EQ(shown.style, vbExclamation);
+    const QStringList lines = shown.text.split("\r\n");
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines[0], "Error occured when parsing the XML file");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_TRUE(lines[2].startsWith("Error Code: -")) << lines[2].toStdString();
+    EXPECT_EQ(lines[3], "Line Number: 2");
+    EXPECT_TRUE(lines[4].startsWith("Line Position: ")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].startsWith("Reason: ") && lines[5].size() > 8) << lines[5].toStdString();
+    EXPECT_EQ(lines[6], "");
+}
+
+using StringLoad = ProjectTest;
+
+TEST_F(StringLoad, InsertsBesideANodeWithKeysContinuingTheCounters) {
+    Project().NextObjectID = 0;
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    TreeNode* languageMenus = Tree().Find("k17");
+    const QString snapshot = TreeToXmlString(Tree().Find("k18"));
+    Tree().Remove(Tree().Find("k18"));
+    const int attributesBefore = Project().Counters.attributes;
+
+    ASSERT_TRUE(LoadXmlStringToTree(snapshot, Tree(), languageMenus, tvwChild));
+    const TreeNode* menu = Tree().Find("k18");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->Parent(), languageMenus);
+    EXPECT_EQ(menu->Image(), "menu");  // by its name, not "divx"
+    EXPECT_EQ(menu->Child()->Key(), "a" + QString::number(attributesBefore + 1));
+    EXPECT_EQ(Tree().Find("k24")->Image(), "action");
+    EXPECT_EQ(TreeToXmlString(Tree().Find("k18")), snapshot);
+
+    // Next sibling puts consecutive top-level nodes in reverse order; previous keeps it.
+    TreeNode* media = Tree().Find("k2");
+    ASSERT_TRUE(LoadXmlStringToTree("<X/><!--b-->", Tree(), media, tvwNext));
+    EXPECT_EQ(media->Next()->Text(), "b");
+    EXPECT_EQ(media->Next()->Next()->Text(), "X");
+    ASSERT_TRUE(LoadXmlStringToTree("<Y/><!--d-->", Tree(), media, tvwPrevious));
+    EXPECT_EQ(media->Previous()->Text(), "d");
+    EXPECT_EQ(media->Previous()->Previous()->Text(), "Y");
+}
+
+TEST_F(StringLoad, RefusedTextLeavesTheTreeUnchanged) {
+    Project().NextObjectID = 0;
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    const QStringList before = Outline(Tree());
+    const LoadCounters counters = Project().Counters;
+
+    Dialogs().ExpectMessage("More than one element has the objectID 19");
+    EXPECT_FALSE(LoadXmlStringToTree("<DivXMediaMenu objectID='40'><ButtonMenu objectID='41'/>"
+                                     "<ButtonMenu objectID='19'/></DivXMediaMenu>",
+                                     Tree(), Tree().Find("k17"), tvwChild));
+    Dialogs().ExpectMessage("Error occured when parsing the XML file");
+    EXPECT_FALSE(LoadXmlStringToTree("<DivXMediaMenu objectID='40'>", Tree(), Tree().Find("k17"), tvwChild));
+    EXPECT_EQ(Outline(Tree()), before);
+    EXPECT_EQ(Project().NextObjectID, 26);
+    EXPECT_EQ(Project().Counters.elements, counters.elements);
+    EXPECT_EQ(Project().Counters.attributes, counters.attributes);
+}
