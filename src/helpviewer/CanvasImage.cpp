@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 
 namespace {
@@ -116,11 +117,16 @@ void CanvasImage::PaintBox(const QRect& box) {
 }
 
 void CanvasImage::PaintCircle(QPoint centre, int radius) {
-    Reach(centre.y() + radius + DrawWidth());
+    // The pen is centred on the outline: a ring DrawWidth wide, a dot when it is wider than the circle.
+    const double outer = radius + DrawWidth() / 2.0;
+    const double inner = radius - DrawWidth() / 2.0;
+    Reach(centre.y() + static_cast<int>(outer) + 1);
     if (image_.isNull()) return;
+    QPainterPath ring;
+    ring.addEllipse(QPointF(centre), outer, outer);
+    if (inner > 0) ring.addEllipse(QPointF(centre), inner, inner);
     QPainter painter(&image_);
-    painter.setPen(QPen(VbColorToQColor(ForeColor()), DrawWidth()));
-    painter.drawEllipse(centre, radius, radius);
+    painter.fillPath(ring, VbColorToQColor(ForeColor()));
 }
 
 void CanvasImage::CopyBand(const QRect& source, QPoint target) {
