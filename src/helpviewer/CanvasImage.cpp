@@ -10,6 +10,7 @@
 namespace {
 
 constexpr int kDotsPerMeter96Dpi = 3780;
+constexpr int kMaxKeptWidths = 20000;
 
 Qt::PenStyle QtPenStyle(int drawStyle) {
     switch (drawStyle) {
@@ -71,6 +72,7 @@ const QFont& CanvasImage::CurrentQFont() {
         qfont_.setItalic(cachedFont_.italic);
         qfont_.setUnderline(cachedFont_.underline);
         fontCached_ = true;
+        widths_.clear();
     }
     return qfont_;
 }
@@ -79,7 +81,15 @@ int CanvasImage::TextHeight() { return QFontMetrics(CurrentQFont()).height(); }
 
 int CanvasImage::TextAscent() { return QFontMetrics(CurrentQFont()).ascent(); }
 
-int CanvasImage::ShownWidth(const QString& shown) { return QFontMetrics(CurrentQFont()).horizontalAdvance(shown); }
+// Wrapping measures the same lines again and again; their widths are kept per font.
+int CanvasImage::ShownWidth(const QString& shown) {
+    const QFont& font = CurrentQFont();
+    if (const auto known = widths_.constFind(shown); known != widths_.cend()) return *known;
+    if (widths_.size() > kMaxKeptWidths) widths_.clear();
+    const int width = QFontMetrics(font).horizontalAdvance(shown);
+    widths_.insert(shown, width);
+    return width;
+}
 
 void CanvasImage::PaintText(int x, int y, const QString& line, const QRect& clip) {
     const int height = TextHeight();

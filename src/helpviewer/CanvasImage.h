@@ -8,6 +8,7 @@
 #include "helpviewer/MarkupSurface.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 
 class CanvasImage : public MarkupSurface {
@@ -46,6 +47,7 @@ private:
     CanvasFont cachedFont_;
     QFont qfont_;
     bool fontCached_ = false;
+    QHash<QString, int> widths_;
 };
 
 // A colour number (blue*65536 + green*256 + red) as a Qt colour, and back.

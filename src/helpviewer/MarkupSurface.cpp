@@ -76,26 +76,23 @@ std::vector<MarkupSurface::WrappedLine> MarkupSurface::Wrap(const QString& text,
     do {
         int paraEnd = pos;
         while (paraEnd < n && text[paraEnd] != '\n' && text[paraEnd] != '\r') ++paraEnd;
-        int lineEnd = paraEnd;
-        if (LineWidth(text.mid(pos, paraEnd - pos)) > maxWidth) {
-            // The longest part ending before a blank that fits.
-            int best = -1;
-            for (int b = pos + 1; b < paraEnd; ++b) {
-                if (text[b] != ' ' || text[b - 1] == ' ') continue;
-                if (LineWidth(text.mid(pos, b - pos)) > maxWidth) break;
-                best = b;
+        // The longest part ending before a blank, or the whole paragraph, that fits.
+        int lineEnd = -1;
+        for (int b = pos + 1; b <= paraEnd; ++b) {
+            if (b < paraEnd && (text[b] != ' ' || text[b - 1] == ' ')) continue;
+            if (LineWidth(text.mid(pos, b - pos)) > maxWidth) break;
+            lineEnd = b;
+        }
+        if (lineEnd < 0 && pos == paraEnd) lineEnd = pos;  // an empty line
+        if (lineEnd < 0) {
+            // The first word alone is too wide: break it between characters, at least one.
+            lineEnd = pos + 1;
+            bool seenWord = text[pos] != ' ';
+            while (lineEnd < paraEnd && !(seenWord && text[lineEnd] == ' ') &&
+                   LineWidth(text.mid(pos, lineEnd + 1 - pos)) <= maxWidth) {
+                seenWord = seenWord || text[lineEnd] != ' ';
+                ++lineEnd;
             }
-            if (best < 0) {
-                // The first word alone is too wide: break it between characters, at least one.
-                best = pos + 1;
-                bool seenWord = text[pos] != ' ';
-                while (best < paraEnd && !(seenWord && text[best] == ' ') &&
-                       LineWidth(text.mid(pos, best + 1 - pos)) <= maxWidth) {
-                    seenWord = seenWord || text[best] != ' ';
-                    ++best;
-                }
-            }
-            lineEnd = best;
         }
         int next = lineEnd;
         while (next < paraEnd && text[next] == ' ') ++next;

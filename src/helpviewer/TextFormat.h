@@ -1,6 +1,8 @@
 #pragma once
 // The formatted-text viewer: a read-only control that shows a text in the
-// program's mark-up on a canvas scrolled by a vertical scroll bar.
+// program's mark-up on a canvas scrolled by a vertical scroll bar. Its host calls
+// ReadProperties once after creating it (an empty bag gives the defaults); until
+// then it draws nothing.
 
 #include "helpviewer/CanvasImage.h"
 #include "helpviewer/MarkupTokenizer.h"

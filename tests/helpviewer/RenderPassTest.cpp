@@ -66,6 +66,7 @@ TEST(RenderPass, RunsWrapAtBlanks) {
         // The hanging indent holds for the wrapped lines of one paragraph.
         {"[n15]1. aaa bbb ccc ddd[l]eee fff ggg hhh", 100, "0,0:1. aaa bbb|15,16:ccc ddd|0,32:eee fff ggg|0,48:hhh"},
         {"a[[b]]c", 400, "0,0:a[b]c"},
+        {"a&&b&c[u]d", 400, "0,0:a&bc|32,0:d"},  // "&" underlines the next character, "&&" shows one
         {"[B]x[q]y", 400, "0,0:x|8,0:y"},  // no tag letters: the text is drawn as it is
     });
 }
