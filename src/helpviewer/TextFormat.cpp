@@ -73,7 +73,7 @@ TextFormat::TextFormat(QWidget* parent) : QWidget(parent) {
 void TextFormat::UserControl_Initialize() {
     VScroll1->resize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), VScroll1->height());
     Picture2->move(0, 0);
-    PlaceInFrame(VScroll1, VScroll1->x(), 0, VScroll1->width(), VScroll1->height());
+    VScroll1->move(VScroll1->x(), 0);
     canvasHeight_ = 5000;
 }
 
