@@ -1,3 +1,258 @@
 #include "helpviewer/TextFormat.h"
 
-TextFormat::TextFormat(QWidget* parent) : QFrame(parent) { setFrameShape(QFrame::StyledPanel); }
+#include "helpviewer/PropertyBag.h"
+#include "helpviewer/RenderPass.h"
+#include "platform/vbcompat.h"
+
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// Mouse buttons and shift keys as the viewer's events give them.
+short ButtonCode(Qt::MouseButtons buttons) {
+    return static_cast<short>((buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+                              (buttons & Qt::MiddleButton ? 4 : 0));
+}
+
+short ShiftCode(Qt::KeyboardModifiers modifiers) {
+    return static_cast<short>((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+                              (modifiers & Qt::AltModifier ? 4 : 0));
+}
+
+constexpr int kBorderAllowance = 4;
+
+}  // namespace
+
+CanvasPicture::CanvasPicture(QWidget* parent) : QWidget(parent) {
+    surface_.SetFont({QStringLiteral("Arial"), 8.0f});
+}
+
+void CanvasPicture::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), VbColorToQColor(surface_.ClearColor()));
+    painter.drawImage(0, 0, surface_.Image());
+}
+
+TextFormat::TextFormat(QWidget* parent) : QWidget(parent) {
+    Picture2 = new QFrame(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setAutoFillBackground(true);
+    Picture1 = new CanvasPicture(Picture2);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->setMouseTracking(true);
+    Picture1->installEventFilter(this);
+    setFocusProxy(Picture1);
+    VScroll1 = new QScrollBar(Qt::Vertical, Picture2);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
+
+    mnuHidden = new QMenu(QStringLiteral("Hidden"), this);
+    mnuHidden->setObjectName(QStringLiteral("mnuHidden"));
+    mnuCopy = mnuHidden->addAction(QStringLiteral("Copy"));
+    mnuCopy->setObjectName(QStringLiteral("mnuCopy"));
+    mnuCopyFormated = mnuHidden->addAction(QStringLiteral("Copy Formated"));
+    mnuCopyFormated->setObjectName(QStringLiteral("mnuCopyFormated"));
+    mnuHiddenLink = new QMenu(QStringLiteral("HiddenLink"), this);
+    mnuHiddenLink->setObjectName(QStringLiteral("mnuHiddenLink"));
+    mnuCopyLink = mnuHiddenLink->addAction(QStringLiteral("Copy link"));
+    mnuCopyLink->setObjectName(QStringLiteral("mnuCopyLink"));
+
+    UserControl_Initialize();
+    SetBorderStyle(1);
+    SetBackColor(0xFFFFFF);
+}
+
+void TextFormat::UserControl_Initialize() {
+    VScroll1->resize(style()->pixelMetric(QStyle::PM_ScrollBarExtent), VScroll1->height());
+    Picture2->move(0, 0);
+    VScroll1->move(VScroll1->x(), 0);
+    canvasHeight_ = 5000;
+}
+
+int TextFormat::BackColor() const { return Picture1->Surface().BackColor(); }
+
+void TextFormat::SetBackColor(int color) {
+    Picture1->Surface().SetBackColor(color);
+    picTemp.SetBackColor(color);
+    QPalette palette = Picture2->palette();
+    palette.setColor(QPalette::Window, VbColorToQColor(color));
+    Picture2->setPalette(palette);
+}
+
+void TextFormat::SetAutoRedraw(bool on) {
+    autoRedraw_ = on;
+    if (on) RenderMarkup();
+}
+
+void TextFormat::SetRightMargin(int margin) {
+    rightMargin_ = margin;
+    UserControl_Resize();
+}
+
+void TextFormat::SetPrintAreaTM(int side) {
+    printAreaTM_ = side;
+    RecomputeCanvasHeight();
+}
+
+void TextFormat::SetBorderStyle(int style) {
+    borderStyle_ = CInt(style);
+    Picture2->setFrameStyle(borderStyle_ == 0 ? QFrame::NoFrame : QFrame::Panel | QFrame::Sunken);
+    Picture2->setLineWidth(kBorderAllowance / 2);
+    UserControl_Resize();
+}
+
+void TextFormat::SetText(const QString& text) {
+    text_ = text;
+    RenderMarkup();
+}
+
+void TextFormat::SetEnabled(bool on) {
+    setEnabled(on);
+    VScroll1->setEnabled(on);
+    RenderMarkup();
+}
+
+bool TextFormat::MenuCopyVisible() const { return mnuCopy->isVisible(); }
+void TextFormat::SetMenuCopyVisible(bool on) { mnuCopy->setVisible(on); }
+bool TextFormat::MenuCopyFormatedVisible() const { return mnuCopyFormated->isVisible(); }
+void TextFormat::SetMenuCopyFormatedVisible(bool on) { mnuCopyFormated->setVisible(on); }
+
+void TextFormat::Refresh() {
+    const bool saved = autoRedraw_;
+    autoRedraw_ = true;
+    RenderMarkup();
+    autoRedraw_ = saved;
+}
+
+// The order matters: the intermediate layouts run while AutoRedraw is still
+// False, so the text is drawn once, when it is read.
+void TextFormat::ReadProperties(const PropertyBag& bag) {
+    mnuCopyFormated->setVisible(bag.ReadProperty(QStringLiteral("MenuCopyFormatedVisible"), true).toBool());
+    mnuCopy->setVisible(bag.ReadProperty(QStringLiteral("MenuCopyVisible"), true).toBool());
+    setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
+    SetBorderStyle(bag.ReadProperty(QStringLiteral("BorderStyle"), 1).toInt());
+    SetFormatMethod(bag.ReadProperty(QStringLiteral("FormatMethod"), 0).toInt());
+    printAreaTM_ = bag.ReadProperty(QStringLiteral("PrintAreaTM"), 5000).toInt();
+    SetPointerForLink(bag.ReadProperty(QStringLiteral("PointerForLink"), QPixmap()).value<QPixmap>());
+    SetRightMargin(bag.ReadProperty(QStringLiteral("RightMargin"), 0).toInt());
+    autoRedraw_ = bag.ReadProperty(QStringLiteral("AutoRedraw"), true).toBool();
+    SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), BackColor()).toInt());
+    SetText(bag.ReadProperty(QStringLiteral("Text"), QString()).toString());
+    SetEnableSelectText(bag.ReadProperty(QStringLiteral("EnableSelectText"), false).toBool());
+}
+
+void TextFormat::WriteProperties(PropertyBag& bag) const {
+    bag.WriteProperty(QStringLiteral("MenuCopyFormatedVisible"), MenuCopyFormatedVisible(), true);
+    bag.WriteProperty(QStringLiteral("MenuCopyVisible"), MenuCopyVisible(), true);
+    bag.WriteProperty(QStringLiteral("Enabled"), Enabled(), true);
+    bag.WriteProperty(QStringLiteral("BorderStyle"), borderStyle_, 1);
+    bag.WriteProperty(QStringLiteral("FormatMethod"), formatMethod_);
+    bag.WriteProperty(QStringLiteral("PrintAreaTM"), printAreaTM_);
+    bag.WriteProperty(QStringLiteral("PointerForLink"), PointerForLink());
+    bag.WriteProperty(QStringLiteral("RightMargin"), rightMargin_);
+    bag.WriteProperty(QStringLiteral("AutoRedraw"), autoRedraw_, true);
+    bag.WriteProperty(QStringLiteral("BackColor"), BackColor());
+    bag.WriteProperty(QStringLiteral("Text"), text_, QString());
+    bag.WriteProperty(QStringLiteral("EnableSelectText"), enableSelectText_, false);
+}
+
+// A narrower canvas gets a taller one. A canvas of width 0 keeps the height it had.
+void TextFormat::RecomputeCanvasHeight() {
+    const int width = Picture1->width();
+    if (width <= 0) return;
+    const double height = double(printAreaTM_) / width * printAreaTM_;
+    canvasHeight_ = static_cast<int>(RoundHalfEven(std::min(height, double(INT_MAX))));
+}
+
+// Children of the frame are placed inside its border.
+void TextFormat::PlaceInFrame(QWidget* widget, int left, int top, int width, int height) {
+    const QPoint origin = Picture2->contentsRect().topLeft();
+    widget->setGeometry(origin.x() + left, origin.y() + top, width, height);
+}
+
+void TextFormat::UserControl_Resize() {
+    RecomputeCanvasHeight();
+    Picture2->setGeometry(0, 0, width(), height());
+    const int border = borderStyle_ == 0 ? 0 : kBorderAllowance;
+    const int canvasWidth = std::max(0, width() - VScroll1->width() - rightMargin_ - border);
+    PlaceInFrame(Picture1, 0, 0, canvasWidth, Picture1->height());
+    Picture1->Surface().SetWidth(canvasWidth);
+    picTemp.SetWidth(canvasWidth);
+    PlaceInFrame(VScroll1, canvasWidth + rightMargin_, 0, VScroll1->width(), height() - border);
+    RenderMarkup();
+}
+
+void TextFormat::resizeEvent(QResizeEvent*) { UserControl_Resize(); }
+
+void TextFormat::VScroll1_Change() {
+    PlaceInFrame(Picture1, 0, -VScroll1->value(), Picture1->width(), Picture1->height());
+}
+
+int TextFormat::GrayTextColor() const { return QColorToVbColor(palette().color(QPalette::Disabled, QPalette::Text)); }
+
+void TextFormat::RenderMarkup() {
+    if (!autoRedraw_) return;
+    CanvasImage& canvas = Picture1->Surface();
+    canvas.SetHeight(canvasHeight_);
+    picTemp.SetHeight(canvasHeight_);
+    const QString prepared = PrepareMarkup(text_, formatMethod_);
+    tokens_.TokenizeMarkup(prepared, formatMethod_);
+    picTemp.Cls();
+    RenderPass pass(canvas, tokens_, {prepared, formatMethod_, Enabled(), GrayTextColor(), fonts_});
+    const int contentHeight = pass.Run();
+    canvas.SetHeight(contentHeight);
+    Picture1->resize(Picture1->width(), contentHeight);
+    Picture1->update();
+    SetUpScrollBar(contentHeight, pass.State().fontLineHeight);
+    if (!Enabled()) VScroll1->setEnabled(false);
+    tokens_.Clear();
+}
+
+// Keeps the relative scroll position when the content is taller than the control.
+void TextFormat::SetUpScrollBar(int contentHeight, int smallStep) {
+    const int border = borderStyle_ == 0 ? 0 : kBorderAllowance;
+    if (contentHeight <= height()) {
+        VScroll1->setEnabled(false);
+        PlaceInFrame(Picture1, 0, 0, Picture1->width(), Picture1->height());
+        return;
+    }
+    VScroll1->setEnabled(true);
+    const float relative = VScroll1->maximum() > 0 ? float(VScroll1->value()) / float(VScroll1->maximum()) : 0.0f;
+    const int maximum = contentHeight - Picture2->height() + border;
+    const QSignalBlocker blocker(VScroll1);  // the position is set below
+    VScroll1->setMaximum(maximum);
+    VScroll1->setSingleStep(smallStep);
+    VScroll1->setPageStep(height() - (borderStyle_ == 0 ? 5 : 7));
+    const int position = static_cast<int>(RoundHalfEven(double(relative) * maximum));
+    if (position < VScroll1->minimum() || position > VScroll1->maximum()) {
+        VScroll1->setValue(0);
+        PlaceInFrame(Picture1, 0, 0, Picture1->width(), Picture1->height());
+        return;
+    }
+    VScroll1->setValue(position);
+    VScroll1_Change();
+}
+
+bool TextFormat::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != Picture1) return QWidget::eventFilter(watched, event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    short button = ButtonCode(type == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button()));
+    short shift = ShiftCode(mouse->modifiers());
+    float x = static_cast<float>(mouse->position().x());
+    float y = static_cast<float>(mouse->position().y());
+    if (type == QEvent::MouseButtonPress) emit MouseDown(button, shift, x, y);
+    else if (type == QEvent::MouseMove) emit MouseMove(button, shift, x, y);
+    else emit MouseUp(button, shift, x, y);
+    return false;
+}

@@ -1,12 +1,122 @@
 #pragma once
-// The formatted-text help viewer. Stand-in until the viewer is built: an empty
-// framed area.
+// The formatted-text viewer: a read-only control that shows a text in the
+// program's mark-up on a canvas scrolled by a vertical scroll bar. Its host calls
+// ReadProperties once after creating it (an empty bag gives the defaults); until
+// then it draws nothing.
 
-#include <QFrame>
+#include "helpviewer/CanvasImage.h"
+#include "helpviewer/MarkupTokenizer.h"
 
-class TextFormat : public QFrame {
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+class PropertyBag;
+class QAction;
+class QFrame;
+class QMenu;
+class QScrollBar;
+
+// The canvas: shows the image drawn on it; as wide as the viewer's text area
+// and as tall as the content.
+class CanvasPicture : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CanvasPicture(QWidget* parent = nullptr);
+    CanvasImage& Surface() { return surface_; }
+    const CanvasImage& Surface() const { return surface_; }
+
+    QPixmap MouseIcon;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    CanvasImage surface_;
+};
+
+class TextFormat : public QWidget {
     Q_OBJECT
 
 public:
     explicit TextFormat(QWidget* parent = nullptr);
+
+    CanvasPicture* PictureBox() const { return Picture1; }
+    int BackColor() const;
+    void SetBackColor(int color);
+    bool AutoRedraw() const { return autoRedraw_; }
+    void SetAutoRedraw(bool on);
+    bool EnableSelectText() const { return enableSelectText_; }
+    void SetEnableSelectText(bool on) { enableSelectText_ = on; }
+    QStringList& Fonts() { return fonts_; }
+    int RightMargin() const { return rightMargin_; }
+    void SetRightMargin(int margin);
+    int PrintAreaTM() const { return printAreaTM_; }
+    void SetPrintAreaTM(int side);
+    QPixmap PointerForLink() const { return Picture1->MouseIcon; }
+    void SetPointerForLink(const QPixmap& picture) { Picture1->MouseIcon = picture; }
+    int FormatMethod() const { return formatMethod_; }
+    void SetFormatMethod(int method) { formatMethod_ = method; }
+    int BorderStyle() const { return borderStyle_; }
+    // Raises overflow for a value outside the 16-bit range.
+    void SetBorderStyle(int style);
+    QString Text() const { return text_; }
+    void SetText(const QString& text);
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool on);
+    bool MenuCopyVisible() const;
+    void SetMenuCopyVisible(bool on);
+    bool MenuCopyFormatedVisible() const;
+    void SetMenuCopyFormatedVisible(bool on);
+    // Renders once whatever AutoRedraw is.
+    void Refresh();
+
+    void ReadProperties(const PropertyBag& bag);
+    void WriteProperties(PropertyBag& bag) const;
+
+    // Height the canvas may be drawn down to: it keeps the area PrintAreaTM squared.
+    int CanvasHeight() const { return canvasHeight_; }
+
+    void RenderMarkup();
+    void UserControl_Resize();
+    void VScroll1_Change();
+
+signals:
+    // The canvas's mouse events, in canvas pixels, raised before the viewer acts on them.
+    void MouseDown(short& Button, short& Shift, float& x, float& Y);
+    void MouseMove(short& Button, short& Shift, float& x, float& Y);
+    void MouseUp(short& Button, short& Shift, float& x, float& Y);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void UserControl_Initialize();
+    void RecomputeCanvasHeight();
+    void PlaceInFrame(QWidget* widget, int left, int top, int width, int height);
+    void SetUpScrollBar(int contentHeight, int smallStep);
+    int GrayTextColor() const;
+
+    QFrame* Picture2;
+    CanvasPicture* Picture1;
+    QScrollBar* VScroll1;
+    CanvasImage picTemp;  // off-screen strip, as wide and tall as the canvas
+    QMenu* mnuHidden;
+    QAction* mnuCopy;
+    QAction* mnuCopyFormated;
+    QMenu* mnuHiddenLink;
+    QAction* mnuCopyLink;
+
+    QString text_;
+    TokenStacks tokens_;
+    int formatMethod_ = 0;
+    bool enableSelectText_ = false;
+    int canvasHeight_ = 0;
+    int rightMargin_ = 0;
+    bool autoRedraw_ = false;
+    int printAreaTM_ = 0;
+    int borderStyle_ = 1;
+    QStringList fonts_;
 };

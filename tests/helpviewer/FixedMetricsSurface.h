@@ -1,0 +1,60 @@
+#pragma once
+// A drawing surface with fixed font metrics that records what is drawn, so that
+// tests check the layout arithmetic exactly. At size s points a character is s
+// pixels wide, a line 2s pixels high and the ascent 1.5s pixels (rounded).
+
+#include "helpviewer/MarkupSurface.h"
+#include "platform/vbcompat.h"
+
+#include <vector>
+
+class FixedMetricsSurface : public MarkupSurface {
+public:
+    struct Text {
+        QPoint at;
+        QString text;
+        CanvasFont font;
+        int color;
+    };
+    struct Shape {
+        QRect area;  // box: its pixels; line: from top-left to bottom-right, both painted
+        int color;
+        int style;
+    };
+
+    explicit FixedMetricsSurface(int width) : width_(width) { SetFont({QStringLiteral("Arial"), 8.0f}); }
+
+    int Width() const override { return width_; }
+    int TextHeight() override { return static_cast<int>(RoundHalfEven(2 * Font().size)); }
+    int TextAscent() override { return static_cast<int>(RoundHalfEven(1.5 * Font().size)); }
+    void CopyBand(const QRect& source, QPoint target) override { copies.push_back({source, target}); }
+
+    std::vector<Text> texts;
+    std::vector<Shape> boxes;
+    std::vector<Shape> lines;
+    std::vector<std::pair<QPoint, int>> circles;  // centre, radius
+    std::vector<std::pair<QRect, QPoint>> copies;
+
+protected:
+    int ShownWidth(const QString& shown) override {
+        return static_cast<int>(RoundHalfEven(Font().size)) * static_cast<int>(shown.size());
+    }
+    void PaintText(int x, int y, const QString& line, const QRect&) override {
+        texts.push_back({{x, y}, StripPrefixes(line).shown, Font(), ForeColor()});
+    }
+    void PaintLine(QPoint from, QPoint to) override {
+        lines.push_back({QRect(from, to).normalized(), ForeColor(), DrawStyle()});
+    }
+    void PaintBox(const QRect& box) override { boxes.push_back({box, ForeColor(), DrawStyle()}); }
+    void PaintCircle(QPoint centre, int radius) override { circles.push_back({centre, radius}); }
+    void PaintClear() override {
+        texts.clear();
+        boxes.clear();
+        lines.clear();
+        circles.clear();
+        copies.clear();
+    }
+
+private:
+    int width_;
+};
