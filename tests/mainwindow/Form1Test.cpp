@@ -229,6 +229,12 @@ TEST_F(Form1Test, ScreenshotsOfTheWindowAndItsMenus) {
     SetControlTag(*form->PicCon, "-1");
     form->Form_Resize();
     SaveWindowPicture(*form, "Form1_canvas");
+    SetControlTag(*form->PicCon, "");
+    SetControlTag(*form->PicCon2, "-1");
+    form->Properties1->AddLine("objectID", "6");
+    form->TextFormat1->SetText("Help of the selected element");
+    form->Form_Resize();
+    SaveWindowPicture(*form, "Form1_propertypane");
 }
 
 TEST_F(Form1Test, LanguageFileTextsReachMenusAndToolbarButtonsByName) {
