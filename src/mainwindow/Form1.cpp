@@ -2,10 +2,66 @@
 
 #include "platform/app.h"
 
-Form1::Form1(QWidget* parent) : QMainWindow(parent) {
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMenu>
+
+Form1::Form1(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) {
     setObjectName("Form1");
-    setWindowTitle(ProgramCaption());
-    resize(1024, 720);
+    setCentralWidget(client_);
+    client_->installEventFilter(this);
+    Form_Initialize();
+    BuildMenus();
+    BuildToolbar1();
+    BuildStatus1();
+    BuildPanes();
+    BuildPropertyWindows();
+    // The design size: 13125 x 8000 twips.
+    resize(875, 533);
+    LayOutNow();
+    Form_Load();
 }
 
+// A hidden window lays itself out only when shown; start-up reads the client
+// area's size before that.
+void Form1::LayOutNow() { layout()->setGeometry(rect()); }
+
+Form1::~Form1() = default;
+
 QString Form1::ProgramCaption() { return AppTitle() + " ver. " + AppVersionText(); }
+
+QAction* Form1::Item(const QString& name) const { return items_.value(name, nullptr); }
+
+QAction* Form1::Item(const QString& name, int index) const {
+    for (QAction* item : ItemArray(name))
+        if (item->property("Index").toInt() == index) return item;
+    return nullptr;
+}
+
+QList<QAction*> Form1::ItemArray(const QString& name) const {
+    QList<QAction*> items;
+    for (QAction* item : findChildren<QAction*>(name))
+        if (item->property("Index").isValid()) items << item;
+    std::sort(items.begin(), items.end(), [](QAction* a, QAction* b) {
+        return a->property("Index").toInt() < b->property("Index").toInt();
+    });
+    return items;
+}
+
+QAction* Form1::Toolbar1Button(const QString& key) const { return Toolbar1->findChild<QAction*>(key); }
+
+QAction* Form1::ToolbarPicButton(const QString& key) const { return ToolbarPic->findChild<QAction*>(key); }
+
+void Form1::closeEvent(QCloseEvent* event) {
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == client_ && event->type() == QEvent::Resize) Form_Resize();
+    return QMainWindow::eventFilter(watched, event);
+}

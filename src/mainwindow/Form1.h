@@ -1,14 +1,137 @@
 #pragma once
-// The main window.
+// The main window: the project tree on the left, the menu canvas in the middle
+// and the property pane, between the command toolbar and the status bar.
 
+#include "platform/controls.h"
+
+#include <QHash>
 #include <QMainWindow>
+
+class Properties;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class Splitter;
+class TextFormat;
+class TreeViewWidget;
+class frmProp;
+class frmPropMenu;
+class frmPropText;
 
 class Form1 : public QMainWindow {
     Q_OBJECT
 
 public:
+    // Creating the window loads it: initialisation, then the start-up.
     explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
 
     // The program's title, " ver. " and its version.
     static QString ProgramCaption();
+
+    // A menu item by name; for a member of a control array, with its index.
+    QAction* Item(const QString& name) const;
+    QAction* Item(const QString& name, int index) const;
+    // The members of a menu control array, in index order.
+    QList<QAction*> ItemArray(const QString& name) const;
+    // A button of Toolbar1 or ToolbarPic by key.
+    QAction* Toolbar1Button(const QString& key) const;
+    QAction* ToolbarPicButton(const QString& key) const;
+
+    // The client area: the surface every pane, splitter and property window is laid on.
+    QWidget* Client() const { return client_; }
+
+    void EnableItems(const bool& Enable);
+    void EnableMenuProp(const bool& Enable);
+
+    // The credit of the interface language's translator in the status panel "last".
+    void ShowLanguageCredit();
+    // One item of mnuLangDef per language file of the program folder.
+    void FillLanguageMenu();
+
+    void Form_Resize();
+    void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
+    void lblDiax_MouseMove(int Button, int Shift, float X, float Y);
+    void lblDiax_MouseUp(int Button, int Shift, float X, float Y);
+    void lblDiax2_MouseDown(int Button, int Shift, float X, float Y);
+    void lblDiax2_MouseMove(int Button, int Shift, float X, float Y);
+    void lblDiax2_MouseUp(int Button, int Shift, float X, float Y);
+
+    Toolbar* Toolbar1;
+    StatusBar* Status1;
+    QFrame* Line1;
+    QFrame* Line2;
+    TreeViewWidget* TreeView1;  // shows the project tree
+    TreeViewWidget* tv2;        // the simplified view of the project
+    Splitter* lblDiax;
+    Splitter* lblDiax2;
+    QWidget* PicCon;
+    Toolbar* ToolbarPic;
+    QLabel* lblOverlayColors;
+    QLabel* Picture1;
+    QFrame* rullerL;
+    QFrame* rullerT;
+    QFrame* rullerHide;
+    QScrollBar* HScroll1;
+    QScrollBar* VScroll1;
+    QLabel* lblMovieInfo;
+    QFrame* PicCon2;
+    Properties* Properties1;
+    TextFormat* TextFormat1;
+    QLabel* lblWizard;
+    QComboBox* Combo2;
+    ImageList imlIcons;
+    ImageList ImageList1;
+    ImageList ImageList2;
+    class frmProp* frmProp = nullptr;
+    class frmPropMenu* frmPropMenu = nullptr;
+    class frmPropText* frmPropText = nullptr;
+
+    // X of the last press on either splitter, in the splitter's own coordinates.
+    float DiaxDownX = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LayOutNow();
+    void Form_Initialize();
+    void Form_Load();
+    void Form_Unload(bool& Cancel);
+    // The settings' part of the main window: taken after they are read, handed
+    // back before they are written.
+    void ApplySettings();
+    void StoreSettings();
+    void FillRecentFiles(const QStringList& files);
+    // Saving on the way out; false keeps the window open.
+    bool SaveBeforeClosing();
+
+    void BuildMenus();
+    QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
+    QAction* AddItem(QMenu* menu, const QString& name, const QString& caption,
+                     const QKeySequence& shortcut = QKeySequence());
+    QAction* AddArrayItem(QMenu* menu, const QString& name, int index, const QString& caption);
+
+    void BuildToolbar1();
+    void BuildToolbarPic();
+    void BuildStatus1();
+    void BuildPanes();
+    void BuildPropertyWindows();
+
+    // Steps of the start-up that place controls or fill lists.
+    void PlaceCanvasControls();
+    void PlaceOverlayColorsLabel();
+    void PlaceColumns();
+    void FillTreeImages();
+    static void FillToolbarImages(Toolbar& toolbar, ImageList& list, const QStringList& extraKeys);
+    // frmPropText, frmProp and frmPropMenu, in this order.
+    QList<QWidget*> PropertyWindows() const;
+    // Keeps the property windows at their distance from the right outer edge.
+    void PlacePropertyWindows();
+
+    QWidget* client_;
+    QHash<QString, QAction*> items_;
 };

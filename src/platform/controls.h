@@ -19,3 +19,81 @@ class Toolbar : public QToolBar {
 public:
     explicit Toolbar(QWidget* parent = nullptr);
 };
+
+// ---- Keyed status-bar panels and image lists --------------------------------
+
+#include <QHash>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QStatusBar>
+
+// One panel of a status bar: an optional picture followed by a text.
+class StatusPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit StatusPanel(const QString& key, QWidget* parent = nullptr);
+    QString Key() const { return objectName(); }
+    QString Text() const { return text_->text(); }
+    void SetText(const QString& text) { text_->setText(text); }
+    // A null pixmap removes the picture.
+    void SetPicture(const QPixmap& picture);
+    bool HasPicture() const { return !picture_->isHidden(); }
+
+private:
+    QLabel* picture_;
+    QLabel* text_;
+};
+
+// A status bar whose panels are addressed by key or by 1-based position.
+class StatusBar : public QStatusBar {
+    Q_OBJECT
+
+public:
+    explicit StatusBar(QWidget* parent = nullptr);
+    // Appends a panel; stretch > 0 lets it take the free width.
+    StatusPanel* AddPanel(const QString& key, int minimumWidth, int stretch = 0);
+    // nullptr when no panel has that key.
+    StatusPanel* Panel(const QString& key) const;
+    StatusPanel* Panel(int index) const;
+
+private:
+    QList<StatusPanel*> panels_;
+};
+
+// Pictures of one size under text keys, looked up without regard to case.
+class ImageList {
+public:
+    explicit ImageList(int size = 16) : size_(size) {}
+    int ImageSize() const { return size_; }
+    void SetImageSize(int size) { size_ = size; }
+    void Add(const QString& key, const QIcon& icon) { icons_.insert(key.toLower(), icon); }
+    bool Contains(const QString& key) const { return icons_.contains(key.toLower()); }
+    QIcon Icon(const QString& key) const { return icons_.value(key.toLower()); }
+    int Count() const { return static_cast<int>(icons_.size()); }
+    // Every picture by its key in lower case.
+    const QHash<QString, QIcon>& Icons() const { return icons_; }
+    void Clear() { icons_.clear(); }
+
+private:
+    int size_;
+    QHash<QString, QIcon> icons_;
+};
+
+// The tag every control carries: a hidden text through which windows hand values
+// to each other. Kept in the dynamic property "Tag".
+inline QString ControlTag(const QObject& control) { return control.property("Tag").toString(); }
+inline void SetControlTag(QObject& control, const QString& tag) { control.setProperty("Tag", tag); }
+
+// Mouse buttons as event handlers know them: 1 left, 2 right, 4 middle.
+inline int ButtonNumber(Qt::MouseButtons buttons) {
+    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
+           (buttons & Qt::MiddleButton ? 4 : 0);
+}
+
+// Shift state as event handlers know it: 1 shift, 2 control, 4 alt.
+inline int ShiftState(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
+           (modifiers & Qt::AltModifier ? 4 : 0);
+}

@@ -1,5 +1,6 @@
 #include "properties/Properties.h"
 
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/vbcompat.h"
 #include "services/Module1.h"
@@ -38,18 +39,6 @@ int VirtualKeyCode(const QKeyEvent& key) {
         {Qt::Key_Home, 36},     {Qt::Key_Left, 37},    {Qt::Key_Up, 38},      {Qt::Key_Right, 39},
         {Qt::Key_Down, 40},     {Qt::Key_Insert, KeyInsert}, {Qt::Key_Delete, KeyDelete}};
     return codes.value(k, 0);
-}
-
-// Shift state as hosts know it: 1 shift, 2 control, 4 alt.
-int ShiftState(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-// Mouse buttons as hosts know them: 1 left, 2 right, 4 middle.
-int ButtonNumber(Qt::MouseButtons buttons) {
-    return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-           (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
 // Keys that type a character (a key press, as opposed to a mere key down).

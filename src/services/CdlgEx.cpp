@@ -2,6 +2,7 @@
 
 #include "platform/app.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/Module1.h"
@@ -46,17 +47,22 @@ void CdlgEx::ShowFileDialog(bool save) {
         return;
     }
     QStringList files = answer.files;
+    // A name typed without extension gets the default one; an existing file chosen
+    // in the open dialog is taken as it is.
     if (!DefaultExt.isEmpty())
         for (QString& file : files)
-            if (!HasExtension(file)) file += '.' + DefaultExt;
+            if (!HasExtension(file) && (save || !FileExists(file))) file += '.' + DefaultExt;
     FilterIndex = answer.filterIndex;
+    const QChar nul(0);
+    const bool multiSelect = !save && (Flags & cdlOFNAllowMultiselect);
     if (files.size() == 1) {
         Filename = files.first();
         FileTitle = GetFileNameOfPath(Filename);
+        // The multi-select result of one file: its full path, ended by NULs.
+        if (multiSelect) Filename += QString(2, nul);
         return;
     }
     // Several files: the folder, then each name, each ended by NUL, and a closing NUL.
-    const QChar nul(0);
     Filename = GetPathOfFile(files.first()) + nul;
     for (const QString& file : files) Filename += GetFileNameOfPath(file) + nul;
     Filename += nul;

@@ -54,11 +54,15 @@ TEST(CdlgEx, MultiSelectGivesFolderAndNamesSeparatedByNul) {
     const QChar nul(0);
     EXPECT_EQ(dlg.Filename, "/m" + QString(nul) + "a.avi" + nul + "b.avi" + nul + "c.avi" + nul + nul);
 
-    Dialogs().Expect(DialogKind::OpenFile, "", Files({"/m/a.avi"}));
+    Dialogs().Expect(DialogKind::OpenFile, "", Files({"/m/a.avi"})).Expect(DialogKind::OpenFile, "", Files({"/m/a.avi"}));
     CdlgEx single;
     single.Flags = 0x81000;
     single.ShowOpen();
     EXPECT_EQ(single.Filename, "/m/a.avi");
+    single.Flags = 0x81200;  // one file chosen in a multi-select dialog: its path, ended by NULs
+    single.ShowOpen();
+    EXPECT_EQ(single.Filename, "/m/a.avi" + QString(2, nul));
+    EXPECT_EQ(single.Filename.section(nul, 0, 0), "/m/a.avi");
 }
 
 TEST(CdlgEx, SaveAppendsTheDefaultExtensionAndPromptsForOverwrite) {
@@ -72,6 +76,20 @@ TEST(CdlgEx, SaveAppendsTheDefaultExtensionAndPromptsForOverwrite) {
     EXPECT_TRUE(Dialogs().Shown().at(0).overwritePrompt);
     dlg.ShowSave();
     EXPECT_EQ(dlg.Filename, "/p/project.old");
+}
+
+TEST(CdlgEx, DefaultExtensionGoesOnlyToTypedNames) {
+    const QString existing = TestProgramFolder() + "/README";
+    QFile(existing).open(QIODevice::WriteOnly);
+    Dialogs()
+        .Expect(DialogKind::OpenFile, "", Files({existing}))
+        .Expect(DialogKind::OpenFile, "", Files({TestProgramFolder() + "/typed"}));
+    CdlgEx dlg;
+    dlg.DefaultExt = "xml";
+    dlg.ShowOpen();
+    EXPECT_EQ(dlg.Filename, existing);
+    dlg.ShowOpen();
+    EXPECT_EQ(dlg.Filename, TestProgramFolder() + "/typed.xml");
 }
 
 TEST(CdlgEx, CancelRaisesErrorZeroOnlyWithCancelError) {

@@ -1,0 +1,3 @@
+#include "canvas/Rulers.h"
+
+void mnuViewRullers_Click(Form1&) {}

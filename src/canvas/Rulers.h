@@ -1,0 +1,7 @@
+#pragma once
+// The rulers of the menu canvas. Stand-in until the canvas is built: does nothing.
+
+class Form1;
+
+// Shows or hides the rulers and lays the canvas out again.
+void mnuViewRullers_Click(Form1& form);

@@ -1,0 +1,183 @@
+// The controls of the main window as they stand before start-up places them.
+
+#include "mainwindow/Form1.h"
+
+#include "helpviewer/TextFormat.h"
+#include "mainwindow/ResourceIcons.h"
+#include "mainwindow/Splitter.h"
+#include "platform/treeview.h"
+#include "project/ProjectTree.h"
+#include "properties/Properties.h"
+#include "properties/frmProp.h"
+#include "properties/frmPropMenu.h"
+#include "properties/frmPropText.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace {
+
+template <typename Control>
+Control* Named(Control* control, const char* name) {
+    control->setObjectName(name);
+    return control;
+}
+
+QAction* AddButton(Toolbar& toolbar, const QString& key, const QString& toolTip, bool check = false) {
+    QAction* button = toolbar.addAction(toolTip);
+    button->setObjectName(key);
+    button->setToolTip(toolTip);
+    button->setCheckable(check);
+    return button;
+}
+
+// An empty gap of the given width between toolbar buttons.
+QAction* AddGap(Toolbar& toolbar, int width) {
+    auto* gap = new QWidget(&toolbar);
+    gap->setFixedWidth(width);
+    return toolbar.addWidget(gap);
+}
+
+QFrame* HorizontalLine(QWidget* parent, const char* name, QPalette::ColorRole role) {
+    auto* line = Named(new QFrame(parent), name);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, palette.color(role));
+    line->setPalette(palette);
+    return line;
+}
+
+}  // namespace
+
+void Form1::BuildToolbar1() {
+    Toolbar1 = Named(new Toolbar(client_), "Toolbar1");
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    Toolbar1->setIconSize(QSize(16, 16));
+    AddButton(*Toolbar1, "newXml", "New project");
+    AddButton(*Toolbar1, "openXml", "Open project");
+    AddButton(*Toolbar1, "save", "Save");
+    AddButton(*Toolbar1, "saveAs", "Save As");
+    Toolbar1->addSeparator();
+    AddButton(*Toolbar1, "addTitle", "Add titles");
+    AddButton(*Toolbar1, "addLang", "Add language menus");
+    AddButton(*Toolbar1, "addMenu", "Add menu");
+    Toolbar1->addSeparator();
+    AddButton(*Toolbar1, "DivX", "Create DivX");
+    AddButton(*Toolbar1, "NoCreateOverlays", "Do not create the overlays again", true);
+    Toolbar1->addSeparator();
+    AddButton(*Toolbar1, "options", "Options");
+    AddButton(*Toolbar1, "help", "Help");
+    Toolbar1->resize(Toolbar1->sizeHint());
+    Line1 = HorizontalLine(client_, "Line1", QPalette::Light);
+    Line2 = HorizontalLine(client_, "Line2", QPalette::Dark);
+}
+
+void Form1::BuildToolbarPic() {
+    ToolbarPic = Named(new Toolbar(PicCon), "ToolbarPic");
+    ToolbarPic->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolbarPic->setIconSize(QSize(16, 16));
+    AddButton(*ToolbarPic, "buttonAdd", "New button", true);
+    AddButton(*ToolbarPic, "buttonDel", "Delete button");
+    AddGap(*ToolbarPic, 20);
+    AddButton(*ToolbarPic, "shapeSelect", "Select the shape (overlayID) of active button");
+    AddGap(*ToolbarPic, 10);
+    AddButton(*ToolbarPic, "shapeName", "Select overlay shape");
+    AddButton(*ToolbarPic, "shapeLineWidth", "Select line width for special overlays");
+    QAction* colours = AddGap(*ToolbarPic, 100);
+    colours->setObjectName("plColors");
+    AddButton(*ToolbarPic, "color1", "color1");
+    AddButton(*ToolbarPic, "color2", "color2");
+    AddButton(*ToolbarPic, "color3", "color3");
+    AddGap(*ToolbarPic, 30);
+    AddButton(*ToolbarPic, "lock", "Lock/unlock button position", true);
+    AddGap(*ToolbarPic, 30);
+    AddButton(*ToolbarPic, "previous", "Previous frame (right click to select manually)");
+    AddButton(*ToolbarPic, "next", "Next frame (right click to select manually)");
+    AddGap(*ToolbarPic, 15);
+    AddButton(*ToolbarPic, "play", "Play");
+    AddButton(*ToolbarPic, "stop", "Stop");
+    AddGap(*ToolbarPic, 5);
+    AddButton(*ToolbarPic, "closemovie", "Close movie, so buttons will be visible again");
+    AddGap(*ToolbarPic, 20);
+    AddButton(*ToolbarPic, "help", "Help for menus");
+    ToolbarPic->resize(ToolbarPic->sizeHint());
+    // The label lies on the gap "plColors" and moves with it.
+    lblOverlayColors = Named(new QLabel("Overlay colors", ToolbarPic->widgetForAction(colours)), "lblOverlayColors");
+    lblOverlayColors->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void Form1::BuildStatus1() {
+    Status1 = Named(new StatusBar(client_), "Status1");
+    Status1->AddPanel("movie", 150);
+    Status1->AddPanel("menu", 250, 1);
+    Status1->AddPanel("last", 250);
+    Status1->resize(Status1->sizeHint());
+}
+
+void Form1::BuildPanes() {
+    TreeView1 = Named(new TreeViewWidget(client_), "TreeView1");
+    TreeView1->SetTree(&Project().Tree());
+    tv2 = Named(new TreeViewWidget(client_), "tv2");
+    for (const char* key : {"attribute", "comment2", "node", "text", "procinstr"}) imlIcons.Add(key, LoadResIcon(key));
+    tv2->hide();
+    lblDiax = new Splitter("lblDiax", client_);
+    lblDiax2 = new Splitter("lblDiax2", client_);
+    lblDiax->setGeometry(263, 0, 6, 400);
+    lblDiax2->setGeometry(692, 0, 6, 400);
+    connect(lblDiax, &Splitter::MouseDown, this, &Form1::lblDiax_MouseDown);
+    connect(lblDiax, &Splitter::MouseMove, this, &Form1::lblDiax_MouseMove);
+    connect(lblDiax, &Splitter::MouseUp, this, &Form1::lblDiax_MouseUp);
+    connect(lblDiax2, &Splitter::MouseDown, this, &Form1::lblDiax2_MouseDown);
+    connect(lblDiax2, &Splitter::MouseMove, this, &Form1::lblDiax2_MouseMove);
+    connect(lblDiax2, &Splitter::MouseUp, this, &Form1::lblDiax2_MouseUp);
+
+    PicCon = Named(new QWidget(client_), "PicCon");
+    BuildToolbarPic();
+    Picture1 = Named(new QLabel(PicCon), "Picture1");
+    Picture1->setFrameShape(QFrame::Box);
+    Picture1->setGeometry(27, 56, 360, 288);
+    Picture1->setAutoFillBackground(true);
+    Picture1->setPalette(QPalette(QColor(64, 64, 64)));
+    rullerL = Named(new QFrame(PicCon), "rullerL");
+    rullerT = Named(new QFrame(PicCon), "rullerT");
+    rullerHide = Named(new QFrame(PicCon), "rullerHide");
+    for (QFrame* ruler : {rullerL, rullerT, rullerHide}) {
+        ruler->setFrameShape(QFrame::Box);
+        ruler->setAutoFillBackground(true);
+        ruler->setPalette(QPalette(QColor(255, 255, 225)));
+    }
+    rullerL->resize(27, 300);
+    rullerT->resize(400, 27);
+    HScroll1 = Named(new QScrollBar(Qt::Horizontal, PicCon), "HScroll1");
+    HScroll1->setGeometry(1, 400, 390, 17);
+    VScroll1 = Named(new QScrollBar(Qt::Vertical, PicCon), "VScroll1");
+    VScroll1->setGeometry(400, 30, 17, 370);
+    lblMovieInfo = Named(new QLabel(PicCon), "lblMovieInfo");
+    lblMovieInfo->hide();
+
+    PicCon2 = Named(new QFrame(client_), "PicCon2");
+    PicCon2->setFrameShape(QFrame::StyledPanel);
+    Properties1 = Named(new Properties(PicCon2), "Properties1");
+    Properties1->setGeometry(0, 0, 300, 160);
+    TextFormat1 = Named(new TextFormat(PicCon2), "TextFormat1");
+    TextFormat1->setGeometry(0, 165, 300, 200);
+
+    lblWizard = Named(new QLabel(client_), "lblWizard");
+    lblWizard->hide();
+    Combo2 = Named(new QComboBox(client_), "Combo2");
+    Combo2->hide();
+}
+
+// The property windows start as tool windows of their own; start-up makes them
+// child windows of the client area.
+void Form1::BuildPropertyWindows() {
+    frmProp = new class frmProp(client_);
+    frmPropMenu = new class frmPropMenu(client_);
+    frmPropText = new class frmPropText(client_);
+    for (QWidget* window : PropertyWindows()) window->setWindowFlags(Qt::Tool);
+}
+
+QList<QWidget*> Form1::PropertyWindows() const { return {frmPropText, frmProp, frmPropMenu}; }

@@ -1,0 +1,99 @@
+// What the main window takes from the settings when it loads and hands back to
+// them before they are written.
+
+#include "mainwindow/Form1.h"
+
+#include "mainwindow/Splitter.h"
+#include "properties/Properties.h"
+#include "properties/frmProp.h"
+#include "properties/frmPropMenu.h"
+#include "properties/frmPropText.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
+
+#include <QMenu>
+
+namespace {
+
+// The window's own size and the position of its frame, so that a placement
+// read back gives the same window whatever the decorations add.
+void PlaceWindow(QWidget& window, const ProgramSettings& s) {
+    window.move(qRound(s.Left / TwipsPerPixel), qRound(s.Top / TwipsPerPixel));
+    window.resize(qRound(s.Width / TwipsPerPixel), qRound(s.Height / TwipsPerPixel));
+}
+
+void PlacePropertyWindow(QWidget& window, const PropertyWindowPlace& place, bool sized) {
+    SetControlTag(window, QString::number(place.X));
+    window.move(place.X, place.Y);
+    if (sized) window.resize(place.Width, place.Height);
+    window.raise();
+}
+
+// X from the window's left edge to the main window's right outer edge, Y below
+// the top of the client area.
+void StorePropertyWindow(const QWidget& window, const QWidget& mainWindow, PropertyWindowPlace& place) {
+    const int mainRight = mainWindow.frameGeometry().x() + mainWindow.frameGeometry().width();
+    place.X = mainRight - window.mapToGlobal(QPoint(0, 0)).x();
+    place.Y = window.y();
+    place.Width = window.width();
+    place.Height = window.height();
+}
+
+}  // namespace
+
+void Form1::ApplySettings() {
+    const ProgramSettings& s = Settings();
+    Item("mnuHelpOnTop")->setChecked(s.HelpOnTop);
+    const QString language = LanguageName(CurrentLang());
+    for (QAction* item : ItemArray("mnuLangDef")) {
+        if (item->property("Index").toInt() > 0 && item->text() == language) {
+            item->setChecked(true);
+            break;
+        }
+    }
+    PlaceWindow(*this, s);
+    LayOutNow();
+    PlacePropertyWindow(*frmPropText, s.PropText, false);
+    PlacePropertyWindow(*frmProp, s.Prop, true);
+    PlacePropertyWindow(*frmPropMenu, s.PropMenu, true);
+    frmPropMenu->Properties1->SetMiddleWidth(s.PropMenu.MiddleWidth);
+    frmProp->Properties1->SetMiddleWidth(s.Prop.MiddleWidth);
+    lblDiax->move(static_cast<int>(s.Diax), lblDiax->y());
+    lblDiax2->move(static_cast<int>(s.Diax2), lblDiax2->y());
+    lblDiax_MouseUp(1, 0, 0, 0);
+    lblDiax2_MouseUp(1, 0, 0, 0);
+    FillRecentFiles(s.RecentFiles);
+}
+
+void Form1::FillRecentFiles(const QStringList& files) {
+    QAction* placeholder = Item("mnuRecent", 0);
+    QMenu* menu = Item("mnuRecentFiles")->menu();
+    for (const QString& path : files) {
+        QAction* item = AddArrayItem(menu, "mnuRecent", static_cast<int>(ItemArray("mnuRecent").size()), path);
+        SetControlTag(*item, path);
+    }
+    if (files.isEmpty()) {
+        placeholder->setText("No files");
+        placeholder->setEnabled(false);
+    } else {
+        placeholder->setVisible(false);
+    }
+}
+
+void Form1::StoreSettings() {
+    ProgramSettings& s = Settings();
+    StorePropertyWindow(*frmPropText, *this, s.PropText);
+    StorePropertyWindow(*frmProp, *this, s.Prop);
+    StorePropertyWindow(*frmPropMenu, *this, s.PropMenu);
+    s.PropMenu.MiddleWidth = frmPropMenu->Properties1->MiddleWidth();
+    s.Prop.MiddleWidth = frmProp->Properties1->MiddleWidth();
+    s.Diax = static_cast<float>(lblDiax->x());
+    s.Diax2 = static_cast<float>(lblDiax2->x());
+    s.Left = static_cast<float>(x() * TwipsPerPixel);
+    s.Top = static_cast<float>(y() * TwipsPerPixel);
+    s.Width = static_cast<float>(width() * TwipsPerPixel);
+    s.Height = static_cast<float>(height() * TwipsPerPixel);
+    s.RecentFiles.clear();
+    for (QAction* item : ItemArray("mnuRecent"))
+        if (item->property("Index").toInt() > 0) s.RecentFiles << ControlTag(*item);
+}

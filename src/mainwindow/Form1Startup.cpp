@@ -1,0 +1,272 @@
+// Start-up and shut-down of the main window.
+
+#include "mainwindow/Form1.h"
+
+#include "canvas/Rulers.h"
+#include "helpviewer/TextFormat.h"
+#include "mainwindow/LanguageCredit.h"
+#include "mainwindow/MainState.h"
+#include "mainwindow/ResourceIcons.h"
+#include "mainwindow/Splitter.h"
+#include "media/ModuleMultimedia.h"
+#include "menus/MenuLanguages.h"
+#include "overlays/OverlayMenus.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/treeview.h"
+#include "platform/vbcompat.h"
+#include "project/ProjectFile.h"
+#include "properties/Properties.h"
+#include "properties/frmProp.h"
+#include "properties/frmPropMenu.h"
+#include "properties/frmPropText.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <functional>
+
+namespace {
+
+using Step = std::function<void()>;
+
+void ShowError(QWidget* owner, const QString& description, int number) {
+    MsgBox(description + "\n" + QString::number(number), vbOKOnly, QString(), owner);
+}
+
+// Report-and-continue: a failing step shows its error, and the next step runs.
+void RunReported(QWidget* owner, const Step& step) {
+    try {
+        step();
+    } catch (const VbError& error) {
+        ShowError(owner, error.Description(), error.Number());
+    } catch (const std::exception& error) {
+        ShowError(owner, QString::fromLocal8Bit(error.what()), 0);
+    }
+}
+
+// Ignore-and-continue: a failing step is passed over without a word.
+void RunIgnored(const Step& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+// An attribute of "Private", the first child of the language document's root;
+// nothing when either is missing.
+std::optional<QString> PrivateAttribute(const char* name) {
+    const pugi::xml_node first = LangDoc().document_element().first_child();
+    if (QString::fromUtf8(first.name()) != "Private") return std::nullopt;
+    const pugi::xml_attribute attribute = first.attribute(name);
+    if (!attribute) return std::nullopt;
+    return QString::fromUtf8(attribute.value());
+}
+
+}  // namespace
+
+void Form1::Form_Initialize() { LoadStartupLang(); }
+
+void Form1::Form_Load() {
+    LoadTextForDesign(*this);
+    const std::vector<Step> reported = {
+        [this] { Picture1->setFrameShape(QFrame::NoFrame); },
+        [] { Settings().RulerSize = RulerThickness; },
+        [this] { FillLanguageMenu(); },
+        [this] {
+            LoadValues(this);
+            ApplySettings();
+        },
+        [this] {
+            if (Settings().RulerSize == 0) {
+                Settings().RulerSize = 1;
+                mnuViewRullers_Click(*this);
+            } else {
+                Item("mnuViewRullers")->setChecked(true);
+            }
+            Item("mnuViewRullers")->setEnabled(false);
+        },
+        [this] { ShowLanguageCredit(); },
+        [this] {
+            for (const char* name :
+                 {"mnuUndo", "mnuPasteButtons", "mnuPasteButtons2", "mnuCopyButtons2", "mnuCopySize2", "mnuPasteSize2"})
+                Item(name)->setEnabled(false);
+        },
+        [this] { setWindowTitle(ProgramCaption()); },
+        [this] { AddLanguages(*this); },
+        [this] { Item("mnuHidden")->setVisible(false); },
+        [this] { LoadOverlaysToMenu(*this); },
+        [] {
+            MainState().MenuColor1 = 255;
+            MainState().MenuColor2 = 65535;
+            MainState().MenuColor3 = 16777215;
+        },
+        [this] {
+            frmProp->Properties1->setEnabled(false);
+            frmProp->lstButtonActions->clear();
+            frmProp->cmdAddButtonAction->setEnabled(false);
+            frmProp->cmdRemoveButtonAction->setEnabled(false);
+            frmProp->lstButtonActions->setEnabled(false);
+        },
+        [this] {
+            for (const char* name : {"mnuPreviusNode", "mnuNextNode", "mnuNormalize", "mnuCheck"})
+                Item(name)->setEnabled(false);
+        },
+        [this] { PlaceCanvasControls(); },
+        [this] {
+            Line1->move(0, Toolbar1->height());
+            Line2->move(0, Line1->y() + 1);
+        },
+        [this] {
+            lblDiax->raise();
+            lblDiax2->raise();
+        },
+        [this] { PlaceOverlayColorsLabel(); },
+        [this] { PicCon2->setFrameShape(QFrame::NoFrame); },
+        [this] {
+            EnableItems(false);
+            for (const char* name : {"mnuShowButtonProp", "mnuShowMenuProp", "mnuInsertTemplate", "mnuExportToTemplate"})
+                Item(name)->setEnabled(false);
+            EnableMenuProp(false);
+        },
+        [this] {
+            TreeView1->move(0, Line2->y() + 3);
+            tv2->move(TreeView1->pos());
+            for (Splitter* splitter : {lblDiax, lblDiax2}) splitter->setGeometry(splitter->x(), 0, 6, splitter->height());
+            SetControlTag(*lblDiax2, QString::number(client_->width() - lblDiax2->x()));
+        },
+        [this] {
+            for (QWidget* window : std::initializer_list<QWidget*>{frmProp, frmPropMenu, frmPropText}) {
+                const QPoint place = window->pos();
+                window->setParent(client_, Qt::Widget);
+                window->move(place);
+                window->show();
+            }
+        },
+        [this] {
+            PicCon->move(PicCon->x(), TreeView1->y());
+            PicCon2->move(PicCon2->x(), PicCon->y());
+            Properties1->SetMiddleWidth(150);
+            for (Splitter* splitter : {lblDiax, lblDiax2}) splitter->move(splitter->x(), TreeView1->y());
+            TextFormat1->move(0, TextFormat1->y());
+        },
+        [this] { FillTreeImages(); },
+    };
+    for (const Step& step : reported) RunReported(this, step);
+
+    const std::vector<Step> ignored = {
+        [this] { FillToolbarImages(*Toolbar1, ImageList2, {}); },
+        [this] { FillToolbarImages(*ToolbarPic, ImageList1, {"pause"}); },
+        [this] {
+            frmPropMenu->hide();
+            frmProp->hide();
+            frmPropText->hide();
+        },
+        [this] {
+            const QString nick = JoinPath(AppPath(), "nick.xml");
+            if (FileExists(nick)) OpenFile(*this, nick);
+        },
+    };
+    for (const Step& step : ignored) RunIgnored(step);
+}
+
+void Form1::Form_Unload(bool& Cancel) {
+    if (Shared().FileChanged) {
+        const int answer = MsgBox(GetMsg("Form1", 1, "File is not saved. Save it now?"), vbYesNoCancel, AppTitle(), this);
+        if (answer == vbCancel || (answer == vbYes && !SaveBeforeClosing())) {
+            Cancel = true;
+            return;
+        }
+    }
+    for (const QString& name : FindFiles(AppPath(), "_tmpFile_*.xml")) DeleteFile(JoinPath(AppPath(), name));
+    lblMovieInfo->setText("Closing movie...");
+    lblMovieInfo->show();
+    CloseMultimedia("menu");
+    StoreSettings();
+    SaveValues();
+    for (QWidget* window : std::initializer_list<QWidget*>{frmProp, frmPropMenu, frmPropText}) window->close();
+}
+
+// A project that could not be saved is not thrown away: the window stays open.
+bool Form1::SaveBeforeClosing() {
+    try {
+        return SaveFile(*this, false, false, QString());
+    } catch (const VbError& error) {
+        ShowError(this, error.Description(), error.Number());
+        return false;
+    }
+}
+
+void Form1::ShowLanguageCredit() {
+    StatusPanel* last = Status1->Panel("last");
+    const LanguageCreditText credit = LanguageCredit(last->Text(), PrivateAttribute("Creator"),
+                                                     PrivateAttribute("ProgramVersion"));
+    last->SetText(credit.text);
+    last->SetPicture(credit.outdated ? LoadResBitmap("oldlang") : QPixmap());
+}
+
+void Form1::FillLanguageMenu() {
+    QAction* model = Item("mnuLangDef", 0);
+    QMenu* menu = qobject_cast<QMenu*>(model->parent());
+    for (QAction* item : ItemArray("mnuLangDef"))
+        if (item != model) delete item;
+    const QString ending = AppExeName() + ".exe.xml";
+    int index = 0;
+    for (const QString& name : FindFiles(AppPath(), "*" + ending))
+        AddArrayItem(menu, "mnuLangDef", ++index, name.left(name.size() - ending.size() - 1))
+            ->setCheckable(model->isCheckable());
+    model->setVisible(false);
+}
+
+void Form1::PlaceCanvasControls() {
+    const int toolbarHeight = ToolbarPic->height();
+    const int ruler = Settings().RulerSize;
+    HScroll1->move(1, HScroll1->y());
+    VScroll1->move(VScroll1->x(), toolbarHeight + 1);
+    ToolbarPic->move(0, ToolbarPic->y());
+    Picture1->move(ruler, toolbarHeight + ruler);
+    rullerL->setGeometry(0, toolbarHeight, ruler, rullerL->height());
+    rullerT->setGeometry(0, toolbarHeight, rullerT->width(), ruler);
+    for (QFrame* part : {rullerL, rullerT, rullerHide}) part->setFrameShape(QFrame::NoFrame);
+    rullerHide->setGeometry(0, toolbarHeight, ruler + 1, ruler + 1);
+}
+
+// The label's right edge on the right edge of the gap "plColors" it lies on.
+void Form1::PlaceOverlayColorsLabel() {
+    const QWidget* gap = lblOverlayColors->parentWidget();
+    lblOverlayColors->adjustSize();
+    lblOverlayColors->setGeometry(gap->width() - lblOverlayColors->width(), 0, lblOverlayColors->width(),
+                                  qMax(gap->height(), lblOverlayColors->height()));
+}
+
+void Form1::FillTreeImages() {
+    const QStringList keys = {"action",   "menu",      "prop",        "button",     "media",  "movie",  "movielink",
+                              "audiolink", "transtable", "translookup", "trans",      "menurect", "menulang",
+                              "menutracks", "sublink",  "objectid",    "comment",    "chapter", "divx", "help"};
+    TreeView1->ImageList().clear();
+    for (const QString& key : keys) imlIcons.Add(key, LoadResIcon(key == "menulang" ? "addlang" : key));
+    TreeView1->ImageList() = imlIcons.Icons();
+    tv2->ImageList() = imlIcons.Icons();
+}
+
+void Form1::FillToolbarImages(Toolbar& toolbar, ImageList& list, const QStringList& extraKeys) {
+    list.SetImageSize(16);
+    QStringList keys;
+    for (QAction* button : toolbar.actions())
+        if (!button->objectName().isEmpty()) keys << button->objectName();
+    for (const QString& key : keys + extraKeys) {
+        const QIcon icon = LoadResIcon(key);
+        if (!icon.isNull()) list.Add(key, icon);
+    }
+    toolbar.setIconSize(QSize(list.ImageSize(), list.ImageSize()));
+    for (QAction* button : toolbar.actions())
+        if (list.Contains(button->objectName())) button->setIcon(list.Icon(button->objectName()));
+}

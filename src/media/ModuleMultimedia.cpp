@@ -1,0 +1,3 @@
+#include "media/ModuleMultimedia.h"
+
+bool CloseMultimedia(const QString&) { return true; }

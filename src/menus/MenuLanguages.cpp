@@ -1,0 +1,3 @@
+#include "menus/MenuLanguages.h"
+
+void AddLanguages(Form1&) {}

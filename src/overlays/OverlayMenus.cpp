@@ -1,0 +1,3 @@
+#include "overlays/OverlayMenus.h"
+
+void LoadOverlaysToMenu(Form1&) {}

@@ -1,0 +1,20 @@
+#pragma once
+// The button property window. Stand-in until the property windows are built:
+// the controls the main window switches, without behaviour.
+
+#include <QFrame>
+
+class Properties;
+class QListWidget;
+class QPushButton;
+
+class frmProp : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit frmProp(QWidget* parent = nullptr);
+    Properties* Properties1;
+    QListWidget* lstButtonActions;
+    QPushButton* cmdAddButtonAction;
+    QPushButton* cmdRemoveButtonAction;
+};

@@ -1,0 +1,47 @@
+#include "properties/frmPropMenu.h"
+
+#include "properties/Properties.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+template <typename Control>
+Control* Named(Control* control, const char* name) {
+    control->setObjectName(name);
+    return control;
+}
+}  // namespace
+
+frmPropMenu::frmPropMenu(QWidget* parent)
+    : QFrame(parent),
+      Properties1(Named(new Properties(this), "Properties1")),
+      Command1(Named(new QPushButton("+", this), "Command1")),
+      Command2(Named(new QPushButton("-", this), "Command2")),
+      cmdAddMenuAction(Named(new QPushButton("+", this), "cmdAddMenuAction")),
+      cmdRemoveMenuAction(Named(new QPushButton("-", this), "cmdRemoveMenuAction")),
+      lstEnter(Named(new QListWidget(this), "lstEnter")),
+      lstExit(Named(new QListWidget(this), "lstExit")),
+      Label1(Named(new QLabel("enter", this), "Label1")),
+      Label2(Named(new QLabel("exit", this), "Label2")) {
+    setObjectName("frmPropMenu");
+    setWindowTitle("Menu properties");
+    setFrameShape(QFrame::Panel);
+    Command1->setToolTip("Add new or edit exit action");
+    Command2->setToolTip("Delete exit action");
+    cmdAddMenuAction->setToolTip("Add new or edit enter action");
+    cmdRemoveMenuAction->setToolTip("Delete enter action");
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Properties1, 0, 0, 1, 3);
+    layout->addWidget(Label1, 1, 0);
+    layout->addWidget(cmdAddMenuAction, 1, 1);
+    layout->addWidget(cmdRemoveMenuAction, 1, 2);
+    layout->addWidget(lstEnter, 2, 0, 1, 3);
+    layout->addWidget(Label2, 3, 0);
+    layout->addWidget(Command1, 3, 1);
+    layout->addWidget(Command2, 3, 2);
+    layout->addWidget(lstExit, 4, 0, 1, 3);
+    resize(169, 281);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The menu property window. Stand-in until the property windows are built:
+// the controls the main window switches, without behaviour.
+
+#include <QFrame>
+
+class Properties;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+class frmPropMenu : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit frmPropMenu(QWidget* parent = nullptr);
+    Properties* Properties1;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* cmdAddMenuAction;
+    QPushButton* cmdRemoveMenuAction;
+    QListWidget* lstEnter;
+    QListWidget* lstExit;
+    QLabel* Label1;
+    QLabel* Label2;
+};

@@ -1,0 +1,34 @@
+#pragma once
+// A freshly started main window with the program-wide state of a fresh start.
+
+#include "mainwindow/Form1.h"
+#include "mainwindow/MainState.h"
+#include "platform/treeview.h"
+#include "project/ProjectTree.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+#include "support/DialogScript.h"
+#include "support/TestWindows.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+class Form1Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetShared();
+        ResetMainState();
+        ResetSettings();
+        LoadStartupLang();
+        ResetProjectForTests();
+    }
+
+    std::unique_ptr<Form1> Start() { return MakeShownWindow<Form1>(875, 533); }
+
+    static void WriteProgramFile(const QString& name, const QByteArray& content = "<x/>") {
+        QFile file(TestProgramFolder() + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+};

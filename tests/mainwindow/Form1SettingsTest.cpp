@@ -1,0 +1,72 @@
+#include "Form1Fixture.h"
+
+#include "mainwindow/Splitter.h"
+#include "properties/Properties.h"
+#include "properties/frmProp.h"
+#include "properties/frmPropMenu.h"
+#include "properties/frmPropText.h"
+
+TEST_F(Form1Test, ClosingWritesTheLayoutAndTheNextStartRestoresIt) {
+    QRect geometry;
+    {
+        auto form = Start();
+        form->resize(1000, 600);
+        ProcessPendingEvents();
+        form->lblDiax->move(300, form->lblDiax->y());
+        form->lblDiax_MouseUp(1, 0, 0, 0);
+        form->lblDiax2->move(750, form->lblDiax2->y());
+        form->lblDiax2_MouseUp(1, 0, 0, 0);
+        form->frmProp->move(form->Client()->width() - 200, 90);
+        form->frmProp->Properties1->SetMiddleWidth(60);
+        geometry = form->geometry();
+        EXPECT_TRUE(form->close());
+    }
+    ResetSettings();
+    Form1 form;
+    form.show();
+    ProcessPendingEvents();
+    EXPECT_EQ(form.size(), geometry.size());
+    EXPECT_EQ(form.lblDiax->x(), 300);
+    EXPECT_EQ(form.lblDiax2->x(), 750);
+    EXPECT_EQ(ControlTag(*form.lblDiax2), QString::number(form.Client()->width() - 750));
+    EXPECT_EQ(form.frmProp->pos(), QPoint(form.Client()->width() - 200, 90));
+    EXPECT_EQ(form.frmProp->Properties1->MiddleWidth(), 60);
+    EXPECT_EQ(form.frmPropMenu->Properties1->MiddleWidth(), 85);
+}
+
+TEST_F(Form1Test, FirstStartTakesTheDefaultPlaces) {
+    auto form = std::make_unique<Form1>();
+    EXPECT_EQ(form->size(), QSize(875, 533));  // 13125 x 8000 twips
+    EXPECT_EQ(ControlTag(*form->frmProp), "173");
+    EXPECT_EQ(ControlTag(*form->frmPropMenu), "173");
+    EXPECT_EQ(ControlTag(*form->frmPropText), "599");
+    EXPECT_EQ(form->frmProp->size(), QSize(169, 293));
+    EXPECT_TRUE(form->Item("mnuHelpOnTop")->isChecked());
+    EXPECT_EQ(form->Item("mnuRecent", 0)->text(), "No files");
+    EXPECT_FALSE(form->Item("mnuRecent", 0)->isEnabled());
+}
+
+TEST_F(Form1Test, SettingsTickTheLanguageAndListTheRecentFiles) {
+    WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
+    WriteProgramFile("Deutsch.Orvelline.exe.xml", "<Language><Private Creator=\"Ann\"/></Language>");
+    WriteProgramFile("Orvelline.ini",
+                     "[General]\r\nLang=Deutsch\r\nHelpOnTop=0\r\n"
+                     "[RecentFiles]\r\nFilesCount=2\r\nFile1=/p/one.xml\r\nFile2=/p/two.xml\r\n");
+    auto form = Start();
+    for (QAction* item : form->ItemArray("mnuLangDef"))
+        EXPECT_EQ(item->isChecked(), item->text() == "Deutsch") << qPrintable(item->text());
+    EXPECT_FALSE(form->Item("mnuHelpOnTop")->isChecked());
+    EXPECT_EQ(form->Status1->Panel("last")->Text(), "Language by Ann");
+    EXPECT_FALSE(form->Item("mnuRecent", 0)->isVisible());
+    EXPECT_EQ(form->Item("mnuRecent", 1)->text(), "/p/one.xml");
+    EXPECT_EQ(ControlTag(*form->Item("mnuRecent", 2)), "/p/two.xml");
+}
+
+TEST_F(Form1Test, AnOutdatedLanguageFileShowsTheWarningPicture) {
+    WriteProgramFile("English.Orvelline.exe.xml",
+                     "<Language><Private Creator=\"Ann\" ProgramVersion=\"4.1.0\"/></Language>");
+    auto form = Start();
+    StatusPanel* last = form->Status1->Panel("last");
+    EXPECT_EQ(last->Text(), "Language by Ann (4.1.0)");
+    EXPECT_TRUE(last->HasPicture());
+}
