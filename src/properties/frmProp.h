@@ -10,6 +10,7 @@ class QPushButton;
 
 class frmProp : public QFrame {
     Q_OBJECT
+    Q_CLASSINFO("Form", "true")  // docked in the main window, but a window with texts of its own
 
 public:
     explicit frmProp(QWidget* parent = nullptr);

@@ -11,6 +11,7 @@ class QPushButton;
 
 class frmPropMenu : public QFrame {
     Q_OBJECT
+    Q_CLASSINFO("Form", "true")  // docked in the main window, but a window with texts of its own
 
 public:
     explicit frmPropMenu(QWidget* parent = nullptr);

@@ -119,12 +119,14 @@ void ApplyControl(QObject* control, const DesignTexts& texts) {
 }
 
 // Controls with items and user controls (classes that declare the class info
-// "UserControl") keep their inner parts to themselves, and a window shown inside
-// another window has texts of its own; menus are popups but hold items.
+// "UserControl") keep their inner parts to themselves, and a window has texts of
+// its own, also when it is docked inside another one (classes that declare the
+// class info "Form"); menus are popups but hold items.
 bool HoldsControls(QObject* object) {
     const QString kind = QString::fromLatin1(object->metaObject()->className());
     if (kind == "TabStrip" || kind == "ListView" || kind == "Toolbar") return false;
-    if (object->metaObject()->indexOfClassInfo("UserControl") >= 0) return false;
+    const QMetaObject* meta = object->metaObject();
+    if (meta->indexOfClassInfo("UserControl") >= 0 || meta->indexOfClassInfo("Form") >= 0) return false;
     auto* widget = qobject_cast<QWidget*>(object);
     return !widget || !widget->isWindow() || qobject_cast<QMenu*>(object);
 }

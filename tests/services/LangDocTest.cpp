@@ -3,6 +3,7 @@
 #include "platform/listview.h"
 #include "platform/xml.h"
 #include "properties/Properties.h"
+#include "properties/frmProp.h"
 #include "services/LangDoc.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
@@ -60,6 +61,8 @@ public:
 
         Properties1 = Add<Properties>("Properties1");
         Properties1->AddLine("width", "100");
+
+        docked = Add<frmProp>("frmProp");
     }
 
     template <typename Control>
@@ -82,6 +85,7 @@ public:
     TabStrip* tabArr;
     ListView* lstTracks;
     Properties* Properties1;  // a user control whose inner controls are named Label1, Text1 ...
+    frmProp* docked;          // a window docked inside this one keeps its own texts
 };
 
 const QByteArray kGermanFile = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -93,7 +97,7 @@ const QByteArray kGermanFile = R"(<?xml version="1.0" encoding="UTF-8"?>
     Option1="plain name, ignored" Option1_0="Erste" Option1_1_ToolTipText="Zweite Option"
     TabStrip1="ignored" TabStrip1_0="ignored" TabStrip1_1="Eins" TabStrip1_4="Vier" TabStrip1_2_ToolTipText="Zwei!"
     tabArr_2_1="Einzige"
-    Label1_1="for the host's own Label1 only" Text1_1="not inside a user control"
+    Label1_1="for the host's own Label1 only" cmdAddButtonAction="not for the docked window" Text1_1="not inside a user control"
     lstTracks_1="Art" lstTracks_3="Kennung" lstTracks_1_ToolTipText="ignored"
     Toolbar1_ToolTipText="ignored" Toolbar1_2="Öffnen" Toolbar1_2_ToolTipText="Projekt öffnen" open="a key, not a control"
     mnuFile="&amp;Datei" mnuOpen="Ö&amp;ffnen" mnuOpen_ToolTipText="menu items have no tooltip"/>
@@ -139,6 +143,7 @@ TEST_F(LangDocTest, AppliesEveryKindOfEntryToItsControl) {
     EXPECT_EQ(window->lstTracks->headerItem()->toolTip(0), "");
     EXPECT_EQ(window->Properties1->Caption(1, 1), "width");
     EXPECT_EQ(window->Properties1->Caption(1, 2), "100");
+    EXPECT_EQ(window->docked->cmdAddButtonAction->text(), "+");
     const QList<QAction*> buttons = window->Toolbar1->actions();
     EXPECT_EQ(buttons[0]->text(), "new");
     EXPECT_EQ(buttons[1]->text(), "Öffnen");
