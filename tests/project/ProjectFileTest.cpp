@@ -86,7 +86,7 @@ TEST_F(ProjectWindowTest, SaveWritesTheChangeAndSaveAsMovesTheProjectToTheChosen
     const DialogRequest& request = Dialogs().Shown().last();
     EXPECT_EQ(request.filter, "*.xml|*.xml");
     EXPECT_TRUE(request.overwritePrompt);
-    EXPECT_EQ(request.initDir, TestProgramFolder());  // the folder of the file opened before
+    EXPECT_EQ(request.initDir, TestProgramFolder());  // no file chosen in a dialog yet: the program folder
     EXPECT_EQ(Shared().ProjectPath, copy + ".xml");
     EXPECT_EQ(Settings().LastFolderUsed, copy + ".xml");
     EXPECT_EQ(form->windowTitle(), CaptionFor("copy.xml"));
