@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QMenu;
 class QScrollBar;
+class QTimer;
 class Splitter;
 class TextFormat;
 class TreeViewWidget;
@@ -51,6 +52,18 @@ public:
     // One item of mnuLangDef per language file of the program folder.
     void FillLanguageMenu();
 
+    // The File menu's project commands and the recent-files menu.
+    void mnuNewWizard_Click();
+    void mnuOpen_Click();
+    void mnuSave_Click();
+    void mnuSaveAs_Click();
+    void mnuClose_Click();
+    void mnuRecent_Click(int Index);
+    // Puts a path at the top of mnuRecent.
+    void AddFileToRecent(const QString& WhatFile);
+    // The paths of mnuRecent, newest first.
+    QStringList RecentFiles() const;
+
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
     void lblDiax_MouseMove(int Button, int Shift, float X, float Y);
@@ -82,6 +95,7 @@ public:
     TextFormat* TextFormat1;
     QLabel* lblWizard;
     QComboBox* Combo2;
+    QTimer* tmrAutoSave;
     ImageList imlIcons;
     ImageList ImageList1;
     ImageList ImageList2;
@@ -106,8 +120,8 @@ private:
     void ApplySettings();
     void StoreSettings();
     void FillRecentFiles(const QStringList& files);
-    // Saving on the way out; false keeps the window open.
-    bool SaveBeforeClosing();
+    void ShowRecentFiles(const QStringList& files);
+    void BuildFileCommands();
 
     void BuildMenus();
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);

@@ -66,17 +66,11 @@ void Form1::ApplySettings() {
 }
 
 void Form1::FillRecentFiles(const QStringList& files) {
-    QAction* placeholder = Item("mnuRecent", 0);
-    QMenu* menu = Item("mnuRecentFiles")->menu();
-    for (const QString& path : files) {
-        QAction* item = AddArrayItem(menu, "mnuRecent", static_cast<int>(ItemArray("mnuRecent").size()), path);
-        SetControlTag(*item, path);
-    }
+    ShowRecentFiles(files);
     if (files.isEmpty()) {
+        QAction* placeholder = Item("mnuRecent", 0);
         placeholder->setText("No files");
         placeholder->setEnabled(false);
-    } else {
-        placeholder->setVisible(false);
     }
 }
 
@@ -93,7 +87,5 @@ void Form1::StoreSettings() {
     s.Top = static_cast<float>(y() * TwipsPerPixel);
     s.Width = static_cast<float>(width() * TwipsPerPixel);
     s.Height = static_cast<float>(height() * TwipsPerPixel);
-    s.RecentFiles.clear();
-    for (QAction* item : ItemArray("mnuRecent"))
-        if (item->property("Index").toInt() > 0) s.RecentFiles << ControlTag(*item);
+    s.RecentFiles = RecentFiles();
 }

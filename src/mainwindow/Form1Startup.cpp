@@ -24,7 +24,6 @@
 #include "properties/frmPropText.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
-#include "services/SharedState.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -179,12 +178,10 @@ void Form1::Form_Load() {
 }
 
 void Form1::Form_Unload(bool& Cancel) {
-    if (Shared().FileChanged) {
-        const int answer = MsgBox(GetMsg("Form1", 1, "File is not saved. Save it now?"), vbYesNoCancel, AppTitle(), this);
-        if (answer == vbCancel || (answer == vbYes && !SaveBeforeClosing())) {
-            Cancel = true;
-            return;
-        }
+    // A project that could not be saved is not thrown away: the window stays open.
+    if (!AskToSave(*this)) {
+        Cancel = true;
+        return;
     }
     for (const QString& name : FindFiles(AppPath(), "_tmpFile_*.xml")) DeleteFile(JoinPath(AppPath(), name));
     lblMovieInfo->setText("Closing movie...");
@@ -193,16 +190,6 @@ void Form1::Form_Unload(bool& Cancel) {
     StoreSettings();
     SaveValues();
     for (QWidget* window : std::initializer_list<QWidget*>{frmProp, frmPropMenu, frmPropText}) window->close();
-}
-
-// A project that could not be saved is not thrown away: the window stays open.
-bool Form1::SaveBeforeClosing() {
-    try {
-        return SaveFile(*this, false, false, QString());
-    } catch (const VbError& error) {
-        ShowError(this, error.Description(), error.Number());
-        return false;
-    }
 }
 
 void Form1::ShowLanguageCredit() {

@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <algorithm>
 #include <sstream>
 
@@ -82,19 +83,21 @@ pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& q
 }
 
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
-    QFile file(FileSystemPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // Written beside the old file and renamed over it once complete, so that a
+    // failed write leaves the old file as it was.
+    QSaveFile file(FileSystemPath(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
     // Straight from pugixml's UTF-8 into the file.
     struct FileWriter : pugi::xml_writer {
-        QFile& file;
-        bool ok = true;
-        explicit FileWriter(QFile& file) : file(file) {}
+        QSaveFile& file;
+        explicit FileWriter(QSaveFile& file) : file(file) {}
         void write(const void* data, size_t size) override {
-            ok = ok && file.write(static_cast<const char*>(data), static_cast<qint64>(size)) == qint64(size);
+            if (file.write(static_cast<const char*>(data), static_cast<qint64>(size)) != qint64(size))
+                file.cancelWriting();
         }
     } writer(file);
     doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
-    return writer.ok && file.flush();
+    return file.commit();
 }
 
 QString XmlName(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }

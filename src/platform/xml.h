@@ -34,7 +34,9 @@ bool IsXmlName(const QString& text);
 // The nodes an XPath query selects below node; an invalid query selects none.
 pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& query);
 
-// Writes a document as UTF-8 without an added declaration or indentation.
+// Writes a document as UTF-8 without an added declaration or indentation. A file
+// already at path is replaced only by a complete new one: false, with it left as
+// it was, when the new file cannot be written.
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path);
 
 // Attribute and name helpers that speak QString.

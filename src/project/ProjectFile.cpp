@@ -1,5 +1,204 @@
 #include "project/ProjectFile.h"
 
-void OpenFile(Form1&, const QString&) {}
+#include "canvas/CanvasReset.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/NodeHistoryReset.h"
+#include "mainwindow/Splitter.h"
+#include "media/mAVIDecs.h"
+#include "menus/MenuTracks.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/listview.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+#include "project/AutoSave.h"
+#include "project/ProjectTree.h"
+#include "project/SimpleView.h"
+#include "project/TreeViewToXml.h"
+#include "project/Undo.h"
+#include "project/XmlToTreeView.h"
+#include "properties/frmProp.h"
+#include "properties/frmPropMenu.h"
+#include "properties/frmPropText.h"
+#include "services/CdlgEx.h"
+#include "services/LangDoc.h"
+#include "services/Module1.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
 
-bool SaveFile(Form1&, bool, bool, const QString&) { return false; }
+#include <QTimer>
+#include <initializer_list>
+#include <optional>
+
+namespace {
+
+constexpr double DefaultProjectFPS = 23.976;
+
+void EnableNamedItems(Form1& form, std::initializer_list<const char*> names, bool enable) {
+    for (const char* name : names) form.Item(name)->setEnabled(enable);
+}
+
+void ShowProjectCaption(Form1& form) {
+    form.setWindowTitle(GetFileNameOfPath(Shared().ProjectPath) + QStringLiteral(" - ") + Form1::ProgramCaption());
+}
+
+// Neither a menu nor a node is shown once the project is replaced or closed.
+void HideEditors(Form1& form) {
+    for (QWidget* editor : std::initializer_list<QWidget*>{form.PicCon, form.PicCon2, form.lblDiax2, form.frmProp,
+                                                            form.frmPropMenu})
+        editor->hide();
+    form.Status1->Panel("menu")->SetText(QString());
+}
+
+void ExpandRootAndLanguageMenus(TreeView& tree) {
+    TreeNode* root = tree.Item(1);
+    root->SetExpanded(true);
+    for (TreeNode* child = root->Child(); child; child = child->Next()) {
+        if (TextEquals(child->Text(), QStringLiteral("languagemenus"))) {
+            child->SetExpanded(true);
+            return;
+        }
+    }
+}
+
+// The movie of the project's last title, relative to the project's folder
+// unless absolute; nothing when the project has no such title.
+std::optional<QString> LastTitleMovie() {
+    ProjectTree& project = Project();
+    TreeNode* node = project.Tree().Item(1);
+    for (const char* name : {"Media", "Title", "MediaSource"}) {
+        const QString id = project.Get1NodeInNode(node, QString::fromLatin1(name));
+        node = id.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + id);
+        if (!node) return std::nullopt;
+    }
+    const QString location = project.GetPropertyInNode(node, QStringLiteral("location"));
+    return ResolvePath(GetPathOfFile(Shared().ProjectPath), location);
+}
+
+void ReadProjectFPS() {
+    Shared().ProjectFPS = DefaultProjectFPS;
+    const std::optional<QString> movie = LastTitleMovie();
+    if (!movie || movie->trimmed().isEmpty() || !FileExists(*movie)) return;
+    ListView streams;
+    ListStreamsInListView(*movie, streams, false, Shared().ProjectFPS);
+}
+
+// Writes the tree with its ExtraInfo; false after a message when it could not.
+bool WriteProject(Form1& form, const QString& path) {
+    try {
+        SaveTreeToXmlFile(Project().Tree(), path, true);
+        return true;
+    } catch (const VbError& error) {
+        MsgBox(QStringLiteral("The project could not be saved to\n") + path + QStringLiteral("\n\n") +
+                   error.Description() + QStringLiteral("\n\nAn earlier file there is left unchanged."),
+               vbExclamation, AppTitle(), &form);
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<QString> ChooseProjectFile(Form1& form, bool save) {
+    CdlgEx dialog;
+    dialog.hOwner = &form;
+    dialog.InitDir = Settings().LastFolderUsed;
+    dialog.CancelError = true;
+    dialog.Filter = QStringLiteral("*.xml|*.xml");
+    dialog.Flags = cdlOFNExplorer | (save ? cdlOFNOverwritePrompt : cdlOFNFileMustExist);
+    if (save) dialog.DefaultExt = QStringLiteral("xml");
+    try {
+        save ? dialog.ShowSave() : dialog.ShowOpen();
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+    Settings().LastFolderUsed = dialog.Filename;
+    return dialog.Filename;
+}
+
+bool AskToSave(Form1& form) {
+    if (!Shared().FileChanged) return true;
+    switch (MsgBox(GetMsg(QStringLiteral("Form1"), 1, QStringLiteral("File is not saved. Save it now?")),
+                   vbYesNoCancel, AppTitle(), &form)) {
+    case vbCancel: return false;
+    case vbYes: return SaveFile(form, false, false, QString());
+    default: return true;
+    }
+}
+
+void OpenFile(Form1& form, const QString& aFile) {
+    if (!FileExists(aFile)) {
+        MsgBox(GetMsg(QStringLiteral("Form1"), 34, QStringLiteral("File not found")), vbOKOnly, AppTitle(), &form);
+        return;
+    }
+    if (!AskToSave(form)) return;
+    ProjectTree& project = Project();
+    const int32_t previousNextObjectID = project.NextObjectID;
+    project.NextObjectID = 0;
+    if (!LoadXmlFileToTree(aFile, project.Tree())) {
+        project.NextObjectID = previousNextObjectID;
+        return;
+    }
+    ExpandRootAndLanguageMenus(project.Tree());
+    LoadToSimple(form);
+    ResetNodeHistory(form);
+    ResetCanvas(form);
+    SharedState& shared = Shared();
+    shared.ProjectLoaded = true;
+    shared.ProjectPath = aFile;
+    LoadMediaTracsFromMenuTracs(form);
+    form.EnableItems(true);
+    // The node clicked next enables these as it requires.
+    EnableNamedItems(form, {"mnuExportToTemplate", "mnuInsertTemplate", "mnuRefreshTitle", "mnuAddButton",
+                            "mnuRemoveTitle", "mnuRemoveButton", "mnuRemoveLang", "mnuRemoveMenu"}, false);
+    shared.ProjectUntitled = false;
+    shared.FileChanged = false;
+    ShowProjectCaption(form);
+    HideEditors(form);
+    EnableNamedItems(form, {"mnuNormalize", "mnuCheck"}, true);
+    form.Toolbar1Button(QStringLiteral("NoCreateOverlays"))->setChecked(false);
+    form.AddFileToRecent(shared.ProjectPath);
+    EmptyUndoStack(form);
+    RestartAutoSave(form);
+    ReadProjectFPS();
+}
+
+bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName) {
+    SharedState& shared = Shared();
+    const bool asksName = !IsTemp && (ForceSaveAs || shared.ProjectUntitled);
+    std::optional<QString> target = IsTemp ? UseThisName : shared.ProjectPath;
+    if (asksName) {
+        target = ChooseProjectFile(form, true);
+        // A name with another ending gets ".xml" behind it.
+        if (target && target->right(4).toLower() != QLatin1String(".xml")) *target += QStringLiteral(".xml");
+    }
+    // The project is renamed only once its new file is written.
+    if (!target || !WriteProject(form, *target)) return false;
+    if (asksName) {
+        shared.ProjectPath = *target;
+        ShowProjectCaption(form);
+        form.AddFileToRecent(shared.ProjectPath);
+    }
+    if (!IsTemp) {
+        shared.ProjectUntitled = false;
+        shared.FileChanged = false;
+    }
+    RestartAutoSave(form);
+    return true;
+}
+
+bool CloseOpenFile(Form1& form) {
+    if (!AskToSave(form)) return false;
+    Shared().FileChanged = false;
+    Project().Tree().Clear();
+    form.EnableItems(false);
+    form.setWindowTitle(Form1::ProgramCaption());
+    HideEditors(form);
+    EnableNamedItems(form, {"mnuInsertTemplate", "mnuExportToTemplate", "mnuShowButtonProp", "mnuShowMenuProp",
+                            "mnuPreviusNode", "mnuNextNode", "mnuNormalize", "mnuCheck", "mnuCopyButtons2",
+                            "mnuPasteButtons2", "mnuCopySize2", "mnuPasteSize2"}, false);
+    EmptyUndoStack(form);
+    form.tmrAutoSave->stop();
+    form.frmPropText->hide();
+    return true;
+}

@@ -1,12 +1,34 @@
 #pragma once
-// Opening and saving projects. Stand-in until the project files are built:
-// opens nothing and saves nothing.
+// Moving the project between its file and the tree: opening, saving and closing,
+// each replacing or dropping the open project only after the unsaved-changes
+// question. The main window is either empty (no project, document commands
+// disabled) or holds one project.
 
 #include <QString>
+#include <optional>
 
 class Form1;
 
+// The project file chosen in the open dialog, or in the save dialog (which asks
+// before replacing a file and adds ".xml" to a name typed without ending); it
+// becomes LastFolderUsed. Nothing when the dialog was cancelled.
+std::optional<QString> ChooseProjectFile(Form1& form, bool save);
+
+// True when the caller may go on and replace or drop the open project: nothing is
+// unsaved, or the user answered No, or Yes and the save succeeded.
+bool AskToSave(Form1& form);
+
+// Opens the project file aFile after AskToSave. A missing file or one that is not
+// a project file gets a message and leaves the open project as it was.
 void OpenFile(Form1& form, const QString& aFile);
-// True when the tree was written; false when the save dialog was cancelled.
-// A failed write raises VbError.
+
+// Saves the project to ProjectPath, asking for a name first when ForceSaveAs is
+// set or the project has no file of its own; with IsTemp an auto-save to
+// UseThisName that leaves the document state alone. True when the file was
+// written. False when the save dialog was cancelled or the file could not be
+// written (after a message): the project's path, caption, recent files and
+// FileChanged are then as they were, and an earlier file there is unchanged.
 bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName);
+
+// Closes the project after AskToSave; true when it was closed.
+bool CloseOpenFile(Form1& form);

@@ -1,13 +1,17 @@
 #pragma once
-// Program-wide values that every window reads: the last dialog's answer, the
-// unsaved-changes flag and the open project.
+// Program-wide values that every window reads: the last dialog's answer and the
+// state of the open project. The start folder of the file dialogs,
+// LastFolderUsed, is kept with the settings, which store it.
 
 #include <QString>
 
 struct SharedState {
-    bool DialogOK = false;
-    bool FileChanged = false;
-    QString ProjectPath;
+    bool DialogOK = false;         // the last modal dialog was confirmed
+    bool FileChanged = false;      // the open project has unsaved changes
+    QString ProjectPath;           // full path of the open project's file
+    bool ProjectUntitled = false;  // the open project has no file of its own yet
+    bool ProjectLoaded = false;    // a project was opened or created in this run
+    double ProjectFPS = 0;         // frame rate of the project's movies
 };
 
 SharedState& Shared();

@@ -55,6 +55,7 @@ TEST_F(Form1Shutdown, YesWithAFailedSaveKeepsTheWindowOpen) {
     auto form = Start();
     Shared().FileChanged = true;
     Dialogs().ExpectMessage("File is not saved. Save it now?", vbYes);
+    Dialogs().ExpectMessage("could not be saved");
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Exists(kAutoSaves.first()));

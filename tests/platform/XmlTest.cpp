@@ -1,7 +1,36 @@
 #include "platform/xml.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
+#include <QDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+// Files written while it lives may not grow beyond limit bytes; a write past it
+// fails (for root as well) instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+}  // namespace
 
 TEST(Xml, KeepsDeclarationCommentsAndAttributeOrder) {
     pugi::xml_document doc;
@@ -59,4 +88,24 @@ TEST(Xml, TellsNamesAndXmlTexts) {
     EXPECT_TRUE(ParsesAsXml("<Orvelline Color1='255'/>"));
     EXPECT_FALSE(ParsesAsXml(" -> Chapter 1"));
     EXPECT_FALSE(ParsesAsXml("<a>"));
+}
+
+// The old file is replaced only by a complete new one: a write that fails part
+// way, or cannot start, leaves it as it was and no stray file beside it.
+TEST(Xml, AFailedSaveLeavesTheOldFile) {
+    const QString path = TestProgramFolder() + "/project.xml";
+    WriteTestFile(path, "<old/>");
+    pugi::xml_document doc;
+    doc.append_child("Root").append_attribute("text").set_value(std::string(200000, 'x').c_str());
+    {
+        FileSizeLimit limit(100000);
+        EXPECT_FALSE(SaveXmlFile(doc, path));
+    }
+    EXPECT_EQ(ReadTestFile(path), QByteArray("<old/>"));
+    EXPECT_FALSE(SaveXmlFile(doc, path + "/below-a-file.xml"));
+    EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
+
+    ASSERT_TRUE(SaveXmlFile(doc, path));
+    EXPECT_EQ(ReadTestFile(path).size(), 200000 + 15);
+    EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
 }

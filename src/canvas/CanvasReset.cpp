@@ -1,0 +1,3 @@
+#include "canvas/CanvasReset.h"
+
+void ResetCanvas(Form1&) {}

@@ -1,0 +1,71 @@
+// The File menu's project commands, the recent-files menu and the auto-save timer.
+
+#include "mainwindow/Form1.h"
+
+#include "project/AutoSave.h"
+#include "project/ProjectFile.h"
+#include "project/RecentFiles.h"
+#include "wizard/frmWizard.h"
+
+#include <QMenu>
+#include <QTimer>
+
+void Form1::BuildFileCommands() {
+    connect(Item("mnuNewWizard"), &QAction::triggered, this, &Form1::mnuNewWizard_Click);
+    connect(Item("mnuOpen"), &QAction::triggered, this, &Form1::mnuOpen_Click);
+    connect(Item("mnuSave"), &QAction::triggered, this, &Form1::mnuSave_Click);
+    connect(Item("mnuSaveAs"), &QAction::triggered, this, &Form1::mnuSaveAs_Click);
+    connect(Item("mnuClose"), &QAction::triggered, this, &Form1::mnuClose_Click);
+    connect(Item("mnuRecentFiles")->menu(), &QMenu::triggered, this, [this](QAction* item) {
+        const int index = item->property("Index").toInt();
+        if (index > 0) mnuRecent_Click(index);
+    });
+    // The toolbar buttons run their menu items' commands.
+    for (const auto& [key, name] : {std::pair{"newXml", "mnuNew"}, std::pair{"openXml", "mnuOpen"},
+                                    std::pair{"save", "mnuSave"}, std::pair{"saveAs", "mnuSaveAs"}})
+        connect(Toolbar1Button(key), &QAction::triggered, Item(name), &QAction::trigger);
+
+    tmrAutoSave = new QTimer(this);
+    tmrAutoSave->setObjectName("tmrAutoSave");
+    tmrAutoSave->setInterval(AutoSaveTickMs);
+    connect(tmrAutoSave, &QTimer::timeout, this, [this] { tmrAutoSave_Timer(*this, QDateTime::currentDateTime()); });
+}
+
+void Form1::mnuNewWizard_Click() {
+    if (CloseOpenFile(*this)) ShowWizard(*this);
+}
+
+void Form1::mnuOpen_Click() {
+    if (const std::optional<QString> file = ChooseProjectFile(*this, false)) OpenFile(*this, *file);
+}
+
+void Form1::mnuSave_Click() { SaveFile(*this, false, false, QString()); }
+
+void Form1::mnuSaveAs_Click() { SaveFile(*this, true, false, QString()); }
+
+void Form1::mnuClose_Click() { CloseOpenFile(*this); }
+
+void Form1::mnuRecent_Click(int Index) { OpenFile(*this, ControlTag(*Item("mnuRecent", Index))); }
+
+void Form1::AddFileToRecent(const QString& WhatFile) { ShowRecentFiles(RecentFilesWith(RecentFiles(), WhatFile)); }
+
+QStringList Form1::RecentFiles() const {
+    QStringList files;
+    for (QAction* item : ItemArray("mnuRecent"))
+        if (item->property("Index").toInt() > 0) files << ControlTag(*item);
+    return files;
+}
+
+// Elements 1 to n of mnuRecent show files, newest first; the placeholder,
+// element 0, is hidden once there is one.
+void Form1::ShowRecentFiles(const QStringList& files) {
+    QMenu* menu = Item("mnuRecentFiles")->menu();
+    QList<QAction*> items = ItemArray("mnuRecent");
+    while (items.size() <= files.size())
+        items << AddArrayItem(menu, "mnuRecent", static_cast<int>(items.size()), QString());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        items[i + 1]->setText(files[i]);
+        SetControlTag(*items[i + 1], files[i]);
+    }
+    if (!files.isEmpty()) items.first()->setVisible(false);
+}

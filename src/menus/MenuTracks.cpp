@@ -1,0 +1,3 @@
+#include "menus/MenuTracks.h"
+
+void LoadMediaTracsFromMenuTracs(Form1&) {}

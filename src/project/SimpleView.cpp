@@ -1,0 +1,3 @@
+#include "project/SimpleView.h"
+
+void LoadToSimple(Form1&) {}

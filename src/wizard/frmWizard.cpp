@@ -1,0 +1,3 @@
+#include "wizard/frmWizard.h"
+
+void ShowWizard(Form1&) {}

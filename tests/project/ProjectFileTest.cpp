@@ -1,0 +1,259 @@
+#include "ProjectWindowFixture.h"
+
+#include "mainwindow/Splitter.h"
+#include "platform/vbcompat.h"
+#include "project/TreeViewToXml.h"
+#include "properties/frmProp.h"
+#include "support/MediaFixtures.h"
+
+#include <QTimer>
+
+namespace {
+
+const char* const kDocumentCommands[] = {"mnuClose", "mnuSave", "mnuSaveAs"};
+
+}  // namespace
+
+TEST_F(ProjectWindowTest, OpeningShowsTheProjectAndSetsTheDocumentState) {
+    Settings().AutoSaveMin = 5;
+    Project().NextObjectID = 500;
+    form->Toolbar1Button("NoCreateOverlays")->setChecked(true);
+    const QString path = WriteProject("films/project.xml");
+    OpenFile(*form, path);
+
+    TreeView& tree = Project().Tree();
+    EXPECT_EQ(tree.Item(1)->Text(), "RidUZazadOdorezi");
+    EXPECT_TRUE(tree.Item(1)->Expanded());
+    EXPECT_TRUE(GetNodeByKey("k17")->Expanded());  // LanguageMenus
+    EXPECT_FALSE(GetNodeByKey("k2")->Expanded());  // Media
+    EXPECT_EQ(Project().NextObjectID, 26);
+    EXPECT_EQ(Shared().ProjectPath, path);
+    EXPECT_TRUE(Shared().ProjectLoaded);
+    EXPECT_FALSE(Shared().FileChanged);
+    EXPECT_EQ(form->windowTitle(), CaptionFor("project.xml"));
+    EXPECT_EQ(form->RecentFiles(), QStringList{path});
+    for (const char* name : kDocumentCommands) EXPECT_TRUE(form->Item(name)->isEnabled()) << name;
+    for (const char* name : {"mnuAddButton", "mnuRemoveMenu", "mnuInsertTemplate", "mnuUndo", "mnuNextNode"})
+        EXPECT_FALSE(form->Item(name)->isEnabled()) << name;
+    EXPECT_TRUE(form->Item("mnuCheck")->isEnabled());
+    EXPECT_FALSE(form->Toolbar1Button("NoCreateOverlays")->isChecked());
+    EXPECT_FALSE(form->PicCon->isVisible());
+    EXPECT_TRUE(form->tmrAutoSave->isActive());
+    EXPECT_EQ(form->tmrAutoSave->interval(), 60000);
+    // The title's movie is not there.
+    EXPECT_DOUBLE_EQ(Shared().ProjectFPS, 23.976);
+}
+
+// Opening another project while the open one has changes asks first: Cancel keeps
+// it, No drops the changes, Yes saves them.
+TEST_F(ProjectWindowTest, OpeningAnotherProjectAsksAboutUnsavedChanges) {
+    struct Case {
+        int answer;
+        bool opensOther;
+        bool savesChange;
+    } cases[] = {{vbCancel, false, false}, {vbNo, true, false}, {vbYes, true, true}};
+    for (const Case& c : cases) {
+        const QString first = WriteProject("first.xml");
+        const QString other = WriteProject("other.xml");
+        OpenFile(*form, first);
+        ChangeMenuName("Changed");
+        Dialogs().ExpectMessage("File is not saved. Save it now?", c.answer);
+        OpenFile(*form, other);
+        EXPECT_EQ(Dialogs().Shown().last().style, vbYesNoCancel);
+        EXPECT_EQ(Shared().ProjectPath, c.opensOther ? other : first) << c.answer;
+        EXPECT_EQ(Shared().FileChanged, !c.opensOther) << c.answer;
+        EXPECT_EQ(MenuName(), c.opensOther ? "Main" : "Changed") << c.answer;
+        EXPECT_EQ(ReadTestFile(first).contains("menuName=\"Changed\""), c.savesChange) << c.answer;
+        Shared().FileChanged = false;
+    }
+}
+
+TEST_F(ProjectWindowTest, SaveWritesTheChangeAndSaveAsMovesTheProjectToTheChosenFile) {
+    const QString path = WriteProject("project.xml");
+    OpenFile(*form, path);
+    ChangeMenuName("Saved");
+    form->Item("mnuSave")->trigger();
+    EXPECT_FALSE(Shared().FileChanged);
+    EXPECT_EQ(form->windowTitle(), CaptionFor("project.xml"));
+    const QByteArray saved = ReadTestFile(path);
+    EXPECT_TRUE(saved.contains("menuName=\"Saved\""));
+
+    ChangeMenuName("Copied");
+    const QString copy = TestProgramFolder() + "/copies/copy";
+    QDir().mkpath(TestProgramFolder() + "/copies");
+    ExpectFileDialog(DialogKind::SaveFile, copy);
+    form->Toolbar1Button("saveAs")->trigger();
+    const DialogRequest& request = Dialogs().Shown().last();
+    EXPECT_EQ(request.filter, "*.xml|*.xml");
+    EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_EQ(request.initDir, TestProgramFolder());  // no file chosen in a dialog yet: the program folder
+    EXPECT_EQ(Shared().ProjectPath, copy + ".xml");
+    EXPECT_EQ(Settings().LastFolderUsed, copy + ".xml");
+    EXPECT_EQ(form->windowTitle(), CaptionFor("copy.xml"));
+    EXPECT_EQ(form->RecentFiles(), (QStringList{copy + ".xml", path}));
+    EXPECT_EQ(ReadTestFile(path), saved);  // the old file stays as it was
+
+    // Reopened, the copy gives the same project and writes the same file again.
+    const QString before = TreeToXmlString(Project().Tree().Item(1));
+    OpenFile(*form, copy + ".xml");
+    EXPECT_EQ(MenuName(), "Copied");
+    EXPECT_EQ(TreeToXmlString(Project().Tree().Item(1)), before);
+    const QByteArray copyBytes = ReadTestFile(copy + ".xml");
+    EXPECT_TRUE(SaveFile(*form, false, false, QString()));
+    EXPECT_EQ(ReadTestFile(copy + ".xml"), copyBytes);
+}
+
+TEST_F(ProjectWindowTest, SaveAsGivesTheNameTheXmlEnding) {
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {{"a.XML", "a.XML"}, {"b.txt", "b.txt.xml"}, {"c.xml", "c.xml"}};
+    OpenFile(*form, WriteProject("project.xml"));
+    for (const auto& c : cases) {
+        ExpectFileDialog(DialogKind::SaveFile, TestProgramFolder() + "/" + c.typed);
+        EXPECT_TRUE(SaveFile(*form, true, false, QString())) << qPrintable(QString(c.typed));
+        EXPECT_EQ(Shared().ProjectPath, TestProgramFolder() + "/" + c.saved);
+        EXPECT_TRUE(QFile::exists(Shared().ProjectPath)) << c.saved;
+    }
+}
+
+// A project without a file of its own asks for a name on Save; cancelling keeps
+// it unsaved, and once named it saves without asking.
+TEST_F(ProjectWindowTest, AnUntitledProjectAsksForANameOnce) {
+    OpenFile(*form, WriteProject("project.xml"));
+    Shared().ProjectUntitled = true;
+    Shared().FileChanged = true;
+    ExpectFileDialog(DialogKind::SaveFile, QString());
+    EXPECT_FALSE(SaveFile(*form, false, false, QString()));
+    EXPECT_TRUE(Shared().FileChanged);
+    EXPECT_TRUE(Shared().ProjectUntitled);
+
+    const QString named = TestProgramFolder() + "/named.xml";
+    ExpectFileDialog(DialogKind::SaveFile, named);
+    EXPECT_TRUE(SaveFile(*form, false, false, QString()));
+    EXPECT_FALSE(Shared().ProjectUntitled);
+    ChangeMenuName("Again");
+    EXPECT_TRUE(SaveFile(*form, false, false, QString()));
+    EXPECT_TRUE(ReadTestFile(named).contains("menuName=\"Again\""));
+}
+
+// A save that cannot write leaves the earlier file and the document state as they
+// were, says so, and is not taken as saved by the question before closing.
+TEST_F(ProjectWindowTest, AFailedSaveKeepsTheOldFileAndTheProject) {
+    const QString path = WriteProject("project.xml");
+    OpenFile(*form, path);
+    const QByteArray original = ReadTestFile(path);
+    ChangeMenuName("Unsaved");
+
+    // Into a folder that cannot be made: its "folder" is a regular file.
+    ExpectFileDialog(DialogKind::SaveFile, path + "/inside.xml");
+    Dialogs().ExpectMessage("could not be saved");
+    EXPECT_FALSE(SaveFile(*form, true, false, QString()));
+    EXPECT_EQ(Shared().ProjectPath, path);
+    EXPECT_EQ(form->windowTitle(), CaptionFor("project.xml"));
+    EXPECT_EQ(form->RecentFiles(), QStringList{path});
+    EXPECT_TRUE(Shared().FileChanged);
+
+    // Over the old file, with a tree that cannot be written as XML.
+    GetNodeByKey("k3")->SetText("not a name");
+    Dialogs().ExpectMessage("File is not saved. Save it now?", vbYes).ExpectMessage("could not be saved");
+    form->Item("mnuClose")->trigger();
+    EXPECT_EQ(ReadTestFile(path), original);
+    EXPECT_TRUE(Shared().FileChanged);
+    EXPECT_EQ(Project().Tree().Item(1)->Text(), "RidUZazadOdorezi");
+    EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files).filter("project"), QStringList{"project.xml"});
+}
+
+// A missing file, one that does not parse and one that is not a project leave the
+// open project, its caption and its objectID counter as they were.
+TEST_F(ProjectWindowTest, BadFilesLeaveTheOpenProjectAsItWas) {
+    const QString path = WriteProject("project.xml");
+    OpenFile(*form, path);
+    ChangeMenuName("Kept");
+    Project().NextObjectID = 40;
+    const struct {
+        QString file;
+        bool asksToSave;  // a file that is not there is reported before the question
+        const char* message;
+    } cases[] = {
+        {TestProgramFolder() + "/missing.xml", false, "File not found"},
+        {WriteProject("broken.xml", "<RidUZazadOdorezi><Media>"), true, "Error occured when parsing the XML file"},
+        {WriteProject("other.xml", "<Other objectID=\"3\"/>"), true, "not a valid DivX xml file"},
+    };
+    for (const auto& c : cases) {
+        if (c.asksToSave) Dialogs().ExpectMessage("Save it now?", vbNo);
+        Dialogs().ExpectMessage(c.message);
+        OpenFile(*form, c.file);
+        EXPECT_EQ(Shared().ProjectPath, path);
+        EXPECT_EQ(MenuName(), "Kept");
+        EXPECT_TRUE(Shared().FileChanged);
+        EXPECT_EQ(Project().NextObjectID, 40);
+        EXPECT_EQ(form->windowTitle(), CaptionFor("project.xml"));
+        EXPECT_EQ(form->RecentFiles(), QStringList{path});
+    }
+}
+
+TEST_F(ProjectWindowTest, CloseEmptiesTheWindow) {
+    Settings().AutoSaveMin = 1;
+    OpenFile(*form, WriteProject("project.xml"));
+    ChangeMenuName("Changed");
+    Dialogs().ExpectMessage("Save it now?", vbCancel);
+    EXPECT_FALSE(CloseOpenFile(*form));
+    EXPECT_EQ(MenuName(), "Changed");
+
+    Shared().FileChanged = false;
+    form->Item("mnuClose")->trigger();  // unchanged: asks nothing
+    EXPECT_EQ(Project().Tree().Count(), 0);
+    EXPECT_EQ(form->windowTitle(), "Orvelline ver. 4.2.0");
+    for (const char* name : kDocumentCommands) EXPECT_FALSE(form->Item(name)->isEnabled()) << name;
+    EXPECT_FALSE(form->Toolbar1Button("save")->isEnabled());
+    EXPECT_FALSE(form->tmrAutoSave->isActive());
+    EXPECT_FALSE(form->frmProp->isVisible());
+    EXPECT_TRUE(Shared().ProjectLoaded);
+}
+
+TEST_F(ProjectWindowTest, NewWithWizardClosesTheProjectFirst) {
+    OpenFile(*form, WriteProject("project.xml"));
+    ChangeMenuName("Changed");
+    Dialogs().ExpectMessage("Save it now?", vbCancel);
+    form->Item("mnuNewWizard")->trigger();
+    EXPECT_GT(Project().Tree().Count(), 0);
+    Dialogs().ExpectMessage("Save it now?", vbNo);
+    form->Item("mnuNewWizard")->trigger();
+    EXPECT_EQ(Project().Tree().Count(), 0);
+}
+
+// The frame rate comes from the movie of the last title, a relative location
+// being read against the project's folder.
+TEST_F(ProjectWindowTest, TheFrameRateComesFromTheLastTitlesMovie) {
+    const QString project = WriteProject("films/project.xml");
+    MediaFixture movie;
+    movie.rateNumerator = 24;
+    ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/films/movie.avi", movie));
+    movie.rateNumerator = 25;
+    ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/other.avi", movie));
+
+    OpenFile(*form, project);
+    EXPECT_DOUBLE_EQ(Shared().ProjectFPS, 24.0);
+
+    // A second title, after the first, whose movie is given by its full path.
+    QByteArray twoTitles = HandWrittenProject();
+    twoTitles.replace("<MenuTracks", "<Title objectID=\"30\"><MediaSource objectID=\"31\" location=\"" +
+                                         (TestProgramFolder() + "/other.avi").toUtf8() + "\"/></Title><MenuTracks");
+    OpenFile(*form, WriteProject("films/two.xml", twoTitles));
+    EXPECT_DOUBLE_EQ(Shared().ProjectFPS, 25.0);
+}
+
+TEST_F(ProjectWindowTest, TheOpenCommandOpensTheChosenFile) {
+    ExpectFileDialog(DialogKind::OpenFile, QString());
+    form->Toolbar1Button("openXml")->trigger();
+    EXPECT_EQ(Project().Tree().Count(), 0);
+
+    const QString path = WriteProject("films/project.xml");
+    ExpectFileDialog(DialogKind::OpenFile, path);
+    form->Item("mnuOpen")->trigger();
+    EXPECT_TRUE(Dialogs().Shown().last().mustExist);
+    EXPECT_EQ(Settings().LastFolderUsed, path);
+    EXPECT_EQ(Shared().ProjectPath, path);
+    SaveWindowPicture(*form, "project_opened");
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A started main window for the file commands, with project files in the
+// program folder and scripted file dialogs.
+
+#include "ProjectFiles.h"
+#include "mainwindow/Form1Fixture.h"
+#include "project/AutoSave.h"
+#include "project/ProjectFile.h"
+#include "services/Module1.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+class ProjectWindowTest : public Form1Test {
+protected:
+    void SetUp() override {
+        Form1Test::SetUp();
+        ResetAutoSave();
+        form = Start();
+    }
+
+    // Writes text as a file below the program folder (making its folder) and returns its path.
+    static QString WriteProject(const QString& name, const QByteArray& text = HandWrittenProject()) {
+        const QString path = TestProgramFolder() + "/" + name;
+        QDir().mkpath(QFileInfo(path).path());
+        WriteTestFile(path, text);
+        return path;
+    }
+
+    // The next file dialog of that kind chooses path, or is cancelled when path is empty.
+    static void ExpectFileDialog(DialogKind kind, const QString& path) {
+        DialogAnswer answer;
+        answer.accepted = !path.isEmpty();
+        if (answer.accepted) answer.files = {path};
+        Dialogs().Expect(kind, QString(), answer);
+    }
+
+    // A change to the open project, made as an editing command makes it.
+    static void ChangeMenuName(const QString& name) {
+        Project().UpdatePropertyInNode(GetNodeByKey("k18"), "menuName", name, false);
+        Shared().FileChanged = true;
+    }
+    static QString MenuName() { return Project().GetPropertyInNode(GetNodeByKey("k18"), "menuName"); }
+
+    static QString CaptionFor(const QString& fileName) { return fileName + " - Orvelline ver. 4.2.0"; }
+
+    std::unique_ptr<Form1> form;
+};
