@@ -2,6 +2,7 @@
 
 #include "mainwindow/Form1.h"
 
+#include "helpviewer/PropertyBag.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
@@ -166,6 +167,7 @@ void Form1::BuildPanes() {
     Properties1->setGeometry(0, 20, 300, 160);
     TextFormat1 = Named(new TextFormat(PicCon2), "TextFormat1");
     TextFormat1->setGeometry(0, 185, 300, 200);
+    TextFormat1->ReadProperties(PropertyBag());  // draws from here on
 
     lblWizard = Named(new QLabel(client_), "lblWizard");
     lblWizard->hide();
