@@ -61,7 +61,8 @@ public:
     void TreeView1_KeyDown(int16_t KeyCode, int16_t Shift);
     void TreeView1_MouseMove(int Button, int Shift, float X, float Y);
     // Opening or creating a project: an empty history, no element in the pane,
-    // "Previous node" and "Next node" disabled.
+    // "Previous node" and "Next node" disabled (the file commands call it through
+    // NodeHistoryReset.h).
     void ResetNodeHistory();
     const NodeHistory& History() const { return history_; }
 

@@ -2,6 +2,7 @@
 
 #include "canvas/MenuCanvas.h"
 #include "helpviewer/TextFormat.h"
+#include "mainwindow/NodeHistoryReset.h"
 #include "mainwindow/Splitter.h"
 #include "properties/Properties.h"
 #include "properties/frmProp.h"
@@ -227,6 +228,17 @@ TEST_F(NodeClick, ASingleEntryGoesNowhere) {
     EXPECT_EQ(form->History().Count(), 1);
 }
 
+TEST_F(NodeClick, AClearedTreeLeavesNoEntryToGoBackTo) {
+    ClickElements({6, 7});
+    Project().Tree().Clear();  // closing the project keeps the history, whose nodes are gone
+    form->mnuPreviusNode_Click();
+    EXPECT_EQ(Project().Tree().SelectedItem(), nullptr);
+    EXPECT_EQ(form->History().Entry(1), nullptr);
+    Open(HandWrittenProject());
+    form->TreeView1_Collapse(Element(2));  // the node shown is gone: nothing to compare
+    EXPECT_EQ(form->History().Count(), 1);
+}
+
 TEST_F(NodeClick, EntriesThatLeftTheTreeAreDroppedOnTheWayBack) {
     ClickElements({6, 12, 7});
     Project().Tree().Remove(Element(12));
@@ -242,7 +254,7 @@ TEST_F(NodeClick, EntriesThatLeftTheTreeAreDroppedOnTheWayBack) {
 
 TEST_F(NodeClick, ANewHistoryStartsEmpty) {
     ClickElements({6, 7});
-    form->ResetNodeHistory();
+    ResetNodeHistory(*form);
     EXPECT_EQ(form->History().Count(), 0);
     EXPECT_EQ(form->History().Pos(), 0);
     EXPECT_FALSE(Enabled("mnuPreviusNode"));
