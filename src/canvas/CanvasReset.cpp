@@ -1,3 +1,12 @@
 #include "canvas/CanvasReset.h"
 
-void ResetCanvas(Form1&) {}
+#include "canvas/MenuCanvas.h"
+#include "mainwindow/MainState.h"
+
+#include <QWidget>
+
+void ResetCanvas(Form1& form) {
+    qDeleteAll(CanvasButtons(form));
+    MainState().CurrentMenuID = 0;
+    MainState().SelectedButtonIndex = 0;
+}

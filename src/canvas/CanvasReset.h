@@ -1,6 +1,6 @@
 #pragma once
 // Emptying the menu canvas for another project. Stand-in until the canvas is
-// built: does nothing.
+// built: only the button controls and the canvas's menu and button go.
 
 class Form1;
 

@@ -2,6 +2,7 @@
 // The main window: the project tree on the left, the menu canvas in the middle
 // and the property pane, between the command toolbar and the status bar.
 
+#include "mainwindow/NodeHistory.h"
 #include "platform/controls.h"
 
 #include <QHash>
@@ -64,6 +65,25 @@ public:
     // The paths of mnuRecent, newest first.
     QStringList RecentFiles() const;
 
+    // The node dispatcher and the tree's other events (Form1TreeEvents.cpp).
+    void TreeView1_NodeClick(TreeNode* Node);
+    void mnuPreviusNode_Click();
+    void mnuNextNode_Click();
+    void TreeView1_Collapse(TreeNode* Node);
+    void TreeView1_DblClick();
+    void TreeView1_KeyDown(int16_t KeyCode, int16_t Shift);
+    void TreeView1_MouseMove(int Button, int Shift, float X, float Y);
+    // Opening or creating a project: an empty history, no element in the pane,
+    // "Previous node" and "Next node" disabled (the file commands call it through
+    // NodeHistoryReset.h).
+    void ResetNodeHistory();
+    const NodeHistory& History() const { return history_; }
+
+    // The property pane (NodePropertyPane.cpp) and the edits made in it.
+    void LoadPropInPic2(TreeNode* Node);
+    void UpDateTree(QWidget* Ctl, bool IsMove, bool RefreshProps);
+    void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
+
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
     void lblDiax_MouseMove(int Button, int Shift, float X, float Y);
@@ -91,6 +111,7 @@ public:
     QScrollBar* VScroll1;
     QLabel* lblMovieInfo;
     QFrame* PicCon2;
+    QLabel* lblPropFor;
     Properties* Properties1;
     TextFormat* TextFormat1;
     QLabel* lblWizard;
@@ -134,6 +155,12 @@ private:
     void BuildStatus1();
     void BuildPanes();
     void BuildPropertyWindows();
+    void ConnectTreeEvents();
+    // Steps of the dispatcher.
+    void EnableHistoryItems();
+    void ShowHistoryEntry(TreeNode* node);
+    void ShowMenuOfNode(TreeNode* menu, TreeNode* node);
+    void ShowElementOfNode(TreeNode* node);
 
     // Steps of the start-up that place controls or fill lists.
     void PlaceCanvasControls();
@@ -148,4 +175,6 @@ private:
 
     QWidget* client_;
     QHash<QString, QAction*> items_;
+    NodeHistory history_;
+    TreeNodeRef PropPaneNode;  // the element the property pane shows
 };

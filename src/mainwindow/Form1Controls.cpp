@@ -2,6 +2,7 @@
 
 #include "mainwindow/Form1.h"
 
+#include "helpviewer/PropertyBag.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
@@ -160,10 +161,13 @@ void Form1::BuildPanes() {
 
     PicCon2 = Named(new QFrame(client_), "PicCon2");
     PicCon2->setFrameShape(QFrame::StyledPanel);
+    lblPropFor = Named(new QLabel(PicCon2), "lblPropFor");
+    lblPropFor->setGeometry(4, 0, 300, 20);
     Properties1 = Named(new Properties(PicCon2), "Properties1");
-    Properties1->setGeometry(0, 0, 300, 160);
+    Properties1->setGeometry(0, 20, 300, 160);
     TextFormat1 = Named(new TextFormat(PicCon2), "TextFormat1");
-    TextFormat1->setGeometry(0, 165, 300, 200);
+    TextFormat1->setGeometry(0, 185, 300, 200);
+    TextFormat1->ReadProperties(PropertyBag());  // draws from here on
 
     lblWizard = Named(new QLabel(client_), "lblWizard");
     lblWizard->hide();

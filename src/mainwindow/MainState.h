@@ -1,6 +1,7 @@
 #pragma once
 // Program-wide values of the main window and its canvas.
 
+#include <QString>
 #include <cstdint>
 
 struct MainWindowState {
@@ -8,6 +9,12 @@ struct MainWindowState {
     int32_t MenuColor1 = 255;
     int32_t MenuColor2 = 65535;
     int32_t MenuColor3 = 16777215;
+    // The objectID of the menu laid out on the canvas; kept after that menu is removed.
+    int32_t CurrentMenuID = 0;
+    // The index in Label1 of the selected canvas button; 0 when none is.
+    int32_t SelectedButtonIndex = 0;
+    // The overlay Shape of the selected button; "*Text" for a text button.
+    QString CurrentShapeName;
 };
 
 MainWindowState& MainState();

@@ -1,9 +1,8 @@
 #pragma once
-// Emptying the node history for another project. Stand-in until the node
-// history is built: only disables its two commands.
+// Emptying the node history for another project.
 
 class Form1;
 
-// Forgets the visited nodes and the position among them; disables
-// mnuPreviusNode and mnuNextNode.
+// Forgets the visited nodes, the position among them and the element of the
+// property pane; disables mnuPreviusNode and mnuNextNode.
 void ResetNodeHistory(Form1& form);

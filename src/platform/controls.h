@@ -5,6 +5,8 @@
 #include <QTabBar>
 #include <QToolBar>
 
+class QKeyEvent;
+
 class TabStrip : public QTabBar {
     Q_OBJECT
 
@@ -91,6 +93,9 @@ inline int ButtonNumber(Qt::MouseButtons buttons) {
     return (buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
            (buttons & Qt::MiddleButton ? 4 : 0);
 }
+
+// The virtual-key code key handlers know keys by (Insert 45, Delete 46); 0 for keys without one.
+int VirtualKeyCode(const QKeyEvent& key);
 
 // Shift state as event handlers know it: 1 shift, 2 control, 4 alt.
 inline int ShiftState(Qt::KeyboardModifiers modifiers) {

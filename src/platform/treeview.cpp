@@ -68,7 +68,7 @@ QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString:
 // Everything a tree holds, apart from its observer, so that two trees swap their
 // content by swapping one pointer. Nodes live in chunks and removed ones are
 // used again; their texts as added live in UTF-8 chunks freed with the store.
-class TreeStore {
+class TreeStore : public std::enable_shared_from_this<TreeStore> {
 public:
     explicit TreeStore(TreeView* owner) : owner(owner) { top.store_ = this; }
 
@@ -100,6 +100,7 @@ public:
             if (node->hasTextKey_) textKeys.remove(node);
             *node = TreeNode();
             node->store_ = this;
+            node->serial_ = ++lastSerial_;
             return node;
         }
         if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk) {
@@ -108,6 +109,7 @@ public:
         }
         TreeNode* node = &nodeChunks_.back().emplace_back();
         node->store_ = this;
+        node->serial_ = ++lastSerial_;
         return node;
     }
 
@@ -229,6 +231,7 @@ private:
 
     std::vector<std::vector<TreeNode>> nodeChunks_;
     std::vector<TreeNode*> freeNodes_;
+    quint32 lastSerial_ = 0;
     std::vector<std::unique_ptr<char[]>> textChunks_;
     size_t textUsed_ = 0;
     size_t textChunkSize_ = 0;
@@ -329,9 +332,21 @@ void TreeNode::SetSelected(bool selected) {
 
 TreeView& TreeNode::Tree() const { return *store_->owner; }
 
+// ---- TreeNodeRef ----
+
+TreeNodeRef::TreeNodeRef(TreeNode* node)
+    : store_(node ? node->store_->weak_from_this() : std::weak_ptr<TreeStore>()),
+      node_(node),
+      serial_(node ? node->serial_ : 0) {}
+
+TreeNode* TreeNodeRef::Get() const {
+    if (!node_ || store_.expired()) return nullptr;
+    return node_->serial_ == serial_ && !node_->Removed() ? node_ : nullptr;
+}
+
 // ---- TreeView ----
 
-TreeView::TreeView() : store_(std::make_unique<TreeStore>(this)) {}
+TreeView::TreeView() : store_(std::make_shared<TreeStore>(this)) {}
 
 TreeView::~TreeView() = default;
 
@@ -415,7 +430,7 @@ void TreeView::Remove(const TreeKey& key) { Remove(Item(key)); }
 
 void TreeView::Clear() {
     if (observer_) observer_->TreeAboutToBeReset();
-    store_ = std::make_unique<TreeStore>(this);
+    store_ = std::make_shared<TreeStore>(this);
     if (observer_) observer_->TreeReset();
 }
 

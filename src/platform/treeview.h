@@ -90,6 +90,7 @@ public:
 private:
     friend class TreeStore;
     friend class TreeView;
+    friend class TreeNodeRef;
     TreeKey KeyOf() const;
     QString StoredTag() const;
     // A removed node stays readable, but changes to it are passed over.
@@ -107,6 +108,7 @@ private:
     mutable bool rowsStale_ = false;  // the children's rows wait to be numbered again
     int index_ = 0;
     int utf8Size_ = 0;
+    quint32 serial_ = 0;          // tells this node from later ones that reuse its memory
     const char* utf8_ = nullptr;  // the text as added in UTF-8, until it is changed
     mutable QString text_;        // made from utf8_ when first asked for
     qint64 keyNumber_ = 0;
@@ -115,6 +117,22 @@ private:
     bool hasTag_ = false;         // the store holds the tag
     bool expanded_ = false;
     quint32 image_ = 0;           // the image key's number among the image keys in use
+};
+
+// A reference to a node that notices when the node is gone: removed from its
+// tree, or its tree cleared or destroyed. A removed node's memory serves later
+// nodes, so a plain pointer cannot tell.
+class TreeNodeRef {
+public:
+    TreeNodeRef() = default;
+    explicit TreeNodeRef(TreeNode* node);
+    // The node while it is in a tree; none once it is gone or for an empty reference.
+    TreeNode* Get() const;
+
+private:
+    std::weak_ptr<TreeStore> store_;
+    TreeNode* node_ = nullptr;
+    quint32 serial_ = 0;
 };
 
 // What a view of the model is told; the model knows no widgets.
@@ -176,7 +194,7 @@ private:
     TreeNode* NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& image);
     TreeNode* Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship);
 
-    std::unique_ptr<TreeStore> store_;
+    std::shared_ptr<TreeStore> store_;  // shared only with the weak references of TreeNodeRef
     TreeViewObserver* observer_ = nullptr;
 };
 

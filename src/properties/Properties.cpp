@@ -27,20 +27,6 @@ constexpr int32_t SystemButtonText = static_cast<int32_t>(0x80000012u);
 constexpr int KeyInsert = 45;
 constexpr int KeyDelete = 46;
 
-// The virtual-key code hosts know keys by; 0 for keys without one.
-int VirtualKeyCode(const QKeyEvent& key) {
-    const int k = key.key();
-    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return 112 + (k - Qt::Key_F1);
-    static const QHash<int, int> codes = {
-        {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},      {Qt::Key_Return, 13},  {Qt::Key_Enter, 13},
-        {Qt::Key_Shift, 16},    {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},     {Qt::Key_Escape, 27},
-        {Qt::Key_Space, 32},    {Qt::Key_PageUp, 33},  {Qt::Key_PageDown, 34}, {Qt::Key_End, 35},
-        {Qt::Key_Home, 36},     {Qt::Key_Left, 37},    {Qt::Key_Up, 38},      {Qt::Key_Right, 39},
-        {Qt::Key_Down, 40},     {Qt::Key_Insert, KeyInsert}, {Qt::Key_Delete, KeyDelete}};
-    return codes.value(k, 0);
-}
-
 // Keys that type a character (a key press, as opposed to a mere key down).
 bool TypesCharacter(const QKeyEvent& key) { return !key.text().isEmpty() || key.key() == Qt::Key_Backspace; }
 

@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -207,4 +208,26 @@ TEST(TreeViewWidget, ShowsTheModelAndFollowsItBothWays) {
     EXPECT_EQ(widget->IndexOf(swapped).data().toString(), "Other");
     EXPECT_TRUE(widget->isExpanded(widget->IndexOf(swapped)));
     SaveWindowPicture(*widget, "TreeViewWidget");
+}
+
+TEST(TreeView, NodeReferenceLetsGoOfRemovedReusedAndClearedNodes) {
+    auto tree = std::make_unique<TreeView>();
+    TreeNode* root = tree->Add(nullptr, tvwChild, "r", "root");
+    TreeNode* leaf = tree->Add(root, tvwChild, QString(), "leaf");
+    const TreeNodeRef toRoot(root), toLeaf(leaf), none;
+    EXPECT_EQ(toLeaf.Get(), leaf);
+    EXPECT_EQ(none.Get(), nullptr);
+
+    tree->Remove(leaf);
+    EXPECT_EQ(toLeaf.Get(), nullptr) << "removed";
+    TreeNode* later = tree->Add(root, tvwChild, QString(), "later");
+    ASSERT_EQ(later, leaf) << "the removed node's memory serves the next node";
+    EXPECT_EQ(toLeaf.Get(), nullptr) << "a later node in the same memory is another node";
+    EXPECT_EQ(TreeNodeRef(later).Get(), later);
+
+    tree->Clear();
+    EXPECT_EQ(toRoot.Get(), nullptr) << "cleared";
+    const TreeNodeRef toNew(tree->Add(nullptr, tvwChild, "r", "root"));
+    tree.reset();
+    EXPECT_EQ(toNew.Get(), nullptr) << "tree destroyed";
 }

@@ -1,0 +1,3 @@
+#include "properties/ButtonProperties.h"
+
+void AddPropertiesButton(Form1&, int32_t, bool) {}
