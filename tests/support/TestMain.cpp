@@ -1,8 +1,14 @@
-// Entry point of every test binary: an offscreen application, a fresh program
-// folder and a fresh dialog script for each test.
+// Entry point of every test binary: an offscreen application, and for each test
+// a fresh program folder, fresh program-wide state and a fresh dialog script.
 
 #include "DialogScript.h"
+#include "mainwindow/MainState.h"
 #include "platform/app.h"
+#include "project/AutoSave.h"
+#include "project/ProjectTree.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -16,10 +22,21 @@ std::unique_ptr<DialogScript>& CurrentScript() {
     return script;
 }
 
+// Every subsystem's program-wide state back to a fresh start.
+void ResetProgramState() {
+    ResetShared();
+    ResetSettings();
+    LoadStartupLang();
+    ResetProjectForTests();
+    ResetAutoSave();
+    ResetMainState();
+}
+
 class PerTestSetup : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         folder_ = std::make_unique<QTemporaryDir>();
         SetAppPathForTests(folder_->path());
+        ResetProgramState();
         CurrentScript() = std::make_unique<DialogScript>();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
