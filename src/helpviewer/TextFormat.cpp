@@ -205,9 +205,9 @@ void TextFormat::RenderMarkup() {
     picTemp.SetHeight(canvasHeight_);
     const QString prepared = PrepareMarkup(text_, formatMethod_);
     tokens_.TokenizeMarkup(prepared, formatMethod_);
-    picTemp.Cls();
-    RenderPass pass(canvas, tokens_, {prepared, formatMethod_, Enabled(), GrayTextColor(), fonts_});
+    RenderPass pass(canvas, picTemp, tokens_, {prepared, formatMethod_, Enabled(), GrayTextColor(), fonts_});
     const int contentHeight = pass.Run();
+    LinkTable = pass.LinkTable();
     canvas.SetHeight(contentHeight);
     Picture1->resize(Picture1->width(), contentHeight);
     Picture1->update();

@@ -6,6 +6,7 @@
 
 #include "helpviewer/CanvasImage.h"
 #include "helpviewer/MarkupTokenizer.h"
+#include "helpviewer/RenderPass.h"
 
 #include <QPixmap>
 #include <QStringList>
@@ -109,6 +110,7 @@ private:
     QMenu* mnuHiddenLink;
     QAction* mnuCopyLink;
 
+    std::vector<LinkRecord> LinkTable{1};  // the links drawn by the last render
     QString text_;
     TokenStacks tokens_;
     int formatMethod_ = 0;

@@ -15,8 +15,10 @@ const QString kHelpBoxPrefix = QStringLiteral("[am2][amt2][ab3x1][abc16744576]")
 constexpr int kLightBlue = 16744576;
 
 struct Rendered {
-    explicit Rendered(int width) : canvas(width) {}
+    explicit Rendered(int width) : canvas(width), strip(width) {}
     FixedMetricsSurface canvas;
+    FixedMetricsSurface strip;
+    std::vector<LinkRecord> links;
     TokenStacks tokens;
     LayoutState state;
     int height = 0;
@@ -34,9 +36,10 @@ std::unique_ptr<Rendered> Render(const QString& markup, int width = 400, RenderI
     auto result = std::make_unique<Rendered>(width);
     inputs.preparedText = PrepareMarkup(markup, inputs.formatMethod);
     result->tokens.TokenizeMarkup(inputs.preparedText, inputs.formatMethod);
-    RenderPass pass(result->canvas, result->tokens, inputs);
+    RenderPass pass(result->canvas, result->strip, result->tokens, inputs);
     result->height = pass.Run();
     result->state = pass.State();
+    result->links = pass.LinkTable();
     return result;
 }
 
