@@ -102,6 +102,8 @@ public:
     int DrawTextLine(const TextRect& rect, const QString& text);
     // Width of the text on one line, as shown.
     int TextWidth(const QString& text) { return LineWidth(text); }
+    // The characters the first wrapped line within width consumes, the blanks at the break included.
+    int FirstLineLength(int width, const QString& text) { return Wrap(text, width).front().consumed; }
 
 protected:
     // Width of a line as shown (prefix characters already taken out).
