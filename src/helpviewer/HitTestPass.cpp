@@ -5,12 +5,6 @@
 
 namespace {
 
-QString WithoutLeadingBlanks(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    return text.mid(i);
-}
-
 class HitTestWalk {
 public:
     HitTestWalk(MarkupSurface& canvas, const HitTestArgs& args) : canvas_(canvas), a_(args) {}

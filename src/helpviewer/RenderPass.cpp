@@ -16,6 +16,12 @@ int RenderPass::Run() {
     return height;
 }
 
+QString WithoutLeadingBlanks(const QString& text) {
+    int i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    return text.mid(i);
+}
+
 void Guarded(const std::function<void()>& step) {
     try {
         step();

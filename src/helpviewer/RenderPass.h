@@ -18,6 +18,12 @@
 // message box, and the pass goes on with its next step.
 void Guarded(const std::function<void()>& step);
 
+QString WithoutLeadingBlanks(const QString& text);
+
+// The item mark of a "t" tag at the start of a line: a round dot, or with "t2" a
+// small square, in the surface's colour. Returns the x where the item's text begins.
+int DrawItemMark(MarkupSurface& surface, const QString& tagText, int left, int top, int fontLineHeight);
+
 // A link of the text: the canvas areas its text covers, in the order drawn, and
 // what it opens (its text).
 struct LinkRecord {

@@ -9,16 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-namespace {
-
-QString WithoutLeadingBlanks(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    return text.mid(i);
-}
-
-}  // namespace
-
 void RenderPass::LineSpacingTag() {
     const QChar kind = s_.tagText.size() > 1 ? s_.tagText[1] : QChar();
     const double n = TagNumber(s_.tagText, 3);

@@ -120,21 +120,22 @@ void RenderPass::RuleTag() {
     s_.runRect.Left = s_.leftMargin;
 }
 
-// A round dot, or with [t2] a small square, before the item text.
-void RenderPass::ItemMarkTag() {
-    MarkupSurface& surface = TextSurface();
-    const int itemTop = s_.runRect.Top;
-    if (s_.tagText.mid(1, 1) == "2") {
-        const double x = s_.runRect.Left + 5;
-        const double y = itemTop + s_.fontLineHeight / 2.5;
+int DrawItemMark(MarkupSurface& surface, const QString& tagText, int left, int top, int fontLineHeight) {
+    if (tagText.mid(1, 1) == "2") {
+        const double x = left + 5;
+        const double y = top + fontLineHeight / 2.5;
         surface.SetDrawWidth(3);
-        surface.Box(x, y, x + s_.fontLineHeight / 5.0, y + s_.fontLineHeight / 5.0);
+        surface.Box(x, y, x + fontLineHeight / 5.0, y + fontLineHeight / 5.0);
     } else {
         surface.SetDrawWidth(5);
-        surface.Circle(s_.runRect.Left + 6, itemTop + s_.fontLineHeight / 2.0, s_.fontLineHeight / 13);
+        surface.Circle(left + 6, top + fontLineHeight / 2.0, fontLineHeight / 13);
     }
-    s_.lineHasContent = true;
     surface.SetDrawWidth(1);
-    s_.runRect.Left = s_.runRect.Right = CLng(surface.CurrentX + 7);
-    s_.runRect.Top = itemTop;
+    return CLng(surface.CurrentX + 7);
+}
+
+void RenderPass::ItemMarkTag() {
+    s_.runRect.Left = s_.runRect.Right =
+        DrawItemMark(TextSurface(), s_.tagText, s_.runRect.Left, s_.runRect.Top, s_.fontLineHeight);
+    s_.lineHasContent = true;
 }

@@ -7,12 +7,6 @@ namespace {
 
 constexpr int kWhite = 16777215;
 
-QString WithoutLeadingBlanks(const QString& text) {
-    int i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    return text.mid(i);
-}
-
 class SelectionWalk {
 public:
     SelectionWalk(MarkupSurface& canvas, const SelectionAnchor& anchor);
@@ -20,7 +14,6 @@ public:
     void Token(const QString& tag, QString run, bool firstToken);
 
 private:
-    void ItemMark(const QString& tag);
     void Rule(int v);
     void LayoutRun(QString run, bool link);
     bool Fits(int height) const;
@@ -82,7 +75,7 @@ void SelectionWalk::Token(const QString& tag, QString run, bool firstToken) {
         link = inLink_;
         break;
     case 'y': r_.Top = CLng(r_.Top + n()); break;
-    case 't': ItemMark(tag); break;
+    case 't': r_.Left = r_.Right = DrawItemMark(canvas_, tag, r_.Left, r_.Top, fontLineHeight_); break;
     default: break;
     }
     if (!run.isEmpty()) LayoutRun(run, link);
@@ -101,22 +94,6 @@ void SelectionWalk::Rule(int v) {
         r_.Top += v + 1;
     }
     r_.Left = leftMargin_;
-}
-
-void SelectionWalk::ItemMark(const QString& tag) {
-    const int itemTop = r_.Top;
-    if (tag.mid(1, 1) == "2") {
-        const double x = r_.Left + 5;
-        const double y = itemTop + fontLineHeight_ / 2.5;
-        canvas_.SetDrawWidth(3);
-        canvas_.Box(x, y, x + fontLineHeight_ / 5.0, y + fontLineHeight_ / 5.0);
-    } else {
-        canvas_.SetDrawWidth(5);
-        canvas_.Circle(r_.Left + 6, itemTop + fontLineHeight_ / 2.0, fontLineHeight_ / 13);
-    }
-    canvas_.SetDrawWidth(1);
-    r_.Left = r_.Right = CLng(canvas_.CurrentX + 7);
-    r_.Top = itemTop;
 }
 
 void SelectionWalk::Measure(const QString& text, int height) {
