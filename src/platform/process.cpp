@@ -3,7 +3,7 @@
 #include "platform/paths.h"
 
 #include <QDesktopServices>
-#include <QUrl>
+#include <QDir>
 
 namespace {
 
@@ -12,21 +12,20 @@ std::function<void(const QString&)>& Recorder() {
     return recorder;
 }
 
-// A scheme has at least two letters: "C:" starts a drive path.
-QUrl TargetUrl(const QString& target) {
+}  // namespace
+
+QUrl DefaultHandlerUrl(const QString& target) {
     const QUrl url(target, QUrl::StrictMode);
     if (url.isValid() && url.scheme().size() > 1) return url;
-    return QUrl::fromLocalFile(FileSystemPath(target));
+    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(FileSystemPath(target)));
 }
-
-}  // namespace
 
 void OpenWithDefaultHandler(const QString& target) {
     if (Recorder()) {
         Recorder()(target);
         return;
     }
-    QDesktopServices::openUrl(TargetUrl(target));
+    QDesktopServices::openUrl(DefaultHandlerUrl(target));
 }
 
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Recorder() = std::move(recorder); }

@@ -3,7 +3,13 @@
 // default handler, which receives it as one argument: no shell ever reads it.
 
 #include <QString>
+#include <QUrl>
 #include <functional>
+
+// What the default handler receives for a target: an address with a scheme of two
+// or more letters as it stands, anything else as a path, a relative one below the
+// current folder.
+QUrl DefaultHandlerUrl(const QString& target);
 
 // Opens a path or an address (one with a scheme, such as "https:" or "mailto:")
 // with its default handler, without waiting and without reporting failures.

@@ -6,6 +6,7 @@
 #include "helpviewer/MarkupSurface.h"
 #include "platform/vbcompat.h"
 
+#include <QStringList>
 #include <vector>
 
 class FixedMetricsSurface : public MarkupSurface {
@@ -40,6 +41,13 @@ public:
     }
     void DrawPicture(const QImage& picture, const QRect& target) override {
         pictures.push_back({picture.size(), target});
+    }
+
+    // The drawn texts as "x,y:text" joined by "|".
+    QString TextPositions() const {
+        QStringList parts;
+        for (const Text& text : texts) parts << QStringLiteral("%1,%2:%3").arg(text.at.x()).arg(text.at.y()).arg(text.text);
+        return parts.join('|');
     }
 
     std::vector<Text> texts;

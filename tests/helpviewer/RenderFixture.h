@@ -5,7 +5,6 @@
 #include "FixedMetricsSurface.h"
 #include "helpviewer/RenderPass.h"
 
-#include <QStringList>
 #include <memory>
 
 struct Rendered {
@@ -17,13 +16,7 @@ struct Rendered {
     LayoutState state;
     int height = 0;
 
-    // The drawn texts as "x,y:text" joined by "|".
-    QString Texts() const {
-        QStringList parts;
-        for (const auto& text : canvas.texts)
-            parts << QStringLiteral("%1,%2:%3").arg(text.at.x()).arg(text.at.y()).arg(text.text);
-        return parts.join('|');
-    }
+    QString Texts() const { return canvas.TextPositions(); }
 };
 
 inline std::unique_ptr<Rendered> Render(const QString& markup, int width = 400, RenderInputs inputs = {}) {

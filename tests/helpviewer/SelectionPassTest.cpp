@@ -3,31 +3,19 @@
 #include "FixedMetricsSurface.h"
 #include "helpviewer/SelectionPass.h"
 
-#include <QStringList>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
 
 constexpr int kWhite = 16777215;
 
-struct Painted {
-    explicit Painted(int width = 400) : canvas(width) {}
-    FixedMetricsSurface canvas;
-
-    QString Texts() const {
-        QStringList parts;
-        for (const auto& text : canvas.texts)
-            parts << QStringLiteral("%1,%2:%3").arg(text.at.x()).arg(text.at.y()).arg(text.text);
-        return parts.join('|');
-    }
-};
-
-std::unique_ptr<Painted> Paint(const QString& text, SelectionAnchor anchor, int currentPos) {
-    auto painted = std::make_unique<Painted>();
+std::unique_ptr<FixedMetricsSurface> Paint(const QString& text, SelectionAnchor anchor, int currentPos) {
+    auto canvas = std::make_unique<FixedMetricsSurface>(400);
     if (anchor.Font.name.isEmpty()) anchor.Font = {QStringLiteral("Arial"), 8.0f};
     TokenStacks tokens;
-    DrawSelection(painted->canvas, tokens, text, 0, anchor, currentPos);
-    return painted;
+    DrawSelection(*canvas, tokens, text, 0, anchor, currentPos);
+    return canvas;
 }
 
 }  // namespace
@@ -35,13 +23,13 @@ std::unique_ptr<Painted> Paint(const QString& text, SelectionAnchor anchor, int 
 TEST(SelectionPass, PaintsTheStretchBetweenTwoPositionsWhiteOnBlack) {
     // Anchor before b (position 2), pointer before g (position 11).
     auto p = Paint("abc def[l]ghi", {8, 0, 2}, 11);
-    EXPECT_EQ(p->Texts(), "8,0:bc def");
-    ASSERT_EQ(p->canvas.texts.size(), 1u);
-    EXPECT_EQ(p->canvas.texts[0].color, kWhite);
-    EXPECT_TRUE(p->canvas.texts[0].opaque);
-    EXPECT_EQ(p->canvas.TextBackColor(), p->canvas.BackColor());  // the background is transparent again
-    EXPECT_FALSE(p->canvas.OpaqueTextBackground());
-    EXPECT_EQ(p->canvas.ForeColor(), 0);
+    EXPECT_EQ(p->TextPositions(), "8,0:bc def");
+    ASSERT_EQ(p->texts.size(), 1u);
+    EXPECT_EQ(p->texts[0].color, kWhite);
+    EXPECT_TRUE(p->texts[0].opaque);
+    EXPECT_EQ(p->TextBackColor(), p->BackColor());  // the background is transparent again
+    EXPECT_FALSE(p->OpaqueTextBackground());
+    EXPECT_EQ(p->ForeColor(), 0);
 }
 
 TEST(SelectionPass, Stretches) {
@@ -58,15 +46,15 @@ TEST(SelectionPass, Stretches) {
         {"ab[lgc]cd", {0, 0, 1}, 0, "0,0:ab|0,16:cd"},           // an alignment tag is a line break here
         {"a[c255][g1.png][a50]b", {0, 0, 1}, 0, "0,0:a|8,0:b"},   // colours, pictures and boxes are passed over
     };
-    for (const Case& c : cases) EXPECT_EQ(Paint(c.text, c.anchor, c.currentPos)->Texts(), c.texts) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(Paint(c.text, c.anchor, c.currentPos)->TextPositions(), c.texts) << c.text;
 }
 
 TEST(SelectionPass, KeepsTheAnchorsFontAndFollowsSizeTags) {
     SelectionAnchor anchor{8, 0, 2};
     anchor.Font = {QStringLiteral("Arial"), 8.0f, true};
     auto p = Paint("ab[s14]cd", anchor, 0);
-    ASSERT_EQ(p->canvas.texts.size(), 2u);
-    EXPECT_TRUE(p->canvas.texts[0].font.bold);
-    EXPECT_EQ(p->canvas.texts[1].font.size, 14.0f);
-    EXPECT_EQ(p->Texts(), "8,0:b|16,0:cd");
+    ASSERT_EQ(p->texts.size(), 2u);
+    EXPECT_TRUE(p->texts[0].font.bold);
+    EXPECT_EQ(p->texts[1].font.size, 14.0f);
+    EXPECT_EQ(p->TextPositions(), "8,0:b|16,0:cd");
 }
