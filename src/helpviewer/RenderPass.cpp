@@ -4,6 +4,7 @@
 #include "platform/vbcompat.h"
 
 #include <QApplication>
+#include <algorithm>
 
 RenderPass::RenderPass(MarkupSurface& canvas, MarkupSurface& strip, const TokenStacks& tokens, RenderInputs inputs)
     : canvas_(canvas), strip_(strip), tokens_(tokens), in_(std::move(inputs)) {}
@@ -98,9 +99,10 @@ bool RenderPass::DispatchTag() {
     return true;
 }
 
+// A floating picture still beside the last lines is not cut off.
 int RenderPass::ContentHeight() const {
     const int belowPen = CLng(canvas_.CurrentY + s_.fontLineHeight);
-    return belowPen > s_.runRect.Bottom ? belowPen : s_.runRect.Bottom;
+    return std::max({belowPen, s_.runRect.Bottom, s_.floatBottom});
 }
 
 void RenderPass::RestoreCanvas() {

@@ -46,7 +46,8 @@ public:
     // The drawn texts as "x,y:text" joined by "|".
     QString TextPositions() const {
         QStringList parts;
-        for (const Text& text : texts) parts << QStringLiteral("%1,%2:%3").arg(text.at.x()).arg(text.at.y()).arg(text.text);
+        for (const Text& text : texts)
+            parts << QStringLiteral("%1,%2:%3").arg(text.at.x()).arg(text.at.y()).arg(text.text);
         return parts.join('|');
     }
 

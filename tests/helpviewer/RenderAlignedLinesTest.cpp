@@ -37,7 +37,8 @@ TEST(RenderAlignedLines, LinkRectangleMovesWithItsLine) {
     EXPECT_EQ(r->Texts(), "344,0:go |368,0:here");
     ASSERT_EQ(r->links.size(), 2u);
     const TextRect& rect = r->links[1].Rects[0];
-    EXPECT_EQ(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right, rect.Bottom)), QRect(QPoint(368, 0), QPoint(400, 16)));
+    EXPECT_EQ(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right, rect.Bottom)),
+              QRect(QPoint(368, 0), QPoint(400, 16)));
 }
 
 TEST(RenderAlignedLines, RulesStayAndColoursCarryOver) {

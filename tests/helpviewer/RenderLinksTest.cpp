@@ -10,8 +10,10 @@ constexpr int kBlue = 16711680;
 
 std::vector<QRect> UsedRects(const LinkRecord& link) {
     std::vector<QRect> rects;
-    for (const TextRect& r : link.Rects)
-        if (r.Left || r.Top || r.Right || r.Bottom) rects.push_back(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)));
+    for (const TextRect& r : link.Rects) {
+        if (r.Left || r.Top || r.Right || r.Bottom)
+            rects.push_back(QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)));
+    }
     return rects;
 }
 

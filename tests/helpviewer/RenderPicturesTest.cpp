@@ -67,6 +67,9 @@ TEST_F(RenderPictures, TextFlowsBesideALeftFloatUntilItsBottom) {
 
     auto ended = Render("[ga][g<APP.PATH>/pic.png|40x20f][l]cd[gr]ef");
     EXPECT_EQ(ended->Texts(), "43,2:cd|0,25:ef");
+
+    // A text that ends beside the picture keeps the picture whole.
+    EXPECT_EQ(Render("[ga][g<APP.PATH>/pic.png|40x20f][l]cd")->height, 22);
 }
 
 TEST_F(RenderPictures, TextBesideARightFloatKeepsClearOfIt) {
