@@ -39,6 +39,7 @@ void RenderPass::BoxTag() {
 // Opens a box or adds a column to the open one: n pixels wide with the fixed
 // flag, else n percent of the width that remains.
 void RenderPass::AddColumn(double n, bool fixedWidth, bool framed) {
+    if (part_) CopyAlignedLine();
     if (s_.boxJustClosed) {
         // Right after a box: share its bottom frame lines.
         s_.runRect.Top -= s_.boxBorder + s_.boxShadow;
@@ -88,6 +89,7 @@ void RenderPass::SnapToRightEdge(int& edge) const {
 }
 
 void RenderPass::CloseBox() {
+    if (part_) CopyAlignedLine();
     s_.boxJustClosed = true;
     if (s_.boxColumnCount != 0) {
         SnapToRightEdge(s_.columnEdges[s_.boxColumnCount]);

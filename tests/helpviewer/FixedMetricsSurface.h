@@ -30,9 +30,11 @@ public:
     int TextHeight() override { return static_cast<int>(RoundHalfEven(2 * Font().size)); }
     int TextAscent() override { return static_cast<int>(RoundHalfEven(1.5 * Font().size)); }
     void CopyBand(const QRect& source, QPoint target) override { copies.push_back({source, target}); }
-    // The texts that start inside the band come along.
+    // The texts that start inside the band come along and replace those under it.
     void CopyBandFrom(MarkupSurface& source, const QRect& band, QPoint target) override {
         bands.push_back({band, target});
+        const QRect covered(target, band.size());
+        std::erase_if(texts, [&](const Text& text) { return covered.contains(text.at); });
         for (const Text& text : static_cast<FixedMetricsSurface&>(source).texts) {
             if (!band.contains(text.at)) continue;
             texts.push_back(text);

@@ -21,6 +21,9 @@ TEST(RenderAlignedLines, LinesAreCopiedToTheRightOrIntoTheMiddle) {
         {"[lgr]abc[lgl]def", "376,0:abc|24,0:def"},
         // A text that ends inside the part shows its last line.
         {"[lgr]ab[l]cd", "384,0:ab|384,16:cd"},
+        // A line that a column stop or the end of the box ends is aligned in its column.
+        {"[a50][lgr]ab[l]cd[a0]e", "181,2:ab|181,18:cd|392,36:e"},
+        {"[a50][lgr]ab[a50]cd[a0]", "181,2:ab|380,2:cd"},
         // Other alignment letters are no alignment.
         {"[lgx]ab", "0,0:ab"},
     };
@@ -30,6 +33,17 @@ TEST(RenderAlignedLines, LinesAreCopiedToTheRightOrIntoTheMiddle) {
 TEST(RenderAlignedLines, WrappedRunAlignsEveryLineByItsOwnEnd) {
     auto r = Render("[lgr]aaaa bb cccccc", 100);
     EXPECT_EQ(r->Texts(), "44,0:aaaa bb|52,16:cccccc");
+}
+
+TEST(RenderAlignedLines, WrappedLinkIsAlignedLineByLineWithItsLastRectangle) {
+    auto r = Render("[lgr]x [w]aaaa bbbb cccc dddd eeee ffff[/w] y[lgl]z", 100);
+    // The last line is copied again with the text after the link, which replaces the first copy.
+    EXPECT_EQ(r->Texts(), "12,0:x |28,0:aaaa bbbb|28,16:cccc dddd|12,32:eeee ffff|84,32: y|88,32:z");
+    std::vector<QRect> rects;
+    for (const TextRect& rect : r->links[1].Rects)
+        if (rect.Right != 0) rects.push_back(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right, rect.Bottom)));
+    EXPECT_EQ(rects, (std::vector<QRect>{QRect(QPoint(28, 0), QPoint(100, 16)), QRect(QPoint(0, 16), QPoint(100, 32)),
+                                        QRect(QPoint(12, 32), QPoint(84, 48))}));
 }
 
 TEST(RenderAlignedLines, LinkRectangleMovesWithItsLine) {
