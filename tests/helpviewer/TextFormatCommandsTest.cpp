@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QScrollBar>
 #include <gtest/gtest.h>
@@ -83,6 +85,29 @@ TEST(TextFormatCommands, LinkClickOpensItsTextAndTheHandShowsOverIt) {
     EXPECT_TRUE(requests.targets.isEmpty());
     viewer->Picture1_MouseUp(1, 0, 3, 5);
     EXPECT_EQ(requests.targets, QStringList{"https://example.org/a b"});
+}
+
+TEST(TextFormatCommands, CanvasEventsReachTheHostAndTheHandlers) {
+    auto viewer = MakeViewer();
+    viewer->SetText("[w]target[/w]");
+    OpenRequests requests;
+    QList<short> buttons;
+    QObject::connect(viewer.get(), &TextFormat::MouseUp,
+                     [&](short& button, short&, float& x, float&) { buttons << button << short(x); });
+    const QPointF point(3, 5);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, viewer->PictureBox()->mapToGlobal(point), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewer->PictureBox(), &release);
+    EXPECT_EQ(buttons, (QList<short>{1, 3}));
+    EXPECT_EQ(requests.targets, QStringList{"target"});
+
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i) lines << QStringLiteral("Line %1").arg(i);
+    viewer->SetText(lines.join("\r\n"));
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewer->PictureBox(), &end);
+    QScrollBar* scroll = viewer->findChild<QScrollBar*>("VScroll1");
+    EXPECT_EQ(scroll->value(), scroll->maximum());
 }
 
 TEST(TextFormatCommands, RightClickOffersTheLinkOrTheCopyMenu) {
