@@ -178,7 +178,7 @@ private:
     Wrap WrapFittingPrefix(bool link);
     bool RestFitsOnOneLine(bool link);
     bool DrawLineByLine(bool link);
-    void RestartAfterFloatEnd(FloatEnd end, int besideCentredPicture);
+    void RestartAfterFloatEnd(FloatEnd end, bool wrapped);
     void ResetLineMetrics();
     int LineTop() const;
     void ShiftLineToBaseline();

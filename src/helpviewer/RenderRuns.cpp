@@ -78,7 +78,7 @@ RenderPass::Wrap RenderPass::WrapFittingPrefix(bool link) {
     s_.runRect.Top = CLng(LineTop() + double(s_.lineSpacing) * s_.lineHeight);
     s_.runText = WithoutLeadingBlanks(run.mid(kept));
     if (const FloatEnd end = FloatEndCheck(); end != FloatEnd::None) {
-        RestartAfterFloatEnd(end, s_.leftMargin);
+        RestartAfterFloatEnd(end, true);
         return Wrap::Restart;
     }
     s_.runRect.Left = s_.leftMargin + s_.hangingIndent;
@@ -86,10 +86,11 @@ RenderPass::Wrap RenderPass::WrapFittingPrefix(bool link) {
     return s_.runText.isEmpty() ? Wrap::Done : Wrap::Continue;
 }
 
-// The run starts again where the float end check put the new line.
-void RenderPass::RestartAfterFloatEnd(FloatEnd end, int besideCentredPicture) {
-    s_.runRect.Right =
-        end == FloatEnd::BesideCentredPicture ? besideCentredPicture : s_.leftMargin + s_.hangingIndent;
+// The run starts again where the float end check put the new line; beside a
+// centred picture a wrapped line starts without the hanging indent.
+void RenderPass::RestartAfterFloatEnd(FloatEnd end, bool wrapped) {
+    const bool withoutIndent = end == FloatEnd::BesideCentredPicture && wrapped;
+    s_.runRect.Right = s_.leftMargin + (withoutIndent ? 0 : s_.hangingIndent);
     if (part_) StartSegment(s_.runRect.Right, s_.runRect.Top);
 }
 
@@ -128,7 +129,7 @@ bool RenderPass::DrawLineByLine(bool link) {
                 s_.runRect.Top = blockTop;
                 RecordLinkRect();
             }
-            RestartAfterFloatEnd(FloatEndCheck(), s_.leftMargin + s_.hangingIndent);
+            RestartAfterFloatEnd(FloatEndCheck(), false);
             return true;
         }
         s_.runRect.Bottom = s_.runRect.Top + s_.fontLineHeight;

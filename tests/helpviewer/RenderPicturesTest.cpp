@@ -72,6 +72,12 @@ TEST_F(RenderPictures, TextFlowsBesideALeftFloatUntilItsBottom) {
     EXPECT_EQ(Render("[ga][g<APP.PATH>/pic.png|40x20f][l]cd")->height, 22);
 }
 
+TEST_F(RenderPictures, TextFillsTheColumnsLeftAndRightOfACentredFloat) {
+    auto r = Render("[ga][g<APP.PATH>/pic.png|40x20fc][l]aa[l]bb[l]cc[l]dd");
+    EXPECT_EQ(r->canvas.pictures.front().second, QRect(180, 2, 40, 20));
+    EXPECT_EQ(r->Texts(), "0,2:aa|223,2:bb|0,25:cc|0,41:dd");
+}
+
 TEST_F(RenderPictures, TextBesideARightFloatKeepsClearOfIt) {
     auto r = Render("[ga][g<APP.PATH>/pic.png|40x20fr][l]aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk");
     EXPECT_EQ(r->canvas.pictures.front().second, QRect(360, 2, 40, 20));
