@@ -10,9 +10,18 @@ namespace {
 
 constexpr int kWhite = 16777215;
 
-std::unique_ptr<FixedMetricsSurface> Paint(const QString& text, SelectionAnchor anchor, int currentPos) {
+// An anchor in the canvas's starting font.
+SelectionAnchor At(int x, int y, int pos) {
+    SelectionAnchor anchor;
+    anchor.X = x;
+    anchor.Y = y;
+    anchor.Pos = pos;
+    anchor.Font = {QStringLiteral("Arial"), 8.0f};
+    return anchor;
+}
+
+std::unique_ptr<FixedMetricsSurface> Paint(const QString& text, const SelectionAnchor& anchor, int currentPos) {
     auto canvas = std::make_unique<FixedMetricsSurface>(400);
-    if (anchor.Font.name.isEmpty()) anchor.Font = {QStringLiteral("Arial"), 8.0f};
     TokenStacks tokens;
     DrawSelection(*canvas, tokens, text, 0, anchor, currentPos);
     return canvas;
@@ -22,7 +31,7 @@ std::unique_ptr<FixedMetricsSurface> Paint(const QString& text, SelectionAnchor 
 
 TEST(SelectionPass, PaintsTheStretchBetweenTwoPositionsWhiteOnBlack) {
     // Anchor before b (position 2), pointer before g (position 11).
-    auto p = Paint("abc def[l]ghi", {8, 0, 2}, 11);
+    auto p = Paint("abc def[l]ghi", At(8, 0, 2), 11);
     EXPECT_EQ(p->TextPositions(), "8,0:bc def");
     ASSERT_EQ(p->texts.size(), 1u);
     EXPECT_EQ(p->texts[0].color, kWhite);
@@ -39,19 +48,19 @@ TEST(SelectionPass, Stretches) {
         int currentPos;
         const char* texts;
     } cases[] = {
-        {"abc def[l]ghi", {8, 0, 2}, 0, "8,0:bc def|0,16:ghi"},  // pointer on no text: to the end
-        {"a[[b", {0, 0, 1}, 3, "0,0:a["},                        // the escaped pair is kept whole
-        {"abc", {8, 0, 2}, 2, ""},                                // nothing between the two
-        {"abc", {16, 0, 3}, 1, ""},                               // a backward stretch paints nothing
-        {"ab[lgc]cd", {0, 0, 1}, 0, "0,0:ab|0,16:cd"},           // an alignment tag is a line break here
-        {"a[c255][g1.png][a50]b", {0, 0, 1}, 0, "0,0:a|8,0:b"},   // colours, pictures and boxes are passed over
+        {"abc def[l]ghi", At(8, 0, 2), 0, "8,0:bc def|0,16:ghi"},  // pointer on no text: to the end
+        {"a[[b", At(0, 0, 1), 3, "0,0:a["},                        // the escaped pair is kept whole
+        {"abc", At(8, 0, 2), 2, ""},                                // nothing between the two
+        {"abc", At(16, 0, 3), 1, ""},                               // a backward stretch paints nothing
+        {"ab[lgc]cd", At(0, 0, 1), 0, "0,0:ab|0,16:cd"},           // an alignment tag is a line break here
+        {"a[c255][g1.png][a50]b", At(0, 0, 1), 0, "0,0:a|8,0:b"},   // colours, pictures and boxes are passed over
     };
     for (const Case& c : cases) EXPECT_EQ(Paint(c.text, c.anchor, c.currentPos)->TextPositions(), c.texts) << c.text;
 }
 
 TEST(SelectionPass, KeepsTheAnchorsFontAndFollowsSizeTags) {
-    SelectionAnchor anchor{8, 0, 2};
-    anchor.Font = {QStringLiteral("Arial"), 8.0f, true};
+    SelectionAnchor anchor = At(8, 0, 2);
+    anchor.Font.bold = true;
     auto p = Paint("ab[s14]cd", anchor, 0);
     ASSERT_EQ(p->texts.size(), 2u);
     EXPECT_TRUE(p->texts[0].font.bold);
