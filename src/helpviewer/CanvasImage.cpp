@@ -97,6 +97,8 @@ void CanvasImage::PaintText(int x, int y, const QString& line, const QRect& clip
     if (image_.isNull()) return;
     QPainter painter(&image_);
     painter.setClipRect(clip);
+    if (OpaqueTextBackground())
+        painter.fillRect(QRect(x, y, ShownWidth(StripPrefixes(line).shown), height), VbColorToQColor(TextBackColor()));
     painter.setFont(CurrentQFont());
     painter.setPen(VbColorToQColor(ForeColor()));
     painter.drawText(QRect(x, y, std::max(1, clip.right() - x + 1), height),
@@ -148,6 +150,25 @@ void CanvasImage::CopyBand(const QRect& source, QPoint target) {
     QPainter painter(&image_);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(target + (inside.topLeft() - source.topLeft()), band);
+}
+
+void CanvasImage::CopyBandFrom(MarkupSurface& source, const QRect& band, QPoint target) {
+    const auto& from = static_cast<const CanvasImage&>(source);
+    Reach(target.y() + band.height() - 1);
+    if (image_.isNull()) return;
+    // Rows the source has not drawn yet show its clear colour.
+    QImage piece(band.size(), QImage::Format_RGB32);
+    piece.fill(VbColorToQColor(from.ClearColor()));
+    QPainter(&piece).drawImage(QPoint(0, 0), from.Image(), band);
+    QPainter painter(&image_);
+    painter.drawImage(target, piece);
+}
+
+void CanvasImage::DrawPicture(const QImage& picture, const QRect& target) {
+    Reach(target.bottom());
+    if (image_.isNull()) return;
+    QPainter painter(&image_);
+    painter.drawImage(target, picture);
 }
 
 void CanvasImage::PaintClear() {

@@ -25,6 +25,9 @@ public:
     int TextHeight() override;
     int TextAscent() override;
     void CopyBand(const QRect& source, QPoint target) override;
+    // The source must be a CanvasImage.
+    void CopyBandFrom(MarkupSurface& source, const QRect& band, QPoint target) override;
+    void DrawPicture(const QImage& picture, const QRect& target) override;
 
 protected:
     int ShownWidth(const QString& shown) override;

@@ -123,8 +123,7 @@ void MarkupSurface::DrawText(const TextRect& rect, const QString& text) {
 }
 
 int MarkupSurface::DrawTextLine(const TextRect& rect, const QString& text) {
-    const std::vector<WrappedLine> lines = Wrap(text, rect.Right - rect.Left);
-    const WrappedLine& first = lines.front();
+    const WrappedLine first = Wrap(text, rect.Right - rect.Left).front();
     if (rect.Top + TextHeight() <= rect.Bottom)
         PaintText(rect.Left, rect.Top, text.mid(first.start, first.length),
                   QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1)));

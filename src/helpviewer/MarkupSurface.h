@@ -5,6 +5,7 @@
 // supply the pixels and the font metrics; the layout arithmetic lives here and
 // in the render pass, so a surface with fixed metrics reproduces it exactly.
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -76,6 +77,18 @@ public:
     void Circle(double x, double y, double radius);
     // Copies a band of pixels to another place on the same surface (they may overlap).
     virtual void CopyBand(const QRect& source, QPoint target) = 0;
+    // Copies a band of pixels from another surface of the same kind to this one.
+    virtual void CopyBandFrom(MarkupSurface& source, const QRect& band, QPoint target) = 0;
+    // Draws the whole picture scaled into the rectangle.
+    virtual void DrawPicture(const QImage& picture, const QRect& target) = 0;
+
+    // Text cells are filled with this colour while the background is opaque.
+    bool OpaqueTextBackground() const { return opaqueText_; }
+    int TextBackColor() const { return textBackColor_; }
+    void SetTextBackground(int color, bool opaque) {
+        textBackColor_ = color;
+        opaqueText_ = opaque;
+    }
 
     // Text calls, wrapping at blanks within Right - Left like a multi-line edit
     // control; a word wider than the line is broken between characters. An "&"
@@ -87,6 +100,10 @@ public:
     // Draws the first wrapped line and returns the characters it consumed,
     // the blanks at the break included.
     int DrawTextLine(const TextRect& rect, const QString& text);
+    // Width of the text on one line, as shown.
+    int TextWidth(const QString& text) { return LineWidth(text); }
+    // The characters the first wrapped line within width consumes, the blanks at the break included.
+    int FirstLineLength(int width, const QString& text) { return Wrap(text, width).front().consumed; }
 
 protected:
     // Width of a line as shown (prefix characters already taken out).
@@ -113,6 +130,8 @@ private:
     int backColor_ = 0xFFFFFF;
     int drawStyle_ = vbSolid;
     int drawWidth_ = 1;
+    int textBackColor_ = 0xFFFFFF;
+    bool opaqueText_ = false;
 };
 
 // The text as shown, and the index of the character an "&" underlines (-1 when none).

@@ -39,6 +39,7 @@ void RenderPass::BoxTag() {
 // Opens a box or adds a column to the open one: n pixels wide with the fixed
 // flag, else n percent of the width that remains.
 void RenderPass::AddColumn(double n, bool fixedWidth, bool framed) {
+    if (part_) CopyAlignedLine();
     if (s_.boxJustClosed) {
         // Right after a box: share its bottom frame lines.
         s_.runRect.Top -= s_.boxBorder + s_.boxShadow;
@@ -78,6 +79,7 @@ void RenderPass::AddColumn(double n, bool fixedWidth, bool framed) {
     s_.baseLeftMargin = 0;
     s_.rightLimit = edge - s_.boxInsetX + s_.boxBorder + s_.boxShadow;
     s_.runRect.Top += s_.boxInsetY;
+    if (part_) StartSegment(s_.runRect.Left, s_.runRect.Top);
 }
 
 // An edge close to the canvas's right side moves so that the frame ends on its last pixel column.
@@ -87,6 +89,7 @@ void RenderPass::SnapToRightEdge(int& edge) const {
 }
 
 void RenderPass::CloseBox() {
+    if (part_) CopyAlignedLine();
     s_.boxJustClosed = true;
     if (s_.boxColumnCount != 0) {
         SnapToRightEdge(s_.columnEdges[s_.boxColumnCount]);
@@ -109,6 +112,7 @@ void RenderPass::CloseBox() {
     s_.boxLeftIndent = 0;
     s_.rightLimit = canvas_.Width();
     s_.percentSum = 0;
+    if (part_) StartSegment(s_.runRect.Left, s_.runRect.Top);
 }
 
 // Each framed column gets an outer frame B thick and, with a shadow setting S,
@@ -147,19 +151,22 @@ void RenderPass::DrawFramePart(int thickness, QPoint start, QPoint thickEnd, QPo
 
 // Under a broken line style a top part is first drawn solid in the background
 // colour, so that the bottom lines of a box right above do not show through its
-// gaps; the outer top then starts at the box's left edge.
+// gaps; the outer top then starts at the box's left edge. Inside an aligned part
+// each frame line is drawn once.
 void RenderPass::DrawTopFramePart(int thickness, QPoint start, QPoint brokenStart, QPoint thickEnd, QPoint thinEnd) {
     if (canvas_.DrawStyle() == vbSolid) {
         DrawFramePart(thickness, start, thickEnd, thinEnd);
         return;
     }
-    const int foreColor = canvas_.ForeColor();
-    const int style = canvas_.DrawStyle();
-    canvas_.SetForeColor(canvas_.BackColor());
-    canvas_.SetDrawStyle(vbSolid);
-    DrawFramePart(thickness, start, thickEnd, thinEnd);
-    canvas_.SetForeColor(foreColor);
-    canvas_.SetDrawStyle(style);
+    if (!part_) {
+        const int foreColor = canvas_.ForeColor();
+        const int style = canvas_.DrawStyle();
+        canvas_.SetForeColor(canvas_.BackColor());
+        canvas_.SetDrawStyle(vbSolid);
+        DrawFramePart(thickness, start, thickEnd, thinEnd);
+        canvas_.SetForeColor(foreColor);
+        canvas_.SetDrawStyle(style);
+    }
     DrawFramePart(thickness, brokenStart, thickEnd, thinEnd);
 }
 

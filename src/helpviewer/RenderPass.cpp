@@ -4,9 +4,10 @@
 #include "platform/vbcompat.h"
 
 #include <QApplication>
+#include <algorithm>
 
-RenderPass::RenderPass(MarkupSurface& canvas, const TokenStacks& tokens, RenderInputs inputs)
-    : canvas_(canvas), tokens_(tokens), in_(std::move(inputs)) {}
+RenderPass::RenderPass(MarkupSurface& canvas, MarkupSurface& strip, const TokenStacks& tokens, RenderInputs inputs)
+    : canvas_(canvas), strip_(strip), tokens_(tokens), in_(std::move(inputs)) {}
 
 int RenderPass::Run() {
     Prepare();
@@ -16,18 +17,18 @@ int RenderPass::Run() {
     return height;
 }
 
-// An error inside the pass is reported and the pass goes on with its next step.
-void RenderPass::ReportError(const VbError& error) {
-    QApplication::beep();
-    MsgBox(error.Description(), vbOKOnly);
+QString WithoutLeadingBlanks(const QString& text) {
+    int i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    return text.mid(i);
 }
 
-template <typename Step>
-void RenderPass::Guarded(Step step) {
+void Guarded(const std::function<void()>& step) {
     try {
         step();
     } catch (const VbError& error) {
-        ReportError(error);
+        QApplication::beep();
+        MsgBox(error.Description(), vbOKOnly);
     }
 }
 
@@ -46,6 +47,7 @@ void RenderPass::Prepare() {
     s_.lineAscent = s_.textMetrics.tmAscent;
     s_.rightLimit = canvas_.Width();
     canvas_.Cls();
+    strip_.Cls();
     s_.tokenCount = tokens_.Count();
 }
 
@@ -61,7 +63,7 @@ void RenderPass::WalkToken() {
         if (!s_.runText.isEmpty()) {
             s_.lastTagLetter.clear();
             s_.boxJustClosed = false;
-            Guarded([&] { OutputRun(); });
+            Guarded([&] { OutputRun(false); });
         }
     }
     s_.leftMargin = s_.baseLeftMargin + s_.boxLeftIndent + s_.floatLeftIndent;
@@ -71,13 +73,21 @@ bool RenderPass::DispatchTag() {
     const char letter = s_.tagLetter.at(0).toLatin1();
     switch (letter) {
     case 'b': case 'i': case 'u': ToggleStyle(letter); break;
-    case 'l': LineTag(); break;
+    case 'l': return LineTag();
     case 'm': MarginTag(); break;
     case 'n': s_.hangingIndent = CLng(N()); break;
     case 's': FontSizeTag(); break;
     case 'f': FontFaceTag(); break;
-    case 'e': RuleTag(); break;
-    case 'y': s_.runRect.Top = CLng(s_.runRect.Top + N()); break;
+    case 'e':
+        RuleTag();
+        if (part_) StartSegment(s_.runRect.Left, s_.runRect.Top);
+        break;
+    case 'y':
+        s_.runRect.Top = CLng(s_.runRect.Top + N());
+        if (part_) part_->segmentTop = s_.runRect.Top;
+        break;
+    case 'w': LinkTag(); return !s_.inLink;
+    case 'g': PictureTag(); break;
     case 'c': if (in_.enabled) canvas_.SetForeColor(CLng(N())); break;
     case 't': ItemMarkTag(); break;
     case 'd': canvas_.SetDrawStyle(CInt(N())); break;
@@ -89,9 +99,10 @@ bool RenderPass::DispatchTag() {
     return true;
 }
 
+// A floating picture still beside the last lines is not cut off.
 int RenderPass::ContentHeight() const {
     const int belowPen = CLng(canvas_.CurrentY + s_.fontLineHeight);
-    return belowPen > s_.runRect.Bottom ? belowPen : s_.runRect.Bottom;
+    return std::max({belowPen, s_.runRect.Bottom, s_.floatBottom});
 }
 
 void RenderPass::RestoreCanvas() {
@@ -101,11 +112,23 @@ void RenderPass::RestoreCanvas() {
     canvas_.SetDrawStyle(s_.startDrawStyle);
 }
 
+MarkupSurface& RenderPass::TextSurface() {
+    if (!part_) return canvas_;
+    strip_.SetFont(canvas_.Font());
+    strip_.SetForeColor(canvas_.ForeColor());
+    strip_.SetDrawStyle(canvas_.DrawStyle());
+    return strip_;
+}
+
+bool RenderPass::FloatEndDue() const {
+    return s_.floatBottom != 0 && s_.runRect.Top + s_.fontLineHeight >= s_.floatBottom;
+}
+
 // When a new line reaches the bottom of a floating picture, the margins it took
 // are given back: the text moves to the column right of a centred picture, or
 // continues below the picture.
 RenderPass::FloatEnd RenderPass::FloatEndCheck() {
-    if (s_.floatBottom == 0 || s_.runRect.Top + s_.fontLineHeight < s_.floatBottom) return FloatEnd::None;
+    if (!FloatEndDue()) return FloatEnd::None;
     s_.rightLimit += s_.floatRightWidth;
     s_.leftMargin -= s_.floatLeftIndent;
     if (s_.pictureAlign == 2 && s_.floatRightWidth > 0) {

@@ -9,10 +9,27 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
-class VbError;
+// Runs one step of a pass; an error in it sounds the beep and is shown in a
+// message box, and the pass goes on with its next step.
+void Guarded(const std::function<void()>& step);
+
+QString WithoutLeadingBlanks(const QString& text);
+
+// The item mark of a "t" tag at the start of a line: a round dot, or with "t2" a
+// small square, in the surface's colour. Returns the x where the item's text begins.
+int DrawItemMark(MarkupSurface& surface, const QString& tagText, int left, int top, int fontLineHeight);
+
+// A link of the text: the canvas areas its text covers, in the order drawn, and
+// what it opens (its text).
+struct LinkRecord {
+    std::array<TextRect, 7> Rects{};
+    QString Target;
+};
 
 struct LayoutState {
     TextRect runRect;            // Right is the pen; Top the top of the current run
@@ -39,6 +56,8 @@ struct LayoutState {
     int extraSpaceA = 0;
     int extraSpaceB = 0;
     int partAlign = 0;           // 0 left, 1 right, 2 centred
+    bool inLink = false;         // between an opening and a closing "w"
+    int linkRectCount = 0;       // rectangles recorded for the current link
 
     // A floating picture that text flows beside.
     int floatBottom = 0;
@@ -83,16 +102,29 @@ struct RenderInputs {
 
 class RenderPass {
 public:
-    RenderPass(MarkupSurface& canvas, const TokenStacks& tokens, RenderInputs inputs);
+    // strip: the off-screen surface, as wide as the canvas, on which right-aligned
+    // and centred lines are drawn before they are copied into place.
+    RenderPass(MarkupSurface& canvas, MarkupSurface& strip, const TokenStacks& tokens, RenderInputs inputs);
 
     // Lays out and draws every token on the cleared canvas; returns the height the
     // content needs. Font, colour and line style are the canvas's own again afterwards.
     int Run();
 
     const LayoutState& State() const { return s_; }
+    // Entry 0 is never a link; link i is the i-th link of the text.
+    const std::vector<LinkRecord>& LinkTable() const { return linkTable_; }
 
 private:
     enum class FloatEnd { None, BesideCentredPicture, Ended };
+
+    // The state of a right-aligned or centred part that the render pass does not share.
+    struct PartState {
+        int segmentStartX = 0;   // first column of the line piece drawn on the strip
+        int segmentTop = 0;      // first row of the band the next copy takes
+        int segmentRight = 0;    // right end of the visible piece; 0: the pen
+        int linkPieceOnLine = 0; // number of the newest link rectangle since the piece began
+        bool ended = false;      // [lgl] was read
+    };
 
     void Prepare();
     void WalkToken();
@@ -100,12 +132,10 @@ private:
     bool DispatchTag();
     int ContentHeight() const;
     void RestoreCanvas();
-    static void ReportError(const VbError& error);
-    template <typename Step> void Guarded(Step step);
 
     // Character and paragraph tags.
     void ToggleStyle(char letter);
-    void LineTag();
+    bool LineTag();
     void LineBreak();
     void AlignTag();
     void MarginTag();
@@ -114,16 +144,41 @@ private:
     void AfterFontChange();
     void RuleTag();
     void ItemMarkTag();
+    bool FloatEndDue() const;
     FloatEnd FloatEndCheck();
+    // The surface text is drawn on: the strip inside an aligned part, with the
+    // canvas's font, colour and line style.
+    MarkupSurface& TextSurface();
 
-    // Text runs.
+    // Links.
+    void LinkTag();
+    void RecordLinkRect();
+
+    // Pictures.
+    void PictureTag();
+    void EndFloat();
+    void PlacePicture();
+    void DrawPicture(const QString& source, int& pictureHeight, bool relative);
+    void PictureInText(int pictureTop, int pictureHeight);
+    void FloatingPicture(int pictureTop, int pictureHeight);
+    void GrowBoxTo(int bottom);
+
+    // Right-aligned and centred parts.
+    void RenderMarkupPart();
+    void PartLineTag();
+    void CopyAlignedLine();
+    void StartSegment(int x, int y);
+    void PieceDrawn(const QString& piece);
+
+    // Text runs; link text records its rectangles on the way.
     void LineSpacingTag();
-    void OutputRun();
+    void OutputRun(bool link);
     bool FitsOnLine(const QString& text);
     enum class Wrap { Continue, Restart, Done };
-    Wrap WrapFittingPrefix();
-    bool RestFitsOnOneLine();
-    bool DrawLineByLine();
+    Wrap WrapFittingPrefix(bool link);
+    bool RestFitsOnOneLine(bool link);
+    bool DrawLineByLine(bool link);
+    void RestartAfterFloatEnd(FloatEnd end, bool wrapped);
     void ResetLineMetrics();
     int LineTop() const;
     void ShiftLineToBaseline();
@@ -141,7 +196,10 @@ private:
     double N() const { return TagNumber(s_.tagText, 2); }
 
     MarkupSurface& canvas_;
+    MarkupSurface& strip_;
     const TokenStacks& tokens_;
     RenderInputs in_;
     LayoutState s_;
+    std::vector<LinkRecord> linkTable_{1};
+    std::optional<PartState> part_;
 };

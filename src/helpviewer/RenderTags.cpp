@@ -12,9 +12,22 @@ void RenderPass::ToggleStyle(char letter) {
     else canvas_.SetFontUnderline(!font.underline);
 }
 
-void RenderPass::LineTag() {
-    if (s_.tagText.size() > 1 && s_.tagText[1] == 'g') AlignTag();
-    else LineBreak();
+// [lgr] and [lgc] hand the lines that follow to the aligned-line pass, which
+// takes the token's text with it.
+bool RenderPass::LineTag() {
+    const bool alignTag = s_.tagText.size() > 1 && s_.tagText[1] == 'g';
+    if (part_) {
+        PartLineTag();
+        return !(alignTag && s_.tagText.mid(2, 1) == "l");
+    }
+    if (!alignTag) {
+        LineBreak();
+        return true;
+    }
+    AlignTag();
+    if (s_.partAlign == 0) return true;
+    RenderMarkupPart();
+    return false;
 }
 
 // The line advances by the current font's height from the top of the current run.
@@ -107,20 +120,22 @@ void RenderPass::RuleTag() {
     s_.runRect.Left = s_.leftMargin;
 }
 
-// A round dot, or with [t2] a small square, before the item text.
-void RenderPass::ItemMarkTag() {
-    const int itemTop = s_.runRect.Top;
-    if (s_.tagText.mid(1, 1) == "2") {
-        const double x = s_.runRect.Left + 5;
-        const double y = itemTop + s_.fontLineHeight / 2.5;
-        canvas_.SetDrawWidth(3);
-        canvas_.Box(x, y, x + s_.fontLineHeight / 5.0, y + s_.fontLineHeight / 5.0);
+int DrawItemMark(MarkupSurface& surface, const QString& tagText, int left, int top, int fontLineHeight) {
+    if (tagText.mid(1, 1) == "2") {
+        const double x = left + 5;
+        const double y = top + fontLineHeight / 2.5;
+        surface.SetDrawWidth(3);
+        surface.Box(x, y, x + fontLineHeight / 5.0, y + fontLineHeight / 5.0);
     } else {
-        canvas_.SetDrawWidth(5);
-        canvas_.Circle(s_.runRect.Left + 6, itemTop + s_.fontLineHeight / 2.0, s_.fontLineHeight / 13);
+        surface.SetDrawWidth(5);
+        surface.Circle(left + 6, top + fontLineHeight / 2.0, fontLineHeight / 13);
     }
+    surface.SetDrawWidth(1);
+    return CLng(surface.CurrentX + 7);
+}
+
+void RenderPass::ItemMarkTag() {
+    s_.runRect.Left = s_.runRect.Right =
+        DrawItemMark(TextSurface(), s_.tagText, s_.runRect.Left, s_.runRect.Top, s_.fontLineHeight);
     s_.lineHasContent = true;
-    canvas_.SetDrawWidth(1);
-    s_.runRect.Left = s_.runRect.Right = CLng(canvas_.CurrentX + 7);
-    s_.runRect.Top = itemTop;
 }

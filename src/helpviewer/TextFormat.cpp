@@ -1,10 +1,16 @@
 #include "helpviewer/TextFormat.h"
 
+#include "helpviewer/HitTestPass.h"
 #include "helpviewer/PropertyBag.h"
 #include "helpviewer/RenderPass.h"
+#include "helpviewer/SelectionPass.h"
+#include "platform/process.h"
 #include "platform/vbcompat.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +33,24 @@ short ShiftCode(Qt::KeyboardModifiers modifiers) {
 }
 
 constexpr int kBorderAllowance = 4;
+
+int KeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Down: return 40;
+    default: return 0;
+    }
+}
+
+void PutOnClipboard(const QString& text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
 
 }  // namespace
 
@@ -64,6 +88,9 @@ TextFormat::TextFormat(QWidget* parent) : QWidget(parent) {
     mnuHiddenLink->setObjectName(QStringLiteral("mnuHiddenLink"));
     mnuCopyLink = mnuHiddenLink->addAction(QStringLiteral("Copy link"));
     mnuCopyLink->setObjectName(QStringLiteral("mnuCopyLink"));
+    connect(mnuCopy, &QAction::triggered, this, [this] { mnuCopy_Click(); });
+    connect(mnuCopyFormated, &QAction::triggered, this, [this] { mnuCopyFormated_Click(); });
+    connect(mnuCopyLink, &QAction::triggered, this, [this] { mnuCopyLink_Click(); });
 
     UserControl_Initialize();
     SetBorderStyle(1);
@@ -205,9 +232,9 @@ void TextFormat::RenderMarkup() {
     picTemp.SetHeight(canvasHeight_);
     const QString prepared = PrepareMarkup(text_, formatMethod_);
     tokens_.TokenizeMarkup(prepared, formatMethod_);
-    picTemp.Cls();
-    RenderPass pass(canvas, tokens_, {prepared, formatMethod_, Enabled(), GrayTextColor(), fonts_});
+    RenderPass pass(canvas, picTemp, tokens_, {prepared, formatMethod_, Enabled(), GrayTextColor(), fonts_});
     const int contentHeight = pass.Run();
+    LinkTable = pass.LinkTable();
     canvas.SetHeight(contentHeight);
     Picture1->resize(Picture1->width(), contentHeight);
     Picture1->update();
@@ -244,15 +271,141 @@ void TextFormat::SetUpScrollBar(int contentHeight, int smallStep) {
 bool TextFormat::eventFilter(QObject* watched, QEvent* event) {
     if (watched != Picture1) return QWidget::eventFilter(watched, event);
     const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        Picture1_KeyDown(KeyCode(key->key()), ShiftCode(key->modifiers()));
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    short button = ButtonCode(type == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button()));
-    short shift = ShiftCode(mouse->modifiers());
-    float x = static_cast<float>(mouse->position().x());
-    float y = static_cast<float>(mouse->position().y());
-    if (type == QEvent::MouseButtonPress) emit MouseDown(button, shift, x, y);
-    else if (type == QEvent::MouseMove) emit MouseMove(button, shift, x, y);
-    else emit MouseUp(button, shift, x, y);
+    const short button = ButtonCode(type == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button()));
+    const short shift = ShiftCode(mouse->modifiers());
+    const auto x = static_cast<float>(mouse->position().x());
+    const auto y = static_cast<float>(mouse->position().y());
+    if (type == QEvent::MouseButtonPress) Picture1_MouseDown(button, shift, x, y);
+    else if (type == QEvent::MouseMove) Picture1_MouseMove(button, shift, x, y);
+    else Picture1_MouseUp(button, shift, x, y);
     return false;
 }
+
+// The passes behind the selection leave the canvas font as their walk ended; the
+// canvas gets its own font back so that the next render starts from it.
+void TextFormat::LocateTextAtXY(int& CharPos, int& X, int& Y, std::optional<CanvasFont>& HitFont, int& Margin,
+                                int& Hanging) {
+    CanvasImage& canvas = Picture1->Surface();
+    const CanvasFont font = canvas.Font();
+    ::LocateTextAtXY(canvas, tokens_, text_, formatMethod_, {CharPos, X, Y, HitFont, Margin, Hanging});
+    canvas.SetFont(font);
+}
+
+// Edges are not inside; where links overlap, the first in the text wins.
+int TextFormat::GetLinkAtXY(float X, float Y) const {
+    for (int i = 1; i < int(LinkTable.size()); ++i) {
+        for (const TextRect& r : LinkTable[i].Rects)
+            if (r.Left < X && X < r.Right && r.Top < Y && Y < r.Bottom) return i;
+    }
+    return 0;
+}
+
+void TextFormat::SetLinkPointer(float X, float Y) {
+    Picture1->setCursor(GetLinkAtXY(X, Y) != 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+// The host sees the event first and may change its arguments.
+void TextFormat::Picture1_MouseDown(short Button, short Shift, float X, float Y) {
+    emit MouseDown(Button, Shift, X, Y);
+    if (Button == 1 && enableSelectText_) {
+        SelAnchorX = CLng(X);
+        SelAnchorY = CLng(Y);
+        LocateTextAtXY(SelAnchorPos, SelAnchorX, SelAnchorY, SelAnchorFont, SelAnchorMargin, SelAnchorIndent);
+        if (SelAnchorFont) {
+            SelAnchorBold = SelAnchorFont->bold;
+            SelAnchorItalic = SelAnchorFont->italic;
+            SelAnchorUnderline = SelAnchorFont->underline;
+            SelAnchorSize = SelAnchorFont->size;
+        }
+    }
+    if (GetLinkAtXY(X, Y) != 0) Picture1->setCursor(Qt::PointingHandCursor);
+}
+
+// A drag paints from the anchor to the character under the pointer; before any
+// press has hit text there is no anchor and nothing is painted.
+void TextFormat::Picture1_MouseMove(short Button, short Shift, float X, float Y) {
+    emit MouseMove(Button, Shift, X, Y);
+    if (Button == 0) {
+        SetLinkPointer(X, Y);
+    } else if (Button == 1 && enableSelectText_ && SelAnchorFont) {
+        int position = 0, x = CLng(X), y = CLng(Y), margin = 0, hanging = 0;
+        std::optional<CanvasFont> font;
+        LocateTextAtXY(position, x, y, font, margin, hanging);
+        DrawSelection(SelAnchorX, SelAnchorY, SelAnchorPos, position, *SelAnchorFont, SelAnchorMargin, SelAnchorIndent);
+    }
+}
+
+void TextFormat::Picture1_MouseUp(short Button, short Shift, float X, float Y) {
+    emit MouseUp(Button, Shift, X, Y);
+    const int link = GetLinkAtXY(X, Y);
+    if (Button == 2) {
+        if (link != 0) {
+            mnuCopyLink->setData(LinkTable[link].Target);
+            ShowPopup(mnuHiddenLink);
+        } else if (mnuCopy->isVisible() || mnuCopyFormated->isVisible()) {
+            ShowPopup(mnuHidden);
+        }
+    } else if (Button == 1 && link != 0) {
+        OpenWithDefaultHandler(LinkTable[link].Target);
+    }
+}
+
+void TextFormat::ShowPopup(QMenu* menu) { menu->popup(QCursor::pos()); }
+
+// The keys scroll within the scroll bar's range.
+void TextFormat::Picture1_KeyDown(int KeyCode, short) {
+    if (!VScroll1->isEnabled()) return;
+    const int v = VScroll1->value();
+    const int max = VScroll1->maximum();
+    switch (KeyCode) {
+    case 38: VScroll1->setValue(std::max(v - VScroll1->singleStep(), 0)); break;
+    case 40: VScroll1->setValue(std::min(v + VScroll1->singleStep(), max)); break;
+    case 33: VScroll1->setValue(std::max(v - VScroll1->pageStep(), 0)); break;
+    case 34: VScroll1->setValue(std::min(v + VScroll1->pageStep(), max)); break;
+    case 36: VScroll1->setValue(0); break;
+    case 35: VScroll1->setValue(max); break;
+    default: break;
+    }
+}
+
+void TextFormat::DrawSelection(int anchorX, int anchorY, int anchorPos, int currentPos, const CanvasFont& anchorFont,
+                               int anchorMargin, int anchorIndent) {
+    CanvasFont font = anchorFont;
+    font.bold = SelAnchorBold;
+    font.italic = SelAnchorItalic;
+    font.underline = SelAnchorUnderline;
+    font.size = SelAnchorSize;
+    CanvasImage& canvas = Picture1->Surface();
+    const CanvasFont canvasFont = canvas.Font();
+    canvas.SetHeight(canvasHeight_);
+    ::DrawSelection(canvas, tokens_, text_, formatMethod_,
+                    {anchorX, anchorY, anchorPos, font, anchorMargin, anchorIndent}, currentPos);
+    canvas.SetFont(canvasFont);
+    Picture1->update();
+}
+
+// Every text of the mark-up in order, a line end for every line break, no tags.
+void TextFormat::mnuCopy_Click() {
+    const QString prepared = PrepareMarkup(text_, formatMethod_);
+    tokens_.TokenizeMarkup(prepared, formatMethod_);
+    QString result;
+    for (int i = 1; i <= tokens_.Count(); ++i) {
+        const MarkupToken token = tokens_.Token(i);
+        if (token.tag == QStringLiteral("l")) result += QStringLiteral("\r\n");
+        result += UnescapeRun(prepared.mid(token.start - 1, token.length), formatMethod_);
+    }
+    tokens_.Clear();
+    PutOnClipboard(result);
+}
+
+void TextFormat::mnuCopyFormated_Click() { PutOnClipboard(text_); }
+
+void TextFormat::mnuCopyLink_Click() { PutOnClipboard(mnuCopyLink->data().toString()); }

@@ -6,10 +6,12 @@
 
 #include "helpviewer/CanvasImage.h"
 #include "helpviewer/MarkupTokenizer.h"
+#include "helpviewer/RenderPass.h"
 
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class PropertyBag;
 class QAction;
@@ -71,6 +73,11 @@ public:
     void SetMenuCopyFormatedVisible(bool on);
     // Renders once whatever AutoRedraw is.
     void Refresh();
+    // The character under the point X, Y of the canvas: on a hit CharPos is its
+    // 1-based position in the text with its line ends as line-break tags, X and Y
+    // the caret's point and HitFont the font in force; Margin and Hanging are the
+    // left margin and hanging indent to start from and come back as the walk left them.
+    void LocateTextAtXY(int& CharPos, int& X, int& Y, std::optional<CanvasFont>& HitFont, int& Margin, int& Hanging);
 
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
@@ -81,6 +88,20 @@ public:
     void RenderMarkup();
     void UserControl_Resize();
     void VScroll1_Change();
+
+    // The link (index into the last render's link table) whose rectangle holds the point, or 0.
+    int GetLinkAtXY(float X, float Y) const;
+
+    // The canvas's mouse and key handlers; buttons 1 left, 2 right, 4 middle,
+    // keys as their virtual-key codes (38 up, 40 down, 33 page up, 34 page down, 36 home, 35 end).
+    void Picture1_MouseDown(short Button, short Shift, float X, float Y);
+    void Picture1_MouseMove(short Button, short Shift, float X, float Y);
+    void Picture1_MouseUp(short Button, short Shift, float X, float Y);
+    void Picture1_KeyDown(int KeyCode, short Shift);
+    // The pop-up menus' commands: the whole text as plain text, as mark-up, and the last right-clicked link.
+    void mnuCopy_Click();
+    void mnuCopyFormated_Click();
+    void mnuCopyLink_Click();
 
 signals:
     // The canvas's mouse events, in canvas pixels, raised before the viewer acts on them.
@@ -98,6 +119,10 @@ private:
     void PlaceInFrame(QWidget* widget, int left, int top, int width, int height);
     void SetUpScrollBar(int contentHeight, int smallStep);
     int GrayTextColor() const;
+    void SetLinkPointer(float X, float Y);
+    void ShowPopup(QMenu* menu);
+    void DrawSelection(int anchorX, int anchorY, int anchorPos, int currentPos, const CanvasFont& anchorFont,
+                       int anchorMargin, int anchorIndent);
 
     QFrame* Picture2;
     CanvasPicture* Picture1;
@@ -108,6 +133,20 @@ private:
     QAction* mnuCopyFormated;
     QMenu* mnuHiddenLink;
     QAction* mnuCopyLink;
+
+    std::vector<LinkRecord> LinkTable{1};  // the links drawn by the last render
+
+    // Selection anchor: the caret point of the last left-button press and what was in force there.
+    int SelAnchorX = 0;
+    int SelAnchorY = 0;
+    std::optional<CanvasFont> SelAnchorFont;  // none until a press has hit text
+    bool SelAnchorBold = false;
+    bool SelAnchorItalic = false;
+    bool SelAnchorUnderline = false;
+    float SelAnchorSize = 0.0f;
+    int SelAnchorMargin = 0;
+    int SelAnchorIndent = 0;
+    int SelAnchorPos = 0;
 
     QString text_;
     TokenStacks tokens_;

@@ -2,43 +2,15 @@
 // points a character is 8 pixels wide, a line 16 high with ascent 12; at 14
 // points 14, 28 and 21.
 
-#include "FixedMetricsSurface.h"
-#include "helpviewer/RenderPass.h"
+#include "RenderFixture.h"
 #include "support/DialogScript.h"
 
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 const QString kHelpBoxPrefix = QStringLiteral("[am2][amt2][ab3x1][abc16744576]");
 constexpr int kLightBlue = 16744576;
-
-struct Rendered {
-    explicit Rendered(int width) : canvas(width) {}
-    FixedMetricsSurface canvas;
-    TokenStacks tokens;
-    LayoutState state;
-    int height = 0;
-
-    // The drawn texts as "x,y:text" joined by "|".
-    QString Texts() const {
-        QStringList parts;
-        for (const auto& text : canvas.texts)
-            parts << QStringLiteral("%1,%2:%3").arg(text.at.x()).arg(text.at.y()).arg(text.text);
-        return parts.join('|');
-    }
-};
-
-std::unique_ptr<Rendered> Render(const QString& markup, int width = 400, RenderInputs inputs = {}) {
-    auto result = std::make_unique<Rendered>(width);
-    inputs.preparedText = PrepareMarkup(markup, inputs.formatMethod);
-    result->tokens.TokenizeMarkup(inputs.preparedText, inputs.formatMethod);
-    RenderPass pass(result->canvas, result->tokens, inputs);
-    result->height = pass.Run();
-    result->state = pass.State();
-    return result;
-}
 
 struct LayoutCase {
     const char* markup;
