@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
+#include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -17,10 +19,17 @@ namespace {
 }
 
 // The image keys in use in the program, each held once; nodes keep its number.
-// There are a few dozen at most, so they are searched in order.
+// The images come mostly from a few constant texts: one is found by where its
+// characters lie, without comparing them, and only a new text is searched for.
 struct ImageKeys {
     std::deque<QString> names{QString()};  // a deque keeps references to its texts valid
-    quint32 last = 0;
+    struct Recent {
+        const QChar* data = nullptr;
+        quint32 number = 0;
+    };
+    std::array<Recent, 64> recent{};
+
+    static size_t Slot(const QChar* data) { return (reinterpret_cast<quintptr>(data) >> 4) % 64; }
 };
 
 ImageKeys& Images() {
@@ -30,11 +39,108 @@ ImageKeys& Images() {
 
 quint32 ImageNumber(const QString& image) {
     ImageKeys& keys = Images();
-    if (keys.names[keys.last] == image) return keys.last;  // runs of one image are common
-    const auto it = std::find(keys.names.begin(), keys.names.end(), image);
-    keys.last = static_cast<quint32>(it - keys.names.begin());
+    // Checked against the name held, whose characters stay put as long as it lives.
+    ImageKeys::Recent& recent = keys.recent[ImageKeys::Slot(image.constData())];
+    const QString& held = keys.names[recent.number];
+    if (recent.data == image.constData() && held.constData() == image.constData() && held.size() == image.size())
+        return recent.number;
+    auto it = std::find(keys.names.begin(), keys.names.end(), image);
+    const auto number = static_cast<quint32>(it - keys.names.begin());
     if (it == keys.names.end()) keys.names.push_back(image);
-    return keys.last;
+    if (keys.names[number].constData() == image.constData()) recent = {image.constData(), number};
+    return number;
+}
+
+// Memory of freed trees, kept for the trees made next: a program opens one
+// large project after another, and memory given back to the system must be
+// faulted in again page by page. Node chunks, text chunks and pointer vectors
+// are kept empty with their room, up to about a large project's worth.
+class SpareMemory {
+public:
+    static SpareMemory& Get() {
+        static SpareMemory& spare = *new SpareMemory;  // never freed: trees may outlive other statics
+        return spare;
+    }
+
+    std::vector<TreeNode> TakeNodeChunk(size_t size) {
+        std::lock_guard lock(mutex_);
+        std::vector<TreeNode> chunk;
+        if (!nodeChunks_.empty()) {
+            chunk = std::move(nodeChunks_.back());
+            nodeChunks_.pop_back();
+        }
+        chunk.reserve(size);
+        return chunk;
+    }
+    std::unique_ptr<char[]> TakeTextChunk() {
+        std::lock_guard lock(mutex_);
+        if (textChunks_.empty()) return std::make_unique_for_overwrite<char[]>(kTextChunk);
+        std::unique_ptr<char[]> chunk = std::move(textChunks_.back());
+        textChunks_.pop_back();
+        return chunk;
+    }
+    // The smallest spare vector with room for size pointers, or a new one.
+    std::vector<TreeNode*> TakeVector(size_t size) {
+        std::lock_guard lock(mutex_);
+        auto best = vectors_.end();
+        for (auto it = vectors_.begin(); it != vectors_.end(); ++it)
+            if (it->capacity() >= size && (best == vectors_.end() || it->capacity() < best->capacity())) best = it;
+        std::vector<TreeNode*> vector;
+        if (best != vectors_.end()) {
+            vector = std::move(*best);
+            vectors_.erase(best);
+        }
+        vector.reserve(size);
+        return vector;
+    }
+
+    void Give(std::vector<std::vector<TreeNode>>& chunks) {
+        std::lock_guard lock(mutex_);
+        for (auto& chunk : chunks) {
+            if (nodeChunks_.size() >= kNodeChunks) break;
+            chunk.clear();
+            nodeChunks_.push_back(std::move(chunk));
+        }
+    }
+    void Give(std::vector<std::unique_ptr<char[]>>& textChunks) {
+        std::lock_guard lock(mutex_);
+        for (auto& chunk : textChunks) {
+            if (textChunks_.size() >= kTextChunks) break;
+            textChunks_.push_back(std::move(chunk));
+        }
+    }
+    // Keeps the largest vectors, from a size worth keeping on.
+    void Give(std::vector<TreeNode*>&& vector) {
+        if (vector.capacity() < kSmallestVector) return;
+        std::lock_guard lock(mutex_);
+        vector.clear();
+        vectors_.push_back(std::move(vector));
+        std::sort(vectors_.begin(), vectors_.end(),
+                  [](const auto& a, const auto& b) { return a.capacity() > b.capacity(); });
+        if (vectors_.size() > kVectors) vectors_.pop_back();
+    }
+
+    static constexpr size_t kTextChunk = 1 << 20;
+
+private:
+    static constexpr size_t kNodeChunks = 256;  // a million nodes
+    static constexpr size_t kTextChunks = 32;
+    static constexpr size_t kVectors = 8;
+    static constexpr size_t kSmallestVector = 1 << 14;
+
+    std::mutex mutex_;
+    std::vector<std::vector<TreeNode>> nodeChunks_;
+    std::vector<std::unique_ptr<char[]>> textChunks_;
+    std::vector<std::vector<TreeNode*>> vectors_;
+};
+
+// Makes room for size pointers in vector, growing it twofold at least.
+void Reserve(std::vector<TreeNode*>& vector, size_t size) {
+    if (size <= vector.capacity()) return;
+    std::vector<TreeNode*> larger = SpareMemory::Get().TakeVector(std::max(size, 2 * vector.capacity()));
+    larger.assign(vector.begin(), vector.end());
+    SpareMemory::Get().Give(std::move(vector));
+    vector = std::move(larger);
 }
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
@@ -71,6 +177,16 @@ QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString:
 class TreeStore {
 public:
     explicit TreeStore(TreeView* owner) : owner(owner) { top.store_ = this; }
+    TreeStore(const TreeStore&) = delete;
+    TreeStore& operator=(const TreeStore&) = delete;
+
+    ~TreeStore() {
+        SpareMemory& spare = SpareMemory::Get();
+        spare.Give(nodeChunks_);
+        spare.Give(textChunks_);
+        spare.Give(std::move(nodes));
+        for (auto& numbers : byNumber_) spare.Give(std::move(numbers));
+    }
 
     TreeView* owner;
     TreeNode top;                    // the hidden parent of the top-level nodes
@@ -96,16 +212,15 @@ public:
         if (!freeNodes_.empty()) {
             TreeNode* node = freeNodes_.back();
             freeNodes_.pop_back();
-            if (node->hasTag_) tags.remove(node);
-            if (node->hasTextKey_) textKeys.remove(node);
+            const quint32 extra = node->extra_;  // kept, emptied, for the node that takes this place
+            if (extra) extras_[extra - 1] = NodeExtra();
             *node = TreeNode();
             node->store_ = this;
+            node->extra_ = extra;
             return node;
         }
-        if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk) {
-            nodeChunks_.emplace_back();
-            nodeChunks_.back().reserve(kNodesPerChunk);  // never grows past this, so nodes stay put
-        }
+        if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk)  // never grows past this, so nodes stay put
+            nodeChunks_.push_back(SpareMemory::Get().TakeNodeChunk(kNodesPerChunk));
         TreeNode* node = &nodeChunks_.back().emplace_back();
         node->store_ = this;
         return node;
@@ -116,29 +231,48 @@ public:
 
     // Gives node the key, holding a key that is not numbered as text.
     void SetKeyOf(TreeNode* node, const TreeKey& key) {
-        if (node->hasTextKey_) textKeys.remove(node);
+        if (node->hasTextKey_) Extra(node).textKey = QString();
         node->keyLetter_ = key.Letter();
         node->keyNumber_ = key.Number();
         node->hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
-        if (node->hasTextKey_) textKeys.insert(node, key.Text());
+        if (node->hasTextKey_) Extra(node).textKey = key.Text();
     }
 
-    QHash<const TreeNode*, QString> tags;
-    QHash<const TreeNode*, QString> textKeys;
+    // What few nodes hold, apart from the nodes: the text once it is asked for
+    // or changed, the tag, a key held as text.
+    struct NodeExtra {
+        QString text;
+        QString tag;
+        QString textKey;
+    };
+
+    NodeExtra& Extra(const TreeNode* node) const {
+        if (!node->extra_) {
+            extras_.emplace_back();
+            node->extra_ = static_cast<quint32>(extras_.size());
+        }
+        return extras_[node->extra_ - 1];
+    }
 
     std::string_view StoreUtf8(std::initializer_list<std::string_view> pieces) {
+        constexpr size_t chunkSize = SpareMemory::kTextChunk;
         size_t size = 0;
         for (std::string_view piece : pieces) size += piece.size();
         if (size == 0) return {};
-        if (textChunks_.empty() || textUsed_ + size > textChunkSize_) {
-            textChunkSize_ = std::max(kTextChunk, size);
-            textChunks_.push_back(std::make_unique<char[]>(textChunkSize_));
-            textUsed_ = 0;
+        char* start = nullptr;
+        if (size > chunkSize / 8) {  // a long text on its own, so that chunks are all of one size
+            largeTexts_.push_back(std::make_unique_for_overwrite<char[]>(size));
+            start = largeTexts_.back().get();
+        } else {
+            if (textChunks_.empty() || textUsed_ + size > chunkSize) {
+                textChunks_.push_back(SpareMemory::Get().TakeTextChunk());
+                textUsed_ = 0;
+            }
+            start = textChunks_.back().get() + textUsed_;
+            textUsed_ += size;
         }
-        char* start = textChunks_.back().get() + textUsed_;
         char* out = start;
         for (std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
-        textUsed_ += size;
         return {start, size};
     }
 
@@ -205,7 +339,10 @@ public:
         // A vector grows only as far as keeps it about half full at least.
         auto& numbers = byNumber_[uchar(key.Letter())];
         const qint64 size = static_cast<qint64>(numbers.size());
-        if (key.Number() >= size && key.Number() <= 2 * size + 1024) numbers.resize(key.Number() + 1);
+        if (key.Number() >= size && key.Number() <= 2 * size + 1024) {
+            Reserve(numbers, key.Number() + 1);
+            numbers.resize(key.Number() + 1);
+        }
         if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = node;
         else byFarNumber_.insert(FarNumberKey(key), node);
     }
@@ -225,13 +362,12 @@ public:
 
 private:
     static constexpr size_t kNodesPerChunk = 4096;
-    static constexpr size_t kTextChunk = 1 << 20;
-
     std::vector<std::vector<TreeNode>> nodeChunks_;
     std::vector<TreeNode*> freeNodes_;
+    mutable std::deque<NodeExtra> extras_;  // a deque keeps references to its texts valid
     std::vector<std::unique_ptr<char[]>> textChunks_;
     size_t textUsed_ = 0;
-    size_t textChunkSize_ = 0;
+    std::vector<std::unique_ptr<char[]>> largeTexts_;
 
     // Numbered keys by letter in vectors indexed by the number while the numbers
     // are dense, far-off numbers by letter and number, other keys by text.
@@ -245,29 +381,35 @@ private:
 
 // ---- TreeNode ----
 
+static_assert(std::is_trivially_destructible_v<TreeNode>, "node chunks are freed without visiting their nodes");
+
 const QString& TreeNode::Text() const {
-    if (utf8_ && text_.isNull()) text_ = QString::fromUtf8(utf8_, utf8Size_);
-    return text_;
+    static const QString none;
+    if (!utf8_ && !extra_) return none;
+    QString& text = store_->Extra(this).text;
+    if (utf8_ && text.isNull()) text = QString::fromUtf8(utf8_, utf8Size_);
+    return text;
 }
 
 void TreeNode::SetText(const QString& text) {
     if (Removed()) return;
-    text_ = text;
+    store_->Extra(this).text = text;
     utf8_ = nullptr;
     if (auto* observer = store_->Observer()) observer->NodeChanged(this);
 }
 
 std::string_view TreeNode::Utf8Text(std::string& buffer) const {
     if (utf8_) return {utf8_, static_cast<size_t>(utf8Size_)};
+    const QString& text = Text();
     QStringEncoder encoder(QStringEncoder::Utf8);
-    buffer.resize(static_cast<size_t>(encoder.requiredSpace(text_.size())));
-    const char* end = encoder.appendToBuffer(buffer.data(), text_);
+    buffer.resize(static_cast<size_t>(encoder.requiredSpace(text.size())));
+    const char* end = encoder.appendToBuffer(buffer.data(), text);
     buffer.resize(static_cast<size_t>(end - buffer.data()));
     return buffer;
 }
 
 TreeKey TreeNode::KeyOf() const {
-    if (hasTextKey_) return TreeKey(store_->textKeys.value(this));
+    if (hasTextKey_) return TreeKey(store_->Extra(this).textKey);
     return keyLetter_ ? TreeKey(keyLetter_, keyNumber_) : TreeKey();
 }
 
@@ -289,13 +431,13 @@ void TreeNode::SetImage(const QString& image) {
     if (auto* observer = store_->Observer()) observer->NodeChanged(this);
 }
 
-QString TreeNode::StoredTag() const { return store_->tags.value(this); }
+QString TreeNode::StoredTag() const { return store_->Extra(this).tag; }
 
 void TreeNode::SetTag(const QString& tag) {
     if (Removed()) return;
+    if (!hasTag_ && tag.isEmpty()) return;
     hasTag_ = !tag.isEmpty();
-    if (hasTag_) store_->tags.insert(this, tag);
-    else store_->tags.remove(this);
+    store_->Extra(this).tag = tag;
 }
 
 TreeNode* TreeNode::Parent() const { return parent_ == &store_->top ? nullptr : parent_; }
@@ -338,7 +480,7 @@ TreeView::~TreeView() = default;
 TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                         const QString& image) {
     TreeNode* node = NewNode(relative, relationship, key, image);
-    node->text_ = text;
+    if (!text.isNull()) store_->Extra(node).text = text;
     return Place(node, key, relative, relationship);
 }
 
@@ -369,6 +511,7 @@ TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative
         parent = relationship == tvwChild ? relative : relative->parent_;
         before = relationship == tvwNext ? relative->next_ : relationship == tvwPrevious ? relative : nullptr;
     }
+    Reserve(store_->nodes, store_->nodes.size() + 1);
     store_->nodes.push_back(node);
     node->index_ = static_cast<int>(store_->nodes.size());
     ++store_->live;

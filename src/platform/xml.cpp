@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <sstream>
 
 namespace {
@@ -46,12 +48,32 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
         error.reason = QStringLiteral("The system cannot locate the object specified.");
         return error;
     }
-    return LoadUtf8(doc, file.readAll());
+    // A file of known size is read into a buffer the document takes over and
+    // parses in place, as pugixml's own file loading does: no copy of the text.
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size <= 0) return LoadUtf8(doc, file.readAll());
+    char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(static_cast<size_t>(size)));
+    if (!buffer || file.read(buffer, size) != size) {
+        if (buffer) pugi::get_memory_deallocation_function()(buffer);
+        file.seek(0);
+        return LoadUtf8(doc, file.readAll());
+    }
+    const pugi::xml_parse_result result =
+        doc.load_buffer_inplace_own(buffer, static_cast<size_t>(size), kParseOptions, pugi::encoding_utf8);
+    if (result) return std::nullopt;
+    doc.reset();
+    file.seek(0);  // the parse changed the buffer; the error is placed in the file as it is
+    return ErrorAt(file.readAll(), result);
 }
 
 bool ParsesAsXml(const char* utf8) {
+    // A document needs an element, so a text without "<" is none.
+    if (!std::strchr(utf8, '<')) return false;
+    // Parsed in place in a copy, both kept for the next call: no allocation for short texts.
+    static std::string copy;
     static pugi::xml_document scratch;
-    const bool parses = scratch.load_string(utf8, kParseOptions);
+    copy.assign(utf8);
+    const bool parses = scratch.load_buffer_inplace(copy.data(), copy.size(), kParseOptions, pugi::encoding_utf8);
     scratch.reset();
     return parses;
 }
