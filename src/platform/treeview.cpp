@@ -14,41 +14,47 @@
 
 namespace {
 
+using ImageKeys = std::deque<QString>;
+
 [[noreturn]] void RaiseTreeError(int number, const char* description) {
     throw VbError(number, QStringLiteral("TreeView"), QString::fromLatin1(description));
 }
 
 // The image keys in use in the program, each held once; nodes keep its number.
-// The images come mostly from a few constant texts: one is found by where its
-// characters lie, without comparing them, and only a new text is searched for.
-struct ImageKeys {
-    std::deque<QString> names{QString()};  // a deque keeps references to its texts valid
-    struct Recent {
-        const QChar* data = nullptr;
-        quint32 number = 0;
-    };
-    std::array<Recent, 64> recent{};
-
-    static size_t Slot(const QChar* data) { return (reinterpret_cast<quintptr>(data) >> 4) % 64; }
-};
-
 ImageKeys& Images() {
-    static ImageKeys keys;
-    return keys;
+    static std::deque<QString> names{QString()};  // a deque keeps references to its texts valid
+    return names;
+}
+
+// The images come mostly from a few constant texts: one is found by where the
+// characters of the name held lie, which stay put as long as it is held, so the
+// same place and length are the same text; only other texts are compared.
+struct RecentImage {
+    const QChar* data = nullptr;
+    qsizetype size = 0;
+    quint32 number = 0;
+};
+std::array<RecentImage, 64> recentImages{};
+
+// Constant texts lie close together: every bit of the place counts.
+RecentImage& RecentSlot(const QString& image) {
+    return recentImages[(reinterpret_cast<quintptr>(image.constData()) >> 1) % recentImages.size()];
+}
+
+quint32 SearchImageNumber(const QString& image) {
+    ImageKeys& names = Images();
+    auto it = std::find(names.begin(), names.end(), image);
+    const auto number = static_cast<quint32>(it - names.begin());
+    if (it == names.end()) names.push_back(image);
+    const QString& held = names[number];
+    if (held.constData() == image.constData()) RecentSlot(image) = {held.constData(), held.size(), number};
+    return number;
 }
 
 quint32 ImageNumber(const QString& image) {
-    ImageKeys& keys = Images();
-    // Checked against the name held, whose characters stay put as long as it lives.
-    ImageKeys::Recent& recent = keys.recent[ImageKeys::Slot(image.constData())];
-    const QString& held = keys.names[recent.number];
-    if (recent.data == image.constData() && held.constData() == image.constData() && held.size() == image.size())
-        return recent.number;
-    auto it = std::find(keys.names.begin(), keys.names.end(), image);
-    const auto number = static_cast<quint32>(it - keys.names.begin());
-    if (it == keys.names.end()) keys.names.push_back(image);
-    if (keys.names[number].constData() == image.constData()) recent = {image.constData(), number};
-    return number;
+    const RecentImage& recent = RecentSlot(image);
+    if (recent.data == image.constData() && recent.size == image.size()) return recent.number;
+    return SearchImageNumber(image);
 }
 
 // Memory of freed trees, kept for the trees made next: a program opens one
@@ -208,21 +214,23 @@ public:
 
     TreeViewObserver* Observer() const { return owner->Observer(); }
 
-    TreeNode* NewNode() {
+    // Stores a node made whole beforehand, so that its memory is written once and
+    // never read back while the write is under way; key is the one it was made with.
+    TreeNode* Store(const TreeNode& fresh, const TreeKey& key) {
+        TreeNode* node = nullptr;
         if (!freeNodes_.empty()) {
-            TreeNode* node = freeNodes_.back();
+            node = freeNodes_.back();
             freeNodes_.pop_back();
             const quint32 extra = node->extra_;  // kept, emptied, for the node that takes this place
             if (extra) extras_[extra - 1] = NodeExtra();
-            *node = TreeNode();
-            node->store_ = this;
+            *node = fresh;
             node->extra_ = extra;
-            return node;
+        } else {
+            if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk)  // never grows past this, so nodes stay put
+                nodeChunks_.push_back(SpareMemory::Get().TakeNodeChunk(kNodesPerChunk));
+            node = &nodeChunks_.back().emplace_back(fresh);
         }
-        if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk)  // never grows past this, so nodes stay put
-            nodeChunks_.push_back(SpareMemory::Get().TakeNodeChunk(kNodesPerChunk));
-        TreeNode* node = &nodeChunks_.back().emplace_back();
-        node->store_ = this;
+        if (fresh.hasTextKey_) Extra(node).textKey = key.Text();
         return node;
     }
 
@@ -232,10 +240,14 @@ public:
     // Gives node the key, holding a key that is not numbered as text.
     void SetKeyOf(TreeNode* node, const TreeKey& key) {
         if (node->hasTextKey_) Extra(node).textKey = QString();
-        node->keyLetter_ = key.Letter();
-        node->keyNumber_ = key.Number();
-        node->hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
+        WriteKey(*node, key);
         if (node->hasTextKey_) Extra(node).textKey = key.Text();
+    }
+
+    static void WriteKey(TreeNode& node, const TreeKey& key) {
+        node.keyLetter_ = key.Letter();
+        node.keyNumber_ = key.Number();
+        node.hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
     }
 
     // What few nodes hold, apart from the nodes: the text once it is asked for
@@ -341,7 +353,7 @@ public:
         const qint64 size = static_cast<qint64>(numbers.size());
         if (key.Number() >= size && key.Number() <= 2 * size + 1024) {
             Reserve(numbers, key.Number() + 1);
-            numbers.resize(key.Number() + 1);
+            numbers.resize(numbers.capacity());  // all the room at once: numbers mostly come counted up
         }
         if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = node;
         else byFarNumber_.insert(FarNumberKey(key), node);
@@ -423,7 +435,7 @@ void TreeNode::SetKey(const TreeKey& key) {
     store_->IndexKey(key, this);
 }
 
-const QString& TreeNode::Image() const { return Images().names[image_]; }
+const QString& TreeNode::Image() const { return Images()[image_]; }
 
 void TreeNode::SetImage(const QString& image) {
     if (Removed()) return;
@@ -479,28 +491,29 @@ TreeView::~TreeView() = default;
 
 TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                         const QString& image) {
-    TreeNode* node = NewNode(relative, relationship, key, image);
+    TreeNode* node = store_->Store(NewNode(relative, relationship, key, image), key);
     if (!text.isNull()) store_->Extra(node).text = text;
     return Place(node, key, relative, relationship);
 }
 
 TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
                             std::initializer_list<std::string_view> text, const QString& image) {
-    TreeNode* node = NewNode(relative, relationship, key, image);
+    TreeNode fresh = NewNode(relative, relationship, key, image);
     const std::string_view utf8 = store_->StoreUtf8(text);
-    node->utf8_ = utf8.data();
-    node->utf8Size_ = static_cast<qsizetype>(utf8.size());
-    return Place(node, key, relative, relationship);
+    fresh.utf8_ = utf8.data();
+    fresh.utf8Size_ = static_cast<int>(utf8.size());
+    return Place(store_->Store(fresh, key), key, relative, relationship);
 }
 
-TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
-                            const QString& image) {
+TreeNode TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                           const QString& image) {
     if (relative && relationship != tvwNext && relationship != tvwPrevious && relationship != tvwChild)
         throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
     if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-    TreeNode* node = store_->NewNode();
-    store_->SetKeyOf(node, key);
-    node->image_ = ImageNumber(image);
+    TreeNode node;
+    node.store_ = store_.get();
+    TreeStore::WriteKey(node, key);
+    node.image_ = ImageNumber(image);
     return node;
 }
 
