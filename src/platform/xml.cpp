@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <sstream>
@@ -69,13 +70,12 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
 bool ParsesAsXml(const char* utf8) {
     // A document needs an element, so a text without "<" is none.
     if (!std::strchr(utf8, '<')) return false;
-    // Parsed in place in a copy, both kept for the next call: no allocation for short texts.
+    // Parsed in place in a copy, both kept for the next call (which empties the
+    // document first): no allocation for short texts.
     static std::string copy;
     static pugi::xml_document scratch;
     copy.assign(utf8);
-    const bool parses = scratch.load_buffer_inplace(copy.data(), copy.size(), kParseOptions, pugi::encoding_utf8);
-    scratch.reset();
-    return parses;
+    return scratch.load_buffer_inplace(copy.data(), copy.size(), kParseOptions, pugi::encoding_utf8);
 }
 
 QString XmlText(const pugi::xml_node& node) {
@@ -84,13 +84,24 @@ QString XmlText(const pugi::xml_node& node) {
     return QString::fromStdString(out.str());
 }
 
+// What a byte may be in a name: ASCII letters, digits and the name punctuation;
+// anything beyond ASCII is let through. A table, as names are checked for every
+// attribute written.
+constexpr unsigned char kNameStart = 1, kNamePart = 2;
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+    std::array<unsigned char, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7f;
+        const bool part = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        bytes[c] = (start ? kNameStart : 0) | (part ? kNamePart : 0);
+    }
+    return bytes;
+}();
+
 bool IsXmlName(std::string_view utf8) {
-    // ASCII letters, digits and the name punctuation; anything beyond ASCII is let through.
-    auto isStart = [](unsigned char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7f;
-    };
-    auto isPart = [&](unsigned char c) { return isStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
-    return !utf8.empty() && isStart(utf8.front()) && std::all_of(utf8.begin(), utf8.end(), isPart);
+    if (utf8.empty() || !(kNameBytes[static_cast<unsigned char>(utf8.front())] & kNameStart)) return false;
+    return std::all_of(utf8.begin(), utf8.end(),
+                       [](char c) { return kNameBytes[static_cast<unsigned char>(c)] & kNamePart; });
 }
 
 bool IsXmlName(const QString& text) { return IsXmlName(text.toStdString()); }

@@ -6,7 +6,7 @@
 #include "project/ProjectTree.h"
 
 #include <algorithm>
-#include <functional>
+#include <array>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -34,14 +34,17 @@ QString FramedTag(QString tag, TagRule rule) {
 // A comment may hold no "--" and may not end with "-". In an XML text (ExtraInfo)
 // a dash that follows a dash becomes a character reference, which its readers
 // parse back to the same value; other text gets a blank between the dashes.
+bool IsSecondDash(QStringView text, qsizetype i) { return text[i] == '-' && i > 0 && text[i - 1] == '-'; }
+
 QString CommentSafe(const QString& text) {
-    if (!text.contains(QLatin1String("--")) && !text.endsWith('-')) return text;
+    bool hasDoubleDash = false;  // looked for by hand: Qt's search for a text is slow on short ones
+    for (qsizetype i = 1; i < text.size() && !hasDoubleDash; ++i) hasDoubleDash = IsSecondDash(text, i);
+    if (!hasDoubleDash && !text.endsWith('-')) return text;
     const bool isXml = ParsesAsXml(text.toUtf8().constData());
     QString safe;
     safe.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool secondDash = text[i] == '-' && i > 0 && text[i - 1] == '-';
-        if (secondDash) safe += isXml ? QStringLiteral("&#45;") : QStringLiteral(" -");
+        if (IsSecondDash(text, i)) safe += isXml ? QStringLiteral("&#45;") : QStringLiteral(" -");
         else safe += text[i];
     }
     if (safe.endsWith('-')) safe += ' ';
@@ -65,10 +68,20 @@ LeafKind KindOf(const TreeNode* leaf) {
         {QLatin1StringView("text"), LeafKind::Text},
         {QLatin1StringView("procinstr"), LeafKind::ProcessingInstruction},
     };
+    // The image keys held stay put, so kinds found are kept by where the
+    // characters of their image key lie.
+    struct Known {
+        const QChar* image = nullptr;
+        LeafKind kind = LeafKind::Other;
+    };
+    static std::array<Known, 16> known;
     const QString& image = leaf->Image();
+    Known& slot = known[(reinterpret_cast<quintptr>(image.constData()) >> 1) % known.size()];
+    if (slot.image == image.constData()) return slot.kind;
+    slot = {image.constData(), LeafKind::Other};
     for (const auto& [picture, kind] : kinds)
-        if (image.size() == picture.size() && image == picture) return kind;
-    return LeafKind::Other;
+        if (image == picture) slot.kind = kind;
+    return slot.kind;
 }
 
 // A leaf that stands for an element with neither attributes nor children.
@@ -79,9 +92,9 @@ bool IsEmptyElement(const TreeNode* node, LeafKind kind) {
 bool IsElement(const TreeNode* node, LeafKind kind) { return node->Children() > 0 || IsEmptyElement(node, kind); }
 
 std::string_view TrimBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
 
 // The element named by node's text.
@@ -101,7 +114,8 @@ struct ElementWriter {
     quint64 namesSeen = 0;  // one bit per name by its hash
 
     void SetAttribute(const std::string& name, std::string_view value) {
-        const quint64 bit = quint64(1) << (std::hash<std::string>()(name) % 64);
+        // Any spread of names over the bits will do: a shared bit only costs a search.
+        const quint64 bit = quint64(1) << ((name.size() * 7 + uchar(name.front()) + 3 * uchar(name.back())) % 64);
         pugi::xml_attribute attribute;
         if (namesSeen & bit) attribute = element.attribute(name.c_str());
         if (!attribute) attribute = element.append_attribute(name.c_str());
