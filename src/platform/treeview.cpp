@@ -57,6 +57,23 @@ quint32 ImageNumber(const QString& image) {
     return SearchImageNumber(image);
 }
 
+// Values by a number from 1, in chunks that never move, so that references to
+// them stay valid; found with a shift and a mask.
+template <typename T>
+class Slots {
+public:
+    T& operator[](quint32 number) const { return chunks_[(number - 1) >> kShift][(number - 1) & kMask]; }
+    quint32 Add() {
+        if ((count_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(kMask + 1));
+        return ++count_;
+    }
+
+private:
+    static constexpr quint32 kShift = 10, kMask = (1u << kShift) - 1;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    quint32 count_ = 0;
+};
+
 // Memory of freed trees, kept for the trees made next: a program opens one
 // large project after another, and memory given back to the system must be
 // faulted in again page by page. Node chunks, text chunks and pointer vectors
@@ -221,9 +238,11 @@ public:
         if (!freeNodes_.empty()) {
             node = freeNodes_.back();
             freeNodes_.pop_back();
-            const quint32 extra = node->extra_;  // kept, emptied, for the node that takes this place
-            if (extra) extras_[extra - 1] = NodeExtra();
+            const quint32 textSlot = node->textSlot_, extra = node->extra_;  // kept, emptied, for the node that takes this place
+            if (textSlot) texts_[textSlot] = QString();
+            if (extra) extras_[extra] = NodeExtra();
             *node = fresh;
+            node->textSlot_ = textSlot;
             node->extra_ = extra;
         } else {
             if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk)  // never grows past this, so nodes stay put
@@ -250,20 +269,21 @@ public:
         node.hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
     }
 
-    // What few nodes hold, apart from the nodes: the text once it is asked for
-    // or changed, the tag, a key held as text.
+    // What few nodes hold apart from the nodes, made when first needed: the text
+    // once it is asked for or set, and the tag and a key held as text.
+    QString& Text(const TreeNode* node) const {
+        if (!node->textSlot_) node->textSlot_ = texts_.Add();
+        return texts_[node->textSlot_];
+    }
+
     struct NodeExtra {
-        QString text;
         QString tag;
         QString textKey;
     };
 
     NodeExtra& Extra(const TreeNode* node) const {
-        if (!node->extra_) {
-            extras_.emplace_back();
-            node->extra_ = static_cast<quint32>(extras_.size());
-        }
-        return extras_[node->extra_ - 1];
+        if (!node->extra_) node->extra_ = extras_.Add();
+        return extras_[node->extra_];
     }
 
     std::string_view StoreUtf8(std::initializer_list<std::string_view> pieces) {
@@ -376,7 +396,8 @@ private:
     static constexpr size_t kNodesPerChunk = 4096;
     std::vector<std::vector<TreeNode>> nodeChunks_;
     std::vector<TreeNode*> freeNodes_;
-    mutable std::deque<NodeExtra> extras_;  // a deque keeps references to its texts valid
+    mutable Slots<QString> texts_;
+    mutable Slots<NodeExtra> extras_;
     std::vector<std::unique_ptr<char[]>> textChunks_;
     size_t textUsed_ = 0;
     std::vector<std::unique_ptr<char[]>> largeTexts_;
@@ -397,15 +418,15 @@ static_assert(std::is_trivially_destructible_v<TreeNode>, "node chunks are freed
 
 const QString& TreeNode::Text() const {
     static const QString none;
-    if (!utf8_ && !extra_) return none;
-    QString& text = store_->Extra(this).text;
+    if (!utf8_ && !textSlot_) return none;
+    QString& text = store_->Text(this);
     if (utf8_ && text.isNull()) text = QString::fromUtf8(utf8_, utf8Size_);
     return text;
 }
 
 void TreeNode::SetText(const QString& text) {
     if (Removed()) return;
-    store_->Extra(this).text = text;
+    store_->Text(this) = text;
     utf8_ = nullptr;
     if (auto* observer = store_->Observer()) observer->NodeChanged(this);
 }
@@ -492,7 +513,7 @@ TreeView::~TreeView() = default;
 TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                         const QString& image) {
     TreeNode* node = store_->Store(NewNode(relative, relationship, key, image), key);
-    if (!text.isNull()) store_->Extra(node).text = text;
+    if (!text.isNull()) store_->Text(node) = text;
     return Place(node, key, relative, relationship);
 }
 

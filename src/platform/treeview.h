@@ -109,13 +109,16 @@ private:
     mutable int row_ = 0;
     int index_ = 0;
     int utf8Size_ = 0;
-    mutable quint32 extra_ = 0;   // 1-based place of the node's texts in the store; 0 while it has none
+    // Numbers from 1 of what the store holds for few nodes (0: nothing yet): the
+    // text once it is asked for or set, and the tag and a key held as text.
+    mutable quint32 textSlot_ = 0;
+    mutable quint32 extra_ = 0;
     quint32 image_ = 0;           // the image key's number among the image keys in use
     char keyLetter_ = 0;          // of a numbered key; 0 for none or a key held as text
-    bool hasTextKey_ = false;
-    bool hasTag_ = false;
-    bool expanded_ = false;
-    mutable bool rowsStale_ = false;  // the children's rows wait to be numbered again
+    bool hasTextKey_ : 1 = false;
+    bool hasTag_ : 1 = false;
+    bool expanded_ : 1 = false;
+    mutable bool rowsStale_ : 1 = false;  // the children's rows wait to be numbered again
 };
 
 // What a view of the model is told; the model knows no widgets.
