@@ -132,6 +132,27 @@ TEST(TreeView, RemovingASubtreeClosesTheGapAndFreesItsKeys) {
     EXPECT_EQ(tree.Find("r"), nullptr);
 }
 
+// Removed nodes are used again for the nodes added next: the new ones show
+// nothing of the old text, tag or key, however those were held.
+TEST(TreeView, NodesAddedAfterRemovalsCarryNothingOfTheRemovedOnes) {
+    TreeView tree;
+    TreeNode* root = tree.Add(nullptr, tvwChild, "r", "root");
+    for (int i = 0; i < 2; ++i) {
+        TreeNode* old = tree.AddUtf8(root, tvwChild, TreeKey("text key"), {"old = ", "1"}, "prop");
+        old->SetTag("old tag");
+        EXPECT_EQ(old->Text(), "old = 1");
+        tree.Remove(old);
+        TreeNode* added = i == 0 ? tree.AddUtf8(root, tvwChild, TreeKey('a', 5), {"new"}, "text")
+                                 : tree.Add(root, tvwChild, TreeKey('a', 5), "new", "text");
+        EXPECT_EQ(added->Text(), "new") << i;
+        EXPECT_EQ(added->Tag(), "") << i;
+        EXPECT_EQ(added->Key(), "a5") << i;
+        EXPECT_EQ(added->Image(), "text") << i;
+        EXPECT_EQ(tree.Find("text key"), nullptr) << i;
+        tree.Remove(added);
+    }
+}
+
 TEST(TreeView, TextsAddedAsUtf8AreReadAsTextUntilChanged) {
     TreeView tree;
     TreeNode* node = tree.AddUtf8(nullptr, tvwChild, TreeKey('a', 1), {"menuName", " = ", "Men\xc3\xbc"}, "prop");
