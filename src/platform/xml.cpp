@@ -54,7 +54,7 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
     const qint64 size = file.isSequential() ? 0 : file.size();
     if (size <= 0) return LoadUtf8(doc, file.readAll());
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(static_cast<size_t>(size)));
-    if (!buffer || file.read(buffer, size) != size) {
+    if (!buffer || file.read(buffer, size) != size || !file.atEnd()) {  // the file changed while it was read
         if (buffer) pugi::get_memory_deallocation_function()(buffer);
         file.seek(0);
         return LoadUtf8(doc, file.readAll());
