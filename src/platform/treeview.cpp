@@ -22,7 +22,7 @@ using ImageKeys = std::deque<QString>;
 
 // The image keys in use in the program, each held once; nodes keep its number.
 ImageKeys& Images() {
-    static std::deque<QString> names{QString()};  // a deque keeps references to its texts valid
+    static ImageKeys names{QString()};  // a deque keeps references to its texts valid
     return names;
 }
 
@@ -196,7 +196,8 @@ QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString:
 
 // Everything a tree holds, apart from its observer, so that two trees swap their
 // content by swapping one pointer. Nodes live in chunks and removed ones are
-// used again; their texts as added live in UTF-8 chunks freed with the store.
+// used again; their texts as added live in UTF-8 chunks. Both kinds of chunk
+// go to the spare memory with the store.
 class TreeStore {
 public:
     explicit TreeStore(TreeView* owner) : owner(owner) { top.store_ = this; }
@@ -238,14 +239,16 @@ public:
         if (!freeNodes_.empty()) {
             node = freeNodes_.back();
             freeNodes_.pop_back();
-            const quint32 textSlot = node->textSlot_, extra = node->extra_;  // kept, emptied, for the node that takes this place
+            // Its slots are kept, emptied, for the node that takes its place.
+            const quint32 textSlot = node->textSlot_, extra = node->extra_;
             if (textSlot) texts_[textSlot] = QString();
             if (extra) extras_[extra] = NodeExtra();
             *node = fresh;
             node->textSlot_ = textSlot;
             node->extra_ = extra;
         } else {
-            if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk)  // never grows past this, so nodes stay put
+            // A chunk never grows past its room, so nodes stay put.
+            if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk)
                 nodeChunks_.push_back(SpareMemory::Get().TakeNodeChunk(kNodesPerChunk));
             node = &nodeChunks_.back().emplace_back(fresh);
         }

@@ -27,8 +27,10 @@ std::string_view NodeName(const pugi::xml_node& node) {
 
 // Whether a parsed name is the given lower-case ASCII name, without regard to case.
 bool NameIs(const char* name, std::string_view lower) {
-    for (char c : lower)
-        if ((*name >= 'A' && *name <= 'Z' ? *name++ + ('a' - 'A') : *name++) != c) return false;
+    for (char c : lower) {
+        const char at = *name++;  // the name's end stops the walk as a mismatch
+        if ((at >= 'A' && at <= 'Z' ? at + ('a' - 'A') : at) != c) return false;
+    }
     return *name == 0;
 }
 
@@ -103,7 +105,8 @@ private:
                 const QString trackImage = ImageOfMediaTrackType(attribute.value());
                 if (!trackImage.isEmpty()) node->SetImage(trackImage);
             }
-            tree_.AddUtf8(node, tvwChild, key, {name, " = ", attribute.value()}, isObjectId ? objectIdImage : propImage);
+            tree_.AddUtf8(node, tvwChild, key, {name, " = ", attribute.value()},
+                          isObjectId ? objectIdImage : propImage);
         }
     }
 
