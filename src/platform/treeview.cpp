@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <type_traits>
@@ -289,22 +290,37 @@ public:
         return extras_[node->extra_];
     }
 
+    // Joins the pieces in the current text chunk, in one pass: the pieces were
+    // just written by the caller, and reading them twice, summed in wide reads
+    // by the compiler, stalled on every node added.
     std::string_view StoreUtf8(std::initializer_list<std::string_view> pieces) {
+        char* start = textChunks_.empty() ? nullptr : textChunks_.back().get() + textUsed_;
+        const size_t room = textChunks_.empty() ? 0 : SpareMemory::kTextChunk - textUsed_;
+        size_t size = 0;
+        for (std::string_view piece : pieces) {
+            if (size + piece.size() > room) return StoreUtf8Elsewhere(pieces);
+            std::memcpy(start + size, piece.data(), piece.size());
+            size += piece.size();
+        }
+        if (size == 0) return {};
+        textUsed_ += size;
+        return {start, size};
+    }
+
+    // Joins pieces that do not fit in the current chunk in a new one, or a long
+    // text in memory of its own, so that chunks are all of one size.
+    std::string_view StoreUtf8Elsewhere(std::initializer_list<std::string_view> pieces) {
         constexpr size_t chunkSize = SpareMemory::kTextChunk;
         size_t size = 0;
         for (std::string_view piece : pieces) size += piece.size();
-        if (size == 0) return {};
         char* start = nullptr;
-        if (size > chunkSize / 8) {  // a long text on its own, so that chunks are all of one size
+        if (size > chunkSize / 8) {
             largeTexts_.push_back(std::make_unique_for_overwrite<char[]>(size));
             start = largeTexts_.back().get();
         } else {
-            if (textChunks_.empty() || textUsed_ + size > chunkSize) {
-                textChunks_.push_back(SpareMemory::Get().TakeTextChunk());
-                textUsed_ = 0;
-            }
-            start = textChunks_.back().get() + textUsed_;
-            textUsed_ += size;
+            textChunks_.push_back(SpareMemory::Get().TakeTextChunk());
+            textUsed_ = size;
+            start = textChunks_.back().get();
         }
         char* out = start;
         for (std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
@@ -418,6 +434,13 @@ private:
 // ---- TreeNode ----
 
 static_assert(std::is_trivially_destructible_v<TreeNode>, "node chunks are freed without visiting their nodes");
+
+namespace {
+// New nodes are copied from this one rather than made blank in place: the
+// compiler blanks a node with a string instruction whose slow start showed in
+// every node added.
+TreeNode blankNode;
+}  // namespace
 
 const QString& TreeNode::Text() const {
     static const QString none;
@@ -534,7 +557,7 @@ TreeNode TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, co
     if (relative && relationship != tvwNext && relationship != tvwPrevious && relationship != tvwChild)
         throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
     if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-    TreeNode node;
+    TreeNode node = blankNode;
     node.store_ = store_.get();
     TreeStore::WriteKey(node, key);
     node.image_ = ImageNumber(image);

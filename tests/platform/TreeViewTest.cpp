@@ -4,6 +4,9 @@
 
 #include <QPixmap>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -163,6 +166,23 @@ TEST(TreeView, TextsAddedAsUtf8AreReadAsTextUntilChanged) {
     EXPECT_EQ(tree.Find("a1"), node);
     node->SetText(QString::fromUtf8("menuName = \xc3\xa9t\xc3\xa9"));
     EXPECT_EQ(node->Utf8Text(buffer), "menuName = \xc3\xa9t\xc3\xa9");
+}
+
+// Texts short and long, enough of them to fill several of the store's chunks,
+// each read back whole.
+TEST(TreeView, TextsAddedAsUtf8OfAnyLengthAreKeptWhole) {
+    TreeView tree;
+    const std::vector<std::string> texts = {"a = 1", std::string(100000, 'y'), "", "b = 2"};
+    std::vector<std::pair<TreeNode*, std::string>> added;
+    for (int round = 0; round < 30; ++round) {
+        for (const std::string& text : texts) added.emplace_back(tree.AddUtf8(nullptr, tvwChild, {}, {text}, ""), text);
+        if (round == 15) {
+            const std::string longText(3 << 20, 'x');
+            added.emplace_back(tree.AddUtf8(nullptr, tvwChild, {}, {"long ", longText}, ""), "long " + longText);
+        }
+    }
+    std::string buffer;
+    for (const auto& [node, text] : added) ASSERT_EQ(node->Utf8Text(buffer), text) << node->Index();
 }
 
 TEST(TreeView, SwapExchangesWholeTreesWithTheirKeys) {
