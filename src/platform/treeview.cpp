@@ -58,6 +58,11 @@ quint32 ImageNumber(const QString& image) {
     return SearchImageNumber(image);
 }
 
+// New nodes start as copies of this one rather than being blanked in place:
+// the compiler blanks a node with a string instruction whose slow start, and
+// the wait of the reads that follow it, showed in every node added.
+TreeNode blankNode;
+
 // Values by a number from 1, in chunks that never move, so that references to
 // them stay valid; found with a shift and a mask.
 template <typename T>
@@ -233,9 +238,9 @@ public:
 
     TreeViewObserver* Observer() const { return owner->Observer(); }
 
-    // Stores a node made whole beforehand, so that its memory is written once and
-    // never read back while the write is under way; key is the one it was made with.
-    TreeNode* Store(const TreeNode& fresh, const TreeKey& key) {
+    // A blank node with the given key and image, not yet linked. Its fields are
+    // written one by one and not read back, so that nothing waits on the writes.
+    TreeNode* NewNode(const TreeKey& key, quint32 image) {
         TreeNode* node = nullptr;
         if (!freeNodes_.empty()) {
             node = freeNodes_.back();
@@ -244,16 +249,19 @@ public:
             const quint32 textSlot = node->textSlot_, extra = node->extra_;
             if (textSlot) texts_[textSlot] = QString();
             if (extra) extras_[extra] = NodeExtra();
-            *node = fresh;
+            *node = blankNode;
             node->textSlot_ = textSlot;
             node->extra_ = extra;
         } else {
             // A chunk never grows past its room, so nodes stay put.
             if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk)
                 nodeChunks_.push_back(SpareMemory::Get().TakeNodeChunk(kNodesPerChunk));
-            node = &nodeChunks_.back().emplace_back(fresh);
+            node = &nodeChunks_.back().emplace_back(blankNode);
         }
-        if (fresh.hasTextKey_) Extra(node).textKey = key.Text();
+        node->store_ = this;
+        node->image_ = image;
+        WriteKey(*node, key);
+        if (!key.IsEmpty() && !key.IsNumbered()) Extra(node).textKey = key.Text();
         return node;
     }
 
@@ -435,13 +443,6 @@ private:
 
 static_assert(std::is_trivially_destructible_v<TreeNode>, "node chunks are freed without visiting their nodes");
 
-namespace {
-// New nodes are copied from this one rather than made blank in place: the
-// compiler blanks a node with a string instruction whose slow start showed in
-// every node added.
-TreeNode blankNode;
-}  // namespace
-
 const QString& TreeNode::Text() const {
     static const QString none;
     if (!utf8_ && !textSlot_) return none;
@@ -538,30 +539,26 @@ TreeView::~TreeView() = default;
 
 TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                         const QString& image) {
-    TreeNode* node = store_->Store(NewNode(relative, relationship, key, image), key);
+    TreeNode* node = NewNode(relative, relationship, key, image);
     if (!text.isNull()) store_->Text(node) = text;
     return Place(node, key, relative, relationship);
 }
 
 TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
                             std::initializer_list<std::string_view> text, const QString& image) {
-    TreeNode fresh = NewNode(relative, relationship, key, image);
+    TreeNode* node = NewNode(relative, relationship, key, image);
     const std::string_view utf8 = store_->StoreUtf8(text);
-    fresh.utf8_ = utf8.data();
-    fresh.utf8Size_ = static_cast<int>(utf8.size());
-    return Place(store_->Store(fresh, key), key, relative, relationship);
+    node->utf8_ = utf8.data();
+    node->utf8Size_ = static_cast<int>(utf8.size());
+    return Place(node, key, relative, relationship);
 }
 
-TreeNode TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
-                           const QString& image) {
+TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                            const QString& image) {
     if (relative && relationship != tvwNext && relationship != tvwPrevious && relationship != tvwChild)
         throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
     if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-    TreeNode node = blankNode;
-    node.store_ = store_.get();
-    TreeStore::WriteKey(node, key);
-    node.image_ = ImageNumber(image);
-    return node;
+    return store_->NewNode(key, ImageNumber(image));
 }
 
 TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship) {

@@ -176,8 +176,8 @@ public:
     TreeViewObserver* Observer() const { return observer_; }
 
 private:
-    // A new node for the given place, not yet stored; raises on a bad relationship or a taken key.
-    TreeNode NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& image);
+    // A new node for the given place, not yet in the tree; raises on a bad relationship or a taken key.
+    TreeNode* NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& image);
     TreeNode* Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship);
 
     std::unique_ptr<TreeStore> store_;
