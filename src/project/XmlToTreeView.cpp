@@ -111,7 +111,7 @@ private:
     }
 
     void AddXmlChildrenToTree(TreeNode* node, const pugi::xml_node& element) {
-        for (const pugi::xml_node& child : element.children()) {
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             switch (child.type()) {
             case pugi::node_pcdata:
                 tree_.AddUtf8(node, tvwChild, TreeKey('t', ++counters_.texts), {child.value()},
