@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstring>
 
 namespace {
 
@@ -57,6 +58,28 @@ void BarePugixmlParse(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * Files().bytes);
 }
 BENCHMARK(BarePugixmlParse)->Unit(benchmark::kMillisecond);
+
+// The least any tree made from the parsed document costs on top of the parse:
+// a visit of every node and attribute that reads its name and value.
+size_t VisitAll(const pugi::xml_node& node) {
+    size_t characters = 0;
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+        characters += std::strlen(attribute.name()) + std::strlen(attribute.value());
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        characters += std::strlen(child.name()) + std::strlen(child.value()) + VisitAll(child);
+    return characters;
+}
+
+void BarePugixmlParseAndVisit(benchmark::State& state) {
+    const QByteArray path = Files().project.toUtf8();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_file(path.constData(), kBareParseOptions)) state.SkipWithError("the project did not parse");
+        benchmark::DoNotOptimize(VisitAll(doc));
+    }
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+}
+BENCHMARK(BarePugixmlParseAndVisit)->Unit(benchmark::kMillisecond);
 
 QByteArray FileBytes(const QString& path) {
     QFile file(path);

@@ -7,34 +7,169 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace {
+
+using ImageKeys = std::deque<QString>;
 
 [[noreturn]] void RaiseTreeError(int number, const char* description) {
     throw VbError(number, QStringLiteral("TreeView"), QString::fromLatin1(description));
 }
 
 // The image keys in use in the program, each held once; nodes keep its number.
-// There are a few dozen at most, so they are searched in order.
-struct ImageKeys {
-    std::deque<QString> names{QString()};  // a deque keeps references to its texts valid
-    quint32 last = 0;
-};
-
 ImageKeys& Images() {
-    static ImageKeys keys;
-    return keys;
+    static ImageKeys names{QString()};  // a deque keeps references to its texts valid
+    return names;
+}
+
+// The images come mostly from a few constant texts: one is found by where the
+// characters of the name held lie, which stay put as long as it is held, so the
+// same place and length are the same text; only other texts are compared.
+struct RecentImage {
+    const QChar* data = nullptr;
+    qsizetype size = 0;
+    quint32 number = 0;
+};
+std::array<RecentImage, 64> recentImages{};
+
+// Constant texts lie close together: every bit of the place counts.
+RecentImage& RecentSlot(const QString& image) {
+    return recentImages[(reinterpret_cast<quintptr>(image.constData()) >> 1) % recentImages.size()];
+}
+
+quint32 SearchImageNumber(const QString& image) {
+    ImageKeys& names = Images();
+    auto it = std::find(names.begin(), names.end(), image);
+    const auto number = static_cast<quint32>(it - names.begin());
+    if (it == names.end()) names.push_back(image);
+    const QString& held = names[number];
+    if (held.constData() == image.constData()) RecentSlot(image) = {held.constData(), held.size(), number};
+    return number;
 }
 
 quint32 ImageNumber(const QString& image) {
-    ImageKeys& keys = Images();
-    if (keys.names[keys.last] == image) return keys.last;  // runs of one image are common
-    const auto it = std::find(keys.names.begin(), keys.names.end(), image);
-    keys.last = static_cast<quint32>(it - keys.names.begin());
-    if (it == keys.names.end()) keys.names.push_back(image);
-    return keys.last;
+    const RecentImage& recent = RecentSlot(image);
+    if (recent.data == image.constData() && recent.size == image.size()) return recent.number;
+    return SearchImageNumber(image);
+}
+
+// New nodes start as copies of this one rather than being blanked in place:
+// the compiler blanks a node with a string instruction whose slow start, and
+// the wait of the reads that follow it, showed in every node added.
+TreeNode blankNode;
+
+// Values by a number from 1, in chunks that never move, so that references to
+// them stay valid; found with a shift and a mask.
+template <typename T>
+class Slots {
+public:
+    T& operator[](quint32 number) const { return chunks_[(number - 1) >> kShift][(number - 1) & kMask]; }
+    quint32 Add() {
+        if ((count_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(kMask + 1));
+        return ++count_;
+    }
+
+private:
+    static constexpr quint32 kShift = 10, kMask = (1u << kShift) - 1;
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    quint32 count_ = 0;
+};
+
+// Memory of freed trees, kept for the trees made next: a program opens one
+// large project after another, and memory given back to the system must be
+// faulted in again page by page. Node chunks, text chunks and pointer vectors
+// are kept empty with their room, up to about a large project's worth.
+class SpareMemory {
+public:
+    static SpareMemory& Get() {
+        static SpareMemory& spare = *new SpareMemory;  // never freed: trees may outlive other statics
+        return spare;
+    }
+
+    std::vector<TreeNode> TakeNodeChunk(size_t size) {
+        std::lock_guard lock(mutex_);
+        std::vector<TreeNode> chunk;
+        if (!nodeChunks_.empty()) {
+            chunk = std::move(nodeChunks_.back());
+            nodeChunks_.pop_back();
+        }
+        chunk.reserve(size);
+        return chunk;
+    }
+    std::unique_ptr<char[]> TakeTextChunk() {
+        std::lock_guard lock(mutex_);
+        if (textChunks_.empty()) return std::make_unique_for_overwrite<char[]>(kTextChunk);
+        std::unique_ptr<char[]> chunk = std::move(textChunks_.back());
+        textChunks_.pop_back();
+        return chunk;
+    }
+    // The smallest spare vector with room for size pointers, or a new one.
+    std::vector<TreeNode*> TakeVector(size_t size) {
+        std::lock_guard lock(mutex_);
+        auto best = vectors_.end();
+        for (auto it = vectors_.begin(); it != vectors_.end(); ++it)
+            if (it->capacity() >= size && (best == vectors_.end() || it->capacity() < best->capacity())) best = it;
+        std::vector<TreeNode*> vector;
+        if (best != vectors_.end()) {
+            vector = std::move(*best);
+            vectors_.erase(best);
+        }
+        vector.reserve(size);
+        return vector;
+    }
+
+    void Give(std::vector<std::vector<TreeNode>>& chunks) {
+        std::lock_guard lock(mutex_);
+        for (auto& chunk : chunks) {
+            if (nodeChunks_.size() >= kNodeChunks) break;
+            chunk.clear();
+            nodeChunks_.push_back(std::move(chunk));
+        }
+    }
+    void Give(std::vector<std::unique_ptr<char[]>>& textChunks) {
+        std::lock_guard lock(mutex_);
+        for (auto& chunk : textChunks) {
+            if (textChunks_.size() >= kTextChunks) break;
+            textChunks_.push_back(std::move(chunk));
+        }
+    }
+    // Keeps the largest vectors, from a size worth keeping on.
+    void Give(std::vector<TreeNode*>&& vector) {
+        if (vector.capacity() < kSmallestVector) return;
+        std::lock_guard lock(mutex_);
+        vector.clear();
+        vectors_.push_back(std::move(vector));
+        std::sort(vectors_.begin(), vectors_.end(),
+                  [](const auto& a, const auto& b) { return a.capacity() > b.capacity(); });
+        if (vectors_.size() > kVectors) vectors_.pop_back();
+    }
+
+    static constexpr size_t kTextChunk = 1 << 20;
+
+private:
+    static constexpr size_t kNodeChunks = 256;  // a million nodes
+    static constexpr size_t kTextChunks = 32;
+    static constexpr size_t kVectors = 8;
+    static constexpr size_t kSmallestVector = 1 << 14;
+
+    std::mutex mutex_;
+    std::vector<std::vector<TreeNode>> nodeChunks_;
+    std::vector<std::unique_ptr<char[]>> textChunks_;
+    std::vector<std::vector<TreeNode*>> vectors_;
+};
+
+// Makes room for size pointers in vector, growing it twofold at least.
+void Reserve(std::vector<TreeNode*>& vector, size_t size) {
+    if (size <= vector.capacity()) return;
+    std::vector<TreeNode*> larger = SpareMemory::Get().TakeVector(std::max(size, 2 * vector.capacity()));
+    larger.assign(vector.begin(), vector.end());
+    SpareMemory::Get().Give(std::move(vector));
+    vector = std::move(larger);
 }
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
@@ -67,10 +202,21 @@ QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString:
 
 // Everything a tree holds, apart from its observer, so that two trees swap their
 // content by swapping one pointer. Nodes live in chunks and removed ones are
-// used again; their texts as added live in UTF-8 chunks freed with the store.
+// used again; their texts as added live in UTF-8 chunks. Both kinds of chunk
+// go to the spare memory with the store.
 class TreeStore : public std::enable_shared_from_this<TreeStore> {
 public:
     explicit TreeStore(TreeView* owner) : owner(owner) { top.store_ = this; }
+    TreeStore(const TreeStore&) = delete;
+    TreeStore& operator=(const TreeStore&) = delete;
+
+    ~TreeStore() {
+        SpareMemory& spare = SpareMemory::Get();
+        spare.Give(nodeChunks_);
+        spare.Give(textChunks_);
+        spare.Give(std::move(nodes));
+        for (auto& numbers : byNumber_) spare.Give(std::move(numbers));
+    }
 
     TreeView* owner;
     TreeNode top;                    // the hidden parent of the top-level nodes
@@ -92,24 +238,31 @@ public:
 
     TreeViewObserver* Observer() const { return owner->Observer(); }
 
-    TreeNode* NewNode() {
+    // A blank node with the given key and image, not yet linked. Its fields are
+    // written one by one and not read back, so that nothing waits on the writes.
+    TreeNode* NewNode(const TreeKey& key, quint32 image) {
+        TreeNode* node = nullptr;
         if (!freeNodes_.empty()) {
-            TreeNode* node = freeNodes_.back();
+            node = freeNodes_.back();
             freeNodes_.pop_back();
-            if (node->hasTag_) tags.remove(node);
-            if (node->hasTextKey_) textKeys.remove(node);
-            *node = TreeNode();
-            node->store_ = this;
-            node->serial_ = ++lastSerial_;
-            return node;
+            // Its slots are kept, emptied, for the node that takes its place.
+            const quint32 textSlot = node->textSlot_, extra = node->extra_;
+            if (textSlot) texts_[textSlot] = QString();
+            if (extra) extras_[extra] = NodeExtra();
+            *node = blankNode;
+            node->textSlot_ = textSlot;
+            node->extra_ = extra;
+        } else {
+            // A chunk never grows past its room, so nodes stay put.
+            if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk)
+                nodeChunks_.push_back(SpareMemory::Get().TakeNodeChunk(kNodesPerChunk));
+            node = &nodeChunks_.back().emplace_back(blankNode);
         }
-        if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk) {
-            nodeChunks_.emplace_back();
-            nodeChunks_.back().reserve(kNodesPerChunk);  // never grows past this, so nodes stay put
-        }
-        TreeNode* node = &nodeChunks_.back().emplace_back();
         node->store_ = this;
         node->serial_ = ++lastSerial_;
+        node->image_ = image;
+        WriteKey(*node, key);
+        if (!key.IsEmpty() && !key.IsNumbered()) Extra(node).textKey = key.Text();
         return node;
     }
 
@@ -118,29 +271,68 @@ public:
 
     // Gives node the key, holding a key that is not numbered as text.
     void SetKeyOf(TreeNode* node, const TreeKey& key) {
-        if (node->hasTextKey_) textKeys.remove(node);
-        node->keyLetter_ = key.Letter();
-        node->keyNumber_ = key.Number();
-        node->hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
-        if (node->hasTextKey_) textKeys.insert(node, key.Text());
+        if (node->hasTextKey_) Extra(node).textKey = QString();
+        WriteKey(*node, key);
+        if (node->hasTextKey_) Extra(node).textKey = key.Text();
     }
 
-    QHash<const TreeNode*, QString> tags;
-    QHash<const TreeNode*, QString> textKeys;
+    static void WriteKey(TreeNode& node, const TreeKey& key) {
+        node.keyLetter_ = key.Letter();
+        node.keyNumber_ = key.Number();
+        node.hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
+    }
 
+    // What few nodes hold apart from the nodes, made when first needed: the text
+    // once it is asked for or set, and the tag and a key held as text.
+    QString& Text(const TreeNode* node) const {
+        if (!node->textSlot_) node->textSlot_ = texts_.Add();
+        return texts_[node->textSlot_];
+    }
+
+    struct NodeExtra {
+        QString tag;
+        QString textKey;
+    };
+
+    NodeExtra& Extra(const TreeNode* node) const {
+        if (!node->extra_) node->extra_ = extras_.Add();
+        return extras_[node->extra_];
+    }
+
+    // Joins the pieces in the current text chunk, in one pass: the pieces were
+    // just written by the caller, and reading them twice, summed in wide reads
+    // by the compiler, stalled on every node added.
     std::string_view StoreUtf8(std::initializer_list<std::string_view> pieces) {
+        char* start = textChunks_.empty() ? nullptr : textChunks_.back().get() + textUsed_;
+        const size_t room = textChunks_.empty() ? 0 : SpareMemory::kTextChunk - textUsed_;
+        size_t size = 0;
+        for (std::string_view piece : pieces) {
+            if (size + piece.size() > room) return StoreUtf8Elsewhere(pieces);
+            std::memcpy(start + size, piece.data(), piece.size());
+            size += piece.size();
+        }
+        if (size == 0) return {};
+        textUsed_ += size;
+        return {start, size};
+    }
+
+    // Joins pieces that do not fit in the current chunk in a new one, or a long
+    // text in memory of its own, so that chunks are all of one size.
+    std::string_view StoreUtf8Elsewhere(std::initializer_list<std::string_view> pieces) {
+        constexpr size_t chunkSize = SpareMemory::kTextChunk;
         size_t size = 0;
         for (std::string_view piece : pieces) size += piece.size();
-        if (size == 0) return {};
-        if (textChunks_.empty() || textUsed_ + size > textChunkSize_) {
-            textChunkSize_ = std::max(kTextChunk, size);
-            textChunks_.push_back(std::make_unique<char[]>(textChunkSize_));
-            textUsed_ = 0;
+        char* start = nullptr;
+        if (size > chunkSize / 8) {
+            largeTexts_.push_back(std::make_unique_for_overwrite<char[]>(size));
+            start = largeTexts_.back().get();
+        } else {
+            textChunks_.push_back(SpareMemory::Get().TakeTextChunk());
+            textUsed_ = size;
+            start = textChunks_.back().get();
         }
-        char* start = textChunks_.back().get() + textUsed_;
         char* out = start;
         for (std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
-        textUsed_ += size;
         return {start, size};
     }
 
@@ -207,7 +399,10 @@ public:
         // A vector grows only as far as keeps it about half full at least.
         auto& numbers = byNumber_[uchar(key.Letter())];
         const qint64 size = static_cast<qint64>(numbers.size());
-        if (key.Number() >= size && key.Number() <= 2 * size + 1024) numbers.resize(key.Number() + 1);
+        if (key.Number() >= size && key.Number() <= 2 * size + 1024) {
+            Reserve(numbers, key.Number() + 1);
+            numbers.resize(numbers.capacity());  // all the room at once: numbers mostly come counted up
+        }
         if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = node;
         else byFarNumber_.insert(FarNumberKey(key), node);
     }
@@ -227,14 +422,14 @@ public:
 
 private:
     static constexpr size_t kNodesPerChunk = 4096;
-    static constexpr size_t kTextChunk = 1 << 20;
-
     std::vector<std::vector<TreeNode>> nodeChunks_;
     std::vector<TreeNode*> freeNodes_;
     quint32 lastSerial_ = 0;
+    mutable Slots<QString> texts_;
+    mutable Slots<NodeExtra> extras_;
     std::vector<std::unique_ptr<char[]>> textChunks_;
     size_t textUsed_ = 0;
-    size_t textChunkSize_ = 0;
+    std::vector<std::unique_ptr<char[]>> largeTexts_;
 
     // Numbered keys by letter in vectors indexed by the number while the numbers
     // are dense, far-off numbers by letter and number, other keys by text.
@@ -248,29 +443,35 @@ private:
 
 // ---- TreeNode ----
 
+static_assert(std::is_trivially_destructible_v<TreeNode>, "node chunks are freed without visiting their nodes");
+
 const QString& TreeNode::Text() const {
-    if (utf8_ && text_.isNull()) text_ = QString::fromUtf8(utf8_, utf8Size_);
-    return text_;
+    static const QString none;
+    if (!utf8_ && !textSlot_) return none;
+    QString& text = store_->Text(this);
+    if (utf8_ && text.isNull()) text = QString::fromUtf8(utf8_, utf8Size_);
+    return text;
 }
 
 void TreeNode::SetText(const QString& text) {
     if (Removed()) return;
-    text_ = text;
+    store_->Text(this) = text;
     utf8_ = nullptr;
     if (auto* observer = store_->Observer()) observer->NodeChanged(this);
 }
 
 std::string_view TreeNode::Utf8Text(std::string& buffer) const {
     if (utf8_) return {utf8_, static_cast<size_t>(utf8Size_)};
+    const QString& text = Text();
     QStringEncoder encoder(QStringEncoder::Utf8);
-    buffer.resize(static_cast<size_t>(encoder.requiredSpace(text_.size())));
-    const char* end = encoder.appendToBuffer(buffer.data(), text_);
+    buffer.resize(static_cast<size_t>(encoder.requiredSpace(text.size())));
+    const char* end = encoder.appendToBuffer(buffer.data(), text);
     buffer.resize(static_cast<size_t>(end - buffer.data()));
     return buffer;
 }
 
 TreeKey TreeNode::KeyOf() const {
-    if (hasTextKey_) return TreeKey(store_->textKeys.value(this));
+    if (hasTextKey_) return TreeKey(store_->Extra(this).textKey);
     return keyLetter_ ? TreeKey(keyLetter_, keyNumber_) : TreeKey();
 }
 
@@ -284,7 +485,7 @@ void TreeNode::SetKey(const TreeKey& key) {
     store_->IndexKey(key, this);
 }
 
-const QString& TreeNode::Image() const { return Images().names[image_]; }
+const QString& TreeNode::Image() const { return Images()[image_]; }
 
 void TreeNode::SetImage(const QString& image) {
     if (Removed()) return;
@@ -292,13 +493,13 @@ void TreeNode::SetImage(const QString& image) {
     if (auto* observer = store_->Observer()) observer->NodeChanged(this);
 }
 
-QString TreeNode::StoredTag() const { return store_->tags.value(this); }
+QString TreeNode::StoredTag() const { return store_->Extra(this).tag; }
 
 void TreeNode::SetTag(const QString& tag) {
     if (Removed()) return;
+    if (!hasTag_ && tag.isEmpty()) return;
     hasTag_ = !tag.isEmpty();
-    if (hasTag_) store_->tags.insert(this, tag);
-    else store_->tags.remove(this);
+    store_->Extra(this).tag = tag;
 }
 
 TreeNode* TreeNode::Parent() const { return parent_ == &store_->top ? nullptr : parent_; }
@@ -353,7 +554,7 @@ TreeView::~TreeView() = default;
 TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                         const QString& image) {
     TreeNode* node = NewNode(relative, relationship, key, image);
-    node->text_ = text;
+    if (!text.isNull()) store_->Text(node) = text;
     return Place(node, key, relative, relationship);
 }
 
@@ -362,7 +563,7 @@ TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, c
     TreeNode* node = NewNode(relative, relationship, key, image);
     const std::string_view utf8 = store_->StoreUtf8(text);
     node->utf8_ = utf8.data();
-    node->utf8Size_ = static_cast<qsizetype>(utf8.size());
+    node->utf8Size_ = static_cast<int>(utf8.size());
     return Place(node, key, relative, relationship);
 }
 
@@ -371,10 +572,7 @@ TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, c
     if (relative && relationship != tvwNext && relationship != tvwPrevious && relationship != tvwChild)
         throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
     if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-    TreeNode* node = store_->NewNode();
-    store_->SetKeyOf(node, key);
-    node->image_ = ImageNumber(image);
-    return node;
+    return store_->NewNode(key, ImageNumber(image));
 }
 
 TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship) {
@@ -384,6 +582,7 @@ TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative
         parent = relationship == tvwChild ? relative : relative->parent_;
         before = relationship == tvwNext ? relative->next_ : relationship == tvwPrevious ? relative : nullptr;
     }
+    Reserve(store_->nodes, store_->nodes.size() + 1);
     store_->nodes.push_back(node);
     node->index_ = static_cast<int>(store_->nodes.size());
     ++store_->live;

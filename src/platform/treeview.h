@@ -96,27 +96,31 @@ private:
     // A removed node stays readable, but changes to it are passed over.
     bool Removed() const { return index_ == 0; }
 
-    // Kept small: a large tree holds hundreds of thousands of nodes.
+    // Kept small and trivially destructible: a large tree holds hundreds of
+    // thousands of nodes, freed in whole chunks.
     TreeStore* store_ = nullptr;
     TreeNode* parent_ = nullptr;  // top-level nodes hang below the store's hidden top node
     TreeNode* firstChild_ = nullptr;
     TreeNode* lastChild_ = nullptr;
     TreeNode* next_ = nullptr;
     TreeNode* previous_ = nullptr;
+    const char* utf8_ = nullptr;  // the text as added in UTF-8, until it is changed
+    qint64 keyNumber_ = 0;
     int children_ = 0;
     mutable int row_ = 0;
-    mutable bool rowsStale_ = false;  // the children's rows wait to be numbered again
     int index_ = 0;
     int utf8Size_ = 0;
     quint32 serial_ = 0;          // tells this node from later ones that reuse its memory
-    const char* utf8_ = nullptr;  // the text as added in UTF-8, until it is changed
-    mutable QString text_;        // made from utf8_ when first asked for
-    qint64 keyNumber_ = 0;
-    char keyLetter_ = 0;          // of a numbered key; 0 for none or a key held as text by the store
-    bool hasTextKey_ = false;
-    bool hasTag_ = false;         // the store holds the tag
-    bool expanded_ = false;
+    // Numbers from 1 of what the store holds for few nodes (0: nothing yet): the
+    // text once it is asked for or set, and the tag and a key held as text.
+    mutable quint32 textSlot_ = 0;
+    mutable quint32 extra_ = 0;
     quint32 image_ = 0;           // the image key's number among the image keys in use
+    char keyLetter_ = 0;          // of a numbered key; 0 for none or a key held as text
+    bool hasTextKey_ : 1 = false;
+    bool hasTag_ : 1 = false;
+    bool expanded_ : 1 = false;
+    mutable bool rowsStale_ : 1 = false;  // the children's rows wait to be numbered again
 };
 
 // A reference to a node that notices when the node is gone: removed from its

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
 #include <sstream>
 
 namespace {
@@ -47,14 +50,33 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
         error.reason = QStringLiteral("The system cannot locate the object specified.");
         return error;
     }
-    return LoadUtf8(doc, file.readAll());
+    // A file of known size is read into a buffer the document takes over and
+    // parses in place, as pugixml's own file loading does: no copy of the text.
+    const qint64 size = file.isSequential() ? 0 : file.size();
+    if (size <= 0) return LoadUtf8(doc, file.readAll());
+    char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(static_cast<size_t>(size)));
+    if (!buffer || file.read(buffer, size) != size || !file.atEnd()) {  // the file changed while it was read
+        if (buffer) pugi::get_memory_deallocation_function()(buffer);
+        file.seek(0);
+        return LoadUtf8(doc, file.readAll());
+    }
+    const pugi::xml_parse_result result =
+        doc.load_buffer_inplace_own(buffer, static_cast<size_t>(size), kParseOptions, pugi::encoding_utf8);
+    if (result) return std::nullopt;
+    doc.reset();
+    file.seek(0);  // the parse changed the buffer; the error is placed in the file as it is
+    return ErrorAt(file.readAll(), result);
 }
 
 bool ParsesAsXml(const char* utf8) {
+    // A document needs an element, so a text without "<" is none.
+    if (!std::strchr(utf8, '<')) return false;
+    // Parsed in place in a copy, both kept for the next call (which empties the
+    // document first): no allocation for short texts.
+    static std::string copy;
     static pugi::xml_document scratch;
-    const bool parses = scratch.load_string(utf8, kParseOptions);
-    scratch.reset();
-    return parses;
+    copy.assign(utf8);
+    return scratch.load_buffer_inplace(copy.data(), copy.size(), kParseOptions, pugi::encoding_utf8);
 }
 
 QString XmlText(const pugi::xml_node& node) {
@@ -63,13 +85,24 @@ QString XmlText(const pugi::xml_node& node) {
     return QString::fromStdString(out.str());
 }
 
+// What a byte may be in a name: ASCII letters, digits and the name punctuation;
+// anything beyond ASCII is let through. A table, as names are checked for every
+// attribute written.
+constexpr unsigned char kNameStart = 1, kNamePart = 2;
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+    std::array<unsigned char, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7f;
+        const bool part = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        bytes[c] = (start ? kNameStart : 0) | (part ? kNamePart : 0);
+    }
+    return bytes;
+}();
+
 bool IsXmlName(std::string_view utf8) {
-    // ASCII letters, digits and the name punctuation; anything beyond ASCII is let through.
-    auto isStart = [](unsigned char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7f;
-    };
-    auto isPart = [&](unsigned char c) { return isStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
-    return !utf8.empty() && isStart(utf8.front()) && std::all_of(utf8.begin(), utf8.end(), isPart);
+    if (utf8.empty() || !(kNameBytes[static_cast<unsigned char>(utf8.front())] & kNameStart)) return false;
+    return std::all_of(utf8.begin(), utf8.end(),
+                       [](char c) { return kNameBytes[static_cast<unsigned char>(c)] & kNamePart; });
 }
 
 bool IsXmlName(const QString& text) { return IsXmlName(text.toStdString()); }

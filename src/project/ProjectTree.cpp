@@ -2,6 +2,7 @@
 
 #include "platform/vbcompat.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -40,12 +41,15 @@ TreeNode* FirstChildStartingWith(const TreeNode* node, const QString& name) {
     return nullptr;
 }
 
-// The picture of the first name that equals name without regard to (ASCII) case.
+// The picture of the first name that equals name without regard to (ASCII) case;
+// the names known are in lower case.
 template <size_t N>
 QString ImageByName(const std::pair<std::string_view, QString> (&images)[N], std::string_view name,
                     const QString& otherwise) {
     for (const auto& [known, image] : images)
-        if (known.size() == name.size() && qstrnicmp(known.data(), name.data(), name.size()) == 0) return image;
+        if (std::equal(known.begin(), known.end(), name.begin(), name.end(),
+                       [](char lower, char c) { return lower == (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }))
+            return image;
     return otherwise;
 }
 

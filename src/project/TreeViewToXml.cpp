@@ -6,6 +6,8 @@
 #include "project/ProjectTree.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,14 +34,17 @@ QString FramedTag(QString tag, TagRule rule) {
 // A comment may hold no "--" and may not end with "-". In an XML text (ExtraInfo)
 // a dash that follows a dash becomes a character reference, which its readers
 // parse back to the same value; other text gets a blank between the dashes.
+bool IsSecondDash(QStringView text, qsizetype i) { return text[i] == '-' && i > 0 && text[i - 1] == '-'; }
+
 QString CommentSafe(const QString& text) {
-    if (!text.contains(QLatin1String("--")) && !text.endsWith('-')) return text;
+    bool hasDoubleDash = false;  // looked for by hand: Qt's search for a text is slow on short ones
+    for (qsizetype i = 1; i < text.size() && !hasDoubleDash; ++i) hasDoubleDash = IsSecondDash(text, i);
+    if (!hasDoubleDash && !text.endsWith('-')) return text;
     const bool isXml = ParsesAsXml(text.toUtf8().constData());
     QString safe;
     safe.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const bool secondDash = text[i] == '-' && i > 0 && text[i - 1] == '-';
-        if (secondDash) safe += isXml ? QStringLiteral("&#45;") : QStringLiteral(" -");
+        if (IsSecondDash(text, i)) safe += isXml ? QStringLiteral("&#45;") : QStringLiteral(" -");
         else safe += text[i];
     }
     if (safe.endsWith('-')) safe += ' ';
@@ -52,21 +57,44 @@ void AppendTagComment(TreeNode* node, pugi::xml_node into, TagRule rule) {
     into.append_child(pugi::node_comment).set_value(written.toUtf8().constData());
 }
 
-bool IsLeafOfKind(const TreeNode* node, const char* image) { return node->Image() == QLatin1String(image); }
+// The kinds of leaf told apart by their pictures.
+enum class LeafKind { Attribute, Comment, Text, ProcessingInstruction, Other };
 
-// A leaf that stands for an element with neither attributes nor children.
-bool IsEmptyElement(const TreeNode* node) {
-    for (const char* leafImage : {"prop", "objectid", "comment", "text", "procinstr"})
-        if (IsLeafOfKind(node, leafImage)) return false;
-    return !node->Text().contains('=') && IsXmlName(node->Text());
+LeafKind KindOf(const TreeNode* leaf) {
+    static const std::pair<QLatin1StringView, LeafKind> kinds[] = {
+        {QLatin1StringView("prop"), LeafKind::Attribute},
+        {QLatin1StringView("objectid"), LeafKind::Attribute},
+        {QLatin1StringView("comment"), LeafKind::Comment},
+        {QLatin1StringView("text"), LeafKind::Text},
+        {QLatin1StringView("procinstr"), LeafKind::ProcessingInstruction},
+    };
+    // The image keys held stay put, so kinds found are kept by where the
+    // characters of their image key lie.
+    struct Known {
+        const QChar* image = nullptr;
+        LeafKind kind = LeafKind::Other;
+    };
+    static std::array<Known, 16> known;
+    const QString& image = leaf->Image();
+    Known& slot = known[(reinterpret_cast<quintptr>(image.constData()) >> 1) % known.size()];
+    if (slot.image == image.constData()) return slot.kind;
+    slot = {image.constData(), LeafKind::Other};
+    for (const auto& [picture, kind] : kinds)
+        if (image == picture) slot.kind = kind;
+    return slot.kind;
 }
 
-bool IsElement(const TreeNode* node) { return node->Children() > 0 || IsEmptyElement(node); }
+// A leaf that stands for an element with neither attributes nor children.
+bool IsEmptyElement(const TreeNode* node, LeafKind kind) {
+    return kind == LeafKind::Other && !node->Text().contains('=') && IsXmlName(node->Text());
+}
+
+bool IsElement(const TreeNode* node, LeafKind kind) { return node->Children() > 0 || IsEmptyElement(node, kind); }
 
 std::string_view TrimBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
 
 // The element named by node's text.
@@ -79,38 +107,53 @@ pugi::xml_node AppendElement(pugi::xml_node parent, const TreeNode* node) {
     return parent.append_child(name.c_str());
 }
 
+// An element being written, with a note of the attribute names it may hold so
+// that most attributes are appended without searching for one of the same name.
+struct ElementWriter {
+    pugi::xml_node element;
+    quint64 namesSeen = 0;  // one bit per name by its hash
+
+    void SetAttribute(const std::string& name, std::string_view value) {
+        // Any spread of names over the bits will do: a shared bit only costs a search.
+        const quint64 bit = quint64(1) << ((name.size() * 7 + uchar(name.front()) + 3 * uchar(name.back())) % 64);
+        pugi::xml_attribute attribute;
+        if (namesSeen & bit) attribute = element.attribute(name.c_str());
+        if (!attribute) attribute = element.append_attribute(name.c_str());
+        namesSeen |= bit;
+        attribute.set_value(value.data(), value.size());
+    }
+};
+
 // An attribute leaf sets its attribute (a later leaf of the same name wins; an
 // invalid name is passed over), a text leaf becomes text; comments are tags.
-void WriteLeaf(const TreeNode* leaf, pugi::xml_node element) {
-    static std::string buffer;  // reused: one thread, and pugixml copies what it is given
-    if (IsLeafOfKind(leaf, "comment")) return;
+void WriteLeaf(const TreeNode* leaf, LeafKind kind, ElementWriter& writer) {
+    static std::string buffer, name;  // reused: one thread, and pugixml copies what it is given
+    if (kind == LeafKind::Comment) return;
     const std::string_view text = leaf->Utf8Text(buffer);
-    if (IsLeafOfKind(leaf, "text")) {
-        element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    if (kind == LeafKind::Text) {
+        writer.element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
         return;
     }
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos) return;
-    const std::string name(TrimBlanks(text.substr(0, equals)));
-    if (!IsXmlName(name)) return;
-    const std::string_view value = TrimBlanks(text.substr(equals + 1));
-    pugi::xml_attribute attribute = element.attribute(name.c_str());
-    if (!attribute) attribute = element.append_attribute(name.c_str());
-    attribute.set_value(value.data(), value.size());
+    name.assign(TrimBlanks(text.substr(0, equals)));
+    if (IsXmlName(name)) writer.SetAttribute(name, TrimBlanks(text.substr(equals + 1)));
 }
 
 // Writes node's children into element. With ExtraInfo, tags of child elements
 // are framed by elementRule, and leaves' tags are written when leafTags is set.
 void WriteChildren(TreeNode* node, pugi::xml_node element, bool withExtraInfo, TagRule elementRule,
                    bool leafTags) {
+    ElementWriter writer{element};
     for (TreeNode* child = node->Child(); child; child = child->Next()) {
-        if (IsElement(child)) {
+        const LeafKind kind = KindOf(child);
+        if (IsElement(child, kind)) {
             pugi::xml_node childElement = AppendElement(element, child);
             if (withExtraInfo && !child->Tag().isEmpty()) AppendTagComment(child, childElement, elementRule);
             AddTreeChildrenToXml(child, childElement, withExtraInfo);
         } else {
             if (withExtraInfo && leafTags && !child->Tag().isEmpty()) AppendTagComment(child, element, TagRule::Leaf);
-            WriteLeaf(child, element);
+            WriteLeaf(child, kind, writer);
         }
     }
 }
@@ -130,9 +173,11 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
     for (TreeNode* child = root->Child(); child; child = child->Next()) children.push_back(child);
     std::sort(children.begin(), children.end(),
               [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
+    ElementWriter writer{rootElement};
     for (TreeNode* node : children) {
-        if (IsElement(node)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
-        else if (!IsLeafOfKind(node, "text")) WriteLeaf(node, rootElement);
+        const LeafKind kind = KindOf(node);
+        if (IsElement(node, kind)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
+        else if (kind != LeafKind::Text) WriteLeaf(node, kind, writer);
     }
     if (!SaveXmlFile(doc, path)) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
 }

@@ -25,6 +25,15 @@ std::string_view NodeName(const pugi::xml_node& node) {
     return node.type() == pugi::node_cdata ? "#cdata-section" : node.name();
 }
 
+// Whether a parsed name is the given lower-case ASCII name, without regard to case.
+bool NameIs(const char* name, std::string_view lower) {
+    for (char c : lower) {
+        const char at = *name++;  // the name's end stops the walk as a mismatch
+        if ((at >= 'A' && at <= 'Z' ? at + ('a' - 'A') : at) != c) return false;
+    }
+    return *name == 0;
+}
+
 bool IsProcessingInstruction(const pugi::xml_node& node) {
     return node.type() == pugi::node_pi || node.type() == pugi::node_declaration;
 }
@@ -84,24 +93,25 @@ public:
 
 private:
     void AddXmlAttributesToTree(TreeNode* node, const pugi::xml_node& element) {
-        const bool isMediaTrack = qstricmp(element.name(), "mediatrack") == 0;
-        for (const pugi::xml_attribute& attribute : element.attributes()) {
+        static const QString propImage = QStringLiteral("prop"), objectIdImage = QStringLiteral("objectid");
+        const bool isMediaTrack = NameIs(element.name(), "mediatrack");
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
             const TreeKey key('a', ++counters_.attributes);
-            QString image = QStringLiteral("prop");
-            if (qstricmp(attribute.name(), "objectid") == 0) {
-                TakeObjectId(node, attribute.value());
-                image = QStringLiteral("objectid");
-            }
-            if (isMediaTrack && qstricmp(attribute.name(), "type") == 0) {
+            const char* name = attribute.name();
+            const bool isObjectId = NameIs(name, "objectid");
+            if (isObjectId) TakeObjectId(node, attribute.value());
+            if (isMediaTrack && NameIs(name, "type")) {
                 const QString trackImage = ImageOfMediaTrackType(attribute.value());
                 if (!trackImage.isEmpty()) node->SetImage(trackImage);
             }
-            tree_.AddUtf8(node, tvwChild, key, {attribute.name(), " = ", attribute.value()}, image);
+            tree_.AddUtf8(node, tvwChild, key, {name, " = ", attribute.value()},
+                          isObjectId ? objectIdImage : propImage);
         }
     }
 
     void AddXmlChildrenToTree(TreeNode* node, const pugi::xml_node& element) {
-        for (const pugi::xml_node& child : element.children()) {
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             switch (child.type()) {
             case pugi::node_pcdata:
                 tree_.AddUtf8(node, tvwChild, TreeKey('t', ++counters_.texts), {child.value()},

@@ -5,6 +5,9 @@
 #include <QPixmap>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,6 +136,27 @@ TEST(TreeView, RemovingASubtreeClosesTheGapAndFreesItsKeys) {
     EXPECT_EQ(tree.Find("r"), nullptr);
 }
 
+// Removed nodes are used again for the nodes added next: the new ones show
+// nothing of the old text, tag or key, however those were held.
+TEST(TreeView, NodesAddedAfterRemovalsCarryNothingOfTheRemovedOnes) {
+    TreeView tree;
+    TreeNode* root = tree.Add(nullptr, tvwChild, "r", "root");
+    for (int i = 0; i < 2; ++i) {
+        TreeNode* old = tree.AddUtf8(root, tvwChild, TreeKey("text key"), {"old = ", "1"}, "prop");
+        old->SetTag("old tag");
+        EXPECT_EQ(old->Text(), "old = 1");
+        tree.Remove(old);
+        TreeNode* added = i == 0 ? tree.AddUtf8(root, tvwChild, TreeKey('a', 5), {"new"}, "text")
+                                 : tree.Add(root, tvwChild, TreeKey('a', 5), "new", "text");
+        EXPECT_EQ(added->Text(), "new") << i;
+        EXPECT_EQ(added->Tag(), "") << i;
+        EXPECT_EQ(added->Key(), "a5") << i;
+        EXPECT_EQ(added->Image(), "text") << i;
+        EXPECT_EQ(tree.Find("text key"), nullptr) << i;
+        tree.Remove(added);
+    }
+}
+
 TEST(TreeView, TextsAddedAsUtf8AreReadAsTextUntilChanged) {
     TreeView tree;
     TreeNode* node = tree.AddUtf8(nullptr, tvwChild, TreeKey('a', 1), {"menuName", " = ", "Men\xc3\xbc"}, "prop");
@@ -143,6 +167,23 @@ TEST(TreeView, TextsAddedAsUtf8AreReadAsTextUntilChanged) {
     EXPECT_EQ(tree.Find("a1"), node);
     node->SetText(QString::fromUtf8("menuName = \xc3\xa9t\xc3\xa9"));
     EXPECT_EQ(node->Utf8Text(buffer), "menuName = \xc3\xa9t\xc3\xa9");
+}
+
+// Texts short and long, enough of them to fill several of the store's chunks,
+// each read back whole.
+TEST(TreeView, TextsAddedAsUtf8OfAnyLengthAreKeptWhole) {
+    TreeView tree;
+    const std::vector<std::string> texts = {"a = 1", std::string(100000, 'y'), "", "b = 2"};
+    std::vector<std::pair<TreeNode*, std::string>> added;
+    for (int round = 0; round < 30; ++round) {
+        for (const std::string& text : texts) added.emplace_back(tree.AddUtf8(nullptr, tvwChild, {}, {text}, ""), text);
+        if (round == 15) {
+            const std::string longText(3 << 20, 'x');
+            added.emplace_back(tree.AddUtf8(nullptr, tvwChild, {}, {"long ", longText}, ""), "long " + longText);
+        }
+    }
+    std::string buffer;
+    for (const auto& [node, text] : added) ASSERT_EQ(node->Utf8Text(buffer), text) << node->Index();
 }
 
 TEST(TreeView, SwapExchangesWholeTreesWithTheirKeys) {
