@@ -9,9 +9,9 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 class Form1Test : public ::testing::Test {
@@ -25,10 +25,4 @@ protected:
     }
 
     std::unique_ptr<Form1> Start() { return MakeShownWindow<Form1>(875, 533); }
-
-    static void WriteProgramFile(const QString& name, const QByteArray& content = "<x/>") {
-        QFile file(TestProgramFolder() + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
 };

@@ -1,18 +1,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-
-namespace {
-void WriteFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-}  // namespace
 
 TEST(Paths, AbsoluteRelativeAndJoined) {
     EXPECT_TRUE(IsAbsolutePath("/home/a.avi"));
@@ -33,7 +26,7 @@ TEST(Paths, AbsoluteRelativeAndJoined) {
 
 TEST(Files, ExistsDeleteAndFolders) {
     const QString root = TestProgramFolder();
-    WriteFile(root + "/movie.avi", "x");
+    WriteTestFile(root + "/movie.avi", "x");
     ASSERT_TRUE(MakeFolder(root + "/one/two"));
     EXPECT_TRUE(FileExists(root + "/movie.avi"));
     EXPECT_TRUE(FileExists(root + "\\movie.avi"));
@@ -49,7 +42,7 @@ TEST(Files, ExistsDeleteAndFolders) {
 TEST(Files, FindFilesMatchesWithoutRegardToCase) {
     const QString root = TestProgramFolder();
     for (const char* name : {"_tmpFile_1_a.xml", "_TMPFILE_2_b.XML", "_tmpFile_3.txt", "other.xml"})
-        WriteFile(root + '/' + name, "");
+        WriteTestFile(root + '/' + name, "");
     MakeFolder(root + "/_tmpFile_dir.xml");
     QStringList found = FindFiles(root, "_tmpFile_*.xml");
     found.sort();
@@ -61,7 +54,7 @@ TEST(Files, ListSubFoldersSkipsFilesAndDots) {
     const QString root = TestProgramFolder();
     MakeFolder(root + "/b");
     MakeFolder(root + "/.hidden");
-    WriteFile(root + "/file.txt", "");
+    WriteTestFile(root + "/file.txt", "");
     QStringList folders = ListSubFolders(root);
     folders.sort();
     EXPECT_EQ(folders, QStringList({".hidden", "b"}));
@@ -70,10 +63,10 @@ TEST(Files, ListSubFoldersSkipsFilesAndDots) {
 
 TEST(Files, ReadTextLines) {
     const QString root = TestProgramFolder();
-    WriteFile(root + "/crlf.txt", "100\r\n200\r\n\r\n300");
-    WriteFile(root + "/lf.txt", "a\nb\n");
-    WriteFile(root + "/empty.txt", "");
-    WriteFile(root + "/utf8.txt", "Kapitel \xc3\xbc\n");
+    WriteTestFile(root + "/crlf.txt", "100\r\n200\r\n\r\n300");
+    WriteTestFile(root + "/lf.txt", "a\nb\n");
+    WriteTestFile(root + "/empty.txt", "");
+    WriteTestFile(root + "/utf8.txt", "Kapitel \xc3\xbc\n");
     EXPECT_EQ(*ReadTextLines(root + "/crlf.txt"), QStringList({"100", "200", "", "300"}));
     EXPECT_EQ(*ReadTextLines(root + "/lf.txt"), QStringList({"a", "b"}));
     EXPECT_TRUE(ReadTextLines(root + "/empty.txt")->isEmpty());

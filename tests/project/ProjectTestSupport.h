@@ -5,6 +5,7 @@
 #include "project/ProjectTree.h"
 #include "project/XmlToTreeView.h"
 #include "support/DialogScript.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <QFile>
@@ -16,15 +17,6 @@ protected:
 
     static TreeView& Tree() { return Project().Tree(); }
 
-    // Writes text (UTF-8) as a file in the program folder and returns its path.
-    static QString WriteFile(const QString& name, const QByteArray& text) {
-        const QString path = TestProgramFolder() + "/" + name;
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        return path;
-    }
-
     static QByteArray ReadFile(const QString& path) {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -33,6 +25,6 @@ protected:
 
     // Loads text as the open project; true when it loaded.
     static bool OpenText(const QByteArray& text) {
-        return LoadXmlFileToTree(WriteFile("project.xml", text), Tree());
+        return LoadXmlFileToTree(WriteProgramFile("project.xml", text), Tree());
     }
 };

@@ -119,7 +119,7 @@ TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
     };
     for (const Case& c : cases) {
         Dialogs().ExpectMessage(c.message);
-        const QString path = c.file ? WriteFile("bad.xml", c.file) : TestProgramFolder() + "/missing.xml";
+        const QString path = c.file ? WriteProgramFile("bad.xml", c.file) : TestProgramFolder() + "/missing.xml";
         EXPECT_FALSE(LoadXmlFileToTree(path, Tree())) << path.toStdString();
         Dialogs().VerifyAllShown();
         EXPECT_EQ(Outline(Tree()), before) << (c.file ? c.file : "missing");

@@ -18,10 +18,6 @@
 
 namespace {
 
-void WriteProgramFile(const QString& name, const QByteArray& text) {
-    WriteTestFile(TestProgramFolder() + '/' + name, text);
-}
-
 // A window with one control of each kind the language document addresses.
 class frmTest : public QWidget {
 public:

@@ -1,6 +1,8 @@
 #pragma once
 // Small text fixtures written and read back byte for byte.
 
+#include "platform/app.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -8,8 +10,15 @@
 
 inline void WriteTestFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(bytes);
+}
+
+// Writes a file into the test's program folder and returns its path.
+inline QString WriteProgramFile(const QString& name, const QByteArray& bytes = "<x/>") {
+    const QString path = AppPath() + '/' + name;
+    WriteTestFile(path, bytes);
+    return path;
 }
 
 // The bytes of a file; empty when it cannot be read.
