@@ -21,7 +21,7 @@
 
 namespace {
 
-bool IsKind(const TreeNode* node, const char* kind) { return node && node->Text().toLower() == QLatin1String(kind); }
+bool IsKind(const TreeNode* node, const char* kind) { return node && TextEquals(node->Text(), QLatin1String(kind)); }
 
 // The node itself or its nearest ancestor that is a DivXMediaMenu.
 TreeNode* MenuOfNode(TreeNode* node) {

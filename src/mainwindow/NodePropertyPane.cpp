@@ -8,6 +8,7 @@
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/NodeHelpDocument.h"
 #include "platform/treeview.h"
+#include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "properties/Properties.h"
@@ -53,7 +54,7 @@ void Form1::LoadPropInPic2(TreeNode* Node) {
         if (child->Children() > 0 || !child->Text().contains('=')) continue;
         const QString name = LeafName(child->Text());
         Properties1->AddLine(name, LeafValue(child->Text()));
-        if (name.toLower() == QLatin1String("objectid")) Properties1->SetItemEnabled(Properties1->LinesCount(), false);
+        if (TextEquals(name, QStringLiteral("objectid"))) Properties1->SetItemEnabled(Properties1->LinesCount(), false);
     }
 
     const QString section = NodeHelpSection(Node->Text());

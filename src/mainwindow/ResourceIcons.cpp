@@ -1,4 +1,5 @@
 #include "mainwindow/ResourceIcons.h"
+#include "platform/vbcompat.h"
 
 #include <QHash>
 #include <QPainter>
@@ -286,6 +287,6 @@ QIcon LoadResIcon(const QString& name) {
 }
 
 QPixmap LoadResBitmap(const QString& name) {
-    if (name.compare("oldlang", Qt::CaseInsensitive) != 0) return {};
+    if (!TextEquals(name, QStringLiteral("oldlang"))) return {};
     return Draw(OldLanguage, 16, 16);
 }

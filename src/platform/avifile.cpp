@@ -1,4 +1,5 @@
 #include "platform/avifile.h"
+#include "platform/vbcompat.h"
 
 #include <QFile>
 #include <QtEndian>
@@ -254,7 +255,7 @@ private:
 };
 
 bool IsSubtitleStream(const AviStreamInfo& stream) {
-    return stream.type == "vids" && stream.name.left(8).toUpper() == QLatin1String("SUBTITLE");
+    return stream.type == "vids" && TextStartsWith(stream.name, QStringLiteral("SUBTITLE"));
 }
 
 std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error) {
