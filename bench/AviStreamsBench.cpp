@@ -8,12 +8,12 @@
 #include "platform/avifile.h"
 #include "platform/listview.h"
 
+#include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
 
+#include <benchmark/benchmark.h>
+#include <cstring>
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <cstring>
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "platform/avifile.h"
 
-#include <QBuffer>
 #include <cstddef>
 #include <cstdint>
+#include <QBuffer>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));

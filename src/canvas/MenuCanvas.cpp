@@ -7,8 +7,8 @@
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 
-#include <QLabel>
 #include <algorithm>
+#include <QLabel>
 
 void ParceMenu(Form1& form, TreeNode* menu) {
     qDeleteAll(CanvasButtons(form));
@@ -22,7 +22,8 @@ void ParceMenu(Form1& form, TreeNode* menu) {
         SetControlTag(*button, Project().GetPropertyInNode(child, QStringLiteral("objectid")));
         button->show();
     }
-    MainState().CurrentMenuID = static_cast<int32_t>(Val(Project().GetPropertyInNode(menu, QStringLiteral("objectid"))));
+    MainState().CurrentMenuID =
+        static_cast<int32_t>(Val(Project().GetPropertyInNode(menu, QStringLiteral("objectid"))));
     form.EnableMenuProp(true);
 }
 
@@ -32,8 +33,7 @@ void PlaceShapeFromTag(Form1&, int32_t, bool) {}
 
 QList<QWidget*> CanvasButtons(const Form1& form) {
     QList<QWidget*> buttons = form.Picture1->findChildren<QWidget*>("Label1", Qt::FindDirectChildrenOnly);
-    std::sort(buttons.begin(), buttons.end(), [](QWidget* a, QWidget* b) {
-        return a->property("Index").toInt() < b->property("Index").toInt();
-    });
+    std::sort(buttons.begin(), buttons.end(),
+              [](QWidget* a, QWidget* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });
     return buttons;
 }

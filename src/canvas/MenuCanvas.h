@@ -3,8 +3,8 @@
 // is built: a menu is laid out as one button control per ButtonMenu, and a click
 // only selects a button.
 
-#include <QList>
 #include <cstdint>
+#include <QList>
 
 class Form1;
 class QWidget;

@@ -2,10 +2,10 @@
 
 #include "platform/vbcompat.h"
 
+#include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
-#include <algorithm>
 
 namespace {
 

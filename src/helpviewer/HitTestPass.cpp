@@ -70,8 +70,10 @@ void HitTestWalk::Tag(const QString& tag, int tokenIndex) {
     case 'l': LineBreak(); break;
     case 'm':
         if (tag.mid(1, 1) == "+") baseLeftMargin_ = CLng(a_.Margin + TagNumber(tag, 3));
-        else if (tag.mid(1, 1) == "-") baseLeftMargin_ = CLng(a_.Margin + TagNumber(tag, 2));
-        else baseLeftMargin_ = n();
+        else if (tag.mid(1, 1) == "-")
+            baseLeftMargin_ = CLng(a_.Margin + TagNumber(tag, 2));
+        else
+            baseLeftMargin_ = n();
         a_.Hanging = 0;
         if (tokenIndex == 1) r_.Left = r_.Right = baseLeftMargin_;
         break;
@@ -105,7 +107,8 @@ void HitTestWalk::LineBreak() {
     r_.Left = r_.Right = a_.Margin;
     if (r_.Top <= a_.Y && a_.Y <= r_.Top + lineHeight_) {
         if (a_.X <= r_.Left) ResolveAtLineStart(tokenStart_);
-        else pointPastPiece_ = true;
+        else
+            pointPastPiece_ = true;
     } else if (a_.Y < r_.Top && pointPastPiece_) {
         ResolveAtLineStart(tokenStart_);
     }

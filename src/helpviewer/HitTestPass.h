@@ -10,12 +10,12 @@
 #include <optional>
 
 struct HitTestArgs {
-    int& CharPos;                       // out on a hit: 1-based position in the prepared text
-    int& X;                             // in: the point; out on a hit: the caret's x
-    int& Y;                             // in: the point; out on a hit: the top of the caret's line
-    std::optional<CanvasFont>& HitFont; // out on a hit: the canvas font in force there
-    int& Margin;                        // in, out: the working left margin
-    int& Hanging;                       // in, out: the indent of wrapped lines
+    int& CharPos;                        // out on a hit: 1-based position in the prepared text
+    int& X;                              // in: the point; out on a hit: the caret's x
+    int& Y;                              // in: the point; out on a hit: the top of the caret's line
+    std::optional<CanvasFont>& HitFont;  // out on a hit: the canvas font in force there
+    int& Margin;                         // in, out: the working left margin
+    int& Hanging;                        // in, out: the indent of wrapped lines
 };
 
 // Without a hit CharPos, X, Y and HitFont keep their values and the canvas font

@@ -48,7 +48,8 @@ void MarkupSurface::Line(double x1, double y1, double x2, double y2) {
     if (from == to) return;
     // The end point is left out: straight lines stop one pixel short of it.
     if (from.x() == to.x()) to.ry() -= Sign(to.y() - from.y());
-    else if (from.y() == to.y()) to.rx() -= Sign(to.x() - from.x());
+    else if (from.y() == to.y())
+        to.rx() -= Sign(to.x() - from.x());
     PaintLine(from, to);
 }
 

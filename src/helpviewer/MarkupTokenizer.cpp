@@ -18,8 +18,14 @@ std::vector<TagSpan> FindBracketTags(const QString& text) {
     const int n = text.size();
     int i = 0;
     while (i < n) {
-        if (text[i] != '[') { ++i; continue; }
-        if (i + 1 < n && text[i + 1] == '[') { i += 2; continue; }
+        if (text[i] != '[') {
+            ++i;
+            continue;
+        }
+        if (i + 1 < n && text[i + 1] == '[') {
+            i += 2;
+            continue;
+        }
         int end = text.indexOf(']', i + 1);
         while (end >= 0 && end + 1 < n && text[end + 1] == ']') end = text.indexOf(']', end + 2);
         if (end < 0) break;
@@ -38,8 +44,14 @@ std::vector<TagSpan> FindSlashTags(const QString& text) {
     const int n = text.size();
     int i = 0;
     while (i < n) {
-        if (text[i] != '/') { ++i; continue; }
-        if (i + 1 < n && text[i + 1] == '/') { i += 2; continue; }
+        if (text[i] != '/') {
+            ++i;
+            continue;
+        }
+        if (i + 1 < n && text[i + 1] == '/') {
+            i += 2;
+            continue;
+        }
         int end = i + 1;
         while (end < n && text[end] != ' ' && text[end] != '/') ++end;
         if (end == n) break;
@@ -59,7 +71,9 @@ QString PrepareMarkup(const QString& text, int formatMethod) {
 
 QString UnescapeRun(const QString& run, int formatMethod) {
     QString text = run;
-    if (formatMethod == 0) return text.replace(QStringLiteral("[["), QStringLiteral("[")).replace(QStringLiteral("]]"), QStringLiteral("]"));
+    if (formatMethod == 0)
+        return text.replace(QStringLiteral("[["), QStringLiteral("["))
+            .replace(QStringLiteral("]]"), QStringLiteral("]"));
     return text.replace(QStringLiteral("//"), QStringLiteral("/"));
 }
 

@@ -16,7 +16,8 @@ public:
     // stored value equal to the default is removed).
     void WriteProperty(const QString& name, const QVariant& value, const QVariant& defaultValue = QVariant()) {
         if (defaultValue.isValid() && value == defaultValue) values_.remove(name);
-        else values_.insert(name, value);
+        else
+            values_.insert(name, value);
     }
     bool Contains(const QString& name) const { return values_.contains(name); }
 

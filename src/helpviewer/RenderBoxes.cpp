@@ -135,7 +135,8 @@ void RenderPass::DrawBoxFrame() {
         if (S <= 0) continue;
         const int shadow = S - 1;
         if (c == 1 || !s_.columnFramed[c - 1]) DrawFramePart(shadow, {L + D, T + D}, {L + B + S - 1, Ys}, {L + D, Ys});
-        DrawTopFramePart(shadow, {L + D, T + D}, {L + D, T + D}, {R + B + S - 1, T + B + S - 1}, {R + B + S - 1, T + D});
+        DrawTopFramePart(shadow, {L + D, T + D}, {L + D, T + D}, {R + B + S - 1, T + B + S - 1},
+                         {R + B + S - 1, T + D});
         const int j = c < s_.boxColumnCount && s_.columnFramed[c + 1] ? 2 : 0;
         DrawFramePart(shadow, {R + D, T + D}, {R + B + S - 1, Ys - j}, {R + D, Ys - j});
         DrawFramePart(shadow, {L + D, Ys}, {R + B + S - 1, T + H + I - 1}, {R + B + S, Ys});
@@ -146,7 +147,8 @@ void RenderPass::DrawBoxFrame() {
 // whose end point is left out.
 void RenderPass::DrawFramePart(int thickness, QPoint start, QPoint thickEnd, QPoint thinEnd) {
     if (thickness > 1) canvas_.Box(start.x(), start.y(), thickEnd.x(), thickEnd.y());
-    else canvas_.Line(start.x(), start.y(), thinEnd.x(), thinEnd.y());
+    else
+        canvas_.Line(start.x(), start.y(), thinEnd.x(), thinEnd.y());
 }
 
 // Under a broken line style a top part is first drawn solid in the background

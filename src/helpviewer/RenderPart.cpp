@@ -88,6 +88,5 @@ void RenderPass::PieceDrawn(const QString& piece) {
     if (!part_) return;
     int end = piece.size();
     while (end > 0 && piece[end - 1] == ' ') --end;
-    part_->segmentRight =
-        end == piece.size() ? 0 : CLng(s_.runRect.Left + TextSurface().TextWidth(piece.left(end)));
+    part_->segmentRight = end == piece.size() ? 0 : CLng(s_.runRect.Left + TextSurface().TextWidth(piece.left(end)));
 }

@@ -3,8 +3,8 @@
 #include "platform/dialogs.h"
 #include "platform/vbcompat.h"
 
-#include <QApplication>
 #include <algorithm>
+#include <QApplication>
 
 RenderPass::RenderPass(MarkupSurface& canvas, MarkupSurface& strip, const TokenStacks& tokens, RenderInputs inputs)
     : canvas_(canvas), strip_(strip), tokens_(tokens), in_(std::move(inputs)) {}
@@ -72,7 +72,9 @@ void RenderPass::WalkToken() {
 bool RenderPass::DispatchTag() {
     const char letter = s_.tagLetter.at(0).toLatin1();
     switch (letter) {
-    case 'b': case 'i': case 'u': ToggleStyle(letter); break;
+    case 'b':
+    case 'i':
+    case 'u': ToggleStyle(letter); break;
     case 'l': return LineTag();
     case 'm': MarginTag(); break;
     case 'n': s_.hangingIndent = CLng(N()); break;
@@ -88,7 +90,9 @@ bool RenderPass::DispatchTag() {
         break;
     case 'w': LinkTag(); return !s_.inLink;
     case 'g': PictureTag(); break;
-    case 'c': if (in_.enabled) canvas_.SetForeColor(CLng(N())); break;
+    case 'c':
+        if (in_.enabled) canvas_.SetForeColor(CLng(N()));
+        break;
     case 't': ItemMarkTag(); break;
     case 'd': canvas_.SetDrawStyle(CInt(N())); break;
     case 'a': BoxTag(); break;

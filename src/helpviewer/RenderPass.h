@@ -7,11 +7,11 @@
 #include "helpviewer/MarkupSurface.h"
 #include "helpviewer/MarkupTokenizer.h"
 
-#include <QString>
-#include <QStringList>
 #include <array>
 #include <functional>
 #include <optional>
+#include <QString>
+#include <QStringList>
 #include <vector>
 
 // Runs one step of a pass; an error in it sounds the beep and is shown in a
@@ -32,32 +32,32 @@ struct LinkRecord {
 };
 
 struct LayoutState {
-    TextRect runRect;            // Right is the pen; Top the top of the current run
+    TextRect runRect;  // Right is the pen; Top the top of the current run
     int tokenIndex = 1;
     int tokenCount = 0;
     QString tagText;
     QString tagLetter;
     QString runText;
-    QString lastTagLetter;       // first letter of the last tag since the last text run
-    int leftMargin = 0;          // baseLeftMargin + boxLeftIndent + floatLeftIndent
+    QString lastTagLetter;  // first letter of the last tag since the last text run
+    int leftMargin = 0;     // baseLeftMargin + boxLeftIndent + floatLeftIndent
     int baseLeftMargin = 0;
     int hangingIndent = 0;
     int rightLimit = 0;
     int fontLineHeight = 0;
-    int lineHeight = 0;          // tallest font on the current line
-    int prevLineHeight = 0;      // lineHeight before the latest font change
+    int lineHeight = 0;      // tallest font on the current line
+    int prevLineHeight = 0;  // lineHeight before the latest font change
     struct {
         int tmAscent = 0;
-    } textMetrics;               // of the current font
-    int lineAscent = 0;          // the line's baseline lies this far below its top
-    int priorLineAscent = 0;     // non-zero: the drawn part of the line still sits on this baseline
+    } textMetrics;            // of the current font
+    int lineAscent = 0;       // the line's baseline lies this far below its top
+    int priorLineAscent = 0;  // non-zero: the drawn part of the line still sits on this baseline
     bool lineHasContent = false;
     float lineSpacing = 1.0f;
     int extraSpaceA = 0;
     int extraSpaceB = 0;
-    int partAlign = 0;           // 0 left, 1 right, 2 centred
-    bool inLink = false;         // between an opening and a closing "w"
-    int linkRectCount = 0;       // rectangles recorded for the current link
+    int partAlign = 0;      // 0 left, 1 right, 2 centred
+    bool inLink = false;    // between an opening and a closing "w"
+    int linkRectCount = 0;  // rectangles recorded for the current link
 
     // A floating picture that text flows beside.
     int floatBottom = 0;
@@ -78,7 +78,7 @@ struct LayoutState {
     int boxInsetX = 2;
     int boxInsetY = 2;
     int boxBorder = 1;
-    int boxShadow = 0;               // shadow line thickness + 1, or 0
+    int boxShadow = 0;  // shadow line thickness + 1, or 0
     std::optional<double> boxColor;
     int savedForeColor = 0;
     bool boxJustClosed = false;
@@ -119,11 +119,11 @@ private:
 
     // The state of a right-aligned or centred part that the render pass does not share.
     struct PartState {
-        int segmentStartX = 0;   // first column of the line piece drawn on the strip
-        int segmentTop = 0;      // first row of the band the next copy takes
-        int segmentRight = 0;    // right end of the visible piece; 0: the pen
-        int linkPieceOnLine = 0; // number of the newest link rectangle since the piece began
-        bool ended = false;      // [lgl] was read
+        int segmentStartX = 0;    // first column of the line piece drawn on the strip
+        int segmentTop = 0;       // first row of the band the next copy takes
+        int segmentRight = 0;     // right end of the visible piece; 0: the pen
+        int linkPieceOnLine = 0;  // number of the newest link rectangle since the piece began
+        bool ended = false;       // [lgl] was read
     };
 
     void Prepare();

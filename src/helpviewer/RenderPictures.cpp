@@ -68,7 +68,8 @@ void RenderPass::PlacePicture() {
     const int pictureTop = s_.runRect.Top;
     DrawPicture(source, pictureHeight, relative);
     if (s_.pictureAuto) FloatingPicture(pictureTop, pictureHeight);
-    else PictureInText(pictureTop, pictureHeight);
+    else
+        PictureInText(pictureTop, pictureHeight);
 }
 
 // Draws on the canvas at the pen; the pen moves to the picture's left edge after alignment.

@@ -13,8 +13,10 @@ void RenderPass::LineSpacingTag() {
     const QChar kind = s_.tagText.size() > 1 ? s_.tagText[1] : QChar();
     const double n = TagNumber(s_.tagText, 3);
     if (kind == 'l') s_.lineSpacing = static_cast<float>(n);
-    else if (kind == 'a') s_.extraSpaceA = CLng(n);
-    else if (kind == 'b') s_.extraSpaceB = CLng(n);
+    else if (kind == 'a')
+        s_.extraSpaceA = CLng(n);
+    else if (kind == 'b')
+        s_.extraSpaceB = CLng(n);
 }
 
 int RenderPass::LineTop() const { return s_.runRect.Top + s_.textMetrics.tmAscent - s_.lineAscent; }

@@ -8,8 +8,10 @@
 void RenderPass::ToggleStyle(char letter) {
     const CanvasFont& font = canvas_.Font();
     if (letter == 'b') canvas_.SetFontBold(!font.bold);
-    else if (letter == 'i') canvas_.SetFontItalic(!font.italic);
-    else canvas_.SetFontUnderline(!font.underline);
+    else if (letter == 'i')
+        canvas_.SetFontItalic(!font.italic);
+    else
+        canvas_.SetFontUnderline(!font.underline);
 }
 
 // [lgr] and [lgc] hand the lines that follow to the aligned-line pass, which
@@ -32,7 +34,8 @@ bool RenderPass::LineTag() {
 
 // The line advances by the current font's height from the top of the current run.
 void RenderPass::LineBreak() {
-    s_.runRect.Top = CLng(s_.runRect.Top + double(s_.lineSpacing) * s_.fontLineHeight + s_.extraSpaceA + s_.extraSpaceB);
+    s_.runRect.Top =
+        CLng(s_.runRect.Top + double(s_.lineSpacing) * s_.fontLineHeight + s_.extraSpaceA + s_.extraSpaceB);
     FloatEndCheck();
     s_.runRect.Left = s_.runRect.Right = s_.leftMargin;
     s_.hangingIndent = 0;
@@ -44,15 +47,19 @@ void RenderPass::LineBreak() {
 void RenderPass::AlignTag() {
     const QString kind = s_.tagText.mid(2, 1);
     if (kind == "l") s_.partAlign = 0;
-    else if (kind == "c") s_.partAlign = 2;
-    else if (kind == "r") s_.partAlign = 1;
+    else if (kind == "c")
+        s_.partAlign = 2;
+    else if (kind == "r")
+        s_.partAlign = 1;
 }
 
 void RenderPass::MarginTag() {
     const QString rest = s_.tagText.mid(1);
     if (rest.startsWith('+')) s_.baseLeftMargin = CLng(s_.leftMargin - s_.floatLeftIndent + TagNumber(s_.tagText, 3));
-    else if (rest.startsWith('-')) s_.baseLeftMargin = CLng(s_.leftMargin - s_.floatLeftIndent + N());
-    else s_.baseLeftMargin = CLng(N());
+    else if (rest.startsWith('-'))
+        s_.baseLeftMargin = CLng(s_.leftMargin - s_.floatLeftIndent + N());
+    else
+        s_.baseLeftMargin = CLng(N());
     s_.hangingIndent = 0;
     if (s_.tokenIndex == 1) {
         s_.runRect.Left = s_.runRect.Right = s_.baseLeftMargin;
@@ -77,8 +84,7 @@ void RenderPass::FontFaceTag() {
         } else if (const int index = CLng(n); index <= in_.fonts.size()) {
             canvas_.SetFontName(in_.fonts.at(index - 1));
         }
-    } catch (const VbError&) {
-    }
+    } catch (const VbError&) {}
     AfterFontChange();
 }
 

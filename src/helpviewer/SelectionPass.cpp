@@ -57,8 +57,10 @@ void SelectionWalk::Token(const QString& tag, QString run, bool firstToken) {
         break;
     case 'm':
         if (tag.mid(1, 1) == "+") baseLeftMargin_ = CLng(leftMargin_ + TagNumber(tag, 3));
-        else if (tag.mid(1, 1) == "-") baseLeftMargin_ = CLng(leftMargin_ + n());
-        else baseLeftMargin_ = CLng(n());
+        else if (tag.mid(1, 1) == "-")
+            baseLeftMargin_ = CLng(leftMargin_ + n());
+        else
+            baseLeftMargin_ = CLng(n());
         hangingIndent_ = 0;
         if (firstToken) r_.Left = r_.Right = baseLeftMargin_;
         break;
@@ -142,7 +144,8 @@ void SelectionWalk::LayoutRun(QString run, bool link) {
         if (run.isEmpty()) return;
     }
     if (lineHasContent_) r_.Top += lineHeight_;
-    else lineHasContent_ = true;
+    else
+        lineHasContent_ = true;
     r_.Left = leftMargin_ + hangingIndent_;
     Measure(run, fontLineHeight_);
     if (r_.Top == r_.Bottom - fontLineHeight_) {

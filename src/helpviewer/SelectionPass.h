@@ -8,10 +8,10 @@
 #include "helpviewer/MarkupTokenizer.h"
 
 struct SelectionAnchor {
-    int X = 0;       // caret x
-    int Y = 0;       // top of the caret's line
-    int Pos = 0;     // 1-based position in the prepared text
-    CanvasFont Font; // face, bold, italic, underline and size in force there
+    int X = 0;        // caret x
+    int Y = 0;        // top of the caret's line
+    int Pos = 0;      // 1-based position in the prepared text
+    CanvasFont Font;  // face, bold, italic, underline and size in force there
     int Margin = 0;
     int Indent = 0;
 };

@@ -7,6 +7,8 @@
 #include "platform/process.h"
 #include "platform/vbcompat.h"
 
+#include <algorithm>
+#include <climits>
 #include <QClipboard>
 #include <QFrame>
 #include <QGuiApplication>
@@ -16,8 +18,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <algorithm>
-#include <climits>
 
 namespace {
 
@@ -54,9 +54,7 @@ void PutOnClipboard(const QString& text) {
 
 }  // namespace
 
-CanvasPicture::CanvasPicture(QWidget* parent) : QWidget(parent) {
-    surface_.SetFont({QStringLiteral("Arial"), 8.0f});
-}
+CanvasPicture::CanvasPicture(QWidget* parent) : QWidget(parent) { surface_.SetFont({QStringLiteral("Arial"), 8.0f}); }
 
 void CanvasPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
@@ -284,8 +282,10 @@ bool TextFormat::eventFilter(QObject* watched, QEvent* event) {
     const auto x = static_cast<float>(mouse->position().x());
     const auto y = static_cast<float>(mouse->position().y());
     if (type == QEvent::MouseButtonPress) Picture1_MouseDown(button, shift, x, y);
-    else if (type == QEvent::MouseMove) Picture1_MouseMove(button, shift, x, y);
-    else Picture1_MouseUp(button, shift, x, y);
+    else if (type == QEvent::MouseMove)
+        Picture1_MouseMove(button, shift, x, y);
+    else
+        Picture1_MouseUp(button, shift, x, y);
     return false;
 }
 

@@ -8,10 +8,10 @@
 #include "helpviewer/MarkupTokenizer.h"
 #include "helpviewer/RenderPass.h"
 
+#include <optional>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
-#include <optional>
 
 class PropertyBag;
 class QAction;

@@ -2,8 +2,8 @@
 // A stack of texts and numbers that can also be read by position from the
 // bottom. The viewer keeps its tokens on three of these.
 
-#include <QVariant>
 #include <optional>
+#include <QVariant>
 #include <vector>
 
 class clsStack {

@@ -26,14 +26,16 @@ bool DrawImage(const QImage& picture, MarkupSurface& dc, int& X, int Y, int& Wid
     if (relative && freeWidth != 0 && Width != 0) {
         Width = Whole(Width / 100.0 * freeWidth);
         if (Height != 0) Height = Whole(Height / 100.0 * picture.height());
-        else Height = Whole(static_cast<float>(double(Width) / picture.width()) * picture.height());
+        else
+            Height = Whole(static_cast<float>(double(Width) / picture.width()) * picture.height());
     } else {
         if (Width == 0) Width = picture.width();
         if (Height == 0) Height = picture.height();
     }
     if (freeWidth != 0) {
         if (alignment == 2) X = Whole((freeWidth - Width) / 2.0 + X);
-        else if (alignment == 1) X = freeWidth + X - Width;
+        else if (alignment == 1)
+            X = freeWidth + X - Width;
     }
     dc.DrawPicture(picture, QRect(X, Y, Width, Height));
     return true;

@@ -44,9 +44,8 @@ QList<QAction*> Form1::ItemArray(const QString& name) const {
     QList<QAction*> items;
     for (QAction* item : findChildren<QAction*>(name))
         if (item->property("Index").isValid()) items << item;
-    std::sort(items.begin(), items.end(), [](QAction* a, QAction* b) {
-        return a->property("Index").toInt() < b->property("Index").toInt();
-    });
+    std::sort(items.begin(), items.end(),
+              [](QAction* a, QAction* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });
     return items;
 }
 
@@ -57,8 +56,7 @@ QAction* Form1::ToolbarPicButton(const QString& key) const { return ToolbarPic->
 void Form1::closeEvent(QCloseEvent* event) {
     bool cancel = false;
     Form_Unload(cancel);
-    if (cancel)
-        event->ignore();
+    if (cancel) event->ignore();
     else
         event->accept();
 }

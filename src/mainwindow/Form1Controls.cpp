@@ -8,10 +8,10 @@
 #include "mainwindow/Splitter.h"
 #include "platform/treeview.h"
 #include "project/ProjectTree.h"
-#include "properties/Properties.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -2,8 +2,8 @@
 
 #include "mainwindow/Form1.h"
 
-#include "properties/Properties.h"
 #include "properties/frmPropMenu.h"
+#include "properties/Properties.h"
 #include "services/ProgramSettings.h"
 
 #include <QLabel>

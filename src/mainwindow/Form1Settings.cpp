@@ -4,10 +4,10 @@
 #include "mainwindow/Form1.h"
 
 #include "mainwindow/Splitter.h"
-#include "properties/Properties.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 

@@ -18,20 +18,20 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectFile.h"
-#include "properties/Properties.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 
+#include <functional>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <functional>
 
 namespace {
 
@@ -47,17 +47,14 @@ void RunReported(QWidget* owner, const Step& step) {
         step();
     } catch (const VbError& error) {
         ShowError(owner, error.Description(), error.Number());
-    } catch (const std::exception& error) {
-        ShowError(owner, QString::fromLocal8Bit(error.what()), 0);
-    }
+    } catch (const std::exception& error) { ShowError(owner, QString::fromLocal8Bit(error.what()), 0); }
 }
 
 // Ignore-and-continue: a failing step is passed over without a word.
 void RunIgnored(const Step& step) {
     try {
         step();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 // An attribute of "Private", the first child of the language document's root;
@@ -132,14 +129,16 @@ void Form1::Form_Load() {
         [this] { PicCon2->setFrameShape(QFrame::NoFrame); },
         [this] {
             EnableItems(false);
-            for (const char* name : {"mnuShowButtonProp", "mnuShowMenuProp", "mnuInsertTemplate", "mnuExportToTemplate"})
+            for (const char* name :
+                 {"mnuShowButtonProp", "mnuShowMenuProp", "mnuInsertTemplate", "mnuExportToTemplate"})
                 Item(name)->setEnabled(false);
             EnableMenuProp(false);
         },
         [this] {
             TreeView1->move(0, Line2->y() + 3);
             tv2->move(TreeView1->pos());
-            for (Splitter* splitter : {lblDiax, lblDiax2}) splitter->setGeometry(splitter->x(), 0, 6, splitter->height());
+            for (Splitter* splitter : {lblDiax, lblDiax2})
+                splitter->setGeometry(splitter->x(), 0, 6, splitter->height());
             SetControlTag(*lblDiax2, QString::number(client_->width() - lblDiax2->x()));
         },
         [this] {
@@ -194,8 +193,8 @@ void Form1::Form_Unload(bool& Cancel) {
 
 void Form1::ShowLanguageCredit() {
     StatusPanel* last = Status1->Panel("last");
-    const LanguageCreditText credit = LanguageCredit(last->Text(), PrivateAttribute("Creator"),
-                                                     PrivateAttribute("ProgramVersion"));
+    const LanguageCreditText credit =
+        LanguageCredit(last->Text(), PrivateAttribute("Creator"), PrivateAttribute("ProgramVersion"));
     last->SetText(credit.text);
     last->SetPicture(credit.outdated ? LoadResBitmap("oldlang") : QPixmap());
 }
@@ -235,9 +234,9 @@ void Form1::PlaceOverlayColorsLabel() {
 }
 
 void Form1::FillTreeImages() {
-    const QStringList keys = {"action",   "menu",      "prop",        "button",     "media",  "movie",  "movielink",
-                              "audiolink", "transtable", "translookup", "trans",      "menurect", "menulang",
-                              "menutracks", "sublink",  "objectid",    "comment",    "chapter", "divx", "help"};
+    const QStringList keys = {"action",    "menu",       "prop",        "button",  "media",    "movie",    "movielink",
+                              "audiolink", "transtable", "translookup", "trans",   "menurect", "menulang", "menutracks",
+                              "sublink",   "objectid",   "comment",     "chapter", "divx",     "help"};
     TreeView1->ImageList().clear();
     for (const QString& key : keys) imlIcons.Add(key, LoadResIcon(key == "menulang" ? "addlang" : key));
     TreeView1->ImageList() = imlIcons.Icons();

@@ -10,10 +10,10 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
-#include "properties/Properties.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 #include "services/Module1.h"
 
 #include <QKeyEvent>
@@ -97,7 +97,8 @@ void Form1::TreeView1_NodeClick(TreeNode* Node) {
     frmProp->setVisible(menuFlag);
     frmPropMenu->setVisible(menuFlag);
     if (TreeView1->isVisible() && TreeView1->isEnabled()) TreeView1->setFocus();
-    else if (tv2->isVisible() && tv2->isEnabled()) tv2->setFocus();
+    else if (tv2->isVisible() && tv2->isEnabled())
+        tv2->setFocus();
 
     lblDiax2->setVisible(menuFlag);
     Item("mnuAddButton")->setEnabled(menuFlag);
@@ -149,7 +150,8 @@ void Form1::ShowMenuOfNode(TreeNode* menu, TreeNode* node) {
     if (!button) return;
     const double id = Val(Project().GetPropertyInNode(button, QStringLiteral("objectid")));
     for (QWidget* control : CanvasButtons(*this))
-        if (Val(ControlTag(*control)) == id) Label1_Click(*this, static_cast<int16_t>(control->property("Index").toInt()));
+        if (Val(ControlTag(*control)) == id)
+            Label1_Click(*this, static_cast<int16_t>(control->property("Index").toInt()));
 }
 
 // The property pane for the element of the node, loaded only when another element was shown.

@@ -2,8 +2,8 @@
 // The translator's credit that the status panel "last" shows for the interface
 // language in use.
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 struct LanguageCreditText {
     QString text;

@@ -1,8 +1,8 @@
 #pragma once
 // Program-wide values of the main window and its canvas.
 
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 struct MainWindowState {
     // The highlight colours of the menu on the canvas (blue*65536 + green*256 + red).

@@ -7,7 +7,8 @@ namespace {
 // and a line break after it: a tag that ends the viewer's text is passed over.
 // An element name is followed by "[" only in its own heading, which is what finds
 // the section; hence the blank before the margin tag after an item list.
-constexpr char16_t kDocument[] = uR"HELP([b][s10]RidUZazadOdorezi[s8][/b]
+constexpr char16_t kDocument[] =
+    uR"HELP([b][s10]RidUZazadOdorezi[s8][/b]
 
 The root element of the project: it holds the translations, the media and the language menus.[am2][amt2][ab3x1][abc16744576]
 [a100f]<objectID> [a100]The Object ID for this node

@@ -1,10 +1,10 @@
 #include "mainwindow/ResourceIcons.h"
 #include "platform/vbcompat.h"
 
+#include <functional>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
-#include <functional>
 
 namespace {
 
@@ -96,8 +96,7 @@ void Button(QPainter& p) {
 void Arrow(QPainter& p, bool right) {
     Pen(p, kInk);
     p.setBrush(kBlue);
-    if (right)
-        p.drawPolygon(QPolygonF({{4, 2.5}, {12.5, 8}, {4, 13.5}}));
+    if (right) p.drawPolygon(QPolygonF({{4, 2.5}, {12.5, 8}, {4, 13.5}}));
     else
         p.drawPolygon(QPolygonF({{12, 2.5}, {3.5, 8}, {12, 13.5}}));
 }
@@ -117,20 +116,39 @@ void Swatch(QPainter& p, const QColor& colour) {
 const QHash<QString, Drawing>& Drawings() {
     static const QHash<QString, Drawing> drawings = {
         // Command toolbar.
-        {"newxml", [](QPainter& p) { Page(p); Plus(p, kGreen); }},
+        {"newxml",
+         [](QPainter& p) {
+             Page(p);
+             Plus(p, kGreen);
+         }},
         {"openxml", [](QPainter& p) { Folder(p); }},
         {"save", [](QPainter& p) { Disk(p); }},
-        {"saveas", [](QPainter& p) { Disk(p); Pen(p, kRed, 2); p.drawLine(QPointF(8, 14), QPointF(15, 7)); }},
-        {"addtitle", [](QPainter& p) { Film(p); Plus(p, kGreen); }},
+        {"saveas",
+         [](QPainter& p) {
+             Disk(p);
+             Pen(p, kRed, 2);
+             p.drawLine(QPointF(8, 14), QPointF(15, 7));
+         }},
+        {"addtitle",
+         [](QPainter& p) {
+             Film(p);
+             Plus(p, kGreen);
+         }},
         {"addlang", [](QPainter& p) { Flag(p); }},
-        {"addmenu", [](QPainter& p) { Grid(p, kBlue); Plus(p, kGreen); }},
+        {"addmenu",
+         [](QPainter& p) {
+             Grid(p, kBlue);
+             Plus(p, kGreen);
+         }},
         {"divx", [](QPainter& p) { Letter(p, "DX", kBlue); }},
-        {"nocreateoverlays", [](QPainter& p) {
+        {"nocreateoverlays",
+         [](QPainter& p) {
              Swatch(p, kGold);
              Pen(p, kRed, 2);
              p.drawLine(QPointF(2, 2), QPointF(14, 14));
          }},
-        {"options", [](QPainter& p) {
+        {"options",
+         [](QPainter& p) {
              Pen(p, kInk, 2.5);
              for (int a = 0; a < 180; a += 45) {
                  p.save();
@@ -147,13 +165,19 @@ const QHash<QString, Drawing>& Drawings() {
          }},
         {"help", [](QPainter& p) { Letter(p, "?", kBlue); }},
         // Canvas toolbar.
-        {"buttonadd", [](QPainter& p) { Button(p); Plus(p, kGreen); }},
-        {"buttondel", [](QPainter& p) {
+        {"buttonadd",
+         [](QPainter& p) {
+             Button(p);
+             Plus(p, kGreen);
+         }},
+        {"buttondel",
+         [](QPainter& p) {
              Button(p);
              Pen(p, kRed, 2.2);
              p.drawLine(QPointF(7.5, 12), QPointF(15.5, 12));
          }},
-        {"shapeselect", [](QPainter& p) {
+        {"shapeselect",
+         [](QPainter& p) {
              Pen(p, kInk);
              p.setBrush(Qt::NoBrush);
              p.setPen(QPen(kInk, 1, Qt::DashLine));
@@ -162,14 +186,16 @@ const QHash<QString, Drawing>& Drawings() {
              p.setBrush(Qt::white);
              p.drawPolygon(QPolygonF({{5, 4}, {5, 14}, {7.5, 11.5}, {9.5, 15}, {11, 14}, {9, 10.5}, {12, 10.5}}));
          }},
-        {"shapename", [](QPainter& p) {
+        {"shapename",
+         [](QPainter& p) {
              Pen(p, kInk);
              p.setBrush(kGold);
              p.drawEllipse(QRectF(1.5, 3.5, 9, 9));
              p.setBrush(kBlue);
              p.drawRect(QRectF(7.5, 6.5, 7, 7));
          }},
-        {"shapelinewidth", [](QPainter& p) {
+        {"shapelinewidth",
+         [](QPainter& p) {
              for (int i = 0; i < 3; ++i) {
                  Pen(p, kInk, 1 + i * 1.2);
                  p.drawLine(QPointF(2, 3.5 + i * 4.5), QPointF(14, 3.5 + i * 4.5));
@@ -178,7 +204,8 @@ const QHash<QString, Drawing>& Drawings() {
         {"color1", [](QPainter& p) { Swatch(p, kRed); }},
         {"color2", [](QPainter& p) { Swatch(p, QColor(255, 255, 0)); }},
         {"color3", [](QPainter& p) { Swatch(p, Qt::white); }},
-        {"lock", [](QPainter& p) {
+        {"lock",
+         [](QPainter& p) {
              Pen(p, kInk, 1.8);
              p.setBrush(Qt::NoBrush);
              p.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
@@ -190,36 +217,42 @@ const QHash<QString, Drawing>& Drawings() {
          }},
         {"previous", [](QPainter& p) { Arrow(p, false); }},
         {"next", [](QPainter& p) { Arrow(p, true); }},
-        {"play", [](QPainter& p) {
+        {"play",
+         [](QPainter& p) {
              Pen(p, kInk);
              p.setBrush(kGreen);
              p.drawPolygon(QPolygonF({{4, 2}, {13.5, 8}, {4, 14}}));
          }},
-        {"pause", [](QPainter& p) {
+        {"pause",
+         [](QPainter& p) {
              Pen(p, kInk);
              p.setBrush(kGreen);
              p.drawRect(QRectF(3.5, 2.5, 3, 11));
              p.drawRect(QRectF(9.5, 2.5, 3, 11));
          }},
-        {"stop", [](QPainter& p) {
+        {"stop",
+         [](QPainter& p) {
              Pen(p, kInk);
              p.setBrush(kRed);
              p.drawRect(QRectF(3, 3, 10, 10));
          }},
-        {"closemovie", [](QPainter& p) {
+        {"closemovie",
+         [](QPainter& p) {
              Film(p);
              Pen(p, kRed, 2.2);
              p.drawLine(QPointF(3, 3), QPointF(13, 13));
              p.drawLine(QPointF(13, 3), QPointF(3, 13));
          }},
         // Tree nodes.
-        {"action", [](QPainter& p) {
+        {"action",
+         [](QPainter& p) {
              Pen(p, kInk);
              p.setBrush(kGold);
              p.drawPolygon(QPolygonF({{9, 1}, {3, 9}, {7.5, 9}, {6, 15}, {13, 6}, {8.5, 6}, {10.5, 1}}));
          }},
         {"menu", [](QPainter& p) { Grid(p, kBlue); }},
-        {"prop", [](QPainter& p) {
+        {"prop",
+         [](QPainter& p) {
              Pen(p, kInk);
              p.setBrush(kGreen);
              p.drawEllipse(QPointF(8, 8), 3.5, 3.5);
@@ -233,14 +266,16 @@ const QHash<QString, Drawing>& Drawings() {
         {"transtable", [](QPainter& p) { Letter(p, "A|B", QColor(0, 120, 130)); }},
         {"translookup", [](QPainter& p) { Letter(p, "AB", QColor(0, 140, 150)); }},
         {"trans", [](QPainter& p) { Letter(p, "T", QColor(0, 160, 170)); }},
-        {"menurect", [](QPainter& p) {
+        {"menurect",
+         [](QPainter& p) {
              p.setPen(QPen(kBlue, 1.5, Qt::DashLine));
              p.drawRect(QRectF(2, 3, 12, 10));
          }},
         {"menutracks", [](QPainter& p) { Grid(p, kGold); }},
         {"objectid", [](QPainter& p) { Letter(p, "#", QColor(120, 120, 120)); }},
         {"comment", [](QPainter& p) { Letter(p, "//", QColor(110, 150, 110)); }},
-        {"chapter", [](QPainter& p) {
+        {"chapter",
+         [](QPainter& p) {
              Pen(p, kInk);
              p.setBrush(kRed);
              p.drawPolygon(QPolygonF({{4, 1.5}, {12, 1.5}, {12, 14.5}, {8, 11}, {4, 14.5}}));

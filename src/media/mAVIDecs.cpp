@@ -60,15 +60,15 @@ QString VideoDescription(const AviStreamInfo& stream, std::optional<double> file
     const QString head = FrameSize(stream) + " - " + standard + " - ";
     const std::optional<double> streamRate = Ratio(stream.rate, stream.scale);
     if (!fileRate || !streamRate || *streamRate == 0) return head + kError + " fps, Length: " + kError;
-    return head + NumberText(RoundTo3Decimals(*fileRate)) + " fps, Length: " +
-           LengthText(Signed(stream.length) / *streamRate);
+    return head + NumberText(RoundTo3Decimals(*fileRate)) +
+           " fps, Length: " + LengthText(Signed(stream.length) / *streamRate);
 }
 
 QString AudioDescription(const AviStreamInfo& stream) {
     const std::optional<double> samplesPerSecond = Ratio(stream.rate, stream.scale);
     if (!samplesPerSecond || Signed(stream.rate) == 0) return kError;
-    return "SamplesPerSec: " + NumberText(*samplesPerSecond) + ", Length: " +
-           LengthText(double(Signed(stream.scale)) * Signed(stream.length) / Signed(stream.rate));
+    return "SamplesPerSec: " + NumberText(*samplesPerSecond) +
+           ", Length: " + LengthText(double(Signed(stream.scale)) * Signed(stream.length) / Signed(stream.rate));
 }
 
 QString Description(StreamKind kind, const AviStreamInfo& stream, std::optional<double> fileRate,

@@ -4,8 +4,8 @@
 // frames of the first stream. Every call opens the file, reads what it needs and
 // closes it again; nothing is kept between calls.
 
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 class ListView;
 

@@ -15,9 +15,7 @@ int AppMajor() { return ORVELLINE_VERSION_MAJOR; }
 int AppMinor() { return ORVELLINE_VERSION_MINOR; }
 int AppRevision() { return ORVELLINE_VERSION_PATCH; }
 
-QString AppVersionText() {
-    return QStringLiteral("%1.%2.%3").arg(AppMajor()).arg(AppMinor()).arg(AppRevision());
-}
+QString AppVersionText() { return QStringLiteral("%1.%2.%3").arg(AppMajor()).arg(AppMinor()).arg(AppRevision()); }
 
 QString AppPath() {
     if (!AppPathOverride().isEmpty()) return AppPathOverride();

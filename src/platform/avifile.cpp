@@ -1,10 +1,10 @@
 #include "platform/avifile.h"
 #include "platform/vbcompat.h"
 
-#include <QFile>
-#include <QtEndian>
 #include <algorithm>
 #include <optional>
+#include <QFile>
+#include <QtEndian>
 
 namespace {
 
@@ -68,7 +68,8 @@ public:
             if (chunk.id == Tag("LIST") && chunk.size >= 4) {
                 const uint32_t listType = U32(Bytes(chunk.data, 4), 0);
                 if (listType == Tag("hdrl")) ReadHeaderList(chunk.data + 4, Within(chunk, riffEnd));
-                else if (listType == Tag("movi")) moviStart_ = chunk.data;
+                else if (listType == Tag("movi"))
+                    moviStart_ = chunk.data;
             } else if (chunk.id == Tag("idx1")) {
                 idx1_ = chunk;
             }
@@ -150,7 +151,8 @@ private:
                 info.rate = U32(header, 24);
                 info.start = U32(header, 28);
                 info.length = U32(header, 32);
-                if (header.size() >= 56) info.frame = {I16(header, 48), I16(header, 50), I16(header, 52), I16(header, 54)};
+                if (header.size() >= 56)
+                    info.frame = {I16(header, 48), I16(header, 50), I16(header, 52), I16(header, 54)};
                 haveHeader = true;
             } else if (chunk.id == Tag("strf") && chunk.size >= 12) {
                 const QByteArray format = Bytes(chunk.data, 12);
@@ -175,7 +177,8 @@ private:
         bool needIdx1 = false;
         for (size_t i = 0; i < file_->streams_.size(); ++i) {
             if (superIndexes_[i]) ReadIndexChunk(*superIndexes_[i], i, true);
-            else needIdx1 = true;
+            else
+                needIdx1 = true;
         }
         if (needIdx1 && idx1_) {
             Within(*idx1_, riffEnd);
@@ -293,7 +296,7 @@ int64_t AviFile::FindKeyFrame(int stream, int64_t position, AviSearch search) co
                                            [](uint32_t key, int64_t value) { return key < value; });
         return next == keys.end() ? -1 : start + *next;
     }
-    const auto after = std::upper_bound(keys.begin(), keys.end(), relative,
-                                        [](int64_t value, uint32_t key) { return value < key; });
+    const auto after =
+        std::upper_bound(keys.begin(), keys.end(), relative, [](int64_t value, uint32_t key) { return value < key; });
     return after == keys.begin() ? -1 : start + *(after - 1);
 }

@@ -7,10 +7,10 @@
 // the length of the movie. Raw header values are kept as they stand, and a
 // DivX subtitle stream stays the video-typed stream it is in the file.
 
-#include <QByteArray>
-#include <QString>
 #include <cstdint>
 #include <memory>
+#include <QByteArray>
+#include <QString>
 #include <vector>
 
 class QIODevice;
@@ -34,11 +34,11 @@ struct AviStreamInfo {
     QByteArray type;     // "vids", "auds", "txts", ...
     QByteArray handler;  // the codec's FourCC
     uint32_t scale = 0;
-    uint32_t rate = 0;   // rate / scale: samples (frames) per second
+    uint32_t rate = 0;  // rate / scale: samples (frames) per second
     uint32_t start = 0;
     uint32_t length = 0;
-    AviRect frame;       // the bitmap's size when the header's rectangle is empty
-    QString name;        // up to its first NUL
+    AviRect frame;  // the bitmap's size when the header's rectangle is empty
+    QString name;   // up to its first NUL
 };
 
 // A DivX subtitle stream: a video-typed stream whose name starts with "SUBTITLE" in any case.

@@ -2,12 +2,12 @@
 
 #include "platform/app.h"
 
+#include <cmath>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <cmath>
 
 namespace {
 
@@ -70,8 +70,8 @@ DialogAnswer ShowMessageBox(const DialogRequest& request, QWidget* parent) {
 
 DialogAnswer ShowInputBox(const DialogRequest& request, QWidget* parent) {
     DialogAnswer answer;
-    answer.text = QInputDialog::getText(parent, request.title, request.text, QLineEdit::Normal,
-                                        request.defaultText, &answer.accepted);
+    answer.text = QInputDialog::getText(parent, request.title, request.text, QLineEdit::Normal, request.defaultText,
+                                        &answer.accepted);
     if (!answer.accepted) answer.text.clear();
     return answer;
 }
@@ -89,7 +89,7 @@ DialogAnswer ShowFileDialog(const DialogRequest& request, QWidget* parent) {
     QFileDialog dialog(parent, request.title, request.initDir);
     const bool save = request.kind == DialogKind::SaveFile;
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles
+    dialog.setFileMode(request.multiSelect            ? QFileDialog::ExistingFiles
                        : (request.mustExist && !save) ? QFileDialog::ExistingFile
                                                       : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.overwritePrompt);

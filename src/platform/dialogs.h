@@ -3,16 +3,26 @@
 // input boxes, and the file, colour, font and folder dialogs. Tests install a
 // DialogResponder that answers each expected dialog in place of the user.
 
+#include <cstdint>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <cstdint>
 
 // Message-box styles: one button set, plus an icon, plus a default button.
 enum MsgBoxStyle : int {
-    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
-    vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
-    vbDefaultButton1 = 0, vbDefaultButton2 = 256, vbDefaultButton3 = 512,
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
 };
 
 // The button that closed a message box.
@@ -35,7 +45,7 @@ struct FontChoice {
 struct DialogRequest {
     DialogKind kind = DialogKind::Message;
     QString title;
-    QString text;        // message or input prompt
+    QString text;          // message or input prompt
     int style = vbOKOnly;  // message boxes
     QString defaultText;   // input box; the file name a file dialog starts with
     QString filter;        // file dialogs: "Text|*.txt|All|*.*"
@@ -45,16 +55,16 @@ struct DialogRequest {
     bool multiSelect = false;
     bool overwritePrompt = false;
     bool mustExist = false;
-    uint32_t color = 0;    // colour dialog: blue*65536 + green*256 + red
-    FontChoice font;       // font dialog
+    uint32_t color = 0;  // colour dialog: blue*65536 + green*256 + red
+    FontChoice font;     // font dialog
 };
 
 // What the user answered. accepted is false for Cancel or a closed dialog.
 struct DialogAnswer {
     bool accepted = false;
-    int button = vbCancel;   // message boxes
-    QString text;            // input box
-    QStringList files;       // file dialogs: chosen paths; folder dialog: the folder
+    int button = vbCancel;  // message boxes
+    QString text;           // input box
+    QStringList files;      // file dialogs: chosen paths; folder dialog: the folder
     int filterIndex = 1;
     uint32_t color = 0;
     FontChoice font;
@@ -73,8 +83,7 @@ void SetDialogResponder(DialogResponder* responder);
 DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent = nullptr);
 
 // A message box; an empty title shows the program's title. Returns the button pressed.
-int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString(),
-           QWidget* parent = nullptr);
+int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString(), QWidget* parent = nullptr);
 
 // An input box; returns the text entered, or an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),

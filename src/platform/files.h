@@ -1,9 +1,9 @@
 #pragma once
 // File-system operations with the program's path policy (either separator).
 
+#include <optional>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // True for an existing regular file (a folder is not a file).
 bool FileExists(const QString& path);

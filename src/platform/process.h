@@ -2,9 +2,9 @@
 // Starting outside programs. A file or an address is opened with the desktop's
 // default handler, which receives it as one argument: no shell ever reads it.
 
+#include <functional>
 #include <QString>
 #include <QUrl>
-#include <functional>
 
 // What the default handler receives for a target: an address with a scheme of two
 // or more letters as it stands, anything else as a path, a relative one below the

@@ -144,8 +144,7 @@ bool WriteProfileEntry(const QString& file, const QString& section, const QStrin
         if (!value) return true;
         lines << '[' + section + ']' << line;
     } else if (const qsizetype at = FindEntry(lines, *range, entry); at >= 0) {
-        if (value)
-            lines[at] = line;
+        if (value) lines[at] = line;
         else
             lines.removeAt(at);
     } else {

@@ -5,9 +5,9 @@
 // that are neither (comments, garbage) are passed over when reading and kept
 // as they stand when writing. Files are UTF-8; a missing file reads as empty.
 
+#include <optional>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 // The lines of a profile file; nothing when it cannot be read.
 std::optional<QStringList> ReadProfileLines(const QString& file);

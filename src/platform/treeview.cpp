@@ -2,14 +2,14 @@
 
 #include "platform/vbcompat.h"
 
-#include <QAbstractItemModel>
-#include <QStringEncoder>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <QAbstractItemModel>
+#include <QStringEncoder>
 #include <type_traits>
 #include <vector>
 
@@ -181,8 +181,8 @@ quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) 
 TreeKey::TreeKey(const QString& text) {
     // A letter and up to 15 digits without leading zeros; anything else is kept as text.
     const qsizetype size = text.size();
-    bool numbered = size >= 2 && size <= 16 && text[0].unicode() < 128 && text[0].isLetter() &&
-                    (text[1] != '0' || size == 2);
+    bool numbered =
+        size >= 2 && size <= 16 && text[0].unicode() < 128 && text[0].isLetter() && (text[1] != '0' || size == 2);
     qint64 number = 0;
     for (qsizetype i = 1; numbered && i < size; ++i) {
         numbered = text[i] >= '0' && text[i] <= '9';
@@ -219,7 +219,7 @@ public:
     }
 
     TreeView* owner;
-    TreeNode top;                    // the hidden parent of the top-level nodes
+    TreeNode top;  // the hidden parent of the top-level nodes
     TreeNode* selected = nullptr;
 
     // The collection in add order. A removed node leaves a gap (no node) that is
@@ -404,7 +404,8 @@ public:
             numbers.resize(numbers.capacity());  // all the room at once: numbers mostly come counted up
         }
         if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = node;
-        else byFarNumber_.insert(FarNumberKey(key), node);
+        else
+            byFarNumber_.insert(FarNumberKey(key), node);
     }
 
     void UnindexKey(const TreeKey& key) {
@@ -528,7 +529,8 @@ bool TreeNode::Selected() const { return store_->selected == this; }
 void TreeNode::SetSelected(bool selected) {
     if (Removed()) return;
     if (selected) Tree().SetSelectedItem(this);
-    else if (Selected()) Tree().SetSelectedItem(nullptr);
+    else if (Selected())
+        Tree().SetSelectedItem(nullptr);
 }
 
 TreeView& TreeNode::Tree() const { return *store_->owner; }
@@ -793,7 +795,8 @@ void TreeViewWidget::ShowExpanded(TreeNode* node) {
 void TreeViewWidget::ShowSelected(TreeNode* node) {
     syncing_ = true;
     if (node) setCurrentIndex(IndexOf(node));
-    else selectionModel()->clear();
+    else
+        selectionModel()->clear();
     syncing_ = false;
 }
 

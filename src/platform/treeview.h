@@ -8,12 +8,12 @@
 // for a key or an index that does not exist raises VbError, as the control does;
 // Find() gives no node instead.
 
+#include <initializer_list>
+#include <memory>
 #include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QTreeView>
-#include <initializer_list>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -110,13 +110,13 @@ private:
     mutable int row_ = 0;
     int index_ = 0;
     int utf8Size_ = 0;
-    quint32 serial_ = 0;          // tells this node from later ones that reuse its memory
+    quint32 serial_ = 0;  // tells this node from later ones that reuse its memory
     // Numbers from 1 of what the store holds for few nodes (0: nothing yet): the
     // text once it is asked for or set, and the tag and a key held as text.
     mutable quint32 textSlot_ = 0;
     mutable quint32 extra_ = 0;
-    quint32 image_ = 0;           // the image key's number among the image keys in use
-    char keyLetter_ = 0;          // of a numbered key; 0 for none or a key held as text
+    quint32 image_ = 0;   // the image key's number among the image keys in use
+    char keyLetter_ = 0;  // of a numbered key; 0 for none or a key held as text
     bool hasTextKey_ : 1 = false;
     bool hasTag_ : 1 = false;
     bool expanded_ : 1 = false;

@@ -29,9 +29,9 @@ double RadixVal(const QString& digits, int radix) {
     quint64 value = 0;
     int count = 0;
     for (QChar c : digits) {
-        int d = c.isDigit() ? c.digitValue()
-              : (radix == 16 && c.toUpper() >= 'A' && c.toUpper() <= 'F') ? c.toUpper().unicode() - 'A' + 10
-              : -1;
+        int d = c.isDigit()                                                 ? c.digitValue()
+                : (radix == 16 && c.toUpper() >= 'A' && c.toUpper() <= 'F') ? c.toUpper().unicode() - 'A' + 10
+                                                                            : -1;
         if (d < 0 || d >= radix) break;
         value = (value * radix + d) & 0xFFFFFFFFull;
         ++count;
@@ -55,10 +55,16 @@ double Val(const QString& text) {
     QString number;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
     bool digits = false;
-    while (i < s.size() && s[i].isDigit()) { number += s[i++]; digits = true; }
+    while (i < s.size() && s[i].isDigit()) {
+        number += s[i++];
+        digits = true;
+    }
     if (i < s.size() && s[i] == '.') {
         number += s[i++];
-        while (i < s.size() && s[i].isDigit()) { number += s[i++]; digits = true; }
+        while (i < s.size() && s[i].isDigit()) {
+            number += s[i++];
+            digits = true;
+        }
     }
     if (!digits) return 0.0;
     if (i < s.size() && (s[i].toUpper() == 'E' || s[i].toUpper() == 'D')) {
@@ -66,7 +72,10 @@ double Val(const QString& text) {
         QString exponent = "e";
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
         bool expDigits = false;
-        while (j < s.size() && s[j].isDigit()) { exponent += s[j++]; expDigits = true; }
+        while (j < s.size() && s[j].isDigit()) {
+            exponent += s[j++];
+            expDigits = true;
+        }
         if (expDigits) number += exponent;
     }
     double value = std::strtod(number.toLatin1().constData(), nullptr);
@@ -85,8 +94,7 @@ namespace {
 template <typename T>
 T RoundChecked(double value) {
     double rounded = RoundHalfEven(value);
-    if (!std::isfinite(rounded) || rounded < std::numeric_limits<T>::min() ||
-        rounded > std::numeric_limits<T>::max())
+    if (!std::isfinite(rounded) || rounded < std::numeric_limits<T>::min() || rounded > std::numeric_limits<T>::max())
         throw VbError(vbErrOverflow, QString(), QStringLiteral("Overflow"));
     return static_cast<T>(rounded);
 }
@@ -110,17 +118,28 @@ QString FormatDateTime(const QDateTime& when, const QString& pattern) {
     for (int i = 0; i < pattern.size();) {
         QStringView rest = QStringView(pattern).mid(i);
         if (rest.startsWith(u"yyyy")) {
-            out += Format(when.date().year(), "0000"); i += 4; afterHours = false;
+            out += Format(when.date().year(), "0000");
+            i += 4;
+            afterHours = false;
         } else if (rest.startsWith(u"dd")) {
-            out += Format(when.date().day(), "00"); i += 2; afterHours = false;
+            out += Format(when.date().day(), "00");
+            i += 2;
+            afterHours = false;
         } else if (rest.startsWith(u"hh")) {
-            out += Format(when.time().hour(), "00"); i += 2; afterHours = true;
+            out += Format(when.time().hour(), "00");
+            i += 2;
+            afterHours = true;
         } else if (rest.startsWith(u"nn") || (afterHours && rest.startsWith(u"mm"))) {
-            out += Format(when.time().minute(), "00"); i += 2; afterHours = false;
+            out += Format(when.time().minute(), "00");
+            i += 2;
+            afterHours = false;
         } else if (rest.startsWith(u"mm")) {
-            out += Format(when.date().month(), "00"); i += 2;
+            out += Format(when.date().month(), "00");
+            i += 2;
         } else if (rest.startsWith(u"ss")) {
-            out += Format(when.time().second(), "00"); i += 2; afterHours = false;
+            out += Format(when.time().second(), "00");
+            i += 2;
+            afterHours = false;
         } else {
             out += pattern[i++];
         }
@@ -150,6 +169,4 @@ QString NumberText(double value) { return GeneralText(value, 15); }
 QString SingleText(float value) { return GeneralText(value, 7); }
 
 bool TextEquals(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-bool TextStartsWith(const QString& text, const QString& prefix) {
-    return text.startsWith(prefix, Qt::CaseInsensitive);
-}
+bool TextStartsWith(const QString& text, const QString& prefix) { return text.startsWith(prefix, Qt::CaseInsensitive); }

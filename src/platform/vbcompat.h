@@ -3,9 +3,9 @@
 // leading-number parsing, halves rounded to even, fixed number formats,
 // locale-free number text and case-insensitive comparison.
 
+#include <cstdint>
 #include <QDateTime>
 #include <QString>
-#include <cstdint>
 #include <stdexcept>
 
 // An error raised to the caller with a number, a source and a description.

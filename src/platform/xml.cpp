@@ -2,13 +2,13 @@
 
 #include "platform/paths.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <string>
+#include <QFile>
+#include <QSaveFile>
 #include <sstream>
+#include <string>
 
 namespace {
 
@@ -110,9 +110,7 @@ bool IsXmlName(const QString& text) { return IsXmlName(text.toStdString()); }
 pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& query) {
     try {
         return node.select_nodes(query.toUtf8().constData());
-    } catch (const pugi::xpath_exception&) {
-        return {};
-    }
+    } catch (const pugi::xpath_exception&) { return {}; }
 }
 
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {

@@ -4,10 +4,10 @@
 // or indentation. Declarations, processing instructions and comments are kept as
 // nodes; text made only of white space is dropped.
 
-#include <QString>
 #include <optional>
-#include <string_view>
 #include <pugixml.hpp>
+#include <QString>
+#include <string_view>
 
 struct XmlParseError {
     int errorCode = 0;  // a negative number, one per kind of error

@@ -4,9 +4,9 @@
 // (1 to 3), "_", the date "dd.mm.yyyy", "_", the time "hh.mm.ss" and ".xml". The
 // main window's timer tmrAutoSave ticks once a minute; shut-down deletes the copies.
 
+#include <cstdint>
 #include <QDateTime>
 #include <QString>
-#include <cstdint>
 
 class Form1;
 

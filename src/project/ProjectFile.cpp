@@ -27,9 +27,9 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
-#include <QTimer>
 #include <initializer_list>
 #include <optional>
+#include <QTimer>
 
 namespace {
 
@@ -45,8 +45,8 @@ void ShowProjectCaption(Form1& form) {
 
 // Neither a menu nor a node is shown once the project is replaced or closed.
 void HideEditors(Form1& form) {
-    for (QWidget* editor : std::initializer_list<QWidget*>{form.PicCon, form.PicCon2, form.lblDiax2, form.frmProp,
-                                                            form.frmPropMenu})
+    for (QWidget* editor :
+         std::initializer_list<QWidget*>{form.PicCon, form.PicCon2, form.lblDiax2, form.frmProp, form.frmPropMenu})
         editor->hide();
     form.Status1->Panel("menu")->SetText(QString());
 }
@@ -109,17 +109,15 @@ std::optional<QString> ChooseProjectFile(Form1& form, bool save) {
     if (save) dialog.DefaultExt = QStringLiteral("xml");
     try {
         save ? dialog.ShowSave() : dialog.ShowOpen();
-    } catch (const VbError&) {
-        return std::nullopt;
-    }
+    } catch (const VbError&) { return std::nullopt; }
     Settings().LastFolderUsed = dialog.Filename;
     return dialog.Filename;
 }
 
 bool AskToSave(Form1& form) {
     if (!Shared().FileChanged) return true;
-    switch (MsgBox(GetMsg(QStringLiteral("Form1"), 1, QStringLiteral("File is not saved. Save it now?")),
-                   vbYesNoCancel, AppTitle(), &form)) {
+    switch (MsgBox(GetMsg(QStringLiteral("Form1"), 1, QStringLiteral("File is not saved. Save it now?")), vbYesNoCancel,
+                   AppTitle(), &form)) {
     case vbCancel: return false;
     case vbYes: return SaveFile(form, false, false, QString());
     default: return true;
@@ -149,8 +147,10 @@ void OpenFile(Form1& form, const QString& aFile) {
     LoadMediaTracsFromMenuTracs(form);
     form.EnableItems(true);
     // The node clicked next enables these as it requires.
-    EnableNamedItems(form, {"mnuExportToTemplate", "mnuInsertTemplate", "mnuRefreshTitle", "mnuAddButton",
-                            "mnuRemoveTitle", "mnuRemoveButton", "mnuRemoveLang", "mnuRemoveMenu"}, false);
+    EnableNamedItems(form,
+                     {"mnuExportToTemplate", "mnuInsertTemplate", "mnuRefreshTitle", "mnuAddButton", "mnuRemoveTitle",
+                      "mnuRemoveButton", "mnuRemoveLang", "mnuRemoveMenu"},
+                     false);
     shared.ProjectUntitled = false;
     shared.FileChanged = false;
     ShowProjectCaption(form);
@@ -194,9 +194,11 @@ bool CloseOpenFile(Form1& form) {
     form.EnableItems(false);
     form.setWindowTitle(Form1::ProgramCaption());
     HideEditors(form);
-    EnableNamedItems(form, {"mnuInsertTemplate", "mnuExportToTemplate", "mnuShowButtonProp", "mnuShowMenuProp",
-                            "mnuPreviusNode", "mnuNextNode", "mnuNormalize", "mnuCheck", "mnuCopyButtons2",
-                            "mnuPasteButtons2", "mnuCopySize2", "mnuPasteSize2"}, false);
+    EnableNamedItems(form,
+                     {"mnuInsertTemplate", "mnuExportToTemplate", "mnuShowButtonProp", "mnuShowMenuProp",
+                      "mnuPreviusNode", "mnuNextNode", "mnuNormalize", "mnuCheck", "mnuCopyButtons2",
+                      "mnuPasteButtons2", "mnuCopySize2", "mnuPasteSize2"},
+                     false);
     EmptyUndoStack(form);
     form.tmrAutoSave->stop();
     form.frmPropText->hide();

@@ -4,8 +4,8 @@
 // question. The main window is either empty (no project, document commands
 // disabled) or holds one project.
 
-#include <QString>
 #include <optional>
+#include <QString>
 
 class Form1;
 

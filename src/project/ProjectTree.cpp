@@ -62,12 +62,18 @@ std::unique_ptr<ProjectTree>& TheProject() {
 
 QString ImageOfElement(std::string_view utf8Name) {
     static const std::pair<std::string_view, QString> images[] = {
-        {"action", QStringLiteral("action")},         {"divxmediamenu", QStringLiteral("menu")},
-        {"buttonmenu", QStringLiteral("button")},     {"media", QStringLiteral("media")},
-        {"mediasource", QStringLiteral("movie")},     {"title", QStringLiteral("movie")},
-        {"menurectangle", QStringLiteral("menurect")}, {"menutracks", QStringLiteral("menutracks")},
-        {"languagemenus", QStringLiteral("menulang")}, {"translationtable", QStringLiteral("transtable")},
-        {"translationlookup", QStringLiteral("translookup")}, {"translation", QStringLiteral("trans")},
+        {"action", QStringLiteral("action")},
+        {"divxmediamenu", QStringLiteral("menu")},
+        {"buttonmenu", QStringLiteral("button")},
+        {"media", QStringLiteral("media")},
+        {"mediasource", QStringLiteral("movie")},
+        {"title", QStringLiteral("movie")},
+        {"menurectangle", QStringLiteral("menurect")},
+        {"menutracks", QStringLiteral("menutracks")},
+        {"languagemenus", QStringLiteral("menulang")},
+        {"translationtable", QStringLiteral("transtable")},
+        {"translationlookup", QStringLiteral("translookup")},
+        {"translation", QStringLiteral("trans")},
         {"chapter", QStringLiteral("chapter")},
     };
     return ImageByName(images, utf8Name, QStringLiteral("node"));
@@ -79,9 +85,9 @@ QString ImageOfElement(const QString& name) {
 }
 
 QString ImageOfMediaTrackType(std::string_view utf8Type) {
-    static const std::pair<std::string_view, QString> images[] = {
-        {"video", QStringLiteral("movielink")}, {"audio", QStringLiteral("audiolink")},
-        {"subtitle", QStringLiteral("sublink")}};
+    static const std::pair<std::string_view, QString> images[] = {{"video", QStringLiteral("movielink")},
+                                                                  {"audio", QStringLiteral("audiolink")},
+                                                                  {"subtitle", QStringLiteral("sublink")}};
     return ImageByName(images, utf8Type, QString());
 }
 
@@ -130,7 +136,8 @@ bool ProjectTree::UpdatePropertyInNode(TreeNode* node, const QString& attributeN
     const QString text = attributeName + QStringLiteral(" = ") + value;
     if (TreeNode* leaf = FirstChildStartingWith(node, attributeName)) {
         if (remove) leaf->Tree().Remove(leaf);
-        else leaf->SetText(text);
+        else
+            leaf->SetText(text);
         return true;
     }
     if (!addIfMissing || remove || !node || node->Children() == 0) return false;

@@ -9,12 +9,12 @@
 
 #include "platform/treeview.h"
 
-#include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <pugixml.hpp>
+#include <QString>
+#include <QStringList>
+#include <string_view>
 
 // Numbers of the load keys "n" (elements and processing instructions), "a"
 // (attribute leaves), "t" (text nodes) and "c" (comments); each is counted up
@@ -62,8 +62,7 @@ public:
     // Rewrites the first child whose text begins with attributeName as "name = value";
     // "<none>" removes it; a missing one is added after the leading leaves when asked.
     // True when a leaf was changed, removed or added.
-    bool UpdatePropertyInNode(TreeNode* node, const QString& attributeName, const QString& value,
-                              bool addIfMissing);
+    bool UpdatePropertyInNode(TreeNode* node, const QString& attributeName, const QString& value, bool addIfMissing);
     // The selected node when it has children, else its nearest ancestor that has some.
     TreeNode* GetParentNode() const;
 

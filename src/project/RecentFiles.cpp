@@ -6,8 +6,8 @@
 #include <algorithm>
 
 QStringList RecentFilesWith(QStringList files, const QString& WhatFile) {
-    const auto earlier = std::find_if(files.begin(), files.end(),
-                                      [&](const QString& file) { return TextEquals(file, WhatFile); });
+    const auto earlier =
+        std::find_if(files.begin(), files.end(), [&](const QString& file) { return TextEquals(file, WhatFile); });
     if (earlier != files.end()) files.erase(earlier);
     files.prepend(WhatFile);
     return files.mid(0, MaxRecentFiles);

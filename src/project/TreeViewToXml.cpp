@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,7 +45,8 @@ QString CommentSafe(const QString& text) {
     safe.reserve(text.size() + 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (IsSecondDash(text, i)) safe += isXml ? QStringLiteral("&#45;") : QStringLiteral(" -");
-        else safe += text[i];
+        else
+            safe += text[i];
     }
     if (safe.endsWith('-')) safe += ' ';
     return safe;
@@ -142,8 +143,7 @@ void WriteLeaf(const TreeNode* leaf, LeafKind kind, ElementWriter& writer) {
 
 // Writes node's children into element. With ExtraInfo, tags of child elements
 // are framed by elementRule, and leaves' tags are written when leafTags is set.
-void WriteChildren(TreeNode* node, pugi::xml_node element, bool withExtraInfo, TagRule elementRule,
-                   bool leafTags) {
+void WriteChildren(TreeNode* node, pugi::xml_node element, bool withExtraInfo, TagRule elementRule, bool leafTags) {
     ElementWriter writer{element};
     for (TreeNode* child = node->Child(); child; child = child->Next()) {
         const LeafKind kind = KindOf(child);
@@ -177,7 +177,8 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
     for (TreeNode* node : children) {
         const LeafKind kind = KindOf(node);
         if (IsElement(node, kind)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
-        else if (kind != LeafKind::Text) WriteLeaf(node, kind, writer);
+        else if (kind != LeafKind::Text)
+            WriteLeaf(node, kind, writer);
     }
     if (!SaveXmlFile(doc, path)) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
 }

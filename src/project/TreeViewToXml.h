@@ -11,8 +11,8 @@
 
 #include "platform/treeview.h"
 
-#include <QString>
 #include <pugixml.hpp>
+#include <QString>
 
 // Writes the whole tree to path: the first node of the collection as the root
 // element, and its direct children in the order they were added. Raises VbError

@@ -114,8 +114,7 @@ private:
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             switch (child.type()) {
             case pugi::node_pcdata:
-                tree_.AddUtf8(node, tvwChild, TreeKey('t', ++counters_.texts), {child.value()},
-                              QStringLiteral("text"));
+                tree_.AddUtf8(node, tvwChild, TreeKey('t', ++counters_.texts), {child.value()}, QStringLiteral("text"));
                 break;
             case pugi::node_comment: AddComment(node, child); break;
             default: AddElement(node, element, child); break;
@@ -147,8 +146,8 @@ private:
     void TakeObjectId(TreeNode* node, const char* utf8Value) {
         const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
         if (const TreeNode* owner = tree_.Find(key); owner && owner != node)
-            throw LoadRefused{QStringLiteral("More than one element has the objectID ") +
-                              QString::fromUtf8(utf8Value) + QStringLiteral(". Nothing was loaded.")};
+            throw LoadRefused{QStringLiteral("More than one element has the objectID ") + QString::fromUtf8(utf8Value) +
+                              QStringLiteral(". Nothing was loaded.")};
         if (number < std::numeric_limits<int32_t>::min() || number >= std::numeric_limits<int32_t>::max())
             throw LoadRefused{QStringLiteral("The objectID ") + QString::fromUtf8(utf8Value) +
                               QStringLiteral(" is out of range. Nothing was loaded.")};
@@ -168,9 +167,7 @@ std::optional<QString> Refusal(Build build) {
     try {
         build();
         return std::nullopt;
-    } catch (const LoadRefused& refused) {
-        return refused.message;
-    } catch (const VbError& error) {
+    } catch (const LoadRefused& refused) { return refused.message; } catch (const VbError& error) {
         return error.Description();
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/vbcompat.h"
 #include "services/Module1.h"
 
+#include <optional>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHash>
@@ -14,7 +15,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <optional>
 
 namespace {
 
@@ -144,7 +144,8 @@ void Properties::SetTextToolTip(int32_t Index, const QString& Value) {
     if (!IndexOk(Index)) return;
     const Line& line = lines_[Index];
     if (line.isList) line.Combo1->setToolTip(Value);
-    else line.Text1->setToolTip(Value);
+    else
+        line.Text1->setToolTip(Value);
 }
 
 QString Properties::LabelToolTip(int32_t Index) const {
@@ -186,9 +187,9 @@ QString Properties::Caption(int32_t Index, int32_t Col) const {
     if (!IndexOk(Index)) return {};
     const Line& line = lines_[Index];
     switch (Col) {
-        case 1: return line.Label1->text();
-        case 2: return line.isList ? line.Combo1->currentText() : line.Text1->text();
-        default: MsgBox(QStringLiteral("Error in column"), vbOKOnly); return {};
+    case 1: return line.Label1->text();
+    case 2: return line.isList ? line.Combo1->currentText() : line.Text1->text();
+    default: MsgBox(QStringLiteral("Error in column"), vbOKOnly); return {};
     }
 }
 
@@ -196,18 +197,18 @@ void Properties::SetCaption(int32_t Index, int32_t Col, const QString& Value) {
     if (!IndexOk(Index)) return;
     const Line& line = lines_[Index];
     switch (Col) {
-        case 1: line.Label1->setText(Value); break;
-        case 2:
-            if (line.isList) {
-                SelectWithoutEvent(line.Combo1, -1);
-                SelectComboItem(Index, Value);
-            } else {
-                EventsOn = false;
-                line.Text1->setText(Value);
-                EventsOn = true;
-            }
-            break;
-        default: MsgBox(QStringLiteral("Error in column"), vbOKOnly);
+    case 1: line.Label1->setText(Value); break;
+    case 2:
+        if (line.isList) {
+            SelectWithoutEvent(line.Combo1, -1);
+            SelectComboItem(Index, Value);
+        } else {
+            EventsOn = false;
+            line.Text1->setText(Value);
+            EventsOn = true;
+        }
+        break;
+    default: MsgBox(QStringLiteral("Error in column"), vbOKOnly);
     }
 }
 
@@ -247,7 +248,8 @@ void Properties::ClearItemsInCombo(int32_t Index) {
 void Properties::AddItemsInCombo(int32_t Index, const QVariant& ComboItems) {
     if (!IndexOk(Index)) return;
     if (auto texts = ListTexts(ComboItems)) AppendItems(lines_[Index].Combo1, *texts);
-    else if (ComboItems.typeId() == QMetaType::QString) AppendItems(lines_[Index].Combo1, {ComboItems.toString()});
+    else if (ComboItems.typeId() == QMetaType::QString)
+        AppendItems(lines_[Index].Combo1, {ComboItems.toString()});
 }
 
 int32_t Properties::ItemType(int32_t Index) const {
@@ -375,10 +377,10 @@ int Properties::ScrollBarWidthWhenEnabled() const { return VScroll1->isEnabledTo
 bool Properties::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label2) {
         switch (event->type()) {
-            case QEvent::MouseButtonPress: Label2_MouseDown(static_cast<QMouseEvent&>(*event)); break;
-            case QEvent::MouseMove: Label2_MouseMove(static_cast<QMouseEvent&>(*event)); break;
-            case QEvent::MouseButtonRelease: Label2_MouseUp(static_cast<QMouseEvent&>(*event)); break;
-            default: break;
+        case QEvent::MouseButtonPress: Label2_MouseDown(static_cast<QMouseEvent&>(*event)); break;
+        case QEvent::MouseMove: Label2_MouseMove(static_cast<QMouseEvent&>(*event)); break;
+        case QEvent::MouseButtonRelease: Label2_MouseUp(static_cast<QMouseEvent&>(*event)); break;
+        default: break;
         }
         return false;
     }
@@ -387,17 +389,17 @@ bool Properties::eventFilter(QObject* watched, QEvent* event) {
     const Line& line = lines_[index];
     if (watched == line.Text1) {
         switch (event->type()) {
-            case QEvent::KeyPress: return Text1_KeyDown(index, static_cast<QKeyEvent&>(*event));
-            case QEvent::MouseButtonPress:
-                // A middle-button or menu paste follows; a refusal must restore this box's own text.
-                if (EventsOn) SaveEditState(line.Text1);
-                Text1_Mouse(index, static_cast<QMouseEvent&>(*event));
-                break;
-            case QEvent::MouseButtonRelease: Text1_Mouse(index, static_cast<QMouseEvent&>(*event)); break;
-            case QEvent::Drop:
-                if (EventsOn) SaveEditState(line.Text1);
-                break;
-            default: break;
+        case QEvent::KeyPress: return Text1_KeyDown(index, static_cast<QKeyEvent&>(*event));
+        case QEvent::MouseButtonPress:
+            // A middle-button or menu paste follows; a refusal must restore this box's own text.
+            if (EventsOn) SaveEditState(line.Text1);
+            Text1_Mouse(index, static_cast<QMouseEvent&>(*event));
+            break;
+        case QEvent::MouseButtonRelease: Text1_Mouse(index, static_cast<QMouseEvent&>(*event)); break;
+        case QEvent::Drop:
+            if (EventsOn) SaveEditState(line.Text1);
+            break;
+        default: break;
         }
     } else if (watched == line.Label1 && line.Label1->isEnabled()) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -445,7 +447,8 @@ void Properties::Text1_Mouse(int index, const QMouseEvent& mouse) {
     const auto x = static_cast<float>(mouse.position().x());
     const auto Y = static_cast<float>(mouse.position().y());
     if (mouse.type() == QEvent::MouseButtonPress) emit MouseDownAtText(index, Button, Shift, x, Y);
-    else emit MouseUpAtText(index, Button, Shift, x, Y);
+    else
+        emit MouseUpAtText(index, Button, Shift, x, Y);
 }
 
 void Properties::Combo1_Click(QComboBox* list) {
@@ -455,7 +458,7 @@ void Properties::Combo1_Click(QComboBox* list) {
     const int last = lines_[index].lastListPosition;
     if (EventsOn && selected != last) {
         QString OldText = list->itemText(last);  // empty when nothing was selected before
-        bool RestoreOldForText = false;           // a list change cannot be refused
+        bool RestoreOldForText = false;          // a list change cannot be refused
         emit ValueChanged(index, OldText, RestoreOldForText);
     }
     // The host may have emptied the control meanwhile.

@@ -8,11 +8,11 @@
 // line, and a line disabled with SetItemEnabled stays disabled when the control
 // is enabled again.
 
+#include <cstdint>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <cstdint>
 
 class QComboBox;
 class QKeyEvent;

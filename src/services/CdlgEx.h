@@ -2,8 +2,8 @@
 // The common dialogs behind one object: the caller sets the properties, calls one
 // Show member and reads the results back. A new object serves each dialog.
 
-#include <QString>
 #include <cstdint>
+#include <QString>
 
 class QWidget;
 
@@ -28,9 +28,9 @@ public:
     QString DefaultExt;
     int32_t Flags = 0;
     bool CancelError = false;
-    int32_t RGBResult = 0;    // red + 256*green + 65536*blue; the font dialog has no colour of its own
+    int32_t RGBResult = 0;  // red + 256*green + 65536*blue; the font dialog has no colour of its own
     QString FontName;
-    int32_t FontSize = 0;     // whole points
+    int32_t FontSize = 0;  // whole points
     bool FontBold = false;
     bool FontItalic = false;
     bool FontUnderline = false;

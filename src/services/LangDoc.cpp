@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/xml.h"
 
+#include <optional>
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -14,7 +15,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QWidget>
-#include <optional>
 
 namespace {
 
@@ -35,9 +35,7 @@ bool LoadLangFile(const QString& path) {
     return true;
 }
 
-pugi::xml_node OwnSection(const QString& name) {
-    return LangDoc().document_element().child(name.toUtf8().constData());
-}
+pugi::xml_node OwnSection(const QString& name) { return LangDoc().document_element().child(name.toUtf8().constData()); }
 
 // The texts of one window's "_Design" element.
 class DesignTexts {
@@ -62,8 +60,7 @@ void SetToolTip(QObject* control, const QString& text) {
 
 // Controls without a caption (text boxes, pictures, lists) are left alone.
 void SetCaption(QObject* control, const QString& text) {
-    if (auto* action = qobject_cast<QAction*>(control))
-        action->setText(text);
+    if (auto* action = qobject_cast<QAction*>(control)) action->setText(text);
     else if (auto* menu = qobject_cast<QMenu*>(control))
         menu->setTitle(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -108,8 +105,7 @@ void ApplyControl(QObject* control, const DesignTexts& texts) {
     const QVariant index = control->property("Index");
     const bool single = !index.isValid();
     const QString name = single ? control->objectName() : ItemName(control->objectName(), index.toInt());
-    if (auto* tabs = kind == "TabStrip" ? qobject_cast<QTabBar*>(control) : nullptr)
-        ApplyTabs(*tabs, name, texts);
+    if (auto* tabs = kind == "TabStrip" ? qobject_cast<QTabBar*>(control) : nullptr) ApplyTabs(*tabs, name, texts);
     else if (auto* list = single && kind == "ListView" ? qobject_cast<QTreeWidget*>(control) : nullptr)
         ApplyColumnHeaders(*list, name, texts);
     else if (auto* toolbar = single && kind == "Toolbar" ? qobject_cast<QToolBar*>(control) : nullptr)

@@ -7,8 +7,8 @@
 // Below its document element, "<Window>_Design" holds a window's texts and
 // "<Owner>_Module" its messages ("s1", "s2", ...).
 
-#include <QString>
 #include <pugixml.hpp>
+#include <QString>
 
 class QWidget;
 

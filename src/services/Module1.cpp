@@ -5,8 +5,8 @@
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 
-#include <QWidget>
 #include <cmath>
+#include <QWidget>
 
 void CenterForm(QWidget& form, const QWidget& reference) {
     const QRect ref = reference.geometry();
@@ -57,8 +57,7 @@ QString SecondsToTimecode(float seconds) {
     const qint64 minutes = (whole - 3600 * hours) / 60;
     const qint64 secs = whole - 3600 * hours - 60 * minutes;
     const auto millis = static_cast<qint64>(RoundHalfEven((static_cast<double>(seconds) - whole) * 1000.0));
-    return Format(hours, "00") + ':' + Format(minutes, "00") + ':' + Format(secs, "00") + '.' +
-           Format(millis, "000");
+    return Format(hours, "00") + ':' + Format(minutes, "00") + ':' + Format(secs, "00") + '.' + Format(millis, "000");
 }
 
 bool InIDE() {

@@ -1,9 +1,9 @@
 #pragma once
 // Small routines shared by the windows of every subsystem.
 
+#include <cstdint>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 
 class QWidget;
 

@@ -3,8 +3,8 @@
 #include "platform/app.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
-#include "services/LangDoc.h"
 #include "services/clsIniFile.h"
+#include "services/LangDoc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +16,7 @@ namespace {
 std::optional<int32_t> ToLong(double value) {
     try {
         return CLng(value);
-    } catch (const VbError&) {
-        return std::nullopt;
-    }
+    } catch (const VbError&) { return std::nullopt; }
 }
 
 clsIniFile OpenSettings(const QString& section) {
@@ -128,12 +126,9 @@ const Key<bool> kSwitchKeys[] = {
 };
 
 const Key<int32_t> kIntegerKeys[] = {
-    {"GuideLineColor", &ProgramSettings::GuideLineColor},
-    {"AutoSaveMin", &ProgramSettings::AutoSaveMin},
-    {"defOverlayColor1", &ProgramSettings::defOverlayColor1},
-    {"defOverlayColor2", &ProgramSettings::defOverlayColor2},
-    {"defOverlayColor3", &ProgramSettings::defOverlayColor3},
-    {"defButtonColor", &ProgramSettings::defButtonColor},
+    {"GuideLineColor", &ProgramSettings::GuideLineColor},     {"AutoSaveMin", &ProgramSettings::AutoSaveMin},
+    {"defOverlayColor1", &ProgramSettings::defOverlayColor1}, {"defOverlayColor2", &ProgramSettings::defOverlayColor2},
+    {"defOverlayColor3", &ProgramSettings::defOverlayColor3}, {"defButtonColor", &ProgramSettings::defButtonColor},
 };
 
 const Key<QString> kTextKeys[] = {
@@ -146,7 +141,7 @@ const Key<QString> kTextKeys[] = {
 
 // The main window's placement (twips) and its splitters (pixels): the layout SaveValues writes back.
 const Key<float> kLayoutKeys[] = {
-    {"Left", &ProgramSettings::Left}, {"Top", &ProgramSettings::Top},   {"Width", &ProgramSettings::Width},
+    {"Left", &ProgramSettings::Left},     {"Top", &ProgramSettings::Top},   {"Width", &ProgramSettings::Width},
     {"Height", &ProgramSettings::Height}, {"Diax", &ProgramSettings::Diax}, {"Diax2", &ProgramSettings::Diax2},
 };
 

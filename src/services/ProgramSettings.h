@@ -8,9 +8,9 @@
 // Every value is text in the file. A key that is missing, or whose number does
 // not fit, takes its default on its own; the keys after it are read as usual.
 
+#include <cstdint>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 
 class QWidget;
 
@@ -31,7 +31,7 @@ struct PropertyWindowPlace {
     int32_t Height = 0;        // outer height as it stands (a caption bar while hidden away)
     int32_t ActiveHeight = 0;  // full height it grows back to while auto-hide is on
     bool AutoHide = false;
-    double MiddleWidth = 0;    // divider between the name and value columns of its property list
+    double MiddleWidth = 0;  // divider between the name and value columns of its property list
 };
 
 // The settings' program-wide state. Member initialisers are the keys' defaults.
@@ -39,15 +39,15 @@ struct PropertyWindowPlace {
 // layout back into it before SaveValues.
 struct ProgramSettings {
     // Held by the main window and its canvas.
-    bool HelpOnTop = true;           // check mark of mnuHelpOnTop
-    int32_t GuideLineColor = 255;    // colour of the guide lines lineH and lineV
-    float Left = 100;                // main window's outer placement in twips
+    bool HelpOnTop = true;         // check mark of mnuHelpOnTop
+    int32_t GuideLineColor = 255;  // colour of the guide lines lineH and lineV
+    float Left = 100;              // main window's outer placement in twips
     float Top = 100;
     float Width = 13125;
     float Height = 8000;
-    float Diax = 263;                // left edges of the splitter bars, pixels
+    float Diax = 263;  // left edges of the splitter bars, pixels
     float Diax2 = 692;
-    QStringList RecentFiles;         // mnuRecent elements 1 to n, newest first
+    QStringList RecentFiles;  // mnuRecent elements 1 to n, newest first
 
     // Held by the property windows.
     PropertyWindowPlace PropText{599, 61};
@@ -55,7 +55,7 @@ struct ProgramSettings {
     PropertyWindowPlace PropMenu{173, 36, 169, 281, 281, true, 85};
 
     // Program-wide options.
-    QString LastFolderUsed;          // the program folder when the key is missing
+    QString LastFolderUsed;  // the program folder when the key is missing
     int32_t RulerSize = RulerThickness;
     int32_t AutoSaveMin = 0;
     QString cliPath;

@@ -49,8 +49,7 @@ clsIniFile::clsIniFile() {
 
 void clsIniFile::SetUseWinINI(bool choice) {
     if (choice == useWinIni_) return;
-    if (choice)
-        useWinIni_ = true;
+    if (choice) useWinIni_ = true;
     else
         SetFullPath(privPath_);
 }
@@ -73,9 +72,7 @@ void clsIniFile::SetSectionName(const QString& section) {
 QString clsIniFile::ExtractName(const QString& pathIn, int32_t retChoice) const {
     const QString path = pathIn.isEmpty() ? fullPath_ : pathIn;
     const qsizetype separator = LastSeparatorIndex(path);
-    QString name = separator >= 0                          ? path.mid(separator + 1)
-                   : path.size() >= 2 && path[1] == ':'    ? path.mid(2)
-                                                           : path;
+    QString name = separator >= 0 ? path.mid(separator + 1) : path.size() >= 2 && path[1] == ':' ? path.mid(2) : path;
     const qsizetype dot = name.indexOf('.');
     if (dot < 0) return name;
     if (retChoice == 1) return name.left(dot);

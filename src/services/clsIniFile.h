@@ -4,10 +4,10 @@
 // operations need both: until they are assigned, an entry operation shows the
 // not-registered message and touches no file.
 
+#include <cstdint>
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <cstdint>
 
 struct IniEntry {
     QString name;
@@ -72,8 +72,8 @@ public:
     void FlushCache();
     // Reads one entry of any section and file whatever the object's state: the
     // number read as decimal text when readNumber is set, else the text.
-    QString IniRead(const QString& sectionName, const QString& entryName, int16_t defaultInt,
-                    const QString& defaultStr, bool readNumber, const QString& fullPath) const;
+    QString IniRead(const QString& sectionName, const QString& entryName, int16_t defaultInt, const QString& defaultStr,
+                    bool readNumber, const QString& fullPath) const;
     void IniWrite(const QString& sectionName, const QString& entryName, const QString& newVal,
                   const QString& fullPath) const;
     int16_t PutInt(const QString& entryName, int16_t intValue);

@@ -58,8 +58,8 @@ public:
     std::vector<Shape> lines;
     std::vector<std::pair<QPoint, int>> circles;  // centre, radius
     std::vector<std::pair<QRect, QPoint>> copies;
-    std::vector<std::pair<QRect, QPoint>> bands;        // copied from another surface
-    std::vector<std::pair<QSize, QRect>> pictures;      // natural size, where drawn
+    std::vector<std::pair<QRect, QPoint>> bands;    // copied from another surface
+    std::vector<std::pair<QSize, QRect>> pictures;  // natural size, where drawn
 
 protected:
     int ShownWidth(const QString& shown) override {

@@ -35,16 +35,16 @@ TEST(HitTestPass, FindsTheCharacterAndCaretUnderThePoint) {
         int x, y;
         int pos, caretX, caretY;
     } cases[] = {
-        {"abc def[l]ghi", 12, 5, 2, 8, 0},     // right half of b: still before b
-        {"abc def[l]ghi", 16, 5, 3, 16, 0},    // on the boundary: the right-hand character
-        {"abc def[l]ghi", 56, 5, 7, 48, 0},    // on the right edge: the last character
-        {"abc def[l]ghi", 100, 5, 11, 0, 16},  // right of a line's end: start of the next line
-        {"abc def[l]ghi", 20, 20, 13, 16, 16}, // second line
-        {"[m20]abc[l]def", 5, 20, 12, 20, 16}, // in the left margin: start of the line
-        {"a[[b", 18, 5, 4, 16, 0},             // the escaped bracket counts twice
-        {"ab[u]cd", 16, 5, 2, 8, 0},           // the left edge of a continuing piece belongs to the piece before
+        {"abc def[l]ghi", 12, 5, 2, 8, 0},        // right half of b: still before b
+        {"abc def[l]ghi", 16, 5, 3, 16, 0},       // on the boundary: the right-hand character
+        {"abc def[l]ghi", 56, 5, 7, 48, 0},       // on the right edge: the last character
+        {"abc def[l]ghi", 100, 5, 11, 0, 16},     // right of a line's end: start of the next line
+        {"abc def[l]ghi", 20, 20, 13, 16, 16},    // second line
+        {"[m20]abc[l]def", 5, 20, 12, 20, 16},    // in the left margin: start of the line
+        {"a[[b", 18, 5, 4, 16, 0},                // the escaped bracket counts twice
+        {"ab[u]cd", 16, 5, 2, 8, 0},              // the left edge of a continuing piece belongs to the piece before
         {"go [w]here[/w] now", 30, 5, 15, 0, 0},  // link text is never hit: the piece after it decides
-        {"/b x[y/b ", 20, 5, 7, 16, 0},        // slash mark-up: a bracket before the hit counts too
+        {"/b x[y/b ", 20, 5, 7, 16, 0},           // slash mark-up: a bracket before the hit counts too
     };
     for (const Case& c : cases) {
         const int method = c.text[0] == '/' ? 1 : 0;

@@ -83,7 +83,7 @@ TEST(MarkupTokenizer, StacksHoldTheFirstTokenOnTop) {
     EXPECT_EQ(stacks.Token(2).start, 6);
     EXPECT_EQ(stacks.Token(2).length, 2);
     EXPECT_EQ(stacks.TagStack.pop()->toString(), "");  // the first token is on top
-    stacks.TokenizeMarkup("x", 0);  // a new text replaces the old tokens
+    stacks.TokenizeMarkup("x", 0);                     // a new text replaces the old tokens
     EXPECT_EQ(stacks.Count(), 1);
     EXPECT_EQ(stacks.TagStack.stackLevel(), 1);
 }

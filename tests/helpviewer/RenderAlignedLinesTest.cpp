@@ -43,7 +43,7 @@ TEST(RenderAlignedLines, WrappedLinkIsAlignedLineByLineWithItsLastRectangle) {
     for (const TextRect& rect : r->links[1].Rects)
         if (rect.Right != 0) rects.push_back(QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right, rect.Bottom)));
     EXPECT_EQ(rects, (std::vector<QRect>{QRect(QPoint(28, 0), QPoint(100, 16)), QRect(QPoint(0, 16), QPoint(100, 32)),
-                                        QRect(QPoint(12, 32), QPoint(84, 48))}));
+                                         QRect(QPoint(12, 32), QPoint(84, 48))}));
 }
 
 TEST(RenderAlignedLines, LinkRectangleMovesWithItsLine) {

@@ -29,4 +29,3 @@ inline std::unique_ptr<Rendered> Render(const QString& markup, int width = 400, 
     result->links = pass.LinkTable();
     return result;
 }
-

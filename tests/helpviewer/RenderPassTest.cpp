@@ -39,7 +39,7 @@ TEST(RenderPass, RunsWrapAtBlanks) {
         {"[n15]1. aaa bbb ccc ddd[l]eee fff ggg hhh", 100, "0,0:1. aaa bbb|15,16:ccc ddd|0,32:eee fff ggg|0,48:hhh"},
         {"a[[b]]c", 400, "0,0:a[b]c"},
         {"a&&b&c[u]d", 400, "0,0:a&bc|32,0:d"},  // "&" underlines the next character, "&&" shows one
-        {"[B]x[q]y", 400, "0,0:x|8,0:y"},  // no tag letters: the text is drawn as it is
+        {"[B]x[q]y", 400, "0,0:x|8,0:y"},        // no tag letters: the text is drawn as it is
     });
 }
 
@@ -157,15 +157,15 @@ TEST(RenderPass, HelpPaneRowIsAFramedBoxOfTwoColumns) {
         boxes.push_back(box.area);
     }
     auto rect = [](int l, int t, int r, int b) { return QRect(QPoint(l, t), QPoint(r, b)); };
-    EXPECT_EQ(boxes, (std::vector<QRect>{
-                         rect(0, 0, 2, 25), rect(2, 0, 127, 2), rect(127, 0, 129, 25), rect(0, 25, 129, 27),
-                         rect(127, 0, 129, 25), rect(129, 0, 395, 2), rect(395, 0, 397, 25), rect(127, 25, 397, 27)}));
+    EXPECT_EQ(boxes, (std::vector<QRect>{rect(0, 0, 2, 25), rect(2, 0, 127, 2), rect(127, 0, 129, 25),
+                                         rect(0, 25, 129, 27), rect(127, 0, 129, 25), rect(129, 0, 395, 2),
+                                         rect(395, 0, 397, 25), rect(127, 25, 397, 27)}));
     std::vector<QRect> shadow;
     for (const auto& line : r->canvas.lines) shadow.push_back(line.area);
-    EXPECT_EQ(shadow, (std::vector<QRect>{
-                          rect(4, 4, 4, 28), rect(4, 4, 130, 4), rect(131, 4, 131, 26), rect(4, 29, 131, 29),
-                          // the second column has no shadow left of it and ends on the last pixel column
-                          rect(131, 4, 398, 4), rect(399, 4, 399, 28), rect(131, 29, 399, 29)}));
+    EXPECT_EQ(shadow,
+              (std::vector<QRect>{rect(4, 4, 4, 28), rect(4, 4, 130, 4), rect(131, 4, 131, 26), rect(4, 29, 131, 29),
+                                  // the second column has no shadow left of it and ends on the last pixel column
+                                  rect(131, 4, 398, 4), rect(399, 4, 399, 28), rect(131, 29, 399, 29)}));
 }
 
 TEST(RenderPass, ConsecutiveRowsShareTheirFrameLines) {

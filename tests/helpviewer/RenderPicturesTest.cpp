@@ -1,14 +1,14 @@
 // Pictures on the fixed-metrics surface (8 pixels a character, 16 a line,
 // free width 400): a 40 x 20 picture file in the program folder.
 
-#include "RenderFixture.h"
 #include "helpviewer/modGDIplusSmall.h"
 #include "platform/app.h"
 #include "platform/paths.h"
+#include "RenderFixture.h"
 #include "support/DialogScript.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 namespace {
 
@@ -34,15 +34,15 @@ TEST_F(RenderPictures, SizesAndAlignment) {
         const char* tag;
         QRect drawn;
     } cases[] = {
-        {"[g<APP.PATH>/pic.png]", QRect(0, 2, 40, 20)},              // natural size
-        {"[g<app.path>/pic.png|50]", QRect(0, 2, 200, 100)},         // half the free width, in proportion
-        {"[g<APP.PATH>/pic.png|120x80f]", QRect(0, 2, 120, 80)},     // absolute
-        {"[g<APP.PATH>/pic.png|120f]", QRect(0, 2, 120, 20)},        // absolute width, natural height
-        {"[g<APP.PATH>/pic.png|50x200]", QRect(0, 2, 200, 40)},      // height relative to the natural height
-        {"[g<APP.PATH>/pic.png|x40]", QRect(0, 2, 40, 40)},          // a height alone is in pixels
-        {"[g<APP.PATH>/pic.png|30rc]", QRect(280, 2, 120, 60)},      // "r" wins over "c"
-        {"[g<APP.PATH>/pic.png|40x20fc]", QRect(180, 2, 40, 20)},    // centred in the free width
-        {"[g<APP.PATH>/pic.png|40X20F]", QRect(0, 2, 160, 80)},      // upper case is no separator and no flag
+        {"[g<APP.PATH>/pic.png]", QRect(0, 2, 40, 20)},            // natural size
+        {"[g<app.path>/pic.png|50]", QRect(0, 2, 200, 100)},       // half the free width, in proportion
+        {"[g<APP.PATH>/pic.png|120x80f]", QRect(0, 2, 120, 80)},   // absolute
+        {"[g<APP.PATH>/pic.png|120f]", QRect(0, 2, 120, 20)},      // absolute width, natural height
+        {"[g<APP.PATH>/pic.png|50x200]", QRect(0, 2, 200, 40)},    // height relative to the natural height
+        {"[g<APP.PATH>/pic.png|x40]", QRect(0, 2, 40, 40)},        // a height alone is in pixels
+        {"[g<APP.PATH>/pic.png|30rc]", QRect(280, 2, 120, 60)},    // "r" wins over "c"
+        {"[g<APP.PATH>/pic.png|40x20fc]", QRect(180, 2, 40, 20)},  // centred in the free width
+        {"[g<APP.PATH>/pic.png|40X20F]", QRect(0, 2, 160, 80)},    // upper case is no separator and no flag
     };
     for (const Case& c : cases) EXPECT_EQ(DrawnAt(c.tag), c.drawn) << c.tag;
 }

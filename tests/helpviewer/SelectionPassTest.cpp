@@ -3,8 +3,8 @@
 #include "FixedMetricsSurface.h"
 #include "helpviewer/SelectionPass.h"
 
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -50,10 +50,10 @@ TEST(SelectionPass, Stretches) {
     } cases[] = {
         {"abc def[l]ghi", At(8, 0, 2), 0, "8,0:bc def|0,16:ghi"},  // pointer on no text: to the end
         {"a[[b", At(0, 0, 1), 3, "0,0:a["},                        // the escaped pair is kept whole
-        {"abc", At(8, 0, 2), 2, ""},                                // nothing between the two
-        {"abc", At(16, 0, 3), 1, ""},                               // a backward stretch paints nothing
+        {"abc", At(8, 0, 2), 2, ""},                               // nothing between the two
+        {"abc", At(16, 0, 3), 1, ""},                              // a backward stretch paints nothing
         {"ab[lgc]cd", At(0, 0, 1), 0, "0,0:ab|0,16:cd"},           // an alignment tag is a line break here
-        {"a[c255][g1.png][a50]b", At(0, 0, 1), 0, "0,0:a|8,0:b"},   // colours, pictures and boxes are passed over
+        {"a[c255][g1.png][a50]b", At(0, 0, 1), 0, "0,0:a|8,0:b"},  // colours, pictures and boxes are passed over
     };
     for (const Case& c : cases) EXPECT_EQ(Paint(c.text, c.anchor, c.currentPos)->TextPositions(), c.texts) << c.text;
 }

@@ -7,14 +7,14 @@
 #include "platform/process.h"
 #include "support/TestWindows.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -52,7 +52,9 @@ struct OpenRequests {
 
 TEST(TextFormatCommands, CopyPutsEveryTextWithItsLineEndsAndNoTags) {
     EXPECT_EQ(CopyOf("[b]Bold[/b] text\r\nnext"), "Bold text\r\nnext");
-    EXPECT_EQ(CopyOf("a[[b]]c[l]d[g<APP.PATH>/x.png]e[w]f[/w]"), "a[b]c\r\nde" "f");
+    EXPECT_EQ(CopyOf("a[[b]]c[l]d[g<APP.PATH>/x.png]e[w]f[/w]"),
+              "a[b]c\r\nde"
+              "f");
     EXPECT_EQ(CopyOf("/b a//b/l c", 1), "a/b\r\nc");
     EXPECT_EQ(CopyOf("last line\r\n"), "last line");  // a tag that ends the text is dropped
     EXPECT_EQ(CopyOf(""), "");
@@ -139,8 +141,9 @@ TEST(TextFormatCommands, KeysScrollWithinTheRange) {
     struct Case {
         int from, key, to;
     } cases[] = {
-        {5, 38, 0}, {max - 3, 40, max}, {20, 40, 20 + scroll->singleStep()}, {max - 1, 34, max}, {10, 33, 0},
-        {50, 36, 0}, {0, 35, max}, {20, 67, 20},
+        {5, 38, 0},         {max - 3, 40, max}, {20, 40, 20 + scroll->singleStep()},
+        {max - 1, 34, max}, {10, 33, 0},        {50, 36, 0},
+        {0, 35, max},       {20, 67, 20},
     };
     for (const Case& c : cases) {
         scroll->setValue(c.from);

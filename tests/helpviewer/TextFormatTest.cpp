@@ -3,9 +3,9 @@
 #include "platform/vbcompat.h"
 #include "support/TestWindows.h"
 
+#include <gtest/gtest.h>
 #include <QFrame>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 
 namespace {
 

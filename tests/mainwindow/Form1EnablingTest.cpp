@@ -1,7 +1,7 @@
 #include "Form1Fixture.h"
 
-#include "properties/Properties.h"
 #include "properties/frmPropMenu.h"
+#include "properties/Properties.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -9,9 +9,9 @@
 
 TEST_F(Form1Test, EnableItemsSwitchesTheProjectCommandsAndReadsDeleteTemp) {
     auto form = Start();
-    const QStringList items = {"mnuClose",      "mnuSave",         "mnuSaveAs",        "mnuNormalize",
-                               "mnuCheck",      "mnuAddTitle",     "mnuRefreshTitle",  "mnuAddLang",
-                               "mnuAddMenu",    "mnuAddButton",    "mnuRemoveTitle",   "mnuRemoveLang",
+    const QStringList items = {"mnuClose",      "mnuSave",         "mnuSaveAs",         "mnuNormalize",
+                               "mnuCheck",      "mnuAddTitle",     "mnuRefreshTitle",   "mnuAddLang",
+                               "mnuAddMenu",    "mnuAddButton",    "mnuRemoveTitle",    "mnuRemoveLang",
                                "mnuRemoveMenu", "mnuRemoveButton", "mnuCreateChapters", "mnuCreateDivX"};
     for (bool deleteTemp : {true, false}) {
         Settings().deleteTemp = deleteTemp;
@@ -32,9 +32,8 @@ TEST_F(Form1Test, EnableMenuPropSwitchesTheMenuPropertyWindow) {
     auto form = Start();
     form->EnableMenuProp(true);
     const frmPropMenu& window = *form->frmPropMenu;
-    for (QWidget* control : std::initializer_list<QWidget*>{window.Properties1, window.Command1, window.Command2,
-                                                            window.cmdAddMenuAction, window.cmdRemoveMenuAction,
-                                                            window.lstEnter, window.lstExit, window.Label1,
-                                                            window.Label2})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             window.Properties1, window.Command1, window.Command2, window.cmdAddMenuAction, window.cmdRemoveMenuAction,
+             window.lstEnter, window.lstExit, window.Label1, window.Label2})
         EXPECT_TRUE(control->isEnabled()) << qPrintable(control->objectName());
 }

@@ -33,8 +33,8 @@ protected:
 
 TEST_F(Form1Layout, StartsWithTheColumnsBetweenToolbarAndStatusBar) {
     const int top = form->Toolbar1->height() + 4;
-    for (QWidget* control : std::initializer_list<QWidget*>{form->TreeView1, form->PicCon, form->PicCon2,
-                                                            form->lblDiax, form->lblDiax2})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{form->TreeView1, form->PicCon, form->PicCon2, form->lblDiax, form->lblDiax2})
         EXPECT_EQ(control->y(), top) << qPrintable(control->objectName());
     EXPECT_EQ(form->lblDiax->x(), 263);
     EXPECT_EQ(form->lblDiax2->x(), 692);

@@ -1,10 +1,10 @@
 #include "Form1Fixture.h"
 
 #include "mainwindow/Splitter.h"
-#include "properties/Properties.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 
 TEST_F(Form1Test, ClosingWritesTheLayoutAndTheNextStartRestoresIt) {
     QRect geometry;

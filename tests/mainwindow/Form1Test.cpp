@@ -2,10 +2,10 @@
 
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/LanguageCredit.h"
-#include "properties/Properties.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 
 #include <QDir>
 #include <QLabel>
@@ -16,9 +16,9 @@
 
 namespace {
 
-const QStringList kProjectCommands = {"mnuClose",      "mnuSave",         "mnuSaveAs",        "mnuNormalize",
-                                      "mnuCheck",      "mnuAddTitle",     "mnuRefreshTitle",  "mnuAddLang",
-                                      "mnuAddMenu",    "mnuAddButton",    "mnuRemoveTitle",   "mnuRemoveLang",
+const QStringList kProjectCommands = {"mnuClose",      "mnuSave",         "mnuSaveAs",         "mnuNormalize",
+                                      "mnuCheck",      "mnuAddTitle",     "mnuRefreshTitle",   "mnuAddLang",
+                                      "mnuAddMenu",    "mnuAddButton",    "mnuRemoveTitle",    "mnuRemoveLang",
                                       "mnuRemoveMenu", "mnuRemoveButton", "mnuCreateChapters", "mnuCreateDivX"};
 const QStringList kProjectButtons = {"addLang", "addMenu", "addTitle", "save", "saveAs", "DivX"};
 
@@ -124,7 +124,8 @@ TEST_F(Form1Test, StartsInTheEmptyState) {
     for (const QString& key : kProjectButtons + QStringList{"NoCreateOverlays"})
         EXPECT_FALSE(form->Toolbar1Button(key)->isEnabled()) << qPrintable(key);
     EXPECT_TRUE(form->Toolbar1Button("NoCreateOverlays")->isCheckable());
-    for (const char* key : {"newXml", "openXml", "options", "help"}) EXPECT_TRUE(form->Toolbar1Button(key)->isEnabled());
+    for (const char* key : {"newXml", "openXml", "options", "help"})
+        EXPECT_TRUE(form->Toolbar1Button(key)->isEnabled());
     for (const char* name : {"mnuUndo", "mnuPasteButtons", "mnuPasteButtons2", "mnuCopyButtons2", "mnuCopySize2",
                              "mnuPasteSize2", "mnuPreviusNode", "mnuNextNode", "mnuShowButtonProp", "mnuShowMenuProp",
                              "mnuInsertTemplate", "mnuExportToTemplate", "mnuViewRullers"})
@@ -160,9 +161,10 @@ TEST_F(Form1Test, StartsInTheEmptyState) {
 
 TEST_F(Form1Test, ImageListsHoldOnePictureForEveryKey) {
     auto form = Start();
-    for (const char* key : {"divx", "action", "menu", "button", "media", "movie", "movielink", "audiolink", "sublink",
-                            "menurect", "menutracks", "menulang", "transtable", "translookup", "trans", "chapter",
-                            "prop", "objectid", "comment", "node", "text", "procinstr", "attribute", "comment2", "help"})
+    for (const char* key : {"divx",      "action",    "menu",     "button",     "media",    "movie",      "movielink",
+                            "audiolink", "sublink",   "menurect", "menutracks", "menulang", "transtable", "translookup",
+                            "trans",     "chapter",   "prop",     "objectid",   "comment",  "node",       "text",
+                            "procinstr", "attribute", "comment2", "help"})
         EXPECT_FALSE(form->imlIcons.Icon(key).isNull()) << key;
     for (TreeViewWidget* tree : {form->TreeView1, form->tv2}) EXPECT_EQ(tree->ImageList().size(), 25);
     EXPECT_EQ(form->ImageList2.ImageSize(), 16);
@@ -179,8 +181,8 @@ TEST_F(Form1Test, ImageListsHoldOnePictureForEveryKey) {
 }
 
 TEST_F(Form1Test, LanguageMenuListsTheLanguageFiles) {
-    for (const char* name : {"English.Orvelline.exe.xml", "Deutsch.Orvelline.exe.xml", "Deutsch.Orvelline.exe.xml.New",
-                             "notes.xml"})
+    for (const char* name :
+         {"English.Orvelline.exe.xml", "Deutsch.Orvelline.exe.xml", "Deutsch.Orvelline.exe.xml.New", "notes.xml"})
         WriteProgramFile(name);
     auto form = Start();
     QStringList captions;

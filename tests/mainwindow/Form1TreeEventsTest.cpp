@@ -5,9 +5,9 @@
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/NodeHistoryReset.h"
 #include "mainwindow/Splitter.h"
-#include "properties/Properties.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 #include "services/Module1.h"
 
 #include <QApplication>
@@ -116,11 +116,10 @@ TEST_F(NodeClick, AMenuIsLaidOutOnceAndTheButtonANodeBelongsToIsSelected) {
         int selected;
     };
     const Case cases[] = {
-        {Leaf(20, "left"), 1},           // leaf, MenuRectangle, ButtonMenu
-        {Leaf(24, "titleID"), 1},        // leaf, action, Action, ButtonMenu
-        {Element(19), 1},
-        {Leaf(18, "menuName"), 0},       // the menu's own leaves
-        {Leaf(25, "menuID"), 0},         // its exit action
+        {Leaf(20, "left"), 1},                                // leaf, MenuRectangle, ButtonMenu
+        {Leaf(24, "titleID"), 1},                             // leaf, action, Action, ButtonMenu
+        {Element(19), 1},         {Leaf(18, "menuName"), 0},  // the menu's own leaves
+        {Leaf(25, "menuID"), 0},                              // its exit action
     };
     for (const Case& c : cases) {
         MainState().SelectedButtonIndex = 0;
@@ -288,10 +287,10 @@ TEST_F(NodeClick, DoubleClickOnAnIdFollowsIt) {
     };
     const Case cases[] = {
         {Leaf(8, "mediaSourceID"), Element(7)},
-        {Leaf(11, "trackID"), Element(1)},      // 01wb reads as 1
-        {Leaf(15, "location"), nullptr},       // a drive path reads as 0
+        {Leaf(11, "trackID"), Element(1)},  // 01wb reads as 1
+        {Leaf(15, "location"), nullptr},    // a drive path reads as 0
         {Leaf(6, "defaultSubtitleTrack"), nullptr},
-        {Element(6), nullptr},                  // no "="
+        {Element(6), nullptr},  // no "="
     };
     for (const Case& c : cases) {
         form->ResetNodeHistory();

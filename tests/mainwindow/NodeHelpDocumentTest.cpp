@@ -4,8 +4,8 @@
 #include "helpviewer/TextFormat.h"
 #include "support/TestWindows.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 namespace {
 
@@ -19,15 +19,20 @@ struct Section {
 const Section kSections[] = {
     {"RidUZazadOdorezi", 100, {"objectID", "version", "menuVersion", "startingMenuID", "defaultLanguage"}},
     {"LanguageMenus", 100, {"objectID", "languageCode", "startingMenuID", "rootMenuID"}},
-    {"DivXMediaMenu", 120, {"objectID", "backgroundVideoID", "backgroundAudioID", "startingMenuItemID",
-                            "enterAction", "exitAction", "menuType", "menuName"}},
-    {"ButtonMenu", 100, {"objectID", "overlayID", "upAction", "downAction", "leftAction", "rightAction",
-                         "selectAction"}},
+    {"DivXMediaMenu",
+     120,
+     {"objectID", "backgroundVideoID", "backgroundAudioID", "startingMenuItemID", "enterAction", "exitAction",
+      "menuType", "menuName"}},
+    {"ButtonMenu",
+     100,
+     {"objectID", "overlayID", "upAction", "downAction", "leftAction", "rightAction", "selectAction"}},
     {"MenuRectangle", 100, {"objectID", "left", "top", "width", "height"}},
     {"Media", 100, {"objectID"}},
     {"MediaSource", 100, {"objectID", "mediaType", "location"}},
-    {"MediaTrack", 120, {"objectID", "mediaSourceID", "trackID", "startFrame", "endFrame", "languageCode", "strn",
-                         "translationLookupID", "type"}},
+    {"MediaTrack",
+     120,
+     {"objectID", "mediaSourceID", "trackID", "startFrame", "endFrame", "languageCode", "strn", "translationLookupID",
+      "type"}},
     {"Action", 100, {"objectID"}},
     {"SubtitleSelectAction", 120, {"objectID", "titleID", "trackID"}},
     {"AudioSelectAction", 120, {"objectID", "titleID", "trackID"}},
@@ -77,8 +82,7 @@ TEST(NodeHelpDocument, HoldsOneSectionPerElementWithItsHeadingAndRows) {
 }
 
 TEST(NodeHelpDocument, SectionsCarryTheNotesThePartsAskFor) {
-    EXPECT_TRUE(NodeHelpSection("RidUZazadOdorezi")
-                    .contains(QString(".") + kHelpBoxPrefix + "\r\n[a100f]<objectID>"));
+    EXPECT_TRUE(NodeHelpSection("RidUZazadOdorezi").contains(QString(".") + kHelpBoxPrefix + "\r\n[a100f]<objectID>"));
     EXPECT_EQ(NodeHelpDocument().count(kAutomatic), 3);
     EXPECT_TRUE(NodeHelpSection("DivXMediaMenu").contains("<backgroundVideoID> [a100]"));
     for (const char* row : {"<backgroundVideoID>", "<backgroundAudioID>", "<overlayID>"}) {

@@ -62,8 +62,9 @@ TEST_F(PropertyPane, AValueWithAnEqualsSignKeepsEverythingAfterTheFirst) {
 }
 
 TEST_F(PropertyPane, AnElementWithoutHelpKeepsThePreviousSection) {
-    Open("<RidUZazadOdorezi objectID=\"1\"><Media objectID=\"2\"><Title objectID=\"3\"><Chapter objectID=\"4\">"
-         "<PlayFromCurrentOffsetAction objectID=\"5\" titleID=\"3\"/></Chapter></Title></Media></RidUZazadOdorezi>");
+    Open(
+        "<RidUZazadOdorezi objectID=\"1\"><Media objectID=\"2\"><Title objectID=\"3\"><Chapter objectID=\"4\">"
+        "<PlayFromCurrentOffsetAction objectID=\"5\" titleID=\"3\"/></Chapter></Title></Media></RidUZazadOdorezi>");
     Click(Element(4));
     const QString chapterHelp = form->TextFormat1->Text();
     Click(Element(5));
@@ -86,8 +87,9 @@ TEST_F(PropertyPane, AMovedButtonIsWrittenIntoItsMenuRectangle) {
 }
 
 TEST_F(PropertyPane, AButtonWithoutMenuRectangleIsOnlyRefreshed) {
-    Open("<RidUZazadOdorezi objectID=\"1\"><LanguageMenus objectID=\"2\"><DivXMediaMenu objectID=\"3\">"
-         "<ButtonMenu objectID=\"4\" overlayID=\"none\"/></DivXMediaMenu></LanguageMenus></RidUZazadOdorezi>");
+    Open(
+        "<RidUZazadOdorezi objectID=\"1\"><LanguageMenus objectID=\"2\"><DivXMediaMenu objectID=\"3\">"
+        "<ButtonMenu objectID=\"4\" overlayID=\"none\"/></DivXMediaMenu></LanguageMenus></RidUZazadOdorezi>");
     Click(Element(3));
     QWidget* button = CanvasButtons(*form).value(0);
     ASSERT_TRUE(button);

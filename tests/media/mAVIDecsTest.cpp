@@ -5,8 +5,8 @@
 #include "support/OpenDmlWriter.h"
 #include "support/TestWindows.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace {
 
@@ -159,7 +159,8 @@ TEST(mAVIDecs, FrameRatesAndTheirStandard) {
         double frameRate = 0;
         ListStreamsInListView(path, list, true, frameRate);
         ASSERT_EQ(list.ItemCount(), 1);
-        EXPECT_TRUE(list.Item(1)->text(2).contains(c.shown + ", Length: 00:00:00.")) << list.Item(1)->text(2).toStdString();
+        EXPECT_TRUE(list.Item(1)->text(2).contains(c.shown + ", Length: 00:00:00."))
+            << list.Item(1)->text(2).toStdString();
         EXPECT_EQ(frameRate, c.rounded);
     }
 }
@@ -222,7 +223,8 @@ TEST(mAVIDecs, ZeroRatesAndUnknownStreamsShowErrorTexts) {
               (QStringList{"Video", "No scale", "64 x 48 - PAL - <error> fps, Length: <error>", "00dc"}));
     EXPECT_EQ(RowTexts(list, 2), (QStringList{"Audio", "No rate", "<error>", "01wb"}));
     EXPECT_EQ(RowTexts(list, 3), (QStringList{"Unknown", "Notes", "", "02??"}));
-    EXPECT_EQ(RowTexts(list, 4), (QStringList{"Video", "No rate", "64 x 48 - PAL - <error> fps, Length: <error>", "03dc"}));
+    EXPECT_EQ(RowTexts(list, 4),
+              (QStringList{"Video", "No rate", "64 x 48 - PAL - <error> fps, Length: <error>", "03dc"}));
     EXPECT_EQ(frameRate, 25.0) << "a video stream with a scale takes the file's rate";
     EXPECT_EQ(CountMediaStreams(path), 3) << "the unknown stream is not counted";
 
@@ -247,16 +249,16 @@ TEST(mAVIDecs, UnreadableFilesGetTheirMessagesAndFailureResults) {
     };
     const Case cases[] = {
         {"missing", [](const QString& path) { QFile::remove(path); }},
-        {"not an AVI file", [](const QString& path) {
+        {"not an AVI file",
+         [](const QString& path) {
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
              file.write("RIFF\x10\0\0\0WAVEfmt ", 16);
          }},
         {"cut in the headers", [](const QString& path) { QFile::resize(path, FindInFile(path, "strn")); }},
         {"huge stream count", [](const QString& path) { PatchFileUint32(path, 56, 0x7FFFFFFF); }},
-        {"index past the end", [](const QString& path) {
-             PatchFileUint32(path, FindInFile(path, "idx1") + 8 + 12, 0x7FFFFFFF);
-         }},
+        {"index past the end",
+         [](const QString& path) { PatchFileUint32(path, FindInFile(path, "idx1") + 8 + 12, 0x7FFFFFFF); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -2,6 +2,8 @@
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 
+#include <gtest/gtest.h>
+#include <functional>
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +13,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QtEndian>
-#include <functional>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -33,8 +33,8 @@ QJsonArray FfprobeStreams(const QString& path) {
     const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
     if (ffprobe.isEmpty()) return {};
     QProcess process;
-    process.start(ffprobe, {"-v", "error", "-show_entries", "stream=codec_type,width,height,nb_frames", "-of",
-                            "json", path});
+    process.start(ffprobe,
+                  {"-v", "error", "-show_entries", "stream=codec_type,width,height,nb_frames", "-of", "json", path});
     EXPECT_TRUE(process.waitForFinished(30000));
     return QJsonDocument::fromJson(process.readAllStandardOutput()).object()["streams"].toArray();
 }
@@ -101,9 +101,9 @@ TEST(AviFile, FindsKeyFramesForwardAndBackward) {
         int64_t expected;
     };
     const Case cases[] = {
-        {0, AviSearch::NextKey, 0},      {1, AviSearch::NextKey, 5},      {5, AviSearch::NextKey, 5},
-        {6, AviSearch::NextKey, 10},     {11, AviSearch::NextKey, -1},    {-3, AviSearch::NextKey, 0},
-        {4, AviSearch::PreviousKey, 0},  {5, AviSearch::PreviousKey, 5},  {11, AviSearch::PreviousKey, 10},
+        {0, AviSearch::NextKey, 0},       {1, AviSearch::NextKey, 5},        {5, AviSearch::NextKey, 5},
+        {6, AviSearch::NextKey, 10},      {11, AviSearch::NextKey, -1},      {-3, AviSearch::NextKey, 0},
+        {4, AviSearch::PreviousKey, 0},   {5, AviSearch::PreviousKey, 5},    {11, AviSearch::PreviousKey, 10},
         {-1, AviSearch::PreviousKey, -1}, {500, AviSearch::PreviousKey, 10},
     };
     for (const QString name : {"single.avi", "odml.avi"}) {
@@ -111,7 +111,8 @@ TEST(AviFile, FindsKeyFramesForwardAndBackward) {
         ASSERT_TRUE(file) << name.toStdString();
         for (const Case& c : cases)
             EXPECT_EQ(file->FindKeyFrame(0, c.position, c.search), c.expected)
-                << name.toStdString() << " position " << c.position << (c.search == AviSearch::NextKey ? " next" : " previous");
+                << name.toStdString() << " position " << c.position
+                << (c.search == AviSearch::NextKey ? " next" : " previous");
         EXPECT_EQ(file->FindKeyFrame(1, 3, AviSearch::NextKey), 3) << "every audio chunk is a key";
         EXPECT_EQ(file->FindKeyFrame(9, 0, AviSearch::NextKey), -1) << "no such stream";
     }
@@ -172,19 +173,22 @@ TEST(AviFile, BadFilesAreRefusedWithAReason) {
     };
     const Case cases[] = {
         {"missing", [](const QString& path) { QFile::remove(path); }},
-        {"text", [](const QString& path) { QFile f(path); f.open(QIODevice::WriteOnly); f.write("not a movie at all"); }},
+        {"text",
+         [](const QString& path) {
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write("not a movie at all");
+         }},
         {"header only", [](const QString& path) { QFile::resize(path, 12); }},
         {"cut in the headers", [&](const QString& path) { QFile::resize(path, FindInFile(path, "strf")); }},
         {"huge stream count", [](const QString& path) { PatchFileUint32(path, 56, 0xFFFFFFFF); }},
-        {"idx1 points past the end", [&](const QString& path) {
-             PatchFileUint32(path, FindInFile(path, "idx1") + 8 + 8, uint32_t(size));
-         }},
-        {"super index points past the end", [&](const QString& path) {
-             PatchFileUint32(path, FindInFile(path, "indx") + 8 + 24, uint32_t(size) * 10);
-         }, true},
-        {"standard index points past the end", [&](const QString& path) {
-             PatchFileUint32(path, FindInFile(path, "ix00") + 8 + 24, 0x7FFFFFF0);
-         }, true},
+        {"idx1 points past the end",
+         [&](const QString& path) { PatchFileUint32(path, FindInFile(path, "idx1") + 8 + 8, uint32_t(size)); }},
+        {"super index points past the end",
+         [&](const QString& path) { PatchFileUint32(path, FindInFile(path, "indx") + 8 + 24, uint32_t(size) * 10); },
+         true},
+        {"standard index points past the end",
+         [&](const QString& path) { PatchFileUint32(path, FindInFile(path, "ix00") + 8 + 24, 0x7FFFFFF0); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +241,8 @@ TEST(AviFile, ReadsIndexesBeyondFourGigabytes) {
     const qsizetype second = bytes.indexOf("AVIX") - 8;
     constexpr quint32 junk = 0x90000000u;  // two of them: 4.5 GB
     constexpr qint64 shift = 2 * (8 + qint64(junk));
-    for (qsizetype indx = bytes.indexOf("indx"); indx > 0 && indx < bytes.indexOf("movi"); indx = bytes.indexOf("indx", indx + 4)) {
+    for (qsizetype indx = bytes.indexOf("indx"); indx > 0 && indx < bytes.indexOf("movi");
+         indx = bytes.indexOf("indx", indx + 4)) {
         char* entry = bytes.data() + indx + 8 + 24 + 16;  // the second RIFF's standard index
         const quint64 index = qFromLittleEndian<quint64>(entry);
         qToLittleEndian<quint64>(index + shift, entry);
@@ -264,9 +269,11 @@ TEST(AviFile, ReadsIndexesBeyondFourGigabytes) {
     for (int stream = 0; stream < 4; ++stream)
         for (int64_t position = 0; position < 20; ++position) {
             EXPECT_EQ(a->FindKeyFrame(stream, position, AviSearch::NextKey),
-                      b->FindKeyFrame(stream, position, AviSearch::NextKey)) << stream << " " << position;
+                      b->FindKeyFrame(stream, position, AviSearch::NextKey))
+                << stream << " " << position;
             EXPECT_EQ(a->FindKeyFrame(stream, position, AviSearch::PreviousKey),
-                      b->FindKeyFrame(stream, position, AviSearch::PreviousKey)) << stream << " " << position;
+                      b->FindKeyFrame(stream, position, AviSearch::PreviousKey))
+                << stream << " " << position;
         }
     EXPECT_EQ(b->FindKeyFrame(0, 11, AviSearch::PreviousKey), 10) << "key frame 10 lies in the second RIFF";
 }

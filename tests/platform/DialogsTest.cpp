@@ -2,8 +2,8 @@
 #include "platform/dialogs.h"
 #include "support/DialogScript.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 TEST(Dialogs, MessageBoxesGoToTheScriptInOrder) {
     Dialogs().ExpectMessage("Save it now?", vbNo).ExpectMessage("Continue", vbYes);

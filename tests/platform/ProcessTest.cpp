@@ -1,8 +1,8 @@
 #include "platform/process.h"
 #include "support/QtPrinters.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 TEST(Process, DefaultHandlerGetsAddressesAsTheyStandAndPathsAsFiles) {
     EXPECT_EQ(DefaultHandlerUrl("https://example.org/a?b=1").toString(), "https://example.org/a?b=1");

@@ -2,8 +2,8 @@
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace {
 
@@ -15,20 +15,25 @@ QByteArray IniText() { return ReadTestFile(IniPath()); }
 }  // namespace
 
 TEST(Profile, ReadsEntriesWithoutRegardToCaseOrBlanks) {
-    WriteIni("\xEF\xBB\xBF[General]\r\n"
-             "  Lang =  German  \r\n"
-             "Empty=\r\n"
-             "garbage line without equals\r\n"
-             "; Comment=1\r\n"
-             "Lang=Second\r\n"
-             "[ other ]\r\n"
-             "Lang=Other\r\n"
-             "[GENERAL]\r\n"
-             "Late=ignored, the first section of a name wins\r\n");
-    struct Case { const char* section; const char* entry; std::optional<QString> value; };
+    WriteIni(
+        "\xEF\xBB\xBF[General]\r\n"
+        "  Lang =  German  \r\n"
+        "Empty=\r\n"
+        "garbage line without equals\r\n"
+        "; Comment=1\r\n"
+        "Lang=Second\r\n"
+        "[ other ]\r\n"
+        "Lang=Other\r\n"
+        "[GENERAL]\r\n"
+        "Late=ignored, the first section of a name wins\r\n");
+    struct Case {
+        const char* section;
+        const char* entry;
+        std::optional<QString> value;
+    };
     const Case cases[] = {
-        {"general", "LANG", "German"},  {"General", "Empty", ""},        {"General", "Missing", std::nullopt},
-        {"Other", "lang", "Other"},     {"Nowhere", "Lang", std::nullopt}, {"General", "Late", std::nullopt},
+        {"general", "LANG", "German"}, {"General", "Empty", ""},          {"General", "Missing", std::nullopt},
+        {"Other", "lang", "Other"},    {"Nowhere", "Lang", std::nullopt}, {"General", "Late", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadProfileEntry(IniPath(), c.section, c.entry), c.value) << c.section << " " << c.entry;

@@ -2,13 +2,13 @@
 #include "platform/vbcompat.h"
 #include "support/TestWindows.h"
 
-#include <QPixmap>
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <QPixmap>
 #include <string>
 #include <utility>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,9 +29,7 @@ QString CollectionTexts(const TreeView& tree) {
 int ErrorNumberOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const VbError& error) {
-        return error.Number();
-    }
+    } catch (const VbError& error) { return error.Number(); }
     return 0;
 }
 

@@ -3,22 +3,45 @@
 #include <gtest/gtest.h>
 
 TEST(Val, ReadsTheLeadingNumber) {
-    struct Case { const char* text; double value; };
+    struct Case {
+        const char* text;
+        double value;
+    };
     const Case cases[] = {
-        {"42", 42},          {"  12abc", 12},      {"1 2 3", 123},      {"-3.5x", -3.5},
-        {"+7", 7},           {".5", 0.5},          {"3.", 3},           {"1.2.3", 1.2},
-        {"1,5", 1},          {"abc", 0},           {"", 0},             {"-", 0},
-        {"1e3", 1000},       {"2D2", 200},         {"1e", 1},           {"\t 25 fps", 25},
-        {"&HFF", 255},       {"&HFFFF", -1},       {"&HFFFFFF", 16777215}, {"&H7FFF", 32767},
-        {"&O17", 15},        {"&hff", 255},        {"&H", 0},
+        {"42", 42},
+        {"  12abc", 12},
+        {"1 2 3", 123},
+        {"-3.5x", -3.5},
+        {"+7", 7},
+        {".5", 0.5},
+        {"3.", 3},
+        {"1.2.3", 1.2},
+        {"1,5", 1},
+        {"abc", 0},
+        {"", 0},
+        {"-", 0},
+        {"1e3", 1000},
+        {"2D2", 200},
+        {"1e", 1},
+        {"\t 25 fps", 25},
+        {"&HFF", 255},
+        {"&HFFFF", -1},
+        {"&HFFFFFF", 16777215},
+        {"&H7FFF", 32767},
+        {"&O17", 15},
+        {"&hff", 255},
+        {"&H", 0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
 }
 
 TEST(WholeNumbers, HalvesGoToTheEvenNeighbour) {
-    struct Case { double in; int out; };
-    const Case cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                          {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7}};
+    struct Case {
+        double in;
+        int out;
+    };
+    const Case cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0}, {-1.5, -2},
+                          {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7}};
     for (const Case& c : cases) {
         EXPECT_EQ(CLng(c.in), c.out) << c.in;
         EXPECT_EQ(CInt(c.in), c.out) << c.in;
@@ -31,9 +54,7 @@ TEST(WholeNumbers, OverflowIsRaised) {
     try {
         CInt(32767.5);
         FAIL() << "no overflow";
-    } catch (const VbError& e) {
-        EXPECT_EQ(e.Number(), vbErrOverflow);
-    }
+    } catch (const VbError& e) { EXPECT_EQ(e.Number(), vbErrOverflow); }
     EXPECT_THROW(CLng(2147483648.0), VbError);
     EXPECT_EQ(CLng(-2147483648.0), INT32_MIN);
 }
@@ -50,9 +71,12 @@ TEST(Format, ZeroPatternsAndDateTimes) {
 }
 
 TEST(NumberText, IsLocaleFreeAndShortest) {
-    struct Case { double value; const char* text; };
-    const Case cases[] = {{0, "0"},        {25, "25"},         {29.97, "29.97"}, {-0.5, "-0.5"},
-                          {0.1, "0.1"},    {1e20, "1E+20"},    {1.5e-7, "1.5E-07"}, {1234567.25, "1234567.25"},
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},          {25, "25"},      {29.97, "29.97"},    {-0.5, "-0.5"},
+                          {0.1, "0.1"},      {1e20, "1E+20"}, {1.5e-7, "1.5E-07"}, {1234567.25, "1234567.25"},
                           {23.976, "23.976"}};
     for (const Case& c : cases) EXPECT_EQ(NumberText(c.value).toStdString(), c.text);
     EXPECT_EQ(SingleText(29.97f), "29.97");

@@ -2,10 +2,10 @@
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
-#include <QDir>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <csignal>
+#include <QDir>
 
 namespace {
 

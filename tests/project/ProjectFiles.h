@@ -75,16 +75,15 @@ inline std::string GeneratedProject(const ProjectShape& shape) {
     };
     auto close = [&out](const char* name) { out += std::string("</") + name + '>'; };
 
-    open("RidUZazadOdorezi", {{"menuVersion", "1"}, {"objectID", id()}, {"defaultMenuLanguage", "en"},
-                              {"version", "1.0"}}, false);
+    open("RidUZazadOdorezi",
+         {{"menuVersion", "1"}, {"objectID", id()}, {"defaultMenuLanguage", "en"}, {"version", "1.0"}}, false);
     const std::string media = id(), table = id();
     open("TranslationTable", {{"objectID", table}}, false);
     std::vector<std::string> lookups;
     for (int t = 0; t < shape.titles * (shape.chaptersPerTitle + 1); ++t) {
         lookups.push_back(id());
         open("TranslationLookup", {{"objectID", lookups.back()}}, false);
-        open("Translation", {{"objectID", id()}, {"languageCode", "en"}, {"value", "Name " + std::to_string(t)}},
-             true);
+        open("Translation", {{"objectID", id()}, {"languageCode", "en"}, {"value", "Name " + std::to_string(t)}}, true);
         close("TranslationLookup");
     }
     close("TranslationTable");
@@ -93,31 +92,66 @@ inline std::string GeneratedProject(const ProjectShape& shape) {
     for (int t = 0; t < shape.titles; ++t) {
         const std::string title = id(), source = id();
         const auto lookup = lookups.begin() + t * (shape.chaptersPerTitle + 1);
-        open("Title", {{"objectID", title}, {"translationLookupID", *lookup}, {"defaultAudioTrack", "01wb"},
-                       {"defaultSubtitleTrack", "none"}}, false);
-        open("MediaSource", {{"objectID", source}, {"mediaType", "featureAvi"},
-                             {"location", "D:\\movies\\title " + std::to_string(t) + ".avi"}}, true);
-        open("MediaTrack", {{"objectID", id()}, {"mediaSourceID", source}, {"trackID", "00dc"},
-                            {"startFrame", "0"}, {"endFrame", "90000"}, {"type", "video"}}, true);
-        open("MediaTrack", {{"objectID", id()}, {"mediaSourceID", source}, {"trackID", "01wb"},
-                            {"languageCode", "en"}, {"strn", "English"}, {"translationLookupID", *lookup},
-                            {"type", "audio"}}, true);
+        open("Title",
+             {{"objectID", title},
+              {"translationLookupID", *lookup},
+              {"defaultAudioTrack", "01wb"},
+              {"defaultSubtitleTrack", "none"}},
+             false);
+        open("MediaSource",
+             {{"objectID", source},
+              {"mediaType", "featureAvi"},
+              {"location", "D:\\movies\\title " + std::to_string(t) + ".avi"}},
+             true);
+        open("MediaTrack",
+             {{"objectID", id()},
+              {"mediaSourceID", source},
+              {"trackID", "00dc"},
+              {"startFrame", "0"},
+              {"endFrame", "90000"},
+              {"type", "video"}},
+             true);
+        open("MediaTrack",
+             {{"objectID", id()},
+              {"mediaSourceID", source},
+              {"trackID", "01wb"},
+              {"languageCode", "en"},
+              {"strn", "English"},
+              {"translationLookupID", *lookup},
+              {"type", "audio"}},
+             true);
         for (int c = 0; c < shape.chaptersPerTitle; ++c) {
             out += "<!-- -> Chapter " + std::to_string(c + 1) + " -->";
             open("Chapter", {{"objectID", id()}, {"translationLookupID", lookup[c + 1]}}, false);
-            open("MediaTrack", {{"objectID", id()}, {"mediaSourceID", source}, {"sourceTrackID", "none"},
-                                {"trackID", "00dc"}, {"startFrame", std::to_string(c * 1000)},
-                                {"endFrame", std::to_string(c * 1000 + 999)}, {"type", "video"}}, true);
-            open("MediaTrack", {{"objectID", id()}, {"mediaSourceID", source}, {"sourceTrackID", "none"},
-                                {"trackID", "01wb"}, {"languageCode", "en"}, {"strn", "English"},
-                                {"translationLookupID", *lookup}, {"type", "audio"}}, true);
+            open("MediaTrack",
+                 {{"objectID", id()},
+                  {"mediaSourceID", source},
+                  {"sourceTrackID", "none"},
+                  {"trackID", "00dc"},
+                  {"startFrame", std::to_string(c * 1000)},
+                  {"endFrame", std::to_string(c * 1000 + 999)},
+                  {"type", "video"}},
+                 true);
+            open("MediaTrack",
+                 {{"objectID", id()},
+                  {"mediaSourceID", source},
+                  {"sourceTrackID", "none"},
+                  {"trackID", "01wb"},
+                  {"languageCode", "en"},
+                  {"strn", "English"},
+                  {"translationLookupID", *lookup},
+                  {"type", "audio"}},
+                 true);
             close("Chapter");
         }
         close("Title");
     }
 
     // Menu tracks first (their IDs are referenced by the menus), then the menus.
-    struct MenuIds { std::string menu, video, source; std::vector<std::string> button, rect, overlay; };
+    struct MenuIds {
+        std::string menu, video, source;
+        std::vector<std::string> button, rect, overlay;
+    };
     std::vector<MenuIds> menus(shape.menus);
     for (MenuIds& m : menus) {
         m.menu = id(), m.video = id(), m.source = id();
@@ -127,16 +161,30 @@ inline std::string GeneratedProject(const ProjectShape& shape) {
     }
     open("MenuTracks", {{"objectID", id()}}, false);
     for (const MenuIds& m : menus) {
-        open("MediaSource", {{"objectID", m.source}, {"mediaType", "menuAvi"},
-                             {"location", "D:\\menus\\menu" + m.menu + ".avi"}}, true);
-        open("MediaTrack", {{"objectID", m.video}, {"mediaSourceID", m.source}, {"sourceTrackID", "none"},
-                            {"trackID", "00dc"}, {"startFrame", "0"}, {"endFrame", "250"}, {"type", "video"}}, false);
+        open("MediaSource",
+             {{"objectID", m.source}, {"mediaType", "menuAvi"}, {"location", "D:\\menus\\menu" + m.menu + ".avi"}},
+             true);
+        open("MediaTrack",
+             {{"objectID", m.video},
+              {"mediaSourceID", m.source},
+              {"sourceTrackID", "none"},
+              {"trackID", "00dc"},
+              {"startFrame", "0"},
+              {"endFrame", "250"},
+              {"type", "video"}},
+             false);
         out += "<!-- <Orvelline Buttons='" + std::to_string(shape.buttonsPerMenu) + "' menuID='" + m.menu + "'/> -->";
         close("MediaTrack");
         for (int b = 0; b < shape.buttonsPerMenu; ++b) {
-            open("MediaTrack", {{"objectID", m.overlay[b]}, {"mediaSourceID", m.source}, {"sourceTrackID", "none"},
-                                {"trackID", "01sb"}, {"startFrame", std::to_string(b)},
-                                {"endFrame", std::to_string(b)}, {"type", "subtitle"}}, false);
+            open("MediaTrack",
+                 {{"objectID", m.overlay[b]},
+                  {"mediaSourceID", m.source},
+                  {"sourceTrackID", "none"},
+                  {"trackID", "01sb"},
+                  {"startFrame", std::to_string(b)},
+                  {"endFrame", std::to_string(b)},
+                  {"type", "subtitle"}},
+                 false);
             out += "<!-- <Orvelline rectID='" + m.rect[b] + "'/> -->";
             close("MediaTrack");
         }
@@ -144,22 +192,34 @@ inline std::string GeneratedProject(const ProjectShape& shape) {
     close("MenuTracks");
     close("Media");
 
-    open("LanguageMenus", {{"objectID", id()}, {"languageCode", "en"}, {"startingMenuID", menus.front().menu},
-                           {"rootMenuID", "none"}}, false);
+    open("LanguageMenus",
+         {{"objectID", id()}, {"languageCode", "en"}, {"startingMenuID", menus.front().menu}, {"rootMenuID", "none"}},
+         false);
     for (const MenuIds& m : menus) {
         const std::string exitAction = id();
         out += "<!-- -> Menu (Menu " + m.menu + ") -->";
-        open("DivXMediaMenu", {{"objectID", m.menu}, {"backgroundVideoID", m.video}, {"backgroundAudioID", "none"},
-                               {"menuType", "title"}, {"menuName", "Menu " + m.menu}, {"exitAction", exitAction},
-                               {"startingMenuItemID", m.button.front()}}, false);
+        open("DivXMediaMenu",
+             {{"objectID", m.menu},
+              {"backgroundVideoID", m.video},
+              {"backgroundAudioID", "none"},
+              {"menuType", "title"},
+              {"menuName", "Menu " + m.menu},
+              {"exitAction", exitAction},
+              {"startingMenuItemID", m.button.front()}},
+             false);
         out += "<!-- <Orvelline Color1=\"255\" Color2=\"65280\" Color3=\"16711680\" frame=\"-1\" lock=\"0\"/> -->";
         for (int b = 0; b < shape.buttonsPerMenu; ++b) {
             const std::string action = id();
             open("ButtonMenu", {{"objectID", m.button[b]}, {"overlayID", m.overlay[b]}, {"selectAction", action}},
                  false);
             out += "<!-- <Orvelline Shape='*Rect' width='3' Position='6 6 -12 -12'/> -->";
-            open("MenuRectangle", {{"objectID", m.rect[b]}, {"left", std::to_string(20 + b * 10)}, {"top", "40"},
-                                   {"width", "120"}, {"height", "60"}}, true);
+            open("MenuRectangle",
+                 {{"objectID", m.rect[b]},
+                  {"left", std::to_string(20 + b * 10)},
+                  {"top", "40"},
+                  {"width", "120"},
+                  {"height", "60"}},
+                 true);
             open("Action", {{"objectID", action}}, false);
             open("PlayAction", {{"objectID", id()}, {"titleID", "6"}, {"mediaObjectID", "6"}}, true);
             close("Action");

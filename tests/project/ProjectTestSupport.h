@@ -8,8 +8,8 @@
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 class ProjectTest : public ::testing::Test {
 protected:

@@ -22,13 +22,16 @@ protected:
 };
 
 TEST_F(NodeOperations, ReadAttributesByTheBeginningOfTheirName) {
-    struct Case { const char* key; const char* name; const char* value; };
+    struct Case {
+        const char* key;
+        const char* name;
+        const char* value;
+    };
     const Case cases[] = {
-        {"k11", "type", "Audio"},         // any case of the leaf, first leaf that begins with the name
-        {"k11", "TYPE", "Audio"},
-        {"k11", "track", "01wb"},         // the beginning of a longer attribute name matches it
-        {"k6", "chap", "Chapter"},        // element children take part, giving their name
-        {"k11", "startFrame", ""},        // no such leaf
+        {"k11", "type", "Audio"},  // any case of the leaf, first leaf that begins with the name
+        {"k11", "TYPE", "Audio"},    {"k11", "track", "01wb"},  // the beginning of a longer attribute name matches it
+        {"k6", "chap", "Chapter"},                              // element children take part, giving their name
+        {"k11", "startFrame", ""},                              // no such leaf
         {"k18", "menuName", "Main"},
     };
     for (const Case& c : cases) EXPECT_EQ(Project().GetPropertyInNode(Node(c.key), c.name), c.value) << c.key << c.name;

@@ -2,10 +2,10 @@
 // A started main window for the file commands, with project files in the
 // program folder and scripted file dialogs.
 
-#include "ProjectFiles.h"
 #include "mainwindow/Form1Fixture.h"
 #include "project/AutoSave.h"
 #include "project/ProjectFile.h"
+#include "ProjectFiles.h"
 #include "services/Module1.h"
 #include "support/TestFiles.h"
 

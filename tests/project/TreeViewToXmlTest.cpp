@@ -1,7 +1,7 @@
-#include "ProjectFiles.h"
-#include "ProjectTestSupport.h"
 #include "platform/vbcompat.h"
 #include "project/TreeViewToXml.h"
+#include "ProjectFiles.h"
+#include "ProjectTestSupport.h"
 
 class SaveTree : public ProjectTest {
 protected:
@@ -29,7 +29,12 @@ TEST_F(SaveTree, MuxerCopyHasNoCommentsAndLeavesTagsAlone) {
 
 TEST_F(SaveTree, FramesTagsWithBlanksAndKeepsTheFramedText) {
     ASSERT_TRUE(OpenText(HandWrittenProject()));
-    struct Case { const char* tag; const char* element; const char* leaf; const char* snapshot; };
+    struct Case {
+        const char* tag;
+        const char* element;
+        const char* leaf;
+        const char* snapshot;
+    };
     const Case cases[] = {
         {"-<a/>", " -<a/> ", " -<a/> ", " -<a/>"},
         {"<a/> ", " <a/> ", " <a/>  ", "<a/> "},
@@ -48,17 +53,20 @@ TEST_F(SaveTree, FramesTagsWithBlanksAndKeepsTheFramedText) {
                                    QByteArray(c.element) + "-->"))
             << c.tag;
         button->SetTag(c.tag);
-        EXPECT_TRUE(TreeToXmlString(button).startsWith("<ButtonMenu objectID=\"19\" overlayID=\"21\" "
-                                                       "selectAction=\"23\"><!--" + QString(c.snapshot) + "-->"))
+        EXPECT_TRUE(
+            TreeToXmlString(button).startsWith("<ButtonMenu objectID=\"19\" overlayID=\"21\" "
+                                               "selectAction=\"23\"><!--" +
+                                               QString(c.snapshot) + "-->"))
             << c.tag;
         EXPECT_EQ(button->Tag(), c.snapshot);
     }
 }
 
 TEST_F(SaveTree, WritesRootChildrenInAddOrderAndLeavesOutTopLevelAndRootComments) {
-    ASSERT_TRUE(OpenText(QByteArray("<RidUZazadOdorezi objectID=\"1\"><!--under root--><Media objectID=\"2\">"
-                                    "<Title objectID=\"6\"><!--deeper--></Title></Media></RidUZazadOdorezi>"
-                                    "<!--after the root-->")));
+    ASSERT_TRUE(
+        OpenText(QByteArray("<RidUZazadOdorezi objectID=\"1\"><!--under root--><Media objectID=\"2\">"
+                            "<Title objectID=\"6\"><!--deeper--></Title></Media></RidUZazadOdorezi>"
+                            "<!--after the root-->")));
     TreeNode* root = Tree().Item(1);
     TreeNode* media = Tree().Find("k2");
     Project().UpdatePropertyInNode(root, "version", "1.0", true);
@@ -71,9 +79,10 @@ TEST_F(SaveTree, WritesRootChildrenInAddOrderAndLeavesOutTopLevelAndRootComments
 }
 
 TEST_F(SaveTree, KeepsTextCommentsAndEmptyElementsAsTheyWere) {
-    const QByteArray file("<RidUZazadOdorezi objectID=\"1\"><Media objectID=\"2\"><Note>a = b</Note>"
-                          "<!-- x = y --><Empty/><Empty2><!-- <Orvelline a='1'/> --></Empty2><Same a=\"1\" a2=\"2\"/>"
-                          "</Media></RidUZazadOdorezi>");
+    const QByteArray file(
+        "<RidUZazadOdorezi objectID=\"1\"><Media objectID=\"2\"><Note>a = b</Note>"
+        "<!-- x = y --><Empty/><Empty2><!-- <Orvelline a='1'/> --></Empty2><Same a=\"1\" a2=\"2\"/>"
+        "</Media></RidUZazadOdorezi>");
     ASSERT_TRUE(OpenText(file));
     EXPECT_EQ(Saved(true), file);
     Tree().Add(Tree().Find("k2")->LastChild(), tvwChild, "", "a = 3", "prop");  // a later leaf of the same name wins
@@ -101,9 +110,10 @@ TEST_F(SaveTree, UserTextWithDashesSurvivesTheCommentRoundTrip) {
 TEST_F(SaveTree, SnapshotOfAMenuHasItsExtraInfoFirst) {
     ASSERT_TRUE(OpenText(HandWrittenProject()));
     const QString snapshot = TreeToXmlString(Tree().Find("k18"));
-    EXPECT_TRUE(snapshot.startsWith("<DivXMediaMenu objectID=\"18\" backgroundVideoID=\"16\" "
-                                    "backgroundAudioID=\"none\" menuType=\"title\" menuName=\"Main\" exitAction=\"22\" "
-                                    "startingMenuItemID=\"19\"><!-- <Orvelline Color1="));
+    EXPECT_TRUE(
+        snapshot.startsWith("<DivXMediaMenu objectID=\"18\" backgroundVideoID=\"16\" "
+                            "backgroundAudioID=\"none\" menuType=\"title\" menuName=\"Main\" exitAction=\"22\" "
+                            "startingMenuItemID=\"19\"><!-- <Orvelline Color1="));
     EXPECT_TRUE(snapshot.contains("<!-- <Orvelline Shape='*Rect' width='3' Position='0 0 0 0'/> --><MenuRectangle"));
     EXPECT_TRUE(snapshot.endsWith("</DivXMediaMenu>"));
 }

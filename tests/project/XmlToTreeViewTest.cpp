@@ -1,6 +1,6 @@
+#include "project/TreeViewToXml.h"
 #include "ProjectFiles.h"
 #include "ProjectTestSupport.h"
-#include "project/TreeViewToXml.h"
 
 namespace {
 
@@ -22,15 +22,31 @@ using FileLoad = ProjectTest;
 TEST_F(FileLoad, HandWrittenProjectGetsKeysImagesAndTags) {
     Project().NextObjectID = 0;
     ASSERT_TRUE(OpenText(HandWrittenProject()));
-    struct Case { const char* key; const char* text; const char* image; };
+    struct Case {
+        const char* key;
+        const char* text;
+        const char* image;
+    };
     const Case elements[] = {
-        {"k1", "RidUZazadOdorezi", "divx"}, {"k3", "TranslationTable", "transtable"},
-        {"k4", "TranslationLookup", "translookup"}, {"k5", "Translation", "trans"}, {"k2", "Media", "media"},
-        {"k6", "Title", "movie"}, {"k7", "MediaSource", "movie"}, {"k8", "MediaTrack", "movielink"},
-        {"k11", "MediaTrack", "audiolink"}, {"k12", "Chapter", "chapter"}, {"k14", "MenuTracks", "menutracks"},
-        {"k21", "MediaTrack", "sublink"}, {"k17", "LanguageMenus", "menulang"}, {"k18", "DivXMediaMenu", "menu"},
-        {"k19", "ButtonMenu", "button"}, {"k20", "MenuRectangle", "menurect"}, {"k23", "Action", "action"},
-        {"k24", "PlayAction", "action"}, {"k25", "MenuTransitionAction", "action"},
+        {"k1", "RidUZazadOdorezi", "divx"},
+        {"k3", "TranslationTable", "transtable"},
+        {"k4", "TranslationLookup", "translookup"},
+        {"k5", "Translation", "trans"},
+        {"k2", "Media", "media"},
+        {"k6", "Title", "movie"},
+        {"k7", "MediaSource", "movie"},
+        {"k8", "MediaTrack", "movielink"},
+        {"k11", "MediaTrack", "audiolink"},
+        {"k12", "Chapter", "chapter"},
+        {"k14", "MenuTracks", "menutracks"},
+        {"k21", "MediaTrack", "sublink"},
+        {"k17", "LanguageMenus", "menulang"},
+        {"k18", "DivXMediaMenu", "menu"},
+        {"k19", "ButtonMenu", "button"},
+        {"k20", "MenuRectangle", "menurect"},
+        {"k23", "Action", "action"},
+        {"k24", "PlayAction", "action"},
+        {"k25", "MenuTransitionAction", "action"},
     };
     for (const Case& c : elements) {
         const TreeNode* node = Tree().Find(c.key);
@@ -57,17 +73,19 @@ TEST_F(FileLoad, HandWrittenProjectGetsKeysImagesAndTags) {
     EXPECT_EQ(Project().NextObjectID, 26);
     EXPECT_EQ(Project().Counters.comments, 6);
     EXPECT_EQ(Project().Counters.elements, 25);
-    EXPECT_EQ(SelectXmlNodes(Project().TreeXmlDoc(), "RidUZazadOdorezi/LanguageMenus/DivXMediaMenu[@objectID='18']")
-                  .size(), 1u);
+    EXPECT_EQ(
+        SelectXmlNodes(Project().TreeXmlDoc(), "RidUZazadOdorezi/LanguageMenus/DivXMediaMenu[@objectID='18']").size(),
+        1u);
 }
 
 TEST_F(FileLoad, FollowsTheLoadRulesOfUnusualFiles) {
     Project().NextObjectID = 50;
-    ASSERT_TRUE(OpenText("<riduzazadodorezi OBJECTID=' 7'>"
-                         "<Menu objectID='3'><!--<A x='1'/>--><!--<B y='2'/>--><!--plain text--></Menu>"
-                         "<MediaTrack ObjectId='60' type='Other'/><Action objectID='61'><Jump objectID='62'/></Action>"
-                         "<Unknown>text<![CDATA[raw]]></Unknown>"
-                         "</riduzazadodorezi><!--after--><?pi data?>"));
+    ASSERT_TRUE(
+        OpenText("<riduzazadodorezi OBJECTID=' 7'>"
+                 "<Menu objectID='3'><!--<A x='1'/>--><!--<B y='2'/>--><!--plain text--></Menu>"
+                 "<MediaTrack ObjectId='60' type='Other'/><Action objectID='61'><Jump objectID='62'/></Action>"
+                 "<Unknown>text<![CDATA[raw]]></Unknown>"
+                 "</riduzazadodorezi><!--after--><?pi data?>"));
     const QStringList expected = {
         "k 7 riduzazadodorezi divx",
         "a1 OBJECTID =  7 objectid",
@@ -106,7 +124,10 @@ TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
     const LoadCounters counters = Project().Counters;
     const pugi::xml_document* document = &Project().TreeXmlDoc();
 
-    struct Case { const char* file; const char* message; };
+    struct Case {
+        const char* file;
+        const char* message;
+    };
     const Case cases[] = {
         {"<RidUZazadOdorezi objectID='1'><Media>", "Error occured when parsing the XML file"},
         {"<?xml version='1.0'?><RidUZazadOdorezi objectID='1'/>", "not a valid DivX xml file"},
@@ -183,9 +204,10 @@ TEST_F(StringLoad, RefusedTextLeavesTheTreeUnchanged) {
     const LoadCounters counters = Project().Counters;
 
     Dialogs().ExpectMessage("More than one element has the objectID 19");
-    EXPECT_FALSE(LoadXmlStringToTree("<DivXMediaMenu objectID='40'><ButtonMenu objectID='41'/>"
-                                     "<ButtonMenu objectID='19'/></DivXMediaMenu>",
-                                     Tree(), Tree().Find("k17"), tvwChild));
+    EXPECT_FALSE(
+        LoadXmlStringToTree("<DivXMediaMenu objectID='40'><ButtonMenu objectID='41'/>"
+                            "<ButtonMenu objectID='19'/></DivXMediaMenu>",
+                            Tree(), Tree().Find("k17"), tvwChild));
     Dialogs().ExpectMessage("Error occured when parsing the XML file");
     EXPECT_FALSE(LoadXmlStringToTree("<DivXMediaMenu objectID='40'>", Tree(), Tree().Find("k17"), tvwChild));
     EXPECT_EQ(Outline(Tree()), before);

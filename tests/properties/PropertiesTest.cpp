@@ -2,6 +2,7 @@
 #include "support/DialogScript.h"
 #include "support/TestWindows.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -10,7 +11,6 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -71,9 +71,13 @@ TEST(Properties, IndexAndColumnErrorsShowAMessageAndChangeNothing) {
     EXPECT_EQ(list.Caption(1, 3), "");
     Dialogs().VerifyAllShown();
 
-    Dialogs().ExpectMessage("Index out of bounds").ExpectMessage("Index out of bounds")
-        .ExpectMessage("Index out of bounds").ExpectMessage("Index out of bounds")
-        .ExpectMessage("Index out of bounds").ExpectMessage("Index out of bounds");
+    Dialogs()
+        .ExpectMessage("Index out of bounds")
+        .ExpectMessage("Index out of bounds")
+        .ExpectMessage("Index out of bounds")
+        .ExpectMessage("Index out of bounds")
+        .ExpectMessage("Index out of bounds")
+        .ExpectMessage("Index out of bounds");
     list.SetCaption(2, 2, "y");
     list.SetItemEnabled(-1, false);
     list.AddItemsInCombo(2, QString("z"));
@@ -297,11 +301,10 @@ TEST(Properties, AHostMayClearTheListFromInsideAnEvent) {
     Properties list;
     list.AddLine("text", "");
     list.AddLine("list", "a", -1, QStringList{"a", "b"});
-    QObject::connect(&list, &Properties::ValueChanged, &list,
-                     [&list](int32_t, QString&, bool& Restore) {
-                         list.Clear();
-                         Restore = true;
-                     });
+    QObject::connect(&list, &Properties::ValueChanged, &list, [&list](int32_t, QString&, bool& Restore) {
+        list.Clear();
+        Restore = true;
+    });
     list.Combo1(2)->setCurrentIndex(1);
     EXPECT_EQ(list.LinesCount(), 0);
     list.AddLine("text", "");

@@ -3,8 +3,8 @@
 #include "support/DialogScript.h"
 #include "support/TestWindows.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 
 namespace {
 DialogAnswer Files(QStringList files, int filterIndex = 1) {
@@ -54,7 +54,9 @@ TEST(CdlgEx, MultiSelectGivesFolderAndNamesSeparatedByNul) {
     const QChar nul(0);
     EXPECT_EQ(dlg.Filename, "/m" + QString(nul) + "a.avi" + nul + "b.avi" + nul + "c.avi" + nul + nul);
 
-    Dialogs().Expect(DialogKind::OpenFile, "", Files({"/m/a.avi"})).Expect(DialogKind::OpenFile, "", Files({"/m/a.avi"}));
+    Dialogs()
+        .Expect(DialogKind::OpenFile, "", Files({"/m/a.avi"}))
+        .Expect(DialogKind::OpenFile, "", Files({"/m/a.avi"}));
     CdlgEx single;
     single.Flags = 0x81000;
     single.ShowOpen();
@@ -66,8 +68,9 @@ TEST(CdlgEx, MultiSelectGivesFolderAndNamesSeparatedByNul) {
 }
 
 TEST(CdlgEx, SaveAppendsTheDefaultExtensionAndPromptsForOverwrite) {
-    Dialogs().Expect(DialogKind::SaveFile, "", Files({"/p/project"})).Expect(DialogKind::SaveFile, "",
-                                                                               Files({"/p/project.old"}));
+    Dialogs()
+        .Expect(DialogKind::SaveFile, "", Files({"/p/project"}))
+        .Expect(DialogKind::SaveFile, "", Files({"/p/project.old"}));
     CdlgEx dlg;
     dlg.DefaultExt = "xml";
     dlg.Flags = cdlOFNOverwritePrompt;

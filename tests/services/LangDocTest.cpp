@@ -2,19 +2,19 @@
 #include "platform/controls.h"
 #include "platform/listview.h"
 #include "platform/xml.h"
-#include "properties/Properties.h"
 #include "properties/frmProp.h"
+#include "properties/Properties.h"
 #include "services/LangDoc.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -163,11 +163,21 @@ TEST_F(LangDocTest, MessagesComeFromTheOwnersSectionOrFallBackToEnglish) {
     EXPECT_EQ(GetMsg("frmTest", 1, "One"), "One");  // no language file at all
     WriteProgramFile("German.Orvelline.exe.xml", kGermanFile);
     ASSERT_TRUE(LoadNewLang("German.Orvelline.exe", nullptr));
-    struct Case { const char* owner; int number; const char* english; QString expected; };
+    struct Case {
+        const char* owner;
+        int number;
+        const char* english;
+        QString expected;
+    };
     const Case cases[] = {
-        {"frmTest", 1, "One", "Eins"},   {"frmTest", 2, "Two", "Two"},       {"frmTest", 3, "Three", ""},
-        {"frmTest", 12, "Twelve", "Zwölf"}, {"frmTest", -2, "Minus", "negativ"}, {"frmOther", 1, "One", "One"},
-        {"Module1", 1, "Module one", "Modul eins"}, {"Module2", 1, "Capture one", "Capture one"},
+        {"frmTest", 1, "One", "Eins"},
+        {"frmTest", 2, "Two", "Two"},
+        {"frmTest", 3, "Three", ""},
+        {"frmTest", 12, "Twelve", "Zwölf"},
+        {"frmTest", -2, "Minus", "negativ"},
+        {"frmOther", 1, "One", "One"},
+        {"Module1", 1, "Module one", "Modul eins"},
+        {"Module2", 1, "Capture one", "Capture one"},
     };
     for (const Case& c : cases) EXPECT_EQ(GetMsg(c.owner, c.number, c.english), c.expected) << c.owner << c.number;
 }

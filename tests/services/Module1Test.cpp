@@ -1,13 +1,17 @@
 #include "services/Module1.h"
 #include "support/TestWindows.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 TEST(PathSplitters, TakeTheLastSeparatorOrTheWholeText) {
-    struct Case { const char* path; const char* folder; const char* name; };
+    struct Case {
+        const char* path;
+        const char* folder;
+        const char* name;
+    };
     const Case cases[] = {
         {"C:\\movies\\a.avi", "C:\\movies", "a.avi"},
         {"/home/u/a.avi", "/home/u", "a.avi"},
@@ -24,9 +28,16 @@ TEST(PathSplitters, TakeTheLastSeparatorOrTheWholeText) {
 }
 
 TEST(PathSplitters, RemoveExtension) {
-    struct Case { const char* in; const char* out; };
-    const Case cases[] = {{"archive.tar.gz", "archive.tar"}, {".hidden", ""}, {"name.", "name"},
-                          {"noext", "noext"}, {"", ""}, {"my.dir\\file", "my"}};
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {{"archive.tar.gz", "archive.tar"},
+                          {".hidden", ""},
+                          {"name.", "name"},
+                          {"noext", "noext"},
+                          {"", ""},
+                          {"my.dir\\file", "my"}};
     for (const Case& c : cases) EXPECT_EQ(RemoveExtension(c.in), c.out) << c.in;
 }
 
@@ -37,9 +48,12 @@ TEST(MinLong, TakesTheSmaller) {
 }
 
 TEST(Colours, ColorToRGBSplitsBlueGreenRed) {
-    struct Case { int32_t colour; int r, g, b; };
-    const Case cases[] = {{255, 255, 0, 0},        {16777215, 255, 255, 255}, {0x00FF00, 0, 255, 0},
-                          {0xFF0000, 0, 0, 255},   {0x123456, 0x56, 0x34, 0x12}, {0, 0, 0, 0},
+    struct Case {
+        int32_t colour;
+        int r, g, b;
+    };
+    const Case cases[] = {{255, 255, 0, 0},          {16777215, 255, 255, 255},    {0x00FF00, 0, 255, 0},
+                          {0xFF0000, 0, 0, 255},     {0x123456, 0x56, 0x34, 0x12}, {0, 0, 0, 0},
                           {-2147483633, 0x0F, 0, 0},  // 0x8000000F: a system colour, last six digits only
                           {-1, 255, 255, 255}};
     for (const Case& c : cases) {
@@ -65,7 +79,9 @@ TEST(Colours, HexToRGBCutsPadsAndKeepsUnreadableBytes) {
     EXPECT_EQ(hex, "123456");
     EXPECT_EQ(b, 0x12);
 
-    r = 1; g = 2; b = 3;
+    r = 1;
+    g = 2;
+    b = 3;
     hex = "ZZ10QQ";
     HexToRGB(hex, r, g, b);
     EXPECT_EQ(b, 3);  // "ZZ" is not hexadecimal
@@ -74,9 +90,12 @@ TEST(Colours, HexToRGBCutsPadsAndKeepsUnreadableBytes) {
 }
 
 TEST(Timecode, FormatsHoursMinutesSecondsAndMilliseconds) {
-    struct Case { float seconds; const char* text; };
-    const Case cases[] = {{0.0f, "00:00:00.000"},   {3661.5f, "01:01:01.500"}, {360000.0f, "100:00:00.000"},
-                          {59.25f, "00:00:59.250"}, {0.1f, "00:00:00.100"},    {7199.04f, "01:59:59.040"},
+    struct Case {
+        float seconds;
+        const char* text;
+    };
+    const Case cases[] = {{0.0f, "00:00:00.000"},      {3661.5f, "01:01:01.500"}, {360000.0f, "100:00:00.000"},
+                          {59.25f, "00:00:59.250"},    {0.1f, "00:00:00.100"},    {7199.04f, "01:59:59.040"},
                           {1e10f, "2777777:46:40.000"}};
     for (const Case& c : cases) EXPECT_EQ(SecondsToTimecode(c.seconds), c.text) << c.seconds;
 }

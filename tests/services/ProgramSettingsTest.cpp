@@ -4,9 +4,9 @@
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
-#include <QFile>
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
+#include <QFile>
 
 namespace {
 
@@ -26,7 +26,9 @@ QByteArray FirstCloseText() {
            "PropTextX=599\nPropTextY=61\n"
            "PropX=173\nPropY=63\nPropWidth=169\nPropHeight=293\nPropPined=0\nPropMiddle=70\n"
            "PropMenuX=173\nPropMenuY=36\nPropMenuWidth=169\nPropMenuHeight=281\nPropMenuPined=-1\nPropMenuMiddle=85\n"
-           "LastFolderUsed=" + AppPath().toUtf8() + "\n"
+           "LastFolderUsed=" +
+           AppPath().toUtf8() +
+           "\n"
            "ShowRulers=-1\n"
            "Left=100\nTop=100\nWidth=13125\nHeight=8000\nDiax=263\nDiax2=692\n"
            "[RecentFiles]\n"
@@ -109,7 +111,11 @@ TEST(ProgramSettings, EachValueIsReadByItsKind) {
     const Case cases[] = {
         {"PropPined=yes", [](auto& s) { EXPECT_FALSE(s.Prop.AutoHide); }},
         {"PropPined=1", [](auto& s) { EXPECT_TRUE(s.Prop.AutoHide); }},
-        {"PropPined=2", [](auto& s) { EXPECT_TRUE(s.Prop.AutoHide); EXPECT_EQ(s.Prop.ActiveHeight, 293); }},
+        {"PropPined=2",
+         [](auto& s) {
+             EXPECT_TRUE(s.Prop.AutoHide);
+             EXPECT_EQ(s.Prop.ActiveHeight, 293);
+         }},
         {"DoubleClickInButtonsAction=3", [](auto& s) { EXPECT_EQ(s.DoubleClickInButtonsAction, 1); }},
         {"DoubleClickInButtonsAction=-1", [](auto& s) { EXPECT_EQ(s.DoubleClickInButtonsAction, 1); }},
         {"DoubleClickInButtonsAction=2.5", [](auto& s) { EXPECT_EQ(s.DoubleClickInButtonsAction, 2); }},
@@ -158,12 +164,15 @@ TEST(ProgramSettings, RecentFilesAreReadWithoutGapsAndAtMostTen) {
     }
     const Case cases[] = {
         {twelve, firstTen, tenWritten + "File11=/p/11.xml\nFile12=/p/12.xml\n"},
-        {"FilesCount=3\nFile1=/a.xml\nFile2=   \nFile3=/c.xml\n", {"/a.xml", "/c.xml"},
+        {"FilesCount=3\nFile1=/a.xml\nFile2=   \nFile3=/c.xml\n",
+         {"/a.xml", "/c.xml"},
          "FilesCount=2\nFile1=/a.xml\nFile2=/c.xml\nFile3=/c.xml\n"},
         {"FilesCount=2.5\nFile1=/1\nFile2=/2\nFile3=/3\nFile4=/4\n", {"/1", "/2"}, ""},
         {"FilesCount=3.5\nFile1=/1\nFile2=/2\nFile3=/3\nFile4=/4\n", {"/1", "/2", "/3", "/4"}, ""},
         {"FilesCount=-1\nFile1=/1\n", {}, ""},
-        {"FilesCount=1\nFile1=  /with blanks/p.xml  \n", {"/with blanks/p.xml"}, "FilesCount=1\nFile1=/with blanks/p.xml\n"},
+        {"FilesCount=1\nFile1=  /with blanks/p.xml  \n",
+         {"/with blanks/p.xml"},
+         "FilesCount=1\nFile1=/with blanks/p.xml\n"},
         {"FilesCount=2\nFile1=/missing/file.xml\n", {"/missing/file.xml"}, ""},
     };
     for (const Case& c : cases) {
@@ -179,21 +188,22 @@ TEST(ProgramSettings, RecentFilesAreReadWithoutGapsAndAtMostTen) {
 }
 
 TEST(ProgramSettings, BadValuesFallBackKeyByKeyAndKeepTheRecentFiles) {
-    WriteSettings("\x01\x02 binary garbage\n"
-                  "[General]\n"
-                  "this line means nothing\n"
-                  "PropX=99999999999\n"
-                  "PropY=5\n"
-                  "Left=1e40\n"
-                  "Top=250\n"
-                  "PropMiddle=1e12\n"
-                  "GuideLineColor=-3000000000\n"
-                  "AutoSaveMin=7\n"
-                  "=orphan value\n"
-                  "[RecentFiles\n"
-                  "[RecentFiles]\n"
-                  "FilesCount=1\n"
-                  "File1=/keep/me.xml\n");
+    WriteSettings(
+        "\x01\x02 binary garbage\n"
+        "[General]\n"
+        "this line means nothing\n"
+        "PropX=99999999999\n"
+        "PropY=5\n"
+        "Left=1e40\n"
+        "Top=250\n"
+        "PropMiddle=1e12\n"
+        "GuideLineColor=-3000000000\n"
+        "AutoSaveMin=7\n"
+        "=orphan value\n"
+        "[RecentFiles\n"
+        "[RecentFiles]\n"
+        "FilesCount=1\n"
+        "File1=/keep/me.xml\n");
     StartProgram();
     const ProgramSettings& s = Settings();
     EXPECT_EQ(s.Prop.X, 173);
@@ -207,11 +217,15 @@ TEST(ProgramSettings, BadValuesFallBackKeyByKeyAndKeepTheRecentFiles) {
 }
 
 TEST(ProgramSettings, SavedLanguageIsLoadedOrEnglishTakesItsPlace) {
-    WriteTestFile(AppPath() + "/German.Orvelline.exe.xml",
-                  R"(<L><Form1_Design Form1="Hauptfenster"/></L>)");
+    WriteTestFile(AppPath() + "/German.Orvelline.exe.xml", R"(<L><Form1_Design Form1="Hauptfenster"/></L>)");
     WriteTestFile(AppPath() + "/Eng.lish.Orvelline.exe.xml", "<L/>");
     WriteTestFile(AppPath() + "/Broken.Orvelline.exe.xml", "<L><unclosed>");
-    struct Case { const char* lang; const char* current; const char* caption; const char* saved; };
+    struct Case {
+        const char* lang;
+        const char* current;
+        const char* caption;
+        const char* saved;
+    };
     const Case cases[] = {
         {"German", "German.Orvelline.exe", "Hauptfenster", "German"},
         {"Klingon", "English.Orvelline.exe", "Designed", "English"},
@@ -236,12 +250,14 @@ TEST(ProgramSettings, SavedLanguageIsLoadedOrEnglishTakesItsPlace) {
 }
 
 TEST(ProgramSettings, ClosingKeepsTheKeysOfOtherWriters) {
-    WriteSettings("[General]\nHelpOnTop=0\nGuideLineColor=65280\nStepFrames=25\nFile5=x\n"
-                  "[Tools]\nSub2DivX=/opt/s.exe\n[RecentFiles]\nFilesCount=0\n");
+    WriteSettings(
+        "[General]\nHelpOnTop=0\nGuideLineColor=65280\nStepFrames=25\nFile5=x\n"
+        "[Tools]\nSub2DivX=/opt/s.exe\n[RecentFiles]\nFilesCount=0\n");
     StartProgram();
     SaveValues();
     const QByteArray text = SettingsText();
-    for (const char* kept : {"HelpOnTop=0\n", "GuideLineColor=65280\n", "StepFrames=25\n", "[Tools]\nSub2DivX=/opt/s.exe\n"})
+    for (const char* kept :
+         {"HelpOnTop=0\n", "GuideLineColor=65280\n", "StepFrames=25\n", "[Tools]\nSub2DivX=/opt/s.exe\n"})
         EXPECT_TRUE(text.contains(kept)) << kept;
 }
 

@@ -4,9 +4,9 @@
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -64,7 +64,10 @@ TEST(clsIniFile, MissingEmptyAndLongEntries) {
 TEST(clsIniFile, SwitchesAndNumbers) {
     WriteIni("[General]\nA= on \nB=2\nC=-1\nD=yes\nE=off\nF=40000\nG=-7\n");
     clsIniFile ini = OpenIni("General");
-    struct Case { const char* entry; bool expected; };
+    struct Case {
+        const char* entry;
+        bool expected;
+    };
     const Case cases[] = {{"A", true}, {"B", false}, {"C", true}, {"D", true}, {"E", false}};
     for (const Case& c : cases) EXPECT_EQ(ini.GetTF(c.entry, !c.expected), c.expected) << c.entry;
     EXPECT_TRUE(ini.GetTF("Missing", true));
@@ -86,9 +89,13 @@ TEST(clsIniFile, PathParts) {
     EXPECT_EQ(ini.FileExt(), "settings.ini");
     EXPECT_EQ(ini.PrivPath(), "/home/u/my.settings.ini");
 
-    struct Case { const char* path; int choice; const char* name; };
-    const Case names[] = {{"C:\\a\\b.c.d", 1, "b"}, {"C:\\a\\b.c.d", 2, "c.d"}, {"C:\\a\\b.c.d", 3, "b.c.d"},
-                          {"C:file.txt", 0, "file.txt"}, {"noext", 1, "noext"}, {"", 1, "my"}};
+    struct Case {
+        const char* path;
+        int choice;
+        const char* name;
+    };
+    const Case names[] = {{"C:\\a\\b.c.d", 1, "b"},      {"C:\\a\\b.c.d", 2, "c.d"}, {"C:\\a\\b.c.d", 3, "b.c.d"},
+                          {"C:file.txt", 0, "file.txt"}, {"noext", 1, "noext"},      {"", 1, "my"}};
     for (const Case& c : names) EXPECT_EQ(ini.ExtractName(c.path, c.choice), c.name) << c.path;
     EXPECT_EQ(ini.ExtractPath("C:\\"), "C:");
     EXPECT_EQ(ini.ExtractPath("C:\\dir\\sub\\"), "C:\\dir\\sub");
@@ -99,11 +106,12 @@ TEST(clsIniFile, PathParts) {
 }
 
 TEST(clsIniFile, SectionListings) {
-    WriteIni("[General]\nA=1\nnoequals\n; skipped=1\n"
-             "  [Tools]   ; comment after the header\n"
-             "[Two]]Brackets]\n"
-             ";[Commented]\n"
-             "[Empty]\n");
+    WriteIni(
+        "[General]\nA=1\nnoequals\n; skipped=1\n"
+        "  [Tools]   ; comment after the header\n"
+        "[Two]]Brackets]\n"
+        ";[Commented]\n"
+        "[Empty]\n");
     clsIniFile ini = OpenIni("General");
     EXPECT_EQ(ini.GetSectEntries(), QString("A=1") + QChar(0) + "noequals" + QChar(0) + QChar(0));
     QList<IniEntry> entries{{"old", "value"}, {"x", "y"}, {"z", "w"}};
@@ -135,9 +143,7 @@ TEST(clsIniFile, SectionsOfAMissingFileRaiseTheFileError) {
     try {
         ini.GetSections();
         FAIL() << "no error raised";
-    } catch (const VbError& error) {
-        EXPECT_EQ(error.Number(), 53);
-    }
+    } catch (const VbError& error) { EXPECT_EQ(error.Number(), 53); }
     EXPECT_THROW(ini.SectExist("General"), VbError);
 }
 

@@ -6,8 +6,8 @@
 #include "platform/dialogs.h"
 #include "support/QtPrinters.h"
 
-#include <QList>
 #include <deque>
+#include <QList>
 
 class DialogScript : public DialogResponder {
 public:

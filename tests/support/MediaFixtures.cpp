@@ -2,12 +2,12 @@
 
 #include "support/OpenDmlWriter.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <QFile>
 #include <vector>
 
 extern "C" {
@@ -263,8 +263,8 @@ OdmlStream OpenDmlStream(size_t index, const EncodedStream& stream, const MediaF
         header.type = "auds";
         header.scale = uint32_t(parameters.frame_size);
         header.rate = uint32_t(parameters.sample_rate);
-        header.format = WaveFormatEx(0x2000, uint16_t(parameters.ch_layout.nb_channels), uint32_t(parameters.sample_rate),
-                                     uint32_t(parameters.bit_rate / 8), 1);
+        header.format = WaveFormatEx(0x2000, uint16_t(parameters.ch_layout.nb_channels),
+                                     uint32_t(parameters.sample_rate), uint32_t(parameters.bit_rate / 8), 1);
         return header;
     }
     header.type = "vids";

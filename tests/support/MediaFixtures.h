@@ -13,10 +13,10 @@ struct MediaFixture {
     int rateNumerator = 25;  // frames per second as a fraction: 25/1, 30000/1001, 24000/1001
     int rateDenominator = 1;
     int frames = 10;
-    int keyInterval = 5;       // a key frame every keyInterval frames from frame 0
+    int keyInterval = 5;  // a key frame every keyInterval frames from frame 0
     QString videoName = "Video";
     QStringList audioNames = {"Audio"};  // one AC-3 stream each, lasting as long as the video
-    QStringList subtitleNames;            // one XSUB stream each, with one subtitle
+    QStringList subtitleNames;           // one XSUB stream each, with one subtitle
 };
 
 // Writes the streams (video, then audio, then subtitles) with FFmpeg's AVI muxer. False on failure.

@@ -6,9 +6,9 @@
 // movie of hours can be described by a small file. Header-only, so that the
 // benchmarks can use it without the test library.
 
+#include <cstdint>
 #include <QByteArray>
 #include <QtEndian>
-#include <cstdint>
 #include <vector>
 
 struct OdmlStream {
@@ -18,7 +18,7 @@ struct OdmlStream {
     uint32_t rate = 1;
     uint32_t length = 0;
     uint32_t sampleSize = 0;
-    int16_t width = 0;   // frame rectangle; 0 x 0 leaves it empty
+    int16_t width = 0;  // frame rectangle; 0 x 0 leaves it empty
     int16_t height = 0;
     QByteArray format;   // "strf"
     QByteArray name;     // "strn"; none when empty
@@ -75,14 +75,19 @@ public:
 private:
     OpenDmlWriter(const std::vector<OdmlStream>& streams, const std::vector<QByteArray>& payloads,
                   const std::vector<OdmlChunk>& chunks)
-        : streams_(streams), payloads_(payloads), chunks_(chunks), payloadData_(payloads.size(), 0),
+        : streams_(streams),
+          payloads_(payloads),
+          chunks_(chunks),
+          payloadData_(payloads.size(), 0),
           superIndexEntries_(streams.size(), 0) {}
 
     void U16(uint16_t value) { Append(qToLittleEndian(value)); }
     void U32(uint32_t value) { Append(qToLittleEndian(value)); }
     void U64(uint64_t value) { Append(qToLittleEndian(value)); }
     template <typename Value>
-    void Append(Value value) { out_.append(reinterpret_cast<const char*>(&value), sizeof value); }
+    void Append(Value value) {
+        out_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
     void Tag(const QByteArray& tag) { out_.append(tag.left(4)); }
     void Zeros(int count) { out_.append(count, '\0'); }
     void SetU32(size_t at, uint32_t value) { qToLittleEndian(value, out_.data() + at); }

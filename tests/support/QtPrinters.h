@@ -1,9 +1,9 @@
 #pragma once
 // Readable Qt values in GoogleTest messages.
 
+#include <ostream>
 #include <QString>
 #include <QStringList>
-#include <ostream>
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 inline void PrintTo(const QStringList& list, std::ostream* out) {

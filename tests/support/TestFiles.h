@@ -3,10 +3,10 @@
 
 #include "platform/app.h"
 
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <gtest/gtest.h>
 
 inline void WriteTestFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);

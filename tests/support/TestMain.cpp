@@ -10,10 +10,10 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <QApplication>
+#include <QTemporaryDir>
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "support/QtPrinters.h"
 
+#include <memory>
 #include <QString>
 #include <QWidget>
-#include <memory>
 
 void ProcessPendingEvents();
 
