@@ -165,8 +165,21 @@ DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent) {
     case DialogKind::Color: return ShowColorDialog(request, parent);
     case DialogKind::Font: return ShowFontDialog(request, parent);
     case DialogKind::Folder: return ShowFolderDialog(request, parent);
+    case DialogKind::Window:
+        if (request.window) request.window->exec();
+        return {};
     }
     return {};
+}
+
+void ShowModal(QDialog& window, QWidget* parent) {
+    if (parent && window.parentWidget() != parent) window.setParent(parent, window.windowFlags());
+    DialogRequest request;
+    request.kind = DialogKind::Window;
+    request.text = window.objectName();
+    request.title = window.windowTitle();
+    request.window = &window;
+    ShowDialog(request, parent);
 }
 
 int MsgBox(const QString& prompt, int style, const QString& title, QWidget* parent) {

@@ -1,9 +1,11 @@
 #pragma once
 // Every modal dialog the program shows goes through ShowDialog: message boxes,
-// input boxes, and the file, colour, font and folder dialogs. Tests install a
-// DialogResponder that answers each expected dialog in place of the user.
+// input boxes, the file, colour, font and folder dialogs, and the program's own
+// modal windows (ShowModal). Tests install a DialogResponder that answers each
+// expected dialog in place of the user.
 
 #include <cstdint>
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -28,7 +30,8 @@ enum MsgBoxStyle : int {
 // The button that closed a message box.
 enum MsgBoxResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
-enum class DialogKind { Message, Input, OpenFile, SaveFile, Color, Font, Folder };
+// Window: one of the program's own modal windows, shown through ShowModal.
+enum class DialogKind { Message, Input, OpenFile, SaveFile, Color, Font, Folder, Window };
 
 struct FontChoice {
     QString name;
@@ -55,8 +58,9 @@ struct DialogRequest {
     bool multiSelect = false;
     bool overwritePrompt = false;
     bool mustExist = false;
-    uint32_t color = 0;  // colour dialog: blue*65536 + green*256 + red
-    FontChoice font;     // font dialog
+    uint32_t color = 0;         // colour dialog: blue*65536 + green*256 + red
+    FontChoice font;            // font dialog
+    QDialog* window = nullptr;  // our own modal window: the responder works in it and closes it
 };
 
 // What the user answered. accepted is false for Cancel or a closed dialog.
@@ -88,3 +92,9 @@ int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = Q
 // An input box; returns the text entered, or an empty text when cancelled.
 QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaultText = QString(),
                  QWidget* parent = nullptr);
+
+// Shows one of the program's own modal windows until it hides or closes. With a
+// responder installed the window is handed to it instead (kind Window, text = the
+// window's objectName, title = its caption): it sets the controls and presses a
+// button as the user would, and no modal loop runs.
+void ShowModal(QDialog& window, QWidget* parent = nullptr);

@@ -2,6 +2,8 @@
 #include "platform/dialogs.h"
 #include "support/DialogScript.h"
 
+#include <QDialog>
+
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -31,4 +33,22 @@ TEST(Dialogs, UnexpectedOrMismatchedDialogsFailTheTest) {
     EXPECT_NONFATAL_FAILURE(MsgBox("another text"), "expected a dialog containing");
     Dialogs().ExpectMessage("never shown");
     EXPECT_NONFATAL_FAILURE(Dialogs().VerifyAllShown(), "was not shown");
+}
+
+TEST(Dialogs, OwnModalWindowsAreHandedToTheScript) {
+    QDialog window;
+    window.setObjectName("frmSample");
+    window.setWindowTitle("Sample");
+    bool acted = false;
+    Dialogs().ExpectWindow("frmSample", [&](QDialog& shown) {
+        EXPECT_EQ(&shown, &window);
+        acted = true;
+        shown.accept();
+    });
+    ShowModal(window);
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(Dialogs().Shown()[0].title, "Sample");
+
+    EXPECT_NONFATAL_FAILURE(ShowModal(window), "Unexpected window");
 }

@@ -12,6 +12,7 @@ const char* KindName(DialogKind kind) {
     case DialogKind::Color: return "colour dialog";
     case DialogKind::Font: return "font dialog";
     case DialogKind::Folder: return "folder dialog";
+    case DialogKind::Window: return "window";
     }
     return "dialog";
 }
@@ -28,7 +29,12 @@ DialogScript& DialogScript::ExpectMessage(const QString& textPart, int button) {
 }
 
 DialogScript& DialogScript::Expect(DialogKind kind, const QString& textPart, const DialogAnswer& answer) {
-    expected_.push_back({kind, textPart, answer});
+    expected_.push_back({kind, textPart, answer, nullptr});
+    return *this;
+}
+
+DialogScript& DialogScript::ExpectWindow(const QString& objectName, std::function<void(QDialog&)> act) {
+    expected_.push_back({DialogKind::Window, objectName, DialogAnswer(), std::move(act)});
     return *this;
 }
 
@@ -48,6 +54,7 @@ DialogAnswer DialogScript::Answer(const DialogRequest& request) {
     EXPECT_TRUE(request.text.contains(next.textPart))
         << "expected a dialog containing \"" << next.textPart.toStdString() << "\", got \""
         << request.text.toStdString() << "\"";
+    if (request.kind == DialogKind::Window && request.window && next.act) next.act(*request.window);
     return next.answer;
 }
 

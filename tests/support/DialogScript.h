@@ -18,6 +18,9 @@ public:
     DialogScript& ExpectMessage(const QString& textPart, int button = vbOK);
     // Expects a dialog of any kind whose text contains textPart; answers with answer.
     DialogScript& Expect(DialogKind kind, const QString& textPart, const DialogAnswer& answer);
+    // Expects one of the program's own modal windows by objectName; act works in it
+    // as the user would (sets controls, presses OK or Cancel).
+    DialogScript& ExpectWindow(const QString& objectName, std::function<void(QDialog&)> act);
 
     // The requests shown so far, in order.
     const QList<DialogRequest>& Shown() const { return shown_; }
@@ -31,6 +34,7 @@ private:
         DialogKind kind;
         QString textPart;
         DialogAnswer answer;
+        std::function<void(QDialog&)> act;
     };
     std::deque<Expectation> expected_;
     QList<DialogRequest> shown_;
