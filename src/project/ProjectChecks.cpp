@@ -12,6 +12,7 @@
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
+#include <QHash>
 #include <string>
 
 namespace {
@@ -129,18 +130,25 @@ QString MissingFileText(const QString& path, int usedByMsg, const char* usedByTe
     return Msg(11, "Can not find file ") + CRLF + path + CRLF + Msg(usedByMsg, usedByText) + user;
 }
 
+// The menu of each menu source by its objectID's four-digit form, from the
+// "menuID" of the first track of the menu tracks that plays from it and holds one.
+QHash<QString, QString> MenusOfTracks(const TreeNode* menuTracks) {
+    QHash<QString, QString> menus;
+    for (const TreeNode* track : ChildElements(menuTracks, "MediaTrack")) {
+        const ExtraInfo record(track->Tag());
+        if (!record.Has("menuID")) continue;
+        const QString source = IdForm(Project().GetPropertyInNode(track, QStringLiteral("mediaSourceID")));
+        if (!menus.contains(source)) menus.insert(source, record.Attr("menuID"));
+    }
+    return menus;
+}
+
 // The menu a menu source belongs to: the "menuID" of its own editor data, else
-// that of the first track of the menu tracks that plays from it and holds one.
-QString MenuOfSource(const TreeNode* menuTracks, const TreeNode* source) {
+// that of its menu's video track.
+QString MenuOfSource(const QHash<QString, QString>& menusOfTracks, const TreeNode* source) {
     const ExtraInfo own(source->Tag());
     if (own.Has("menuID")) return own.Attr("menuID");
-    const QString sourceForm = IdForm(ObjectId(source));
-    for (const TreeNode* track : ChildElements(menuTracks, "MediaTrack")) {
-        if (IdForm(Project().GetPropertyInNode(track, QStringLiteral("mediaSourceID"))) != sourceForm) continue;
-        const ExtraInfo record(track->Tag());
-        if (record.Has("menuID")) return record.Attr("menuID");
-    }
-    return QStringLiteral("???");
+    return menusOfTracks.value(IdForm(ObjectId(source)), QStringLiteral("???"));
 }
 
 bool CheckTitleSources(Form1& form, const TreeNode* media) {
@@ -161,13 +169,14 @@ bool CheckMenuSources(Form1& form, const TreeNode* media) {
     const TreeNode* menuTracks = ElementById(Project().Get1NodeInNode(media, QStringLiteral("MenuTracks")));
     if (!menuTracks) return false;
     bool errors = false;
+    const QHash<QString, QString> menusOfTracks = MenusOfTracks(menuTracks);
     for (TreeNode* source : ChildElements(menuTracks, "MediaSource")) {
         const QString path = TestedPath(source);
         if (IsOrdinaryFile(path)) continue;
         errors = true;
         form.TreeView1->EnsureVisible(source->Parent()->LastChild());
         source->SetExpanded(true);
-        Tell(form, MissingFileText(path, 13, "Is used as MediaSource in menu ", MenuOfSource(menuTracks, source)));
+        Tell(form, MissingFileText(path, 13, "Is used as MediaSource in menu ", MenuOfSource(menusOfTracks, source)));
     }
     return errors;
 }
