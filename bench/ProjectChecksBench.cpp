@@ -1,7 +1,7 @@
 // The project checks and the simplified view on the generated project of about
 // 10 MB, beside loading the same file into the tree, which every open does first.
 
-#include "../tests/project/ProjectFiles.h"
+#include "GeneratedProjectFile.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -14,27 +14,9 @@
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
-
-struct BenchFiles {
-    QTemporaryDir folder;
-    QString project = folder.filePath("project.xml");
-    qint64 bytes = 0;
-
-    BenchFiles() {
-        const std::string text = GeneratedProject({400, 22, 400, 26});
-        QFile file(project);
-        if (file.open(QIODevice::WriteOnly)) bytes = file.write(text.data(), static_cast<qint64>(text.size()));
-    }
-};
-
-const BenchFiles& Files() {
-    static const BenchFiles files;
-    return files;
-}
 
 // Answers every message with OK and counts them.
 class CountingSink : public DialogResponder {

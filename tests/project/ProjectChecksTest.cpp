@@ -23,6 +23,21 @@ QByteArray WithFaults(std::initializer_list<std::pair<const char*, const char*>>
     return text;
 }
 
+// The clean project without the element of that name and its content.
+QByteArray WithoutElement(const QByteArray& name) {
+    QByteArray text = CleanProject();
+    const QByteArray end = "</" + name + ">";
+    const qsizetype from = text.indexOf("<" + name + " "), to = text.indexOf(end) + end.size();
+    return text.remove(from, to - from);
+}
+
+// A project with its faults and the messages they get before the summary.
+struct FaultCase {
+    const char* what;
+    QByteArray project;
+    QStringList messages;
+};
+
 }  // namespace
 
 class ProjectChecksTest : public ProjectWindowTest {
@@ -55,16 +70,26 @@ protected:
     }
 
     static QString Folder() { return TestProgramFolder(); }
+
+    // Each project gets exactly its messages, then the summary; the result tells whether there were any.
+    template <size_t N>
+    void ExpectEach(const FaultCase (&cases)[N]) {
+        for (const FaultCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            OpenProject(c.project);
+            bool result = false;
+            QStringList expected = c.messages;
+            expected << (c.messages.isEmpty() ? "Checking complete with no errors" : "Checking complete with errors");
+            EXPECT_EQ(Check(true, result, expected.size()), expected);
+            EXPECT_EQ(result, c.messages.isEmpty());
+            Dialogs().VerifyAllShown();
+        }
+    }
 };
 
 TEST_F(ProjectChecksTest, EachFaultGetsItsMessagesInOrder) {
     const QString notFile = "Can not find file \r\n";
-    struct Case {
-        const char* what;
-        QByteArray project;
-        QStringList messages;  // before the summary
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"clean", CleanProject(), {}},
         {"none and empty references pass",
          WithFaults({{"rootMenuID=\"none\"", "rootMenuID=\"\""},
@@ -135,32 +160,14 @@ TEST_F(ProjectChecksTest, EachFaultGetsItsMessagesInOrder) {
                      {"<Orvelline Buttons='1' menuID='18'/>", "<Orvelline Buttons='1'/>"}}),
          {notFile + Folder() + "/menus\\gone.avi\r\nIs used as MediaSource in menu ???"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        OpenProject(c.project);
-        bool result = false;
-        QStringList expected = c.messages;
-        expected << (c.messages.isEmpty() ? "Checking complete with no errors" : "Checking complete with errors");
-        EXPECT_EQ(Check(true, result, expected.size()), expected);
-        EXPECT_EQ(result, c.messages.isEmpty());
-        Dialogs().VerifyAllShown();
-    }
+    ExpectEach(cases);
 }
 
 TEST_F(ProjectChecksTest, MissingPartsOfHandEditedProjectsAreReportedOrPassedOver) {
-    struct Case {
-        const char* what;
-        QByteArray project;
-        QStringList messages;
-    };
-    const Case cases[] = {
+    const FaultCase cases[] = {
         {"no Media", WithFaults({{"<Media objectID=\"2\">", "<Gone objectID=\"2\">"}, {"</Media>", "</Gone>"}}), {}},
         {"no Media element at all",
-         [] {
-             QByteArray text = CleanProject();
-             const qsizetype from = text.indexOf("<Media "), to = text.indexOf("</Media>") + 8;
-             return text.remove(from, to - from);
-         }(),
+         WithoutElement("Media"),
          {"Error while checking at node DivXMediaMenu (18). ID not found 16",
           "Error while checking at node ButtonMenu (19). ID not found 21",
           "Error while checking at node PlayAction (24). ID not found 6",
@@ -184,24 +191,11 @@ TEST_F(ProjectChecksTest, MissingPartsOfHandEditedProjectsAreReportedOrPassedOve
          WithFaults({{"<Translation objectID=\"10\" languageCode=\"en\" value=\"Audio 1\"/>", ""}}),
          {}},
         {"no LanguageMenus",
-         [] {
-             QByteArray text = CleanProject();
-             const qsizetype from = text.indexOf("<LanguageMenus "), to = text.indexOf("</LanguageMenus>") + 16;
-             return text.remove(from, to - from);
-         }(),
+         WithoutElement("LanguageMenus"),
          {"Error while checking at ID 0018 in extra info used by Orvelline",
           "Error while checking at ID 0020 in extra info used by Orvelline"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        OpenProject(c.project);
-        bool result = false;
-        QStringList expected = c.messages;
-        expected << (c.messages.isEmpty() ? "Checking complete with no errors" : "Checking complete with errors");
-        EXPECT_EQ(Check(true, result, expected.size()), expected);
-        EXPECT_EQ(result, c.messages.isEmpty());
-        Dialogs().VerifyAllShown();
-    }
+    ExpectEach(cases);
 }
 
 TEST_F(ProjectChecksTest, ExtraInfoThatDoesNotParseIsPassedOver) {

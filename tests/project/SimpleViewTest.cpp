@@ -1,6 +1,8 @@
+#include "project/NewProject.h"
 #include "project/SimpleView.h"
 #include "ProjectTestSupport.h"
 #include "ProjectWindowFixture.h"
+#include "support/MediaFixtures.h"
 
 namespace {
 
@@ -120,11 +122,27 @@ const char* const kExampleView =
 
 }  // namespace
 
+struct ViewCase {
+    const char* what;
+    QByteArray project;
+    const char* view;
+};
+
 class SimpleViewTest : public ProjectTest {
 protected:
     static void Build(const QByteArray& xml) {
         ASSERT_TRUE(OpenText(xml));
         BuildSimpleView(SimpleTree());
+    }
+
+    // The view of each project, or the part of it that dump shows.
+    template <size_t N>
+    static void ExpectEach(const ViewCase (&cases)[N], QString (*dump)()) {
+        for (const ViewCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            Build(c.project);
+            EXPECT_EQ(dump(), c.view);
+        }
     }
 };
 
@@ -138,21 +156,19 @@ TEST_F(SimpleViewTest, ExampleInDisplayOrderAndNothingExpandedOrSelected) {
 TEST_F(SimpleViewTest, TitlesAndTheirTracks) {
     const QByteArray lookups = Lookup(4, {{5, "Main"}}) + Lookup(9, {{10, "English"}, {50, "Englisch"}}) +
                                Lookup(30, {{31, "Deutsch"}}) + Lookup(40, {{41, "Intro"}});
-    struct Case {
-        const char* what;
-        QByteArray media;
-        const char* firstTitle;  // the first title's children
-    };
-    const Case cases[] = {
+    const auto media = [&lookups](const QByteArray& titles) { return ProjectXml(lookups, titles, {}); };
+    const ViewCase cases[] = {
+        // the first title's children
         {"without chapters the title's own tracks follow the description; the last translation shows",
-         Title(6, 4, 7, "film.avi", Track(11, "audio", 9) + Track(12, "subtitle", 30)),
+         media(Title(6, 4, 7, "film.avi", Track(11, "audio", 9) + Track(12, "subtitle", 30))),
          "location = film.avi (prop)\n"
          "description = Main [k5] (prop)\n"
          "Audio 1 = Englisch (prop)\n"
          "Subtitle 1 = Deutsch (prop)\n"},
         {"three audio and one subtitle track numbered per kind in track order",
-         Title(6, 4, 7, "film.avi",
-               Track(11, "audio", 9) + Track(12, "subtitle", 30) + Track(13, "audio", 30) + Track(14, "audio", 9)),
+         media(
+             Title(6, 4, 7, "film.avi",
+                   Track(11, "audio", 9) + Track(12, "subtitle", 30) + Track(13, "audio", 30) + Track(14, "audio", 9))),
          "location = film.avi (prop)\n"
          "description = Main [k5] (prop)\n"
          "Audio 1 = Englisch (prop)\n"
@@ -160,19 +176,20 @@ TEST_F(SimpleViewTest, TitlesAndTheirTracks) {
          "Audio 2 = Deutsch (prop)\n"
          "Audio 3 = Englisch (prop)\n"},
         {"Audio with a capital, a track without translation and another type are not listed or numbered",
-         Title(6, 4, 7, "film.avi",
-               Track(11, "Audio", 9) + Track(12, "audio", 99) + Track(13, "other", 9) + Track(14, "audio", 9)),
+         media(Title(6, 4, 7, "film.avi",
+                     Track(11, "Audio", 9) + Track(12, "audio", 99) + Track(13, "other", 9) + Track(14, "audio", 9))),
          "location = film.avi (prop)\n"
          "description = Main [k5] (prop)\n"
          "Audio 1 = Englisch (prop)\n"},
-        {"a title without its translation has no description", Title(6, 99, 7, "film.avi", Track(11, "audio", 9)),
+        {"a title without its translation has no description",
+         media(Title(6, 99, 7, "film.avi", Track(11, "audio", 9))),
          "location = film.avi (prop)\n"
          "Audio 1 = Englisch (prop)\n"},
         {"with chapters the first chapter's tracks stand before Chapters; frames of the first video track",
-         Title(6, 4, 7, "film.avi",
-               Track(11, "subtitle", 30) +
-                   Chapter(12, 40, Track(13, "audio", 9) + Video(14, 5, 9, "VIDEO") + Video(15, 1, 2)) +
-                   Chapter(16, 99, Track(17, "subtitle", 30))),
+         media(Title(6, 4, 7, "film.avi",
+                     Track(11, "subtitle", 30) +
+                         Chapter(12, 40, Track(13, "audio", 9) + Video(14, 5, 9, "VIDEO") + Video(15, 1, 2)) +
+                         Chapter(16, 99, Track(17, "subtitle", 30)))),
          "location = film.avi (prop)\n"
          "description = Main [k5] (prop)\n"
          "Audio 1 = Englisch (prop)\n"
@@ -182,21 +199,12 @@ TEST_F(SimpleViewTest, TitlesAndTheirTracks) {
          "    endFrame = 9 (prop)\n"
          "  Chapter  [k16] (chapter)\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Build(ProjectXml(lookups, c.media, {}));
-        EXPECT_EQ(DumpFirstTitle(), c.firstTitle);
-    }
+    ExpectEach(cases, DumpFirstTitle);
 }
 
 TEST_F(SimpleViewTest, WholeViewEdgeCases) {
     const QByteArray lookups = Lookup(4, {{5, "Main"}});
-    struct Case {
-        const char* what;
-        QByteArray project;
-        const char* view;
-    };
-    const Case cases[] = {
+    const ViewCase cases[] = {
         {"no language menus: Titles only", ProjectXml(lookups, Title(6, 4, 7, "a/b\\film.avi", {}), {}),
          "RidUZazadOdorezi (divx)\n"
          "  Titles [titles] (media)\n"
@@ -226,16 +234,12 @@ TEST_F(SimpleViewTest, WholeViewEdgeCases) {
          "      location = two.avi (prop)\n"
          "      description = Main (prop)\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Build(c.project);
-        EXPECT_EQ(DumpView(), c.view);
-    }
+    ExpectEach(cases, DumpView);
 }
 
 class SimpleViewWindowTest : public ProjectWindowTest {};
 
-TEST_F(SimpleViewWindowTest, BuiltByOpeningReplacedByTheNextAndKeptAfterClosing) {
+TEST_F(SimpleViewWindowTest, BuiltByOpeningReplacedByTheNextAndKeptAfterNewAndClosing) {
     EXPECT_EQ(form->tv2->Tree(), &SimpleTree());
     OpenFile(*form, WriteProject("example.xml", ExampleProject()));
     EXPECT_EQ(DumpView(), kExampleView);
@@ -254,6 +258,13 @@ TEST_F(SimpleViewWindowTest, BuiltByOpeningReplacedByTheNextAndKeptAfterClosing)
     OpenFile(*form, WriteProject("broken.xml", "<RidUZazadOdorezi>"));
     EXPECT_EQ(DumpView(), second);
 
+    QString titleID;
+    ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/new.avi", MediaFixture()));
+    ASSERT_TRUE(CreateNewFile(*form, TestProgramFolder() + "/new.avi", QString(), titleID, false));
+    EXPECT_EQ(titleID, "6");
+    EXPECT_EQ(DumpView(), second);
+
+    Shared().FileChanged = false;
     ASSERT_TRUE(CloseOpenFile(*form));
     EXPECT_EQ(Project().Tree().Count(), 0);
     EXPECT_EQ(DumpView(), second);
