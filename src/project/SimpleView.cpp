@@ -145,6 +145,11 @@ TreeView& SimpleTree() {
 
 void ResetSimpleView() { SimpleTree().Clear(); }
 
-void BuildSimpleView(TreeView& view) { SimpleViewBuilder(view).Build(); }
+void BuildSimpleView(TreeView& view) {
+    // Built apart and swapped in whole, so that a widget showing the view is told once.
+    TreeView built;
+    SimpleViewBuilder(built).Build();
+    view.Swap(built);
+}
 
 void LoadToSimple(Form1& form) { BuildSimpleView(*form.tv2->Tree()); }
