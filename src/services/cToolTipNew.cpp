@@ -104,6 +104,8 @@ void cToolTipNew::AddControl(QWidget* ctlTool, const QString& strCaption, bool b
     SetMaxWidth(kAddedControlMaxWidth);
 }
 
+QLabel* cToolTipNew::TipWindow() const { return tip_; }
+
 int32_t cToolTipNew::DelayTime() const { return tip_ ? delay_->interval() : 0; }
 
 void cToolTipNew::SetDelayTime(int32_t lngTime) {

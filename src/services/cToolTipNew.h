@@ -55,7 +55,7 @@ public:
     void SetFont(const QFont& objFont);
 
     // The tip window; nullptr before Create and after Destroy.
-    QLabel* TipWindow() const { return tip_; }
+    QLabel* TipWindow() const;
 
     // The delay timer: shows the tip of the control under the pointer.
     void tmrDelay_Timer();
