@@ -54,6 +54,7 @@ public:
     void FillLanguageMenu();
 
     // The File menu's project commands and the recent-files menu.
+    void mnuNew_Click();
     void mnuNewWizard_Click();
     void mnuOpen_Click();
     void mnuSave_Click();
