@@ -217,7 +217,7 @@ void cToolTipNew::Watch(QWidget& control, bool on) {
 // A control deleted before its manager leaves no tool and no tip behind.
 void cToolTipNew::Forget(QObject* control) {
     if (shown_ == control || (shown_.isNull() && tip_ && tip_->isVisible())) HideTip();
-    if (hot_ == control || hot_.isNull()) PointerOut();
+    if (hot_ == control) hot_ = nullptr;
     std::erase_if(tools_, [control](const Tool& tool) { return tool.control.isNull() || tool.control == control; });
 }
 
