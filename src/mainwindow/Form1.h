@@ -66,6 +66,12 @@ public:
     // The paths of mnuRecent, newest first.
     QStringList RecentFiles() const;
 
+    // The project checks and the simplified view (Form1ProjectView.cpp).
+    void mnuCheck_Click();
+    void mnuSimpleMode_Click();
+    void mnuExpertMode_Click();
+    void tv2_NodeClick(TreeNode* Node);
+
     // The node dispatcher and the tree's other events (Form1TreeEvents.cpp).
     void TreeView1_NodeClick(TreeNode* Node);
     void mnuPreviusNode_Click();
@@ -157,6 +163,7 @@ private:
     void BuildPanes();
     void BuildPropertyWindows();
     void ConnectTreeEvents();
+    void ConnectProjectView();
     // Steps of the dispatcher.
     void EnableHistoryItems();
     void ShowHistoryEntry(TreeNode* node);
