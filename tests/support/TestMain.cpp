@@ -3,6 +3,7 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "menus/MenusState.h"
 #include "platform/app.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
@@ -30,6 +31,7 @@ void ResetProgramState() {
     ResetProjectForTests();
     ResetAutoSave();
     ResetMainState();
+    ResetMenusState();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
