@@ -355,6 +355,8 @@ TEST_F(MenusTest, AddMenuCommandSelectsTheNewMenuAndShowsIt) {
     EXPECT_TRUE(menu->Selected());
     EXPECT_EQ(MainState().CurrentMenuID, 12);
     EXPECT_EQ(Settings().LastFolderUsed, video);
+    ProcessPendingEvents();
+    SaveWindowPicture(*form, "Form1_menu_added");
 }
 
 }  // namespace
