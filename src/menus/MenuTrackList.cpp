@@ -33,3 +33,8 @@ void MenuTrackList::Clear() {
     entries_.clear();
     positions_.clear();
 }
+
+void MenuTrackList::Reserve(int count) {
+    entries_.reserve(static_cast<size_t>(count));
+    positions_.reserve(count);
+}

@@ -20,6 +20,8 @@ public:
     // False when key is not listed.
     bool Remove(const QString& key);
     void Clear();
+    // Makes room for count items in all.
+    void Reserve(int count);
 
 private:
     struct Entry {

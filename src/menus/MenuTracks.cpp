@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <QHash>
+#include <QStringBuilder>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -16,26 +18,60 @@ bool IsLeaf(const TreeNode* leaf, const char* prefix) { return TextStartsWith(le
 
 TreeNode* ElementById(int32_t objectID) { return Project().Tree().Find("k" + QString::number(objectID)); }
 
-// Reads a track's pieces and adds its item; the file names of sources already seen are kept in fileNames.
-void AddTrackItem(const TreeNode* track, QHash<QString, QString>& fileNames) {
+// The rebuild reads the nodes' UTF-8 texts: it runs at every open and undo, and
+// asking a node of a large tree for its text as a QString costs far more.
+bool StartsWithLower(std::string_view text, std::string_view lowerPrefix) {
+    return text.size() >= lowerPrefix.size() &&
+           std::equal(lowerPrefix.begin(), lowerPrefix.end(), text.begin(),
+                      [](char lower, char c) { return lower == (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); });
+}
+
+// The value of a leaf "name = value": after the first "=", without blanks at its ends.
+QString ValueOf(std::string_view text) {
+    const size_t at = text.find('=');
+    std::string_view value = at == std::string_view::npos ? text : text.substr(at + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+bool IsTrack(const TreeNode* node, std::string& buffer) {
+    const std::string_view text = node->Utf8Text(buffer);
+    return text.size() == 10 && StartsWithLower(text, "mediatrack");
+}
+
+// The file name of the last source asked for: a menu's tracks follow one another.
+struct SourceFileName {
+    QString mediaSourceID;
+    QString fileName;
+    bool known = false;
+
+    const QString& Of(const QString& id) {
+        if (known && id == mediaSourceID) return fileName;
+        const TreeNode* source = GetNodeByKey("k" + id);
+        mediaSourceID = id;
+        fileName = source ? GetFileNameOfPath(Project().GetPropertyInNode(source, "location")) : QString();
+        known = true;
+        return fileName;
+    }
+};
+
+// Reads a track's pieces and adds its item.
+void AddTrackItem(const TreeNode* track, SourceFileName& source, std::string& buffer) {
     QString objectID, mediaSourceID, trackID, type;
     for (const TreeNode* leaf = track->Child(); leaf; leaf = leaf->Next()) {
-        if (IsLeaf(leaf, "objectid")) objectID = LeafValue(leaf->Text());
-        else if (IsLeaf(leaf, "mediasourceid"))
-            mediaSourceID = LeafValue(leaf->Text());
-        else if (IsLeaf(leaf, "trackid"))
-            trackID = LeafValue(leaf->Text());
-        else if (IsLeaf(leaf, "type"))
-            type = LeafValue(leaf->Text());
+        const std::string_view text = leaf->Utf8Text(buffer);
+        if (StartsWithLower(text, "objectid")) objectID = ValueOf(text);
+        else if (StartsWithLower(text, "mediasourceid"))
+            mediaSourceID = ValueOf(text);
+        else if (StartsWithLower(text, "trackid"))
+            trackID = ValueOf(text);
+        else if (StartsWithLower(text, "type"))
+            type = ValueOf(text);
     }
     if (objectID.isEmpty()) return;
-    auto fileName = fileNames.constFind(mediaSourceID);
-    if (fileName == fileNames.constEnd()) {
-        const TreeNode* source = GetNodeByKey("k" + mediaSourceID);
-        fileName = fileNames.insert(
-            mediaSourceID, source ? GetFileNameOfPath(Project().GetPropertyInNode(source, "location")) : QString());
-    }
-    Menus().MenuTrackItems.Add(objectID, MenuTrackItem(objectID, mediaSourceID, *fileName, type, trackID));
+    Menus().MenuTrackItems.Add(objectID,
+                               MenuTrackItem(objectID, mediaSourceID, source.Of(mediaSourceID), type, trackID));
 }
 
 // Rewrites a frame leaf as "name = frame".
@@ -47,16 +83,18 @@ void SetFrameLeaf(TreeNode* leaf, const char* name, int32_t frame) {
 
 QString MenuTrackItem(const QString& objectID, const QString& mediaSourceID, const QString& fileName,
                       const QString& type, const QString& trackID) {
-    return objectID + '|' + mediaSourceID + '(' + fileName + QStringLiteral(")-") + type + ' ' + trackID;
+    return objectID % u'|' % mediaSourceID % u'(' % fileName % u")-" % type % u' ' % trackID;
 }
 
 void LoadMediaTracsFromMenuTracs() {
     Menus().MenuTrackItems.Clear();
     const TreeNode* menuTracks = FindMenuTracks();
     if (!menuTracks) return;
-    QHash<QString, QString> fileNames;
+    Menus().MenuTrackItems.Reserve(menuTracks->Children());
+    SourceFileName source;
+    std::string buffer;
     for (const TreeNode* child = menuTracks->Child(); child; child = child->Next())
-        if (TextEquals(child->Text(), QStringLiteral("MediaTrack"))) AddTrackItem(child, fileNames);
+        if (IsTrack(child, buffer)) AddTrackItem(child, source, buffer);
 }
 
 int32_t FrameValue(const QString& text) {
