@@ -317,7 +317,7 @@ void frmNewMenu::Form_Load() {
     lblTime->setText("0:00:00");
     SliderMoveMultimedia->setValue(0);
     FillFrameRates();
-    cmbfps->setEditText(NumberText(Shared().ProjectFPS).replace(',', '.'));
+    cmbfps->setEditText(NumberText(Shared().ProjectFPS));
     Combo1->addItems({"audio", "chapter", "other", "subtitle", "title"});
     Combo1->setCurrentIndex(2);
     Combo3->addItems({kCreateAfter, kPlayAgain});
