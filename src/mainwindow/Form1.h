@@ -56,6 +56,7 @@ public:
     void FillLanguageMenu();
 
     // The File menu's project commands and the recent-files menu.
+    void mnuNew_Click();
     void mnuNewWizard_Click();
     void mnuOpen_Click();
     void mnuSave_Click();

@@ -10,9 +10,6 @@
 
 class TreeNode;
 
-// The root element: the first node of the tree; none on an empty tree.
-TreeNode* RootElement();
-
 // The objectIDs of the menus of the language's LanguageMenus element, in child
 // order; nothing (kept apart from an empty list) when no element has the code.
 std::optional<QStringList> LoadAllMenus(const QString& languageCode);

@@ -8,8 +8,8 @@
 #include "platform/avifile.h"
 #include "platform/dialogs.h"
 #include "platform/vbcompat.h"
+#include "project/ElementNodes.h"
 #include "project/ExtraInfo.h"
-#include "project/NewElements.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
@@ -99,10 +99,10 @@ QString VideoTrackExtraInfo(const QString& menuID) {
 
 // A MediaTrack of the background with the leaves both kinds share up to its trackID.
 TreeNode* AppendTrack(TreeNode* menuTracks, const QString& sourceID, const QString& trackID, const char* image) {
-    TreeNode* track = AppendNewElement(menuTracks, QStringLiteral("MediaTrack"), QLatin1String(image));
-    AppendAttribute(track, QStringLiteral("mediaSourceID"), sourceID);
-    AppendAttribute(track, QStringLiteral("sourceTrackID"), QStringLiteral("none"));
-    AppendAttribute(track, QStringLiteral("trackID"), trackID);
+    TreeNode* track = AddNewElementNode(menuTracks, QStringLiteral("MediaTrack"), QLatin1String(image));
+    AddAttributeLeaf(track, QStringLiteral("mediaSourceID"), sourceID);
+    AddAttributeLeaf(track, QStringLiteral("sourceTrackID"), QStringLiteral("none"));
+    AddAttributeLeaf(track, QStringLiteral("trackID"), trackID);
     return track;
 }
 
@@ -114,12 +114,12 @@ void ListTrack(const TreeNode* track, const QString& sourceID, const QString& lo
 
 void AppendExitAction(TreeNode* menu, const NewMenuChoice& choice) {
     const QString menuID = IdOf(menu);
-    AppendAttribute(menu, QStringLiteral("exitAction"), QString::number(Project().NextObjectID));
-    TreeNode* action = AppendNewElement(menu, QStringLiteral("Action"), QStringLiteral("action"));
-    TreeNode* transition = AppendNewElement(action, QStringLiteral("MenuTransitionAction"), QStringLiteral("action"));
+    AddAttributeLeaf(menu, QStringLiteral("exitAction"), QString::number(Project().NextObjectID));
+    TreeNode* action = AddNewElementNode(menu, QStringLiteral("Action"), QStringLiteral("action"));
+    TreeNode* transition = AddNewElementNode(action, QStringLiteral("MenuTransitionAction"), QStringLiteral("action"));
     const QString target =
         choice.exitIndex == 1 ? menuID : choice.exitText.mid(choice.exitText.lastIndexOf(' ') + 1).trimmed();
-    AppendAttribute(transition, QStringLiteral("menuID"), target);
+    AddAttributeLeaf(transition, QStringLiteral("menuID"), target);
 }
 
 }  // namespace
@@ -127,11 +127,9 @@ void AppendExitAction(TreeNode* menu, const NewMenuChoice& choice) {
 QList<LanguageEntry> MenuLanguageEntries() {
     QList<LanguageEntry> entries;
     const ProjectTree& project = Project();
-    if (const TreeNode* root = RootElement()) {
-        for (const QString& id : project.GetAllNodesInNode(root, QStringLiteral("LanguageMenus"))) {
-            const QString code = project.GetPropertyInNode(GetNodeByKey("k" + id), QStringLiteral("languagecode"));
-            entries.append({code.isEmpty() ? QStringLiteral("??") : code, id});
-        }
+    for (const QString& id : project.GetAllNodesInNode(ProjectRoot(), QStringLiteral("LanguageMenus"))) {
+        const QString code = project.GetPropertyInNode(GetNodeByKey("k" + id), QStringLiteral("languagecode"));
+        entries.append({code.isEmpty() ? QStringLiteral("??") : code, id});
     }
     if (entries.isEmpty()) entries.append({kNewLanguage, QString()});
     return entries;
@@ -145,7 +143,7 @@ int PreselectedLanguageEntry(const QList<LanguageEntry>& entries, TreeNode* sele
 }
 
 QString CreateNewMenu(const NewMenuChoice& choice) {
-    if (!RootElement()) return QString();
+    if (!ProjectRoot()) return QString();
     const std::optional<Background> background = ReadBackground(choice.background);
     if (!background) return QString();
 
@@ -158,39 +156,39 @@ QString CreateNewMenu(const NewMenuChoice& choice) {
     TreeNode* comment =
         project.Tree().Add(language, tvwChild, QString(), CommentText(choice), QStringLiteral("comment"));
     comment->SetTag(comment->Text());
-    TreeNode* menu = AppendNewElement(language, QStringLiteral("DivXMediaMenu"), QStringLiteral("menu"));
+    TreeNode* menu = AddNewElementNode(language, QStringLiteral("DivXMediaMenu"), QStringLiteral("menu"));
     const QString menuID = IdOf(menu);
     const int32_t startFrame = FrameValue(choice.startFrame), endFrame = FrameValue(choice.endFrame);
     menu->SetTag(MenuExtraInfo(startFrame));
 
     QString sourceID = background->mediaSourceID;
     if (sourceID.isEmpty()) {
-        TreeNode* source = AppendNewElement(menuTracks, QStringLiteral("MediaSource"), QStringLiteral("movielink"));
-        AppendAttribute(source, QStringLiteral("mediaType"), QStringLiteral("menuAvi"));
-        AppendAttribute(source, QStringLiteral("location"), background->location);
+        TreeNode* source = AddNewElementNode(menuTracks, QStringLiteral("MediaSource"), QStringLiteral("movielink"));
+        AddAttributeLeaf(source, QStringLiteral("mediaType"), QStringLiteral("menuAvi"));
+        AddAttributeLeaf(source, QStringLiteral("location"), background->location);
         sourceID = IdOf(source);
     }
 
     const QString videoTrackID = TrackId(background->video, "dc");
     TreeNode* video = AppendTrack(menuTracks, sourceID, videoTrackID, "movielink");
-    AppendAttribute(video, QStringLiteral("startFrame"), QString::number(startFrame));
-    AppendAttribute(video, QStringLiteral("endFrame"), QString::number(endFrame));
-    AppendAttribute(video, QStringLiteral("type"), QStringLiteral("video"));
+    AddAttributeLeaf(video, QStringLiteral("startFrame"), QString::number(startFrame));
+    AddAttributeLeaf(video, QStringLiteral("endFrame"), QString::number(endFrame));
+    AddAttributeLeaf(video, QStringLiteral("type"), QStringLiteral("video"));
     video->SetTag(VideoTrackExtraInfo(menuID));
     ListTrack(video, sourceID, background->location, "video", videoTrackID);
-    AppendAttribute(menu, QStringLiteral("backgroundVideoID"), IdOf(video));
+    AddAttributeLeaf(menu, QStringLiteral("backgroundVideoID"), IdOf(video));
 
     if (background->audio >= 0) {
         const QString audioTrackID = TrackId(background->audio, "wb");
         TreeNode* audio = AppendTrack(menuTracks, sourceID, audioTrackID, "audiolink");
-        AppendAttribute(audio, QStringLiteral("type"), QStringLiteral("audio"));
+        AddAttributeLeaf(audio, QStringLiteral("type"), QStringLiteral("audio"));
         ListTrack(audio, sourceID, background->location, "audio", audioTrackID);
-        AppendAttribute(menu, QStringLiteral("backgroundAudioID"), IdOf(audio));
+        AddAttributeLeaf(menu, QStringLiteral("backgroundAudioID"), IdOf(audio));
     } else {
-        AppendAttribute(menu, QStringLiteral("backgroundAudioID"), QStringLiteral("none"));
+        AddAttributeLeaf(menu, QStringLiteral("backgroundAudioID"), QStringLiteral("none"));
     }
-    AppendAttribute(menu, QStringLiteral("menuType"), choice.type);
-    AppendAttribute(menu, QStringLiteral("menuName"), choice.name);
+    AddAttributeLeaf(menu, QStringLiteral("menuType"), choice.type);
+    AddAttributeLeaf(menu, QStringLiteral("menuName"), choice.name);
 
     if (firstMenu) project.UpdatePropertyInNode(language, QStringLiteral("startingMenuID"), menuID, true);
     if (choice.exitIndex > 0) AppendExitAction(menu, choice);

@@ -6,6 +6,7 @@
 #include "build/frmSelectMenu.h"
 #include "MenusFixture.h"
 #include "platform/vbcompat.h"
+#include "project/NewProject.h"
 #include "services/Module1.h"
 
 #include <functional>
@@ -357,6 +358,14 @@ TEST_F(MenusTest, AddMenuCommandSelectsTheNewMenuAndShowsIt) {
     EXPECT_EQ(Settings().LastFolderUsed, video);
     ProcessPendingEvents();
     SaveWindowPicture(*form, "Form1_menu_added");
+}
+
+TEST_F(MenusTest, ANewProjectListsNoMenuTracksOfTheProjectBefore) {
+    OpenProject();
+    ASSERT_EQ(ListEntries(), QStringList{kIntroEntry});
+    QString titleID;
+    ASSERT_TRUE(CreateNewFile(*form, MakeVideo("movie.avi"), QString(), titleID, false));
+    EXPECT_EQ(Menus().MenuTrackItems.Count(), 0);
 }
 
 }  // namespace
