@@ -2,7 +2,6 @@
 
 #include "mainwindow/Form1.h"
 
-#include "helpviewer/PropertyBag.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
@@ -12,6 +11,7 @@
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"
+#include "services/PropertyBag.h"
 
 #include <QComboBox>
 #include <QFrame>
