@@ -16,6 +16,7 @@
 #include "project/ProjectTree.h"
 #include "services/CdlgEx.h"
 #include "services/clsIniFile.h"
+#include "services/FrameNew.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,20 +86,10 @@ QFrame* NewLine(QWidget* parent, const char* name, QPalette::ColorRole role) {
     return line;
 }
 
-// A group frame whose caption alone is bold.
-QGroupBox* NewGroup(QWidget* parent, const char* name) {
-    auto* group = Named(new QGroupBox(parent), name);
-    QFont bold = group->font();
-    bold.setBold(true);
-    group->setFont(bold);
-    return group;
-}
-
-// Children of a bold group keep the dialog's regular font.
-void KeepRegularFont(QGroupBox* group) {
-    QFont regular = group->font();
-    regular.setBold(false);
-    for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->setFont(regular);
+// Room for a frame's caption above the controls placed in it.
+void LeaveCaptionRoom(FrameNew* frame, QLayout* layout) {
+    const int captionHeight = frame->Label1->height();
+    layout->setContentsMargins(12, captionHeight + 6, 4, 4);
 }
 
 bool IsEnter(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
@@ -131,7 +121,7 @@ void frmNewMenu::BuildControls() {
     Line1 = NewLine(this, "Line1", QPalette::Mid);
     Line2 = NewLine(this, "Line2", QPalette::Light);
 
-    FrameNew2 = NewGroup(this, "FrameNew2");
+    FrameNew2 = Named(new FrameNew(this), "FrameNew2");
     Label1 = NewLabel(FrameNew2, "Label1", "backgroundVideoID:");
     lblVideo = NewLabel(FrameNew2, "lblVideo", QString());
     lblVideo->setFrameShape(QFrame::StyledPanel);
@@ -166,7 +156,7 @@ void frmNewMenu::BuildControls() {
     Label11 = NewLabel(FrameNew2, "Label11", "menuName:");
     Text1 = Named(new QLineEdit(FrameNew2), "Text1");
 
-    FrameNew1 = NewGroup(this, "FrameNew1");
+    FrameNew1 = Named(new FrameNew(this), "FrameNew1");
     Label13 = NewLabel(FrameNew1, "Label13", "From frame");
     txtStartFrame = NewTextBox(FrameNew1, "txtStartFrame", "0", 70);
     Label9 = NewLabel(FrameNew1, "Label9", "To frame");
@@ -246,7 +236,7 @@ void frmNewMenu::LayOutControls() {
         attributes->addWidget(rows[row].second, row + 1, 1);
     }
     attributes->setColumnStretch(1, 1);
-    KeepRegularFont(FrameNew2);
+    LeaveCaptionRoom(FrameNew2, attributes);
 
     auto* range = new QGridLayout(FrameNew1);
     auto* fields = new QHBoxLayout;
@@ -258,7 +248,7 @@ void frmNewMenu::LayOutControls() {
     range->addLayout(fields, 0, 0);
     range->addWidget(Picture2, 1, 0, Qt::AlignHCenter);
     range->addWidget(PlayerStrip(), 2, 0);
-    KeepRegularFont(FrameNew1);
+    LeaveCaptionRoom(FrameNew1, range);
 
     auto* language = new QHBoxLayout;
     language->addWidget(Label12);
@@ -311,8 +301,11 @@ void frmNewMenu::ConnectEvents() {
 
 void frmNewMenu::Form_Load() {
     MovieAlias = QStringLiteral("video1");
-    FrameNew1->setTitle("Play background video from - to");
-    FrameNew2->setTitle(QString());
+    FrameNew1->SetCaption("Play background video from - to");
+    QFont bold = FrameNew1->Font();
+    bold.setBold(true);
+    FrameNew1->SetFont(bold);
+    FrameNew2->SetCaption(QString());
     lblFrame->setText("0");
     lblTime->setText("0:00:00");
     SliderMoveMultimedia->setValue(0);

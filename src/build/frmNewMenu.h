@@ -17,9 +17,9 @@
 #include <QString>
 #include <QStringList>
 
+class FrameNew;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -87,7 +87,7 @@ public:
     QComboBox* Combo2;
     QFrame* Line1;
     QFrame* Line2;
-    QGroupBox* FrameNew2;
+    FrameNew* FrameNew2;
     QLabel* Label1;
     QLabel* lblVideo;
     QPushButton* Command1;
@@ -109,7 +109,7 @@ public:
     QComboBox* Combo1;
     QLabel* Label11;
     QLineEdit* Text1;
-    QGroupBox* FrameNew1;
+    FrameNew* FrameNew1;
     QLabel* Label13;
     QLineEdit* txtStartFrame;
     QLabel* Label9;

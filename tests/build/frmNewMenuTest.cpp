@@ -8,11 +8,11 @@
 #include "menus/NewMenu.h"
 #include "platform/controls.h"
 #include "services/clsIniFile.h"
+#include "services/FrameNew.h"
 #include "services/Module1.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,8 +63,9 @@ TEST_F(NewMenuTest, LoadsWithItsDefaultsAndNothingToConfirmUntilAVideoIsChosen) 
 
     EXPECT_EQ(dialog.windowTitle(), "New Menu");
     EXPECT_EQ(dialog.MovieAlias, "video1");
-    EXPECT_EQ(dialog.FrameNew1->title(), "Play background video from - to");
-    EXPECT_TRUE(dialog.FrameNew2->title().isEmpty());
+    EXPECT_EQ(dialog.FrameNew1->Caption(), "Play background video from - to");
+    EXPECT_TRUE(dialog.FrameNew1->Font().bold());
+    EXPECT_TRUE(dialog.FrameNew2->Caption().isEmpty());
     EXPECT_EQ(dialog.Combo2->count(), 0);
     EXPECT_EQ(Entries(dialog.Combo1), QStringList({"audio", "chapter", "other", "subtitle", "title"}));
     EXPECT_EQ(dialog.Combo1->currentText(), "other");
