@@ -1,5 +1,6 @@
 #include "mainwindow/Form1.h"
 
+#include "build/frmNewMenu.h"
 #include "platform/app.h"
 
 #include <QCloseEvent>

@@ -5,6 +5,7 @@
 #include "mainwindow/NodeHistory.h"
 #include "platform/controls.h"
 
+#include <memory>
 #include <QHash>
 #include <QMainWindow>
 
@@ -18,6 +19,7 @@ class QTimer;
 class Splitter;
 class TextFormat;
 class TreeViewWidget;
+class frmNewMenu;
 class frmProp;
 class frmPropMenu;
 class frmPropText;
@@ -90,6 +92,14 @@ public:
     void LoadPropInPic2(TreeNode* Node);
     void UpDateTree(QWidget* Ctl, bool IsMove, bool RefreshProps);
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
+
+    // Adding a menu (src/menus): with ShowDialog the user describes it in the
+    // new-menu dialog, without it the fields another part of the program filled
+    // are taken. The new menu's objectID; empty when none was made.
+    QString AddNewMenu(bool ShowDialog);
+    void mnuAddMenu_Click();
+    // The new-menu dialog, loaded by its first use since it was last unloaded.
+    frmNewMenu& NewMenuDialog();
 
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
@@ -185,4 +195,5 @@ private:
     QHash<QString, QAction*> items_;
     NodeHistory history_;
     TreeNodeRef PropPaneNode;  // the element the property pane shows
+    std::unique_ptr<frmNewMenu> newMenu_;
 };

@@ -3,6 +3,7 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "menus/MenusState.h"
 #include "platform/app.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
@@ -34,6 +35,7 @@ void ResetProgramState() {
     ResetMainState();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
+    ResetMenusState();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
