@@ -188,7 +188,7 @@ bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& ou
     const uint64_t size = entry.attribute("size").as_ullong();
     QFile in(FileSystemPath(path));
     QFile out(FileSystemPath(outputPath));
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
         !CopyRange(in.handle(), offset, out.handle(), 0, size)) {
         error = QStringLiteral("cannot copy the AVI out");
         return false;
