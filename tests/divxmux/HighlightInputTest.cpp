@@ -10,14 +10,15 @@
 namespace {
 
 // A linker file as the build writes it: palette, empty line, sub-palette, bitmaps.
-const QByteArray kLinker = "0 = (0, 0, 0)\r\n"
-                           "1 = (255, 0, 0)\r\n"
-                           "2 = (255, 255, 0)\r\n"
-                           "3 = (255, 255, 255)\r\n"
-                           "\r\n"
-                           "SUBPALETTE (0 1 2 3)\r\n"
-                           "00:00:00.000\t00:00:00.000\t\"Orvelline_menu.avi7_12_0.bmp\"\t(0 0 719 575)\r\n"
-                           "00:00:01.000\t00:00:01.000\t\"Orvelline_menu.avi7_12_1.bmp\"\t(0 0 719 575)\r\n";
+const QByteArray kLinker =
+    "0 = (0, 0, 0)\r\n"
+    "1 = (255, 0, 0)\r\n"
+    "2 = (255, 255, 0)\r\n"
+    "3 = (255, 255, 255)\r\n"
+    "\r\n"
+    "SUBPALETTE (0 1 2 3)\r\n"
+    "00:00:00.000\t00:00:00.000\t\"Orvelline_menu.avi7_12_0.bmp\"\t(0 0 719 575)\r\n"
+    "00:00:01.000\t00:00:01.000\t\"Orvelline_menu.avi7_12_1.bmp\"\t(0 0 719 575)\r\n";
 
 }  // namespace
 
@@ -83,8 +84,9 @@ TEST(LinkerFile, EachBadLineGivesItsFileLineAndText) {
 
 TEST(LinkerFile, BitmapTimesMustIncrease) {
     QStringList reasons;
-    const QByteArray text = "00:00:01.000\t00:00:01.000\t\"a.bmp\"\t(0 0 9 9)\n"
-                            "00:00:01.000\t00:00:01.000\t\"b.bmp\"\t(0 0 9 9)\n";
+    const QByteArray text =
+        "00:00:01.000\t00:00:01.000\t\"a.bmp\"\t(0 0 9 9)\n"
+        "00:00:01.000\t00:00:01.000\t\"b.bmp\"\t(0 0 9 9)\n";
     EXPECT_FALSE(ParseLinkerFile(text, "l.txt", reasons));
     ASSERT_EQ(reasons.size(), 1);
     EXPECT_TRUE(reasons[0].startsWith("l.txt:2: bad time: not after the bitmap before it")) << reasons[0].toStdString();

@@ -9,7 +9,9 @@
 
 namespace {
 
-QByteArray Copy() { return SampleProjectCopy("t1.avi", "movies\\t2.avi", "/w/tmp/41_menu.avi.divx", "/w/tmp/70_m.avi.divx"); }
+QByteArray Copy() {
+    return SampleProjectCopy("t1.avi", "movies\\t2.avi", "/w/tmp/41_menu.avi.divx", "/w/tmp/70_m.avi.divx");
+}
 
 QString InfoWithoutAviLines(const pugi::xml_document& structure) {
     QString error;
@@ -53,7 +55,8 @@ TEST(MenuStructure, FaultsOfTheCopyAreReasons) {
         {Copy().left(200), "project copy does not parse: p.xml: line 1, position 200: Error parsing element attribute"},
         {"<x objectID='1'/>", "not a project copy: its root element is <x>"},
         {"<RidUZazadOdorezi objectID='1'><Media objectID='2'/></RidUZazadOdorezi>", "the project copy holds no title"},
-        {changed(R"(selectAction="60")", R"(selectAction="99")"), R"(dangling reference: ButtonMenu 50 selectAction="99")"},
+        {changed(R"(selectAction="60")", R"(selectAction="99")"),
+         R"(dangling reference: ButtonMenu 50 selectAction="99")"},
         {changed(R"(menuID="45"/><Audio)", R"(menuID="4x"/><Audio)"),
          R"(dangling reference: MenuTransitionAction 65 menuID="4x")"},
         {changed(R"(upAction="50")", R"(upAction="45")"),
@@ -62,7 +65,8 @@ TEST(MenuStructure, FaultsOfTheCopyAreReasons) {
          R"(wrong reference: DivXMediaMenu 45 exitAction="60" names an Action of another element)"},
         {changed(R"(titleID="22" mediaObjectID="036")", R"(titleID="6" mediaObjectID="036")"),
          "wrong reference: PlayAction 63 names a chapter of another title"},
-        {changed(R"(objectID="74")", R"(objectID="73")"), "objectID 73 given twice: Action 73 and MenuTransitionAction 73"},
+        {changed(R"(objectID="74")", R"(objectID="73")"),
+         "objectID 73 given twice: Action 73 and MenuTransitionAction 73"},
         {changed(R"(<MenuTransitionAction objectID="74" menuID="45"/>)", R"(<JumpAction objectID="74"/>)"),
          "unknown action JumpAction 74"},
         {changed(R"(location="t1.avi")", R"(location="")"), "MediaSource 7 has no location"},
@@ -81,7 +85,8 @@ TEST(MenuStructure, FaultsOfTheCopyAreReasons) {
 TEST(MenuStructure, ReferencesCompareAsNumbersAndNoneNamesNothing) {
     QStringList reasons;
     const std::optional<MenuPlan> plan =
-        PlanFromProjectCopy(QByteArray(Copy()).replace(R"(startingMenuID="45")", R"(startingMenuID=" 0045 ")")
+        PlanFromProjectCopy(QByteArray(Copy())
+                                .replace(R"(startingMenuID="45")", R"(startingMenuID=" 0045 ")")
                                 .replace(R"(rootMenuID="none")", R"(rootMenuID="NONE")"),
                             "p.xml", reasons);
     ASSERT_TRUE(plan) << reasons.join('\n').toStdString();

@@ -15,9 +15,8 @@ TEST(MuxCommand, TheThreeFormsAndTheInspector) {
     EXPECT_EQ(streams->audio[1].number, 2);
     EXPECT_EQ(streams->subtitles[0].file, "m.avi");
 
-    const std::optional<MuxCommand> highlights =
-        ParseMuxCommand({"-s", "linkerfile7.txt", "-m", "-v", "C:\\menus\\m.avi", "-a", "a.wav", "-o", "x.divx"},
-                        reasons, nullptr);
+    const std::optional<MuxCommand> highlights = ParseMuxCommand(
+        {"-s", "linkerfile7.txt", "-m", "-v", "C:\\menus\\m.avi", "-a", "a.wav", "-o", "x.divx"}, reasons, nullptr);
     ASSERT_TRUE(highlights);
     EXPECT_EQ(highlights->form, MuxForm::Highlights);
     EXPECT_EQ(highlights->linker, "linkerfile7.txt");
@@ -47,7 +46,8 @@ TEST(MuxCommand, BadCommandLinesAreRefusedWithTheirReasons) {
         {{"-v", "m.avi", "-a", "#x", "m.avi", "-o", "x.divx"}, "bad stream number #x after -a"},
         {{"-v", "m.avi", "-o", "x.divx", "-o", "y.divx"}, "option -o given twice"},
         {{"-v", "m.avi"}, "the options make none of the command forms: -v m.avi"},
-        {{"-s", "l.txt", "-v", "m.avi", "-o", "x.divx"}, "the options make none of the command forms: -s l.txt -v m.avi -o x.divx"},
+        {{"-s", "l.txt", "-v", "m.avi", "-o", "x.divx"},
+         "the options make none of the command forms: -s l.txt -v m.avi -o x.divx"},
         {{"-x", "p.xml", "-o", "x.divx"}, "the options make none of the command forms: -x p.xml -o x.divx"},
         {{"-x", "p.xml", "-t", "tmp", "-v", "m.avi", "-o", "x.divx"},
          "the options make none of the command forms: -x p.xml -t tmp -v m.avi -o x.divx"},

@@ -39,7 +39,8 @@ std::vector<QByteArray> StreamPackets(const QString& path, int stream) {
     InputContext context(raw);
     PacketPointer packet(av_packet_alloc());
     while (av_read_frame(context.get(), packet.get()) >= 0) {
-        if (packet->stream_index == stream) packets.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
+        if (packet->stream_index == stream)
+            packets.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
         av_packet_unref(packet.get());
     }
     return packets;
@@ -88,8 +89,8 @@ MuxRun RunMuxerProgram(const QStringList& arguments, const QString& folder) {
 
 ProbeResult Probe(const QString& path) {
     QProcess process;
-    process.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_packets", "-select_streams", "0",
-                                              "-show_entries", "stream=nb_read_packets", "-of", "csv=p=0", path});
+    process.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_packets", "-select_streams", "0", "-show_entries",
+                                              "stream=nb_read_packets", "-of", "csv=p=0", path});
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
             QString::fromUtf8(process.readAllStandardOutput()).trimmed().toInt()};
@@ -168,7 +169,8 @@ const char* const kSampleInfo =
     "  chapter 32 \"Chapter 1\": frames 0-9\n"
     "  chapter 36 \"Chapter 2\": frames 10-19\n"
     "language en: starting menu 45, root menu none\n"
-    "  menu 45 \"Main\" (title): source 41 video 00dc, audio 01wb, highlights 02sb, enter none, exit 46, first button 50\n"
+    "  menu 45 \"Main\" (title): source 41 video 00dc, audio 01wb, highlights 02sb, enter none, exit 46, first button "
+    "50\n"
     "    button 50 at 4 6 20 10: highlight 0, up none, down 53, left none, right none, select 60\n"
     "      action 60: play title 6 chapter none\n"
     "    button 53 at 30 6 24 12: highlight 1, up 50, down 56, left none, right none, select 62\n"

@@ -37,15 +37,16 @@ int HighlightIndex(int n, int x, int y) {
 
 QString HighlightName(int n) { return QStringLiteral("Orvelline_menu.avi45_41_%1.bmp").arg(n); }
 
-const QByteArray kLinker = "0 = (0, 0, 0)\r\n"
-                           "1 = (255, 0, 0)\r\n"
-                           "2 = (255, 255, 0)\r\n"
-                           "3 = (255, 255, 255)\r\n"
-                           "\r\n"
-                           "SUBPALETTE (0 1 2 3)\r\n"
-                           "00:00:00.000\t00:00:00.000\t\"Orvelline_menu.avi45_41_0.bmp\"\t(0 0 63 47)\r\n"
-                           "00:00:01.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t(0 0 63 47)\r\n"
-                           "00:00:02.000\t00:00:02.000\t\"Orvelline_menu.avi45_41_2.bmp\"\t(0 0 63 47)\r\n";
+const QByteArray kLinker =
+    "0 = (0, 0, 0)\r\n"
+    "1 = (255, 0, 0)\r\n"
+    "2 = (255, 255, 0)\r\n"
+    "3 = (255, 255, 255)\r\n"
+    "\r\n"
+    "SUBPALETTE (0 1 2 3)\r\n"
+    "00:00:00.000\t00:00:00.000\t\"Orvelline_menu.avi45_41_0.bmp\"\t(0 0 63 47)\r\n"
+    "00:00:01.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t(0 0 63 47)\r\n"
+    "00:00:02.000\t00:00:02.000\t\"Orvelline_menu.avi45_41_2.bmp\"\t(0 0 63 47)\r\n";
 
 // What a build leaves: the project with two titles, two menu videos, the work
 // folder with the highlight bitmaps, the linker file and the project copy.
@@ -75,7 +76,7 @@ protected:
                           FourBitBmp(kWidth, kHeight, [n](int x, int y) { return HighlightIndex(n, x, y); }));
         WriteTestFile(Tmp("linkerfile41.txt"), kLinker);
         WriteTestFile(Tmp("proj.xml"), SampleProjectCopy("title1.avi", "movies\\title2.avi", Tmp("41_menu.avi.divx"),
-                                                          Tmp("70_menu2.avi.divx")));
+                                                         Tmp("70_menu2.avi.divx")));
     }
 
     QString Proj(const QString& name) const { return root_ + "/proj/" + name; }
@@ -123,7 +124,8 @@ QStringList StreamNames(const QString& path) {
 
 TEST_F(MuxerRun, TheThreeCommandFormsMakeAFileThatPlaysAndHoldsTheMenus) {
     ExpectSucceeded(RunMuxerProgram(MenuWithoutButtons(), Tmp("")), Tmp("70_menu2.avi.divx"));
-    EXPECT_EQ(StreamNames(Tmp("70_menu2.avi.divx")), QStringList({"vids:Video", "auds:Audio", "vids:SUBTITLE English"}));
+    EXPECT_EQ(StreamNames(Tmp("70_menu2.avi.divx")),
+              QStringList({"vids:Video", "auds:Audio", "vids:SUBTITLE English"}));
     ExpectSucceeded(RunMuxerProgram(MenuWithHighlights(), Tmp("")), Tmp("41_menu.avi.divx"));
     EXPECT_EQ(StreamNames(Tmp("41_menu.avi.divx")), QStringList({"vids:Video", "auds:Audio", "vids:SUBTITLE Menu"}));
     const QString output = Proj("proj.divx");
@@ -212,9 +214,14 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         QString firstLine;
     } cases[] = {
         {"malformed linker line",
-         [&] { WriteTestFile(linker, QByteArray(kLinker).replace("1.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t", "1.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" ")); },
+         [&] {
+             WriteTestFile(linker,
+                           QByteArray(kLinker).replace("1.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t",
+                                                       "1.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" "));
+         },
          MenuWithHighlights(),
-         linker + ":8: no tab between the fields: 00:00:01.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" (0 0 63 47)"},
+         linker +
+             ":8: no tab between the fields: 00:00:01.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" (0 0 63 47)"},
         {"bitmap of 8 bits",
          [&] {
              QByteArray bmp = ReadTestFile(Tmp(HighlightName(0)));
@@ -223,8 +230,12 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
          },
          MenuWithHighlights(), linker + ":7: " + Tmp(HighlightName(0)) + ": not a 4-bit BMP"},
         {"bitmap index above 3",
-         [&] { WriteTestFile(Tmp(HighlightName(2)), FourBitBmp(kWidth, kHeight, [](int x, int) { return x == 5 ? 7 : 0; })); },
-         MenuWithHighlights(), linker + ":9: " + Tmp(HighlightName(2)) + ": pixel (5, 0) uses palette index 7, above 3"},
+         [&] {
+             WriteTestFile(Tmp(HighlightName(2)),
+                           FourBitBmp(kWidth, kHeight, [](int x, int) { return x == 5 ? 7 : 0; }));
+         },
+         MenuWithHighlights(),
+         linker + ":9: " + Tmp(HighlightName(2)) + ": pixel (5, 0) uses palette index 7, above 3"},
         {"bitmap of another size",
          [&] { WriteTestFile(Tmp(HighlightName(1)), FourBitBmp(8, 8, [](int, int) { return 0; })); },
          MenuWithHighlights(),
@@ -242,10 +253,12 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         {"unknown option", [] {}, QStringList({"-v", Menus("menu.avi"), "-q", "-o", "70_menu2.avi.divx"}),
          "unknown option -q"},
         {"copy that does not parse", [&] { WriteTestFile(Tmp("proj.xml"), "<RidUZazadOdorezi objectID='1'>"); },
-         FinalFile(), "project copy does not parse: " + Tmp("proj.xml") + ": line 1, position 31: Start-end tags mismatch"},
+         FinalFile(),
+         "project copy does not parse: " + Tmp("proj.xml") + ": line 1, position 31: Start-end tags mismatch"},
         {"dangling reference",
          [&] {
-             WriteTestFile(Tmp("proj.xml"), ReadTestFile(Tmp("proj.xml")).replace(R"(selectAction="62")", R"(selectAction="620")"));
+             WriteTestFile(Tmp("proj.xml"),
+                           ReadTestFile(Tmp("proj.xml")).replace(R"(selectAction="62")", R"(selectAction="620")"));
          },
          FinalFile(), R"(dangling reference: ButtonMenu 53 selectAction="620")"},
         {"title removed", [&] { QFile::remove(Proj("movies/title2.avi")); }, FinalFile(),

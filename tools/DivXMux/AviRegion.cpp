@@ -1,9 +1,9 @@
 #include "AviRegion.h"
 
+#include <unistd.h>
 #include <cstring>
 #include <QtEndian>
 #include <set>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -171,7 +171,8 @@ private:
             char* offset = entries.data() + i * kIdx1EntrySize + 8;
             const uint64_t moved = Moved(qFromLittleEndian<quint32>(offset));
             if (moved > UINT32_MAX)
-                throw RegionError{QStringLiteral("its idx1 counts from the start of the file and cannot reach past 4 GB")};
+                throw RegionError{
+                    QStringLiteral("its idx1 counts from the start of the file and cannot reach past 4 GB")};
             qToLittleEndian(quint32(moved), offset);
         }
         region_.Write(idx1.Data(), entries.data(), entries.size());

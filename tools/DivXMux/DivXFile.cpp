@@ -1,15 +1,15 @@
 #include "DivXFile.h"
 
 #include "AviRegion.h"
-#include "Progress.h"
 #include "platform/avifile.h"
 #include "platform/paths.h"
 #include "platform/xml.h"
+#include "Progress.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <QFile>
 #include <QtEndian>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,7 +25,8 @@ bool CopyRange(int in, uint64_t from, int out, uint64_t to, uint64_t length) {
     auto inAt = off_t(from);
     auto outAt = off_t(to);
     while (length > 0) {
-        const ssize_t copied = ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<uint64_t>(length, 1u << 30)), 0);
+        const ssize_t copied =
+            ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<uint64_t>(length, 1u << 30)), 0);
         if (copied > 0) {
             length -= uint64_t(copied);
             continue;

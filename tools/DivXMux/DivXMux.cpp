@@ -5,9 +5,9 @@
 #include "MenuStructure.h"
 #include "MuxCommand.h"
 #include "OutputFile.h"
+#include "platform/paths.h"
 #include "Progress.h"
 #include "StreamCopy.h"
-#include "platform/paths.h"
 
 #include <QFile>
 
@@ -92,10 +92,11 @@ int RunDivXMux(const QStringList& arguments, const QString& currentFolder, std::
     QStringList reasons;
     QString outputArgument;
     const std::optional<MuxCommand> command = ParseMuxCommand(arguments, reasons, &outputArgument);
-    if (command && command->form == MuxForm::Info) return Inspect(Resolved(currentFolder, command->output), out, errors);
+    if (command && command->form == MuxForm::Info)
+        return Inspect(Resolved(currentFolder, command->output), out, errors);
     const QString outputPath = outputArgument.isEmpty() ? QString() : Resolved(currentFolder, outputArgument);
-    const QString workFolder = command && !command->workFolder.isEmpty() ? Resolved(currentFolder, command->workFolder)
-                                                                         : currentFolder;
+    const QString workFolder =
+        command && !command->workFolder.isEmpty() ? Resolved(currentFolder, command->workFolder) : currentFolder;
     Progress progress(out);
     if (command) Mux(*command, currentFolder, outputPath, progress, reasons);
     progress.Report({{"status", reasons.isEmpty() ? "ok" : "failed"}}, true);

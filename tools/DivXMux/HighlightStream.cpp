@@ -60,8 +60,8 @@ std::optional<QByteArray> Encode(AVCodecContext& encoder, const LinkerFile& link
     for (int k = 0; k < 4; ++k) reinterpret_cast<uint32_t*>(rect.data[1])[k] = linker.SubtitleArgb(k);
     // Two bits a pixel at worst, a run of one each, and the header.
     QByteArray buffer(qsizetype(bitmap.indices.size()) + 1024, '\0');
-    const int size = avcodec_encode_subtitle(&encoder, reinterpret_cast<uint8_t*>(buffer.data()), int(buffer.size()),
-                                             &subtitle);
+    const int size =
+        avcodec_encode_subtitle(&encoder, reinterpret_cast<uint8_t*>(buffer.data()), int(buffer.size()), &subtitle);
     if (size <= 0) return std::nullopt;
     buffer.truncate(size);
     return buffer;

@@ -20,7 +20,8 @@ int64_t ParseTime(const QString& text) {
 }
 
 LinkerRect ParseRect(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^\\(\\s*(\\d{1,5})\\s+(\\d{1,5})\\s+(\\d{1,5})\\s+(\\d{1,5})\\s*\\)$"));
+    static const QRegularExpression form(
+        QStringLiteral("^\\(\\s*(\\d{1,5})\\s+(\\d{1,5})\\s+(\\d{1,5})\\s+(\\d{1,5})\\s*\\)$"));
     const QRegularExpressionMatch match = form.match(text.trimmed());
     if (!match.hasMatch()) throw LineError{QStringLiteral("bad rectangle")};
     const LinkerRect rect{match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
@@ -65,7 +66,8 @@ void ParseColourLine(const QRegularExpressionMatch& match, LinkerFile& file) {
 }
 
 void ParseSubPaletteLine(const QString& line, LinkerFile& file) {
-    static const QRegularExpression form(QStringLiteral("^SUBPALETTE\\s*\\(\\s*(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*\\)\\s*$"));
+    static const QRegularExpression form(
+        QStringLiteral("^SUBPALETTE\\s*\\(\\s*(\\d+)\\s+(\\d+)\\s+(\\d+)\\s+(\\d+)\\s*\\)\\s*$"));
     const QRegularExpressionMatch match = form.match(line);
     if (!match.hasMatch()) throw LineError{QStringLiteral("bad SUBPALETTE line")};
     for (int k = 0; k < 4; ++k) {

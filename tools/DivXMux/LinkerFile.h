@@ -40,7 +40,7 @@ struct LinkerBitmap {
 };
 
 struct LinkerFile {
-    std::array<LinkerColour, 4> colours{};     // black until a line sets them
+    std::array<LinkerColour, 4> colours{};      // black until a line sets them
     std::array<int, 4> subPalette{0, 1, 2, 3};  // subtitle colour k shows colours[subPalette[k]]
     std::vector<LinkerBitmap> bitmaps;
     // Subtitle colour k as the palette entry a subtitle encoder takes: 0xAARRGGBB,

@@ -28,8 +28,9 @@ void AddActions(const pugi::xml_node& owner, const QString& indent, QStringList&
 }
 
 void AddMenu(const pugi::xml_node& menu, QStringList& lines) {
-    lines << QStringLiteral("  menu %1 %2 (%3): source %4 video %5, audio %6, highlights %7, enter %8, exit %9, "
-                            "first button %10")
+    lines << QStringLiteral(
+                 "  menu %1 %2 (%3): source %4 video %5, audio %6, highlights %7, enter %8, exit %9, "
+                 "first button %10")
                  .arg(A(menu, "id"), Quoted(A(menu, "name")), A(menu, "type"), A(menu, "source"), A(menu, "video"),
                       A(menu, "audio"), A(menu, "highlights"), A(menu, "enterAction"), A(menu, "exitAction"))
                  .arg(A(menu, "startingButton"));

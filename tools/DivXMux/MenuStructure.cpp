@@ -159,7 +159,8 @@ private:
             const pugi::xml_attribute id = Attribute(element, "objectID");
             if (!id) return;
             const std::optional<long long> number = IdNumber(QString::fromUtf8(id.value()));
-            if (!number) reasons_ << QStringLiteral("bad objectID: <%1 objectID=\"%2\">").arg(element.name(), id.value());
+            if (!number)
+                reasons_ << QStringLiteral("bad objectID: <%1 objectID=\"%2\">").arg(element.name(), id.value());
             else if (!ids_.emplace(*number, element).second)
                 reasons_ << QStringLiteral("objectID %1 given twice: %2 and %3")
                                 .arg(*number)
@@ -191,7 +192,8 @@ private:
         for (const QByteArray& element : kind->targets) named = named || NameIs(target, element.constData());
         if (!named)
             reasons_ << QStringLiteral("wrong reference: %1 names a %2, not a %3")
-                            .arg(where, QString::fromUtf8(target.name()), QString::fromLatin1(kind->targets.join(" or ")));
+                            .arg(where, QString::fromUtf8(target.name()),
+                                 QString::fromLatin1(kind->targets.join(" or ")));
         else if (kind->sameParent && target.parent() != node)
             reasons_ << QStringLiteral("wrong reference: %1 names an Action of another element").arg(where);
     }
@@ -328,7 +330,8 @@ private:
             {"AudioSelectAction", "audio"},
             {"SubtitleSelectAction", "subtitle"},
         }};
-        const auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return NameIs(action, k.first); });
+        const auto kind =
+            std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return NameIs(action, k.first); });
         if (kind == kinds.end()) {
             reasons_ << QStringLiteral("unknown action %1").arg(Describe(action));
             return;

@@ -1,7 +1,7 @@
 #include "OutputFile.h"
 
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 #include <system_error>
 
 OutputFile::OutputFile(QString path) : path_(std::move(path)), temporary_(path_ + QStringLiteral(".XXXXXX.part")) {}

@@ -1,10 +1,10 @@
 #include "StreamCopy.h"
 
 #include "HighlightStream.h"
-#include "Progress.h"
 #include "platform/avifile.h"
 #include "platform/ffmpeg.h"
 #include "platform/paths.h"
+#include "Progress.h"
 
 #include <cstring>
 #include <map>
@@ -77,8 +77,7 @@ public:
         for (int i = 0; i < int(avi_->Info().streams); ++i) {
             const AviStreamInfo& stream = avi_->StreamInfo(i);
             if (stream.type == "pads") continue;
-            if (KindOf(stream) == kind && --n == 0)
-                return ffmpegIndex < int(context_->nb_streams) ? ffmpegIndex : -1;
+            if (KindOf(stream) == kind && --n == 0) return ffmpegIndex < int(context_->nb_streams) ? ffmpegIndex : -1;
             ++ffmpegIndex;
         }
         return -1;
@@ -93,7 +92,8 @@ public:
             const int read = packet ? av_read_frame(context_.get(), packet.get()) : AVERROR(ENOMEM);
             if (read < 0) {
                 done_ = true;
-                if (read != AVERROR_EOF) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path_, FfmpegError(read));
+                if (read != AVERROR_EOF)
+                    reasons << QStringLiteral("unreadable stream: %1: %2").arg(path_, FfmpegError(read));
                 break;
             }
             if (selected_.count(packet->stream_index)) pending_ = std::move(packet);
@@ -174,7 +174,8 @@ private:
 bool SelectStream(MediaInput& input, StreamKind kind, int n, AviOutput& output, QStringList& reasons) {
     const int index = input.NthStream(kind, n);
     if (index < 0) {
-        reasons << QStringLiteral("unreadable stream: %1 has no %2 stream #%3").arg(input.Path(), KindWord(kind)).arg(n);
+        reasons
+            << QStringLiteral("unreadable stream: %1 has no %2 stream #%3").arg(input.Path(), KindWord(kind)).arg(n);
         return false;
     }
     const AVStream& stream = *input.Context().streams[index];
@@ -237,7 +238,8 @@ bool Interleave(Inputs& inputs, HighlightSource highlights, AviOutput& output, P
         if (highlightLeft) {
             const HighlightPacket& next = highlights.stream->packets[highlights.next];
             const AVPacket* best = earliest ? earliest->Pending(reasons) : nullptr;
-            if (!best || av_compare_ts(next.startMs, kMilliseconds, PacketTime(*best), earliest->TimeBase(*best)) <= 0) {
+            if (!best ||
+                av_compare_ts(next.startMs, kMilliseconds, PacketTime(*best), earliest->TimeBase(*best)) <= 0) {
                 PacketPointer packet(av_packet_alloc());
                 if (!packet || av_new_packet(packet.get(), int(next.data.size())) < 0) return false;
                 std::memcpy(packet->data, next.data.constData(), size_t(next.data.size()));
@@ -264,8 +266,8 @@ bool Finish(Inputs& inputs, HighlightSource highlights, AviOutput& output, Progr
 
 }  // namespace
 
-bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const QString& outputPath,
-                 Progress& progress, QStringList& reasons) {
+bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const QString& outputPath, Progress& progress,
+                 QStringList& reasons) {
     Inputs inputs(currentFolder, reasons);
     AviOutput output;
     MediaInput* video = inputs.Get(command.video);

@@ -10,7 +10,7 @@
 class Progress;
 
 // Paths in the command count from currentFolder; the file is written at outputPath.
-bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const QString& outputPath,
-                 Progress& progress, QStringList& reasons);
+bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const QString& outputPath, Progress& progress,
+                 QStringList& reasons);
 bool CopyStreamsWithHighlights(const MuxCommand& command, const QString& currentFolder, const QString& outputPath,
                                Progress& progress, QStringList& reasons);
