@@ -9,16 +9,7 @@
 
 namespace {
 
-// A linker file as the build writes it: palette, empty line, sub-palette, bitmaps.
-const QByteArray kLinker =
-    "0 = (0, 0, 0)\r\n"
-    "1 = (255, 0, 0)\r\n"
-    "2 = (255, 255, 0)\r\n"
-    "3 = (255, 255, 255)\r\n"
-    "\r\n"
-    "SUBPALETTE (0 1 2 3)\r\n"
-    "00:00:00.000\t00:00:00.000\t\"Orvelline_menu.avi7_12_0.bmp\"\t(0 0 719 575)\r\n"
-    "00:00:01.000\t00:00:01.000\t\"Orvelline_menu.avi7_12_1.bmp\"\t(0 0 719 575)\r\n";
+const QByteArray kLinker = LinkerText({"Orvelline_menu.avi7_12_0.bmp", "Orvelline_menu.avi7_12_1.bmp"}, 719, 575);
 
 }  // namespace
 

@@ -32,6 +32,17 @@ QByteArray FourBitBmp(int width, int height, const std::function<int(int, int)>&
     return bytes;
 }
 
+QByteArray LinkerText(const QStringList& bitmaps, int right, int bottom) {
+    QByteArray text =
+        "0 = (0, 0, 0)\r\n1 = (255, 0, 0)\r\n2 = (255, 255, 0)\r\n3 = (255, 255, 255)\r\n\r\n"
+        "SUBPALETTE (0 1 2 3)\r\n";
+    for (int n = 0; n < bitmaps.size(); ++n) {
+        const QString time = QStringLiteral("00:00:%1.000").arg(n, 2, 10, QLatin1Char('0'));
+        text += QStringLiteral("%1\t%1\t\"%2\"\t(0 0 %3 %4)\r\n").arg(time, bitmaps[n]).arg(right).arg(bottom).toUtf8();
+    }
+    return text;
+}
+
 std::vector<QByteArray> StreamPackets(const QString& path, int stream) {
     std::vector<QByteArray> packets;
     AVFormatContext* raw = nullptr;

@@ -15,6 +15,11 @@
 // rows unless topDown. The colour table is the overlays' base one.
 QByteArray FourBitBmp(int width, int height, const std::function<int(int, int)>& index, bool topDown = false);
 
+// A linker file as the build writes it: the palette of a menu whose colours are
+// red, yellow and white, an empty line, the sub-palette, and bitmap n of
+// bitmaps at n seconds over the whole frame (0 0 right bottom).
+QByteArray LinkerText(const QStringList& bitmaps, int right, int bottom);
+
 // The packets of one stream of a file, in file order, as FFmpeg reads them.
 std::vector<QByteArray> StreamPackets(const QString& path, int stream);
 

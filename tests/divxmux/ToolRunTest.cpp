@@ -37,16 +37,7 @@ int HighlightIndex(int n, int x, int y) {
 
 QString HighlightName(int n) { return QStringLiteral("Orvelline_menu.avi45_41_%1.bmp").arg(n); }
 
-const QByteArray kLinker =
-    "0 = (0, 0, 0)\r\n"
-    "1 = (255, 0, 0)\r\n"
-    "2 = (255, 255, 0)\r\n"
-    "3 = (255, 255, 255)\r\n"
-    "\r\n"
-    "SUBPALETTE (0 1 2 3)\r\n"
-    "00:00:00.000\t00:00:00.000\t\"Orvelline_menu.avi45_41_0.bmp\"\t(0 0 63 47)\r\n"
-    "00:00:01.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t(0 0 63 47)\r\n"
-    "00:00:02.000\t00:00:02.000\t\"Orvelline_menu.avi45_41_2.bmp\"\t(0 0 63 47)\r\n";
+const QByteArray kLinker = LinkerText({HighlightName(0), HighlightName(1), HighlightName(2)}, kWidth - 1, kHeight - 1);
 
 // What a build leaves: the project with two titles, two menu videos, the work
 // folder with the highlight bitmaps, the linker file and the project copy.
