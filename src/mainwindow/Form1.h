@@ -54,6 +54,7 @@ public:
     void FillLanguageMenu();
 
     // The File menu's project commands and the recent-files menu.
+    void mnuNew_Click();
     void mnuNewWizard_Click();
     void mnuOpen_Click();
     void mnuSave_Click();
@@ -64,6 +65,12 @@ public:
     void AddFileToRecent(const QString& WhatFile);
     // The paths of mnuRecent, newest first.
     QStringList RecentFiles() const;
+
+    // The project checks and the simplified view (Form1ProjectView.cpp).
+    void mnuCheck_Click();
+    void mnuSimpleMode_Click();
+    void mnuExpertMode_Click();
+    void tv2_NodeClick(TreeNode* Node);
 
     // The node dispatcher and the tree's other events (Form1TreeEvents.cpp).
     void TreeView1_NodeClick(TreeNode* Node);
@@ -156,6 +163,7 @@ private:
     void BuildPanes();
     void BuildPropertyWindows();
     void ConnectTreeEvents();
+    void ConnectProjectView();
     // Steps of the dispatcher.
     void EnableHistoryItems();
     void ShowHistoryEntry(TreeNode* node);

@@ -6,7 +6,9 @@
 #include "platform/app.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
+#include "project/SimpleView.h"
 #include "services/LangDoc.h"
+#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -30,6 +32,8 @@ void ResetProgramState() {
     ResetProjectForTests();
     ResetAutoSave();
     ResetMainState();
+    ResetSimpleView();
+    SetInIDEForTests(std::nullopt);
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
