@@ -19,6 +19,14 @@ TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {}
 
 Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {}
 
+Label::Label(QWidget* parent) : QLabel(parent) {}
+
+void Label::SetCaption(const QString& caption) {
+    if (caption == text()) return;
+    QLabel::setText(caption);
+    emit Change(caption);
+}
+
 // ---- Keyed status-bar panels -------------------------------------------------
 
 #include <QHBoxLayout>

@@ -4,6 +4,9 @@
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
 #include "platform/app.h"
+#include "platform/help.h"
+#include "platform/process.h"
+#include "platform/sound.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
@@ -30,6 +33,9 @@ void ResetProgramState() {
     ResetProjectForTests();
     ResetAutoSave();
     ResetMainState();
+    CloseHelpWindow();
+    SetStartProgramRecorder({});
+    SetBeepRecorder({});
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
