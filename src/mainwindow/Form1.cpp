@@ -17,6 +17,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     BuildPanes();
     BuildPropertyWindows();
     BuildFileCommands();
+    BuildCommands();
     ConnectTreeEvents();
     // The design size: 13125 x 8000 twips.
     resize(875, 533);
