@@ -5,6 +5,7 @@
 #include "mainwindow/NodeHistory.h"
 #include "platform/controls.h"
 
+#include <memory>
 #include <QHash>
 #include <QMainWindow>
 
@@ -19,6 +20,7 @@ class QTimer;
 class Splitter;
 class TextFormat;
 class TreeViewWidget;
+class frmNewMenu;
 class frmProp;
 class frmPropMenu;
 class frmPropText;
@@ -93,6 +95,12 @@ public:
     void lblMovieInfo_Change();
     void lblWizard_Change();
 
+    // The project checks and the simplified view (Form1ProjectView.cpp).
+    void mnuCheck_Click();
+    void mnuSimpleMode_Click();
+    void mnuExpertMode_Click();
+    void tv2_NodeClick(TreeNode* Node);
+
     // The node dispatcher and the tree's other events (Form1TreeEvents.cpp).
     void TreeView1_NodeClick(TreeNode* Node);
     void mnuPreviusNode_Click();
@@ -111,6 +119,14 @@ public:
     void LoadPropInPic2(TreeNode* Node);
     void UpDateTree(QWidget* Ctl, bool IsMove, bool RefreshProps);
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
+
+    // Adding a menu (src/menus): with ShowDialog the user describes it in the
+    // new-menu dialog, without it the fields another part of the program filled
+    // are taken. The new menu's objectID; empty when none was made.
+    QString AddNewMenu(bool ShowDialog);
+    void mnuAddMenu_Click();
+    // The new-menu dialog, loaded by its first use since it was last unloaded.
+    frmNewMenu& NewMenuDialog();
 
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
@@ -188,6 +204,7 @@ private:
     void BuildPanes();
     void BuildPropertyWindows();
     void ConnectTreeEvents();
+    void ConnectProjectView();
     // Steps of the dispatcher.
     void EnableHistoryItems();
     void ShowHistoryEntry(TreeNode* node);
@@ -209,4 +226,5 @@ private:
     QHash<QString, QAction*> items_;
     NodeHistory history_;
     TreeNodeRef PropPaneNode;  // the element the property pane shows
+    std::unique_ptr<frmNewMenu> newMenu_;
 };

@@ -60,6 +60,7 @@ const std::pair<QLatin1String, Command> kToolbarCommands[] = {
     {QLatin1String("openXml"), [](Form1& form) { form.mnuOpen_Click(); }},
     {QLatin1String("save"), [](Form1& form) { form.mnuSave_Click(); }},
     {QLatin1String("saveAs"), [](Form1& form) { form.mnuSaveAs_Click(); }},
+    {QLatin1String("addMenu"), [](Form1& form) { form.mnuAddMenu_Click(); }},
     {QLatin1String("addTitle"), [](Form1& form) { form.mnuAddTitle_Click(); }},
     {QLatin1String("addLang"), [](Form1& form) { form.mnuAddLang_Click(); }},
     {QLatin1String("DivX"), [](Form1& form) { mnuCreateDivX_Click(form); }},
@@ -258,7 +259,7 @@ void Form1::mnuAddLang_Click() {
     const QString code = window.Combo1->currentText().left(2);
     if (code.isEmpty() || !ProjectRoot()) return;  // Ok without a choice
     if (IsLanguageMenusThere(code)) {
-        MsgBox(GetMsg(objectName(), 2, QStringLiteral("This language exist")), vbOKOnly, QString(), this);
+        MsgBox(GetMsg(QStringLiteral("Form1"), 2, QStringLiteral("This language exist")), vbOKOnly, QString(), this);
         return;
     }
     CreateLanguageMenusNode(code);

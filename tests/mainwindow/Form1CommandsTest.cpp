@@ -234,6 +234,7 @@ TEST_F(Form1CommandsTest, EveryToolbarKeyRunsItsCommand) {
         {"saveAs", DialogKind::SaveFile, "*.xml"},
         {"addTitle", DialogKind::OpenFile, "Select new titles/movies"},
         {"addLang", DialogKind::Window, "frmNewLang"},
+        {"addMenu", DialogKind::Window, "frmNewMenu"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
@@ -255,8 +256,8 @@ TEST_F(Form1CommandsTest, KeysThatDifferInCaseAndTheSwitchDoNothing) {
     overlays->setChecked(true);
     form->Toolbar1_ButtonClick(overlays);
     EXPECT_TRUE(overlays->isChecked());
-    for (const char* key :
-         {"NEWXML", "OpenXml", "Save", "saveas", "AddTitle", "addlang", "divx", "Options", "HELP", "other"}) {
+    for (const char* key : {"NEWXML", "OpenXml", "Save", "saveas", "AddTitle", "addlang", "AddMenu", "divx", "Options",
+                            "HELP", "other"}) {
         QAction button(key);
         button.setObjectName(key);
         form->Toolbar1_ButtonClick(&button);

@@ -3,13 +3,16 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/help.h"
 #include "platform/process.h"
 #include "platform/sound.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
+#include "project/SimpleView.h"
 #include "services/LangDoc.h"
+#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -33,6 +36,9 @@ void ResetProgramState() {
     ResetProjectForTests();
     ResetAutoSave();
     ResetMainState();
+    ResetSimpleView();
+    SetInIDEForTests(std::nullopt);
+    ResetMenusState();
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});
