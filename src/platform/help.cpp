@@ -38,6 +38,7 @@ QTextBrowser& OpenWindow(QWidget* owner) {
         window->setObjectName(QStringLiteral("HelpWindow"));
         window->setAttribute(Qt::WA_QuitOnClose, false);
         window->resize(640, 480);
+        window->document()->setDocumentMargin(12);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, [] { delete Window(); });
         QObject::connect(window, &QTextBrowser::sourceChanged, window,
                          [] { Window()->setWindowTitle(Window()->documentTitle()); });
