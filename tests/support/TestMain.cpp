@@ -5,6 +5,7 @@
 #include "mainwindow/MainState.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
+#include "platform/batchrunner.h"
 #include "platform/help.h"
 #include "platform/process.h"
 #include "platform/sound.h"
@@ -39,6 +40,7 @@ void ResetProgramState() {
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
+    ResetBatchRunner();
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});
