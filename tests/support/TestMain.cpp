@@ -6,6 +6,9 @@
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
+#include "platform/help.h"
+#include "platform/process.h"
+#include "platform/sound.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
@@ -38,6 +41,9 @@ void ResetProgramState() {
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
     ResetBatchRunner();
+    CloseHelpWindow();
+    SetStartProgramRecorder({});
+    SetBeepRecorder({});
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
