@@ -19,6 +19,32 @@ TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {}
 
 Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {}
 
+// ---- Buttons captioned in the symbol font of players ------------------------
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+// The symbol the Webdings font draws for a character; other characters as they are.
+QString WebdingsSymbol(const QString& caption) {
+    static const QHash<QString, QString> symbols = {
+        {"4", QStringLiteral("\u25B6")}, {";", QStringLiteral("\u275A\u275A")}, {"<", QStringLiteral("\u25A0")}};
+    return symbols.value(caption, caption);
+}
+
+}  // namespace
+
+WebdingsButton::WebdingsButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+void WebdingsButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = WebdingsSymbol(text());
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
 // ---- Keyed status-bar panels -------------------------------------------------
 
 #include <QHBoxLayout>

@@ -23,6 +23,22 @@ public:
     explicit Toolbar(QWidget* parent = nullptr);
 };
 
+// ---- Buttons captioned in the symbol font of players ------------------------
+
+#include <QPushButton>
+
+// A button whose caption is a character of the Webdings player symbols ("4" play,
+// ";" pause, "<" stop): text() keeps that character, the button shows its symbol.
+class WebdingsButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit WebdingsButton(const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // ---- Keyed status-bar panels and image lists --------------------------------
 
 #include <QHash>
