@@ -85,6 +85,15 @@ public:
     void UpDateTree(QWidget* Ctl, bool IsMove, bool RefreshProps);
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
 
+    // The chapter builder (src/media): the chapters described in the chapter
+    // dialog, shown first when ShowDialog is set, else as its controls stand once
+    // DialogOK is set. FirstTitleOnly, or a TitleLocation, fixes the title (with
+    // LockAll the all-titles box too). AllTitles is set when all titles were
+    // built; ChaptersCreated tells whether the run ended with OK.
+    void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll, bool& AllTitles,
+                     bool& ChaptersCreated);
+    void mnuCreateChapters_Click();
+
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
     void lblDiax_MouseMove(int Button, int Shift, float X, float Y);

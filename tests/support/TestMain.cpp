@@ -3,6 +3,7 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "media/frmChap.h"
 #include "platform/app.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
@@ -30,6 +31,7 @@ void ResetProgramState() {
     ResetProjectForTests();
     ResetAutoSave();
     ResetMainState();
+    ResetChapterDialog();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
