@@ -52,8 +52,8 @@ QStringList ImportedStarts(const QListWidget& list) {
 }
 
 // The chapters the dialog describes for its selected title, whose movie gives
-// the key frames (read once, when first needed).
-QList<ChapterRange> ChaptersOfDialog(const frmChap& dialog, const QString& movie) {
+// the key frames (read once, when first needed); manual: the manual list's rows.
+QList<ChapterRange> ChaptersOfDialog(const frmChap& dialog, const QString& movie, const QList<ManualChapter>& manual) {
     const int64_t lastFrame = NumberIn(dialog.lblEndFrame->text());
     std::optional<KeyFrameIndex> keyFrames;
     const NearestKeyFrame nearest = [&](int32_t frame) -> int64_t {
@@ -68,7 +68,7 @@ QList<ChapterRange> ChaptersOfDialog(const frmChap& dialog, const QString& movie
     if (dialog.optChapters->isChecked())
         return SpacedChapters(NumberIn(dialog.txtChapters->text()), NumberIn(ControlTag(*dialog.lblCountTime)),
                               lastFrame, nearest);
-    return ManualChapters(ManualRows(*dialog.ListView1), lastFrame);
+    return ManualChapters(manual, lastFrame);
 }
 
 // Whether the title's old chapters go: asked unless the mode is manual.
@@ -86,7 +86,7 @@ std::optional<bool> ReplaceOldChapters(const frmChap& dialog, Form1& form) {
 // Builds the chapters of the title selected in the dialog. Everything is worked
 // out before the tree is touched: a title that would get no chapter, or whose
 // streams could not be listed, stays as it was.
-TitleBuilt BuildTitle(Form1& form, const frmChap& dialog) {
+TitleBuilt BuildTitle(Form1& form, const frmChap& dialog, const QList<ManualChapter>& manual) {
     ProjectTree& project = Project();
     const QString titleID = NumberText(Val(dialog.Combo1->currentText()));
     TreeNode* title = GetNodeByKey(QStringLiteral("k") + titleID);
@@ -105,7 +105,7 @@ TitleBuilt BuildTitle(Form1& form, const frmChap& dialog) {
         MsgBox(FormMsg(4, QStringLiteral("An error occured loading tracks")), vbOKOnly, QString(), &form);
         return TitleBuilt::Skipped;
     }
-    const QList<ChapterRange> chapters = ChaptersOfDialog(dialog, MovieOfLocation(location));
+    const QList<ChapterRange> chapters = ChaptersOfDialog(dialog, MovieOfLocation(location), manual);
     if (chapters.isEmpty()) return TitleBuilt::Skipped;
 
     const QStringList oldChapters = project.GetAllNodesInNode(title, QStringLiteral("chapter"));
@@ -179,9 +179,11 @@ void Form1::CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& Tit
         } else if (dialog.Combo1->currentIndex() >= 0) {
             items << dialog.Combo1->currentIndex();
         }
+        // Selecting a title reloads the manual list from the project: the rows the user left are kept first.
+        const QList<ManualChapter> manual = ManualRows(*dialog.ListView1);
         for (int item : items) {
             dialog.SelectTitle(item);
-            if (BuildTitle(*this, dialog) == TitleBuilt::Cancelled) break;
+            if (BuildTitle(*this, dialog, manual) == TitleBuilt::Cancelled) break;
         }
         if (!dialog.IsApply) {
             dialog.Unload();

@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTimer>
 
@@ -321,6 +322,7 @@ void frmChap::Form_Load() {
 
 // One item per title whose MediaSource exists: its objectID, "|" and the source's location.
 void frmChap::FillTitles() {
+    const QSignalBlocker noTitleYet(Combo1);  // the first item added would become the selected one
     const ProjectTree& project = Project();
     TreeNode* media = FirstChildNamed(ProjectRoot(), QStringLiteral("media"));
     for (const QString& id : project.GetAllNodesInNode(media, QStringLiteral("title"))) {
@@ -329,6 +331,7 @@ void frmChap::FillTitles() {
         if (const TreeNode* source = GetNodeByKey(QStringLiteral("k") + sourceID))
             Combo1->addItem(id + QStringLiteral("|") + project.GetPropertyInNode(source, QStringLiteral("location")));
     }
+    Combo1->setCurrentIndex(-1);
 }
 
 std::optional<QString> frmChap::SelectedMovie() const {
@@ -396,9 +399,7 @@ void frmChap::CalcChapters() {
 void frmChap::chkAll_Click() {
     const bool all = chkAll->isChecked();
     if (all) {
-        EnableManually(false);
-        EnablePlayCommands(false);
-        Command4_Click();
+        LeaveManualMode();
         ShowMovieInfo(kClosingMovie);
         CloseMultimedia(PlayerAlias);
         lblMovieInfo->clear();
@@ -410,13 +411,12 @@ void frmChap::chkAll_Click() {
     if (all && Option1->isChecked()) optPerMin->setChecked(true);
 }
 
-void frmChap::optChapters_Click() {
-    EnableManually(false);
-    EnablePlayCommands(false);
-    Command4_Click();
-}
+void frmChap::optChapters_Click() { LeaveManualMode(); }
 
-void frmChap::optPerMin_Click() {
+void frmChap::optPerMin_Click() { LeaveManualMode(); }
+
+// The manual controls off and the player stopped; the movie stays open.
+void frmChap::LeaveManualMode() {
     EnableManually(false);
     EnablePlayCommands(false);
     Command4_Click();

@@ -137,6 +137,7 @@ private:
     void ConnectHandlers();
     void Form_Load();
     void FillTitles();
+    void LeaveManualMode();
     // OK and Apply alike: false when the click is to be ignored.
     bool AcceptChoices();
     void ShowMovieInfo(const QString& text);
