@@ -5,6 +5,7 @@
 #include "mainwindow/NodeHistory.h"
 #include "platform/controls.h"
 
+#include <memory>
 #include <QHash>
 #include <QMainWindow>
 
@@ -18,6 +19,7 @@ class QTimer;
 class Splitter;
 class TextFormat;
 class TreeViewWidget;
+class frmNewMenu;
 class frmProp;
 class frmPropMenu;
 class frmPropText;
@@ -66,6 +68,12 @@ public:
     // The paths of mnuRecent, newest first.
     QStringList RecentFiles() const;
 
+    // The project checks and the simplified view (Form1ProjectView.cpp).
+    void mnuCheck_Click();
+    void mnuSimpleMode_Click();
+    void mnuExpertMode_Click();
+    void tv2_NodeClick(TreeNode* Node);
+
     // The node dispatcher and the tree's other events (Form1TreeEvents.cpp).
     void TreeView1_NodeClick(TreeNode* Node);
     void mnuPreviusNode_Click();
@@ -93,6 +101,13 @@ public:
     void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll, bool& AllTitles,
                      bool& ChaptersCreated);
     void mnuCreateChapters_Click();
+    // Adding a menu (src/menus): with ShowDialog the user describes it in the
+    // new-menu dialog, without it the fields another part of the program filled
+    // are taken. The new menu's objectID; empty when none was made.
+    QString AddNewMenu(bool ShowDialog);
+    void mnuAddMenu_Click();
+    // The new-menu dialog, loaded by its first use since it was last unloaded.
+    frmNewMenu& NewMenuDialog();
 
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
@@ -166,6 +181,7 @@ private:
     void BuildPanes();
     void BuildPropertyWindows();
     void ConnectTreeEvents();
+    void ConnectProjectView();
     // Steps of the dispatcher.
     void EnableHistoryItems();
     void ShowHistoryEntry(TreeNode* node);
@@ -187,4 +203,5 @@ private:
     QHash<QString, QAction*> items_;
     NodeHistory history_;
     TreeNodeRef PropPaneNode;  // the element the property pane shows
+    std::unique_ptr<frmNewMenu> newMenu_;
 };

@@ -23,6 +23,10 @@ TreeNode* AddElementNode(TreeNode* parent, const QString& name, int32_t objectID
     return element;
 }
 
+TreeNode* AddNewElementNode(TreeNode* parent, const QString& name, const QString& image) {
+    return AddElementNode(parent, name, Project().NextObjectID++, image, QStringLiteral("objectid"));
+}
+
 TreeNode* AddAttributeLeaf(TreeNode* element, const QString& name, const QString& value, const QString& image) {
     return Project().Tree().Add(element, tvwChild, TreeKey(), name + QStringLiteral(" = ") + value, image);
 }

@@ -21,6 +21,9 @@ TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name);
 TreeNode* AddElementNode(TreeNode* parent, const QString& name, int32_t objectID, const QString& image,
                          const QString& objectIDImage);
 
+// The same with the next objectID (NextObjectID, counted up) and the objectID leaf pictured "objectid".
+TreeNode* AddNewElementNode(TreeNode* parent, const QString& name, const QString& image);
+
 // Adds the leaf "name = value" as the last child of element.
 TreeNode* AddAttributeLeaf(TreeNode* element, const QString& name, const QString& value,
                            const QString& image = QStringLiteral("prop"));

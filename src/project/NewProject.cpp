@@ -5,6 +5,7 @@
 #include "mainwindow/NodeHistoryReset.h"
 #include "media/frmNewTitle.h"
 #include "media/TranslationTable.h"
+#include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/listview.h"
@@ -44,12 +45,13 @@ std::optional<QString> ChooseMainTitle(Form1& form, const QString& dialogTitle) 
 }
 
 // Nothing of the old project stays in the window: no history, nothing on the
-// canvas, the document commands enabled, the untitled project's path and caption.
+// canvas, no menu tracks listed, the document commands enabled, the untitled project's path and caption.
 void ResetEditorForNewProject(Form1& form) {
     SharedState& shared = Shared();
     shared.FileChanged = false;
     ResetNodeHistory(form);
     ResetCanvas(form);
+    Menus().MenuTrackItems.Clear();
     form.EnableItems(true);
     shared.ProjectLoaded = true;
     shared.ProjectPath = AppPath() + '/' + kUntitled;

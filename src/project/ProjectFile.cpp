@@ -147,7 +147,7 @@ void OpenFile(Form1& form, const QString& aFile) {
     SharedState& shared = Shared();
     shared.ProjectLoaded = true;
     shared.ProjectPath = aFile;
-    LoadMediaTracsFromMenuTracs(form);
+    LoadMediaTracsFromMenuTracs();
     form.EnableItems(true);
     // The node clicked next enables these as it requires.
     EnableNamedItems(form,

@@ -4,10 +4,14 @@
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
 #include "media/frmChap.h"
+#include "menus/MenusState.h"
 #include "platform/app.h"
+#include "platform/batchrunner.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
+#include "project/SimpleView.h"
 #include "services/LangDoc.h"
+#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -32,6 +36,10 @@ void ResetProgramState() {
     ResetAutoSave();
     ResetMainState();
     ResetChapterDialog();
+    ResetSimpleView();
+    SetInIDEForTests(std::nullopt);
+    ResetMenusState();
+    ResetBatchRunner();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
