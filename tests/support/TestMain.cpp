@@ -3,6 +3,7 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
@@ -37,6 +38,7 @@ void ResetProgramState() {
     ResetProjectForTests();
     ResetAutoSave();
     ResetMainState();
+    ResetChapterDialog();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
