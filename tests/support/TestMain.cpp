@@ -4,6 +4,7 @@
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
 #include "platform/app.h"
+#include "platform/gdi.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
@@ -30,6 +31,7 @@ void ResetProgramState() {
     ResetProjectForTests();
     ResetAutoSave();
     ResetMainState();
+    ResetBitmapHandles();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {

@@ -1,0 +1,199 @@
+#pragma once
+// Drawing where the program draws with GDI: drawing targets that stand for
+// device contexts, the GDI geometry of lines, rectangles and ellipses, text,
+// fills, copies with StretchBlt, system colours, pictures and bitmap handles.
+//
+// A drawing target is either a device-independent bitmap in the BMP layout
+// (DibContext) or a 32-bit image (ImageContext: picture boxes and memory device
+// contexts). Every operation draws on the target's pixels as 32-bit colour
+// without antialiasing (text too, at a fixed 96 dpi) and stores back only the
+// pixels it changed; on a bitmap with a colour table a changed pixel takes the
+// first table entry of exactly its colour, or the nearest one when none matches,
+// so drawing with a table colour writes that entry's index.
+
+#include "platform/bmpfile.h"
+
+#include <cstdint>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+// ---- Colours ---------------------------------------------------------------
+
+// A colour number (blue*65536 + green*256 + red) as a Qt colour, and back.
+QColor VbColorToQColor(int color);
+int QColorToVbColor(const QColor& color);
+
+// The plain colour a colour value stands for: a plain colour (high byte 0)
+// unchanged, a system colour (high byte 0x80, low byte the colour's number)
+// the colour of its role in the application's palette; -1 for anything else.
+// No palettes are kept, so hPal is never needed.
+int32_t TranslateColor(int32_t color, int32_t hPal = 0);
+
+// Finds the table entry of a colour: the first entry of exactly that colour, else the nearest.
+class PaletteMap {
+public:
+    explicit PaletteMap(const std::vector<uint32_t>& table);
+    int IndexOf(QRgb color);
+
+private:
+    int Nearest(uint32_t rgb) const;
+    const std::vector<uint32_t>& table_;
+    uint32_t lastColor_ = 0xFFFFFFFFu;
+    int lastIndex_ = 0;
+    QHash<uint32_t, int> found_;
+};
+
+// ---- Pictures --------------------------------------------------------------
+
+// Pictures are QImages. One made from a bitmap keeps the bitmap's depth as this text key.
+inline constexpr char kBitCountKey[] = "BitCount";
+// A paletted bitmap as an 8-bit indexed image with its table, any other as 32-bit colour.
+QImage DibToImage(const DibImage& dib);
+// The depth of the bitmap a picture came from, else the depth of its format.
+int PictureBitCount(const QImage& picture);
+// A picture file: a BMP through our reader (keeping its depth), anything else
+// through Qt's image readers. A null image when neither reads it.
+QImage LoadPicture(const QString& path);
+
+// Bitmap handles: in-memory pictures registered under a number (never 0) until released.
+int RegisterBitmapHandle(const QImage& picture);
+void ReleaseBitmapHandle(int handle);
+// The registered picture itself, to draw on; nullptr for an unknown handle. The
+// address stays valid until the handle is released.
+QImage* BitmapOfHandle(int handle);
+void ResetBitmapHandles();
+
+// ---- Drawing targets -------------------------------------------------------
+
+// A font description: face name, character height in pixels (negative: the em
+// height; the character set is kept but draws nothing different).
+struct LogFont {
+    QString faceName = QStringLiteral("System");
+    int32_t height = -16;
+    int32_t weight = 700;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    uint8_t charSet = 0;
+
+    bool operator==(const LogFont&) const = default;
+};
+// The Qt font that draws a description: monochrome glyphs, no smoothing.
+QFont FontFromLogFont(const LogFont& font);
+
+constexpr uint32_t SRCCOPY = 0x00CC0020;
+constexpr int COLORONCOLOR = 3;
+
+class DeviceContext {
+public:
+    virtual ~DeviceContext() = default;
+    virtual QSize Size() const = 0;
+
+    // The text colour as a program colour value.
+    int32_t TextColor() const { return textColor_; }
+    void SetTextColor(int32_t color) { textColor_ = color; }
+    const LogFont& Font() const { return font_; }
+    // Returns the font it replaces.
+    LogFont SelectFont(const LogFont& font);
+    int StretchBltMode() const { return stretchMode_; }
+    // Returns the mode it replaces; 0 for a mode outside 1 to 4.
+    int SetStretchBltMode(int mode);
+
+    // The pixels of an area inside the target as 32-bit colour, top row first.
+    virtual QImage Pixels(const QRect& area) const = 0;
+    // Stores the pixels of drawn that differ from before (both as Pixels gave them) at area.
+    virtual void StorePixels(const QRect& area, const QImage& drawn, const QImage& before) = 0;
+    // The bitmap behind the target, for copies that keep colour-table indices.
+    virtual const DibImage* Dib() const { return nullptr; }
+    virtual DibImage* Dib() { return nullptr; }
+    // Called after every change of the pixels.
+    virtual void Changed() {}
+
+private:
+    int32_t textColor_ = 0;
+    LogFont font_;
+    int stretchMode_ = 1;
+};
+
+// Draws on a bitmap held elsewhere.
+class DibContext : public DeviceContext {
+public:
+    explicit DibContext(DibImage& dib) : dib_(dib) {}
+    QSize Size() const override { return {dib_.width, dib_.height}; }
+    QImage Pixels(const QRect& area) const override;
+    void StorePixels(const QRect& area, const QImage& drawn, const QImage& before) override;
+    const DibImage* Dib() const override { return &dib_; }
+    DibImage* Dib() override { return &dib_; }
+
+private:
+    DibImage& dib_;
+};
+
+// Draws on a 32-bit image held elsewhere; the image can be exchanged, as a bitmap
+// is selected into a memory device context. Without one it has a 1 x 1 bitmap.
+class ImageContext : public DeviceContext {
+public:
+    explicit ImageContext(QImage* image = nullptr) { SelectImage(image); }
+    // Returns the image it replaces (nullptr for its own 1 x 1 bitmap).
+    QImage* SelectImage(QImage* image);
+    QImage* Image() const { return image_ == &own_ ? nullptr : image_; }
+    QSize Size() const override { return image_->size(); }
+    QImage Pixels(const QRect& area) const override;
+    void StorePixels(const QRect& area, const QImage& drawn, const QImage& before) override;
+
+private:
+    QImage own_{1, 1, QImage::Format_RGB32};
+    QImage* image_ = &own_;
+};
+
+// ---- Drawing operations ----------------------------------------------------
+// Coordinates are pixels; a rectangle's right and bottom edges lie just outside it.
+// Colours are program colour values; system colours are translated.
+
+// A line in a solid pen of width pixels (0 counts as 1) from (x1, y1) to (x2, y2),
+// the end point left out. A wider pen is a square of width pixels centred on each
+// pixel of the one-pixel line (one more to the left and above for even widths).
+void DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color);
+// The outline of a rectangle with a hollow brush: a one-pixel pen covers columns
+// x1 to x2 - 1 and rows y1 to y2 - 1, a wider one is centred on that outline.
+void DrawRectangle(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color);
+// The ellipse inscribed in that outline, under the same rule.
+void DrawEllipse(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color);
+void FillRect(DeviceContext& dc, const QRect& rect, int32_t color);
+// A one-pixel border just inside the rectangle.
+void FrameRect(DeviceContext& dc, const QRect& rect, int32_t color);
+
+// DrawText flags.
+constexpr int DT_CENTER = 0x1;
+constexpr int DT_RIGHT = 0x2;
+constexpr int DT_WORDBREAK = 0x10;
+constexpr int DT_CALCRECT = 0x400;
+
+struct TextRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+// Text in the target's font and text colour, on a transparent background, lines
+// broken at line breaks and, with DT_WORDBREAK, between words that pass the
+// right edge; each line aligned left, centred or right within the rectangle and
+// clipped to it. "&" is drawn as it stands. With DT_CALCRECT nothing is drawn:
+// Right and Bottom become the extent of the text. Returns the text's height.
+int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags);
+
+// Copies the source rectangle onto the destination rectangle (SRCCOPY only).
+// Rows and columns are dropped or repeated, never blended; source pixels outside
+// the source leave the destination as it was. Between bitmaps with the same depth
+// and colour table the indices themselves are copied. Returns 0 when nothing
+// could be copied (another raster operation, an empty or negative size).
+int StretchBlt(DeviceContext& dst, int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc,
+               int srcWidth, int srcHeight, uint32_t rop);
+int BitBlt(DeviceContext& dst, int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc,
+           uint32_t rop);
