@@ -40,7 +40,7 @@ bool DrawImage(const QImage& picture, MarkupSurface& dc, int& X, int Y, int& Wid
 
 QImage LoadResPicture(int number, ResourceKind kind) {
     const char* extension = kind == ResourceKind::Icon ? "ico" : kind == ResourceKind::Cursor ? "cur" : "bmp";
-    const QString path = JoinPath(AppPath(), QStringLiteral("resources/%1.%2").arg(number).arg(extension));
+    const QString path = ResourceFilePath(number, extension);
     QImage picture;
     if (FileExists(path)) picture = QImageReader(FileSystemPath(path)).read();
     if (picture.isNull())

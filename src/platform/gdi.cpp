@@ -167,17 +167,14 @@ void PaintOn(DeviceContext& dc, const QRect& area, Paint paint) {
     });
 }
 
-// Fills the rectangles (target coordinates) inside area with one colour.
-void FillRects(DeviceContext& dc, const QRect& area, const std::vector<QRect>& rects, QRgb color) {
-    DrawOn(dc, area, [&](QImage& pixels, QPoint origin) {
-        for (const QRect& rect : rects) {
-            const QRect part = rect.translated(-origin) & pixels.rect();
-            for (int y = part.top(); y <= part.bottom(); ++y) {
-                QRgb* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-                std::fill(line + part.left(), line + part.right() + 1, color);
-            }
-        }
-    });
+// Fills the rectangles with one colour, each clipped to the target.
+void FillRects(DeviceContext& dc, const std::vector<QRect>& rects, QRgb color) {
+    std::vector<QRect> inside;
+    for (const QRect& rect : rects)
+        if (const QRect part = rect & Bounds(dc); !part.isEmpty()) inside.push_back(part);
+    if (inside.empty()) return;
+    dc.Fill(inside, color);
+    dc.Changed();
 }
 
 // The square a pen of width pixels covers around a pixel.
@@ -330,6 +327,34 @@ QImage DibToImage(const DibImage& dib) {
     return picture;
 }
 
+std::optional<DibImage> ImageToDib(const QImage& picture, int bitCount) {
+    std::optional<DibImage> dib = NewDib(picture.width(), picture.height(), bitCount);
+    if (!dib) return std::nullopt;
+    if (bitCount <= 8) {
+        const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+        const QList<QRgb> table = indexed.colorTable();
+        for (qsizetype i = 0; i < table.size() && size_t(i) < dib->colors.size(); ++i)
+            dib->colors[size_t(i)] = table[i] & 0xFFFFFF;
+        PaletteMap palette(dib->colors);
+        for (int y = 0; y < dib->height; ++y) {
+            const uchar* line = indexed.constScanLine(y);
+            uint8_t* row = dib->TopRow(y);
+            for (int x = 0; x < dib->width; ++x) {
+                const int index = line[x] < dib->colors.size() ? line[x] : palette.IndexOf(table.value(line[x]));
+                SetDibIndex(*dib, row, x, index);
+            }
+        }
+    } else {
+        const QImage colours = picture.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < dib->height; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+            uint8_t* row = dib->TopRow(y);
+            for (int x = 0; x < dib->width; ++x) SetDibColor(*dib, row, x, line[x]);
+        }
+    }
+    return dib;
+}
+
 int PictureBitCount(const QImage& picture) {
     const int kept = picture.text(kBitCountKey).toInt();
     if (IsDibDepth(kept)) return kept;
@@ -417,21 +442,45 @@ void DibContext::StorePixels(const QRect& area, const QImage& drawn, const QImag
     }
 }
 
-QImage* ImageContext::SelectImage(QImage* image) {
-    QImage* previous = Image();
-    image_ = image ? image : &own_;
-    return previous;
+void DibContext::Fill(const std::vector<QRect>& rects, QRgb color) {
+    const int index = dib_.bitCount <= 8 ? PaletteMap(dib_.colors).IndexOf(color) : 0;
+    for (const QRect& rect : rects) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            uint8_t* row = dib_.TopRow(y);
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if (dib_.bitCount <= 8) SetDibIndex(dib_, row, x, index);
+                else
+                    SetDibColor(dib_, row, x, color);
+            }
+        }
+    }
 }
 
 QImage ImageContext::Pixels(const QRect& area) const {
-    return image_->copy(area).convertToFormat(QImage::Format_RGB32);
+    return Target().copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
 void ImageContext::StorePixels(const QRect& area, const QImage& drawn, const QImage& /*before*/) {
-    if (image_->format() != QImage::Format_RGB32) *image_ = image_->convertToFormat(QImage::Format_RGB32);
+    QImage& image = Target();
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < area.height(); ++y)
-        std::memcpy(image_->scanLine(area.top() + y) + area.left() * 4, drawn.constScanLine(y),
-                    size_t(area.width()) * 4);
+        std::memcpy(image.scanLine(area.top() + y) + area.left() * 4, drawn.constScanLine(y), size_t(area.width()) * 4);
+}
+
+void ImageContext::Fill(const std::vector<QRect>& rects, QRgb color) {
+    QImage& image = Target();
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    for (const QRect& rect : rects) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(line + rect.left(), line + rect.right() + 1, color);
+        }
+    }
+}
+
+QImage& MemoryContext::Target() const {
+    QImage* selected = BitmapOfHandle(handle_);
+    return selected ? *selected : own_;
 }
 
 // ---- Drawing operations
@@ -439,12 +488,8 @@ void ImageContext::StorePixels(const QRect& area, const QImage& drawn, const QIm
 void DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color) {
     const int pen = PenWidth(width);
     std::vector<QRect> squares;
-    QRect area;
-    for (const QPoint& pixel : LinePixels(x1, y1, x2, y2)) {
-        squares.push_back(PenSquare(pixel.x(), pixel.y(), pen));
-        area |= squares.back();
-    }
-    FillRects(dc, area, squares, DrawingColor(color));
+    for (const QPoint& pixel : LinePixels(x1, y1, x2, y2)) squares.push_back(PenSquare(pixel.x(), pixel.y(), pen));
+    FillRects(dc, squares, DrawingColor(color));
 }
 
 void DrawRectangle(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color) {
@@ -461,7 +506,7 @@ void DrawRectangle(DeviceContext& dc, int x1, int y1, int x2, int y2, int width,
         QRect(area.topLeft(), QPoint(topLeft.right(), area.bottom())),
         QRect(QPoint(bottomRight.left(), area.top()), area.bottomRight()),
     };
-    FillRects(dc, area, bands, DrawingColor(color));
+    FillRects(dc, bands, DrawingColor(color));
 }
 
 void DrawEllipse(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color) {
@@ -482,7 +527,7 @@ void DrawEllipse(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, i
     });
 }
 
-void FillRect(DeviceContext& dc, const QRect& rect, int32_t color) { FillRects(dc, rect, {rect}, DrawingColor(color)); }
+void FillRect(DeviceContext& dc, const QRect& rect, int32_t color) { FillRects(dc, {rect}, DrawingColor(color)); }
 
 void FrameRect(DeviceContext& dc, const QRect& rect, int32_t color) {
     if (rect.isEmpty()) return;
@@ -492,7 +537,7 @@ void FrameRect(DeviceContext& dc, const QRect& rect, int32_t color) {
         QRect(rect.left(), rect.top(), 1, rect.height()),
         QRect(rect.right(), rect.top(), 1, rect.height()),
     };
-    FillRects(dc, rect, edges, DrawingColor(color));
+    FillRects(dc, edges, DrawingColor(color));
 }
 
 int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags) {

@@ -4,8 +4,8 @@
 // fills, copies with StretchBlt, system colours, pictures and bitmap handles.
 //
 // A drawing target is either a device-independent bitmap in the BMP layout
-// (DibContext) or a 32-bit image (ImageContext: picture boxes and memory device
-// contexts). Every operation draws on the target's pixels as 32-bit colour
+// (DibContext) or a 32-bit image (ImageContext: picture boxes; MemoryContext:
+// memory device contexts with a selected bitmap). Every operation draws on the target's pixels as 32-bit colour
 // without antialiasing (text too, at a fixed 96 dpi) and stores back only the
 // pixels it changed; on a bitmap with a colour table a changed pixel takes the
 // first table entry of exactly its colour, or the nearest one when none matches,
@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <utility>
 #include <vector>
 
 // ---- Colours ---------------------------------------------------------------
@@ -54,6 +55,10 @@ private:
 inline constexpr char kBitCountKey[] = "BitCount";
 // A paletted bitmap as an 8-bit indexed image with its table, any other as 32-bit colour.
 QImage DibToImage(const DibImage& dib);
+// A bitmap of the picture at a depth: up to 8 bits it takes the picture's table
+// and indices (an index past the table takes the entry nearest its colour),
+// above that its colours. Nothing for a depth or size a bitmap cannot have.
+std::optional<DibImage> ImageToDib(const QImage& picture, int bitCount);
 // The depth of the bitmap a picture came from, else the depth of its format.
 int PictureBitCount(const QImage& picture);
 // A picture file: a BMP through our reader (keeping its depth), anything else
@@ -108,6 +113,9 @@ public:
     virtual QImage Pixels(const QRect& area) const = 0;
     // Stores the pixels of drawn that differ from before (both as Pixels gave them) at area.
     virtual void StorePixels(const QRect& area, const QImage& drawn, const QImage& before) = 0;
+    // Sets every pixel of the rectangles (inside the target) to one colour; on a
+    // bitmap with a table, to the index of that colour.
+    virtual void Fill(const std::vector<QRect>& rects, QRgb color) = 0;
     // The bitmap behind the target, for copies that keep colour-table indices.
     virtual const DibImage* Dib() const { return nullptr; }
     virtual DibImage* Dib() { return nullptr; }
@@ -127,6 +135,7 @@ public:
     QSize Size() const override { return {dib_.width, dib_.height}; }
     QImage Pixels(const QRect& area) const override;
     void StorePixels(const QRect& area, const QImage& drawn, const QImage& before) override;
+    void Fill(const std::vector<QRect>& rects, QRgb color) override;
     const DibImage* Dib() const override { return &dib_; }
     DibImage* Dib() override { return &dib_; }
 
@@ -134,21 +143,38 @@ private:
     DibImage& dib_;
 };
 
-// Draws on a 32-bit image held elsewhere; the image can be exchanged, as a bitmap
-// is selected into a memory device context. Without one it has a 1 x 1 bitmap.
+// Draws on a 32-bit image held elsewhere.
 class ImageContext : public DeviceContext {
 public:
-    explicit ImageContext(QImage* image = nullptr) { SelectImage(image); }
-    // Returns the image it replaces (nullptr for its own 1 x 1 bitmap).
-    QImage* SelectImage(QImage* image);
-    QImage* Image() const { return image_ == &own_ ? nullptr : image_; }
-    QSize Size() const override { return image_->size(); }
+    explicit ImageContext(QImage& image) : image_(&image) {}
+    QSize Size() const override { return Target().size(); }
     QImage Pixels(const QRect& area) const override;
     void StorePixels(const QRect& area, const QImage& drawn, const QImage& before) override;
+    void Fill(const std::vector<QRect>& rects, QRgb color) override;
+
+protected:
+    ImageContext() = default;
+    virtual QImage& Target() const { return *image_; }
 
 private:
-    QImage own_{1, 1, QImage::Format_RGB32};
-    QImage* image_ = &own_;
+    QImage* image_ = nullptr;
+};
+
+// A memory device context: draws on the registered bitmap selected into it,
+// looked up by its handle at every use; without one, or once that bitmap has
+// been released, on a 1 x 1 bitmap of its own.
+class MemoryContext : public ImageContext {
+public:
+    // Returns the handle it replaces, 0 for its own bitmap.
+    int SelectBitmap(int handle) { return std::exchange(handle_, handle); }
+    int Bitmap() const { return handle_; }
+
+protected:
+    QImage& Target() const override;
+
+private:
+    int handle_ = 0;
+    mutable QImage own_{1, 1, QImage::Format_RGB32};
 };
 
 // ---- Drawing operations ----------------------------------------------------
