@@ -73,9 +73,9 @@ QRgb DibPixel(const DibImage& dib, const uint8_t* row, int x) {
     case 4: return Opaque(dib.colors[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 0xF]);
     case 8: return Opaque(dib.colors[row[x]]);
     case 16: {
+        // Five bits a channel, read as the platform reads them: 31 is 248.
         const int value = row[2 * x] | row[2 * x + 1] << 8;
-        const auto expand = [](int five) { return (five << 3) | (five >> 2); };
-        return qRgb(expand((value >> 10) & 31), expand((value >> 5) & 31), expand(value & 31));
+        return qRgb(((value >> 10) & 31) << 3, ((value >> 5) & 31) << 3, (value & 31) << 3);
     }
     case 24: return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
     default: return qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);

@@ -238,10 +238,10 @@ TEST(Gdi, DirectColourBitmapsTakeTheColoursDrawn) {
     for (const int depth : {16, 24, 32}) {
         DibImage dib = *NewDib(3, 2, depth);
         DibContext dc(dib);
-        FillRect(dc, QRect(1, 0, 2, 2), 0x008484);  // a colour that 5 bits per channel hold
+        FillRect(dc, QRect(1, 0, 2, 2), 0x008888);  // a colour that 5 bits per channel hold
         const QImage pixels = dc.Pixels(QRect(0, 0, 3, 2));
         EXPECT_EQ(pixels.pixel(0, 0), qRgb(0, 0, 0)) << depth;
-        EXPECT_EQ(pixels.pixel(2, 1), qRgb(0x84, 0x84, 0)) << depth;
+        EXPECT_EQ(pixels.pixel(2, 1), qRgb(0x88, 0x88, 0)) << depth;
     }
 }
 
