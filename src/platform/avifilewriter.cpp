@@ -62,7 +62,7 @@ bool AviFileWriter::CreateCompressor(uint32_t handler) {
     c.pix_fmt = AV_PIX_FMT_YUV420P;
     c.time_base = stream_->time_base;
     c.framerate = stream_->avg_frame_rate;
-    c.gop_size = kKeyFrameInterval;
+    c.gop_size = keyFrameInterval_;
     c.max_b_frames = 0;
     c.flags |= AV_CODEC_FLAG_QSCALE;
     c.global_quality = FF_QP2LAMBDA * kQuantiser;

@@ -6,7 +6,8 @@
 // and close, which drains the encoder and completes the file with its index.
 //
 // The compressors are the MPEG-4 Part 2 family ("divx", "DIVX", "DX50", "xvid"),
-// encoded with a fixed quantiser, a key frame every kKeyFrameInterval frames,
+// encoded with a fixed quantiser, a key frame every kKeyFrameInterval frames
+// (unless told otherwise),
 // no B-frames and one thread; the FourCC is the stream's handler and the
 // bitmap's compression. Every frame becomes one chunk at its position: a
 // position skipped leaves an empty chunk, as a dropped frame does.
@@ -26,7 +27,7 @@ public:
     // A FourCC as its four characters, first character in the lowest byte.
     static bool IsKnownCompressor(uint32_t handler);
 
-    AviFileWriter() = default;
+    explicit AviFileWriter(int keyFrameInterval = kKeyFrameInterval) : keyFrameInterval_(keyFrameInterval) {}
     AviFileWriter(const AviFileWriter&) = delete;
     AviFileWriter& operator=(const AviFileWriter&) = delete;
     ~AviFileWriter() { Close(); }
@@ -55,6 +56,7 @@ private:
     bool Drain();
     bool WritePackets();
 
+    int keyFrameInterval_;
     OutputPtr output_;
     AVStream* stream_ = nullptr;
     CodecContextPtr encoder_;
