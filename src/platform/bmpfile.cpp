@@ -1,9 +1,10 @@
 #include "platform/bmpfile.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QtEndian>
 
 namespace {
@@ -46,9 +47,13 @@ std::optional<DibImage> ParseDib(QByteArrayView info, PixelPlace place, int64_t 
     const int64_t entries = tableSize > 0 && colorsUsed == 0 ? tableSize : colorsUsed;
     const int64_t tableEnd = int64_t(headerSize) + entries * 4;
     const int64_t pixels = place == PixelPlace::AfterTable ? tableEnd : pixelOffset;
-    std::optional<DibImage> dib = NewDib(width, height < 0 ? -height : height, bitCount);
-    if (!dib || pixels < tableEnd || pixels > info.size() || dib->ImageSize() > info.size() - pixels)
+    const int64_t rows = height < 0 ? -height : height;
+    // The pixels must be in the data before anything is allocated for them.
+    if (width < 1 || width > kMaxDibSide || pixels < tableEnd || pixels > info.size() ||
+        DibBytesPerLine(bitCount, width) * rows > info.size() - pixels)
         return std::nullopt;
+    std::optional<DibImage> dib = NewDib(width, rows, bitCount);
+    if (!dib) return std::nullopt;
     for (int i = 0; i < entries && i < tableSize; ++i)
         dib->colors[size_t(i)] = U32(info, headerSize + i * 4) & 0xFFFFFF;
     const uchar* source = reinterpret_cast<const uchar*>(info.data()) + pixels;
@@ -148,13 +153,22 @@ QByteArray BmpFileBytes(const DibImage& dib) { return BmpFileHeader(dib) + Packe
 
 bool WriteBmpFile(const QString& path, const DibImage& dib) {
     if (dib.IsNull()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QString temporary =
+        path + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
     const QByteArray fileHeader = BmpFileHeader(dib);
     const QByteArray infoHeader = DibInfoHeader(dib);
     const QByteArray table = DibColorTable(dib);
+    bool written = true;
     for (const QByteArrayView part :
          {QByteArrayView(fileHeader), QByteArrayView(infoHeader), QByteArrayView(table), PixelBytes(dib)})
-        if (file.write(part.data(), part.size()) != part.size()) return false;
-    return file.commit();
+        written = written && file.write(part.data(), part.size()) == part.size();
+    file.close();
+    // rename replaces the old file in one step, so it is never seen half written.
+    if (written && file.error() == QFileDevice::NoError &&
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(temporary);
+    return false;
 }

@@ -61,5 +61,5 @@ QByteArray PackedDibBytes(const DibImage& dib);
 // The 14-byte file header followed by the packed bitmap.
 QByteArray BmpFileBytes(const DibImage& dib);
 // Writes a temporary file in the same folder and renames it over path when it is
-// complete: false leaves an existing file as it was.
+// complete: false leaves an existing file as it was, and no temporary file.
 bool WriteBmpFile(const QString& path, const DibImage& dib);

@@ -272,21 +272,11 @@ int32_t TranslateColor(int32_t color, int32_t /*hPal*/) {
     return QColorToVbColor(QGuiApplication::palette().color(system.group, system.role));
 }
 
-PaletteMap::PaletteMap(const std::vector<uint32_t>& table) : table_(table) {}
-
-int PaletteMap::IndexOf(QRgb color) {
-    const uint32_t rgb = color & 0xFFFFFF;
-    if (rgb == lastColor_) return lastIndex_;
-    int index = -1;
-    for (size_t i = 0; i < table_.size() && index < 0; ++i)
-        if ((table_[i] & 0xFFFFFF) == rgb) index = int(i);
-    if (index < 0) {
-        const auto known = found_.constFind(rgb);
-        index = known != found_.constEnd() ? *known : *found_.insert(rgb, Nearest(rgb));
-    }
-    lastColor_ = rgb;
-    lastIndex_ = index;
-    return index;
+int PaletteMap::Lookup(uint32_t rgb) {
+    for (size_t i = 0; i < table_.size(); ++i)
+        if ((table_[i] & 0xFFFFFF) == rgb) return int(i);
+    const auto known = nearest_.constFind(rgb);
+    return known != nearest_.constEnd() ? *known : *nearest_.insert(rgb, Nearest(rgb));
 }
 
 int PaletteMap::Nearest(uint32_t rgb) const {
@@ -429,16 +419,27 @@ QImage DibContext::Pixels(const QRect& area) const { return DibPixels(dib_, area
 
 void DibContext::StorePixels(const QRect& area, const QImage& drawn, const QImage& before) {
     PaletteMap palette(dib_.colors);
-    for (int y = 0; y < area.height(); ++y) {
-        uint8_t* row = dib_.TopRow(area.top() + y);
-        const QRgb* now = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
-        const QRgb* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
-        for (int x = 0; x < area.width(); ++x) {
-            if (now[x] == was[x]) continue;
-            if (dib_.bitCount <= 8) SetDibIndex(dib_, row, area.left() + x, palette.IndexOf(now[x]));
-            else
-                SetDibColor(dib_, row, area.left() + x, now[x]);
+    // Calls store(row, x, colour) for every pixel that changed; one loop per depth keeps it quick.
+    const auto changed = [&](auto store) {
+        for (int y = 0; y < area.height(); ++y) {
+            uint8_t* row = dib_.TopRow(area.top() + y);
+            const QRgb* now = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            const QRgb* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+            for (int x = 0; x < area.width(); ++x)
+                if (now[x] != was[x]) store(row, area.left() + x, now[x]);
         }
+    };
+    switch (dib_.bitCount) {
+    case 4:
+        changed([&](uint8_t* row, int x, QRgb color) {
+            uint8_t& byte = row[x >> 1];
+            const int index = palette.IndexOf(color);
+            byte = uint8_t(x & 1 ? (byte & 0xF0) | index : (byte & 0x0F) | index << 4);
+        });
+        break;
+    case 8: changed([&](uint8_t* row, int x, QRgb color) { row[x] = uint8_t(palette.IndexOf(color)); }); break;
+    case 1: changed([&](uint8_t* row, int x, QRgb color) { SetDibIndex(dib_, row, x, palette.IndexOf(color)); }); break;
+    default: changed([&](uint8_t* row, int x, QRgb color) { SetDibColor(dib_, row, x, color); });
     }
 }
 

@@ -13,6 +13,7 @@
 
 #include "platform/bmpfile.h"
 
+#include <array>
 #include <cstdint>
 #include <QColor>
 #include <QFont>
@@ -38,15 +39,25 @@ int32_t TranslateColor(int32_t color, int32_t hPal = 0);
 // Finds the table entry of a colour: the first entry of exactly that colour, else the nearest.
 class PaletteMap {
 public:
-    explicit PaletteMap(const std::vector<uint32_t>& table);
-    int IndexOf(QRgb color);
+    explicit PaletteMap(const std::vector<uint32_t>& table) : table_(table) {}
+    int IndexOf(QRgb color) {
+        const uint32_t rgb = color & 0xFFFFFF;
+        Slot& slot = slots_[(rgb * 2654435761u) >> 24];
+        if (slot.rgb != rgb) slot = {rgb, Lookup(rgb)};
+        return slot.index;
+    }
 
 private:
+    struct Slot {
+        uint32_t rgb = 0xFFFFFFFFu;  // no colour
+        int index = 0;
+    };
+    int Lookup(uint32_t rgb);
     int Nearest(uint32_t rgb) const;
+
     const std::vector<uint32_t>& table_;
-    uint32_t lastColor_ = 0xFFFFFFFFu;
-    int lastIndex_ = 0;
-    QHash<uint32_t, int> found_;
+    std::array<Slot, 256> slots_;  // the colours met last, by a hash of the colour
+    QHash<uint32_t, int> nearest_;
 };
 
 // ---- Pictures --------------------------------------------------------------
