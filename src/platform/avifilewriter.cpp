@@ -27,7 +27,7 @@ bool AviFileWriter::OpenFile(const QString& path) {
     AVFormatContext* context = nullptr;
     if (avformat_alloc_output_context2(&context, av_guess_format("avi", nullptr, nullptr), nullptr, nullptr) < 0)
         return false;
-    OutputPtr output(context);
+    OutputContext output(context);
     // "file:" keeps a name with a colon from being taken for another protocol.
     const QByteArray url = "file:" + FileSystemPath(path).toUtf8();
     if (avio_open(&output->pb, url.constData(), AVIO_FLAG_WRITE) < 0) return false;

@@ -57,11 +57,11 @@ private:
     bool WritePackets();
 
     int keyFrameInterval_;
-    OutputPtr output_;
+    OutputContext output_;
     AVStream* stream_ = nullptr;
-    CodecContextPtr encoder_;
-    FramePtr frame_;
-    PacketPtr packet_;
-    ScalerPtr scaler_;
+    CodecContext encoder_;
+    FramePointer frame_;
+    PacketPointer packet_;
+    ScalerPointer scaler_;
     bool headerWritten_ = false;
 };

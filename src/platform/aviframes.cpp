@@ -33,8 +33,8 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int 
 std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
     const AviStreamInfo& info = file_->StreamInfo(stream_);
     if (position < info.start || position >= int64_t(info.start) + info.length || !Seek(position)) return std::nullopt;
-    PacketPtr packet(av_packet_alloc());
-    FramePtr kept;
+    PacketPointer packet(av_packet_alloc());
+    FramePointer kept;
     bool passed = false;
     while (packet && !passed && av_read_frame(input_.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream_ && avcodec_send_packet(decoder_.get(), packet.get()) >= 0)
@@ -56,9 +56,9 @@ bool AviFrameDecoder::Seek(int64_t position) {
 }
 
 // Keeps the latest frame at or before position; true once a later one shows.
-bool AviFrameDecoder::Receive(int64_t position, FramePtr& kept) {
+bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
     for (;;) {
-        FramePtr frame(av_frame_alloc());
+        FramePointer frame(av_frame_alloc());
         if (!frame || avcodec_receive_frame(decoder_.get(), frame.get()) < 0) return false;
         const int64_t at =
             frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pkt_dts;

@@ -28,14 +28,14 @@ public:
 private:
     AviFrameDecoder() = default;
     bool Seek(int64_t position);
-    bool Receive(int64_t position, FramePtr& kept);
+    bool Receive(int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
 
     std::unique_ptr<AviFile> file_;
     int stream_ = 0;
     int width_ = 0;
     int height_ = 0;
-    InputPtr input_;
-    CodecContextPtr decoder_;
-    ScalerPtr scaler_;
+    InputContext input_;
+    CodecContext decoder_;
+    ScalerPointer scaler_;
 };

@@ -1,5 +1,8 @@
 #pragma once
-// Owners of FFmpeg's objects, so that each is freed on every path.
+// Owners of FFmpeg objects, so that each is freed on every path by the one
+// function FFmpeg gives for it.
+
+#include <memory>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -7,8 +10,15 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <memory>
-
+struct FreeInputContext {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct FreeOutputContext {
+    void operator()(AVFormatContext* context) const {
+        if (context->pb) avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
 struct FreeCodecContext {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
@@ -18,23 +28,25 @@ struct FreeFrame {
 struct FreePacket {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
-struct CloseInput {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-// An output context with the file it opened, if any.
-struct CloseOutput {
-    void operator()(AVFormatContext* context) const {
-        if (context->pb && !(context->oformat->flags & AVFMT_NOFILE)) avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
 struct FreeScaler {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
+struct FreeCodecParameters {
+    void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
+};
 
-using CodecContextPtr = std::unique_ptr<AVCodecContext, FreeCodecContext>;
-using FramePtr = std::unique_ptr<AVFrame, FreeFrame>;
-using PacketPtr = std::unique_ptr<AVPacket, FreePacket>;
-using InputPtr = std::unique_ptr<AVFormatContext, CloseInput>;
-using OutputPtr = std::unique_ptr<AVFormatContext, CloseOutput>;
-using ScalerPtr = std::unique_ptr<SwsContext, FreeScaler>;
+using InputContext = std::unique_ptr<AVFormatContext, FreeInputContext>;
+using OutputContext = std::unique_ptr<AVFormatContext, FreeOutputContext>;
+using CodecContext = std::unique_ptr<AVCodecContext, FreeCodecContext>;
+using FramePointer = std::unique_ptr<AVFrame, FreeFrame>;
+using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;
+using CodecParameters = std::unique_ptr<AVCodecParameters, FreeCodecParameters>;
+using ScalerPointer = std::unique_ptr<SwsContext, FreeScaler>;
+
+// A subtitle that frees its rectangles when it goes.
+struct OwnedSubtitle : AVSubtitle {
+    OwnedSubtitle() : AVSubtitle{} {}
+    ~OwnedSubtitle() { avsubtitle_free(this); }
+    OwnedSubtitle(const OwnedSubtitle&) = delete;
+    OwnedSubtitle& operator=(const OwnedSubtitle&) = delete;
+};

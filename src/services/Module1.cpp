@@ -11,6 +11,7 @@
 #include "services/LangDoc.h"
 
 #include <cmath>
+#include <optional>
 #include <QWidget>
 
 void CenterForm(QWidget& form, const QWidget& reference) {
@@ -65,13 +66,23 @@ QString SecondsToTimecode(float seconds) {
     return Format(hours, "00") + ':' + Format(minutes, "00") + ':' + Format(secs, "00") + '.' + Format(millis, "000");
 }
 
+namespace {
+std::optional<bool>& InIDEOverride() {
+    static std::optional<bool> answer;
+    return answer;
+}
+}  // namespace
+
 bool InIDE() {
+    if (InIDEOverride()) return *InIDEOverride();
 #ifdef ORVELLINE_DEVELOPMENT_BUILD
     return true;
 #else
     return false;
 #endif
 }
+
+void SetInIDEForTests(std::optional<bool> answer) { InIDEOverride() = answer; }
 
 int32_t GetSubFolders(QString& folder, QStringList& list) {
     if (!EndsWithSeparator(folder)) folder += '/';
