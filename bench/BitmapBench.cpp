@@ -17,19 +17,10 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kHeight = 576;
 
-std::vector<uint32_t> OverlayTable() {
-    std::vector<uint32_t> table(16, 0);
-    table[0] = 0x0000FF;
-    table[1] = 0xFF0000;
-    table[2] = 0xFFFF00;
-    table[3] = 0xFFFFFF;
-    return table;
-}
-
 // A highlight bitmap as the build draws one: outlines, an ellipse and text on see-through blue.
 void DrawOverlay(cDIB& dib) {
     dib.Create(kWidth, kHeight, 4);
-    dib.SetColorTable(OverlayTable());
+    dib.SetColorTable(OverlayBaseTable());
     dib.Cls(0xFF0000);
     for (int i = 0; i < 12; ++i) {
         const int x = 20 + (i % 4) * 170;
@@ -98,7 +89,7 @@ void MapOurs(benchmark::State& state) {
     QImage untouched(drawing.size(), QImage::Format_RGB32);
     untouched.fill(qRgb(1, 2, 3));  // no pixel is left as it was: every one is mapped
     DibImage dib = *NewDib(kWidth, kHeight, 4);
-    dib.colors = OverlayTable();
+    dib.colors = OverlayBaseTable();
     DibContext dc(dib);
     for (auto _ : state) {
         dc.StorePixels(drawing.rect(), drawing, untouched);
@@ -110,7 +101,7 @@ BENCHMARK(MapOurs)->Unit(benchmark::kMicrosecond);
 void MapQImage(benchmark::State& state) {
     const QImage drawing = Drawing();
     QList<QRgb> table;
-    for (const uint32_t entry : OverlayTable()) table.append(0xFF000000u | entry);
+    for (const uint32_t entry : OverlayBaseTable()) table.append(0xFF000000u | entry);
     for (auto _ : state) benchmark::DoNotOptimize(drawing.convertToFormat(QImage::Format_Indexed8, table).bits());
 }
 BENCHMARK(MapQImage)->Unit(benchmark::kMicrosecond);

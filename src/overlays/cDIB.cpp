@@ -32,6 +32,15 @@ int64_t FileSize(const QString& path) {
 
 }  // namespace
 
+std::vector<uint32_t> OverlayBaseTable() {
+    std::vector<uint32_t> table(16, 0);
+    table[0] = 0x0000FF;
+    table[1] = 0xFF0000;
+    table[2] = 0xFFFF00;
+    table[3] = 0xFFFFFF;
+    return table;
+}
+
 int32_t cDIB::Adopt(DibImage dib) {
     dib_ = std::move(dib);
     dc_ = std::make_unique<DibContext>(dib_);

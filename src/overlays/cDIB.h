@@ -20,6 +20,10 @@
 #include <QString>
 #include <vector>
 
+// The colour table of every overlay picture the program makes, as entries: pure
+// blue (see-through), pure red, yellow and white, then twelve black entries.
+std::vector<uint32_t> OverlayBaseTable();
+
 class cDIB {
 public:
     cDIB() = default;

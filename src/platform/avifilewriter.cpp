@@ -1,16 +1,12 @@
 #include "platform/avifilewriter.h"
 
+#include "platform/avifile.h"
 #include "platform/bmpfile.h"
 #include "platform/paths.h"
 
 #include <climits>
 
 namespace {
-
-constexpr uint32_t FourCC(const char (&text)[5]) {
-    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
-           uint32_t(uint8_t(text[3])) << 24;
-}
 
 constexpr uint32_t kMpeg4Family[] = {FourCC("divx"), FourCC("DIVX"), FourCC("DX50"), FourCC("xvid")};
 

@@ -182,6 +182,11 @@ QRect PenSquare(int x, int y, int width) { return QRect(x - width / 2, y - width
 
 int PenWidth(int width) { return std::max(1, width); }
 
+// The pixels a one-pixel pen covers for the rectangle (x1, y1) to (x2, y2): its right and bottom edges left out.
+QRect OnePixelOutline(int x1, int y1, int x2, int y2) {
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+}
+
 // The pixels of the one-pixel line from (x1, y1) towards (x2, y2), the end left out.
 std::vector<QPoint> LinePixels(int x1, int y1, int x2, int y2) {
     std::vector<QPoint> pixels;
@@ -494,8 +499,7 @@ void DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int3
 }
 
 void DrawRectangle(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color) {
-    const QRect outline = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
-                              .adjusted(0, 0, -1, -1);
+    const QRect outline = OnePixelOutline(x1, y1, x2, y2);
     if (outline.isEmpty()) return;
     const int pen = PenWidth(width);
     const QRect topLeft = PenSquare(outline.left(), outline.top(), pen);
@@ -511,8 +515,7 @@ void DrawRectangle(DeviceContext& dc, int x1, int y1, int x2, int y2, int width,
 }
 
 void DrawEllipse(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color) {
-    const QRect outline = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
-                              .adjusted(0, 0, -1, -1);
+    const QRect outline = OnePixelOutline(x1, y1, x2, y2);
     if (outline.isEmpty()) return;
     const int pen = PenWidth(width);
     // The path runs through the pixels of the one-pixel outline: through their

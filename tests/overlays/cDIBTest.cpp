@@ -23,19 +23,9 @@ constexpr int32_t kYellow = 0x00FFFF;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kBlue = 0xFF0000;
 
-// The overlays' table as entries: blue, red, yellow, white, twelve black.
-std::vector<uint32_t> OverlayTable() {
-    std::vector<uint32_t> table(16, 0);
-    table[0] = 0x0000FF;
-    table[1] = 0xFF0000;
-    table[2] = 0xFFFF00;
-    table[3] = 0xFFFFFF;
-    return table;
-}
-
 void MakeOverlay(cDIB& dib, int width, int height) {
     ASSERT_EQ(dib.Create(width, height, 4), -1);
-    dib.SetColorTable(OverlayTable());
+    dib.SetColorTable(OverlayBaseTable());
 }
 
 int IndexAt(cDIB& dib, int x, int y) {

@@ -1,3 +1,4 @@
+#include "overlays/cDIB.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "support/TestWindows.h"
@@ -15,19 +16,9 @@ constexpr int32_t kYellow = 0x00FFFF;
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kBlue = 0xFF0000;
 
-// The overlays' table: blue, red, yellow, white, then twelve black entries.
-std::vector<uint32_t> OverlayTable() {
-    std::vector<uint32_t> table(16, 0);
-    table[0] = 0x0000FF;
-    table[1] = 0xFF0000;
-    table[2] = 0xFFFF00;
-    table[3] = 0xFFFFFF;
-    return table;
-}
-
 DibImage OverlayDib(int width, int height) {
     DibImage dib = *NewDib(width, height, 4);
-    dib.colors = OverlayTable();
+    dib.colors = OverlayBaseTable();
     return dib;
 }
 
@@ -218,7 +209,7 @@ TEST(Gdi, CopiesBetweenBitmapsOfOneTableKeepIndices) {
 
     // Another table: each colour takes the first entry of exactly its colour.
     DibImage other = *NewDib(16, 1, 4);
-    other.colors = OverlayTable();
+    other.colors = OverlayBaseTable();
     other.colors[0] = 0x000000;
     other.colors[15] = 0x0000FF;
     DibContext otherDc(other);

@@ -204,12 +204,7 @@ TEST(GetFrameFromAvi, ScreenshotOfAGrabbedFrameBesideADrawnBitmap) {
 
     cDIB overlay;
     overlay.Create(320, 240, 4);
-    std::vector<uint32_t> table(16, 0);
-    table[0] = 0x0000FF;
-    table[1] = 0xFF0000;
-    table[2] = 0xFFFF00;
-    table[3] = 0xFFFFFF;
-    overlay.SetColorTable(table);
+    overlay.SetColorTable(OverlayBaseTable());
     overlay.Cls(0xFF0000);
     overlay.DrawRect(20, 20, 300, 220, 3, 0x0000FF);
     overlay.DrawLine(20, 120, 300, 120, 1, 0x00FFFF);
