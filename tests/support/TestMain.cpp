@@ -5,6 +5,7 @@
 #include "mainwindow/MainState.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
+#include "platform/batchrunner.h"
 #include "platform/gdi.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
@@ -37,6 +38,7 @@ void ResetProgramState() {
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
+    ResetBatchRunner();
     ResetBitmapHandles();
 }
 
