@@ -10,6 +10,7 @@
 #include "platform/help.h"
 #include "platform/process.h"
 #include "platform/sound.h"
+#include "platform/gdi.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
@@ -46,6 +47,7 @@ void ResetProgramState() {
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});
+    ResetBitmapHandles();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
