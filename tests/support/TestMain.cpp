@@ -6,6 +6,7 @@
 #include "platform/app.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
+#include "project/Undo.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -29,6 +30,7 @@ void ResetProgramState() {
     LoadStartupLang();
     ResetProjectForTests();
     ResetAutoSave();
+    ResetUndo();
     ResetMainState();
 }
 
