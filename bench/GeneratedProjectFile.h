@@ -1,6 +1,6 @@
 #pragma once
-// The generated project of about 10 MB that the benchmarks work on, written once
-// per run into a temporary folder.
+// The generated project of about 10 MB that the project benchmarks share,
+// written once per run into a temporary folder.
 
 #include "../tests/project/ProjectFiles.h"
 
@@ -11,7 +11,7 @@
 struct BenchFiles {
     QTemporaryDir folder;
     QString project = folder.filePath("project.xml");
-    QString saved = folder.filePath("saved.xml");
+    QString saved = folder.filePath("saved.xml");  // where a benchmark may save it
     qint64 bytes = 0;
 
     BenchFiles() {

@@ -3,6 +3,7 @@
 #include "mainwindow/Form1.h"
 
 #include "project/AutoSave.h"
+#include "project/NewProject.h"
 #include "project/ProjectFile.h"
 #include "project/RecentFiles.h"
 #include "project/Undo.h"
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 void Form1::BuildFileCommands() {
+    connect(Item("mnuNew"), &QAction::triggered, this, &Form1::mnuNew_Click);
     connect(Item("mnuNewWizard"), &QAction::triggered, this, &Form1::mnuNewWizard_Click);
     connect(Item("mnuOpen"), &QAction::triggered, this, &Form1::mnuOpen_Click);
     connect(Item("mnuSave"), &QAction::triggered, this, &Form1::mnuSave_Click);
@@ -31,6 +33,11 @@ void Form1::BuildFileCommands() {
     tmrAutoSave->setObjectName("tmrAutoSave");
     tmrAutoSave->setInterval(AutoSaveTickMs);
     connect(tmrAutoSave, &QTimer::timeout, this, [this] { tmrAutoSave_Timer(*this, QDateTime::currentDateTime()); });
+}
+
+void Form1::mnuNew_Click() {
+    QString titleID;
+    CreateNewFile(*this, QString(), QString(), titleID, true);
 }
 
 void Form1::mnuNewWizard_Click() {

@@ -6,6 +6,7 @@
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/vbcompat.h"
+#include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
 
 #include <algorithm>
@@ -30,17 +31,12 @@ constexpr ActionKind kActionKinds[] = {
     {"menutransitionaction", "menuID", nullptr},    {"buttontransitionaction", "buttonMenuID", nullptr},
 };
 
-void AddLeaf(TreeNode* element, const QString& name, const QString& value, const QString& image) {
-    element->Tree().Add(element, tvwChild, TreeKey(), name + QStringLiteral(" = ") + value, image);
-}
-
-// The objectID leaf, then the values of the row's kind.
-void WriteActionLeaves(TreeNode* action, const QString& objectID, const QTreeWidgetItem& row) {
-    AddLeaf(action, QStringLiteral("objectID"), objectID, QStringLiteral("objectid"));
+// The values of the row's kind, after the action's objectID leaf.
+void WriteRowValues(TreeNode* action, const QTreeWidgetItem& row) {
     for (const ActionKind& kind : kActionKinds) {
         if (!TextEquals(row.text(0), QLatin1String(kind.lowerName))) continue;
-        AddLeaf(action, QLatin1String(kind.id1), row.text(1), QStringLiteral("prop"));
-        if (kind.id2) AddLeaf(action, QLatin1String(kind.id2), row.text(2), QStringLiteral("prop"));
+        AddAttributeLeaf(action, QLatin1String(kind.id1), row.text(1));
+        if (kind.id2) AddAttributeLeaf(action, QLatin1String(kind.id2), row.text(2));
     }
 }
 
@@ -83,10 +79,7 @@ QString UpdateOrAddActionNode(Form1& form, const QString& NodeID, bool IsButton)
     if (NodeID.isEmpty()) {
         TreeNode* owner = IsButton ? SelectedButtonNode(form) : CanvasMenuNode();
         result = QString::number(project.NextObjectID);
-        list = tree.Add(owner, tvwChild, TreeKey('k', project.NextObjectID), QStringLiteral("Action"),
-                        QStringLiteral("action"));
-        AddLeaf(list, QStringLiteral("objectID"), result, QStringLiteral("objectid"));
-        ++project.NextObjectID;
+        list = AddNewElementNode(owner, QStringLiteral("Action"), QStringLiteral("action"));
     } else {
         list = tree.Item(TreeKey(QStringLiteral("k") + NodeID));
     }
@@ -100,15 +93,13 @@ QString UpdateOrAddActionNode(Form1& form, const QString& NodeID, bool IsButton)
         const QString objectID = LeafValue(ObjectIdLeaf(action)->Text());
         action->SetText(row.text(0));
         while (action->Child()) tree.Remove(action->Child());
-        WriteActionLeaves(action, objectID, row);
+        AddAttributeLeaf(action, QStringLiteral("objectID"), objectID, QStringLiteral("objectid"));
+        WriteRowValues(action, row);
     }
     for (int i = reused; i < existingCount; ++i) tree.Remove(existing[i]);
     for (int i = existingCount + 1; i <= rows.ItemCount(); ++i) {
         const QTreeWidgetItem& row = *rows.Item(i);
-        TreeNode* action =
-            tree.Add(list, tvwChild, TreeKey('k', project.NextObjectID), row.text(0), QStringLiteral("action"));
-        WriteActionLeaves(action, QString::number(project.NextObjectID), row);
-        ++project.NextObjectID;
+        WriteRowValues(AddNewElementNode(list, row.text(0), QStringLiteral("action")), row);
     }
     return result;
 }

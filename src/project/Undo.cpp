@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/xml.h"
+#include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
@@ -35,10 +36,7 @@ TreeNode* LastChildElement(TreeNode* node, const QString& name) {
     return id.isEmpty() ? nullptr : ElementByID(id);
 }
 
-TreeNode* MediaNode() {
-    TreeView& tree = Project().Tree();
-    return LastChildElement(tree.Count() > 0 ? tree.Item(1) : nullptr, QStringLiteral("media"));
-}
+TreeNode* MediaNode() { return LastChildElement(ProjectRoot(), QStringLiteral("media")); }
 
 // Whether node is root or lies below it.
 bool IsWithin(const TreeNode* node, const TreeNode* root) {
@@ -117,7 +115,7 @@ void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) 
         tree.SetSelectedItem(selected);
         selected->SetExpanded(true);
     }
-    LoadMediaTracsFromMenuTracs(form);
+    LoadMediaTracsFromMenuTracs();
 }
 
 // Puts the snapshot back whole, or shows why not and changes nothing.

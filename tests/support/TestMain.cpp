@@ -3,11 +3,14 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "menus/MenusState.h"
 #include "platform/app.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
+#include "project/SimpleView.h"
 #include "project/Undo.h"
 #include "services/LangDoc.h"
+#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -32,6 +35,9 @@ void ResetProgramState() {
     ResetAutoSave();
     ResetUndo();
     ResetMainState();
+    ResetSimpleView();
+    SetInIDEForTests(std::nullopt);
+    ResetMenusState();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {

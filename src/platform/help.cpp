@@ -1,0 +1,3 @@
+#include "platform/help.h"
+
+void HtmlHelp(QWidget*, const QString&, int, int) {}
