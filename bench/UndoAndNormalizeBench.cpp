@@ -1,10 +1,12 @@
 // Undo and ID normalisation on the generated project of about 10 MB, each beside
 // its baseline in the same run: a snapshot taken and put back against writing the
-// same two subtrees as XML.
+// same two subtrees as XML, and normalising against loading the file.
 
 #include "canvas/MenuCanvas.h"
 #include "GeneratedProjectFile.h"
 #include "mainwindow/Form1.h"
+#include "platform/dialogs.h"
+#include "project/NormalizeIDs.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "project/Undo.h"
@@ -15,6 +17,16 @@
 #include <QApplication>
 
 namespace {
+
+// Every message box is answered OK, as the user would.
+class AnswerOK : public DialogResponder {
+    DialogAnswer Answer(const DialogRequest&) override {
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.button = vbOK;
+        return answer;
+    }
+};
 
 Form1* theWindow = nullptr;  // made and destroyed by main, inside the application's life
 
@@ -57,6 +69,19 @@ void SubtreesToXml(benchmark::State& state) {
 }
 BENCHMARK(SubtreesToXml)->Unit(benchmark::kMillisecond);
 
+void NormalizeFileBench(benchmark::State& state) {
+    if (!LoadXmlFileToTree(Files().project, Project().Tree())) state.SkipWithError("the project did not load");
+    for (auto _ : state) NormalizeFile(Window());
+    state.counters["nodes"] = Project().Tree().Count();
+}
+BENCHMARK(NormalizeFileBench)->Unit(benchmark::kMillisecond);
+
+void LoadXmlFileToTreeBaseline(benchmark::State& state) {
+    for (auto _ : state)
+        if (!LoadXmlFileToTree(Files().project, Project().Tree())) state.SkipWithError("the project did not load");
+}
+BENCHMARK(LoadXmlFileToTreeBaseline)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +89,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Form1 form;
     theWindow = &form;
+    AnswerOK answerOK;
+    SetDialogResponder(&answerOK);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

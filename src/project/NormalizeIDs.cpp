@@ -44,10 +44,13 @@ std::optional<QString> Disagreement(TreeNode* root, const IdList& ids) {
     std::string buffer;
     WalkFrom(root, [&](TreeNode* node) {
         if (why) return;
-        if (node->Key().startsWith('k')) ++keyed;
         std::string_view name, value;
-        if (node->Children() > 0 || !SplitLeafText(node->Utf8Text(buffer), name, value) || !IsObjectIdName(name))
+        // An attribute leaf ("name = value") is no element and holds no element key.
+        if (node->Children() > 0 || !SplitLeafText(node->Utf8Text(buffer), name, value)) {
+            if (node->Key().startsWith(QLatin1Char('k'))) ++keyed;
             return;
+        }
+        if (!IsObjectIdName(name)) return;
         const TreeNode* element = node->Parent();
         if (!element || element->Key() != KeyOfForm(IdForm(value)))
             why = QStringLiteral("The objectID ") + QString::fromUtf8(value.data(), value.size()) +
