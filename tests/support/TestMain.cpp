@@ -5,6 +5,7 @@
 #include "mainwindow/MainState.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
+#include "platform/batchrunner.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
@@ -38,6 +39,7 @@ void ResetProgramState() {
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
+    ResetBatchRunner();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
