@@ -11,6 +11,7 @@
 #include <cstring>
 #include <QApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
