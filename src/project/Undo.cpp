@@ -61,17 +61,18 @@ struct Restore {
 };
 
 // Why an objectID of the snapshot's elements below node cannot be given back:
-// held by an element that stays, or met twice.
+// out of range, held by an element that stays, or met twice.
 std::optional<QString> TakenObjectID(const Restore& restore, const pugi::xml_node& node, QSet<QString>& seen) {
     for (const pugi::xml_attribute& attribute : node.attributes()) {
         if (qstricmp(attribute.name(), "objectid") != 0) continue;
-        const QString key = QStringLiteral("k") + QString::fromUtf8(attribute.value());
-        const TreeNode* holder = GetNodeByKey(key);
+        const QString objectID = QString::fromUtf8(attribute.value());
+        const std::optional<TreeKey> key = ObjectIdLoadKey(attribute.value());
+        if (!key) return QStringLiteral("The objectID ") + objectID + QStringLiteral(" is out of range.");
+        const TreeNode* holder = Project().Tree().Find(*key);
         const bool held = holder && !IsWithin(holder, restore.oldMenu) && !IsWithin(holder, restore.oldTracks);
-        if (held || seen.contains(key))
-            return QStringLiteral("The objectID ") + QString::fromUtf8(attribute.value()) +
-                   QStringLiteral(" is used by another element.");
-        seen.insert(key);
+        if (held || seen.contains(key->Text()))
+            return QStringLiteral("The objectID ") + objectID + QStringLiteral(" is used by another element.");
+        seen.insert(key->Text());
     }
     for (const pugi::xml_node& child : node.children())
         if (auto taken = TakenObjectID(restore, child, seen)) return taken;
