@@ -3,9 +3,13 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
+#include "platform/help.h"
+#include "platform/process.h"
+#include "platform/sound.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
@@ -36,10 +40,14 @@ void ResetProgramState() {
     ResetAutoSave();
     ResetUndo();
     ResetMainState();
+    ResetChapterDialog();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
     ResetBatchRunner();
+    CloseHelpWindow();
+    SetStartProgramRecorder({});
+    SetBeepRecorder({});
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
