@@ -14,6 +14,7 @@
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
+#include "project/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -38,6 +39,7 @@ void ResetProgramState() {
     LoadStartupLang();
     ResetProjectForTests();
     ResetAutoSave();
+    ResetUndo();
     ResetMainState();
     ResetChapterDialog();
     ResetSimpleView();
