@@ -65,6 +65,10 @@ public:
     void mnuSave_Click();
     void mnuSaveAs_Click();
     void mnuClose_Click();
+    // File > Normalize: renumbers the project's objectIDs 1 to N.
+    void mnuNormalize_Click();
+    // Edit > Undo: puts the newest undo snapshot back.
+    void mnuUndo_Click();
     void mnuRecent_Click(int Index);
     // Puts a path at the top of mnuRecent.
     void AddFileToRecent(const QString& WhatFile);

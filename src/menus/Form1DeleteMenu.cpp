@@ -4,8 +4,8 @@
 #include "mainwindow/MainState.h"
 #include "menus/MenuRemoval.h"
 #include "menus/NewButton.h"
-#include "menus/UndoPlaceholder.h"
 #include "project/ProjectTree.h"
+#include "project/Undo.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 

@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "project/ExtraInfo.h"
+#include "project/Undo.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
@@ -16,6 +17,7 @@ void SetOverlayOfOneButton(Form1& form, int32_t ItemIndex, int32_t ButtonIndex) 
     TransPaint* overlay = CanvasShape(form, ButtonIndex);
     const QWidget* label = CanvasLabel(form, ButtonIndex);
     if (!item || !overlay || !label) return;
+    UndoAddUnlessSuppressed(form);
     const QString caption = item->text();
     overlay->SetFilename(AppPath() + QStringLiteral("/overlays/") + caption + QStringLiteral(".bmp"));
     SetOverlayCheckItem(form, caption + QStringLiteral(".bmp"));

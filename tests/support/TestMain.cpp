@@ -10,9 +10,11 @@
 #include "platform/help.h"
 #include "platform/process.h"
 #include "platform/sound.h"
+#include "platform/gdi.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
+#include "project/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -37,6 +39,7 @@ void ResetProgramState() {
     LoadStartupLang();
     ResetProjectForTests();
     ResetAutoSave();
+    ResetUndo();
     ResetMainState();
     ResetChapterDialog();
     ResetSimpleView();
@@ -46,6 +49,7 @@ void ResetProgramState() {
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});
+    ResetBitmapHandles();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
