@@ -3,6 +3,7 @@
 
 #include "ButtonsFixture.h"
 #include "mainwindow/Form1.h"
+#include "project/Undo.h"
 #include "project/ExtraInfo.h"
 #include "services/ProgramSettings.h"
 
@@ -227,4 +228,27 @@ TEST_F(ButtonsTest, WithoutAMenuOnTheCanvasNothingChanges) {
         EXPECT_EQ(Project().NextObjectID, next);
         EXPECT_EQ(HighestCanvasIndex(*form), 3);
     }
+}
+
+TEST_F(ButtonsTest, EachAddIsOneUndoStepAlsoWithABitmapOverlay) {
+    Settings().DefOverlay = "star.bmp";
+    OpenMenu();
+    auto* item = new QAction("star", form.get());
+    item->setObjectName("mnuOverlay");
+    item->setProperty("Index", 1);
+    const QString before = Xml(1);
+
+    AddButton();
+    EXPECT_EQ(UndoStack().UndoTop, 0) << "the bitmap takes no snapshot of its own";
+    EXPECT_TRUE(Overlay(4)->Filename().endsWith("/overlays/star.bmp"));
+    UndoDo(*form);
+    EXPECT_EQ(Xml(1), before);
+    EXPECT_EQ(LabelTags(), QStringList({"20", "30", "40"}));
+
+    {
+        const SuppressUndoGuard pasting;
+        AddButton();
+        AddButton();
+    }
+    EXPECT_EQ(UndoStack().UndoTop, -1);
 }

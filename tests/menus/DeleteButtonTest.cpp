@@ -3,6 +3,7 @@
 
 #include "ButtonsFixture.h"
 #include "mainwindow/Form1.h"
+#include "project/Undo.h"
 #include "project/ExtraInfo.h"
 
 #include <functional>
@@ -178,4 +179,19 @@ TEST_F(DeleteButtons, BrokenOverlaysAndTagsAreSkipped) {
     EXPECT_FALSE(Element(30));
     EXPECT_EQ(Frames(43), "2/2") << "button 40 stayed in the tree, its frame untouched";
     EXPECT_EQ(HighestCanvasIndex(*form), 1) << "laid out again: 40 is still a button of the menu";
+}
+
+TEST_F(DeleteButtons, OneUndoStepBringsAllTheDeletedButtonsBack) {
+    const QString before = Xml(1);
+    for (int i : {1, 2, 3}) Label(i)->setProperty("Appearance", 1);
+    MainState().SelectedCount = 3;
+    form->DeleteButton();
+    EXPECT_EQ(UndoStack().UndoTop, 0);
+    UndoDo(*form);
+    EXPECT_EQ(Xml(1), before);
+    EXPECT_EQ(LabelTags(), QStringList({"20", "30", "40"}));
+
+    const SuppressUndoGuard suppressed;
+    DeleteSelected(1);
+    EXPECT_EQ(UndoStack().UndoTop, -1);
 }

@@ -2,6 +2,7 @@
 // and the sources no remaining menu uses, and the language menu's starting menu.
 
 #include "mainwindow/Form1.h"
+#include "project/Undo.h"
 #include "MenusFixture.h"
 
 namespace {
@@ -131,4 +132,13 @@ TEST_F(DeleteMenus, TheNodeTheTreeSelectsAfterwardsIsShown) {
     form->DeleteMenu("20");  // the selected node goes with it: nothing is dispatched
     EXPECT_EQ(Project().Tree().SelectedItem(), nullptr);
     EXPECT_EQ(form->History().Count(), visits + 2);
+}
+
+TEST_F(DeleteMenus, EachDeletionTakesOneSnapshotUnlessUndoIsSuppressed) {
+    Click(Element(10));
+    form->DeleteMenu("20");
+    EXPECT_EQ(UndoStack().UndoTop, 0);
+    const SuppressUndoGuard suppressed;
+    form->DeleteMenu("30");
+    EXPECT_EQ(UndoStack().UndoTop, 0);
 }
