@@ -23,6 +23,8 @@ frmProp::frmProp(QWidget* parent)
     for (QWidget* control :
          std::initializer_list<QWidget*>{Properties1, lstButtonActions, cmdAddButtonAction, cmdRemoveButtonAction})
         layout->addWidget(control);
+    layout->setStretchFactor(Properties1, 1);  // the lines before the action list
+    lstButtonActions->setMaximumHeight(60);
     resize(169, 293);
     AddLines();
 }

@@ -43,6 +43,8 @@ frmPropMenu::frmPropMenu(QWidget* parent)
     layout->addWidget(Command1, 3, 1);
     layout->addWidget(Command2, 3, 2);
     layout->addWidget(lstExit, 4, 0, 1, 3);
+    layout->setRowStretch(0, 1);  // the lines before the action lists
+    for (QListWidget* list : {lstEnter, lstExit}) list->setMaximumHeight(40);
     resize(169, 281);
     AddLines();
 }

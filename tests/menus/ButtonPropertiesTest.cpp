@@ -131,3 +131,14 @@ TEST_F(ButtonProperties, TheLinesAreWrittenBackAndMarkTheProjectChanged) {
     UpdateTreeFromProp(*form);
     EXPECT_EQ(Leaf(30, "downAction")->Text(), "downAction = ");
 }
+
+TEST_F(ButtonProperties, OpeningAnotherProjectForgetsTheMenusButtonsAndActions) {
+    ASSERT_EQ(Menus().MenuEnterActionID, "11");
+    ASSERT_EQ(MainState().MenuButtonIDs.size(), 3);
+    Shared().FileChanged = false;
+    OpenProject(MenusProject());
+    EXPECT_EQ(MainState().MenuButtonIDs, QStringList());
+    EXPECT_EQ(Menus().MenuEnterActionID, "");
+    EXPECT_EQ(Menus().MenuExitActionID, "");
+    EXPECT_EQ(MainState().MenuVideoTrackNode.Get(), nullptr);
+}

@@ -3,8 +3,8 @@
 
 #include "ButtonsFixture.h"
 #include "mainwindow/Form1.h"
-#include "project/Undo.h"
 #include "project/ExtraInfo.h"
+#include "project/Undo.h"
 
 #include <functional>
 #include <QAction>

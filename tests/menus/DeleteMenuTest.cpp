@@ -2,8 +2,8 @@
 // and the sources no remaining menu uses, and the language menu's starting menu.
 
 #include "mainwindow/Form1.h"
-#include "project/Undo.h"
 #include "MenusFixture.h"
+#include "project/Undo.h"
 
 namespace {
 
