@@ -182,6 +182,14 @@ TEST_F(ButtonsTest, WithoutABackgroundVideoTheTrackNamesAnErrorAndNothingIsCount
     EXPECT_EQ(Value(19, "trackID"), "01sb");
     EXPECT_EQ(Menus().MenuTrackItems.Item("19"), "19|<error>(<error>)-subtitle 01sb");
     EXPECT_EQ(ExtraInfoAttr(Element(5)->Tag(), "Buttons"), "3");
+
+    // A video track known, its source not.
+    MainState().MenuVideoTrackNode = TreeNodeRef(Element(5));
+    MainState().MenuVideoSourceNode = TreeNodeRef();
+    Project().NextObjectID = 50;
+    AddButton();
+    EXPECT_EQ(Menus().MenuTrackItems.Item("52"), "52|<error>(<error>)-subtitle 01sb");
+    EXPECT_EQ(ExtraInfoAttr(Element(5)->Tag(), "Buttons"), "4");
 }
 
 TEST_F(ButtonsTest, TheMenuVideoCountsTheButton) {
