@@ -1,8 +1,10 @@
 #include "canvas/CanvasButtons.h"
 
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainState.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
+#include "services/Module1.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -66,6 +68,15 @@ void UnloadCanvasButtons(Form1& form) {
     while (HighestCanvasIndex(form) > 0) UnloadLastCanvasButton(form);
 }
 
+void ClearCanvasButtons(Form1& form) {
+    UnloadCanvasButtons(form);
+    WrapSelectionFrame(form, nullptr);
+    MainWindowState& state = MainState();
+    state.SelectedButtonIndex = 0;
+    state.SelectedShapeIndex = 0;
+    state.SelectedCount = 0;
+}
+
 int32_t HighestCanvasIndex(const Form1& form) {
     int32_t highest = 0;
     for (const QWidget* label : form.Picture1->findChildren<QWidget*>("Label1", Qt::FindDirectChildrenOnly))
@@ -76,6 +87,16 @@ int32_t HighestCanvasIndex(const Form1& form) {
 QLabel* CanvasLabel(const Form1& form, int32_t Index) { return Member<QLabel>(form, "Label1", Index); }
 
 TransPaint* CanvasShape(const Form1& form, int32_t Index) { return Member<TransPaint>(form, "Shape1", Index); }
+
+void SetMenuColors(TransPaint& overlay) {
+    const MainWindowState& state = MainState();
+    int number = 0;
+    for (const int32_t color : {state.MenuColor1, state.MenuColor2, state.MenuColor3}) {
+        uint8_t red = 0, green = 0, blue = 0;
+        ColorToRGB(color, red, green, blue);
+        overlay.SetRGBColor(++number, red, green, blue);
+    }
+}
 
 void WrapSelectionFrame(Form1& form, QWidget* ToControl) {
     QFrame* frame = SelectionFrame(form);

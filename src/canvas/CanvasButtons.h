@@ -18,11 +18,16 @@ int32_t LoadCanvasButton(Form1& form);
 void UnloadLastCanvasButton(Form1& form);
 // Unloads every label and overlay control above index 0.
 void UnloadCanvasButtons(Form1& form);
+// Unloads every button, hides the selection frame and selects nothing.
+void ClearCanvasButtons(Form1& form);
 // The highest index in use; 0 when no button is loaded.
 int32_t HighestCanvasIndex(const Form1& form);
 // Label1(Index) and Shape1(Index); none when not loaded.
 QLabel* CanvasLabel(const Form1& form, int32_t Index);
 TransPaint* CanvasShape(const Form1& form, int32_t Index);
+
+// Gives an overlay control the canvas menu's highlight colours (MenuColor1 to 3).
+void SetMenuColors(TransPaint& overlay);
 
 // Puts the selection frame around the control and shows it; with none it wraps nothing and hides.
 void WrapSelectionFrame(Form1& form, QWidget* ToControl);

@@ -32,16 +32,6 @@ int Pixels(const TreeNode* rectangle, const char* name) {
     return rectangle ? static_cast<int>(RoundHalfEven(Val(Project().GetPropertyInNode(rectangle, name)))) : 0;
 }
 
-void SetColors(TransPaint& overlay) {
-    const MainWindowState& state = MainState();
-    int number = 0;
-    for (const int32_t color : {state.MenuColor1, state.MenuColor2, state.MenuColor3}) {
-        uint8_t red = 0, green = 0, blue = 0;
-        ColorToRGB(color, red, green, blue);
-        overlay.SetRGBColor(++number, red, green, blue);
-    }
-}
-
 // The overlay of a laid-out button, placed and drawn from its ExtraInfo.
 void LoadOverlay(TransPaint& overlay, const QLabel& label, const ExtraInfo& record) {
     QString position = record.Attr("Position");
@@ -54,7 +44,7 @@ void LoadOverlay(TransPaint& overlay, const QLabel& label, const ExtraInfo& reco
     const QRect at = label.geometry();
     overlay.setGeometry(at.x() - part(0), at.y() - part(1), at.width() - part(2), at.height() - part(3));
     SetControlTag(overlay, position);
-    SetColors(overlay);
+    SetMenuColors(overlay);
     const QString shape = record.Attr("Shape");
     if (shape == QLatin1String("*Oval")) overlay.SetDIBFromFunc(QStringLiteral("CreateOval"), 3);
     else if (shape == QLatin1String("*Shape1"))
@@ -131,12 +121,8 @@ void FillMenuActions(Form1& form) {
 }  // namespace
 
 void ParceMenu(Form1& form, TreeNode* menu) {
-    UnloadCanvasButtons(form);
-    WrapSelectionFrame(form, nullptr);
+    ClearCanvasButtons(form);
     MainWindowState& state = MainState();
-    state.SelectedButtonIndex = 0;
-    state.SelectedShapeIndex = 0;
-    state.SelectedCount = 0;
     const ProjectTree& project = Project();
     state.CurrentMenuID = static_cast<int32_t>(Val(project.GetPropertyInNode(menu, QStringLiteral("objectid"))));
     LoadActionsFromMenu();

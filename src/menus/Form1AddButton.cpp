@@ -39,16 +39,6 @@ QString MeasuredPosition(const QWidget& label, const QWidget& overlay) {
     return numbers.join(' ');
 }
 
-void SetMenuColors(TransPaint& overlay) {
-    const MainWindowState& state = MainState();
-    int number = 0;
-    for (const int32_t color : {state.MenuColor1, state.MenuColor2, state.MenuColor3}) {
-        uint8_t red = 0, green = 0, blue = 0;
-        ColorToRGB(color, red, green, blue);
-        overlay.SetRGBColor(++number, red, green, blue);
-    }
-}
-
 // Link mode ends: the button it was linking is no longer the selected one.
 void EndLinkMode(Form1& form) {
     MainState().PickButtonMode = false;

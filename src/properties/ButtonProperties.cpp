@@ -34,18 +34,12 @@ struct ButtonValues {
     QString actionKinds;    // " " and the name of each of their action elements
 };
 
-// The value of a leaf: its text after the first "=", trimmed.
-QString ValueOfLeaf(const TreeNode* leaf) {
-    const QString& text = leaf->Text();
-    return text.mid(text.indexOf('=') + 1).trimmed();
-}
-
 void ReadAction(const TreeNode* action, ButtonValues& values) {
     QString id;
     for (const TreeNode* child = action->Child(); child; child = child->Next()) {
         if (child->Children() > 0) values.actionKinds += ' ' + child->Text();
         else if (TextStartsWith(child->Text(), QStringLiteral("objectid")))
-            id = ValueOfLeaf(child);
+            id = LeafValue(child->Text());
     }
     if (!id.isEmpty()) values.actionIDs << id;
 }
@@ -58,13 +52,13 @@ ButtonValues ReadButton(const TreeNode* button) {
         if (TextEquals(text, QStringLiteral("action"))) {
             ReadAction(child, values);
         } else if (TextStartsWith(text, QStringLiteral("selectaction"))) {
-            values.selectAction = ValueOfLeaf(child);
+            values.selectAction = LeafValue(child->Text());
         } else if (TextStartsWith(text, QStringLiteral("overlayid"))) {
-            values.overlayID = ValueOfLeaf(child);
+            values.overlayID = LeafValue(child->Text());
         } else {
             for (int i = 0; i < 4; ++i)
                 if (TextStartsWith(text, QLatin1String(navigation[i]))) {
-                    values.navigation[i] = ValueOfLeaf(child);
+                    values.navigation[i] = LeafValue(child->Text());
                     break;
                 }
         }
