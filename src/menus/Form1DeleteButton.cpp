@@ -119,7 +119,8 @@ void Form1::DeleteButton() {
         UndoAddUnlessSuppressed(*this);
         // From the highest down: a deletion moves only the buttons above it.
         for (int32_t i = HighestCanvasIndex(*this); i >= 1; --i) {
-            if (CanvasLabel(*this, i)->property("Appearance").toInt() != 1) continue;
+            const QLabel* label = CanvasLabel(*this, i);
+            if (!label || label->property("Appearance").toInt() != 1) continue;
             state.SelectedButtonIndex = i;
             AddPropertiesButton(*this, i, false);
             DeleteOneButton(*this, i);
