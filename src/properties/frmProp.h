@@ -5,6 +5,7 @@
 
 #include <QFrame>
 
+class Form1;
 class Properties;
 class QListWidget;
 class QPushButton;
@@ -17,6 +18,10 @@ public:
     explicit frmProp(QWidget* parent = nullptr);
     // Repaints the caption bar with the window's current caption.
     void Picture1_Paint() { update(); }
+    // "-": removes the selected canvas button's action list (lstButtonActions'
+    // item) and empties its selectAction, then shows the button again. Nothing
+    // with an empty list or without a selected button.
+    void cmdRemoveButtonAction_Click(Form1& form);
     Properties* Properties1;
     QListWidget* lstButtonActions;
     QPushButton* cmdAddButtonAction;
