@@ -8,8 +8,10 @@
 // 76 (audio only) and 78 (video 10-12, a lookup that names nothing). Title 6
 // plays a file that is gone, given by an absolute path; title 8 has no source.
 // English menus 10 "Main" (buttons 20 -> ButtonTransitionAction, 30 with an empty
-// selectAction, 40 with "none") and 50 "Empty" (no buttons); the French menu 60
-// has button 61, whose Action 62 holds no action.
+// selectAction, 40 with "none"; enter action 15: a button transition to 30, an
+// element "Jump" and a play of chapter 70; exit action 16: the menu again) and
+// 50 "Empty" (no buttons); the French menu 60 has button 61, whose Action 62
+// holds no action. NextObjectID is 95.
 
 #include "menus/Form2.h"
 #include "menus/MenusFixture.h"
@@ -44,7 +46,8 @@ inline QByteArray ActionEditorProject() {
            R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="9" type="video"/>)"
            R"(</MenuTracks></Media>)"
            R"(<LanguageMenus objectID="11" languageCode="en" startingMenuID="10" rootMenuID="none">)"
-           R"(<DivXMediaMenu objectID="10" backgroundVideoID="14" backgroundAudioID="none" menuType="title" menuName="Main">)"
+           R"(<DivXMediaMenu objectID="10" backgroundVideoID="14" backgroundAudioID="none" menuType="title" menuName="Main")"
+           R"( enterAction="15" exitAction="16">)"
            R"(<ButtonMenu objectID="20" overlayID="none" selectAction="24">)"
            R"(<MenuRectangle objectID="21" left="10" top="20" width="100" height="40"/>)"
            R"(<Action objectID="24"><ButtonTransitionAction objectID="25" buttonMenuID="30"/></Action></ButtonMenu>)"
@@ -52,6 +55,9 @@ inline QByteArray ActionEditorProject() {
            R"(<MenuRectangle objectID="31" left="130" top="20" width="100" height="40"/></ButtonMenu>)"
            R"(<ButtonMenu objectID="40" overlayID="none" selectAction="none">)"
            R"(<MenuRectangle objectID="41" left="250" top="20" width="80" height="40"/></ButtonMenu>)"
+           R"(<Action objectID="15"><ButtonTransitionAction objectID="17" buttonMenuID="30"/><Jump objectID="18" to="30"/>)"
+           R"(<PlayAction objectID="19" titleID="4" mediaObjectID="70"/></Action>)"
+           R"(<Action objectID="16"><MenuTransitionAction objectID="26" menuID="10"/></Action>)"
            R"(</DivXMediaMenu>)"
            R"(<DivXMediaMenu objectID="50" backgroundVideoID="14" backgroundAudioID="none" menuType="other" menuName="Empty"/>)"
            R"(</LanguageMenus>)"
