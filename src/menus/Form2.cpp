@@ -111,7 +111,7 @@ void Form2::BuildControls() {
         Picture1[i]->setProperty("Index", i);
     }
     Label3 = Named(new QLabel(QStringLiteral("Select Title and Track"), Picture1[0]), "Label3");
-    lstTitles = NewList(Picture1[0], "lstTitles", {"Title", "TitleID", "MediaSourceID"}, {270, 70, 90});
+    lstTitles = NewList(Picture1[0], "lstTitles", {"Title", "TitleID", "MediaSourceID"}, {250, 70, 100});
     lstTracks = NewList(Picture1[0], "lstTracks", {"Track", "Name", "Info", "TrackID"}, {70, 120, 170, 60});
     lstChapters = NewList(Picture1[0], "lstChapters", {"A/A", "ChapterID", "StartFrame", "EndFrame", "Name"},
                           {40, 75, 110, 75, 120});
