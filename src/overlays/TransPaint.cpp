@@ -177,7 +177,7 @@ void TransPaint::ShowPicture() {
         clearMask();
         return;
     }
-    const QBitmap shown = QBitmap::fromImage(picture.createMaskFromColor(kSeeThrough, Qt::MaskOutColor));
+    const QBitmap shown = QBitmap::fromImage(picture.createMaskFromColor(kSeeThrough, Qt::MaskInColor));
     QPainter painter(&surface_);
     painter.setClipRegion(QRegion(shown));
     painter.drawImage(0, 0, picture);
