@@ -49,12 +49,13 @@ public:
     // releases the picture and changes nothing else.
     void SetFilename(const QString& newName, int32_t UsedResizeMethod = 3);
 
-    // The generator set last and its line width.
-    QString FuncToCall() const { return funcToCall_; }
+    // The generator drawing the picture, empty in file mode; the line width given last.
+    QString FuncToCall() const { return generatorMode_ ? funcToCall_ : QString(); }
     int32_t LineWidth() const { return lineWidth_; }
 
     // Places and sizes the control; a new size rebuilds the picture at once, also while hidden.
     void Move(int left, int top, int width, int height);
+    void Move(const QRect& place) { Move(place.x(), place.y(), place.width(), place.height()); }
 
 signals:
     void Click();

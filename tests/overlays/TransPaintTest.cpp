@@ -204,7 +204,8 @@ TEST(TransPaint, AMissingFileIsReportedAtEveryRebuildAndKeepsThePicture) {
     EXPECT_EQ(overlay->GetDib().Width(), 40) << "the old picture stays";
     overlay->Move(0, 0, 50, 20);
     EXPECT_EQ(overlay->Filename(), missing);
-    EXPECT_EQ(overlay->FuncToCall(), "CreateRect") << "kept, though file mode is on";
+    EXPECT_EQ(overlay->FuncToCall(), "") << "file mode";
+    EXPECT_EQ(overlay->LineWidth(), 3);
 }
 
 TEST(TransPaint, SaveFileWritesThePictureOverAnExistingFile) {
