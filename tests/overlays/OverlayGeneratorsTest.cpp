@@ -1,5 +1,5 @@
 #include "overlays/OverlayGenerators.h"
-#include "overlays/OverlayPixels.h"
+#include "support/OverlayPixels.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

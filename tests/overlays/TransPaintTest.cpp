@@ -1,6 +1,6 @@
-#include "overlays/OverlayPixels.h"
 #include "overlays/TransPaint.h"
 #include "support/DialogScript.h"
+#include "support/OverlayPixels.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 

@@ -1,8 +1,8 @@
 #include "overlays/cDIB.h"
-#include "overlays/OverlayPixels.h"
 #include "platform/app.h"
 #include "platform/picturebox.h"
 #include "platform/vbcompat.h"
+#include "support/OverlayPixels.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
