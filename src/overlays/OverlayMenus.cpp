@@ -57,14 +57,12 @@ void FillItemList(Form1& form, const QString& listName, int folderNumber, const 
     }
     const QStringList files = SortedByName(FindFiles(folder, QStringLiteral("*.bmp")));
     first->setEnabled(!files.isEmpty());
-    first->setCheckable(true);
     first->setText(files.isEmpty() ? QStringLiteral("No overlays") : files.first().chopped(4));
     Route(form, first, folderNumber);
     for (int i = 1; i < files.size(); ++i) {
         QAction* item = menu->addAction(files[i].chopped(4));
         item->setObjectName(listName);
         item->setProperty("Index", i);
-        item->setCheckable(true);
         Route(form, item, folderNumber);
     }
 }
@@ -129,8 +127,12 @@ QString OverlayShapeOf(const Form1& form, const QAction& item) {
 }
 
 void CheckOverlayItem(QAction& item) {
+    // Only the item with the mark is checkable, so the others show no empty box.
     QPointer<QAction>& checked = MainState().CheckedOverlayItem;
-    if (checked) checked->setChecked(false);
+    if (checked) {
+        checked->setChecked(false);
+        checked->setCheckable(false);
+    }
     item.setCheckable(true);
     item.setChecked(true);
     checked = &item;

@@ -208,6 +208,31 @@ TEST(TransPaint, AMissingFileIsReportedAtEveryRebuildAndKeepsThePicture) {
     EXPECT_EQ(overlay->LineWidth(), 3);
 }
 
+// While a message of the control is open, the control is resized (as a window
+// manager may do while the modal box runs).
+class ResizeDuringMessage : public DialogResponder {
+public:
+    explicit ResizeDuringMessage(TransPaint& overlay) : overlay_(overlay) { SetDialogResponder(this); }
+    ~ResizeDuringMessage() override { SetDialogResponder(&Dialogs()); }
+    DialogAnswer Answer(const DialogRequest&) override {
+        ++messages;
+        overlay_.Move(0, 0, overlay_.width() + 10, 20);
+        return {true, vbOK};
+    }
+    int messages = 0;
+
+private:
+    TransPaint& overlay_;
+};
+
+TEST(TransPaint, ARebuildDoesNotStartAgainWhileItsMessageIsOpen) {
+    auto overlay = Overlay(40, 20);
+    ResizeDuringMessage resizing(*overlay);
+    overlay->SetFilename(ProgramFile("gone.bmp"));
+    EXPECT_EQ(resizing.messages, 1);
+    EXPECT_EQ(overlay->width(), 50);
+}
+
 TEST(TransPaint, SaveFileWritesThePictureOverAnExistingFile) {
     auto overlay = Overlay(30, 20);
     overlay->SetDIBFromFunc("CreateOval", 2);
