@@ -54,13 +54,17 @@ TEST_F(OverlaysTest, EachOverlayIsPlacedColouredAndDrawnFromItsRecord) {
     EXPECT_TRUE(form->ToolbarPicButton("shapeLineWidth")->isEnabled());
 }
 
-TEST_F(OverlaysTest, RecordsThatAreEmptyOrBrokenGiveARectangleAroundTheButton) {
-    OpenMenu(ProjectWithRecords("", "<!-- <Orvelline Shape='x -->", "<!-- <Orvelline width='2'/> -->"));
+TEST_F(OverlaysTest, RecordsThatAreEmptyBrokenOrNameNoBitmapStillLayTheMenuOut) {
+    Dialogs().ExpectMessage("File '" + Overlays() + "frames/Lost.bmp' not found");
+    OpenMenu(ProjectWithRecords("", "<!-- <Orvelline Shape='x -->", "<!-- <Orvelline Shape='frames\\Lost'/> -->"));
     for (int i : {1, 2}) {
         EXPECT_EQ(Overlay(i)->FuncToCall(), "CreateRect");
         EXPECT_EQ(Overlay(i)->LineWidth(), 3);
         EXPECT_EQ(Overlay(i)->geometry(), Label(i)->geometry().adjusted(-6, -6, 6, 6));
     }
+    EXPECT_EQ(Overlay(3)->GetDib().hdc(), nullptr) << "a bitmap not on disk: reported once, no picture";
+
+    OpenMenu(ProjectWithRecords("", "", "<!-- <Orvelline width='2'/> -->"));
     EXPECT_EQ(Overlay(3)->Filename(), "") << "no Shape and no rectangle_.bmp: no picture";
     EXPECT_EQ(Overlay(3)->FuncToCall(), "");
 }
