@@ -9,6 +9,7 @@
 #include "platform/batchrunner.h"
 #include "platform/help.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/sound.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
@@ -46,6 +47,7 @@ void ResetProgramState() {
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});
+    ResetRegistryForTests();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
