@@ -12,6 +12,7 @@
 #include "services/LinkLabel.h"
 #include "services/ProgramSettings.h"
 
+#include <algorithm>
 #include <optional>
 #include <QFrame>
 #include <QLabel>
@@ -34,6 +35,13 @@ void PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
     control.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
 }
 
+// A text from the top of its place, wrapped at its width.
+void PlaceText(QLabel& label, int left, int top, int width, int height, Qt::Alignment alignment) {
+    PlaceInTwips(label, left, top, width, height);
+    label.setWordWrap(true);
+    label.setAlignment(alignment | Qt::AlignTop);
+}
+
 template <typename Control>
 Control* Named(Control* control, const char* name) {
     control->setObjectName(name);
@@ -52,7 +60,11 @@ QFrame* NewRuleLine(QWidget* parent, int systemColor, int left, int top) {
     return line;
 }
 
-bool Start(const QString& program) { return !program.isEmpty() && StartProgram(program); }
+// A link is as wide as its text needs, when that is more than its place.
+void FitLink(QLabel& link) { link.resize(std::max(link.width(), link.sizeHint().width()), link.height()); }
+
+// Only a program named by its full path is started: none is looked for elsewhere.
+bool Start(const QString& program) { return IsAbsolutePath(program) && FileExists(program) && StartProgram(program); }
 
 }  // namespace
 
@@ -110,22 +122,18 @@ frmAbout::frmAbout(Form1& mainWindow)
     PlaceInTwips(*lblVersion, 1050, 480, 3885, 225);
     PlaceInTwips(*Label3, 1080, 720, 780, 195);
     Label3->setToolTip(HelpPage("0.html"));
-    PlaceInTwips(*lblDescription, 1050, 1005, 4365, 660);
-    lblDescription->setWordWrap(true);
-    lblDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlaceInTwips(*Label1, 2790, 1740, 1905, 255);
-    Label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    PlaceText(*lblDescription, 1050, 1005, 4365, 660, Qt::AlignLeft);
+    PlaceText(*Label1, 2790, 1740, 1905, 255, Qt::AlignRight);
     PlaceInTwips(*Info2, 4770, 1740, 645, 195);
     Info2->setToolTip(HelpPage("divxmux.html"));
-    PlaceInTwips(*lblDisclaimer, 255, 2280, 750, 825);
+    PlaceText(*lblDisclaimer, 255, 2280, 750, 825, Qt::AlignLeft);
     lblDisclaimer->setFont(bold);
-    lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlaceInTwips(*Label2, 1080, 2280, 2895, 825);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    PlaceText(*Label2, 1080, 2280, 2895, 825, Qt::AlignLeft);
     PlaceInTwips(*cmdOK, 4140, 2280, 1365, 360);
     cmdOK->setDefault(true);
     PlaceInTwips(*cmdSysInfo, 4155, 2730, 1350, 360);
+    FitLink(*Label3);
+    FitLink(*Info2);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
     ApplyCaptions();
@@ -147,8 +155,7 @@ void frmAbout::StartSysInfo() {
     if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", program)) {
         if (Start(program)) return;
     } else if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", program)) {
-        const QString file = program + "\\MSINFO32.EXE";
-        if (FileExists(file) && Start(file)) return;
+        if (Start(program + "\\MSINFO32.EXE")) return;
     }
     MsgBox("System Information Is Unavailable At This Time", vbOKOnly, AppTitle(), this);
 }

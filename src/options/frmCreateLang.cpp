@@ -483,21 +483,17 @@ bool frmCreateLang::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-// A file made for another version of the program shows its version in red.
-void frmCreateLang::lblVersion_Change() {
-    QPalette colours = lblVersion->palette();
-    colours.setColor(QPalette::WindowText,
-                     lblVersion->Caption() == AppVersionText() ? SystemColor(kButtonText) : ControlColor(kRed));
-    lblVersion->setPalette(colours);
-    FitLabel(*lblVersion, false);
-}
+void frmCreateLang::lblVersion_Change() { ShowVersion(*lblVersion, false); }
 
-void frmCreateLang::lblVersionEdit_Change() {
-    QPalette colours = lblVersionEdit->palette();
+void frmCreateLang::lblVersionEdit_Change() { ShowVersion(*lblVersionEdit, true); }
+
+// A file made for another version of the program shows its version in red.
+void frmCreateLang::ShowVersion(Label& label, bool keepRightEdge) {
+    QPalette colours = label.palette();
     colours.setColor(QPalette::WindowText,
-                     lblVersionEdit->Caption() == AppVersionText() ? SystemColor(kButtonText) : ControlColor(kRed));
-    lblVersionEdit->setPalette(colours);
-    FitLabel(*lblVersionEdit, true);
+                     label.Caption() == AppVersionText() ? SystemColor(kButtonText) : ControlColor(kRed));
+    label.setPalette(colours);
+    FitLabel(label, keepRightEdge);
 }
 
 // ---- Layout ----------------------------------------------------------------------------

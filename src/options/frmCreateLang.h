@@ -124,6 +124,7 @@ private:
     bool AskToCreate(const QString& question);
     void lblVersion_Change();
     void lblVersionEdit_Change();
+    void ShowVersion(Label& label, bool keepRightEdge);
     QString ProgramFile(const QString& fileName) const;
 
     void Place(QWidget& control, double left, double top, double width, double height);

@@ -30,6 +30,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <utility>
 
 namespace {
@@ -74,6 +76,27 @@ FrameNew* NewFrame(QWidget* parent, const char* name, QRect place) {
     frame->setGeometry(place);
     return frame;
 }
+
+// An option button whose caption wraps onto the lines its height leaves room for.
+class WrappingOption : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_RadioButton, option);
+        const int indent = style()->subElementRect(QStyle::SE_RadioButtonContents, &option, this).left();
+        painter.drawItemText(rect().adjusted(indent, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                             palette(), isEnabled(), caption, QPalette::WindowText);
+    }
+    // The whole caption is the button's, as a click on its text selects it.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
 
 // A label whose background shows a colour, with a flat single-line border.
 QLabel* NewSwatch(QWidget* parent, QLabel* swatch, QRect place) {
@@ -193,7 +216,7 @@ void frmOptions::BuildGeneralPage(QWidget* page) {
 }
 
 void frmOptions::BuildMenusPage(QWidget* page) {
-    FrameNew3 = NewFrame(page, "FrameNew3", QRect(8, 4, 405, 46));
+    FrameNew3 = NewFrame(page, "FrameNew3", QRect(8, 4, 405, 42));
     for (int k = 0; k < 3; ++k) {
         lblColor << NewSwatch(FrameNew3, Indexed(new QLabel, "lblColor", k),
                               QRect(14 + k * 120, 22, 375 / TwipsPerPixel, 255 / TwipsPerPixel));
@@ -201,7 +224,7 @@ void frmOptions::BuildMenusPage(QWidget* page) {
             NewLabel(FrameNew3, "Label2", "Color " + QString::number(k + 1), QRect(46 + k * 120, 23, 70, 16)), "Label2",
             k);
     }
-    FrameNew5 = NewFrame(page, "FrameNew5", QRect(8, 54, 405, 120));
+    FrameNew5 = NewFrame(page, "FrameNew5", QRect(8, 50, 405, 118));
     optUseVirtualDubMod = NewOption(FrameNew5, "optUseVirtualDubMod", "Use VirtualDubMod", 10, 20);
     chkOnlyVD = NewCheck(FrameNew5, "chkOnlyVD", "Use only VirtualDubMod", 28, 38, 370);
     chkOnlyVD->setToolTip("Do not use program, use only VirtualDubMod to create the avi menu.");
@@ -212,11 +235,14 @@ void frmOptions::BuildMenusPage(QWidget* page) {
     Command2->setGeometry(352, 75, 22, 20);
     chkShowDOScli =
         NewCheck(FrameNew5, "chkShowDOScli", "Show the DOS window when involving cli.exe and add a pause", 28, 96, 370);
-    FrameNew2 = NewFrame(page, "FrameNew2", QRect(8, 178, 405, 80));
+    FrameNew2 = NewFrame(page, "FrameNew2", QRect(8, 172, 405, 92));
     optNothing = NewOption(FrameNew2, "optNothing", "Do nothing", 10, 20);
-    optToMenu = NewOption(FrameNew2, "optToMenu",
-                          "If a menu transition exists, go to that menu. If not, open the Add Action dialog", 10, 38);
-    optToAction = NewOption(FrameNew2, "optToAction", "Always open the Add Action dialog", 10, 56);
+    optToMenu =
+        Named(new WrappingOption("If a menu transition exists, go to that menu. If not, open the Add Action dialog",
+                                 FrameNew2),
+              "optToMenu");
+    optToMenu->setGeometry(10, 36, 390, 30);
+    optToAction = NewOption(FrameNew2, "optToAction", "Always open the Add Action dialog", 10, 68);
 }
 
 void frmOptions::BuildMorePage(QWidget* page) {

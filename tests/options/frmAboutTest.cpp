@@ -29,12 +29,13 @@ protected:
         form = Start();
         SetStartProgramRecorder([this](const QString& program, const QStringList& arguments) {
             started << program + (arguments.isEmpty() ? "" : " with arguments");
-            return !program.startsWith("/gone");
+            return startWorks;
         });
     }
 
     std::unique_ptr<Form1> form;
     QStringList started;
+    bool startWorks = true;
 };
 
 }  // namespace
@@ -142,24 +143,27 @@ TEST_F(frmAboutTest, SystemInformationStartsFromTheFirstPlaceThatNamesIt) {
     about.StartSysInfo();
     EXPECT_EQ(started, QStringList{program});
 
-    // A first place that names a missing program ends there.
-    SetText(kMsInfo, "PATH", "/gone/msinfo");
+    // A first place that names a missing program, no full path, or no text ends there.
     SetText(kToolsLocation, "MSINFO", (AppPath() + "/tools").toUtf8());
-    Dialogs().ExpectMessage(kUnavailable);
-    about.StartSysInfo();
-    EXPECT_EQ(started.last(), "/gone/msinfo");
-
-    // Another type in the first place names no program.
-    SetText(kMsInfo, "PATH", "\x01\x02", 3);
-    Dialogs().ExpectMessage(kUnavailable);
-    about.StartSysInfo();
-    EXPECT_EQ(started.size(), 2);
+    for (const QByteArray& named : {QByteArray("/gone/msinfo"), QByteArray("msinfo"), QByteArray("\x01\x02")}) {
+        SetText(kMsInfo, "PATH", named, named.startsWith('\x01') ? 3 : REG_SZ);
+        Dialogs().ExpectMessage(kUnavailable);
+        about.StartSysInfo();
+    }
+    EXPECT_EQ(started.size(), 1);
 
     ResetRegistryForTests();
     SetText(kToolsLocation, "MSINFO", (AppPath() + "/tools").toUtf8());
     about.StartSysInfo();
     EXPECT_EQ(started.last(), AppPath() + "/tools\\MSINFO32.EXE");
     SetText(kToolsLocation, "MSINFO", AppPath().toUtf8());
+    Dialogs().ExpectMessage(kUnavailable);
+    about.StartSysInfo();
+    EXPECT_EQ(started.size(), 2);
+
+    // A program that does not start is told too.
+    SetText(kMsInfo, "PATH", program.toUtf8());
+    startWorks = false;
     Dialogs().ExpectMessage(kUnavailable);
     about.StartSysInfo();
     EXPECT_EQ(started.size(), 3);

@@ -67,8 +67,21 @@ protected:
     std::unique_ptr<frmCreateLang> OpenOnGerman() {
         auto editor = std::make_unique<frmCreateLang>();
         Choose(*editor->Combo2, LanguageFile("German"));
+        QObject::connect(editor.get(), &QDialog::finished, [this] { ++closed; });
         return editor;
     }
+
+    // The German file open with "mnuFile" translated anew and not saved.
+    std::unique_ptr<frmCreateLang> OpenWithUnsavedChange() {
+        auto editor = OpenOnGerman();
+        ClickSource(*editor, "Form1_DesignmnuFile");
+        editor->Text2->setPlainText("Akte");
+        editor->Command2_Click();
+        EXPECT_TRUE(editor->NewLangChanged);
+        return editor;
+    }
+
+    int closed = 0;
 };
 
 }  // namespace
@@ -320,13 +333,7 @@ TEST_F(frmCreateLangTest, ANewNameThatCannotBeUsedMakesNothing) {
 }
 
 TEST_F(frmCreateLangTest, UnsavedChangesAreOfferedOnSwitchAndClose) {
-    auto editor = OpenOnGerman();
-    int closed = 0;
-    QObject::connect(editor.get(), &QDialog::finished, [&closed] { ++closed; });
-    ClickSource(*editor, "Form1_DesignmnuFile");
-    editor->Text2->setPlainText("Akte");
-    editor->Command2_Click();
-    ASSERT_TRUE(editor->NewLangChanged);
+    auto editor = OpenWithUnsavedChange();
 
     Dialogs().ExpectMessage(kUnsavedGerman, vbCancel);
     Choose(*editor->Combo2, "<create new>");
@@ -357,10 +364,7 @@ TEST_F(frmCreateLangTest, UnsavedChangesAreOfferedOnSwitchAndClose) {
 
 TEST_F(frmCreateLangTest, NoDropsTheChangesWhenTheNewFileIsGivenUp) {
     WriteProgramFile(LanguageFile("French"), "<L><Form1_Design mnuFile=\"Fichier\"/></L>");
-    auto editor = OpenOnGerman();
-    ClickSource(*editor, "Form1_DesignmnuFile");
-    editor->Text2->setPlainText("Akte");
-    editor->Command2_Click();
+    auto editor = OpenWithUnsavedChange();
     Dialogs().ExpectMessage(kUnsavedGerman, vbNo);
     Choose(*editor->Combo2, LanguageFile("French"));
     EXPECT_EQ(editor->NewLangFile, LanguageFile("French"));
@@ -380,10 +384,7 @@ TEST_F(frmCreateLangTest, AFileThatDoesNotLoadLeavesEveryChoiceAsItWas) {
     const QString broken = WriteProgramFile("Broken.Orvelline.exe.xml", "<Language><A x=\"1\"></Language>");
     const QString twice = WriteProgramFile("Twice.Orvelline.exe.xml", "<L><A x=\"1\"/><A y=\"2\"/></L>");
     const QString gone = WriteProgramFile("Gone.Orvelline.exe.xml", "<L/>");
-    auto editor = OpenOnGerman();
-    ClickSource(*editor, "Form1_DesignmnuFile");
-    editor->Text2->setPlainText("Akte");
-    editor->Command2_Click();
+    auto editor = OpenWithUnsavedChange();
     QFile::remove(gone);
 
     for (const QString& path : {broken, twice, gone}) {
@@ -408,12 +409,7 @@ TEST_F(frmCreateLangTest, AFileThatDoesNotLoadLeavesEveryChoiceAsItWas) {
 }
 
 TEST_F(frmCreateLangTest, AFailedWriteKeepsTheChangesUnsaved) {
-    auto editor = OpenOnGerman();
-    int closed = 0;
-    QObject::connect(editor.get(), &QDialog::finished, [&closed] { ++closed; });
-    ClickSource(*editor, "Form1_DesignmnuFile");
-    editor->Text2->setPlainText("Akte");
-    editor->Command2_Click();
+    auto editor = OpenWithUnsavedChange();
     const QString path = ProgramPath(LanguageFile("German"));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
 
