@@ -149,7 +149,7 @@ protected:
 
     void Run() { form->Item("mnuMovieWithChaps")->trigger(); }
 
-    static QString ProjectText() { return TreeToXmlString(ProjectRoot()); }
+    static QString ProjectText() { return ProjectRoot() ? TreeToXmlString(ProjectRoot()) : QString(); }
 
     int builds = 0;
 };
@@ -182,7 +182,7 @@ TEST_F(MovieWithChaptersTest, OneRunFromTheMovieToTheFinalQuestion) {
         SCOPED_TRACE(c.what);
         if (!c.introThere) QFile::rename(intro, intro + ".away");
         builds = 0;
-        Shared().FileChanged = false;
+        Shared().FileChanged = false;  // no save question for the previous case
         ExpectMovieChosen(movie);
         for (const ChapterAct& pass : c.chapterPasses) ExpectChapterDialog(pass);
         if (c.continueAnswer) Dialogs().ExpectMessage(kNoChapters, *c.continueAnswer);
@@ -327,25 +327,60 @@ TEST_F(MovieWithChaptersTest, AnIntroVideoThatCannotServe) {
     }
 }
 
-// A movie that is not AVI: the messages of the new project and of the chapter
-// builder, which makes no chapters; the intro menu still plays the title.
-TEST_F(MovieWithChaptersTest, AMovieThatIsNotAvi) {
-    const QString intro = WriteIntroVideo();
-    const QString movie = WriteProgramFile("movie.avi", "not a movie");
-    DialogAnswer chosen;
-    chosen.accepted = true;
-    chosen.files = {movie};
-    Dialogs().Expect(DialogKind::OpenFile, QString(), chosen);
-    Dialogs().ExpectMessage("Error geting info for file");
-    ExpectNewTitleWindow(PressOk);
-    Dialogs().ExpectMessage("Error geting info for file");
-    ExpectChapterDialog(kTwoChaptersOk);
-    Dialogs().ExpectMessage("Error geting info for file\r\n" + movie);
-    Dialogs().ExpectMessage("Error geting info for file");
-    Dialogs().ExpectMessage("An error occured loading tracks");
-    Dialogs().ExpectMessage(kFinalQuestion, vbNo);
-    Run();
-    EXPECT_EQ(ProjectText(), ProjectXml(movie, kTitleWithoutStreams, IntroMenu{8, intro}));
+// Movies that cannot be read, or have no video: the messages of the new project
+// and of the chapter builder, and the command goes on as the chapter run ended
+// with OK: the intro menu plays the title.
+TEST_F(MovieWithChaptersTest, AMovieThatIsMissingUnreadableOrWithoutVideo) {
+    WriteIntroVideo();
+    const QByteArray good = ReadTestFile(WriteMovie());
+    const QString unreadable = "Error geting info for file";
+    const struct {
+        const char* what;
+        QString movie;
+        QStringList shown;  // messages, and the two windows by name
+        int introFirst;
+    } cases[] = {
+        {"missing",
+         AppPath() + "/missing.avi",
+         {unreadable, "frmNewTitle", unreadable, "frmChap", unreadable + "\r\n" + AppPath() + "/missing.avi",
+          unreadable, "An error occured loading tracks"},
+         8},
+        {"not AVI",
+         WriteProgramFile("not a movie.avi", "not a movie"),
+         {unreadable, "frmNewTitle", unreadable, "frmChap", unreadable, unreadable, "An error occured loading tracks"},
+         8},
+        {"truncated",
+         WriteProgramFile("truncated.avi", good.left(300)),
+         {unreadable, "frmNewTitle", unreadable, "frmChap", unreadable, unreadable, "An error occured loading tracks"},
+         8},
+        {"sound only",
+         WriteStreams("sound only.avi", {OtherStream("auds", 48000, "Audio - en")}, 40000),
+         {"frmNewTitle", "frmChap", "Stream 0 is not a video stream"},
+         17},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shared().FileChanged = false;  // no save question for the previous case
+        DialogAnswer chosen;
+        chosen.accepted = true;
+        chosen.files = {c.movie};
+        Dialogs().Expect(DialogKind::OpenFile, QString(), chosen);
+        for (const QString& step : c.shown) {
+            if (step == "frmNewTitle") ExpectNewTitleWindow(PressOk);
+            else if (step == "frmChap")
+                ExpectChapterDialog(kTwoChaptersOk);
+            else
+                Dialogs().ExpectMessage(step);
+        }
+        Dialogs().ExpectMessage(kFinalQuestion, vbNo);
+        Run();
+        Dialogs().VerifyAllShown();
+        const IntroMenu intro{c.introFirst, IntroVideoPath()};
+        if (c.introFirst == 8)  // a title without tracks
+            EXPECT_EQ(ProjectText(), ProjectXml(c.movie, kTitleWithoutStreams, intro));
+        else
+            EXPECT_TRUE(ProjectText().endsWith(intro.Menus() + "</RidUZazadOdorezi>")) << ProjectText().toStdString();
+    }
 }
 
 TEST_F(MovieWithChaptersTest, TheToolsCommandIsThereWithAndWithoutAProject) {
