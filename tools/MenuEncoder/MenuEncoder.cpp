@@ -40,8 +40,8 @@ public:
     bool Write(const AVFrame& frame, int64_t position, QString& reason) {
         if (av_frame_make_writable(picture_.get()) < 0) return Fail("out of memory", reason);
         scaler_.reset(sws_getCachedContext(scaler_.release(), frame.width, frame.height, AVPixelFormat(frame.format),
-                                           picture_->width, picture_->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC,
-                                           nullptr, nullptr, nullptr));
+                                           picture_->width, picture_->height, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr,
+                                           nullptr, nullptr));
         if (!scaler_) return Fail("cannot convert a frame of size " + SizeText(frame), reason);
         sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, picture_->data, picture_->linesize);
         picture_->pts = position;
@@ -78,7 +78,9 @@ private:
         encoder_->global_quality = FF_QP2LAMBDA * EncoderSettings::kQuantiser;
         encoder_->thread_count = EncoderSettings::kThreads;
         const int opened = avcodec_open2(encoder_.get(), codec, nullptr);
-        if (opened < 0) return Fail(QStringLiteral("cannot encode %1x%2: %3").arg(width).arg(height).arg(ErrorText(opened)), reason);
+        if (opened < 0)
+            return Fail(QStringLiteral("cannot encode %1x%2: %3").arg(width).arg(height).arg(ErrorText(opened)),
+                        reason);
         picture_->format = AV_PIX_FMT_YUV420P;
         picture_->width = width;
         picture_->height = height;

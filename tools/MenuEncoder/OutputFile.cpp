@@ -1,8 +1,8 @@
 #include "OutputFile.h"
 
 #include <sys/stat.h>
-#include <QFile>
 #include <filesystem>
+#include <QFile>
 #include <system_error>
 
 OutputFile::OutputFile(QString path) : path_(std::move(path)), temporary_(path_ + QStringLiteral(".XXXXXX.part")) {}

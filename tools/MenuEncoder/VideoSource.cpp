@@ -91,7 +91,8 @@ private:
 
     int64_t Position(const AVFrame& frame) {
         const int64_t start = stream_->start_time == AV_NOPTS_VALUE ? 0 : stream_->start_time;
-        int64_t position = frame.best_effort_timestamp == AV_NOPTS_VALUE ? last_ + 1 : frame.best_effort_timestamp - start;
+        int64_t position =
+            frame.best_effort_timestamp == AV_NOPTS_VALUE ? last_ + 1 : frame.best_effort_timestamp - start;
         // Two frames never share a position, and positions rise.
         if (position <= last_) position = last_ + 1;
         last_ = position;

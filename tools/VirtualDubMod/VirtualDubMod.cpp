@@ -68,7 +68,8 @@ bool SetCompression(const ScriptCall& call, ScriptState& state, Progress&, QStri
         return true;
     }
     if (NumberArgument(call, 0) != kDivXFourCC) {
-        reason = QStringLiteral("no compressor 0x%1: only DivX (0x78766964)").arg(NumberArgument(call, 0), 8, 16, QChar('0'));
+        reason = QStringLiteral("no compressor 0x%1: only DivX (0x78766964)")
+                     .arg(NumberArgument(call, 0), 8, 16, QChar('0'));
         return false;
     }
     state.job.compression = VideoCompression::DivX;
@@ -105,8 +106,7 @@ const std::map<QString, CallForm>& Calls() {
 // The script named by "-s<script>"; "/x" (end when done) is how we always end.
 bool ParseArguments(const QStringList& arguments, QString& script, QString& problem) {
     for (const QString& argument : arguments) {
-        if (argument.startsWith("-s") && argument.size() > 2 && script.isEmpty())
-            script = argument.mid(2);
+        if (argument.startsWith("-s") && argument.size() > 2 && script.isEmpty()) script = argument.mid(2);
         else if (argument.compare("/x", Qt::CaseInsensitive) != 0) {
             problem = "unknown argument " + argument;
             return false;
@@ -147,8 +147,7 @@ int RunVirtualDubMod(const QStringList& arguments, std::ostream& out, std::ostre
     }
     QFile file(script);
     std::optional<QList<ScriptCall>> calls;
-    if (!file.open(QIODevice::ReadOnly))
-        problem = QStringLiteral("cannot read %1: %2").arg(script, file.errorString());
+    if (!file.open(QIODevice::ReadOnly)) problem = QStringLiteral("cannot read %1: %2").arg(script, file.errorString());
     else if ((calls = ParseScript(file.readAll(), problem)))
         problem.clear();
     else
