@@ -22,10 +22,6 @@ void Form1::BuildFileCommands() {
         const int index = item->property("Index").toInt();
         if (index > 0) mnuRecent_Click(index);
     });
-    // The toolbar buttons run their menu items' commands.
-    for (const auto& [key, name] : {std::pair{"newXml", "mnuNew"}, std::pair{"openXml", "mnuOpen"},
-                                    std::pair{"save", "mnuSave"}, std::pair{"saveAs", "mnuSaveAs"}})
-        connect(Toolbar1Button(key), &QAction::triggered, Item(name), &QAction::trigger);
 
     tmrAutoSave = new QTimer(this);
     tmrAutoSave->setObjectName("tmrAutoSave");

@@ -108,3 +108,12 @@ QString CdlgEx::ShowFolder(const QString& SelFolder) {
     if (answer.accepted && !answer.files.isEmpty()) InitDir = answer.files.first();
     return QString();
 }
+
+QStringList MultiSelectFiles(const QString& Filename) {
+    const QChar nul(0);
+    const QStringList parts = Filename.left(Filename.indexOf(QString(2, nul))).split(nul);
+    if (parts.size() == 1) return parts;
+    QStringList files;
+    for (qsizetype i = 1; i < parts.size() && !parts[i].isEmpty(); ++i) files << JoinPath(parts.first(), parts[i]);
+    return files;
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -49,3 +50,7 @@ private:
     void ShowFileDialog(bool save);
     void Cancelled();
 };
+
+// The full paths a ShowOpen with cdlOFNAllowMultiselect gave in Filename: the
+// one path, or the folder joined with each name up to the first empty one.
+QStringList MultiSelectFiles(const QString& Filename);

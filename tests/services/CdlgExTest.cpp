@@ -67,6 +67,23 @@ TEST(CdlgEx, MultiSelectGivesFolderAndNamesSeparatedByNul) {
     EXPECT_EQ(single.Filename.section(nul, 0, 0), "/m/a.avi");
 }
 
+TEST(CdlgEx, MultiSelectFilesJoinsTheFolderWithEachNameUpToTheFirstEmptyOne) {
+    const QChar nul(0);
+    const struct {
+        QString filename;
+        QStringList files;
+    } cases[] = {
+        {"/m/a b.avi" + QString(2, nul), {"/m/a b.avi"}},
+        {"/m/a.avi", {"/m/a.avi"}},
+        {"/m" + QString(nul) + "c.avi" + nul + "a.avi" + nul + "b.avi" + nul + nul,
+         {"/m/c.avi", "/m/a.avi", "/m/b.avi"}},
+        {"/" + QString(nul) + "a.avi" + nul + nul, {"/a.avi"}},
+        // Nothing is read past the closing pair of NULs, nor past an empty name.
+        {"/m" + QString(nul) + "a.avi" + nul + nul + "x.avi" + nul + nul, {"/m/a.avi"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MultiSelectFiles(c.filename), c.files) << qPrintable(c.filename);
+}
+
 TEST(CdlgEx, SaveAppendsTheDefaultExtensionAndPromptsForOverwrite) {
     Dialogs()
         .Expect(DialogKind::SaveFile, "", Files({"/p/project"}))

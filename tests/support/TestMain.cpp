@@ -5,6 +5,10 @@
 #include "mainwindow/MainState.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
+#include "platform/batchrunner.h"
+#include "platform/help.h"
+#include "platform/process.h"
+#include "platform/sound.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
@@ -36,6 +40,10 @@ void ResetProgramState() {
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
+    ResetBatchRunner();
+    CloseHelpWindow();
+    SetStartProgramRecorder({});
+    SetBeepRecorder({});
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
