@@ -18,6 +18,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+QString EncoderPath(const QString& stored, const QString& programName) {
+    return stored.trimmed().isEmpty() ? AppPath() + '/' + programName : stored;
+}
+
 bool ToolPathFound(const QString& path) {
     const QString trimmed = path.trimmed();
     return !trimmed.isEmpty() && FileExists(trimmed);

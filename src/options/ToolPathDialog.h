@@ -17,6 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// The path of an encoder as stored in its setting; an empty setting stands for
+// the copy of programName in the program folder, so that a fresh install asks nothing.
+QString EncoderPath(const QString& stored, const QString& programName);
+
 // Whether a stored or typed encoder path names one: it is not blank and,
 // without its surrounding blanks, is a regular file (no folder, no pattern).
 bool ToolPathFound(const QString& path);
