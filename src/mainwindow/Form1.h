@@ -65,6 +65,10 @@ public:
     void mnuSave_Click();
     void mnuSaveAs_Click();
     void mnuClose_Click();
+    // File > Normalize: renumbers the project's objectIDs 1 to N.
+    void mnuNormalize_Click();
+    // Edit > Undo: puts the newest undo snapshot back.
+    void mnuUndo_Click();
     void mnuRecent_Click(int Index);
     // Puts a path at the top of mnuRecent.
     void AddFileToRecent(const QString& WhatFile);
@@ -120,6 +124,14 @@ public:
     void UpDateTree(QWidget* Ctl, bool IsMove, bool RefreshProps);
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
 
+    // The chapter builder (src/media): the chapters described in the chapter
+    // dialog, shown first when ShowDialog is set, else as its controls stand once
+    // DialogOK is set. FirstTitleOnly, or a TitleLocation, fixes the title (with
+    // LockAll the all-titles box too). AllTitles is set when all titles were
+    // built; ChaptersCreated tells whether the run ended with OK.
+    void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll, bool& AllTitles,
+                     bool& ChaptersCreated);
+    void mnuCreateChapters_Click();
     // Adding a menu (src/menus): with ShowDialog the user describes it in the
     // new-menu dialog, without it the fields another part of the program filled
     // are taken. The new menu's objectID; empty when none was made.

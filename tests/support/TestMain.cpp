@@ -3,15 +3,18 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
 #include "platform/help.h"
 #include "platform/process.h"
 #include "platform/sound.h"
+#include "platform/gdi.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
+#include "project/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -36,7 +39,9 @@ void ResetProgramState() {
     LoadStartupLang();
     ResetProjectForTests();
     ResetAutoSave();
+    ResetUndo();
     ResetMainState();
+    ResetChapterDialog();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
@@ -44,6 +49,7 @@ void ResetProgramState() {
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});
+    ResetBitmapHandles();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
