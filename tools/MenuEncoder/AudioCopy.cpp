@@ -16,7 +16,7 @@ bool AudioCopy::Open(const QString& path, bool required, QString& reason) {
     path_ = path;
     AVFormatContext* context = nullptr;
     int result = avformat_open_input(&context, FileAddress(path).constData(), nullptr, nullptr);
-    InputPtr input(context);
+    InputContext input(context);
     if (result >= 0) result = avformat_find_stream_info(input.get(), nullptr);
     if (result < 0) {
         reason = QStringLiteral("cannot read sound %1: %2").arg(path, ErrorText(result));

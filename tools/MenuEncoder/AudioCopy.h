@@ -4,7 +4,7 @@
 // Its packets are written as the video's time reaches them, so that the file
 // is interleaved and nothing but one packet waits in memory.
 
-#include "FFmpegOwners.h"
+#include "platform/ffmpeg.h"
 
 #include <QString>
 
@@ -26,10 +26,10 @@ private:
     bool ReadNext(QString& reason);
 
     QString path_;
-    InputPtr input_;
+    InputContext input_;
     AVStream* source_ = nullptr;
     AVStream* target_ = nullptr;
-    PacketPtr pending_{av_packet_alloc()};
+    PacketPointer pending_{av_packet_alloc()};
     bool hasPending_ = false;
     int64_t start_ = AV_NOPTS_VALUE;
 };

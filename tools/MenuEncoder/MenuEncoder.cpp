@@ -115,12 +115,12 @@ private:
     QString output_;
     AudioCopy& audio_;
     AVRational frameDuration_{0, 1};
-    OutputPtr file_;
+    OutputContext file_;
     AVStream* stream_ = nullptr;
-    CodecContextPtr encoder_;
-    FramePtr picture_{av_frame_alloc()};
-    PacketPtr packet_{av_packet_alloc()};
-    ScalerPtr scaler_;
+    CodecContext encoder_;
+    FramePointer picture_{av_frame_alloc()};
+    PacketPointer packet_{av_packet_alloc()};
+    ScalerPointer scaler_;
 };
 
 // The sound that goes with the video: the chosen file's, else the movie's own.

@@ -13,20 +13,20 @@ QString ErrorText(int error) {
     return QString::fromUtf8(text);
 }
 
-InputPtr OpenInput(const QString& path, QString& reason) {
+InputContext OpenInput(const QString& path, QString& reason) {
     AVFormatContext* context = nullptr;
     const int opened = avformat_open_input(&context, FileAddress(path).constData(), nullptr, nullptr);
     if (opened < 0) {
         reason = QStringLiteral("cannot read %1: %2").arg(path, ErrorText(opened));
         return nullptr;
     }
-    return InputPtr(context);
+    return InputContext(context);
 }
 
 // A decoder for a stream's codec, on one thread so that runs are repeatable.
-CodecContextPtr OpenDecoder(const AVCodecParameters& parameters, const QString& path, QString& reason) {
+CodecContext OpenDecoder(const AVCodecParameters& parameters, const QString& path, QString& reason) {
     const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
-    CodecContextPtr decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
+    CodecContext decoder(codec ? avcodec_alloc_context3(codec) : nullptr);
     if (decoder && avcodec_parameters_to_context(decoder.get(), &parameters) >= 0) {
         decoder->thread_count = 1;
         if (avcodec_open2(decoder.get(), codec, nullptr) >= 0) return decoder;
@@ -39,7 +39,7 @@ CodecContextPtr OpenDecoder(const AVCodecParameters& parameters, const QString& 
 // own frame duration, counted from the first frame.
 class MovieSource : public VideoSource {
 public:
-    MovieSource(QString path, InputPtr input, int stream, CodecContextPtr decoder)
+    MovieSource(QString path, InputContext input, int stream, CodecContext decoder)
         : path_(std::move(path)),
           input_(std::move(input)),
           stream_(input_->streams[stream]),
@@ -104,11 +104,11 @@ private:
     }
 
     QString path_;
-    InputPtr input_;
+    InputContext input_;
     AVStream* stream_;
-    CodecContextPtr decoder_;
-    PacketPtr packet_;
-    FramePtr frame_;
+    CodecContext decoder_;
+    PacketPointer packet_;
+    FramePointer frame_;
     int64_t last_ = -1;
 };
 
@@ -116,7 +116,7 @@ private:
 class PictureDecoder {
 public:
     AVFrame* Decode(const QString& path, QString& reason) {
-        InputPtr input = OpenInput(path, reason);
+        InputContext input = OpenInput(path, reason);
         if (!input) return nullptr;
         const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (stream < 0) {
@@ -124,7 +124,7 @@ public:
             return nullptr;
         }
         if (!Prepare(*input->streams[stream]->codecpar, path, reason)) return nullptr;
-        PacketPtr packet(av_packet_alloc());
+        PacketPointer packet(av_packet_alloc());
         for (int read; (read = av_read_frame(input.get(), packet.get())) >= 0; av_packet_unref(packet.get())) {
             if (packet->stream_index != stream || packet->size == 0) continue;
             if (avcodec_send_packet(decoder_.get(), packet.get()) < 0) break;
@@ -148,8 +148,8 @@ private:
         return decoder_ != nullptr;
     }
 
-    CodecContextPtr decoder_;
-    FramePtr frame_{av_frame_alloc()};
+    CodecContext decoder_;
+    FramePointer frame_{av_frame_alloc()};
 };
 
 class PictureSource : public VideoSource {
@@ -174,7 +174,7 @@ private:
     PictureDecoder decoder_;
 };
 
-std::unique_ptr<VideoSource> OpenMovie(const QString& path, InputPtr input, QString& reason) {
+std::unique_ptr<VideoSource> OpenMovie(const QString& path, InputContext input, QString& reason) {
     if (avformat_find_stream_info(input.get(), nullptr) < 0) {
         reason = QStringLiteral("cannot read %1: its streams cannot be read").arg(path);
         return nullptr;
@@ -184,7 +184,7 @@ std::unique_ptr<VideoSource> OpenMovie(const QString& path, InputPtr input, QStr
         reason = QStringLiteral("cannot read %1: it has no video stream").arg(path);
         return nullptr;
     }
-    CodecContextPtr decoder = OpenDecoder(*input->streams[stream]->codecpar, path, reason);
+    CodecContext decoder = OpenDecoder(*input->streams[stream]->codecpar, path, reason);
     if (!decoder) return nullptr;
     return std::make_unique<MovieSource>(path, std::move(input), stream, std::move(decoder));
 }
@@ -194,7 +194,7 @@ std::unique_ptr<VideoSource> OpenMovie(const QString& path, InputPtr input, QStr
 QByteArray FileAddress(const QString& path) { return "file:" + QFile::encodeName(path); }
 
 std::unique_ptr<VideoSource> VideoSource::Open(const QString& path, QString& reason) {
-    InputPtr input = OpenInput(path, reason);
+    InputContext input = OpenInput(path, reason);
     if (!input) return nullptr;
     if (qstrcmp(input->iformat->name, "avi") == 0) return OpenMovie(path, std::move(input), reason);
     return std::make_unique<PictureSource>(PictureSeries(path));

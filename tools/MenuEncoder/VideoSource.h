@@ -5,7 +5,7 @@
 // per picture, every picture decoded by what its content is, whatever its name
 // ends in. Frames come as decoded, in their own size and pixel format.
 
-#include "FFmpegOwners.h"
+#include "platform/ffmpeg.h"
 
 #include <cstdint>
 #include <memory>
