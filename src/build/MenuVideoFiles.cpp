@@ -37,7 +37,8 @@ void CopyNewFile(const QString& from, const QString& to) {
 
 void RunEncoder(const QString& commandLine, WindowStyle style) {
     const RunResult result = RunAndWait(commandLine, style);
-    if (!result.ok) RaiseMenuVideoError(result.error);
+    if (!result.ok)
+        RaiseMenuVideoError(result.lastOutput.isEmpty() ? result.error : result.error + ": " + result.lastOutput);
 }
 
 void RequireMenuVideo(const QString& path, int64_t frames) {

@@ -27,7 +27,7 @@ void DeleteIfPresent(const QString& path);
 void CopyNewFile(const QString& from, const QString& to);
 
 // Runs an encoder's command line (or a batch file) and waits for its end; a run
-// that failed is raised with the runner's reason.
+// that failed is raised with the runner's reason and the program's last words.
 void RunEncoder(const QString& commandLine, WindowStyle style);
 
 // Checks what an encoder made: a readable AVI whose first video stream holds
