@@ -41,7 +41,7 @@ public:
     // Menu videos from pictures, asking for what is empty; each leaves the video's
     // path in lblVideo and its range in the frame fields through LoadMovieForMenu.
     // True only when the video was made and loaded; after a failure lblVideo is
-    // empty, after a cancelled dialog or an unreadable picture it is unchanged.
+    // empty, after a cancelled dialog or an unreadable picture (which is told) it is unchanged.
     bool CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound);
     bool CreateAviFromaPic(const QString& aPicName, const QString& aAviName, const QString& UseThisSound);
     void EnableManually(bool ToEnable);
@@ -165,7 +165,7 @@ private:
     void EnableForChosenVideo();
     QStringList MenusOfSelectedLanguage() const;
     // The picture into Picture1, with a warning for a size that is not a
-    // multiple of 4; false when it cannot be read.
+    // multiple of 4; false, with a message, when it cannot be read.
     bool ShowPicture(const QString& path);
     // The save dialog for the video's name, proposing the dialog's file name and ".avi".
     bool AskVideoName(CdlgEx& dialog, QString& name);

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/CdlgEx.h"
+#include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -99,7 +100,13 @@ bool frmNewMenu::ShowPicture(const QString& path) {
     QImageReader reader(FileSystemPath(path));
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (image.isNull()) return false;
+    if (image.isNull()) {
+        // Told rather than passed over: a hidden caller would go on without its video.
+        MsgBox(::GetMsg("Module1", 2, "An error occurred whilst creating the AVI: ") + "Can not read the picture " +
+                   path + ": " + reader.errorString(),
+               vbOKOnly | vbExclamation, QString(), this);
+        return false;
+    }
     Picture1->setPixmap(QPixmap::fromImage(image.scaled(Picture1->size(), Qt::KeepAspectRatio)));
     Picture1->show();
     if (image.width() % 4 != 0 || image.height() % 4 != 0)

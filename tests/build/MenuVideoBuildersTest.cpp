@@ -230,7 +230,8 @@ TEST_F(MenuVideoBuildersTest, AnEncoderPathThatNamesNoFileIsAskedFor) {
                  {1, "frmCliPath", &ProgramSettings::cliPath, CLI_EXE}};
     for (const auto& test : cases) {
         UseMethod(test.method);
-        Settings().*test.path = AppPath() + "/gone/tool.exe";
+        // A folder, or a file that is gone.
+        Settings().*test.path = test.method == 0 ? AppPath() : AppPath() + "/gone/tool.exe";
         Dialogs().ExpectWindow(test.dialog,
                                [](QDialog& window) { static_cast<ToolPathDialog&>(window).CancelButton->click(); });
         EXPECT_FALSE(BuildAviFromPic(Out("t.avi.avi.avi"), Out("t.avi"), picture, 25, ""));
@@ -298,6 +299,14 @@ TEST_F(MenuVideoBuildersTest, BadInputIsToldAndWritesNothing) {
     EXPECT_FALSE(BuildAviFromPic(Out("s.avi.avi.avi"), Out("sound.avi"), picture, 25, picture))
         << "a sound without audio";
     EXPECT_TRUE(QDir(AppPath() + "/out").entryList({"*.avi", "*.part"}, QDir::Files).filter("sound").isEmpty());
+}
+
+TEST_F(MenuVideoBuildersTest, AHugePictureIsRefusedAtOnce) {
+    UseMethod(0);
+    const QString picture = Picture("huge.jpg", kBlue, 8000, 8000);
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Invalid picture\r\n481");
+    EXPECT_FALSE(BuildAviFromPic(Out("h.avi.avi.avi"), Out("h.avi"), picture, 25, ""));
+    EXPECT_TRUE(Leftovers().isEmpty());
 }
 
 TEST_F(MenuVideoBuildersTest, StepBoxesInTheirOrder) {

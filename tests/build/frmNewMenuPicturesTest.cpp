@@ -14,9 +14,9 @@
 
 #include <unistd.h>
 #include <QComboBox>
-#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -121,9 +121,15 @@ TEST_F(NewMenuPicturesTest, CancelledDialogsChangeNothing) {
     EXPECT_FALSE(dialog->CreateAviFromPics({picture}, "", ""));
     EXPECT_EQ(Dialogs().Shown().last().defaultText, ".avi");
 
-    // A picture that cannot be read ends it after the dialogs, without a word.
+    // A picture that cannot be read ends it after the dialogs, and says so.
     WriteTestFile(AppPath() + "/broken.jpg", "not a picture");
-    EXPECT_FALSE(dialog->CreateAviFromaPic(AppPath() + "/broken.jpg", AppPath() + "/v.avi", ""));
+    WriteTestFile(AppPath() + "/empty.jpg", "");
+    ASSERT_TRUE(MakePictureFixture(AppPath() + "/huge.jpg", 8000, 8000, qRgb(1, 2, 3)));
+    for (const QString& name : {"broken.jpg", "empty.jpg", "huge.jpg", "missing.jpg"}) {
+        Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not read the picture " + AppPath() +
+                                "/" + name + ": ");
+        EXPECT_FALSE(dialog->CreateAviFromaPic(AppPath() + "/" + name, AppPath() + "/v.avi", ""));
+    }
 
     EXPECT_EQ(dialog->lblVideo->text(), "/kept.avi");
     EXPECT_EQ(Settings().LastFolderUsed, "/last");
