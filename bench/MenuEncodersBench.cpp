@@ -8,12 +8,11 @@
 #include "build/cAVICreator.h"
 #include "build/cBmp.h"
 #include "build/VirtualDubScripts.h"
+#include "MenuPagePicture.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QFile>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -31,21 +30,7 @@ const QString& Folder() {
 // A menu page of 720 x 576, saved as JPEG 125 times as "VD1.jpg" to "VD125.jpg".
 const QString& FirstPicture() {
     static const QString path = [] {
-        QImage picture(720, 576, QImage::Format_RGB32);
-        QPainter painter(&picture);
-        QLinearGradient gradient(0, 0, 720, 576);
-        gradient.setColorAt(0, QColor(10, 30, 90));
-        gradient.setColorAt(1, QColor(220, 150, 60));
-        painter.fillRect(picture.rect(), gradient);
-        painter.setPen(Qt::white);
-        painter.setFont(QFont("Arial", 24));
-        for (int i = 0; i < 6; ++i) {
-            const QRect box(60 + (i % 3) * 210, 120 + (i / 3) * 220, 180, 150);
-            painter.drawRect(box);
-            painter.drawText(box, Qt::AlignCenter, QString("Chapter %1").arg(i + 1));
-        }
-        painter.end();
-        picture.save(Folder() + "/VD1.jpg", "JPEG", 90);
+        MenuPagePicture().save(Folder() + "/VD1.jpg", "JPEG", 90);
         for (int i = 2; i <= kCopies; ++i) QFile::copy(Folder() + "/VD1.jpg", Folder() + QString("/VD%1.jpg").arg(i));
         return Folder() + "/VD1.jpg";
     }();

@@ -164,8 +164,8 @@ TEST(MenuEncoder, FailureNamesItsReasonAndLeavesTheOutputAsItWas) {
         {"one.jpg", 40000, "gone.wav", "out.avi", "cannot read sound " + InFolder("gone.wav")},
         {"one.jpg", 40000, "one.jpg", "out.avi",
          "cannot read sound " + InFolder("one.jpg") + ": it has no audio stream"},
-        {"one.jpg", 40000, "", "nofolder/out.avi", "cannot write " + InFolder("nofolder/out.avi")},
-        {"one.jpg", 40000, "", "notafolder/out.avi", "cannot write " + InFolder("notafolder/out.avi")},
+        {"one.jpg", 40000, "", "nofolder/out.avi", "cannot write output: " + InFolder("nofolder/out.avi")},
+        {"one.jpg", 40000, "", "notafolder/out.avi", "cannot write output: " + InFolder("notafolder/out.avi")},
     };
     for (const FailureCase& test : cases) {
         WriteTestFile(InFolder("out.avi"), "old");

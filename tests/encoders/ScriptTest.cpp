@@ -1,4 +1,4 @@
-#include "Progress.h"
+#include "platform/progresswriter.h"
 #include "Script.h"
 #include "VirtualDubMod.h"
 

@@ -1,19 +1,14 @@
 #include "support/MediaProbe.h"
 
+#include "platform/ffmpeg.h"
+
 #include <gtest/gtest.h>
-#include <memory>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <vector>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
 
 QJsonArray FfprobeStreams(const QString& path, const QString& entries, bool countPackets) {
     const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
@@ -28,27 +23,13 @@ QJsonArray FfprobeStreams(const QString& path, const QString& entries, bool coun
 
 namespace {
 
-struct CloseInput {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-struct FreeCodecContext {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FreeFrame {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct FreePacket {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-
 QRgb CentreColour(const AVFrame& frame) {
     std::vector<uint8_t> rgb(size_t(frame.width) * frame.height * 3);
     uint8_t* target[1] = {rgb.data()};
     const int stride[1] = {frame.width * 3};
-    SwsContext* scaler = sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
-                                        frame.height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
-    sws_scale(scaler, frame.data, frame.linesize, 0, frame.height, target, stride);
-    sws_freeContext(scaler);
+    const ScalerPointer scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
+                                              frame.height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr));
+    sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, target, stride);
     const uint8_t* centre = rgb.data() + (size_t(frame.height / 2) * frame.width + frame.width / 2) * 3;
     return qRgb(centre[0], centre[1], centre[2]);
 }
@@ -60,17 +41,17 @@ QList<QRgb> FrameColours(const QString& path) {
     AVFormatContext* context = nullptr;
     if (avformat_open_input(&context, ("file:" + QFile::encodeName(path)).constData(), nullptr, nullptr) < 0)
         return colours;
-    std::unique_ptr<AVFormatContext, CloseInput> input(context);
+    InputContext input(context);
     if (avformat_find_stream_info(input.get(), nullptr) < 0) return colours;
     const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (stream < 0) return colours;
     const AVCodecParameters* parameters = input->streams[stream]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-    std::unique_ptr<AVCodecContext, FreeCodecContext> decoder(avcodec_alloc_context3(codec));
+    CodecContext decoder(avcodec_alloc_context3(codec));
     avcodec_parameters_to_context(decoder.get(), parameters);
     if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return colours;
-    std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
+    PacketPointer packet(av_packet_alloc());
+    FramePointer frame(av_frame_alloc());
     auto receive = [&] {
         while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) colours << CentreColour(*frame);
     };

@@ -2,16 +2,6 @@
 
 #include "VideoSource.h"
 
-namespace {
-
-QString ErrorText(int error) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
-}  // namespace
-
 bool AudioCopy::Open(const QString& path, bool required, QString& reason) {
     path_ = path;
     AVFormatContext* context = nullptr;
@@ -19,7 +9,7 @@ bool AudioCopy::Open(const QString& path, bool required, QString& reason) {
     InputContext input(context);
     if (result >= 0) result = avformat_find_stream_info(input.get(), nullptr);
     if (result < 0) {
-        reason = QStringLiteral("cannot read sound %1: %2").arg(path, ErrorText(result));
+        reason = QStringLiteral("cannot read sound %1: %2").arg(path, FfmpegError(result));
         return false;
     }
     const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
@@ -51,7 +41,7 @@ bool AudioCopy::WriteUntil(AVFormatContext& output, int64_t ts, AVRational tb, Q
         pending_->stream_index = target_->index;
         const int written = av_interleaved_write_frame(&output, pending_.get());
         if (written < 0) {
-            reason = QStringLiteral("cannot write the sound of %1: %2").arg(path_, ErrorText(written));
+            reason = QStringLiteral("cannot write the sound of %1: %2").arg(path_, FfmpegError(written));
             return false;
         }
         if (!ReadNext(reason)) return false;
@@ -68,7 +58,7 @@ bool AudioCopy::ReadNext(QString& reason) {
     hasPending_ = false;
     for (int read; (read = av_read_frame(input_.get(), pending_.get())) != AVERROR_EOF;) {
         if (read < 0) {
-            reason = QStringLiteral("cannot read sound %1: %2").arg(path_, ErrorText(read));
+            reason = QStringLiteral("cannot read sound %1: %2").arg(path_, FfmpegError(read));
             return false;
         }
         if (pending_->stream_index != source_->index) {

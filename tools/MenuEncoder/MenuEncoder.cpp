@@ -1,16 +1,10 @@
 #include "MenuEncoder.h"
 
 #include "AudioCopy.h"
-#include "OutputFile.h"
+#include "platform/outputfile.h"
 #include "VideoSource.h"
 
 namespace {
-
-QString ErrorText(int error) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return QString::fromUtf8(text);
-}
 
 // The AVI being written: the DivX video stream, and the sound when there is one.
 class DivXWriter {
@@ -31,9 +25,9 @@ public:
         stream_->avg_frame_rate = av_inv_q(frameDuration);
         if (audio_.HasStream() && !audio_.AddTo(*file_, reason)) return false;
         const int opened = avio_open(&file_->pb, address.constData(), AVIO_FLAG_WRITE);
-        if (opened < 0) return Fail(ErrorText(opened), reason);
+        if (opened < 0) return Fail(FfmpegError(opened), reason);
         const int header = avformat_write_header(file_.get(), nullptr);
-        if (header < 0) return Fail(ErrorText(header), reason);
+        if (header < 0) return Fail(FfmpegError(header), reason);
         return true;
     }
 
@@ -54,9 +48,9 @@ public:
     bool Finish(QString& reason) {
         if (!Encode(nullptr, reason) || !audio_.WriteRest(*file_, reason)) return false;
         const int trailer = av_write_trailer(file_.get());
-        if (trailer < 0) return Fail(ErrorText(trailer), reason);
+        if (trailer < 0) return Fail(FfmpegError(trailer), reason);
         const int closed = avio_closep(&file_->pb);
-        if (closed < 0) return Fail(ErrorText(closed), reason);
+        if (closed < 0) return Fail(FfmpegError(closed), reason);
         return true;
     }
 
@@ -79,7 +73,7 @@ private:
         encoder_->thread_count = EncoderSettings::kThreads;
         const int opened = avcodec_open2(encoder_.get(), codec, nullptr);
         if (opened < 0)
-            return Fail(QStringLiteral("cannot encode %1x%2: %3").arg(width).arg(height).arg(ErrorText(opened)),
+            return Fail(QStringLiteral("cannot encode %1x%2: %3").arg(width).arg(height).arg(FfmpegError(opened)),
                         reason);
         picture_->format = AV_PIX_FMT_YUV420P;
         picture_->width = width;
@@ -92,23 +86,23 @@ private:
     // with the sound that plays up to each of them before it.
     bool Encode(const AVFrame* frame, QString& reason) {
         const int sent = avcodec_send_frame(encoder_.get(), frame);
-        if (sent < 0) return Fail(ErrorText(sent), reason);
+        if (sent < 0) return Fail(FfmpegError(sent), reason);
         for (;;) {
             const int received = avcodec_receive_packet(encoder_.get(), packet_.get());
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return true;
-            if (received < 0) return Fail(ErrorText(received), reason);
+            if (received < 0) return Fail(FfmpegError(received), reason);
             packet_->stream_index = stream_->index;
             av_packet_rescale_ts(packet_.get(), frameDuration_, stream_->time_base);
             if (!audio_.WriteUntil(*file_, packet_->dts, stream_->time_base, reason)) return false;
             const int written = av_interleaved_write_frame(file_.get(), packet_.get());
-            if (written < 0) return Fail(ErrorText(written), reason);
+            if (written < 0) return Fail(FfmpegError(written), reason);
         }
     }
 
     static QString SizeText(const AVFrame& frame) { return QStringLiteral("%1x%2").arg(frame.width).arg(frame.height); }
 
     bool Fail(const QString& what, QString& reason) const {
-        reason = QStringLiteral("cannot write %1: %2").arg(output_, what);
+        reason = QStringLiteral("cannot write output: %1: %2").arg(output_, what);
         return false;
     }
 
@@ -163,7 +157,11 @@ bool Encode(const EncodeJob& job, Progress& progress, EncodeOutcome& outcome) {
     if (!OpenSound(job, *source, audio, reason)) return false;
 
     OutputFile output(job.output);
-    if (!output.Create(reason)) return false;
+    QStringList reasons;
+    if (!output.Open(reasons)) {
+        reason = reasons.join("; ");
+        return false;
+    }
     DivXWriter writer(job.output, audio);
     int64_t& done = outcome.frames;
     int64_t position = 0;
@@ -182,7 +180,10 @@ bool Encode(const EncodeJob& job, Progress& progress, EncodeOutcome& outcome) {
         return false;
     }
     ReportFrames(progress, done, source->FrameCount());
-    return writer.Finish(reason) && output.Commit(reason);
+    if (!writer.Finish(reason)) return false;
+    if (output.Commit(reasons)) return true;
+    reason = reasons.join("; ");
+    return false;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 // One sound may go with it: the first audio stream of a file, copied whole.
 // The output is written under a temporary name and renamed when complete.
 
-#include "Progress.h"
+#include "platform/progresswriter.h"
 
 #include <cstdint>
 #include <QString>

@@ -7,17 +7,11 @@
 
 namespace {
 
-QString ErrorText(int error) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(error, text, sizeof text);
-    return QString::fromUtf8(text);
-}
-
 InputContext OpenInput(const QString& path, QString& reason) {
     AVFormatContext* context = nullptr;
     const int opened = avformat_open_input(&context, FileAddress(path).constData(), nullptr, nullptr);
     if (opened < 0) {
-        reason = QStringLiteral("cannot read %1: %2").arg(path, ErrorText(opened));
+        reason = QStringLiteral("cannot read %1: %2").arg(path, FfmpegError(opened));
         return nullptr;
     }
     return InputContext(context);
@@ -100,7 +94,7 @@ private:
     }
 
     QString Failure(int error) const {
-        return QStringLiteral("cannot decode %1 after frame %2: %3").arg(path_).arg(last_ + 1).arg(ErrorText(error));
+        return QStringLiteral("cannot decode %1 after frame %2: %3").arg(path_).arg(last_ + 1).arg(FfmpegError(error));
     }
 
     QString path_;
