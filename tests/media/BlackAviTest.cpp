@@ -1,12 +1,11 @@
 #include "media/BlackAvi.h"
 #include "platform/avifile.h"
-#include "platform/ffmpeg.h"
-#include "support/TestFiles.h"
+#include "support/MediaProbe.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <QFileInfo>
-#include <QProcess>
+#include <QJsonObject>
 #include <QStandardPaths>
 
 namespace {
@@ -15,51 +14,6 @@ QString BlackAvi() {
     const QString path = TestProgramFolder() + "/black.avi";
     EXPECT_TRUE(WriteBlackAvi(path));
     return path;
-}
-
-// Every picture FFmpeg decodes from the file's video stream, each as its luma
-// and chroma extremes; nothing when the file cannot be decoded.
-struct PlaneRange {
-    int lumaMin = 255, lumaMax = 0, chromaMin = 255, chromaMax = 0;
-};
-std::optional<std::vector<PlaneRange>> DecodeAll(const QString& path) {
-    AVFormatContext* opened = nullptr;
-    if (avformat_open_input(&opened, path.toUtf8().constData(), nullptr, nullptr) < 0) return std::nullopt;
-    InputContext input(opened);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0) return std::nullopt;
-    const AVCodecParameters& parameters = *input->streams[0]->codecpar;
-    CodecContext decoder(avcodec_alloc_context3(avcodec_find_decoder(parameters.codec_id)));
-    if (!decoder || avcodec_parameters_to_context(decoder.get(), &parameters) < 0 ||
-        avcodec_open2(decoder.get(), decoder->codec, nullptr) < 0)
-        return std::nullopt;
-    std::vector<PlaneRange> pictures;
-    PacketPointer packet(av_packet_alloc());
-    FramePointer frame(av_frame_alloc());
-    const auto receive = [&] {
-        while (avcodec_receive_frame(decoder.get(), frame.get()) >= 0) {
-            PlaneRange range;
-            for (int plane = 0; plane < 3; ++plane) {
-                const int width = plane ? frame->width / 2 : frame->width,
-                          height = plane ? frame->height / 2 : frame->height;
-                int& low = plane ? range.chromaMin : range.lumaMin;
-                int& high = plane ? range.chromaMax : range.lumaMax;
-                for (int y = 0; y < height; ++y)
-                    for (int x = 0; x < width; ++x) {
-                        const int value = frame->data[plane][y * frame->linesize[plane] + x];
-                        low = std::min(low, value);
-                        high = std::max(high, value);
-                    }
-            }
-            pictures.push_back(range);
-        }
-    };
-    while (av_read_frame(input.get(), packet.get()) >= 0) {
-        if (packet->stream_index == 0 && avcodec_send_packet(decoder.get(), packet.get()) >= 0) receive();
-        av_packet_unref(packet.get());
-    }
-    avcodec_send_packet(decoder.get(), nullptr);
-    receive();
-    return pictures;
 }
 
 }  // namespace
@@ -81,32 +35,24 @@ TEST(BlackAvi, OurReaderSeesThreeSecondsOfPalVideoInOneDivxStream) {
 }
 
 TEST(BlackAvi, FfmpegDecodesEveryFrameToBlack) {
-    const std::optional<std::vector<PlaneRange>> pictures = DecodeAll(BlackAvi());
-    ASSERT_TRUE(pictures);
-    ASSERT_EQ(pictures->size(), 75u);
-    for (size_t i = 0; i < pictures->size(); ++i) {
-        const PlaneRange& range = (*pictures)[i];
-        // Video black: luma 16, neutral chroma 128.
-        EXPECT_EQ(range.lumaMin, 16) << "frame " << i;
-        EXPECT_EQ(range.lumaMax, 16) << "frame " << i;
-        EXPECT_EQ(range.chromaMin, 128) << "frame " << i;
-        EXPECT_EQ(range.chromaMax, 128) << "frame " << i;
-    }
+    const QList<QRgb> colours = FrameColours(BlackAvi());
+    ASSERT_EQ(colours.size(), 75);
+    for (int i = 0; i < colours.size(); ++i) EXPECT_EQ(colours[i], qRgb(0, 0, 0)) << "frame " << i;
 }
 
 TEST(BlackAvi, FfprobeReadsIt) {
-    const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
-    if (ffprobe.isEmpty()) GTEST_SKIP() << "ffprobe is not installed";
-    QProcess process;
-    process.start(ffprobe, {"-v", "error", "-count_frames", "-show_entries",
-                            "stream=codec_type,codec_name,codec_tag_string,width,height,r_frame_rate,nb_read_frames",
-                            "-of", "compact=p=0", BlackAvi()});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0);
-    EXPECT_EQ(process.readAllStandardError(), "");
-    EXPECT_EQ(process.readAllStandardOutput().trimmed(),
-              "codec_name=mpeg4|codec_type=video|codec_tag_string=DIVX|width=720|height=576|r_frame_rate=25/1|"
-              "nb_read_frames=75");
+    if (QStandardPaths::findExecutable("ffprobe").isEmpty()) GTEST_SKIP() << "ffprobe is not installed";
+    const QJsonArray streams = FfprobeStreams(
+        BlackAvi(), "codec_type,codec_name,codec_tag_string,width,height,r_frame_rate,nb_read_packets", true);
+    ASSERT_EQ(streams.size(), 1);
+    const QJsonObject video = streams[0].toObject();
+    EXPECT_EQ(video["codec_type"].toString(), "video");
+    EXPECT_EQ(video["codec_name"].toString(), "mpeg4");
+    EXPECT_EQ(video["codec_tag_string"].toString(), "DIVX");
+    EXPECT_EQ(video["width"].toInt(), 720);
+    EXPECT_EQ(video["height"].toInt(), 576);
+    EXPECT_EQ(video["r_frame_rate"].toString(), "25/1");
+    EXPECT_EQ(video["nb_read_packets"].toString(), "75");
 }
 
 TEST(BlackAvi, AFileThatCannotBeWrittenLeavesNothing) {
