@@ -1,4 +1,5 @@
 #include "mainwindow/Form1Fixture.h"
+#include "menus/ButtonsFixture.h"
 #include "options/frmOptions.h"
 #include "overlays/OverlayMenus.h"
 #include "platform/controls.h"
@@ -338,33 +339,6 @@ TEST_F(frmOptionsTest, ButtonColourStartsAtTheStoredOneAndGuideColourAtTheSwatch
     EXPECT_EQ(Settings().defButtonColor, 255) << "stored only by OK";
 }
 
-TEST_F(frmOptionsTest, OkRecoloursTheCanvasButtonsAndGuideLines) {
-    QList<QLabel*> buttons;
-    for (int index = 1; index <= 2; ++index) {
-        buttons << new QLabel(form->Picture1);
-        buttons.last()->setObjectName("Label1");
-        buttons.last()->setProperty("Index", index);
-    }
-    auto dialog = Open();
-    ExpectColorDialog(0x123456);
-    dialog->lblButtonColor_Click();
-    dialog->OKButton->click();
-    EXPECT_EQ(Settings().defButtonColor, 0x123456);
-    for (QLabel* button : buttons) {
-        EXPECT_EQ(button->property("ForeColor").toInt(), 0x123456);
-        EXPECT_EQ(button->palette().color(QPalette::WindowText), QColor(0x56, 0x34, 0x12));
-    }
-    EXPECT_TRUE(SettingsText().contains("\ndefButtonColor=1193046\n"));
-    EXPECT_FALSE(SettingsText().contains("GuideLineColor"));
-
-    auto guides = Open();
-    ExpectColorDialog(0x00FF00);
-    guides->lblGuideColor_Click();
-    guides->OKButton->click();
-    EXPECT_EQ(Settings().GuideLineColor, 0x00FF00);
-    EXPECT_TRUE(SettingsText().contains("\nGuideLineColor=65280\n"));
-}
-
 TEST_F(frmOptionsTest, LabelTwelveSwitchesDebugMessagesOnAReleaseOverIt) {
     auto dialog = Open();
     QLabel& label = *dialog->Label12;
@@ -533,4 +507,46 @@ TEST_F(frmOptionsTest, PagesAndFramesCarryTheirCaptionsAndIndexes) {
     EXPECT_EQ(dialog->lblColor[0]->text(), "");
     for (int i = 0; i < 4; ++i) EXPECT_EQ(dialog->fmOptions[i]->property("Index").toInt(), i);
     EXPECT_EQ(dialog->optToMenu->parentWidget(), dialog->FrameNew2);
+}
+
+// The options reach a menu open on the canvas at once: its buttons, its guide
+// lines and the next button added.
+class frmOptionsOnAMenuTest : public ButtonsTest {
+protected:
+    void SetUp() override {
+        ButtonsTest::SetUp();
+        OpenMenu();
+    }
+};
+
+TEST_F(frmOptionsOnAMenuTest, OkRecoloursTheButtonsAndGuideLines) {
+    frmOptions dialog(*form);
+    ExpectColorDialog(0x123456);
+    dialog.lblButtonColor_Click();
+    dialog.OKButton->click();
+    EXPECT_EQ(Settings().defButtonColor, 0x123456);
+    for (int index = 1; index <= 3; ++index) EXPECT_EQ(Label(index)->property("ForeColor").toInt(), 0x123456);
+    EXPECT_TRUE(SettingsText().contains("\ndefButtonColor=1193046\n"));
+    EXPECT_FALSE(SettingsText().contains("GuideLineColor"));
+
+    frmOptions guides(*form);
+    ExpectColorDialog(0x00FF00);
+    guides.lblGuideColor_Click();
+    guides.OKButton->click();
+    EXPECT_EQ(Settings().GuideLineColor, 0x00FF00);
+    EXPECT_TRUE(SettingsText().contains("\nGuideLineColor=65280\n"));
+}
+
+TEST_F(frmOptionsOnAMenuTest, AButtonAddedAfterOkTakesTheNewDefaultOverlay) {
+    Dialogs().ExpectWindow("frmOptions", [](QDialog& window) {
+        auto& options = static_cast<frmOptions&>(window);
+        options.List1->setCurrentRow(1);  // |Oval
+        options.optOverlayPos6->setChecked(true);
+        options.OKButton->click();
+    });
+    form->mnuOptions_Click();
+    const QString id = AddButton();
+    EXPECT_EQ(Element(id.toInt())->Tag(), "<Orvelline Shape='*Oval' width='3' Position='6 6 -12 -12'/>");
+    EXPECT_EQ(Overlay(4)->FuncToCall(), "CreateOval");
+    EXPECT_EQ(Overlay(4)->geometry(), QRect(4, 14, 112, 52));
 }

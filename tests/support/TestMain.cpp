@@ -7,6 +7,7 @@
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
+#include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/process.h"
 #include "platform/registry.h"
@@ -14,6 +15,7 @@
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
+#include "project/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -38,6 +40,7 @@ void ResetProgramState() {
     LoadStartupLang();
     ResetProjectForTests();
     ResetAutoSave();
+    ResetUndo();
     ResetMainState();
     ResetChapterDialog();
     ResetSimpleView();
@@ -47,6 +50,7 @@ void ResetProgramState() {
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});
+    ResetBitmapHandles();
     ResetRegistryForTests();
 }
 
