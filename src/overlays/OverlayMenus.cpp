@@ -78,8 +78,10 @@ int ListedFolder(const Form1& form, const QString& folder) {
 
 }  // namespace
 
+QString OverlaysFolder() { return JoinPath(AppPath(), QStringLiteral("overlays")); }
+
 void LoadOverlaysToMenu(Form1& form) {
-    const QString overlays = JoinPath(AppPath(), QStringLiteral("overlays"));
+    const QString overlays = OverlaysFolder();
     const QStringList folders = SortedByName(ListSubFolders(overlays));
     if (folders.size() > kFolderMenus)
         MsgBox(

@@ -10,6 +10,10 @@
 class Form1;
 class QAction;
 
+// The folder of the overlay pictures, "overlays" in the program folder; its
+// sub-folders make the overlay sub-menus.
+QString OverlaysFolder();
+
 // Builds the folder sub-menus and the eight item lists from the disk, folders and
 // files sorted by name without regard to case, and makes item 0 of the root list
 // CheckedOverlayItem. More than seven sub-folders: message 46, the first seven

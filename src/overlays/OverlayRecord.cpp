@@ -1,6 +1,6 @@
 #include "overlays/OverlayRecord.h"
 
-#include "platform/app.h"
+#include "overlays/OverlayMenus.h"
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -20,7 +20,7 @@ QString GetFuncToCallFromSpecialOverlay(const QString& shape) {
 }
 
 QString OverlayBitmapPath(const QString& shape) {
-    return JoinPath(JoinPath(AppPath(), QStringLiteral("overlays")), FileSystemPath(shape) + QStringLiteral(".bmp"));
+    return JoinPath(OverlaysFolder(), FileSystemPath(shape) + QStringLiteral(".bmp"));
 }
 
 int32_t RecordWhole(const QString& text) {
