@@ -7,10 +7,11 @@
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
+#include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/sound.h"
-#include "platform/gdi.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
@@ -50,6 +51,7 @@ void ResetProgramState() {
     SetStartProgramRecorder({});
     SetBeepRecorder({});
     ResetBitmapHandles();
+    ResetRegistryForTests();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
