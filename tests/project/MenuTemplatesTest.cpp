@@ -10,6 +10,20 @@
 
 namespace {
 
+// The editor data and children of menu 10, as the project file and its template hold them.
+const QByteArray kMainMenuChildren =
+    R"(<!-- <Orvelline Color1="255" Color2="65280" Color3="16711680" frame="7"/> -->)"
+    R"(<ButtonMenu objectID="20" overlayID="none" selectAction="" rightAction="30" upAction="50">)"
+    R"(<!-- <Orvelline Shape='*Oval' width='3' Position='6 6 -12 -12'/> -->)"
+    R"(<MenuRectangle objectID="21" left="10" top="20" width="100" height="40"/>)"
+    R"(<Action objectID="24"><PlayAction objectID="25" titleID="9" mediaObjectID="9"/></Action></ButtonMenu>)"
+    R"(<ButtonMenu objectID="30" overlayID="none" selectAction="" leftAction="20" rightAction="40">)"
+    R"(<MenuRectangle objectID="31" left="130" top="20" width="100" height="40"/></ButtonMenu>)"
+    R"(<ButtonMenu objectID="40" overlayID="none" selectAction="" leftAction="30">)"
+    R"(<!-- <Orvelline Shape='*Rect' width='5' Position='0 0 0 0'/> -->)"
+    R"(<MenuRectangle objectID="41" left="250" top="20" width="80" height="40"/></ButtonMenu>)"
+    R"(<Action objectID="12"><MenuTransitionAction objectID="14" menuID="10"/></Action>)";
+
 // Menu 10 "Main" on "menus\menu1.avi" (track 5, frames 0 to 249) with the
 // palette 255/65280/16711680 and frame 7; buttons 20 (an oval, up to button 50
 // of menu 60), 30 (no editor data of its own) and 40 (a rectangle of width 5),
@@ -23,18 +37,8 @@ QByteArray TemplateSourceProject() {
            R"(</MenuTracks></Media>)"
            R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="10" rootMenuID="none">)"
            R"(<!-- -> Menu Main (title) -->)"
-           R"(<DivXMediaMenu objectID="10" backgroundVideoID="5" backgroundAudioID="none" menuType="title" menuName="Main" exitAction="12">)"
-           R"(<!-- <Orvelline Color1="255" Color2="65280" Color3="16711680" frame="7"/> -->)"
-           R"(<ButtonMenu objectID="20" overlayID="none" selectAction="" rightAction="30" upAction="50">)"
-           R"(<!-- <Orvelline Shape='*Oval' width='3' Position='6 6 -12 -12'/> -->)"
-           R"(<MenuRectangle objectID="21" left="10" top="20" width="100" height="40"/>)"
-           R"(<Action objectID="24"><PlayAction objectID="25" titleID="9" mediaObjectID="9"/></Action></ButtonMenu>)"
-           R"(<ButtonMenu objectID="30" overlayID="none" selectAction="" leftAction="20" rightAction="40">)"
-           R"(<MenuRectangle objectID="31" left="130" top="20" width="100" height="40"/></ButtonMenu>)"
-           R"(<ButtonMenu objectID="40" overlayID="none" selectAction="" leftAction="30">)"
-           R"(<!-- <Orvelline Shape='*Rect' width='5' Position='0 0 0 0'/> -->)"
-           R"(<MenuRectangle objectID="41" left="250" top="20" width="80" height="40"/></ButtonMenu>)"
-           R"(<Action objectID="12"><MenuTransitionAction objectID="14" menuID="10"/></Action>)"
+           R"(<DivXMediaMenu objectID="10" backgroundVideoID="5" backgroundAudioID="none" menuType="title" menuName="Main" exitAction="12">)" +
+           kMainMenuChildren +
            R"(</DivXMediaMenu>)"
            R"(<DivXMediaMenu objectID="60" backgroundVideoID="5" backgroundAudioID="none" menuType="other" menuName="Other">)"
            R"(<ButtonMenu objectID="50" overlayID="none"><MenuRectangle objectID="51" left="0" top="0" width="9" height="9"/></ButtonMenu>)"
@@ -89,21 +93,11 @@ TEST_F(MenuTemplatesTest, ExportWritesTheMenuWithItsVideoFileAndFrameRange) {
     EXPECT_EQ(dialog.initDir, TestProgramFolder() + "/Templates");
     EXPECT_EQ(dialog.filter, "*.xml|*.xml");
     EXPECT_TRUE(dialog.overwritePrompt);
-    EXPECT_EQ(
-        QString::fromUtf8(ReadTestFile(TemplatePath())),
-        R"(<DivXMediaMenu objectID="10" startFrame="0" endFrame="249" backgroundVideoID=")" + TestProgramFolder() +
-            R"(/menus\menu1.avi" backgroundAudioID="none" menuType="title" menuName="Main" exitAction="12">)"
-            R"(<!-- <Orvelline Color1="255" Color2="65280" Color3="16711680" frame="7"/> -->)"
-            R"(<ButtonMenu objectID="20" overlayID="none" selectAction="" rightAction="30" upAction="50">)"
-            R"(<!-- <Orvelline Shape='*Oval' width='3' Position='6 6 -12 -12'/> -->)"
-            R"(<MenuRectangle objectID="21" left="10" top="20" width="100" height="40"/>)"
-            R"(<Action objectID="24"><PlayAction objectID="25" titleID="9" mediaObjectID="9"/></Action></ButtonMenu>)"
-            R"(<ButtonMenu objectID="30" overlayID="none" selectAction="" leftAction="20" rightAction="40">)"
-            R"(<MenuRectangle objectID="31" left="130" top="20" width="100" height="40"/></ButtonMenu>)"
-            R"(<ButtonMenu objectID="40" overlayID="none" selectAction="" leftAction="30">)"
-            R"(<!-- <Orvelline Shape='*Rect' width='5' Position='0 0 0 0'/> -->)"
-            R"(<MenuRectangle objectID="41" left="250" top="20" width="80" height="40"/></ButtonMenu>)"
-            R"(<Action objectID="12"><MenuTransitionAction objectID="14" menuID="10"/></Action></DivXMediaMenu>)");
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(TemplatePath())),
+              R"(<DivXMediaMenu objectID="10" startFrame="0" endFrame="249" backgroundVideoID=")" +
+                  TestProgramFolder() +
+                  R"(/menus\menu1.avi" backgroundAudioID="none" menuType="title" menuName="Main" exitAction="12">)" +
+                  QString::fromUtf8(kMainMenuChildren) + "</DivXMediaMenu>");
     EXPECT_FALSE(Shared().FileChanged);
 }
 

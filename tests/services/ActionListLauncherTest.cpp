@@ -67,6 +67,9 @@ protected:
     QString XmlOrGone(int objectID) const { return Element(objectID) ? Xml(objectID) : "<gone>"; }
 };
 
+// Button 20's action list as the project holds it.
+const QString kAction24 = R"(<Action objectID="24"><ButtonTransitionAction objectID="25" buttonMenuID="30"/></Action>)";
+
 void Ok(Form2& editor) { editor.Command3->click(); }
 
 // Ok while a listed button still counts as picked: the question, answered No.
@@ -154,7 +157,7 @@ TEST_F(LauncherTest, OkWritesTheListBackTheWayItWasLeft) {
          "selectAction",
          "selectAction = 24",
          24,
-         R"(<Action objectID="24"><ButtonTransitionAction objectID="25" buttonMenuID="30"/></Action>)",
+         kAction24,
          {"24"},
          false},
         {"a button's list emptied",
@@ -237,7 +240,7 @@ TEST_F(LauncherTest, OkWritesTheListBackTheWayItWasLeft) {
          "selectAction",
          "selectAction = 24",
          24,
-         R"(<Action objectID="24"><ButtonTransitionAction objectID="25" buttonMenuID="30"/></Action>)",
+         kAction24,
          {"24"},
          false},
     };
