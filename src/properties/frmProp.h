@@ -1,7 +1,7 @@
 #pragma once
 // The button property window. Stand-in until the property windows are built:
-// the controls the main window switches and fills, and the ten property lines,
-// without behaviour.
+// the controls the main window switches and fills, the ten property lines
+// without behaviour, and the "-" command the action-list editor runs.
 
 #include <QFrame>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The menu property window. Stand-in until the property windows are built:
-// the controls the main window switches and fills, and the nine property lines,
-// without behaviour.
+// the controls the main window switches and fills, the nine property lines
+// without behaviour, and the two "-" commands the action-list editor runs.
 
 #include <QFrame>
 
