@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/batchrunner.h"
 #include "platform/help.h"
+#include "platform/mci.h"
 #include "platform/process.h"
 #include "platform/sound.h"
 #include "project/AutoSave.h"
@@ -46,6 +47,8 @@ void ResetProgramState() {
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});
+    MciCloseAll();
+    SetMciTestClock({});
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
