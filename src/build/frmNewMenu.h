@@ -12,19 +12,21 @@
 #include "menus/NewMenu.h"
 
 #include <cstdint>
+#include <memory>
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class FrameNew;
+class PreviewPlayer;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSlider;
 class QTimer;
+class Slider;
 class WebdingsButton;
 
 class frmNewMenu : public QDialog {
@@ -32,6 +34,7 @@ class frmNewMenu : public QDialog {
 
 public:
     explicit frmNewMenu(QWidget* parent = nullptr);
+    ~frmNewMenu() override;
 
     // Makes ThisMovieFile the background video (asks for one when it is empty)
     // and prepares the frame range and the player.
@@ -125,7 +128,7 @@ public:
     QLineEdit* txtStepFrames;
     QPushButton* Command5;
     QPushButton* Command6;
-    QSlider* SliderMoveMultimedia;
+    Slider* SliderMoveMultimedia;
     QLabel* lblFrame;
     QLabel* lblTime;
     QTimer* Timer1;
@@ -148,6 +151,7 @@ protected:
 
 private:
     void BuildControls();
+    void BuildPlayer();
     void LayOutControls();
     QWidget* BackgroundRow();
     QWidget* PlayerStrip();
@@ -162,4 +166,5 @@ private:
     QStringList MenusOfSelectedLanguage() const;
 
     bool unloaded_ = false;
+    std::unique_ptr<PreviewPlayer> player_;
 };
