@@ -4,6 +4,7 @@
 #include "platform/mcivideo.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <QCoreApplication>
@@ -22,6 +23,20 @@ namespace {
 
 constexpr int kFrameTimerMs = 10;  // often enough for 60 frames a second and to keep the sound fed
 constexpr int64_t kMicroseconds = 1000000;
+
+// value × multiplier / divisor (divisor > 0) to the nearest whole number, a half
+// going to the even one, as the players round the frame they show.
+int64_t ScaledHalfEven(int64_t value, int64_t multiplier, int64_t divisor) {
+    const std::lldiv_t split = std::lldiv(value * multiplier, divisor);
+    int64_t quotient = split.quot;
+    int64_t twice = 2 * split.rem;
+    if (twice < 0) {  // the quotient went towards zero: step down to the floor
+        --quotient;
+        twice += 2 * divisor;
+    }
+    if (twice > divisor || (twice == divisor && quotient % 2 != 0)) ++quotient;
+    return quotient;
+}
 
 std::function<int64_t()>& TestClock() {
     static std::function<int64_t()> clock;
@@ -100,9 +115,10 @@ public:
 
     MciError Play(std::optional<int64_t> from, std::optional<int64_t> to) {
         Follow();
+        if ((from && !InRange(*from)) || (to && !InRange(*to))) return MciError::OutOfRange;
         const int64_t first = from ? ToFrames(*from) : CurrentFrame();
         const int64_t last = to ? ToFrames(*to) : video_->FrameCount();
-        if ((from && !InRange(*from)) || (to && !InRange(*to)) || first > last) return MciError::OutOfRange;
+        if (first > last) return MciError::OutOfRange;
         StartPlaying(first, last);
         return MciError::None;
     }
@@ -145,12 +161,12 @@ private:
     int64_t ToFrames(int64_t position) const {
         if (format_ == MciTimeFormat::Frames) return position;
         const AVRational rate = video_->FrameRate();
-        return av_rescale_rnd(position, rate.num, int64_t(rate.den) * 1000, AV_ROUND_NEAR_INF);
+        return ScaledHalfEven(position, rate.num, int64_t(rate.den) * 1000);
     }
     int64_t FromFrames(int64_t frames) const {
         if (format_ == MciTimeFormat::Frames) return frames;
         const AVRational rate = video_->FrameRate();
-        return av_rescale_rnd(frames, int64_t(rate.den) * 1000, rate.num, AV_ROUND_NEAR_INF);
+        return ScaledHalfEven(frames, int64_t(rate.den) * 1000, rate.num);
     }
     bool InRange(int64_t position) const { return position >= 0 && position <= Length(); }
 

@@ -79,10 +79,10 @@ TEST_F(MciTest, TimeFormatsCountInFramesOrInMillisecondsOfTheExactRate) {
     struct Case {
         MediaFixture fixture;
         int64_t lengthMs;
-        std::vector<std::pair<int64_t, int64_t>> msToFrame;  // a time and the nearest frame
+        std::vector<std::pair<int64_t, int64_t>> msToFrame;  // a time and the nearest frame, halves to even
     };
     const std::vector<Case> cases = {
-        {AtRate(25, 1), 2000, {{40, 1}, {59, 1}, {60, 2}, {1000, 25}, {2000, 50}}},
+        {AtRate(25, 1), 2000, {{20, 0}, {40, 1}, {59, 1}, {60, 2}, {100, 2}, {1000, 25}, {2000, 50}}},
         {AtRate(30000, 1001), 1668, {{33, 1}, {1000, 30}, {1001, 30}, {1017, 30}, {1018, 31}, {1668, 50}}},
         {AtRate(24000, 1001), 2085, {{42, 1}, {1001, 24}, {2085, 50}}},
     };
