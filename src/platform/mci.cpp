@@ -294,7 +294,15 @@ MciError MciOpen(const QString& alias, const QString& file, QWidget* parent) {
     return MciError::None;
 }
 
-MciError MciClose(const QString& alias) { return Movies().erase(alias.toLower()) ? MciError::None : MciError::NotOpen; }
+// The movie leaves the list before it is destroyed: stopping its sound may let
+// other calls in, which must find it closed.
+MciError MciClose(const QString& alias) {
+    auto found = Movies().find(alias.toLower());
+    if (found == Movies().end()) return MciError::NotOpen;
+    const std::unique_ptr<Movie> closing = std::move(found->second);
+    Movies().erase(found);
+    return MciError::None;
+}
 
 MciError MciPutWindow(const QString& alias, const QRect& rect) {
     return OnMovie(alias, [&](Movie& movie) { return movie.PutWindow(rect); });
@@ -339,7 +347,10 @@ std::optional<QString> MciMode(const QString& alias) {
     return movie ? std::optional(movie->Mode()) : std::nullopt;
 }
 
-void MciCloseAll() { Movies().clear(); }
+void MciCloseAll() {
+    std::map<QString, std::unique_ptr<Movie>> closing;
+    closing.swap(Movies());
+}
 
 void SetMciTestClock(std::function<int64_t()> nowUs) { TestClock() = std::move(nowUs); }
 

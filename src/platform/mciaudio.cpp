@@ -153,9 +153,8 @@ MovieSound::~MovieSound() { Stop(); }
 void MovieSound::Start(int64_t fromUs) {
     Stop();
     audio_->Seek(fromUs);
-    written_ = 0;
+    heardUs_ = 0;
     exhausted_ = false;
-    silence_.invalidate();
     output_ = sink_->start();
     Feed();
 }
@@ -172,21 +171,18 @@ void MovieSound::Feed() {
     if (room <= 0) return;
     const QByteArray chunk = audio_->Read(room);
     if (chunk.isEmpty()) {
+        // What is left in the device plays out at the pace of the wall clock.
+        heardUs_ = PlayedUs();
         exhausted_ = true;
+        sinceExhausted_.start();
         return;
     }
-    written_ += output_->write(chunk);
-}
-
-int64_t MovieSound::DurationUs(qint64 bytes) const {
-    return sink_->format().durationForBytes(std::max<qint64>(0, bytes));
+    output_->write(chunk);
 }
 
 int64_t MovieSound::PlayedUs() const {
     if (!output_) return 0;
-    const qint64 queued = std::max<qint64>(0, sink_->bufferSize() - sink_->bytesFree());
-    const int64_t heard = DurationUs(written_ - queued);
-    if (!exhausted_ || queued > 0) return heard;
-    if (!silence_.isValid()) silence_.start();
-    return heard + silence_.nsecsElapsed() / 1000;
+    if (exhausted_) return heardUs_ + sinceExhausted_.nsecsElapsed() / 1000;
+    heardUs_ = std::max<int64_t>(heardUs_, sink_->processedUSecs());  // never back, whatever the device says
+    return heardUs_;
 }

@@ -64,17 +64,17 @@ public:
     void Stop();
     // Hands the device as much sound as it takes; called often while playing.
     void Feed();
-    // The time heard since Start. Once the sound has run out it goes on with the wall clock.
+    // The time the device has played since Start, never going back. Once the
+    // sound has run out it goes on with the wall clock.
     int64_t PlayedUs() const;
 
 private:
     MovieSound() = default;
-    int64_t DurationUs(qint64 bytes) const;
 
     std::unique_ptr<MovieAudio> audio_;
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* output_ = nullptr;  // owned by the sink
-    qint64 written_ = 0;
+    mutable int64_t heardUs_ = 0;
     bool exhausted_ = false;
-    mutable QElapsedTimer silence_;  // since the last sound was heard
+    QElapsedTimer sinceExhausted_;
 };
