@@ -355,6 +355,7 @@ TEST_F(ChapterDialogPlayer, AFullSizeDivXTitleShowsTheFrameItsLabelsName) {
 using NewMenuDialogPlayer = PreviewPlayerTest<NewMenuDialog>;
 
 TEST_F(NewMenuDialogPlayer, CtrlEnterInAFrameFieldSendsTheMovieThereAndEveryEnterIsSwallowed) {
+    Dialog().show();
     OpenNumbered();
     const auto press = [](QWidget* field, Qt::KeyboardModifiers modifiers) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, modifiers);
@@ -374,6 +375,8 @@ TEST_F(NewMenuDialogPlayer, CtrlEnterInAFrameFieldSendsTheMovieThereAndEveryEnte
     EXPECT_EQ(ShownFrame(window.Alias()), 10);
     EXPECT_EQ(Dialog().txtStartFrame->text(), "10");
     EXPECT_FALSE(Shared().DialogOK);  // Enter pressed no button
+    ProcessPendingEvents();
+    SaveWindowPicture(Dialog(), "frmNewMenu_player");
 }
 
 TEST_F(NewMenuDialogPlayer, LoadingTheMovieDisablesTheButtonAndChoosingAgainClosesIt) {
