@@ -1,7 +1,5 @@
 #include "platform/mciaudio.h"
 
-#include "platform/paths.h"
-
 #include <algorithm>
 #include <QAudioDevice>
 #include <QAudioSink>
@@ -45,61 +43,31 @@ bool MovieAudio::Start(const QString& file, const QAudioFormat& format) {
     format_ = format;
     const AVSampleFormat sampleFormat = SampleFormatOf(format.sampleFormat());
     if (sampleFormat == AV_SAMPLE_FMT_NONE || format.sampleRate() <= 0 || format.channelCount() <= 0) return false;
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, FileSystemPath(file).toUtf8().constData(), nullptr, nullptr) < 0) return false;
-    input_.reset(raw);
-    if (avformat_find_stream_info(input_.get(), nullptr) < 0) return false;
-    const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(input_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-    if (index < 0 || !decoder) return false;
-    stream_ = input_->streams[index];
-    for (unsigned i = 0; i < input_->nb_streams; ++i)
-        if (int(i) != index) input_->streams[i]->discard = AVDISCARD_ALL;
-    codec_.reset(avcodec_alloc_context3(decoder));
-    packet_.reset(av_packet_alloc());
     frame_.reset(av_frame_alloc());
-    if (!codec_ || !packet_ || !frame_ || avcodec_parameters_to_context(codec_.get(), stream_->codecpar) < 0)
-        return false;
-    codec_->pkt_timebase = stream_->time_base;
-    if (avcodec_open2(codec_.get(), decoder, nullptr) < 0) return false;
+    if (!frame_ || decoder_.Open(file, AVMEDIA_TYPE_AUDIO) != StreamDecoder::OpenError::None) return false;
+    AVCodecContext& codec = decoder_.Codec();
     AVChannelLayout outLayout;
     av_channel_layout_default(&outLayout, format.channelCount());
     SwrContext* resampler = nullptr;
-    const int made = swr_alloc_set_opts2(&resampler, &outLayout, sampleFormat, format.sampleRate(), &codec_->ch_layout,
-                                         codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
+    const int made = swr_alloc_set_opts2(&resampler, &outLayout, sampleFormat, format.sampleRate(), &codec.ch_layout,
+                                         codec.sample_fmt, codec.sample_rate, 0, nullptr);
     av_channel_layout_uninit(&outLayout);
     resampler_.reset(resampler);
     return made >= 0 && swr_init(resampler_.get()) >= 0;
 }
 
 void MovieAudio::Seek(int64_t fromUs) {
-    const int64_t timestamp = av_rescale_q(fromUs, AV_TIME_BASE_Q, stream_->time_base);
-    if (av_seek_frame(input_.get(), stream_->index, timestamp, AVSEEK_FLAG_BACKWARD) < 0)
-        avformat_seek_file(input_.get(), stream_->index, INT64_MIN, 0, 0, AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(codec_.get());
+    decoder_.SeekBack(av_rescale_q(fromUs, AV_TIME_BASE_Q, decoder_.Stream().time_base));
     swr_init(resampler_.get());  // forgets what it held back
-    flushed_ = false;
     fromUs_ = fromUs;
     trimming_ = true;
     pending_.clear();
 }
 
 bool MovieAudio::DecodeMore() {
-    for (;;) {
-        const int received = avcodec_receive_frame(codec_.get(), frame_.get());
-        if (received == 0) {
-            Append(*frame_);
-            return true;
-        }
-        if (received != AVERROR(EAGAIN) || flushed_) return false;
-        if (av_read_frame(input_.get(), packet_.get()) < 0) {
-            avcodec_send_packet(codec_.get(), nullptr);
-            flushed_ = true;
-            continue;
-        }
-        if (packet_->stream_index == stream_->index) avcodec_send_packet(codec_.get(), packet_.get());
-        av_packet_unref(packet_.get());
-    }
+    if (!decoder_.Receive(*frame_)) return false;
+    Append(*frame_);
+    return true;
 }
 
 void MovieAudio::Append(const AVFrame& frame) {
@@ -114,7 +82,7 @@ void MovieAudio::Append(const AVFrame& frame) {
     converted.truncate(qsizetype(samples) * bytesPerFrame);
     if (trimming_ && frame.best_effort_timestamp != AV_NOPTS_VALUE) {
         // A seek lands on the packet before the time asked for: drop the sound before it.
-        const int64_t startUs = av_rescale_q(frame.best_effort_timestamp, stream_->time_base, AV_TIME_BASE_Q);
+        const int64_t startUs = av_rescale_q(frame.best_effort_timestamp, decoder_.Stream().time_base, AV_TIME_BASE_Q);
         const int64_t early = std::max<int64_t>(0, (fromUs_ - startUs) * format_.sampleRate() / kMicroseconds);
         converted.remove(0, qsizetype(std::min<int64_t>(early, samples)) * bytesPerFrame);
     }

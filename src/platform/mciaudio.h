@@ -4,6 +4,7 @@
 // through a Qt Multimedia sink. The time heard is the clock the picture follows.
 
 #include "platform/ffmpeg.h"
+#include "platform/streamdecoder.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,13 +41,9 @@ private:
     void Append(const AVFrame& frame);
 
     QAudioFormat format_;
-    InputContext input_;
-    AVStream* stream_ = nullptr;
-    CodecContext codec_;
-    PacketPointer packet_;
+    StreamDecoder decoder_;
     FramePointer frame_;
     std::unique_ptr<SwrContext, FreeResampler> resampler_;
-    bool flushed_ = false;
     int64_t fromUs_ = 0;
     bool trimming_ = false;  // the samples before fromUs_ are still to be dropped
     QByteArray pending_;

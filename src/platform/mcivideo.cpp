@@ -1,11 +1,8 @@
 #include "platform/mcivideo.h"
 
-#include "platform/paths.h"
-
 #include <utility>
 
 extern "C" {
-#include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
@@ -13,8 +10,8 @@ void MovieVideo::FreeScaler::operator()(SwsContext* scaler) const { sws_freeCont
 
 std::unique_ptr<MovieVideo> MovieVideo::Open(const QString& file, OpenError* why) {
     std::unique_ptr<MovieVideo> video(new MovieVideo);
-    OpenError error = OpenError::None;
-    if (!video->Start(file, error)) video.reset();
+    const OpenError error = video->Start(file);
+    if (error != OpenError::None) video.reset();
     if (why) *why = error;
     return video;
 }
@@ -42,82 +39,52 @@ bool Damaged(const AVFrame& frame) { return (frame.flags & AV_FRAME_FLAG_CORRUPT
 
 }  // namespace
 
-bool MovieVideo::Start(const QString& file, OpenError& why) {
-    why = OpenError::CannotRead;
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, FileSystemPath(file).toUtf8().constData(), nullptr, nullptr) < 0) return false;
-    input_.reset(raw);
-    if (avformat_find_stream_info(input_.get(), nullptr) < 0) return false;
-    const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(input_.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    why = OpenError::NoVideo;
-    if (index < 0 || !decoder) return false;
-    stream_ = input_->streams[index];
-    for (unsigned i = 0; i < input_->nb_streams; ++i)
-        if (int(i) != index) input_->streams[i]->discard = AVDISCARD_ALL;
-    rate_ = RateOf(*stream_);
-    if (rate_.num <= 0) return false;
-    frameCount_ = FrameCountOf(*input_, *stream_, rate_);
-    codec_.reset(avcodec_alloc_context3(decoder));
-    packet_.reset(av_packet_alloc());
-    scratch_.reset(av_frame_alloc());
+MovieVideo::OpenError MovieVideo::Start(const QString& file) {
+    switch (decoder_.Open(file, AVMEDIA_TYPE_VIDEO)) {
+    case StreamDecoder::OpenError::None: break;
+    case StreamDecoder::OpenError::CannotRead: return OpenError::CannotRead;
+    case StreamDecoder::OpenError::NoStream: return OpenError::NoVideo;
+    }
+    rate_ = RateOf(decoder_.Stream());
+    if (rate_.num <= 0) return OpenError::NoVideo;
+    frameCount_ = FrameCountOf(decoder_.Input(), decoder_.Stream(), rate_);
     current_.reset(av_frame_alloc());
     ahead_.reset(av_frame_alloc());
-    if (!codec_ || !packet_ || !scratch_ || !current_ || !ahead_ ||
-        avcodec_parameters_to_context(codec_.get(), stream_->codecpar) < 0)
-        return false;
-    codec_->pkt_timebase = stream_->time_base;
-    if (avcodec_open2(codec_.get(), decoder, nullptr) < 0) return false;
-    why = OpenError::None;
-    return true;
+    return current_ && ahead_ ? OpenError::None : OpenError::CannotRead;
 }
 
 int64_t MovieVideo::FrameOf(int64_t timestamp) const {
-    return av_rescale_q_rnd(timestamp, stream_->time_base, av_inv_q(rate_), AV_ROUND_NEAR_INF);
+    return av_rescale_q_rnd(timestamp, decoder_.Stream().time_base, av_inv_q(rate_), AV_ROUND_NEAR_INF);
 }
 
 int64_t MovieVideo::TimestampOf(int64_t frame) const {
-    return av_rescale_q_rnd(frame, av_inv_q(rate_), stream_->time_base, AV_ROUND_NEAR_INF);
+    return av_rescale_q_rnd(frame, av_inv_q(rate_), decoder_.Stream().time_base, AV_ROUND_NEAR_INF);
 }
 
 bool MovieVideo::DecodeNext(FramePointer& into, int64_t& number) {
-    for (;;) {
-        const int received = avcodec_receive_frame(codec_.get(), into.get());
-        if (received == 0) {
-            const int64_t timestamp = into->best_effort_timestamp;
-            lastNumber_ = timestamp == AV_NOPTS_VALUE ? lastNumber_ + 1 : FrameOf(timestamp);
-            if (Damaged(*into)) {
-                av_frame_unref(into.get());
-                continue;
-            }
+    while (decoder_.Receive(*into)) {
+        const int64_t timestamp = into->best_effort_timestamp;
+        lastNumber_ = timestamp == AV_NOPTS_VALUE ? lastNumber_ + 1 : FrameOf(timestamp);
+        if (!Damaged(*into)) {
             number = lastNumber_;
             return true;
         }
-        if (received != AVERROR(EAGAIN) || flushed_) return false;
-        if (av_read_frame(input_.get(), packet_.get()) < 0) {
-            avcodec_send_packet(codec_.get(), nullptr);
-            flushed_ = true;
-            continue;
-        }
-        // Empty chunks are dropped frames; a packet the decoder refuses is passed over.
-        if (packet_->stream_index == stream_->index && packet_->size > 0)
-            avcodec_send_packet(codec_.get(), packet_.get());
-        av_packet_unref(packet_.get());
+        av_frame_unref(into.get());
     }
+    return false;
 }
 
 // Whether a key frame lies in (from, upTo]: decoding on from `from` would then
 // do more work than starting again at that key frame.
 bool MovieVideo::KeyFrameAfter(int64_t from, int64_t upTo) const {
-    const int entry = av_index_search_timestamp(stream_, TimestampOf(upTo), AVSEEK_FLAG_BACKWARD);
+    AVStream* stream = &decoder_.Stream();
+    const int entry = av_index_search_timestamp(stream, TimestampOf(upTo), AVSEEK_FLAG_BACKWARD);
     if (entry < 0) return false;
-    return FrameOf(avformat_index_get_entry(stream_, entry)->timestamp) > from;
+    return FrameOf(avformat_index_get_entry(stream, entry)->timestamp) > from;
 }
 
 void MovieVideo::SeekBackTo(int64_t frame) {
-    av_seek_frame(input_.get(), stream_->index, TimestampOf(frame), AVSEEK_FLAG_BACKWARD);
-    avcodec_flush_buffers(codec_.get());
-    flushed_ = false;
+    decoder_.SeekBack(TimestampOf(frame));
     currentFrame_ = aheadFrame_ = lastNumber_ = -1;
 }
 

@@ -8,6 +8,7 @@
 // current one without going back. Only the picture asked for is converted.
 
 #include "platform/ffmpeg.h"
+#include "platform/streamdecoder.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,7 @@ private:
     };
 
     MovieVideo() = default;
-    bool Start(const QString& file, OpenError& why);
+    OpenError Start(const QString& file);
     // The next picture the decoder gives, with its frame number; false at the end of the data.
     bool DecodeNext(FramePointer& into, int64_t& number);
     bool KeyFrameAfter(int64_t from, int64_t upTo) const;
@@ -53,19 +54,14 @@ private:
     int64_t FrameOf(int64_t timestamp) const;
     int64_t TimestampOf(int64_t frame) const;
 
-    InputContext input_;
-    AVStream* stream_ = nullptr;
-    CodecContext codec_;
-    PacketPointer packet_;
+    StreamDecoder decoder_;
     AVRational rate_{0, 1};
     int64_t frameCount_ = 0;
-    bool flushed_ = false;  // the decoder was told the data is over
 
     FramePointer current_;  // the picture of currentFrame_
     int64_t currentFrame_ = -1;
     FramePointer ahead_;  // decoded past the frame asked for, kept for the next frame
     int64_t aheadFrame_ = -1;
-    FramePointer scratch_;
     int64_t lastNumber_ = -1;
     bool dataEnded_ = false;
 
