@@ -65,6 +65,10 @@ public:
     void mnuSave_Click();
     void mnuSaveAs_Click();
     void mnuClose_Click();
+    // File > Normalize: renumbers the project's objectIDs 1 to N.
+    void mnuNormalize_Click();
+    // Edit > Undo: puts the newest undo snapshot back.
+    void mnuUndo_Click();
     void mnuRecent_Click(int Index);
     // Puts a path at the top of mnuRecent.
     void AddFileToRecent(const QString& WhatFile);
@@ -128,6 +132,9 @@ public:
     void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll, bool& AllTitles,
                      bool& ChaptersCreated);
     void mnuCreateChapters_Click();
+    // Tools > One movie with chapters (src/media): a new project from one movie,
+    // its chapters and an intro menu from "black.avi" that plays the movie.
+    void mnuMovieWithChaps_Click();
     // Adding a menu (src/menus): with ShowDialog the user describes it in the
     // new-menu dialog, without it the fields another part of the program filled
     // are taken. The new menu's objectID; empty when none was made.
@@ -135,6 +142,21 @@ public:
     void mnuAddMenu_Click();
     // The new-menu dialog, loaded by its first use since it was last unloaded.
     frmNewMenu& NewMenuDialog();
+    // The same, unloading a loaded instance first, so that its fields hold their defaults.
+    frmNewMenu& FreshNewMenuDialog();
+
+    // Buttons and menus (src/menus). AddButtonToMenu adds a button to the canvas
+    // menu at the rubber band's rectangle (shB) with the default overlay, selects
+    // it and returns its objectID; empty when no menu is on the canvas.
+    QString AddButtonToMenu();
+    // Deletes the selected canvas button, else every button of the multi-selection,
+    // and lays the menu out again; nothing without a menu or a selection.
+    void DeleteButton();
+    // Empties the references to a deleted button in the menu and moves the canvas
+    // menu's startingMenuItemID to its last button (or removes it).
+    void ParceMenuToRemoveButtonRef(TreeNode* menuNode, const QString& ButtonIDToRemove);
+    // Deletes a menu with the media it alone uses, then dispatches the node the tree selects.
+    void DeleteMenu(const QString& menuID);
 
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);

@@ -1,12 +1,14 @@
 #pragma once
 // Owners of FFmpeg objects, so that each is freed on every path by the one
-// function FFmpeg gives for it.
+// function FFmpeg gives for it, and the text of FFmpeg's error codes.
 
 #include <memory>
+#include <QString>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 struct FreeInputContext {
@@ -27,6 +29,9 @@ struct FreeFrame {
 struct FreePacket {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
+struct FreeScaler {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
 struct FreeCodecParameters {
     void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
 };
@@ -37,6 +42,7 @@ using CodecContext = std::unique_ptr<AVCodecContext, FreeCodecContext>;
 using FramePointer = std::unique_ptr<AVFrame, FreeFrame>;
 using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;
 using CodecParameters = std::unique_ptr<AVCodecParameters, FreeCodecParameters>;
+using ScalerPointer = std::unique_ptr<SwsContext, FreeScaler>;
 
 // A subtitle that frees its rectangles when it goes.
 struct OwnedSubtitle : AVSubtitle {
@@ -45,3 +51,10 @@ struct OwnedSubtitle : AVSubtitle {
     OwnedSubtitle(const OwnedSubtitle&) = delete;
     OwnedSubtitle& operator=(const OwnedSubtitle&) = delete;
 };
+
+// The text of an FFmpeg error code, for a reason that names what failed.
+inline QString FfmpegError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromLocal8Bit(text);
+}

@@ -2,12 +2,6 @@
 
 #include <utility>
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
-void MovieVideo::FreeScaler::operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
-
 std::unique_ptr<MovieVideo> MovieVideo::Open(const QString& file, OpenError* why) {
     std::unique_ptr<MovieVideo> video(new MovieVideo);
     const OpenError error = video->Start(file);

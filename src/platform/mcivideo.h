@@ -15,8 +15,6 @@
 #include <QImage>
 #include <QString>
 
-struct SwsContext;
-
 class MovieVideo {
 public:
     enum class OpenError { None, CannotRead, NoVideo };
@@ -39,10 +37,6 @@ public:
     bool DataEnded() const { return dataEnded_; }
 
 private:
-    struct FreeScaler {
-        void operator()(SwsContext* scaler) const;
-    };
-
     MovieVideo() = default;
     OpenError Start(const QString& file);
     // The next picture the decoder gives, with its frame number; false at the end of the data.
@@ -65,7 +59,7 @@ private:
     int64_t lastNumber_ = -1;
     bool dataEnded_ = false;
 
-    std::unique_ptr<SwsContext, FreeScaler> scaler_;
+    ScalerPointer scaler_;
     QImage picture_;
     int64_t pictureFrame_ = -1;
 };

@@ -7,13 +7,16 @@
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
+#include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/mci.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/sound.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
+#include "project/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -38,6 +41,7 @@ void ResetProgramState() {
     LoadStartupLang();
     ResetProjectForTests();
     ResetAutoSave();
+    ResetUndo();
     ResetMainState();
     ResetChapterDialog();
     ResetSimpleView();
@@ -49,6 +53,8 @@ void ResetProgramState() {
     SetBeepRecorder({});
     MciCloseAll();
     SetMciTestClock({});
+    ResetBitmapHandles();
+    ResetRegistryForTests();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
