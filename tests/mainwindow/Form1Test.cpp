@@ -113,7 +113,7 @@ TEST_F(Form1Test, MenuItemsCarryTheNamesCaptionsAndShortcutsTheLanguageFilesAddr
     }
     EXPECT_EQ(form->ItemArray("mnuOverlayWidthValue").size(), 7);
     EXPECT_EQ(form->Item("mnuOverlaysInFolder7", 0)->text(), "anOverlayFolder7");
-    EXPECT_EQ(form->Item("mnuOverlay", 0)->text(), "anOverlay");
+    EXPECT_EQ(form->Item("mnuOverlay", 0)->text(), "No overlays") << "filled at start-up from no overlays folder";
     EXPECT_EQ(form->Item("mnuRecent", 0)->text(), "No files");
 }
 
