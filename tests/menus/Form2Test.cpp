@@ -303,6 +303,14 @@ TEST_F(ActionEditorTest, ATransitionRowOffersTheButtonsOfItsMenuToTheNextButtonT
     editor.List1->setCurrentRow(5);
     EXPECT_EQ(editor.Label2->text(), "Select Button");
     EXPECT_EQ(editor.lstButtons->Item(1)->text(0), "20");
+
+    // A transition to a menu that has no row lists no buttons.
+    editor.lstActions->AddItem("MenuTransitionAction")->setText(1, "999");
+    editor.List1->setCurrentRow(4);
+    editor.List1->setCurrentRow(5);
+    EXPECT_EQ(editor.lstButtons->ItemCount(), 0);
+    Dialogs().ExpectMessage("Please,  select a button");
+    editor.Command1_Click();
 }
 
 TEST_F(ActionEditorTest, ARowClickedLoadsItsKindAndTargetsBack) {
