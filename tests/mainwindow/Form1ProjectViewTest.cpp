@@ -1,4 +1,4 @@
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "OpenProjectFixture.h"
 #include "project/SimpleView.h"
 #include "services/Module1.h"
@@ -57,7 +57,7 @@ TEST_F(SimpleModeTest, InDevelopmentModeTheTwoCommandsSwapTheTreesWithoutMovingC
 
 TEST_F(SimpleModeTest, NodeClicksLeadToTheMenuOfTheProjectTree) {
     form->tv2_NodeClick(ViewNode("Button 19"));
-    EXPECT_EQ(MainState().CurrentMenuID, 18);
+    EXPECT_EQ(Canvas().CurrentMenuID, 18);
     EXPECT_TRUE(form->PicCon->isVisible());
     EXPECT_EQ(Project().Tree().SelectedItem(), Element(18)) << "the menu, not the button";
     EXPECT_EQ(StatusText(), "Menu Main (18)");
@@ -66,7 +66,7 @@ TEST_F(SimpleModeTest, NodeClicksLeadToTheMenuOfTheProjectTree) {
 TEST_F(SimpleModeTest, NodesThatAreNoMenuOrButtonDoNothing) {
     for (const char* text : {"Menus (en)", "Titles", "location = movie.avi"}) {
         form->tv2_NodeClick(ViewNode(text));
-        EXPECT_EQ(MainState().CurrentMenuID, 0) << text;
+        EXPECT_EQ(Canvas().CurrentMenuID, 0) << text;
         EXPECT_EQ(Project().Tree().SelectedItem(), nullptr) << text;
     }
 }
@@ -75,15 +75,15 @@ TEST_F(SimpleModeTest, AButtonOutsideAMenuLeadsToItsButtonAndUnknownKeysDoNothin
     TreeView& view = SimpleTree();
     form->tv2_NodeClick(view.Add(nullptr, tvwChild, {}, "Button 19", "button"));
     EXPECT_EQ(Project().Tree().SelectedItem(), Element(19));
-    EXPECT_EQ(MainState().CurrentMenuID, 18);
+    EXPECT_EQ(Canvas().CurrentMenuID, 18);
 
-    MainState().CurrentMenuID = 0;
+    Canvas().CurrentMenuID = 0;
     Project().Tree().SetSelectedItem(nullptr);
     form->tv2_NodeClick(view.Add(nullptr, tvwChild, {}, "Button 77", "button"));
     form->tv2_NodeClick(view.Add(nullptr, tvwChild, "k99", "Menu Gone (99)", "menu"));
     form->tv2_NodeClick(view.Add(nullptr, tvwChild, {}, "button 19", "button"));  // "Button" in this case only
     EXPECT_EQ(Project().Tree().SelectedItem(), nullptr);
-    EXPECT_EQ(MainState().CurrentMenuID, 0);
+    EXPECT_EQ(Canvas().CurrentMenuID, 0);
 }
 
 TEST_F(SimpleModeTest, AClickOnTheShownViewIsHandled) {
@@ -99,6 +99,6 @@ TEST_F(SimpleModeTest, AClickOnTheShownViewIsHandled) {
                           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(form->tv2->viewport(), &event);
     }
-    EXPECT_EQ(MainState().CurrentMenuID, 18);
+    EXPECT_EQ(Canvas().CurrentMenuID, 18);
     SaveWindowPicture(*form, "simple-mode");
 }

@@ -1,8 +1,8 @@
 // Entry point of every test binary: an offscreen application, and for each test
 // a fresh program folder, fresh program-wide state and a fresh dialog script.
 
+#include "canvas/CanvasState.h"
 #include "DialogScript.h"
-#include "mainwindow/MainState.h"
 #include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/mci.h"
+#include "platform/pointer.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
@@ -21,6 +22,7 @@
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,6 +30,11 @@
 #include <QTemporaryDir>
 
 namespace {
+
+TestPointer& CurrentPointer() {
+    static TestPointer pointer;
+    return pointer;
+}
 
 std::unique_ptr<DialogScript>& CurrentScript() {
     static std::unique_ptr<DialogScript> script;
@@ -42,7 +49,7 @@ void ResetProgramState() {
     ResetProjectForTests();
     ResetAutoSave();
     ResetUndo();
-    ResetMainState();
+    ResetCanvasState();
     ResetChapterDialog();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
@@ -55,6 +62,8 @@ void ResetProgramState() {
     SetMciTestClock({});
     ResetBitmapHandles();
     ResetRegistryForTests();
+    CurrentPointer() = TestPointer();
+    SetTestPointer(&CurrentPointer());
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
@@ -76,6 +85,8 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
 }  // namespace
 
 DialogScript& Dialogs() { return *CurrentScript(); }
+
+TestPointer& Pointer() { return CurrentPointer(); }
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
