@@ -52,9 +52,9 @@ void ResizeBorder::SetToControl(QWidget* control) {
 }
 
 void ResizeBorder::StartActionMove(float x, float Y) {
-    const QPointF handle = GripPlace(FrameGrips::MoveHandle);
-    GripMouseDown(FrameGrips::MoveHandle, 1, 0, static_cast<float>(x - handle.x() + FrameGrips::GripSize),
-                  static_cast<float>(Y - handle.y() + FrameGrips::GripSize));
+    const QPoint handle = FrameGrips::Cell(FrameGrips::MoveHandle, size()).topLeft();
+    GripMouseDown(FrameGrips::MoveHandle, 1, 0, x - static_cast<float>(handle.x() - FrameGrips::GripSize),
+                  Y - static_cast<float>(handle.y() - FrameGrips::GripSize));
 }
 
 void ResizeBorder::SetAllowLeft(bool on) {
@@ -186,14 +186,15 @@ int ResizeBorder::GripAt(const QPoint& point) const {
     return -1;
 }
 
-QPointF ResizeBorder::InsideGrip(int grip, const QPointF& global) const {
+QPointF ResizeBorder::PointerInGrip(int grip, const QPointF& global) {
+    if (dragging_ && target_ && geometry() != FrameGrips::Around(target_->geometry())) SetPos();
     QPointF at = global;
     if (const QWidget* container = parentWidget()) {
         const QRectF screen(container->mapToGlobal(QPointF(0, 0)), QSizeF(container->size()));
         at.setX(std::clamp(at.x(), screen.left(), screen.right() - 1));
         at.setY(std::clamp(at.y(), screen.top(), screen.bottom() - 1));
     }
-    return mapFromGlobal(at) - GripPlace(grip);
+    return mapFromGlobal(at) - QPointF(FrameGrips::Cell(grip, size()).topLeft());
 }
 
 bool ResizeBorder::event(QEvent* event) {
@@ -224,7 +225,7 @@ void ResizeBorder::resizeEvent(QResizeEvent*) { Layout(); }
 void ResizeBorder::mousePressEvent(QMouseEvent* event) {
     const int grip = GripAt(event->position().toPoint());
     if (grip < 0) return;
-    const QPointF inside = event->position() - GripPlace(grip);
+    const QPointF inside = event->position() - QPointF(FrameGrips::Cell(grip, size()).topLeft());
     GripMouseDown(grip, ButtonNumber(*event), ShiftState(event->modifiers()), static_cast<float>(inside.x()),
                   static_cast<float>(inside.y()));
 }
@@ -235,13 +236,13 @@ void ResizeBorder::mouseMoveEvent(QMouseEvent* event) {
         setCursor(grip < 0 ? Qt::ArrowCursor : GripPointer(grip));
         return;
     }
-    const QPointF inside = InsideGrip(pressedGrip_, event->globalPosition());
+    const QPointF inside = PointerInGrip(pressedGrip_, event->globalPosition());
     GripMouseMove(pressedGrip_, ButtonNumber(*event), ShiftState(event->modifiers()), static_cast<float>(inside.x()),
                   static_cast<float>(inside.y()));
 }
 
 void ResizeBorder::mouseReleaseEvent(QMouseEvent* event) {
-    const QPointF inside = InsideGrip(std::max(pressedGrip_, 0), event->globalPosition());
+    const QPointF inside = PointerInGrip(std::max(pressedGrip_, 0), event->globalPosition());
     GripMouseUp(pressedGrip_, ButtonNumber(*event), ShiftState(event->modifiers()), static_cast<float>(inside.x()),
                 static_cast<float>(inside.y()));
 }

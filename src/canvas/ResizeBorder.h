@@ -31,7 +31,8 @@ public:
     QWidget* ToControl() const { return target_; }
     void SetToControl(QWidget* control);
     // Starts a move drag as if the move handle had been pressed with the left
-    // button at (x, Y), in pixels from the target's top-left corner.
+    // button at (x, Y), in pixels from the target's top-left corner (measured, as
+    // every drag position, from the whole pixel the handle is drawn on).
     void StartActionMove(float x, float Y);
 
     bool HandleArrows() const { return handleArrows_; }
@@ -65,6 +66,11 @@ public:
     void GripMouseDown(int grip, int Button, int Shift, float x, float Y);
     void GripMouseMove(int grip, int Button, int Shift, float x, float Y);
     void GripMouseUp(int grip, int Button, int Shift, float x, float Y);
+    // Where a pointer at a global position lies inside grip g, kept within the
+    // container, measured from the whole pixel the grip is drawn on. During a
+    // drag the frame is first placed around its target again, which the host
+    // may have moved since the last step.
+    QPointF PointerInGrip(int grip, const QPointF& global);
     // A key while the frame has the focus: arrows move or resize, then every key is reported.
     void HandleKeyDown(int KeyCode, int Shift);
 
@@ -99,8 +105,6 @@ private:
     // The grips' mask and pointer shapes after the frame's size or the grips shown changed.
     void Layout();
     int GripAt(const QPoint& point) const;
-    // The pointer inside grip g, kept within the container.
-    QPointF InsideGrip(int grip, const QPointF& global) const;
 
     QPointer<QWidget> target_;
     FrameGrips::Allow allow_;

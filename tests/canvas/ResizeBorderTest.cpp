@@ -102,7 +102,7 @@ TEST_F(ResizeBorderTest, AMoveHidesTheFrameUntilTheReleaseAndEachStepMeasuresFro
     frame->StartActionMove(10, 5);
     EXPECT_EQ(log.events, QStringList({"before"}));
     EXPECT_EQ(MouseCaptureHolder(), frame) << "the frame holds the mouse";
-    // The press lies at 10 - 43.5 + 7 = -26.5 (to even: -26) and 5 - 18.5 + 7 = -6.5 (-6) inside the handle.
+    // The press lies at 10 - 43 + 7 = -26 and 5 - 18 + 7 = -6 from the pixel the handle is drawn on.
     frame->GripMouseMove(8, 1, 0, -26 + 4, -6);
     EXPECT_TRUE(frame->isHidden());
     frame->GripMouseMove(8, 1, 0, -26 + 3, -6 + 2);
@@ -220,6 +220,5 @@ TEST_F(ResizeBorderTest, OnlyTheGripsTakeTheMouseAndADragStaysInsideTheContainer
     const QPointF far = container.mapToGlobal(QPointF(1000, 65));
     QMouseEvent move(QEvent::MouseMove, frame->mapFromGlobal(far), far, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(frame, &move);
-    // The handle lies on a half: the pointer, kept at the last column (299), is 298.5 - 40.5 from the left edge.
-    EXPECT_EQ(target->geometry(), QRect(258, 50, 80, 30)) << "the pointer kept inside the container";
+    EXPECT_EQ(target->geometry(), QRect(259, 50, 80, 30)) << "the pointer kept at the container's last column";
 }
