@@ -141,10 +141,10 @@ TEST_F(MoveResizeTest, PositionTextsPlaceTheOverlay) {
         QRect overlay;
     };
     const Case cases[] = {
-        {"6 6 -12 -12", false, QRect(94, 44, 92, 42)}, {"", false, QRect(94, 44, 92, 42)},
-        {"0 0 90 40", false, QRect(100, 50, 0, 0)},   {"3 2 0 0", true, QRect(97, 48, 0, 0)},
-        {"1 2 3", false, QRect(94, 44, 92, 42)},      {"a b c d", false, QRect(94, 44, 92, 42)},
-        {"1  2 3 4", false, QRect(94, 44, 92, 42)},   {"1 2 3 4 5", false, QRect(99, 48, 77, 0)},
+        {"6 6 -12 -12", false, QRect(94, 44, 92, 42)},  {"", false, QRect(94, 44, 92, 42)},
+        {"0 0 90 40", false, QRect(100, 50, 0, 0)},     {"3 2 0 0", true, QRect(97, 48, 0, 0)},
+        {"1 2 3", false, QRect(94, 44, 92, 42)},        {"a b c d", false, QRect(94, 44, 92, 42)},
+        {"1  2 3 4", false, QRect(94, 44, 92, 42)},     {"1 2 3 4 5", false, QRect(99, 48, 77, 0)},
         {"2.5 -1.5 0 0", false, QRect(98, 52, 80, 30)},
     };
     // The fourth piece runs to the end, blanks and all ("4 5" reads 45).
