@@ -133,9 +133,11 @@ private:
         leaf->SetTag(leaf->Text());
     }
 
+    // A CDATA section or a processing instruction is added like an element; a
+    // processing instruction keeps its own picture, by which the writer leaves it out.
     void AddElement(TreeNode* node, const pugi::xml_node& parent, const pugi::xml_node& element) {
         const std::string_view name = NodeName(element);
-        QString image = ImageOfElement(name);
+        QString image = IsProcessingInstruction(element) ? QStringLiteral("procinstr") : ImageOfElement(name);
         if (image == QLatin1String("node") && qstricmp(parent.name(), "action") == 0) image = QStringLiteral("action");
         TreeNode* child = tree_.AddUtf8(node, tvwChild, TreeKey('n', ++counters_.elements), {name}, image);
         if (element.type() == pugi::node_element) AddXmlAttributesToTree(child, element);

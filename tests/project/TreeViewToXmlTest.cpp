@@ -79,6 +79,15 @@ TEST_F(SaveTree, WritesRootChildrenInAddOrderAndLeavesOutTopLevelAndRootComments
                                       "<TranslationTable objectID=\"3\"/></RidUZazadOdorezi>"));
 }
 
+TEST_F(SaveTree, RootTextWithAnEqualsSignIsARootAttributeAndInstructionsInsideAreLeftOut) {
+    ASSERT_TRUE(
+        OpenText("<RidUZazadOdorezi objectID=\"1\">a = b<Media objectID=\"2\"><?keep x?><Empty/></Media>"
+                 "no equals sign</RidUZazadOdorezi>"));
+    EXPECT_EQ(Tree().Find("k2")->LastChild()->Previous()->Image(), "procinstr");
+    EXPECT_EQ(Saved(true), QByteArray("<RidUZazadOdorezi objectID=\"1\" a=\"b\"><Media objectID=\"2\"><Empty/></Media>"
+                                      "</RidUZazadOdorezi>"));
+}
+
 TEST_F(SaveTree, KeepsTextCommentsAndEmptyElementsAsTheyWere) {
     const QByteArray file(
         "<RidUZazadOdorezi objectID=\"1\"><Media objectID=\"2\"><Note>a = b</Note>"
