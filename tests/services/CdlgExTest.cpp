@@ -1,10 +1,15 @@
+#include "platform/help.h"
+#include "platform/process.h"
 #include "platform/vbcompat.h"
 #include "services/CdlgEx.h"
 #include "support/DialogScript.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 
 namespace {
 DialogAnswer Files(QStringList files, int filterIndex = 1) {
@@ -145,6 +150,7 @@ TEST(CdlgEx, ColourAndFontRoundTrip) {
     dlg.ShowFont();
     EXPECT_EQ(Dialogs().Shown().at(1).font.size, 9);
     EXPECT_EQ(dlg.FontName, "Times New Roman");
+    EXPECT_EQ(dlg.LastResult, 15);  // the length of the face name
     EXPECT_EQ(dlg.FontSize, 10);
     EXPECT_TRUE(dlg.FontBold);
     EXPECT_FALSE(dlg.FontItalic);
@@ -162,4 +168,74 @@ TEST(CdlgEx, FolderBrowserSetsInitDirAndIgnoresCancel) {
     EXPECT_EQ(dlg.InitDir, "/media/menus");
     EXPECT_NO_THROW(dlg.ShowFolder(""));
     EXPECT_EQ(dlg.InitDir, "/media/menus");
+}
+
+TEST(CdlgEx, IconSizeIsSixteenOrThirtyTwo) {
+    CdlgEx dlg;
+    EXPECT_EQ(dlg.IconSize(), 32);
+    dlg.SetIconSize(24);
+    EXPECT_EQ(dlg.IconSize(), 32);
+    dlg.SetIconSize(16);
+    EXPECT_EQ(dlg.IconSize(), 16);
+}
+
+TEST(CdlgEx, IconTakesTheChosenPictureAtTheIconSize) {
+    const QString picture = TestProgramFolder() + "/logo.png";
+    QImage(48, 48, QImage::Format_RGB32).save(picture);
+    Dialogs().Expect(DialogKind::OpenFile, "", Files({picture})).Expect(DialogKind::OpenFile, "", DialogAnswer{});
+    CdlgEx dlg;
+    dlg.Filename = "/usr/share/icons/app.ico";
+    dlg.SetIconSize(16);
+    dlg.ShowIcon();
+    EXPECT_EQ(Dialogs().Shown().at(0).defaultText, "/usr/share/icons/app.ico");
+    ASSERT_FALSE(dlg.hIcon.isNull());
+    EXPECT_EQ(dlg.hIcon.availableSizes(), QList<QSize>{QSize(16, 16)});
+    EXPECT_EQ(dlg.Filename, "/usr/share/icons/app.ico");
+    dlg.ShowIcon();  // cancelled: the icon stays
+    EXPECT_FALSE(dlg.hIcon.isNull());
+    dlg.Filename = "/usr/share/icons/";
+    dlg.ShowIcon();  // a folder: no dialog
+}
+
+TEST(CdlgEx, HelpShowsTheContextPageOrTheContents) {
+    QDir().mkpath(HelpFolder());
+    WriteTestFile(HelpFolder() + "/index.html", "<html/>");
+    WriteTestFile(HelpFolder() + "/7.html", "<html/>");
+    QStringList opened;
+    SetOpenRequestRecorder([&](const QString& target) { opened << target; });
+    CdlgEx dlg;
+    dlg.HelpCommand = cdlHelpContext;
+    for (int context : {7, 8}) {
+        dlg.HelpData = context;
+        dlg.ShowHelp();
+        EXPECT_EQ(dlg.LastResult, 1);
+    }
+    dlg.HelpFile = TestProgramFolder() + "/no help";
+    dlg.ShowHelp();
+    EXPECT_EQ(dlg.LastResult, 0);
+    SetOpenRequestRecorder({});
+    EXPECT_EQ(opened, QStringList({HelpFolder() + "/7.html", HelpFolder() + "/index.html"}));
+}
+
+// The members that have nothing to act on here show nothing and change nothing.
+TEST(CdlgEx, ActionRunsTheShowMemberOfItsNumber) {
+    DialogAnswer colour;
+    colour.accepted = true;
+    colour.color = 255;
+    Dialogs()
+        .Expect(DialogKind::Color, "", colour)
+        .ExpectMessage("Orvelline\nAuthoring tool")
+        .Expect(DialogKind::Folder, "", DialogAnswer{});
+    CdlgEx dlg;
+    dlg.AppName = "Orvelline";
+    dlg.DialogPrompt = "Authoring tool";
+    for (int action : {3, 7, 8, 9, 11, 12, 13, 14, 0, 99}) dlg.SetAction(action);
+    EXPECT_EQ(dlg.RGBResult, 255);
+    EXPECT_EQ(dlg.LastResult, 1);
+    EXPECT_EQ(Dialogs().Shown().at(1).title, "About Orvelline");
+    EXPECT_EQ(dlg.ShowFormat(3, 0, 0), cdlFormatCancelled);
+
+    dlg.CancelError = true;
+    EXPECT_THROW(dlg.SetAction(5), VbError) << "print setup is answered as a cancel";
+    EXPECT_EQ(dlg.LastResult, 0);
 }

@@ -1,0 +1,15 @@
+#include "platform/help.h"
+
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+QString HelpFolder() { return AppPath() + QStringLiteral("/help"); }
+
+bool ShowHelpPage(int context, const QString& folder) {
+    QString page = folder + '/' + QString::number(context) + QStringLiteral(".html");
+    if (context == 0 || !FileExists(page)) page = folder + QStringLiteral("/index.html");
+    if (!FileExists(page)) return false;
+    OpenWithDefaultHandler(page);
+    return true;
+}
