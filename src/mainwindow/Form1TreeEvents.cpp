@@ -226,7 +226,7 @@ void Form1::TreeView1_DblClick() {
 }
 
 void Form1::TreeView1_KeyDown(int16_t KeyCode, int16_t) {
-    if (KeyCode != 46) return;
+    if (KeyCode != vbKeyDelete) return;
     if (IsKind(Project().GetParentNode(), "title")) RunClick(Item("mnuRemoveTitle"));
 }
 

@@ -79,7 +79,8 @@ signals:
     void DblClickAtLabel(int32_t AtLine);
     void ClickAtLabel(int32_t AtLine);
     // KeyCode is the key's virtual-key code (Insert 45, Delete 46), Shift 1 shift,
-    // 2 control, 4 alt. A host that sets KeyCode to 0 swallows the key.
+    // 2 control, 4 alt. A host that sets KeyCode to 0 stops the box's own handling
+    // of the key (Delete, arrows); the character a key types still comes in.
     void KeyDown(int AtLine, int& KeyCode, int& Shift);
 
 protected:

@@ -1,15 +1,13 @@
 #include "properties/Properties.h"
 #include "support/DialogScript.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <vector>
 
@@ -32,22 +30,6 @@ struct ChangeLog {
     }
     std::vector<Change> changes;
 };
-
-void PressKey(QWidget* target, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
-void Type(QWidget* target, const QString& text) {
-    for (QChar c : text) PressKey(target, Qt::Key_A + (c.toUpper().unicode() - 'A'), QString(c));
-}
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 // Drags the splitter with the left button so that its left edge arrives at x.
 void DragSplitter(Properties& list, int x) {
@@ -207,6 +189,23 @@ TEST(Properties, KeyDownPassesVirtualKeyCodesAndASwallowedKeyDoesNothing) {
     Type(box, "k");
     EXPECT_EQ(codes, (std::vector<int>{46, 45, 'K'}));
     EXPECT_EQ(box->text(), "kabc");
+}
+
+// A key code set to 0 reaches the box's own key handling only: what a key types still comes in.
+TEST(Properties, AHostThatZeroesEveryKeyCodeStillLetsCharactersIn) {
+    Properties list;
+    list.AddLine("name", "abc");
+    ChangeLog log(list);
+    QObject::connect(&list, &Properties::KeyDown, &list, [](int, int& KeyCode, int&) { KeyCode = 0; });
+    QLineEdit* box = list.Text1(1);
+    box->setCursorPosition(3);
+    Type(box, "x1");
+    PressKey(box, Qt::Key_Left);
+    PressKey(box, Qt::Key_Delete);
+    PressKey(box, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(box->text(), "abcx");
+    ASSERT_EQ(log.changes.size(), 3u);
+    EXPECT_EQ(log.changes[2].oldText, "abcx1");
 }
 
 TEST(Properties, ChoosingAnotherItemReportsThePreviousItemAndCannotBeRefused) {
