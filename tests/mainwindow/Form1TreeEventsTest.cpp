@@ -305,6 +305,18 @@ TEST_F(NodeClick, DoubleClickOnAnIdFollowsIt) {
     EXPECT_EQ(form->lblPropFor->text(), "MediaSource properties");
 }
 
+// A double click anywhere in the tree works on the selected node.
+TEST_F(NodeClick, ADoubleClickBesideTheItemsFollowsTheSelectedLeaf) {
+    Leaf(8, "mediaSourceID")->SetSelected(true);
+    form->TreeView1->collapseAll();
+    QWidget* viewport = form->TreeView1->viewport();
+    const QPoint below(5, viewport->height() - 3);
+    ASSERT_FALSE(form->TreeView1->indexAt(below).isValid());
+    DoubleClick(viewport, below);
+    EXPECT_EQ(Project().Tree().SelectedItem(), Element(7));
+    EXPECT_EQ(form->History().Count(), 1);
+}
+
 TEST_F(NodeClick, DoubleClickOnATranslationLookupIdAlsoOpensItsLastTranslation) {
     Leaf(11, "translationLookupID")->SetSelected(true);
     form->TreeView1_DblClick();
