@@ -2,9 +2,13 @@
 
 #include "mainwindow/Form1.h"
 
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "project/AutoSave.h"
 #include "project/ProjectFile.h"
 #include "project/RecentFiles.h"
+#include "services/LangDoc.h"
 #include "wizard/frmWizard.h"
 
 #include <QMenu>
@@ -45,7 +49,12 @@ void Form1::mnuSaveAs_Click() { SaveFile(*this, true, false, QString()); }
 
 void Form1::mnuClose_Click() { CloseOpenFile(*this); }
 
-void Form1::mnuRecent_Click(int Index) { OpenFile(*this, ControlTag(*Item("mnuRecent", Index))); }
+void Form1::mnuRecent_Click(int Index) {
+    const QString file = ControlTag(*Item("mnuRecent", Index));
+    if (FileExists(file)) OpenFile(*this, file);
+    else
+        MsgBox(GetMsg(QStringLiteral("Form1"), 34, QStringLiteral("File not found")), vbOKOnly, AppTitle(), this);
+}
 
 void Form1::AddFileToRecent(const QString& WhatFile) { ShowRecentFiles(RecentFilesWith(RecentFiles(), WhatFile)); }
 
