@@ -193,6 +193,12 @@ void TextFormat::UserControl_Resize() {
     RenderMarkup();
 }
 
+void TextFormat::Move(int Left, int Top, int Width, int Height) {
+    const QSize before = size();
+    setGeometry(Left, Top, Width, Height);
+    if (!isVisible() && size() != before) UserControl_Resize();  // a shown viewer has had its resize event
+}
+
 void TextFormat::resizeEvent(QResizeEvent*) { UserControl_Resize(); }
 
 void TextFormat::VScroll1_Change() {

@@ -333,6 +333,12 @@ void Properties::PlaceLineTop(int index) {
     line.Line1->move(-1, top + height - 1);
 }
 
+void Properties::Move(int Left, int Top, int Width, int Height) {
+    const QSize before = size();
+    setGeometry(Left, Top, Width, Height);
+    if (!isVisible() && size() != before) UserControl_Resize();  // a shown control has had its resize event
+}
+
 void Properties::resizeEvent(QResizeEvent*) { UserControl_Resize(); }
 
 void Properties::UserControl_Resize() {

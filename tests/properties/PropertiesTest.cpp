@@ -281,6 +281,22 @@ TEST(Properties, LinesStackWithOverlappingBordersAndTheScrollBarShowsWhenTheyDoN
     EXPECT_EQ(list->Picture1->y(), 0);
 }
 
+// Driven while hidden, the control lays its lines out from the place it is given.
+TEST(Properties, AHiddenControlLaysOutWhenItIsPlaced) {
+    Properties list;
+    AddTextLines(list, 10);
+    list.Move(5, 6, 300, 150);
+    ASSERT_FALSE(list.isVisible());
+    EXPECT_EQ(list.pos(), QPoint(5, 6));
+    EXPECT_TRUE(list.VScroll1->isVisibleTo(&list));
+    EXPECT_EQ(list.VScroll1->geometry(), QRect(284, 0, 16, 150));
+    EXPECT_EQ(list.Text1(1)->width(), 209);
+    EXPECT_EQ(list.Label2->height(), 150);
+    list.Move(5, 6, 400, 300);
+    EXPECT_FALSE(list.VScroll1->isVisibleTo(&list));
+    EXPECT_EQ(list.Text1(10)->geometry(), QRect(75, 179, 325, 21));
+}
+
 TEST(Properties, ClearEmptiesTheListAndTheNextLineStartsAtTheTop) {
     auto list = MakeShownWindow<Properties>(300, 100);
     AddTextLines(*list, 10);
