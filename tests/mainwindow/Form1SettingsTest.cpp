@@ -1,4 +1,5 @@
 #include "Form1Fixture.h"
+#include "support/ProgramState.h"
 
 #include "mainwindow/Splitter.h"
 #include "properties/frmProp.h"
@@ -21,7 +22,7 @@ TEST_F(Form1Test, ClosingWritesTheLayoutAndTheNextStartRestoresIt) {
         geometry = form->geometry();
         EXPECT_TRUE(form->close());
     }
-    ResetSettings();
+    ResetProgramState();  // a restart
     Form1 form;
     form.show();
     ProcessPendingEvents();

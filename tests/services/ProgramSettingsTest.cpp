@@ -2,6 +2,7 @@
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "support/CommaLocale.h"
+#include "support/ProgramState.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -16,8 +17,7 @@ QByteArray SettingsText() { return ReadTestFile(SettingsFilePath()); }
 
 // A start of the program: fresh state, then the settings read in.
 void StartProgram(QWidget* mainWindow = nullptr) {
-    ResetSettings();
-    LoadStartupLang();
+    ResetProgramState();
     LoadValues(mainWindow);
 }
 

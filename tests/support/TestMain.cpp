@@ -4,6 +4,7 @@
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
 #include "platform/app.h"
+#include "ProgramState.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
@@ -20,16 +21,6 @@ namespace {
 std::unique_ptr<DialogScript>& CurrentScript() {
     static std::unique_ptr<DialogScript> script;
     return script;
-}
-
-// Every subsystem's program-wide state back to a fresh start.
-void ResetProgramState() {
-    ResetShared();
-    ResetSettings();
-    LoadStartupLang();
-    ResetProjectForTests();
-    ResetAutoSave();
-    ResetMainState();
 }
 
 class PerTestSetup : public ::testing::EmptyTestEventListener {
@@ -49,6 +40,15 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
 };
 
 }  // namespace
+
+void ResetProgramState() {
+    ResetShared();
+    ResetSettings();
+    LoadStartupLang();
+    ResetProjectForTests();
+    ResetAutoSave();
+    ResetMainState();
+}
 
 DialogScript& Dialogs() { return *CurrentScript(); }
 
