@@ -202,6 +202,12 @@ private:
     TreeViewObserver* observer_ = nullptr;
 };
 
+// The bytes of freed trees' memory kept for the trees made next.
+size_t SpareTreeMemory();
+// Gives the memory of freed trees back to the system and, when no tree holds
+// nodes, forgets the image keys the trees used (program-wide state: tests).
+void ResetTreeViewState();
+
 class TreeItemModel;
 
 // Shows a TreeView with the pictures of an image list found by the nodes' image

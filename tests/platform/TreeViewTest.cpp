@@ -270,3 +270,29 @@ TEST(TreeView, NodeReferenceLetsGoOfRemovedReusedAndClearedNodes) {
     tree.reset();
     EXPECT_EQ(toNew.Get(), nullptr) << "tree destroyed";
 }
+
+// A large tree that is closed leaves a modest amount of its memory for the next
+// tree; the reset of the program-wide state gives back the rest.
+TEST(TreeView, AClosedLargeTreeKeepsOnlyAModestSpare) {
+    {
+        TreeView tree;
+        TreeNode* parent = tree.Add(nullptr, tvwChild, "k1", "root");
+        for (int i = 2; i <= 400000; ++i)
+            tree.AddUtf8(parent, tvwChild, TreeKey('k', i), {"an element of a large project"}, QStringLiteral("node"));
+    }
+    EXPECT_GT(SpareTreeMemory(), 0u);
+    EXPECT_LE(SpareTreeMemory(), size_t(32) << 20);
+    ResetTreeViewState();
+    EXPECT_EQ(SpareTreeMemory(), 0u);
+}
+
+TEST(TreeView, ImageKeysAreForgottenOnlyWhenNoTreeHoldsNodes) {
+    TreeView tree;
+    const TreeNode* node = tree.Add(nullptr, tvwChild, "k1", "a", QStringLiteral("movielink"));
+    ResetTreeViewState();
+    EXPECT_EQ(node->Image(), "movielink");
+    tree.Clear();
+    ResetTreeViewState();
+    EXPECT_EQ(tree.Add(nullptr, tvwChild, "k1", "a", QStringLiteral("menu"))->Image(), "menu");
+    EXPECT_EQ(tree.Add(nullptr, tvwChild, "k2", "b", QStringLiteral("movielink"))->Image(), "movielink");
+}

@@ -4,6 +4,7 @@
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
 #include "platform/app.h"
+#include "platform/treeview.h"
 #include "ProgramState.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
@@ -46,6 +47,7 @@ void ResetProgramState() {
     ResetSettings();
     LoadStartupLang();
     ResetProjectForTests();
+    ResetTreeViewState();
     ResetAutoSave();
     ResetMainState();
 }
