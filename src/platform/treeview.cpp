@@ -691,6 +691,7 @@ void TreeView::Swap(TreeView& other) {
     if (observer_) observer_->TreeAboutToBeReset();
     if (other.observer_) other.observer_->TreeAboutToBeReset();
     store_.swap(other.store_);
+    std::swap(counters_, other.counters_);
     store_->owner = this;
     other.store_->owner = &other;
     if (observer_) observer_->TreeReset();

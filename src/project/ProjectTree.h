@@ -1,7 +1,7 @@
 #pragma once
-// The open project: the nodes of the main window's tree, the object-ID counter,
-// the document of the last file load and the counters that number load keys,
-// with the node operations through which the windows read and write attributes.
+// The open project: the nodes of the main window's tree (with the counters that
+// number its load keys), the object-ID counter, the document of the last file
+// load, with the node operations through which the windows read and write attributes.
 //
 // Elements are nodes named by the element, keyed "k" and their objectID; each
 // attribute is a leaf "name = value" below its element; an element's editor data
@@ -15,16 +15,6 @@
 #include <QString>
 #include <QStringList>
 #include <string_view>
-
-// Numbers of the load keys "n" (elements and processing instructions), "a"
-// (attribute leaves), "t" (text nodes) and "c" (comments); each is counted up
-// before its value is used.
-struct LoadCounters {
-    int32_t elements = 0;
-    int32_t attributes = 0;
-    int32_t texts = 0;
-    int32_t comments = 0;
-};
 
 // The tree picture of an element by its name (without regard to case); "node" for
 // a name outside the format's table.
@@ -45,7 +35,6 @@ public:
 
     // The objectID the next new element takes; whoever uses it counts it up.
     int32_t NextObjectID = 0;
-    LoadCounters Counters;
 
     // The document the last file load left, created empty on first use.
     pugi::xml_document& TreeXmlDoc();

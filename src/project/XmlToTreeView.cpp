@@ -51,12 +51,12 @@ std::pair<TreeKey, double> ObjectIdKeyAndNumber(const char* value) {
     return {TreeKey(QStringLiteral("k") + text), RoundHalfEven(Val(text))};
 }
 
-// Builds tree nodes from parsed XML with its own copies of the load counters and
-// NextObjectID, which the caller takes over only when the load succeeds.
+// Builds tree nodes from parsed XML with its own copies of the tree's load
+// counters and NextObjectID, which are taken over only when the load succeeds.
 class TreeBuilder {
 public:
-    TreeBuilder(TreeView& tree, const LoadCounters& counters, int32_t nextObjectID)
-        : tree_(tree), counters_(counters), nextObjectID_(nextObjectID) {}
+    TreeBuilder(TreeView& tree, int32_t nextObjectID)
+        : tree_(tree), counters_(tree.Counters()), nextObjectID_(nextObjectID) {}
 
     // One node at the top of the input; an element comes with its whole subtree.
     void AddTopLevelNode(const pugi::xml_node& source, TreeNode* relative, TreeRelationship relationship,
@@ -81,7 +81,7 @@ public:
     }
 
     void Commit(ProjectTree& project) const {
-        project.Counters = counters_;
+        tree_.Counters() = counters_;
         project.NextObjectID = nextObjectID_;
     }
 
@@ -199,7 +199,7 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
     }
     ProjectTree& project = Project();
     TreeView fresh;
-    TreeBuilder builder(fresh, LoadCounters{}, project.NextObjectID);
+    TreeBuilder builder(fresh, project.NextObjectID);
     const auto refusal = Refusal([&] {
         for (const pugi::xml_node& node : doc->children())
             builder.AddTopLevelNode(node, nullptr, tvwChild, QStringLiteral("divx"));
@@ -208,8 +208,8 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
         MsgBox(*refusal, vbExclamation | vbOKOnly);
         return false;
     }
-    tree.Swap(fresh);
     builder.Commit(project);
+    tree.Swap(fresh);
     project.ReplaceTreeXmlDoc(std::move(doc));
     return true;
 }
@@ -221,7 +221,7 @@ bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative
         return false;
     }
     ProjectTree& project = Project();
-    TreeBuilder builder(tree, project.Counters, project.NextObjectID);
+    TreeBuilder builder(tree, project.NextObjectID);
     const auto refusal = Refusal([&] {
         for (const pugi::xml_node& node : doc.children())
             builder.AddTopLevelNode(node, relative, relationship, QString());
