@@ -83,6 +83,13 @@ TEST(Profile, ValueWithALineBreakIsNotWritten) {
     EXPECT_EQ(IniText(), "[General]\nLastFolderUsed=/home\n");
 }
 
+// A value read never holds a line break, so that what is read can be written back.
+TEST(Profile, ACarriageReturnAloneEndsALine) {
+    WriteIni("[RecentFiles]\r\nFile1=/p/one.xml\rFile2=/p/two.xml\r+");
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "RecentFiles", "File1"), "/p/one.xml");
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "RecentFiles", "File2"), "/p/two.xml");
+}
+
 TEST(Profile, ReadOnlyFileIsLeftAsItWas) {
     WriteIni("[General]\nA=1\n");
     QFile::setPermissions(IniPath(), QFile::ReadOwner);
