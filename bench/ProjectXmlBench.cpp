@@ -1,7 +1,7 @@
 // Loading and saving a generated project of about 10 MB, beside bare pugixml
 // parsing and saving the same file; and how the tree's operations grow with its size.
 
-#include "../tests/project/ProjectFiles.h"
+#include "GeneratedProjectFile.h"
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
@@ -18,25 +18,6 @@ namespace {
 constexpr unsigned kBareParseOptions =
     pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
 constexpr unsigned kBareSaveOptions = pugi::format_raw | pugi::format_no_declaration;
-
-// The generated project, written once per run.
-struct BenchFiles {
-    QTemporaryDir folder;
-    QString project = folder.filePath("project.xml");
-    QString saved = folder.filePath("saved.xml");
-    qint64 bytes = 0;
-
-    BenchFiles() {
-        const std::string text = GeneratedProject({400, 22, 400, 26});
-        QFile file(project);
-        if (file.open(QIODevice::WriteOnly)) bytes = file.write(text.data(), static_cast<qint64>(text.size()));
-    }
-};
-
-const BenchFiles& Files() {
-    static const BenchFiles files;
-    return files;
-}
 
 void LoadXmlFileToTreeBench(benchmark::State& state) {
     for (auto _ : state) {

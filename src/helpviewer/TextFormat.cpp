@@ -1,12 +1,12 @@
 #include "helpviewer/TextFormat.h"
 
 #include "helpviewer/HitTestPass.h"
-#include "helpviewer/PropertyBag.h"
 #include "helpviewer/RenderPass.h"
 #include "helpviewer/SelectionPass.h"
 #include "platform/controls.h"
 #include "platform/process.h"
 #include "platform/vbcompat.h"
+#include "services/PropertyBag.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,5 +1,6 @@
 #include "mainwindow/Form1.h"
 
+#include "build/frmNewMenu.h"
 #include "platform/app.h"
 #include "services/Module1.h"
 
@@ -19,6 +20,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     BuildPropertyWindows();
     BuildFileCommands();
     ConnectTreeEvents();
+    ConnectProjectView();
     // The design size: 13125 x 8000 twips.
     resize(875, 533);
     LayOutNow();

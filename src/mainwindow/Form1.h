@@ -5,6 +5,7 @@
 #include "mainwindow/NodeHistory.h"
 #include "platform/controls.h"
 
+#include <memory>
 #include <QHash>
 #include <QMainWindow>
 
@@ -18,6 +19,7 @@ class QTimer;
 class Splitter;
 class TextFormat;
 class TreeViewWidget;
+class frmNewMenu;
 class frmProp;
 class frmPropMenu;
 class frmPropText;
@@ -57,6 +59,7 @@ public:
     void FillLanguageMenu();
 
     // The File menu's project commands and the recent-files menu.
+    void mnuNew_Click();
     void mnuNewWizard_Click();
     void mnuOpen_Click();
     void mnuSave_Click();
@@ -67,6 +70,12 @@ public:
     void AddFileToRecent(const QString& WhatFile);
     // The paths of mnuRecent, newest first.
     QStringList RecentFiles() const;
+
+    // The project checks and the simplified view (Form1ProjectView.cpp).
+    void mnuCheck_Click();
+    void mnuSimpleMode_Click();
+    void mnuExpertMode_Click();
+    void tv2_NodeClick(TreeNode* Node);
 
     // The node dispatcher and the tree's other events (Form1TreeEvents.cpp).
     void TreeView1_NodeClick(TreeNode* Node);
@@ -86,6 +95,14 @@ public:
     void LoadPropInPic2(TreeNode* Node);
     void UpDateTree(QWidget* Ctl, bool IsMove, bool RefreshProps);
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
+
+    // Adding a menu (src/menus): with ShowDialog the user describes it in the
+    // new-menu dialog, without it the fields another part of the program filled
+    // are taken. The new menu's objectID; empty when none was made.
+    QString AddNewMenu(bool ShowDialog);
+    void mnuAddMenu_Click();
+    // The new-menu dialog, loaded by its first use since it was last unloaded.
+    frmNewMenu& NewMenuDialog();
 
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
@@ -159,6 +176,7 @@ private:
     void BuildPanes();
     void BuildPropertyWindows();
     void ConnectTreeEvents();
+    void ConnectProjectView();
     // Steps of the dispatcher.
     void EnableHistoryItems();
     void ShowHistoryEntry(TreeNode* node);
@@ -181,4 +199,5 @@ private:
     mutable QAction* strayItem_ = nullptr;
     NodeHistory history_;
     TreeNodeRef PropPaneNode;  // the element the property pane shows
+    std::unique_ptr<frmNewMenu> newMenu_;
 };

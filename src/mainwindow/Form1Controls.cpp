@@ -2,16 +2,17 @@
 
 #include "mainwindow/Form1.h"
 
-#include "helpviewer/PropertyBag.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
 #include "platform/treeview.h"
 #include "project/ProjectTree.h"
+#include "project/SimpleView.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"
+#include "services/PropertyBag.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -122,6 +123,7 @@ void Form1::BuildPanes() {
     TreeView1 = Named(new TreeViewWidget(client_), "TreeView1");
     TreeView1->SetTree(&Project().Tree());
     tv2 = Named(new TreeViewWidget(client_), "tv2");
+    tv2->SetTree(&SimpleTree());
     for (const char* key : {"attribute", "comment2", "node", "text", "procinstr"}) imlIcons.Add(key, LoadResIcon(key));
     tv2->hide();
     lblDiax = new Splitter("lblDiax", client_);

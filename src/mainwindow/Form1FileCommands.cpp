@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "project/AutoSave.h"
+#include "project/NewProject.h"
 #include "project/ProjectFile.h"
 #include "project/RecentFiles.h"
 #include "services/LangDoc.h"
@@ -15,6 +16,7 @@
 #include <QTimer>
 
 void Form1::BuildFileCommands() {
+    connect(Item("mnuNew"), &QAction::triggered, this, &Form1::mnuNew_Click);
     connect(Item("mnuNewWizard"), &QAction::triggered, this, &Form1::mnuNewWizard_Click);
     connect(Item("mnuOpen"), &QAction::triggered, this, &Form1::mnuOpen_Click);
     connect(Item("mnuSave"), &QAction::triggered, this, &Form1::mnuSave_Click);
@@ -33,6 +35,11 @@ void Form1::BuildFileCommands() {
     tmrAutoSave->setObjectName("tmrAutoSave");
     tmrAutoSave->setInterval(AutoSaveTickMs);
     connect(tmrAutoSave, &QTimer::timeout, this, [this] { tmrAutoSave_Timer(*this, QDateTime::currentDateTime()); });
+}
+
+void Form1::mnuNew_Click() {
+    QString titleID;
+    CreateNewFile(*this, QString(), QString(), titleID, true);
 }
 
 void Form1::mnuNewWizard_Click() {

@@ -77,7 +77,8 @@ void Form1::BuildMenus() {
     AddItem(features, "mnuAddLang", "Add Language Menus...");
     AddItem(features, "mnuRemoveLang", "Remove Language Menus");
     features->addSeparator();
-    AddItem(features, "mnuAddMenu", "Add Menu...", QKeySequence("F7"));
+    connect(AddItem(features, "mnuAddMenu", "Add Menu...", QKeySequence("F7")), &QAction::triggered, this,
+            &Form1::mnuAddMenu_Click);
     AddItem(features, "mnuRemoveMenu", "Remove Menu");
     AddItem(features, "mnuAddButton", "Add Button", QKeySequence("F8"));
     AddItem(features, "mnuRemoveButton", "Remove Button", QKeySequence("Shift+F8"));

@@ -1,4 +1,6 @@
 #include "platform/avifile.h"
+
+#include "platform/paths.h"
 #include "platform/vbcompat.h"
 
 #include <algorithm>
@@ -271,7 +273,7 @@ bool IsSubtitleStream(const AviStreamInfo& stream) {
 }
 
 std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error) {
-    QFile file(path);
+    QFile file(FileSystemPath(path));
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = file.errorString();
         return nullptr;

@@ -19,6 +19,32 @@ TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {}
 
 Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {}
 
+// ---- Buttons captioned in the symbol font of players ------------------------
+
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace {
+
+// The symbol the Webdings font draws for a character; other characters as they are.
+QString WebdingsSymbol(const QString& caption) {
+    static const QHash<QString, QString> symbols = {
+        {"4", QStringLiteral("\u25B6")}, {";", QStringLiteral("\u275A\u275A")}, {"<", QStringLiteral("\u25A0")}};
+    return symbols.value(caption, caption);
+}
+
+}  // namespace
+
+WebdingsButton::WebdingsButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+void WebdingsButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = WebdingsSymbol(text());
+    painter.drawControl(QStyle::CE_PushButton, option);
+}
+
 // ---- Keyed status-bar panels -------------------------------------------------
 
 #include <QHBoxLayout>
@@ -56,3 +82,60 @@ StatusPanel* StatusBar::Panel(const QString& key) const {
 }
 
 StatusPanel* StatusBar::Panel(int index) const { return panels_.value(index - 1, nullptr); }
+
+// ---- Colours ------------------------------------------------------------------
+
+#include <QGuiApplication>
+#include <QPalette>
+
+namespace {
+
+struct SystemRole {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+// The palette role nearest to each system colour, by index.
+const SystemRole kSystemRoles[] = {
+    {QPalette::Active, QPalette::Button},             // 0 scroll bar
+    {QPalette::Active, QPalette::Dark},               // 1 desktop
+    {QPalette::Active, QPalette::Highlight},          // 2 active caption
+    {QPalette::Inactive, QPalette::Highlight},        // 3 inactive caption
+    {QPalette::Active, QPalette::Window},             // 4 menu
+    {QPalette::Active, QPalette::Base},               // 5 window
+    {QPalette::Active, QPalette::Shadow},             // 6 window frame
+    {QPalette::Active, QPalette::WindowText},         // 7 menu text
+    {QPalette::Active, QPalette::Text},               // 8 window text
+    {QPalette::Active, QPalette::HighlightedText},    // 9 caption text
+    {QPalette::Active, QPalette::Window},             // 10 active border
+    {QPalette::Active, QPalette::Window},             // 11 inactive border
+    {QPalette::Active, QPalette::Mid},                // 12 application workspace
+    {QPalette::Active, QPalette::Highlight},          // 13 highlight
+    {QPalette::Active, QPalette::HighlightedText},    // 14 highlighted text
+    {QPalette::Active, QPalette::Button},             // 15 button face
+    {QPalette::Active, QPalette::Dark},               // 16 button shadow
+    {QPalette::Disabled, QPalette::Text},             // 17 grey text
+    {QPalette::Active, QPalette::ButtonText},         // 18 button text
+    {QPalette::Inactive, QPalette::HighlightedText},  // 19 inactive caption text
+    {QPalette::Active, QPalette::Light},              // 20 button highlight
+    {QPalette::Active, QPalette::Shadow},             // 21 dark shadow
+    {QPalette::Active, QPalette::Midlight},           // 22 light
+    {QPalette::Active, QPalette::ToolTipText},        // 23 tip text
+    {QPalette::Active, QPalette::ToolTipBase},        // 24 tip background
+};
+
+}  // namespace
+
+QColor SystemColor(int index) {
+    if (index < 0 || index >= int(std::size(kSystemRoles))) return Qt::black;
+    const SystemRole& entry = kSystemRoles[index];
+    // Eight bits a channel, as a drawn pixel has them.
+    return QColor(QGuiApplication::palette().color(entry.group, entry.role).rgb());
+}
+
+QColor ControlColor(int32_t color) {
+    if ((uint32_t(color) >> 24) == 0x80) return SystemColor(color & 0xFFFFFF);
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+int32_t ColorValue(const QColor& color) { return color.red() + color.green() * 256 + color.blue() * 65536; }

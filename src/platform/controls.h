@@ -2,6 +2,7 @@
 // Control behaviours the windows read back: a tab strip and a toolbar whose
 // items are addressed 1-based, as the language document and the windows do.
 
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QToolBar>
 
@@ -20,6 +21,22 @@ class Toolbar : public QToolBar {
 
 public:
     explicit Toolbar(QWidget* parent = nullptr);
+};
+
+// ---- Buttons captioned in the symbol font of players ------------------------
+
+#include <QPushButton>
+
+// A button whose caption is a character of the Webdings player symbols ("4" play,
+// ";" pause, "<" stop): text() keeps that character, the button shows its symbol.
+class WebdingsButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit WebdingsButton(const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // ---- Keyed status-bar panels and image lists --------------------------------
@@ -94,6 +111,12 @@ inline int ButtonNumber(Qt::MouseButtons buttons) {
            (buttons & Qt::MiddleButton ? 4 : 0);
 }
 
+// The Button a mouse handler receives: the button pressed or released, or
+// during a move the buttons held.
+inline int ButtonNumber(const QMouseEvent& event) {
+    return ButtonNumber(event.type() == QEvent::MouseMove ? event.buttons() : event.button());
+}
+
 // The virtual-key code key handlers know keys by (Insert 45, Delete 46); 0 for keys without one.
 int VirtualKeyCode(const QKeyEvent& key);
 
@@ -112,3 +135,20 @@ inline int ShiftState(Qt::KeyboardModifiers modifiers) {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
+
+// ---- Colours ------------------------------------------------------------------
+
+#include <QColor>
+
+// System colour `index` (15 button face, 16 button shadow, 18 button text,
+// 20 button highlight, 13 selection highlight, 23 and 24 tip text and
+// background, ...) from the application palette's active colours, so that a
+// disabled control draws with the same colours. Black for an unknown index.
+QColor SystemColor(int index);
+
+// A colour as controls take it: blue*65536 + green*256 + red (the high byte
+// ignored), or, with the high byte 0x80 (0x8000000F), the system colour of the
+// index in its low bytes.
+QColor ControlColor(int32_t color);
+// A Qt colour as blue*65536 + green*256 + red.
+int32_t ColorValue(const QColor& color);

@@ -13,3 +13,7 @@ bool ShowHelpPage(int context, const QString& folder) {
     OpenWithDefaultHandler(page);
     return true;
 }
+
+void HtmlHelp(QWidget*, const QString&, int command, int context) {
+    ShowHelpPage(command == HH_HELP_CONTEXT ? context : 0);
+}

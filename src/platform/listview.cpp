@@ -1,11 +1,32 @@
 #include "platform/listview.h"
 
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Without full-row selection a selected row is highlighted in its item text only.
+class ItemTextSelectionDelegate : public QStyledItemDelegate {
+public:
+    explicit ItemTextSelectionDelegate(ListView& list) : QStyledItemDelegate(&list), list_(list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!list_.FullRowSelect() && index.column() != 0) option->state &= ~QStyle::State_Selected;
+    }
+
+private:
+    const ListView& list_;
+};
+
+}  // namespace
+
 ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    setAllColumnsShowFocus(true);
+    setItemDelegate(new ItemTextSelectionDelegate(*this));  // owned by the list
 }
 
 QTreeWidgetItem* ListView::AddItem(const QString& text) {
@@ -21,4 +42,16 @@ QTreeWidgetItem* ListView::Item(int index) const {
 QTreeWidgetItem* ListView::SelectedItem() const {
     const QList<QTreeWidgetItem*> selected = selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
+}
+
+void ListView::SetFullRowSelect(bool on) {
+    fullRowSelect_ = on;
+    setAllColumnsShowFocus(on);
+    viewport()->update();
+}
+
+QItemSelectionModel::SelectionFlags ListView::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+    // Without full-row selection only the item text, column 0, takes a row.
+    if (!fullRowSelect_ && index.isValid() && index.column() != 0) return QItemSelectionModel::NoUpdate;
+    return QTreeWidget::selectionCommand(index, event);
 }

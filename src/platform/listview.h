@@ -19,4 +19,16 @@ public:
     QTreeWidgetItem* Item(int index) const;
     // The selected row (at most one), or nullptr.
     QTreeWidgetItem* SelectedItem() const;
+
+    // Off (the default): a row is selected and highlighted by its item text only,
+    // and a click on a sub-item selects nothing. On: the whole row.
+    void SetFullRowSelect(bool on);
+    bool FullRowSelect() const { return fullRowSelect_; }
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+
+private:
+    bool fullRowSelect_ = false;
 };

@@ -28,3 +28,11 @@ QString FileSystemPath(const QString& path) {
 QString ResolvePath(const QString& baseFolder, const QString& path) {
     return IsAbsolutePath(path) ? path : JoinPath(baseFolder, path);
 }
+
+QString ReplaceExtension(const QString& path, const QString& extension) {
+    const qsizetype nameStart = LastSeparatorIndex(path) + 1;
+    const qsizetype dot = path.lastIndexOf('.');
+    return (dot >= nameStart ? path.left(dot) : path) + extension;
+}
+
+QString LogPathFor(const QString& outputPath) { return ReplaceExtension(outputPath, QStringLiteral(".log")); }

@@ -20,3 +20,11 @@ QString FileSystemPath(const QString& path);
 
 // An absolute path as it stands; a relative one below baseFolder.
 QString ResolvePath(const QString& baseFolder, const QString& path);
+
+// The path with the extension of its file name (the text from the name's last ".")
+// replaced by extension, which starts with "."; a name without one gets it added.
+QString ReplaceExtension(const QString& path, const QString& extension);
+
+// Where the muxer leaves its messages for an output file: beside it, with the
+// extension replaced by ".log". The build and the muxer both name it this way.
+QString LogPathFor(const QString& outputPath);

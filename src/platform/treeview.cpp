@@ -811,6 +811,12 @@ QModelIndex TreeViewWidget::IndexOf(const TreeNode* node) const { return model_-
 
 TreeNode* TreeViewWidget::NodeAt(const QModelIndex& index) const { return TreeItemModel::NodeAt(index); }
 
+void TreeViewWidget::EnsureVisible(TreeNode* node) {
+    if (!node) return;
+    for (TreeNode* up = node->Parent(); up; up = up->Parent()) up->SetExpanded(true);
+    scrollTo(IndexOf(node));
+}
+
 void TreeViewWidget::ShowExpanded(TreeNode* node) {
     syncing_ = true;
     setExpanded(IndexOf(node), node->Expanded());

@@ -246,6 +246,8 @@ public:
 
     QModelIndex IndexOf(const TreeNode* node) const;
     TreeNode* NodeAt(const QModelIndex& index) const;
+    // Expands the node's ancestors and scrolls the view to it.
+    void EnsureVisible(TreeNode* node);
 
 signals:
     void NodeClick(TreeNode* node);

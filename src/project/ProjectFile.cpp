@@ -4,6 +4,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/NodeHistoryReset.h"
 #include "mainwindow/Splitter.h"
+#include "media/frmNewTitle.h"
 #include "media/mAVIDecs.h"
 #include "menus/MenuTracks.h"
 #include "platform/app.h"
@@ -76,12 +77,14 @@ std::optional<QString> LastTitleMovie() {
     return ResolvePath(GetPathOfFile(Shared().ProjectPath), location);
 }
 
-void ReadProjectFPS() {
+void ReadProjectFPS(Form1& form) {
     Shared().ProjectFPS = DefaultProjectFPS;
     const std::optional<QString> movie = LastTitleMovie();
     if (!movie || movie->trimmed().isEmpty() || !FileExists(*movie)) return;
-    ListView streams;
-    ListStreamsInListView(*movie, streams, false, Shared().ProjectFPS);
+    // The new-title dialog, loaded hidden and unloaded again, lists the streams.
+    frmNewTitle window(&form);
+    window.lstTracks->clear();
+    ListStreamsInListView(*movie, *window.lstTracks, false, Shared().ProjectFPS);
 }
 
 // Writes the tree with its ExtraInfo; false after a message when it could not.
@@ -140,7 +143,7 @@ void OpenFile(Form1& form, const QString& aFile) {
     SharedState& shared = Shared();
     shared.ProjectLoaded = true;
     shared.ProjectPath = aFile;
-    LoadMediaTracsFromMenuTracs(form);
+    LoadMediaTracsFromMenuTracs();
     form.EnableItems(true);
     // The node clicked next enables these as it requires.
     EnableNamedItems(form,
@@ -156,7 +159,7 @@ void OpenFile(Form1& form, const QString& aFile) {
     form.AddFileToRecent(shared.ProjectPath);
     EmptyUndoStack(form);
     RestartAutoSave(form);
-    ReadProjectFPS();
+    ReadProjectFPS(form);
 }
 
 bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName) {

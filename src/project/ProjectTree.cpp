@@ -3,6 +3,7 @@
 #include "platform/vbcompat.h"
 
 #include <algorithm>
+#include <QSet>
 #include <utility>
 
 namespace {
@@ -23,12 +24,16 @@ template <typename Matches>
 QStringList ObjectIdsOfChildren(const TreeNode* node, Matches matches) {
     QStringList ids;
     if (!node) return ids;
+    QSet<QString> seen;  // elements with thousands of children stay linear
     for (const TreeNode* child = node->Child(); child; child = child->Next()) {
         if (!matches(child)) continue;
         for (const TreeNode* leaf = child->Child(); leaf; leaf = leaf->Next()) {
             if (!IsObjectIdLeaf(leaf)) continue;
-            const QString id = LeafValue(leaf->Text());
-            if (!ids.contains(id)) ids.append(id);
+            QString id = LeafValue(leaf->Text());
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                ids.append(std::move(id));
+            }
         }
     }
     return ids;

@@ -1,3 +1,155 @@
 #include "project/SimpleView.h"
 
-void LoadToSimple(Form1&) {}
+#include "mainwindow/Form1.h"
+#include "platform/treeview.h"
+#include "project/ProjectTree.h"
+#include "services/Module1.h"
+
+namespace {
+
+class SimpleViewBuilder {
+public:
+    explicit SimpleViewBuilder(TreeView& view) : view_(view), project_(Project()) {}
+
+    void Build() {
+        view_.Clear();
+        const TreeView& tree = project_.Tree();
+        if (tree.Count() == 0) return;
+        const TreeNode* first = tree.Item(1);
+        TreeNode* root = view_.Add(nullptr, tvwChild, {}, first->Text(), first->Image());
+        titles_ = Add(root, tvwChild, QStringLiteral("titles"), QStringLiteral("Titles"), QStringLiteral("media"));
+        AddLanguageMenus(root, first);
+        const TreeNode* media = Element(project_.Get1NodeInNode(first, QStringLiteral("media")));
+        if (!media) return;
+        for (const QString& id : project_.GetAllNodesInNode(media, QStringLiteral("title"))) AddTitle(id);
+    }
+
+private:
+    // A key that the view already holds is left out rather than failing the build.
+    TreeNode* Add(TreeNode* relative, TreeRelationship relationship, QString key, const QString& text,
+                  const QString& image) {
+        if (!key.isEmpty() && view_.Find(key)) key.clear();
+        return view_.Add(relative, relationship, key, text, image);
+    }
+
+    static QString KeyOf(const QString& id) { return QStringLiteral("k") + id; }
+    static const TreeNode* Element(const QString& id) { return GetNodeByKey(KeyOf(id)); }
+    QString Property(const TreeNode* node, const char* name) const {
+        return project_.GetPropertyInNode(node, QString::fromLatin1(name));
+    }
+
+    // The last Translation of the element's translation lookup; none when either is missing.
+    const TreeNode* TranslationOf(const TreeNode* element) const {
+        const TreeNode* lookup = Element(Property(element, "translationLookupID"));
+        return lookup ? Element(project_.Get1NodeInNode(lookup, QStringLiteral("Translation"))) : nullptr;
+    }
+
+    void AddLanguageMenus(TreeNode* root, const TreeNode* first) {
+        for (const QString& id : project_.GetAllNodesInNode(first, QStringLiteral("languagemenus"))) {
+            const TreeNode* languageMenus = Element(id);
+            TreeNode* node =
+                Add(root, tvwChild, KeyOf(id),
+                    QStringLiteral("Menus (") + Property(languageMenus, "languageCode") + ')', QStringLiteral("menu"));
+            for (const QString& menuId : project_.GetAllNodesInNode(languageMenus, QStringLiteral("divxmediamenu")))
+                AddMenu(node, menuId);
+        }
+    }
+
+    void AddMenu(TreeNode* languageMenus, const QString& id) {
+        const TreeNode* menu = Element(id);
+        QString name = Property(menu, "menuName");
+        if (name.isEmpty()) name = Property(menu, "menuType");
+        TreeNode* node = Add(languageMenus, tvwChild, KeyOf(id),
+                             QStringLiteral("Menu ") + name + QStringLiteral(" (") + id + ')', QStringLiteral("menu"));
+        for (const QString& buttonId : project_.GetAllNodesInNode(menu, QStringLiteral("buttonmenu")))
+            Add(node, tvwChild, KeyOf(buttonId), QStringLiteral("Button ") + buttonId, QStringLiteral("button"));
+    }
+
+    void AddTitle(const QString& id) {
+        const TreeNode* title = Element(id);
+        const TreeNode* source = Element(project_.Get1NodeInNode(title, QStringLiteral("mediasource")));
+        if (!source) return;
+        const QString location = Property(source, "location");
+        TreeNode* node =
+            Add(titles_, tvwChild, KeyOf(id), QStringLiteral("Title ") + GetFileNameOfPath(location), "media");
+        Add(node, tvwChild, {}, QStringLiteral("location = ") + location, QStringLiteral("prop"));
+        if (const TreeNode* translation = TranslationOf(title))
+            Add(node, tvwChild, translation->Key(), QStringLiteral("description = ") + Property(translation, "value"),
+                QStringLiteral("prop"));
+        audioCount_ = 0;
+        subtitleCount_ = 0;
+        const QStringList chapters = project_.GetAllNodesInNode(title, QStringLiteral("chapter"));
+        if (chapters.isEmpty()) {
+            ListTracks(project_.GetAllNodesInNode(title, QStringLiteral("mediatrack")), node, tvwChild);
+            return;
+        }
+        TreeNode* chaptersNode = Add(node, tvwChild, {}, QStringLiteral("Chapters"), QStringLiteral("chapter"));
+        for (qsizetype j = 0; j < chapters.size(); ++j) {
+            const TreeNode* chapter = Element(chapters[j]);
+            const QStringList tracks = AddChapter(chaptersNode, chapter, chapters[j]);
+            // The title's tracks are those of its first chapter, listed before "Chapters".
+            if (j == 0) ListTracks(tracks, chaptersNode, tvwPrevious);
+        }
+    }
+
+    // Adds the chapter with the frames of its first video track; returns its tracks.
+    QStringList AddChapter(TreeNode* chaptersNode, const TreeNode* chapter, const QString& id) {
+        const TreeNode* translation = TranslationOf(chapter);
+        const QString name = translation ? Property(translation, "value") : QString();
+        TreeNode* node =
+            Add(chaptersNode, tvwChild, KeyOf(id), QStringLiteral("Chapter ") + name, QStringLiteral("chapter"));
+        const QStringList tracks = project_.GetAllNodesInNode(chapter, QStringLiteral("mediatrack"));
+        for (const QString& trackId : tracks) {
+            const TreeNode* track = Element(trackId);
+            if (Property(track, "type").toLower() != QLatin1String("video")) continue;
+            Add(node, tvwChild, KeyOf(trackId), QStringLiteral("startFrame = ") + Property(track, "startFrame"),
+                QStringLiteral("prop"));
+            Add(node, tvwChild, {}, QStringLiteral("endFrame = ") + Property(track, "endFrame"),
+                QStringLiteral("prop"));
+            break;
+        }
+        return tracks;
+    }
+
+    // Audio and subtitle tracks with a translation, numbered per kind within the title.
+    void ListTracks(const QStringList& tracks, TreeNode* relative, TreeRelationship relationship) {
+        for (const QString& trackId : tracks) {
+            const TreeNode* track = Element(trackId);
+            const TreeNode* translation = TranslationOf(track);
+            if (!translation) continue;
+            const QString type = Property(track, "type");
+            QString text;
+            if (type == QLatin1String("audio")) text = QStringLiteral("Audio %1").arg(++audioCount_);
+            else if (type == QLatin1String("subtitle"))
+                text = QStringLiteral("Subtitle %1").arg(++subtitleCount_);
+            else
+                continue;
+            Add(relative, relationship, {}, text + QStringLiteral(" = ") + Property(translation, "value"),
+                QStringLiteral("prop"));
+        }
+    }
+
+    TreeView& view_;
+    const ProjectTree& project_;
+    TreeNode* titles_ = nullptr;
+    int audioCount_ = 0;
+    int subtitleCount_ = 0;
+};
+
+}  // namespace
+
+TreeView& SimpleTree() {
+    static TreeView tree;
+    return tree;
+}
+
+void ResetSimpleView() { SimpleTree().Clear(); }
+
+void BuildSimpleView(TreeView& view) {
+    // Built apart and swapped in whole, so that a widget showing the view is told once.
+    TreeView built;
+    SimpleViewBuilder(built).Build();
+    view.Swap(built);
+}
+
+void LoadToSimple(Form1& form) { BuildSimpleView(*form.tv2->Tree()); }

@@ -1,7 +1,23 @@
 #pragma once
-// The simplified project view tv2. Stand-in until the view is built: does nothing.
+// The simplified project view tv2: a read-only summary of the project (titles
+// with their file, description, audio and subtitle tracks and chapters; language
+// menus with their menus and buttons), built from the project tree when a project
+// file is opened and never written back. Its menu and button nodes carry the
+// project tree's "k" keys.
 
 class Form1;
+class TreeView;
+
+// The tree tv2 shows; it outlives every window.
+TreeView& SimpleTree();
+// Empties it (tests).
+void ResetSimpleView();
+
+// Replaces view's content with the summary of the open project. Parts of the
+// project that are missing are passed over; a key that is already used (two
+// titles sharing a translation lookup) gives a node without a key, so the build
+// always ends with a whole view.
+void BuildSimpleView(TreeView& view);
 
 // Rebuilds tv2 from the project tree.
 void LoadToSimple(Form1& form);

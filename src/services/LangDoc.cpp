@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -58,9 +59,14 @@ void SetToolTip(QObject* control, const QString& text) {
     if (widget && !qobject_cast<QMenu*>(control)) widget->setToolTip(text);
 }
 
-// Controls without a caption (text boxes, pictures, lists) are left alone.
+// A user control's caption is its property "Caption". Controls without a
+// caption (text boxes, pictures, lists) are left alone.
 void SetCaption(QObject* control, const QString& text) {
-    if (auto* action = qobject_cast<QAction*>(control)) action->setText(text);
+    const QMetaObject* meta = control->metaObject();
+    if (const int caption = meta->indexOfProperty("Caption"); caption >= 0 && meta->property(caption).isWritable())
+        meta->property(caption).write(control, text);
+    else if (auto* action = qobject_cast<QAction*>(control))
+        action->setText(text);
     else if (auto* menu = qobject_cast<QMenu*>(control))
         menu->setTitle(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
@@ -117,7 +123,8 @@ void ApplyControl(QObject* control, const DesignTexts& texts) {
 // Controls with items and user controls (classes that declare the class info
 // "UserControl") keep their inner parts to themselves, and a window has texts of
 // its own, also when it is docked inside another one (classes that declare the
-// class info "Form"); menus are popups but hold items.
+// class info "Form"); menus are popups but hold items. A container control
+// (class info "Container") holds its host's controls beside its own parts.
 bool HoldsControls(QObject* object) {
     const QString kind = QString::fromLatin1(object->metaObject()->className());
     if (kind == "TabStrip" || kind == "ListView" || kind == "Toolbar") return false;
@@ -127,8 +134,14 @@ bool HoldsControls(QObject* object) {
     return !widget || !widget->isWindow() || qobject_cast<QMenu*>(object);
 }
 
+// The parts of a container control that belong to the control, not its host.
+bool IsContainerPart(const QObject& parent, const QObject& child) {
+    return parent.metaObject()->indexOfClassInfo("Container") >= 0 && child.property("ContainerPart").toBool();
+}
+
 void ApplyToControls(QObject& parent, const DesignTexts& texts) {
     for (QObject* child : parent.children()) {
+        if (IsContainerPart(parent, *child)) continue;
         if (!child->objectName().isEmpty()) ApplyControl(child, texts);
         if (HoldsControls(child)) ApplyToControls(*child, texts);
     }

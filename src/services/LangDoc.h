@@ -41,5 +41,9 @@ QString GetMsg(const QString& owner, int number, const QString& english);
 // member shares its array's object name and carries its index in the dynamic
 // property "Index". A TabStrip, ListView or Toolbar that is not an array member
 // takes its item texts, 1-based ("<name>_<i>"); other controls take their
-// caption and tooltip. Texts the document lacks stay as they are.
+// caption (a user control its property "Caption") and tooltip. User controls
+// (class info "UserControl") keep their inner controls to themselves; a
+// container control (class info "Container") hosts the window's controls, and
+// only its own parts (dynamic property "ContainerPart") are left alone.
+// Texts the document lacks stay as they are.
 void LoadTextForDesign(QWidget& window);

@@ -6,6 +6,7 @@
 #include "project/ProjectTree.h"
 
 #include <cmath>
+#include <optional>
 #include <QWidget>
 
 void CenterForm(QWidget& form, const QWidget& reference) {
@@ -60,13 +61,23 @@ QString SecondsToTimecode(float seconds) {
     return Format(hours, "00") + ':' + Format(minutes, "00") + ':' + Format(secs, "00") + '.' + Format(millis, "000");
 }
 
+namespace {
+std::optional<bool>& InIDEOverride() {
+    static std::optional<bool> answer;
+    return answer;
+}
+}  // namespace
+
 bool InIDE() {
+    if (InIDEOverride()) return *InIDEOverride();
 #ifdef ORVELLINE_DEVELOPMENT_BUILD
     return true;
 #else
     return false;
 #endif
 }
+
+void SetInIDEForTests(std::optional<bool> answer) { InIDEOverride() = answer; }
 
 int32_t GetSubFolders(QString& folder, QStringList& list) {
     if (!EndsWithSeparator(folder)) folder += '/';

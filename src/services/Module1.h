@@ -2,6 +2,7 @@
 // Small routines shared by the windows of every subsystem.
 
 #include <cstdint>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,8 @@ QString SecondsToTimecode(float seconds);
 
 // True only in a development build.
 bool InIDE();
+// Tests give InIDE the answer they need; nothing restores the build's own answer.
+void SetInIDEForTests(std::optional<bool> answer);
 
 // The sub-folders of folder at indexes 1..count of list (index 0 empty; an empty
 // list when there are none); returns the count. A separator is appended to folder

@@ -1,10 +1,10 @@
 // The viewer's mouse, key and copy commands, driven through the canvas's handlers.
 
-#include "helpviewer/PropertyBag.h"
 #include "helpviewer/TextFormat.h"
 #include "platform/app.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "services/PropertyBag.h"
 #include "support/TestInput.h"
 #include "support/TestWindows.h"
 

@@ -1,6 +1,6 @@
-#include "helpviewer/PropertyBag.h"
 #include "helpviewer/TextFormat.h"
 #include "platform/vbcompat.h"
+#include "services/PropertyBag.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "mainwindow/NodeHelpDocument.h"
 
-#include "helpviewer/PropertyBag.h"
 #include "helpviewer/TextFormat.h"
+#include "services/PropertyBag.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "media/mAVIDecs.h"
+#include "media/RawStreamFiles.h"
 #include "platform/listview.h"
 #include "support/CommaLocale.h"
 #include "support/DialogScript.h"
 #include "support/MediaFixtures.h"
-#include "support/OpenDmlWriter.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -40,46 +40,6 @@ MediaFixture KeyFramesFixture() {
     fixture.keyInterval = 100;  // key frames 0, 100 and 200
     fixture.audioNames.clear();
     return fixture;
-}
-
-OdmlStream VideoStream(uint32_t scale, uint32_t rate, const QByteArray& name) {
-    OdmlStream stream;
-    stream.type = "vids";
-    stream.handler = "DIVX";
-    stream.scale = scale;
-    stream.rate = rate;
-    stream.length = 1;
-    stream.width = 64;
-    stream.height = 48;
-    stream.format = BitmapInfoHeader(64, 48, "DIVX");
-    stream.name = name;
-    return stream;
-}
-
-OdmlStream OtherStream(const QByteArray& type, uint32_t rate, const QByteArray& name) {
-    OdmlStream stream;
-    stream.type = type;
-    stream.rate = rate;
-    stream.length = 1;
-    stream.format = WaveFormatEx(0x2000, 1, 48000, 8000, 1);
-    stream.name = name;
-    return stream;
-}
-
-// A file with one chunk per stream, written from raw stream headers.
-QString WriteStreams(const QString& name, std::vector<OdmlStream> streams, uint32_t microSecondsPerFrame) {
-    std::vector<QByteArray> payloads;
-    std::vector<OdmlChunk> chunks;
-    for (size_t s = 0; s < streams.size(); ++s) {
-        streams[s].chunkId = QByteArray::number(qulonglong(s)).rightJustified(2, '0') + "dc";
-        chunks.push_back({int(s), int(payloads.size()), true});
-        payloads.push_back("data");
-    }
-    const QString path = FixturePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(OpenDmlWriter::Write(streams, payloads, chunks, microSecondsPerFrame, 1));
-    return path;
 }
 
 }  // namespace

@@ -24,6 +24,16 @@ TEST(Paths, AbsoluteRelativeAndJoined) {
     EXPECT_EQ(LastSeparatorIndex("abc"), -1);
 }
 
+TEST(Paths, LogBesideTheOutputWithTheExtensionReplaced) {
+    EXPECT_EQ(LogPathFor("/out/MyDisc.divx"), "/out/MyDisc.log");
+    EXPECT_EQ(LogPathFor("D:\\Discs\\MyDisc.divx"), "D:\\Discs\\MyDisc.log");
+    EXPECT_EQ(LogPathFor("/out/movie.avi"), "/out/movie.log");  // not cut at a fixed length
+    EXPECT_EQ(LogPathFor("/out/a.b"), "/out/a.log");
+    EXPECT_EQ(LogPathFor("/out.d/MyDisc"), "/out.d/MyDisc.log");  // a dot in a folder is no extension
+    EXPECT_EQ(LogPathFor("x.tar.divx"), "x.tar.log");
+    EXPECT_EQ(ReplaceExtension("/p/menu.avi", ".divx"), "/p/menu.divx");
+}
+
 TEST(Files, ExistsDeleteAndFolders) {
     const QString root = TestProgramFolder();
     WriteTestFile(root + "/movie.avi", "x");

@@ -1,4 +1,5 @@
 #include "platform/listview.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -27,4 +28,30 @@ TEST(ListView, RowsWithSubItemsWorkWhileHidden) {
     list.clear();
     list.AddItem("Subtitle");
     EXPECT_EQ(list.SelectedItem(), list.Item(1));
+}
+
+namespace {
+
+// A click of the left button on one cell, as the user makes it.
+void ClickCell(ListView& list, int row, int column) {
+    Click(list.viewport(), list.visualRect(list.model()->index(row - 1, column)).center());
+}
+
+}  // namespace
+
+TEST(ListView, FullRowSelectionLetsAClickOnASubItemTakeTheRow) {
+    auto list = MakeShownWindow<ListView>(400, 120);
+    list->setHeaderLabels({"Track", "Name-Language", "Info"});
+    for (const char* kind : {"Video", "Audio"}) list->AddItem(kind)->setText(2, "info");
+    EXPECT_FALSE(list->FullRowSelect());
+    ClickCell(*list, 2, 2);
+    EXPECT_EQ(list->SelectedItem(), list->Item(1)) << "a sub-item takes no row without full-row selection";
+    ClickCell(*list, 2, 0);
+    EXPECT_EQ(list->SelectedItem(), list->Item(2));
+    SaveWindowPicture(*list, "ListViewItemTextSelect");
+
+    list->SetFullRowSelect(true);
+    ClickCell(*list, 1, 2);
+    EXPECT_EQ(list->SelectedItem(), list->Item(1));
+    SaveWindowPicture(*list, "ListViewFullRowSelect");
 }

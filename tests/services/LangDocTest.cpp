@@ -4,11 +4,14 @@
 #include "platform/xml.h"
 #include "properties/frmProp.h"
 #include "properties/Properties.h"
+#include "services/FrameNew.h"
+#include "services/LabelEx.h"
 #include "services/LangDoc.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -226,4 +229,26 @@ TEST_F(LangDocTest, StartUpReadsTheEnglishFileOfTheProgramFolder) {
     const pugi::xml_node info = LangDoc().document_element().child("Private");
     EXPECT_FALSE(XmlAttr(info, "Creator").isEmpty());
     EXPECT_EQ(XmlAttr(info, "ProgramVersion"), AppVersionText());
+}
+
+TEST_F(LangDocTest, ReachesControlsInAFrameButNotTheFramesOwnCaptionLabel) {
+    QWidget window;
+    window.setObjectName("frmOptions");
+    auto* Label1 = new QLabel("Own label", &window);
+    Label1->setObjectName("Label1");
+    auto* FrameNew3 = new FrameNew(&window);
+    FrameNew3->setObjectName("FrameNew3");
+    auto* chkOnlyVD = new QCheckBox("Use only VirtualDubMod", FrameNew3);
+    chkOnlyVD->setObjectName("chkOnlyVD");
+    auto* Label8 = new LabelEx(FrameNew3);
+    Label8->setObjectName("Label8");
+    WriteProgramFile("German.Orvelline.exe.xml", R"(<L><frmOptions_Design
+        Label1="Eigene Beschriftung" FrameNew3="Standardfarben" chkOnlyVD="Nur VirtualDubMod" Label8="2/5"/></L>)");
+    ASSERT_TRUE(LoadNewLang("German.Orvelline.exe", nullptr));
+    LoadTextForDesign(window);
+    EXPECT_EQ(Label1->text(), "Eigene Beschriftung");
+    EXPECT_EQ(FrameNew3->Caption(), "Standardfarben");
+    EXPECT_EQ(FrameNew3->Label1->text(), "Standardfarben");
+    EXPECT_EQ(chkOnlyVD->text(), "Nur VirtualDubMod");
+    EXPECT_EQ(Label8->Caption(), "2/5");
 }

@@ -1,5 +1,6 @@
 #include "support/MediaFixtures.h"
 
+#include "platform/ffmpeg.h"
 #include "support/OpenDmlWriter.h"
 
 #include <algorithm>
@@ -11,43 +12,11 @@
 #include <vector>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/samplefmt.h>
 }
 
 namespace {
-
-struct FreeCodecContext {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FreeFrame {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct FreePacket {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FreeParameters {
-    void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
-};
-struct FreeOutput {
-    void operator()(AVFormatContext* context) const {
-        if (context->pb) avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
-using CodecContext = std::unique_ptr<AVCodecContext, FreeCodecContext>;
-using Frame = std::unique_ptr<AVFrame, FreeFrame>;
-using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;
-using Output = std::unique_ptr<AVFormatContext, FreeOutput>;
-
-struct AviSubtitle : AVSubtitle {
-    AviSubtitle() : AVSubtitle{} {}
-    ~AviSubtitle() { avsubtitle_free(this); }
-    AviSubtitle(const AviSubtitle&) = delete;
-    AviSubtitle& operator=(const AviSubtitle&) = delete;
-};
 
 enum class Kind { Video, Audio, Subtitle };
 
@@ -60,7 +29,7 @@ struct Packet {
 
 struct EncodedStream {
     Kind kind = Kind::Video;
-    std::unique_ptr<AVCodecParameters, FreeParameters> parameters;
+    CodecParameters parameters;
     AVRational timeBase{1, 1};
     QString name;
     std::vector<Packet> packets;
@@ -119,7 +88,7 @@ bool EncodeVideo(const MediaFixture& fixture, std::vector<EncodedStream>& stream
         c.max_b_frames = 0;
         c.codec_tag = MKTAG('D', 'I', 'V', 'X');
     });
-    Frame frame(av_frame_alloc());
+    FramePointer frame(av_frame_alloc());
     if (!context || !frame) return false;
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = fixture.width;
@@ -155,7 +124,7 @@ bool EncodeAudio(const MediaFixture& fixture, const QString& name, std::vector<E
         c.bit_rate = 64000;
         c.time_base = {1, kSampleRate};
     });
-    Frame frame(av_frame_alloc());
+    FramePointer frame(av_frame_alloc());
     if (!context || !frame) return false;
     frame->format = context->sample_fmt;
     frame->nb_samples = context->frame_size;
@@ -182,7 +151,7 @@ bool EncodeSubtitle(const MediaFixture& fixture, const QString& name, std::vecto
         c.time_base = {1, 1000};
     });
     if (!context) return false;
-    AviSubtitle subtitle;
+    OwnedSubtitle subtitle;
     subtitle.end_display_time = 1000;
     subtitle.rects = static_cast<AVSubtitleRect**>(av_mallocz(sizeof(AVSubtitleRect*)));
     if (!subtitle.rects) return false;
@@ -289,7 +258,7 @@ bool MakeAviFixture(const QString& path, const MediaFixture& fixture) {
     AVFormatContext* raw = nullptr;
     if (streams.empty() || avformat_alloc_output_context2(&raw, nullptr, "avi", path.toUtf8().constData()) < 0)
         return false;
-    Output output(raw);
+    OutputContext output(raw);
     for (const EncodedStream& stream : streams) {
         AVStream* written = avformat_new_stream(output.get(), nullptr);
         if (!written || avcodec_parameters_copy(written->codecpar, stream.parameters.get()) < 0) return false;

@@ -1,6 +1,8 @@
 #pragma once
-// Keyboard and mouse input sent to widgets as the user would give it, without
-// a window system: each event goes straight to its target.
+// Keyboard and mouse input as the user would give it, without a window system:
+// each event goes straight to its target widget, or, for the Window* helpers, to
+// a shown window, which routes it as it would a real pointer (to the widget
+// under it or holding the mouse, with enter and leave events on the way).
 
 #include <QEvent>
 #include <QPoint>
@@ -23,3 +25,9 @@ void Click(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton);
 
 // Two clicks in a row, the second reported as a double click, as the window system sends them.
 void DoubleClick(QWidget* target, QPoint at);
+
+// A mouse event at a point of a shown window, in the window's coordinates.
+void WindowMouse(QWidget& window, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::NoButton,
+                 Qt::MouseButtons held = Qt::NoButton);
+void WindowMouseMove(QWidget& window, QPoint at);
+void WindowClick(QWidget& window, QPoint at);

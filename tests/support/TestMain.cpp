@@ -3,12 +3,15 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/treeview.h"
 #include "ProgramState.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
+#include "project/SimpleView.h"
 #include "services/LangDoc.h"
+#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -50,6 +53,9 @@ void ResetProgramState() {
     ResetTreeViewState();
     ResetAutoSave();
     ResetMainState();
+    ResetSimpleView();
+    SetInIDEForTests(std::nullopt);
+    ResetMenusState();
 }
 
 DialogScript& Dialogs() { return *CurrentScript(); }

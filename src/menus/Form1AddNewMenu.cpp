@@ -1,0 +1,39 @@
+// The main window's menu-adding operation and the command that runs it.
+
+#include "build/frmNewMenu.h"
+#include "mainwindow/Form1.h"
+#include "menus/NewMenu.h"
+#include "platform/dialogs.h"
+#include "project/ProjectTree.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
+
+frmNewMenu& Form1::NewMenuDialog() {
+    if (!newMenu_ || newMenu_->Unloaded()) newMenu_ = std::make_unique<frmNewMenu>(this);
+    return *newMenu_;
+}
+
+QString Form1::AddNewMenu(bool ShowDialog) {
+    frmNewMenu& dialog = NewMenuDialog();
+    const QList<LanguageEntry> languages = MenuLanguageEntries();
+    dialog.SetLanguages(languages, PreselectedLanguageEntry(languages, Project().Tree().SelectedItem()));
+    SharedState& shared = Shared();
+    shared.DialogOK = !ShowDialog;
+    if (ShowDialog) {
+        CenterForm(dialog, *this);
+        ShowModal(dialog, this);
+    }
+    const QString menuID = shared.DialogOK ? CreateNewMenu(dialog.Choice()) : QString();
+    // Every use starts from freshly loaded fields.
+    dialog.Unload();
+    newMenu_.reset();
+    return menuID;
+}
+
+void Form1::mnuAddMenu_Click() {
+    const QString menuID = AddNewMenu(true);
+    if (menuID.isEmpty()) return;
+    TreeNode* menu = GetNodeByKey("k" + menuID);
+    Project().Tree().SetSelectedItem(menu);
+    TreeView1_NodeClick(menu);
+}

@@ -1,0 +1,8 @@
+#include "menus/MenusState.h"
+
+MenusState& Menus() {
+    static MenusState state;
+    return state;
+}
+
+void ResetMenusState() { Menus() = MenusState{}; }

@@ -1,0 +1,13 @@
+#pragma once
+// Program-wide values of the menu model.
+
+#include "menus/MenuTrackList.h"
+
+struct MenusState {
+    // One MenuTrackItem per MediaTrack under MenuTracks, keyed by the track's objectID.
+    MenuTrackList MenuTrackItems;
+};
+
+MenusState& Menus();
+// Back to the values of a fresh start.
+void ResetMenusState();

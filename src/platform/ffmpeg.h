@@ -1,0 +1,47 @@
+#pragma once
+// Owners of FFmpeg objects, so that each is freed on every path by the one
+// function FFmpeg gives for it.
+
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+struct FreeInputContext {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct FreeOutputContext {
+    void operator()(AVFormatContext* context) const {
+        if (context->pb) avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
+struct FreeCodecContext {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FreeFrame {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct FreePacket {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FreeCodecParameters {
+    void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
+};
+
+using InputContext = std::unique_ptr<AVFormatContext, FreeInputContext>;
+using OutputContext = std::unique_ptr<AVFormatContext, FreeOutputContext>;
+using CodecContext = std::unique_ptr<AVCodecContext, FreeCodecContext>;
+using FramePointer = std::unique_ptr<AVFrame, FreeFrame>;
+using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;
+using CodecParameters = std::unique_ptr<AVCodecParameters, FreeCodecParameters>;
+
+// A subtitle that frees its rectangles when it goes.
+struct OwnedSubtitle : AVSubtitle {
+    OwnedSubtitle() : AVSubtitle{} {}
+    ~OwnedSubtitle() { avsubtitle_free(this); }
+    OwnedSubtitle(const OwnedSubtitle&) = delete;
+    OwnedSubtitle& operator=(const OwnedSubtitle&) = delete;
+};

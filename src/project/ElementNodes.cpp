@@ -1,0 +1,32 @@
+#include "project/ElementNodes.h"
+
+#include "platform/treeview.h"
+#include "platform/vbcompat.h"
+#include "project/ProjectTree.h"
+
+TreeNode* ProjectRoot() {
+    const TreeView& tree = Project().Tree();
+    return tree.Count() > 0 ? tree.Item(1) : nullptr;
+}
+
+TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name) {
+    if (!parent) return nullptr;
+    for (TreeNode* child = parent->Child(); child; child = child->Next())
+        if (TextEquals(child->Text(), name)) return child;
+    return nullptr;
+}
+
+TreeNode* AddElementNode(TreeNode* parent, const QString& name, int32_t objectID, const QString& image,
+                         const QString& objectIDImage) {
+    TreeNode* element = Project().Tree().Add(parent, tvwChild, TreeKey('k', objectID), name, image);
+    AddAttributeLeaf(element, QStringLiteral("objectID"), QString::number(objectID), objectIDImage);
+    return element;
+}
+
+TreeNode* AddNewElementNode(TreeNode* parent, const QString& name, const QString& image) {
+    return AddElementNode(parent, name, Project().NextObjectID++, image, QStringLiteral("objectid"));
+}
+
+TreeNode* AddAttributeLeaf(TreeNode* element, const QString& name, const QString& value, const QString& image) {
+    return Project().Tree().Add(element, tvwChild, TreeKey(), name + QStringLiteral(" = ") + value, image);
+}

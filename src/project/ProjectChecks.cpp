@@ -1,0 +1,245 @@
+#include "project/ProjectChecks.h"
+
+#include "mainwindow/Form1.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+#include "project/ExtraInfo.h"
+#include "project/ProjectTree.h"
+#include "services/LangDoc.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
+
+#include <QHash>
+#include <string>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString Msg(int number, const char* english) {
+    return GetMsg(QStringLiteral("Form1"), number, QString::fromLatin1(english));
+}
+
+void Tell(Form1& form, const QString& text) { MsgBox(text, vbOKOnly, AppTitle(), &form); }
+
+// The root element: the tree's first node, or none for an empty tree.
+TreeNode* Root() {
+    const TreeView& tree = Project().Tree();
+    return tree.Count() > 0 ? tree.Item(1) : nullptr;
+}
+
+TreeNode* ElementById(const QString& id) { return GetNodeByKey(QStringLiteral("k") + id); }
+
+// The elements named name among node's children, in tree order; those whose
+// objectID keys no node are passed over.
+QList<TreeNode*> ChildElements(const TreeNode* node, const char* name) {
+    QList<TreeNode*> elements;
+    for (const QString& id : Project().GetAllNodesInNode(node, QString::fromLatin1(name)))
+        if (TreeNode* element = ElementById(id)) elements << element;
+    return elements;
+}
+
+QString ObjectId(const TreeNode* element) { return Project().GetPropertyInNode(element, QStringLiteral("objectID")); }
+
+// A node is shown and opened where the user can see what the message names.
+void ShowNode(Form1& form, TreeNode* node) {
+    form.TreeView1->EnsureVisible(node);
+    node->SetExpanded(true);
+}
+
+void ReportMissingLeafTarget(Form1& form, TreeNode* leaf, const QString& form4) {
+    form.TreeView1->EnsureVisible(leaf);
+    const TreeNode* element = leaf->Parent();
+    const QString elementName = element ? element->Text() : QString();
+    const QString elementId = element ? element->Key().mid(1) : QString();
+    Tell(form, Msg(26, "Error while checking at node ") + elementName + QStringLiteral(" (") + elementId +
+                   Msg(27, "). ID not found ") + PlainId(form4));
+}
+
+// A reference leaf whose target is not in ids; false for any other node.
+bool LeafNamesMissingId(TreeNode* leaf, const IdList& ids, std::string& buffer, QString& form4) {
+    std::string_view name, value;
+    if (!SplitLeafText(leaf->Utf8Text(buffer), name, value) || !IsReferenceName(name) || RefersToNothing(value))
+        return false;
+    form4 = IdForm(value);
+    return !ids.Contains(form4);
+}
+
+// One key reference of a menu element: the element it names must exist and be
+// of the required kind.
+struct KeyReference {
+    const char* attribute;
+    const char* requiredKind;  // lower case
+    int missingMsg;
+    const char* missingText;
+    int wrongKindMsg;
+    const char* wrongKindText;
+    int requiredMsg;
+    const char* requiredText;
+};
+
+constexpr KeyReference StartingMenu{"startingMenuID",
+                                    "divxmediamenu",
+                                    14,
+                                    "Missing startingMenuID in Language Menu ",
+                                    15,
+                                    "Type of startingMenuID in Language Menu ",
+                                    16,
+                                    " is not valid. Required DivXMediaMenu, current "};
+constexpr KeyReference ExitAction{"exitAction", "action",
+                                  17,           "Missing exitAction in menu ",
+                                  18,           "Type of exitAction in menu ",
+                                  19,           " is not valid. Required Action, current "};
+constexpr KeyReference SelectAction{"selectAction",
+                                    "action",
+                                    20,
+                                    "Missing selectAction in button ",
+                                    21,
+                                    "Type of selectAction in button ",
+                                    19,
+                                    " is not valid. Required Action, current "};
+
+// True when the reference is missing or names another kind of element.
+bool CheckKeyReference(Form1& form, TreeNode* element, const KeyReference& reference) {
+    const QString id = Project().GetPropertyInNode(element, QString::fromLatin1(reference.attribute));
+    const TreeNode* target = ElementById(id);
+    if (target && target->Text().toLower() == QLatin1String(reference.requiredKind)) return false;
+    ShowNode(form, element);
+    if (!target) Tell(form, Msg(reference.missingMsg, reference.missingText) + ObjectId(element));
+    else
+        Tell(form, Msg(reference.wrongKindMsg, reference.wrongKindText) + ObjectId(element) +
+                       Msg(reference.requiredMsg, reference.requiredText) + target->Text());
+    return true;
+}
+
+// The location of a MediaSource as the checks test it: relative to the project's folder unless absolute.
+QString TestedPath(const TreeNode* source) {
+    return ResolvePath(GetPathOfFile(Shared().ProjectPath),
+                       Project().GetPropertyInNode(source, QStringLiteral("location")));
+}
+
+// A regular file whose name does not start with ".".
+bool IsOrdinaryFile(const QString& path) {
+    return FileExists(path) && !GetFileNameOfPath(path).startsWith(QLatin1Char('.'));
+}
+
+QString MissingFileText(const QString& path, int usedByMsg, const char* usedByText, const QString& user) {
+    return Msg(11, "Can not find file ") + CRLF + path + CRLF + Msg(usedByMsg, usedByText) + user;
+}
+
+// The menu of each menu source by its objectID's four-digit form, from the
+// "menuID" of the first track of the menu tracks that plays from it and holds one.
+QHash<QString, QString> MenusOfTracks(const TreeNode* menuTracks) {
+    QHash<QString, QString> menus;
+    for (const TreeNode* track : ChildElements(menuTracks, "MediaTrack")) {
+        const ExtraInfo record(track->Tag());
+        if (!record.Has("menuID")) continue;
+        const QString source = IdForm(Project().GetPropertyInNode(track, QStringLiteral("mediaSourceID")));
+        if (!menus.contains(source)) menus.insert(source, record.Attr("menuID"));
+    }
+    return menus;
+}
+
+// The menu a menu source belongs to: the "menuID" of its own editor data, else
+// that of its menu's video track.
+QString MenuOfSource(const QHash<QString, QString>& menusOfTracks, const TreeNode* source) {
+    const ExtraInfo own(source->Tag());
+    if (own.Has("menuID")) return own.Attr("menuID");
+    return menusOfTracks.value(IdForm(ObjectId(source)), QStringLiteral("???"));
+}
+
+bool CheckTitleSources(Form1& form, const TreeNode* media) {
+    bool errors = false;
+    for (const TreeNode* title : ChildElements(media, "Title")) {
+        TreeNode* source = ElementById(Project().Get1NodeInNode(title, QStringLiteral("MediaSource")));
+        if (!source) continue;
+        const QString path = TestedPath(source);
+        if (IsOrdinaryFile(path)) continue;
+        errors = true;
+        ShowNode(form, source);
+        Tell(form, MissingFileText(path, 12, "Is used as MediaSource in title ", ObjectId(title)));
+    }
+    return errors;
+}
+
+bool CheckMenuSources(Form1& form, const TreeNode* media) {
+    const TreeNode* menuTracks = ElementById(Project().Get1NodeInNode(media, QStringLiteral("MenuTracks")));
+    if (!menuTracks) return false;
+    bool errors = false;
+    const QHash<QString, QString> menusOfTracks = MenusOfTracks(menuTracks);
+    for (TreeNode* source : ChildElements(menuTracks, "MediaSource")) {
+        const QString path = TestedPath(source);
+        if (IsOrdinaryFile(path)) continue;
+        errors = true;
+        form.TreeView1->EnsureVisible(source->Parent()->LastChild());
+        source->SetExpanded(true);
+        Tell(form, MissingFileText(path, 13, "Is used as MediaSource in menu ", MenuOfSource(menusOfTracks, source)));
+    }
+    return errors;
+}
+
+}  // namespace
+
+bool CheckForErrors(Form1& form, bool ShowMessage) {
+    TreeNode* root = Root();
+    if (!root) return false;
+    IdList ids;
+    LoadIDs(root, ids);
+    bool errors = false;
+    ParceForErrors(form, root, ids, errors);
+    ids.Clear();
+    errors = CheckMenusForErrors(form) || errors;
+    errors = CheckMediaForErrors(form) || errors;
+    if (ShowMessage)
+        Tell(form, Msg(22, "Checking complete with ") + (errors ? QString() : Msg(23, "no ")) + Msg(24, "errors"));
+    return !errors;
+}
+
+void ParceForErrors(Form1& form, TreeNode* node, const IdList& ids, bool& HasErrors) {
+    std::string buffer;
+    QString form4;
+    WalkFrom(node, [&](TreeNode* visited) {
+        if (visited->Children() == 0) {
+            if (!LeafNamesMissingId(visited, ids, buffer, form4)) return;
+            HasErrors = true;
+            ReportMissingLeafTarget(form, visited, form4);
+            return;
+        }
+        const QString tag = visited->Tag();
+        if (tag.isEmpty()) return;
+        const ExtraInfo record(tag);
+        for (const char* name : {"rectID", "menuID"}) {
+            if (!record.Has(name)) continue;
+            const QString id = IdForm(record.Attr(name));
+            if (ids.Contains(id)) continue;
+            HasErrors = true;
+            Tell(form, Msg(28, "Error while checking at ID ") + id + Msg(29, " in extra info used by ") +
+                           RemoveExtension(AppExeName()));
+        }
+    });
+}
+
+bool CheckMenusForErrors(Form1& form) {
+    bool errors = false;
+    for (TreeNode* languageMenus : ChildElements(Root(), "LanguageMenus")) {
+        errors = CheckKeyReference(form, languageMenus, StartingMenu) || errors;
+        for (TreeNode* menu : ChildElements(languageMenus, "DivXMediaMenu")) {
+            errors = CheckKeyReference(form, menu, ExitAction) || errors;
+            for (TreeNode* button : ChildElements(menu, "ButtonMenu"))
+                errors = CheckKeyReference(form, button, SelectAction) || errors;
+        }
+    }
+    return errors;
+}
+
+bool CheckMediaForErrors(Form1& form) {
+    bool errors = false;
+    for (const TreeNode* media : ChildElements(Root(), "Media")) {
+        errors = CheckTitleSources(form, media) || errors;
+        errors = CheckMenuSources(form, media) || errors;
+    }
+    return errors;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The project checks: references that name no element, language menus, menus and
+// buttons whose key references are missing or name the wrong kind of element, and
+// media files that are not on disk. Each fault is told at once in a message of
+// its own and the checks go on. They change nothing in the project but the
+// expanded state of the nodes they show.
+
+#include "project/ProjectIDs.h"
+
+class Form1;
+
+// Runs every check on the open project; with ShowMessage a closing summary
+// follows. True when nothing was found; false for an empty tree, without any
+// message.
+bool CheckForErrors(Form1& form, bool ShowMessage);
+
+// The reference test over WalkFrom(node): every reference leaf, and the "rectID"
+// and "menuID" of the editor data of every element that has children, must name
+// an entry of ids. Sets HasErrors on an error, never clears it.
+void ParceForErrors(Form1& form, TreeNode* node, const IdList& ids, bool& HasErrors);
+
+// The starting menu of each language menu, the exit action of each menu and the
+// select action of each button; true when one is missing or of the wrong kind.
+bool CheckMenusForErrors(Form1& form);
+
+// The media file of each title and menu source; true when one is not an ordinary
+// file (a folder or a hidden file does not count).
+bool CheckMediaForErrors(Form1& form);

@@ -1,0 +1,115 @@
+#include "DivXFile.h"
+#include "MuxTestSupport.h"
+#include "Progress.h"
+#include "support/MediaFixtures.h"
+#include "support/QtPrinters.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QtEndian>
+#include <sstream>
+
+namespace {
+
+quint32 U32(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
+quint64 U64(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint64>(bytes.constData() + at); }
+
+// The fixture with its idx1 counting from the file's start, as some writers make it.
+void MakeAbsoluteIdx1(const QString& path) {
+    QByteArray bytes = ReadTestFile(path);
+    const qsizetype movie = bytes.indexOf("movi");
+    const qsizetype index = bytes.lastIndexOf("idx1");
+    ASSERT_GT(movie, 0);
+    ASSERT_GT(index, movie);
+    for (qsizetype at = index + 8; at + 16 <= index + 8 + qsizetype(U32(bytes, index + 4)); at += 16)
+        qToLittleEndian<quint32>(U32(bytes, at + 8) + quint32(movie), bytes.data() + at + 8);
+    WriteTestFile(path, bytes);
+}
+
+QByteArray TwoTitleCopy() {
+    return "<RidUZazadOdorezi objectID='1'><Media objectID='2'>"
+           "<Title objectID='6'><MediaSource objectID='7' location='first.avi'/></Title>"
+           "<Title objectID='8'><MediaSource objectID='9' location='second.avi'/></Title>"
+           "</Media></RidUZazadOdorezi>";
+}
+
+// Writes the final file of the two titles and gives back its path.
+QString WriteTwoTitles(const QString& folder) {
+    QStringList reasons;
+    std::optional<MenuPlan> plan = PlanFromProjectCopy(TwoTitleCopy(), "p.xml", reasons);
+    EXPECT_TRUE(plan);
+    const QString path = folder + "/out.divx";
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::ReadWrite | QIODevice::Truncate));
+    std::ostringstream progressText;
+    Progress progress(progressText);
+    EXPECT_TRUE(WriteDivXFile(out.handle(), *plan, folder, progress, reasons)) << reasons.join('\n').toStdString();
+    return path;
+}
+
+}  // namespace
+
+TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
+    MediaFixture fixture;
+    fixture.frames = 30;
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+    } cases[] = {
+        {"idx1 from the movie list", [&](const QString& path) { ASSERT_TRUE(MakeAviFixture(path, fixture)); }},
+        {"idx1 from the file's start",
+         [&](const QString& path) {
+             ASSERT_TRUE(MakeAviFixture(path, fixture));
+             MakeAbsoluteIdx1(path);
+         }},
+        {"OpenDML, three RIFFs", [&](const QString& path) { ASSERT_TRUE(MakeOpenDmlFixture(path, fixture, 3)); }},
+    };
+    const QString folder = TestProgramFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(folder + "/first.avi");
+        c.make(folder + "/second.avi");
+        const QString out = WriteTwoTitles(folder);
+
+        // A plain reader plays the first title and nothing of the second.
+        const ProbeResult probe = Probe(out);
+        EXPECT_EQ(probe.exitCode, 0);
+        EXPECT_EQ(probe.errors, "");
+        EXPECT_EQ(probe.videoPackets, 30);
+        EXPECT_EQ(StreamPackets(out, 0), StreamPackets(folder + "/first.avi", 0));
+
+        const QByteArray bytes = ReadTestFile(out);
+        const QByteArray second = ReadTestFile(folder + "/second.avi");
+        const qsizetype at = ReadTestFile(folder + "/first.avi").size();
+        ASSERT_EQ(bytes.mid(at, 4), "JUNK");  // every RIFF of an embedded AVI is skipped whole
+        EXPECT_EQ(bytes.mid(at + 8, 4), "AVI ");
+        // Its indexes name chunks where they now lie.
+        const qsizetype superIndex = bytes.indexOf("indx", at);
+        if (second.contains("ix00")) {
+            const quint64 part = U64(bytes, superIndex + 8 + 24);
+            EXPECT_EQ(bytes.mid(qsizetype(part), 4), "ix00");
+            EXPECT_EQ(U64(bytes, qsizetype(part) + 8 + 12), quint64(at));  // the entries' base
+        }
+        if (QByteArray(c.name).contains("file's start")) {
+            const qsizetype index = bytes.lastIndexOf("idx1", bytes.indexOf("ORVLMENU"));
+            EXPECT_EQ(bytes.mid(qsizetype(U32(bytes, index + 8 + 8)), 4), "00dc");
+        }
+
+        QString error;
+        ASSERT_TRUE(ExtractEmbeddedAvi(out, 9, folder + "/second-out.avi", error)) << error.toStdString();
+        EXPECT_EQ(ReadTestFile(folder + "/second-out.avi"), second);
+        ASSERT_TRUE(ExtractEmbeddedAvi(out, 7, folder + "/first-out.avi", error)) << error.toStdString();
+        EXPECT_EQ(ReadTestFile(folder + "/first-out.avi"), ReadTestFile(folder + "/first.avi"));
+    }
+}
+
+TEST(DivXFile, AFileWithoutOurTrailerHasNoMenuStructure) {
+    const QString path = TestProgramFolder() + "/plain.avi";
+    ASSERT_TRUE(MakeAviFixture(path, MediaFixture{}));
+    QString error;
+    EXPECT_FALSE(ReadDivXStructure(path, error));
+    EXPECT_EQ(error, "no menu structure in the file");
+    EXPECT_FALSE(ReadDivXStructure(path + ".missing", error));
+}

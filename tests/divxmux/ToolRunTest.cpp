@@ -1,0 +1,306 @@
+// The muxer as the build runs it: menu files from a menu video with and without
+// highlights, then the final file from the project copy, each made by the
+// program from the files a build writes, and the result read back.
+
+#include "DivXFile.h"
+#include "MuxTestSupport.h"
+#include "platform/avifile.h"
+#include "platform/paths.h"
+#include "support/MediaFixtures.h"
+#include "support/QtPrinters.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+struct Button {
+    int left, top, width, height;
+};
+// The sample copy's buttons.
+const Button kButtons[] = {{4, 6, 20, 10}, {30, 6, 24, 12}, {10, 28, 40, 12}};
+
+// Highlight n: three rings of indices 1, 2 and 3 around button n, two pixels out.
+int HighlightIndex(int n, int x, int y) {
+    const Button& b = kButtons[n];
+    const int left = b.left - 2, top = b.top - 2, right = b.left + b.width + 1, bottom = b.top + b.height + 1;
+    if (x < left || x > right || y < top || y > bottom) return 0;
+    const int ring = std::min({x - left, right - x, y - top, bottom - y});
+    return ring < 3 ? ring + 1 : 0;
+}
+
+QString HighlightName(int n) { return QStringLiteral("Orvelline_menu.avi45_41_%1.bmp").arg(n); }
+
+const QByteArray kLinker = LinkerText({HighlightName(0), HighlightName(1), HighlightName(2)}, kWidth - 1, kHeight - 1);
+
+// What a build leaves: the project with two titles, two menu videos, the work
+// folder with the highlight bitmaps, the linker file and the project copy.
+class MuxerRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = TestProgramFolder();
+        ASSERT_TRUE(QDir(root_).mkpath("proj/movies") && QDir(root_).mkpath("menus") && QDir(root_).mkpath("tmp"));
+        MediaFixture title1;
+        title1.frames = 10;
+        MediaFixture title2;
+        title2.frames = 20;
+        title2.audioNames = {};
+        MediaFixture menu;
+        menu.width = kWidth;
+        menu.height = kHeight;
+        menu.frames = 25;
+        MediaFixture menu2 = menu;
+        menu2.frames = 10;
+        menu2.subtitleNames = {"SUBTITLE English"};
+        ASSERT_TRUE(MakeAviFixture(Proj("title1.avi"), title1));
+        ASSERT_TRUE(MakeAviFixture(Proj("movies/title2.avi"), title2));
+        ASSERT_TRUE(MakeAviFixture(Menus("menu.avi"), menu));
+        ASSERT_TRUE(MakeAviFixture(Menus("menu2.avi"), menu2));
+        for (int n = 0; n < 3; ++n)
+            WriteTestFile(Tmp(HighlightName(n)),
+                          FourBitBmp(kWidth, kHeight, [n](int x, int y) { return HighlightIndex(n, x, y); }));
+        WriteTestFile(Tmp("linkerfile41.txt"), kLinker);
+        WriteTestFile(Tmp("proj.xml"), SampleProjectCopy("title1.avi", "movies\\title2.avi", Tmp("41_menu.avi.divx"),
+                                                         Tmp("70_menu2.avi.divx")));
+    }
+
+    QString Proj(const QString& name) const { return root_ + "/proj/" + name; }
+    QString Menus(const QString& name) const { return root_ + "/menus/" + name; }
+    QString Tmp(const QString& name) const { return root_ + "/tmp/" + name; }
+
+    QStringList MenuWithoutButtons() const {
+        const QString video = Menus("menu2.avi");
+        return {"-v", video, "-a", "#1", video, "-s", "#1", video, "-o", "70_menu2.avi.divx"};
+    }
+    QStringList MenuWithHighlights() const {
+        return {"-s", "linkerfile41.txt", "-m", "-v", Menus("menu.avi"), "-a", Menus("menu.avi"),
+                "-o", "41_menu.avi.divx"};
+    }
+    QStringList FinalFile() const { return {"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", Proj("proj.divx")}; }
+
+    // The lines of the log beside an output; empty when it is empty, a marker when missing.
+    static QStringList LogLines(const QString& output) {
+        if (!QFile::exists(LogPathFor(output))) return {"<no log>"};
+        const QString text = QString::fromUtf8(ReadTestFile(LogPathFor(output)));
+        return text.isEmpty() ? QStringList() : text.trimmed().split('\n');
+    }
+
+    QString root_;
+};
+
+void ExpectSucceeded(const MuxRun& run, const QString& output) {
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.errors, "");
+    EXPECT_TRUE(run.out.endsWith("status=ok\nprogress=end\n")) << run.out.toStdString();
+    EXPECT_TRUE(QFile::exists(output));
+    EXPECT_TRUE(QFile::exists(LogPathFor(output)));
+    EXPECT_EQ(QFile(LogPathFor(output)).size(), 0);
+}
+
+QStringList StreamNames(const QString& path) {
+    QStringList names;
+    const std::unique_ptr<AviFile> file = AviFile::Open(path);
+    for (int i = 0; file && i < int(file->Info().streams); ++i)
+        names << QString::fromLatin1(file->StreamInfo(i).type) + ":" + file->StreamInfo(i).name;
+    return names;
+}
+
+}  // namespace
+
+TEST_F(MuxerRun, TheThreeCommandFormsMakeAFileThatPlaysAndHoldsTheMenus) {
+    ExpectSucceeded(RunMuxerProgram(MenuWithoutButtons(), Tmp("")), Tmp("70_menu2.avi.divx"));
+    EXPECT_EQ(StreamNames(Tmp("70_menu2.avi.divx")),
+              QStringList({"vids:Video", "auds:Audio", "vids:SUBTITLE English"}));
+    ExpectSucceeded(RunMuxerProgram(MenuWithHighlights(), Tmp("")), Tmp("41_menu.avi.divx"));
+    EXPECT_EQ(StreamNames(Tmp("41_menu.avi.divx")), QStringList({"vids:Video", "auds:Audio", "vids:SUBTITLE Menu"}));
+    const QString output = Proj("proj.divx");
+    ExpectSucceeded(RunMuxerProgram(FinalFile(), Proj("")), output);
+    EXPECT_FALSE(QFile::exists(Tmp("divxmux.log")));
+
+    // A plain player reads the main feature.
+    const ProbeResult probe = Probe(output);
+    EXPECT_EQ(probe.exitCode, 0);
+    EXPECT_EQ(probe.errors, "");
+    EXPECT_EQ(probe.videoPackets, 10);
+
+    // The inspector finds the titles, chapters, menus, buttons and actions.
+    const MuxRun info = RunMuxerProgram({"--info", output}, root_);
+    ASSERT_EQ(info.exitCode, 0) << info.errors.toStdString();
+    QStringList lines = info.out.split('\n');
+    const QStringList aviLines = lines.filter(QRegularExpression("^avi "));
+    lines.removeIf([](const QString& line) { return line.startsWith("avi "); });
+    EXPECT_EQ(lines.join('\n'), kSampleInfo);
+    ASSERT_EQ(aviLines.size(), 4);
+    const QRegularExpression aviLine("^avi (\\d+) \\((title|menu)\\) at (\\d+), (\\d+) bytes$");
+    qint64 expectedAt = 0;
+    const char* const sources[] = {"7", "23", "41", "70"};
+    for (int i = 0; i < 4; ++i) {
+        const QRegularExpressionMatch match = aviLine.match(aviLines[i]);
+        ASSERT_TRUE(match.hasMatch()) << aviLines[i].toStdString();
+        EXPECT_EQ(match.captured(1), sources[i]);
+        EXPECT_EQ(match.captured(3).toLongLong(), expectedAt);
+        expectedAt += match.captured(4).toLongLong();
+    }
+
+    // The titles' packets are the movies' own, byte for byte.
+    const struct {
+        long long source;
+        QString movie;
+        int streams;
+    } titles[] = {{7, Proj("title1.avi"), 2}, {23, Proj("movies/title2.avi"), 1}};
+    for (const auto& title : titles) {
+        const QString extracted = root_ + QStringLiteral("/title%1.avi").arg(title.source);
+        QString error;
+        ASSERT_TRUE(ExtractEmbeddedAvi(output, title.source, extracted, error)) << error.toStdString();
+        for (int s = 0; s < title.streams; ++s) {
+            const std::vector<QByteArray> packets = StreamPackets(title.movie, s);
+            EXPECT_FALSE(packets.empty());
+            EXPECT_EQ(StreamPackets(extracted, s), packets) << title.source << " stream " << s;
+        }
+    }
+
+    // Highlight n decodes to bitmap n at n seconds, in the linker's colours.
+    QString error;
+    ASSERT_TRUE(ExtractEmbeddedAvi(output, 41, root_ + "/menu41.avi", error)) << error.toStdString();
+    const std::vector<QByteArray> highlights = StreamPackets(root_ + "/menu41.avi", 2);
+    ASSERT_EQ(highlights.size(), 3u);
+    for (int n = 0; n < 3; ++n) {
+        const std::optional<DecodedHighlight> decoded = DecodeHighlight(highlights[size_t(n)]);
+        ASSERT_TRUE(decoded) << n;
+        EXPECT_EQ(decoded->startMs, 1000 * n);
+        EXPECT_EQ(decoded->x, 0);
+        EXPECT_EQ(decoded->y, 0);
+        ASSERT_EQ(decoded->width, kWidth);
+        ASSERT_EQ(decoded->height, kHeight);
+        EXPECT_EQ(decoded->palette, std::vector<uint32_t>({0x00000000, 0xFFFF0000, 0xFFFFFF00, 0xFFFFFFFF}));
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                wrong += decoded->indices[size_t(y * kWidth + x)] != HighlightIndex(n, x, y);
+        EXPECT_EQ(wrong, 0) << "highlight " << n;
+    }
+}
+
+TEST_F(MuxerRun, ABuildFoundNoHighlightBitmapGivesAnEmptyHighlightStream) {
+    WriteTestFile(Tmp("linkerfile41.txt"), kLinker.left(kLinker.indexOf("00:00")));
+    ExpectSucceeded(RunMuxer(MenuWithHighlights(), Tmp("")), Tmp("41_menu.avi.divx"));
+    EXPECT_EQ(StreamNames(Tmp("41_menu.avi.divx")), QStringList({"vids:Video", "auds:Audio", "vids:SUBTITLE Menu"}));
+    EXPECT_TRUE(StreamPackets(Tmp("41_menu.avi.divx"), 2).empty());
+}
+
+TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
+    ASSERT_EQ(RunMuxer(MenuWithoutButtons(), Tmp("")).exitCode, 0);
+    ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
+    const QString linker = Tmp("linkerfile41.txt");
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        QStringList arguments;
+        QString firstLine;
+    } cases[] = {
+        {"malformed linker line",
+         [&] {
+             WriteTestFile(linker,
+                           QByteArray(kLinker).replace("1.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t",
+                                                       "1.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" "));
+         },
+         MenuWithHighlights(),
+         linker +
+             ":8: no tab between the fields: 00:00:01.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" (0 0 63 47)"},
+        {"bitmap of 8 bits",
+         [&] {
+             QByteArray bmp = ReadTestFile(Tmp(HighlightName(0)));
+             bmp[28] = 8;
+             WriteTestFile(Tmp(HighlightName(0)), bmp);
+         },
+         MenuWithHighlights(), linker + ":7: " + Tmp(HighlightName(0)) + ": not a 4-bit BMP"},
+        {"bitmap index above 3",
+         [&] {
+             WriteTestFile(Tmp(HighlightName(2)),
+                           FourBitBmp(kWidth, kHeight, [](int x, int) { return x == 5 ? 7 : 0; }));
+         },
+         MenuWithHighlights(),
+         linker + ":9: " + Tmp(HighlightName(2)) + ": pixel (5, 0) uses palette index 7, above 3"},
+        {"bitmap of another size",
+         [&] { WriteTestFile(Tmp(HighlightName(1)), FourBitBmp(8, 8, [](int, int) { return 0; })); },
+         MenuWithHighlights(),
+         linker + ":8: bitmap Orvelline_menu.avi45_41_1.bmp is 8 x 8 pixels, its rectangle 64 x 48"},
+        {"bitmap missing", [&] { QFile::remove(Tmp(HighlightName(1))); }, MenuWithHighlights(),
+         linker + ":8: missing input: " + Tmp(HighlightName(1))},
+        {"linker missing", [&] { QFile::remove(linker); }, MenuWithHighlights(), "missing input: " + linker},
+        {"video missing", [&] { QFile::remove(Menus("menu2.avi")); }, MenuWithoutButtons(),
+         "missing input: " + Menus("menu2.avi")},
+        {"video unreadable", [&] { WriteTestFile(Menus("menu2.avi"), "not a movie"); }, MenuWithoutButtons(),
+         "unreadable stream: " + Menus("menu2.avi") + ": not an AVI file"},
+        {"no such audio stream", [] {},
+         QStringList({"-v", Menus("menu.avi"), "-a", "#2", Menus("menu.avi"), "-o", "70_menu2.avi.divx"}),
+         "unreadable stream: " + Menus("menu.avi") + " has no audio stream #2"},
+        {"unknown option", [] {}, QStringList({"-v", Menus("menu.avi"), "-q", "-o", "70_menu2.avi.divx"}),
+         "unknown option -q"},
+        {"copy that does not parse", [&] { WriteTestFile(Tmp("proj.xml"), "<RidUZazadOdorezi objectID='1'>"); },
+         FinalFile(),
+         "project copy does not parse: " + Tmp("proj.xml") + ": line 1, position 31: Start-end tags mismatch"},
+        {"dangling reference",
+         [&] {
+             WriteTestFile(Tmp("proj.xml"),
+                           ReadTestFile(Tmp("proj.xml")).replace(R"(selectAction="62")", R"(selectAction="620")"));
+         },
+         FinalFile(), R"(dangling reference: ButtonMenu 53 selectAction="620")"},
+        {"title removed", [&] { QFile::remove(Proj("movies/title2.avi")); }, FinalFile(),
+         "missing input: " + Proj("movies/title2.avi")},
+        {"menu file unreadable", [&] { WriteTestFile(Tmp("41_menu.avi.divx"), "RIFF"); }, FinalFile(),
+         "unreadable stream: " + Tmp("41_menu.avi.divx") + ": not an AVI file"},
+        {"copy missing", [&] { QFile::remove(Tmp("proj.xml")); }, FinalFile(), "missing input: " + Tmp("proj.xml")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray keep = ReadTestFile(linker);
+        QDir(root_).rename("tmp", "tmp-good");
+        QDir(root_).rename("proj", "proj-good");
+        QDir(root_).rename("menus", "menus-good");
+        for (const char* folder : {"tmp", "proj", "menus"}) {
+            QDir(root_).mkpath(folder);
+            for (const QString& name : QDir(root_ + "/" + folder + "-good").entryList(QDir::Files))
+                QFile::copy(root_ + "/" + folder + "-good/" + name, root_ + "/" + folder + "/" + name);
+        }
+        QDir(root_).mkpath("proj/movies");
+        QFile::copy(root_ + "/proj-good/movies/title2.avi", Proj("movies/title2.avi"));
+        c.spoil();
+
+        const bool final = c.arguments.contains("-x");
+        const QString output = final ? Proj("proj.divx") : Tmp(c.arguments.last());
+        const QByteArray before = ReadTestFile(output);
+        const MuxRun run = RunMuxer(c.arguments, final ? Proj("") : Tmp(""));
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.endsWith("status=failed\nprogress=end\n")) << run.out.toStdString();
+        const QStringList log = LogLines(output);
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.first(), c.firstLine);
+        EXPECT_EQ(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed(), log.join('\n'));
+        EXPECT_EQ(run.errors.trimmed(), log.join('\n'));
+        EXPECT_EQ(ReadTestFile(output), before);  // an output of an earlier run stays as it was
+        const QStringList parts = QDir(QFileInfo(output).path()).entryList({"*.part"});
+        EXPECT_TRUE(parts.isEmpty()) << parts.join(' ').toStdString();
+
+        for (const char* folder : {"tmp", "proj", "menus"}) {
+            QDir(root_ + "/" + folder).removeRecursively();
+            QDir(root_).rename(QString(folder) + "-good", folder);
+        }
+        ASSERT_EQ(ReadTestFile(linker), keep);
+    }
+}
+
+TEST_F(MuxerRun, AnOutputFolderThatCannotBeWrittenSendsTheReasonsToTheErrorOutput) {
+    const QString output = root_ + "/no such folder/x.divx";
+    const MuxRun run = RunMuxer({"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", output}, Proj(""));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.startsWith("cannot write output: " + output + ": ")) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("cannot write the log " + LogPathFor(output))) << run.errors.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).startsWith("cannot write output: " + output));
+}

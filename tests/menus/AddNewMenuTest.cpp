@@ -1,0 +1,371 @@
+// Adding a menu: what the tree, the menu-track list and FileChanged hold after
+// AddNewMenu, with the dialog shown and filled as a user fills it, or filled by
+// a program without showing it.
+
+#include "build/frmNewMenu.h"
+#include "build/frmSelectMenu.h"
+#include "MenusFixture.h"
+#include "platform/vbcompat.h"
+#include "project/NewProject.h"
+#include "services/Module1.h"
+
+#include <functional>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+struct AddMenuCase {
+    const char* what;
+    bool shown;    // through the dialog, confirmed with OK; else filled without showing it
+    int selected;  // objectID of the node selected in the tree; 0 for none
+    std::function<void(frmNewMenu&)> fill;
+    QString result;        // the objectID returned
+    QString menuName;      // the value of its menuName leaf, blanks kept
+    int language;          // objectID of the LanguageMenus element that gets the menu
+    QString languageXml;   // that element afterwards
+    QString newTracksXml;  // the elements appended to MenuTracks; %1 is the program folder
+    QStringList entries;   // the whole menu-track list afterwards
+};
+
+void PrintTo(const AddMenuCase& c, std::ostream* out) { *out << c.what; }
+
+const QString kEnglishMenu =
+    R"(<DivXMediaMenu objectID="7" backgroundVideoID="5" backgroundAudioID="none" menuType="title" menuName="Main"/>)";
+const QString kMenuColours = R"(Color1="255" Color2="65535" Color3="16777215")";
+const QString kIntroEntry = "5|4(intro.avi)-video 00dc";
+const QString kIntroTracks =
+    R"(<MenuTracks objectID="3"><MediaSource objectID="4" mediaType="menuAvi" location="menus\intro.avi"/>)"
+    R"(<MediaTrack objectID="5" mediaSourceID="4" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video"/>)";
+
+// The background with a video and an audio stream, chosen as "from avi " does.
+void ChooseBack(frmNewMenu& dialog) { dialog.LoadMovieForMenu(TestProgramFolder() + "/back.avi"); }
+
+const AddMenuCase kCases[] = {
+    {"second menu of a language, exit back to itself",
+     true,
+     0,
+     [](frmNewMenu& d) {
+         ChooseBack(d);
+         d.Text1->setText("Second");
+     },
+     "12",
+     "Second",
+     6,
+     R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="7" rootMenuID="none">)" + kEnglishMenu +
+         R"(<!-- -> Menu Second (other) -->)"
+         R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="15" menuType="other" menuName="Second" exitAction="16">)"
+         R"(<!-- <Orvelline )" +
+         kMenuColours +
+         R"( frame="0"/> -->)"
+         R"(<Action objectID="16"><MenuTransitionAction objectID="17" menuID="12"/></Action></DivXMediaMenu></LanguageMenus>)",
+     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/back.avi"/>)"
+     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video">)"
+     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
+     R"(<MediaTrack objectID="15" mediaSourceID="13" sourceTrackID="none" trackID="01wb" type="audio"/>)",
+     {kIntroEntry, "14|13(back.avi)-video 00dc", "15|13(back.avi)-audio 01wb"}},
+
+    {"the entry \"??\" is the language menu without a code; <create after>",
+     true,
+     0,
+     [](frmNewMenu& d) {
+         d.Combo2->setCurrentIndex(1);
+         ChooseBack(d);
+         d.Combo3->setCurrentIndex(0);
+     },
+     "12",
+     "",
+     8,
+     R"(<LanguageMenus objectID="8" languageCode="" startingMenuID="12" rootMenuID="none">)"
+     R"(<!-- -> Menu (other) -->)"
+     R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="15" menuType="other" menuName="">)"
+     R"(<!-- <Orvelline )" +
+         kMenuColours + R"( frame="0"/> --></DivXMediaMenu></LanguageMenus>)",
+     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/back.avi"/>)"
+     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video">)"
+     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
+     R"(<MediaTrack objectID="15" mediaSourceID="13" sourceTrackID="none" trackID="01wb" type="audio"/>)",
+     {kIntroEntry, "14|13(back.avi)-video 00dc", "15|13(back.avi)-audio 01wb"}},
+
+    {"language of the selected button's menu, exit to another menu, no audio",
+     true,
+     11,
+     [](frmNewMenu& d) {
+         d.LoadMovieForMenu(TestProgramFolder() + "/silent.avi");
+         d.Combo3->setCurrentIndex(2);
+     },
+     "12",
+     "",
+     9,
+     R"(<LanguageMenus objectID="9" languageCode="fr" startingMenuID="10" rootMenuID="none">)"
+     R"(<DivXMediaMenu objectID="10" backgroundVideoID="5" backgroundAudioID="none" menuType="other" menuName="">)"
+     R"(<ButtonMenu objectID="11" overlayID="none"/></DivXMediaMenu>)"
+     R"(<!-- -> Menu (other) -->)"
+     R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="none" menuType="other" menuName="" exitAction="15">)"
+     R"(<!-- <Orvelline )" +
+         kMenuColours +
+         R"( frame="0"/> -->)"
+         R"(<Action objectID="15"><MenuTransitionAction objectID="16" menuID="10"/></Action></DivXMediaMenu></LanguageMenus>)",
+     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/silent.avi"/>)"
+     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video">)"
+     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)",
+     {kIntroEntry, "14|13(silent.avi)-video 00dc"}},
+
+    {"blank name, frames 12.5 and 13.5",
+     true,
+     0,
+     [](frmNewMenu& d) {
+         ChooseBack(d);
+         d.Text1->setText("   ");
+         d.Combo1->setCurrentIndex(4);
+         d.txtStartFrame->setText("12.5");
+         d.txtEndFrame->setText("13.5");
+     },
+     "12",
+     "   ",
+     6,
+     R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="7" rootMenuID="none">)" + kEnglishMenu +
+         R"(<!-- -> Menu (title) -->)"
+         R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="15" menuType="title" menuName="" exitAction="16">)"
+         R"(<!-- <Orvelline )" +
+         kMenuColours +
+         R"( frame="12"/> -->)"
+         R"(<Action objectID="16"><MenuTransitionAction objectID="17" menuID="12"/></Action></DivXMediaMenu></LanguageMenus>)",
+     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/back.avi"/>)"
+     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="12" endFrame="14" type="video">)"
+     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
+     R"(<MediaTrack objectID="15" mediaSourceID="13" sourceTrackID="none" trackID="01wb" type="audio"/>)",
+     {kIntroEntry, "14|13(back.avi)-video 00dc", "15|13(back.avi)-audio 01wb"}},
+
+    {"frame fields without numbers, filled without the dialog",
+     false,
+     0,
+     [](frmNewMenu& d) {
+         ChooseBack(d);
+         d.txtStartFrame->setText("abc");
+         d.txtEndFrame->clear();
+     },
+     "12",
+     "",
+     6,
+     R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="7" rootMenuID="none">)" + kEnglishMenu +
+         R"(<!-- -> Menu (other) -->)"
+         R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="15" menuType="other" menuName="" exitAction="16">)"
+         R"(<!-- <Orvelline )" +
+         kMenuColours +
+         R"( frame="0"/> -->)"
+         R"(<Action objectID="16"><MenuTransitionAction objectID="17" menuID="12"/></Action></DivXMediaMenu></LanguageMenus>)",
+     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/back.avi"/>)"
+     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="0" type="video">)"
+     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
+     R"(<MediaTrack objectID="15" mediaSourceID="13" sourceTrackID="none" trackID="01wb" type="audio"/>)",
+     {kIntroEntry, "14|13(back.avi)-video 00dc", "15|13(back.avi)-audio 01wb"}},
+
+    {"another menu's relative background, chosen with \"from menu\"",
+     true,
+     0,
+     [](frmNewMenu& d) {
+         Dialogs().ExpectWindow("frmSelectMenu",
+                                [](QDialog& select) { static_cast<frmSelectMenu&>(select).OKButton->click(); });
+         d.Command8->click();
+         d.txtStartFrame->setText("4");
+         d.txtEndFrame->setText("9");
+         d.Text1->setText("Shared");
+     },
+     "12",
+     "Shared",
+     6,
+     R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="7" rootMenuID="none">)" + kEnglishMenu +
+         R"(<!-- -> Menu Shared (other) -->)"
+         R"(<DivXMediaMenu objectID="12" backgroundVideoID="13" backgroundAudioID="14" menuType="other" menuName="Shared" exitAction="15">)"
+         R"(<!-- <Orvelline )" +
+         kMenuColours +
+         R"( frame="4"/> -->)"
+         R"(<Action objectID="15"><MenuTransitionAction objectID="16" menuID="12"/></Action></DivXMediaMenu></LanguageMenus>)",
+     R"(<MediaTrack objectID="13" mediaSourceID="4" sourceTrackID="none" trackID="00dc" startFrame="4" endFrame="9" type="video">)"
+     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
+     R"(<MediaTrack objectID="14" mediaSourceID="4" sourceTrackID="none" trackID="01wb" type="audio"/>)",
+     {kIntroEntry, "13|4(intro.avi)-video 00dc", "14|4(intro.avi)-audio 01wb"}},
+};
+
+class AddNewMenuTable : public MenusTest, public ::testing::WithParamInterface<AddMenuCase> {};
+
+TEST_P(AddNewMenuTable, MakesTheMenuItsTracksAndTheirListEntries) {
+    const AddMenuCase& c = GetParam();
+    OpenProject();
+    MakeVideo("back.avi");
+    MakeVideo("menus/intro.avi");
+    MediaFixture silent;
+    silent.audioNames.clear();
+    MakeVideo("silent.avi", silent);
+    if (c.selected) Project().Tree().SetSelectedItem(Element(c.selected));
+    if (c.shown) {
+        Dialogs().ExpectWindow("frmNewMenu", [&c](QDialog& window) {
+            auto& dialog = static_cast<frmNewMenu&>(window);
+            c.fill(dialog);
+            dialog.cmdOK->click();
+        });
+    } else {
+        c.fill(form->NewMenuDialog());
+    }
+
+    EXPECT_EQ(form->AddNewMenu(c.shown), c.result);
+
+    EXPECT_EQ(Xml(c.language), c.languageXml);
+    EXPECT_EQ(Xml(3), kIntroTracks + QString(c.newTracksXml).replace("%1", TestProgramFolder()) + "</MenuTracks>");
+    EXPECT_EQ(Leaf(c.result.toInt(), "menuName")->Text(), "menuName = " + c.menuName);
+    EXPECT_EQ(ListEntries(), c.entries);
+    EXPECT_TRUE(Shared().FileChanged);
+    // The list is what a rebuild from the tree gives.
+    LoadMediaTracsFromMenuTracs();
+    EXPECT_EQ(ListEntries(), c.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AddNewMenuTable, ::testing::ValuesIn(kCases));
+
+TEST_F(MenusTest, AProjectWithoutLanguageMenusGetsOneOfTheDefaultLanguageFirst) {
+    OpenProject(R"(<RidUZazadOdorezi objectID="1" menuVersion="1"/>)");
+    Settings().defLang = "de";
+    MakeVideo("back.avi");
+    Dialogs().ExpectWindow("frmNewMenu", [](QDialog& window) {
+        auto& dialog = static_cast<frmNewMenu&>(window);
+        EXPECT_EQ(dialog.Combo2->count(), 1);
+        EXPECT_EQ(dialog.Combo2->currentText(), "<new>");
+        ChooseBack(dialog);
+        dialog.cmdOK->click();
+    });
+
+    EXPECT_EQ(form->AddNewMenu(true), "5");
+
+    EXPECT_EQ(
+        Xml(1),
+        QString(
+            R"(<RidUZazadOdorezi objectID="1" menuVersion="1">)"
+            R"(<LanguageMenus objectID="2" languageCode="de" startingMenuID="5" rootMenuID="none">)"
+            R"(<!-- -> Menu (other) -->)"
+            R"(<DivXMediaMenu objectID="5" backgroundVideoID="7" backgroundAudioID="8" menuType="other" menuName="" exitAction="9">)"
+            R"(<!-- <Orvelline )" +
+            kMenuColours +
+            R"( frame="0"/> -->)"
+            R"(<Action objectID="9"><MenuTransitionAction objectID="10" menuID="5"/></Action>)"
+            R"(</DivXMediaMenu></LanguageMenus>)"
+            R"(<Media objectID="3"><MenuTracks objectID="4">)"
+            R"(<MediaSource objectID="6" mediaType="menuAvi" location="%1/back.avi"/>)"
+            R"(<MediaTrack objectID="7" mediaSourceID="6" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video">)"
+            R"(<!-- <Orvelline Buttons="0" menuID="5"/> --></MediaTrack>)"
+            R"(<MediaTrack objectID="8" mediaSourceID="6" sourceTrackID="none" trackID="01wb" type="audio"/>)"
+            R"(</MenuTracks></Media></RidUZazadOdorezi>)")
+            .arg(TestProgramFolder()));
+    EXPECT_EQ(ListEntries(), QStringList({"7|6(back.avi)-video 00dc", "8|6(back.avi)-audio 01wb"}));
+}
+
+struct RefusedCase {
+    const char* what;
+    std::function<void()> damage;  // what is wrong in the project
+    QString background;            // lblVideo; %1 is the program folder
+    QString message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.what; }
+
+const RefusedCase kRefused[] = {
+    {"no background", [] {}, "", "Error geting info for file"},
+    {"a background that is no AVI file", [] {}, "%1/notes.avi", "Error geting info for file"},
+    {"a background without a video stream", [] {}, "%1/novideo.avi", "No video stream in file"},
+    {"another menu that is gone", [] {}, "<Menu 99>", "Background ID for menu not found"},
+    {"another menu whose video track is gone",
+     [] { Project().UpdatePropertyInNode(GetNodeByKey("k7"), "backgroundVideoID", "50", false); }, "<Menu 7>",
+     "Background ID for menu not found"},
+    {"another menu whose source is gone",
+     [] { Project().UpdatePropertyInNode(GetNodeByKey("k5"), "mediaSourceID", "40", false); }, "<Menu 7>",
+     "Media source ID for menu not found"},
+};
+
+class RefusedMenuTable : public MenusTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedMenuTable, OneMessageAndNothingAdded) {
+    const RefusedCase& c = GetParam();
+    OpenProject();
+    WriteProgramFile("notes.avi", "not a movie");
+    const QString noVideo = MakeVideo("novideo.avi");
+    ASSERT_TRUE(PatchFileUint32(noVideo, FindInFile(noVideo, "vids"), 0x73747874));  // "txts"
+    MakeVideo("menus/intro.avi");
+    c.damage();
+    const QString before = Xml(1);
+    const int32_t nextObjectID = Project().NextObjectID;
+    NewMenuChoice choice;
+    choice.language = {"en", "6"};
+    choice.type = "other";
+    choice.background = QString(c.background).replace("%1", TestProgramFolder());
+    Dialogs().ExpectMessage(c.message);
+
+    EXPECT_EQ(CreateNewMenu(choice), "");
+
+    EXPECT_EQ(Xml(1), before);
+    EXPECT_EQ(Project().NextObjectID, nextObjectID);
+    EXPECT_EQ(ListEntries(), QStringList{kIntroEntry});
+    EXPECT_FALSE(Shared().FileChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedMenuTable, ::testing::ValuesIn(kRefused));
+
+TEST_F(MenusTest, CancelChangesNothingAndTheNextUseStartsFromAFreshDialog) {
+    OpenProject();
+    MakeVideo("back.avi");
+    const QString before = Xml(1);
+    Dialogs().ExpectWindow("frmNewMenu", [](QDialog& window) {
+        auto& dialog = static_cast<frmNewMenu&>(window);
+        ChooseBack(dialog);
+        dialog.Text1->setText("Dropped");
+        dialog.cmdCancel->click();
+    });
+
+    EXPECT_EQ(form->AddNewMenu(true), "");
+
+    EXPECT_EQ(Xml(1), before);
+    EXPECT_FALSE(Shared().FileChanged);
+    EXPECT_FALSE(Shared().DialogOK);
+    EXPECT_TRUE(form->NewMenuDialog().Text1->text().isEmpty());
+    EXPECT_TRUE(form->NewMenuDialog().lblVideo->text().isEmpty());
+}
+
+TEST_F(MenusTest, AddMenuCommandSelectsTheNewMenuAndShowsIt) {
+    OpenProject();
+    const QString video = MakeVideo("back.avi");
+    DialogAnswer chosen;
+    chosen.accepted = true;
+    chosen.files = {video};
+    Dialogs()
+        .ExpectWindow("frmNewMenu",
+                      [](QDialog& window) {
+                          auto& dialog = static_cast<frmNewMenu&>(window);
+                          dialog.Command1->click();
+                          dialog.Text1->setText("Chosen");
+                          dialog.cmdOK->click();
+                      })
+        .Expect(DialogKind::OpenFile, QString(), chosen);
+
+    form->Item("mnuAddMenu")->trigger();
+
+    TreeNode* menu = Element(12);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(Project().GetPropertyInNode(menu, "menuName"), "Chosen");
+    EXPECT_EQ(Project().GetPropertyInNode(Element(14), "mediaSourceID"), "13");
+    EXPECT_TRUE(menu->Selected());
+    EXPECT_EQ(MainState().CurrentMenuID, 12);
+    EXPECT_EQ(Settings().LastFolderUsed, video);
+    ProcessPendingEvents();
+    SaveWindowPicture(*form, "Form1_menu_added");
+}
+
+TEST_F(MenusTest, ANewProjectListsNoMenuTracksOfTheProjectBefore) {
+    OpenProject();
+    ASSERT_EQ(ListEntries(), QStringList{kIntroEntry});
+    QString titleID;
+    ASSERT_TRUE(CreateNewFile(*form, MakeVideo("movie.avi"), QString(), titleID, false));
+    EXPECT_EQ(Menus().MenuTrackItems.Count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#include "ProjectWindowFixture.h"
+
+#include "project/ProjectChecks.h"
+#include "project/TreeViewToXml.h"
+#include "project/XmlToTreeView.h"
+
+namespace {
+
+// The hand-written project with both of its media files in the project's folder.
+QByteArray CleanProject() {
+    QByteArray text = HandWrittenProject();
+    text.replace("C:\\menus\\menu.avi", "menus\\menu.avi");
+    return text;
+}
+
+// The clean project with each (from, to) replaced once.
+QByteArray WithFaults(std::initializer_list<std::pair<const char*, const char*>> faults) {
+    QByteArray text = CleanProject();
+    for (const auto& [from, to] : faults) {
+        EXPECT_TRUE(text.contains(from)) << from;
+        text.replace(from, to);
+    }
+    return text;
+}
+
+// The clean project without the element of that name and its content.
+QByteArray WithoutElement(const QByteArray& name) {
+    QByteArray text = CleanProject();
+    const QByteArray end = "</" + name + ">";
+    const qsizetype from = text.indexOf("<" + name + " "), to = text.indexOf(end) + end.size();
+    return text.remove(from, to - from);
+}
+
+// A project with its faults and the messages they get before the summary.
+struct FaultCase {
+    const char* what;
+    QByteArray project;
+    QStringList messages;
+};
+
+}  // namespace
+
+class ProjectChecksTest : public ProjectWindowTest {
+protected:
+    void SetUp() override {
+        ProjectWindowTest::SetUp();
+        WriteProject("movie.avi", "RIFF");
+        WriteProject("menus/menu.avi", "RIFF");
+        WriteProject(".hidden.avi", "RIFF");
+    }
+
+    // Loads the project as opening does, without reading its movie (the files are stand-ins).
+    static void OpenProject(const QByteArray& text) {
+        Shared().ProjectPath = WriteProject("project.xml", text);
+        ASSERT_TRUE(LoadXmlFileToTree(Shared().ProjectPath, Project().Tree()));
+    }
+
+    // Runs the checks, answering each message; the messages shown, in order.
+    QStringList Check(bool showMessage, bool& result, qsizetype expectedMessages) {
+        for (qsizetype i = 0; i < expectedMessages; ++i) Dialogs().ExpectMessage(QString());
+        const qsizetype before = Dialogs().Shown().size();
+        result = CheckForErrors(*form, showMessage);
+        QStringList texts;
+        for (const DialogRequest& shown : Dialogs().Shown().mid(before)) {
+            EXPECT_EQ(shown.title, "Orvelline");
+            EXPECT_EQ(shown.style, vbOKOnly);
+            texts << shown.text;
+        }
+        return texts;
+    }
+
+    static QString Folder() { return TestProgramFolder(); }
+
+    // Each project gets exactly its messages, then the summary; the result tells whether there were any.
+    template <size_t N>
+    void ExpectEach(const FaultCase (&cases)[N]) {
+        for (const FaultCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            OpenProject(c.project);
+            bool result = false;
+            QStringList expected = c.messages;
+            expected << (c.messages.isEmpty() ? "Checking complete with no errors" : "Checking complete with errors");
+            EXPECT_EQ(Check(true, result, expected.size()), expected);
+            EXPECT_EQ(result, c.messages.isEmpty());
+            Dialogs().VerifyAllShown();
+        }
+    }
+};
+
+TEST_F(ProjectChecksTest, EachFaultGetsItsMessagesInOrder) {
+    const QString notFile = "Can not find file \r\n";
+    const FaultCase cases[] = {
+        {"clean", CleanProject(), {}},
+        {"none and empty references pass",
+         WithFaults({{"rootMenuID=\"none\"", "rootMenuID=\"\""},
+                     {"selectAction=\"23\"", "selectAction=\"23\" upAction=\"NONE\""}}),
+         {}},
+        {"selectAction none fails the menu test only",
+         WithFaults({{"selectAction=\"23\"", "selectAction=\"none\""}}),
+         {"Missing selectAction in button 19"}},
+        {"012 matches 12", WithFaults({{"mediaObjectID=\"12\"", "mediaObjectID=\"012\""}}), {}},
+        {"abc reports 0",
+         WithFaults({{"titleID=\"6\"", "titleID=\"abc\""}}),
+         {"Error while checking at node PlayAction (24). ID not found 0"}},
+        {"beyond 64 bits matches nothing",
+         WithFaults({{"titleID=\"6\"", "titleID=\"1e30\""}}),
+         {"Error while checking at node PlayAction (24). ID not found 1E+30"}},
+        {"trackIDs are never looked up",
+         WithFaults({{"sourceTrackID=\"none\" trackID=\"00dc\" startFrame=\"0\" endFrame=\"500\"",
+                      "sourceTrackID=\"77\" trackID=\"88\" startFrame=\"0\" endFrame=\"500\""}}),
+         {}},
+        {"any name ending in id is a reference",
+         WithFaults({{"strn=\"Audio 1\"", "strn=\"Audio 1\" madeUpId=\"40\""}}),
+         {"Error while checking at node MediaTrack (11). ID not found 40"}},
+        {"startingMenuID naming a button",
+         WithFaults({{"startingMenuID=\"18\"", "startingMenuID=\"19\""}}),
+         {"Type of startingMenuID in Language Menu 17 is not valid. Required DivXMediaMenu, current ButtonMenu"}},
+        {"missing startingMenuID",
+         WithFaults({{"startingMenuID=\"18\"", "startingMenuID=\"none\""}}),
+         {"Missing startingMenuID in Language Menu 17"}},
+        {"exitAction naming a rectangle",
+         WithFaults({{"exitAction=\"22\"", "exitAction=\"20\""}}),
+         {"Type of exitAction in menu 18 is not valid. Required Action, current MenuRectangle"}},
+        {"selectAction naming a deleted element",
+         WithFaults({{"selectAction=\"23\"", "selectAction=\"99\""}}),
+         {"Error while checking at node ButtonMenu (19). ID not found 99", "Missing selectAction in button 19"}},
+        {"a deleted rectID",
+         WithFaults({{"rectID='20'", "rectID='57'"}}),
+         {"Error while checking at ID 0057 in extra info used by Orvelline"}},
+        {"an empty rectID names 0",
+         WithFaults({{"rectID='20'", "rectID=''"}}),
+         {"Error while checking at ID 0000 in extra info used by Orvelline"}},
+        {"a deleted menuID",
+         WithFaults({{"menuID='18'", "menuID='99'"}}),
+         {"Error while checking at ID 0099 in extra info used by Orvelline"}},
+        {"a comment that is not extra info is a leaf like any",
+         WithFaults({{"<Orvelline rectID='20'/>", "<Orvelline rectID='57'"}}),
+         {"Error while checking at node MediaTrack (21). ID not found 0"}},
+        {"a relative location shown resolved",
+         WithFaults({{"location=\"movie.avi\"", "location=\"movies\\missing.avi\""}}),
+         {notFile + Folder() + "/movies\\missing.avi\r\nIs used as MediaSource in title 6"}},
+        {"a folder",
+         WithFaults({{"location=\"movie.avi\"", "location=\"menus\""}}),
+         {notFile + Folder() + "/menus\r\nIs used as MediaSource in title 6"}},
+        {"a hidden file",
+         WithFaults({{"location=\"movie.avi\"", "location=\".hidden.avi\""}}),
+         {notFile + Folder() + "/.hidden.avi\r\nIs used as MediaSource in title 6"}},
+        {"another machine's drive path",
+         WithFaults({{"location=\"movie.avi\"", "location=\"C:\\movies\\a.avi\""}}),
+         {notFile + "C:\\movies\\a.avi\r\nIs used as MediaSource in title 6"}},
+        {"a menu source is named by its menu",
+         WithFaults({{"location=\"menus\\menu.avi\"", "location=\"menus\\gone.avi\""}}),
+         {notFile + Folder() + "/menus\\gone.avi\r\nIs used as MediaSource in menu 18"}},
+        {"the source's own menuID comes first",
+         WithFaults({{"location=\"menus\\menu.avi\"/>",
+                      "location=\"menus\\gone.avi\"><!-- <Orvelline menuID='17'/> --></MediaSource>"}}),
+         {notFile + Folder() + "/menus\\gone.avi\r\nIs used as MediaSource in menu 17"}},
+        {"a menu source no track names",
+         WithFaults({{"location=\"menus\\menu.avi\"", "location=\"menus\\gone.avi\""},
+                     {"<Orvelline Buttons='1' menuID='18'/>", "<Orvelline Buttons='1'/>"}}),
+         {notFile + Folder() + "/menus\\gone.avi\r\nIs used as MediaSource in menu ???"}},
+    };
+    ExpectEach(cases);
+}
+
+TEST_F(ProjectChecksTest, MissingPartsOfHandEditedProjectsAreReportedOrPassedOver) {
+    const FaultCase cases[] = {
+        {"no Media", WithFaults({{"<Media objectID=\"2\">", "<Gone objectID=\"2\">"}, {"</Media>", "</Gone>"}}), {}},
+        {"no Media element at all",
+         WithoutElement("Media"),
+         {"Error while checking at node DivXMediaMenu (18). ID not found 16",
+          "Error while checking at node ButtonMenu (19). ID not found 21",
+          "Error while checking at node PlayAction (24). ID not found 6",
+          "Error while checking at node PlayAction (24). ID not found 12"}},
+        {"a title without its MediaSource",
+         WithFaults({{"<MediaSource objectID=\"7\" mediaType=\"featureAvi\" location=\"movie.avi\"/>", ""}}),
+         {"Error while checking at node MediaTrack (8). ID not found 7",
+          "Error while checking at node MediaTrack (11). ID not found 7",
+          "Error while checking at node MediaTrack (13). ID not found 7"}},
+        {"a MediaSource without objectID",
+         WithFaults({{"<MediaSource objectID=\"7\" mediaType", "<MediaSource mediaType"}}),
+         {"Error while checking at node MediaTrack (8). ID not found 7",
+          "Error while checking at node MediaTrack (11). ID not found 7",
+          "Error while checking at node MediaTrack (13). ID not found 7"}},
+        {"a missing lookup",
+         WithFaults({{"<TranslationLookup objectID=\"9\"><Translation objectID=\"10\" languageCode=\"en\" "
+                      "value=\"Audio 1\"/></TranslationLookup>",
+                      ""}}),
+         {"Error while checking at node MediaTrack (11). ID not found 9"}},
+        {"a missing translation",
+         WithFaults({{"<Translation objectID=\"10\" languageCode=\"en\" value=\"Audio 1\"/>", ""}}),
+         {}},
+        {"no LanguageMenus",
+         WithoutElement("LanguageMenus"),
+         {"Error while checking at ID 0018 in extra info used by Orvelline",
+          "Error while checking at ID 0020 in extra info used by Orvelline"}},
+    };
+    ExpectEach(cases);
+}
+
+TEST_F(ProjectChecksTest, ExtraInfoThatDoesNotParseIsPassedOver) {
+    OpenProject(CleanProject());
+    GetNodeByKey("k21")->SetTag("<Orvelline rectID='57'");
+    GetNodeByKey("k16")->SetTag("menuID=99");
+    bool result = false;
+    EXPECT_EQ(Check(true, result, 1), QStringList{"Checking complete with no errors"});
+    EXPECT_TRUE(result);
+}
+
+TEST_F(ProjectChecksTest, AnEmptyTreeShowsNothing) {
+    bool result = true;
+    EXPECT_EQ(Check(true, result, 0), QStringList());
+    EXPECT_FALSE(result);
+}
+
+TEST_F(ProjectChecksTest, WithoutShowMessageThereIsNoSummary) {
+    OpenProject(WithFaults({{"selectAction=\"23\"", "selectAction=\"none\""}}));
+    bool result = true;
+    EXPECT_EQ(Check(false, result, 1), QStringList{"Missing selectAction in button 19"});
+    EXPECT_FALSE(result);
+    OpenProject(CleanProject());
+    EXPECT_EQ(Check(false, result, 0), QStringList());
+    EXPECT_TRUE(result);
+}
+
+TEST_F(ProjectChecksTest, FaultsAreShownInTheTreeAndTheProjectIsLeftAsItWas) {
+    OpenProject(WithFaults({{"titleID=\"6\"", "titleID=\"abc\""},
+                            {"selectAction=\"23\"", "selectAction=\"none\""},
+                            {"location=\"movie.avi\"", "location=\"gone.avi\""}}));
+    for (const char* key : {"k2", "k6", "k7", "k18", "k19", "k23"}) ASSERT_FALSE(GetNodeByKey(key)->Expanded()) << key;
+    const QString before = TestProgramFolder() + "/before.xml", after = TestProgramFolder() + "/after.xml";
+    SaveTreeToXmlFile(Project().Tree(), before, true);
+    const int count = Project().Tree().Count();
+    bool result = true;
+    EXPECT_EQ(Check(true, result, 4).size(), 4);
+    EXPECT_FALSE(result);
+
+    // The dangling leaf's ancestors, the button and the title's source are opened.
+    for (const char* key : {"k18", "k19", "k23", "k24"}) EXPECT_TRUE(GetNodeByKey(key)->Expanded()) << key;
+    for (const char* key : {"k2", "k6", "k7"}) EXPECT_TRUE(GetNodeByKey(key)->Expanded()) << key;
+    SaveTreeToXmlFile(Project().Tree(), after, true);
+    EXPECT_EQ(ReadTestFile(after), ReadTestFile(before));
+    EXPECT_EQ(Project().Tree().Count(), count);
+    EXPECT_FALSE(Shared().FileChanged);
+}
+
+TEST_F(ProjectChecksTest, CheckCommandRunsWithItsSummary) {
+    OpenProject(CleanProject());
+    form->EnableItems(true);
+    Dialogs().ExpectMessage("Checking complete with no errors");
+    form->Item("mnuCheck")->trigger();
+}

@@ -1,0 +1,245 @@
+#include "AviRegion.h"
+
+#include <unistd.h>
+#include <cstring>
+#include <QtEndian>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t Tag(const char (&text)[5]) {
+    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
+           uint32_t(uint8_t(text[3])) << 24;
+}
+
+constexpr uint8_t kIndexOfIndexes = 0;
+constexpr uint8_t kIndexOfChunks = 1;
+constexpr uint64_t kIndexHeaderSize = 24;
+constexpr uint64_t kSuperIndexEntrySize = 16;
+constexpr uint64_t kIdx1EntrySize = 16;
+
+struct Chunk {
+    uint32_t id = 0;
+    uint64_t at = 0;  // the header's position
+    uint32_t size = 0;
+    uint64_t Data() const { return at + 8; }
+    uint64_t End() const { return Data() + size; }
+    uint64_t Next() const { return End() + (size & 1); }
+};
+
+struct RegionError {
+    QString reason;
+};
+
+// The AVI's bytes seen from its own start.
+class Region {
+public:
+    Region(int fd, uint64_t start, uint64_t size) : fd_(fd), start_(start), size_(size) {}
+
+    uint64_t Size() const { return size_; }
+
+    std::vector<char> Read(uint64_t at, uint64_t size) const {
+        if (at > size_ || size > size_ - at) throw RegionError{QStringLiteral("data past the end of the AVI")};
+        std::vector<char> bytes(size);
+        if (!ReadAt(fd_, start_ + at, bytes.data(), size)) throw RegionError{QStringLiteral("read error")};
+        return bytes;
+    }
+    uint32_t U32(uint64_t at) const { return qFromLittleEndian<quint32>(Read(at, 4).data()); }
+    uint64_t U64(uint64_t at) const { return qFromLittleEndian<quint64>(Read(at, 8).data()); }
+
+    void Write(uint64_t at, const void* data, size_t size) const {
+        if (!WriteAt(fd_, start_ + at, data, size)) throw RegionError{QStringLiteral("write error")};
+    }
+    void SetU32(uint64_t at, uint32_t value) const {
+        const quint32 little = qToLittleEndian(value);
+        Write(at, &little, 4);
+    }
+    void SetU64(uint64_t at, uint64_t value) const {
+        const quint64 little = qToLittleEndian(value);
+        Write(at, &little, 8);
+    }
+
+    std::optional<Chunk> ChunkAt(uint64_t at, uint64_t end) const {
+        if (at > end || end - at < 8) return std::nullopt;
+        return Chunk{U32(at), at, U32(at + 4)};
+    }
+
+private:
+    int fd_;
+    uint64_t start_;
+    uint64_t size_;
+};
+
+class Rebaser {
+public:
+    Rebaser(const Region& region, uint64_t oldBase, uint64_t newBase)
+        : region_(region), oldBase_(oldBase), newBase_(newBase) {}
+
+    void Run(const char* tag) {
+        uint64_t at = 0;
+        bool first = true;
+        while (const std::optional<Chunk> riff = region_.ChunkAt(at, region_.Size())) {
+            if (riff->size < 4) break;
+            const uint32_t form = region_.U32(riff->Data());
+            if (form != (first ? Tag("AVI ") : Tag("AVIX"))) break;
+            region_.Write(at, tag, 4);
+            const uint64_t end = std::min(riff->End(), region_.Size());
+            if (first) RebaseHeaderRiff(riff->Data() + 4, end);
+            first = false;
+            at = riff->Next();
+        }
+        if (first) throw RegionError{QStringLiteral("not an AVI file")};
+    }
+
+private:
+    template <typename Visit>
+    void ForEachChunk(uint64_t begin, uint64_t end, Visit visit) {
+        uint64_t at = begin;
+        while (const std::optional<Chunk> chunk = region_.ChunkAt(at, end)) {
+            if (chunk->End() > end) throw RegionError{QStringLiteral("chunk runs past its list")};
+            visit(*chunk);
+            at = chunk->Next();
+        }
+    }
+
+    uint32_t ListType(const Chunk& chunk) const { return chunk.size >= 4 ? region_.U32(chunk.Data()) : 0; }
+
+    void RebaseHeaderRiff(uint64_t begin, uint64_t end) {
+        std::optional<uint64_t> movie;
+        std::optional<Chunk> idx1;
+        ForEachChunk(begin, end, [&](const Chunk& chunk) {
+            if (chunk.id == Tag("LIST") && ListType(chunk) == Tag("hdrl")) RebaseHeaderList(chunk);
+            else if (chunk.id == Tag("LIST") && ListType(chunk) == Tag("movi"))
+                movie = chunk.Data();
+            else if (chunk.id == Tag("idx1"))
+                idx1 = chunk;
+        });
+        if (idx1 && movie) RebaseIdx1(*idx1, *movie);
+    }
+
+    void RebaseHeaderList(const Chunk& list) {
+        ForEachChunk(list.Data() + 4, list.End(), [&](const Chunk& chunk) {
+            if (chunk.id != Tag("LIST") || ListType(chunk) != Tag("strl")) return;
+            ForEachChunk(chunk.Data() + 4, chunk.End(), [&](const Chunk& inner) {
+                if (inner.id == Tag("indx")) RebaseIndex(inner, true);
+            });
+        });
+    }
+
+    // A position that counts from the old base, counting from the new one.
+    uint64_t Moved(uint64_t position) const {
+        if (position < oldBase_) throw RegionError{QStringLiteral("index position before the AVI")};
+        return position - oldBase_ + newBase_;
+    }
+
+    void RebaseIndex(const Chunk& index, bool superIndexAllowed) {
+        if (index.size < kIndexHeaderSize) throw RegionError{QStringLiteral("index too short")};
+        const std::vector<char> header = region_.Read(index.Data(), kIndexHeaderSize);
+        const auto type = uint8_t(header[3]);
+        const uint32_t entries = qFromLittleEndian<quint32>(header.data() + 4);
+        if (type == kIndexOfChunks) {
+            // qwBaseOffset: the chunks' entries count from it.
+            region_.SetU64(index.Data() + 12, Moved(region_.U64(index.Data() + 12)));
+            return;
+        }
+        if (type != kIndexOfIndexes || !superIndexAllowed) throw RegionError{QStringLiteral("unknown index type")};
+        if (entries > (index.size - kIndexHeaderSize) / kSuperIndexEntrySize)
+            throw RegionError{QStringLiteral("index entries past the end of their chunk")};
+        for (uint64_t i = 0; i < entries; ++i) {
+            const uint64_t entry = index.Data() + kIndexHeaderSize + i * kSuperIndexEntrySize;
+            const uint64_t position = region_.U64(entry);
+            if (position < oldBase_) throw RegionError{QStringLiteral("index position before the AVI")};
+            const uint64_t local = position - oldBase_;
+            if (done_.insert(local).second) {
+                const std::optional<Chunk> part = region_.ChunkAt(local, region_.Size());
+                if (!part || part->End() > region_.Size())
+                    throw RegionError{QStringLiteral("index points past the end of the AVI")};
+                RebaseIndex(*part, false);
+            }
+            region_.SetU64(entry, Moved(position));
+        }
+    }
+
+    // idx1 counts from the "movi" list in most files and from the file's start in some.
+    void RebaseIdx1(const Chunk& idx1, uint64_t movie) {
+        const uint64_t count = idx1.size / kIdx1EntrySize;
+        if (count == 0) return;
+        std::vector<char> entries = region_.Read(idx1.Data(), count * kIdx1EntrySize);
+        if (qFromLittleEndian<quint32>(entries.data() + 8) < oldBase_ + movie) return;
+        for (uint64_t i = 0; i < count; ++i) {
+            char* offset = entries.data() + i * kIdx1EntrySize + 8;
+            const uint64_t moved = Moved(qFromLittleEndian<quint32>(offset));
+            if (moved > UINT32_MAX)
+                throw RegionError{
+                    QStringLiteral("its idx1 counts from the start of the file and cannot reach past 4 GB")};
+            qToLittleEndian(quint32(moved), offset);
+        }
+        region_.Write(idx1.Data(), entries.data(), entries.size());
+    }
+
+    const Region& region_;
+    uint64_t oldBase_;
+    uint64_t newBase_;
+    std::set<uint64_t> done_;  // standard indexes already moved
+};
+
+}  // namespace
+
+bool ReadAt(int fd, uint64_t position, void* data, size_t size) {
+    auto* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t read = ::pread(fd, bytes, size, off_t(position));
+        if (read <= 0) return false;
+        bytes += read;
+        position += uint64_t(read);
+        size -= size_t(read);
+    }
+    return true;
+}
+
+bool WriteAt(int fd, uint64_t position, const void* data, size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = ::pwrite(fd, bytes, size, off_t(position));
+        if (written <= 0) return false;
+        bytes += written;
+        position += uint64_t(written);
+        size -= size_t(written);
+    }
+    return true;
+}
+
+std::optional<uint64_t> AviExtent(int fd, uint64_t fileSize, QString& error) {
+    try {
+        const Region region(fd, 0, fileSize);
+        uint64_t at = 0;
+        uint64_t end = 0;
+        while (const std::optional<Chunk> riff = region.ChunkAt(at, fileSize)) {
+            if (riff->id != Tag("RIFF") || riff->size < 4) break;
+            if (region.U32(riff->Data()) != (end == 0 ? Tag("AVI ") : Tag("AVIX"))) break;
+            end = std::min(riff->Next(), fileSize);
+            at = riff->Next();
+        }
+        if (end == 0) {
+            error = QStringLiteral("not an AVI file");
+            return std::nullopt;
+        }
+        return end;
+    } catch (const RegionError& failure) {
+        error = failure.reason;
+        return std::nullopt;
+    }
+}
+
+bool RebaseAvi(int fd, uint64_t start, uint64_t size, uint64_t oldBase, uint64_t newBase, const char* tag,
+               QString& error) {
+    try {
+        const Region region(fd, start, size);
+        Rebaser(region, oldBase, newBase).Run(tag);
+        return true;
+    } catch (const RegionError& failure) {
+        error = failure.reason;
+        return false;
+    }
+}

@@ -1,0 +1,198 @@
+#include "DivXFile.h"
+
+#include "AviRegion.h"
+#include "platform/avifile.h"
+#include "platform/paths.h"
+#include "platform/xml.h"
+#include "Progress.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <QFile>
+#include <QtEndian>
+#include <vector>
+
+namespace {
+
+constexpr char kStructureMagic[] = "ORVLMENU";
+constexpr char kTrailerMagic[] = "ORVLTAIL";
+constexpr uint64_t kMagicSize = 8;
+constexpr uint64_t kTrailerSize = 24;  // "JUNK", 16, magic, position of the structure chunk
+constexpr size_t kCopyBlock = size_t(1) << 20;
+
+// Copies length bytes in the kernel where it can, else through a buffer.
+bool CopyRange(int in, uint64_t from, int out, uint64_t to, uint64_t length) {
+    auto inAt = off_t(from);
+    auto outAt = off_t(to);
+    while (length > 0) {
+        const ssize_t copied =
+            ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<uint64_t>(length, 1u << 30)), 0);
+        if (copied > 0) {
+            length -= uint64_t(copied);
+            continue;
+        }
+        if (copied == 0) return false;
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) return false;
+        std::vector<char> block(std::min<uint64_t>(length, kCopyBlock));
+        while (length > 0) {
+            const size_t size = size_t(std::min<uint64_t>(length, block.size()));
+            if (!ReadAt(in, uint64_t(inAt), block.data(), size) || !WriteAt(out, uint64_t(outAt), block.data(), size))
+                return false;
+            inAt += off_t(size);
+            outAt += off_t(size);
+            length -= size;
+        }
+    }
+    return true;
+}
+
+QByteArray ChunkHeader(const char* tag, uint32_t size) {
+    QByteArray header(tag, 4);
+    header.resize(8);
+    qToLittleEndian(quint32(size), header.data() + 4);
+    return header;
+}
+
+struct Input {
+    QString path;
+    QString name;  // as the copy writes it, for messages
+};
+
+QString InputPath(const QString& currentFolder, const QString& location) {
+    return FileSystemPath(ResolvePath(currentFolder, location));
+}
+
+// Every source must exist and read as an AVI before anything is copied.
+bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& currentFolder, QStringList& reasons) {
+    const qsizetype before = reasons.size();
+    for (const EmbeddedSource& source : sources) {
+        const QString path = InputPath(currentFolder, source.location);
+        if (!QFile::exists(path)) {
+            reasons << QStringLiteral("missing input: %1").arg(path);
+            continue;
+        }
+        QString error;
+        if (!AviFile::Open(path, &error)) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+    }
+    return reasons.size() == before;
+}
+
+// Copies one AVI to at and gives back its size.
+std::optional<uint64_t> Embed(int out, uint64_t at, const QString& path, QStringList& reasons) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
+    QString error;
+    const std::optional<uint64_t> size = AviExtent(file.handle(), uint64_t(file.size()), error);
+    if (!size) {
+        reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+        return std::nullopt;
+    }
+    if (!CopyRange(file.handle(), 0, out, at, *size)) {
+        reasons << QStringLiteral("cannot write output: copying %1 failed").arg(path);
+        return std::nullopt;
+    }
+    if (at != 0 && !RebaseAvi(out, at, *size, 0, at, "JUNK", error)) {
+        reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+        return std::nullopt;
+    }
+    return size;
+}
+
+bool WriteBytes(int fd, uint64_t& at, const QByteArray& bytes) {
+    if (!WriteAt(fd, at, bytes.constData(), size_t(bytes.size()))) return false;
+    at += uint64_t(bytes.size());
+    return true;
+}
+
+bool WriteStructure(int fd, uint64_t& at, const pugi::xml_document& structure) {
+    const QByteArray text = XmlText(structure).toUtf8();
+    const uint64_t structureAt = at;
+    QByteArray chunk = ChunkHeader("JUNK", uint32_t(kMagicSize + uint64_t(text.size())));
+    chunk += QByteArray(kStructureMagic, kMagicSize) + text;
+    if (chunk.size() % 2) chunk += '\0';
+    QByteArray trailer = ChunkHeader("JUNK", uint32_t(kTrailerSize - 8)) + QByteArray(kTrailerMagic, kMagicSize);
+    trailer.resize(kTrailerSize);
+    qToLittleEndian(quint64(structureAt), trailer.data() + 16);
+    return WriteBytes(fd, at, chunk) && WriteBytes(fd, at, trailer) && ::ftruncate(fd, off_t(at)) == 0;
+}
+
+}  // namespace
+
+bool WriteDivXFile(int fd, MenuPlan& plan, const QString& currentFolder, Progress& progress, QStringList& reasons) {
+    if (!CheckSources(plan.sources, currentFolder, reasons)) return false;
+    uint64_t at = 0;
+    const auto total = QString::number(plan.sources.size());
+    for (size_t i = 0; i < plan.sources.size(); ++i) {
+        const EmbeddedSource& source = plan.sources[i];
+        const QString path = InputPath(currentFolder, source.location);
+        const std::optional<uint64_t> size = Embed(fd, at, path, reasons);
+        if (!size) return false;
+        pugi::xml_node entry = AviEntry(*plan.structure, source.source);
+        entry.append_attribute("offset") = qulonglong(at);
+        entry.append_attribute("size") = qulonglong(*size);
+        at += *size;
+        if (at % 2 && !WriteBytes(fd, at, QByteArray(1, '\0'))) {
+            reasons << QStringLiteral("cannot write output: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            return false;
+        }
+        progress.Report({{"step", "embed"}, {"file", path}, {"done", QString::number(i + 1)}, {"total", total}});
+    }
+    if (!WriteStructure(fd, at, *plan.structure)) {
+        reasons << QStringLiteral("cannot write output: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> ReadDivXStructure(const QString& path, QString& error) {
+    QFile file(FileSystemPath(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
+    }
+    const qint64 size = file.size();
+    error = QStringLiteral("no menu structure in the file");
+    if (size < qint64(kTrailerSize) || !file.seek(size - qint64(kTrailerSize))) return std::nullopt;
+    const QByteArray trailer = file.read(kTrailerSize);
+    if (trailer.size() != qsizetype(kTrailerSize) || !trailer.startsWith("JUNK") ||
+        trailer.mid(8, kMagicSize) != kTrailerMagic)
+        return std::nullopt;
+    const auto structureAt = qFromLittleEndian<quint64>(trailer.constData() + 16);
+    if (structureAt > uint64_t(size) - kTrailerSize || !file.seek(qint64(structureAt))) return std::nullopt;
+    const QByteArray header = file.read(8 + kMagicSize);
+    const auto chunkSize = qFromLittleEndian<quint32>(header.constData() + 4);
+    if (header.size() != qsizetype(8 + kMagicSize) || !header.startsWith("JUNK") ||
+        header.mid(8, kMagicSize) != kStructureMagic || chunkSize < kMagicSize ||
+        chunkSize > uint64_t(size) - kTrailerSize - structureAt - 8)
+        return std::nullopt;
+    error.clear();
+    return file.read(chunkSize - kMagicSize);
+}
+
+bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& outputPath, QString& error) {
+    const std::optional<QByteArray> text = ReadDivXStructure(path, error);
+    if (!text) return false;
+    pugi::xml_document structure;
+    if (LoadXmlText(structure, QString::fromUtf8(*text))) {
+        error = QStringLiteral("the menu structure does not parse");
+        return false;
+    }
+    const pugi::xml_node entry = AviEntry(structure, source);
+    if (!entry) {
+        error = QStringLiteral("no AVI of source %1").arg(source);
+        return false;
+    }
+    const uint64_t offset = entry.attribute("offset").as_ullong();
+    const uint64_t size = entry.attribute("size").as_ullong();
+    QFile in(FileSystemPath(path));
+    QFile out(FileSystemPath(outputPath));
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
+        !CopyRange(in.handle(), offset, out.handle(), 0, size)) {
+        error = QStringLiteral("cannot copy the AVI out");
+        return false;
+    }
+    return RebaseAvi(out.handle(), 0, size, offset, 0, "RIFF", error);
+}

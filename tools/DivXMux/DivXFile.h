@@ -1,0 +1,26 @@
+#pragma once
+// The final ".divx" file (docs/divx-file-format.md): the first title's AVI as
+// it stands, every other title and menu file as a complete AVI in chunks that
+// plain readers skip, the menu structure, and a trailer that finds it.
+
+#include "MenuStructure.h"
+
+#include <optional>
+#include <pugixml.hpp>
+#include <QString>
+#include <QStringList>
+
+class Progress;
+
+// Writes the file into path (opened as fd) from the plan's sources, whose
+// locations count from currentFolder, and completes the plan's structure with
+// where each AVI lies. False, with the reasons, when a source is missing or
+// unreadable or the file cannot be written.
+bool WriteDivXFile(int fd, MenuPlan& plan, const QString& currentFolder, Progress& progress, QStringList& reasons);
+
+// The menu structure of a final file; nothing, with the reason, when it has none.
+std::optional<QByteArray> ReadDivXStructure(const QString& path, QString& error);
+
+// Writes the embedded AVI of a source as a file of its own, as it was before it
+// was embedded.
+bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& outputPath, QString& error);

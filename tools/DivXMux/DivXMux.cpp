@@ -1,0 +1,105 @@
+#include "DivXMux.h"
+
+#include "DivXFile.h"
+#include "MenuInfo.h"
+#include "MenuStructure.h"
+#include "MuxCommand.h"
+#include "OutputFile.h"
+#include "platform/paths.h"
+#include "Progress.h"
+#include "StreamCopy.h"
+
+#include <QFile>
+
+extern "C" {
+#include <libavutil/log.h>
+}
+
+namespace {
+
+QString Resolved(const QString& currentFolder, const QString& path) {
+    return FileSystemPath(ResolvePath(currentFolder, FileSystemPath(path)));
+}
+
+bool MakeFinalFile(const MuxCommand& command, const QString& currentFolder, OutputFile& output, Progress& progress,
+                   QStringList& reasons) {
+    const QString copyPath = Resolved(currentFolder, command.projectCopy);
+    QFile copy(copyPath);
+    if (!copy.exists()) {
+        reasons << QStringLiteral("missing input: %1").arg(copyPath);
+        return false;
+    }
+    if (!copy.open(QIODevice::ReadOnly)) {
+        reasons << QStringLiteral("unreadable input: %1: %2").arg(copyPath, copy.errorString());
+        return false;
+    }
+    std::optional<MenuPlan> plan = PlanFromProjectCopy(copy.readAll(), copyPath, reasons);
+    return plan && WriteDivXFile(output.Handle(), *plan, currentFolder, progress, reasons);
+}
+
+bool Mux(const MuxCommand& command, const QString& currentFolder, const QString& outputPath, Progress& progress,
+         QStringList& reasons) {
+    OutputFile output(outputPath);
+    if (!output.Open(reasons)) return false;
+    progress.Report({{"step", "start"}, {"output", outputPath}});
+    bool made = false;
+    if (command.form == MuxForm::Streams)
+        made = CopyStreams(command, currentFolder, output.TemporaryPath(), progress, reasons);
+    else if (command.form == MuxForm::Highlights)
+        made = CopyStreamsWithHighlights(command, currentFolder, output.TemporaryPath(), progress, reasons);
+    else
+        made = MakeFinalFile(command, currentFolder, output, progress, reasons);
+    return made && output.Commit(reasons);
+}
+
+int Inspect(const QString& path, std::ostream& out, std::ostream& errors) {
+    QString error;
+    const std::optional<QByteArray> structure = ReadDivXStructure(path, error);
+    const std::optional<QString> text = structure ? MenuInfoText(*structure, error) : std::nullopt;
+    if (!text) {
+        errors << path.toStdString() << ": " << error.toStdString() << '\n';
+        return 1;
+    }
+    out << text->toStdString();
+    return 0;
+}
+
+// Writes a text into a file, appending or replacing; false when it cannot.
+bool WriteText(const QString& path, const QString& text, QIODevice::OpenMode mode) {
+    QFile file(path);
+    return file.open(mode) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+void WriteLogs(const QString& outputPath, const QString& workFolder, const QStringList& reasons, std::ostream& errors) {
+    const QString lines = reasons.isEmpty() ? QString() : reasons.join('\n') + '\n';
+    errors << lines.toStdString();
+    if (!outputPath.isEmpty()) {
+        const QString log = LogPathFor(outputPath);
+        if (!WriteText(log, lines, QIODevice::WriteOnly | QIODevice::Truncate))
+            errors << "cannot write the log " << log.toStdString() << '\n';
+    }
+    if (reasons.isEmpty()) return;
+    const QString shared = JoinPath(workFolder, QStringLiteral("divxmux.log"));
+    if (!WriteText(shared, lines, QIODevice::WriteOnly | QIODevice::Append))
+        errors << "cannot write the log " << shared.toStdString() << '\n';
+}
+
+}  // namespace
+
+int RunDivXMux(const QStringList& arguments, const QString& currentFolder, std::ostream& out, std::ostream& errors) {
+    // FFmpeg's warnings are no reasons of ours (it warns of the 0/0 rate it writes for XSUB itself).
+    av_log_set_level(AV_LOG_ERROR);
+    QStringList reasons;
+    QString outputArgument;
+    const std::optional<MuxCommand> command = ParseMuxCommand(arguments, reasons, &outputArgument);
+    if (command && command->form == MuxForm::Info)
+        return Inspect(Resolved(currentFolder, command->output), out, errors);
+    const QString outputPath = outputArgument.isEmpty() ? QString() : Resolved(currentFolder, outputArgument);
+    const QString workFolder =
+        command && !command->workFolder.isEmpty() ? Resolved(currentFolder, command->workFolder) : currentFolder;
+    Progress progress(out);
+    if (command) Mux(*command, currentFolder, outputPath, progress, reasons);
+    progress.Report({{"status", reasons.isEmpty() ? "ok" : "failed"}}, true);
+    WriteLogs(outputPath, workFolder, reasons, errors);
+    return reasons.isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The highlight bitmaps the build draws: 4 bits per pixel, uncompressed, whose
+// pixels use palette indices 0 to 3 only. The muxer needs the indices alone;
+// the bitmap's own colour table is not used.
+// (The program's BMP reader in platform/ reads the same layout for drawing;
+// this one stays small and free of Qt Gui until the two are made one.)
+
+#include <cstdint>
+#include <optional>
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+struct HighlightBitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> indices;  // row by row from the top, one byte per pixel
+};
+
+// Reads a bitmap from its file bytes; nothing, with the reason in error, when it
+// is not an uncompressed 4-bit BMP or uses an index above 3.
+std::optional<HighlightBitmap> ReadHighlightBitmap(const QByteArray& bytes, QString& error);

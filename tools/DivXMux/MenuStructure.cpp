@@ -1,0 +1,391 @@
+#include "MenuStructure.h"
+
+#include "platform/xml.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <QByteArrayList>
+#include <string_view>
+#include <unordered_map>
+
+namespace {
+
+bool NameIs(const pugi::xml_node& node, const char* name) { return qstricmp(node.name(), name) == 0; }
+
+std::vector<pugi::xml_node> Children(const pugi::xml_node& node, const char* name) {
+    std::vector<pugi::xml_node> found;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+        if (child.type() == pugi::node_element && NameIs(child, name)) found.push_back(child);
+    return found;
+}
+
+pugi::xml_node FirstChild(const pugi::xml_node& node, const char* name) {
+    const std::vector<pugi::xml_node> found = Children(node, name);
+    return found.empty() ? pugi::xml_node() : found.front();
+}
+
+pugi::xml_attribute Attribute(const pugi::xml_node& node, const char* name) {
+    for (pugi::xml_attribute attribute = node.first_attribute(); attribute; attribute = attribute.next_attribute())
+        if (qstricmp(attribute.name(), name) == 0) return attribute;
+    return {};
+}
+
+QString Value(const pugi::xml_node& node, const char* name) {
+    return QString::fromUtf8(Attribute(node, name).value()).trimmed();
+}
+
+std::optional<long long> IdNumber(const QString& text) {
+    const QByteArray digits = text.trimmed().toLatin1();
+    long long number = 0;
+    const char* end = digits.constData() + digits.size();
+    if (digits.isEmpty() || digits.front() == '-') return std::nullopt;
+    const auto [stop, error] = std::from_chars(digits.constData(), end, number);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return number;
+}
+
+bool RefersToNothing(const QString& value) {
+    return value.isEmpty() || value.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsReferenceName(const QString& name) {
+    const QString lower = name.trimmed().toLower();
+    return (lower.endsWith(QLatin1String("id")) && !lower.endsWith(QLatin1String("trackid"))) ||
+           lower.endsWith(QLatin1String("action"));
+}
+
+struct ReferenceKind {
+    const char* attribute;  // lower case
+    QByteArrayList targets;
+    bool sameParent = false;  // an Action child of the element that names it
+};
+
+const std::array<ReferenceKind, 20>& ReferenceKinds() {
+    static const std::array<ReferenceKind, 20> kinds{{
+        {"translationlookupid", {"TranslationLookup"}},
+        {"mediasourceid", {"MediaSource"}},
+        {"titleid", {"Title"}},
+        {"mediaobjectid", {"Chapter", "Title"}},
+        {"menuid", {"DivXMediaMenu"}},
+        {"startingmenuid", {"DivXMediaMenu"}},
+        {"rootmenuid", {"DivXMediaMenu"}},
+        {"buttonmenuid", {"ButtonMenu"}},
+        {"startingmenuitemid", {"ButtonMenu"}},
+        {"upaction", {"ButtonMenu"}},
+        {"downaction", {"ButtonMenu"}},
+        {"leftaction", {"ButtonMenu"}},
+        {"rightaction", {"ButtonMenu"}},
+        {"overlayid", {"MediaTrack"}},
+        {"backgroundvideoid", {"MediaTrack"}},
+        {"backgroundaudioid", {"MediaTrack"}},
+        {"exitaction", {"Action"}, true},
+        {"enteraction", {"Action"}, true},
+        {"selectaction", {"Action"}, true},
+        {"objectid", {}},
+    }};
+    return kinds;
+}
+
+const ReferenceKind* KindOf(const QString& attribute) {
+    const QByteArray lower = attribute.trimmed().toLower().toLatin1();
+    for (const ReferenceKind& kind : ReferenceKinds())
+        if (lower == kind.attribute) return &kind;
+    return nullptr;
+}
+
+// Reads the copy, checks it and writes the structure.
+class CopyReader {
+public:
+    CopyReader(const pugi::xml_document& copy, QStringList& reasons) : copy_(copy), reasons_(reasons) {}
+
+    bool Check() {
+        const pugi::xml_node root = copy_.document_element();
+        if (!NameIs(root, "RidUZazadOdorezi")) {
+            reasons_ << QStringLiteral("not a project copy: its root element is <%1>").arg(root.name());
+            return false;
+        }
+        const qsizetype before = reasons_.size();
+        IndexIds(root);
+        if (reasons_.size() == before) CheckReferences(root);
+        return reasons_.size() == before;
+    }
+
+    void Build(MenuPlan& plan) {
+        pugi::xml_node top = plan.structure->append_child("DivXMenu");
+        top.append_attribute("version") = "1";
+        const pugi::xml_node root = copy_.document_element();
+        const pugi::xml_node media = FirstChild(root, "Media");
+        menuTracks_ = FirstChild(media, "MenuTracks");
+        for (const pugi::xml_node& title : Children(media, "Title")) AddTitle(top, title, plan);
+        if (plan.sources.empty()) reasons_ << QStringLiteral("the project copy holds no title");
+        for (const pugi::xml_node& source : Children(menuTracks_, "MediaSource")) AddSource(source, "menu", plan);
+        for (const pugi::xml_node& language : Children(root, "LanguageMenus")) AddLanguage(top, language);
+        pugi::xml_node before = top.first_child();
+        for (const EmbeddedSource& source : plan.sources) {
+            pugi::xml_node avi = before ? top.insert_child_before("Avi", before) : top.append_child("Avi");
+            Set(avi, "source", QString::number(source.source));
+            Set(avi, "kind", source.kind);
+        }
+    }
+
+private:
+    static QString Describe(const pugi::xml_node& node) {
+        return QStringLiteral("%1 %2").arg(QString::fromUtf8(node.name()), Value(node, "objectID"));
+    }
+
+    static void Set(pugi::xml_node node, const char* name, const QString& value) {
+        node.append_attribute(name) = value.toUtf8().constData();
+    }
+
+    // Calls visit for the node and every element below it, without recursion, as copies may nest deeply.
+    template <typename Visit>
+    static void ForEachElement(const pugi::xml_node& node, Visit visit) {
+        struct Walker : pugi::xml_tree_walker {
+            explicit Walker(Visit& v) : visit(v) {}
+            bool for_each(pugi::xml_node& element) override {
+                if (element.type() == pugi::node_element) visit(element);
+                return true;
+            }
+            Visit& visit;
+        } walker(visit);
+        visit(node);
+        pugi::xml_node start = node;
+        start.traverse(walker);
+    }
+
+    void IndexIds(const pugi::xml_node& root) {
+        ForEachElement(root, [&](const pugi::xml_node& element) {
+            const pugi::xml_attribute id = Attribute(element, "objectID");
+            if (!id) return;
+            const std::optional<long long> number = IdNumber(QString::fromUtf8(id.value()));
+            if (!number)
+                reasons_ << QStringLiteral("bad objectID: <%1 objectID=\"%2\">").arg(element.name(), id.value());
+            else if (!ids_.emplace(*number, element).second)
+                reasons_ << QStringLiteral("objectID %1 given twice: %2 and %3")
+                                .arg(*number)
+                                .arg(Describe(ids_[*number]), Describe(element));
+        });
+    }
+
+    void CheckReferences(const pugi::xml_node& root) {
+        ForEachElement(root, [&](const pugi::xml_node& element) {
+            for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+                 attribute = attribute.next_attribute())
+                CheckReference(element, attribute);
+        });
+    }
+
+    void CheckReference(const pugi::xml_node& node, const pugi::xml_attribute& attribute) {
+        const QString name = QString::fromUtf8(attribute.name());
+        const QString value = QString::fromUtf8(attribute.value()).trimmed();
+        if (!IsReferenceName(name) || RefersToNothing(value)) return;
+        const QString where = QStringLiteral("%1 %2=\"%3\"").arg(Describe(node), name, value);
+        const pugi::xml_node target = ById(value);
+        if (!target) {
+            reasons_ << QStringLiteral("dangling reference: %1").arg(where);
+            return;
+        }
+        const ReferenceKind* kind = KindOf(name);
+        if (!kind || kind->targets.isEmpty()) return;
+        bool named = false;
+        for (const QByteArray& element : kind->targets) named = named || NameIs(target, element.constData());
+        if (!named)
+            reasons_ << QStringLiteral("wrong reference: %1 names a %2, not a %3")
+                            .arg(where, QString::fromUtf8(target.name()),
+                                 QString::fromLatin1(kind->targets.join(" or ")));
+        else if (kind->sameParent && target.parent() != node)
+            reasons_ << QStringLiteral("wrong reference: %1 names an Action of another element").arg(where);
+    }
+
+    pugi::xml_node ById(const QString& value) const {
+        const std::optional<long long> number = IdNumber(value);
+        if (!number) return {};
+        const auto found = ids_.find(*number);
+        return found == ids_.end() ? pugi::xml_node() : found->second;
+    }
+
+    // The element an attribute refers to; none for "none", empty or a missing attribute.
+    pugi::xml_node Target(const pugi::xml_node& node, const char* attribute) const {
+        const QString value = Value(node, attribute);
+        return RefersToNothing(value) ? pugi::xml_node() : ById(value);
+    }
+
+    // A reference as the structure writes it: the objectID in plain decimal, or "none".
+    QString RefText(const pugi::xml_node& node, const char* attribute) const {
+        const pugi::xml_node target = Target(node, attribute);
+        return target ? QString::number(*IdNumber(Value(target, "objectID"))) : QStringLiteral("none");
+    }
+
+    QString Id(const pugi::xml_node& node) const { return QString::number(*IdNumber(Value(node, "objectID"))); }
+
+    QString NameOf(const pugi::xml_node& node) const {
+        return Value(FirstChild(Target(node, "translationLookupID"), "Translation"), "value");
+    }
+
+    bool AddSource(const pugi::xml_node& source, const char* kind, MenuPlan& plan) {
+        const QString location = Value(source, "location");
+        if (location.isEmpty()) {
+            reasons_ << QStringLiteral("%1 has no location").arg(Describe(source));
+            return false;
+        }
+        plan.sources.push_back({*IdNumber(Value(source, "objectID")), QString::fromLatin1(kind), location});
+        return true;
+    }
+
+    void AddTitle(pugi::xml_node top, const pugi::xml_node& title, MenuPlan& plan) {
+        const pugi::xml_node source = FirstChild(title, "MediaSource");
+        if (!source) {
+            reasons_ << QStringLiteral("%1 has no MediaSource").arg(Describe(title));
+            return;
+        }
+        if (!AddSource(source, "title", plan)) return;
+        pugi::xml_node written = top.append_child("Title");
+        Set(written, "id", Id(title));
+        Set(written, "name", NameOf(title));
+        Set(written, "source", Id(source));
+        Set(written, "defaultAudio", Value(title, "defaultAudioTrack"));
+        Set(written, "defaultSubtitle", Value(title, "defaultSubtitleTrack"));
+        for (const pugi::xml_node& chapter : Children(title, "Chapter")) {
+            pugi::xml_node written_chapter = written.append_child("Chapter");
+            Set(written_chapter, "id", Id(chapter));
+            Set(written_chapter, "name", NameOf(chapter));
+            pugi::xml_node video;
+            for (const pugi::xml_node& track : Children(chapter, "MediaTrack"))
+                if (!video && Attribute(track, "startFrame")) video = track;
+            Set(written_chapter, "startFrame", Value(video, "startFrame"));
+            Set(written_chapter, "endFrame", Value(video, "endFrame"));
+        }
+    }
+
+    void AddLanguage(pugi::xml_node top, const pugi::xml_node& language) {
+        pugi::xml_node written = top.append_child("Language");
+        Set(written, "code", Value(language, "languageCode"));
+        Set(written, "startingMenu", RefText(language, "startingMenuID"));
+        Set(written, "rootMenu", RefText(language, "rootMenuID"));
+        for (const pugi::xml_node& menu : Children(language, "DivXMediaMenu")) AddMenu(written, menu);
+    }
+
+    static QString TrackIdOf(const pugi::xml_node& track) {
+        return track ? Value(track, "trackID") : QStringLiteral("none");
+    }
+
+    void AddMenu(pugi::xml_node language, const pugi::xml_node& menu) {
+        pugi::xml_node written = language.append_child("Menu");
+        Set(written, "id", Id(menu));
+        Set(written, "type", Value(menu, "menuType"));
+        Set(written, "name", Value(menu, "menuName"));
+        const pugi::xml_node video = Target(menu, "backgroundVideoID");
+        const pugi::xml_node source = Target(video, "mediaSourceID");
+        if (!source || source.parent() != menuTracks_)
+            reasons_ << QStringLiteral("%1 has no background video among the menu tracks").arg(Describe(menu));
+        Set(written, "source", source ? Id(source) : QStringLiteral("none"));
+        Set(written, "video", TrackIdOf(video));
+        Set(written, "audio", TrackIdOf(Target(menu, "backgroundAudioID")));
+        const std::vector<pugi::xml_node> buttons = Children(menu, "ButtonMenu");
+        Set(written, "highlights", TrackIdOf(buttons.empty() ? pugi::xml_node() : Target(buttons[0], "overlayID")));
+        Set(written, "enterAction", RefText(menu, "enterAction"));
+        Set(written, "exitAction", RefText(menu, "exitAction"));
+        Set(written, "startingButton", RefText(menu, "startingMenuItemID"));
+        for (const pugi::xml_node& button : buttons) AddButton(written, button);
+        for (const pugi::xml_node& action : Children(menu, "Action")) AddAction(written, action);
+    }
+
+    void AddButton(pugi::xml_node menu, const pugi::xml_node& button) {
+        pugi::xml_node written = menu.append_child("Button");
+        Set(written, "id", Id(button));
+        const std::vector<pugi::xml_node> rectangles = Children(button, "MenuRectangle");
+        if (rectangles.empty()) reasons_ << QStringLiteral("%1 has no MenuRectangle").arg(Describe(button));
+        const pugi::xml_node rectangle = rectangles.empty() ? pugi::xml_node() : rectangles.back();
+        Set(written, "rect",
+            QStringList{Value(rectangle, "left"), Value(rectangle, "top"), Value(rectangle, "width"),
+                        Value(rectangle, "height")}
+                .join(' '));
+        const pugi::xml_node overlay = Target(button, "overlayID");
+        Set(written, "highlight", overlay ? Value(overlay, "startFrame") : QStringLiteral("none"));
+        Set(written, "up", RefText(button, "upAction"));
+        Set(written, "down", RefText(button, "downAction"));
+        Set(written, "left", RefText(button, "leftAction"));
+        Set(written, "right", RefText(button, "rightAction"));
+        Set(written, "selectAction", RefText(button, "selectAction"));
+        for (const pugi::xml_node& action : Children(button, "Action")) AddAction(written, action);
+    }
+
+    void AddPlayStep(pugi::xml_node step, const pugi::xml_node& action) {
+        const pugi::xml_node title = Target(action, "titleID");
+        const pugi::xml_node object = Target(action, "mediaObjectID");
+        const bool chapter = object && NameIs(object, "Chapter");
+        if (chapter && object.parent() != title)
+            reasons_ << QStringLiteral("wrong reference: %1 names a chapter of another title").arg(Describe(action));
+        Set(step, "title", RefText(action, "titleID"));
+        Set(step, "chapter", chapter ? Id(object) : QStringLiteral("none"));
+    }
+
+    void AddStep(pugi::xml_node written, const pugi::xml_node& action) {
+        static const std::array<std::pair<const char*, const char*>, 6> kinds{{
+            {"MenuTransitionAction", "menu"},
+            {"ButtonTransitionAction", "button"},
+            {"PlayAction", "play"},
+            {"PlayFromCurrentOffsetAction", "resume"},
+            {"AudioSelectAction", "audio"},
+            {"SubtitleSelectAction", "subtitle"},
+        }};
+        const auto kind =
+            std::find_if(kinds.begin(), kinds.end(), [&](const auto& k) { return NameIs(action, k.first); });
+        if (kind == kinds.end()) {
+            reasons_ << QStringLiteral("unknown action %1").arg(Describe(action));
+            return;
+        }
+        pugi::xml_node step = written.append_child("Step");
+        Set(step, "kind", QString::fromLatin1(kind->second));
+        const QString what = QString::fromLatin1(kind->second);
+        if (what == "menu") Set(step, "menu", RefText(action, "menuID"));
+        else if (what == "button")
+            Set(step, "button", RefText(action, "buttonMenuID"));
+        else if (what == "play" || what == "resume")
+            AddPlayStep(step, action);
+        else {
+            Set(step, "title", RefText(action, "titleID"));
+            Set(step, "track", Value(action, "trackID"));
+        }
+    }
+
+    void AddAction(pugi::xml_node owner, const pugi::xml_node& action) {
+        pugi::xml_node written = owner.append_child("Action");
+        Set(written, "id", Id(action));
+        for (pugi::xml_node step = action.first_child(); step; step = step.next_sibling())
+            if (step.type() == pugi::node_element) AddStep(written, step);
+    }
+
+    const pugi::xml_document& copy_;
+    QStringList& reasons_;
+    std::unordered_map<long long, pugi::xml_node> ids_;
+    pugi::xml_node menuTracks_;
+};
+
+}  // namespace
+
+std::optional<MenuPlan> PlanFromProjectCopy(const QByteArray& text, const QString& copyName, QStringList& reasons) {
+    pugi::xml_document copy;
+    if (const std::optional<XmlParseError> error = LoadXmlText(copy, QString::fromUtf8(text))) {
+        reasons << QStringLiteral("project copy does not parse: %1: line %2, position %3: %4")
+                       .arg(copyName)
+                       .arg(error->line)
+                       .arg(error->linePos)
+                       .arg(error->reason);
+        return std::nullopt;
+    }
+    const qsizetype before = reasons.size();
+    CopyReader reader(copy, reasons);
+    if (!reader.Check()) return std::nullopt;
+    MenuPlan plan{std::make_unique<pugi::xml_document>(), {}};
+    reader.Build(plan);
+    if (reasons.size() > before) return std::nullopt;
+    return plan;
+}
+
+pugi::xml_node AviEntry(const pugi::xml_document& structure, long long source) {
+    for (const pugi::xml_node& avi : Children(structure.document_element(), "Avi"))
+        if (avi.attribute("source").as_llong() == source) return avi;
+    return {};
+}

@@ -1,0 +1,24 @@
+#pragma once
+// An output written under a temporary name in its own folder and renamed to
+// its real name only when it is complete, so that a failed run never leaves a
+// half-written file under that name.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryFile>
+
+class OutputFile {
+public:
+    explicit OutputFile(QString path);
+
+    // False, with the reason, when the output's folder cannot be written.
+    bool Open(QStringList& reasons);
+    QString TemporaryPath() const { return temporary_.fileName(); }
+    int Handle() { return temporary_.handle(); }
+    // Renames the complete file to its real name, replacing a file of that name.
+    bool Commit(QStringList& reasons);
+
+private:
+    QString path_;
+    QTemporaryFile temporary_;
+};
