@@ -17,11 +17,11 @@
 #include <string_view>
 
 // The tree picture of an element by its name (without regard to case); "node" for
-// a name outside the format's table.
-QString ImageOfElement(std::string_view utf8Name);
-QString ImageOfElement(const QString& name);
+// a name outside the format's table, always the same text.
+const QString& ImageOfElement(std::string_view utf8Name);
+const QString& ImageOfElement(const QString& name);
 // The picture of a MediaTrack by its type; empty for a type outside the three kinds.
-QString ImageOfMediaTrackType(std::string_view utf8Type);
+const QString& ImageOfMediaTrackType(std::string_view utf8Type);
 
 // The name of an attribute leaf (text before the first "="), its value (text after
 // it, or the whole text without "="), both without blanks at their ends.

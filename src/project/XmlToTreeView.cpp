@@ -102,7 +102,7 @@ private:
             const bool isObjectId = NameIs(name, "objectid");
             if (isObjectId) TakeObjectId(node, attribute.value());
             if (isMediaTrack && NameIs(name, "type")) {
-                const QString trackImage = ImageOfMediaTrackType(attribute.value());
+                const QString& trackImage = ImageOfMediaTrackType(attribute.value());
                 if (!trackImage.isEmpty()) node->SetImage(trackImage);
             }
             tree_.AddUtf8(node, tvwChild, key, {name, " = ", attribute.value()},
@@ -136,10 +136,13 @@ private:
     // A CDATA section or a processing instruction is added like an element; a
     // processing instruction keeps its own picture, by which the writer leaves it out.
     void AddElement(TreeNode* node, const pugi::xml_node& parent, const pugi::xml_node& element) {
+        static const QString procinstrImage = QStringLiteral("procinstr"), actionImage = QStringLiteral("action");
+        static const QString& otherImage = ImageOfElement(std::string_view());  // "node", for names outside the table
         const std::string_view name = NodeName(element);
-        QString image = IsProcessingInstruction(element) ? QStringLiteral("procinstr") : ImageOfElement(name);
-        if (image == QLatin1String("node") && qstricmp(parent.name(), "action") == 0) image = QStringLiteral("action");
-        TreeNode* child = tree_.AddUtf8(node, tvwChild, TreeKey('n', ++counters_.elements), {name}, image);
+        const QString& image = IsProcessingInstruction(element) ? procinstrImage : ImageOfElement(name);
+        const bool belowAction = &image == &otherImage && NameIs(parent.name(), "action");
+        TreeNode* child = tree_.AddUtf8(node, tvwChild, TreeKey('n', ++counters_.elements), {name},
+                                        belowAction ? actionImage : image);
         if (element.type() == pugi::node_element) AddXmlAttributesToTree(child, element);
         AddXmlChildrenToTree(child, element);
     }
