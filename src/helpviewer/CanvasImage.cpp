@@ -25,10 +25,6 @@ Qt::PenStyle QtPenStyle(int drawStyle) {
 
 }  // namespace
 
-QColor VbColorToQColor(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-int QColorToVbColor(const QColor& color) { return color.red() + color.green() * 256 + color.blue() * 65536; }
-
 void CanvasImage::SetWidth(int width) {
     width_ = std::max(0, width);
     if (!image_.isNull()) ResizeImage(width_, image_.height());

@@ -52,7 +52,3 @@ private:
     bool fontCached_ = false;
     QHash<QString, int> widths_;
 };
-
-// A colour number (blue*65536 + green*256 + red) as a Qt colour, and back.
-QColor VbColorToQColor(int color);
-int QColorToVbColor(const QColor& color);

@@ -5,6 +5,8 @@
 // supply the pixels and the font metrics; the layout arithmetic lives here and
 // in the render pass, so a surface with fixed metrics reproduces it exactly.
 
+#include "platform/gdi.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -19,14 +21,6 @@ struct CanvasFont {
     bool underline = false;
 
     bool operator==(const CanvasFont&) const = default;
-};
-
-// A rectangle as the text calls take it: Right and Bottom lie just outside.
-struct TextRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
 };
 
 // Line styles of the picture box.

@@ -6,6 +6,7 @@
 
 #include "helpviewer/modGDIplusSmall.h"
 #include "platform/app.h"
+#include "platform/gdi.h"
 #include "platform/vbcompat.h"
 
 #include <algorithm>

@@ -3,20 +3,15 @@
 #include "helpviewer/MarkupSurface.h"
 #include "platform/app.h"
 #include "platform/files.h"
+#include "platform/gdi.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 
-#include <QHash>
 #include <QImageReader>
 
 namespace {
 
 constexpr int vbErrResourceNotFound = 326;
-
-QHash<int, QImage>& BitmapHandles() {
-    static QHash<int, QImage> handles;
-    return handles;
-}
 
 int Whole(double value) { return CLng(value); }
 
@@ -45,7 +40,7 @@ bool DrawImage(const QImage& picture, MarkupSurface& dc, int& X, int Y, int& Wid
 
 QImage LoadResPicture(int number, ResourceKind kind) {
     const char* extension = kind == ResourceKind::Icon ? "ico" : kind == ResourceKind::Cursor ? "cur" : "bmp";
-    const QString path = JoinPath(AppPath(), QStringLiteral("resources/%1.%2").arg(number).arg(extension));
+    const QString path = ResourceFilePath(number, extension);
     QImage picture;
     if (FileExists(path)) picture = QImageReader(FileSystemPath(path)).read();
     if (picture.isNull())
@@ -53,14 +48,6 @@ QImage LoadResPicture(int number, ResourceKind kind) {
                       QStringLiteral("Resource with identifier '%1' not found").arg(number));
     return picture;
 }
-
-int RegisterBitmapHandle(const QImage& picture) {
-    static int lastHandle = 0;
-    BitmapHandles().insert(++lastHandle, picture);
-    return lastHandle;
-}
-
-void ReleaseBitmapHandle(int handle) { BitmapHandles().remove(handle); }
 
 bool DrawImageFile(const QString& fileName, MarkupSurface& dc, int& X, int Y, int& Width, int& Height, bool relative,
                    int freeWidth, int alignment) {
@@ -70,5 +57,6 @@ bool DrawImageFile(const QString& fileName, MarkupSurface& dc, int& X, int Y, in
 
 bool DrawImageHandle(int handle, MarkupSurface& dc, int& X, int Y, int& Width, int& Height, bool relative,
                      int freeWidth, int alignment) {
-    return DrawImage(BitmapHandles().value(handle), dc, X, Y, Width, Height, relative, freeWidth, alignment);
+    const QImage* picture = BitmapOfHandle(handle);
+    return DrawImage(picture ? *picture : QImage(), dc, X, Y, Width, Height, relative, freeWidth, alignment);
 }

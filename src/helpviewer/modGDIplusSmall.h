@@ -2,7 +2,7 @@
 // Loads pictures for the viewer's picture tags and draws them on a surface,
 // sized absolutely or relative to the free width of the line and aligned within
 // it. Pictures come from files (any format Qt reads), from the program's
-// picture resources, or from bitmap handles: in-memory pictures registered here.
+// picture resources, or from bitmap handles (platform/gdi).
 
 #include <QImage>
 #include <QString>
@@ -16,10 +16,6 @@ enum class ResourceKind { Bitmap, Icon, Cursor };
 // "resources/<number>.bmp" (".ico", ".cur") in the program folder.
 // Raises "Resource with identifier ... not found" when there is none.
 QImage LoadResPicture(int number, ResourceKind kind);
-
-// Registers a picture and returns its handle (never 0); the handle stays valid until released.
-int RegisterBitmapHandle(const QImage& picture);
-void ReleaseBitmapHandle(int handle);
 
 // Both draw the picture and return true, with X moved by the alignment and Width
 // and Height set to the size drawn; without a picture they return false and

@@ -19,6 +19,7 @@ Form1::Form1(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) 
     BuildPanes();
     BuildPropertyWindows();
     BuildFileCommands();
+    BuildCommands();
     ConnectTreeEvents();
     ConnectProjectView();
     // The design size: 13125 x 8000 twips.

@@ -13,6 +13,7 @@ class Properties;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QAction;
 class QMenu;
 class QScrollBar;
 class QTimer;
@@ -54,7 +55,9 @@ public:
     void EnableMenuProp(const bool& Enable);
 
     // The credit of the interface language's translator in the status panel "last".
-    void ShowLanguageCredit();
+    // Without a "Creator", the panel keeps its text at start-up; after a switch
+    // the text is emptied and the version is not looked at.
+    void ShowLanguageCredit(bool afterSwitch = false);
     // One item of mnuLangDef per language file of the program folder.
     void FillLanguageMenu();
 
@@ -65,11 +68,39 @@ public:
     void mnuSave_Click();
     void mnuSaveAs_Click();
     void mnuClose_Click();
+    // File > Normalize: renumbers the project's objectIDs 1 to N.
+    void mnuNormalize_Click();
+    // Edit > Undo: puts the newest undo snapshot back.
+    void mnuUndo_Click();
     void mnuRecent_Click(int Index);
     // Puts a path at the top of mnuRecent.
     void AddFileToRecent(const QString& WhatFile);
     // The paths of mnuRecent, newest first.
     QStringList RecentFiles() const;
+
+    // The commands of the menus and of Toolbar1 (Form1Commands.cpp).
+    void Toolbar1_ButtonClick(QAction* Button);
+    void mnuOptions_Click();
+    void mnuAddTitle_Click();
+    void mnuAddLang_Click();
+    void mnuAddButton_Click();
+    void mnuAddButton2_Click();
+    void mnuShowMenuProp_Click();
+    void mnuShowButtonProp_Click();
+    void mnuMoviesWithMenu_Click();
+    void mnuCreateVisualMenuForChapters_Click();
+    void mnuSetup_Click();
+    void mnuButtonsFromDVDSubEdit_Click();
+    void mnuSrt2Divx_Click();
+    void mnuHelpHelp_Click();
+    void mnuHelpOnTop_Click();
+    void mnuCreateLangNick_Click();
+    void mnuAbout_Click();
+    // Switches the interface language to the one of item Index (Form1Languages.cpp).
+    void mnuLangDef_Click(int16_t Index);
+    // The relays of two labels' texts.
+    void lblMovieInfo_Change();
+    void lblWizard_Change();
 
     // The project checks and the simplified view (Form1ProjectView.cpp).
     void mnuCheck_Click();
@@ -96,6 +127,14 @@ public:
     void UpDateTree(QWidget* Ctl, bool IsMove, bool RefreshProps);
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
 
+    // The chapter builder (src/media): the chapters described in the chapter
+    // dialog, shown first when ShowDialog is set, else as its controls stand once
+    // DialogOK is set. FirstTitleOnly, or a TitleLocation, fixes the title (with
+    // LockAll the all-titles box too). AllTitles is set when all titles were
+    // built; ChaptersCreated tells whether the run ended with OK.
+    void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll, bool& AllTitles,
+                     bool& ChaptersCreated);
+    void mnuCreateChapters_Click();
     // Adding a menu (src/menus): with ShowDialog the user describes it in the
     // new-menu dialog, without it the fields another part of the program filled
     // are taken. The new menu's objectID; empty when none was made.
@@ -129,12 +168,12 @@ public:
     QFrame* rullerHide;
     QScrollBar* HScroll1;
     QScrollBar* VScroll1;
-    QLabel* lblMovieInfo;
+    Label* lblMovieInfo;
     QFrame* PicCon2;
     QLabel* lblPropFor;
     Properties* Properties1;
     TextFormat* TextFormat1;
-    QLabel* lblWizard;
+    Label* lblWizard;
     QComboBox* Combo2;
     QTimer* tmrAutoSave;
     ImageList imlIcons;
@@ -163,6 +202,10 @@ private:
     void FillRecentFiles(const QStringList& files);
     void ShowRecentFiles(const QStringList& files);
     void BuildFileCommands();
+    void BuildCommands();
+    // A command that runs only while the canvas is shown: toggles "buttonAdd".
+    void ToggleAddButton();
+    void ShowPropertyWindow(QWidget& window);
 
     void BuildMenus();
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);

@@ -158,7 +158,7 @@ void Form1::BuildPanes() {
     HScroll1->setGeometry(1, 400, 390, 17);
     VScroll1 = Named(new QScrollBar(Qt::Vertical, PicCon), "VScroll1");
     VScroll1->setGeometry(400, 30, 17, 370);
-    lblMovieInfo = Named(new QLabel(PicCon), "lblMovieInfo");
+    lblMovieInfo = Named(new Label(PicCon), "lblMovieInfo");
     lblMovieInfo->hide();
 
     PicCon2 = Named(new QFrame(client_), "PicCon2");
@@ -171,7 +171,7 @@ void Form1::BuildPanes() {
     TextFormat1->Move(0, 185, 300, 200);
     TextFormat1->ReadProperties(PropertyBag());  // draws from here on
 
-    lblWizard = Named(new QLabel(client_), "lblWizard");
+    lblWizard = Named(new Label(client_), "lblWizard");
     lblWizard->hide();
     Combo2 = Named(new QComboBox(client_), "Combo2");
     Combo2->hide();

@@ -1,4 +1,4 @@
-// The File menu's project commands, the recent-files menu and the auto-save timer.
+// The File menu's project commands and Normalize, Undo, the recent-files menu and the auto-save timer.
 
 #include "mainwindow/Form1.h"
 
@@ -7,8 +7,10 @@
 #include "platform/files.h"
 #include "project/AutoSave.h"
 #include "project/NewProject.h"
+#include "project/NormalizeIDs.h"
 #include "project/ProjectFile.h"
 #include "project/RecentFiles.h"
+#include "project/Undo.h"
 #include "services/LangDoc.h"
 #include "wizard/frmWizard.h"
 
@@ -22,14 +24,12 @@ void Form1::BuildFileCommands() {
     connect(Item("mnuSave"), &QAction::triggered, this, &Form1::mnuSave_Click);
     connect(Item("mnuSaveAs"), &QAction::triggered, this, &Form1::mnuSaveAs_Click);
     connect(Item("mnuClose"), &QAction::triggered, this, &Form1::mnuClose_Click);
+    connect(Item("mnuNormalize"), &QAction::triggered, this, &Form1::mnuNormalize_Click);
+    connect(Item("mnuUndo"), &QAction::triggered, this, &Form1::mnuUndo_Click);
     connect(Item("mnuRecentFiles")->menu(), &QMenu::triggered, this, [this](QAction* item) {
         const int index = item->property("Index").toInt();
         if (index > 0) mnuRecent_Click(index);
     });
-    // The toolbar buttons run their menu items' commands.
-    for (const auto& [key, name] : {std::pair{"newXml", "mnuNew"}, std::pair{"openXml", "mnuOpen"},
-                                    std::pair{"save", "mnuSave"}, std::pair{"saveAs", "mnuSaveAs"}})
-        connect(Toolbar1Button(key), &QAction::triggered, Item(name), &QAction::trigger);
 
     tmrAutoSave = new QTimer(this);
     tmrAutoSave->setObjectName("tmrAutoSave");
@@ -55,6 +55,10 @@ void Form1::mnuSave_Click() { SaveFile(*this, false, false, QString()); }
 void Form1::mnuSaveAs_Click() { SaveFile(*this, true, false, QString()); }
 
 void Form1::mnuClose_Click() { CloseOpenFile(*this); }
+
+void Form1::mnuNormalize_Click() { NormalizeFile(*this); }
+
+void Form1::mnuUndo_Click() { UndoDo(*this); }
 
 void Form1::mnuRecent_Click(int Index) {
     const QString file = ControlTag(*Item("mnuRecent", Index));

@@ -72,7 +72,8 @@ void Form1::BuildMenus() {
     AddItem(features, "mnuAddTitle", "Add Titles...", QKeySequence("F6"));
     AddItem(features, "mnuRefreshTitle", "Refresh Title");
     AddItem(features, "mnuRemoveTitle", "Remove Title");
-    AddItem(features, "mnuCreateChapters", "Create Chapters for Title...");
+    connect(AddItem(features, "mnuCreateChapters", "Create Chapters for Title..."), &QAction::triggered, this,
+            &Form1::mnuCreateChapters_Click);
     features->addSeparator();
     AddItem(features, "mnuAddLang", "Add Language Menus...");
     AddItem(features, "mnuRemoveLang", "Remove Language Menus");

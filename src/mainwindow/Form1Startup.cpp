@@ -189,25 +189,15 @@ void Form1::Form_Unload(bool& Cancel) {
     for (QWidget* window : std::initializer_list<QWidget*>{frmProp, frmPropMenu, frmPropText}) window->close();
 }
 
-void Form1::ShowLanguageCredit() {
+void Form1::ShowLanguageCredit(bool afterSwitch) {
     StatusPanel* last = Status1->Panel("last");
+    const std::optional<QString> creator = PrivateAttribute("Creator");
+    // After a switch a missing creator empties the credit and skips the version.
     const LanguageCreditText credit =
-        LanguageCredit(last->Text(), PrivateAttribute("Creator"), PrivateAttribute("ProgramVersion"));
+        afterSwitch ? LanguageCredit(QString(), creator, creator ? PrivateAttribute("ProgramVersion") : std::nullopt)
+                    : LanguageCredit(last->Text(), creator, PrivateAttribute("ProgramVersion"));
     last->SetText(credit.text);
     last->SetPicture(credit.outdated ? LoadResBitmap("oldlang") : QPixmap());
-}
-
-void Form1::FillLanguageMenu() {
-    QAction* model = Item("mnuLangDef", 0);
-    QMenu* menu = qobject_cast<QMenu*>(model->parent());
-    for (QAction* item : ItemArray("mnuLangDef"))
-        if (item != model) delete item;
-    const QString ending = AppExeName() + ".exe.xml";
-    int index = 0;
-    for (const QString& name : FindFiles(AppPath(), "*" + ending))
-        AddArrayItem(menu, "mnuLangDef", ++index, name.left(name.size() - ending.size() - 1))
-            ->setCheckable(model->isCheckable());
-    model->setVisible(false);
 }
 
 void Form1::PlaceCanvasControls() {

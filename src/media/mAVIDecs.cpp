@@ -165,10 +165,20 @@ int32_t GetNextKeyFrame(const QString& fileName, int32_t frame) {
 }
 
 int32_t GetNearestKeyFrame(const QString& fileName, int32_t frame, bool showMessages) {
-    const std::unique_ptr<AviFile> file = OpenOrTell(fileName, showMessages ? QuotedFileMessage(fileName) : QString());
-    if (!file || !FirstStreamIsVideo(*file, showMessages)) return 0;
-    const int64_t next = file->FindKeyFrame(0, frame, AviSearch::NextKey);
-    const int64_t previous = file->FindKeyFrame(0, frame, AviSearch::PreviousKey);
+    return KeyFrameIndex(fileName, showMessages).Nearest(frame);
+}
+
+KeyFrameIndex::KeyFrameIndex(const QString& fileName, bool showMessages)
+    : file_(OpenOrTell(fileName, showMessages ? QuotedFileMessage(fileName) : QString())) {
+    if (file_ && !FirstStreamIsVideo(*file_, showMessages)) file_.reset();
+}
+
+KeyFrameIndex::~KeyFrameIndex() = default;
+
+int32_t KeyFrameIndex::Nearest(int32_t frame) const {
+    if (!file_) return 0;
+    const int64_t next = file_->FindKeyFrame(0, frame, AviSearch::NextKey);
+    const int64_t previous = file_->FindKeyFrame(0, frame, AviSearch::PreviousKey);
     // With no key frame at or after the frame, next - frame is negative and -1 is the answer.
     return static_cast<int32_t>(next - frame > frame - previous ? previous : next);
 }

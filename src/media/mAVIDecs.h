@@ -5,8 +5,10 @@
 // closes it again; nothing is kept between calls.
 
 #include <cstdint>
+#include <memory>
 #include <QString>
 
+class AviFile;
 class ListView;
 
 // Appends one row per stream, in stream order: item text the kind ("Video",
@@ -28,6 +30,21 @@ int32_t GetNextKeyFrame(const QString& fileName, int32_t frame);
 
 // The key frame of stream 0 nearest to frame, a tie going to the later one; 0 on failure.
 int32_t GetNearestKeyFrame(const QString& fileName, int32_t frame, bool showMessages);
+
+// The key frames of a file's stream 0, read once for any number of look-ups.
+class KeyFrameIndex {
+public:
+    // Reads the file. When it cannot be read, or its stream 0 is no video
+    // stream, the messages of GetNearestKeyFrame are shown (when asked) and every
+    // look-up answers 0.
+    KeyFrameIndex(const QString& fileName, bool showMessages);
+    ~KeyFrameIndex();
+    // As GetNearestKeyFrame: -1 when no key frame lies at or after frame.
+    int32_t Nearest(int32_t frame) const;
+
+private:
+    std::unique_ptr<AviFile> file_;
+};
 
 // Renames a stream in the opened file's stream record only; the file is never
 // written. False when the stream does not exist or the name is longer than the

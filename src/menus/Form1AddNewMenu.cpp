@@ -34,6 +34,7 @@ void Form1::mnuAddMenu_Click() {
     const QString menuID = AddNewMenu(true);
     if (menuID.isEmpty()) return;
     TreeNode* menu = GetNodeByKey("k" + menuID);
+    if (!menu) return;
     Project().Tree().SetSelectedItem(menu);
     TreeView1_NodeClick(menu);
 }

@@ -22,4 +22,8 @@ QString AppPath() {
     return QCoreApplication::applicationDirPath();
 }
 
+QString ResourceFilePath(int number, const QString& extension) {
+    return AppPath() + QStringLiteral("/resources/%1.%2").arg(number).arg(extension);
+}
+
 void SetAppPathForTests(const QString& folder) { AppPathOverride() = folder; }

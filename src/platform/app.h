@@ -16,5 +16,9 @@ QString AppVersionText();
 // It holds the settings, the language files, the data and the work folder "tmp".
 QString AppPath();
 
+// The program's resource of that number and kind: the file "resources/<number>.<extension>"
+// in the program folder.
+QString ResourceFilePath(int number, const QString& extension);
+
 // Tests give every case a fresh program folder; an empty text restores the real one.
 void SetAppPathForTests(const QString& folder);

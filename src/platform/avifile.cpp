@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr uint32_t Tag(const char (&text)[5]) {
-    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
-           uint32_t(uint8_t(text[3])) << 24;
-}
-
 constexpr uint32_t kKeyFrameFlag = 0x10;           // idx1 entry flag
 constexpr uint32_t kNotKeyFrameBit = 0x80000000u;  // standard index entry size bit
 constexpr uint8_t kIndexOfIndexes = 0;
@@ -73,15 +68,15 @@ public:
 
     std::unique_ptr<AviFile> Read() {
         const std::optional<Chunk> riff = ChunkAt(0, fileSize_);
-        if (!riff || riff->id != Tag("RIFF") || U32(Bytes(8, 4), 0) != Tag("AVI ")) Fail("not an AVI file");
+        if (!riff || riff->id != FourCC("RIFF") || U32(Bytes(8, 4), 0) != FourCC("AVI ")) Fail("not an AVI file");
         const uint64_t riffEnd = std::min(riff->End(), fileSize_);
         ForEachChunk(12, riffEnd, [&](const Chunk& chunk) {
-            if (chunk.id == Tag("LIST") && chunk.size >= 4) {
+            if (chunk.id == FourCC("LIST") && chunk.size >= 4) {
                 const uint32_t listType = U32(Bytes(chunk.data, 4), 0);
-                if (listType == Tag("hdrl")) ReadHeaderList(chunk.data + 4, Within(chunk, riffEnd));
-                else if (listType == Tag("movi"))
+                if (listType == FourCC("hdrl")) ReadHeaderList(chunk.data + 4, Within(chunk, riffEnd));
+                else if (listType == FourCC("movi"))
                     moviStart_ = chunk.data;
-            } else if (chunk.id == Tag("idx1")) {
+            } else if (chunk.id == FourCC("idx1")) {
                 idx1_ = chunk;
             }
         });
@@ -133,14 +128,15 @@ private:
 
     void ReadHeaderList(uint64_t begin, uint64_t end) {
         ForEachChunk(begin, end, [&](const Chunk& chunk) {
-            if (chunk.id == Tag("avih")) {
+            if (chunk.id == FourCC("avih")) {
                 const QByteArray header = Head(chunk, end, 28);
                 if (header.size() < 28) Fail("main header too short");
                 file_->info_.scale = U32(header, 0);  // microseconds per frame
                 file_->info_.rate = 1000000;
                 declaredStreams_ = U32(header, 24);
                 haveMainHeader_ = true;
-            } else if (chunk.id == Tag("LIST") && chunk.size >= 4 && U32(Bytes(chunk.data, 4), 0) == Tag("strl")) {
+            } else if (chunk.id == FourCC("LIST") && chunk.size >= 4 &&
+                       U32(Bytes(chunk.data, 4), 0) == FourCC("strl")) {
                 ReadStreamList(chunk.data + 4, Within(chunk, end));
             }
         });
@@ -153,7 +149,7 @@ private:
         AviRect bitmap;
         std::optional<Chunk> superIndex;
         ForEachChunk(begin, end, [&](const Chunk& chunk) {
-            if (chunk.id == Tag("strh")) {
+            if (chunk.id == FourCC("strh")) {
                 const QByteArray header = Head(chunk, end, 56);
                 if (header.size() < 48) Fail("stream header too short");
                 info.type = header.first(4);
@@ -165,14 +161,14 @@ private:
                 if (header.size() >= 56)
                     info.frame = {I16(header, 48), I16(header, 50), I16(header, 52), I16(header, 54)};
                 haveHeader = true;
-            } else if (chunk.id == Tag("strf") && chunk.size >= 12) {
+            } else if (chunk.id == FourCC("strf") && chunk.size >= 12) {
                 const QByteArray format = Bytes(chunk.data, 12);
                 const int64_t height = int32_t(U32(format, 8));  // negative for top-down bitmaps
                 bitmap.right = int32_t(U32(format, 4));
                 bitmap.bottom = int32_t(std::min<int64_t>(height < 0 ? -height : height, INT32_MAX));
-            } else if (chunk.id == Tag("strn")) {
+            } else if (chunk.id == FourCC("strn")) {
                 info.name = StreamName(UpToNul(Head(chunk, end, kMaxNameBytes)));
-            } else if (chunk.id == Tag("indx") && chunk.size >= 8 && U32(Head(chunk, end, 8), 4) > 0) {
+            } else if (chunk.id == FourCC("indx") && chunk.size >= 8 && U32(Head(chunk, end, 8), 4) > 0) {
                 superIndex = chunk;  // an index with no entry in use leaves the stream to idx1
             }
         });

@@ -15,6 +15,12 @@
 
 class QIODevice;
 
+// Four characters packed as the file holds them: the first in the lowest byte.
+constexpr uint32_t FourCC(const char (&text)[5]) {
+    return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 | uint32_t(uint8_t(text[2])) << 16 |
+           uint32_t(uint8_t(text[3])) << 24;
+}
+
 // The file as a whole. rate / scale is its frame rate: one million over the
 // main header's microseconds per frame.
 struct AviFileInfo {

@@ -45,6 +45,16 @@ void WebdingsButton::paintEvent(QPaintEvent*) {
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
+// ---- Labels -------------------------------------------------------------------
+
+Label::Label(QWidget* parent) : QLabel(parent) {}
+
+void Label::SetCaption(const QString& caption) {
+    if (caption == text()) return;
+    QLabel::setText(caption);
+    emit Change(caption);
+}
+
 // ---- Keyed status-bar panels -------------------------------------------------
 
 #include <QHBoxLayout>

@@ -39,13 +39,31 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-// ---- Keyed status-bar panels and image lists --------------------------------
+// ---- Labels, keyed status-bar panels and image lists -------------------------
 
 #include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QStatusBar>
+
+// A label that tells when its caption changes, as other windows relay what it
+// shows. The caption is set through SetCaption, setText on a Label or the
+// language routine (property "Caption"); Change follows each new text.
+class Label : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption NOTIFY Change)
+
+public:
+    explicit Label(QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption);
+    // Hides QLabel::setText, so that callers holding a Label are heard.
+    void setText(const QString& caption) { SetCaption(caption); }
+
+signals:
+    void Change(const QString& caption);
+};
 
 // One panel of a status bar: an optional picture followed by a text.
 class StatusPanel : public QWidget {

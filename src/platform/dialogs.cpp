@@ -3,6 +3,7 @@
 #include "platform/app.h"
 
 #include <cmath>
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -154,6 +155,13 @@ DialogAnswer ShowFolderDialog(const DialogRequest& request, QWidget* parent) {
 }  // namespace
 
 void SetDialogResponder(DialogResponder* responder) { Responder() = responder; }
+
+bool CanShowDialogs() {
+    if (Responder()) return true;
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
 
 DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent) {
     if (Responder()) return Responder()->Answer(request);

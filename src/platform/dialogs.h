@@ -83,6 +83,10 @@ public:
 // Installs the responder that answers every dialog; nullptr restores the real dialogs.
 void SetDialogResponder(DialogResponder* responder);
 
+// True when a dialog can be answered: a responder is installed, or the program
+// has a screen to show it on (not the offscreen or minimal platform).
+bool CanShowDialogs();
+
 // Shows a dialog (or hands it to the installed responder) and returns the answer.
 DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent = nullptr);
 

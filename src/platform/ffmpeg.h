@@ -7,6 +7,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
 }
 
 struct FreeInputContext {
@@ -27,6 +28,9 @@ struct FreeFrame {
 struct FreePacket {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
+struct FreeScaler {
+    void operator()(SwsContext* context) const { sws_freeContext(context); }
+};
 struct FreeCodecParameters {
     void operator()(AVCodecParameters* parameters) const { avcodec_parameters_free(&parameters); }
 };
@@ -37,6 +41,7 @@ using CodecContext = std::unique_ptr<AVCodecContext, FreeCodecContext>;
 using FramePointer = std::unique_ptr<AVFrame, FreeFrame>;
 using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;
 using CodecParameters = std::unique_ptr<AVCodecParameters, FreeCodecParameters>;
+using ScalerPointer = std::unique_ptr<SwsContext, FreeScaler>;
 
 // A subtitle that frees its rectangles when it goes.
 struct OwnedSubtitle : AVSubtitle {

@@ -1,23 +1,27 @@
 #pragma once
-// The program's help: short HTML pages in the folder "help" of the program
-// folder, one per context number ("7.html"), and the contents ("index.html").
-// A page opens with the desktop's default handler.
+// The program's help: short HTML pages, one per context number, in a help folder
+// beside the help file's name ("Orvelline.chm" has its pages in
+// "Orvelline.help"), each named after its number ("0.html" is the contents).
+// One help window shows them; a context without a page shows the contents.
 
 #include <QString>
 
+class QTextBrowser;
 class QWidget;
 
-// The help folder of the program folder.
-QString HelpFolder();
-
-// Opens the page of a context number in folder; 0, or a context without a page,
-// opens the contents. False when the folder has neither.
-bool ShowHelpPage(int context, const QString& folder = HelpFolder());
-
-// Shows the topic of a context number.
+// The command that shows the page of a context number.
 constexpr int HH_HELP_CONTEXT = 15;
 
-// The help of the program, whatever help file is named: with HH_HELP_CONTEXT the
-// page of the context number, with any other command the contents. The page
-// opens in the desktop's own window, whatever the owner.
+// The program's help file: the program folder, the program title and ".chm".
+QString HelpFile();
+
+// With HH_HELP_CONTEXT, shows the page of context in the help window, which
+// then belongs to owner (it stays in front of it and closes with it) or, for a
+// null owner, to no window. A missing help folder or contents page is reported
+// in a message. Other commands do nothing.
 void HtmlHelp(QWidget* owner, const QString& helpFile, int command, int context);
+
+// The help window while it is open; nullptr otherwise.
+QTextBrowser* HelpWindow();
+// Closes the help window (tests start without one).
+void CloseHelpWindow();

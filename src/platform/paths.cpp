@@ -36,3 +36,5 @@ QString ReplaceExtension(const QString& path, const QString& extension) {
 }
 
 QString LogPathFor(const QString& outputPath) { return ReplaceExtension(outputPath, QStringLiteral(".log")); }
+
+bool IsJpegPath(const QString& path) { return path.endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive); }

@@ -28,3 +28,7 @@ QString ReplaceExtension(const QString& path, const QString& extension);
 // Where the muxer leaves its messages for an output file: beside it, with the
 // extension replaced by ".log". The build and the muxer both name it this way.
 QString LogPathFor(const QString& outputPath);
+
+// True for a path that names a JPEG picture by its ".jpg" extension, in any
+// letter case ("MENU.JPG" too); the path itself is left as it stands.
+bool IsJpegPath(const QString& path);

@@ -4,11 +4,17 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QProcess>
 
 namespace {
 
 std::function<void(const QString&)>& Recorder() {
     static std::function<void(const QString&)> recorder;
+    return recorder;
+}
+
+std::function<bool(const QString&, const QStringList&)>& StartRecorder() {
+    static std::function<bool(const QString&, const QStringList&)> recorder;
     return recorder;
 }
 
@@ -29,3 +35,12 @@ void OpenWithDefaultHandler(const QString& target) {
 }
 
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Recorder() = std::move(recorder); }
+
+bool StartProgram(const QString& program, const QStringList& arguments) {
+    if (StartRecorder()) return StartRecorder()(program, arguments);
+    return QProcess::startDetached(FileSystemPath(program), arguments);
+}
+
+void SetStartProgramRecorder(std::function<bool(const QString&, const QStringList&)> recorder) {
+    StartRecorder() = std::move(recorder);
+}

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 // What the default handler receives for a target: an address with a scheme of two
@@ -18,3 +19,12 @@ void OpenWithDefaultHandler(const QString& target);
 // Tests install a recorder that receives each request in place of the desktop;
 // an empty one restores the desktop.
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder);
+
+// Starts a program with an argument list and does not wait for it. The program
+// receives each argument as it stands: no shell reads them, and a blank in the
+// program's path is part of the path. False when it could not be started.
+bool StartProgram(const QString& program, const QStringList& arguments = {});
+
+// Tests install a recorder that receives each start in place of the system and
+// answers whether it started; an empty one restores the system.
+void SetStartProgramRecorder(std::function<bool(const QString& program, const QStringList& arguments)> recorder);

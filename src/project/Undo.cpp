@@ -1,5 +1,199 @@
 #include "project/Undo.h"
 
+#include "canvas/MenuCanvas.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/MainState.h"
+#include "menus/MenuTracks.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/xml.h"
+#include "project/ElementNodes.h"
+#include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
+#include "project/XmlToTreeView.h"
+#include "services/LangDoc.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
 
-void EmptyUndoStack(Form1& form) { form.Item("mnuUndo")->setEnabled(false); }
+#include <QAction>
+#include <QSet>
+#include <utility>
+#include <variant>
+
+namespace {
+
+UndoState& TheStack() {
+    static UndoState stack;
+    return stack;
+}
+
+TreeNode* ElementByID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
+
+// The last child named name of node that has an objectID, as Get1NodeInNode finds it.
+TreeNode* LastChildElement(TreeNode* node, const QString& name) {
+    if (!node) return nullptr;
+    const QString id = Project().Get1NodeInNode(node, name);
+    return id.isEmpty() ? nullptr : ElementByID(id);
+}
+
+TreeNode* MediaNode() { return LastChildElement(ProjectRoot(), QStringLiteral("media")); }
+
+// Whether node is root or lies below it.
+bool IsWithin(const TreeNode* node, const TreeNode* root) {
+    for (; node && root; node = node->Parent())
+        if (node == root) return true;
+    return false;
+}
+
+void ShowUndoMessage(Form1& form, int number, const QString& description = QString()) {
+    QString text = GetMsg(QStringLiteral("Form1"), number, QStringLiteral("Error trying to undo"));
+    if (!description.isEmpty()) text += QStringLiteral("\r\n") + description;
+    MsgBox(text, vbOKOnly, AppTitle(), &form);
+}
+
+// Where and over what a snapshot goes back, checked before anything is removed.
+struct Restore {
+    TreeNode* oldMenu = nullptr;    // the menu's present node, replaced; none when it was deleted
+    TreeNode* oldTracks = nullptr;  // the present MenuTracks, replaced; none when missing
+    TreeNode* media = nullptr;
+    TreeNode* parent = nullptr;
+    TreeNode* before = nullptr;  // the menu goes before it; none: as the parent's last child
+};
+
+// Why an objectID of the snapshot's elements below node cannot be given back:
+// out of range, held by an element that stays, or met twice.
+std::optional<QString> TakenObjectID(const Restore& restore, const pugi::xml_node& node, QSet<QString>& seen) {
+    for (const pugi::xml_attribute& attribute : node.attributes()) {
+        if (qstricmp(attribute.name(), "objectid") != 0) continue;
+        const QString objectID = QString::fromUtf8(attribute.value());
+        const std::optional<TreeKey> key = ObjectIdLoadKey(attribute.value());
+        if (!key) return QStringLiteral("The objectID ") + objectID + QStringLiteral(" is out of range.");
+        const TreeNode* holder = Project().Tree().Find(*key);
+        const bool held = holder && !IsWithin(holder, restore.oldMenu) && !IsWithin(holder, restore.oldTracks);
+        if (held || seen.contains(key->Text()))
+            return QStringLiteral("The objectID ") + objectID + QStringLiteral(" is used by another element.");
+        seen.insert(key->Text());
+    }
+    for (const pugi::xml_node& child : node.children())
+        if (auto taken = TakenObjectID(restore, child, seen)) return taken;
+    return std::nullopt;
+}
+
+// The checked plan for a snapshot, or why it cannot go back.
+std::variant<Restore, QString> PlanRestore(const UndoSnapshot& snapshot, const pugi::xml_document& menuDoc,
+                                           const pugi::xml_document& tracksDoc) {
+    Restore restore;
+    restore.oldMenu = ElementByID(snapshot.MenuObjectID);
+    restore.media = MediaNode();
+    restore.oldTracks = LastChildElement(restore.media, QStringLiteral("menutracks"));
+    restore.parent = snapshot.MenuParent.Get();
+    auto stays = [&](const TreeNode* node) {
+        return node && !IsWithin(node, restore.oldMenu) && !IsWithin(node, restore.oldTracks);
+    };
+    if (!stays(restore.media)) return QStringLiteral("The project has no Media element.");
+    if (!stays(restore.parent)) return QStringLiteral("The element that held the menu is gone.");
+    // A sibling that has moved away or is replaced leaves the menu to go last.
+    restore.before = snapshot.MenuNextSibling.Get();
+    if (!stays(restore.before) || restore.before->Parent() != restore.parent) restore.before = nullptr;
+    QSet<QString> seen;
+    for (const pugi::xml_document* doc : {&menuDoc, &tracksDoc})
+        if (auto taken = TakenObjectID(restore, *doc, seen)) return *taken;
+    return restore;
+}
+
+void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) {
+    TreeView& tree = Project().Tree();
+    const TreeNodeRef oldTracks(restore.oldTracks);
+    if (restore.oldMenu) tree.Remove(restore.oldMenu);
+    if (TreeNode* tracks = oldTracks.Get()) tree.Remove(tracks);
+    // The checks above leave the loader nothing to refuse.
+    LoadXmlStringToTree(snapshot.MenuTracksXml, tree, restore.media, tvwChild);
+    if (restore.before) LoadXmlStringToTree(snapshot.MenuXml, tree, restore.before, tvwPrevious);
+    else
+        LoadXmlStringToTree(snapshot.MenuXml, tree, restore.parent, tvwChild);
+    if (TreeNode* menu = ElementByID(snapshot.MenuObjectID)) ParceMenu(form, menu);
+    if (TreeNode* selected = ElementByID(snapshot.SelectedObjectID)) {
+        tree.SetSelectedItem(selected);
+        selected->SetExpanded(true);
+    }
+    LoadMediaTracsFromMenuTracs();
+}
+
+// Puts the snapshot back whole, or shows why not and changes nothing.
+void Undo(Form1& form, const UndoSnapshot& snapshot) {
+    pugi::xml_document menuDoc, tracksDoc;
+    if (LoadXmlText(menuDoc, snapshot.MenuXml) || LoadXmlText(tracksDoc, snapshot.MenuTracksXml)) {
+        ShowUndoMessage(form, 53);
+        return;
+    }
+    const auto plan = PlanRestore(snapshot, menuDoc, tracksDoc);
+    if (const auto* why = std::get_if<QString>(&plan)) {
+        ShowUndoMessage(form, 55, *why);
+        return;
+    }
+    PutBack(form, snapshot, std::get<Restore>(plan));
+    Shared().FileChanged = true;
+}
+
+}  // namespace
+
+UndoState& UndoStack() { return TheStack(); }
+
+void ResetUndo() { TheStack() = UndoState(); }
+
+void UndoAdd(Form1& form) {
+    const int32_t menuID = MainState().CurrentMenuID;
+    if (menuID <= 0) return;
+    TreeNode* menu = ElementByID(QString::number(menuID));
+    TreeNode* tracks = LastChildElement(MediaNode(), QStringLiteral("menutracks"));
+    TreeNode* selected = Project().Tree().SelectedItem();
+    if (!menu || !tracks || !selected) return;
+
+    UndoState& stack = TheStack();
+    if (stack.UndoTop == UndoState::Slots - 1) {
+        for (int slot = 0; slot < UndoState::Slots - 1; ++slot) stack.Snapshots[slot] = stack.Snapshots[slot + 1];
+    } else {
+        ++stack.UndoTop;
+    }
+    UndoSnapshot& snapshot = stack.Snapshots[stack.UndoTop];
+    snapshot.MenuXml = TreeToXmlString(menu);
+    snapshot.MenuTracksXml = TreeToXmlString(tracks);
+    snapshot.MenuNextSibling = TreeNodeRef(menu->Next());
+    snapshot.MenuObjectID = QString::number(menuID);
+    // The selected element; a selected leaf stands for its element.
+    if (const TreeNode* element = selected->Children() > 0 ? selected : selected->Parent())
+        snapshot.SelectedObjectID = element->Key().mid(1);
+    else
+        MsgBox(GetMsg(QStringLiteral("Form1"), 54, QStringLiteral("Error in undo")), vbOKOnly, AppTitle(), &form);
+    snapshot.MenuParent = TreeNodeRef(menu->Parent());
+    form.Item(QStringLiteral("mnuUndo"))->setEnabled(true);
+}
+
+void UndoAddUnlessSuppressed(Form1& form) {
+    if (!TheStack().SuppressUndo) UndoAdd(form);
+}
+
+void UndoDo(Form1& form) {
+    UndoState& stack = TheStack();
+    if (stack.UndoTop < 0) return;
+    {
+        const SuppressUndoGuard suppress;
+        Undo(form, stack.Snapshots[stack.UndoTop]);
+    }
+    --stack.UndoTop;
+    form.Item(QStringLiteral("mnuUndo"))->setEnabled(stack.UndoTop >= 0);
+}
+
+void EmptyUndoStack(Form1& form) {
+    TheStack().UndoTop = -1;
+    form.Item(QStringLiteral("mnuUndo"))->setEnabled(false);
+}
+
+SuppressUndoGuard::SuppressUndoGuard() : previous_(std::exchange(TheStack().SuppressUndo, true)) {}
+
+SuppressUndoGuard::~SuppressUndoGuard() { TheStack().SuppressUndo = previous_; }
+
+UndoBatch::UndoBatch(Form1& form) {
+    UndoAddUnlessSuppressed(form);
+    suppress_.emplace();
+}

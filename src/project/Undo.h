@@ -1,7 +1,73 @@
 #pragma once
-// The undo stack. Stand-in until undo is built: holds no snapshots.
+// Undo of changes to a menu page. Before such a change the command takes a
+// snapshot of the menu on the canvas and of the MenuTracks element (the tracks of
+// all menus); Undo puts the newest snapshot back. Eight snapshots at most, no redo.
+//
+// A command that changes the page calls UndoAddUnlessSuppressed before it changes
+// the tree; a command made of several changes (a paste of several buttons) holds
+// an UndoBatch around them, so that one Undo takes the whole command back.
+
+#include "platform/treeview.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <QString>
 
 class Form1;
 
+struct UndoSnapshot {
+    QString MenuXml;              // the canvas menu's subtree, with its ExtraInfo
+    QString MenuTracksXml;        // the same for the MenuTracks element
+    QString MenuObjectID;         // CurrentMenuID when it was taken
+    TreeNodeRef MenuParent;       // the menu's LanguageMenus
+    TreeNodeRef MenuNextSibling;  // the node after the menu; empty when the menu was the last child
+    QString SelectedObjectID;     // the key, without "k", of the element selected in the tree
+};
+
+struct UndoState {
+    static constexpr int Slots = 8;
+    std::array<UndoSnapshot, Slots> Snapshots;
+    int32_t UndoTop = -1;       // the slot of the newest snapshot; -1 when there is none
+    bool SuppressUndo = false;  // while set, the page commands take no snapshot
+};
+
+UndoState& UndoStack();
+// Back to an empty stack (tests).
+void ResetUndo();
+
+// Pushes a snapshot of the canvas menu, dropping the oldest when all slots are
+// taken, and enables mnuUndo. Takes none when no menu is on the canvas, or the
+// menu, the Media element, its MenuTracks or the tree's selected node is missing.
+void UndoAdd(Form1& form);
+// What a page command calls before it changes the tree: UndoAdd unless undo is suppressed.
+void UndoAddUnlessSuppressed(Form1& form);
+// Puts the newest snapshot back, pops it and marks the project changed. A snapshot
+// that cannot be put back whole (a text that does not parse, its place in the
+// tree gone, one of its objectIDs taken by another element) is reported, popped,
+// and leaves the tree as it was.
+void UndoDo(Form1& form);
 // Empties the stack and disables mnuUndo.
 void EmptyUndoStack(Form1& form);
+
+// Keeps SuppressUndo set for its lifetime, then gives it back the value it had.
+class SuppressUndoGuard {
+public:
+    SuppressUndoGuard();
+    ~SuppressUndoGuard();
+    SuppressUndoGuard(const SuppressUndoGuard&) = delete;
+    SuppressUndoGuard& operator=(const SuppressUndoGuard&) = delete;
+
+private:
+    bool previous_;
+};
+
+// One undo step for a command made of several changes: takes one snapshot
+// (unless undo is suppressed), then suppresses further ones for its lifetime.
+class UndoBatch {
+public:
+    explicit UndoBatch(Form1& form);
+
+private:
+    std::optional<SuppressUndoGuard> suppress_;
+};

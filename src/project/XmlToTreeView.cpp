@@ -51,6 +51,10 @@ std::pair<TreeKey, double> ObjectIdKeyAndNumber(const char* value) {
     return {TreeKey(QStringLiteral("k") + text), RoundHalfEven(Val(text))};
 }
 
+bool ObjectIdInRange(double number) {
+    return number >= std::numeric_limits<int32_t>::min() && number < std::numeric_limits<int32_t>::max();
+}
+
 // Builds tree nodes from parsed XML with its own copies of the tree's load
 // counters and NextObjectID, which are taken over only when the load succeeds.
 class TreeBuilder {
@@ -153,7 +157,7 @@ private:
         if (const TreeNode* owner = tree_.Find(key); owner && owner != node)
             throw LoadRefused{QStringLiteral("More than one element has the objectID ") + QString::fromUtf8(utf8Value) +
                               QStringLiteral(". Nothing was loaded.")};
-        if (number < std::numeric_limits<int32_t>::min() || number >= std::numeric_limits<int32_t>::max())
+        if (!ObjectIdInRange(number))
             throw LoadRefused{QStringLiteral("The objectID ") + QString::fromUtf8(utf8Value) +
                               QStringLiteral(" is out of range. Nothing was loaded.")};
         node->SetKey(key);
@@ -178,6 +182,12 @@ std::optional<QString> Refusal(Build build) {
 }
 
 }  // namespace
+
+std::optional<TreeKey> ObjectIdLoadKey(const char* utf8Value) {
+    const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
+    if (!ObjectIdInRange(number)) return std::nullopt;
+    return key;
+}
 
 void ShowXmlParseError(const XmlParseError& error) {
     const QString crlf = QStringLiteral("\r\n");

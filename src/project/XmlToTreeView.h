@@ -11,7 +11,12 @@
 #include "platform/treeview.h"
 #include "platform/xml.h"
 
+#include <optional>
 #include <QString>
+
+// The key an element with this objectID (UTF-8, as written) takes when it is
+// loaded; nothing when the number is out of the range a load accepts.
+std::optional<TreeKey> ObjectIdLoadKey(const char* utf8Value);
 
 // Shows a parse error under the title "XML Parse Error".
 void ShowXmlParseError(const XmlParseError& error);

@@ -14,6 +14,8 @@ class frmProp : public QFrame {
 
 public:
     explicit frmProp(QWidget* parent = nullptr);
+    // Repaints the caption bar with the window's current caption.
+    void Picture1_Paint() { update(); }
     Properties* Properties1;
     QListWidget* lstButtonActions;
     QPushButton* cmdAddButtonAction;

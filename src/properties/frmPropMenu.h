@@ -15,6 +15,8 @@ class frmPropMenu : public QFrame {
 
 public:
     explicit frmPropMenu(QWidget* parent = nullptr);
+    // Repaints the caption bar with the window's current caption.
+    void Picture1_Paint() { update(); }
     Properties* Properties1;
     QPushButton* Command1;
     QPushButton* Command2;

@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QPixmap>
+#include <QTextBrowser>
 
 namespace {
 
@@ -136,9 +137,11 @@ QString CdlgEx::ShowFolder(const QString& SelFolder) {
     return QString();
 }
 
+// The help file named, or the program's; a command other than a context shows the contents.
 void CdlgEx::ShowHelp() {
-    const QString folder = HelpFile.isEmpty() ? HelpFolder() : HelpFile;
-    LastResult = ShowHelpPage(HelpCommand == cdlHelpContext ? HelpData : 0, folder) ? 1 : 0;
+    HtmlHelp(hOwner, HelpFile.isEmpty() ? ::HelpFile() : HelpFile, HH_HELP_CONTEXT,
+             HelpCommand == cdlHelpContext ? HelpData : 0);
+    LastResult = HelpWindow() && HelpWindow()->isVisible() ? 1 : 0;
 }
 
 void CdlgEx::ShowAbout() {
@@ -162,3 +165,12 @@ void CdlgEx::ShowIcon() {
 }
 
 int32_t CdlgEx::ShowFormat(int32_t, int32_t, int32_t) { return cdlFormatCancelled; }
+
+QStringList MultiSelectFiles(const QString& Filename) {
+    const QChar nul(0);
+    const QStringList parts = Filename.left(Filename.indexOf(QString(2, nul))).split(nul);
+    if (parts.size() == 1) return parts;
+    QStringList files;
+    for (qsizetype i = 1; i < parts.size() && !parts[i].isEmpty(); ++i) files << JoinPath(parts.first(), parts[i]);
+    return files;
+}

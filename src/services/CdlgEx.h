@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -45,7 +46,7 @@ public:
     bool FontUnderline = false;
     bool FontStrikethru = false;
     uint8_t FontCharset = 0;  // kept as given: the platform's fonts carry no character set
-    QString HelpFile;         // ShowHelp: the folder of the help pages; empty for the program's
+    QString HelpFile;         // ShowHelp: the help file whose pages are shown; empty for the program's
     int32_t HelpCommand = 0;  // cdlHelpContext shows the page of HelpData; anything else the contents
     int32_t HelpData = 0;
     QIcon hIcon;      // icon of the About box; receives the icon chosen by ShowIcon
@@ -69,8 +70,8 @@ public:
     void ShowPrinter();
     // The folder browser: the chosen folder goes to InitDir; cancel changes nothing.
     QString ShowFolder(const QString& SelFolder);
-    // The help page that HelpFile, HelpCommand and HelpData name; LastResult tells
-    // whether one was shown.
+    // The help page that HelpFile, HelpCommand and HelpData name; LastResult is 1
+    // when the help window is open afterwards.
     void ShowHelp();
     // A message box about AppName, with DialogPrompt as its further text.
     void ShowAbout();
@@ -90,3 +91,7 @@ private:
 
     int32_t iconSize_ = 0;
 };
+
+// The full paths a ShowOpen with cdlOFNAllowMultiselect gave in Filename: the
+// one path, or the folder joined with each name up to the first empty one.
+QStringList MultiSelectFiles(const QString& Filename);

@@ -161,7 +161,10 @@ QString& CurrentLang() {
 
 QString LanguageBaseName(const QString& language) { return language + '.' + AppExeName() + ".exe"; }
 
-QString LanguageName(const QString& baseName) { return baseName.section('.', 0, 0); }
+QString LanguageName(const QString& baseName) {
+    const QString ending = LanguageBaseName(QString());
+    return baseName.endsWith(ending) ? baseName.chopped(ending.size()) : baseName;
+}
 
 void LoadStartupLang() {
     CurrentLang() = LanguageBaseName("English");

@@ -19,7 +19,8 @@ QString& CurrentLang();
 
 // The base name of a language ("English" gives "English.Orvelline.exe").
 QString LanguageBaseName(const QString& language);
-// The language of a base name: the text before its first ".".
+// The language of a base name: the name less "." and the executable's name and
+// ".exe", so that a language named with a dot ("pt.BR") keeps it.
 QString LanguageName(const QString& baseName);
 
 // Start-up: the English base name becomes current and its file, when one

@@ -3,7 +3,6 @@
 #include "platform/app.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
-#include "services/clsIniFile.h"
 #include "services/LangDoc.h"
 
 #include <algorithm>
@@ -17,13 +16,6 @@ std::optional<int32_t> ToLong(double value) {
     try {
         return CLng(value);
     } catch (const VbError&) { return std::nullopt; }
-}
-
-clsIniFile OpenSettings(const QString& section) {
-    clsIniFile ini;
-    ini.SetFullPath(SettingsFilePath());
-    ini.SetSectionName(section);
-    return ini;
 }
 
 // Reads keys by their kind; a value whose number does not fit gives the default.
@@ -183,6 +175,13 @@ void WriteRecentFiles(const QStringList& files) {
 
 QString SettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
 
+clsIniFile OpenSettings(const QString& section) {
+    clsIniFile ini;
+    ini.SetFullPath(SettingsFilePath());
+    ini.SetSectionName(section);
+    return ini;
+}
+
 ProgramSettings& Settings() {
     static ProgramSettings settings;
     return settings;
@@ -204,7 +203,8 @@ void SaveValues() {
     clsIniFile ini = OpenSettings("General");
     ini.PutString("Lang", LanguageName(CurrentLang()));
     for (const PlaceKey& key : kPlaceKeys) WritePlace(ini, key, defaults.*key.member, s.*key.member);
-    ini.PutString("LastFolderUsed", s.LastFolderUsed);
+    // A multi-selection keeps its names after a NUL: the file takes only the folder.
+    ini.PutString("LastFolderUsed", s.LastFolderUsed.section(QChar(0), 0, 0));
     ini.PutString("ShowRulers", SwitchText(s.RulerSize != 0));
     for (const auto& key : kLayoutKeys) ini.PutString(key.name, SingleText(s.*key.member));
     WriteRecentFiles(s.RecentFiles);

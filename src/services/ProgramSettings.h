@@ -8,6 +8,8 @@
 // Every value is text in the file. A key that is missing, or whose number does
 // not fit, takes its default on its own; the keys after it are read as usual.
 
+#include "services/clsIniFile.h"
+
 #include <cstdint>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,8 @@ constexpr int MaxRecentFiles = 10;
 
 // The program title and ".ini" in the program folder.
 QString SettingsFilePath();
+// A new object over one section of the settings file.
+clsIniFile OpenSettings(const QString& section);
 
 // Where a property window stands, relative to the main window once it is its
 // child: X pixels from the window's left edge to the main window's outer right

@@ -3,6 +3,7 @@
 
 #include "helpviewer/modGDIplusSmall.h"
 #include "platform/app.h"
+#include "platform/gdi.h"
 #include "platform/paths.h"
 #include "RenderFixture.h"
 #include "support/DialogScript.h"

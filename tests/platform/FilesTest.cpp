@@ -34,6 +34,15 @@ TEST(Paths, LogBesideTheOutputWithTheExtensionReplaced) {
     EXPECT_EQ(ReplaceExtension("/p/menu.avi", ".divx"), "/p/menu.divx");
 }
 
+TEST(Paths, JpegPicturesByExtensionInAnyCase) {
+    EXPECT_TRUE(IsJpegPath("/menus/sky.jpg"));
+    EXPECT_TRUE(IsJpegPath("C:\\Menus\\MENU.JPG"));
+    EXPECT_TRUE(IsJpegPath("sky.Jpg"));
+    EXPECT_FALSE(IsJpegPath("sky.jpeg"));
+    EXPECT_FALSE(IsJpegPath("sky.jpg.avi"));
+    EXPECT_FALSE(IsJpegPath("jpg"));
+}
+
 TEST(Files, ExistsDeleteAndFolders) {
     const QString root = TestProgramFolder();
     WriteTestFile(root + "/movie.avi", "x");

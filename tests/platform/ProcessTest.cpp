@@ -18,3 +18,22 @@ TEST(Process, RecorderReceivesRequestsInPlaceOfTheDesktop) {
     SetOpenRequestRecorder({});
     EXPECT_EQ(requests, QStringList{"/tmp/x.txt"});
 }
+
+TEST(Process, StartProgramHandsTheArgumentsOverAsTheyStand) {
+    QList<QPair<QString, QStringList>> starts;
+    SetStartProgramRecorder([&](const QString& program, const QStringList& arguments) {
+        starts << qMakePair(program, arguments);
+        return false;
+    });
+    EXPECT_FALSE(StartProgram("/opt/a b/Sub2DivX.exe"));
+    EXPECT_FALSE(StartProgram("/usr/bin/notepad", {"x;rm y.log"}));
+    SetStartProgramRecorder({});
+    EXPECT_EQ(starts, (QList<QPair<QString, QStringList>>{{"/opt/a b/Sub2DivX.exe", {}},
+                                                          {"/usr/bin/notepad", {"x;rm y.log"}}}));
+}
+
+TEST(Process, StartProgramReportsWhetherTheProgramStarted) {
+    EXPECT_TRUE(StartProgram("/bin/true", {"a b"}));
+    // No shell splits the name, so this is one missing file, not two commands.
+    EXPECT_FALSE(StartProgram(QDir::tempPath() + "/missing program; true"));
+}

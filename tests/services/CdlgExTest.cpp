@@ -1,5 +1,4 @@
 #include "platform/help.h"
-#include "platform/process.h"
 #include "platform/vbcompat.h"
 #include "services/CdlgEx.h"
 #include "support/DialogScript.h"
@@ -10,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTextBrowser>
 
 namespace {
 DialogAnswer Files(QStringList files, int filterIndex = 1) {
@@ -70,6 +70,23 @@ TEST(CdlgEx, MultiSelectGivesFolderAndNamesSeparatedByNul) {
     single.ShowOpen();
     EXPECT_EQ(single.Filename, "/m/a.avi" + QString(2, nul));
     EXPECT_EQ(single.Filename.section(nul, 0, 0), "/m/a.avi");
+}
+
+TEST(CdlgEx, MultiSelectFilesJoinsTheFolderWithEachNameUpToTheFirstEmptyOne) {
+    const QChar nul(0);
+    const struct {
+        QString filename;
+        QStringList files;
+    } cases[] = {
+        {"/m/a b.avi" + QString(2, nul), {"/m/a b.avi"}},
+        {"/m/a.avi", {"/m/a.avi"}},
+        {"/m" + QString(nul) + "c.avi" + nul + "a.avi" + nul + "b.avi" + nul + nul,
+         {"/m/c.avi", "/m/a.avi", "/m/b.avi"}},
+        {"/" + QString(nul) + "a.avi" + nul + nul, {"/a.avi"}},
+        // Nothing is read past the closing pair of NULs, nor past an empty name.
+        {"/m" + QString(nul) + "a.avi" + nul + nul + "x.avi" + nul + nul, {"/m/a.avi"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(MultiSelectFiles(c.filename), c.files) << qPrintable(c.filename);
 }
 
 TEST(CdlgEx, SaveAppendsTheDefaultExtensionAndPromptsForOverwrite) {
@@ -198,23 +215,24 @@ TEST(CdlgEx, IconTakesTheChosenPictureAtTheIconSize) {
 }
 
 TEST(CdlgEx, HelpShowsTheContextPageOrTheContents) {
-    QDir().mkpath(HelpFolder());
-    WriteTestFile(HelpFolder() + "/index.html", "<html/>");
-    WriteTestFile(HelpFolder() + "/7.html", "<html/>");
-    QStringList opened;
-    SetOpenRequestRecorder([&](const QString& target) { opened << target; });
     CdlgEx dlg;
     dlg.HelpCommand = cdlHelpContext;
-    for (int context : {7, 8}) {
+    dlg.HelpData = 7;
+    Dialogs().ExpectMessage("The help pages were not found");
+    dlg.ShowHelp();
+    EXPECT_EQ(dlg.LastResult, 0);
+
+    const QString folder = TestProgramFolder() + "/Orvelline.help";
+    QDir().mkpath(folder);
+    WriteTestFile(folder + "/0.html", "<html><title>Contents</title></html>");
+    WriteTestFile(folder + "/7.html", "<html><title>Seven</title></html>");
+    for (const auto& [context, title] : {std::pair{7, "Seven"}, std::pair{8, "Contents"}}) {
         dlg.HelpData = context;
         dlg.ShowHelp();
         EXPECT_EQ(dlg.LastResult, 1);
+        ASSERT_NE(HelpWindow(), nullptr);
+        EXPECT_EQ(HelpWindow()->documentTitle(), title);
     }
-    dlg.HelpFile = TestProgramFolder() + "/no help";
-    dlg.ShowHelp();
-    EXPECT_EQ(dlg.LastResult, 0);
-    SetOpenRequestRecorder({});
-    EXPECT_EQ(opened, QStringList({HelpFolder() + "/7.html", HelpFolder() + "/index.html"}));
 }
 
 // The members that have nothing to act on here show nothing and change nothing.

@@ -246,7 +246,8 @@ TEST(ProgramSettings, SavedLanguageIsLoadedOrEnglishTakesItsPlace) {
         {"Broken", "English.Orvelline.exe", "Designed", "English"},
         // File names are told apart by case here: the saved name must match exactly.
         {"german", "English.Orvelline.exe", "Designed", "English"},
-        {"Eng.lish", "Eng.lish.Orvelline.exe", "Designed", "Eng"},
+        // A language named with a dot keeps it, so that the next start finds its file.
+        {"Eng.lish", "Eng.lish.Orvelline.exe", "Designed", "Eng.lish"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lang);

@@ -3,13 +3,20 @@
 
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
+#include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
+#include "platform/batchrunner.h"
+#include "platform/gdi.h"
+#include "platform/help.h"
+#include "platform/process.h"
+#include "platform/sound.h"
 #include "platform/treeview.h"
 #include "ProgramState.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
+#include "project/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -52,10 +59,17 @@ void ResetProgramState() {
     ResetProjectForTests();
     ResetTreeViewState();
     ResetAutoSave();
+    ResetUndo();
     ResetMainState();
+    ResetChapterDialog();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
+    ResetBatchRunner();
+    CloseHelpWindow();
+    SetStartProgramRecorder({});
+    SetBeepRecorder({});
+    ResetBitmapHandles();
 }
 
 DialogScript& Dialogs() { return *CurrentScript(); }

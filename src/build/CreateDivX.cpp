@@ -1,0 +1,3 @@
+#include "build/CreateDivX.h"
+
+void mnuCreateDivX_Click(Form1&) {}

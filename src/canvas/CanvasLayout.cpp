@@ -1,0 +1,3 @@
+#include "canvas/CanvasLayout.h"
+
+void PicCon_Resize(Form1&) {}

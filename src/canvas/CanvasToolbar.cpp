@@ -1,0 +1,3 @@
+#include "canvas/CanvasToolbar.h"
+
+void ToolbarPic_ButtonClick(Form1&, QAction*) {}

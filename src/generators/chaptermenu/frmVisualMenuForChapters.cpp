@@ -1,0 +1,3 @@
+#include "generators/chaptermenu/frmVisualMenuForChapters.h"
+
+void ShowVisualMenuForChapters(Form1&) {}

@@ -1,0 +1,3 @@
+#include "generators/setupmenu/frmSetup.h"
+
+void ShowSetup(Form1&) {}

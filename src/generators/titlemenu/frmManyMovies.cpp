@@ -1,0 +1,3 @@
+#include "generators/titlemenu/frmManyMovies.h"
+
+void ShowManyMovies(Form1&) {}

@@ -1,0 +1,3 @@
+#include "options/frmAbout.h"
+
+void ShowAbout(Form1&) {}

@@ -1,0 +1,3 @@
+#include "options/frmCreateLang.h"
+
+void ShowCreateLang(Form1&) {}

@@ -1,0 +1,3 @@
+#include "options/frmOptions.h"
+
+void ShowOptions(Form1&) {}

@@ -1,0 +1,67 @@
+#pragma once
+// Writing an AVI file with one video stream, frame by frame from pictures, with
+// FFmpeg's AVI muxer and the encoder of the compressor's FourCC. The steps follow
+// the writer's own: create the file, the stream and the compressed stream, set
+// the format (which writes the file's header), write frames at their positions,
+// and close, which drains the encoder and completes the file with its index.
+//
+// The compressors are the MPEG-4 Part 2 family ("divx", "DIVX", "DX50", "xvid"),
+// encoded with a fixed quantiser, a key frame every kKeyFrameInterval frames
+// (unless told otherwise),
+// no B-frames and one thread; the FourCC is the stream's handler and the
+// bitmap's compression. Every frame becomes one chunk at its position: a
+// position skipped leaves an empty chunk, as a dropped frame does.
+
+#include "platform/ffmpeg.h"
+
+#include <cstdint>
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+class AviFileWriter {
+public:
+    static constexpr int kQuantiser = 3;
+    static constexpr int kKeyFrameInterval = 300;
+
+    // A FourCC as its four characters, first character in the lowest byte.
+    static bool IsKnownCompressor(uint32_t handler);
+
+    explicit AviFileWriter(int keyFrameInterval = kKeyFrameInterval) : keyFrameInterval_(keyFrameInterval) {}
+    AviFileWriter(const AviFileWriter&) = delete;
+    AviFileWriter& operator=(const AviFileWriter&) = delete;
+    ~AviFileWriter() { Close(); }
+
+    // Creates the file, replacing one of that name; false when it cannot be created.
+    bool OpenFile(const QString& path);
+    // The video stream: frames per second rate / scale, the frame size and the stream's name.
+    // False without a file, or for a rate, scale or size the stream cannot take.
+    bool CreateStream(uint32_t scale, uint32_t rate, int width, int height, const QByteArray& name);
+    // False without a stream, or when no encoder answers the FourCC.
+    bool CreateCompressor(uint32_t handler);
+    // Opens the encoder and writes the file's header; false when either fails.
+    bool SetFormat();
+    // Encodes the picture, scaled to the stream's size when it differs, as the
+    // frame at position; positions must rise.
+    bool WriteFrame(int64_t position, const QImage& picture);
+    // Drains the encoder, writes the index and closes the file; a file whose header
+    // was never written is closed as it stands. False when any of that failed.
+    bool Close();
+
+    bool HasFile() const { return output_ != nullptr; }
+    bool HasStream() const { return stream_ != nullptr; }
+    bool HasCompressor() const { return encoder_ != nullptr; }
+
+private:
+    bool Drain();
+    bool WritePackets();
+
+    int keyFrameInterval_;
+    OutputContext output_;
+    AVStream* stream_ = nullptr;
+    CodecContext encoder_;
+    FramePointer frame_;
+    PacketPointer packet_;
+    ScalerPointer scaler_;
+    bool headerWritten_ = false;
+};

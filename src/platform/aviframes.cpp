@@ -1,0 +1,82 @@
+#include "platform/aviframes.h"
+
+#include "platform/paths.h"
+
+std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int streamIndex, int width, int height) {
+    if (width < 1 || height < 1 || width > kMaxDibSide || height > kMaxDibSide ||
+        DibBytesPerLine(24, width) * height > kMaxDibImageBytes)
+        return nullptr;
+    std::unique_ptr<AviFrameDecoder> decoder(new AviFrameDecoder);
+    decoder->file_ = AviFile::Open(path);
+    if (!decoder->file_ || streamIndex < 0 || uint32_t(streamIndex) >= decoder->file_->Info().streams) return nullptr;
+    decoder->stream_ = streamIndex;
+    decoder->width_ = width;
+    decoder->height_ = height;
+
+    AVFormatContext* context = nullptr;
+    const QByteArray url = "file:" + FileSystemPath(path).toUtf8();
+    if (avformat_open_input(&context, url.constData(), av_find_input_format("avi"), nullptr) < 0) return nullptr;
+    decoder->input_.reset(context);
+    if (uint32_t(streamIndex) >= context->nb_streams) return nullptr;
+    for (unsigned i = 0; i < context->nb_streams; ++i)
+        context->streams[i]->discard = int(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    const AVCodecParameters& parameters = *context->streams[streamIndex]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
+    if (parameters.codec_type != AVMEDIA_TYPE_VIDEO || !codec) return nullptr;
+    decoder->decoder_.reset(avcodec_alloc_context3(codec));
+    if (!decoder->decoder_ || avcodec_parameters_to_context(decoder->decoder_.get(), &parameters) < 0) return nullptr;
+    decoder->decoder_->thread_count = 1;
+    if (avcodec_open2(decoder->decoder_.get(), codec, nullptr) < 0) return nullptr;
+    return decoder;
+}
+
+std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
+    const AviStreamInfo& info = file_->StreamInfo(stream_);
+    if (position < info.start || position >= int64_t(info.start) + info.length || !Seek(position)) return std::nullopt;
+    PacketPointer packet(av_packet_alloc());
+    FramePointer kept;
+    bool passed = false;
+    while (packet && !passed && av_read_frame(input_.get(), packet.get()) >= 0) {
+        if (packet->stream_index == stream_ && avcodec_send_packet(decoder_.get(), packet.get()) >= 0)
+            passed = Receive(position, kept);
+        av_packet_unref(packet.get());
+    }
+    if (!passed && avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
+    return kept ? Picture(*kept) : std::nullopt;
+}
+
+// Decoding starts at the key frame at or before the position; a stream without
+// key frames in its index is read from its start.
+bool AviFrameDecoder::Seek(int64_t position) {
+    const int64_t start = file_->StreamInfo(stream_).start;
+    const int64_t key = file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey);
+    avcodec_flush_buffers(decoder_.get());
+    const int64_t target = key >= 0 ? key : start;
+    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 || target == start;
+}
+
+// Keeps the latest frame at or before position; true once a later one shows.
+bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
+    for (;;) {
+        FramePointer frame(av_frame_alloc());
+        if (!frame || avcodec_receive_frame(decoder_.get(), frame.get()) < 0) return false;
+        const int64_t at =
+            frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pkt_dts;
+        if (at > position) return true;
+        kept = std::move(frame);
+    }
+}
+
+// The frame as 24-bit rows, bottom row first, at the decoder's size.
+std::optional<DibImage> AviFrameDecoder::Picture(const AVFrame& frame) {
+    std::optional<DibImage> dib = NewDib(width_, height_, 24);
+    if (!dib) return std::nullopt;
+    scaler_.reset(sws_getCachedContext(scaler_.release(), frame.width, frame.height, AVPixelFormat(frame.format),
+                                       width_, height_, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!scaler_) return std::nullopt;
+    uint8_t* const rows[1] = {dib->TopRow(0)};
+    const int strides[1] = {-int(dib->BytesPerLine())};
+    if (sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, rows, strides) != height_)
+        return std::nullopt;
+    return dib;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Decoded frames of a video stream of an AVI file, through FFmpeg's decoders.
+// Positions are those of our reader (platform/avifile): the stream's start
+// plus the number of its chunks before the frame, an empty chunk of a dropped
+// frame counted, so a dropped frame shows the frame before it.
+
+#include "platform/avifile.h"
+#include "platform/bmpfile.h"
+#include "platform/ffmpeg.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <QString>
+
+class AviFrameDecoder {
+public:
+    // The decoder of stream streamIndex (a video stream of the file as our reader
+    // sees it) delivering 24-bit bitmaps of width x height. Nothing when the file
+    // or the stream cannot be decoded, or the size is empty or past the bitmap
+    // limits (refused before anything is allocated).
+    static std::unique_ptr<AviFrameDecoder> Open(const QString& path, int streamIndex, int width, int height);
+
+    // The frame at position, decoded forward from the key frame at or before it.
+    // Nothing for a position outside the stream or a frame that cannot be decoded.
+    std::optional<DibImage> Frame(int64_t position);
+
+private:
+    AviFrameDecoder() = default;
+    bool Seek(int64_t position);
+    bool Receive(int64_t position, FramePointer& kept);
+    std::optional<DibImage> Picture(const AVFrame& frame);
+
+    std::unique_ptr<AviFile> file_;
+    int stream_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    InputContext input_;
+    CodecContext decoder_;
+    ScalerPointer scaler_;
+};

@@ -1,0 +1,84 @@
+#include "platform/batchrunner.h"
+
+#include "platform/batchjob.h"
+#include "platform/batchoutputwindow.h"
+#include "platform/commandline.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPointer>
+
+namespace {
+
+struct RunnerState {
+    std::function<RunResult(const QString&, WindowStyle)> recorder;
+    QPointer<BatchOutputWindow> window;  // deletes itself when closed
+};
+
+RunnerState& State() {
+    static RunnerState state;
+    return state;
+}
+
+bool IsBatchName(const QString& path) { return path.endsWith(QStringLiteral(".bat"), Qt::CaseInsensitive); }
+
+// The batch file a command line names: the command line's program, or the whole
+// line when it is the unquoted path of an existing batch (a folder with blanks).
+std::optional<QString> BatchFileOf(const QString& commandLine) {
+    const QString whole = ResolvePath(QDir::currentPath(), commandLine.trimmed());
+    if (IsBatchName(whole) && FileExists(whole)) return whole;
+    const QString program = SplitCommandLine(commandLine).value(0);
+    if (IsBatchName(program)) return ResolvePath(QDir::currentPath(), program);
+    return std::nullopt;
+}
+
+// The window of a visible run; the window of an earlier failed run gives way to it.
+BatchOutputWindow* OpenOutputWindow(BatchJob& job, WindowStyle style) {
+    if (style == WindowStyle::Hidden || !qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+    delete State().window.data();
+    auto* window = new BatchOutputWindow();
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->Watch(job);
+    if (style == WindowStyle::MinimizedNoFocus) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->showMinimized();
+    } else {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    State().window = window;
+    return window;
+}
+
+}  // namespace
+
+RunResult RunAndWait(const QString& commandLine, WindowStyle style) {
+    if (State().recorder) return State().recorder(commandLine, style);
+    const std::optional<QString> batch = BatchFileOf(commandLine);
+    std::unique_ptr<BatchJob> job = batch ? BatchJob::ForBatch(*batch) : BatchJob::ForCommand(commandLine);
+    job->SetDialogParent(OpenOutputWindow(*job, style));
+    // The job's own events, timers and painting go on; the user's input waits.
+    QEventLoop loop;
+    QObject::connect(job.get(), &BatchJob::Finished, &loop, &QEventLoop::quit);
+    job->Start();
+    if (!job->IsFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return job->Result();
+}
+
+void SetRunAndWaitRecorder(std::function<RunResult(const QString&, WindowStyle)> recorder) {
+    State().recorder = std::move(recorder);
+}
+
+BatchOutputWindow* OpenBatchOutputWindow() {
+    BatchOutputWindow* window = State().window.data();
+    return window && window->isVisible() ? window : nullptr;
+}
+
+void ResetBatchRunner() {
+    State().recorder = {};
+    delete State().window.data();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Running outside programs and waiting for them: RunAndWait takes a command line
+// or a batch file (".bat") and returns when it has ended. Batch files are read by
+// our own runner, never by a shell: "ECHO" lines are shown, a drive line ("C:" or
+// an empty line) is passed over, "cd" changes the current folder, "pause" asks
+// through the dialogs layer, and every other line starts a program with the
+// arguments SplitCommandLine gives. The runner stops at the first program that is
+// missing, cannot start, crashes or ends with an exit code other than 0, and keeps
+// a transcript of what it showed beside the batch (LogPathFor of the batch).
+//
+// A visible run opens an output window that shows that text as it comes, the
+// stage (the last ECHO text) and a bar fed by the tools' progress lines; it closes
+// when the run succeeds and stays open when it failed. While a run goes on the
+// program's windows take no input but keep painting.
+
+#include <functional>
+#include <QString>
+
+class BatchOutputWindow;
+
+enum class WindowStyle {
+    Hidden,            // no window
+    NormalFocus,       // a normal window that takes the focus
+    MinimizedNoFocus,  // a minimized window that leaves the focus where it is
+};
+
+// How a run ended.
+struct RunResult {
+    bool ok = false;
+    int line = 0;       // 1-based line of the batch where it stopped (1 for a command line); 0 when it did not stop
+    int exitCode = -1;  // exit code of the program that failed; -1 when it did not end by itself
+    QString program;    // the program that failed, as the line names it
+    QString error;      // what went wrong, one line of English text (it also ends the transcript)
+    QString logPath;    // the transcript of a batch; empty for a command line or when it cannot be written
+};
+
+// Runs a command line, or the batch file that it names, and waits for its end.
+// A batch's path may stand in quotes or, alone on the line, without them.
+// Relative paths count from the current folder of the process; a batch file's
+// lines start in the batch's own folder.
+RunResult RunAndWait(const QString& commandLine, WindowStyle style);
+
+// Tests install a recorder that receives each run in place of the runner and
+// gives its result; an empty one restores the runner.
+void SetRunAndWaitRecorder(std::function<RunResult(const QString& commandLine, WindowStyle style)> recorder);
+
+// The output window of the last visible run while it is open: during the run, or
+// after it when the run failed; nullptr otherwise.
+BatchOutputWindow* OpenBatchOutputWindow();
+
+// Back to a fresh start: no recorder, no output window.
+void ResetBatchRunner();

@@ -1,0 +1,174 @@
+#include "platform/bmpfile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QtEndian>
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 40;
+constexpr uint32_t kUncompressed = 0;
+
+uint16_t U16(QByteArrayView bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.data() + at); }
+uint32_t U32(QByteArrayView bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); }
+
+void Put16(QByteArray& bytes, uint16_t value) {
+    const char le[2] = {char(value), char(value >> 8)};
+    bytes.append(le, 2);
+}
+
+void Put32(QByteArray& bytes, uint32_t value) {
+    const char le[4] = {char(value), char(value >> 8), char(value >> 16), char(value >> 24)};
+    bytes.append(le, 4);
+}
+
+// Where the pixels of a bitmap start: right after the table, or at an offset from the start of info.
+enum class PixelPlace { AfterTable, AtOffset };
+
+// Reads the information header at the start of info, its table and its pixels.
+// pixelOffset counts from the start of info.
+std::optional<DibImage> ParseDib(QByteArrayView info, PixelPlace place, int64_t pixelOffset) {
+    if (info.size() < kInfoHeaderSize) return std::nullopt;
+    const uint32_t headerSize = U32(info, 0);
+    const int64_t width = int32_t(U32(info, 4));
+    const int64_t height = int32_t(U32(info, 8));
+    const int bitCount = U16(info, 14);
+    const uint32_t colorsUsed = U32(info, 32);
+    if (headerSize < kInfoHeaderSize || headerSize > uint64_t(info.size()) || U16(info, 12) != 1 ||
+        U32(info, 16) != kUncompressed || !IsDibDepth(bitCount))
+        return std::nullopt;
+    const int tableSize = DibTableSize(bitCount);
+    if (tableSize > 0 && colorsUsed > uint32_t(tableSize)) return std::nullopt;
+    // Above 8 bits a table of colorsUsed entries may still stand before the pixels.
+    const int64_t entries = tableSize > 0 && colorsUsed == 0 ? tableSize : colorsUsed;
+    const int64_t tableEnd = int64_t(headerSize) + entries * 4;
+    const int64_t pixels = place == PixelPlace::AfterTable ? tableEnd : pixelOffset;
+    const int64_t rows = height < 0 ? -height : height;
+    // The pixels must be in the data before anything is allocated for them.
+    if (width < 1 || width > kMaxDibSide || pixels < tableEnd || pixels > info.size() ||
+        DibBytesPerLine(bitCount, width) * rows > info.size() - pixels)
+        return std::nullopt;
+    std::optional<DibImage> dib = NewDib(width, rows, bitCount);
+    if (!dib) return std::nullopt;
+    for (int i = 0; i < entries && i < tableSize; ++i)
+        dib->colors[size_t(i)] = U32(info, headerSize + i * 4) & 0xFFFFFF;
+    const uchar* source = reinterpret_cast<const uchar*>(info.data()) + pixels;
+    if (height > 0) {
+        std::memcpy(dib->bits.data(), source, size_t(dib->ImageSize()));
+    } else {
+        const int64_t line = dib->BytesPerLine();
+        for (int y = 0; y < dib->height; ++y) std::memcpy(dib->TopRow(y), source + y * line, size_t(line));
+    }
+    return dib;
+}
+
+}  // namespace
+
+int64_t DibImage::BytesPerLine() const { return DibBytesPerLine(bitCount, width); }
+
+int64_t DibBytesPerLine(int bitCount, int64_t width) { return (int64_t(bitCount) * width + 31) / 32 * 4; }
+
+bool IsDibDepth(int bitCount) {
+    return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+}
+
+int DibTableSize(int bitCount) { return bitCount <= 8 ? 1 << bitCount : 0; }
+
+std::optional<DibImage> NewDib(int64_t width, int64_t height, int bitCount) {
+    if (!IsDibDepth(bitCount) || width < 1 || height < 1 || width > kMaxDibSide || height > kMaxDibSide ||
+        DibBytesPerLine(bitCount, width) * height > kMaxDibImageBytes)
+        return std::nullopt;
+    DibImage dib;
+    dib.width = int32_t(width);
+    dib.height = int32_t(height);
+    dib.bitCount = uint16_t(bitCount);
+    dib.colors.assign(size_t(DibTableSize(bitCount)), 0);
+    dib.bits.assign(size_t(dib.ImageSize()), 0);
+    return dib;
+}
+
+std::optional<DibImage> ReadBmp(QByteArrayView file) {
+    if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return std::nullopt;
+    return ParseDib(file.sliced(kFileHeaderSize), PixelPlace::AtOffset, int64_t(U32(file, 10)) - kFileHeaderSize);
+}
+
+std::optional<DibImage> ReadBmpFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    // A BMP is no larger than its headers, its table and the largest pixel block.
+    return ReadBmp(file.read(kMaxDibImageBytes + (int64_t(1) << 20)));
+}
+
+std::optional<DibImage> ReadPackedDib(QByteArrayView packed) { return ParseDib(packed, PixelPlace::AfterTable, 0); }
+
+QByteArray DibInfoHeader(const DibImage& dib) {
+    QByteArray header;
+    header.reserve(kInfoHeaderSize);
+    Put32(header, kInfoHeaderSize);
+    Put32(header, uint32_t(dib.width));
+    Put32(header, uint32_t(dib.height));
+    Put16(header, 1);
+    Put16(header, dib.bitCount);
+    Put32(header, kUncompressed);
+    Put32(header, uint32_t(dib.ImageSize()));
+    header.append(16, '\0');  // resolutions, colours used and important
+    return header;
+}
+
+namespace {
+
+QByteArray DibColorTable(const DibImage& dib) {
+    QByteArray table;
+    table.reserve(qsizetype(dib.colors.size()) * 4);
+    for (const uint32_t entry : dib.colors) Put32(table, entry & 0xFFFFFF);
+    return table;
+}
+
+QByteArray BmpFileHeader(const DibImage& dib) {
+    const int64_t pixels = kFileHeaderSize + kInfoHeaderSize + int64_t(dib.colors.size()) * 4;
+    QByteArray header("BM");
+    Put32(header, uint32_t(pixels + dib.ImageSize()));
+    Put32(header, 0);
+    Put32(header, uint32_t(pixels));
+    return header;
+}
+
+QByteArrayView PixelBytes(const DibImage& dib) {
+    return QByteArrayView(reinterpret_cast<const char*>(dib.bits.data()), qsizetype(dib.bits.size()));
+}
+
+}  // namespace
+
+QByteArray PackedDibBytes(const DibImage& dib) {
+    QByteArray bytes = DibInfoHeader(dib);
+    bytes.append(DibColorTable(dib)).append(PixelBytes(dib));
+    return bytes;
+}
+
+QByteArray BmpFileBytes(const DibImage& dib) { return BmpFileHeader(dib) + PackedDibBytes(dib); }
+
+bool WriteBmpFile(const QString& path, const DibImage& dib) {
+    if (dib.IsNull()) return false;
+    const QString temporary =
+        path + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    const QByteArray fileHeader = BmpFileHeader(dib);
+    const QByteArray infoHeader = DibInfoHeader(dib);
+    const QByteArray table = DibColorTable(dib);
+    bool written = true;
+    for (const QByteArrayView part :
+         {QByteArrayView(fileHeader), QByteArrayView(infoHeader), QByteArrayView(table), PixelBytes(dib)})
+        written = written && file.write(part.data(), part.size()) == part.size();
+    file.close();
+    // rename replaces the old file in one step, so it is never seen half written.
+    if (written && file.error() == QFileDevice::NoError &&
+        std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    QFile::remove(temporary);
+    return false;
+}

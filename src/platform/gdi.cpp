@@ -1,0 +1,623 @@
+#include "platform/gdi.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <QPalette>
+#include <unordered_map>
+
+namespace {
+
+// ---- Colours
+
+struct SystemColor {
+    QPalette::ColorGroup group;
+    QPalette::ColorRole role;
+};
+
+// The system colours by number, as roles of the application's palette.
+constexpr SystemColor kSystemColors[] = {
+    {QPalette::Active, QPalette::Midlight},         // scroll bar
+    {QPalette::Active, QPalette::Dark},             // desktop
+    {QPalette::Active, QPalette::Highlight},        // active caption
+    {QPalette::Inactive, QPalette::Mid},            // inactive caption
+    {QPalette::Active, QPalette::Window},           // menu
+    {QPalette::Active, QPalette::Base},             // window
+    {QPalette::Active, QPalette::Shadow},           // window frame
+    {QPalette::Active, QPalette::WindowText},       // menu text
+    {QPalette::Active, QPalette::Text},             // window text
+    {QPalette::Active, QPalette::HighlightedText},  // caption text
+    {QPalette::Active, QPalette::Window},           // active border
+    {QPalette::Inactive, QPalette::Window},         // inactive border
+    {QPalette::Active, QPalette::Dark},             // application workspace
+    {QPalette::Active, QPalette::Highlight},        // highlight
+    {QPalette::Active, QPalette::HighlightedText},  // highlighted text
+    {QPalette::Active, QPalette::Button},           // button face
+    {QPalette::Active, QPalette::Dark},             // button shadow
+    {QPalette::Disabled, QPalette::Text},           // grey text
+    {QPalette::Active, QPalette::ButtonText},       // button text
+    {QPalette::Disabled, QPalette::WindowText},     // inactive caption text
+    {QPalette::Active, QPalette::Light},            // button highlight
+    {QPalette::Active, QPalette::Shadow},           // 3-D dark shadow
+    {QPalette::Active, QPalette::Midlight},         // 3-D light
+    {QPalette::Active, QPalette::ToolTipText},      // tooltip text
+    {QPalette::Active, QPalette::ToolTipBase},      // tooltip background
+    {QPalette::Active, QPalette::NoRole},           // (no colour has this number)
+    {QPalette::Active, QPalette::Link},             // hot-tracked item
+    {QPalette::Active, QPalette::Highlight},        // active caption gradient
+    {QPalette::Inactive, QPalette::Mid},            // inactive caption gradient
+    {QPalette::Active, QPalette::Highlight},        // highlighted menu item
+    {QPalette::Active, QPalette::Window},           // menu bar
+};
+
+constexpr uint32_t kSystemColorFlag = 0x80000000u;
+
+// A drawing colour as 32-bit colour.
+QRgb DrawingColor(int32_t color) {
+    const int32_t plain = TranslateColor(color);
+    return VbColorToQColor(plain < 0 ? 0 : plain).rgb();
+}
+
+// ---- Pixels of bitmaps
+
+QRgb Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
+
+// The colour of pixel x of a bitmap row.
+QRgb DibPixel(const DibImage& dib, const uint8_t* row, int x) {
+    switch (dib.bitCount) {
+    case 1: return Opaque(dib.colors[(row[x >> 3] >> (7 - (x & 7))) & 1]);
+    case 4: return Opaque(dib.colors[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 0xF]);
+    case 8: return Opaque(dib.colors[row[x]]);
+    case 16: {
+        // Five bits a channel, read as the platform reads them: 31 is 248.
+        const int value = row[2 * x] | row[2 * x + 1] << 8;
+        return qRgb(((value >> 10) & 31) << 3, ((value >> 5) & 31) << 3, (value & 31) << 3);
+    }
+    case 24: return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+    default: return qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]);
+    }
+}
+
+int DibIndex(const DibImage& dib, const uint8_t* row, int x) {
+    switch (dib.bitCount) {
+    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    case 4: return (row[x >> 1] >> (x & 1 ? 0 : 4)) & 0xF;
+    default: return row[x];
+    }
+}
+
+void SetDibIndex(const DibImage& dib, uint8_t* row, int x, int index) {
+    switch (dib.bitCount) {
+    case 1: {
+        const int bit = 7 - (x & 7);
+        row[x >> 3] = uint8_t((row[x >> 3] & ~(1 << bit)) | (index & 1) << bit);
+        break;
+    }
+    case 4: {
+        const int shift = x & 1 ? 0 : 4;
+        row[x >> 1] = uint8_t((row[x >> 1] & ~(0xF << shift)) | (index & 0xF) << shift);
+        break;
+    }
+    default: row[x] = uint8_t(index);
+    }
+}
+
+void SetDibColor(const DibImage& dib, uint8_t* row, int x, QRgb color) {
+    switch (dib.bitCount) {
+    case 16: {
+        const int value = (qRed(color) >> 3) << 10 | (qGreen(color) >> 3) << 5 | qBlue(color) >> 3;
+        row[2 * x] = uint8_t(value);
+        row[2 * x + 1] = uint8_t(value >> 8);
+        break;
+    }
+    case 24:
+        row[3 * x] = uint8_t(qBlue(color));
+        row[3 * x + 1] = uint8_t(qGreen(color));
+        row[3 * x + 2] = uint8_t(qRed(color));
+        break;
+    default:
+        row[4 * x] = uint8_t(qBlue(color));
+        row[4 * x + 1] = uint8_t(qGreen(color));
+        row[4 * x + 2] = uint8_t(qRed(color));
+        row[4 * x + 3] = 0;
+    }
+}
+
+// The pixels of an area of a bitmap as 32-bit colour.
+QImage DibPixels(const DibImage& dib, const QRect& area) {
+    QImage pixels(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
+        const uint8_t* row = dib.TopRow(area.top() + y);
+        QRgb* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
+        for (int x = 0; x < area.width(); ++x) line[x] = DibPixel(dib, row, area.left() + x);
+    }
+    return pixels;
+}
+
+// ---- Drawing on a target
+
+QRect Bounds(const DeviceContext& dc) { return QRect(QPoint(0, 0), dc.Size()); }
+
+// Runs draw on the pixels of area (clipped to the target) as a 32-bit image whose
+// origin is the target's, then stores what changed.
+template <typename Draw>
+void DrawOn(DeviceContext& dc, const QRect& area, Draw draw) {
+    const QRect clipped = area & Bounds(dc);
+    if (clipped.isEmpty()) return;
+    const QImage before = dc.Pixels(clipped);
+    QImage drawn = before.copy();
+    draw(drawn, clipped.topLeft());
+    dc.StorePixels(clipped, drawn, before);
+    dc.Changed();
+}
+
+// A painter without smoothing whose coordinates are the target's.
+template <typename Paint>
+void PaintOn(DeviceContext& dc, const QRect& area, Paint paint) {
+    DrawOn(dc, area, [&](QImage& pixels, QPoint origin) {
+        QPainter painter(&pixels);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.translate(-origin);
+        paint(painter);
+    });
+}
+
+// Fills the rectangles with one colour, each clipped to the target.
+void FillRects(DeviceContext& dc, const std::vector<QRect>& rects, QRgb color) {
+    std::vector<QRect> inside;
+    for (const QRect& rect : rects)
+        if (const QRect part = rect & Bounds(dc); !part.isEmpty()) inside.push_back(part);
+    if (inside.empty()) return;
+    dc.Fill(inside, color);
+    dc.Changed();
+}
+
+// The square a pen of width pixels covers around a pixel.
+QRect PenSquare(int x, int y, int width) { return QRect(x - width / 2, y - width / 2, width, width); }
+
+int PenWidth(int width) { return std::max(1, width); }
+
+// The pixels a one-pixel pen covers for the rectangle (x1, y1) to (x2, y2): its right and bottom edges left out.
+QRect OnePixelOutline(int x1, int y1, int x2, int y2) {
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+}
+
+// The pixels of the one-pixel line from (x1, y1) towards (x2, y2), the end left out.
+std::vector<QPoint> LinePixels(int x1, int y1, int x2, int y2) {
+    std::vector<QPoint> pixels;
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int stepX = x1 < x2 ? 1 : -1;
+    const int stepY = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    for (int x = x1, y = y1; x != x2 || y != y2;) {
+        pixels.emplace_back(x, y);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += stepX;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += stepY;
+        }
+    }
+    return pixels;
+}
+
+// ---- Text
+
+struct TextLine {
+    QString text;
+    int width = 0;
+};
+
+// Splits a paragraph into lines no wider than maxWidth, breaking between words;
+// a word wider than the line stands alone on its line.
+void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, std::vector<TextLine>& lines) {
+    const QStringList words = paragraph.split(' ');
+    QString line;
+    for (const QString& word : words) {
+        const QString longer = line.isEmpty() ? word : line + ' ' + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > maxWidth) {
+            lines.push_back({line, metrics.horizontalAdvance(line)});
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.push_back({line, metrics.horizontalAdvance(line)});
+}
+
+std::vector<TextLine> TextLines(const QString& text, const QFontMetrics& metrics, int maxWidth, bool wordBreak) {
+    std::vector<TextLine> lines;
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    for (const QString& paragraph : normalised.split('\n')) {
+        if (wordBreak) WrapParagraph(paragraph, metrics, maxWidth, lines);
+        else
+            lines.push_back({paragraph, metrics.horizontalAdvance(paragraph)});
+    }
+    return lines;
+}
+
+// ---- Copies
+
+// The source column (or row) of each destination column: dropped or repeated, never blended.
+std::vector<int> SourceSteps(int count, int srcStart, int srcCount) {
+    std::vector<int> steps(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) steps[size_t(i)] = srcStart + int(int64_t(i) * srcCount / count);
+    return steps;
+}
+
+bool SameTable(const DibImage* a, const DibImage* b) {
+    return a && b && a->bitCount <= 8 && a->bitCount == b->bitCount && a->colors == b->colors;
+}
+
+}  // namespace
+
+// ---- Colours
+
+QColor VbColorToQColor(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+int QColorToVbColor(const QColor& color) { return color.red() + color.green() * 256 + color.blue() * 65536; }
+
+int32_t TranslateColor(int32_t color, int32_t /*hPal*/) {
+    const uint32_t value = uint32_t(color);
+    if ((value & 0xFF000000u) == 0) return color;
+    const uint32_t number = value & ~kSystemColorFlag;
+    if ((value & 0xFF000000u) != kSystemColorFlag || number >= std::size(kSystemColors)) return -1;
+    const SystemColor& system = kSystemColors[number];
+    if (system.role == QPalette::NoRole) return -1;
+    return QColorToVbColor(QGuiApplication::palette().color(system.group, system.role));
+}
+
+int PaletteMap::Lookup(uint32_t rgb) {
+    for (size_t i = 0; i < table_.size(); ++i)
+        if ((table_[i] & 0xFFFFFF) == rgb) return int(i);
+    const auto known = nearest_.constFind(rgb);
+    return known != nearest_.constEnd() ? *known : *nearest_.insert(rgb, Nearest(rgb));
+}
+
+int PaletteMap::Nearest(uint32_t rgb) const {
+    int best = 0;
+    int64_t bestDistance = INT64_MAX;
+    for (size_t i = 0; i < table_.size(); ++i) {
+        const int dr = qRed(table_[i]) - qRed(rgb);
+        const int dg = qGreen(table_[i]) - qGreen(rgb);
+        const int db = qBlue(table_[i]) - qBlue(rgb);
+        const int64_t distance = int64_t(dr) * dr + int64_t(dg) * dg + int64_t(db) * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+// ---- Pictures
+
+QImage DibToImage(const DibImage& dib) {
+    if (dib.IsNull()) return QImage();
+    QImage picture;
+    if (dib.bitCount <= 8) {
+        picture = QImage(dib.width, dib.height, QImage::Format_Indexed8);
+        QList<QRgb> table;
+        for (const uint32_t entry : dib.colors) table.append(Opaque(entry));
+        picture.setColorTable(table);
+        for (int y = 0; y < dib.height; ++y) {
+            uchar* line = picture.scanLine(y);
+            const uint8_t* row = dib.TopRow(y);
+            for (int x = 0; x < dib.width; ++x) line[x] = uchar(DibIndex(dib, row, x));
+        }
+    } else {
+        picture = DibPixels(dib, QRect(0, 0, dib.width, dib.height));
+    }
+    picture.setText(kBitCountKey, QString::number(dib.bitCount));
+    return picture;
+}
+
+std::optional<DibImage> ImageToDib(const QImage& picture, int bitCount) {
+    std::optional<DibImage> dib = NewDib(picture.width(), picture.height(), bitCount);
+    if (!dib) return std::nullopt;
+    if (bitCount <= 8) {
+        const QImage indexed = picture.convertToFormat(QImage::Format_Indexed8);
+        const QList<QRgb> table = indexed.colorTable();
+        for (qsizetype i = 0; i < table.size() && size_t(i) < dib->colors.size(); ++i)
+            dib->colors[size_t(i)] = table[i] & 0xFFFFFF;
+        PaletteMap palette(dib->colors);
+        for (int y = 0; y < dib->height; ++y) {
+            const uchar* line = indexed.constScanLine(y);
+            uint8_t* row = dib->TopRow(y);
+            for (int x = 0; x < dib->width; ++x) {
+                const int index = line[x] < dib->colors.size() ? line[x] : palette.IndexOf(table.value(line[x]));
+                SetDibIndex(*dib, row, x, index);
+            }
+        }
+    } else {
+        const QImage colours = picture.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < dib->height; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+            uint8_t* row = dib->TopRow(y);
+            for (int x = 0; x < dib->width; ++x) SetDibColor(*dib, row, x, line[x]);
+        }
+    }
+    return dib;
+}
+
+int PictureBitCount(const QImage& picture) {
+    const int kept = picture.text(kBitCountKey).toInt();
+    if (IsDibDepth(kept)) return kept;
+    switch (picture.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB: return 1;
+    case QImage::Format_Indexed8: return 8;
+    case QImage::Format_RGB16:
+    case QImage::Format_RGB555: return 16;
+    case QImage::Format_RGB888:
+    case QImage::Format_BGR888: return 24;
+    default: return 32;
+    }
+}
+
+QImage LoadPicture(const QString& path) {
+    if (const std::optional<DibImage> dib = ReadBmpFile(path)) return DibToImage(*dib);
+    QImageReader reader(path);
+    reader.setAutoTransform(false);
+    return reader.read();
+}
+
+// ---- Bitmap handles
+
+namespace {
+
+struct BitmapHandles {
+    std::unordered_map<int, QImage> pictures;  // node-based: addresses survive other insertions
+    int last = 0;
+};
+
+BitmapHandles& Handles() {
+    static BitmapHandles handles;
+    return handles;
+}
+
+}  // namespace
+
+int RegisterBitmapHandle(const QImage& picture) {
+    BitmapHandles& handles = Handles();
+    handles.pictures.emplace(++handles.last, picture);
+    return handles.last;
+}
+
+void ReleaseBitmapHandle(int handle) { Handles().pictures.erase(handle); }
+
+QImage* BitmapOfHandle(int handle) {
+    const auto found = Handles().pictures.find(handle);
+    return found == Handles().pictures.end() ? nullptr : &found->second;
+}
+
+void ResetBitmapHandles() { Handles() = BitmapHandles(); }
+
+// ---- Drawing targets
+
+QFont FontFromLogFont(const LogFont& font) {
+    QFont qfont(font.faceName);
+    qfont.setPixelSize(std::max(1, std::abs(font.height)));
+    qfont.setWeight(QFont::Weight(std::clamp(int(font.weight), 100, 900)));
+    qfont.setItalic(font.italic);
+    qfont.setUnderline(font.underline);
+    qfont.setStrikeOut(font.strikeOut);
+    qfont.setStyleStrategy(QFont::NoAntialias);
+    return qfont;
+}
+
+LogFont DeviceContext::SelectFont(const LogFont& font) { return std::exchange(font_, font); }
+
+int DeviceContext::SetStretchBltMode(int mode) { return mode < 1 || mode > 4 ? 0 : std::exchange(stretchMode_, mode); }
+
+QImage DibContext::Pixels(const QRect& area) const { return DibPixels(dib_, area); }
+
+void DibContext::StorePixels(const QRect& area, const QImage& drawn, const QImage& before) {
+    PaletteMap palette(dib_.colors);
+    // Calls store(row, x, colour) for every pixel that changed; one loop per depth keeps it quick.
+    const auto changed = [&](auto store) {
+        for (int y = 0; y < area.height(); ++y) {
+            uint8_t* row = dib_.TopRow(area.top() + y);
+            const QRgb* now = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            const QRgb* was = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+            for (int x = 0; x < area.width(); ++x)
+                if (now[x] != was[x]) store(row, area.left() + x, now[x]);
+        }
+    };
+    switch (dib_.bitCount) {
+    case 4:
+        changed([&](uint8_t* row, int x, QRgb color) {
+            uint8_t& byte = row[x >> 1];
+            const int index = palette.IndexOf(color);
+            byte = uint8_t(x & 1 ? (byte & 0xF0) | index : (byte & 0x0F) | index << 4);
+        });
+        break;
+    case 8: changed([&](uint8_t* row, int x, QRgb color) { row[x] = uint8_t(palette.IndexOf(color)); }); break;
+    case 1: changed([&](uint8_t* row, int x, QRgb color) { SetDibIndex(dib_, row, x, palette.IndexOf(color)); }); break;
+    default: changed([&](uint8_t* row, int x, QRgb color) { SetDibColor(dib_, row, x, color); });
+    }
+}
+
+void DibContext::Fill(const std::vector<QRect>& rects, QRgb color) {
+    const int index = dib_.bitCount <= 8 ? PaletteMap(dib_.colors).IndexOf(color) : 0;
+    for (const QRect& rect : rects) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            uint8_t* row = dib_.TopRow(y);
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                if (dib_.bitCount <= 8) SetDibIndex(dib_, row, x, index);
+                else
+                    SetDibColor(dib_, row, x, color);
+            }
+        }
+    }
+}
+
+QImage ImageContext::Pixels(const QRect& area) const {
+    return Target().copy(area).convertToFormat(QImage::Format_RGB32);
+}
+
+void ImageContext::StorePixels(const QRect& area, const QImage& drawn, const QImage& /*before*/) {
+    QImage& image = Target();
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y)
+        std::memcpy(image.scanLine(area.top() + y) + area.left() * 4, drawn.constScanLine(y), size_t(area.width()) * 4);
+}
+
+void ImageContext::Fill(const std::vector<QRect>& rects, QRgb color) {
+    QImage& image = Target();
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    for (const QRect& rect : rects) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::fill(line + rect.left(), line + rect.right() + 1, color);
+        }
+    }
+}
+
+QImage& MemoryContext::Target() const {
+    QImage* selected = BitmapOfHandle(handle_);
+    return selected ? *selected : own_;
+}
+
+// ---- Drawing operations
+
+void DrawLine(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color) {
+    const int pen = PenWidth(width);
+    std::vector<QRect> squares;
+    for (const QPoint& pixel : LinePixels(x1, y1, x2, y2)) squares.push_back(PenSquare(pixel.x(), pixel.y(), pen));
+    FillRects(dc, squares, DrawingColor(color));
+}
+
+void DrawRectangle(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color) {
+    const QRect outline = OnePixelOutline(x1, y1, x2, y2);
+    if (outline.isEmpty()) return;
+    const int pen = PenWidth(width);
+    const QRect topLeft = PenSquare(outline.left(), outline.top(), pen);
+    const QRect bottomRight = PenSquare(outline.right(), outline.bottom(), pen);
+    const QRect area = topLeft | bottomRight;
+    const std::vector<QRect> bands = {
+        QRect(area.topLeft(), QPoint(area.right(), topLeft.bottom())),
+        QRect(QPoint(area.left(), bottomRight.top()), area.bottomRight()),
+        QRect(area.topLeft(), QPoint(topLeft.right(), area.bottom())),
+        QRect(QPoint(bottomRight.left(), area.top()), area.bottomRight()),
+    };
+    FillRects(dc, bands, DrawingColor(color));
+}
+
+void DrawEllipse(DeviceContext& dc, int x1, int y1, int x2, int y2, int width, int32_t color) {
+    const QRect outline = OnePixelOutline(x1, y1, x2, y2);
+    if (outline.isEmpty()) return;
+    const int pen = PenWidth(width);
+    // The path runs through the pixels of the one-pixel outline: through their
+    // centres for odd pens, along their left and top edges for even ones. Qt
+    // draws a one-pixel aliased outline through the pixels' top-left corners.
+    const double shift = pen > 1 && pen % 2 ? 0.5 : 0;
+    const QRectF path = QRectF(outline).adjusted(0, 0, -1, -1).translated(shift, shift);
+    const QRect area = outline.adjusted(-pen, -pen, pen, pen);
+    PaintOn(dc, area, [&](QPainter& painter) {
+        painter.setPen(QPen(QColor(DrawingColor(color)), pen, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(path);
+    });
+}
+
+void FillRect(DeviceContext& dc, const QRect& rect, int32_t color) { FillRects(dc, {rect}, DrawingColor(color)); }
+
+void FrameRect(DeviceContext& dc, const QRect& rect, int32_t color) {
+    if (rect.isEmpty()) return;
+    const std::vector<QRect> edges = {
+        QRect(rect.left(), rect.top(), rect.width(), 1),
+        QRect(rect.left(), rect.bottom(), rect.width(), 1),
+        QRect(rect.left(), rect.top(), 1, rect.height()),
+        QRect(rect.right(), rect.top(), 1, rect.height()),
+    };
+    FillRects(dc, edges, DrawingColor(color));
+}
+
+int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags) {
+    const QFont font = FontFromLogFont(dc.Font());
+    const QFontMetrics metrics(font);
+    const std::vector<TextLine> lines = TextLines(text, metrics, rect.Right - rect.Left, (flags & DT_WORDBREAK) != 0);
+    const int lineHeight = metrics.height();
+    const int height = text.isEmpty() ? 0 : int(lines.size()) * lineHeight;
+    if (flags & DT_CALCRECT) {
+        int widest = 0;
+        for (const TextLine& line : lines) widest = std::max(widest, line.width);
+        rect.Right = rect.Left + widest;
+        rect.Bottom = rect.Top + height;
+        return height;
+    }
+    const QRect box(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
+    PaintOn(dc, box, [&](QPainter& painter) {
+        painter.setFont(font);
+        painter.setPen(QColor(DrawingColor(dc.TextColor())));
+        painter.setClipRect(box);
+        int top = rect.Top;
+        for (const TextLine& line : lines) {
+            int left = rect.Left;
+            if (flags & DT_CENTER) left += (rect.Right - rect.Left - line.width) / 2;
+            else if (flags & DT_RIGHT)
+                left = rect.Right - line.width;
+            painter.drawText(QPoint(left, top + metrics.ascent()), line.text);
+            top += lineHeight;
+        }
+    });
+    return height;
+}
+
+int StretchBlt(DeviceContext& dst, int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc,
+               int srcWidth, int srcHeight, uint32_t rop) {
+    if (rop != SRCCOPY || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return 0;
+    const std::vector<int> columns = SourceSteps(width, xSrc, srcWidth);
+    const std::vector<int> rows = SourceSteps(height, ySrc, srcHeight);
+    const QRect source = QRect(xSrc, ySrc, srcWidth, srcHeight) & Bounds(src);
+    if (source.isEmpty()) return 1;
+    const QRect target(x, y, width, height);
+    if (SameTable(src.Dib(), dst.Dib())) {
+        const DibImage& from = *src.Dib();
+        DibImage& to = *dst.Dib();
+        const QRect clipped = target & Bounds(dst);
+        for (int ty = clipped.top(); ty <= clipped.bottom(); ++ty) {
+            const int sy = rows[size_t(ty - y)];
+            if (sy < source.top() || sy > source.bottom()) continue;
+            const uint8_t* fromRow = from.TopRow(sy);
+            uint8_t* toRow = to.TopRow(ty);
+            for (int tx = clipped.left(); tx <= clipped.right(); ++tx) {
+                const int sx = columns[size_t(tx - x)];
+                if (sx >= source.left() && sx <= source.right())
+                    SetDibIndex(to, toRow, tx, DibIndex(from, fromRow, sx));
+            }
+        }
+        dst.Changed();
+        return 1;
+    }
+    const QImage pixels = src.Pixels(source);
+    DrawOn(dst, target, [&](QImage& drawn, QPoint origin) {
+        for (int row = 0; row < drawn.height(); ++row) {
+            const int sy = rows[size_t(origin.y() + row - y)];
+            if (sy < source.top() || sy > source.bottom()) continue;
+            const QRgb* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(sy - source.top()));
+            QRgb* to = reinterpret_cast<QRgb*>(drawn.scanLine(row));
+            for (int column = 0; column < drawn.width(); ++column) {
+                const int sx = columns[size_t(origin.x() + column - x)];
+                if (sx >= source.left() && sx <= source.right()) to[column] = from[sx - source.left()];
+            }
+        }
+    });
+    return 1;
+}
+
+int BitBlt(DeviceContext& dst, int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc,
+           uint32_t rop) {
+    return StretchBlt(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}

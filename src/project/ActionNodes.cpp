@@ -1,0 +1,105 @@
+#include "project/ActionNodes.h"
+
+#include "canvas/MenuCanvas.h"
+#include "mainwindow/MainState.h"
+#include "menus/Form2.h"
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/vbcompat.h"
+#include "project/ElementNodes.h"
+#include "project/ProjectTree.h"
+
+#include <algorithm>
+#include <QTreeWidgetItem>
+#include <QWidget>
+#include <vector>
+
+namespace {
+
+constexpr int vbErrNoControlArrayElement = 340;
+
+// The attributes a row's kind writes for its values ID1 and ID2; kinds outside
+// this table write none.
+struct ActionKind {
+    const char* lowerName;
+    const char* id1;
+    const char* id2;  // nullptr: the kind has no second value
+};
+constexpr ActionKind kActionKinds[] = {
+    {"subtitleselectaction", "titleID", "trackID"}, {"audioselectaction", "titleID", "trackID"},
+    {"playaction", "titleID", "mediaObjectID"},     {"playfromcurrentoffsetaction", "titleID", "mediaObjectID"},
+    {"menutransitionaction", "menuID", nullptr},    {"buttontransitionaction", "buttonMenuID", nullptr},
+};
+
+// The values of the row's kind, after the action's objectID leaf.
+void WriteRowValues(TreeNode* action, const QTreeWidgetItem& row) {
+    for (const ActionKind& kind : kActionKinds) {
+        if (!TextEquals(row.text(0), QLatin1String(kind.lowerName))) continue;
+        AddAttributeLeaf(action, QLatin1String(kind.id1), row.text(1));
+        if (kind.id2) AddAttributeLeaf(action, QLatin1String(kind.id2), row.text(2));
+    }
+}
+
+const TreeNode* ObjectIdLeaf(const TreeNode* element) {
+    for (const TreeNode* child = element->Child(); child; child = child->Next())
+        if (TextStartsWith(child->Text(), QStringLiteral("objectid"))) return child;
+    return nullptr;
+}
+
+// The child elements that carry an objectID, in tree order.
+std::vector<TreeNode*> ExistingActions(const TreeNode* list) {
+    std::vector<TreeNode*> actions;
+    for (TreeNode* child = list->Child(); child; child = child->Next())
+        if (child->Children() > 0 && ObjectIdLeaf(child)) actions.push_back(child);
+    return actions;
+}
+
+// The ButtonMenu of the button selected on the canvas.
+TreeNode* SelectedButtonNode(const Form1& form) {
+    const int32_t index = MainState().SelectedButtonIndex;
+    for (const QWidget* label : CanvasButtons(form))
+        if (index > 0 && label->property("Index").toInt() == index)
+            return Project().Tree().Item(TreeKey(QStringLiteral("k") + ControlTag(*label)));
+    throw VbError(vbErrNoControlArrayElement, AppTitle(),
+                  QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+}
+
+TreeNode* CanvasMenuNode() {
+    return Project().Tree().Item(TreeKey(QStringLiteral("k") + QString::number(MainState().CurrentMenuID)));
+}
+
+}  // namespace
+
+QString UpdateOrAddActionNode(Form1& form, const QString& NodeID, bool IsButton) {
+    ProjectTree& project = Project();
+    TreeView& tree = project.Tree();
+    const ListView& rows = *LoadedForm2(form).lstActions;
+    QString result = NodeID;
+    TreeNode* list = nullptr;
+    if (NodeID.isEmpty()) {
+        TreeNode* owner = IsButton ? SelectedButtonNode(form) : CanvasMenuNode();
+        result = QString::number(project.NextObjectID);
+        list = AddNewElementNode(owner, QStringLiteral("Action"), QStringLiteral("action"));
+    } else {
+        list = tree.Item(TreeKey(QStringLiteral("k") + NodeID));
+    }
+
+    const std::vector<TreeNode*> existing = ExistingActions(list);
+    const int existingCount = static_cast<int>(existing.size());
+    const int reused = std::min(existingCount, rows.ItemCount());
+    for (int i = 0; i < reused; ++i) {
+        TreeNode* action = existing[i];
+        const QTreeWidgetItem& row = *rows.Item(i + 1);
+        const QString objectID = LeafValue(ObjectIdLeaf(action)->Text());
+        action->SetText(row.text(0));
+        while (action->Child()) tree.Remove(action->Child());
+        AddAttributeLeaf(action, QStringLiteral("objectID"), objectID, QStringLiteral("objectid"));
+        WriteRowValues(action, row);
+    }
+    for (int i = reused; i < existingCount; ++i) tree.Remove(existing[i]);
+    for (int i = existingCount + 1; i <= rows.ItemCount(); ++i) {
+        const QTreeWidgetItem& row = *rows.Item(i);
+        WriteRowValues(AddNewElementNode(list, row.text(0), QStringLiteral("action")), row);
+    }
+    return result;
+}

@@ -1,0 +1,156 @@
+#include "Form1Fixture.h"
+
+#include "properties/frmProp.h"
+#include "properties/frmPropMenu.h"
+#include "properties/frmPropText.h"
+
+#include <QFile>
+
+namespace {
+
+QByteArray LanguageFile(const QByteArray& privateElement, const QByteArray& texts = QByteArray()) {
+    return "<Language>" + privateElement + texts + "</Language>";
+}
+
+}  // namespace
+
+class Form1LanguagesTest : public Form1Test {
+protected:
+    QStringList Captions() const {
+        QStringList captions;
+        for (QAction* item : form->ItemArray("mnuLangDef"))
+            if (item->isVisible()) captions << item->text();
+        return captions;
+    }
+
+    QStringList Ticked() const {
+        QStringList ticked;
+        for (QAction* item : form->ItemArray("mnuLangDef"))
+            if (item->isChecked()) ticked << item->text();
+        return ticked;
+    }
+
+    QAction* ItemOf(const QString& caption) const {
+        for (QAction* item : form->ItemArray("mnuLangDef"))
+            if (item->text() == caption) return item;
+        ADD_FAILURE() << "no item " << caption.toStdString();
+        return nullptr;
+    }
+
+    // A click on the item as the user makes it.
+    void Choose(const QString& caption) { ItemOf(caption)->trigger(); }
+
+    StatusPanel* Credit() const { return form->Status1->Panel("last"); }
+
+    std::unique_ptr<Form1> form;
+};
+
+// The character before the program name is always cut, whatever it is.
+TEST_F(Form1LanguagesTest, OneItemPerLanguageFileNamedBeforeTheProgramsName) {
+    for (const char* name : {"English.Orvelline.exe.xml", "Deutsch.Orvelline.exe.xml", "Dansk.Orvelline.exe.xml.New",
+                             "DeutschOrvelline.exe.xml", "pt.BR.Orvelline.exe.xml", ".Orvelline.exe.xml",
+                             "Orvelline.exe.xml", "Notes.xml"})
+        WriteProgramFile(name, LanguageFile("<Private/>"));
+    form = Start();
+    QStringList captions = Captions();
+    captions.sort();
+    EXPECT_EQ(captions, QStringList({"Deutsc", "Deutsch", "English", "pt.BR"}));
+    EXPECT_FALSE(form->Item("mnuLangDef", 0)->isVisible());
+    EXPECT_EQ(form->ItemArray("mnuLangDef").size(), 5);
+}
+
+TEST_F(Form1LanguagesTest, ChoosingALanguageSwitchesEveryTextAndTheCredit) {
+    WriteProgramFile("English.Orvelline.exe.xml", LanguageFile(R"(<Private Creator="Ann" ProgramVersion="4.2.0"/>)"));
+    WriteProgramFile(
+        "Deutsch.Orvelline.exe.xml",
+        LanguageFile(R"(<Private Creator="Bernd" ProgramVersion="4.1.0"/>)",
+                     R"(<Form1_Design mnuFile="Datei"/><frmProp_Design frmProp="Schaltfläche"/>)"
+                     R"(<frmPropMenu_Design Label1="Eintritt"/><frmPropText_Design frmPropText="Text"/>)"));
+    // The new file is preferred to the old one of the same language.
+    WriteProgramFile(
+        "Deutsch.Orvelline.exe.xml.New",
+        LanguageFile(R"(<Private Creator="Bernd" ProgramVersion="4.1.0"/>)",
+                     R"(<Form1_Design mnuFile="Datei neu"/><frmProp_Design frmProp="Schaltfläche"/>)"
+                     R"(<frmPropMenu_Design Label1="Eintritt"/><frmPropText_Design frmPropText="Text"/>)"));
+    form = Start();
+    EXPECT_EQ(Ticked(), QStringList{"English"});
+    EXPECT_EQ(Credit()->Text(), "Language by Ann (4.2.0)");
+
+    Choose("Deutsch");
+    EXPECT_EQ(Ticked(), QStringList{"Deutsch"});
+    EXPECT_EQ(CurrentLang(), "Deutsch.Orvelline.exe");
+    EXPECT_EQ(form->Item("mnuFile")->text(), "Datei neu");
+    EXPECT_EQ(form->frmProp->windowTitle(), QString::fromUtf8("Schaltfläche"));
+    EXPECT_EQ(form->frmPropMenu->Label1->text(), "Eintritt");
+    EXPECT_EQ(form->frmPropText->windowTitle(), "Text");
+    EXPECT_EQ(Credit()->Text(), "Language by Bernd (4.1.0)");
+    EXPECT_TRUE(Credit()->HasPicture());
+
+    Choose("Deutsch");  // the ticked one again: reloaded, still ticked
+    EXPECT_EQ(Ticked(), QStringList{"Deutsch"});
+
+    Choose("English");
+    EXPECT_EQ(Ticked(), QStringList{"English"});
+    EXPECT_EQ(Credit()->Text(), "Language by Ann (4.2.0)");
+    EXPECT_FALSE(Credit()->HasPicture());
+}
+
+TEST_F(Form1LanguagesTest, AfterASwitchAMissingCreatorEmptiesTheCredit) {
+    WriteProgramFile("English.Orvelline.exe.xml", LanguageFile(R"(<Private Creator="Ann"/>)"));
+    const struct {
+        const char* language;
+        QByteArray privateElement;
+        const char* credit;
+        bool picture;
+    } cases[] = {
+        {"Creator", R"(<Private Creator="Cleo"/>)", "Language by Cleo", false},
+        {"Current", R"(<Private Creator="Cleo" ProgramVersion="4.2.0"/>)", "Language by Cleo (4.2.0)", false},
+        {"NoCreator", R"(<Private ProgramVersion="1.0.0"/>)", "", false},
+        {"NoPrivate", "<Other Creator=\"Cleo\" ProgramVersion=\"1.0.0\"/>", "", false},
+    };
+    for (const auto& c : cases)
+        WriteProgramFile(QString(c.language) + ".Orvelline.exe.xml", LanguageFile(c.privateElement));
+    form = Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Credit()->SetText("previous");
+        Credit()->SetPicture(QPixmap(4, 4));
+        Choose(c.language);
+        EXPECT_EQ(Credit()->Text(), c.credit);
+        EXPECT_EQ(Credit()->HasPicture(), c.picture);
+    }
+}
+
+TEST_F(Form1LanguagesTest, ALanguageFileThatIsGoneOrBrokenChangesNothing) {
+    WriteProgramFile("English.Orvelline.exe.xml", LanguageFile(R"(<Private Creator="Ann"/>)"));
+    const QString gone = WriteProgramFile("Gone.Orvelline.exe.xml", LanguageFile("<Private/>"));
+    WriteProgramFile("Broken.Orvelline.exe.xml", "<Language><Private Creator=\"X\">");
+    form = Start();
+    QFile::remove(gone);
+    for (const char* language : {"Gone", "Broken"}) {
+        SCOPED_TRACE(language);
+        Choose(language);
+        EXPECT_EQ(Ticked(), QStringList{"English"});
+        EXPECT_EQ(CurrentLang(), "English.Orvelline.exe");
+        EXPECT_EQ(Credit()->Text(), "Language by Ann");
+    }
+}
+
+TEST_F(Form1LanguagesTest, ALanguageNamedWithADotSurvivesARestart) {
+    WriteProgramFile("English.Orvelline.exe.xml", LanguageFile("<Private/>"));
+    WriteProgramFile("pt.BR.Orvelline.exe.xml",
+                     LanguageFile(R"(<Private Creator="Rui"/>)", R"(<Form1_Design mnuFile="Arquivo"/>)"));
+    form = Start();
+    Choose("pt.BR");
+    EXPECT_TRUE(form->close());
+    form.reset();
+    EXPECT_TRUE(ReadTestFile(SettingsFilePath()).contains("Lang=pt.BR"));
+
+    ResetSettings();
+    LoadStartupLang();
+    form = Start();
+    EXPECT_EQ(CurrentLang(), "pt.BR.Orvelline.exe");
+    EXPECT_EQ(Ticked(), QStringList{"pt.BR"});
+    EXPECT_EQ(form->Item("mnuFile")->text(), "Arquivo");
+    EXPECT_EQ(Credit()->Text(), "Language by Rui");
+}

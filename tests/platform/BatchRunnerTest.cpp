@@ -1,0 +1,288 @@
+#include "platform/batchjob.h"
+#include "platform/batchoutputwindow.h"
+#include "platform/batchrunner.h"
+#include "platform/dialogs.h"
+#include "support/DialogScript.h"
+#include "support/StandIn.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+
+namespace {
+
+// A folder name that a shell would read as several commands and variables.
+const QString kOddFolder = QStringLiteral("a b & c %PATH% $(x)");
+
+QString WriteBatch(const QString& path, const QStringList& lines) {
+    WriteTestFile(path, (lines.join("\r\n") + "\r\n").toUtf8());
+    return path;
+}
+
+QString Quoted(const QString& text) { return '"' + text + '"'; }
+
+StandInRequest Printing(const QStringList& lines, int exitCode = 0) {
+    StandInRequest request;
+    request.print = lines;
+    request.exitCode = exitCode;
+    return request;
+}
+
+StandInRequest Crashing() {
+    StandInRequest request;
+    request.crash = true;
+    return request;
+}
+
+// Answers the pause box itself, after looking at the program's state at that moment.
+class PauseLook : public DialogResponder {
+public:
+    explicit PauseLook(std::function<void(const DialogRequest&)> look) : look_(std::move(look)) {
+        SetDialogResponder(this);
+    }
+    ~PauseLook() override { SetDialogResponder(&Dialogs()); }
+    DialogAnswer Answer(const DialogRequest& request) override {
+        ++pauses;
+        look_(request);
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.button = vbOK;
+        return answer;
+    }
+    int pauses = 0;
+
+private:
+    std::function<void(const DialogRequest&)> look_;
+};
+
+class BatchRunner : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work_ = TestProgramFolder() + '/' + kOddFolder;
+        ASSERT_TRUE(QDir().mkpath(work_));
+        muxer_ = InstallStandIn(work_, "DivXMux.exe");
+    }
+
+    // A batch as the build writes them: banner, drive line, cd and one program line.
+    QString OverlayBatch(const QStringList& programLines, bool pause) const {
+        QStringList lines{"ECHO OFF",
+                          "ECHO ***********************",
+                          "ECHO ** Creating OVERLAYS **",
+                          "ECHO ***********************",
+                          "ECHO ON",
+                          ""};
+        for (const QString& program : programLines)
+            lines << "ECHO OFF"
+                  << "ECHO *******************************"
+                  << "ECHO Creating menu avi for ID 12"
+                  << "ECHO *******************************"
+                  << "ECHO ON"
+                  << ""
+                  << "cd " + Quoted(work_) << program << ""
+                  << "";
+        if (pause) lines << "pause";
+        return WriteBatch(work_ + "/DoOverlays.bat", lines);
+    }
+
+    QString work_;
+    QString muxer_;
+};
+
+}  // namespace
+
+TEST_F(BatchRunner, RunsEachProgramInTheBatchFolderWithItsArgumentsAsQuoted) {
+    const QString video = work_ + "/menu & 100% $(x).avi";
+    const QString batch = OverlayBatch({"DivXMux.exe -v " + Quoted(video) + " -a #1 " + Quoted(video) +
+                                            " -s #1 %PATH% -o " + Quoted("12_menu & 100% $(x).avi.divx"),
+                                        Quoted(work_ + "/divxmux.exe") + " -x \"My Disc.xml\" -t " + Quoted(work_)},
+                                       true);
+    Dialogs().ExpectMessage("Press any key to continue . . .");
+
+    const RunResult result = RunAndWait(Quoted(batch), WindowStyle::Hidden);
+
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(result.line, 0);
+    EXPECT_EQ(result.logPath, work_ + "/DoOverlays.log");
+    const QList<StandInCall> calls = StandInCalls(muxer_);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].folder, work_);
+    EXPECT_EQ(calls[0].arguments, QStringList({"-v", video, "-a", "#1", video, "-s", "#1", "%PATH%", "-o",
+                                               "12_menu & 100% $(x).avi.divx"}));
+    EXPECT_EQ(calls[1].arguments, QStringList({"-x", "My Disc.xml", "-t", work_}));
+    EXPECT_EQ(ReadTestFile(work_ + "/12_menu & 100% $(x).avi.divx"), "stand-in output\n");
+
+    const QString transcript = QString::fromUtf8(ReadTestFile(result.logPath));
+    EXPECT_TRUE(transcript.startsWith(work_ + ">ECHO OFF\n***********************\n** Creating OVERLAYS **\n"))
+        << transcript.toStdString();
+    EXPECT_TRUE(transcript.contains(work_ + ">DivXMux.exe -v ")) << transcript.toStdString();
+    EXPECT_TRUE(transcript.endsWith(work_ + ">pause\nPress any key to continue . . .\n")) << transcript.toStdString();
+}
+
+TEST_F(BatchRunner, StopsAtTheFirstProgramThatFails) {
+    WriteTestFile(work_ + "/broken.exe", "not a program");  // not executable
+    const QString crashing = InstallStandIn(work_, "crash.exe");
+    SetStandInRequest(crashing, Crashing());
+    const QString failing = InstallStandIn(work_, "fail.exe");
+    SetStandInRequest(failing, Printing({"cannot read menu.avi"}, 3));
+
+    const struct {
+        QString program;
+        QString error;
+        int exitCode;
+    } cases[] = {
+        {"missing.exe", "program not found: missing.exe", -1},
+        {"sh -c \"echo x\"", "program not found: sh", -1},  // never taken from the PATH
+        {"broken.exe", "broken.exe could not be started: ", -1},
+        {"crash.exe", "crash.exe crashed", -1},
+        {"FAIL.EXE -o x.divx", "FAIL.EXE ended with exit code 3", 3},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(muxer_ + ".calls");
+        const QString batch = OverlayBatch({c.program, "DivXMux.exe -o after.divx"}, true);
+
+        const RunResult result = RunAndWait(batch, WindowStyle::Hidden);
+
+        EXPECT_FALSE(result.ok) << c.program.toStdString();
+        EXPECT_EQ(result.line, 14) << c.program.toStdString();
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.program.toStdString();
+        EXPECT_EQ(result.program, c.program.section(' ', 0, 0));
+        EXPECT_TRUE(result.error.startsWith(c.error)) << result.error.toStdString();
+        EXPECT_TRUE(StandInCalls(muxer_).isEmpty()) << "a later program ran after " << c.program.toStdString();
+        const QString transcript = QString::fromUtf8(ReadTestFile(result.logPath));
+        EXPECT_TRUE(transcript.endsWith("Stopped at line 14: " + result.error + '\n')) << transcript.toStdString();
+    }
+    EXPECT_TRUE(QString::fromUtf8(ReadTestFile(work_ + "/DoOverlays.log")).contains("\ncannot read menu.avi\n"));
+}
+
+TEST_F(BatchRunner, AFolderOrBatchThatIsNotThereStopsTheRun) {
+    const QString batch =
+        WriteBatch(work_ + "/FinalDivX.bat", {"ECHO ON", "", "cd \"/no/such folder\"", "DivXMux.exe"});
+    const RunResult cd = RunAndWait(batch, WindowStyle::Hidden);
+    EXPECT_FALSE(cd.ok);
+    EXPECT_EQ(cd.line, 3);
+    EXPECT_EQ(cd.error, "folder not found: /no/such folder");
+    EXPECT_TRUE(cd.program.isEmpty());
+    EXPECT_TRUE(StandInCalls(muxer_).isEmpty());
+
+    const RunResult missing = RunAndWait(Quoted(work_ + "/Nothing.bat"), WindowStyle::Hidden);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.line, 0);
+    EXPECT_EQ(missing.error, "the batch file cannot be read: " + work_ + "/Nothing.bat");
+}
+
+TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
+    const QString script = work_ + "/v Dub.vcf";
+    const RunResult result =
+        RunAndWait(Quoted(muxer_) + " -s" + Quoted(script) + " /x \"$(x) & %PATH%\"", WindowStyle::Hidden);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.logPath.isEmpty());
+    const QList<StandInCall> calls = StandInCalls(muxer_);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].arguments, QStringList({"-s" + script, "/x", "$(x) & %PATH%"}));
+    EXPECT_EQ(calls[0].folder, QDir::currentPath());
+
+    SetStandInRequest(muxer_, Printing({}, 2));
+    const RunResult failed = RunAndWait(Quoted(muxer_), WindowStyle::Hidden);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.line, 1);
+    EXPECT_EQ(failed.exitCode, 2);
+}
+
+TEST_F(BatchRunner, APauseWithNoScreenAndNoOneToAskGoesOnAndSaysSo) {
+    const QString batch = OverlayBatch({"DivXMux.exe -o m.divx"}, true);
+    SetDialogResponder(nullptr);  // the offscreen platform has no screen
+    const RunResult result = RunAndWait(batch, WindowStyle::Hidden);
+    SetDialogResponder(&Dialogs());
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(QString::fromUtf8(ReadTestFile(result.logPath))
+                    .endsWith("Press any key to continue . . .\n(no screen to ask on: the pause is passed over)\n"));
+}
+
+TEST_F(BatchRunner, TheRecorderTakesTheRunInPlaceOfTheRunner) {
+    QStringList runs;
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle style) {
+        runs << commandLine + (style == WindowStyle::MinimizedNoFocus ? " (minimized)" : "");
+        RunResult result;
+        result.ok = true;
+        return result;
+    });
+    EXPECT_TRUE(RunAndWait(Quoted(muxer_) + " -x", WindowStyle::MinimizedNoFocus).ok);
+    EXPECT_EQ(runs, QStringList{Quoted(muxer_) + " -x (minimized)"});
+    EXPECT_TRUE(StandInCalls(muxer_).isEmpty());
+}
+
+TEST_F(BatchRunner, ProgressFollowsTheToolsProgressLines) {
+    SetStandInRequest(muxer_, Printing({"step=embed", "done=1", "total=4", "progress=continue", "step=copy",
+                                        "progress=continue", "done=3", "total=4", "progress=continue"}));
+    std::unique_ptr<BatchJob> job = BatchJob::ForCommand(Quoted(muxer_));
+    QList<std::pair<int, int>> positions;
+    QObject::connect(job.get(), &BatchJob::ProgressChanged, [&](int done, int total) {
+        positions.append({done, total});
+    });
+    QEventLoop loop;
+    QObject::connect(job.get(), &BatchJob::Finished, &loop, &QEventLoop::quit);
+    job->Start();
+    if (!job->IsFinished()) loop.exec();
+    EXPECT_EQ(positions, (QList<std::pair<int, int>>{{0, 0}, {1, 4}, {0, 0}, {3, 4}, {1, 1}}));
+}
+
+TEST_F(BatchRunner, AVisibleRunShowsItsTextStageAndProgressAndClosesWhenDone) {
+    SetStandInRequest(muxer_, Printing({"Muxing menu.avi", "step=embed", "done=1", "total=4", "progress=continue"}));
+    const QString batch = OverlayBatch({"DivXMux.exe -o m.divx"}, true);
+    QString shownText;
+    PauseLook look([&](const DialogRequest& request) {
+        BatchOutputWindow* window = OpenBatchOutputWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(request.text, "Press any key to continue . . .");
+        EXPECT_EQ(window->windowTitle(), "DoOverlays.bat");
+        EXPECT_EQ(window->lblStage->text(), "Creating menu avi for ID 12");
+        EXPECT_EQ(window->barProgress->maximum(), 1);  // the program ended well
+        EXPECT_EQ(window->barProgress->value(), 1);
+        shownText = window->txtOutput->toPlainText();
+        SaveWindowPicture(*window, "BatchOutputWindow_pause");
+    });
+
+    EXPECT_TRUE(RunAndWait(batch, WindowStyle::NormalFocus).ok);
+
+    EXPECT_EQ(look.pauses, 1);
+    EXPECT_TRUE(shownText.contains("\n** Creating OVERLAYS **\n")) << shownText.toStdString();
+    EXPECT_TRUE(shownText.contains("\nMuxing menu.avi\n")) << shownText.toStdString();
+    EXPECT_FALSE(shownText.contains("done=")) << shownText.toStdString();
+    EXPECT_EQ(OpenBatchOutputWindow(), nullptr);
+}
+
+TEST_F(BatchRunner, AFailedVisibleRunLeavesItsWindowOpenWithItsText) {
+    SetStandInRequest(muxer_, Printing({"missing input: menu.avi"}, 1));
+    const QString batch = OverlayBatch({"DivXMux.exe -o m.divx"}, true);
+
+    const RunResult result = RunAndWait(batch, WindowStyle::NormalFocus);
+
+    EXPECT_FALSE(result.ok);
+    BatchOutputWindow* window = OpenBatchOutputWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->lblStage->text(), "Stopped: DivXMux.exe ended with exit code 1");
+    EXPECT_TRUE(
+        window->txtOutput->toPlainText().endsWith("missing input: menu.avi\nStopped at line 14: " + result.error));
+    SaveWindowPicture(*window, "BatchOutputWindow_failed");
+
+    // The next run's window takes its place.
+    SetStandInRequest(muxer_, {});
+    const QString final = WriteBatch(work_ + "/FinalDivX.bat", {"DivXMux.exe -o m.divx"});
+    EXPECT_TRUE(RunAndWait(final, WindowStyle::MinimizedNoFocus).ok);
+    EXPECT_EQ(OpenBatchOutputWindow(), nullptr);
+}
+
+TEST_F(BatchRunner, AHiddenRunShowsNoWindow) {
+    const QString batch = OverlayBatch({"DivXMux.exe -o m.divx"}, true);
+    PauseLook look([](const DialogRequest&) { EXPECT_EQ(OpenBatchOutputWindow(), nullptr); });
+    SetStandInRequest(muxer_, Printing({}, 1));
+    EXPECT_FALSE(RunAndWait(batch, WindowStyle::Hidden).ok);
+    EXPECT_EQ(OpenBatchOutputWindow(), nullptr);
+    SetStandInRequest(muxer_, {});
+    EXPECT_TRUE(RunAndWait(batch, WindowStyle::Hidden).ok);
+    EXPECT_EQ(look.pauses, 1);
+}

@@ -1,0 +1,313 @@
+#include "overlays/cDIB.h"
+#include "platform/gdi.h"
+#include "platform/picturebox.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSet>
+
+namespace {
+
+constexpr int32_t kRed = 0x0000FF;  // program colour values
+constexpr int32_t kYellow = 0x00FFFF;
+constexpr int32_t kWhite = 0xFFFFFF;
+constexpr int32_t kBlue = 0xFF0000;
+
+DibImage OverlayDib(int width, int height) {
+    DibImage dib = *NewDib(width, height, 4);
+    dib.colors = OverlayBaseTable();
+    return dib;
+}
+
+int IndexAt(const DibImage& dib, int x, int y) {
+    const uint8_t byte = dib.TopRow(y)[x / 2];
+    return x % 2 ? byte & 0xF : byte >> 4;
+}
+
+// The indices as rows of hexadecimal digits, "." for index 0.
+QString IndexMap(const DibImage& dib) {
+    QStringList rows;
+    for (int y = 0; y < dib.height; ++y) {
+        QString row;
+        for (int x = 0; x < dib.width; ++x) {
+            const int index = IndexAt(dib, x, y);
+            row += index == 0 ? QChar('.') : QString::number(index, 16).at(0);
+        }
+        rows << row;
+    }
+    return rows.join('\n');
+}
+
+QSet<int> IndexSet(const DibImage& dib) {
+    QSet<int> indices;
+    for (int y = 0; y < dib.height; ++y)
+        for (int x = 0; x < dib.width; ++x) indices.insert(IndexAt(dib, x, y));
+    return indices;
+}
+
+// The smallest rectangle holding every pixel whose index is not 0.
+QRect InkBox(const DibImage& dib) {
+    QRect box;
+    for (int y = 0; y < dib.height; ++y)
+        for (int x = 0; x < dib.width; ++x)
+            if (IndexAt(dib, x, y) != 0) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+QString Rows(std::initializer_list<const char*> rows) {
+    QStringList list;
+    for (const char* row : rows) list << row;
+    return list.join('\n');
+}
+
+}  // namespace
+
+TEST(Gdi, LinesRectanglesAndFramesArePixelExact) {
+    struct Case {
+        const char* name;
+        std::function<void(DeviceContext&)> draw;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"line without its end point", [](DeviceContext& dc) { DrawLine(dc, 1, 1, 6, 1, 1, kRed); },
+         Rows({"........", ".11111..", "........"})},
+        {"diagonal line", [](DeviceContext& dc) { DrawLine(dc, 0, 0, 3, 3, 0, kRed); },
+         Rows({"1.......", ".1......", "..1.....", "........"})},
+        {"line of a 3-pixel pen", [](DeviceContext& dc) { DrawLine(dc, 2, 2, 5, 2, 3, kYellow); },
+         Rows({"........", ".22222..", ".22222..", ".22222..", "........"})},
+        {"line of a 2-pixel pen", [](DeviceContext& dc) { DrawLine(dc, 2, 2, 5, 2, 2, kYellow); },
+         Rows({"........", ".2222...", ".2222...", "........"})},
+        {"rectangle of a 1-pixel pen", [](DeviceContext& dc) { DrawRectangle(dc, 1, 1, 6, 5, 1, kWhite); },
+         Rows({"........", ".33333..", ".3...3..", ".3...3..", ".33333..", "........"})},
+        {"rectangle of a 2-pixel pen", [](DeviceContext& dc) { DrawRectangle(dc, 2, 2, 8, 7, 2, kRed); },
+         Rows({"........", ".1111111", ".1111111", ".11...11", ".11...11", ".1111111", ".1111111", "........"})},
+        {"rectangle of a 3-pixel pen", [](DeviceContext& dc) { DrawRectangle(dc, 2, 2, 7, 8, 3, kRed); },
+         Rows({"........", ".1111111", ".1111111", ".1111111", ".111.111", ".111.111", ".1111111", ".1111111",
+               ".1111111", "........"})},
+        {"frame inside its rectangle", [](DeviceContext& dc) { FrameRect(dc, QRect(1, 1, 4, 3), kWhite); },
+         Rows({"......", ".3333.", ".3..3.", ".3333.", "......"})},
+        {"fill clipped to the bitmap", [](DeviceContext& dc) { FillRect(dc, QRect(-2, 1, 4, 9), kYellow); },
+         Rows({"....", "22..", "22.."})},
+    };
+    for (const Case& c : cases) {
+        const QStringList rows = c.expected.split('\n');
+        DibImage dib = OverlayDib(int(rows[0].size()), int(rows.size()));
+        DibContext dc(dib);
+        c.draw(dc);
+        EXPECT_EQ(IndexMap(dib), c.expected) << c.name;
+    }
+}
+
+TEST(Gdi, EllipsesStayInTheirOutlineInTheDrawingIndex) {
+    for (const int pen : {1, 2, 3, 4}) {
+        DibImage dib = OverlayDib(60, 40);
+        DibContext dc(dib);
+        DrawEllipse(dc, 10, 8, 50, 30, pen, kRed);
+        // The one-pixel outline covers columns 10 to 49 and rows 8 to 29; the pen is centred on it.
+        EXPECT_EQ(InkBox(dib), QRect(QPoint(10 - pen / 2, 8 - pen / 2), QPoint(49 + (pen - 1) / 2, 29 + (pen - 1) / 2)))
+            << pen;
+        EXPECT_EQ(IndexSet(dib), QSet<int>({0, 1})) << pen;
+        EXPECT_EQ(IndexAt(dib, 30, 19), 0) << "hollow inside";
+    }
+}
+
+TEST(Gdi, TextIsDrawnInTheTextColourOnlyAndMeasured) {
+    DibImage dib = OverlayDib(200, 60);
+    DibContext dc(dib);
+    LogFont font;
+    font.faceName = "Arial";
+    font.height = -16;
+    font.weight = 400;
+    dc.SelectFont(font);
+    dc.SetTextColor(kWhite);
+
+    TextRect measured{10, 10, 190, 50};
+    const int height = DrawText(dc, "Menu one", measured, DT_CALCRECT | DT_CENTER);
+    EXPECT_EQ(measured.Left, 10);
+    EXPECT_EQ(measured.Top, 10);
+    EXPECT_EQ(measured.Bottom - measured.Top, height);
+    EXPECT_GT(measured.Right - measured.Left, 40);
+    EXPECT_EQ(IndexSet(dib), QSet<int>({0})) << "measuring draws nothing";
+
+    TextRect box{10, 10, 190, 50};
+    DrawText(dc, "Menu one", box, DT_CENTER);
+    const QRect ink = InkBox(dib);
+    EXPECT_EQ(IndexSet(dib), QSet<int>({0, 3}));
+    EXPECT_TRUE(QRect(10, 10, 180, height).contains(ink));
+    EXPECT_LE(std::abs((ink.left() - 10) - (189 - ink.right())), 3) << "centred";
+
+    const int lineWidth = measured.Right - measured.Left;
+    TextRect narrow{0, 0, lineWidth + 2, 200};
+    const int wrapped = DrawText(dc, "Menu one two", narrow, DT_CALCRECT | DT_WORDBREAK);
+    EXPECT_EQ(wrapped, 2 * height);
+    EXPECT_EQ(narrow.Right, lineWidth);
+    TextRect lines{0, 0, 500, 200};
+    EXPECT_EQ(DrawText(dc, "Menu\r\none", lines, DT_CALCRECT), 2 * height);
+
+    DibImage clipped = OverlayDib(200, 60);
+    DibContext clippedDc(clipped);
+    clippedDc.SelectFont(font);
+    clippedDc.SetTextColor(kRed);
+    TextRect small{20, 20, 40, 26};
+    DrawText(clippedDc, "Wide text", small, 0);
+    EXPECT_TRUE(QRect(20, 20, 20, 6).contains(InkBox(clipped)));
+}
+
+TEST(Gdi, StretchDropsOrRepeatsRowsAndColumnsWithoutBlending) {
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.setPixel(0, 0, qRgb(255, 0, 0));
+    source.setPixel(1, 0, qRgb(0, 255, 0));
+    source.setPixel(0, 1, qRgb(0, 0, 255));
+    source.setPixel(1, 1, qRgb(255, 255, 255));
+    ImageContext from(source);
+
+    QImage larger(5, 5, QImage::Format_RGB32);
+    larger.fill(Qt::black);
+    ImageContext to(larger);
+    EXPECT_NE(StretchBlt(to, 0, 0, 4, 4, from, 0, 0, 2, 2, SRCCOPY), 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(larger.pixel(x, y), source.pixel(x / 2, y / 2)) << x << "," << y;
+    EXPECT_EQ(larger.pixel(4, 4), qRgb(0, 0, 0));
+
+    QImage odd(7, 3, QImage::Format_RGB32);
+    ImageContext oddDc(odd);
+    StretchBlt(oddDc, 0, 0, 7, 3, from, 0, 0, 2, 2, SRCCOPY);
+    QSet<QRgb> colours;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x) colours.insert(odd.pixel(x, y));
+    EXPECT_TRUE(
+        colours.subtract({source.pixel(0, 0), source.pixel(1, 0), source.pixel(0, 1), source.pixel(1, 1)}).isEmpty());
+
+    QImage smaller(1, 1, QImage::Format_RGB32);
+    ImageContext smallerDc(smaller);
+    StretchBlt(smallerDc, 0, 0, 1, 1, from, 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(smaller.pixel(0, 0), source.pixel(0, 0));
+
+    // Source pixels outside the source leave the destination as it was.
+    larger.fill(Qt::black);
+    BitBlt(to, 0, 0, 3, 3, from, 1, 1, SRCCOPY);
+    EXPECT_EQ(larger.pixel(0, 0), source.pixel(1, 1));
+    EXPECT_EQ(larger.pixel(1, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(StretchBlt(to, 0, 0, 2, 2, from, 0, 0, 2, 2, 0x00EE0086), 0);
+    EXPECT_EQ(StretchBlt(to, 0, 0, 0, 2, from, 0, 0, 2, 2, SRCCOPY), 0);
+}
+
+TEST(Gdi, CopiesBetweenBitmapsOfOneTableKeepIndices) {
+    DibImage source = OverlayDib(16, 1);
+    for (int x = 0; x < 16; ++x) {
+        uint8_t& byte = source.TopRow(0)[x / 2];
+        byte = uint8_t(x % 2 ? (byte & 0xF0) | x : (byte & 0x0F) | x << 4);
+    }
+    DibContext from(source);
+    DibImage same = OverlayDib(16, 1);
+    DibContext sameDc(same);
+    BitBlt(sameDc, 0, 0, 16, 1, from, 0, 0, SRCCOPY);
+    EXPECT_EQ(IndexMap(same), ".123456789abcdef") << "the twelve black entries stay apart";
+
+    // Another table: each colour takes the first entry of exactly its colour.
+    DibImage other = *NewDib(16, 1, 4);
+    other.colors = OverlayBaseTable();
+    other.colors[0] = 0x000000;
+    other.colors[15] = 0x0000FF;
+    DibContext otherDc(other);
+    FillRect(otherDc, QRect(0, 0, 16, 1), kWhite);
+    BitBlt(otherDc, 0, 0, 16, 1, from, 0, 0, SRCCOPY);
+    EXPECT_EQ(IndexMap(other), "f123............");
+
+    // A colour not in the table takes the nearest entry.
+    DibImage nearest = OverlayDib(2, 1);
+    DibContext nearestDc(nearest);
+    FillRect(nearestDc, QRect(0, 0, 1, 1), 0x1010F0);
+    FillRect(nearestDc, QRect(1, 0, 1, 1), 0x202020);
+    EXPECT_EQ(IndexMap(nearest), "14");
+}
+
+TEST(Gdi, DirectColourBitmapsTakeTheColoursDrawn) {
+    for (const int depth : {16, 24, 32}) {
+        DibImage dib = *NewDib(3, 2, depth);
+        DibContext dc(dib);
+        FillRect(dc, QRect(1, 0, 2, 2), 0x008888);  // a colour that 5 bits per channel hold
+        const QImage pixels = dc.Pixels(QRect(0, 0, 3, 2));
+        EXPECT_EQ(pixels.pixel(0, 0), qRgb(0, 0, 0)) << depth;
+        EXPECT_EQ(pixels.pixel(2, 1), qRgb(0x88, 0x88, 0)) << depth;
+    }
+}
+
+TEST(Gdi, TranslatesSystemColoursThroughThePalette) {
+    EXPECT_EQ(TranslateColor(0x123456), 0x123456);
+    EXPECT_EQ(TranslateColor(0), 0);
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(TranslateColor(int32_t(0x8000000F)), QColorToVbColor(palette.color(QPalette::Button)));
+    EXPECT_EQ(TranslateColor(int32_t(0x80000005)), QColorToVbColor(palette.color(QPalette::Base)));
+    EXPECT_EQ(TranslateColor(int32_t(0x80000012)), QColorToVbColor(palette.color(QPalette::ButtonText)));
+    for (const uint32_t untranslatable : {0x80000019u, 0x8000001Fu, 0x800000FFu, 0x01000005u, 0xFFFFFFFFu})
+        EXPECT_EQ(TranslateColor(int32_t(untranslatable)), -1) << untranslatable;
+}
+
+TEST(Gdi, BitmapHandlesStayUntilReleased) {
+    const int first = RegisterBitmapHandle(QImage(3, 2, QImage::Format_RGB32));
+    QImage* picture = BitmapOfHandle(first);
+    ASSERT_NE(picture, nullptr);
+    for (int i = 0; i < 100; ++i) RegisterBitmapHandle(QImage(1, 1, QImage::Format_RGB32));
+    EXPECT_EQ(BitmapOfHandle(first), picture) << "the address survives other registrations";
+    EXPECT_NE(first, 0);
+    ReleaseBitmapHandle(first);
+    EXPECT_EQ(BitmapOfHandle(first), nullptr);
+    ReleaseBitmapHandle(first);
+
+    MemoryContext dc;
+    const int selected = RegisterBitmapHandle(QImage(4, 4, QImage::Format_RGB32));
+    EXPECT_EQ(dc.SelectBitmap(selected), 0);
+    EXPECT_EQ(dc.Size(), QSize(4, 4));
+    ReleaseBitmapHandle(selected);
+    EXPECT_EQ(dc.Size(), QSize(1, 1)) << "a released bitmap is never drawn on";
+    FillRect(dc, QRect(0, 0, 4, 4), kBlue);
+}
+
+TEST(Gdi, PicturesKeepTheDepthOfTheirBitmap) {
+    DibImage dib = OverlayDib(3, 2);
+    const QString bmp = TestProgramFolder() + "/overlay.bmp";
+    ASSERT_TRUE(WriteBmpFile(bmp, dib));
+    const QImage picture = LoadPicture(bmp);
+    EXPECT_EQ(picture.format(), QImage::Format_Indexed8);
+    EXPECT_EQ(PictureBitCount(picture), 4);
+    EXPECT_EQ(picture.colorCount(), 16);
+
+    const QString png = TestProgramFolder() + "/picture.png";
+    QImage colours(5, 4, QImage::Format_RGB32);
+    colours.fill(Qt::green);
+    ASSERT_TRUE(colours.save(png));
+    const QImage loaded = LoadPicture(png);
+    EXPECT_EQ(loaded.size(), QSize(5, 4));
+    EXPECT_EQ(PictureBitCount(loaded), 32);
+    EXPECT_TRUE(LoadPicture(TestProgramFolder() + "/missing.png").isNull());
+
+    const std::optional<DibImage> back = ImageToDib(picture, 4);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->colors, dib.colors);
+    EXPECT_EQ(back->bits, dib.bits);
+}
+
+TEST(Gdi, PictureBoxKeepsItsImageWhileHidden) {
+    PictureBox box;
+    box.SetBackColor(kBlue);
+    box.SetSize(30, 20);
+    EXPECT_EQ(box.Image().size(), QSize(30, 20));
+    EXPECT_EQ(box.Width(), 30);
+    box.Cls();
+    DrawLine(box.hdc(), 0, 0, 10, 0, 1, kRed);
+    EXPECT_EQ(box.Image().pixel(3, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(box.Image().pixel(3, 5), qRgb(0, 0, 255));
+
+    box.SetBackColor(kWhite);
+    box.SetWidth(40);
+    EXPECT_EQ(box.Image().size(), QSize(40, 20));
+    EXPECT_EQ(box.Image().pixel(3, 0), qRgb(255, 0, 0)) << "what was drawn stays";
+    EXPECT_EQ(box.Image().pixel(35, 5), qRgb(255, 255, 255)) << "new pixels take the back colour";
+    box.SetHeight(0);
+    box.Cls();
+    EXPECT_TRUE(box.Image().isNull());
+}

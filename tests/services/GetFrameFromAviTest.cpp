@@ -1,0 +1,230 @@
+#include "build/cAVICreator.h"
+#include "build/cBmp.h"
+#include "overlays/cDIB.h"
+#include "platform/avifile.h"
+#include "platform/avifilewriter.h"
+#include "platform/gdi.h"
+#include "platform/picturebox.h"
+#include "services/Module1.h"
+#include "support/DialogScript.h"
+#include "support/MediaFixtures.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace {
+
+constexpr int kWidth = 64;
+constexpr int kHeight = 48;
+
+QString ProgramFile(const QString& name) { return TestProgramFolder() + "/" + name; }
+
+QRgb FrameColor(int i) { return qRgb(i * 23 % 256, 255 - i * 19 % 256, i * 71 % 256); }
+
+QImage Solid(QRgb color, QSize size = QSize(kWidth, kHeight)) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(color);
+    return picture;
+}
+
+// A movie written by cAVICreator whose frame i has colour FrameColor(i).
+QString ColouredMovie(const QString& name, int frames) {
+    cAVICreator writer;
+    writer.Filename = ProgramFile(name);
+    writer.VideoHandlerFourCC = cAVICreator::FourCCFromString("divx");
+    writer.bitsPerPixel = 24;
+    writer.dwRate = 25000;
+    for (int i = 0; i < frames; ++i) {
+        cBmp frame;
+        frame.Init(RegisterBitmapHandle(Solid(FrameColor(i))));
+        EXPECT_TRUE(i == 0 ? writer.StreamCreate(frame) : writer.StreamAdd(frame));
+    }
+    EXPECT_TRUE(writer.StreamClose());
+    return writer.Filename;
+}
+
+// A movie with a key frame every keyInterval frames; the positions listed get
+// their frame, the others are left as empty chunks of dropped frames.
+QString MovieWithPositions(const QString& name, const std::vector<int>& positions, int keyInterval) {
+    AviFileWriter writer(keyInterval);
+    const QString path = ProgramFile(name);
+    EXPECT_TRUE(writer.OpenFile(path) && writer.CreateStream(1, 25, kWidth, kHeight, "Video") &&
+                writer.CreateCompressor(cAVICreator::FourCCFromString("DIVX")) && writer.SetFormat());
+    for (const int position : positions) EXPECT_TRUE(writer.WriteFrame(position, Solid(FrameColor(position))));
+    EXPECT_TRUE(writer.Close());
+    return path;
+}
+
+void ReplaceInFile(const QString& path, const QByteArray& from, const QByteArray& to) {
+    WriteTestFile(path, ReadTestFile(path).replace(from, to));
+}
+
+void ExpectFrame(const PictureBox& box, QRgb color, const std::string& what) {
+    const QRgb shown = box.Image().pixel(box.Width() / 2, box.Height() / 2);
+    EXPECT_NEAR(qRed(shown), qRed(color), 12) << what;
+    EXPECT_NEAR(qGreen(shown), qGreen(color), 12) << what;
+    EXPECT_NEAR(qBlue(shown), qBlue(color), 12) << what;
+}
+
+bool Cleared(const PictureBox& box) {
+    const QImage& image = box.Image();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255)) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(GetFrameFromAvi, PaintsTheFrameAtItsSizeOrOverTheBox) {
+    const QString movie = ColouredMovie("menu.avi", 10);
+    PictureBox box;
+    box.SetSize(160, 120);
+    int32_t frame = -1;
+    GetFrameFromAvi(movie, box, frame, false);
+    EXPECT_EQ(frame, 0) << "-1 stands for the first frame";
+    EXPECT_EQ(box.Image().size(), QSize(160, 120));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(159, 0), QPoint(0, 119), QPoint(159, 119)})
+        EXPECT_NEAR(qGreen(box.Image().pixel(corner)), qGreen(FrameColor(0)), 12) << "stretched over the box";
+
+    frame = 6;
+    GetFrameFromAvi(movie, box, frame, true);
+    EXPECT_EQ(box.Width(), kWidth);
+    EXPECT_EQ(box.Height(), kHeight);
+    ExpectFrame(box, FrameColor(6), "frame 6 at its size");
+    frame = 9;
+    GetFrameFromAvi(movie, box, frame, true);
+    ExpectFrame(box, FrameColor(9), "the last frame");
+}
+
+TEST(GetFrameFromAvi, CountsPositionsFromTheStartAcrossKeyAndDroppedFrames) {
+    const QString movie = MovieWithPositions("dropped.avi", {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}, 3);
+    ASSERT_EQ(AviFile::Open(movie)->StreamInfo(0).length, 12u) << "positions 3 and 9 are empty chunks";
+    PictureBox box;
+    struct Case {
+        int32_t frame;
+        int shows;
+    };
+    for (const Case c : {Case{3, 2}, Case{4, 4}, Case{9, 8}, Case{11, 11}, Case{7, 7}, Case{0, 0}}) {
+        int32_t frame = c.frame;
+        GetFrameFromAvi(movie, box, frame, true);
+        ExpectFrame(box, FrameColor(c.shows), "frame " + std::to_string(c.frame));
+    }
+
+    // A stream that starts at 5: frame -1 is 5, and position 7 is its third chunk.
+    const qint64 header = FindInFile(movie, "strh");
+    ASSERT_GT(header, 0);
+    ASSERT_TRUE(PatchFileUint32(movie, header + 8 + 28, 5));
+    int32_t frame = -1;
+    GetFrameFromAvi(movie, box, frame, true);
+    EXPECT_EQ(frame, 5);
+    ExpectFrame(box, FrameColor(0), "the start");
+    frame = 7;
+    GetFrameFromAvi(movie, box, frame, true);
+    ExpectFrame(box, FrameColor(2), "position 7");
+}
+
+TEST(GetFrameFromAvi, ShowsWhatWentWrongAndLeavesTheBoxCleared) {
+    const QString movie = ColouredMovie("ten.avi", 10);
+    const QString notAvi = ProgramFile("text.avi");
+    WriteTestFile(notAvi, "This is no movie at all.");
+    const QString noVideo = ColouredMovie("novideo.avi", 2);
+    ReplaceInFile(noVideo, "vids", "txts");
+    const QString unknownCodec = ColouredMovie("codec.avi", 2);
+    ReplaceInFile(unknownCodec, "divx", "QQQQ");
+    const QString absurd = ColouredMovie("absurd.avi", 2);
+    const qint64 header = FindInFile(absurd, "strh");
+    ASSERT_TRUE(PatchFileUint32(absurd, header + 8 + 52, 0x7FFF7FFF));  // right and bottom 32767
+
+    struct Case {
+        QString path;
+        int32_t frame;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {ProgramFile("missing.avi"), 0, "There was an error working with the file:\r\n" + ProgramFile("missing.avi")},
+        {notAvi, 0, "There was an error working with the file:\r\n" + notAvi},
+        {noVideo, 0, "There was an error working with the file:\r\n" + noVideo},
+        {unknownCodec, 0, "No suitable decompressor found for this video stream!"},
+        {absurd, 0, "No suitable decompressor found for this video stream!"},
+        {movie, 11, "Frame not found"},
+        {movie, 10, "Can not get frame of file '" + movie + "' (10)"},
+        {movie, -2, "Can not get frame of file '" + movie + "' (-2)"},
+    };
+    for (const Case& c : cases) {
+        PictureBox box;
+        box.SetSize(20, 10);
+        FillRect(box.hdc(), QRect(0, 0, 20, 10), 0xFF);
+        Dialogs().ExpectMessage(c.message);
+        int32_t frame = c.frame;
+        GetFrameFromAvi(c.path, box, frame, true);
+        Dialogs().VerifyAllShown();
+        ASSERT_FALSE(Dialogs().Shown().isEmpty());
+        EXPECT_EQ(Dialogs().Shown().last().text, c.message);
+        EXPECT_TRUE(Cleared(box)) << c.message.toStdString();
+        EXPECT_EQ(box.Image().size(), QSize(20, 10));
+    }
+}
+
+TEST(GetFrameFromAvi, ScreenshotOfAGrabbedFrameBesideADrawnBitmap) {
+    QImage picture(320, 240, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 320, 240);
+        gradient.setColorAt(0, QColor(20, 40, 120));
+        gradient.setColorAt(1, QColor(200, 120, 40));
+        painter.fillRect(picture.rect(), gradient);
+        painter.setPen(Qt::white);
+        painter.setFont(QFont("Arial", 28, QFont::Bold));
+        painter.drawText(picture.rect(), Qt::AlignCenter, "Frame 3");
+    }
+    cAVICreator writer;
+    writer.Filename = ProgramFile("shot.avi");
+    writer.VideoHandlerFourCC = cAVICreator::FourCCFromString("divx");
+    writer.bitsPerPixel = 24;
+    cBmp frame;
+    frame.Init(RegisterBitmapHandle(picture));
+    ASSERT_TRUE(writer.StreamCreate(frame));
+    for (int i = 0; i < 4; ++i) writer.StreamAdd(frame);
+    ASSERT_TRUE(writer.StreamClose());
+
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* grabbed = new PictureBox;
+    auto* drawn = new PictureBox;
+    layout->addWidget(grabbed);
+    layout->addWidget(drawn);
+    int32_t number = 3;
+    GetFrameFromAvi(writer.Filename, *grabbed, number, true);
+    grabbed->setFixedSize(grabbed->size());
+
+    cDIB overlay;
+    overlay.Create(320, 240, 4);
+    overlay.SetColorTable(OverlayBaseTable());
+    overlay.Cls(0xFF0000);
+    overlay.DrawRect(20, 20, 300, 220, 3, 0x0000FF);
+    overlay.DrawLine(20, 120, 300, 120, 1, 0x00FFFF);
+    overlay.DrawLine(20, 20, 300, 220, 2, 0xFFFFFF);
+    overlay.DrawEllipse(60, 40, 260, 200, 1, 0x00FFFF);
+    overlay.DrawFrame(TextRect{100, 150, 220, 190}, 3, 0xFFFFFF);
+    QFont font("Arial");
+    font.setPointSize(20);
+    overlay.SetFont(font);
+    overlay.SetTextColor(0x0000FF);
+    overlay.DrawOutlinedText("Play movie", TextRect{20, 20, 300, 140}, 1, 1, true, 2, 0x00FFFF);
+    drawn->SetSize(320, 240);
+    overlay.Paint(drawn->hdc());
+    drawn->setFixedSize(320, 240);
+
+    window.show();
+    ProcessPendingEvents();
+    const QString shot = SaveWindowPicture(window, "GrabbedFrameAndDib");
+    EXPECT_FALSE(QImage(shot).isNull());
+    const QRgb shown = grabbed->Image().pixel(160, 200);
+    EXPECT_NEAR(qRed(shown), qRed(picture.pixel(160, 200)), 12);
+    EXPECT_NEAR(qBlue(shown), qBlue(picture.pixel(160, 200)), 12);
+}
