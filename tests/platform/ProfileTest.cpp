@@ -90,6 +90,16 @@ TEST(Profile, ACarriageReturnAloneEndsALine) {
     EXPECT_EQ(ReadProfileEntry(IniPath(), "RecentFiles", "File2"), "/p/two.xml");
 }
 
+// A value is the text before its first NUL, read or written.
+TEST(Profile, AValueEndsAtItsFirstNul) {
+    WriteIni(QByteArray("[General]\nA=one\0two\nB=\0\0/home\n", 30));
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "General", "A"), "one");
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "General", "B"), "");
+    EXPECT_TRUE(WriteProfileEntry(IniPath(), "General", "C", "/m" + QString(QChar(0)) + "a.avi\n[Tools]"));
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "General", "C"), "/m");
+    EXPECT_TRUE(IniText().endsWith("C=/m\n"));
+}
+
 TEST(Profile, ReadOnlyFileIsLeftAsItWas) {
     WriteIni("[General]\nA=1\n");
     QFile::setPermissions(IniPath(), QFile::ReadOwner);
