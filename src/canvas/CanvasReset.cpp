@@ -1,12 +1,17 @@
 #include "canvas/CanvasReset.h"
 
-#include "canvas/MenuCanvas.h"
+#include "canvas/CanvasButtons.h"
 #include "mainwindow/MainState.h"
-
-#include <QWidget>
+#include "menus/MenusState.h"
 
 void ResetCanvas(Form1& form) {
-    qDeleteAll(CanvasButtons(form));
-    MainState().CurrentMenuID = 0;
-    MainState().SelectedButtonIndex = 0;
+    ClearCanvasButtons(form);
+    MainWindowState& state = MainState();
+    state.CurrentMenuID = 0;
+    state.ButtonsCount = 0;
+    state.MenuVideoTrackNode = TreeNodeRef();
+    state.MenuVideoSourceNode = TreeNodeRef();
+    state.MenuButtonIDs.clear();
+    Menus().MenuEnterActionID.clear();
+    Menus().MenuExitActionID.clear();
 }

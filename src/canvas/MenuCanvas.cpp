@@ -1,33 +1,170 @@
 #include "canvas/MenuCanvas.h"
 
+#include "canvas/CanvasButtons.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/MainState.h"
+#include "media/mAVIDecs.h"
+#include "menus/MenuActionIDs.h"
+#include "menus/MenuBackground.h"
+#include "menus/MenusState.h"
+#include "overlays/TransPaint.h"
+#include "platform/app.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
+#include "properties/ButtonProperties.h"
+#include "properties/frmPropMenu.h"
+#include "properties/Properties.h"
+#include "services/Module1.h"
 
 #include <algorithm>
 #include <QLabel>
+#include <QListWidget>
+
+namespace {
+
+bool IsElement(const TreeNode* node, const char* name) { return TextEquals(node->Text(), QLatin1String(name)); }
+
+int Pixels(const TreeNode* rectangle, const char* name) {
+    return rectangle ? static_cast<int>(RoundHalfEven(Val(Project().GetPropertyInNode(rectangle, name)))) : 0;
+}
+
+// The overlay of a laid-out button, placed and drawn from its ExtraInfo.
+void LoadOverlay(TransPaint& overlay, const QLabel& label, const ExtraInfo& record) {
+    QString position = record.Attr("Position");
+    QStringList parts = position.split(' ', Qt::SkipEmptyParts);
+    if (parts.size() != 4) {
+        position = QStringLiteral("6 6 -12 -12");
+        parts = position.split(' ');
+    }
+    auto part = [&](int i) { return static_cast<int>(RoundHalfEven(Val(parts[i]))); };
+    const QRect at = label.geometry();
+    overlay.setGeometry(at.x() - part(0), at.y() - part(1), at.width() - part(2), at.height() - part(3));
+    SetControlTag(overlay, position);
+    SetMenuColors(overlay);
+    const QString shape = record.Attr("Shape");
+    if (shape == QLatin1String("*Oval")) overlay.SetDIBFromFunc(QStringLiteral("CreateOval"), 3);
+    else if (shape == QLatin1String("*Shape1"))
+        overlay.SetDIBFromFunc(QStringLiteral("CreateShape1"), 3);
+    else if (shape.isEmpty() || shape.startsWith('*'))
+        overlay.SetDIBFromFunc(QStringLiteral("CreateRect"), 3);
+    else
+        overlay.SetFilename(AppPath() + QStringLiteral("/overlays/") + shape + QStringLiteral(".bmp"));
+}
+
+void LayOutButton(Form1& form, const TreeNode* button) {
+    const int32_t index = LoadCanvasButton(form);
+    QLabel* label = CanvasLabel(form, index);
+    const TreeNode* rectangle = nullptr;
+    for (const TreeNode* child = button->Child(); child && !rectangle; child = child->Next())
+        if (IsElement(child, "menurectangle")) rectangle = child;
+    label->setGeometry(Pixels(rectangle, "left"), Pixels(rectangle, "top"), Pixels(rectangle, "width"),
+                       Pixels(rectangle, "height"));
+    const QString id = Project().GetPropertyInNode(button, QStringLiteral("objectid"));
+    SetControlTag(*label, id);
+    label->setText(id);
+    label->show();
+    LoadOverlay(*CanvasShape(form, index), *label, ExtraInfo(button->Tag()));
+}
+
+void LoadMenuColors(const TreeNode* menu) {
+    const ExtraInfo record(menu->Tag());
+    MainWindowState& state = MainState();
+    const MainWindowState defaults;
+    auto color = [&](const char* name, int32_t fallback) {
+        return record.Has(name) ? static_cast<int32_t>(Val(record.Attr(name))) : fallback;
+    };
+    state.MenuColor1 = color("Color1", defaults.MenuColor1);
+    state.MenuColor2 = color("Color2", defaults.MenuColor2);
+    state.MenuColor3 = color("Color3", defaults.MenuColor3);
+}
+
+// The background video's track and source, and the streams of its file.
+void LoadMenuVideo(const TreeNode* menu) {
+    MainWindowState& state = MainState();
+    const ProjectTree& project = Project();
+    TreeNode* track = GetNodeByKey("k" + project.GetPropertyInNode(menu, QStringLiteral("backgroundvideoid")));
+    state.MenuVideoTrackNode = TreeNodeRef(track);
+    TreeNode* source = nullptr;
+    if (track) {
+        const QString sourceID = project.GetPropertyInNode(track, QStringLiteral("mediasourceid"));
+        source = sourceID.isEmpty() ? track : GetNodeByKey("k" + sourceID);
+    }
+    state.MenuVideoSourceNode = TreeNodeRef(source);
+    const QString file = FollowMenuBackground(menu->Key().mid(1)).file;
+    const int32_t streams = FileExists(file) ? CountMediaStreams(file) : 0;
+    state.MenuStreamCount = streams > 0 ? std::min(streams, 2) : 2;
+}
+
+// The enter and exit lists of the menu property window, and their lines 4 and 5.
+void FillMenuActions(Form1& form) {
+    const MenusState& menus = Menus();
+    Properties& lines = *form.frmPropMenu->Properties1;
+    const std::pair<QListWidget*, QString> actions[] = {{form.frmPropMenu->lstEnter, menus.MenuEnterActionID},
+                                                        {form.frmPropMenu->lstExit, menus.MenuExitActionID}};
+    int line = 4;
+    for (const auto& [list, id] : actions) {
+        list->clear();
+        lines.ClearItemsInCombo(line);
+        if (!id.isEmpty()) {
+            list->addItem(id);
+            lines.AddItemsInCombo(line, id);
+            lines.SetCaption(line, 2, id);
+        }
+        ++line;
+    }
+}
+
+}  // namespace
 
 void ParceMenu(Form1& form, TreeNode* menu) {
-    qDeleteAll(CanvasButtons(form));
-    MainState().SelectedButtonIndex = 0;
-    int index = 0;
-    for (TreeNode* child = menu->Child(); child; child = child->Next()) {
-        if (!TextEquals(child->Text(), QStringLiteral("buttonmenu"))) continue;
-        auto* button = new QLabel(form.Picture1);
-        button->setObjectName("Label1");
-        button->setProperty("Index", ++index);
-        SetControlTag(*button, Project().GetPropertyInNode(child, QStringLiteral("objectid")));
-        button->show();
+    ClearCanvasButtons(form);
+    MainWindowState& state = MainState();
+    const ProjectTree& project = Project();
+    state.CurrentMenuID = static_cast<int32_t>(Val(project.GetPropertyInNode(menu, QStringLiteral("objectid"))));
+    LoadActionsFromMenu();
+    FillMenuActions(form);
+    LoadMenuColors(menu);
+    state.MenuButtonIDs.clear();
+    state.ButtonsCount = 0;
+    for (const TreeNode* child = menu->Child(); child; child = child->Next()) {
+        if (!IsElement(child, "buttonmenu")) continue;
+        LayOutButton(form, child);
+        const QString id = ControlTag(*CanvasLabel(form, HighestCanvasIndex(form)));
+        if (!state.MenuButtonIDs.contains(id)) state.MenuButtonIDs << id;
+        ++state.ButtonsCount;
     }
-    MainState().CurrentMenuID =
-        static_cast<int32_t>(Val(Project().GetPropertyInNode(menu, QStringLiteral("objectid"))));
+    UpdateListsWithButtons(form);
+    form.frmPropMenu->Properties1->SetCaption(3, 2,
+                                              project.GetPropertyInNode(menu, QStringLiteral("startingmenuitemid")));
+    LoadMenuVideo(menu);
     form.EnableMenuProp(true);
 }
 
-void Label1_Click(Form1&, int16_t Index) { MainState().SelectedButtonIndex = Index; }
+void Label1_Click(Form1& form, int16_t Index) {
+    MainWindowState& state = MainState();
+    QLabel* label = CanvasLabel(form, Index);
+    if (state.PickButtonMode || !label) return;
+    if (TransPaint* previous = CanvasShape(form, state.SelectedButtonIndex)) previous->hide();
+    WrapSelectionFrame(form, label);
+    AddPropertiesButton(form, Index, true);
+    state.SelectedButtonIndex = Index;
+    if (TransPaint* overlay = CanvasShape(form, Index)) {
+        overlay->show();
+        overlay->raise();
+    }
+    const TreeNode* button = GetNodeByKey("k" + ControlTag(*label));
+    const ExtraInfo record(button ? button->Tag() : QString());
+    if (!record.Parsed()) state.CurrentShapeName = QStringLiteral("*Rect");
+    else if (record.Has("Shape"))
+        state.CurrentShapeName = record.Attr("Shape");
+    SetOverlayCheckItem(form, state.CurrentShapeName + QStringLiteral(".bmp"));
+    for (const char* key : {"shapeSelect", "shapeName", "buttonDel"}) form.ToolbarPicButton(key)->setEnabled(true);
+    form.Item(QStringLiteral("mnuRemoveButton"))->setEnabled(true);
+}
 
 void PlaceShapeFromTag(Form1&, int32_t, bool) {}
 
@@ -36,4 +173,25 @@ QList<QWidget*> CanvasButtons(const Form1& form) {
     std::sort(buttons.begin(), buttons.end(),
               [](QWidget* a, QWidget* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });
     return buttons;
+}
+
+void SetOverlayCheckItem(Form1& form, const QString& path) {
+    static const std::pair<const char*, const char*> generated[] = {{"Shape1.bmp", "mnuShape1"},
+                                                                    {"Oval.bmp", "mnuOverlayOval"},
+                                                                    {"Rect.bmp", "mnuOverlayRect"},
+                                                                    {"Text.bmp", "mnuOverlayText"}};
+    QList<QAction*> items = form.ItemArray(QStringLiteral("mnuOverlay"));
+    QAction* match = nullptr;
+    for (const auto& [ending, name] : generated) {
+        QAction* item = form.Item(QLatin1String(name));
+        items << item;
+        if (!match && path.endsWith(QLatin1String(ending))) match = item;
+    }
+    const QString fileName = GetFileNameOfPath(path);
+    for (QAction* item : form.ItemArray(QStringLiteral("mnuOverlay")))
+        if (!match && TextEquals(item->text() + QStringLiteral(".bmp"), fileName)) match = item;
+    for (QAction* item : items) item->setChecked(false);
+    if (!match) return;
+    match->setCheckable(true);
+    match->setChecked(true);
 }

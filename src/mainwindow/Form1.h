@@ -143,6 +143,19 @@ public:
     // The new-menu dialog, loaded by its first use since it was last unloaded.
     frmNewMenu& NewMenuDialog();
 
+    // Buttons and menus (src/menus). AddButtonToMenu adds a button to the canvas
+    // menu at the rubber band's rectangle (shB) with the default overlay, selects
+    // it and returns its objectID; empty when no menu is on the canvas.
+    QString AddButtonToMenu();
+    // Deletes the selected canvas button, else every button of the multi-selection,
+    // and lays the menu out again; nothing without a menu or a selection.
+    void DeleteButton();
+    // Empties the references to a deleted button in the menu and moves the canvas
+    // menu's startingMenuItemID to its last button (or removes it).
+    void ParceMenuToRemoveButtonRef(TreeNode* menuNode, const QString& ButtonIDToRemove);
+    // Deletes a menu with the media it alone uses, then dispatches the node the tree selects.
+    void DeleteMenu(const QString& menuID);
+
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
     void lblDiax_MouseMove(int Button, int Shift, float X, float Y);

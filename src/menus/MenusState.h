@@ -6,6 +6,10 @@
 struct MenusState {
     // One MenuTrackItem per MediaTrack under MenuTracks, keyed by the track's objectID.
     MenuTrackList MenuTrackItems;
+    // The objectIDs of the canvas menu's Action children that its enterAction and
+    // exitAction name; empty when none does.
+    QString MenuEnterActionID;
+    QString MenuExitActionID;
 };
 
 MenusState& Menus();

@@ -23,5 +23,22 @@ frmProp::frmProp(QWidget* parent)
     for (QWidget* control :
          std::initializer_list<QWidget*>{Properties1, lstButtonActions, cmdAddButtonAction, cmdRemoveButtonAction})
         layout->addWidget(control);
+    layout->setStretchFactor(Properties1, 1);  // the lines before the action list
+    lstButtonActions->setMaximumHeight(60);
     resize(169, 293);
+    AddLines();
+}
+
+void frmProp::AddLines() {
+    Properties1->AddLine("overlayID", QString());
+    Properties1->SetItemEnabled(1, false);
+    Properties1->AddLine("selectAction", QString(), 1);
+    Properties1->SetLabelForeColor(2, 255);
+    int line = 3;
+    for (const char* direction : {"up", "down", "left", "right"}) {
+        Properties1->AddLine(QLatin1String(direction) + QStringLiteral("Action"), QString(), 1);
+        Properties1->SetLabelToolTip(line++, QStringLiteral("Click to select the button to get focus when ") +
+                                                 QLatin1String(direction) + QStringLiteral(" key pressed"));
+    }
+    for (const char* name : {"left", "top", "width", "height"}) Properties1->AddLine(QLatin1String(name), QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The button property window. Stand-in until the property windows are built:
-// the controls the main window switches, without behaviour.
+// the controls the main window switches and fills, and the ten property lines,
+// without behaviour.
 
 #include <QFrame>
 
@@ -20,4 +21,9 @@ public:
     QListWidget* lstButtonActions;
     QPushButton* cmdAddButtonAction;
     QPushButton* cmdRemoveButtonAction;
+
+private:
+    // overlayID (disabled), selectAction, upAction, downAction, leftAction,
+    // rightAction (lists), left, top, width, height.
+    void AddLines();
 };

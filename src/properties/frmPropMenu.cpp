@@ -43,5 +43,24 @@ frmPropMenu::frmPropMenu(QWidget* parent)
     layout->addWidget(Command1, 3, 1);
     layout->addWidget(Command2, 3, 2);
     layout->addWidget(lstExit, 4, 0, 1, 3);
+    layout->setRowStretch(0, 1);  // the lines before the action lists
+    for (QListWidget* list : {lstEnter, lstExit}) list->setMaximumHeight(40);
     resize(169, 281);
+    AddLines();
+}
+
+void frmPropMenu::AddLines() {
+    const QString trackTip =
+        QStringLiteral("Infos here are: \"ID|mediaSourceID(fileName)-type trackID\" and can't change");
+    int line = 0;
+    for (const char* name : {"backgroundVideoID", "backgroundAudioID"}) {
+        Properties1->AddLine(QLatin1String(name), QString(), 1, QVariant(), -1, 230);
+        Properties1->SetLabelToolTip(++line, trackTip);
+    }
+    for (const char* name : {"startingMenuItemID", "enterAction", "exitAction", "menuType"})
+        Properties1->AddLine(QLatin1String(name), QString(), 1);
+    Properties1->SetLabelForeColor(5, 255);
+    Properties1->AddItemsInCombo(6, QStringList{"audio", "chapter", "other", "subtitle", "title"});
+    for (const char* name : {"menuName", "startFrame", "endFrame"})
+        Properties1->AddLine(QLatin1String(name), QString());
 }

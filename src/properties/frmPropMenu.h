@@ -1,6 +1,7 @@
 #pragma once
 // The menu property window. Stand-in until the property windows are built:
-// the controls the main window switches, without behaviour.
+// the controls the main window switches and fills, and the nine property lines,
+// without behaviour.
 
 #include <QFrame>
 
@@ -26,4 +27,9 @@ public:
     QListWidget* lstExit;
     QLabel* Label1;
     QLabel* Label2;
+
+private:
+    // backgroundVideoID, backgroundAudioID, startingMenuItemID, enterAction,
+    // exitAction, menuType (lists), menuName, startFrame, endFrame.
+    void AddLines();
 };

@@ -139,7 +139,7 @@ TEST_F(NodeClick, AMenuIsLaidOutOnceAndTheButtonANodeBelongsToIsSelected) {
 TEST_F(NodeClick, TheTextPaletteShowsForASelectedTextButtonAndHidesOutsideMenus) {
     Click(Element(19));
     EXPECT_FALSE(form->frmPropText->isVisible());
-    MainState().CurrentShapeName = "*Text";
+    Element(19)->SetTag("<Orvelline Shape='*Text'/>");  // a text button
     Click(Element(20));
     EXPECT_TRUE(form->frmPropText->isVisible());
     Click(Element(6));

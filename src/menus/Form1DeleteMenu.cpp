@@ -1,0 +1,21 @@
+// Deleting a menu, then showing what the tree selects in its place.
+
+#include "mainwindow/Form1.h"
+#include "mainwindow/MainState.h"
+#include "menus/MenuRemoval.h"
+#include "menus/NewButton.h"
+#include "project/ProjectTree.h"
+#include "project/Undo.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
+
+void Form1::DeleteMenu(const QString& menuID) {
+    TreeNode* menu = GetNodeByKey("k" + menuID);
+    if (!IsElementNamed(menu, "divxmediamenu")) return;
+    UndoAddUnlessSuppressed(*this);
+    RemoveMenu(menu);
+    MainState().SelectedButtonIndex = 0;
+    MainState().SelectedShapeIndex = 0;
+    Shared().FileChanged = true;
+    if (TreeNode* selected = Project().Tree().SelectedItem()) TreeView1_NodeClick(selected);
+}
