@@ -49,10 +49,10 @@ private:
 };
 
 // A broken promise of the code under test: stops the run so that the input is kept.
-#define FUZZ_CHECK(condition)                                                \
-    do {                                                                     \
-        if (!(condition)) {                                                  \
-            std::fprintf(stderr, "fuzz check failed: %s\n", #condition);     \
-            std::abort();                                                    \
-        }                                                                    \
+#define FUZZ_CHECK(condition)                                            \
+    do {                                                                 \
+        if (!(condition)) {                                              \
+            std::fprintf(stderr, "fuzz check failed: %s\n", #condition); \
+            std::abort();                                                \
+        }                                                                \
     } while (false)
