@@ -7,11 +7,10 @@
 #include "build/cAVICreator.h"
 #include "build/cBmp.h"
 #include "build/cMemDC.h"
+#include "MenuPagePicture.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,22 +28,8 @@ const QString& Folder() {
 // A menu background: a gradient with a few labelled boxes, saved as PNG.
 const QString& PicturePath() {
     static const QString path = [] {
-        QImage picture(720, 576, QImage::Format_RGB32);
-        QPainter painter(&picture);
-        QLinearGradient gradient(0, 0, 720, 576);
-        gradient.setColorAt(0, QColor(10, 30, 90));
-        gradient.setColorAt(1, QColor(220, 150, 60));
-        painter.fillRect(picture.rect(), gradient);
-        painter.setPen(Qt::white);
-        painter.setFont(QFont("Arial", 24));
-        for (int i = 0; i < 6; ++i) {
-            const QRect box(60 + (i % 3) * 210, 120 + (i / 3) * 220, 180, 150);
-            painter.drawRect(box);
-            painter.drawText(box, Qt::AlignCenter, QString("Chapter %1").arg(i + 1));
-        }
-        painter.end();
         const QString file = Folder() + "/menu.png";
-        picture.save(file);
+        MenuPagePicture().save(file);
         return file;
     }();
     return path;

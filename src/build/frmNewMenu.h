@@ -12,11 +12,13 @@
 #include "menus/NewMenu.h"
 
 #include <cstdint>
+#include <functional>
 #include <QDialog>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class CdlgEx;
 class FrameNew;
 class QComboBox;
 class QFrame;
@@ -36,8 +38,10 @@ public:
     // Makes ThisMovieFile the background video (asks for one when it is empty)
     // and prepares the frame range and the player.
     void LoadMovieForMenu(const QString& ThisMovieFile);
-    // Menu videos from pictures; each leaves the video's path in lblVideo and its
-    // range in the frame fields through LoadMovieForMenu. The result is always false.
+    // Menu videos from pictures, asking for what is empty; each leaves the video's
+    // path in lblVideo and its range in the frame fields through LoadMovieForMenu.
+    // True only when the video was made and loaded; after a failure lblVideo is
+    // empty, after a cancelled dialog or an unreadable picture (which is told) it is unchanged.
     bool CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound);
     bool CreateAviFromaPic(const QString& aPicName, const QString& aAviName, const QString& UseThisSound);
     void EnableManually(bool ToEnable);
@@ -160,6 +164,14 @@ private:
     // The enabled state after a choice of video.
     void EnableForChosenVideo();
     QStringList MenusOfSelectedLanguage() const;
+    // The picture into Picture1, with a warning for a size that is not a
+    // multiple of 4; false, with a message, when it cannot be read.
+    bool ShowPicture(const QString& path);
+    // The save dialog for the video's name, proposing the dialog's file name and ".avi".
+    bool AskVideoName(CdlgEx& dialog, QString& name);
+    // Deletes an old video of that name and its temporary file, then builds it
+    // at the chosen frame rate and takes it as the menu's video.
+    bool MakeMenuVideo(QString name, const std::function<bool(const QString&, const QString&, double)>& build);
 
     bool unloaded_ = false;
 };

@@ -13,7 +13,7 @@ namespace {
 
 template <typename Control>
 Control* Member(const Form1& form, const char* name, int32_t Index) {
-    if (Index < 1) return nullptr;
+    if (Index < 0) return nullptr;
     for (Control* control : form.Picture1->findChildren<Control*>(name, Qt::FindDirectChildrenOnly))
         if (control->property("Index").toInt() == Index) return control;
     return nullptr;
@@ -38,7 +38,16 @@ void Unload(QWidget* control) {
     control->deleteLater();
 }
 
+void NewOverlayControl(Form1& form, int32_t index) {
+    auto* overlay = new TransPaint(form.Picture1);
+    overlay->setObjectName("Shape1");
+    overlay->setProperty("Index", index);
+    overlay->hide();
+}
+
 }  // namespace
+
+void LoadCanvasTemplates(Form1& form) { NewOverlayControl(form, 0); }
 
 int32_t LoadCanvasButton(Form1& form) {
     const int32_t index = HighestCanvasIndex(form) + 1;
@@ -51,10 +60,7 @@ int32_t LoadCanvasButton(Form1& form) {
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet("color: white;");
     label->hide();
-    auto* overlay = new TransPaint(form.Picture1);
-    overlay->setObjectName("Shape1");
-    overlay->setProperty("Index", index);
-    overlay->hide();
+    NewOverlayControl(form, index);
     return index;
 }
 

@@ -12,6 +12,9 @@ class QLabel;
 class QWidget;
 class TransPaint;
 
+// Loads the hidden Shape1(0), the overlay control the build draws with; it
+// carries no button's overlay.
+void LoadCanvasTemplates(Form1& form);
 // Loads Label1 and Shape1 at one above the highest index in use, both hidden; returns that index.
 int32_t LoadCanvasButton(Form1& form);
 // Unloads the label and the overlay control at the highest index.
@@ -22,7 +25,7 @@ void UnloadCanvasButtons(Form1& form);
 void ClearCanvasButtons(Form1& form);
 // The highest index in use; 0 when no button is loaded.
 int32_t HighestCanvasIndex(const Form1& form);
-// Label1(Index) and Shape1(Index); none when not loaded.
+// Label1(Index) and Shape1(Index) (from 0); none when not loaded.
 QLabel* CanvasLabel(const Form1& form, int32_t Index);
 TransPaint* CanvasShape(const Form1& form, int32_t Index);
 

@@ -7,8 +7,9 @@
 #include "menus/MenuActionIDs.h"
 #include "menus/MenuBackground.h"
 #include "menus/MenusState.h"
+#include "overlays/OverlayMenus.h"
+#include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
-#include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/treeview.h"
@@ -32,27 +33,33 @@ int Pixels(const TreeNode* rectangle, const char* name) {
     return rectangle ? static_cast<int>(RoundHalfEven(Val(Project().GetPropertyInNode(rectangle, name)))) : 0;
 }
 
-// The overlay of a laid-out button, placed and drawn from its ExtraInfo.
-void LoadOverlay(TransPaint& overlay, const QLabel& label, const ExtraInfo& record) {
-    QString position = record.Attr("Position");
-    QStringList parts = position.split(' ', Qt::SkipEmptyParts);
-    if (parts.size() != 4) {
-        position = QStringLiteral("6 6 -12 -12");
-        parts = position.split(' ');
+// The overlay of laid-out button Index from its record: placed by its Position
+// (else 6 pixels around the button), in the menu's colours, with its Shape's
+// picture; a record without Shape shows "rectangle_.bmp" when there is one.
+void LoadOverlay(Form1& form, int32_t Index, const ExtraInfo& record) {
+    TransPaint& overlay = *CanvasShape(form, Index);
+    QString shape = QStringLiteral("*Rect");
+    int32_t lineWidth = 3;
+    if (record.Parsed()) {
+        shape = record.Has("Shape") ? record.Attr("Shape") : QString();
+        if (record.Has("width")) lineWidth = RecordWhole(record.Attr("width"));
     }
-    auto part = [&](int i) { return static_cast<int>(RoundHalfEven(Val(parts[i]))); };
-    const QRect at = label.geometry();
-    overlay.setGeometry(at.x() - part(0), at.y() - part(1), at.width() - part(2), at.height() - part(3));
-    SetControlTag(overlay, position);
+    if (record.Has("Position")) {
+        SetControlTag(overlay, record.Attr("Position"));
+        PlaceShapeFromTag(form, Index, false);
+    } else {
+        overlay.Move(CanvasLabel(form, Index)->geometry().adjusted(-6, -6, 6, 6));
+    }
     SetMenuColors(overlay);
-    const QString shape = record.Attr("Shape");
-    if (shape == QLatin1String("*Oval")) overlay.SetDIBFromFunc(QStringLiteral("CreateOval"), 3);
-    else if (shape == QLatin1String("*Shape1"))
-        overlay.SetDIBFromFunc(QStringLiteral("CreateShape1"), 3);
-    else if (shape.isEmpty() || shape.startsWith('*'))
-        overlay.SetDIBFromFunc(QStringLiteral("CreateRect"), 3);
-    else
-        overlay.SetFilename(AppPath() + QStringLiteral("/overlays/") + shape + QStringLiteral(".bmp"));
+    const QString generator = GetFuncToCallFromSpecialOverlay(shape.startsWith('*') ? shape : QString());
+    if (shape.isEmpty()) {
+        const QString frame = OverlayBitmapPath(QStringLiteral("rectangle_"));
+        if (FileExists(frame)) overlay.SetFilename(frame);
+    } else if (!generator.isEmpty()) {
+        overlay.SetDIBFromFunc(generator, lineWidth);
+    } else if (!shape.startsWith('*')) {
+        overlay.SetFilename(OverlayBitmapPath(shape));
+    }
 }
 
 void LayOutButton(Form1& form, const TreeNode* button) {
@@ -67,7 +74,7 @@ void LayOutButton(Form1& form, const TreeNode* button) {
     SetControlTag(*label, id);
     label->setText(id);
     label->show();
-    LoadOverlay(*CanvasShape(form, index), *label, ExtraInfo(button->Tag()));
+    LoadOverlay(form, index, ExtraInfo(button->Tag()));
 }
 
 void LoadMenuColors(const TreeNode* menu) {
@@ -162,11 +169,21 @@ void Label1_Click(Form1& form, int16_t Index) {
     else if (record.Has("Shape"))
         state.CurrentShapeName = record.Attr("Shape");
     SetOverlayCheckItem(form, state.CurrentShapeName + QStringLiteral(".bmp"));
+    form.ToolbarPicButton(QStringLiteral("shapeLineWidth"))
+        ->setEnabled(state.CurrentShapeName.startsWith('*') && state.CurrentShapeName != QLatin1String("*Text"));
     for (const char* key : {"shapeSelect", "shapeName", "buttonDel"}) form.ToolbarPicButton(key)->setEnabled(true);
     form.Item(QStringLiteral("mnuRemoveButton"))->setEnabled(true);
 }
 
-void PlaceShapeFromTag(Form1&, int32_t, bool) {}
+void PlaceShapeFromTag(Form1& form, int32_t Index, bool IsMove) {
+    TransPaint* overlay = CanvasShape(form, Index);
+    const QLabel* label = CanvasLabel(form, Index);
+    if (!overlay || !label) return;
+    if (ControlTag(*overlay).isEmpty()) SetControlTag(*overlay, QStringLiteral("6 6 -12 -12"));
+    const QRect place = PlaceOverlay(label->geometry(), ParseOverlayPosition(ControlTag(*overlay)));
+    overlay->Move(place.x(), place.y(), IsMove ? overlay->width() : place.width(),
+                  IsMove ? overlay->height() : place.height());
+}
 
 QList<QWidget*> CanvasButtons(const Form1& form) {
     QList<QWidget*> buttons = form.Picture1->findChildren<QWidget*>("Label1", Qt::FindDirectChildrenOnly);
@@ -176,22 +193,5 @@ QList<QWidget*> CanvasButtons(const Form1& form) {
 }
 
 void SetOverlayCheckItem(Form1& form, const QString& path) {
-    static const std::pair<const char*, const char*> generated[] = {{"Shape1.bmp", "mnuShape1"},
-                                                                    {"Oval.bmp", "mnuOverlayOval"},
-                                                                    {"Rect.bmp", "mnuOverlayRect"},
-                                                                    {"Text.bmp", "mnuOverlayText"}};
-    QList<QAction*> items = form.ItemArray(QStringLiteral("mnuOverlay"));
-    QAction* match = nullptr;
-    for (const auto& [ending, name] : generated) {
-        QAction* item = form.Item(QLatin1String(name));
-        items << item;
-        if (!match && path.endsWith(QLatin1String(ending))) match = item;
-    }
-    const QString fileName = GetFileNameOfPath(path);
-    for (QAction* item : form.ItemArray(QStringLiteral("mnuOverlay")))
-        if (!match && TextEquals(item->text() + QStringLiteral(".bmp"), fileName)) match = item;
-    for (QAction* item : items) item->setChecked(false);
-    if (!match) return;
-    match->setCheckable(true);
-    match->setChecked(true);
+    if (QAction* item = OverlayMenuItem(form, path.size() > 4 ? path.chopped(4) : path)) CheckOverlayItem(*item);
 }

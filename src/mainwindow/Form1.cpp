@@ -1,6 +1,7 @@
 #include "mainwindow/Form1.h"
 
 #include "build/frmNewMenu.h"
+#include "mainwindow/ResourceIcons.h"
 #include "platform/app.h"
 #include "services/Module1.h"
 
@@ -10,6 +11,7 @@
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) {
     setObjectName("Form1");
+    setWindowIcon(ProgramIcon());
     setCentralWidget(client_);
     client_->installEventFilter(this);
     Form_Initialize();

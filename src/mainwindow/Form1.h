@@ -135,6 +135,9 @@ public:
     void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll, bool& AllTitles,
                      bool& ChaptersCreated);
     void mnuCreateChapters_Click();
+    // Tools > One movie with chapters (src/media): a new project from one movie,
+    // its chapters and an intro menu from "black.avi" that plays the movie.
+    void mnuMovieWithChaps_Click();
     // Adding a menu (src/menus): with ShowDialog the user describes it in the
     // new-menu dialog, without it the fields another part of the program filled
     // are taken. The new menu's objectID; empty when none was made.
@@ -142,6 +145,8 @@ public:
     void mnuAddMenu_Click();
     // The new-menu dialog, loaded by its first use since it was last unloaded.
     frmNewMenu& NewMenuDialog();
+    // The same, unloading a loaded instance first, so that its fields hold their defaults.
+    frmNewMenu& FreshNewMenuDialog();
 
     // Buttons and menus (src/menus). AddButtonToMenu adds a button to the canvas
     // menu at the rubber band's rectangle (shB) with the default overlay, selects

@@ -115,6 +115,7 @@ void Form1::BuildCommands() {
         {"mnuShowMenuProp", &Form1::mnuShowMenuProp_Click},
         {"mnuShowButtonProp", &Form1::mnuShowButtonProp_Click},
         {"mnuMoviesWithMenu", &Form1::mnuMoviesWithMenu_Click},
+        {"mnuMovieWithChaps", &Form1::mnuMovieWithChaps_Click},
         {"mnuCreateVisualMenuForChapters", &Form1::mnuCreateVisualMenuForChapters_Click},
         {"mnuSetup", &Form1::mnuSetup_Click},
         {"mnuButtonsFromDVDSubEdit", &Form1::mnuButtonsFromDVDSubEdit_Click},

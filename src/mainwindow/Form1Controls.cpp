@@ -2,6 +2,7 @@
 
 #include "mainwindow/Form1.h"
 
+#include "canvas/CanvasButtons.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
@@ -144,6 +145,7 @@ void Form1::BuildPanes() {
     Picture1->setGeometry(27, 56, 360, 288);
     Picture1->setAutoFillBackground(true);
     Picture1->setPalette(QPalette(QColor(64, 64, 64)));
+    LoadCanvasTemplates(*this);
     rullerL = Named(new QFrame(PicCon), "rullerL");
     rullerT = Named(new QFrame(PicCon), "rullerT");
     rullerHide = Named(new QFrame(PicCon), "rullerHide");

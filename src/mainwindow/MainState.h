@@ -4,6 +4,8 @@
 #include "platform/treeview.h"
 
 #include <cstdint>
+#include <QAction>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -45,6 +47,8 @@ struct MainWindowState {
     bool PickButtonMode = false;
     // The rubber band: the rectangle of the next button AddButtonToMenu makes.
     CanvasRect shB;
+    // The overlay menu item that carries the check mark (none once it is removed).
+    QPointer<QAction> CheckedOverlayItem;
 };
 
 MainWindowState& MainState();

@@ -309,6 +309,18 @@ void OldLanguage(QPainter& p) {
     p.drawPoint(QPointF(8, 12.5));
 }
 
+// The program: a disc-blue page holding a menu of three buttons beside a play sign.
+void Program(QPainter& p) {
+    Pen(p, kBlue.darker(150));
+    p.setBrush(kBlue);
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kPaper);
+    for (qreal y : {3.5, 7.0, 10.5}) p.drawRoundedRect(QRectF(2.5, y, 5.5, 2.2), 0.8, 0.8);
+    p.setBrush(kGold);
+    p.drawPolygon(QPolygonF({{9.5, 4}, {14, 8}, {9.5, 12}}));
+}
+
 }  // namespace
 
 QIcon LoadResIcon(const QString& name) {
@@ -319,6 +331,19 @@ QIcon LoadResIcon(const QString& name) {
         cache.insert(key, drawing == Drawings().end() ? QIcon() : QIcon(Draw(*drawing, 16, 16)));
     }
     return cache.value(key);
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48}) {
+        icon.addPixmap(Draw(
+            [size](QPainter& p) {
+                p.scale(size / 16.0, size / 16.0);
+                Program(p);
+            },
+            size, size));
+    }
+    return icon;
 }
 
 QPixmap LoadResBitmap(const QString& name) {

@@ -9,5 +9,7 @@
 
 // The icon resource of that name; a null icon when there is none.
 QIcon LoadResIcon(const QString& name);
+// The program's own icon, the main window's.
+QIcon ProgramIcon();
 // The bitmap resource of that name ("OLDLANG"); a null pixmap when there is none.
 QPixmap LoadResBitmap(const QString& name);

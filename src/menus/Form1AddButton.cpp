@@ -10,6 +10,7 @@
 #include "menus/MenuTracks.h"
 #include "menus/NewButton.h"
 #include "overlays/ButtonOverlays.h"
+#include "overlays/OverlayMenus.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
 #include "platform/treeview.h"
@@ -48,11 +49,8 @@ void EndLinkMode(Form1& form) {
 // The index of the first mnuOverlay item captioned as the bitmap file name without
 // its ".bmp"; -1 when none is, or the name is too short to have that ending.
 int OverlayItemOf(const Form1& form, const QString& bitmap) {
-    if (bitmap.size() < 4) return -1;
-    const QString name = bitmap.left(bitmap.size() - 4).toLower();
-    for (const QAction* item : form.ItemArray(QStringLiteral("mnuOverlay")))
-        if (item->text().toLower() == name) return item->property("Index").toInt();
-    return -1;
+    const QAction* item = bitmap.size() < 4 ? nullptr : OverlayFileItem(form, QString(), bitmap.chopped(4));
+    return item ? item->property("Index").toInt() : -1;
 }
 
 // The overlay the settings give new buttons: a generated shape, or a bitmap of the
@@ -136,7 +134,7 @@ QString Form1::AddButtonToMenu() {
 
     TransPaint* overlay = CanvasShape(*this, index);
     const bool overlayOutside = Settings().DefOverlayPos == 0;
-    overlay->setGeometry(overlayOutside ? label->geometry().adjusted(-6, -6, 6, 6) : label->geometry());
+    overlay->Move(overlayOutside ? label->geometry().adjusted(-6, -6, 6, 6) : label->geometry());
     SetMenuColors(*overlay);
     overlay->SetDIBFromFunc(QStringLiteral("CreateRect"), 3);
     const QString position = overlayOutside ? MeasuredPosition(*label, *overlay) : QStringLiteral("0 0 0 0");

@@ -13,6 +13,12 @@ frmNewMenu& Form1::NewMenuDialog() {
     return *newMenu_;
 }
 
+frmNewMenu& Form1::FreshNewMenuDialog() {
+    if (newMenu_) newMenu_->Unload();
+    newMenu_.reset();
+    return NewMenuDialog();
+}
+
 QString Form1::AddNewMenu(bool ShowDialog) {
     frmNewMenu& dialog = NewMenuDialog();
     const QList<LanguageEntry> languages = MenuLanguageEntries();

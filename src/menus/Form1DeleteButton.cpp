@@ -43,7 +43,7 @@ void CompactCanvasButtons(Form1& form, int32_t index) {
             label->setProperty(property, above->property(property));
         TransPaint* overlay = CanvasShape(form, i);
         const TransPaint* overlayAbove = CanvasShape(form, i + 1);
-        overlay->setGeometry(overlayAbove->geometry());
+        overlay->Move(overlayAbove->geometry());
         SetControlTag(*overlay, ControlTag(*overlayAbove));
     }
     CanvasShape(form, index)->hide();

@@ -3,8 +3,14 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
+
+bool QuotableText(const QString& text) {
+    return std::none_of(text.begin(), text.end(),
+                        [](QChar c) { return c == '"' || c.category() == QChar::Other_Control; });
+}
 
 QStringList SplitCommandLine(const QString& line) {
     QStringList arguments;

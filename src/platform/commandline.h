@@ -13,6 +13,11 @@
 // Every other character, "%", "$", "&", ">" and "\" included, is plain text.
 QStringList SplitCommandLine(const QString& line);
 
+// Whether a text can stand between double quotes on a command line, in a batch
+// or in a script: no double quote, which would end the quotes, and no control
+// character, which would end or change the line.
+bool QuotableText(const QString& text);
+
 // The file a program name stands for: a bare name in currentFolder only (never on
 // the PATH), a name with a folder in that folder (a relative one below
 // currentFolder). The file name is matched without regard to case, an exact match

@@ -1,8 +1,9 @@
 #pragma once
 // Owners of FFmpeg objects, so that each is freed on every path by the one
-// function FFmpeg gives for it.
+// function FFmpeg gives for it, and the text of FFmpeg's error codes.
 
 #include <memory>
+#include <QString>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -50,3 +51,10 @@ struct OwnedSubtitle : AVSubtitle {
     OwnedSubtitle(const OwnedSubtitle&) = delete;
     OwnedSubtitle& operator=(const OwnedSubtitle&) = delete;
 };
+
+// The text of an FFmpeg error code, for a reason that names what failed.
+inline QString FfmpegError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromLocal8Bit(text);
+}

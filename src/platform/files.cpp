@@ -14,6 +14,12 @@ bool FileExists(const QString& path) {
 
 bool FolderExists(const QString& path) { return QFileInfo(FileSystemPath(path)).isDir(); }
 
+bool IsReadOnlyFile(const QString& path) {
+    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const QFileInfo info(FileSystemPath(path));
+    return info.exists() && (!info.isWritable() || !(info.permissions() & kAnyWrite));
+}
+
 bool DeleteFile(const QString& path) { return FileExists(path) && QFile::remove(FileSystemPath(path)); }
 
 bool MakeFolder(const QString& path) { return QDir().mkpath(FileSystemPath(path)); }

@@ -9,6 +9,10 @@
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 
+// True for an existing file that may not be written. A file nobody may write
+// counts as read-only even for a user the system lets through.
+bool IsReadOnlyFile(const QString& path);
+
 // Deletes a file; false when it could not (missing, or not allowed).
 bool DeleteFile(const QString& path);
 

@@ -25,16 +25,9 @@ std::optional<QStringList> LinesToUpdate(const QString& file) {
     return ReadProfileLines(file);
 }
 
-// A file nobody may write is read-only even for a user the system lets through.
-bool IsReadOnly(const QFileInfo& info) {
-    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return !info.isWritable() || !(info.permissions() & kAnyWrite);
-}
-
 bool WriteProfileLines(const QString& file, const QStringList& lines) {
-    const QFileInfo info(FileSystemPath(file));
-    if (info.exists() && IsReadOnly(info)) return false;
-    QSaveFile out(info.filePath());
+    if (IsReadOnlyFile(file)) return false;
+    QSaveFile out(FileSystemPath(file));
     if (!out.open(QIODevice::WriteOnly)) return false;
     QByteArray bytes;
     for (const QString& line : lines) bytes += line.toUtf8() + '\n';

@@ -817,6 +817,13 @@ void TreeViewWidget::EnsureVisible(TreeNode* node) {
     scrollTo(IndexOf(node));
 }
 
+void TreeViewWidget::keyPressEvent(QKeyEvent* event) {
+    const TreeNode* before = NodeAt(currentIndex());
+    QTreeView::keyPressEvent(event);
+    if (!keyboardClicks_) return;
+    if (TreeNode* after = NodeAt(currentIndex()); after && after != before) emit NodeClick(after);
+}
+
 void TreeViewWidget::ShowExpanded(TreeNode* node) {
     syncing_ = true;
     setExpanded(IndexOf(node), node->Expanded());

@@ -248,9 +248,16 @@ public:
     TreeNode* NodeAt(const QModelIndex& index) const;
     // Expands the node's ancestors and scrolls the view to it.
     void EnsureVisible(TreeNode* node);
+    // With it set, moving to another node with the keyboard (arrow and page
+    // keys, typing a node's first letters) reports that node by NodeClick, as a
+    // click does. Off at first.
+    void SetKeyboardClicks(bool on) { keyboardClicks_ = on; }
 
 signals:
     void NodeClick(TreeNode* node);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class TreeItemModel;
@@ -262,4 +269,5 @@ private:
     TreeItemModel* model_ = nullptr;
     QHash<QString, QIcon> images_;
     bool syncing_ = false;
+    bool keyboardClicks_ = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/xml.h"
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <algorithm>
@@ -171,6 +172,7 @@ pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& q
 }
 
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
+    if (IsReadOnlyFile(path)) return false;
     // Written beside the old file and renamed over it once complete, so that a
     // failed write leaves the old file as it was.
     QSaveFile file(FileSystemPath(path));

@@ -41,7 +41,7 @@ pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& q
 
 // Writes a document as UTF-8 without an added declaration or indentation. A file
 // already at path is replaced only by a complete new one: false, with it left as
-// it was, when the new file cannot be written.
+// it was, when the new file cannot be written or the file is read-only.
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path);
 
 // Attribute and name helpers that speak QString.

@@ -1,6 +1,6 @@
 #include "DivXFile.h"
 #include "MuxTestSupport.h"
-#include "Progress.h"
+#include "platform/progresswriter.h"
 #include "support/MediaFixtures.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"

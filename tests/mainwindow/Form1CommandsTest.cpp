@@ -283,6 +283,7 @@ TEST_F(Form1CommandsTest, AfterOptionsTheOverlaySwitchIsOfferedOnlyWhileTheBuild
         form->EnableItems(c.projectOpen);
         overlays->setEnabled(c.before);
         Settings().deleteTemp = c.deleteTemp;
+        Dialogs().ExpectWindow("frmOptions", [](QDialog& window) { window.reject(); });
         form->Toolbar1_ButtonClick(form->Toolbar1Button("options"));
         EXPECT_EQ(overlays->isEnabled(), c.after) << c.projectOpen << c.deleteTemp;
     }

@@ -23,7 +23,9 @@ namespace {
 // Every menu-item name ("mnu" and more) written out in the sources, leaving out
 // the beginnings of numbered names and the help viewer's own menus.
 QStringList MenuItemNamesInSources() {
-    const QRegularExpression literal(QStringLiteral("\"(mnu\\w+)\"(?!\\s*\\+)"));
+    // Left out: a text joined with a number ("mnuX" + n) or kept as a prefix (kXPrefix = "mnuX").
+    const QRegularExpression literal(QStringLiteral("\"(mnu\\w+)\"(?!\\)?\\s*\\+)"));
+    const QRegularExpression prefix(QStringLiteral("Prefix\\s*="));
     QStringList names;
     QDirIterator files(QStringLiteral(ORVELLINE_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files,
                        QDirIterator::Subdirectories);
@@ -32,8 +34,10 @@ QStringList MenuItemNamesInSources() {
         if (path.contains("/helpviewer/")) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
-        const QString text = QString::fromUtf8(file.readAll());
-        for (const QRegularExpressionMatch& match : literal.globalMatch(text)) names << match.captured(1);
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+            if (line.contains(prefix)) continue;
+            for (const QRegularExpressionMatch& match : literal.globalMatch(line)) names << match.captured(1);
+        }
     }
     names.removeDuplicates();
     return names;
@@ -136,7 +140,7 @@ TEST_F(Form1Test, MenuItemsCarryTheNamesCaptionsAndShortcutsTheLanguageFilesAddr
     }
     EXPECT_EQ(form->ItemArray("mnuOverlayWidthValue").size(), 7);
     EXPECT_EQ(form->Item("mnuOverlaysInFolder7", 0)->text(), "anOverlayFolder7");
-    EXPECT_EQ(form->Item("mnuOverlay", 0)->text(), "anOverlay");
+    EXPECT_EQ(form->Item("mnuOverlay", 0)->text(), "No overlays") << "filled at start-up from no overlays folder";
     EXPECT_EQ(form->Item("mnuRecent", 0)->text(), "No files");
 }
 

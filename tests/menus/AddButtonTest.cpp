@@ -51,7 +51,9 @@ TEST_F(ButtonsTest, AButtonTakesThreeObjectIDsAndGoesAfterTheLastButton) {
     // Selected, with the property windows filled.
     EXPECT_EQ(MainState().SelectedButtonIndex, 4);
     EXPECT_TRUE(Overlay(4)->isVisible());
-    EXPECT_EQ(Overlay(4)->Color(2), 65280) << "the menu's colours";
+    std::vector<uint32_t> table;
+    Overlay(4)->GetDib().GetColorTable(table);
+    EXPECT_EQ(table[2], 0x00FF00u) << "the menu's colours";
     EXPECT_EQ(ButtonLine(1), "19");
     EXPECT_EQ(ButtonLine(9), "100");
     form->frmProp->Properties1->SetCaption(3, 2, "17");
@@ -104,11 +106,7 @@ TEST_P(DefaultOverlay, IsGivenToTheNewButtonAlone) {
     Settings().DefOverlay = c.defOverlay;
     Settings().DefOverlayPos = c.position;
     OpenMenu();
-    if (*c.overlayItem) {
-        auto* item = new QAction(c.overlayItem, form.get());
-        item->setObjectName("mnuOverlay");
-        item->setProperty("Index", 1);
-    }
+    if (*c.overlayItem) AddOverlayFile(c.overlayItem);
     // Two buttons in a multi-selection, as while copied buttons are pasted.
     for (int i : {1, 2}) Label(i)->setProperty("Appearance", 1);
     MainState().SelectedCount = 2;
@@ -120,7 +118,7 @@ TEST_P(DefaultOverlay, IsGivenToTheNewButtonAlone) {
     EXPECT_EQ(ControlTag(*Overlay(4)), c.overlayTag);
     EXPECT_EQ(Overlay(4)->FuncToCall(), c.generator);
     EXPECT_EQ(Overlay(4)->Filename(), c.file.isEmpty() ? QString() : TestProgramFolder() + c.file);
-    EXPECT_TRUE(form->Item(c.ticked, 1) ? form->Item(c.ticked, 1)->isChecked() : Checked(c.ticked)) << c.ticked;
+    EXPECT_TRUE(form->Item(c.ticked, 0) ? form->Item(c.ticked, 0)->isChecked() : Checked(c.ticked)) << c.ticked;
     EXPECT_EQ(MainState().SelectedButtonIndex, 4);
     for (int i : {1, 2}) {
         EXPECT_EQ(Overlay(i)->FuncToCall(), "CreateRect") << "the selected buttons keep their overlays";
@@ -241,9 +239,7 @@ TEST_F(ButtonsTest, WithoutAMenuOnTheCanvasNothingChanges) {
 TEST_F(ButtonsTest, EachAddIsOneUndoStepAlsoWithABitmapOverlay) {
     Settings().DefOverlay = "star.bmp";
     OpenMenu();
-    auto* item = new QAction("star", form.get());
-    item->setObjectName("mnuOverlay");
-    item->setProperty("Index", 1);
+    AddOverlayFile("star");
     const QString before = Xml(1);
 
     AddButton();

@@ -10,11 +10,13 @@
 #include "canvas/CanvasButtons.h"
 #include "canvas/MenuCanvas.h"
 #include "MenusFixture.h"
+#include "overlays/OverlayMenus.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/Properties.h"
+#include "support/OverlayPixels.h"
 
 #include <QLabel>
 
@@ -60,6 +62,13 @@ protected:
     QString AddButton(float left = 10, float top = 20, float width = 100, float height = 40) {
         MainState().shB = {left, top, width, height};
         return form->AddButtonToMenu();
+    }
+
+    // A bitmap "<name>.bmp" in the overlays folder, listed in the overlay menus.
+    void AddOverlayFile(const QString& name) {
+        QDir().mkpath(TestProgramFolder() + "/overlays");
+        WriteOverlayFile(TestProgramFolder() + "/overlays/" + name + ".bmp", 30, 30, [](int x, int) { return x % 4; });
+        LoadOverlaysToMenu(*form);
     }
 
     QLabel* Label(int index) const { return CanvasLabel(*form, index); }

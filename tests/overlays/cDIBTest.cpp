@@ -2,6 +2,7 @@
 #include "platform/app.h"
 #include "platform/picturebox.h"
 #include "platform/vbcompat.h"
+#include "support/OverlayPixels.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -26,19 +27,6 @@ constexpr int32_t kBlue = 0xFF0000;
 void MakeOverlay(cDIB& dib, int width, int height) {
     ASSERT_EQ(dib.Create(width, height, 4), -1);
     dib.SetColorTable(OverlayBaseTable());
-}
-
-int IndexAt(cDIB& dib, int x, int y) {
-    const uint8_t byte = dib.lpBits()[(dib.Height() - 1 - y) * dib.BytesPerScanLine() + x / 2];
-    return x % 2 ? byte & 0xF : byte >> 4;
-}
-
-QSet<QPoint> PixelsOfIndex(cDIB& dib, int index) {
-    QSet<QPoint> pixels;
-    for (int y = 0; y < dib.Height(); ++y)
-        for (int x = 0; x < dib.Width(); ++x)
-            if (IndexAt(dib, x, y) == index) pixels.insert(QPoint(x, y));
-    return pixels;
 }
 
 QString ProgramFile(const QString& name) { return TestProgramFolder() + "/" + name; }

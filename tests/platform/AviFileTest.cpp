@@ -1,5 +1,6 @@
 #include "platform/avifile.h"
 #include "support/MediaFixtures.h"
+#include "support/MediaProbe.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtEndian>
 
 namespace {
@@ -26,17 +24,6 @@ MediaFixture ThreeKindsFixture() {
     fixture.audioNames = {"Audio - en", "Audio - fr"};
     fixture.subtitleNames = {"Subtitle - de"};
     return fixture;
-}
-
-// The streams as ffprobe reports them, or an empty array when ffprobe is not installed.
-QJsonArray FfprobeStreams(const QString& path) {
-    const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
-    if (ffprobe.isEmpty()) return {};
-    QProcess process;
-    process.start(ffprobe,
-                  {"-v", "error", "-show_entries", "stream=codec_type,width,height,nb_frames", "-of", "json", path});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object()["streams"].toArray();
 }
 
 }  // namespace
@@ -126,7 +113,7 @@ TEST(AviFile, AgreesWithFfprobeOnStreamsSizesAndLengths) {
     ASSERT_TRUE(MakeOpenDmlFixture(FixturePath("odml.avi"), fixture, 2));
     for (const QString name : {"single.avi", "odml.avi"}) {
         SCOPED_TRACE(name.toStdString());
-        const QJsonArray probed = FfprobeStreams(FixturePath(name));
+        const QJsonArray probed = FfprobeStreams(FixturePath(name), "codec_type,width,height,nb_frames");
         if (probed.isEmpty()) GTEST_SKIP() << "ffprobe is not installed";
         const auto file = AviFile::Open(FixturePath(name));
         ASSERT_TRUE(file);

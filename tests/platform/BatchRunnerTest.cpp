@@ -185,11 +185,14 @@ TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
     EXPECT_EQ(calls[0].arguments, QStringList({"-s" + script, "/x", "$(x) & %PATH%"}));
     EXPECT_EQ(calls[0].folder, QDir::currentPath());
 
-    SetStandInRequest(muxer_, Printing({}, 2));
+    SetStandInRequest(
+        muxer_,
+        Printing({"step=start", "progress=continue", "cannot read menu.avi", "", "status=failed", "progress=end"}, 2));
     const RunResult failed = RunAndWait(Quoted(muxer_), WindowStyle::Hidden);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.line, 1);
     EXPECT_EQ(failed.exitCode, 2);
+    EXPECT_EQ(failed.lastOutput, "cannot read menu.avi") << "the program's last words, not its progress";
 }
 
 TEST_F(BatchRunner, APauseWithNoScreenAndNoOneToAskGoesOnAndSaysSo) {

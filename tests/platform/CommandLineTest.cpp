@@ -26,6 +26,14 @@ TEST(CommandLine, QuotesGroupAndAreRemovedAndNothingIsExpanded) {
     for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.arguments) << c.line.toStdString();
 }
 
+TEST(CommandLine, QuotableTextHasNoQuoteAndNoControlCharacter) {
+    for (const QString& text : {QString("/m/a b & %PATH% $(x).avi"), QString("C:\\é\\ü.jpg"), QString()})
+        EXPECT_TRUE(QuotableText(text)) << text.toStdString();
+    for (const QString& text : {QString("/m/a\"b.avi"), QString("/m/a\nb"), QString("/m/a\rb"), QString("a\tb"),
+                                QString("a") + QChar(0x7f), QString("a") + QChar(0x85)})
+        EXPECT_FALSE(QuotableText(text)) << text.toStdString();
+}
+
 TEST(CommandLine, BatchLinesByWhatTheyDo) {
     using K = BatchCommand::Kind;
     const struct {

@@ -1,5 +1,6 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -295,4 +296,38 @@ TEST(TreeView, ImageKeysAreForgottenOnlyWhenNoTreeHoldsNodes) {
     ResetTreeViewState();
     EXPECT_EQ(tree.Add(nullptr, tvwChild, "k1", "a", QStringLiteral("menu"))->Image(), "menu");
     EXPECT_EQ(tree.Add(nullptr, tvwChild, "k2", "b", QStringLiteral("movielink"))->Image(), "movielink");
+}
+
+// Keyboard moves are reported as clicks only where the view asks for it; "*"
+// of the numeric keypad opens the current node's whole subtree.
+TEST(TreeViewWidget, KeyboardMovesClickOnlyWhenAskedAndStarOpensTheSubtree) {
+    TreeView tree;
+    auto widget = MakeShownWindow<TreeViewWidget>(300, 200);
+    widget->SetTree(&tree);
+    TreeNode* root = tree.Add(nullptr, tvwChild, "", "root");
+    TreeNode* section = tree.Add(root, tvwChild, "s", "section");
+    tree.Add(section, tvwChild, "sv", "value");
+    TreeNode* other = tree.Add(root, tvwChild, "t", "other");
+    root->SetSelected(true);
+
+    QStringList clicked;
+    QObject::connect(widget.get(), &TreeViewWidget::NodeClick, [&clicked](TreeNode* node) { clicked << node->Text(); });
+    auto press = [&widget](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        PressKey(widget.get(), key, {}, modifiers);
+    };
+    press(Qt::Key_Asterisk, Qt::KeypadModifier);
+    EXPECT_TRUE(root->Expanded());
+    EXPECT_TRUE(section->Expanded());
+    EXPECT_TRUE(clicked.isEmpty());
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(tree.SelectedItem(), section);
+    EXPECT_TRUE(clicked.isEmpty());  // the main tree's rule: keys are no clicks
+
+    widget->SetKeyboardClicks(true);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);  // the last node: no move, no click
+    EXPECT_EQ(clicked, (QStringList{"value", "other"}));
+    EXPECT_EQ(tree.SelectedItem(), other);
 }

@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/process.h"
+#include "platform/registry.h"
 #include "platform/sound.h"
 #include "platform/treeview.h"
 #include "ProgramState.h"
@@ -70,6 +71,7 @@ void ResetProgramState() {
     SetStartProgramRecorder({});
     SetBeepRecorder({});
     ResetBitmapHandles();
+    ResetRegistryForTests();
 }
 
 DialogScript& Dialogs() { return *CurrentScript(); }

@@ -3,8 +3,8 @@
 #include "AviRegion.h"
 #include "platform/avifile.h"
 #include "platform/paths.h"
+#include "platform/progresswriter.h"
 #include "platform/xml.h"
-#include "Progress.h"
 
 #include <unistd.h>
 #include <cerrno>

@@ -4,9 +4,9 @@
 #include "MenuInfo.h"
 #include "MenuStructure.h"
 #include "MuxCommand.h"
-#include "OutputFile.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
-#include "Progress.h"
+#include "platform/progresswriter.h"
 #include "StreamCopy.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "platform/avifile.h"
 #include "platform/ffmpeg.h"
 #include "platform/paths.h"
-#include "Progress.h"
+#include "platform/progresswriter.h"
 
 #include <cstring>
 #include <map>
@@ -37,12 +37,6 @@ const char* KindWord(StreamKind kind) {
     case StreamKind::Other: break;
     }
     return "other";
-}
-
-QString FfmpegError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return QString::fromLocal8Bit(text);
 }
 
 // One AVI file, read both by our own reader (stream kinds and names, as the

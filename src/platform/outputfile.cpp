@@ -1,4 +1,4 @@
-#include "OutputFile.h"
+#include "platform/outputfile.h"
 
 #include <sys/stat.h>
 #include <filesystem>

@@ -1,0 +1,23 @@
+#pragma once
+// The menu-video builders of the shared module: a DivX video from one picture
+// (a still of five seconds) or from a list of pictures (one frame each, the
+// first doubled). Each first writes a temporary AVI with the AVI writer, then
+// has the encoder chosen in the options make the output from it: VirtualDubMod
+// (with the sound, when one is given), cli.exe, or, with DonNotInvolveCliExe,
+// a plain rename. With UseOnlyVD, VirtualDubMod encodes the pictures
+// themselves and no temporary AVI is written.
+//
+// True only when the output was made: a readable AVI with the frames it should
+// have. Every failure is told to the user (messages 1 and 2 of Module1, or the
+// tool-path dialog left unconfirmed) and gives false.
+
+#include <QString>
+#include <QStringList>
+
+bool BuildAviFromPic(const QString& temporaryAvi, const QString& output, const QString& picture, double frameRate,
+                     const QString& soundPath);
+bool BuildAviFromPics(const QString& temporaryAvi, const QString& output, const QStringList& pictures, double frameRate,
+                      const QString& soundPath);
+
+// The command line that has cli.exe encode the temporary AVI into the output.
+QString CliCommandLine(const QString& cliPath, const QString& temporaryAvi, const QString& output);

@@ -1,0 +1,23 @@
+#pragma once
+// The steps in which "VirtualDubMod.exe" makes a menu video from a script it
+// runs minimized, without the focus: re-encoding a temporary AVI, encoding a
+// numbered series of pictures, and encoding copies of one picture. Each step
+// raises its failures (MenuVideoFiles) to the builder that called it, leaving
+// the files it wrote so far; after a step that ended normally neither script
+// nor picture copy is left.
+
+#include <QString>
+
+// "vDub.vcf" in the program folder, then the temporary AVI, are deleted after the run.
+void ReencodeAviWithVDub(const QString& temporaryAvi, const QString& output, const QString& soundPath);
+// "vDubTEST.vcf" on the series beginning with firstPicture. Returns true.
+bool EncodeImageSequenceWithVDub(const QString& firstPicture, const QString& output, double frameRate,
+                                 const QString& soundPath);
+// Copies the picture as "VD1" to "VDn" in the work folder (n = 5 × the rounded
+// rate, the picture's extension kept, ".bmp" without one), deletes a copy n + 1
+// left from an earlier run, and encodes the series. Returns true.
+bool BuildStillVideoWithVDub(const QString& picture, const QString& output, double frameRate, const QString& soundPath);
+
+// The n of BuildStillVideoWithVDub, and the path of copy number.
+int StillCopyCount(double frameRate);
+QString StillCopyPath(const QString& picture, int number);

@@ -1,0 +1,111 @@
+#include "options/ToolPathDialog.h"
+
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/sound.h"
+#include "platform/vbcompat.h"
+#include "services/CdlgEx.h"
+#include "services/clsIniFile.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+
+#include <algorithm>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+QString EncoderPath(const QString& stored, const QString& programName) {
+    return stored.trimmed().isEmpty() ? AppPath() + '/' + programName : stored;
+}
+
+bool ToolPathFound(const QString& path) {
+    const QString trimmed = path.trimmed();
+    return !trimmed.isEmpty() && FileExists(trimmed);
+}
+
+ToolPathDialog::ToolPathDialog(ToolPathDesign design, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      Label1(new QLabel(this)),
+      Text1(new QLineEdit(this)),
+      Command1(new QPushButton("...", this)),
+      OKButton(new QPushButton("OK", this)),
+      CancelButton(new QPushButton("Cancel", this)),
+      design_(std::move(design)) {
+    setObjectName(design_.name);
+    setWindowTitle(design_.caption);
+    setFixedSize(design_.clientTwips / TwipsPerPixel);
+    // The controls' places are made for the small dialog font.
+    setFont(QFont("Arial", 8));
+    Label1->setObjectName("Label1");
+    Label1->setWordWrap(true);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Text1->setObjectName("Text1");
+    Command1->setObjectName("Command1");
+    OKButton->setObjectName("OKButton");
+    CancelButton->setObjectName("CancelButton");
+    for (QPushButton* button : {Command1, OKButton, CancelButton}) button->setAutoDefault(false);
+    connect(Command1, &QPushButton::clicked, this, &ToolPathDialog::Command1_Click);
+    connect(OKButton, &QPushButton::clicked, this, &ToolPathDialog::OKButton_Click);
+    connect(CancelButton, &QPushButton::clicked, this, &ToolPathDialog::CancelButton_Click);
+}
+
+void ToolPathDialog::PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
+    control.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
+}
+
+void ToolPathDialog::KeepOnOneLine(QLabel& label) {
+    label.setWordWrap(false);
+    label.resize(std::max(label.width(), label.sizeHint().width()), label.height());
+}
+
+void ToolPathDialog::Form_Load() {
+    Shared().DialogOK = false;
+    LoadTextForDesign(*this);
+}
+
+void ToolPathDialog::Command1_Click() {
+    Text1->setText(Settings().*design_.path);
+    CdlgEx dialog;
+    dialog.hOwner = this;
+    dialog.DialogTitle = design_.browseTitle;
+    dialog.Filter = design_.browseFilter;
+    dialog.CancelError = true;
+    dialog.Flags = cdlOFNFileMustExist;
+    // The open-file dialog starts in the program folder.
+    dialog.InitDir = AppPath();
+    try {
+        dialog.ShowOpen();
+        Text1->setText(dialog.Filename);
+    } catch (const VbError&) {
+        // Cancelled: the text box shows the stored path.
+    }
+}
+
+void ToolPathDialog::OKButton_Click() {
+    if (!ToolPathFound(Text1->text())) {
+        Beep();
+        return;
+    }
+    const QString path = Text1->text().trimmed();
+    Settings().*design_.path = path;
+    clsIniFile settings;
+    settings.SetFullPath(SettingsFilePath());
+    settings.SetSectionName("General");
+    if (settings.PutString(design_.settingsKey, path) == 0)
+        MsgBox("The path could not be saved in " + SettingsFilePath() + ". It is used until the program closes.",
+               vbOKOnly | vbExclamation, QString(), this);
+    Shared().DialogOK = true;
+    accept();
+}
+
+void ToolPathDialog::CancelButton_Click() { reject(); }
+
+void ToolPathDialog::keyPressEvent(QKeyEvent* event) {
+    // No cancel button: Esc closes nothing.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}

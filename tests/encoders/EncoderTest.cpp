@@ -1,0 +1,181 @@
+#include "MenuEncoder.h"
+#include "platform/avifile.h"
+#include "support/MediaFixtures.h"
+#include "support/MediaProbe.h"
+#include "support/MenuFixtures.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QJsonObject>
+#include <sstream>
+
+namespace {
+
+QString InFolder(const QString& name) { return TestProgramFolder() + "/" + name; }
+
+EncodeOutcome Encode(const EncodeJob& job, std::string* lines = nullptr) {
+    std::ostringstream out;
+    Progress progress(out);
+    EncodeOutcome outcome = EncodeVideo(job, progress);
+    if (lines) *lines = out.str();
+    return outcome;
+}
+
+EncodeJob SeriesJob(const QString& first, int64_t frameDurationUs) {
+    EncodeJob job;
+    job.source = first;
+    job.frameDurationUs = frameDurationUs;
+    job.output = InFolder("out.avi");
+    return job;
+}
+
+std::unique_ptr<AviFile> OpenAvi(const QString& path) {
+    QString error;
+    std::unique_ptr<AviFile> file = AviFile::Open(path, &error);
+    EXPECT_TRUE(file) << error.toStdString();
+    return file;
+}
+
+}  // namespace
+
+TEST(MenuEncoder, PictureSeriesBecomesDivXOneFramePerPictureAtTheGivenRate) {
+    ASSERT_TRUE(MakePictureFixture(InFolder("VD1.jpg"), 64, 48, qRgb(220, 30, 30)));
+    // Content decides: a PNG named ".jpg", of another size, scaled to the first picture's.
+    ASSERT_TRUE(MakePictureFixture(InFolder("VD2.jpg"), 32, 32, qRgb(30, 200, 30), "PNG"));
+    ASSERT_TRUE(MakePictureFixture(InFolder("VD3.jpg"), 64, 48, qRgb(30, 30, 220)));
+    ASSERT_TRUE(MakePictureFixture(InFolder("VD5.jpg"), 64, 48, qRgb(0, 0, 0)));
+
+    std::string lines;
+    const EncodeOutcome outcome = Encode(SeriesJob(InFolder("VD1.jpg"), 33367), &lines);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
+    EXPECT_EQ(outcome.frames, 3);
+
+    const auto avi = OpenAvi(InFolder("out.avi"));
+    ASSERT_TRUE(avi);
+    ASSERT_EQ(avi->Info().streams, 1u);
+    const AviStreamInfo& video = avi->StreamInfo(0);
+    EXPECT_EQ(video.type, "vids");
+    EXPECT_EQ(video.handler, "DIVX");
+    EXPECT_EQ(video.scale, 33367u);
+    EXPECT_EQ(video.rate, 1000000u);
+    EXPECT_EQ(video.length, 3u);
+    EXPECT_EQ(video.frame.right, 64);
+    EXPECT_EQ(video.frame.bottom, 48);
+    EXPECT_EQ(avi->FindKeyFrame(0, 0, AviSearch::NextKey), 0);
+
+    const QList<QRgb> colours = FrameColours(InFolder("out.avi"));
+    ASSERT_EQ(colours.size(), 3);
+    EXPECT_TRUE(NearColour(colours[0], qRgb(220, 30, 30)));
+    EXPECT_TRUE(NearColour(colours[1], qRgb(30, 200, 30)));
+    EXPECT_TRUE(NearColour(colours[2], qRgb(30, 30, 220)));
+
+    const QJsonObject probed = FfprobeStreams(InFolder("out.avi"), "codec_name,codec_tag_string").at(0).toObject();
+    EXPECT_EQ(probed["codec_name"].toString(), "mpeg4");
+    EXPECT_EQ(probed["codec_tag_string"].toString(), "DIVX");
+
+    EXPECT_EQ(lines,
+              "step=start\ninput=" + InFolder("VD1.jpg").toStdString() +
+                  "\noutput=" + InFolder("out.avi").toStdString() +
+                  "\nprogress=continue\nstep=encode\ndone=3\ntotal=3\nprogress=continue\nstatus=ok\nprogress=end\n");
+    EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files).size(), 5) << "no side or temporary files";
+}
+
+TEST(MenuEncoder, MovieKeepsItsRateSizeFramesAndSoundUnlessTheSoundIsRemoved) {
+    MediaFixture fixture;
+    fixture.rateNumerator = 30000;
+    fixture.rateDenominator = 1001;
+    fixture.frames = 12;
+    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+
+    for (const bool keepSound : {true, false}) {
+        EncodeJob job;
+        job.source = InFolder("in.avi");
+        job.compression = VideoCompression::KeepSource;
+        job.keepSourceAudio = keepSound;
+        job.output = InFolder("out.avi");
+        const EncodeOutcome outcome = Encode(job);
+        ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
+
+        const auto avi = OpenAvi(job.output);
+        ASSERT_TRUE(avi);
+        ASSERT_EQ(avi->Info().streams, keepSound ? 2u : 1u);
+        const AviStreamInfo& video = avi->StreamInfo(0);
+        EXPECT_EQ(video.handler, "DIVX");
+        EXPECT_EQ(double(video.rate) / video.scale, 30000.0 / 1001);
+        EXPECT_EQ(video.length, 12u);
+        EXPECT_EQ(video.frame.right, 64);
+        if (keepSound) {
+            const QJsonArray source = FfprobeStreams(job.source, "codec_name,nb_read_packets", true);
+            const QJsonArray copied = FfprobeStreams(job.output, "codec_name,nb_read_packets", true);
+            ASSERT_EQ(copied.size(), 2);
+            EXPECT_EQ(copied[1].toObject(), source[1].toObject()) << "the sound copied whole";
+        }
+    }
+}
+
+TEST(MenuEncoder, SoundIsTheFirstAudioStreamOfTheChosenFileCopiedWhole) {
+    ASSERT_TRUE(MakePictureFixture(InFolder("menu.jpg"), 64, 48, qRgb(90, 90, 90)));
+    // Its content decides, not its name.
+    ASSERT_TRUE(MakeWavFixture(InFolder("tune.mp3"), 3000));
+    EncodeJob job = SeriesJob(InFolder("menu.jpg"), 40000);
+    job.sound = InFolder("tune.mp3");
+    const EncodeOutcome outcome = Encode(job);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
+
+    const auto avi = OpenAvi(job.output);
+    ASSERT_TRUE(avi);
+    ASSERT_EQ(avi->Info().streams, 2u);
+    EXPECT_EQ(avi->StreamInfo(0).length, 1u);
+    EXPECT_EQ(avi->StreamInfo(1).type, "auds");
+    EXPECT_EQ(avi->StreamInfo(1).length, 24000u) << "three seconds of 8000 samples, longer than the video";
+    EXPECT_EQ(FfprobeStreams(job.output, "codec_name").at(1).toObject()["codec_name"].toString(), "pcm_s16le");
+}
+
+TEST(MenuEncoder, KeepingTheCompressorTakesOnlyMpeg4Sources) {
+    ASSERT_TRUE(MakePictureFixture(InFolder("VD1.bmp"), 16, 16, qRgb(1, 2, 3)));
+    EncodeJob job = SeriesJob(InFolder("VD1.bmp"), 40000);
+    job.compression = VideoCompression::KeepSource;
+    EXPECT_EQ(Encode(job).reason,
+              "cannot keep the compressor of " + InFolder("VD1.bmp") + ": only MPEG-4 Part 2 is encoded");
+    EXPECT_FALSE(QFile::exists(job.output));
+}
+
+TEST(MenuEncoder, FailureNamesItsReasonAndLeavesTheOutputAsItWas) {
+    ASSERT_TRUE(MakePictureFixture(InFolder("good1.jpg"), 16, 16, qRgb(200, 0, 0)));
+    WriteTestFile(InFolder("good2.jpg"), "not a picture at all");
+    ASSERT_TRUE(MakePictureFixture(InFolder("one.jpg"), 16, 16, qRgb(200, 0, 0)));
+    WriteTestFile(InFolder("empty.jpg"), "");
+    WriteTestFile(InFolder("notafolder"), "x");
+
+    struct FailureCase {
+        QString source;
+        int64_t frameDurationUs;
+        QString sound;
+        QString output;
+        QString reasonPart;
+    };
+    const FailureCase cases[] = {
+        {"missing.jpg", 40000, "", "out.avi", "cannot read " + InFolder("missing.jpg") + ": No such file"},
+        {"good1.jpg", 40000, "", "out.avi", "cannot read " + InFolder("good2.jpg")},
+        {"empty.jpg", 40000, "", "out.avi", "cannot read " + InFolder("empty.jpg")},
+        {"one.jpg", 0, "", "out.avi", InFolder("one.jpg") + " has no frame rate of its own"},
+        {"one.jpg", 40000, "gone.wav", "out.avi", "cannot read sound " + InFolder("gone.wav")},
+        {"one.jpg", 40000, "one.jpg", "out.avi",
+         "cannot read sound " + InFolder("one.jpg") + ": it has no audio stream"},
+        {"one.jpg", 40000, "", "nofolder/out.avi", "cannot write output: " + InFolder("nofolder/out.avi")},
+        {"one.jpg", 40000, "", "notafolder/out.avi", "cannot write output: " + InFolder("notafolder/out.avi")},
+    };
+    for (const FailureCase& test : cases) {
+        WriteTestFile(InFolder("out.avi"), "old");
+        EncodeJob job = SeriesJob(InFolder(test.source), test.frameDurationUs);
+        if (!test.sound.isEmpty()) job.sound = InFolder(test.sound);
+        job.output = InFolder(test.output);
+        const EncodeOutcome outcome = Encode(job);
+        EXPECT_TRUE(outcome.reason.contains(test.reasonPart))
+            << outcome.reason.toStdString() << " / " << test.reasonPart.toStdString();
+        EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "old");
+        EXPECT_TRUE(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files).isEmpty());
+    }
+}

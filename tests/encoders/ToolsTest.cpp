@@ -1,0 +1,135 @@
+#include "CliCommand.h"
+#include "platform/avifile.h"
+#include "support/MediaFixtures.h"
+#include "support/MenuFixtures.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+#include "VirtualDubMod.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QProcess>
+#include <sstream>
+
+namespace {
+
+QString InFolder(const QString& name) { return TestProgramFolder() + "/" + name; }
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs a built tool as the program does: its own process, arguments as a list.
+ToolRun RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(TestProgramFolder());
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+int Cli(const QStringList& arguments, std::string* err = nullptr) {
+    std::ostringstream out;
+    std::ostringstream errors;
+    const int code = RunCli(arguments, out, errors);
+    if (err) *err = errors.str();
+    return code;
+}
+
+}  // namespace
+
+TEST(CliExe, ReencodesAsDivXKeepingSizeFramesAndRateWithoutSoundOrSideFiles) {
+    MediaFixture fixture;
+    fixture.frames = 10;
+    fixture.width = 48;
+    fixture.height = 32;
+    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi.avi"), fixture));
+
+    EXPECT_EQ(Cli({"-i", InFolder("in.avi.avi"), "-o", InFolder("in.avi"), "-q"}), 0);
+
+    QString error;
+    const auto avi = AviFile::Open(InFolder("in.avi"), &error);
+    ASSERT_TRUE(avi) << error.toStdString();
+    ASSERT_EQ(avi->Info().streams, 1u) << "no sound";
+    const AviStreamInfo& video = avi->StreamInfo(0);
+    EXPECT_EQ(video.handler, "DIVX");
+    EXPECT_EQ(video.rate / video.scale, 25u);
+    EXPECT_EQ(video.length, 10u);
+    EXPECT_EQ(video.frame.right, 48);
+    EXPECT_EQ(video.frame.bottom, 32);
+    EXPECT_EQ(avi->FindKeyFrame(0, 0, AviSearch::NextKey), 0);
+    EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList({"in.avi", "in.avi.avi"}));
+}
+
+TEST(CliExe, RefusesCommandLinesItDoesNotTake) {
+    const struct {
+        QStringList arguments;
+        std::string problem;
+    } cases[] = {
+        {{}, "both -i and -o are needed"},
+        {{"-i", "a.avi", "-q"}, "both -i and -o are needed"},
+        {{"-i", "a.avi", "-o"}, "-o needs a file"},
+        {{"-i", "a.avi", "-o", "b.avi", "-x"}, "unknown argument -x"},
+    };
+    for (const auto& test : cases) {
+        std::string err;
+        EXPECT_EQ(Cli(test.arguments, &err), 2);
+        EXPECT_EQ(err, "cli.exe: " + test.problem + "\nusage: cli.exe -i IN -o OUT [-q]\n");
+    }
+}
+
+TEST(CliExe, RunsAsItsOwnProgramAndSaysWhyItFailed) {
+    MediaFixture fixture;
+    fixture.frames = 3;
+    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+    const ToolRun done = RunTool(CLI_EXE, {"-i", "in.avi", "-o", "out.avi"});
+    EXPECT_EQ(done.exitCode, 0) << done.err.toStdString();
+    EXPECT_TRUE(done.out.endsWith("status=ok\nprogress=end\ncli.exe: 3 frames of 64x48 written to out.avi\n"))
+        << done.out.toStdString();
+
+    const ToolRun failed = RunTool(CLI_EXE, {"-i", "missing.avi", "-o", "out2.avi", "-q"});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.err, "cli.exe: cannot read missing.avi: No such file or directory\n");
+    EXPECT_TRUE(
+        failed.out.endsWith("status=failed\nreason=cannot read missing.avi: No such file or directory\n"
+                            "progress=end\n"));
+    EXPECT_FALSE(QFile::exists(InFolder("out2.avi")));
+}
+
+TEST(VirtualDubModExe, RunsAScriptGivenAsOneArgumentAndEnds) {
+    ASSERT_TRUE(QDir().mkpath(InFolder("a b")));
+    ASSERT_TRUE(MakePictureFixture(InFolder("a b/VD1.bmp"), 32, 32, qRgb(10, 200, 10)));
+    WriteTestFile(InFolder("a b/s.vcf"),
+                  "VirtualDub.Open(\"VD1.bmp\",0,0);\r\n"
+                  "VirtualDub.video.SetFrameRate(41708,1);\r\n"
+                  "VirtualDub.video.SetCompression(0x78766964,0,10000,0);\r\n"
+                  "VirtualDub.SaveAVI(\"" +
+                      InFolder("a b/out.avi").toUtf8() + "\");\r\n");
+    QProcess process;
+    process.setWorkingDirectory(InFolder("a b"));
+    process.start(VIRTUALDUBMOD_EXE, {"-s" + InFolder("a b/s.vcf"), "/x"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const auto avi = AviFile::Open(InFolder("a b/out.avi"));
+    ASSERT_TRUE(avi);
+    EXPECT_EQ(avi->StreamInfo(0).scale, 10427u) << "41708/1000000 in its lowest terms";
+    EXPECT_EQ(avi->StreamInfo(0).rate, 250000u);
+
+    const ToolRun missing = RunTool(VIRTUALDUBMOD_EXE, {"-s" + InFolder("none.vcf"), "/x"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.startsWith("VirtualDubMod.exe: cannot read " + InFolder("none.vcf")))
+        << missing.err.toStdString();
+
+    WriteTestFile(InFolder("bad.vcf"), "VirtualDub.Open(\"x.avi\",0,0);\r\nVirtualDub.Save(\"y.avi\");\r\n");
+    const ToolRun bad = RunTool(VIRTUALDUBMOD_EXE, {"-s" + InFolder("bad.vcf"), "/x"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_EQ(bad.err, "VirtualDubMod.exe: line 2: unknown call VirtualDub.Save\n");
+
+    for (const QStringList& arguments : {QStringList{"/x"}, QStringList{"-s", "x.vcf"}, QStringList{"-sx.vcf", "/y"}}) {
+        const ToolRun refused = RunTool(VIRTUALDUBMOD_EXE, arguments);
+        EXPECT_EQ(refused.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(refused.err.endsWith("usage: VirtualDubMod.exe -s<script> /x\n"));
+    }
+}

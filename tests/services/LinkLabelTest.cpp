@@ -1,0 +1,36 @@
+#include "platform/process.h"
+#include "services/LinkLabel.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace {
+
+void Release(QWidget& widget, QPointF at, Qt::MouseButton button = Qt::LeftButton) {
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &release);
+}
+
+}  // namespace
+
+TEST(LinkLabel, IsBlueWithTheHandAndAClickOpensItsTooltip) {
+    QStringList opened;
+    SetOpenRequestRecorder([&](const QString& target) { opened << target; });
+    LinkLabel link("a link");
+    link.resize(60, 13);
+    link.setToolTip("https://example.org/page");
+    EXPECT_EQ(link.palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
+
+    int clicks = 0;
+    QObject::connect(&link, &LinkLabel::Click, [&] { ++clicks; });
+    Release(link, {5, 5}, Qt::RightButton);
+    Release(link, {70, 5});  // let go outside: no click
+    EXPECT_TRUE(opened.isEmpty());
+    Release(link, {5, 5});
+    EXPECT_EQ(opened, QStringList{"https://example.org/page"});
+    EXPECT_EQ(clicks, 1);
+    SetOpenRequestRecorder(nullptr);
+}

@@ -1,0 +1,71 @@
+#include "support/MediaProbe.h"
+
+#include "platform/ffmpeg.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <vector>
+
+QJsonArray FfprobeStreams(const QString& path, const QString& entries, bool countPackets) {
+    const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
+    if (ffprobe.isEmpty()) return {};
+    QStringList arguments{"-v", "error", "-show_entries", "stream=" + entries, "-of", "json"};
+    if (countPackets) arguments << "-count_packets";
+    QProcess process;
+    process.start(ffprobe, arguments << path);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object()["streams"].toArray();
+}
+
+namespace {
+
+QRgb CentreColour(const AVFrame& frame) {
+    std::vector<uint8_t> rgb(size_t(frame.width) * frame.height * 3);
+    uint8_t* target[1] = {rgb.data()};
+    const int stride[1] = {frame.width * 3};
+    const ScalerPointer scaler(sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
+                                              frame.height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr));
+    sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, target, stride);
+    const uint8_t* centre = rgb.data() + (size_t(frame.height / 2) * frame.width + frame.width / 2) * 3;
+    return qRgb(centre[0], centre[1], centre[2]);
+}
+
+}  // namespace
+
+QList<QRgb> FrameColours(const QString& path) {
+    QList<QRgb> colours;
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, ("file:" + QFile::encodeName(path)).constData(), nullptr, nullptr) < 0)
+        return colours;
+    InputContext input(context);
+    if (avformat_find_stream_info(input.get(), nullptr) < 0) return colours;
+    const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (stream < 0) return colours;
+    const AVCodecParameters* parameters = input->streams[stream]->codecpar;
+    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    CodecContext decoder(avcodec_alloc_context3(codec));
+    avcodec_parameters_to_context(decoder.get(), parameters);
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return colours;
+    PacketPointer packet(av_packet_alloc());
+    FramePointer frame(av_frame_alloc());
+    auto receive = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) colours << CentreColour(*frame);
+    };
+    while (av_read_frame(input.get(), packet.get()) >= 0) {
+        if (packet->stream_index == stream && packet->size > 0) avcodec_send_packet(decoder.get(), packet.get());
+        av_packet_unref(packet.get());
+        receive();
+    }
+    avcodec_send_packet(decoder.get(), nullptr);
+    receive();
+    return colours;
+}
+
+bool NearColour(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
