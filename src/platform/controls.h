@@ -39,6 +39,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// ---- Slider -------------------------------------------------------------------
+
+#include <QSlider>
+
+// A horizontal slider whose Change follows every new value, whether the user
+// set it or code did (a flag of the owner tells them apart). A drag reports
+// once, when the slider is let go.
+class Slider : public QSlider {
+    Q_OBJECT
+
+public:
+    explicit Slider(QWidget* parent = nullptr);
+
+signals:
+    void Change();
+};
+
 // ---- Labels, keyed status-bar panels and image lists -------------------------
 
 #include <QHash>

@@ -9,6 +9,7 @@
 #include "platform/batchrunner.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
+#include "platform/mci.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
@@ -70,6 +71,8 @@ void ResetProgramState() {
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});
+    MciCloseAll();
+    SetMciTestClock({});
     ResetBitmapHandles();
     ResetRegistryForTests();
 }
