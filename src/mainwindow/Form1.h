@@ -160,6 +160,17 @@ public:
     void ParceMenuToRemoveButtonRef(TreeNode* menuNode, const QString& ButtonIDToRemove);
     // Deletes a menu with the media it alone uses, then dispatches the node the tree selects.
     void DeleteMenu(const QString& menuID);
+    // Action lists (src/menus). LoadTitlesInForm appends the project's titles to
+    // the action-list editor's lstTitles and lists every menu in its lstMenus.
+    void LoadTitlesInForm();
+    // Gives button butID a new action list of one MenuTransitionAction to menuID,
+    // in place of its last Action, and points its selectAction (when it has one) at it.
+    void ActionFromButtonToMenu(const QString& butID, const QString& menuID);
+
+    // Menu templates (src/project): the canvas menu saved as a template, and a
+    // template's menu made again in the open project.
+    void mnuExportToTemplate_Click();
+    void mnuInsertTemplate_Click();
 
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);

@@ -184,10 +184,14 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
     if (!SaveXmlFile(doc, path)) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
 }
 
+void AppendSnapshotTagComment(TreeNode* node, pugi::xml_node element) {
+    AppendTagComment(node, element, TagRule::Snapshot);
+}
+
 QString TreeToXmlString(TreeNode* node) {
     pugi::xml_document doc;
     pugi::xml_node top = AppendElement(doc, node);
-    if (!node->Tag().isEmpty()) AppendTagComment(node, top, TagRule::Snapshot);
+    if (!node->Tag().isEmpty()) AppendSnapshotTagComment(node, top);
     WriteChildren(node, top, true, TagRule::Snapshot, false);
     return XmlText(doc);
 }

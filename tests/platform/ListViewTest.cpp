@@ -30,6 +30,22 @@ TEST(ListView, RowsWithSubItemsWorkWhileHidden) {
     EXPECT_EQ(list.SelectedItem(), list.Item(1));
 }
 
+TEST(ListView, RowKeysFindTheirRows) {
+    ListView list;
+    list.setHeaderLabels({"Type", "Name"});
+    list.AddItem("title", "k7");
+    QTreeWidgetItem* unkeyed = list.AddItem("other");
+    QTreeWidgetItem* keyed = list.AddItem("chapter", "k12");
+    EXPECT_EQ(list.ItemByKey("k12"), keyed);
+    EXPECT_EQ(list.ItemByKey("k7"), list.Item(1));
+    EXPECT_EQ(ListView::Key(*keyed), "k12");
+    EXPECT_EQ(ListView::Key(*unkeyed), "");
+    for (const char* missing : {"", "K12", "k1", "12"}) EXPECT_EQ(list.ItemByKey(missing), nullptr) << missing;
+    EXPECT_EQ(list.SelectedItem(), list.Item(1)) << "keys leave the selection alone";
+    list.clear();
+    EXPECT_EQ(list.ItemByKey("k7"), nullptr);
+}
+
 namespace {
 
 // A click of the left button on one cell, as the user makes it.
