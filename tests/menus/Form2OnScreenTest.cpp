@@ -3,7 +3,7 @@
 
 #include "ActionEditorFixture.h"
 #include "services/cToolTipNew.h"
-#include "services/WindowMouse.h"
+#include "support/TestInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>

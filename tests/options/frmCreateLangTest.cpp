@@ -4,6 +4,7 @@
 #include "platform/xml.h"
 #include "support/DialogScript.h"
 #include "support/TestFiles.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,7 @@ void ClickSource(frmCreateLang& editor, const QString& key) {
 }
 
 void PressEnter(frmCreateLang& editor, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers, "\r");
-    QApplication::sendEvent(editor.Text2, &press);
+    PressKey(editor.Text2, Qt::Key_Return, "\r", modifiers);
 }
 
 QString SelectedKey(const TreeView& tree) { return tree.SelectedItem() ? tree.SelectedItem()->Key() : "none"; }
