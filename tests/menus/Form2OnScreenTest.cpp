@@ -5,9 +5,6 @@
 #include "services/cToolTipNew.h"
 #include "support/TestInput.h"
 
-#include <QApplication>
-#include <QKeyEvent>
-
 namespace {
 
 class Form2OnScreenTest : public ActionEditorTest {
@@ -40,10 +37,7 @@ protected:
     }
     static void PressKey(QWidget& focus, Qt::Key key) {
         focus.setFocus();
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, Qt::NoModifier);
-            QApplication::sendEvent(&focus, &event);
-        }
+        ::PressKey(&focus, key);
     }
 };
 

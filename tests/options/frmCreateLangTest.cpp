@@ -8,13 +8,11 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -430,8 +428,7 @@ TEST_F(frmCreateLangTest, ArrowKeysWalkTheSourceAndStarOpensIt) {
     editor.show();
     editor.SourceTree().Item(1)->SetSelected(true);
     auto press = [&editor](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(editor.Tree1, &event);
+        PressKey(editor.Tree1, key, {}, modifiers);
     };
     press(Qt::Key_Asterisk, Qt::KeypadModifier);
     for (int i = 1; i <= editor.SourceTree().Count(); ++i) {
