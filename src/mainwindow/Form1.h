@@ -36,7 +36,10 @@ public:
     // The program's title, " ver. " and its version.
     static QString ProgramCaption();
 
-    // A menu item by name; for a member of a control array, with its index.
+    // A menu item by name; for a member of a control array, with its index (none
+    // for an index not in the array). A name that names no item is a slip in the
+    // code: a development build stops there, the delivered program gets a stray
+    // item that no menu shows.
     QAction* Item(const QString& name) const;
     QAction* Item(const QString& name, int index) const;
     // The members of a menu control array, in index order.
@@ -265,6 +268,7 @@ private:
 
     QWidget* client_;
     QHash<QString, QAction*> items_;
+    mutable QAction* strayItem_ = nullptr;
     NodeHistory history_;
     TreeNodeRef PropPaneNode;  // the element the property pane shows
     std::unique_ptr<frmNewMenu> newMenu_;

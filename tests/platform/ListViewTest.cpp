@@ -1,9 +1,8 @@
 #include "platform/listview.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
-#include <QMouseEvent>
 
 TEST(ListView, RowsWithSubItemsWorkWhileHidden) {
     ListView list;
@@ -51,12 +50,7 @@ namespace {
 
 // A click of the left button on one cell, as the user makes it.
 void ClickCell(ListView& list, int row, int column) {
-    const QPoint at = list.visualRect(list.model()->index(row - 1, column)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &event);
-    }
+    Click(list.viewport(), list.visualRect(list.model()->index(row - 1, column)).center());
 }
 
 }  // namespace
