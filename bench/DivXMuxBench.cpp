@@ -3,6 +3,7 @@
 // about 360 MB) and one small menu file, against cp of the same two files in
 // the same run. Both are started as programs, as the build starts the muxer.
 
+#include "BenchSupport.h"
 #include "TwoHourMovie.h"
 
 #include <benchmark/benchmark.h>
@@ -119,8 +120,5 @@ BENCHMARK(CopyOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }
