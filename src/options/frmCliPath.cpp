@@ -1,6 +1,6 @@
 #include "options/frmCliPath.h"
 
-#include "platform/app.h"
+#include "platform/help.h"
 #include "services/LinkLabel.h"
 #include "services/ProgramSettings.h"
 
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QString EncodersHelpPage() { return AppPath() + '/' + AppTitle() + ".help/encoders.html"; }
+QString EncodersHelpPage() { return HelpPagePath("encoders.html"); }
 
 frmCliPath::frmCliPath(QWidget* parent)
     : ToolPathDialog({"frmCliPath",
