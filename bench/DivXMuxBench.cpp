@@ -36,14 +36,7 @@ bool Write(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray OneSecondMenu() {
-    OdmlStream video;
-    video.type = "vids";
-    video.handler = "DIVX";
-    video.rate = kFramesPerSecond;
-    video.length = kFramesPerSecond;
-    video.width = 720;
-    video.height = 576;
-    video.format = BitmapInfoHeader(720, 576, "DIVX");
+    OdmlStream video = OdmlVideoStream("DIVX", 720, 576, 1, kFramesPerSecond, kFramesPerSecond);
     video.chunkId = "00dc";
     std::vector<OdmlChunk> chunks;
     for (int frame = 0; frame < kFramesPerSecond; ++frame) chunks.push_back({0, frame == 0 ? 0 : 1, frame == 0});
