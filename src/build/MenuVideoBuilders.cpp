@@ -4,6 +4,7 @@
 #include "build/cBmp.h"
 #include "build/cMemDC.h"
 #include "build/MenuVideoFiles.h"
+#include "build/StepBox.h"
 #include "build/VirtualDubSteps.h"
 #include "options/frmCliPath.h"
 #include "options/frmVirtualDubPath.h"
@@ -30,10 +31,6 @@ const QString kVirtualDub = QStringLiteral("VirtualDubMod.exe");
 const QString kCli = QStringLiteral("cli.exe");
 
 QString Msg(int number, const QString& english) { return GetMsg(QStringLiteral("Module1"), number, english); }
-
-void StepBox(const QString& text) {
-    if (Settings().ShowDebugMessage) MsgBox(text, vbOKOnly, AppTitle());
-}
 
 void WarnWhenTooLarge(const cBmp& picture) {
     if (picture.Width() > kLargestWidth || picture.Height() > kLargestHeight)
