@@ -1,7 +1,7 @@
 #pragma once
 // What the stages of "Create DivX" share: the work folder, where media locations
-// lead, the text of batch and linker files, and stopping the build on input it
-// cannot use.
+// lead, the text of batch and linker files (the menu-video makers quote their
+// command lines and scripts alike), and stopping the build on input it cannot use.
 //
 // A stage that cannot go on raises a VbError whose description tells the user
 // why; the stage's entry shows it (ShowBuildStop) and ends the build there.

@@ -1,5 +1,6 @@
 #include "build/MenuVideoBuilders.h"
 
+#include "build/BuildFiles.h"
 #include "build/cAVICreator.h"
 #include "build/cBmp.h"
 #include "build/cMemDC.h"
@@ -36,8 +37,6 @@ void WarnWhenTooLarge(const cBmp& picture) {
     if (picture.Width() > kLargestWidth || picture.Height() > kLargestHeight)
         MsgBox(Msg(8, "Be sure that image size is not more than 720x576 pixels"), vbOKOnly, AppTitle());
 }
-
-QString Quoted(const QString& text) { return '"' + text + '"'; }
 
 bool UsesVirtualDub() { return Settings().MethodForPicToMenu == 0; }
 bool RenamesOnly() { return !UsesVirtualDub() && Settings().DonNotInvolveCliExe; }
