@@ -82,8 +82,7 @@ TEST_F(MuxerProjectCopyTest, PictureSourcesBecomeVideosInTheWorkFolderWhateverTh
     EXPECT_EQ(autoSaveHeld, QList<bool>({true, true}))
         << "no auto-save copy while the tree holds work-folder locations";
     EXPECT_FALSE(form->tmrAutoSave->signalsBlocked());
-    for (const QString& video : {"4_sky.jpg.avi", "44_MENU.JPG.avi"})
-        EXPECT_TRUE(AviFile::Open(Work(video))) << video.toStdString();
+    for (const char* video : {"4_sky.jpg.avi", "44_MENU.JPG.avi"}) EXPECT_TRUE(AviFile::Open(Work(video))) << video;
     EXPECT_EQ(CopyAttr("4", "location"), Work("4_sky.jpg.divx"));
     EXPECT_EQ(CopyAttr("44", "location"), Work("44_MENU.JPG.divx"));
     EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\MENU.JPG)");
