@@ -32,7 +32,7 @@ protected:
 
     // A new project of one title, a menu of a picture with one button, as a user makes them.
     void MakeProject() {
-        const QString movie = MakeVideo("movie.avi", MediaFixture{.width = 64, .height = 48, .frames = 10});
+        const QString movie = MakeVideo("movie.avi");
         QString titleID;
         ASSERT_TRUE(CreateNewFile(*form, movie, QString(), titleID, false));
         const QString picture = AppPath() + "/page.jpg";
