@@ -25,6 +25,10 @@ class BuildRoadTest : public BuildTest {
 protected:
     void SetUp() override {
         BuildTest::SetUp();
+        // A program folder whose name a shell would read as more than a name.
+        const QString folder = AppPath() + "/a b & c %PATH% $(x)";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        SetAppPathForTests(folder);
         SetRunAndWaitRecorder({});  // the real batch runner
         Settings().MethodForPicToMenu = 1;
         Settings().DonNotInvolveCliExe = true;  // the writer's DivX video is the menu video

@@ -257,3 +257,39 @@ TEST_F(FinalDivXTest, WithTheSwitchDownTheMenuFilesOfAnEarlierBuildAreUsed) {
     EXPECT_EQ(runs, QStringList({Work("DoOverlays.bat"), Work("FinalDivX.bat")}))
         << "pressed but disabled counts as up";
 }
+
+TEST_F(FinalDivXTest, TheLogOfAChosenNameIsTheNameWithItsExtensionReplaced) {
+    OpenBuildProject();
+    Settings().NewDivXSaveToFolder = "2";
+    const QString film = AppPath() + "/film.avi";
+    WriteTestFile(AppPath() + "/film.log", "an earlier run's");
+    WriteTestFile(AppPath() + "/fil.log", "someone else's");
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+        WriteOutputs(commandLine);
+        if (commandLine.endsWith("FinalDivX.bat")) {
+            EXPECT_FALSE(FileExists(AppPath() + "/film.log"));
+            WriteTestFile(AppPath() + "/film.log", "cannot write output: film.avi\n");
+        }
+        return Succeeded();
+    });
+    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(film));
+    Dialogs().ExpectMessage("the muxer reported: cannot write output: film.avi");
+    Build();
+    EXPECT_EQ(opened, QStringList{AppPath() + "/film.log"});
+    EXPECT_EQ(ReadTestFile(AppPath() + "/fil.log"), "someone else's");
+}
+
+TEST_F(FinalDivXTest, ABatchThatCannotBeWrittenStopsTheBuild) {
+    OpenBuildProject();
+    for (const char* batch : {"DoOverlays.bat", "FinalDivX.bat"}) {
+        SCOPED_TRACE(batch);
+        ASSERT_TRUE(QDir().mkpath(Work(batch)));
+        runs.clear();
+        Dialogs().ExpectMessage("Can not write file " + Work(batch));
+        Build();
+        Dialogs().VerifyAllShown();
+        EXPECT_FALSE(runs.contains(Work(batch)));
+        EXPECT_FALSE(runs.contains(Work("FinalDivX.bat")));
+        QDir(Work(batch)).removeRecursively();
+    }
+}
