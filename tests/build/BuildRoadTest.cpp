@@ -11,6 +11,7 @@
 #include "platform/batchoutputwindow.h"
 #include "platform/dialogs.h"
 #include "project/NewProject.h"
+#include "support/PauseLook.h"
 #include "support/StandIn.h"
 #include "support/TestWindows.h"
 
@@ -65,27 +66,6 @@ protected:
 
     QString menuID;
     QString buttonID;
-};
-
-// Answers the pause box after looking at the windows, as a user sees them then.
-class PauseLook : public DialogResponder {
-public:
-    explicit PauseLook(std::function<void(const DialogRequest&)> look) : look_(std::move(look)) {
-        SetDialogResponder(this);
-    }
-    ~PauseLook() override { SetDialogResponder(&Dialogs()); }
-    DialogAnswer Answer(const DialogRequest& request) override {
-        texts << request.text;
-        if (request.text == "Press any key to continue . . .") look_(request);
-        DialogAnswer answer;
-        answer.accepted = true;
-        answer.button = (request.style & 7) == vbYesNo ? vbYes : vbOK;
-        return answer;
-    }
-    QStringList texts;
-
-private:
-    std::function<void(const DialogRequest&)> look_;
 };
 
 }  // namespace
