@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
@@ -17,6 +18,12 @@ namespace {
 constexpr int kBuildStopped = 75;
 
 }  // namespace
+
+TreeNode* ElementOfID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
+
+QString PropertyOf(const TreeNode* node, const char* name) {
+    return Project().GetPropertyInNode(node, QLatin1String(name));
+}
 
 QString WorkFolder() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
 

@@ -12,11 +12,17 @@
 #include <QStringList>
 
 class QWidget;
+class TreeNode;
 class VbError;
 
 // The work folder "tmp" below the program folder, and a file in it.
 QString WorkFolder();
 QString WorkFile(const QString& name);
+
+// The element of the project tree with that objectID; none when there is none.
+TreeNode* ElementOfID(const QString& objectID);
+// An attribute's value as the node operations read it; empty when it is missing.
+QString PropertyOf(const TreeNode* node, const char* name);
 
 // The folder of the open project's file.
 QString ProjectFolder();

@@ -9,6 +9,7 @@
 #include "media/mAVIDecs.h"
 #include "menus/MenuLookups.h"
 #include "menus/MenusState.h"
+#include "menus/NewButton.h"
 #include "overlays/cDIB.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
@@ -29,15 +30,7 @@
 
 namespace {
 
-QString Property(const TreeNode* node, const char* name) {
-    return Project().GetPropertyInNode(node, QLatin1String(name));
-}
-
-TreeNode* Element(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 QString IdOf(const TreeNode* element) { return element->Key().mid(1); }
-
-bool Named(const TreeNode* node, const char* name) { return node && TextEquals(node->Text(), QLatin1String(name)); }
 
 // The record of a button; one without a record of its own, or with one that
 // does not parse, has a rectangle 6 pixels around the button, as the canvas shows it.
@@ -98,31 +91,31 @@ private:
         if (bar < 0) return std::nullopt;
         Highlight highlight;
         highlight.trackID = item.left(bar);
-        const TreeNode* track = Element(highlight.trackID);
-        if (!track || !TextEquals(Property(track, "type"), QStringLiteral("subtitle"))) return std::nullopt;
-        const QString sourceID = Property(track, "mediasourceid");
-        const TreeNode* source = sourceID.isEmpty() ? nullptr : Element(sourceID);
+        const TreeNode* track = ElementOfID(highlight.trackID);
+        if (!track || !TextEquals(PropertyOf(track, "type"), QStringLiteral("subtitle"))) return std::nullopt;
+        const QString sourceID = PropertyOf(track, "mediasourceid");
+        const TreeNode* source = sourceID.isEmpty() ? nullptr : ElementOfID(sourceID);
         if (!source) return std::nullopt;
         const QString rectID = RectangleID(track);
         if (rectID.isEmpty()) return std::nullopt;
 
-        const TreeNode* rectangle = Element(rectID);
+        const TreeNode* rectangle = ElementOfID(rectID);
         highlight.button = rectangle ? rectangle->Parent() : nullptr;
         highlight.menu = highlight.button ? highlight.button->Parent() : nullptr;
-        if (!Named(rectangle, "menurectangle") || !Named(highlight.button, "buttonmenu") ||
-            !Named(highlight.menu, "divxmediamenu"))
+        if (!IsElementNamed(rectangle, "menurectangle") || !IsElementNamed(highlight.button, "buttonmenu") ||
+            !IsElementNamed(highlight.menu, "divxmediamenu"))
             StopBuild(QStringLiteral("The overlay track %1 names the element %2 as its button's MenuRectangle, which "
                                      "is no MenuRectangle of a button of a menu.")
                           .arg(highlight.trackID, rectID));
         highlight.menuID = IdOf(highlight.menu);
         highlight.fileID = HighlightFileID(videos_, highlight.menu, sourceID);
-        highlight.startFrame = Property(track, "startframe");
-        highlight.background = ResolvedLocation(Property(source, "location"));
+        highlight.startFrame = PropertyOf(track, "startframe");
+        highlight.background = ResolvedLocation(PropertyOf(source, "location"));
         highlight.sourceFileName = GetFileNameOfPath(highlight.background);
-        const int32_t left = WholeInt32(Property(rectangle, "left"));
-        const int32_t top = WholeInt32(Property(rectangle, "top"));
-        const int32_t right = WholeInt32(left + Val(Property(rectangle, "width")));
-        const int32_t bottom = WholeInt32(top + Val(Property(rectangle, "height")));
+        const int32_t left = WholeInt32(PropertyOf(rectangle, "left"));
+        const int32_t top = WholeInt32(PropertyOf(rectangle, "top"));
+        const int32_t right = WholeInt32(left + Val(PropertyOf(rectangle, "width")));
+        const int32_t bottom = WholeInt32(top + Val(PropertyOf(rectangle, "height")));
         highlight.buttonRect = QRect(left, top, right - left, bottom - top);
         return highlight;
     }
@@ -258,11 +251,11 @@ bool CreateOverlays(Form1& form) {
 QString FindRectForOverlayID(const QString& overlayID) {
     const ProjectTree& project = Project();
     for (const QString& language : project.GetAllNodesInNode(ProjectRoot(), QStringLiteral("languagemenus"))) {
-        const TreeNode* first = IsLanguageMenusThere(Property(Element(language), "languagecode"));
+        const TreeNode* first = IsLanguageMenusThere(PropertyOf(ElementOfID(language), "languagecode"));
         for (const QString& menu : project.GetAllNodesInNode(first, QStringLiteral("divxmediamenu")))
-            for (const QString& id : project.GetAllNodesInNode(Element(menu), QStringLiteral("buttonmenu"))) {
-                const TreeNode* button = Element(id);
-                if (Property(button, "overlayid") == overlayID)
+            for (const QString& id : project.GetAllNodesInNode(ElementOfID(menu), QStringLiteral("buttonmenu"))) {
+                const TreeNode* button = ElementOfID(id);
+                if (PropertyOf(button, "overlayid") == overlayID)
                     return project.Get1NodeInNode(button, QStringLiteral("menurectangle"));
             }
     }

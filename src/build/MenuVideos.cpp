@@ -1,5 +1,6 @@
 #include "build/MenuVideos.h"
 
+#include "build/BuildFiles.h"
 #include "platform/treeview.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
@@ -9,19 +10,13 @@
 
 namespace {
 
-QString Property(const TreeNode* node, const char* name) {
-    return Project().GetPropertyInNode(node, QLatin1String(name));
-}
-
-TreeNode* Element(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 // Every DivXMediaMenu of every LanguageMenus, in tree order.
 QList<TreeNode*> AllMenus() {
     QList<TreeNode*> menus;
     const ProjectTree& project = Project();
     for (const QString& language : project.GetAllNodesInNode(ProjectRoot(), QStringLiteral("languagemenus")))
-        for (const QString& menu : project.GetAllNodesInNode(Element(language), QStringLiteral("divxmediamenu")))
-            if (TreeNode* node = Element(menu)) menus << node;
+        for (const QString& menu : project.GetAllNodesInNode(ElementOfID(language), QStringLiteral("divxmediamenu")))
+            if (TreeNode* node = ElementOfID(menu)) menus << node;
     return menus;
 }
 
@@ -31,9 +26,9 @@ QList<MenuVideo> MenuVideos(const TreeNode* menuTracks) {
     QList<MenuVideo> videos;
     QSet<QString> sourcesSeen;
     for (const QString& id : Project().GetAllNodesInNode(menuTracks, QStringLiteral("mediatrack"))) {
-        const TreeNode* track = Element(id);
-        if (!track || Property(track, "type") != QLatin1String("video")) continue;
-        const QString source = Property(track, "mediasourceid");
+        const TreeNode* track = ElementOfID(id);
+        if (!track || PropertyOf(track, "type") != QLatin1String("video")) continue;
+        const QString source = PropertyOf(track, "mediasourceid");
         const bool first = !sourcesSeen.contains(source);
         sourcesSeen.insert(source);
         videos.append({id, source, first ? source : id});
@@ -42,7 +37,7 @@ QList<MenuVideo> MenuVideos(const TreeNode* menuTracks) {
 }
 
 QString HighlightFileID(const QList<MenuVideo>& videos, const TreeNode* menu, const QString& sourceID) {
-    const QString background = Property(menu, "backgroundvideoid");
+    const QString background = PropertyOf(menu, "backgroundvideoid");
     for (const MenuVideo& video : videos)
         if (video.trackID == background && video.sourceID == sourceID) return video.fileID;
     return sourceID;
@@ -50,7 +45,7 @@ QString HighlightFileID(const QList<MenuVideo>& videos, const TreeNode* menu, co
 
 TreeNode* MenuOfVideo(const QString& trackID) {
     for (TreeNode* menu : AllMenus())
-        if (Property(menu, "backgroundvideoid") == trackID) return menu;
+        if (PropertyOf(menu, "backgroundvideoid") == trackID) return menu;
     return nullptr;
 }
 
@@ -59,12 +54,13 @@ QStringList TracksOfMenuVideo(const MenuVideo& video) {
     const TreeNode* menu = MenuOfVideo(video.trackID);
     if (!menu) return tracks;
     auto addOnSource = [&](const QString& trackID) {
-        const TreeNode* track = Element(trackID);
-        if (track && Property(track, "mediasourceid") == video.sourceID && !tracks.contains(trackID)) tracks << trackID;
+        const TreeNode* track = ElementOfID(trackID);
+        if (track && PropertyOf(track, "mediasourceid") == video.sourceID && !tracks.contains(trackID))
+            tracks << trackID;
     };
-    addOnSource(Property(menu, "backgroundaudioid"));
+    addOnSource(PropertyOf(menu, "backgroundaudioid"));
     for (const QString& button : Project().GetAllNodesInNode(menu, QStringLiteral("buttonmenu")))
-        addOnSource(Property(Element(button), "overlayid"));
+        addOnSource(PropertyOf(ElementOfID(button), "overlayid"));
     return tracks;
 }
 

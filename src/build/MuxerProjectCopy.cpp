@@ -21,8 +21,6 @@
 
 namespace {
 
-TreeNode* Element(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 // The menu sources' location leaves while the tree holds the work-folder ones;
 // each leaf gets its own text back when the guard ends. The auto-save timer is
 // held meanwhile, so that no auto-save copy keeps a work-folder location.
@@ -135,7 +133,7 @@ bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
     try {
         SavedLocations saved(form);
         for (const QString& id : project.GetAllNodesInNode(menuTracks, QStringLiteral("mediasource"))) {
-            TreeNode* source = Element(id);
+            TreeNode* source = ElementOfID(id);
             const QString location = project.GetPropertyInNode(source, QStringLiteral("location"));
             if (location.isEmpty()) continue;
             saved.Save(id, source);

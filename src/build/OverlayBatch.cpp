@@ -9,6 +9,7 @@
 #include "mainwindow/MainState.h"
 #include "media/mAVIDecs.h"
 #include "menus/MenuLookups.h"
+#include "menus/NewButton.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/listview.h"
@@ -26,14 +27,6 @@
 namespace {
 
 const QString kBatchName = QStringLiteral("DoOverlays.bat");
-
-QString Property(const TreeNode* node, const char* name) {
-    return Project().GetPropertyInNode(node, QLatin1String(name));
-}
-
-TreeNode* Element(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
-bool Named(const TreeNode* node, const char* name) { return node && TextEquals(node->Text(), QLatin1String(name)); }
 
 QString Banner(int stars) { return QStringLiteral("ECHO ") + QString(stars, QLatin1Char('*')); }
 
@@ -53,11 +46,11 @@ void CountStreams(OverlayEntry& entry) {
 // that track's source and the source's location, a relative one below the
 // project's folder.
 QString BackgroundAudio(const TreeNode* menu) {
-    const QString audioID = Property(menu, "backgroundaudioid");
+    const QString audioID = PropertyOf(menu, "backgroundaudioid");
     if (TextEquals(audioID, QStringLiteral("none"))) return QString();
-    const TreeNode* track = Element(audioID);
-    const TreeNode* source = track ? Element(Property(track, "mediasourceid")) : nullptr;
-    const QString location = source ? Property(source, "location") : QString();
+    const TreeNode* track = ElementOfID(audioID);
+    const TreeNode* source = track ? ElementOfID(PropertyOf(track, "mediasourceid")) : nullptr;
+    const QString location = source ? PropertyOf(source, "location") : QString();
     if (location.isEmpty()) return QString();
     const QString file = ResolvedLocation(location);
     return FileExists(file) ? file : QString();
@@ -82,6 +75,7 @@ struct CopiedRecord {
 class OverlayPlan {
 public:
     OverlayPlan() {
+        RequireQuotableFor(AppPath(), QStringLiteral("The program folder"));
         TreeNode* menuTracks = GetMenuTracksOrCreate();
         const QStringList sources = Project().GetAllNodesInNode(menuTracks, QStringLiteral("mediasource"));
         for (const MenuVideo& video : MenuVideos(menuTracks)) Collect(video, sources);
@@ -91,17 +85,17 @@ public:
 
     // Writes the records the video tracks took from their sources into the tree.
     void KeepCopiedRecords() const {
-        for (const CopiedRecord& copy : copies_) Element(copy.trackID)->SetTag(copy.tag);
+        for (const CopiedRecord& copy : copies_) ElementOfID(copy.trackID)->SetTag(copy.tag);
     }
 
 private:
     void Collect(const MenuVideo& video, const QStringList& sources) {
-        const TreeNode* track = Element(video.trackID);
+        const TreeNode* track = ElementOfID(video.trackID);
         if (!sources.contains(video.sourceID))
             StopBuild(QStringLiteral("The menu video track %1 names the media source \"%2\", which is not among the "
                                      "menu tracks.")
                           .arg(video.trackID, video.sourceID));
-        const TreeNode* source = Element(video.sourceID);
+        const TreeNode* source = ElementOfID(video.sourceID);
         QString tag = track->Tag();
         if (const ExtraInfo own(tag); !own.Parsed() || !own.Has("Buttons")) {
             tag = source->Tag();
@@ -114,13 +108,13 @@ private:
         entry.trackID = video.trackID;
         entry.fileID = video.fileID;
         entry.menuID = record.Attr("menuID").trimmed();
-        const TreeNode* menu = Element(entry.menuID);
-        if (!Named(menu, "divxmediamenu"))
+        const TreeNode* menu = ElementOfID(entry.menuID);
+        if (!IsElementNamed(menu, "divxmediamenu"))
             StopBuild(QStringLiteral("The menu video track %1 belongs to the menu \"%2\", which is not in the project.")
                           .arg(video.trackID, entry.menuID));
         if (record.Has("Buttons")) entry.buttons = ButtonCount(video.trackID, record.Attr("Buttons"));
 
-        const QString location = Property(source, "location");
+        const QString location = PropertyOf(source, "location");
         if (location.isEmpty()) return;
         const QString background = ResolvedLocation(location);
         entry.sourceFileName = GetFileNameOfPath(background);
@@ -161,7 +155,7 @@ QString SecondPassCommand(const OverlayEntry& entry, const QString& linkerName) 
 
 QString WriteLinkerFile(const OverlayEntry& entry) {
     MainWindowState& state = MainState();
-    const ExtraInfo menu(Element(entry.menuID)->Tag());
+    const ExtraInfo menu(ElementOfID(entry.menuID)->Tag());
     const std::pair<const char*, int32_t*> colors[] = {
         {"Color1", &state.MenuColor1}, {"Color2", &state.MenuColor2}, {"Color3", &state.MenuColor3}};
     QStringList lines{QStringLiteral("0 = (0, 0, 0)")};

@@ -162,3 +162,15 @@ TEST_F(CreateDivXTest, TheMenuItemF12AndTheToolbarButtonRunTheBuild) {
     form->Toolbar1_ButtonClick(form->Toolbar1Button("NoCreateOverlays"));
     EXPECT_TRUE(runs.isEmpty());
 }
+
+TEST_F(CreateDivXTest, AProgramFolderThatNoCommandLineCanCarryStopsTheBuild) {
+    const QString folder = AppPath() + "/Program \"Files\"";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(AppPath() + "/DivXMux.exe", folder + "/DivXMux.exe"));
+    SetAppPathForTests(folder);
+    OpenBuildProject();
+    Settings().checkFirst = false;
+    Dialogs().ExpectMessage("The program folder holds a double quote or a control character");
+    mnuCreateDivX_Click(*form);
+    EXPECT_TRUE(runs.isEmpty());
+}
