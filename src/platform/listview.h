@@ -14,6 +14,11 @@ public:
 
     // Appends a row. The first row added to an empty list becomes its selected row.
     QTreeWidgetItem* AddItem(const QString& text);
+    // Puts a row at index (1 to ItemCount() + 1; beyond that, at the end), the
+    // rows from index on moving down one. It never selects the row.
+    QTreeWidgetItem* InsertItem(int index, const QString& text);
+    // Removes row index; nothing outside 1 to ItemCount().
+    void RemoveItem(int index);
     int ItemCount() const { return topLevelItemCount(); }
     // Rows count from 1; nullptr outside 1 to ItemCount().
     QTreeWidgetItem* Item(int index) const;
