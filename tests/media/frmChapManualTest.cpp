@@ -573,3 +573,48 @@ TEST_F(ChapterImportTest, ARefusedImportLeavesTheLastOneAsItWas) {
     d->Command9->click();
     EXPECT_EQ(State(), before);
 }
+
+// ---- On screen ----------------------------------------------------------------
+
+TEST_F(ChapterImportTest, OnScreenTheManualListAnEditAndAnImportSummary) {
+    TestMovieClock clock;
+    MediaFixture fixture = NumberedMovie();
+    fixture.frames = 100;
+    QFile::remove(TestProgramFolder() + "/keys.avi");
+    ASSERT_TRUE(QFile::copy(MakeMovie("numbers.avi", fixture), TestProgramFolder() + "/keys.avi"));
+    Fresh();
+    d->show();
+    d->Option1->setChecked(true);
+    Insert("0", "24", "Opening");
+    Insert("25", "59", "2");
+    d->txtEndFrame->setText("99");
+    Enter();
+    d->txtEndFrame->setText("40");
+    Enter(Qt::ControlModifier);
+    ProcessPendingEvents();
+    EXPECT_EQ(ChapterRows(*d), (QStringList{"1:0-24 Opening", "2:25-59 2", "3:60-99 3"}));
+    SaveWindowPicture(*d, "frmChap_manual_rows");
+
+    // A double click as the user makes it.
+    const QPoint at = d->ListView1->visualItemRect(d->ListView1->Item(2)).center();
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, d->ListView1->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(d->ListView1->viewport(), &event);
+    };
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(d->EditItem, d->ListView1->Item(2));
+    EXPECT_EQ(d->Command7->text(), "Edit");
+    EXPECT_EQ(d->txtEndFrame->text(), "59");
+    ProcessPendingEvents();
+    SaveWindowPicture(*d, "frmChap_manual_edit");
+
+    Key(d->txtEndFrame, Qt::Key_Escape);
+    d->optChapters->setChecked(true);
+    Import("PgcDemux chapters.txt", "0\n25\n50\n75\n");
+    ProcessPendingEvents();
+    EXPECT_EQ(d->lblCountTime->text(), "from PgcDemux chapters.txt file");
+    SaveWindowPicture(*d, "frmChap_import_summary");
+}
