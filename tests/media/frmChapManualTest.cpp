@@ -8,12 +8,12 @@
 #include "services/ProgramSettings.h"
 #include "support/MoviePlayback.h"
 #include "support/TestFiles.h"
+#include "support/TestInput.h"
 
 #include <functional>
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
-#include <QMouseEvent>
+#include <QFocusEvent>
 #include <QStringEncoder>
 
 namespace {
@@ -41,13 +41,8 @@ public:  // the cases of a table act on the fixture
         d->EnableManually(true);
     }
 
-    static void Key(QWidget* control, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-                    const QString& text = QString()) {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-        QApplication::sendEvent(control, &press);
-    }
     void Enter(Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        Key(d->txtEndFrame, Qt::Key_Return, modifiers, "\r");
+        PressKey(d->txtEndFrame, Qt::Key_Return, "\r", modifiers);
     }
     // Types the three boxes and presses Enter in the end frame's box.
     void Insert(const QString& start, const QString& end, const QString& name) {
@@ -76,7 +71,7 @@ public:  // the cases of a table act on the fixture
         Select(row);
         d->ListView1_DblClick();
     }
-    void Delete() { Key(d->ListView1, Qt::Key_Delete); }
+    void Delete() { PressKey(d->ListView1, Qt::Key_Delete); }
     int SelectedRow() const { return d->ListView1->indexOfTopLevelItem(d->ListView1->SelectedItem()) + 1; }
 
     frmChap* d = nullptr;
@@ -273,7 +268,7 @@ TEST_F(ManualListTest, InsertingEditingAndDeletingKeepTheRowsInFrameOrder) {
          0,
          [](auto& t) {
              t.Edit(1);
-             Key(t.d->txtName, Qt::Key_Escape);
+             PressKey(t.d->txtName, Qt::Key_Escape);
              t.Select(3);
              t.Insert("4500", "5000", "4");
          },
@@ -368,13 +363,12 @@ TEST_F(ManualListTest, InsertingEditingAndDeletingKeepTheRowsInFrameOrder) {
 
 TEST_F(ManualListTest, EnterSelectsTheEndFrameAndGoesNoFurther) {
     d->txtEndFrame->setText("1499");
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-    EXPECT_TRUE(QApplication::sendEvent(d->txtEndFrame, &press)) << "taken by the dialog";
+    Enter();
     EXPECT_EQ(d->ListView1->ItemCount(), 1);
     EXPECT_EQ(d->txtEndFrame->text(), "1499");
     EXPECT_EQ(d->txtEndFrame->selectedText(), "1499") << "typing replaces it";
     Dialogs().ExpectMessage("Error in frames");
-    Key(d->txtEndFrame, Qt::Key_Enter, Qt::KeypadModifier, "\r");
+    PressKey(d->txtEndFrame, Qt::Key_Enter, "\r", Qt::KeypadModifier);
     EXPECT_EQ(d->ListView1->ItemCount(), 1) << "the same end again is refused";
     Dialogs().VerifyAllShown();
 
@@ -458,14 +452,7 @@ protected:
         if (!message.isEmpty()) Dialogs().ExpectMessage(message);
         d->Command9->click();
     }
-    void RightClickOnImport() {
-        const QPointF at(5, 5);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, d->Command9->mapToGlobal(at), Qt::RightButton,
-                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(d->Command9, &event);
-        }
-    }
+    void RightClickOnImport() { Click(d->Command9, QPoint(5, 5), Qt::RightButton); }
 
     QStringList Imported() const {
         QStringList items;
@@ -596,22 +583,14 @@ TEST_F(ChapterImportTest, OnScreenTheManualListAnEditAndAnImportSummary) {
     SaveWindowPicture(*d, "frmChap_manual_rows");
 
     // A double click as the user makes it.
-    const QPoint at = d->ListView1->visualItemRect(d->ListView1->Item(2)).center();
-    const auto mouse = [&](QEvent::Type type, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, d->ListView1->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-        QApplication::sendEvent(d->ListView1->viewport(), &event);
-    };
-    mouse(QEvent::MouseButtonPress, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
-    mouse(QEvent::MouseButtonDblClick, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, Qt::NoButton);
+    DoubleClick(d->ListView1->viewport(), d->ListView1->visualItemRect(d->ListView1->Item(2)).center());
     EXPECT_EQ(d->EditItem, d->ListView1->Item(2));
     EXPECT_EQ(d->Command7->text(), "Edit");
     EXPECT_EQ(d->txtEndFrame->text(), "59");
     ProcessPendingEvents();
     SaveWindowPicture(*d, "frmChap_manual_edit");
 
-    Key(d->txtEndFrame, Qt::Key_Escape);
+    PressKey(d->txtEndFrame, Qt::Key_Escape);
     d->optChapters->setChecked(true);
     Import("PgcDemux chapters.txt", "0\n25\n50\n75\n");
     ProcessPendingEvents();
