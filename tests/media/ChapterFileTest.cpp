@@ -3,16 +3,6 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <QStringEncoder>
-
-namespace {
-
-QByteArray Utf16WithMark(const QString& text) {
-    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    return encoder.encode(text);
-}
-
-}  // namespace
 
 TEST(ChapterFile, ReadsFramesAndTimesInEveryEncodingAndLineEnd) {
     const struct {
@@ -37,7 +27,10 @@ TEST(ChapterFile, ReadsFramesAndTimesInEveryEncodingAndLineEnd) {
         {"lines of other parts in the time section", "[CHAPTERS]\n1:00\n1500\n0:1:0:0\n00:01:00\n", 25, {"1500"}},
         {"CR LF", "0\r\n1500\r\n[CHAPTERS]\r\n00:01:10.000\r\n", 25, {"1500", "1750"}},
         {"UTF-8 with its mark", "\xEF\xBB\xBF[CHAPTERS]\n00:01:00.000\n", 25, {"1500"}},
-        {"UTF-16 with its mark", Utf16WithMark("[CHAPTERS]\r\n00:01:00.000\r\n00:02:00.000\r\n"), 25, {"1500", "3000"}},
+        {"UTF-16 with its mark",
+         Utf16LeWithMark("[CHAPTERS]\r\n00:01:00.000\r\n00:02:00.000\r\n"),
+         25,
+         {"1500", "3000"}},
         {"only text", "Chapters of my movie\nnone yet\n", 25, {}},
         {"empty", "", 25, {}},
         {"time section at no time", "[CHAPTERS]\n00:00:00.000\n", 0, {}},

@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFocusEvent>
-#include <QStringEncoder>
 
 namespace {
 
@@ -466,11 +465,6 @@ protected:
     }
 };
 
-QByteArray Utf16WithMark(const QString& text) {
-    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    return encoder.encode(text);
-}
-
 }  // namespace
 
 TEST_F(ChapterImportTest, AnImportedListSetsTheCountModeToItsChapters) {
@@ -485,7 +479,7 @@ TEST_F(ChapterImportTest, AnImportedListSetsTheCountModeToItsChapters) {
          "[CHAPTERS]\nCHAPTER01=00:00:00.000\nCHAPTER01NAME=Intro\nCHAPTER02=00:01:05.000\n",
          {"1625"}},
         {"CR LF", "0\r\n1500\r\n3000\r\n", {"1500", "3000"}},
-        {"UTF-16", Utf16WithMark("[CHAPTERS]\r\n00:01:00.000\r\n00:03:00.000\r\n"), {"1500", "4500"}},
+        {"UTF-16", Utf16LeWithMark("[CHAPTERS]\r\n00:01:00.000\r\n00:03:00.000\r\n"), {"1500", "4500"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
