@@ -37,7 +37,7 @@ struct TitleMovie {
 QString ElementKey(const QString& objectID) { return QStringLiteral("k") + objectID; }
 
 // The streams of the title's movie. Nothing, after a message, when the title
-// names no movie, the movie cannot be read or it has no video.
+// names no movie, the movie cannot be read or it has no video frames.
 std::optional<TitleMovie> ReadTitleMovie(const TreeNode* title, QWidget* owner) {
     const ProjectTree& project = Project();
     TitleMovie movie;
@@ -62,7 +62,7 @@ std::optional<TitleMovie> ReadTitleMovie(const TreeNode* title, QWidget* owner) 
         video = true;
         movie.lastFrame = WholeNumber(Val(row.endFrame));
     }
-    if (!video) {
+    if (!video || movie.lastFrame < 0) {  // a video without frames could hold no chapter
         MsgBox(QStringLiteral("The movie ") + path + QStringLiteral(" has no video, so title ") + titleID +
                    QStringLiteral(" cannot be refreshed."),
                vbExclamation, QString(), owner);

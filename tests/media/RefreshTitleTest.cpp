@@ -197,6 +197,7 @@ TEST_F(RefreshTitleTest, ATitleThatCannotBeRefreshedStaysAsItWasToTheByte) {
     ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/sound.avi", soundOnly));
     WriteChapterMovie("movie.avi", 3000, {0}, {}, {});
     WriteProgramFile("text.avi", "not a movie");
+    WriteChapterMovie("empty.avi", 0, {}, {}, {});
     const FrameRanges two{{0, 1499}, {1500, 2999}};
     const QByteArray noVideoTrack =
         RefreshProject(two, "").replace(R"(trackID="00dc" startFrame="1500" endFrame="2999")", R"(trackID="01wb")");
@@ -209,6 +210,7 @@ TEST_F(RefreshTitleTest, ATitleThatCannotBeRefreshedStaysAsItWasToTheByte) {
         {"a file that is no movie", RefreshProject({}, "").replace("movie.avi", "text.avi"),
          "Error geting info for file"},
         {"a movie without video", RefreshProject(two, "").replace("movie.avi", "sound.avi"), "has no video"},
+        {"a video without frames", RefreshProject(two, "").replace("movie.avi", "empty.avi"), "has no video"},
         {"no location", RefreshProject(two, "").replace(R"( location="movie.avi")", ""), "names no movie file"},
         {"no MediaSource",
          RefreshProject({}, "").replace(R"(<MediaSource objectID="7" mediaType="featureAvi" location="movie.avi"/>)",
