@@ -16,6 +16,7 @@
 #include "options/frmAbout.h"
 #include "options/frmCreateLang.h"
 #include "options/frmOptions.h"
+#include "overlays/OverlayCommands.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -127,6 +128,7 @@ void Form1::BuildCommands() {
     };
     for (const auto& [name, handler] : items) OnClick(Item(name), this, [this, handler] { (this->*handler)(); });
     OnClick(Item("mnuCreateDivX"), this, [this] { mnuCreateDivX_Click(*this); });
+    ConnectOverlayCommands(*this);
     connect(Item("mnuLanguages")->menu(), &QMenu::triggered, this, [this](QAction* item) {
         if (item->objectName() != QLatin1String("mnuLangDef")) return;
         item->setChecked(!item->isChecked());  // the click decides the check marks
