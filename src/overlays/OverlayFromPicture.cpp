@@ -84,11 +84,22 @@ bool SaveOverlay(cDIB& picture, const QString& target) {
     return false;
 }
 
-// Rebuilds the overlay menus with the check mark where it was.
+// Rebuilds the overlay menus with the check mark where it was: on the same
+// generated kind, or on the item of the same bitmap, which the rebuild replaces.
 void ReloadOverlayMenus(Form1& form) {
-    const QPointer<QAction> checked = MainState().CheckedOverlayItem;
+    QPointer<QAction>& checkedItem = MainState().CheckedOverlayItem;
+    const QPointer<QAction> checked = checkedItem;
+    const bool bitmap =
+        checked && (checked->objectName() == QLatin1String("mnuOverlay") || OverlayFolderNumberOf(*checked) > 0);
+    const QString shape = bitmap ? OverlayShapeOf(form, *checked) : QString();
+    if (bitmap) checked->setChecked(false);
     LoadOverlaysToMenu(form);
-    MainState().CheckedOverlayItem = checked;
+    if (!bitmap) {
+        checkedItem = checked;
+    } else if (QAction* item = OverlayMenuItem(form, shape)) {
+        checkedItem = nullptr;
+        CheckOverlayItem(*item);
+    }
 }
 
 // The new overlay through its menu item, as if the user had chosen it there.

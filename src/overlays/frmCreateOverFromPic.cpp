@@ -55,25 +55,25 @@ int32_t SwatchColor(const QLabel& swatch) { return swatch.property("BackColor").
 
 frmCreateOverFromPic::frmCreateOverFromPic(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      lblFileName(Placed(new QLabel(this), "lblFileName", 8, 10, 470, 17)),
-      Command1(Placed(new QPushButton(QStringLiteral("..."), this), "Command1", 484, 6, 33, 23)),
-      Label1(Placed(new QLabel(QStringLiteral("Click to select transparent color"), this), "Label1", 8, 40, 253, 17)),
-      Picture1(Placed(new PictureBox(this), "Picture1", 8, 60, 253, 249)),
-      Label3(Placed(new QLabel(QStringLiteral("New picture"), this), "Label3", 268, 40, 100, 17)),
-      Command2(Placed(new QPushButton(QStringLiteral("Show with default colors"), this), "Command2", 371, 34, 150, 23)),
-      Picture2(Placed(new PictureBox(this), "Picture2", 268, 60, 253, 249)),
-      Label2(Placed(new QLabel(QStringLiteral("Current transparent color"), this), "Label2", 8, 317, 150, 17)),
-      lblTrans(Placed(Swatch(new QLabel(QStringLiteral("none"), this)), "lblTrans", 160, 315, 50, 20)),
-      Label4(Placed(new QLabel(QStringLiteral("Transparent color here"), this), "Label4", 268, 317, 130, 17)),
-      lblTrans2(Placed(Swatch(new QLabel(QStringLiteral("none"), this)), "lblTrans2", 400, 315, 50, 20)),
-      Command3(Placed(new QPushButton(QStringLiteral("Set from pic"), this), "Command3", 456, 313, 65, 23)),
-      FrameNew1(Placed(new FrameNew(this), "FrameNew1", 8, 338, 513, 8)),
-      Label5(Placed(new QLabel(this), "Label5", 8, 348, 340, 30)),
-      OKButton(Placed(new QPushButton(QStringLiteral("OK"), this), "OKButton", 356, 350, 80, 26)),
-      CancelButton(Placed(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton", 441, 350, 80, 26)) {
+      lblFileName(Placed(new QLabel(this), "lblFileName", 8, 10, 478, 17)),
+      Command1(Placed(new QPushButton(QStringLiteral("..."), this), "Command1", 494, 6, 33, 23)),
+      Label1(Placed(new QLabel(QStringLiteral("Click to select transparent color"), this), "Label1", 8, 40, 257, 17)),
+      Picture1(Placed(new PictureBox(this), "Picture1", 10, 62, 253, 249)),
+      Label3(Placed(new QLabel(QStringLiteral("New picture"), this), "Label3", 270, 40, 100, 17)),
+      Command2(Placed(new QPushButton(QStringLiteral("Show with default colors"), this), "Command2", 377, 34, 150, 23)),
+      Picture2(Placed(new PictureBox(this), "Picture2", 272, 62, 253, 249)),
+      Label2(Placed(new QLabel(QStringLiteral("Current transparent color"), this), "Label2", 8, 323, 160, 17)),
+      lblTrans(Placed(Swatch(new QLabel(QStringLiteral("none"), this)), "lblTrans", 170, 321, 50, 20)),
+      Label4(Placed(new QLabel(QStringLiteral("Transparent color here"), this), "Label4", 270, 323, 140, 17)),
+      lblTrans2(Placed(Swatch(new QLabel(QStringLiteral("none"), this)), "lblTrans2", 412, 321, 30, 20)),
+      Command3(Placed(new QPushButton(QStringLiteral("Set from pic"), this), "Command3", 446, 319, 81, 23)),
+      FrameNew1(Placed(new FrameNew(this), "FrameNew1", 8, 346, 519, 8)),
+      Label5(Placed(new QLabel(this), "Label5", 8, 356, 340, 30)),
+      OKButton(Placed(new QPushButton(QStringLiteral("OK"), this), "OKButton", 362, 358, 80, 26)),
+      CancelButton(Placed(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton", 447, 358, 80, 26)) {
     setObjectName("frmCreateOverFromPic");
     setWindowTitle(QStringLiteral("Create Overlay from picture"));
-    setFixedSize(529, 384);
+    setFixedSize(533, 392);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
@@ -81,7 +81,12 @@ frmCreateOverFromPic::frmCreateOverFromPic(QWidget* parent)
     Command2->setToolTip(QStringLiteral("It's not the best you can see"));
     Command3->setToolTip(QStringLiteral("Set as transparent color, picture's back color"));
     for (PictureBox* box : {Picture1, Picture2}) {
-        box->SetBackColor(int32_t(0x8000000F));  // the button face
+        auto* border = new QFrame(this);  // the boxes' sunken border
+        border->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        border->setGeometry(box->geometry().adjusted(-2, -2, 2, 2));
+        border->lower();
+        box->SetBackColor(int32_t(0x8000000F));     // the button face
+        box->SetSize(box->width(), box->height());  // its image at once: the window may stay hidden
         box->Cls();
         box->setMouseTracking(true);
         box->installEventFilter(this);

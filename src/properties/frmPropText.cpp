@@ -37,9 +37,9 @@ frmPropText::frmPropText(QWidget* parent)
     : QFrame(parent),
       Label2(Placed(new QLabel(QStringLiteral(" Text Overlay Propepties"), this), "Label2", 1, 1, 184, 16)),
       lblFont(Placed(new QLabel(QStringLiteral("Arial"), this), "lblFont", 66, 16, 115, 61)),
-      Label5(Placed(new QLabel(QStringLiteral("Outline width"), this), "Label5", 6, 80, 61, 13)),
+      Label5(Placed(new QLabel(QStringLiteral("Outline width"), this), "Label5", 6, 80, 104, 13)),
       Combo1(Placed(new QComboBox(this), "Combo1", 114, 76, 67, 21)),
-      Label6(Placed(new QLabel(QStringLiteral("Shadow bevel"), this), "Label6", 6, 120, 68, 13)),
+      Label6(Placed(new QLabel(QStringLiteral("Shadow bevel"), this), "Label6", 6, 120, 76, 13)),
       txt3D(Placed(new QLineEdit(QStringLiteral("2"), this), "txt3D", 84, 116, 37, 21)),
       Check1{Placed(new QRadioButton(QStringLiteral("'   "), this), "Check1", 126, 108, 25, 17),
              Placed(new QRadioButton(QStringLiteral("   '"), this), "Check1", 156, 108, 25, 17),
@@ -51,6 +51,9 @@ frmPropText::frmPropText(QWidget* parent)
     setWindowTitle("Form3");
     setFrameShape(QFrame::Panel);
     resize(186, 189);
+    QFont small = font();  // the design's 8-point sans, which the design places fit
+    small.setPixelSize(11);
+    setFont(small);
     Label2->setAutoFillBackground(true);
     Label2->setStyleSheet(
         QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"

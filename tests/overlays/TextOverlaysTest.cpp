@@ -48,6 +48,7 @@ TEST_F(TextOverlaysTest, ARecordFillsThePaletteAndDrawsTheOverlay) {
          "Orvelline", "0", 3},
         {"<Orvelline Shape='*Text' Shadow='5XY' Outline='-1'/>", "Arial\r\n18", 1, "Orvelline", "5", 3},
         {"<Orvelline Shape='*Text' Text='' Shadow='-3LT'/>", "Arial\r\n18", 0, "", "-3", 0},
+        {"<Orvelline Shape='*Text' Shadow='7'/>", "Arial\r\n18", 0, "Orvelline", "7", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
