@@ -4,6 +4,7 @@
 #include "build/frmSelectMenu.h"
 #include "media/mAVIDecs.h"
 #include "media/ModuleMultimedia.h"
+#include "media/PreviewPlayer.h"
 #include "menus/MenuBackground.h"
 #include "menus/MenuLookups.h"
 #include "menus/MenuTracks.h"
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -110,6 +110,7 @@ frmNewMenu::frmNewMenu(QWidget* parent) : QDialog(parent) {
     setObjectName("frmNewMenu");
     setWindowTitle("New Menu");
     BuildControls();
+    BuildPlayer();
     LayOutControls();
     ConnectEvents();
     Form_Load();
@@ -189,7 +190,7 @@ void frmNewMenu::BuildControls() {
     Command6 = NewButton(Picture3, "Command6", ">>", "Move forward 30 frames");
     Command5->setFixedWidth(32);
     Command6->setFixedWidth(32);
-    SliderMoveMultimedia = Named(new QSlider(Qt::Horizontal, Picture3), "SliderMoveMultimedia");
+    SliderMoveMultimedia = Named(new Slider(Picture3), "SliderMoveMultimedia");
     lblFrame = NewLabel(Picture3, "lblFrame", "0");
     lblTime = NewLabel(Picture3, "lblTime", "0:00:00");
     Timer1 = Named(new QTimer(this), "Timer1");
@@ -290,7 +291,7 @@ void frmNewMenu::ConnectEvents() {
     connect(Command5, &QPushButton::clicked, this, &frmNewMenu::Command5_Click);
     connect(Command6, &QPushButton::clicked, this, &frmNewMenu::Command6_Click);
     connect(txtStepFrames, &QLineEdit::textChanged, this, &frmNewMenu::txtStepFrames_Change);
-    connect(SliderMoveMultimedia, &QSlider::valueChanged, this, [this] {
+    connect(SliderMoveMultimedia, &Slider::Change, this, [this] {
         if (!SliderByCode) SliderMoveMultimedia_Change();
     });
     connect(Timer1, &QTimer::timeout, this, &frmNewMenu::Timer1_Timer);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -20,13 +21,14 @@
 
 class CdlgEx;
 class FrameNew;
+class PreviewPlayer;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSlider;
 class QTimer;
+class Slider;
 class WebdingsButton;
 
 class frmNewMenu : public QDialog {
@@ -34,6 +36,7 @@ class frmNewMenu : public QDialog {
 
 public:
     explicit frmNewMenu(QWidget* parent = nullptr);
+    ~frmNewMenu() override;
 
     // Makes ThisMovieFile the background video (asks for one when it is empty)
     // and prepares the frame range and the player.
@@ -129,7 +132,7 @@ public:
     QLineEdit* txtStepFrames;
     QPushButton* Command5;
     QPushButton* Command6;
-    QSlider* SliderMoveMultimedia;
+    Slider* SliderMoveMultimedia;
     QLabel* lblFrame;
     QLabel* lblTime;
     QTimer* Timer1;
@@ -152,6 +155,7 @@ protected:
 
 private:
     void BuildControls();
+    void BuildPlayer();
     void LayOutControls();
     QWidget* BackgroundRow();
     QWidget* PlayerStrip();
@@ -174,4 +178,5 @@ private:
     bool MakeMenuVideo(QString name, const std::function<bool(const QString&, const QString&, double)>& build);
 
     bool unloaded_ = false;
+    std::unique_ptr<PreviewPlayer> player_;
 };

@@ -36,7 +36,10 @@ public:
     // The program's title, " ver. " and its version.
     static QString ProgramCaption();
 
-    // A menu item by name; for a member of a control array, with its index.
+    // A menu item by name; for a member of a control array, with its index (none
+    // for an index not in the array). A name that names no item is a slip in the
+    // code: a development build stops there, the delivered program gets a stray
+    // item that no menu shows.
     QAction* Item(const QString& name) const;
     QAction* Item(const QString& name, int index) const;
     // The members of a menu control array, in index order.
@@ -157,6 +160,17 @@ public:
     void ParceMenuToRemoveButtonRef(TreeNode* menuNode, const QString& ButtonIDToRemove);
     // Deletes a menu with the media it alone uses, then dispatches the node the tree selects.
     void DeleteMenu(const QString& menuID);
+    // Action lists (src/menus). LoadTitlesInForm appends the project's titles to
+    // the action-list editor's lstTitles and lists every menu in its lstMenus.
+    void LoadTitlesInForm();
+    // Gives button butID a new action list of one MenuTransitionAction to menuID,
+    // in place of its last Action, and points its selectAction (when it has one) at it.
+    void ActionFromButtonToMenu(const QString& butID, const QString& menuID);
+
+    // Menu templates (src/project): the canvas menu saved as a template, and a
+    // template's menu made again in the open project.
+    void mnuExportToTemplate_Click();
+    void mnuInsertTemplate_Click();
 
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
@@ -254,6 +268,7 @@ private:
 
     QWidget* client_;
     QHash<QString, QAction*> items_;
+    mutable QAction* strayItem_ = nullptr;
     NodeHistory history_;
     TreeNodeRef PropPaneNode;  // the element the property pane shows
     std::unique_ptr<frmNewMenu> newMenu_;

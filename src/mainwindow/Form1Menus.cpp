@@ -93,8 +93,10 @@ void Form1::BuildMenus() {
     AddItem(tools, "mnuSetup", "Menu for Audio/Subtitles setup...");
     AddItem(tools, "mnuButtonsFromDVDSubEdit", "Buttons from DVDSubEdit...");
     tools->addSeparator();
-    AddItem(tools, "mnuInsertTemplate", "Insert menu template...");
-    AddItem(tools, "mnuExportToTemplate", "Export menu to template...");
+    connect(AddItem(tools, "mnuInsertTemplate", "Insert menu template..."), &QAction::triggered, this,
+            &Form1::mnuInsertTemplate_Click);
+    connect(AddItem(tools, "mnuExportToTemplate", "Export menu to template..."), &QAction::triggered, this,
+            &Form1::mnuExportToTemplate_Click);
     tools->addSeparator();
     AddItem(tools, "mnuSrt2Divx", "Sub2DivX (Add subtitles)");
     tools->addSeparator();

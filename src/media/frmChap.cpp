@@ -3,12 +3,14 @@
 #include "media/ChapterCalc.h"
 #include "media/mAVIDecs.h"
 #include "media/ModuleMultimedia.h"
+#include "media/PreviewPlayer.h"
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/listview.h"
 #include "platform/paths.h"
+#include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
@@ -29,7 +31,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSlider>
 #include <QTimer>
 
 namespace {
@@ -127,9 +128,21 @@ frmChap::frmChap(QWidget* mainWindow) : QDialog(mainWindow) {
     BuildPlayerControls();
     BuildCommandButtons();
     setFixedSize(780, 548);
+    player_ = std::make_unique<PreviewPlayer>(
+        *this,
+        PreviewPlayerControls{Picture2, lblMovieInfo, Command3, Command4, Command5, Command6, txtStepFrames,
+                              SliderMoveMultimedia, lblFrame, lblTime, Timer1},
+        PreviewPlayerWindow{PlayerAlias, MovieFPS, SliderSetByCode, &frmChap::SecondsToPlayTime,
+                            [this](bool enable) { EnablePlayCommands(enable); },
+                            [this] {
+                                MsgBox(GetMsg(kWindow, 7, QStringLiteral("Error loading file for playing")), vbOKOnly,
+                                       QString(), this);
+                            }});
     ConnectHandlers();
     Form_Load();
 }
+
+frmChap::~frmChap() = default;
 
 void frmChap::BuildTitleControls() {
     Label1 = NewLabel(this, "Label1", QStringLiteral("Select a title"));
@@ -229,7 +242,7 @@ void frmChap::BuildPlayerControls() {
     lblMovieInfo = NewLabel(this, "lblMovieInfo");
     lblMovieInfo->setGeometry(404, 190, 360, 18);
     lblMovieInfo->hide();
-    SliderMoveMultimedia = Named(new QSlider(Qt::Horizontal, this), "SliderMoveMultimedia");
+    SliderMoveMultimedia = Named(new Slider(this), "SliderMoveMultimedia");
     SliderMoveMultimedia->setMinimum(0);
     SliderMoveMultimedia->setGeometry(396, 400, 376, 22);
     Command3 = NewButton<WebdingsButton>(this, "Command3", QStringLiteral("4"));
@@ -292,7 +305,14 @@ void frmChap::ConnectHandlers() {
     connect(Command10, &QPushButton::clicked, this, &frmChap::Command10_Click);
     connect(Command1, &QPushButton::clicked, this, &frmChap::Command1_Click);
     connect(Command11, &QPushButton::clicked, this, &frmChap::Command11_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmChap::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &frmChap::Command4_Click);
+    connect(Command5, &QPushButton::clicked, this, &frmChap::Command5_Click);
+    connect(Command6, &QPushButton::clicked, this, &frmChap::Command6_Click);
+    connect(SliderMoveMultimedia, &Slider::Change, this, [this] {
+        if (!SliderSetByCode) SliderMoveMultimedia_Change();
+    });
+    connect(Timer1, &QTimer::timeout, this, &frmChap::Timer1_Timer);
     // The window sees Escape and F1 before its controls, and a click on lblFrame.
     installEventFilter(this);
     for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
@@ -422,9 +442,26 @@ void frmChap::LeaveManualMode() {
     Command4_Click();
 }
 
-// Stand-in until the manual list and the player are built: selecting the
-// manual mode is to enable the manual controls and open the title's movie.
-void frmChap::Option1_Click() {}
+void frmChap::Option1_Click() {
+    EnableManually(true);
+    OpenMovie();
+}
+
+void frmChap::OpenMovie() {
+    const QString item = Combo1->currentText();
+    const qsizetype bar = item.indexOf('|');
+    if (bar < 0 || bar + 1 == item.size()) return;
+    const QString movie = MovieOfLocation(item.mid(bar + 1));
+    Picture2->clear();
+    Picture2->repaint();
+    ShowMovieInfo(kClosingMovie);
+    CloseMultimedia(PlayerAlias);
+    lblMovieInfo->setText(QStringLiteral("Closing movie... Done"));
+    lblMovieInfo->repaint();
+    lblMovieInfo->setText(QStringLiteral("Opening movie..."));
+    lblMovieInfo->repaint();
+    player_->Open(movie);
+}
 
 void frmChap::txtChapters_Change() {
     CalcChapters();
@@ -436,11 +473,7 @@ void frmChap::txtMinutes_Change() {
     optPerMin->setChecked(true);
 }
 
-void frmChap::txtStepFrames_Change() {
-    const QString step = NumberText(Val(txtStepFrames->text()));
-    Command5->setToolTip(QStringLiteral("Move backward ") + step + QStringLiteral(" frames"));
-    Command6->setToolTip(QStringLiteral("Move forward ") + step + QStringLiteral(" frames"));
-}
+void frmChap::txtStepFrames_Change() { player_->StepFramesChanged(); }
 
 void frmChap::lblFrame_Click() { txtEndFrame->setText(lblFrame->text()); }
 
@@ -485,13 +518,35 @@ void frmChap::Command11_Click() {
              HH_HELP_CONTEXT, kHelpContext);
 }
 
-// Stand-in until the player is built: stopping is to rewind the movie and reset
-// the play button, the slider and the frame and time labels.
-void frmChap::Command4_Click() {}
+void frmChap::Command3_Click() { player_->PlayPause(); }
 
-// Stand-in until the player is built: the play, stop and step buttons, the
-// slider and the step box are to follow Enable.
-void frmChap::EnablePlayCommands(bool) {}
+void frmChap::Command4_Click() { player_->Stop(); }
+
+void frmChap::Command5_Click() { player_->StepBackward(); }
+
+void frmChap::Command6_Click() { player_->StepForward(); }
+
+void frmChap::SliderMoveMultimedia_Change() { player_->SliderChanged(); }
+
+void frmChap::Timer1_Timer() { player_->Tick(); }
+
+void frmChap::GoToFrame() {
+    if (MovieFPS == 0) return;
+    const double frame = RoundHalfEven(Val(txtEndFrame->text()));
+    if (frame < Val(lblStartFrame->text()) || frame > Val(lblEndFrame->text())) {
+        Beep();
+        return;
+    }
+    player_->GoToFrame(frame);
+}
+
+QString frmChap::SecondsToPlayTime(int32_t seconds) { return SecondsToClockText(seconds); }
+
+void frmChap::EnablePlayCommands(bool Enable) {
+    for (QWidget* control : std::initializer_list<QWidget*>{Command3, Command4, Command5, Command6,
+                                                            SliderMoveMultimedia, lblStepFrames, txtStepFrames})
+        control->setEnabled(Enable);
+}
 
 // Stand-in until the manual list is built: its entry boxes, labels and
 // buttons, the list and the frame and time labels are to follow Enable.

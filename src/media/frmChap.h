@@ -9,6 +9,7 @@
 // The program has one instance, loaded by its first use and destroyed when it
 // unloads (Cancel, the close box, or the builder when it is done).
 
+#include <memory>
 #include <optional>
 #include <QDialog>
 
@@ -21,9 +22,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSlider;
+class PreviewPlayer;
 class QTimer;
 class QTreeWidgetItem;
+class Slider;
 class WebdingsButton;
 
 class frmChap : public QDialog {
@@ -32,6 +34,7 @@ class frmChap : public QDialog {
 public:
     // Loads the window: settings, titles of the project, language texts.
     explicit frmChap(QWidget* mainWindow = nullptr);
+    ~frmChap() override;
 
     // The title list and what choosing a title shows.
     QLabel* Label1;
@@ -73,7 +76,7 @@ public:
     // The preview player.
     QLabel* Picture2;
     QLabel* lblMovieInfo;
-    QSlider* SliderMoveMultimedia;
+    Slider* SliderMoveMultimedia;
     WebdingsButton* Command3;
     WebdingsButton* Command4;
     QPushButton* Command5;
@@ -113,7 +116,16 @@ public:
     void Command10_Click();
     void Command1_Click();
     void Command11_Click();
+    // The preview player.
+    void Command3_Click();
     void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void SliderMoveMultimedia_Change();
+    void Timer1_Timer();
+    // Sends the movie to the frame in txtEndFrame; a frame outside the title's
+    // frames only beeps.
+    void GoToFrame();
     void Form_KeyDown(int KeyCode, int Shift);
     void EnablePlayCommands(bool Enable);
     void EnableManually(bool Enable);
@@ -143,6 +155,11 @@ private:
     void ShowMovieInfo(const QString& text);
     // The movie named by the selected title item; nothing without a "|".
     std::optional<QString> SelectedMovie() const;
+    // Opens the selected title's movie in the player.
+    void OpenMovie();
+    static QString SecondsToPlayTime(int32_t seconds);
+
+    std::unique_ptr<PreviewPlayer> player_;
 };
 
 // The movie file of a title's location: relative to the project's folder unless absolute.

@@ -15,6 +15,7 @@ class ListView;
 // "Audio", "Subtitle" or "Unknown"), sub-items the stream name, a description
 // and the TrackID, and with withStartEnd the first and last frame. frameRate
 // becomes the file's frame rate rounded to 3 decimals when it has a video stream.
+// The rates in the description are shown with the user's decimal separator.
 void ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate);
 
 // The index of the first stream of streamType ("video" or "audio", any case), or -1.
@@ -45,5 +46,7 @@ private:
     std::unique_ptr<AviFile> file_;
 };
 
-// Renames a stream in the opened file's stream record only; the file is never written.
+// Renames a stream in the opened file's stream record only; the file is never
+// written. False when the stream does not exist or the name is longer than the
+// record holds (63 characters).
 bool SetStreamName(const QString& fileName, int32_t streamIndex, const QString& newName);

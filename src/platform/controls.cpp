@@ -45,6 +45,13 @@ void WebdingsButton::paintEvent(QPaintEvent*) {
     painter.drawControl(QStyle::CE_PushButton, option);
 }
 
+// ---- Slider -------------------------------------------------------------------
+
+Slider::Slider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+    setTracking(false);
+    connect(this, &QSlider::valueChanged, this, &Slider::Change);
+}
+
 // ---- Labels -------------------------------------------------------------------
 
 Label::Label(QWidget* parent) : QLabel(parent) {}

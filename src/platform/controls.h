@@ -39,6 +39,23 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// ---- Slider -------------------------------------------------------------------
+
+#include <QSlider>
+
+// A horizontal slider whose Change follows every new value, whether the user
+// set it or code did (a flag of the owner tells them apart). A drag reports
+// once, when the slider is let go.
+class Slider : public QSlider {
+    Q_OBJECT
+
+public:
+    explicit Slider(QWidget* parent = nullptr);
+
+signals:
+    void Change();
+};
+
 // ---- Labels, keyed status-bar panels and image lists -------------------------
 
 #include <QHash>
@@ -137,6 +154,16 @@ inline int ButtonNumber(const QMouseEvent& event) {
 
 // The virtual-key code key handlers know keys by (Insert 45, Delete 46); 0 for keys without one.
 int VirtualKeyCode(const QKeyEvent& key);
+
+// The virtual-key codes that handlers test by name.
+constexpr int vbKeyPageUp = 33;
+constexpr int vbKeyPageDown = 34;
+constexpr int vbKeyEnd = 35;
+constexpr int vbKeyHome = 36;
+constexpr int vbKeyUp = 38;
+constexpr int vbKeyDown = 40;
+constexpr int vbKeyInsert = 45;
+constexpr int vbKeyDelete = 46;
 
 // Shift state as event handlers know it: 1 shift, 2 control, 4 alt.
 inline int ShiftState(Qt::KeyboardModifiers modifiers) {

@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr int kKeyRole = Qt::UserRole + 1;
+
 // Without full-row selection a selected row is highlighted in its item text only.
 class ItemTextSelectionDelegate : public QStyledItemDelegate {
 public:
@@ -29,11 +31,21 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setItemDelegate(new ItemTextSelectionDelegate(*this));  // owned by the list
 }
 
-QTreeWidgetItem* ListView::AddItem(const QString& text) {
+QTreeWidgetItem* ListView::AddItem(const QString& text, const QString& key) {
     auto* item = new QTreeWidgetItem(this, QStringList{text});  // owned by the list
+    if (!key.isEmpty()) item->setData(0, kKeyRole, key);
     if (ItemCount() == 1) setCurrentItem(item);
     return item;
 }
+
+QTreeWidgetItem* ListView::ItemByKey(const QString& key) const {
+    if (key.isEmpty()) return nullptr;
+    for (int i = 0; i < ItemCount(); ++i)
+        if (Key(*topLevelItem(i)) == key) return topLevelItem(i);
+    return nullptr;
+}
+
+QString ListView::Key(const QTreeWidgetItem& item) { return item.data(0, kKeyRole).toString(); }
 
 QTreeWidgetItem* ListView::Item(int index) const {
     return index >= 1 && index <= ItemCount() ? topLevelItem(index - 1) : nullptr;

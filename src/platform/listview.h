@@ -1,8 +1,8 @@
 #pragma once
 // The list-view control in report view, on a Qt tree widget: rows with an item
-// text and sub-items, addressed as the windows address them. Column header i is
-// the header item's text at index i - 1; sub-item i of a row is its text in
-// column i. It works the same whether it is shown or not.
+// text, sub-items and an optional key, addressed as the windows address them.
+// Column header i is the header item's text at index i - 1; sub-item i of a row
+// is its text in column i. It works the same whether it is shown or not.
 
 #include <QTreeWidget>
 
@@ -12,8 +12,13 @@ class ListView : public QTreeWidget {
 public:
     explicit ListView(QWidget* parent = nullptr);
 
-    // Appends a row. The first row added to an empty list becomes its selected row.
-    QTreeWidgetItem* AddItem(const QString& text);
+    // Appends a row, with a key when one is given; keeping keys unique is the
+    // caller's part. The first row added to an empty list becomes its selected row.
+    QTreeWidgetItem* AddItem(const QString& text, const QString& key = QString());
+    // The first row with this key, or nullptr.
+    QTreeWidgetItem* ItemByKey(const QString& key) const;
+    // A row's key; empty for a row added without one.
+    static QString Key(const QTreeWidgetItem& item);
     int ItemCount() const { return topLevelItemCount(); }
     // Rows count from 1; nullptr outside 1 to ItemCount().
     QTreeWidgetItem* Item(int index) const;

@@ -18,26 +18,19 @@ namespace {
 
 constexpr int vbErrNoControlArrayElement = 340;
 
-// The attributes a row's kind writes for its values ID1 and ID2; kinds outside
-// this table write none.
-struct ActionKind {
-    const char* lowerName;
-    const char* id1;
-    const char* id2;  // nullptr: the kind has no second value
-};
 constexpr ActionKind kActionKinds[] = {
-    {"subtitleselectaction", "titleID", "trackID"}, {"audioselectaction", "titleID", "trackID"},
-    {"playaction", "titleID", "mediaObjectID"},     {"playfromcurrentoffsetaction", "titleID", "mediaObjectID"},
-    {"menutransitionaction", "menuID", nullptr},    {"buttontransitionaction", "buttonMenuID", nullptr},
+    {"SubtitleSelectAction", "titleID", "trackID"}, {"AudioSelectAction", "titleID", "trackID"},
+    {"PlayAction", "titleID", "mediaObjectID"},     {"PlayFromCurrentOffsetAction", "titleID", "mediaObjectID"},
+    {"MenuTransitionAction", "menuID", nullptr},    {"ButtonTransitionAction", "buttonMenuID", nullptr},
 };
 
-// The values of the row's kind, after the action's objectID leaf.
+// The values of the row's kind, after the action's objectID leaf; kinds outside
+// the table write none.
 void WriteRowValues(TreeNode* action, const QTreeWidgetItem& row) {
-    for (const ActionKind& kind : kActionKinds) {
-        if (!TextEquals(row.text(0), QLatin1String(kind.lowerName))) continue;
-        AddAttributeLeaf(action, QLatin1String(kind.id1), row.text(1));
-        if (kind.id2) AddAttributeLeaf(action, QLatin1String(kind.id2), row.text(2));
-    }
+    const ActionKind* kind = ActionKindOf(row.text(0));
+    if (!kind) return;
+    AddAttributeLeaf(action, QLatin1String(kind->id1), row.text(1));
+    if (kind->id2) AddAttributeLeaf(action, QLatin1String(kind->id2), row.text(2));
 }
 
 const TreeNode* ObjectIdLeaf(const TreeNode* element) {
@@ -69,6 +62,14 @@ TreeNode* CanvasMenuNode() {
 }
 
 }  // namespace
+
+std::span<const ActionKind> ActionKinds() { return kActionKinds; }
+
+const ActionKind* ActionKindOf(const QString& elementName) {
+    for (const ActionKind& kind : kActionKinds)
+        if (TextEquals(elementName, QLatin1String(kind.name))) return &kind;
+    return nullptr;
+}
 
 QString UpdateOrAddActionNode(Form1& form, const QString& NodeID, bool IsButton) {
     ProjectTree& project = Project();

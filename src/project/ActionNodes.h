@@ -4,8 +4,21 @@
 // they run, written from the rows of the action-list editor Form2.
 
 #include <QString>
+#include <span>
 
 class Form1;
+
+// An action kind: the element name as the editor's type list writes it, and the
+// attributes its two values go to (id2 nullptr: the kind has no second value).
+struct ActionKind {
+    const char* name;
+    const char* id1;
+    const char* id2;
+};
+// The six kinds, in the order of the editor's type list.
+std::span<const ActionKind> ActionKinds();
+// The kind an element name stands for, without regard to case; nullptr for another name.
+const ActionKind* ActionKindOf(const QString& elementName);
 
 // Writes the rows of Form2.lstActions as the children of an "Action" element and
 // returns its objectID. With NodeID empty a new element is appended to the

@@ -174,19 +174,24 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
     std::sort(children.begin(), children.end(),
               [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
     ElementWriter writer{rootElement};
+    // Every leaf of the root whose text holds "=", a text node's too, is a root attribute.
     for (TreeNode* node : children) {
         const LeafKind kind = KindOf(node);
         if (IsElement(node, kind)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
-        else if (kind != LeafKind::Text)
-            WriteLeaf(node, kind, writer);
+        else
+            WriteLeaf(node, kind == LeafKind::Text ? LeafKind::Attribute : kind, writer);
     }
     if (!SaveXmlFile(doc, path)) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
+}
+
+void AppendSnapshotTagComment(TreeNode* node, pugi::xml_node element) {
+    AppendTagComment(node, element, TagRule::Snapshot);
 }
 
 QString TreeToXmlString(TreeNode* node) {
     pugi::xml_document doc;
     pugi::xml_node top = AppendElement(doc, node);
-    if (!node->Tag().isEmpty()) AppendTagComment(node, top, TagRule::Snapshot);
+    if (!node->Tag().isEmpty()) AppendSnapshotTagComment(node, top);
     WriteChildren(node, top, true, TagRule::Snapshot, false);
     return XmlText(doc);
 }

@@ -25,3 +25,7 @@ QString TreeToXmlString(TreeNode* node);
 
 // Writes node's children into element.
 void AddTreeChildrenToXml(TreeNode* node, pugi::xml_node element, bool withExtraInfo);
+
+// Appends node's tag to element as a comment as an undo snapshot writes it: a
+// tag that begins with "-" gets a blank in front; the node keeps the text written.
+void AppendSnapshotTagComment(TreeNode* node, pugi::xml_node element);

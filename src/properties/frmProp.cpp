@@ -1,7 +1,15 @@
 #include "properties/frmProp.h"
 
+#include "canvas/CanvasButtons.h"
+#include "canvas/MenuCanvas.h"
+#include "mainwindow/MainState.h"
+#include "platform/controls.h"
+#include "project/ProjectTree.h"
+#include "properties/ButtonProperties.h"
 #include "properties/Properties.h"
+#include "services/Module1.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,4 +49,18 @@ void frmProp::AddLines() {
                                                  QLatin1String(direction) + QStringLiteral(" key pressed"));
     }
     for (const char* name : {"left", "top", "width", "height"}) Properties1->AddLine(QLatin1String(name), QString());
+}
+
+void frmProp::cmdRemoveButtonAction_Click(Form1& form) {
+    if (lstButtonActions->count() == 0) return;
+    const int32_t index = MainState().SelectedButtonIndex;
+    const QLabel* label = CanvasLabel(form, index);
+    TreeNode* button = label ? GetNodeByKey("k" + ControlTag(*label)) : nullptr;
+    if (!button) return;
+    ProjectTree& project = Project();
+    project.UpdatePropertyInNode(button, QStringLiteral("selectAction"), QString(), false);
+    Label1_Click(form, static_cast<int16_t>(index));
+    if (TreeNode* action = GetNodeByKey("k" + lstButtonActions->item(0)->text())) project.Tree().Remove(action);
+    lstButtonActions->clear();
+    AddPropertiesButton(form, index, true);
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The button property window. Stand-in until the property windows are built:
-// the controls the main window switches and fills, and the ten property lines,
-// without behaviour.
+// the controls the main window switches and fills, the ten property lines
+// without behaviour, and the "-" command the action-list editor runs.
 
 #include <QFrame>
 
+class Form1;
 class Properties;
 class QListWidget;
 class QPushButton;
@@ -17,6 +18,10 @@ public:
     explicit frmProp(QWidget* parent = nullptr);
     // Repaints the caption bar with the window's current caption.
     void Picture1_Paint() { update(); }
+    // "-": removes the selected canvas button's action list (lstButtonActions'
+    // item) and empties its selectAction, then shows the button again. Nothing
+    // with an empty list or without a selected button.
+    void cmdRemoveButtonAction_Click(Form1& form);
     Properties* Properties1;
     QListWidget* lstButtonActions;
     QPushButton* cmdAddButtonAction;

@@ -1,6 +1,9 @@
 #include "properties/frmPropMenu.h"
 
+#include "mainwindow/MainState.h"
+#include "project/ProjectTree.h"
 #include "properties/Properties.h"
+#include "services/Module1.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -64,3 +67,19 @@ void frmPropMenu::AddLines() {
     for (const char* name : {"menuName", "startFrame", "endFrame"})
         Properties1->AddLine(QLatin1String(name), QString());
 }
+
+void frmPropMenu::RemoveMenuAction(QListWidget& list, const QString& attribute, const QString& value, int line) {
+    if (list.count() == 0) return;
+    ProjectTree& project = Project();
+    if (TreeNode* menu = GetNodeByKey("k" + QString::number(MainState().CurrentMenuID)))
+        project.UpdatePropertyInNode(menu, attribute, value, false);
+    if (TreeNode* action = GetNodeByKey("k" + list.item(0)->text())) project.Tree().Remove(action);
+    list.clear();
+    Properties1->ClearItemsInCombo(line);
+}
+
+void frmPropMenu::cmdRemoveMenuAction_Click() {
+    RemoveMenuAction(*lstEnter, QStringLiteral("enterAction"), QStringLiteral("<none>"), 4);
+}
+
+void frmPropMenu::Command2_Click() { RemoveMenuAction(*lstExit, QStringLiteral("exitAction"), QString(), 5); }

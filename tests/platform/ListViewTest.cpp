@@ -1,9 +1,8 @@
 #include "platform/listview.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
-#include <QMouseEvent>
 
 TEST(ListView, RowsWithSubItemsWorkWhileHidden) {
     ListView list;
@@ -31,16 +30,27 @@ TEST(ListView, RowsWithSubItemsWorkWhileHidden) {
     EXPECT_EQ(list.SelectedItem(), list.Item(1));
 }
 
+TEST(ListView, RowKeysFindTheirRows) {
+    ListView list;
+    list.setHeaderLabels({"Type", "Name"});
+    list.AddItem("title", "k7");
+    QTreeWidgetItem* unkeyed = list.AddItem("other");
+    QTreeWidgetItem* keyed = list.AddItem("chapter", "k12");
+    EXPECT_EQ(list.ItemByKey("k12"), keyed);
+    EXPECT_EQ(list.ItemByKey("k7"), list.Item(1));
+    EXPECT_EQ(ListView::Key(*keyed), "k12");
+    EXPECT_EQ(ListView::Key(*unkeyed), "");
+    for (const char* missing : {"", "K12", "k1", "12"}) EXPECT_EQ(list.ItemByKey(missing), nullptr) << missing;
+    EXPECT_EQ(list.SelectedItem(), list.Item(1)) << "keys leave the selection alone";
+    list.clear();
+    EXPECT_EQ(list.ItemByKey("k7"), nullptr);
+}
+
 namespace {
 
 // A click of the left button on one cell, as the user makes it.
 void ClickCell(ListView& list, int row, int column) {
-    const QPoint at = list.visualRect(list.model()->index(row - 1, column)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &event);
-    }
+    Click(list.viewport(), list.visualRect(list.model()->index(row - 1, column)).center());
 }
 
 }  // namespace

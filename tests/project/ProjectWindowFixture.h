@@ -14,11 +14,7 @@
 
 class ProjectWindowTest : public Form1Test {
 protected:
-    void SetUp() override {
-        Form1Test::SetUp();
-        ResetAutoSave();
-        form = Start();
-    }
+    void SetUp() override { form = Start(); }
 
     // Writes text as a file below the program folder (making its folder) and returns its path.
     static QString WriteProject(const QString& name, const QByteArray& text = HandWrittenProject()) {

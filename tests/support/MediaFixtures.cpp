@@ -11,8 +11,11 @@
 #include <QFile>
 #include <vector>
 
+#include <QImage>
+
 extern "C" {
 #include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
 #include <libavutil/samplefmt.h>
 }
 
@@ -51,12 +54,13 @@ CodecContext OpenEncoder(AVCodecID id, const std::function<void(AVCodecContext&)
     return context;
 }
 
-// Sends a frame (nullptr flushes) and collects the packets that come out.
-bool Encode(AVCodecContext& context, const AVFrame* frame, std::vector<QByteArray>& packets) {
+// Sends a frame (nullptr flushes) and collects the packets that come out, timed later by the caller.
+bool Encode(AVCodecContext& context, const AVFrame* frame, std::vector<Packet>& packets) {
     if (avcodec_send_frame(&context, frame) < 0) return false;
     PacketPointer packet(av_packet_alloc());
     while (avcodec_receive_packet(&context, packet.get()) == 0) {
-        packets.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
+        packets.push_back({QByteArray(reinterpret_cast<const char*>(packet->data), packet->size), 0, 0,
+                           (packet->flags & AV_PKT_FLAG_KEY) != 0});
         av_packet_unref(packet.get());
     }
     return true;
@@ -76,9 +80,9 @@ double DurationSeconds(const MediaFixture& fixture) {
     return double(fixture.frames) * fixture.rateDenominator / fixture.rateNumerator;
 }
 
-// A key frame and one following frame of a still picture; the movie repeats them.
-bool EncodeVideo(const MediaFixture& fixture, std::vector<EncodedStream>& streams) {
-    CodecContext context = OpenEncoder(AV_CODEC_ID_MPEG4, [&](AVCodecContext& c) {
+CodecContext OpenVideoEncoder(const MediaFixture& fixture) {
+    const bool numbered = fixture.numberedFrames;
+    return OpenEncoder(AV_CODEC_ID_MPEG4, [&](AVCodecContext& c) {
         c.width = fixture.width;
         c.height = fixture.height;
         c.pix_fmt = AV_PIX_FMT_YUV420P;
@@ -87,30 +91,96 @@ bool EncodeVideo(const MediaFixture& fixture, std::vector<EncodedStream>& stream
         c.gop_size = 600;
         c.max_b_frames = 0;
         c.codec_tag = MKTAG('D', 'I', 'V', 'X');
+        if (!numbered) return;
+        c.flags |= AV_CODEC_FLAG_QSCALE;  // fine enough for the numbers' bars to survive
+        c.global_quality = FF_QP2LAMBDA * 2;
+        av_opt_set_int(c.priv_data, "sc_threshold", 1000000000, 0);  // key frames only where asked
     });
+}
+
+FramePointer VideoFrame(const MediaFixture& fixture) {
     FramePointer frame(av_frame_alloc());
-    if (!context || !frame) return false;
+    if (!frame) return nullptr;
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = fixture.width;
     frame->height = fixture.height;
-    if (av_frame_get_buffer(frame.get(), 0) < 0) return false;
-    std::vector<QByteArray> encoded;
+    if (av_frame_get_buffer(frame.get(), 0) < 0) return nullptr;
+    return frame;
+}
+
+void FillPlane(AVFrame& frame, int plane, uint8_t value) {
+    const int rows = plane == 0 ? frame.height : frame.height / 2;
+    std::memset(frame.data[plane], value, size_t(frame.linesize[plane]) * size_t(rows));
+}
+
+constexpr int kNumberBars = 8;
+constexpr uint8_t kBlack = 16;
+constexpr uint8_t kWhite = 235;
+
+// The bars of number on grey chroma.
+void DrawNumber(AVFrame& frame, int number) {
+    for (int y = 0; y < frame.height; ++y) {
+        uint8_t* row = frame.data[0] + ptrdiff_t(y) * frame.linesize[0];
+        for (int x = 0; x < frame.width; ++x) {
+            const int bit = kNumberBars - 1 - x * kNumberBars / frame.width;
+            row[x] = (number >> bit) & 1 ? kWhite : kBlack;
+        }
+    }
+    FillPlane(frame, 1, 128);
+    FillPlane(frame, 2, 128);
+}
+
+// A key frame and one following frame of a still picture; the movie repeats them.
+bool EncodeStillVideo(const MediaFixture& fixture, EncodedStream& stream) {
+    CodecContext context = OpenVideoEncoder(fixture);
+    FramePointer frame = VideoFrame(fixture);
+    if (!context || !frame) return false;
+    std::vector<Packet> encoded;
     for (int64_t pts = 0; pts < 2; ++pts) {
         if (av_frame_make_writable(frame.get()) < 0) return false;
-        for (int plane = 0; plane < 3; ++plane) {
-            const int rows = plane == 0 ? fixture.height : fixture.height / 2;
-            std::memset(frame->data[plane], plane == 0 ? 90 : 128, size_t(frame->linesize[plane]) * size_t(rows));
-        }
+        for (int plane = 0; plane < 3; ++plane) FillPlane(*frame, plane, plane == 0 ? 90 : 128);
         frame->pts = pts;
         if (!Encode(*context, frame.get(), encoded)) return false;
     }
     if (!Encode(*context, nullptr, encoded) || encoded.size() < 2) return false;
-    EncodedStream stream = Described(Kind::Video, *context, fixture.videoName);
+    stream = Described(Kind::Video, *context, fixture.videoName);
     const int interval = std::max(1, fixture.keyInterval);
     for (int k = 0; k < fixture.frames; ++k) {
         const bool key = k % interval == 0;
-        stream.packets.push_back({key ? encoded[0] : encoded[1], k, 1, key});
+        stream.packets.push_back({encoded[key ? 0 : 1].data, k, 1, key});
     }
+    return true;
+}
+
+// Every frame but the dropped ones, each with its number.
+bool EncodeNumberedVideo(const MediaFixture& fixture, EncodedStream& stream) {
+    CodecContext context = OpenVideoEncoder(fixture);
+    FramePointer frame = VideoFrame(fixture);
+    if (!context || !frame) return false;
+    const int interval = std::max(1, fixture.keyInterval);
+    std::vector<int> numbers;
+    std::vector<Packet> encoded;
+    for (int k = 0; k < fixture.frames; ++k) {
+        if (std::find(fixture.droppedFrames.begin(), fixture.droppedFrames.end(), k) != fixture.droppedFrames.end())
+            continue;
+        if (av_frame_make_writable(frame.get()) < 0) return false;
+        DrawNumber(*frame, k);
+        frame->pts = k;
+        frame->pict_type = k % interval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        if (!Encode(*context, frame.get(), encoded)) return false;
+        numbers.push_back(k);
+    }
+    if (!Encode(*context, nullptr, encoded) || encoded.size() != numbers.size()) return false;
+    stream = Described(Kind::Video, *context, fixture.videoName);
+    for (size_t i = 0; i < encoded.size(); ++i)
+        stream.packets.push_back({encoded[i].data, numbers[i], 1, encoded[i].key});
+    return true;
+}
+
+bool EncodeVideo(const MediaFixture& fixture, std::vector<EncodedStream>& streams) {
+    EncodedStream stream;
+    if (!(fixture.numberedFrames ? EncodeNumberedVideo(fixture, stream) : EncodeStillVideo(fixture, stream)))
+        return false;
     streams.push_back(std::move(stream));
     return true;
 }
@@ -133,12 +203,12 @@ bool EncodeAudio(const MediaFixture& fixture, const QString& name, std::vector<E
         return false;
     av_samples_set_silence(frame->data, 0, frame->nb_samples, frame->ch_layout.nb_channels, context->sample_fmt);
     frame->pts = 0;
-    std::vector<QByteArray> encoded;
+    std::vector<Packet> encoded;
     if (!Encode(*context, frame.get(), encoded) || !Encode(*context, nullptr, encoded) || encoded.empty()) return false;
     EncodedStream stream = Described(Kind::Audio, *context, name);
     const int frameSize = context->frame_size;
     const auto count = std::max<int64_t>(1, int64_t(std::ceil(DurationSeconds(fixture) * kSampleRate / frameSize)));
-    for (int64_t j = 0; j < count; ++j) stream.packets.push_back({encoded[0], j * frameSize, frameSize, true});
+    for (int64_t j = 0; j < count; ++j) stream.packets.push_back({encoded[0].data, j * frameSize, frameSize, true});
     streams.push_back(std::move(stream));
     return true;
 }
@@ -182,7 +252,7 @@ bool EncodeSubtitle(const MediaFixture& fixture, const QString& name, std::vecto
 
 std::vector<EncodedStream> EncodeAll(const MediaFixture& fixture) {
     std::vector<EncodedStream> streams;
-    bool made = EncodeVideo(fixture, streams);
+    bool made = !fixture.video || EncodeVideo(fixture, streams);
     for (const QString& name : fixture.audioNames) made = made && EncodeAudio(fixture, name, streams);
     for (const QString& name : fixture.subtitleNames) made = made && EncodeSubtitle(fixture, name, streams);
     if (!made) streams.clear();
@@ -298,4 +368,15 @@ bool PatchFileUint32(const QString& path, qint64 offset, quint32 value) {
 qint64 FindInFile(const QString& path, const QByteArray& text) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll().indexOf(text) : -1;
+}
+
+int FrameNumberOf(const QImage& picture) {
+    if (picture.isNull()) return -1;
+    int number = 0;
+    const int y = picture.height() / 2;
+    for (int bar = 0; bar < kNumberBars; ++bar) {
+        const int x = (2 * bar + 1) * picture.width() / (2 * kNumberBars);
+        number = number << 1 | (qGray(picture.pixel(x, y)) > 128 ? 1 : 0);
+    }
+    return number;
 }

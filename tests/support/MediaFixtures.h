@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
+
+class QImage;
 
 struct MediaFixture {
     int width = 64;
@@ -14,10 +17,19 @@ struct MediaFixture {
     int rateDenominator = 1;
     int frames = 10;
     int keyInterval = 5;  // a key frame every keyInterval frames from frame 0
+    bool video = true;    // false: the file has no video stream
     QString videoName = "Video";
     QStringList audioNames = {"Audio"};  // one AC-3 stream each, lasting as long as the video
     QStringList subtitleNames;           // one XSUB stream each, with one subtitle
+    // Every frame encoded, each showing its own number as bars that FrameNumberOf
+    // reads back; the frames listed in droppedFrames are written as empty chunks.
+    bool numberedFrames = false;
+    std::vector<int> droppedFrames;
 };
+
+// The number a numbered frame shows (eight bars, the highest bit on the left,
+// white for 1), read from a picture of it at any size.
+int FrameNumberOf(const QImage& picture);
 
 // Writes the streams (video, then audio, then subtitles) with FFmpeg's AVI muxer. False on failure.
 bool MakeAviFixture(const QString& path, const MediaFixture& fixture);

@@ -9,9 +9,12 @@
 #include "platform/batchrunner.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
+#include "platform/mci.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
+#include "platform/treeview.h"
+#include "ProgramState.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
@@ -33,27 +36,6 @@ std::unique_ptr<DialogScript>& CurrentScript() {
     return script;
 }
 
-// Every subsystem's program-wide state back to a fresh start.
-void ResetProgramState() {
-    ResetShared();
-    ResetSettings();
-    LoadStartupLang();
-    ResetProjectForTests();
-    ResetAutoSave();
-    ResetUndo();
-    ResetMainState();
-    ResetChapterDialog();
-    ResetSimpleView();
-    SetInIDEForTests(std::nullopt);
-    ResetMenusState();
-    ResetBatchRunner();
-    CloseHelpWindow();
-    SetStartProgramRecorder({});
-    SetBeepRecorder({});
-    ResetBitmapHandles();
-    ResetRegistryForTests();
-}
-
 class PerTestSetup : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         folder_ = std::make_unique<QTemporaryDir>();
@@ -71,6 +53,29 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
 };
 
 }  // namespace
+
+void ResetProgramState() {
+    ResetShared();
+    ResetSettings();
+    LoadStartupLang();
+    ResetProjectForTests();
+    ResetTreeViewState();
+    ResetAutoSave();
+    ResetUndo();
+    ResetMainState();
+    ResetChapterDialog();
+    ResetSimpleView();
+    SetInIDEForTests(std::nullopt);
+    ResetMenusState();
+    ResetBatchRunner();
+    CloseHelpWindow();
+    SetStartProgramRecorder({});
+    SetBeepRecorder({});
+    MciCloseAll();
+    SetMciTestClock({});
+    ResetBitmapHandles();
+    ResetRegistryForTests();
+}
 
 DialogScript& Dialogs() { return *CurrentScript(); }
 

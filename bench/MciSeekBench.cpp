@@ -1,0 +1,112 @@
+// Seeking the player to a frame and painting it, on a 60-second 720 × 576 DIVX
+// movie at 25 fps with a key frame every 250 frames: just after a key frame,
+// in the middle of a group, just before the next key frame, and a 30-frame
+// step on within a group. In the same run, the command line
+// ffmpeg -ss <t> -i <file> -frames:v 1 -f null - decodes the same frames.
+
+#include "platform/mci.h"
+
+#include <benchmark/benchmark.h>
+#include <QApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace {
+
+constexpr int kRate = 25;
+constexpr int kKeyInterval = 250;
+const QString kAlias = QStringLiteral("bench");
+
+QString Ffmpeg() { return QStandardPaths::findExecutable("ffmpeg"); }
+
+// The movie, made once with the ffmpeg program; empty when it could not be made.
+const QString& MoviePath() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath("sixty seconds.avi");
+        QProcess process;
+        process.start(Ffmpeg(), {"-v",         "error", "-f",
+                                 "lavfi",      "-i",    "testsrc2=size=720x576:rate=25:duration=60",
+                                 "-c:v",       "mpeg4", "-vtag",
+                                 "DIVX",       "-g",    QString::number(kKeyInterval),
+                                 "-bf",        "0",     "-sc_threshold",
+                                 "1000000000", "-q:v",  "4",
+                                 "-an",        file});
+        process.waitForFinished(-1);
+        return process.exitCode() == 0 ? file : QString();
+    }();
+    return path;
+}
+
+// A shown window the movie paints into, as the dialogs' picture box.
+bool OpenMovie(benchmark::State& state, QWidget& screen) {
+    if (Ffmpeg().isEmpty() || MoviePath().isEmpty()) {
+        state.SkipWithError("the movie could not be made (is ffmpeg installed?)");
+        return false;
+    }
+    screen.resize(376, 212);
+    screen.show();
+    if (MciOpen(kAlias, MoviePath(), &screen) != MciError::None) {
+        state.SkipWithError("the movie does not open");
+        return false;
+    }
+    MciPutWindow(kAlias, QRect());
+    return true;
+}
+
+// Frames of two groups far apart, so that every seek starts afresh at a key frame.
+void Seek(benchmark::State& state) {
+    QWidget screen;
+    if (!OpenMovie(state, screen)) return;
+    const int64_t offset = state.range(0);
+    const int64_t targets[] = {kKeyInterval + offset, 4 * kKeyInterval + offset};
+    int next = 0;
+    for (auto _ : state) {
+        MciSeek(kAlias, targets[next]);
+        next ^= 1;
+    }
+    MciClose(kAlias);
+}
+BENCHMARK(Seek)->ArgName("frameAfterKey")->Arg(1)->Arg(125)->Arg(249)->Unit(benchmark::kMillisecond);
+
+// 30 frames on from where the movie stands, in the same group.
+void StepOf30Frames(benchmark::State& state) {
+    QWidget screen;
+    if (!OpenMovie(state, screen)) return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MciSeek(kAlias, kKeyInterval + 100);
+        state.ResumeTiming();
+        MciSeek(kAlias, kKeyInterval + 130);
+    }
+    MciClose(kAlias);
+}
+BENCHMARK(StepOf30Frames)->Unit(benchmark::kMillisecond);
+
+void FfmpegCommandLine(benchmark::State& state) {
+    if (Ffmpeg().isEmpty() || MoviePath().isEmpty()) {
+        state.SkipWithError("the movie could not be made (is ffmpeg installed?)");
+        return;
+    }
+    const double seconds = double(kKeyInterval + state.range(0)) / kRate;
+    for (auto _ : state) {
+        QProcess process;
+        process.start(Ffmpeg(), {"-v", "error", "-ss", QString::number(seconds, 'f', 3), "-i", MoviePath(), "-frames:v",
+                                 "1", "-f", "null", "-"});
+        process.waitForFinished(-1);
+    }
+}
+BENCHMARK(FfmpegCommandLine)->ArgName("frameAfterKey")->Arg(1)->Arg(125)->Arg(249)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

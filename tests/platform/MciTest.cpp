@@ -1,0 +1,323 @@
+// Movie playback on the real decoder: the frame shown after seeks and plays,
+// time formats, the play's clock, several aliases and files that are not fit.
+
+#include "platform/mci.h"
+#include "platform/mciaudio.h"
+#include "support/MoviePlayback.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QtEndian>
+#include <QWidget>
+
+namespace {
+
+class MciTest : public ::testing::Test {
+protected:
+    void SetUp() override { screen.resize(320, 240); }
+
+    // Opens a movie under "video1" in the screen.
+    void Open(const QString& file) { ASSERT_EQ(MciOpen("video1", file, &screen), MciError::None); }
+
+    void ExpectAt(int64_t frame, int shown) {
+        EXPECT_EQ(MciPosition("video1"), frame);
+        EXPECT_EQ(ShownFrame("video1"), shown);
+    }
+
+    QWidget screen;
+    TestMovieClock clock;
+};
+
+MediaFixture AtRate(int numerator, int denominator) {
+    MediaFixture fixture = NumberedMovie();
+    fixture.rateNumerator = numerator;
+    fixture.rateDenominator = denominator;
+    return fixture;
+}
+
+// The offset of the data of the video chunk of frame (counting dropped ones) in an AVI's "movi" list.
+qint64 VideoChunkData(const QString& path, int frame) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray bytes = file.readAll();
+    qint64 at = bytes.indexOf("movi") + 4;
+    for (int count = 0; at + 8 <= bytes.size();) {
+        const QByteArray id = bytes.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        if (id == "LIST") {
+            at += 12;
+            continue;
+        }
+        if (id == "00dc" && count++ == frame) return at + 8;
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(MciTest, EachSeekShowsTheFrameItNames) {
+    for (const MediaFixture& fixture : {AtRate(25, 1), AtRate(30000, 1001)}) {
+        SCOPED_TRACE(fixture.rateNumerator);
+        Open(MakeMovie("numbers.avi", fixture));
+        ExpectAt(0, 0);  // the first frame shows at open
+        // Key frames every 10: mid-group, back in the group, on and just before a key frame,
+        // on into the next group, the last frame, back to the start.
+        for (const int frame : {7, 3, 10, 19, 25, 26, 49, 0, 31}) {
+            SCOPED_TRACE(frame);
+            EXPECT_EQ(MciSeek("video1", frame), MciError::None);
+            ExpectAt(frame, frame);
+            EXPECT_EQ(MciMode("video1"), "stopped");
+        }
+        EXPECT_EQ(MciSeek("video1", 50), MciError::None);  // the end: the last picture stays
+        ExpectAt(50, 49);
+        EXPECT_EQ(MciClose("video1"), MciError::None);
+    }
+}
+
+TEST_F(MciTest, TimeFormatsCountInFramesOrInMillisecondsOfTheExactRate) {
+    struct Case {
+        MediaFixture fixture;
+        int64_t lengthMs;
+        std::vector<std::pair<int64_t, int64_t>> msToFrame;  // a time and the nearest frame, halves to even
+    };
+    const std::vector<Case> cases = {
+        {AtRate(25, 1), 2000, {{20, 0}, {40, 1}, {59, 1}, {60, 2}, {100, 2}, {1000, 25}, {2000, 50}}},
+        {AtRate(30000, 1001), 1668, {{33, 1}, {1000, 30}, {1001, 30}, {1017, 30}, {1018, 31}, {1668, 50}}},
+        {AtRate(24000, 1001), 2085, {{42, 1}, {1001, 24}, {2085, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lengthMs);
+        Open(MakeMovie("rate.avi", c.fixture));
+        EXPECT_EQ(MciLength("video1"), 50);  // frames at open
+        EXPECT_EQ(MciSetTimeFormat("video1", MciTimeFormat::Milliseconds), MciError::None);
+        EXPECT_EQ(MciLength("video1"), c.lengthMs);
+        for (const auto& [ms, frame] : c.msToFrame) {
+            SCOPED_TRACE(ms);
+            EXPECT_EQ(MciSeek("video1", ms), MciError::None);
+            EXPECT_EQ(ShownFrame("video1"), std::min<int64_t>(frame, 49));
+            MciSetTimeFormat("video1", MciTimeFormat::Frames);
+            EXPECT_EQ(MciPosition("video1"), frame);
+            MciSetTimeFormat("video1", MciTimeFormat::Milliseconds);
+        }
+        EXPECT_EQ(MciSeek("video1", c.lengthMs + 1), MciError::OutOfRange);
+        EXPECT_EQ(MciSeek("video1", -1), MciError::OutOfRange);
+        MciSetTimeFormat("video1", MciTimeFormat::Frames);
+        EXPECT_EQ(MciSeek("video1", 51), MciError::OutOfRange);
+        EXPECT_EQ(MciPosition("video1"), 50);  // a refused seek leaves the movie where it was
+        MciClose("video1");
+    }
+}
+
+// The players step by a number of frames through times in milliseconds.
+TEST_F(MciTest, FrameStepsThroughMillisecondsLandOnTheFrame) {
+    for (const auto& [fixture, fps] : {std::pair{AtRate(30000, 1001), 29.97f}, {AtRate(24000, 1001), 23.976f}}) {
+        SCOPED_TRACE(fps);
+        Open(MakeMovie("steps.avi", fixture));
+        MciSetTimeFormat("video1", MciTimeFormat::Milliseconds);
+        for (int frame = 0; frame + 7 < 50; frame += 7) {
+            const double target = double(*MciPosition("video1")) + 1000 / double(fps) * 7;
+            ASSERT_EQ(MciSeek("video1", std::llround(target)), MciError::None);
+            EXPECT_EQ(ShownFrame("video1"), frame + 7);
+        }
+        MciClose("video1");
+    }
+}
+
+TEST_F(MciTest, PlayFollowsTheClockAndEndsAtItsEndPosition) {
+    Open(MakeMovie("play.avi"));
+    ASSERT_EQ(MciPlay("video1", std::nullopt, std::nullopt), MciError::None);
+    EXPECT_EQ(MciMode("video1"), "playing");
+    clock.AdvanceMs(400);
+    MciShowCurrentFrame("video1");
+    ExpectAt(10, 10);
+    clock.AdvanceMs(1599);
+    MciShowCurrentFrame("video1");
+    ExpectAt(49, 49);
+    clock.AdvanceMs(1);  // the length: the play is over
+    EXPECT_EQ(MciMode("video1"), "stopped");
+    ExpectAt(50, 49);
+
+    ASSERT_EQ(MciPlay("video1", 5, 20), MciError::None);
+    EXPECT_EQ(ShownFrame("video1"), 5);
+    clock.AdvanceMs(10000);
+    EXPECT_EQ(MciMode("video1"), "stopped");
+    ExpectAt(20, 20);
+    EXPECT_EQ(MciPlay("video1", 20, 5), MciError::OutOfRange);
+    EXPECT_EQ(MciPlay("video1", 0, 51), MciError::OutOfRange);
+}
+
+TEST_F(MciTest, PauseHoldsAndResumePlaysOnFromPausedOrStopped) {
+    Open(MakeMovie("pause.avi"));
+    MciPlay("video1", std::nullopt, std::nullopt);
+    clock.AdvanceMs(200);
+    EXPECT_EQ(MciPause("video1"), MciError::None);
+    EXPECT_EQ(MciMode("video1"), "paused");
+    clock.AdvanceMs(1000);
+    ExpectAt(5, 5);
+    EXPECT_EQ(MciResume("video1"), MciError::None);
+    EXPECT_EQ(MciMode("video1"), "playing");
+    clock.AdvanceMs(200);
+    EXPECT_EQ(MciPosition("video1"), 10);
+
+    // A seek stops playing; resume plays on from where the seek went, to the play's end.
+    EXPECT_EQ(MciSeek("video1", 30), MciError::None);
+    EXPECT_EQ(MciMode("video1"), "stopped");
+    clock.AdvanceMs(400);
+    ExpectAt(30, 30);
+    MciResume("video1");
+    clock.AdvanceMs(200);
+    MciShowCurrentFrame("video1");
+    ExpectAt(35, 35);
+    EXPECT_EQ(MciStop("video1"), MciError::None);
+    clock.AdvanceMs(200);
+    ExpectAt(35, 35);
+    MciResume("video1");
+    clock.AdvanceMs(5000);
+    EXPECT_EQ(MciMode("video1"), "stopped");
+    EXPECT_EQ(MciPosition("video1"), 50);
+    MciResume("video1");  // at the end there is nothing left to play
+    EXPECT_EQ(MciMode("video1"), "stopped");
+}
+
+TEST_F(MciTest, AliasesAndFileNamesAreTakenAsTheyAre) {
+    const QString odd = MakeMovie("a 'b' \"c\" été.avi", AtRate(30000, 1001));
+    ASSERT_FALSE(odd.isEmpty());
+    Open(MakeMovie("plain.avi"));
+    QWidget canvas;
+    ASSERT_EQ(MciOpen("my \"menu\" ünï", odd, &canvas), MciError::None);
+    EXPECT_EQ(MciSeek("video1", 12), MciError::None);
+    EXPECT_EQ(MciSeek("MY \"MENU\" ÜNÏ", 40), MciError::None);  // aliases compared without regard to case
+    EXPECT_EQ(ShownFrame("video1"), 12);
+    EXPECT_EQ(ShownFrame("my \"menu\" ünï"), 40);
+    EXPECT_EQ(MciVideoWindow("my \"menu\" ünï")->parentWidget(), &canvas);
+
+    EXPECT_EQ(MciClose("video1"), MciError::None);
+    EXPECT_EQ(MciClose("video1"), MciError::NotOpen);
+    EXPECT_EQ(screen.findChildren<QWidget*>().size(), 0);  // the video window goes with the movie
+    EXPECT_EQ(MciPosition("my \"menu\" ünï"), 40);
+    EXPECT_EQ(MciOpen("my \"menu\" ünï", odd, &canvas), MciError::AliasInUse);
+}
+
+TEST_F(MciTest, QueriesAndCommandsOnAClosedAliasAnswerErrors) {
+    EXPECT_EQ(MciLength("video1"), std::nullopt);
+    EXPECT_EQ(MciPosition("video1"), std::nullopt);
+    EXPECT_EQ(MciMode("video1"), std::nullopt);
+    EXPECT_EQ(MciVideoWindow("video1"), nullptr);
+    for (MciError error :
+         {MciPlay("video1", 0, 1), MciPause("video1"), MciResume("video1"), MciStop("video1"), MciSeek("video1", 0),
+          MciSetTimeFormat("video1", MciTimeFormat::Frames), MciPutWindow("video1", QRect()), MciClose("video1")})
+        EXPECT_EQ(error, MciError::NotOpen);
+    EXPECT_FALSE(MciErrorText(MciError::NotOpen).isEmpty());
+}
+
+TEST_F(MciTest, FilesThatAreNotMoviesDoNotOpen) {
+    const QString folder = TestProgramFolder();
+    QFile text(folder + "/notes.avi");
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("This is not a movie, only a few words.\n");
+    text.close();
+    MediaFixture sound = NumberedMovie();
+    sound.video = false;
+    sound.audioNames = {"Audio"};
+    const QString noVideo = MakeMovie("sound only.avi", sound);
+
+    EXPECT_EQ(MciOpen("video1", folder + "/missing.avi", &screen), MciError::CannotOpen);
+    EXPECT_EQ(MciOpen("video1", text.fileName(), &screen), MciError::CannotOpen);
+    EXPECT_EQ(MciOpen("video1", noVideo, &screen), MciError::NoVideo);
+    EXPECT_EQ(MciMode("video1"), std::nullopt);
+    EXPECT_EQ(screen.findChildren<QWidget*>().size(), 0);
+}
+
+TEST_F(MciTest, DroppedFramesShowThePictureBeforeThem) {
+    MediaFixture fixture = NumberedMovie();
+    fixture.droppedFrames = {5, 6, 12};
+    Open(MakeMovie("dropped.avi", fixture));
+    EXPECT_EQ(MciLength("video1"), 50);
+    for (const auto& [frame, shown] :
+         std::vector<std::pair<int, int>>{{5, 4}, {6, 4}, {7, 7}, {12, 11}, {13, 13}, {6, 4}}) {
+        SCOPED_TRACE(frame);
+        MciSeek("video1", frame);
+        ExpectAt(frame, shown);
+    }
+    MciPlay("video1", 3, std::nullopt);
+    clock.AdvanceMs(80);
+    MciShowCurrentFrame("video1");
+    ExpectAt(5, 4);
+}
+
+TEST_F(MciTest, ATruncatedFilePlaysToTheEndOfItsData) {
+    const QString path = MakeMovie("truncated.avi");
+    QFile file(path);
+    ASSERT_TRUE(file.resize(VideoChunkData(path, 30)));  // frames 0 to 29 are whole
+    Open(path);
+    EXPECT_EQ(MciLength("video1"), 50);  // as the header says
+    MciSeek("video1", 45);
+    ExpectAt(45, 29);
+    MciSeek("video1", 2);
+    ExpectAt(2, 2);
+
+    MciPlay("video1", std::nullopt, std::nullopt);
+    clock.AdvanceMs(1000);
+    MciShowCurrentFrame("video1");
+    EXPECT_EQ(MciMode("video1"), "playing");
+    clock.AdvanceMs(400);  // frame 35: no data left, the play is over
+    MciShowCurrentFrame("video1");
+    EXPECT_EQ(MciMode("video1"), "stopped");
+    ExpectAt(50, 29);
+}
+
+TEST_F(MciTest, AFrameThatDoesNotDecodeKeepsTheLastGoodPicture) {
+    const QString path = MakeMovie("corrupt.avi");
+    const qint64 data = VideoChunkData(path, 13);
+    ASSERT_GT(data, 0);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(data));
+    file.write(QByteArray(24, '\xff'));
+    file.close();
+    Open(path);
+    MciSeek("video1", 13);
+    ExpectAt(13, 12);
+    MciSeek("video1", 10);
+    ExpectAt(10, 10);
+}
+
+TEST_F(MciTest, TheVideoWindowIsPlacedInItsParent) {
+    Open(MakeMovie("window.avi"));
+    QWidget* window = MciVideoWindow("video1");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), &screen);
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 128, 96));  // the movie's own size until placed
+    EXPECT_EQ(MciPutWindow("video1", QRect(0, 0, 0, 0)), MciError::None);
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 320, 240));
+    EXPECT_EQ(MciPutWindow("video1", QRect(10, 20, 100, 50)), MciError::None);
+    EXPECT_EQ(window->geometry(), QRect(10, 20, 100, 50));
+    EXPECT_EQ(ShownFrame("video1"), 0);  // stretched, still readable
+
+    ASSERT_EQ(MciOpen("hidden", MakeMovie("nowhere.avi"), nullptr), MciError::None);
+    EXPECT_EQ(MciPutWindow("hidden", QRect()), MciError::NoWindow);
+    EXPECT_EQ(MciSeek("hidden", 20), MciError::None);
+}
+
+TEST(MovieAudioTest, SoundIsReadFromAnyTimeInTheDevicesFormat) {
+    MediaFixture fixture = NumberedMovie();
+    fixture.audioNames = {"Audio"};
+    const QString path = MakeMovie("sound.avi", fixture);
+    QAudioFormat format;
+    format.setSampleFormat(QAudioFormat::Int16);
+    format.setChannelCount(2);
+    format.setSampleRate(44100);
+    std::unique_ptr<MovieAudio> audio = MovieAudio::Open(path, format);
+    ASSERT_NE(audio, nullptr);
+    const auto secondsFrom = [&](int64_t fromUs) {
+        audio->Seek(fromUs);
+        qint64 bytes = 0;
+        for (QByteArray chunk; !(chunk = audio->Read(4096)).isEmpty();) bytes += chunk.size();
+        return double(format.durationForBytes(bytes)) / 1e6;
+    };
+    EXPECT_NEAR(secondsFrom(0), 2.0, 0.05);
+    EXPECT_NEAR(secondsFrom(1500000), 0.5, 0.05);
+    EXPECT_NEAR(secondsFrom(0), 2.0, 0.05);  // back again
+
+    EXPECT_EQ(MovieAudio::Open(MakeMovie("silent.avi"), format), nullptr);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Playing movies in tests: a clock the test moves by hand, numbered movies
+// made at test time, and the frame a movie's window shows.
+
+#include "platform/mci.h"
+#include "support/MediaFixtures.h"
+#include "support/TestWindows.h"
+
+#include <cstdint>
+#include <QImage>
+#include <QWidget>
+
+// While it lives, playing movies follow this clock (and play silent).
+class TestMovieClock {
+public:
+    TestMovieClock() {
+        SetMciTestClock([this] { return nowUs_; });
+    }
+    ~TestMovieClock() { SetMciTestClock({}); }
+    TestMovieClock(const TestMovieClock&) = delete;
+    TestMovieClock& operator=(const TestMovieClock&) = delete;
+
+    void AdvanceMs(int64_t ms) { nowUs_ += ms * 1000; }
+
+private:
+    int64_t nowUs_ = 1000000;
+};
+
+// A movie of numbered frames in the test's program folder: 50 frames at 25 fps,
+// 128 × 96, a key frame every 10, no sound, unless the fixture says otherwise.
+inline MediaFixture NumberedMovie() {
+    MediaFixture fixture;
+    fixture.width = 128;
+    fixture.height = 96;
+    fixture.frames = 50;
+    fixture.keyInterval = 10;
+    fixture.audioNames = {};
+    fixture.numberedFrames = true;
+    return fixture;
+}
+
+inline QString MakeMovie(const QString& name, const MediaFixture& fixture = NumberedMovie()) {
+    const QString path = TestProgramFolder() + "/" + name;
+    return MakeAviFixture(path, fixture) ? path : QString();
+}
+
+// The number of the frame the movie's window shows; -1 without a window.
+inline int ShownFrame(const QString& alias) {
+    QWidget* window = MciVideoWindow(alias);
+    return window ? FrameNumberOf(window->grab().toImage()) : -1;
+}
