@@ -11,7 +11,7 @@
 #include "project/ExtraInfo.h"
 #include "project/Undo.h"
 #include "services/FrameNew.h"
-#include "services/WindowMouse.h"
+#include "support/TestInput.h"
 
 #include <unistd.h>
 #include <QFile>
