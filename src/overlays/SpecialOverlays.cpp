@@ -9,7 +9,6 @@
 #include "overlays/OverlayRecord.h"
 #include "overlays/TextOverlays.h"
 #include "overlays/TransPaint.h"
-#include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -26,41 +25,14 @@
 
 namespace {
 
-// A generated overlay's settings as this command reads a record, with its own
-// values for missing attributes (all of them for a record that does not parse).
-struct SpecialSettings {
-    int32_t lineWidth = 3;
-    QString text;
-    int32_t outline = 1;
-    QString shadow;
-    TextFont font;
-};
-
-SpecialSettings ReadSpecialSettings(const ExtraInfo& record) {
-    auto attr = [&](const char* name, const QString& missing) {
-        return record.Has(name) ? record.Attr(name) : missing;
-    };
-    auto whole = [&](const char* name, int32_t missing) {
-        return record.Has(name) ? RecordWhole(record.Attr(name)) : missing;
-    };
-    SpecialSettings settings;
-    settings.lineWidth = whole("width", 3);
-    settings.text = attr("Text", AppTitle());
-    settings.outline = whole("Outline", 1);
-    settings.shadow = attr("Shadow", QStringLiteral("4"));
-    settings.font =
-        RecordTextFont(attr("Font", QStringLiteral("Arial")),
-                       record.Has("FontSize") ? RecordFontSize(record.Attr("FontSize")) : 18, whole("FontCharset", 1));
-    return settings;
-}
-
 // The text path: the palette filled from the record, shown, and made to write the record.
-void ApplyTextOverlay(Form1& form, int32_t index, const SpecialSettings& settings, const QString& text) {
+void ApplyTextOverlay(Form1& form, int32_t index, int32_t lineWidth, const TextSettings& settings,
+                      const QString& text) {
     frmPropText& palette = *form.frmPropText;
     palette.SetLabelFont(settings.font);
     CanvasShape(form, index)
-        ->SetDIBFromFunc(QStringLiteral("CreateText"), settings.lineWidth, settings.text, settings.outline,
-                         settings.shadow, settings.font.font);
+        ->SetDIBFromFunc(QStringLiteral("CreateText"), lineWidth, settings.text, settings.outline, settings.shadow,
+                         settings.font.font);
     CreateTextOverlay(form, index, true, text);
     palette.Combo1->setCurrentIndex(settings.outline);
     palette.txt3D->setText(NumberText(Val(settings.shadow)));
@@ -81,19 +53,21 @@ void ApplySpecialOverlay(Form1& form, int32_t index, const QString& kind, QActio
     if (item) CheckOverlayItem(*item);
     TreeNode* button = GetNodeByKey("k" + ControlTag(*CanvasLabel(form, index)));
     if (!button) return;
-    SpecialSettings settings = ReadSpecialSettings(ExtraInfo(button->Tag()));
+    // This command's values for missing attributes: width 3, Outline 1, Shadow "4".
+    const ExtraInfo record(button->Tag());
+    const int32_t lineWidth = record.Has("width") ? RecordWhole(record.Attr("width")) : 3;
+    TextSettings settings = ReadTextSettings(record, 1, QStringLiteral("4"));
     TransPaint& overlay = *CanvasShape(form, index);
     WriteOverlayRecord(
         *button, {{"Shape", state.CurrentShapeName}, {"width", QStringLiteral("3")}, {"Position", ControlTag(overlay)}},
         {{"Shape", state.CurrentShapeName}});
-    if (settings.outline < 0 || settings.outline > 7) settings.outline = 1;
     if (!text.isEmpty()) settings.text = text;
     const QString generator = GetFuncToCallFromSpecialOverlay(state.CurrentShapeName);
     if (generator == QLatin1String("CreateText")) {
-        ApplyTextOverlay(form, index, settings, text);
+        ApplyTextOverlay(form, index, lineWidth, settings, text);
         return;
     }
-    overlay.SetDIBFromFunc(generator, settings.lineWidth);
+    overlay.SetDIBFromFunc(generator, lineWidth);
     form.frmPropText->hide();
     form.ToolbarPicButton(QStringLiteral("shapeLineWidth"))->setEnabled(true);
 }

@@ -21,28 +21,6 @@
 
 namespace {
 
-// The text settings of a text overlay's record, as the palette reads them.
-struct TextSettings {
-    QString text;
-    int32_t outline = 0;
-    QString shadow;
-    TextFont font;
-};
-
-TextSettings ReadTextSettings(const ExtraInfo& record) {
-    auto attr = [&](const char* name, const QString& missing) {
-        return record.Has(name) ? record.Attr(name) : missing;
-    };
-    TextSettings settings;
-    settings.text = attr("Text", AppTitle());
-    settings.outline = record.Has("Outline") ? RecordWhole(record.Attr("Outline")) : 0;
-    settings.shadow = attr("Shadow", QString());
-    settings.font = RecordTextFont(attr("Font", QStringLiteral("Arial")),
-                                   record.Has("FontSize") ? RecordFontSize(record.Attr("FontSize")) : 18,
-                                   record.Has("FontCharset") ? RecordWhole(record.Attr("FontCharset")) : 1);
-    return settings;
-}
-
 int CornerOption(const QString& shadow) {
     const QString corner = ShadowCorner(shadow);
     return corner == QLatin1String("LT")   ? 0
@@ -52,6 +30,21 @@ int CornerOption(const QString& shadow) {
 }
 
 }  // namespace
+
+TextSettings ReadTextSettings(const ExtraInfo& record, int32_t missingOutline, const QString& missingShadow) {
+    auto attr = [&](const char* name, const QString& missing) {
+        return record.Has(name) ? record.Attr(name) : missing;
+    };
+    TextSettings settings;
+    settings.text = attr("Text", AppTitle());
+    settings.outline = record.Has("Outline") ? RecordWhole(record.Attr("Outline")) : missingOutline;
+    if (settings.outline < 0 || settings.outline > 7) settings.outline = 1;  // outside the palette's list
+    settings.shadow = attr("Shadow", missingShadow);
+    settings.font = RecordTextFont(attr("Font", QStringLiteral("Arial")),
+                                   record.Has("FontSize") ? RecordFontSize(record.Attr("FontSize")) : 18,
+                                   record.Has("FontCharset") ? RecordWhole(record.Attr("FontCharset")) : 1);
+    return settings;
+}
 
 TextFont RecordTextFont(const QString& Font, float FontSize, int32_t FontCharset) {
     TextFont result;
@@ -79,9 +72,8 @@ void CreateTextOverlay(Form1& form, int32_t Index, bool PaletteOnly, const QStri
     const ExtraInfo record(button->Tag());
     if (!record.Parsed())
         MsgBox(GetMsg(QStringLiteral("Form1"), 44, QStringLiteral("Error in Text overlay")), vbOKOnly);
-    TextSettings settings = ReadTextSettings(record);
+    TextSettings settings = ReadTextSettings(record, 0, QString());
     if (!Text.isEmpty()) settings.text = Text;
-    if (settings.outline < 0 || settings.outline > 7) settings.outline = 1;
 
     frmPropText& palette = *form.frmPropText;
     palette.SetLabelFont(settings.font);
