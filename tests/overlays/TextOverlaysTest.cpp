@@ -108,8 +108,8 @@ TEST_F(TextOverlaysTest, SelectingATextButtonShowsThePaletteWhichWritesIntoThatB
                                   R"(FontSize="18" FontCharset="1"/>)")
         << "the palette's handlers wrote the button's own settings, a new FontCharset as 1";
 
-    Palette().SetText("Stop");
-    EXPECT_EQ(ExtraInfoAttr(Element(30)->Tag(), "Text"), "Stop");
+    Palette().SetText("Stop\nhere");
+    EXPECT_EQ(ExtraInfoAttr(Element(30)->Tag(), "Text"), "Stop\nhere") << "line breaks kept";
     EXPECT_EQ(Overlay(2)->FuncToCall(), "CreateText");
     EXPECT_TRUE(Shared().FileChanged);
     Palette().SetLabelFont(RecordTextFont("Arial", 18, 0));
