@@ -9,6 +9,7 @@
 #include "menus/MenusState.h"
 #include "overlays/OverlayMenus.h"
 #include "overlays/OverlayRecord.h"
+#include "overlays/TextOverlays.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
 #include "platform/files.h"
@@ -18,6 +19,7 @@
 #include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "properties/frmPropMenu.h"
+#include "properties/frmPropText.h"
 #include "properties/Properties.h"
 #include "services/Module1.h"
 
@@ -55,6 +57,8 @@ void LoadOverlay(Form1& form, int32_t Index, const ExtraInfo& record) {
     if (shape.isEmpty()) {
         const QString frame = OverlayBitmapPath(QStringLiteral("rectangle_"));
         if (FileExists(frame)) overlay.SetFilename(frame);
+    } else if (generator == QLatin1String("CreateText")) {
+        CreateTextOverlay(form, Index, false, QString());
     } else if (!generator.isEmpty()) {
         overlay.SetDIBFromFunc(generator, lineWidth);
     } else if (!shape.startsWith('*')) {
@@ -173,6 +177,12 @@ void Label1_Click(Form1& form, int16_t Index) {
         ->setEnabled(state.CurrentShapeName.startsWith('*') && state.CurrentShapeName != QLatin1String("*Text"));
     for (const char* key : {"shapeSelect", "shapeName", "buttonDel"}) form.ToolbarPicButton(key)->setEnabled(true);
     form.Item(QStringLiteral("mnuRemoveButton"))->setEnabled(true);
+    if (state.CurrentShapeName == QLatin1String("*Text")) {
+        form.frmPropText->show();
+        CreateTextOverlay(form, Index, true, QString());
+    } else {
+        form.frmPropText->hide();
+    }
 }
 
 void PlaceShapeFromTag(Form1& form, int32_t Index, bool IsMove) {

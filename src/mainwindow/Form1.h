@@ -135,6 +135,13 @@ public:
     void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll, bool& AllTitles,
                      bool& ChaptersCreated);
     void mnuCreateChapters_Click();
+    // Features > Refresh Title (src/media): the selected title's tracks, or its
+    // chapters, rebuilt from the streams its movie holds now.
+    void mnuRefreshTitle_Click();
+    // Features > Remove Title, Remove Language Menus and Remove Menu (src/media).
+    void mnuRemoveTitle_Click();
+    void mnuRemoveLang_Click();
+    void mnuRemoveMenu_Click();
     // Tools > One movie with chapters (src/media): a new project from one movie,
     // its chapters and an intro menu from "black.avi" that plays the movie.
     void mnuMovieWithChaps_Click();

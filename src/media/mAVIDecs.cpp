@@ -159,8 +159,12 @@ int32_t CountMediaStreams(const QString& fileName) {
 }
 
 int32_t GetNextKeyFrame(const QString& fileName, int32_t frame) {
+    return FindNextKeyFrame(fileName, frame).value_or(0);
+}
+
+std::optional<int32_t> FindNextKeyFrame(const QString& fileName, int32_t frame) {
     const std::unique_ptr<AviFile> file = OpenOrTell(fileName, QuotedFileMessage(fileName));
-    if (!file || !FirstStreamIsVideo(*file, true)) return 0;
+    if (!file || !FirstStreamIsVideo(*file, true)) return std::nullopt;
     return static_cast<int32_t>(file->FindKeyFrame(0, frame, AviSearch::NextKey));
 }
 

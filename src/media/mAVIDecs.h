@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <QString>
 
 class AviFile;
@@ -27,6 +28,8 @@ int32_t CountMediaStreams(const QString& fileName);
 
 // The first key frame of stream 0 at or after frame; -1 when there is none, 0 on failure.
 int32_t GetNextKeyFrame(const QString& fileName, int32_t frame);
+// The same, with nothing on failure, which is reported as GetNextKeyFrame reports it.
+std::optional<int32_t> FindNextKeyFrame(const QString& fileName, int32_t frame);
 
 // The key frame of stream 0 nearest to frame, a tie going to the later one; 0 on failure.
 int32_t GetNearestKeyFrame(const QString& fileName, int32_t frame, bool showMessages);

@@ -329,6 +329,7 @@ TEST_F(NodeClick, DeleteOnATitleRunsRemoveTitle) {
     int removals = 0;
     QObject::connect(form->Item("mnuRemoveTitle"), &QAction::triggered, [&removals] { ++removals; });
     form->Item("mnuRemoveTitle")->setEnabled(false);
+    for (int asked = 0; asked < 2; ++asked) Dialogs().ExpectMessage("delete the selected title?", vbNo);
     Leaf(6, "objectID")->SetSelected(true);
     form->TreeView1_KeyDown(46, 1);
     EXPECT_EQ(removals, 1);

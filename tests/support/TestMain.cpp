@@ -1,6 +1,7 @@
 // Entry point of every test binary: an offscreen application, and for each test
 // a fresh program folder, fresh program-wide state and a fresh dialog script.
 
+#include "build/BuildState.h"
 #include "DialogScript.h"
 #include "mainwindow/MainState.h"
 #include "media/frmChap.h"
@@ -67,6 +68,7 @@ void ResetProgramState() {
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();
+    ResetBuildState();
     ResetBatchRunner();
     CloseHelpWindow();
     SetStartProgramRecorder({});
