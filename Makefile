@@ -1,9 +1,11 @@
 # make run   installs what is missing, builds and starts the program
 # make test  installs what is missing, builds and runs every test
+# make fuzz  installs what is missing, builds every fuzz target and runs each briefly
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 5
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test fuzz bench clean
 
 setup:
 	bash scripts/setup.sh
@@ -19,6 +21,9 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+fuzz: setup
+	JOBS=$(JOBS) bash scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf $(BUILD_DIR)

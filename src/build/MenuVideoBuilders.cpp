@@ -1,9 +1,11 @@
 #include "build/MenuVideoBuilders.h"
 
+#include "build/BuildFiles.h"
 #include "build/cAVICreator.h"
 #include "build/cBmp.h"
 #include "build/cMemDC.h"
 #include "build/MenuVideoFiles.h"
+#include "build/StepBox.h"
 #include "build/VirtualDubSteps.h"
 #include "options/frmCliPath.h"
 #include "options/frmVirtualDubPath.h"
@@ -31,16 +33,10 @@ const QString kCli = QStringLiteral("cli.exe");
 
 QString Msg(int number, const QString& english) { return GetMsg(QStringLiteral("Module1"), number, english); }
 
-void StepBox(const QString& text) {
-    if (Settings().ShowDebugMessage) MsgBox(text, vbOKOnly, AppTitle());
-}
-
 void WarnWhenTooLarge(const cBmp& picture) {
     if (picture.Width() > kLargestWidth || picture.Height() > kLargestHeight)
         MsgBox(Msg(8, "Be sure that image size is not more than 720x576 pixels"), vbOKOnly, AppTitle());
 }
-
-QString Quoted(const QString& text) { return '"' + text + '"'; }
 
 bool UsesVirtualDub() { return Settings().MethodForPicToMenu == 0; }
 bool RenamesOnly() { return !UsesVirtualDub() && Settings().DonNotInvolveCliExe; }

@@ -1,13 +1,12 @@
 #include "build/VirtualDubScripts.h"
 
+#include "build/BuildFiles.h"
 #include "platform/files.h"
 #include "platform/vbcompat.h"
 
 #include <QStringList>
 
 namespace {
-
-QString Quoted(const QString& text) { return '"' + text + '"'; }
 
 QByteArray ScriptText(const QString& source, const QString& output, const QString& soundPath, int mode,
                       const QString& frameRateCall, const QString& compressionCall) {

@@ -1,9 +1,9 @@
 #include "build/cAVICreator.h"
 
 #include "build/cBmp.h"
+#include "build/StepBox.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
-#include "services/ProgramSettings.h"
 
 #include <iterator>
 
@@ -32,10 +32,6 @@ const char* const kErrorTexts[] = {
 QString ErrorText(int code) {
     if (code >= 1 && code <= int(std::size(kErrorTexts))) return QString::fromLatin1(kErrorTexts[code - 1]);
     return QStringLiteral("Unexpected error %1").arg(code);
-}
-
-void StepBox(const char* text) {
-    if (Settings().ShowDebugMessage) MsgBox(QString::fromLatin1(text), vbOKOnly, AppTitle());
 }
 
 [[noreturn]] void RaiseRuntime(int number, const char* description) {

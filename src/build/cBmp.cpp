@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/bmpfile.h"
 #include "platform/gdi.h"
+#include "platform/paths.h"
 #include "platform/vbcompat.h"
 
 #include <QFileInfo>
@@ -18,8 +19,9 @@ constexpr int vbErrInvalidPicture = 481;
 QImage* cBmp::Bitmap() const { return BitmapOfHandle(hBmp_); }
 
 void cBmp::Load(const QString& path) {
-    if (!QFileInfo(path).isFile()) throw VbError(vbErrFileNotFound, AppExeName(), QStringLiteral("File not found"));
-    const QImage picture = LoadPicture(path);
+    const QString file = FileSystemPath(path);
+    if (!QFileInfo(file).isFile()) throw VbError(vbErrFileNotFound, AppExeName(), QStringLiteral("File not found"));
+    const QImage picture = LoadPicture(file);
     if (picture.isNull()) throw VbError(vbErrInvalidPicture, AppExeName(), QStringLiteral("Invalid picture"));
     Init(RegisterBitmapHandle(picture.convertToFormat(QImage::Format_RGB32)));
 }

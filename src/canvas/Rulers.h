@@ -1,5 +1,6 @@
 #pragma once
-// The rulers of the menu canvas. Stand-in until the canvas is built: does nothing.
+// The rulers of the menu canvas. Stand-in until the canvas is built: switches
+// RulerSize and the check mark only.
 
 class Form1;
 

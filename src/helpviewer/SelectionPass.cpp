@@ -71,9 +71,8 @@ void SelectionWalk::Token(const QString& tag, QString run, bool firstToken) {
         if (lineHeight_ < fontLineHeight_) lineHeight_ = fontLineHeight_;
         break;
     case 'e': Rule(CLng(n())); break;
-    case 'w':
+    case 'w':  // an opening tag's text takes the link layout; a closing tag's text is drawn as it is
         inLink_ = !inLink_;
-        if (!inLink_) run.clear();
         link = inLink_;
         break;
     case 'y': r_.Top = CLng(r_.Top + n()); break;

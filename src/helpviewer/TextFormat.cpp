@@ -3,6 +3,7 @@
 #include "helpviewer/HitTestPass.h"
 #include "helpviewer/RenderPass.h"
 #include "helpviewer/SelectionPass.h"
+#include "platform/controls.h"
 #include "platform/process.h"
 #include "platform/vbcompat.h"
 #include "services/PropertyBag.h"
@@ -21,30 +22,7 @@
 
 namespace {
 
-// Mouse buttons and shift keys as the viewer's events give them.
-short ButtonCode(Qt::MouseButtons buttons) {
-    return static_cast<short>((buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
-                              (buttons & Qt::MiddleButton ? 4 : 0));
-}
-
-short ShiftCode(Qt::KeyboardModifiers modifiers) {
-    return static_cast<short>((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-                              (modifiers & Qt::AltModifier ? 4 : 0));
-}
-
 constexpr int kBorderAllowance = 4;
-
-int KeyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Down: return 40;
-    default: return 0;
-    }
-}
 
 void PutOnClipboard(const QString& text) {
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -215,6 +193,12 @@ void TextFormat::UserControl_Resize() {
     RenderMarkup();
 }
 
+void TextFormat::Move(int Left, int Top, int Width, int Height) {
+    const QSize before = size();
+    setGeometry(Left, Top, Width, Height);
+    if (!isVisible() && size() != before) UserControl_Resize();  // a shown viewer has had its resize event
+}
+
 void TextFormat::resizeEvent(QResizeEvent*) { UserControl_Resize(); }
 
 void TextFormat::VScroll1_Change() {
@@ -271,14 +255,15 @@ bool TextFormat::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        Picture1_KeyDown(KeyCode(key->key()), ShiftCode(key->modifiers()));
+        Picture1_KeyDown(VirtualKeyCode(*key), static_cast<short>(ShiftState(key->modifiers())));
         return false;
     }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const short button = ButtonCode(type == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button()));
-    const short shift = ShiftCode(mouse->modifiers());
+    const auto button = static_cast<short>(
+        ButtonNumber(type == QEvent::MouseMove ? mouse->buttons() : Qt::MouseButtons(mouse->button())));
+    const auto shift = static_cast<short>(ShiftState(mouse->modifiers()));
     const auto x = static_cast<float>(mouse->position().x());
     const auto y = static_cast<float>(mouse->position().y());
     if (type == QEvent::MouseButtonPress) Picture1_MouseDown(button, shift, x, y);
@@ -366,12 +351,12 @@ void TextFormat::Picture1_KeyDown(int KeyCode, short) {
     const int v = VScroll1->value();
     const int max = VScroll1->maximum();
     switch (KeyCode) {
-    case 38: VScroll1->setValue(std::max(v - VScroll1->singleStep(), 0)); break;
-    case 40: VScroll1->setValue(std::min(v + VScroll1->singleStep(), max)); break;
-    case 33: VScroll1->setValue(std::max(v - VScroll1->pageStep(), 0)); break;
-    case 34: VScroll1->setValue(std::min(v + VScroll1->pageStep(), max)); break;
-    case 36: VScroll1->setValue(0); break;
-    case 35: VScroll1->setValue(max); break;
+    case vbKeyUp: VScroll1->setValue(std::max(v - VScroll1->singleStep(), 0)); break;
+    case vbKeyDown: VScroll1->setValue(std::min(v + VScroll1->singleStep(), max)); break;
+    case vbKeyPageUp: VScroll1->setValue(std::max(v - VScroll1->pageStep(), 0)); break;
+    case vbKeyPageDown: VScroll1->setValue(std::min(v + VScroll1->pageStep(), max)); break;
+    case vbKeyHome: VScroll1->setValue(0); break;
+    case vbKeyEnd: VScroll1->setValue(max); break;
     default: break;
     }
 }

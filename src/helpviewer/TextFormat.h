@@ -44,6 +44,10 @@ class TextFormat : public QWidget {
 public:
     explicit TextFormat(QWidget* parent = nullptr);
 
+    // Places and sizes the viewer and lays it out at once, also while it is hidden
+    // (Qt holds back the resize events of hidden widgets).
+    void Move(int Left, int Top, int Width, int Height);
+
     CanvasPicture* PictureBox() const { return Picture1; }
     int BackColor() const;
     void SetBackColor(int color);

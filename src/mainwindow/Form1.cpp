@@ -5,6 +5,7 @@
 #include "mainwindow/ResourceIcons.h"
 #include "platform/app.h"
 #include "platform/controls.h"
+#include "services/Module1.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -40,7 +41,13 @@ Form1::~Form1() = default;
 
 QString Form1::ProgramCaption() { return AppTitle() + " ver. " + AppVersionText(); }
 
-QAction* Form1::Item(const QString& name) const { return items_.value(name, nullptr); }
+QAction* Form1::Item(const QString& name) const {
+    if (QAction* item = items_.value(name, nullptr)) return item;
+    if (InIDE()) qFatal("Form1 has no menu item named %s", qPrintable(name));
+    qWarning("Form1 has no menu item named %s", qPrintable(name));
+    if (!strayItem_) strayItem_ = new QAction(const_cast<Form1*>(this));  // owned by the window
+    return strayItem_;
+}
 
 QAction* Form1::Item(const QString& name, int index) const {
     for (QAction* item : ItemArray(name))

@@ -38,7 +38,10 @@ public:
     // The program's title, " ver. " and its version.
     static QString ProgramCaption();
 
-    // A menu item by name; for a member of a control array, with its index.
+    // A menu item by name; for a member of a control array, with its index (none
+    // for an index not in the array). A name that names no item is a slip in the
+    // code: a development build stops there, the delivered program gets a stray
+    // item that no menu shows.
     QAction* Item(const QString& name) const;
     QAction* Item(const QString& name, int index) const;
     // The members of a menu control array, in index order.
@@ -134,6 +137,13 @@ public:
     void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll, bool& AllTitles,
                      bool& ChaptersCreated);
     void mnuCreateChapters_Click();
+    // Features > Refresh Title (src/media): the selected title's tracks, or its
+    // chapters, rebuilt from the streams its movie holds now.
+    void mnuRefreshTitle_Click();
+    // Features > Remove Title, Remove Language Menus and Remove Menu (src/media).
+    void mnuRemoveTitle_Click();
+    void mnuRemoveLang_Click();
+    void mnuRemoveMenu_Click();
     // Tools > One movie with chapters (src/media): a new project from one movie,
     // its chapters and an intro menu from "black.avi" that plays the movie.
     void mnuMovieWithChaps_Click();
@@ -271,6 +281,7 @@ private:
 
     QWidget* client_;
     QHash<QString, QAction*> items_;
+    mutable QAction* strayItem_ = nullptr;
     NodeHistory history_;
     TreeNodeRef PropPaneNode;  // the element the property pane shows
     std::unique_ptr<frmNewMenu> newMenu_;

@@ -16,6 +16,9 @@
 #include "options/frmAbout.h"
 #include "options/frmCreateLang.h"
 #include "options/frmOptions.h"
+#include "overlays/OverlayFromPicture.h"
+#include "overlays/OverlayWidthAndPosition.h"
+#include "overlays/SpecialOverlays.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -127,6 +130,17 @@ void Form1::BuildCommands() {
     };
     for (const auto& [name, handler] : items) OnClick(Item(name), this, [this, handler] { (this->*handler)(); });
     OnClick(Item("mnuCreateDivX"), this, [this] { mnuCreateDivX_Click(*this); });
+    const std::pair<const char*, QLatin1String> overlayKinds[] = {{"mnuOverlayText", QLatin1String("Text")},
+                                                                  {"mnuShape1", QLatin1String("Shape1")},
+                                                                  {"mnuOverlayOval", QLatin1String("Oval")},
+                                                                  {"mnuOverlayRect", QLatin1String("Rect")}};
+    for (const auto& [name, kind] : overlayKinds)
+        OnClick(Item(name), this, [this, item = Item(name), kind] { SetSpecialOverlay(*this, kind, item, {}); });
+    for (QAction* item : ItemArray("mnuOverlayWidthValue"))
+        OnClick(item, this,
+                [this, item] { mnuOverlayWidthValue_Click(*this, int16_t(item->property("Index").toInt())); });
+    OnClick(Item("mnuResetOverlayPos"), this, [this] { ResetOverlayPos(*this); });
+    OnClick(Item("mnuOverlayFromPic"), this, [this] { mnuOverlayFromPic_Click(*this); });
     connect(Item("mnuLanguages")->menu(), &QMenu::triggered, this, [this](QAction* item) {
         if (item->objectName() != QLatin1String("mnuLangDef")) return;
         item->setChecked(!item->isChecked());  // the click decides the check marks

@@ -172,9 +172,9 @@ void Form1::BuildPanes() {
     lblPropFor = Named(new QLabel(PicCon2), "lblPropFor");
     lblPropFor->setGeometry(4, 0, 300, 20);
     Properties1 = Named(new Properties(PicCon2), "Properties1");
-    Properties1->setGeometry(0, 20, 300, 160);
+    Properties1->Move(0, 20, 300, 160);
     TextFormat1 = Named(new TextFormat(PicCon2), "TextFormat1");
-    TextFormat1->setGeometry(0, 185, 300, 200);
+    TextFormat1->Move(0, 185, 300, 200);
     TextFormat1->ReadProperties(PropertyBag());  // draws from here on
 
     lblWizard = Named(new Label(client_), "lblWizard");

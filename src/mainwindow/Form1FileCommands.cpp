@@ -2,12 +2,16 @@
 
 #include "mainwindow/Form1.h"
 
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "project/AutoSave.h"
 #include "project/NewProject.h"
 #include "project/NormalizeIDs.h"
 #include "project/ProjectFile.h"
 #include "project/RecentFiles.h"
 #include "project/Undo.h"
+#include "services/LangDoc.h"
 #include "wizard/frmWizard.h"
 
 #include <QMenu>
@@ -56,7 +60,12 @@ void Form1::mnuNormalize_Click() { NormalizeFile(*this); }
 
 void Form1::mnuUndo_Click() { UndoDo(*this); }
 
-void Form1::mnuRecent_Click(int Index) { OpenFile(*this, ControlTag(*Item("mnuRecent", Index))); }
+void Form1::mnuRecent_Click(int Index) {
+    const QString file = ControlTag(*Item("mnuRecent", Index));
+    if (FileExists(file)) OpenFile(*this, file);
+    else
+        MsgBox(GetMsg(QStringLiteral("Form1"), 34, QStringLiteral("File not found")), vbOKOnly, AppTitle(), this);
+}
 
 void Form1::AddFileToRecent(const QString& WhatFile) { ShowRecentFiles(RecentFilesWith(RecentFiles(), WhatFile)); }
 

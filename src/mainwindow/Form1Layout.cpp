@@ -14,14 +14,25 @@
 
 namespace {
 
-// A size that comes out negative in a very small window is not applied: the
-// control keeps its previous size.
-void SetWidth(QWidget* control, int width) {
-    if (width >= 0) control->resize(width, control->height());
+// Sizes a control; one that lays itself out gets its size through Move, so that
+// it lays out while hidden too.
+template <typename Control>
+void Resize(Control* control, int width, int height) {
+    if constexpr (requires { control->Move(0, 0, 0, 0); }) control->Move(control->x(), control->y(), width, height);
+    else
+        control->resize(width, height);
 }
 
-void SetHeight(QWidget* control, int height) {
-    if (height >= 0) control->resize(control->width(), height);
+// A size that comes out negative in a very small window is not applied: the
+// control keeps its previous size.
+template <typename Control>
+void SetWidth(Control* control, int width) {
+    if (width >= 0) Resize(control, width, control->height());
+}
+
+template <typename Control>
+void SetHeight(Control* control, int height) {
+    if (height >= 0) Resize(control, control->width(), height);
 }
 
 void SetLeft(QWidget* control, int left) { control->move(left, control->y()); }

@@ -70,17 +70,20 @@ void Form1::BuildMenus() {
 
     QMenu* features = AddMenu(nullptr, "mnuFeatures", "Features");
     AddItem(features, "mnuAddTitle", "Add Titles...", QKeySequence("F6"));
-    AddItem(features, "mnuRefreshTitle", "Refresh Title");
-    AddItem(features, "mnuRemoveTitle", "Remove Title");
+    connect(AddItem(features, "mnuRefreshTitle", "Refresh Title"), &QAction::triggered, this,
+            &Form1::mnuRefreshTitle_Click);
+    connect(AddItem(features, "mnuRemoveTitle", "Remove Title"), &QAction::triggered, this,
+            &Form1::mnuRemoveTitle_Click);
     connect(AddItem(features, "mnuCreateChapters", "Create Chapters for Title..."), &QAction::triggered, this,
             &Form1::mnuCreateChapters_Click);
     features->addSeparator();
     AddItem(features, "mnuAddLang", "Add Language Menus...");
-    AddItem(features, "mnuRemoveLang", "Remove Language Menus");
+    connect(AddItem(features, "mnuRemoveLang", "Remove Language Menus"), &QAction::triggered, this,
+            &Form1::mnuRemoveLang_Click);
     features->addSeparator();
     connect(AddItem(features, "mnuAddMenu", "Add Menu...", QKeySequence("F7")), &QAction::triggered, this,
             &Form1::mnuAddMenu_Click);
-    AddItem(features, "mnuRemoveMenu", "Remove Menu");
+    connect(AddItem(features, "mnuRemoveMenu", "Remove Menu"), &QAction::triggered, this, &Form1::mnuRemoveMenu_Click);
     AddItem(features, "mnuAddButton", "Add Button", QKeySequence("F8"));
     AddItem(features, "mnuRemoveButton", "Remove Button", QKeySequence("Shift+F8"));
     features->addSeparator();

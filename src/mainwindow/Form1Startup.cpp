@@ -58,12 +58,10 @@ void RunIgnored(const Step& step) {
     } catch (const std::exception&) {}
 }
 
-// An attribute of "Private", the first child of the language document's root;
+// An attribute of the element "Private" below the language document's root;
 // nothing when either is missing.
 std::optional<QString> PrivateAttribute(const char* name) {
-    const pugi::xml_node first = LangDoc().document_element().first_child();
-    if (QString::fromUtf8(first.name()) != "Private") return std::nullopt;
-    const pugi::xml_attribute attribute = first.attribute(name);
+    const pugi::xml_attribute attribute = LangDoc().document_element().child("Private").attribute(name);
     if (!attribute) return std::nullopt;
     return QString::fromUtf8(attribute.value());
 }

@@ -48,7 +48,8 @@ TreeNode* ElementOfNode(TreeNode* node) {
 // A menu command run from code, whether or not it is enabled.
 void RunClick(QAction* item) { emit item->triggered(false); }
 
-// Hands the tree's key presses and its pointer moves over the items to the window.
+// Hands the tree's key presses, its double clicks (on an item or not) and its
+// pointer moves over the items to the window.
 class TreeEventFilter : public QObject {
 public:
     TreeEventFilter(Form1& form, QObject* parent) : QObject(parent), form_(form) {}
@@ -59,6 +60,8 @@ protected:
             const auto* key = static_cast<QKeyEvent*>(event);
             form_.TreeView1_KeyDown(static_cast<int16_t>(VirtualKeyCode(*key)),
                                     static_cast<int16_t>(ShiftState(key->modifiers())));
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            form_.TreeView1_DblClick();
         } else if (event->type() == QEvent::MouseMove) {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             const QPointF at = mouse->position();
@@ -78,7 +81,6 @@ void Form1::ConnectTreeEvents() {
     connect(TreeView1, &TreeViewWidget::NodeClick, this, &Form1::TreeView1_NodeClick);
     connect(TreeView1, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { TreeView1_Collapse(TreeView1->NodeAt(index)); });
-    connect(TreeView1, &QTreeView::doubleClicked, this, &Form1::TreeView1_DblClick);
     auto* filter = new TreeEventFilter(*this, TreeView1);
     TreeView1->installEventFilter(filter);
     TreeView1->viewport()->installEventFilter(filter);
@@ -229,7 +231,7 @@ void Form1::TreeView1_DblClick() {
 }
 
 void Form1::TreeView1_KeyDown(int16_t KeyCode, int16_t) {
-    if (KeyCode != 46) return;
+    if (KeyCode != vbKeyDelete) return;
     if (IsKind(Project().GetParentNode(), "title")) RunClick(Item("mnuRemoveTitle"));
 }
 

@@ -18,8 +18,13 @@ QString TrackNumber(int row) { return Format(row, QStringLiteral("00")); }
 }  // namespace
 
 ChapterWriter::ChapterWriter(TreeNode* title, TreeNode* table, const QString& mediaSourceID,
-                             const QList<StreamRow>& rows)
-    : title_(title), table_(table), mediaSourceID_(mediaSourceID), rows_(rows), lookups_(rows.size(), 0) {}
+                             const QList<StreamRow>& rows, const std::optional<QString>& trackLanguage)
+    : title_(title),
+      table_(table),
+      mediaSourceID_(mediaSourceID),
+      rows_(rows),
+      trackLanguage_(trackLanguage),
+      lookups_(rows.size(), 0) {}
 
 int32_t ChapterWriter::Write(const ChapterRange& range) {
     int32_t& nextObjectID = Project().NextObjectID;
@@ -55,7 +60,7 @@ void ChapterWriter::WriteTrack(TreeNode* chapter, const ChapterRange& range, int
         AddAttributeLeaf(track, QStringLiteral("endFrame"), QString::number(range.end));
     } else if (type == QLatin1String("audio") || type == QLatin1String("subtitle")) {
         const bool audio = type == QLatin1String("audio");
-        const QString language = LanguageFromStreamName(stream.name);
+        const QString language = trackLanguage_ ? *trackLanguage_ : LanguageFromStreamName(stream.name);
         AddAttributeLeaf(track, QStringLiteral("trackID"), TrackNumber(row) + (audio ? "wb" : "sb"));
         AddAttributeLeaf(track, QStringLiteral("languageCode"), language);
         if (firstChapter_) {

@@ -10,6 +10,7 @@
 #include "media/TitleElements.h"
 
 #include <cstdint>
+#include <optional>
 #include <QList>
 #include <QString>
 
@@ -18,8 +19,10 @@ class TreeNode;
 class ChapterWriter {
 public:
     // title: where the chapters go, after its other children; table: the
-    // project's TranslationTable; mediaSourceID: the title's MediaSource.
-    ChapterWriter(TreeNode* title, TreeNode* table, const QString& mediaSourceID, const QList<StreamRow>& rows);
+    // project's TranslationTable; mediaSourceID: the title's MediaSource;
+    // trackLanguage: the language of every track, in place of the one its stream name gives.
+    ChapterWriter(TreeNode* title, TreeNode* table, const QString& mediaSourceID, const QList<StreamRow>& rows,
+                  const std::optional<QString>& trackLanguage = std::nullopt);
 
     // Writes the chapter with the next objectIDs and returns its objectID. A row
     // of unknown kind gets a bare track, after a message.
@@ -32,6 +35,7 @@ private:
     TreeNode* table_;
     QString mediaSourceID_;
     QList<StreamRow> rows_;
+    std::optional<QString> trackLanguage_;
     QList<int32_t> lookups_;  // per row: the lookup of its stream name, once the first chapter made it
     bool firstChapter_ = true;
 };

@@ -13,14 +13,6 @@ namespace {
 
 QString ElementKey(const QString& objectID) { return QStringLiteral("k") + objectID; }
 
-// The TranslationLookup an element's translationLookupID names.
-void RemoveLookupOf(const TreeNode* element) {
-    const QString lookupID = Project().GetPropertyInNode(element, QStringLiteral("translationLookupID"));
-    if (lookupID.isEmpty()) return;
-    TreeNode* lookup = GetNodeByKey(ElementKey(lookupID));
-    if (lookup && TextEquals(lookup->Text(), QStringLiteral("translationlookup"))) Project().Tree().Remove(lookup);
-}
-
 // The action leaf's button, when the leaf lies in an action of a button of a menu.
 TreeNode* ButtonOfAction(const TreeNode* leaf) {
     TreeNode* button = leaf->Parent() && leaf->Parent()->Parent() ? leaf->Parent()->Parent()->Parent() : nullptr;
@@ -45,6 +37,13 @@ void ReportButton(const QString& oldChapter, TreeNode* button, const std::functi
 }
 
 }  // namespace
+
+void RemoveLookupOf(const TreeNode* element) {
+    const QString lookupID = Project().GetPropertyInNode(element, QStringLiteral("translationLookupID"));
+    if (lookupID.isEmpty()) return;
+    TreeNode* lookup = GetNodeByKey(ElementKey(lookupID));
+    if (lookup && TextEquals(lookup->Text(), QStringLiteral("translationlookup"))) Project().Tree().Remove(lookup);
+}
 
 void RemoveMediaTracks(TreeNode* element) {
     for (const QString& id : Project().GetAllNodesInNode(element, QStringLiteral("MediaTrack"))) {

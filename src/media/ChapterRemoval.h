@@ -10,6 +10,10 @@
 class QWidget;
 class TreeNode;
 
+// Removes the TranslationLookup that element's translationLookupID names;
+// nothing when it names no element, or an element of another kind.
+void RemoveLookupOf(const TreeNode* element);
+
 // Removes every MediaTrack child of element, each after the TranslationLookup
 // its translationLookupID names.
 void RemoveMediaTracks(TreeNode* element);

@@ -59,7 +59,7 @@ void AddMediaSource(TreeNode* title, int32_t id, const QString& location, const 
 }
 
 int32_t AddStreamTrack(TreeNode* title, TreeNode* table, const StreamRow& row, int32_t id, int32_t mediaSourceID,
-                       const QString& objectIDImage) {
+                       const QString& objectIDImage, const std::optional<QString>& languageCode) {
     const QString type = row.kind.toLower();
     TreeNode* track = AddElementNode(title, QStringLiteral("MediaTrack"), id, ImageOfMediaTrackType(type.toStdString()),
                                      objectIDImage);
@@ -70,7 +70,7 @@ int32_t AddStreamTrack(TreeNode* title, TreeNode* table, const StreamRow& row, i
         AddAttributeLeaf(track, QStringLiteral("startFrame"), row.startFrame);
         AddAttributeLeaf(track, QStringLiteral("endFrame"), row.endFrame);
     } else {
-        const QString language = LanguageFromStreamName(row.name);
+        const QString language = languageCode ? *languageCode : LanguageFromStreamName(row.name);
         AddAttributeLeaf(track, QStringLiteral("languageCode"), language);
         AddAttributeLeaf(track, QStringLiteral("strn"), row.name);
         AddAttributeLeaf(track, QStringLiteral("translationLookupID"), QString::number(id + 1));

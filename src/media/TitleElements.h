@@ -45,9 +45,10 @@ void AddMediaSource(TreeNode* title, int32_t id, const QString& location, const 
 // mediaSourceID, trackID, then a video row's startFrame and endFrame, or any other
 // row's languageCode, strn and translationLookupID (id + 1) with its translation
 // (lookup id + 1, Translation id + 2, the name) at the end of table; type last.
+// The language is the one the stream name gives unless languageCode says it.
 // Returns the objectIDs used: 1 for a video row, 3 for any other.
 int32_t AddStreamTrack(TreeNode* title, TreeNode* table, const StreamRow& row, int32_t id, int32_t mediaSourceID,
-                       const QString& objectIDImage);
+                       const QString& objectIDImage, const std::optional<QString>& languageCode = std::nullopt);
 
 // Fills the default-track choices: "<none>" first in both, then each audio row
 // (resp. subtitle row) as its name, " | " and its stream index, which is the

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +39,7 @@ namespace {
 const QString kWindow = QStringLiteral("frmChap");
 const QString kClosingMovie = QStringLiteral("Closing movie...");
 constexpr int kTimerInterval = 500;
+constexpr int kVirtualEnter = 13;
 constexpr int kVirtualEscape = 27;
 constexpr int kVirtualF1 = 112;
 constexpr int kHelpContext = 2;
@@ -313,6 +315,10 @@ void frmChap::ConnectHandlers() {
         if (!SliderSetByCode) SliderMoveMultimedia_Change();
     });
     connect(Timer1, &QTimer::timeout, this, &frmChap::Timer1_Timer);
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ListView1_ItemClick(item); });
+    connect(Command7, &QPushButton::clicked, this, &frmChap::Command7_Click);
+    connect(Command8, &QPushButton::clicked, this, &frmChap::Command8_Click);
+    connect(Command9, &QPushButton::clicked, this, &frmChap::Command9_Click);
     // The window sees Escape and F1 before its controls, and a click on lblFrame.
     installEventFilter(this);
     for (QWidget* control : findChildren<QWidget*>()) control->installEventFilter(this);
@@ -384,6 +390,7 @@ void frmChap::Combo1_Click() {
         lblEndFrame->setText(stream->text(5));
         CalcChapters();
     }
+    EndEdit();  // its row goes with the list
     ListView1->clear();
     const TreeNode* title = GetNodeByKey(QStringLiteral("k") + NumberText(Val(Combo1->currentText())));
     int number = 0;
@@ -548,16 +555,11 @@ void frmChap::EnablePlayCommands(bool Enable) {
         control->setEnabled(Enable);
 }
 
-// Stand-in until the manual list is built: its entry boxes, labels and
-// buttons, the list and the frame and time labels are to follow Enable.
-void frmChap::EnableManually(bool) {}
-
 void frmChap::Form_KeyDown(int KeyCode, int) {
     if (KeyCode == kVirtualF1) {
         Command11_Click();
     } else if (KeyCode == kVirtualEscape && EditItem) {
-        EditItem = nullptr;
-        Command7->setText(ControlTag(*Command7));
+        EndEdit();
     } else if (KeyCode == kVirtualEscape) {
         Command1_Click();
     }
@@ -571,8 +573,20 @@ bool frmChap::eventFilter(QObject* watched, QEvent* event) {
             Form_KeyDown(VirtualKeyCode(*key), ShiftState(key->modifiers()));
             return true;
         }
+        if (watched == txtEndFrame && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            int keyCode = kVirtualEnter;
+            txtEndFrame_KeyDown(keyCode, ShiftState(key->modifiers()));
+            return true;  // neither the key nor its character goes further
+        }
+        if (watched == ListView1) ListView1_KeyDown(VirtualKeyCode(*key), ShiftState(key->modifiers()));
     }
     if (watched == lblFrame && event->type() == QEvent::MouseButtonRelease) lblFrame_Click();
+    if (watched == ListView1->viewport() && event->type() == QEvent::MouseButtonDblClick) ListView1_DblClick();
+    if (watched == txtName && event->type() == QEvent::FocusIn) txtName_GotFocus();
+    if (watched == Command9 && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (Command9->rect().contains(mouse->position().toPoint())) Command9_MouseUp(ButtonNumber(*mouse));
+    }
     return QDialog::eventFilter(watched, event);
 }
 

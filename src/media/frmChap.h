@@ -128,7 +128,27 @@ public:
     void GoToFrame();
     void Form_KeyDown(int KeyCode, int Shift);
     void EnablePlayCommands(bool Enable);
+    // The manual list's entry boxes, their labels and buttons, the list, and
+    // the player's frame and time.
     void EnableManually(bool Enable);
+
+    // The manual list (frmChapManual.cpp). Insert a row after the selected one,
+    // or update the row in edit.
+    void Command7_Click();
+    // Deletes the selected row.
+    void Command8_Click();
+    // Puts the selected row in edit.
+    void ListView1_DblClick();
+    // Proposes as name the number of a row inserted after the clicked one.
+    void ListView1_ItemClick(QTreeWidgetItem* Item);
+    void ListView1_KeyDown(int KeyCode, int Shift);
+    // Enter inserts, Ctrl+Enter goes to the frame, Shift+Enter gives the frame
+    // before the next key frame; KeyCode becomes 0 when the key was Enter.
+    void txtEndFrame_KeyDown(int& KeyCode, int Shift);
+    void txtName_GotFocus();
+    // Imports a chapter file; released with the right button, clears the import.
+    void Command9_Click();
+    void Command9_MouseUp(int Button);
 
     // Closes the movie and destroys the window once control is back in the
     // event loop; the instance is forgotten at once.
@@ -150,6 +170,9 @@ private:
     void Form_Load();
     void FillTitles();
     void LeaveManualMode();
+    // Ends an edit of the manual list: Command7 gets its caption back.
+    void EndEdit();
+    void EndBeforeNextKeyFrame();
     // OK and Apply alike: false when the click is to be ignored.
     bool AcceptChoices();
     void ShowMovieInfo(const QString& text);

@@ -8,12 +8,12 @@
 
 #include <cmath>
 #include <optional>
+#include <QLocale>
 
 namespace {
 
 enum class StreamKind { Video, Audio, Subtitle, Unknown };
 
-constexpr int kStreamNameCapacity = 64;
 const QString kError = QStringLiteral("<error>");
 
 // Header values are unsigned 32-bit numbers that the program handles as signed ones.
@@ -25,6 +25,10 @@ std::optional<double> Ratio(uint32_t numerator, uint32_t denominator) {
 }
 
 double RoundTo3Decimals(double value) { return RoundHalfEven(value * 1000.0) / 1000.0; }
+
+// A rate as the row shows it to the user: with the decimal separator of the
+// user's locale. Nothing reads it back as a number.
+QString ShownNumber(double value) { return NumberText(value).replace('.', QLocale().decimalPoint()); }
 
 StreamKind KindOf(const AviStreamInfo& stream) {
     if (stream.type == "vids") return IsSubtitleStream(stream) ? StreamKind::Subtitle : StreamKind::Video;
@@ -60,14 +64,14 @@ QString VideoDescription(const AviStreamInfo& stream, std::optional<double> file
     const QString head = FrameSize(stream) + " - " + standard + " - ";
     const std::optional<double> streamRate = Ratio(stream.rate, stream.scale);
     if (!fileRate || !streamRate || *streamRate == 0) return head + kError + " fps, Length: " + kError;
-    return head + NumberText(RoundTo3Decimals(*fileRate)) +
+    return head + ShownNumber(RoundTo3Decimals(*fileRate)) +
            " fps, Length: " + LengthText(Signed(stream.length) / *streamRate);
 }
 
 QString AudioDescription(const AviStreamInfo& stream) {
     const std::optional<double> samplesPerSecond = Ratio(stream.rate, stream.scale);
     if (!samplesPerSecond || Signed(stream.rate) == 0) return kError;
-    return "SamplesPerSec: " + NumberText(*samplesPerSecond) +
+    return "SamplesPerSec: " + ShownNumber(*samplesPerSecond) +
            ", Length: " + LengthText(double(Signed(stream.scale)) * Signed(stream.length) / Signed(stream.rate));
 }
 
@@ -155,8 +159,12 @@ int32_t CountMediaStreams(const QString& fileName) {
 }
 
 int32_t GetNextKeyFrame(const QString& fileName, int32_t frame) {
+    return FindNextKeyFrame(fileName, frame).value_or(0);
+}
+
+std::optional<int32_t> FindNextKeyFrame(const QString& fileName, int32_t frame) {
     const std::unique_ptr<AviFile> file = OpenOrTell(fileName, QuotedFileMessage(fileName));
-    if (!file || !FirstStreamIsVideo(*file, true)) return 0;
+    if (!file || !FirstStreamIsVideo(*file, true)) return std::nullopt;
     return static_cast<int32_t>(file->FindKeyFrame(0, frame, AviSearch::NextKey));
 }
 
@@ -183,6 +191,6 @@ bool SetStreamName(const QString& fileName, int32_t streamIndex, const QString& 
     const std::unique_ptr<AviFile> file = OpenOrTell(fileName, "Error geting info for file");
     if (!file || streamIndex < 0 || uint32_t(streamIndex) >= file->Info().streams) return false;
     AviStreamInfo stream = file->StreamInfo(streamIndex);
-    stream.name = newName.left(kStreamNameCapacity);
+    stream.name = newName;
     return file->SetStreamInfo(streamIndex, stream);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <QString>
 
 class AviFile;
@@ -15,6 +16,7 @@ class ListView;
 // "Audio", "Subtitle" or "Unknown"), sub-items the stream name, a description
 // and the TrackID, and with withStartEnd the first and last frame. frameRate
 // becomes the file's frame rate rounded to 3 decimals when it has a video stream.
+// The rates in the description are shown with the user's decimal separator.
 void ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate);
 
 // The index of the first stream of streamType ("video" or "audio", any case), or -1.
@@ -26,6 +28,8 @@ int32_t CountMediaStreams(const QString& fileName);
 
 // The first key frame of stream 0 at or after frame; -1 when there is none, 0 on failure.
 int32_t GetNextKeyFrame(const QString& fileName, int32_t frame);
+// The same, with nothing on failure, which is reported as GetNextKeyFrame reports it.
+std::optional<int32_t> FindNextKeyFrame(const QString& fileName, int32_t frame);
 
 // The key frame of stream 0 nearest to frame, a tie going to the later one; 0 on failure.
 int32_t GetNearestKeyFrame(const QString& fileName, int32_t frame, bool showMessages);
@@ -45,5 +49,7 @@ private:
     std::unique_ptr<AviFile> file_;
 };
 
-// Renames a stream in the opened file's stream record only; the file is never written.
+// Renames a stream in the opened file's stream record only; the file is never
+// written. False when the stream does not exist or the name is longer than the
+// record holds (63 characters).
 bool SetStreamName(const QString& fileName, int32_t streamIndex, const QString& newName);

@@ -122,10 +122,15 @@ QAction* OverlayMenuItem(const Form1& form, const QString& shape) {
     return OverlayFileItem(form, shape.left(separator), shape.mid(separator + 1));
 }
 
-QString OverlayShapeOf(const Form1& form, const QAction& item) {
+int OverlayFolderNumberOf(const QAction& item) {
     const QString list = item.objectName();
-    if (!list.startsWith(kFolderListPrefix)) return item.text();
-    return form.Item(FolderMenuName(list.mid(kFolderListPrefix.size()).toInt()))->text() + '\\' + item.text();
+    return list.startsWith(kFolderListPrefix) ? list.mid(kFolderListPrefix.size()).toInt() : 0;
+}
+
+QString OverlayShapeOf(const Form1& form, const QAction& item) {
+    const int number = OverlayFolderNumberOf(item);
+    if (number == 0) return item.text();
+    return form.Item(FolderMenuName(number))->text() + '\\' + item.text();
 }
 
 void CheckOverlayItem(QAction& item) {

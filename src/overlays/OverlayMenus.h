@@ -27,6 +27,8 @@ QAction* OverlayFileItem(const Form1& form, const QString& folder, const QString
 // The item a Shape value names: "*Shape1", "*Oval", "*Rect" and "*Text" the
 // generated kinds; "folder\name" a folder's item; any other name a root item.
 QAction* OverlayMenuItem(const Form1& form, const QString& shape);
+// The number of the folder sub-menu whose list holds item; 0 for the root list.
+int OverlayFolderNumberOf(const QAction& item);
 // The Shape value of a bitmap item: its caption, or for a folder's item the
 // folder sub-menu's caption, "\" and its caption.
 QString OverlayShapeOf(const Form1& form, const QAction& item);

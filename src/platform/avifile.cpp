@@ -40,6 +40,15 @@ QByteArray UpToNul(const QByteArray& bytes) {
     return nul < 0 ? bytes : bytes.first(nul);
 }
 
+// A stream name as a stream record holds it, cut without splitting a character.
+QString StreamName(const QByteArray& utf8) {
+    QString name = QString::fromUtf8(utf8);
+    if (name.size() <= kAviStreamNameLength) return name;
+    name.truncate(kAviStreamNameLength);
+    if (name.back().isHighSurrogate()) name.chop(1);
+    return name;
+}
+
 // The stream number of a chunk id such as "01wb"; -1 when it names none.
 int StreamNumber(uint32_t chunkId) {
     const int tens = int(chunkId & 0xFF) - '0';
@@ -158,7 +167,7 @@ private:
                 bitmap.right = int32_t(U32(format, 4));
                 bitmap.bottom = int32_t(std::min<int64_t>(height < 0 ? -height : height, INT32_MAX));
             } else if (chunk.id == FourCC("strn")) {
-                info.name = QString::fromUtf8(UpToNul(Head(chunk, end, kMaxNameBytes)));
+                info.name = StreamName(UpToNul(Head(chunk, end, kMaxNameBytes)));
             } else if (chunk.id == FourCC("indx") && chunk.size >= 8 && U32(Head(chunk, end, 8), 4) > 0) {
                 superIndex = chunk;  // an index with no entry in use leaves the stream to idx1
             }
@@ -278,7 +287,7 @@ std::unique_ptr<AviFile> AviFile::Read(QIODevice& device, QString* error) {
 }
 
 bool AviFile::SetStreamInfo(int index, const AviStreamInfo& info) {
-    if (index < 0 || size_t(index) >= streams_.size()) return false;
+    if (index < 0 || size_t(index) >= streams_.size() || info.name.size() > kAviStreamNameLength) return false;
     streams_[size_t(index)].info = info;
     return true;
 }

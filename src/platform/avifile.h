@@ -36,6 +36,10 @@ struct AviRect {
     int32_t bottom = 0;
 };
 
+// The characters of a stream name that a stream record holds, before the NUL
+// that ends it; a longer name in the file is cut to them.
+constexpr int kAviStreamNameLength = 63;
+
 struct AviStreamInfo {
     QByteArray type;     // "vids", "auds", "txts", ...
     QByteArray handler;  // the codec's FourCC
@@ -44,7 +48,7 @@ struct AviStreamInfo {
     uint32_t start = 0;
     uint32_t length = 0;
     AviRect frame;  // the bitmap's size when the header's rectangle is empty
-    QString name;   // up to its first NUL
+    QString name;   // up to its first NUL, at most kAviStreamNameLength characters
 };
 
 // A DivX subtitle stream: a video-typed stream whose name starts with "SUBTITLE" in any case.
@@ -61,7 +65,8 @@ public:
     const AviFileInfo& Info() const { return info_; }
     // index from 0 to Info().streams - 1.
     const AviStreamInfo& StreamInfo(int index) const { return streams_.at(index).info; }
-    // Replaces a stream's record in this open file only; nothing is written to the file.
+    // Replaces a stream's record in this open file only; nothing is written to the
+    // file. False for a stream that does not exist or a name the record cannot hold.
     bool SetStreamInfo(int index, const AviStreamInfo& info);
     // The first key frame at or after position (NextKey), or the last one at or
     // before it (PreviousKey); -1 when there is none or the file has no index.

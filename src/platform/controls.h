@@ -155,6 +155,16 @@ inline int ButtonNumber(const QMouseEvent& event) {
 // The virtual-key code key handlers know keys by (Insert 45, Delete 46); 0 for keys without one.
 int VirtualKeyCode(const QKeyEvent& key);
 
+// The virtual-key codes that handlers test by name.
+constexpr int vbKeyPageUp = 33;
+constexpr int vbKeyPageDown = 34;
+constexpr int vbKeyEnd = 35;
+constexpr int vbKeyHome = 36;
+constexpr int vbKeyUp = 38;
+constexpr int vbKeyDown = 40;
+constexpr int vbKeyInsert = 45;
+constexpr int vbKeyDelete = 46;
+
 // Shift state as event handlers know it: 1 shift, 2 control, 4 alt.
 inline int ShiftState(Qt::KeyboardModifiers modifiers) {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |

@@ -47,7 +47,7 @@ std::optional<QStringList> ReadTextLines(const QString& path) {
     QFile file(FileSystemPath(path));
     if (!FileExists(path) || !file.open(QIODevice::ReadOnly)) return std::nullopt;
     QString text = QString::fromUtf8(file.readAll());
-    text.replace("\r\n", "\n");
+    text.replace("\r\n", "\n").replace('\r', '\n');
     QStringList lines = text.split('\n');
     if (text.endsWith('\n')) lines.removeLast();
     if (text.isEmpty()) lines.clear();

@@ -28,6 +28,6 @@ QStringList ListSubFolders(const QString& folder);
 // "_tmpFile_*.xml" or "*.bmp", compared without regard to case.
 QStringList FindFiles(const QString& folder, const QString& pattern);
 
-// The lines of a text file (UTF-8, "\n" or "\r\n" endings, no trailing empty
-// line for a final line break); nothing when the file cannot be read.
+// The lines of a text file (UTF-8, "\n", "\r\n" or "\r" endings, no trailing
+// empty line for a final line break); nothing when the file cannot be read.
 std::optional<QStringList> ReadTextLines(const QString& path);

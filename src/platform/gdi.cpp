@@ -1,6 +1,7 @@
 #include "platform/gdi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <QFontMetrics>
@@ -620,4 +621,85 @@ int StretchBlt(DeviceContext& dst, int x, int y, int width, int height, const De
 int BitBlt(DeviceContext& dst, int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc,
            uint32_t rop) {
     return StretchBlt(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+namespace {
+
+// Twice a vertex's position: pixel centres, at half pixels, become whole numbers.
+struct Doubled {
+    int64_t x;
+    int64_t y;
+};
+
+Doubled DoubledPosition(const TriVertex& vertex) { return {int64_t(vertex.x) * 2, int64_t(vertex.y) * 2}; }
+
+// Twice the signed area of (a, b, p), positive when p lies to the inner side of
+// the edge a -> b of a triangle whose corners run clockwise on screen. The
+// doubled 32-bit coordinates need more than 64 bits once multiplied.
+__int128 EdgeSide(const Doubled& a, const Doubled& b, const Doubled& p) {
+    return __int128(b.x - a.x) * (p.y - a.y) - __int128(b.y - a.y) * (p.x - a.x);
+}
+
+// A top edge (level, running right) or a left edge (running up) of such a triangle.
+bool TopOrLeftEdge(const Doubled& a, const Doubled& b) { return (b.y == a.y && b.x > a.x) || b.y < a.y; }
+
+bool CoversCentre(__int128 side, const Doubled& a, const Doubled& b) {
+    return side > 0 || (side == 0 && TopOrLeftEdge(a, b));
+}
+
+QRgb Interpolated(const std::array<const TriVertex*, 3>& corners, const std::array<double, 3>& weights) {
+    auto channel = [&](uint16_t TriVertex::*part) {
+        double value = 0;
+        for (size_t i = 0; i < 3; ++i) value += weights[i] * (corners[i]->*part);
+        return std::clamp(int(std::lround(value)), 0, 0xFFFF) >> 8;
+    };
+    return qRgb(channel(&TriVertex::Red), channel(&TriVertex::Green), channel(&TriVertex::Blue));
+}
+
+void FillGradientTriangle(DeviceContext& dc, const TriVertex& v1, const TriVertex& v2, const TriVertex& v3) {
+    std::array<const TriVertex*, 3> corners = {&v1, &v2, &v3};
+    std::array<Doubled, 3> at = {DoubledPosition(v1), DoubledPosition(v2), DoubledPosition(v3)};
+    const __int128 area = EdgeSide(at[0], at[1], at[2]);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(corners[1], corners[2]);
+        std::swap(at[1], at[2]);
+    }
+    const double whole = double(area < 0 ? -area : area);
+    // The pixels whose centres can lie inside, within the target.
+    const QSize size = dc.Size();
+    const int64_t left = std::max<int64_t>(std::min({v1.x, v2.x, v3.x}), 0);
+    const int64_t top = std::max<int64_t>(std::min({v1.y, v2.y, v3.y}), 0);
+    const int64_t right = std::min<int64_t>(std::max({v1.x, v2.x, v3.x}), size.width() - 1);
+    const int64_t bottom = std::min<int64_t>(std::max({v1.y, v2.y, v3.y}), size.height() - 1);
+    if (left > right || top > bottom) return;
+    const QRect box{QPoint(int(left), int(top)), QPoint(int(right), int(bottom))};
+    DrawOn(dc, box, [&](QImage& pixels, QPoint origin) {
+        for (int row = 0; row < pixels.height(); ++row) {
+            QRgb* line = reinterpret_cast<QRgb*>(pixels.scanLine(row));
+            for (int column = 0; column < pixels.width(); ++column) {
+                const Doubled centre = {int64_t(origin.x() + column) * 2 + 1, int64_t(origin.y() + row) * 2 + 1};
+                const __int128 w1 = EdgeSide(at[1], at[2], centre);
+                const __int128 w2 = EdgeSide(at[2], at[0], centre);
+                const __int128 w3 = EdgeSide(at[0], at[1], centre);
+                if (!CoversCentre(w1, at[1], at[2]) || !CoversCentre(w2, at[2], at[0]) ||
+                    !CoversCentre(w3, at[0], at[1]))
+                    continue;
+                line[column] = Interpolated(corners, {double(w1) / whole, double(w2) / whole, double(w3) / whole});
+            }
+        }
+    });
+}
+
+}  // namespace
+
+bool GradientFill(DeviceContext& dc, std::span<const TriVertex> vertices, std::span<const GradientTriangle> mesh,
+                  uint32_t mode) {
+    if (mode != GRADIENT_FILL_TRIANGLE) return false;
+    for (const GradientTriangle& triangle : mesh)
+        for (const uint32_t number : {triangle.Vertex1, triangle.Vertex2, triangle.Vertex3})
+            if (number >= vertices.size()) return false;
+    for (const GradientTriangle& triangle : mesh)
+        FillGradientTriangle(dc, vertices[triangle.Vertex1], vertices[triangle.Vertex2], vertices[triangle.Vertex3]);
+    return true;
 }

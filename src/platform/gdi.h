@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -234,3 +235,34 @@ int StretchBlt(DeviceContext& dst, int x, int y, int width, int height, const De
                int srcWidth, int srcHeight, uint32_t rop);
 int BitBlt(DeviceContext& dst, int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc,
            uint32_t rop);
+
+// ---- Gradients -------------------------------------------------------------
+
+// A corner of a gradient: a position in the target's pixels and 16-bit colour
+// channels (an 8-bit part c given as c * 256); alpha is not drawn.
+struct TriVertex {
+    int32_t x = 0;
+    int32_t y = 0;
+    uint16_t Red = 0;
+    uint16_t Green = 0;
+    uint16_t Blue = 0;
+    uint16_t Alpha = 0;
+};
+
+// A triangle of a gradient: three vertex numbers.
+struct GradientTriangle {
+    uint32_t Vertex1 = 0;
+    uint32_t Vertex2 = 0;
+    uint32_t Vertex3 = 0;
+};
+
+constexpr uint32_t GRADIENT_FILL_TRIANGLE = 2;
+
+// Fills each triangle of mesh with the colours of its corners interpolated
+// linearly across it; a pixel takes the high byte of each interpolated channel.
+// A pixel belongs to a triangle when its centre lies inside, or on a top or left
+// edge, so triangles that share an edge paint its pixels once. Only the triangle
+// mode is drawn: another mode, or a vertex number past the vertices, returns
+// false and leaves the target as it was.
+bool GradientFill(DeviceContext& dc, std::span<const TriVertex> vertices, std::span<const GradientTriangle> mesh,
+                  uint32_t mode);

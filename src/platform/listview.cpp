@@ -1,5 +1,6 @@
 #include "platform/listview.h"
 
+#include <algorithm>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -37,6 +38,14 @@ QTreeWidgetItem* ListView::AddItem(const QString& text, const QString& key) {
     if (ItemCount() == 1) setCurrentItem(item);
     return item;
 }
+
+QTreeWidgetItem* ListView::InsertItem(int index, const QString& text) {
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    insertTopLevelItem(std::clamp(index, 1, ItemCount() + 1) - 1, item);  // owned by the list
+    return item;
+}
+
+void ListView::RemoveItem(int index) { delete Item(index); }
 
 QTreeWidgetItem* ListView::ItemByKey(const QString& key) const {
     if (key.isEmpty()) return nullptr;

@@ -19,6 +19,11 @@ public:
     QTreeWidgetItem* ItemByKey(const QString& key) const;
     // A row's key; empty for a row added without one.
     static QString Key(const QTreeWidgetItem& item);
+    // Puts a row at index (1 to ItemCount() + 1; beyond that, at the end), the
+    // rows from index on moving down one. It never selects the row.
+    QTreeWidgetItem* InsertItem(int index, const QString& text);
+    // Removes row index; nothing outside 1 to ItemCount().
+    void RemoveItem(int index);
     int ItemCount() const { return topLevelItemCount(); }
     // Rows count from 1; nullptr outside 1 to ItemCount().
     QTreeWidgetItem* Item(int index) const;

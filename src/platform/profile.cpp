@@ -50,10 +50,13 @@ struct Entry {
     QString value;
 };
 
+// A value ends at its first NUL, as the platform's text functions take it.
+QString UpToNul(const QString& value) { return value.left(value.indexOf(QChar(0))); }
+
 std::optional<Entry> SplitEntry(const QString& line) {
     const qsizetype equals = line.indexOf('=');
     if (equals < 0) return std::nullopt;
-    return Entry{line.left(equals).trimmed(), line.mid(equals + 1).trimmed()};
+    return Entry{line.left(equals).trimmed(), UpToNul(line.mid(equals + 1)).trimmed()};
 }
 
 // Where a section stands: its header line and the line after its last line.
@@ -125,14 +128,15 @@ qint64 GetProfileInt(const QString& file, const QString& section, const QString&
 
 bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
                        const std::optional<QString>& value) {
+    const std::optional<QString> written = value ? std::optional(UpToNul(*value)) : std::nullopt;
     // A line break would end the entry early and make the rest of the value
     // into entries of their own (a crafted file name could set any key).
-    if (value && (value->contains('\n') || value->contains('\r'))) return false;
+    if (written && (written->contains('\n') || written->contains('\r'))) return false;
     std::optional<QStringList> current = LinesToUpdate(file);
     if (!current) return false;
     QStringList& lines = *current;
     const std::optional<SectionRange> range = FindSection(lines, section);
-    const QString line = entry + '=' + value.value_or(QString());
+    const QString line = entry + '=' + written.value_or(QString());
     if (!range) {
         if (!value) return true;
         lines << '[' + section + ']' << line;

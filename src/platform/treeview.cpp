@@ -27,6 +27,9 @@ ImageKeys& Images() {
     return names;
 }
 
+// The nodes in all trees; the image keys may be forgotten only when there are none.
+qint64 nodesInTrees = 0;
+
 // The images come mostly from a few constant texts: one is found by where the
 // characters of the name held lie, which stay put as long as it is held, so the
 // same place and length are the same text; only other texts are compared.
@@ -81,9 +84,10 @@ private:
 };
 
 // Memory of freed trees, kept for the trees made next: a program opens one
-// large project after another, and memory given back to the system must be
-// faulted in again page by page. Node chunks, text chunks and pointer vectors
-// are kept empty with their room, up to about a large project's worth.
+// project after another, and memory given back to the system must be faulted
+// in again page by page. Node chunks, text chunks and pointer vectors are kept
+// empty with their room, up to a modest amount (some 20 MB); what a larger
+// project used beyond it goes back to the system when the project closes.
 class SpareMemory {
 public:
     static SpareMemory& Get() {
@@ -138,9 +142,9 @@ public:
             textChunks_.push_back(std::move(chunk));
         }
     }
-    // Keeps the largest vectors, from a size worth keeping on.
+    // Keeps the largest vectors of the sizes worth keeping.
     void Give(std::vector<TreeNode*>&& vector) {
-        if (vector.capacity() < kSmallestVector) return;
+        if (vector.capacity() < kSmallestVector || vector.capacity() > kLargestVector) return;
         std::lock_guard lock(mutex_);
         vector.clear();
         vectors_.push_back(std::move(vector));
@@ -149,13 +153,30 @@ public:
         if (vectors_.size() > kVectors) vectors_.pop_back();
     }
 
+    // Gives everything back to the system.
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        nodeChunks_.clear();
+        textChunks_.clear();
+        vectors_.clear();
+    }
+
+    size_t Bytes() {
+        std::lock_guard lock(mutex_);
+        size_t bytes = textChunks_.size() * kTextChunk;
+        for (const auto& chunk : nodeChunks_) bytes += chunk.capacity() * sizeof(TreeNode);
+        for (const auto& vector : vectors_) bytes += vector.capacity() * sizeof(TreeNode*);
+        return bytes;
+    }
+
     static constexpr size_t kTextChunk = 1 << 20;
 
 private:
-    static constexpr size_t kNodeChunks = 256;  // a million nodes
-    static constexpr size_t kTextChunks = 32;
-    static constexpr size_t kVectors = 8;
+    static constexpr size_t kNodeChunks = 32;  // some 130 000 nodes
+    static constexpr size_t kTextChunks = 6;
+    static constexpr size_t kVectors = 4;
     static constexpr size_t kSmallestVector = 1 << 14;
+    static constexpr size_t kLargestVector = 1 << 19;
 
     std::mutex mutex_;
     std::vector<std::vector<TreeNode>> nodeChunks_;
@@ -211,6 +232,7 @@ public:
     TreeStore& operator=(const TreeStore&) = delete;
 
     ~TreeStore() {
+        nodesInTrees -= live;
         SpareMemory& spare = SpareMemory::Get();
         spare.Give(nodeChunks_);
         spare.Give(textChunks_);
@@ -588,6 +610,7 @@ TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative
     store_->nodes.push_back(node);
     node->index_ = static_cast<int>(store_->nodes.size());
     ++store_->live;
+    ++nodesInTrees;
     store_->IndexKey(key, node);
 
     if (observer_)
@@ -615,6 +638,7 @@ void TreeView::Remove(TreeNode* node) {
     store_->Unlink(node);
 
     store_->live -= static_cast<int>(subtree.size());
+    nodesInTrees -= static_cast<qint64>(subtree.size());
     store_->hasGaps = true;
     if (store_->nodes.size() > 2 * static_cast<size_t>(store_->live) + 1024) store_->CloseGaps();  // bounds the gaps
     for (TreeNode* gone : subtree) store_->FreeNode(gone);
@@ -667,6 +691,7 @@ void TreeView::Swap(TreeView& other) {
     if (observer_) observer_->TreeAboutToBeReset();
     if (other.observer_) other.observer_->TreeAboutToBeReset();
     store_.swap(other.store_);
+    std::swap(counters_, other.counters_);
     store_->owner = this;
     other.store_->owner = &other;
     if (observer_) observer_->TreeReset();
@@ -820,4 +845,13 @@ void TreeViewWidget::ShowAllExpanded() {
         if (node->Expanded()) ShowExpanded(node);
     }
     ShowSelected(tree_->SelectedItem());
+}
+
+size_t SpareTreeMemory() { return SpareMemory::Get().Bytes(); }
+
+void ResetTreeViewState() {
+    SpareMemory::Get().Clear();
+    if (nodesInTrees > 0) return;  // the image keys are in use
+    Images().assign(1, QString());
+    recentImages = {};
 }

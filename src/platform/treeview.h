@@ -8,6 +8,7 @@
 // for a key or an index that does not exist raises VbError, as the control does;
 // Find() gives no node instead.
 
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <QHash>
@@ -51,6 +52,17 @@ constexpr int tvwErrElementNotFound = 35601;
 constexpr int tvwErrKeyNotUnique = 35602;
 
 class TreeStore;
+
+// Numbers of the keys that loading gives nodes: "n" (elements and processing
+// instructions), "a" (attribute leaves), "t" (text nodes) and "c" (comments);
+// each is counted up before its value is used. Kept with the tree, whose keys
+// they keep apart.
+struct LoadCounters {
+    int32_t elements = 0;
+    int32_t attributes = 0;
+    int32_t texts = 0;
+    int32_t comments = 0;
+};
 
 class TreeNode {
 public:
@@ -186,9 +198,13 @@ public:
     TreeNode* SelectedItem() const;
     void SetSelectedItem(TreeNode* node);
 
-    // Exchanges the whole content with another tree in constant time; each
-    // observer sees a reset.
+    // Exchanges the whole content, load counters included, with another tree in
+    // constant time; each observer sees a reset.
     void Swap(TreeView& other);
+
+    // Clearing the tree leaves them as they are.
+    LoadCounters& Counters() { return counters_; }
+    const LoadCounters& Counters() const { return counters_; }
 
     void SetObserver(TreeViewObserver* observer) { observer_ = observer; }
     TreeViewObserver* Observer() const { return observer_; }
@@ -200,7 +216,14 @@ private:
 
     std::shared_ptr<TreeStore> store_;  // shared only with the weak references of TreeNodeRef
     TreeViewObserver* observer_ = nullptr;
+    LoadCounters counters_;
 };
+
+// The bytes of freed trees' memory kept for the trees made next.
+size_t SpareTreeMemory();
+// Gives the memory of freed trees back to the system and, when no tree holds
+// nodes, forgets the image keys the trees used (program-wide state: tests).
+void ResetTreeViewState();
 
 class TreeItemModel;
 

@@ -1,8 +1,9 @@
 #include "platform/vbcompat.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
+#include <string>
 
 VbError::VbError(int number, QString source, QString description)
     : std::runtime_error(description.toStdString()),
@@ -52,34 +53,31 @@ double Val(const QString& text) {
     }
     // Take the longest prefix of the form [+-]digits[.digits][(E|D)[+-]digits].
     int i = 0;
-    QString number;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number += s[i++];
-    bool digits = false;
-    while (i < s.size() && s[i].isDigit()) {
-        number += s[i++];
-        digits = true;
-    }
+    std::string number;
+    if (i < s.size() && s[i] == '-') number += '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    const auto takeDigits = [&](std::string& into) {
+        bool any = false;
+        for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, any = true) into += char(s[i].unicode());
+        return any;
+    };
+    bool digits = takeDigits(number);
     if (i < s.size() && s[i] == '.') {
-        number += s[i++];
-        while (i < s.size() && s[i].isDigit()) {
-            number += s[i++];
-            digits = true;
-        }
+        number += '.';
+        ++i;
+        digits = takeDigits(number) || digits;
     }
     if (!digits) return 0.0;
     if (i < s.size() && (s[i].toUpper() == 'E' || s[i].toUpper() == 'D')) {
-        int j = i + 1;
-        QString exponent = "e";
-        if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent += s[j++];
-        bool expDigits = false;
-        while (j < s.size() && s[j].isDigit()) {
-            exponent += s[j++];
-            expDigits = true;
-        }
-        if (expDigits) number += exponent;
+        std::string exponent = "e";
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) exponent += char(s[i++].unicode());
+        if (takeDigits(exponent)) number += exponent;
     }
-    double value = std::strtod(number.toLatin1().constData(), nullptr);
-    return std::isfinite(value) ? value : 0.0;
+    // Read without the C library's locale, whose decimal separator may be a comma.
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    return error == std::errc() && std::isfinite(value) ? value : 0.0;
 }
 
 double RoundHalfEven(double value) {
@@ -148,12 +146,13 @@ QString FormatDateTime(const QDateTime& when, const QString& pattern) {
 }
 
 namespace {
-// Shortest "%G"-style text with the given significant digits, exponent as "E+20".
+// Shortest "%G"-style text with the given significant digits, exponent as "E+20";
+// written without the C library's locale.
 QString GeneralText(double value, int digits) {
     if (value == 0.0) return QStringLiteral("0");
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
-    QString text = QString::fromLatin1(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    QString text = QString::fromLatin1(buffer, written.ptr - buffer).toUpper();
     int e = text.indexOf('E');
     QString mantissa = e < 0 ? text : text.left(e);
     QString exponent = e < 0 ? QString() : text.mid(e);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <QFile>
 #include <QSaveFile>
 #include <sstream>
@@ -13,27 +14,81 @@
 
 namespace {
 
-constexpr unsigned kParseOptions =
-    pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
+// Parsed as a fragment, so that pugixml keeps what stands at the top level (text,
+// further elements) for the check of the document's shape, which it would skip.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype |
+                                   pugi::parse_pi | pugi::parse_comments | pugi::parse_fragment;
 constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration;
 
-XmlParseError ErrorAt(const QByteArray& utf8, const pugi::xml_parse_result& result) {
+constexpr int kErrorCodeBase = -1072898000;
+
+XmlParseError ErrorAt(const QByteArray& utf8, ptrdiff_t offset, int code, const QString& reason) {
     XmlParseError error;
-    error.errorCode = -1072898000 - static_cast<int>(result.status);
-    error.reason = QString::fromUtf8(result.description());
-    const qsizetype offset = qBound(qsizetype(0), qsizetype(result.offset), utf8.size());
-    const QByteArray before = utf8.left(offset);
+    error.errorCode = kErrorCodeBase - code;
+    error.reason = reason;
+    const QByteArray before = utf8.left(qsizetype(std::clamp<ptrdiff_t>(offset, 0, utf8.size())));
     error.line = static_cast<int>(before.count('\n')) + 1;
     error.linePos = static_cast<int>(QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size()) + 1;
     return error;
 }
 
-std::optional<XmlParseError> LoadUtf8(pugi::xml_document& doc, const QByteArray& utf8) {
-    pugi::xml_parse_result result =
-        doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
-    if (result) return std::nullopt;
+XmlParseError ErrorAt(const QByteArray& utf8, const pugi::xml_parse_result& result) {
+    return ErrorAt(utf8, result.offset, static_cast<int>(result.status), QString::fromUtf8(result.description()));
+}
+
+// What a fragment may hold at its top and a document may not; numbered on from
+// pugixml's own parse statuses. Without a node, the fault is at the end.
+struct TopLevelFault {
+    pugi::xml_node node;
+    int code = 0;
+    const char* reason = nullptr;
+};
+
+// A document is one root element with nothing but comments and processing
+// instructions around it, the declaration first and a document type before the
+// root. The first node that breaks this, if any.
+std::optional<TopLevelFault> TopLevelFaultOf(const pugi::xml_document& doc) {
+    bool rootSeen = false;
+    for (pugi::xml_node node = doc.first_child(); node; node = node.next_sibling()) {
+        switch (node.type()) {
+        case pugi::node_element:
+            if (rootSeen) return TopLevelFault{node, 17, "Only one root element is allowed in an XML document."};
+            rootSeen = true;
+            break;
+        case pugi::node_pcdata:
+        case pugi::node_cdata: return TopLevelFault{node, 18, "Text is not allowed outside the root element."};
+        case pugi::node_declaration:
+            if (node != doc.first_child())
+                return TopLevelFault{node, 19, "The XML declaration is allowed only at the start of the document."};
+            break;
+        case pugi::node_doctype:
+            if (rootSeen) return TopLevelFault{node, 20, "A document type is not allowed after the root element."};
+            break;
+        default: break;
+        }
+    }
+    if (!rootSeen) return TopLevelFault{{}, pugi::status_no_document_element, "No document element found."};
+    return std::nullopt;
+}
+
+// The parser's error, or the fault of a document that parsed but is not one.
+std::optional<XmlParseError> Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result,
+                                     const std::function<QByteArray()>& text) {
+    if (!result) {
+        doc.reset();
+        return ErrorAt(text(), result);
+    }
+    const std::optional<TopLevelFault> fault = TopLevelFaultOf(doc);
+    if (!fault) return std::nullopt;
+    const ptrdiff_t offset = fault->node ? fault->node.offset_debug() : PTRDIFF_MAX;
     doc.reset();
-    return ErrorAt(utf8, result);
+    return ErrorAt(text(), offset, fault->code, QString::fromUtf8(fault->reason));
+}
+
+std::optional<XmlParseError> LoadUtf8(pugi::xml_document& doc, const QByteArray& utf8) {
+    const pugi::xml_parse_result result =
+        doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
+    return Checked(doc, result, [&] { return utf8; });
 }
 
 }  // namespace
@@ -63,21 +118,23 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
     }
     const pugi::xml_parse_result result =
         doc.load_buffer_inplace_own(buffer, static_cast<size_t>(size), kParseOptions, pugi::encoding_utf8);
-    if (result) return std::nullopt;
-    doc.reset();
-    file.seek(0);  // the parse changed the buffer; the error is placed in the file as it is
-    return ErrorAt(file.readAll(), result);
+    // The parse changed the buffer; an error is placed in the file as it is.
+    return Checked(doc, result, [&] {
+        file.seek(0);
+        return file.readAll();
+    });
 }
 
 bool ParsesAsXml(const char* utf8) {
-    // A document needs an element, so a text without "<" is none.
+    // A document needs an element, so a text without "<" is none: no parse.
     if (!std::strchr(utf8, '<')) return false;
     // Parsed in place in a copy, both kept for the next call (which empties the
     // document first): no allocation for short texts.
     static std::string copy;
     static pugi::xml_document scratch;
     copy.assign(utf8);
-    return scratch.load_buffer_inplace(copy.data(), copy.size(), kParseOptions, pugi::encoding_utf8);
+    return scratch.load_buffer_inplace(copy.data(), copy.size(), kParseOptions, pugi::encoding_utf8) &&
+           !TopLevelFaultOf(scratch);
 }
 
 QString XmlText(const pugi::xml_node& node) {

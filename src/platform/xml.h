@@ -3,6 +3,11 @@
 // parse errors as code, line, position and reason, and saving without declaration
 // or indentation. Declarations, processing instructions and comments are kept as
 // nodes; text made only of white space is dropped.
+//
+// Loading is strict where pugixml is lenient: a document is exactly one root
+// element with nothing but blanks, comments and processing instructions around
+// it (the declaration first, a document type before the root). Anything else
+// there, or no root at all, is a parse error.
 
 #include <optional>
 #include <pugixml.hpp>
@@ -21,7 +26,7 @@ std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString&
 // Parses a UTF-8 file into doc; a missing or unreadable file is an error too.
 std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path);
 
-// Whether UTF-8 text parses as an XML document.
+// Whether UTF-8 text parses as an XML document, by the same rules.
 bool ParsesAsXml(const char* utf8);
 
 // The XML text of a node (or a whole document), without indentation or line breaks.

@@ -270,12 +270,12 @@ bool InsertTemplateFromXml(Form1& form, const QString& path, TreeView& tree, Tre
     TemplateInsertion insertion(form);
     for (const pugi::xml_node& node : doc.children()) {
         if (node.type() == pugi::node_comment) {
-            TreeNode* comment = tree.Add(target, tvwChild, TreeKey('c', ++project.Counters.comments),
+            TreeNode* comment = tree.Add(target, tvwChild, TreeKey('c', ++tree.Counters().comments),
                                          QString::fromUtf8(node.value()), QStringLiteral("comment"));
             comment->SetTag(comment->Text());  // so that saving keeps it
             continue;
         }
-        ++project.Counters.elements;
+        ++tree.Counters().elements;
         const bool instruction = node.type() == pugi::node_pi || node.type() == pugi::node_declaration;
         QString noMenuData;
         if (!insertion.RemapTemplateNode(node, instruction ? noMenuData : menuExtraInfo) ||

@@ -128,10 +128,6 @@ bool AskToSave(Form1& form) {
 }
 
 void OpenFile(Form1& form, const QString& aFile) {
-    if (!FileExists(aFile)) {
-        MsgBox(GetMsg(QStringLiteral("Form1"), 34, QStringLiteral("File not found")), vbOKOnly, AppTitle(), &form);
-        return;
-    }
     if (!AskToSave(form)) return;
     ProjectTree& project = Project();
     const int32_t previousNextObjectID = project.NextObjectID;

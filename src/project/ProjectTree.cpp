@@ -49,12 +49,15 @@ TreeNode* FirstChildStartingWith(const TreeNode* node, const QString& name) {
 // The picture of the first name that equals name without regard to (ASCII) case;
 // the names known are in lower case.
 template <size_t N>
-QString ImageByName(const std::pair<std::string_view, QString> (&images)[N], std::string_view name,
-                    const QString& otherwise) {
-    for (const auto& [known, image] : images)
-        if (std::equal(known.begin(), known.end(), name.begin(), name.end(),
-                       [](char lower, char c) { return lower == (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }))
-            return image;
+const QString& ImageByName(const std::pair<std::string_view, QString> (&images)[N], std::string_view name,
+                           const QString& otherwise) {
+    // Run for every element loaded: names of another length are passed over first.
+    for (const auto& [known, image] : images) {
+        if (known.size() != name.size()) continue;
+        size_t i = 0;
+        while (i < name.size() && known[i] == (name[i] >= 'A' && name[i] <= 'Z' ? name[i] + ('a' - 'A') : name[i])) ++i;
+        if (i == name.size()) return image;
+    }
     return otherwise;
 }
 
@@ -65,7 +68,8 @@ std::unique_ptr<ProjectTree>& TheProject() {
 
 }  // namespace
 
-QString ImageOfElement(std::string_view utf8Name) {
+const QString& ImageOfElement(std::string_view utf8Name) {
+    static const QString otherwise = QStringLiteral("node");
     static const std::pair<std::string_view, QString> images[] = {
         {"action", QStringLiteral("action")},
         {"divxmediamenu", QStringLiteral("menu")},
@@ -81,19 +85,20 @@ QString ImageOfElement(std::string_view utf8Name) {
         {"translation", QStringLiteral("trans")},
         {"chapter", QStringLiteral("chapter")},
     };
-    return ImageByName(images, utf8Name, QStringLiteral("node"));
+    return ImageByName(images, utf8Name, otherwise);
 }
 
-QString ImageOfElement(const QString& name) {
+const QString& ImageOfElement(const QString& name) {
     const QByteArray utf8 = name.toUtf8();
     return ImageOfElement(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
-QString ImageOfMediaTrackType(std::string_view utf8Type) {
+const QString& ImageOfMediaTrackType(std::string_view utf8Type) {
+    static const QString otherwise;
     static const std::pair<std::string_view, QString> images[] = {{"video", QStringLiteral("movielink")},
                                                                   {"audio", QStringLiteral("audiolink")},
                                                                   {"subtitle", QStringLiteral("sublink")}};
-    return ImageByName(images, utf8Type, QString());
+    return ImageByName(images, utf8Type, otherwise);
 }
 
 QString LeafName(const QString& text) {

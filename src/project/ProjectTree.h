@@ -1,7 +1,7 @@
 #pragma once
-// The open project: the nodes of the main window's tree, the object-ID counter,
-// the document of the last file load and the counters that number load keys,
-// with the node operations through which the windows read and write attributes.
+// The open project: the nodes of the main window's tree (with the counters that
+// number its load keys), the object-ID counter, the document of the last file
+// load, with the node operations through which the windows read and write attributes.
 //
 // Elements are nodes named by the element, keyed "k" and their objectID; each
 // attribute is a leaf "name = value" below its element; an element's editor data
@@ -16,22 +16,12 @@
 #include <QStringList>
 #include <string_view>
 
-// Numbers of the load keys "n" (elements and processing instructions), "a"
-// (attribute leaves), "t" (text nodes) and "c" (comments); each is counted up
-// before its value is used.
-struct LoadCounters {
-    int32_t elements = 0;
-    int32_t attributes = 0;
-    int32_t texts = 0;
-    int32_t comments = 0;
-};
-
 // The tree picture of an element by its name (without regard to case); "node" for
-// a name outside the format's table.
-QString ImageOfElement(std::string_view utf8Name);
-QString ImageOfElement(const QString& name);
+// a name outside the format's table, always the same text.
+const QString& ImageOfElement(std::string_view utf8Name);
+const QString& ImageOfElement(const QString& name);
 // The picture of a MediaTrack by its type; empty for a type outside the three kinds.
-QString ImageOfMediaTrackType(std::string_view utf8Type);
+const QString& ImageOfMediaTrackType(std::string_view utf8Type);
 
 // The name of an attribute leaf (text before the first "="), its value (text after
 // it, or the whole text without "="), both without blanks at their ends.
@@ -45,7 +35,6 @@ public:
 
     // The objectID the next new element takes; whoever uses it counts it up.
     int32_t NextObjectID = 0;
-    LoadCounters Counters;
 
     // The document the last file load left, created empty on first use.
     pugi::xml_document& TreeXmlDoc();

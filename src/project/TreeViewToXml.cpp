@@ -174,11 +174,12 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
     std::sort(children.begin(), children.end(),
               [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
     ElementWriter writer{rootElement};
+    // Every leaf of the root whose text holds "=", a text node's too, is a root attribute.
     for (TreeNode* node : children) {
         const LeafKind kind = KindOf(node);
         if (IsElement(node, kind)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
-        else if (kind != LeafKind::Text)
-            WriteLeaf(node, kind, writer);
+        else
+            WriteLeaf(node, kind == LeafKind::Text ? LeafKind::Attribute : kind, writer);
     }
     if (!SaveXmlFile(doc, path)) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
 }

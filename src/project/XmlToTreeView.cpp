@@ -55,12 +55,12 @@ bool ObjectIdInRange(double number) {
     return number >= std::numeric_limits<int32_t>::min() && number < std::numeric_limits<int32_t>::max();
 }
 
-// Builds tree nodes from parsed XML with its own copies of the load counters and
-// NextObjectID, which the caller takes over only when the load succeeds.
+// Builds tree nodes from parsed XML with its own copies of the tree's load
+// counters and NextObjectID, which are taken over only when the load succeeds.
 class TreeBuilder {
 public:
-    TreeBuilder(TreeView& tree, const LoadCounters& counters, int32_t nextObjectID)
-        : tree_(tree), counters_(counters), nextObjectID_(nextObjectID) {}
+    TreeBuilder(TreeView& tree, int32_t nextObjectID)
+        : tree_(tree), counters_(tree.Counters()), nextObjectID_(nextObjectID) {}
 
     // One node at the top of the input; an element comes with its whole subtree.
     void AddTopLevelNode(const pugi::xml_node& source, TreeNode* relative, TreeRelationship relationship,
@@ -85,7 +85,7 @@ public:
     }
 
     void Commit(ProjectTree& project) const {
-        project.Counters = counters_;
+        tree_.Counters() = counters_;
         project.NextObjectID = nextObjectID_;
     }
 
@@ -106,7 +106,7 @@ private:
             const bool isObjectId = NameIs(name, "objectid");
             if (isObjectId) TakeObjectId(node, attribute.value());
             if (isMediaTrack && NameIs(name, "type")) {
-                const QString trackImage = ImageOfMediaTrackType(attribute.value());
+                const QString& trackImage = ImageOfMediaTrackType(attribute.value());
                 if (!trackImage.isEmpty()) node->SetImage(trackImage);
             }
             tree_.AddUtf8(node, tvwChild, key, {name, " = ", attribute.value()},
@@ -137,11 +137,16 @@ private:
         leaf->SetTag(leaf->Text());
     }
 
+    // A CDATA section or a processing instruction is added like an element; a
+    // processing instruction keeps its own picture, by which the writer leaves it out.
     void AddElement(TreeNode* node, const pugi::xml_node& parent, const pugi::xml_node& element) {
+        static const QString procinstrImage = QStringLiteral("procinstr"), actionImage = QStringLiteral("action");
+        static const QString& otherImage = ImageOfElement(std::string_view());  // "node", for names outside the table
         const std::string_view name = NodeName(element);
-        QString image = ImageOfElement(name);
-        if (image == QLatin1String("node") && qstricmp(parent.name(), "action") == 0) image = QStringLiteral("action");
-        TreeNode* child = tree_.AddUtf8(node, tvwChild, TreeKey('n', ++counters_.elements), {name}, image);
+        const QString& image = IsProcessingInstruction(element) ? procinstrImage : ImageOfElement(name);
+        const bool belowAction = &image == &otherImage && NameIs(parent.name(), "action");
+        TreeNode* child = tree_.AddUtf8(node, tvwChild, TreeKey('n', ++counters_.elements), {name},
+                                        belowAction ? actionImage : image);
         if (element.type() == pugi::node_element) AddXmlAttributesToTree(child, element);
         AddXmlChildrenToTree(child, element);
     }
@@ -207,7 +212,7 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
     }
     ProjectTree& project = Project();
     TreeView fresh;
-    TreeBuilder builder(fresh, LoadCounters{}, project.NextObjectID);
+    TreeBuilder builder(fresh, project.NextObjectID);
     const auto refusal = Refusal([&] {
         for (const pugi::xml_node& node : doc->children())
             builder.AddTopLevelNode(node, nullptr, tvwChild, QStringLiteral("divx"));
@@ -216,8 +221,8 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
         MsgBox(*refusal, vbExclamation | vbOKOnly);
         return false;
     }
-    tree.Swap(fresh);
     builder.Commit(project);
+    tree.Swap(fresh);
     project.ReplaceTreeXmlDoc(std::move(doc));
     return true;
 }
@@ -229,7 +234,7 @@ bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative
         return false;
     }
     ProjectTree& project = Project();
-    TreeBuilder builder(tree, project.Counters, project.NextObjectID);
+    TreeBuilder builder(tree, project.NextObjectID);
     const auto refusal = Refusal([&] {
         for (const pugi::xml_node& node : doc.children())
             builder.AddTopLevelNode(node, relative, relationship, QString());

@@ -24,8 +24,6 @@ constexpr int MinimumNameWidth = 10;
 constexpr int MinimumValueWidth = 20;
 constexpr int LineFontPoints = 8;  // fits the 21-pixel lines
 constexpr int32_t SystemButtonText = static_cast<int32_t>(0x80000012u);
-constexpr int KeyInsert = 45;
-constexpr int KeyDelete = 46;
 
 // Keys that type a character (a key press, as opposed to a mere key down).
 bool TypesCharacter(const QKeyEvent& key) { return !key.text().isEmpty() || key.key() == Qt::Key_Backspace; }
@@ -335,6 +333,12 @@ void Properties::PlaceLineTop(int index) {
     line.Line1->move(-1, top + height - 1);
 }
 
+void Properties::Move(int Left, int Top, int Width, int Height) {
+    const QSize before = size();
+    setGeometry(Left, Top, Width, Height);
+    if (!isVisible() && size() != before) UserControl_Resize();  // a shown control has had its resize event
+}
+
 void Properties::resizeEvent(QResizeEvent*) { UserControl_Resize(); }
 
 void Properties::UserControl_Resize() {
@@ -415,8 +419,10 @@ bool Properties::Text1_KeyDown(int index, QKeyEvent& key) {
     const int pressed = KeyCode;
     int Shift = ShiftState(key.modifiers());
     emit KeyDown(index, KeyCode, Shift);
-    if (KeyCode == KeyInsert || KeyCode == KeyDelete) SaveEditState(box);
-    if (pressed != 0 && KeyCode == 0) return true;
+    if (KeyCode == vbKeyInsert || KeyCode == vbKeyDelete) SaveEditState(box);
+    // A code set to 0 stops the box's own handling of the key; what the key
+    // types comes in all the same, as a key press of its own.
+    if (pressed != 0 && KeyCode == 0 && !TypesCharacter(key)) return true;
     // The key press proper: the text before a typed character is what a refusal restores.
     if (TypesCharacter(key) && EventsOn) SaveEditState(box);
     return false;

@@ -61,6 +61,10 @@ public:
     void AddLine(const QString& Capt, const QString& Value, int32_t TypeStringOrCombo0ForString = 0,
                  const QVariant& ComboItems = QVariant(), int32_t DefComboIndex = -1, int32_t HorSize = 0);
 
+    // Places and sizes the control and lays its lines out at once, also while it
+    // is hidden (Qt holds back the resize events of hidden widgets).
+    void Move(int Left, int Top, int Width, int Height);
+
     // Child controls; element 0 of each array is the hidden template of new lines.
     QLabel* Label1(int index) const { return lines_.at(index).Label1; }
     QLineEdit* Text1(int index) const { return lines_.at(index).Text1; }
@@ -79,7 +83,8 @@ signals:
     void DblClickAtLabel(int32_t AtLine);
     void ClickAtLabel(int32_t AtLine);
     // KeyCode is the key's virtual-key code (Insert 45, Delete 46), Shift 1 shift,
-    // 2 control, 4 alt. A host that sets KeyCode to 0 swallows the key.
+    // 2 control, 4 alt. A host that sets KeyCode to 0 stops the box's own handling
+    // of the key (Delete, arrows); the character a key types still comes in.
     void KeyDown(int AtLine, int& KeyCode, int& Shift);
 
 protected:

@@ -3,11 +3,14 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/help.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/Module1.h"
 
 #include <QFileInfo>
+#include <QPixmap>
+#include <QTextBrowser>
 
 namespace {
 
@@ -25,7 +28,27 @@ bool HasExtension(const QString& path) { return GetFileNameOfPath(path).contains
 }  // namespace
 
 void CdlgEx::Cancelled() {
+    LastResult = 0;
     if (CancelError) throw VbError(0, QString(), QString());
+}
+
+void CdlgEx::SetAction(int32_t New_Action) {
+    switch (New_Action) {
+    case 1: ShowOpen(); break;
+    case 2: ShowSave(); break;
+    case 3: ShowColor(); break;
+    case 4: ShowFont(); break;
+    case 5: ShowPrinter(); break;
+    case 6: ShowHelp(); break;
+    case 7: ShowAbout(); break;
+    case 8: ShowFolder(QString()); break;
+    case 9: ShowFormat(0, 0, 0); break;
+    case 10: ShowIcon(); break;
+    case 12: ShowRestart(); break;
+    case 13: ShowRun(); break;
+    case 14: ShowShutDown(); break;
+    default: break;
+    }
 }
 
 void CdlgEx::ShowFileDialog(bool save) {
@@ -52,6 +75,7 @@ void CdlgEx::ShowFileDialog(bool save) {
     if (!DefaultExt.isEmpty())
         for (QString& file : files)
             if (!HasExtension(file) && (save || !FileExists(file))) file += '.' + DefaultExt;
+    LastResult = 1;
     FilterIndex = answer.filterIndex;
     const QChar nul(0);
     const bool multiSelect = !save && (Flags & cdlOFNAllowMultiselect);
@@ -79,6 +103,7 @@ void CdlgEx::ShowColor() {
     request.color = static_cast<uint32_t>(RGBResult);
     DialogAnswer answer = ShowDialog(request, hOwner);
     if (!answer.accepted) return Cancelled();
+    LastResult = 1;
     RGBResult = static_cast<int32_t>(answer.color);
 }
 
@@ -96,7 +121,10 @@ void CdlgEx::ShowFont() {
     FontItalic = answer.font.italic;
     FontUnderline = answer.font.underline;
     FontStrikethru = answer.font.strikethru;
+    LastResult = static_cast<int32_t>(FontName.size());
 }
+
+void CdlgEx::ShowPrinter() { Cancelled(); }
 
 QString CdlgEx::ShowFolder(const QString& SelFolder) {
     DialogRequest request;
@@ -108,6 +136,35 @@ QString CdlgEx::ShowFolder(const QString& SelFolder) {
     if (answer.accepted && !answer.files.isEmpty()) InitDir = answer.files.first();
     return QString();
 }
+
+// The help file named, or the program's; a command other than a context shows the contents.
+void CdlgEx::ShowHelp() {
+    HtmlHelp(hOwner, HelpFile.isEmpty() ? ::HelpFile() : HelpFile, HH_HELP_CONTEXT,
+             HelpCommand == cdlHelpContext ? HelpData : 0);
+    LastResult = HelpWindow() && HelpWindow()->isVisible() ? 1 : 0;
+}
+
+void CdlgEx::ShowAbout() {
+    const QString text = DialogPrompt.isEmpty() ? AppName : AppName + QStringLiteral("\n") + DialogPrompt;
+    MsgBox(text, vbOKOnly, QStringLiteral("About ") + AppName, hOwner);
+}
+
+void CdlgEx::ShowIcon() {
+    if (Filename.endsWith('/') || Filename.endsWith('\\')) return;
+    DialogRequest request;
+    request.kind = DialogKind::OpenFile;
+    request.title = DialogTitle;
+    request.defaultText = Filename;
+    request.filter = QStringLiteral("Icons|*.ico;*.png;*.bmp;*.xpm;*.svg");
+    request.initDir = StartFolder(Filename);
+    request.mustExist = true;
+    const DialogAnswer answer = ShowDialog(request, hOwner);
+    QPixmap picture;
+    if (!answer.accepted || answer.files.isEmpty() || !picture.load(FileSystemPath(answer.files.first()))) return;
+    hIcon = QIcon(picture.scaled(IconSize(), IconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+int32_t CdlgEx::ShowFormat(int32_t, int32_t, int32_t) { return cdlFormatCancelled; }
 
 QStringList MultiSelectFiles(const QString& Filename) {
     const QChar nul(0);

@@ -5,6 +5,7 @@
 #include "platform/aviframes.h"
 #include "services/ProgramSettings.h"
 #include "support/DialogScript.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +166,10 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
     exact.name = QString(64, 'n');
     EXPECT_TRUE(exact.StreamCreate(*frame));
     EXPECT_TRUE(exact.StreamClose());
-    EXPECT_EQ(AviFile::Open(ProgramFile("name.avi"))->StreamInfo(0).name, QString(64, 'n'));
+    // The file holds the whole name; a stream record read from it holds 63 characters.
+    EXPECT_TRUE(ReadTestFile(ProgramFile("name.avi"))
+                    .contains("strn" + QByteArray(1, 65) + QByteArray(3, 0) + QByteArray(64, 'n')));
+    EXPECT_EQ(AviFile::Open(ProgramFile("name.avi"))->StreamInfo(0).name, QString(63, 'n'));
 }
 
 TEST(cAVICreator, ShowsFramesThatCannotBeWrittenWithoutRaising) {

@@ -10,10 +10,9 @@
 #include "services/clsIniFile.h"
 #include "services/FrameNew.h"
 #include "services/Module1.h"
+#include "support/TestInput.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,8 +37,7 @@ protected:
     }
 
     static void PressEnter(QWidget* control, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, modifiers);
-        QApplication::sendEvent(control, &key);
+        PressKey(control, Qt::Key_Return, {}, modifiers);
     }
 
     static QStringList Entries(const QComboBox* list) {
@@ -276,8 +274,7 @@ TEST_F(NewMenuTest, CancelAndEscapeUnloadWithDialogOKFalseTheCloseBoxLeavesIt) {
         Shared().DialogOK = true;
         if (how == std::string("Cancel")) dialog->cmdCancel->click();
         else if (how == std::string("Escape")) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(dialog.get(), &escape);
+            PressKey(dialog.get(), Qt::Key_Escape);
         } else {
             dialog->close();
         }

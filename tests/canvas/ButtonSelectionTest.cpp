@@ -1,6 +1,7 @@
 // Selecting buttons and overlays on the canvas: clicks, Ctrl presses, the lock,
 // link mode, the pop-up menu, double clicks and the overlay menus' check mark.
 
+#include "canvas/ButtonEvents.h"
 #include "canvas/PageSelection.h"
 #include "CanvasFixture.h"
 #include "menus/Form2.h"

@@ -5,7 +5,6 @@
 
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
-#include "canvas/MenuCanvas.h"
 #include "canvas/MoveResize.h"
 #include "canvas/ResizeBorder.h"
 #include "menus/ButtonsFixture.h"

@@ -1,7 +1,10 @@
 // Laying menus out on the canvas: buttons from their rectangles, overlays from
 // their records, the menu's settings, its background and the property window.
 
+#include "canvas/CanvasButtons.h"
 #include "canvas/CanvasReset.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/MenuCanvas.h"
 #include "CanvasFixture.h"
 #include "overlays/TransPaint.h"
 #include "project/ExtraInfo.h"

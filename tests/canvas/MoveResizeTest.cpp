@@ -1,6 +1,7 @@
 // Dragging buttons and overlays on the canvas: snapping, the multi-selection,
 // the tree and undo, and the overlay's position text.
 
+#include "canvas/ButtonEvents.h"
 #include "CanvasFixture.h"
 #include "project/ExtraInfo.h"
 

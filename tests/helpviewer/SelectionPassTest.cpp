@@ -67,3 +67,10 @@ TEST(SelectionPass, KeepsTheAnchorsFontAndFollowsSizeTags) {
     EXPECT_EQ(p->texts[1].font.size, 14.0f);
     EXPECT_EQ(p->TextPositions(), "8,0:b|16,0:cd");
 }
+
+// Only an opening link tag lays its text out at once; every other text is painted.
+TEST(SelectionPass, PaintsTheTextOfLinksAndAfterThem) {
+    EXPECT_EQ(Paint("ab[w]cd[w]ef gh", At(0, 0, 1), 0)->TextPositions(), "0,0:ab|16,0:cd|32,0:ef gh");
+    // From inside a link, its closing tag starts the link layout and the next link's tag ends it.
+    EXPECT_EQ(Paint("ab[w]cd[w]ef[w]gh[w]ij", At(24, 0, 7), 0)->TextPositions(), "24,0:d|32,0:ef|48,0:gh|64,0:ij");
+}

@@ -5,15 +5,14 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "services/PropertyBag.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 namespace {
@@ -96,18 +95,14 @@ TEST(TextFormatCommands, CanvasEventsReachTheHostAndTheHandlers) {
     QList<short> buttons;
     QObject::connect(viewer.get(), &TextFormat::MouseUp,
                      [&](short& button, short&, float& x, float&) { buttons << button << short(x); });
-    const QPointF point(3, 5);
-    QMouseEvent release(QEvent::MouseButtonRelease, point, viewer->PictureBox()->mapToGlobal(point), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewer->PictureBox(), &release);
+    SendMouse(viewer->PictureBox(), QEvent::MouseButtonRelease, {3, 5}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(buttons, (QList<short>{1, 3}));
     EXPECT_EQ(requests.targets, QStringList{"target"});
 
     QStringList lines;
     for (int i = 1; i <= 40; ++i) lines << QStringLiteral("Line %1").arg(i);
     viewer->SetText(lines.join("\r\n"));
-    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
-    QCoreApplication::sendEvent(viewer->PictureBox(), &end);
+    PressKey(viewer->PictureBox(), Qt::Key_End);
     QScrollBar* scroll = viewer->findChild<QScrollBar*>("VScroll1");
     EXPECT_EQ(scroll->value(), scroll->maximum());
 }

@@ -65,6 +65,19 @@ TEST(TextFormat, LayoutOfCanvasAndScrollBar) {
     EXPECT_THROW(viewer->SetBorderStyle(40000), VbError);
 }
 
+// Driven while hidden, the viewer lays its canvas and scroll bar out from the place it is given.
+TEST(TextFormat, AHiddenViewerLaysOutWhenItIsPlaced) {
+    TextFormat viewer;
+    viewer.SetText(Lines(3));
+    viewer.Move(0, 185, 300, 200);
+    ASSERT_FALSE(viewer.isVisible());
+    const int scrollWidth = ScrollBarWidth(viewer);
+    EXPECT_EQ(viewer.PictureBox()->width(), 300 - scrollWidth - 4);
+    EXPECT_EQ(viewer.PictureBox()->Surface().Width(), 300 - scrollWidth - 4);
+    EXPECT_EQ(ScrollBar(viewer)->height(), 196);
+    EXPECT_EQ(Frame(viewer)->size(), QSize(300, 200));
+}
+
 TEST(TextFormat, RenderOnlyWhileAutoRedrawOrOnRefresh) {
     auto viewer = MakeViewer(300, 200);
     viewer->SetText(Lines(1));

@@ -247,7 +247,8 @@ TEST_F(Form1CommandsTest, EveryToolbarKeyRunsItsCommand) {
     EXPECT_TRUE(QFile::exists(Shared().ProjectPath));
     form->Toolbar1_ButtonClick(form->Toolbar1Button("help"));
     EXPECT_NE(HelpWindow(), nullptr);
-    form->Toolbar1_ButtonClick(form->Toolbar1Button("DivX"));  // the build, which does nothing yet
+    Dialogs().ExpectMessage("File DivXMux.exe not found at program's folder");
+    form->Toolbar1_ButtonClick(form->Toolbar1Button("DivX"));  // the build, with no muxer to run
 }
 
 TEST_F(Form1CommandsTest, KeysThatDifferInCaseAndTheSwitchDoNothing) {

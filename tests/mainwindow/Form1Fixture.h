@@ -14,15 +14,8 @@
 
 #include <gtest/gtest.h>
 
+// Every test starts from fresh program-wide state (tests/support/TestMain.cpp).
 class Form1Test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ResetShared();
-        ResetCanvasState();
-        ResetSettings();
-        LoadStartupLang();
-        ResetProjectForTests();
-    }
-
     std::unique_ptr<Form1> Start() { return MakeShownWindow<Form1>(875, 533); }
 };

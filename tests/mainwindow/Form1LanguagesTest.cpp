@@ -3,6 +3,7 @@
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
+#include "support/ProgramState.h"
 
 #include <QFile>
 
@@ -146,8 +147,7 @@ TEST_F(Form1LanguagesTest, ALanguageNamedWithADotSurvivesARestart) {
     form.reset();
     EXPECT_TRUE(ReadTestFile(SettingsFilePath()).contains("Lang=pt.BR"));
 
-    ResetSettings();
-    LoadStartupLang();
+    ResetProgramState();  // a restart
     form = Start();
     EXPECT_EQ(CurrentLang(), "pt.BR.Orvelline.exe");
     EXPECT_EQ(Ticked(), QStringList{"pt.BR"});

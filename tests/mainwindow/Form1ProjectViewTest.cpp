@@ -2,9 +2,7 @@
 #include "OpenProjectFixture.h"
 #include "project/SimpleView.h"
 #include "services/Module1.h"
-
-#include <QApplication>
-#include <QMouseEvent>
+#include "support/TestInput.h"
 
 class SimpleModeTest : public OpenProjectTest {
 protected:
@@ -94,11 +92,7 @@ TEST_F(SimpleModeTest, AClickOnTheShownViewIsHandled) {
     ProcessPendingEvents();
     const QPoint at = form->tv2->visualRect(form->tv2->IndexOf(button)).center();
     ASSERT_FALSE(at.isNull());
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, form->tv2->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->tv2->viewport(), &event);
-    }
+    ::Click(form->tv2->viewport(), at);
     EXPECT_EQ(Canvas().CurrentMenuID, 18);
     SaveWindowPicture(*form, "simple-mode");
 }

@@ -1,4 +1,5 @@
 #include "Form1Fixture.h"
+#include "support/ProgramState.h"
 
 #include "mainwindow/Splitter.h"
 #include "properties/frmProp.h"
@@ -21,7 +22,7 @@ TEST_F(Form1Test, ClosingWritesTheLayoutAndTheNextStartRestoresIt) {
         geometry = form->geometry();
         EXPECT_TRUE(form->close());
     }
-    ResetSettings();
+    ResetProgramState();  // a restart
     Form1 form;
     form.show();
     ProcessPendingEvents();
@@ -32,6 +33,17 @@ TEST_F(Form1Test, ClosingWritesTheLayoutAndTheNextStartRestoresIt) {
     EXPECT_EQ(form.frmProp->pos(), QPoint(form.Client()->width() - 200, 90));
     EXPECT_EQ(form.frmProp->Properties1->MiddleWidth(), 60);
     EXPECT_EQ(form.frmPropMenu->Properties1->MiddleWidth(), 85);
+}
+
+TEST_F(Form1Test, RulersSwitchedOffStayOffAfterAStartAndAClose) {
+    WriteProgramFile("Orvelline.ini", "[General]\r\nShowRulers=0\r\n");
+    {
+        auto form = Start();
+        EXPECT_EQ(Settings().RulerSize, 0);
+        EXPECT_FALSE(form->Item("mnuViewRullers")->isChecked());
+        EXPECT_TRUE(form->close());
+    }
+    EXPECT_TRUE(ReadTestFile(SettingsFilePath()).contains("ShowRulers=0"));
 }
 
 TEST_F(Form1Test, FirstStartTakesTheDefaultPlaces) {
@@ -48,7 +60,8 @@ TEST_F(Form1Test, FirstStartTakesTheDefaultPlaces) {
 
 TEST_F(Form1Test, SettingsTickTheLanguageAndListTheRecentFiles) {
     WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
-    WriteProgramFile("Deutsch.Orvelline.exe.xml", "<Language><Private Creator=\"Ann\"/></Language>");
+    WriteProgramFile("Deutsch.Orvelline.exe.xml",
+                     "<Language><Form1_Design Form1=\"Hauptfenster\"/><Private Creator=\"Ann\"/></Language>");
     WriteProgramFile("Orvelline.ini",
                      "[General]\r\nLang=Deutsch\r\nHelpOnTop=0\r\n"
                      "[RecentFiles]\r\nFilesCount=2\r\nFile1=/p/one.xml\r\nFile2=/p/two.xml\r\n");

@@ -6,15 +6,42 @@
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"
+#include "services/Module1.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
+
+// Every menu-item name ("mnu" and more) written out in the sources, leaving out
+// the beginnings of numbered names and the help viewer's own menus.
+QStringList MenuItemNamesInSources() {
+    // Left out: a text joined with a number ("mnuX" + n) or kept as a prefix (kXPrefix = "mnuX").
+    const QRegularExpression literal(QStringLiteral("\"(mnu\\w+)\"(?!\\)?\\s*\\+)"));
+    const QRegularExpression prefix(QStringLiteral("Prefix\\s*="));
+    QStringList names;
+    QDirIterator files(QStringLiteral(ORVELLINE_SOURCE_DIR), {"*.cpp", "*.h"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.contains("/helpviewer/")) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {
+            if (line.contains(prefix)) continue;
+            for (const QRegularExpressionMatch& match : literal.globalMatch(line)) names << match.captured(1);
+        }
+    }
+    names.removeDuplicates();
+    return names;
+}
 
 const QStringList kProjectCommands = {"mnuClose",      "mnuSave",         "mnuSaveAs",         "mnuNormalize",
                                       "mnuCheck",      "mnuAddTitle",     "mnuRefreshTitle",   "mnuAddLang",
@@ -249,4 +276,17 @@ TEST_F(Form1Test, LanguageFileTextsReachMenusAndToolbarButtonsByName) {
     EXPECT_EQ(form->Item("mnuPreviusNode")->text(), "Voriger Knoten");
     EXPECT_EQ(form->Toolbar1Button("save")->toolTip(), "Sichern");
     EXPECT_EQ(form->windowTitle(), "Orvelline ver. 4.2.0");  // start-up sets the caption after the texts
+}
+
+// A mistyped name would stop a development build and do nothing in the delivered program.
+TEST_F(Form1Test, EveryMenuItemTheCodeNamesExists) {
+    auto form = Start();
+    const QStringList names = MenuItemNamesInSources();
+    EXPECT_GT(names.size(), 60);
+    for (const QString& name : names)
+        EXPECT_TRUE(form->findChild<QAction*>(name)) << name.toStdString() << " names no menu item";
+    if (InIDE()) return;
+    QAction* stray = form->Item("mnuNoSuchItem");
+    ASSERT_NE(stray, nullptr);
+    EXPECT_TRUE(stray->associatedObjects().isEmpty()) << "no menu shows it";
 }

@@ -3,7 +3,6 @@
 #include "OpenProjectFixture.h"
 
 #include "canvas/CanvasReset.h"
-#include "canvas/MenuCanvas.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/NodeHistoryReset.h"
 #include "mainwindow/Splitter.h"
@@ -11,11 +10,10 @@
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"
 #include "services/Module1.h"
+#include "support/TestInput.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace {
 
@@ -308,6 +306,18 @@ TEST_F(NodeClick, DoubleClickOnAnIdFollowsIt) {
     EXPECT_EQ(form->lblPropFor->text(), "MediaSource properties");
 }
 
+// A double click anywhere in the tree works on the selected node.
+TEST_F(NodeClick, ADoubleClickBesideTheItemsFollowsTheSelectedLeaf) {
+    Leaf(8, "mediaSourceID")->SetSelected(true);
+    form->TreeView1->collapseAll();
+    QWidget* viewport = form->TreeView1->viewport();
+    const QPoint below(5, viewport->height() - 3);
+    ASSERT_FALSE(form->TreeView1->indexAt(below).isValid());
+    DoubleClick(viewport, below);
+    EXPECT_EQ(Project().Tree().SelectedItem(), Element(7));
+    EXPECT_EQ(form->History().Count(), 1);
+}
+
 TEST_F(NodeClick, DoubleClickOnATranslationLookupIdAlsoOpensItsLastTranslation) {
     Leaf(11, "translationLookupID")->SetSelected(true);
     form->TreeView1_DblClick();
@@ -320,6 +330,7 @@ TEST_F(NodeClick, DeleteOnATitleRunsRemoveTitle) {
     int removals = 0;
     QObject::connect(form->Item("mnuRemoveTitle"), &QAction::triggered, [&removals] { ++removals; });
     form->Item("mnuRemoveTitle")->setEnabled(false);
+    for (int asked = 0; asked < 2; ++asked) Dialogs().ExpectMessage("delete the selected title?", vbNo);
     Leaf(6, "objectID")->SetSelected(true);
     form->TreeView1_KeyDown(46, 1);
     EXPECT_EQ(removals, 1);
@@ -329,8 +340,7 @@ TEST_F(NodeClick, DeleteOnATitleRunsRemoveTitle) {
     EXPECT_EQ(removals, 1);
     // Through the tree's own key handling.
     Element(6)->SetSelected(true);
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QApplication::sendEvent(form->TreeView1, &press);
+    PressKey(form->TreeView1, Qt::Key_Delete);
     EXPECT_EQ(removals, 2);
 }
 
@@ -351,12 +361,7 @@ TEST_F(NodeClick, MovingOverTheTreeOutsideDevelopmentModeOnlyClearsTheTooltip) {
 TEST_F(NodeClick, AUserClickOnTheTreeRunsTheDispatcher) {
     const QModelIndex title = form->TreeView1->IndexOf(Element(6));
     form->TreeView1->scrollTo(title);
-    const QPointF at = form->TreeView1->visualRect(title).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, form->TreeView1->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->TreeView1->viewport(), &event);
-    }
+    ::Click(form->TreeView1->viewport(), form->TreeView1->visualRect(title).center());
     EXPECT_EQ(form->lblPropFor->text(), "Title properties");
     EXPECT_EQ(form->History().Count(), 1);
 }

@@ -2,7 +2,6 @@
 #include "canvas/LabelExBorder.h"
 #include "OpenProjectFixture.h"
 
-#include "canvas/MenuCanvas.h"
 #include "helpviewer/TextFormat.h"
 #include "properties/Properties.h"
 

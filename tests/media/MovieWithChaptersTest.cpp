@@ -188,6 +188,8 @@ TEST_F(MovieWithChaptersTest, OneRunFromTheMovieToTheFinalQuestion) {
         if (c.continueAnswer) Dialogs().ExpectMessage(kNoChapters, *c.continueAnswer);
         if (!c.introThere) Dialogs().ExpectMessage(intro + kMissingIntro);
         if (c.finalAnswer) Dialogs().ExpectMessage(kFinalQuestion, *c.finalAnswer);
+        // The build starts and, with no muxer in the program folder, says so.
+        if (c.finalAnswer == vbYes) Dialogs().ExpectMessage("File DivXMux.exe not found at program's folder");
         Run();
         Dialogs().VerifyAllShown();
 

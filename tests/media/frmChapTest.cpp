@@ -5,10 +5,10 @@
 #include "services/clsIniFile.h"
 #include "services/LangDoc.h"
 #include "support/TestFiles.h"
+#include "support/TestInput.h"
 
 #include <QApplication>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QSlider>
 #include <QTimer>
@@ -39,11 +39,6 @@ protected:
     }
 
     static frmChap& Dialog() { return LoadChapterDialog(nullptr); }
-
-    static void PressKey(QWidget* control, int key) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(control, &press);
-    }
 
     static QStringList Headers(const ListView& list) {
         QStringList headers;

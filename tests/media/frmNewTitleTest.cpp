@@ -2,10 +2,9 @@
 #include "services/LangDoc.h"
 #include "services/SharedState.h"
 #include "support/TestFiles.h"
+#include "support/TestInput.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -89,11 +88,7 @@ TEST(frmNewTitle, OkHidesWithDialogOkAndEveryWayOutClearsIt) {
     } cases[] = {
         {"Ok", true, [](frmNewTitle& w) { w.Command1->click(); }},
         {"Cancel", false, [](frmNewTitle& w) { w.Command3->click(); }},
-        {"Esc", false,
-         [](frmNewTitle& w) {
-             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(&w, &escape);
-         }},
+        {"Esc", false, [](frmNewTitle& w) { PressKey(&w, Qt::Key_Escape); }},
         {"close box", false, [](frmNewTitle& w) { w.close(); }},
     };
     for (const auto& c : cases) {

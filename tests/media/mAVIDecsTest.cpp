@@ -1,6 +1,7 @@
 #include "media/mAVIDecs.h"
 #include "media/RawStreamFiles.h"
 #include "platform/listview.h"
+#include "support/CommaLocale.h"
 #include "support/DialogScript.h"
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
@@ -123,6 +124,35 @@ TEST(mAVIDecs, FrameRatesAndTheirStandard) {
             << list.Item(1)->text(2).toStdString();
         EXPECT_EQ(frameRate, c.rounded);
     }
+}
+
+TEST(mAVIDecs, RatesAreShownWithTheUsersDecimalSeparator) {
+    CommaLocale comma;
+    SKIP_WITHOUT_COMMA_LOCALE(comma);
+    MediaFixture fixture;
+    fixture.rateNumerator = 24000;
+    fixture.rateDenominator = 1001;
+    fixture.audioNames.clear();
+    const QString path = FixturePath("film.avi");
+    ASSERT_TRUE(MakeOpenDmlFixture(path, fixture, 1));
+    ListView list;
+    double frameRate = 0;
+    ListStreamsInListView(path, list, false, frameRate);
+    ASSERT_EQ(list.ItemCount(), 1);
+    EXPECT_TRUE(list.Item(1)->text(2).contains(" - NTSC - 23,976 fps, Length: 00:00:00."))
+        << list.Item(1)->text(2).toStdString();
+    EXPECT_EQ(frameRate, 23.976);
+}
+
+TEST(mAVIDecs, StreamNamesAreCutToWhatAStreamRecordHolds) {
+    const QByteArray name = "Director's commentary with the producer, the editor and the composer";
+    ASSERT_GT(name.size(), 63);
+    const QString path = WriteStreams("long.avi", {VideoStream(1, 25, name)}, 40000);
+    ListView list;
+    double frameRate = 0;
+    ListStreamsInListView(path, list, false, frameRate);
+    ASSERT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(list.Item(1)->text(1), QString::fromLatin1(name.left(63)));
 }
 
 TEST(mAVIDecs, GetStreamInfoByTypeFindsTheFirstStreamOfAKind) {
@@ -263,7 +293,8 @@ TEST(mAVIDecs, SetStreamNameLeavesTheFileAsItWas) {
     const QByteArray before = file.readAll();
     file.close();
     EXPECT_TRUE(SetStreamName(path, 1, "Commentary"));
-    EXPECT_TRUE(SetStreamName(path, 0, QString(100, 'x')));
+    EXPECT_TRUE(SetStreamName(path, 0, QString(63, 'x')));
+    EXPECT_FALSE(SetStreamName(path, 0, QString(64, 'x'))) << "longer than a stream record holds";
     EXPECT_FALSE(SetStreamName(path, 2, "No such stream"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);

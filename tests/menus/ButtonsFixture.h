@@ -9,7 +9,6 @@
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/LabelExBorder.h"
-#include "canvas/MenuCanvas.h"
 #include "MenusFixture.h"
 #include "overlays/OverlayMenus.h"
 #include "overlays/TransPaint.h"

@@ -3,10 +3,7 @@
 
 #include "ActionEditorFixture.h"
 #include "services/cToolTipNew.h"
-#include "services/WindowMouse.h"
-
-#include <QApplication>
-#include <QKeyEvent>
+#include "support/TestInput.h"
 
 namespace {
 
@@ -40,10 +37,7 @@ protected:
     }
     static void PressKey(QWidget& focus, Qt::Key key) {
         focus.setFocus();
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, Qt::NoModifier);
-            QApplication::sendEvent(&focus, &event);
-        }
+        ::PressKey(&focus, key);
     }
 };
 

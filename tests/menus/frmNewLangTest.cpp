@@ -1,10 +1,9 @@
 #include "mainwindow/Form1Fixture.h"
 #include "menus/frmNewLang.h"
 #include "menus/MenuLanguages.h"
+#include "support/TestInput.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,8 +19,7 @@ protected:
         frmNewLang window(*form);
         Shared().DialogOK = before;
         window.show();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(window.Combo1, &press);
+        PressKey(window.Combo1, key);
         EXPECT_TRUE(window.isHidden());
         return Shared().DialogOK;
     }

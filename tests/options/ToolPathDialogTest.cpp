@@ -12,12 +12,11 @@
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
 #include "support/TestFiles.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,8 +172,7 @@ TEST_F(ToolPathDialogTest, EnterAndEscPressNoButton) {
         dialog->Text1->setText(AppPath() + "/cli.exe");
         for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
             for (QWidget* target : {static_cast<QWidget*>(dialog->Text1), static_cast<QWidget*>(dialog->OKButton)}) {
-                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-                QApplication::sendEvent(target, &press);
+                PressKey(target, key);
                 EXPECT_TRUE(dialog->isVisible()) << key;
             }
         }

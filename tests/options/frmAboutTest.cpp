@@ -3,13 +3,11 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "services/LinkLabel.h"
+#include "support/TestInput.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -69,11 +67,8 @@ TEST_F(frmAboutTest, LinksOpenOurHelpPagesByTheirFullPaths) {
     const QString help = AppPath() + "/Orvelline.help/";
     EXPECT_EQ(about.Label3->toolTip(), help + "0.html");
     EXPECT_EQ(about.Info2->toolTip(), help + "divxmux.html");
-    for (LinkLabel* link : {about.Label3, about.Info2}) {
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), link->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(link, &release);
-    }
+    for (LinkLabel* link : {about.Label3, about.Info2})
+        SendMouse(link, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(opened, (QStringList{help + "0.html", help + "divxmux.html"}));
     SetOpenRequestRecorder(nullptr);
     for (const char* page : {"0.html", "divxmux.html"})
@@ -96,8 +91,7 @@ TEST_F(frmAboutTest, EnterAndEscapeClose) {
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         frmAbout about(*form);
         about.show();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&about, &press);
+        PressKey(&about, key);
         EXPECT_TRUE(about.isHidden()) << key;
     }
     Dialogs().ExpectWindow("frmAbout", [](QDialog& window) { static_cast<frmAbout&>(window).cmdOK->click(); });

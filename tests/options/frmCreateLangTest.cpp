@@ -4,16 +4,15 @@
 #include "platform/xml.h"
 #include "support/DialogScript.h"
 #include "support/TestFiles.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -43,8 +42,7 @@ void ClickSource(frmCreateLang& editor, const QString& key) {
 }
 
 void PressEnter(frmCreateLang& editor, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, modifiers, "\r");
-    QApplication::sendEvent(editor.Text2, &press);
+    PressKey(editor.Text2, Qt::Key_Return, "\r", modifiers);
 }
 
 QString SelectedKey(const TreeView& tree) { return tree.SelectedItem() ? tree.SelectedItem()->Key() : "none"; }
@@ -430,8 +428,7 @@ TEST_F(frmCreateLangTest, ArrowKeysWalkTheSourceAndStarOpensIt) {
     editor.show();
     editor.SourceTree().Item(1)->SetSelected(true);
     auto press = [&editor](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(editor.Tree1, &event);
+        PressKey(editor.Tree1, key, {}, modifiers);
     };
     press(Qt::Key_Asterisk, Qt::KeypadModifier);
     for (int i = 1; i <= editor.SourceTree().Count(); ++i) {

@@ -7,8 +7,8 @@
 #include "platform/sound.h"
 #include "project/AutoSave.h"
 #include "services/FrameNew.h"
+#include "support/TestInput.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -48,15 +47,7 @@ int32_t LastColorDialogStart() {
     return -1;
 }
 
-void SendMouse(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
-void Click(QWidget& widget) {
-    SendMouse(widget, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(widget, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton);
-}
+void Click(QWidget& widget) { Click(&widget, {3, 3}); }
 
 class frmOptionsTest : public Form1Test {
 protected:
@@ -345,11 +336,11 @@ TEST_F(frmOptionsTest, LabelTwelveSwitchesDebugMessagesOnAReleaseOverIt) {
     QLabel& label = *dialog->Label12;
     EXPECT_EQ(label.size(), QSize(9, 9));
     const auto press = [&](Qt::MouseButton button = Qt::LeftButton) {
-        SendMouse(label, QEvent::MouseButtonPress, {4, 4}, button, button);
+        SendMouse(&label, QEvent::MouseButtonPress, {4, 4}, button, button);
     };
-    const auto move = [&](QPointF at) { SendMouse(label, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); };
-    const auto release = [&](QPointF at, Qt::MouseButton button = Qt::LeftButton) {
-        SendMouse(label, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+    const auto move = [&](QPoint at) { SendMouse(&label, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); };
+    const auto release = [&](QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        SendMouse(&label, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
     };
 
     press();
@@ -489,8 +480,7 @@ TEST_F(frmOptionsTest, OptionsThatCannotBeSavedApplyAndAreToldOnce) {
 
     Dialogs().ExpectMessage("could not be saved").ExpectMessage("'Show Debug Messages' is ON");
     auto hidden = Open();
-    SendMouse(*hidden->Label12, QEvent::MouseButtonPress, {4, 4}, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(*hidden->Label12, QEvent::MouseButtonRelease, {4, 4}, Qt::LeftButton, Qt::NoButton);
+    Click(hidden->Label12, {4, 4});
     EXPECT_TRUE(Settings().ShowDebugMessage);
 }
 

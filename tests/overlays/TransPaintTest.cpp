@@ -2,10 +2,10 @@
 #include "support/DialogScript.h"
 #include "support/OverlayPixels.h"
 #include "support/TestFiles.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QWindow>
@@ -36,15 +36,6 @@ std::unique_ptr<TransPaint> Overlay(int width, int height) {
     auto overlay = std::make_unique<TransPaint>();
     overlay->Move(0, 0, width, height);
     return overlay;
-}
-
-// A press and release as the window system delivers them: at a point of the window, to whatever lies there.
-void ClickInWindow(QWidget& window, const QPoint& at) {
-    const QPointF global = window.mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.windowHandle(), &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window.windowHandle(), &release);
 }
 
 class PressedLabel : public QLabel {
@@ -264,10 +255,10 @@ TEST(TransPaint, PressesOnSeeThroughPixelsReachWhatLiesBeneath) {
     QObject::connect(overlay, &TransPaint::MouseUp, [&] { ++ups; });
     QObject::connect(overlay, &TransPaint::Click, [&] { ++clicks; });
 
-    ClickInWindow(*window, QPoint(70, 45));  // inside the hollow rectangle: see-through
+    WindowClick(*window, QPoint(70, 45));  // inside the hollow rectangle: see-through
     EXPECT_EQ(label->presses, 1);
     EXPECT_EQ(downs, 0);
-    ClickInWindow(*window, QPoint(15, 44));  // on the pen's ring
+    WindowClick(*window, QPoint(15, 44));  // on the pen's ring
     EXPECT_EQ(label->presses, 1);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 1);

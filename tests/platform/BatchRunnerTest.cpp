@@ -3,6 +3,7 @@
 #include "platform/batchrunner.h"
 #include "platform/dialogs.h"
 #include "support/DialogScript.h"
+#include "support/PauseLook.h"
 #include "support/StandIn.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
@@ -37,27 +38,6 @@ StandInRequest Crashing() {
     request.crash = true;
     return request;
 }
-
-// Answers the pause box itself, after looking at the program's state at that moment.
-class PauseLook : public DialogResponder {
-public:
-    explicit PauseLook(std::function<void(const DialogRequest&)> look) : look_(std::move(look)) {
-        SetDialogResponder(this);
-    }
-    ~PauseLook() override { SetDialogResponder(&Dialogs()); }
-    DialogAnswer Answer(const DialogRequest& request) override {
-        ++pauses;
-        look_(request);
-        DialogAnswer answer;
-        answer.accepted = true;
-        answer.button = vbOK;
-        return answer;
-    }
-    int pauses = 0;
-
-private:
-    std::function<void(const DialogRequest&)> look_;
-};
 
 class BatchRunner : public ::testing::Test {
 protected:

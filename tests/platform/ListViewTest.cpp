@@ -1,9 +1,8 @@
 #include "platform/listview.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
-#include <QApplication>
-#include <QMouseEvent>
 
 TEST(ListView, RowsWithSubItemsWorkWhileHidden) {
     ListView list;
@@ -31,6 +30,30 @@ TEST(ListView, RowsWithSubItemsWorkWhileHidden) {
     EXPECT_EQ(list.SelectedItem(), list.Item(1));
 }
 
+TEST(ListView, RowsInsertedAtAPlaceAndRemovedLeaveTheSelectionAlone) {
+    ListView list;
+    QTreeWidgetItem* second = list.InsertItem(1, "2");
+    EXPECT_EQ(list.SelectedItem(), nullptr) << "an inserted row is not selected, even in an empty list";
+    list.InsertItem(1, "1");
+    list.InsertItem(3, "4");
+    list.InsertItem(99, "5");
+    list.InsertItem(3, "3");
+    QStringList texts;
+    for (int r = 1; r <= list.ItemCount(); ++r) texts << list.Item(r)->text(0);
+    EXPECT_EQ(texts, QStringList({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(list.SelectedItem(), nullptr);
+
+    list.setCurrentItem(second);
+    list.InsertItem(2, "1.5");
+    EXPECT_EQ(list.SelectedItem(), second);
+    list.RemoveItem(1);
+    list.RemoveItem(0);
+    list.RemoveItem(list.ItemCount() + 1);
+    EXPECT_EQ(list.ItemCount(), 5);
+    EXPECT_EQ(list.Item(1)->text(0), "1.5");
+    EXPECT_EQ(list.SelectedItem(), second);
+}
+
 TEST(ListView, RowKeysFindTheirRows) {
     ListView list;
     list.setHeaderLabels({"Type", "Name"});
@@ -51,12 +74,7 @@ namespace {
 
 // A click of the left button on one cell, as the user makes it.
 void ClickCell(ListView& list, int row, int column) {
-    const QPoint at = list.visualRect(list.model()->index(row - 1, column)).center();
-    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &event);
-    }
+    Click(list.viewport(), list.visualRect(list.model()->index(row - 1, column)).center());
 }
 
 }  // namespace

@@ -83,6 +83,23 @@ TEST(Profile, ValueWithALineBreakIsNotWritten) {
     EXPECT_EQ(IniText(), "[General]\nLastFolderUsed=/home\n");
 }
 
+// A value read never holds a line break, so that what is read can be written back.
+TEST(Profile, ACarriageReturnAloneEndsALine) {
+    WriteIni("[RecentFiles]\r\nFile1=/p/one.xml\rFile2=/p/two.xml\r+");
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "RecentFiles", "File1"), "/p/one.xml");
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "RecentFiles", "File2"), "/p/two.xml");
+}
+
+// A value is the text before its first NUL, read or written.
+TEST(Profile, AValueEndsAtItsFirstNul) {
+    WriteIni(QByteArray("[General]\nA=one\0two\nB=\0\0/home\n", 30));
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "General", "A"), "one");
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "General", "B"), "");
+    EXPECT_TRUE(WriteProfileEntry(IniPath(), "General", "C", "/m" + QString(QChar(0)) + "a.avi\n[Tools]"));
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "General", "C"), "/m");
+    EXPECT_TRUE(IniText().endsWith("C=/m\n"));
+}
+
 TEST(Profile, ReadOnlyFileIsLeftAsItWas) {
     WriteIni("[General]\nA=1\n");
     QFile::setPermissions(IniPath(), QFile::ReadOwner);

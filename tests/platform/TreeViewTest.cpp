@@ -1,12 +1,11 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QPixmap>
 #include <string>
 #include <utility>
@@ -273,6 +272,32 @@ TEST(TreeView, NodeReferenceLetsGoOfRemovedReusedAndClearedNodes) {
     EXPECT_EQ(toNew.Get(), nullptr) << "tree destroyed";
 }
 
+// A large tree that is closed leaves a modest amount of its memory for the next
+// tree; the reset of the program-wide state gives back the rest.
+TEST(TreeView, AClosedLargeTreeKeepsOnlyAModestSpare) {
+    {
+        TreeView tree;
+        TreeNode* parent = tree.Add(nullptr, tvwChild, "k1", "root");
+        for (int i = 2; i <= 400000; ++i)
+            tree.AddUtf8(parent, tvwChild, TreeKey('k', i), {"an element of a large project"}, QStringLiteral("node"));
+    }
+    EXPECT_GT(SpareTreeMemory(), 0u);
+    EXPECT_LE(SpareTreeMemory(), size_t(32) << 20);
+    ResetTreeViewState();
+    EXPECT_EQ(SpareTreeMemory(), 0u);
+}
+
+TEST(TreeView, ImageKeysAreForgottenOnlyWhenNoTreeHoldsNodes) {
+    TreeView tree;
+    const TreeNode* node = tree.Add(nullptr, tvwChild, "k1", "a", QStringLiteral("movielink"));
+    ResetTreeViewState();
+    EXPECT_EQ(node->Image(), "movielink");
+    tree.Clear();
+    ResetTreeViewState();
+    EXPECT_EQ(tree.Add(nullptr, tvwChild, "k1", "a", QStringLiteral("menu"))->Image(), "menu");
+    EXPECT_EQ(tree.Add(nullptr, tvwChild, "k2", "b", QStringLiteral("movielink"))->Image(), "movielink");
+}
+
 // Keyboard moves are reported as clicks only where the view asks for it; "*"
 // of the numeric keypad opens the current node's whole subtree.
 TEST(TreeViewWidget, KeyboardMovesClickOnlyWhenAskedAndStarOpensTheSubtree) {
@@ -288,8 +313,7 @@ TEST(TreeViewWidget, KeyboardMovesClickOnlyWhenAskedAndStarOpensTheSubtree) {
     QStringList clicked;
     QObject::connect(widget.get(), &TreeViewWidget::NodeClick, [&clicked](TreeNode* node) { clicked << node->Text(); });
     auto press = [&widget](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(widget.get(), &event);
+        PressKey(widget.get(), key, {}, modifiers);
     };
     press(Qt::Key_Asterisk, Qt::KeypadModifier);
     EXPECT_TRUE(root->Expanded());

@@ -1,4 +1,5 @@
 #include "platform/vbcompat.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,17 @@ TEST(NumberText, IsLocaleFreeAndShortest) {
     EXPECT_EQ(SingleText(29.97f), "29.97");
     EXPECT_EQ(SingleText(23.976f), "23.976");
     EXPECT_EQ(SingleText(1.0f / 3.0f), "0.3333333");
+}
+
+TEST(NumberText, IgnoresALocaleWithADecimalComma) {
+    CommaLocale comma;
+    SKIP_WITHOUT_COMMA_LOCALE(comma);
+    EXPECT_DOUBLE_EQ(Val("263.5"), 263.5);
+    EXPECT_DOUBLE_EQ(Val("1.5E2"), 150);
+    EXPECT_DOUBLE_EQ(Val("1,5"), 1);
+    EXPECT_EQ(NumberText(23.976), "23.976");
+    EXPECT_EQ(NumberText(1.5e-7), "1.5E-07");
+    EXPECT_EQ(SingleText(263.5f), "263.5");
 }
 
 TEST(TextCompare, IgnoresCase) {

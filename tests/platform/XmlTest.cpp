@@ -53,6 +53,55 @@ TEST(Xml, ParseErrorsCarryLineAndPosition) {
     EXPECT_TRUE(LoadXmlFile(doc, TestProgramFolder() + "/missing.xml"));
 }
 
+// One root element with only blanks, comments and processing instructions around
+// it, whether the text is loaded, read from a file or only tested.
+TEST(Xml, ADocumentIsOneRootElementAndNothingElseAroundIt) {
+    struct Case {
+        const char* text;
+        int line = 0;  // 0: the text is a document
+        int linePos = 0;
+    };
+    const Case cases[] = {
+        {"<a/>"},
+        {" \n<!--c--><?pi x?><a><b/>text</a>\n<!--d--><?e?> "},
+        {"<?xml version='1.0'?><!DOCTYPE a><a/>"},
+        {"<a/><b/>", 1, 6},
+        {"<a/>\n  <b></b>", 2, 4},
+        {"<a/>tail", 1, 5},
+        {"head<a/>", 1, 1},
+        {"<a/><![CDATA[x]]>", 1, 14},
+        {"<!--c--><?xml version='1.0'?><a/>", 1, 11},
+        {"<a/><!DOCTYPE a>", 1, 15},
+        {"<!--only a comment-->", 1, 22},
+        {"", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        pugi::xml_document doc;
+        const std::optional<XmlParseError> error = LoadXmlText(doc, c.text);
+        const QString path = TestProgramFolder() + "/case.xml";
+        WriteTestFile(path, c.text);
+        const std::optional<XmlParseError> fileError = LoadXmlFile(doc, path);
+        EXPECT_EQ(ParsesAsXml(c.text), c.line == 0);
+        if (c.line == 0) {
+            EXPECT_FALSE(error);
+            EXPECT_FALSE(fileError);
+            EXPECT_TRUE(doc.document_element());
+            continue;
+        }
+        ASSERT_TRUE(error);
+        ASSERT_TRUE(fileError);
+        EXPECT_FALSE(doc.first_child()) << "a refused document leaves none";
+        EXPECT_EQ(error->line, c.line);
+        EXPECT_EQ(error->linePos, c.linePos);
+        EXPECT_LT(error->errorCode, 0);
+        EXPECT_FALSE(error->reason.isEmpty());
+        EXPECT_EQ(fileError->errorCode, error->errorCode);
+        EXPECT_EQ(fileError->line, error->line);
+        EXPECT_EQ(fileError->linePos, error->linePos);
+    }
+}
+
 TEST(Xml, SavesWithoutDeclarationAndReadsBack) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Root");
@@ -88,6 +137,7 @@ TEST(Xml, TellsNamesAndXmlTexts) {
     EXPECT_TRUE(ParsesAsXml("<Orvelline Color1='255'/>"));
     EXPECT_FALSE(ParsesAsXml(" -> Chapter 1"));
     EXPECT_FALSE(ParsesAsXml("<a>"));
+    EXPECT_FALSE(ParsesAsXml(" use <b/> for bold "));
 }
 
 // The old file is replaced only by a complete new one: a write that fails part

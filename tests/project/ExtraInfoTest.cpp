@@ -8,7 +8,7 @@ TEST(ExtraInfo, ReadsAttributesInEitherQuoteStyle) {
     EXPECT_EQ(ExtraInfoAttr("<Orvelline Shape='frames\\Gold' rectID=\"12\"/>", "Shape"), "frames\\Gold");
     EXPECT_EQ(ExtraInfoAttr("<Orvelline Shape='a' rectID=\"12\"/>", "rectID"), "12");
     EXPECT_EQ(ExtraInfoAttr("<Orvelline Shape='a'/>", "menuID"), "");
-    for (const char* broken : {"", "   ", "<Orvelline", "plain words"}) {
+    for (const char* broken : {"", "   ", "<Orvelline", "plain words", "<Orvelline a='1'/><b/>"}) {
         ExtraInfo record(broken);
         EXPECT_FALSE(record.Parsed()) << broken;
         EXPECT_EQ(record.Attr("a"), "") << broken;

@@ -243,13 +243,13 @@ TEST_F(MenuTemplatesTest, ALeadingDeclarationLeavesTheMenuWithoutItsEditorData) 
                              TestProgramFolder().toUtf8() +
                              "/menus/menu1.avi\"><!-- <Orvelline Color1=\"1\" Color2=\"2\" Color3=\"3\"/> -->"
                              "</DivXMediaMenu>");
-    const int elements = Project().Counters.elements;
+    const int elements = Project().Tree().Counters().elements;
     InsertTemplate(path);
     const QStringList menus = Project().GetAllNodesInNode(Element(4), "DivXMediaMenu");
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(Project().GetPropertyInNode(Element(menus[0].toInt()), "menuType"), "audio");
     EXPECT_EQ(ExtraInfoAttr(Element(menus[0].toInt())->Tag(), "Color1"), "255") << "the new menu's own colours";
-    EXPECT_EQ(Project().Counters.elements, elements + 2);
+    EXPECT_EQ(Project().Tree().Counters().elements, elements + 2);
 }
 
 TEST_F(MenuTemplatesTest, InsertingWithoutALanguageMenuOrWithCancelDoesNothing) {

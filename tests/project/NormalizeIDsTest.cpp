@@ -4,7 +4,6 @@
 #include "canvas/LabelExBorder.h"
 #include "ProjectWindowFixture.h"
 
-#include "canvas/MenuCanvas.h"
 #include "project/NormalizeIDs.h"
 #include "project/TreeViewToXml.h"
 #include "project/Undo.h"

@@ -13,8 +13,6 @@
 
 class ProjectTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetProjectForTests(); }
-
     static TreeView& Tree() { return Project().Tree(); }
 
     static QByteArray ReadFile(const QString& path) {

@@ -15,8 +15,6 @@
 class ProjectWindowTest : public Form1Test {
 protected:
     void SetUp() override {
-        Form1Test::SetUp();
-        ResetAutoSave();
         // The hand-written project's menu video is not on disk.
         Dialogs().AllowMessage(QStringLiteral("Is used for menu background"));
         form = Start();

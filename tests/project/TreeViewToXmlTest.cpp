@@ -1,4 +1,5 @@
 #include "platform/vbcompat.h"
+#include "project/ExtraInfo.h"
 #include "project/TreeViewToXml.h"
 #include "ProjectFiles.h"
 #include "ProjectTestSupport.h"
@@ -78,6 +79,15 @@ TEST_F(SaveTree, WritesRootChildrenInAddOrderAndLeavesOutTopLevelAndRootComments
                                       "<TranslationTable objectID=\"3\"/></RidUZazadOdorezi>"));
 }
 
+TEST_F(SaveTree, RootTextWithAnEqualsSignIsARootAttributeAndInstructionsInsideAreLeftOut) {
+    ASSERT_TRUE(
+        OpenText("<RidUZazadOdorezi objectID=\"1\">a = b<Media objectID=\"2\"><?keep x?><Empty/></Media>"
+                 "no equals sign</RidUZazadOdorezi>"));
+    EXPECT_EQ(Tree().Find("k2")->LastChild()->Previous()->Image(), "procinstr");
+    EXPECT_EQ(Saved(true), QByteArray("<RidUZazadOdorezi objectID=\"1\" a=\"b\"><Media objectID=\"2\"><Empty/></Media>"
+                                      "</RidUZazadOdorezi>"));
+}
+
 TEST_F(SaveTree, KeepsTextCommentsAndEmptyElementsAsTheyWere) {
     const QByteArray file(
         "<RidUZazadOdorezi objectID=\"1\"><Media objectID=\"2\"><Note>a = b</Note>"
@@ -105,6 +115,30 @@ TEST_F(SaveTree, UserTextWithDashesSurvivesTheCommentRoundTrip) {
     EXPECT_EQ(XmlAttr(again.child("Orvelline"), "Text"), userText);
     EXPECT_EQ(Tree().Find("k18")->Previous()->Text(), " -> Menu (x- -y-) ");
     EXPECT_EQ(Saved(true), first);
+}
+
+// A comment that only holds some mark-up is no editor data: the menu keeps its own.
+TEST_F(SaveTree, APlainCommentBesideTheMenusExtraInfoStaysAComment) {
+    const QByteArray extraInfo =
+        "<!-- <Orvelline Color1=\"255\" Color2=\"65280\" Color3=\"16711680\" frame=\"-1\" lock=\"0\"/> -->";
+    const QByteArray plain = "<!-- use <b/> for bold -->";
+    QByteArray file = HandWrittenProject();
+    ASSERT_TRUE(file.contains(extraInfo));
+    file.replace(extraInfo, plain + extraInfo + plain);
+    for (int load = 1; load <= 2; ++load) {
+        SCOPED_TRACE(load);
+        ASSERT_TRUE(OpenText(file));
+        const TreeNode* menu = Tree().Find("k18");
+        EXPECT_EQ(ExtraInfoAttr(menu->Tag(), "Color2"), "65280");
+        EXPECT_EQ(ExtraInfoAttr(menu->Tag(), "frame"), "-1");
+        EXPECT_EQ(ExtraInfoAttr(menu->Tag(), "lock"), "0");
+        int plainComments = 0;
+        for (const TreeNode* child = menu->Child(); child; child = child->Next())
+            plainComments += child->Text() == " use <b/> for bold " && child->Tag() == child->Text();
+        EXPECT_EQ(plainComments, 2);
+        file = Saved(true);
+        EXPECT_TRUE(file.contains(extraInfo + plain + plain + "<ButtonMenu")) << file.toStdString();
+    }
 }
 
 TEST_F(SaveTree, SnapshotOfAMenuHasItsExtraInfoFirst) {

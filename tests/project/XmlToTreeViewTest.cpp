@@ -71,8 +71,8 @@ TEST_F(FileLoad, HandWrittenProjectGetsKeysImagesAndTags) {
     EXPECT_EQ(Tree().Find("k12")->Tag(), "");
 
     EXPECT_EQ(Project().NextObjectID, 26);
-    EXPECT_EQ(Project().Counters.comments, 6);
-    EXPECT_EQ(Project().Counters.elements, 25);
+    EXPECT_EQ(Project().Tree().Counters().comments, 6);
+    EXPECT_EQ(Project().Tree().Counters().elements, 25);
     EXPECT_EQ(
         SelectXmlNodes(Project().TreeXmlDoc(), "RidUZazadOdorezi/LanguageMenus/DivXMediaMenu[@objectID='18']").size(),
         1u);
@@ -113,7 +113,7 @@ TEST_F(FileLoad, FollowsTheLoadRulesOfUnusualFiles) {
     Project().NextObjectID = 100;
     ASSERT_TRUE(OpenText("<RidUZazadOdorezi objectID='1'/>"));
     EXPECT_EQ(Project().NextObjectID, 100);
-    EXPECT_EQ(Project().Counters.attributes, 1);  // a file load starts the counters afresh
+    EXPECT_EQ(Project().Tree().Counters().attributes, 1);  // a file load starts the counters afresh
 }
 
 TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
@@ -121,7 +121,7 @@ TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
     ASSERT_TRUE(OpenText(HandWrittenProject()));
     Tree().Find("k18")->SetSelected(true);
     const QStringList before = Outline(Tree());
-    const LoadCounters counters = Project().Counters;
+    const LoadCounters counters = Project().Tree().Counters();
     const pugi::xml_document* document = &Project().TreeXmlDoc();
 
     struct Case {
@@ -145,7 +145,7 @@ TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
         Dialogs().VerifyAllShown();
         EXPECT_EQ(Outline(Tree()), before) << (c.file ? c.file : "missing");
         EXPECT_EQ(Project().NextObjectID, 26);
-        EXPECT_EQ(Project().Counters.attributes, counters.attributes);
+        EXPECT_EQ(Project().Tree().Counters().attributes, counters.attributes);
         EXPECT_EQ(&Project().TreeXmlDoc(), document);
         EXPECT_EQ(Tree().SelectedItem(), Tree().Find("k18"));
     }
@@ -176,7 +176,7 @@ TEST_F(StringLoad, InsertsBesideANodeWithKeysContinuingTheCounters) {
     TreeNode* languageMenus = Tree().Find("k17");
     const QString snapshot = TreeToXmlString(Tree().Find("k18"));
     Tree().Remove(Tree().Find("k18"));
-    const int attributesBefore = Project().Counters.attributes;
+    const int attributesBefore = Project().Tree().Counters().attributes;
 
     ASSERT_TRUE(LoadXmlStringToTree(snapshot, Tree(), languageMenus, tvwChild));
     const TreeNode* menu = Tree().Find("k18");
@@ -201,7 +201,7 @@ TEST_F(StringLoad, RefusedTextLeavesTheTreeUnchanged) {
     Project().NextObjectID = 0;
     ASSERT_TRUE(OpenText(HandWrittenProject()));
     const QStringList before = Outline(Tree());
-    const LoadCounters counters = Project().Counters;
+    const LoadCounters counters = Project().Tree().Counters();
 
     Dialogs().ExpectMessage("More than one element has the objectID 19");
     EXPECT_FALSE(
@@ -212,6 +212,24 @@ TEST_F(StringLoad, RefusedTextLeavesTheTreeUnchanged) {
     EXPECT_FALSE(LoadXmlStringToTree("<DivXMediaMenu objectID='40'>", Tree(), Tree().Find("k17"), tvwChild));
     EXPECT_EQ(Outline(Tree()), before);
     EXPECT_EQ(Project().NextObjectID, 26);
-    EXPECT_EQ(Project().Counters.elements, counters.elements);
-    EXPECT_EQ(Project().Counters.attributes, counters.attributes);
+    EXPECT_EQ(Project().Tree().Counters().elements, counters.elements);
+    EXPECT_EQ(Project().Tree().Counters().attributes, counters.attributes);
+}
+
+// The load counters belong to the tree that is loaded into.
+TEST_F(StringLoad, ATreeOtherThanTheProjectsKeepsItsOwnCounters) {
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    const LoadCounters project = Tree().Counters();
+    TreeView other;
+    ASSERT_TRUE(LoadXmlStringToTree("<X a='1' b='2'>text<!--c--></X>", other, nullptr, tvwChild));
+    EXPECT_EQ(other.Counters().elements, 1);
+    EXPECT_EQ(other.Counters().attributes, 2);
+    EXPECT_EQ(other.Counters().texts, 1);
+    EXPECT_EQ(other.Counters().comments, 1);
+    ASSERT_TRUE(LoadXmlFileToTree(WriteProgramFile("other.xml", "<RidUZazadOdorezi a='1'/>"), other));
+    EXPECT_EQ(other.Counters().attributes, 1);
+    EXPECT_EQ(Tree().Counters().elements, project.elements);
+    EXPECT_EQ(Tree().Counters().attributes, project.attributes);
+    EXPECT_EQ(Tree().Counters().texts, project.texts);
+    EXPECT_EQ(Tree().Counters().comments, project.comments);
 }

@@ -1,15 +1,13 @@
 #include "properties/Properties.h"
 #include "support/DialogScript.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <vector>
 
@@ -32,22 +30,6 @@ struct ChangeLog {
     }
     std::vector<Change> changes;
 };
-
-void PressKey(QWidget* target, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &release);
-}
-
-void Type(QWidget* target, const QString& text) {
-    for (QChar c : text) PressKey(target, Qt::Key_A + (c.toUpper().unicode() - 'A'), QString(c));
-}
-
-void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 // Drags the splitter with the left button so that its left edge arrives at x.
 void DragSplitter(Properties& list, int x) {
@@ -209,6 +191,23 @@ TEST(Properties, KeyDownPassesVirtualKeyCodesAndASwallowedKeyDoesNothing) {
     EXPECT_EQ(box->text(), "kabc");
 }
 
+// A key code set to 0 reaches the box's own key handling only: what a key types still comes in.
+TEST(Properties, AHostThatZeroesEveryKeyCodeStillLetsCharactersIn) {
+    Properties list;
+    list.AddLine("name", "abc");
+    ChangeLog log(list);
+    QObject::connect(&list, &Properties::KeyDown, &list, [](int, int& KeyCode, int&) { KeyCode = 0; });
+    QLineEdit* box = list.Text1(1);
+    box->setCursorPosition(3);
+    Type(box, "x1");
+    PressKey(box, Qt::Key_Left);
+    PressKey(box, Qt::Key_Delete);
+    PressKey(box, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(box->text(), "abcx");
+    ASSERT_EQ(log.changes.size(), 3u);
+    EXPECT_EQ(log.changes[2].oldText, "abcx1");
+}
+
 TEST(Properties, ChoosingAnotherItemReportsThePreviousItemAndCannotBeRefused) {
     Properties list;
     list.AddLine("list", "a", -1, QStringList{"a", "b", "c"});
@@ -280,6 +279,22 @@ TEST(Properties, LinesStackWithOverlappingBordersAndTheScrollBarShowsWhenTheyDoN
     ProcessPendingEvents();
     EXPECT_TRUE(list->VScroll1->isHidden());
     EXPECT_EQ(list->Picture1->y(), 0);
+}
+
+// Driven while hidden, the control lays its lines out from the place it is given.
+TEST(Properties, AHiddenControlLaysOutWhenItIsPlaced) {
+    Properties list;
+    AddTextLines(list, 10);
+    list.Move(5, 6, 300, 150);
+    ASSERT_FALSE(list.isVisible());
+    EXPECT_EQ(list.pos(), QPoint(5, 6));
+    EXPECT_TRUE(list.VScroll1->isVisibleTo(&list));
+    EXPECT_EQ(list.VScroll1->geometry(), QRect(284, 0, 16, 150));
+    EXPECT_EQ(list.Text1(1)->width(), 209);
+    EXPECT_EQ(list.Label2->height(), 150);
+    list.Move(5, 6, 400, 300);
+    EXPECT_FALSE(list.VScroll1->isVisibleTo(&list));
+    EXPECT_EQ(list.Text1(10)->geometry(), QRect(75, 179, 325, 21));
 }
 
 TEST(Properties, ClearEmptiesTheListAndTheNextLineStartsAtTheTop) {

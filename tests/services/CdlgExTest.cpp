@@ -1,10 +1,15 @@
+#include "platform/help.h"
 #include "platform/vbcompat.h"
 #include "services/CdlgEx.h"
 #include "support/DialogScript.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QTextBrowser>
 
 namespace {
 DialogAnswer Files(QStringList files, int filterIndex = 1) {
@@ -162,6 +167,7 @@ TEST(CdlgEx, ColourAndFontRoundTrip) {
     dlg.ShowFont();
     EXPECT_EQ(Dialogs().Shown().at(1).font.size, 9);
     EXPECT_EQ(dlg.FontName, "Times New Roman");
+    EXPECT_EQ(dlg.LastResult, 15);  // the length of the face name
     EXPECT_EQ(dlg.FontSize, 10);
     EXPECT_TRUE(dlg.FontBold);
     EXPECT_FALSE(dlg.FontItalic);
@@ -179,4 +185,75 @@ TEST(CdlgEx, FolderBrowserSetsInitDirAndIgnoresCancel) {
     EXPECT_EQ(dlg.InitDir, "/media/menus");
     EXPECT_NO_THROW(dlg.ShowFolder(""));
     EXPECT_EQ(dlg.InitDir, "/media/menus");
+}
+
+TEST(CdlgEx, IconSizeIsSixteenOrThirtyTwo) {
+    CdlgEx dlg;
+    EXPECT_EQ(dlg.IconSize(), 32);
+    dlg.SetIconSize(24);
+    EXPECT_EQ(dlg.IconSize(), 32);
+    dlg.SetIconSize(16);
+    EXPECT_EQ(dlg.IconSize(), 16);
+}
+
+TEST(CdlgEx, IconTakesTheChosenPictureAtTheIconSize) {
+    const QString picture = TestProgramFolder() + "/logo.png";
+    QImage(48, 48, QImage::Format_RGB32).save(picture);
+    Dialogs().Expect(DialogKind::OpenFile, "", Files({picture})).Expect(DialogKind::OpenFile, "", DialogAnswer{});
+    CdlgEx dlg;
+    dlg.Filename = "/usr/share/icons/app.ico";
+    dlg.SetIconSize(16);
+    dlg.ShowIcon();
+    EXPECT_EQ(Dialogs().Shown().at(0).defaultText, "/usr/share/icons/app.ico");
+    ASSERT_FALSE(dlg.hIcon.isNull());
+    EXPECT_EQ(dlg.hIcon.availableSizes(), QList<QSize>{QSize(16, 16)});
+    EXPECT_EQ(dlg.Filename, "/usr/share/icons/app.ico");
+    dlg.ShowIcon();  // cancelled: the icon stays
+    EXPECT_FALSE(dlg.hIcon.isNull());
+    dlg.Filename = "/usr/share/icons/";
+    dlg.ShowIcon();  // a folder: no dialog
+}
+
+TEST(CdlgEx, HelpShowsTheContextPageOrTheContents) {
+    CdlgEx dlg;
+    dlg.HelpCommand = cdlHelpContext;
+    dlg.HelpData = 7;
+    Dialogs().ExpectMessage("The help pages were not found");
+    dlg.ShowHelp();
+    EXPECT_EQ(dlg.LastResult, 0);
+
+    const QString folder = TestProgramFolder() + "/Orvelline.help";
+    QDir().mkpath(folder);
+    WriteTestFile(folder + "/0.html", "<html><title>Contents</title></html>");
+    WriteTestFile(folder + "/7.html", "<html><title>Seven</title></html>");
+    for (const auto& [context, title] : {std::pair{7, "Seven"}, std::pair{8, "Contents"}}) {
+        dlg.HelpData = context;
+        dlg.ShowHelp();
+        EXPECT_EQ(dlg.LastResult, 1);
+        ASSERT_NE(HelpWindow(), nullptr);
+        EXPECT_EQ(HelpWindow()->documentTitle(), title);
+    }
+}
+
+// The members that have nothing to act on here show nothing and change nothing.
+TEST(CdlgEx, ActionRunsTheShowMemberOfItsNumber) {
+    DialogAnswer colour;
+    colour.accepted = true;
+    colour.color = 255;
+    Dialogs()
+        .Expect(DialogKind::Color, "", colour)
+        .ExpectMessage("Orvelline\nAuthoring tool")
+        .Expect(DialogKind::Folder, "", DialogAnswer{});
+    CdlgEx dlg;
+    dlg.AppName = "Orvelline";
+    dlg.DialogPrompt = "Authoring tool";
+    for (int action : {3, 7, 8, 9, 11, 12, 13, 14, 0, 99}) dlg.SetAction(action);
+    EXPECT_EQ(dlg.RGBResult, 255);
+    EXPECT_EQ(dlg.LastResult, 1);
+    EXPECT_EQ(Dialogs().Shown().at(1).title, "About Orvelline");
+    EXPECT_EQ(dlg.ShowFormat(3, 0, 0), cdlFormatCancelled);
+
+    dlg.CancelError = true;
+    EXPECT_THROW(dlg.SetAction(5), VbError) << "print setup is answered as a cancel";
+    EXPECT_EQ(dlg.LastResult, 0);
 }

@@ -1,8 +1,8 @@
 #include "platform/controls.h"
 #include "services/LabelEx.h"
 #include "services/PropertyBag.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
-#include "WindowMouse.h"
 
 #include <gtest/gtest.h>
 #include <QImage>

@@ -1,6 +1,8 @@
 #include "platform/app.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
+#include "support/CommaLocale.h"
+#include "support/ProgramState.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -15,8 +17,7 @@ QByteArray SettingsText() { return ReadTestFile(SettingsFilePath()); }
 
 // A start of the program: fresh state, then the settings read in.
 void StartProgram(QWidget* mainWindow = nullptr) {
-    ResetSettings();
-    LoadStartupLang();
+    ResetProgramState();
     LoadValues(mainWindow);
 }
 
@@ -101,6 +102,18 @@ TEST(ProgramSettings, SecondStartRestoresWhatTheFirstClosed) {
     EXPECT_EQ(s.RulerSize, 0);
     EXPECT_EQ(s.LastFolderUsed, "/home/u/movies/project.xml");
     EXPECT_EQ(s.RecentFiles, QStringList({"/home/u/a.xml", "/home/u/b b.xml"}));
+}
+
+TEST(ProgramSettings, NumbersKeepTheirDotUnderALocaleWithADecimalComma) {
+    CommaLocale comma;
+    SKIP_WITHOUT_COMMA_LOCALE(comma);
+    WriteSettings("[General]\nDiax=263.5\nLeft=1.5E2\n");
+    StartProgram();
+    EXPECT_EQ(Settings().Diax, 263.5f);
+    EXPECT_EQ(Settings().Left, 150);
+    SaveValues();
+    EXPECT_TRUE(SettingsText().contains("\nDiax=263.5\n"));
+    EXPECT_TRUE(SettingsText().contains("\nLeft=150\n"));
 }
 
 TEST(ProgramSettings, EachValueIsReadByItsKind) {

@@ -1,6 +1,6 @@
 #include "services/cToolTipNew.h"
+#include "support/TestInput.h"
 #include "support/TestWindows.h"
-#include "WindowMouse.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>

@@ -44,7 +44,6 @@ DialogScript& DialogScript::AllowMessage(const QString& textPart) {
 }
 
 DialogAnswer DialogScript::Answer(const DialogRequest& request) {
-    shown_ << request;
     const bool nextAsks = !expected_.empty() && expected_.front().kind == request.kind &&
                           request.text.contains(expected_.front().textPart);
     if (!nextAsks && request.kind == DialogKind::Message)
@@ -55,6 +54,7 @@ DialogAnswer DialogScript::Answer(const DialogRequest& request) {
                 ok.button = vbOK;
                 return ok;
             }
+    shown_ << request;
     if (expected_.empty()) {
         ADD_FAILURE() << "Unexpected " << KindName(request.kind) << ": \"" << request.text.toStdString()
                       << "\" (title \"" << request.title.toStdString() << "\")";

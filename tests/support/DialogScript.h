@@ -20,7 +20,7 @@ public:
     DialogScript& Expect(DialogKind kind, const QString& textPart, const DialogAnswer& answer);
     // Answers OK, any number of times, to a message box containing textPart that
     // no expectation in turn asks for: a message a fixture's data gives rise to
-    // in every test that uses it.
+    // in every test that uses it. Such messages are not counted as shown.
     DialogScript& AllowMessage(const QString& textPart);
     // Expects one of the program's own modal windows by objectName; act works in it
     // as the user would (sets controls, presses OK or Cancel).

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringEncoder>
 
 inline void WriteTestFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -25,4 +26,10 @@ inline QString WriteProgramFile(const QString& name, const QByteArray& bytes = "
 inline QByteArray ReadTestFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The text in UTF-16, little-endian, behind its byte-order mark.
+inline QByteArray Utf16LeWithMark(const QString& text) {
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
 }

@@ -1,6 +1,7 @@
 // Entry point of every test binary: an offscreen application, and for each test
 // a fresh program folder, fresh program-wide state and a fresh dialog script.
 
+#include "build/BuildState.h"
 #include "canvas/CanvasState.h"
 #include "DialogScript.h"
 #include "media/frmChap.h"
@@ -14,6 +15,8 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
+#include "platform/treeview.h"
+#include "ProgramState.h"
 #include "project/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
@@ -41,31 +44,6 @@ std::unique_ptr<DialogScript>& CurrentScript() {
     return script;
 }
 
-// Every subsystem's program-wide state back to a fresh start.
-void ResetProgramState() {
-    ResetShared();
-    ResetSettings();
-    LoadStartupLang();
-    ResetProjectForTests();
-    ResetAutoSave();
-    ResetUndo();
-    ResetCanvasState();
-    ResetChapterDialog();
-    ResetSimpleView();
-    SetInIDEForTests(std::nullopt);
-    ResetMenusState();
-    ResetBatchRunner();
-    CloseHelpWindow();
-    SetStartProgramRecorder({});
-    SetBeepRecorder({});
-    MciCloseAll();
-    SetMciTestClock({});
-    ResetBitmapHandles();
-    ResetRegistryForTests();
-    CurrentPointer() = TestPointer();
-    SetTestPointer(&CurrentPointer());
-}
-
 class PerTestSetup : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         folder_ = std::make_unique<QTemporaryDir>();
@@ -83,6 +61,32 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
 };
 
 }  // namespace
+
+void ResetProgramState() {
+    ResetShared();
+    ResetSettings();
+    LoadStartupLang();
+    ResetProjectForTests();
+    ResetTreeViewState();
+    ResetAutoSave();
+    ResetUndo();
+    ResetCanvasState();
+    ResetChapterDialog();
+    ResetSimpleView();
+    SetInIDEForTests(std::nullopt);
+    ResetMenusState();
+    ResetBuildState();
+    ResetBatchRunner();
+    CloseHelpWindow();
+    SetStartProgramRecorder({});
+    SetBeepRecorder({});
+    MciCloseAll();
+    SetMciTestClock({});
+    ResetBitmapHandles();
+    ResetRegistryForTests();
+    CurrentPointer() = TestPointer();
+    SetTestPointer(&CurrentPointer());
+}
 
 DialogScript& Dialogs() { return *CurrentScript(); }
 

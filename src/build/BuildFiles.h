@@ -1,0 +1,50 @@
+#pragma once
+// What the stages of "Create DivX" share: the work folder, where media locations
+// lead, the text of batch and linker files (the menu-video makers quote their
+// command lines and scripts alike), and stopping the build on input it cannot use.
+//
+// A stage that cannot go on raises a VbError whose description tells the user
+// why; the stage's entry shows it (ShowBuildStop) and ends the build there.
+
+#include <cstdint>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+class TreeNode;
+class VbError;
+
+// The work folder "tmp" below the program folder, and a file in it.
+QString WorkFolder();
+QString WorkFile(const QString& name);
+
+// The element of the project tree with that objectID; none when there is none.
+TreeNode* ElementOfID(const QString& objectID);
+// An attribute's value as the node operations read it; empty when it is missing.
+QString PropertyOf(const TreeNode* node, const char* name);
+
+// The folder of the open project's file.
+QString ProjectFolder();
+// A media location as the build reads it: a relative one lies below the project's folder.
+QString ResolvedLocation(const QString& location);
+
+// Text between double quotes.
+QString Quoted(const QString& text);
+// The drive line of a batch that changes to folder: the drive ("C:") of a drive
+// path, else an empty line, so that every entry keeps its number of lines.
+QString DriveLine(const QString& folder);
+// The lines, each ended by CR LF, as UTF-8.
+QByteArray CrLfText(const QStringList& lines);
+
+// A number rounded to a whole one, a half going to the even neighbour, held
+// within 32 bits; for a text, its leading number.
+int32_t WholeInt32(double value);
+int32_t WholeInt32(const QString& text);
+
+[[noreturn]] void StopBuild(const QString& why);
+// Stops the build when text, which goes between double quotes into a batch or
+// linker line, holds a double quote or a control character; owner says whose it is.
+void RequireQuotableFor(const QString& text, const QString& owner);
+// Tells the user why the build stopped.
+void ShowBuildStop(const VbError& error, QWidget* parent);

@@ -1,0 +1,30 @@
+#pragma once
+// Program-wide values of the "Create DivX" build.
+
+#include <cstdint>
+#include <QHash>
+#include <QString>
+
+struct BuildState {
+    // The rectangle text "(0 0 W-1 H-1)" of every highlight bitmap the last
+    // highlight stage wrote, under "menuID_fileID_startFrame". Emptied by each run
+    // of that stage; the linker files read it.
+    QHash<QString, QString> HighlightRects;
+};
+
+BuildState& DivXBuild();
+// Back to the values of a fresh start.
+void ResetBuildState();
+
+// The canvas's three highlight colours, which the build uses as working colours,
+// put back when the guard ends.
+class SavedMenuColors {
+public:
+    SavedMenuColors();
+    ~SavedMenuColors();
+    SavedMenuColors(const SavedMenuColors&) = delete;
+    SavedMenuColors& operator=(const SavedMenuColors&) = delete;
+
+private:
+    int32_t color1_, color2_, color3_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The last stage of "Create DivX": the overlay stage's menu files and the project
+// copy become the output file through "FinalDivX.bat"; the muxer's log is judged,
+// the result opened and the work folder emptied as the options say.
+
+#include <optional>
+#include <QString>
+#include <QStringList>
+
+class Form1;
+class QWidget;
+
+// Runs the overlay stage (unless the switch "NoCreateOverlays" is down, when the
+// menu files an earlier build left are used), then makes the output file. Does
+// nothing while no project has been opened or created in this run. The canvas's
+// highlight colours are put back after the overlay stage.
+void CreateDivXwithOverlays(Form1& form);
+
+// The output file by NewDivXSaveToFolder: 1 beside the project, 2 as chosen in a
+// save dialog (nothing when it is cancelled), any other value in the folder it
+// names. A name not chosen in the dialog is the project's, without its
+// extension, followed by ".divx"; an existing file of that name is deleted with
+// replaceExistDivX (message 47 when it cannot be), else the first free name with
+// "_" and a number is taken. Raises the build's stop when the folder is missing.
+std::optional<QString> ChooseOutputFile(Form1& form);
+
+// The lines of "FinalDivX.bat" making output from the project copy.
+QStringList FinalDivXLines(const QString& output);
+
+// Deletes the work folder's files as deleteTemp, deleteBmp and deleteDivX say.
+// After a failed build "divxmux.log" and keptLog (the log shown) stay. Files that
+// cannot be deleted are named in one message; the others are deleted all the same.
+void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent);
