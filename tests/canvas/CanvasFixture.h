@@ -13,40 +13,40 @@
 #include "project/Undo.h"
 #include "services/ProgramSettings.h"
 
+// A project of one menu (objectID 10) with the given leaves, children and
+// ExtraInfo, and a background source 4 at location (track 5) unless it is empty.
+inline QByteArray MenuProject(const QString& menuLeaves, const QString& children, const QString& location = {},
+                              const QString& menuRecord = {}) {
+    QString media;
+    if (!location.isEmpty())
+        media = QString(R"(<MediaSource objectID="4" mediaType="menuAvi" location="%1"/>)"
+                        R"(<MediaTrack objectID="5" mediaSourceID="4" sourceTrackID="none" trackID="00dc")"
+                        R"( startFrame="2" endFrame="7" type="video"/>)")
+                    .arg(location);
+    const QString record = menuRecord.isEmpty() ? QString() : "<!-- " + menuRecord + " -->";
+    return QString(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><MenuTracks objectID="3">%1)"
+                   R"(</MenuTracks></Media><LanguageMenus objectID="6" languageCode="en" startingMenuID="10")"
+                   R"( rootMenuID="none"><DivXMediaMenu objectID="10" %2>%3%4</DivXMediaMenu></LanguageMenus>)"
+                   R"(</RidUZazadOdorezi>)")
+        .arg(media, menuLeaves, record, children)
+        .toUtf8();
+}
+// A ButtonMenu with a MenuRectangle and an optional record.
+inline QString Button(int id, const QRect& rect, const QString& record = {}) {
+    return QString(R"(<ButtonMenu objectID="%1" overlayID="none">%2)"
+                   R"(<MenuRectangle objectID="%3" left="%4" top="%5" width="%6" height="%7"/></ButtonMenu>)")
+        .arg(id)
+        .arg(record.isEmpty() ? QString() : "<!-- " + record + " -->")
+        .arg(id + 1)
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
 class CanvasTest : public ButtonsTest {
 protected:
     ResizeBorder& Frame() const { return *form->ResizeBorder1; }
-
-    // A project of one menu (objectID 10) with the given leaves, children and
-    // ExtraInfo, and a background source 4 at location (track 5) unless it is empty.
-    static QByteArray MenuProject(const QString& menuLeaves, const QString& children, const QString& location = {},
-                                  const QString& menuRecord = {}) {
-        QString media;
-        if (!location.isEmpty())
-            media = QString(R"(<MediaSource objectID="4" mediaType="menuAvi" location="%1"/>)"
-                            R"(<MediaTrack objectID="5" mediaSourceID="4" sourceTrackID="none" trackID="00dc")"
-                            R"( startFrame="2" endFrame="7" type="video"/>)")
-                        .arg(location);
-        const QString record = menuRecord.isEmpty() ? QString() : "<!-- " + menuRecord + " -->";
-        return QString(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><MenuTracks objectID="3">%1)"
-                       R"(</MenuTracks></Media><LanguageMenus objectID="6" languageCode="en" startingMenuID="10")"
-                       R"( rootMenuID="none"><DivXMediaMenu objectID="10" %2>%3%4</DivXMediaMenu></LanguageMenus>)"
-                       R"(</RidUZazadOdorezi>)")
-            .arg(media, menuLeaves, record, children)
-            .toUtf8();
-    }
-    // A ButtonMenu with a MenuRectangle and an optional record.
-    static QString Button(int id, const QRect& rect, const QString& record = {}) {
-        return QString(R"(<ButtonMenu objectID="%1" overlayID="none">%2)"
-                       R"(<MenuRectangle objectID="%3" left="%4" top="%5" width="%6" height="%7"/></ButtonMenu>)")
-            .arg(id)
-            .arg(record.isEmpty() ? QString() : "<!-- " + record + " -->")
-            .arg(id + 1)
-            .arg(rect.x())
-            .arg(rect.y())
-            .arg(rect.width())
-            .arg(rect.height());
-    }
 
     // A guide line lineH (horizontal) or lineV at a page position, as the next element of its array.
     void AddGuide(bool horizontal, int position) {
