@@ -37,15 +37,6 @@ namespace {
 constexpr int kButtons = 100;
 constexpr int kDragged = 20;
 
-class AnswerOK : public DialogResponder {
-    DialogAnswer Answer(const DialogRequest&) override {
-        DialogAnswer answer;
-        answer.accepted = true;
-        answer.button = vbOK;
-        return answer;
-    }
-};
-
 Form1* theWindow = nullptr;  // made and destroyed by main, inside the application's life
 
 // Ten frames of the menu page, as a still menu video is written.

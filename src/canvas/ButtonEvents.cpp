@@ -9,6 +9,7 @@
 #include "mainwindow/Form1.h"
 #include "overlays/OverlayMenus.h"
 #include "overlays/OverlayRecord.h"
+#include "overlays/OverlayWidthAndPosition.h"
 #include "overlays/TextOverlays.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
@@ -96,12 +97,23 @@ void LinkButton(Form1& form, int16_t Index, TreeNode& source) {
     Shared().FileChanged = true;
 }
 
-void TickLineWidth(const Form1& form, int32_t width) {
-    for (QAction* item : form.ItemArray(QStringLiteral("mnuOverlayWidthValue"))) {
-        const bool ticked = item->property("Index").toInt() == width;
-        item->setCheckable(ticked);  // only the ticked item, so the others show no empty box
-        item->setChecked(ticked);
+// The button that a press or move acts on: none when its element is gone, and
+// none in link mode, where the pointer only turns into a hand over it.
+LabelExBorder* PressedButton(const Form1& form, int16_t Index) {
+    LabelExBorder* label = ButtonNode(form, Index) ? CanvasLabel(form, Index) : nullptr;
+    if (label && Canvas().PickButtonMode) {
+        label->setCursor(Qt::PointingHandCursor);
+        return nullptr;
     }
+    return label;
+}
+
+// An overlay framed by a press on it goes when a button takes the selection.
+void HideFramedOverlay(const Form1& form) {
+    const CanvasState& state = Canvas();
+    const ResizeBorder& frame = *form.ResizeBorder1;
+    if (state.SelectedButtonIndex == 0 && !frame.isHidden() && frame.ToControl() && state.SelectedCount == 0)
+        frame.ToControl()->hide();
 }
 
 void SelectButton(Form1& form, int16_t Index, const TreeNode& node) {
@@ -110,8 +122,7 @@ void SelectButton(Form1& form, int16_t Index, const TreeNode& node) {
     LabelExBorder& label = *CanvasLabel(form, Index);
     if (TransPaint* previous = CanvasShape(form, state.SelectedButtonIndex)) previous->hide();
     frame.SetAllowMove(false);
-    if (state.SelectedButtonIndex == 0 && !frame.isHidden() && frame.ToControl() && state.SelectedCount == 0)
-        frame.ToControl()->hide();
+    HideFramedOverlay(form);
     frame.SetToControl(&label);
     frame.setVisible(!Locked(form));
     AddPropertiesButton(form, Index, true);
@@ -120,7 +131,7 @@ void SelectButton(Form1& form, int16_t Index, const TreeNode& node) {
 
     const ExtraInfo record(node.Tag());
     state.CurrentShapeName = ShapeOfRecord(record);
-    TickLineWidth(form, record.Has("width") ? RecordWhole(record.Attr("width")) : 3);
+    TickWidth(form, record.Has("width") ? RecordWhole(record.Attr("width")) : 3);
     EnableToolbarButtons(form, {"shapeLineWidth"}, IsGeneratedShape(state.CurrentShapeName));
     SetOverlayCheckItem(form, state.CurrentShapeName + QStringLiteral(".bmp"));
     if (state.CurrentShapeName == QLatin1String("*Text")) {
@@ -170,21 +181,11 @@ void Label1_Click(Form1& form, int16_t Index) {
 
 void Label1_MouseDown(Form1& form, int16_t Index, int16_t, int16_t Shift, float X, float Y) {
     CanvasState& state = Canvas();
-    LabelExBorder* label = CanvasLabel(form, Index);
-    if (!ButtonNode(form, Index)) return;
-    if (state.PickButtonMode) {
-        label->setCursor(Qt::PointingHandCursor);
-        return;
-    }
+    LabelExBorder* label = PressedButton(form, Index);
+    if (!label) return;
     const int32_t memberColor = Settings().defButtonColor;
     if (Shift != 2) {
-        if (state.SelectedCount >= 1 && label->Appearance() == 0) {
-            for (LabelExBorder* button : CanvasButtons(form)) {
-                button->SetAppearance(0);
-                button->SetForeColor(memberColor);
-            }
-            state.SelectedCount = 0;
-        }
+        if (state.SelectedCount >= 1 && label->Appearance() == 0) DropMultiSelection(form);
     } else if (label->Appearance() == 1) {
         label->SetAppearance(0);
         --state.SelectedCount;
@@ -208,17 +209,12 @@ void Label1_MouseDown(Form1& form, int16_t Index, int16_t, int16_t Shift, float 
 
 void Label1_MouseMove(Form1& form, int16_t Index, int16_t Button, int16_t, float, float) {
     CanvasState& state = Canvas();
-    LabelExBorder* label = CanvasLabel(form, Index);
-    if (!ButtonNode(form, Index)) return;
-    if (state.PickButtonMode) {
-        label->setCursor(Qt::PointingHandCursor);
-        return;
-    }
+    LabelExBorder* label = PressedButton(form, Index);
+    if (!label) return;
     label->unsetCursor();
     if (Button != 1) return;
     ResizeBorder& frame = *form.ResizeBorder1;
-    if (state.SelectedButtonIndex == 0 && !frame.isHidden() && frame.ToControl() && state.SelectedCount == 0)
-        frame.ToControl()->hide();
+    HideFramedOverlay(form);
     if (state.SelectedButtonIndex != Index)
         if (TransPaint* previous = CanvasShape(form, state.SelectedButtonIndex)) previous->hide();
     state.SelectedButtonIndex = Index;
@@ -313,6 +309,14 @@ void Form_KeyDown(Form1& form, int16_t KeyCode, int16_t Shift) {
     if (KeyCode == 67 && form.Item(QStringLiteral("mnuCopyButtons"))->isEnabled()) mnuCopyButtons_Click(form);
     else if (KeyCode == 86 && form.Item(QStringLiteral("mnuPasteButtons"))->isEnabled())
         mnuPasteButtons_Click(form);
+}
+
+void DropMultiSelection(Form1& form) {
+    for (LabelExBorder* button : CanvasButtons(form)) {
+        button->SetAppearance(0);
+        button->SetForeColor(Settings().defButtonColor);
+    }
+    Canvas().SelectedCount = 0;
 }
 
 void SetOverlayCheckItem(Form1& form, const QString& path) {

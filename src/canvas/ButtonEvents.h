@@ -31,6 +31,9 @@ void Shape1_MouseUp(Form1& form, int16_t Index, int16_t Button, int16_t Shift, f
 // The main window's keys: Ctrl+C and Ctrl+V copy and paste buttons while the design area shows.
 void Form_KeyDown(Form1& form, int16_t KeyCode, int16_t Shift);
 
+// Every button leaves the multi-selection and takes the frame colour defButtonColor.
+void DropMultiSelection(Form1& form);
+
 // Moves the overlay menus' check mark to the item of an overlay path (a Shape
 // value and ".bmp"): "*Shape1", "*Oval", "*Rect" and "*Text" exactly, a folder
 // item for "folder\name", else a root item, names without regard to case. A path

@@ -18,11 +18,7 @@
 void Picture1_MouseDown(Form1& form, int16_t Button, int16_t, float X, float Y) {
     if (Button != 1) return;
     CanvasState& state = Canvas();
-    for (LabelExBorder* button : CanvasButtons(form)) {
-        button->SetAppearance(0);
-        button->SetForeColor(Settings().defButtonColor);
-    }
-    state.SelectedCount = 0;
+    DropMultiSelection(form);
     form.ResizeBorder1->SetToControl(nullptr);
     frmProp& window = *form.frmProp;
     window.Properties1->setEnabled(false);

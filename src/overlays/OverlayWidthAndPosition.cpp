@@ -30,15 +30,15 @@ QString WidthGenerator(const ExtraInfo& record) {
     return GetFuncToCallFromSpecialOverlay(record.Attr("Shape"));
 }
 
-void TickWidth(const Form1& form, int16_t width) {
+}  // namespace
+
+void TickWidth(const Form1& form, int32_t width) {
     for (QAction* item : form.ItemArray(QStringLiteral("mnuOverlayWidthValue"))) {
         const bool ticked = item->property("Index").toInt() == width;
         item->setCheckable(ticked);  // only the ticked item, so the others show no empty box
         item->setChecked(ticked);
     }
 }
-
-}  // namespace
 
 void mnuOverlayWidthValue_Click(Form1& form, int16_t Index) {
     UndoAddUnlessSuppressed(form);
