@@ -3,16 +3,14 @@
 // AC-3 audio over two RIFFs, whose indexes describe two hours while every chunk
 // points at one of a few tiny payloads (a key frame, dropped frames, one audio frame).
 
+#include "BenchSupport.h"
 #include "media/mAVIDecs.h"
 #include "platform/avifile.h"
 #include "platform/listview.h"
 #include "TwoHourMovie.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 namespace {
@@ -52,28 +50,11 @@ void NearestKeyFrameOfTwoHourMovie(benchmark::State& state) {
 BENCHMARK(NearestKeyFrameOfTwoHourMovie)->Unit(benchmark::kMillisecond);
 
 void FfprobeShowStreamsOfTwoHourMovie(benchmark::State& state) {
-    const QString ffprobe = QStandardPaths::findExecutable("ffprobe");
-    if (ffprobe.isEmpty()) {
-        state.SkipWithError("ffprobe is not installed");
-        return;
-    }
     if (!MovieReadable(state)) return;
-    for (auto _ : state) {
-        QProcess process;
-        process.start(ffprobe, {"-v", "error", "-show_streams", MoviePath()});
-        process.waitForFinished(-1);
-        benchmark::DoNotOptimize(process.readAllStandardOutput().size());
-    }
+    RunToolEachIteration(state, "ffprobe", {"-v", "error", "-show_streams", MoviePath()});
 }
 BENCHMARK(FfprobeShowStreamsOfTwoHourMovie)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

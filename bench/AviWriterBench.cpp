@@ -4,31 +4,22 @@
 // same run: MPEG-4 Part 2 tagged "divx", the same quantiser and key-frame
 // interval, no B-frames, one thread.
 
+#include "BenchSupport.h"
 #include "build/cAVICreator.h"
 #include "build/cBmp.h"
 #include "build/cMemDC.h"
 #include "MenuPagePicture.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace {
 
 constexpr int kFrames = 126;
 
-const QString& Folder() {
-    static QTemporaryDir folder;
-    static const QString path = folder.path();
-    return path;
-}
-
 // A menu background: a gradient with a few labelled boxes, saved as PNG.
 const QString& PicturePath() {
     static const QString path = [] {
-        const QString file = Folder() + "/menu.png";
+        const QString file = BenchFolder() + "/menu.png";
         MenuPagePicture().save(file);
         return file;
     }();
@@ -40,7 +31,7 @@ void CAVICreatorWritesTheStillVideo(benchmark::State& state) {
         cMemDC dc;
         dc.Create();
         cAVICreator writer;
-        writer.Filename = Folder() + "/ours.avi";
+        writer.Filename = BenchFolder() + "/ours.avi";
         writer.VideoTypeFourCC = cAVICreator::FourCCFromString("vids");
         writer.VideoHandlerFourCC = cAVICreator::FourCCFromString("divx");
         writer.bitsPerPixel = 24;
@@ -63,11 +54,6 @@ void CAVICreatorWritesTheStillVideo(benchmark::State& state) {
 BENCHMARK(CAVICreatorWritesTheStillVideo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void FfmpegWritesTheStillVideo(benchmark::State& state) {
-    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
-    if (ffmpeg.isEmpty()) {
-        state.SkipWithError("ffmpeg is not installed");
-        return;
-    }
     const QStringList arguments = {"-y",
                                    "-v",
                                    "error",
@@ -95,23 +81,11 @@ void FfmpegWritesTheStillVideo(benchmark::State& state) {
                                    "yuv420p",
                                    "-threads",
                                    "1",
-                                   Folder() + "/ffmpeg.avi"};
-    for (auto _ : state) {
-        QProcess process;
-        process.start(ffmpeg, arguments);
-        process.waitForFinished(-1);
-        if (process.exitCode() != 0) state.SkipWithError(process.readAllStandardError().constData());
-    }
+                                   BenchFolder() + "/ffmpeg.avi"};
+    RunToolEachIteration(state, "ffmpeg", arguments);
 }
 BENCHMARK(FfmpegWritesTheStillVideo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

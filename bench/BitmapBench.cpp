@@ -3,14 +3,13 @@
 // mapping a 32-bit drawing to the 16 table entries (against QImage's conversion
 // to an indexed image with the same table).
 
+#include "BenchSupport.h"
 #include "overlays/cDIB.h"
 #include "platform/gdi.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -35,16 +34,10 @@ void DrawOverlay(cDIB& dib) {
     dib.DrawOutlinedText("Chapter menu", TextRect{0, 520, kWidth, kHeight}, 1, 1, false, 1, 0x0000FF);
 }
 
-const QString& Folder() {
-    static QTemporaryDir folder;
-    static const QString path = folder.path();
-    return path;
-}
-
 void SaveOurs(benchmark::State& state) {
     cDIB dib;
     DrawOverlay(dib);
-    const QString path = Folder() + "/ours.bmp";
+    const QString path = BenchFolder() + "/ours.bmp";
     for (auto _ : state) benchmark::DoNotOptimize(dib.Save(path));
 }
 BENCHMARK(SaveOurs)->Unit(benchmark::kMicrosecond);
@@ -53,7 +46,7 @@ void SaveQImage(benchmark::State& state) {
     cDIB dib;
     DrawOverlay(dib);
     const QImage picture = DibToImage(*dib.hDib());
-    const QString path = Folder() + "/qt.bmp";
+    const QString path = BenchFolder() + "/qt.bmp";
     for (auto _ : state) benchmark::DoNotOptimize(picture.save(path, "BMP"));
 }
 BENCHMARK(SaveQImage)->Unit(benchmark::kMicrosecond);
@@ -61,7 +54,7 @@ BENCHMARK(SaveQImage)->Unit(benchmark::kMicrosecond);
 void LoadOurs(benchmark::State& state) {
     cDIB dib;
     DrawOverlay(dib);
-    const QString path = Folder() + "/load.bmp";
+    const QString path = BenchFolder() + "/load.bmp";
     dib.Save(path);
     cDIB loaded;
     for (auto _ : state) benchmark::DoNotOptimize(loaded.CreateFromBitmapFile(path));
@@ -71,7 +64,7 @@ BENCHMARK(LoadOurs)->Unit(benchmark::kMicrosecond);
 void LoadQImage(benchmark::State& state) {
     cDIB dib;
     DrawOverlay(dib);
-    const QString path = Folder() + "/load.bmp";
+    const QString path = BenchFolder() + "/load.bmp";
     dib.Save(path);
     for (auto _ : state) benchmark::DoNotOptimize(QImage(path, "BMP").width());
 }
@@ -108,11 +101,4 @@ BENCHMARK(MapQImage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // about 360 MB) and one small menu file, against cp of the same two files in
 // the same run. Both are started as programs, as the build starts the muxer.
 
+#include "BenchSupport.h"
 #include "TwoHourMovie.h"
 
 #include <benchmark/benchmark.h>
@@ -35,14 +36,7 @@ bool Write(const QString& path, const QByteArray& bytes) {
 }
 
 QByteArray OneSecondMenu() {
-    OdmlStream video;
-    video.type = "vids";
-    video.handler = "DIVX";
-    video.rate = kFramesPerSecond;
-    video.length = kFramesPerSecond;
-    video.width = 720;
-    video.height = 576;
-    video.format = BitmapInfoHeader(720, 576, "DIVX");
+    OdmlStream video = OdmlVideoStream("DIVX", 720, 576, 1, kFramesPerSecond, kFramesPerSecond);
     video.chunkId = "00dc";
     std::vector<OdmlChunk> chunks;
     for (int frame = 0; frame < kFramesPerSecond; ++frame) chunks.push_back({0, frame == 0 ? 0 : 1, frame == 0});
@@ -119,8 +113,5 @@ BENCHMARK(CopyOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -4,12 +4,11 @@
 // step on within a group. In the same run, the command line
 // ffmpeg -ss <t> -i <file> -frames:v 1 -f null - decodes the same frames.
 
+#include "BenchSupport.h"
 #include "platform/mci.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -19,33 +18,34 @@ constexpr int kRate = 25;
 constexpr int kKeyInterval = 250;
 const QString kAlias = QStringLiteral("bench");
 
-QString Ffmpeg() { return QStandardPaths::findExecutable("ffmpeg"); }
-
 // The movie, made once with the ffmpeg program; empty when it could not be made.
 const QString& MoviePath() {
     static QTemporaryDir folder;
     static const QString path = [] {
         const QString file = folder.filePath("sixty seconds.avi");
         QProcess process;
-        process.start(Ffmpeg(), {"-v",         "error", "-f",
-                                 "lavfi",      "-i",    "testsrc2=size=720x576:rate=25:duration=60",
-                                 "-c:v",       "mpeg4", "-vtag",
-                                 "DIVX",       "-g",    QString::number(kKeyInterval),
-                                 "-bf",        "0",     "-sc_threshold",
-                                 "1000000000", "-q:v",  "4",
-                                 "-an",        file});
+        process.start(ToolPath("ffmpeg"), {"-v",         "error", "-f",
+                                           "lavfi",      "-i",    "testsrc2=size=720x576:rate=25:duration=60",
+                                           "-c:v",       "mpeg4", "-vtag",
+                                           "DIVX",       "-g",    QString::number(kKeyInterval),
+                                           "-bf",        "0",     "-sc_threshold",
+                                           "1000000000", "-q:v",  "4",
+                                           "-an",        file});
         process.waitForFinished(-1);
         return process.exitCode() == 0 ? file : QString();
     }();
     return path;
 }
 
+bool MovieMade(benchmark::State& state) {
+    if (!ToolPath("ffmpeg").isEmpty() && !MoviePath().isEmpty()) return true;
+    state.SkipWithError("the movie could not be made (is ffmpeg installed?)");
+    return false;
+}
+
 // A shown window the movie paints into, as the dialogs' picture box.
 bool OpenMovie(benchmark::State& state, QWidget& screen) {
-    if (Ffmpeg().isEmpty() || MoviePath().isEmpty()) {
-        state.SkipWithError("the movie could not be made (is ffmpeg installed?)");
-        return false;
-    }
+    if (!MovieMade(state)) return false;
     screen.resize(376, 212);
     screen.show();
     if (MciOpen(kAlias, MoviePath(), &screen) != MciError::None) {
@@ -86,27 +86,14 @@ void StepOf30Frames(benchmark::State& state) {
 BENCHMARK(StepOf30Frames)->Unit(benchmark::kMillisecond);
 
 void FfmpegCommandLine(benchmark::State& state) {
-    if (Ffmpeg().isEmpty() || MoviePath().isEmpty()) {
-        state.SkipWithError("the movie could not be made (is ffmpeg installed?)");
-        return;
-    }
+    if (!MovieMade(state)) return;
     const double seconds = double(kKeyInterval + state.range(0)) / kRate;
-    for (auto _ : state) {
-        QProcess process;
-        process.start(Ffmpeg(), {"-v", "error", "-ss", QString::number(seconds, 'f', 3), "-i", MoviePath(), "-frames:v",
-                                 "1", "-f", "null", "-"});
-        process.waitForFinished(-1);
-    }
+    RunToolEachIteration(state, "ffmpeg",
+                         {"-v", "error", "-ss", QString::number(seconds, 'f', 3), "-i", MoviePath(), "-frames:v", "1",
+                          "-f", "null", "-"});
 }
 BENCHMARK(FfmpegCommandLine)->ArgName("frameAfterKey")->Arg(1)->Arg(125)->Arg(249)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

@@ -3,6 +3,7 @@
 // with the number of menus.
 
 #include "../tests/project/ProjectFiles.h"
+#include "BenchSupport.h"
 #include "menus/MenusState.h"
 #include "menus/MenuTracks.h"
 #include "project/ProjectTree.h"
@@ -10,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 #include <map>
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -49,10 +49,4 @@ BENCHMARK(RebuildMenuTrackList)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(ben
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

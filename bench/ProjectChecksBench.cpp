@@ -1,6 +1,7 @@
 // The project checks and the simplified view on the generated project of about
 // 10 MB, beside loading the same file into the tree, which every open does first.
 
+#include "BenchSupport.h"
 #include "GeneratedProjectFile.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
@@ -13,7 +14,6 @@
 #include "services/SharedState.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -67,12 +67,10 @@ BENCHMARK(LoadToSimpleBench)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
     QTemporaryDir programFolder;
     SetAppPathForTests(programFolder.path());
     LoadStartupLang();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Loading and saving a generated project of about 10 MB, beside bare pugixml
 // parsing and saving the same file; and how the tree's operations grow with its size.
 
+#include "BenchSupport.h"
 #include "GeneratedProjectFile.h"
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
@@ -154,10 +155,4 @@ BENCHMARK(ShowProjectInWidget)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

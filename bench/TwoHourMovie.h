@@ -32,15 +32,7 @@ inline QByteArray Encoded(const QStringList& arguments) {
 // Key frames of keyFrameBytes bytes or more, each its own payload, make a file of
 // about that size times the 720 key frames; 0 shares one small key frame.
 inline QByteArray TwoHourMovie(qsizetype keyFrameBytes) {
-    OdmlStream video;
-    video.type = "vids";
-    video.handler = "DIVX";
-    video.scale = 1;
-    video.rate = kFramesPerSecond;
-    video.length = kSeconds * kFramesPerSecond;
-    video.width = 720;
-    video.height = 576;
-    video.format = BitmapInfoHeader(720, 576, "DIVX");
+    OdmlStream video = OdmlVideoStream("DIVX", 720, 576, 1, kFramesPerSecond, kSeconds * kFramesPerSecond);
     video.name = "Video - en-US;MO";
     video.chunkId = "00dc";
     OdmlStream audio;

@@ -2,6 +2,7 @@
 // its baseline in the same run: a snapshot taken and put back against writing the
 // same two subtrees as XML, and normalising against loading the file.
 
+#include "BenchSupport.h"
 #include "canvas/MenuCanvas.h"
 #include "GeneratedProjectFile.h"
 #include "mainwindow/Form1.h"
@@ -14,7 +15,6 @@
 #include "services/Module1.h"
 
 #include <benchmark/benchmark.h>
-#include <QApplication>
 
 namespace {
 
@@ -85,13 +85,11 @@ BENCHMARK(LoadXmlFileToTreeBaseline)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenPlatform();
     QApplication app(argc, argv);
     Form1 form;
     theWindow = &form;
     AnswerOK answerOK;
     SetDialogResponder(&answerOK);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

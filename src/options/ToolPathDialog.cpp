@@ -62,6 +62,21 @@ void ToolPathDialog::KeepOnOneLine(QLabel& label) {
     label.resize(std::max(label.width(), label.sizeHint().width()), label.height());
 }
 
+void ToolPathDialog::PlacePathAndButtons(int top, int textWidth) {
+    const int browseLeft = 90 + textWidth + 75;
+    const int cancelLeft = browseLeft + 375 + 30 - 1215;
+    PlaceInTwips(*Text1, 90, top, textWidth, 315);
+    PlaceInTwips(*Command1, browseLeft, top, 375, 315);
+    PlaceInTwips(*OKButton, cancelLeft - 1260, top + 480, 1215, 375);
+    PlaceInTwips(*CancelButton, cancelLeft, top + 480, 1215, 375);
+}
+
+void ToolPathDialog::SetTabOrder(std::initializer_list<QWidget*> controls) {
+    for (auto control = controls.begin(); control + 1 != controls.end(); ++control)
+        setTabOrder(*control, *(control + 1));
+    (*controls.begin())->setFocus();
+}
+
 void ToolPathDialog::Form_Load() {
     Shared().DialogOK = false;
     LoadTextForDesign(*this);

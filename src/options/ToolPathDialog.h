@@ -8,6 +8,7 @@
 // and the close box close it and change nothing. Neither button is the
 // default or the cancel button, so Enter and Esc press neither.
 
+#include <initializer_list>
 #include <QDialog>
 #include <QSize>
 #include <QString>
@@ -57,6 +58,11 @@ protected:
     static void PlaceInTwips(QWidget& control, int left, int top, int width, int height);
     // A label of one line is widened to its whole text when the font needs more room.
     static void KeepOnOneLine(QLabel& label);
+    // Places the text box at top with the browse button just right of it, and OK
+    // and Cancel on the row below, Cancel ending just past the browse button; in twips.
+    void PlacePathAndButtons(int top, int textWidth);
+    // Sets the tab order of the controls as listed; the first gets the focus, as on a form's loading.
+    void SetTabOrder(std::initializer_list<QWidget*> controls);
     // Sets DialogOK false and applies the window's texts; the last step of a dialog's construction.
     void Form_Load();
 

@@ -27,9 +27,6 @@ const char* const kNotice =
 
 constexpr int kRegistryBuffer = 1024;
 
-// A help page of ours, by its full path.
-QString HelpPage(const QString& name) { return JoinPath(ReplaceExtension(HelpFile(), ".help"), name); }
-
 // Places a control by left, top, width and height in twips.
 void PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
     control.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
@@ -121,11 +118,11 @@ frmAbout::frmAbout(Form1& mainWindow)
     lblTitle->setFont(bold);
     PlaceInTwips(*lblVersion, 1050, 480, 3885, 225);
     PlaceInTwips(*Label3, 1080, 720, 780, 195);
-    Label3->setToolTip(HelpPage("0.html"));
+    Label3->setToolTip(HelpPagePath("0.html"));
     PlaceText(*lblDescription, 1050, 1005, 4365, 660, Qt::AlignLeft);
     PlaceText(*Label1, 2790, 1740, 1905, 255, Qt::AlignRight);
     PlaceInTwips(*Info2, 4770, 1740, 645, 195);
-    Info2->setToolTip(HelpPage("divxmux.html"));
+    Info2->setToolTip(HelpPagePath("divxmux.html"));
     PlaceText(*lblDisclaimer, 255, 2280, 750, 825, Qt::AlignLeft);
     lblDisclaimer->setFont(bold);
     PlaceText(*Label2, 1080, 2280, 2895, 825, Qt::AlignLeft);

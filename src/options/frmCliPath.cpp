@@ -1,6 +1,6 @@
 #include "options/frmCliPath.h"
 
-#include "platform/app.h"
+#include "platform/help.h"
 #include "services/LinkLabel.h"
 #include "services/ProgramSettings.h"
 
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QString EncodersHelpPage() { return AppPath() + '/' + AppTitle() + ".help/encoders.html"; }
+QString EncodersHelpPage() { return HelpPagePath("encoders.html"); }
 
 frmCliPath::frmCliPath(QWidget* parent)
     : ToolPathDialog({"frmCliPath",
@@ -32,13 +32,7 @@ frmCliPath::frmCliPath(QWidget* parent)
     PlaceInTwips(*Label3, 180, 600, 4350, 435);
     KeepOnOneLine(*Label1);
     KeepOnOneLine(*Label2);
-    PlaceInTwips(*Text1, 90, 1080, 3885, 315);
-    PlaceInTwips(*Command1, 4050, 1080, 375, 315);
-    PlaceInTwips(*OKButton, 1980, 1560, 1215, 375);
-    PlaceInTwips(*CancelButton, 3240, 1560, 1215, 375);
-    setTabOrder(OKButton, CancelButton);
-    setTabOrder(CancelButton, Text1);
-    setTabOrder(Text1, Command1);
-    OKButton->setFocus();
+    PlacePathAndButtons(1080, 3885);
+    SetTabOrder({OKButton, CancelButton, Text1, Command1});
     Form_Load();
 }

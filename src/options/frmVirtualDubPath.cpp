@@ -17,13 +17,7 @@ frmVirtualDubPath::frmVirtualDubPath(QWidget* parent)
                      parent) {
     Label1->setText("File VirtualDubMod.exe not found. Please give the path to file VirtualDubMod.exe");
     PlaceInTwips(*Label1, 180, 120, 4365, 675);
-    PlaceInTwips(*Text1, 90, 960, 3975, 315);
-    PlaceInTwips(*Command1, 4140, 960, 375, 315);
-    PlaceInTwips(*OKButton, 2070, 1440, 1215, 375);
-    PlaceInTwips(*CancelButton, 3330, 1440, 1215, 375);
-    setTabOrder(Command1, Text1);
-    setTabOrder(Text1, CancelButton);
-    setTabOrder(CancelButton, OKButton);
-    Command1->setFocus();
+    PlacePathAndButtons(960, 3975);
+    SetTabOrder({Command1, Text1, CancelButton, OKButton});
     Form_Load();
 }

@@ -29,17 +29,31 @@ void Put32(QByteArray& bytes, uint32_t value) {
 // Where the pixels of a bitmap start: right after the table, or at an offset from the start of info.
 enum class PixelPlace { AfterTable, AtOffset };
 
+// The values of the information header at the start of info; nothing when fewer
+// than 40 bytes are there or given as its size, or its planes are not 1.
+std::optional<DibHeaderFields> HeaderFields(QByteArrayView info) {
+    if (info.size() < kInfoHeaderSize) return std::nullopt;
+    const DibHeaderFields fields{U32(info, 0),  int32_t(U32(info, 4)), int32_t(U32(info, 8)),
+                                 U16(info, 14), U32(info, 16),         U32(info, 32)};
+    if (fields.size < kInfoHeaderSize || U16(info, 12) != 1) return std::nullopt;
+    return fields;
+}
+
+bool StartsAsBmp(QByteArrayView file) {
+    return file.size() >= kFileHeaderSize + kInfoHeaderSize && file[0] == 'B' && file[1] == 'M';
+}
+
 // Reads the information header at the start of info, its table and its pixels.
 // pixelOffset counts from the start of info.
 std::optional<DibImage> ParseDib(QByteArrayView info, PixelPlace place, int64_t pixelOffset) {
-    if (info.size() < kInfoHeaderSize) return std::nullopt;
-    const uint32_t headerSize = U32(info, 0);
-    const int64_t width = int32_t(U32(info, 4));
-    const int64_t height = int32_t(U32(info, 8));
-    const int bitCount = U16(info, 14);
-    const uint32_t colorsUsed = U32(info, 32);
-    if (headerSize < kInfoHeaderSize || headerSize > uint64_t(info.size()) || U16(info, 12) != 1 ||
-        U32(info, 16) != kUncompressed || !IsDibDepth(bitCount))
+    const std::optional<DibHeaderFields> fields = HeaderFields(info);
+    if (!fields) return std::nullopt;
+    const uint32_t headerSize = fields->size;
+    const int64_t width = fields->width;
+    const int64_t height = fields->height;
+    const int bitCount = fields->bitCount;
+    const uint32_t colorsUsed = fields->colorsUsed;
+    if (headerSize > uint64_t(info.size()) || fields->compression != kUncompressed || !IsDibDepth(bitCount))
         return std::nullopt;
     const int tableSize = DibTableSize(bitCount);
     if (tableSize > 0 && colorsUsed > uint32_t(tableSize)) return std::nullopt;
@@ -92,8 +106,13 @@ std::optional<DibImage> NewDib(int64_t width, int64_t height, int bitCount) {
 }
 
 std::optional<DibImage> ReadBmp(QByteArrayView file) {
-    if (file.size() < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return std::nullopt;
+    if (!StartsAsBmp(file)) return std::nullopt;
     return ParseDib(file.sliced(kFileHeaderSize), PixelPlace::AtOffset, int64_t(U32(file, 10)) - kFileHeaderSize);
+}
+
+std::optional<DibHeaderFields> ReadBmpHeaderFields(QByteArrayView file) {
+    if (!StartsAsBmp(file)) return std::nullopt;
+    return HeaderFields(file.sliced(kFileHeaderSize));
 }
 
 std::optional<DibImage> ReadBmpFile(const QString& path) {

@@ -47,8 +47,22 @@ int DibTableSize(int bitCount);
 // not 1, 4, 8, 16, 24 or 32 or a size outside 1 to the limits.
 std::optional<DibImage> NewDib(int64_t width, int64_t height, int bitCount);
 
+// The values of an information header as it stands, before they are checked.
+struct DibHeaderFields {
+    uint32_t size = 0;  // of the information header, 40 or more
+    int32_t width = 0;
+    int32_t height = 0;  // negative for rows top-down
+    uint16_t bitCount = 0;
+    uint32_t compression = 0;
+    uint32_t colorsUsed = 0;
+};
+
 // A BMP file: "BM", the 14-byte file header, the information header, the table and the pixels.
 std::optional<DibImage> ReadBmp(QByteArrayView file);
+// The information header of a BMP file, for a reader that gives its own reason
+// for a refusal; nothing when the file does not start with "BM" and an
+// information header of 40 bytes or more with one plane.
+std::optional<DibHeaderFields> ReadBmpHeaderFields(QByteArrayView file);
 // Nothing when the file cannot be read or holds no bitmap we take.
 std::optional<DibImage> ReadBmpFile(const QString& path);
 // A packed bitmap: the information header, the table (depths up to 8) and the pixels right after it.

@@ -18,11 +18,7 @@ QPointer<QTextBrowser>& Window() {
 }
 
 // The help file's name with ".help" in place of its extension.
-QString HelpFolder(const QString& helpFile) {
-    const qsizetype dot = helpFile.lastIndexOf('.');
-    const QString stem = dot > LastSeparatorIndex(helpFile) ? helpFile.left(dot) : helpFile;
-    return stem + QStringLiteral(".help");
-}
+QString HelpFolder(const QString& helpFile) { return ReplaceExtension(helpFile, QStringLiteral(".help")); }
 
 QString ContextPage(const QString& folder, int context) {
     return JoinPath(folder, QString::number(context) + QStringLiteral(".html"));
@@ -51,6 +47,8 @@ QTextBrowser& OpenWindow(QWidget* owner) {
 }  // namespace
 
 QString HelpFile() { return JoinPath(AppPath(), AppTitle() + QStringLiteral(".chm")); }
+
+QString HelpPagePath(const QString& name) { return JoinPath(HelpFolder(HelpFile()), name); }
 
 void HtmlHelp(QWidget* owner, const QString& helpFile, int command, int context) {
     if (command != HH_HELP_CONTEXT) return;

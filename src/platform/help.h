@@ -14,6 +14,9 @@ constexpr int HH_HELP_CONTEXT = 15;
 
 // The program's help file: the program folder, the program title and ".chm".
 QString HelpFile();
+// The full path of one of our help pages by its file name ("0.html" is the
+// contents), in the help folder of HelpFile().
+QString HelpPagePath(const QString& name);
 
 // With HH_HELP_CONTEXT, shows the page of context in the help window, which
 // then belongs to owner (it stays in front of it and closes with it) or, for a

@@ -7,6 +7,7 @@
 // written 007 names the element whose objectID is 7.
 
 #include "platform/treeview.h"
+#include "project/ProjectReferences.h"
 
 #include <QString>
 #include <string_view>
@@ -21,14 +22,6 @@ QString IdForm(const QString& text);
 QString IdForm(std::string_view utf8Text);
 // The ID a form stands for as a plain number: "0057" gives "57", "0000" gives "0".
 QString PlainId(const QString& form);
-
-// Whether an attribute of this name refers to another element: the name, trimmed
-// and lower-cased, ends in "id" but not in "trackid", or ends in "action".
-bool IsReferenceName(const QString& name);
-bool IsReferenceName(std::string_view utf8Name);
-// Whether a reference value names no element: empty or "none" (trimmed, any case).
-bool RefersToNothing(const QString& value);
-bool RefersToNothing(std::string_view utf8Value);
 
 // The four-digit forms of a project's objectIDs in ascending text order (so
 // "10000" comes before "9999"), duplicates kept as entries of their own. Searched

@@ -11,15 +11,7 @@
 #include <vector>
 
 inline OdmlStream VideoStream(uint32_t scale, uint32_t rate, const QByteArray& name) {
-    OdmlStream stream;
-    stream.type = "vids";
-    stream.handler = "DIVX";
-    stream.scale = scale;
-    stream.rate = rate;
-    stream.length = 1;
-    stream.width = 64;
-    stream.height = 48;
-    stream.format = BitmapInfoHeader(64, 48, "DIVX");
+    OdmlStream stream = OdmlVideoStream("DIVX", 64, 48, scale, rate, 1);
     stream.name = name;
     return stream;
 }

@@ -34,60 +34,84 @@ void PrintTo(const AddMenuCase& c, std::ostream* out) { *out << c.what; }
 
 const QString kEnglishMenu =
     R"(<DivXMediaMenu objectID="7" backgroundVideoID="5" backgroundAudioID="none" menuType="title" menuName="Main"/>)";
+const QString kEnglishMenus =
+    R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="7" rootMenuID="none">)" + kEnglishMenu;
 const QString kMenuColours = R"(Color1="255" Color2="65535" Color3="16777215")";
 const QString kIntroEntry = "5|4(intro.avi)-video 00dc";
 const QString kIntroTracks =
     R"(<MenuTracks objectID="3"><MediaSource objectID="4" mediaType="menuAvi" location="menus\intro.avi"/>)"
     R"(<MediaTrack objectID="5" mediaSourceID="4" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video"/>)";
+const QStringList kBackEntries = {kIntroEntry, "14|13(back.avi)-video 00dc", "15|13(back.avi)-audio 01wb"};
+
+// A new menu as AddNewMenu writes it, with its exit action (exitAction, whose
+// transition exitAction + 1 goes to exitTo) when exitAction is not 0.
+QString NewMenuXml(int id, const QString& type, const QString& name, int video, const QString& audio, int frame,
+                   int exitAction = 0, int exitTo = 0) {
+    QString xml = QString(R"(<!-- -> Menu %1(%2) -->)").arg(name.isEmpty() ? QString() : name + " ", type) +
+                  QString(R"(<DivXMediaMenu objectID="%1" backgroundVideoID="%2" backgroundAudioID="%3" )")
+                      .arg(id)
+                      .arg(video)
+                      .arg(audio) +
+                  QString(R"(menuType="%1" menuName="%2")").arg(type, name);
+    if (exitAction) xml += QString(R"( exitAction="%1")").arg(exitAction);
+    xml += R"(><!-- <Orvelline )" + kMenuColours + QString(R"( frame="%1"/> -->)").arg(frame);
+    if (exitAction)
+        xml += QString(R"(<Action objectID="%1"><MenuTransitionAction objectID="%2" menuID="%3"/></Action>)")
+                   .arg(exitAction)
+                   .arg(exitAction + 1)
+                   .arg(exitTo);
+    return xml + "</DivXMediaMenu>";
+}
+
+// A background's source; its location keeps %1 for the program folder.
+QString MenuSourceXml(int id, const QString& file) {
+    return QString(R"(<MediaSource objectID="%1" mediaType="menuAvi" location=")").arg(id) + "%1/" + file + R"("/>)";
+}
+
+QString MenuVideoXml(int id, int source, int startFrame, int endFrame, int menu) {
+    return QString(
+               R"(<MediaTrack objectID="%1" mediaSourceID="%2" sourceTrackID="none" trackID="00dc" startFrame="%3" endFrame="%4" type="video">)"
+               R"(<!-- <Orvelline Buttons="0" menuID="%5"/> --></MediaTrack>)")
+        .arg(id)
+        .arg(source)
+        .arg(startFrame)
+        .arg(endFrame)
+        .arg(menu);
+}
+
+QString MenuAudioXml(int id, int source) {
+    return QString(R"(<MediaTrack objectID="%1" mediaSourceID="%2" sourceTrackID="none" trackID="01wb" type="audio"/>)")
+        .arg(id)
+        .arg(source);
+}
+
+// The tracks of menu 12 on "back.avi": source 13, video 14 and audio 15.
+QString BackTracksXml(int startFrame, int endFrame) {
+    return MenuSourceXml(13, "back.avi") + MenuVideoXml(14, 13, startFrame, endFrame, 12) + MenuAudioXml(15, 13);
+}
 
 // The background with a video and an audio stream, chosen as "from avi " does.
 void ChooseBack(frmNewMenu& dialog) { dialog.LoadMovieForMenu(TestProgramFolder() + "/back.avi"); }
 
 const AddMenuCase kCases[] = {
-    {"second menu of a language, exit back to itself",
-     true,
-     0,
+    {"second menu of a language, exit back to itself", true, 0,
      [](frmNewMenu& d) {
          ChooseBack(d);
          d.Text1->setText("Second");
      },
-     "12",
-     "Second",
-     6,
-     R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="7" rootMenuID="none">)" + kEnglishMenu +
-         R"(<!-- -> Menu Second (other) -->)"
-         R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="15" menuType="other" menuName="Second" exitAction="16">)"
-         R"(<!-- <Orvelline )" +
-         kMenuColours +
-         R"( frame="0"/> -->)"
-         R"(<Action objectID="16"><MenuTransitionAction objectID="17" menuID="12"/></Action></DivXMediaMenu></LanguageMenus>)",
-     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/back.avi"/>)"
-     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video">)"
-     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
-     R"(<MediaTrack objectID="15" mediaSourceID="13" sourceTrackID="none" trackID="01wb" type="audio"/>)",
-     {kIntroEntry, "14|13(back.avi)-video 00dc", "15|13(back.avi)-audio 01wb"}},
+     "12", "Second", 6, kEnglishMenus + NewMenuXml(12, "other", "Second", 14, "15", 0, 16, 12) + "</LanguageMenus>",
+     BackTracksXml(0, 10), kBackEntries},
 
-    {"the entry \"??\" is the language menu without a code; <create after>",
-     true,
-     0,
+    {"the entry \"??\" is the language menu without a code; <create after>", true, 0,
      [](frmNewMenu& d) {
          d.Combo2->setCurrentIndex(1);
          ChooseBack(d);
          d.Combo3->setCurrentIndex(0);
      },
-     "12",
-     "",
-     8,
-     R"(<LanguageMenus objectID="8" languageCode="" startingMenuID="12" rootMenuID="none">)"
-     R"(<!-- -> Menu (other) -->)"
-     R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="15" menuType="other" menuName="">)"
-     R"(<!-- <Orvelline )" +
-         kMenuColours + R"( frame="0"/> --></DivXMediaMenu></LanguageMenus>)",
-     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/back.avi"/>)"
-     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video">)"
-     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
-     R"(<MediaTrack objectID="15" mediaSourceID="13" sourceTrackID="none" trackID="01wb" type="audio"/>)",
-     {kIntroEntry, "14|13(back.avi)-video 00dc", "15|13(back.avi)-audio 01wb"}},
+     "12", "", 8,
+     R"(<LanguageMenus objectID="8" languageCode="" startingMenuID="12" rootMenuID="none">)" +
+         NewMenuXml(12, "other", "", 14, "15", 0) + "</LanguageMenus>",
+     BackTracksXml(0, 10), kBackEntries},
 
     {"language of the selected button's menu, exit to another menu, no audio",
      true,
@@ -101,21 +125,12 @@ const AddMenuCase kCases[] = {
      9,
      R"(<LanguageMenus objectID="9" languageCode="fr" startingMenuID="10" rootMenuID="none">)"
      R"(<DivXMediaMenu objectID="10" backgroundVideoID="5" backgroundAudioID="none" menuType="other" menuName="">)"
-     R"(<ButtonMenu objectID="11" overlayID="none"/></DivXMediaMenu>)"
-     R"(<!-- -> Menu (other) -->)"
-     R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="none" menuType="other" menuName="" exitAction="15">)"
-     R"(<!-- <Orvelline )" +
-         kMenuColours +
-         R"( frame="0"/> -->)"
-         R"(<Action objectID="15"><MenuTransitionAction objectID="16" menuID="10"/></Action></DivXMediaMenu></LanguageMenus>)",
-     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/silent.avi"/>)"
-     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video">)"
-     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)",
+     R"(<ButtonMenu objectID="11" overlayID="none"/></DivXMediaMenu>)" +
+         NewMenuXml(12, "other", "", 14, "none", 0, 15, 10) + "</LanguageMenus>",
+     MenuSourceXml(13, "silent.avi") + MenuVideoXml(14, 13, 0, 10, 12),
      {kIntroEntry, "14|13(silent.avi)-video 00dc"}},
 
-    {"blank name, frames 12.5 and 13.5",
-     true,
-     0,
+    {"blank name, frames 12.5 and 13.5", true, 0,
      [](frmNewMenu& d) {
          ChooseBack(d);
          d.Text1->setText("   ");
@@ -123,45 +138,17 @@ const AddMenuCase kCases[] = {
          d.txtStartFrame->setText("12.5");
          d.txtEndFrame->setText("13.5");
      },
-     "12",
-     "   ",
-     6,
-     R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="7" rootMenuID="none">)" + kEnglishMenu +
-         R"(<!-- -> Menu (title) -->)"
-         R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="15" menuType="title" menuName="" exitAction="16">)"
-         R"(<!-- <Orvelline )" +
-         kMenuColours +
-         R"( frame="12"/> -->)"
-         R"(<Action objectID="16"><MenuTransitionAction objectID="17" menuID="12"/></Action></DivXMediaMenu></LanguageMenus>)",
-     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/back.avi"/>)"
-     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="12" endFrame="14" type="video">)"
-     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
-     R"(<MediaTrack objectID="15" mediaSourceID="13" sourceTrackID="none" trackID="01wb" type="audio"/>)",
-     {kIntroEntry, "14|13(back.avi)-video 00dc", "15|13(back.avi)-audio 01wb"}},
+     "12", "   ", 6, kEnglishMenus + NewMenuXml(12, "title", "", 14, "15", 12, 16, 12) + "</LanguageMenus>",
+     BackTracksXml(12, 14), kBackEntries},
 
-    {"frame fields without numbers, filled without the dialog",
-     false,
-     0,
+    {"frame fields without numbers, filled without the dialog", false, 0,
      [](frmNewMenu& d) {
          ChooseBack(d);
          d.txtStartFrame->setText("abc");
          d.txtEndFrame->clear();
      },
-     "12",
-     "",
-     6,
-     R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="7" rootMenuID="none">)" + kEnglishMenu +
-         R"(<!-- -> Menu (other) -->)"
-         R"(<DivXMediaMenu objectID="12" backgroundVideoID="14" backgroundAudioID="15" menuType="other" menuName="" exitAction="16">)"
-         R"(<!-- <Orvelline )" +
-         kMenuColours +
-         R"( frame="0"/> -->)"
-         R"(<Action objectID="16"><MenuTransitionAction objectID="17" menuID="12"/></Action></DivXMediaMenu></LanguageMenus>)",
-     R"(<MediaSource objectID="13" mediaType="menuAvi" location="%1/back.avi"/>)"
-     R"(<MediaTrack objectID="14" mediaSourceID="13" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="0" type="video">)"
-     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
-     R"(<MediaTrack objectID="15" mediaSourceID="13" sourceTrackID="none" trackID="01wb" type="audio"/>)",
-     {kIntroEntry, "14|13(back.avi)-video 00dc", "15|13(back.avi)-audio 01wb"}},
+     "12", "", 6, kEnglishMenus + NewMenuXml(12, "other", "", 14, "15", 0, 16, 12) + "</LanguageMenus>",
+     BackTracksXml(0, 0), kBackEntries},
 
     {"another menu's relative background, chosen with \"from menu\"",
      true,
@@ -177,16 +164,8 @@ const AddMenuCase kCases[] = {
      "12",
      "Shared",
      6,
-     R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="7" rootMenuID="none">)" + kEnglishMenu +
-         R"(<!-- -> Menu Shared (other) -->)"
-         R"(<DivXMediaMenu objectID="12" backgroundVideoID="13" backgroundAudioID="14" menuType="other" menuName="Shared" exitAction="15">)"
-         R"(<!-- <Orvelline )" +
-         kMenuColours +
-         R"( frame="4"/> -->)"
-         R"(<Action objectID="15"><MenuTransitionAction objectID="16" menuID="12"/></Action></DivXMediaMenu></LanguageMenus>)",
-     R"(<MediaTrack objectID="13" mediaSourceID="4" sourceTrackID="none" trackID="00dc" startFrame="4" endFrame="9" type="video">)"
-     R"(<!-- <Orvelline Buttons="0" menuID="12"/> --></MediaTrack>)"
-     R"(<MediaTrack objectID="14" mediaSourceID="4" sourceTrackID="none" trackID="01wb" type="audio"/>)",
+     kEnglishMenus + NewMenuXml(12, "other", "Shared", 13, "14", 4, 15, 12) + "</LanguageMenus>",
+     MenuVideoXml(13, 4, 4, 9, 12) + MenuAudioXml(14, 4),
      {kIntroEntry, "13|4(intro.avi)-video 00dc", "14|4(intro.avi)-audio 01wb"}},
 };
 
@@ -239,25 +218,13 @@ TEST_F(MenusTest, AProjectWithoutLanguageMenusGetsOneOfTheDefaultLanguageFirst) 
 
     EXPECT_EQ(form->AddNewMenu(true), "5");
 
-    EXPECT_EQ(
-        Xml(1),
-        QString(
-            R"(<RidUZazadOdorezi objectID="1" menuVersion="1">)"
-            R"(<LanguageMenus objectID="2" languageCode="de" startingMenuID="5" rootMenuID="none">)"
-            R"(<!-- -> Menu (other) -->)"
-            R"(<DivXMediaMenu objectID="5" backgroundVideoID="7" backgroundAudioID="8" menuType="other" menuName="" exitAction="9">)"
-            R"(<!-- <Orvelline )" +
-            kMenuColours +
-            R"( frame="0"/> -->)"
-            R"(<Action objectID="9"><MenuTransitionAction objectID="10" menuID="5"/></Action>)"
-            R"(</DivXMediaMenu></LanguageMenus>)"
-            R"(<Media objectID="3"><MenuTracks objectID="4">)"
-            R"(<MediaSource objectID="6" mediaType="menuAvi" location="%1/back.avi"/>)"
-            R"(<MediaTrack objectID="7" mediaSourceID="6" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video">)"
-            R"(<!-- <Orvelline Buttons="0" menuID="5"/> --></MediaTrack>)"
-            R"(<MediaTrack objectID="8" mediaSourceID="6" sourceTrackID="none" trackID="01wb" type="audio"/>)"
-            R"(</MenuTracks></Media></RidUZazadOdorezi>)")
-            .arg(TestProgramFolder()));
+    EXPECT_EQ(Xml(1),
+              (R"(<RidUZazadOdorezi objectID="1" menuVersion="1">)"
+               R"(<LanguageMenus objectID="2" languageCode="de" startingMenuID="5" rootMenuID="none">)" +
+               NewMenuXml(5, "other", "", 7, "8", 0, 9, 5) +
+               R"(</LanguageMenus><Media objectID="3"><MenuTracks objectID="4">)" + MenuSourceXml(6, "back.avi") +
+               MenuVideoXml(7, 6, 0, 10, 5) + MenuAudioXml(8, 6) + "</MenuTracks></Media></RidUZazadOdorezi>")
+                  .arg(TestProgramFolder()));
     EXPECT_EQ(ListEntries(), QStringList({"7|6(back.avi)-video 00dc", "8|6(back.avi)-audio 01wb"}));
 }
 

@@ -110,152 +110,115 @@ TEST_F(LauncherTest, ANewButtonListBecomesTheButtonsActionAndSelectAction) {
 }
 
 TEST_F(LauncherTest, OkWritesTheListBackTheWayItWasLeft) {
-    struct Case {
-        const char* what;
+    // Which list is opened, what the editor shows, and where the list is referenced from.
+    struct Opening {
         int button;  // canvas index to select; 0 for a menu list
         const char* word;
         Which list;
-        std::function<void(Form2&)> act;
         const char* caption;
         QStringList rows;  // when the editor opened
         int owner;
         const char* attribute;
-        QString reference;  // the attribute's leaf afterwards
         int action;
+    };
+    const Opening button20{
+        1, "", Which::Button, "Edit Action list for button 20", {"ButtonTransitionAction|30|"}, 20, "selectAction", 24};
+    const Opening menuEnter{0,
+                            "Enter",
+                            Which::Enter,
+                            "Edit Enter Action list for menu 10",
+                            {"ButtonTransitionAction|30|", "PlayAction|4|70"},
+                            10,
+                            "enterAction",
+                            15};
+    const Opening menuExit{
+        0,  "Exit",       Which::Exit, "Edit Exit Action list for menu 10", {"MenuTransitionAction|10|"},
+        10, "exitAction", 16};
+    struct Case {
+        const char* what;
+        const Opening& opening;
+        std::function<void(Form2&)> act;
+        QString reference;  // the attribute's leaf afterwards
         QString actionXml;  // the action list afterwards
         QStringList items;  // the property window's list afterwards
         bool changed;
     };
     const Case cases[] = {
         {"a button's list rewritten",
-         1,
-         "",
-         Which::Button,
+         button20,
          [this](Form2& e) {
              PickTitle(1);
              AddAction(1, e.lstTracks, 2);
              Ok(e);
          },
-         "Edit Action list for button 20",
-         {"ButtonTransitionAction|30|"},
-         20,
-         "selectAction",
          "selectAction = 24",
-         24,
          R"(<Action objectID="24"><ButtonTransitionAction objectID="25" buttonMenuID="30"/>)"
          R"(<AudioSelectAction objectID="95" titleID="4" trackID="01wb"/></Action>)",
          {"24"},
          true},
-        {"a button's list left as it was",
-         1,
-         "",
-         Which::Button,
-         OkAddingNothing,
-         "Edit Action list for button 20",
-         {"ButtonTransitionAction|30|"},
-         20,
-         "selectAction",
-         "selectAction = 24",
-         24,
-         kAction24,
-         {"24"},
-         false},
+        {"a button's list left as it was", button20, OkAddingNothing, "selectAction = 24", kAction24, {"24"}, false},
         {"a button's list emptied",
-         1,
-         "",
-         Which::Button,
+         button20,
          [](Form2& e) {
              DeleteAllRows(e);
              OkAddingNothing(e);
          },
-         "Edit Action list for button 20",
-         {"ButtonTransitionAction|30|"},
-         20,
-         "selectAction",
          "selectAction = ",
-         24,
          "<gone>",
          {},
          true},
         {"the enter list with an element of another name",
-         0,
-         "Enter",
-         Which::Enter,
+         menuEnter,
          OkAddingNothing,
-         "Edit Enter Action list for menu 10",
-         {"ButtonTransitionAction|30|", "PlayAction|4|70"},
-         10,
-         "enterAction",
          "enterAction = 15",
-         15,
          R"(<Action objectID="15"><ButtonTransitionAction objectID="17" buttonMenuID="30"/>)"
          R"(<PlayAction objectID="18" titleID="4" mediaObjectID="70"/></Action>)",
          {"15"},
          true},
         {"the enter list emptied",
-         0,
-         "Enter",
-         Which::Enter,
+         menuEnter,
          [](Form2& e) {
              DeleteAllRows(e);
              OkAddingNothing(e);
          },
-         "Edit Enter Action list for menu 10",
-         {"ButtonTransitionAction|30|", "PlayAction|4|70"},
-         10,
-         "enterAction",
          "<missing>",
-         15,
          "<gone>",
          {},
          true},
         {"the exit list emptied",
-         0,
-         "Exit",
-         Which::Exit,
+         menuExit,
          [](Form2& e) {
              DeleteAllRows(e);
              Ok(e);
          },
-         "Edit Exit Action list for menu 10",
-         {"MenuTransitionAction|10|"},
-         10,
-         "exitAction",
          "exitAction = ",
-         16,
          "<gone>",
          {},
          true},
         {"Cancel after changing rows",
-         1,
-         "",
-         Which::Button,
+         button20,
          [](Form2& e) {
              e.Command2->click();
              e.Command4->click();
          },
-         "Edit Action list for button 20",
-         {"ButtonTransitionAction|30|"},
-         20,
-         "selectAction",
          "selectAction = 24",
-         24,
          kAction24,
          {"24"},
          false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const Opening& o = c.opening;
         Shared().FileChanged = false;  // the last case's project goes without a question
         OpenProject(ActionEditorProject());
         Click(Element(10));
-        if (c.button) SelectButton(c.button);
-        QListWidget& list = List(c.list);
-        const Opened opened = Launch(list, c.button > 0, c.word, c.act);
-        EXPECT_EQ(opened.caption, c.caption);
-        EXPECT_EQ(opened.rows, c.rows);
-        EXPECT_EQ(Reference(c.owner, c.attribute), c.reference);
-        EXPECT_EQ(XmlOrGone(c.action), c.actionXml);
+        if (o.button) SelectButton(o.button);
+        QListWidget& list = List(o.list);
+        const Opened opened = Launch(list, o.button > 0, o.word, c.act);
+        EXPECT_EQ(opened.caption, o.caption);
+        EXPECT_EQ(opened.rows, o.rows);
+        EXPECT_EQ(Reference(o.owner, o.attribute), c.reference);
+        EXPECT_EQ(XmlOrGone(o.action), c.actionXml);
         EXPECT_EQ(Items(list), c.items);
         EXPECT_EQ(Shared().FileChanged, c.changed);
         EXPECT_EQ(Project().NextObjectID, c.actionXml.contains("95") ? 96 : 95);

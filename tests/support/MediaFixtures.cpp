@@ -293,26 +293,23 @@ QByteArray ChunkId(size_t index, Kind kind) {
 }
 
 OdmlStream OpenDmlStream(size_t index, const EncodedStream& stream, const MediaFixture& fixture) {
+    const uint32_t length = uint32_t(stream.packets.size());
     OdmlStream header;
-    header.chunkId = ChunkId(index, stream.kind);
-    header.name = stream.name.toUtf8();
-    header.length = uint32_t(stream.packets.size());
-    const AVCodecParameters& parameters = *stream.parameters;
     if (stream.kind == Kind::Audio) {
+        const AVCodecParameters& parameters = *stream.parameters;
         header.type = "auds";
         header.scale = uint32_t(parameters.frame_size);
         header.rate = uint32_t(parameters.sample_rate);
+        header.length = length;
         header.format = WaveFormatEx(0x2000, uint16_t(parameters.ch_layout.nb_channels),
                                      uint32_t(parameters.sample_rate), uint32_t(parameters.bit_rate / 8), 1);
-        return header;
+    } else {
+        header = OdmlVideoStream(stream.kind == Kind::Video ? "DIVX" : "DXSB", int16_t(fixture.width),
+                                 int16_t(fixture.height), uint32_t(stream.timeBase.num), uint32_t(stream.timeBase.den),
+                                 length);
     }
-    header.type = "vids";
-    header.handler = stream.kind == Kind::Video ? "DIVX" : "DXSB";
-    header.scale = uint32_t(stream.timeBase.num);
-    header.rate = uint32_t(stream.timeBase.den);
-    header.width = int16_t(fixture.width);
-    header.height = int16_t(fixture.height);
-    header.format = BitmapInfoHeader(fixture.width, fixture.height, header.handler);
+    header.chunkId = ChunkId(index, stream.kind);
+    header.name = stream.name.toUtf8();
     return header;
 }
 

@@ -56,6 +56,22 @@ inline QByteArray WaveFormatEx(uint16_t formatTag, uint16_t channels, uint32_t s
     return bytes;
 }
 
+// A video stream of width x height pictures compressed as handler ("DIVX",
+// "DXSB"), length frames at rate / scale frames a second.
+inline OdmlStream OdmlVideoStream(const QByteArray& handler, int16_t width, int16_t height, uint32_t scale,
+                                  uint32_t rate, uint32_t length) {
+    OdmlStream video;
+    video.type = "vids";
+    video.handler = handler;
+    video.scale = scale;
+    video.rate = rate;
+    video.length = length;
+    video.width = width;
+    video.height = height;
+    video.format = BitmapInfoHeader(width, height, handler);
+    return video;
+}
+
 class OpenDmlWriter {
 public:
     // The file's bytes; chunks in file order are shared out evenly over riffs parts.

@@ -1,9 +1,8 @@
 #pragma once
 // The highlight bitmaps the build draws: 4 bits per pixel, uncompressed, whose
 // pixels use palette indices 0 to 3 only. The muxer needs the indices alone;
-// the bitmap's own colour table is not used.
-// (The program's BMP reader in platform/ reads the same layout for drawing;
-// this one stays small and free of Qt Gui until the two are made one.)
+// the bitmap's own colour table is not used. The file is read by the
+// program's BMP reader; the rules above are the muxer's own.
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "MenuStructure.h"
 
 #include "platform/xml.h"
+#include "project/ProjectReferences.h"
 
 #include <algorithm>
 #include <array>
@@ -43,16 +44,6 @@ std::optional<long long> IdNumber(const QString& text) {
     const auto [stop, error] = std::from_chars(digits.constData(), end, number);
     if (error != std::errc() || stop != end) return std::nullopt;
     return number;
-}
-
-bool RefersToNothing(const QString& value) {
-    return value.isEmpty() || value.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0;
-}
-
-bool IsReferenceName(const QString& name) {
-    const QString lower = name.trimmed().toLower();
-    return (lower.endsWith(QLatin1String("id")) && !lower.endsWith(QLatin1String("trackid"))) ||
-           lower.endsWith(QLatin1String("action"));
 }
 
 struct ReferenceKind {
