@@ -2,6 +2,7 @@
 #include "MuxTestSupport.h"
 #include "platform/progresswriter.h"
 #include "support/MediaFixtures.h"
+#include "support/MediaProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"

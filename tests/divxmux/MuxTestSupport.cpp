@@ -1,7 +1,6 @@
 #include "MuxTestSupport.h"
 
 #include "DivXMux.h"
-#include "platform/ffmpeg.h"
 
 #include <gtest/gtest.h>
 #include <QProcess>
@@ -43,42 +42,6 @@ QByteArray LinkerText(const QStringList& bitmaps, int right, int bottom) {
     return text;
 }
 
-std::vector<QByteArray> StreamPackets(const QString& path, int stream) {
-    std::vector<QByteArray> packets;
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, path.toUtf8().constData(), nullptr, nullptr) < 0) return packets;
-    InputContext context(raw);
-    PacketPointer packet(av_packet_alloc());
-    while (av_read_frame(context.get(), packet.get()) >= 0) {
-        if (packet->stream_index == stream)
-            packets.emplace_back(reinterpret_cast<const char*>(packet->data), packet->size);
-        av_packet_unref(packet.get());
-    }
-    return packets;
-}
-
-std::optional<DecodedHighlight> DecodeHighlight(const QByteArray& data) {
-    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_XSUB);
-    CodecContext context(codec ? avcodec_alloc_context3(codec) : nullptr);
-    if (!context || avcodec_open2(context.get(), codec, nullptr) < 0) return std::nullopt;
-    PacketPointer packet(av_packet_alloc());
-    if (av_new_packet(packet.get(), int(data.size())) < 0) return std::nullopt;
-    std::memcpy(packet->data, data.constData(), size_t(data.size()));
-    packet->pts = 0;
-    OwnedSubtitle subtitle;
-    int got = 0;
-    if (avcodec_decode_subtitle2(context.get(), &subtitle, &got, packet.get()) < 0 || !got || subtitle.num_rects != 1)
-        return std::nullopt;
-    const AVSubtitleRect& rect = *subtitle.rects[0];
-    DecodedHighlight decoded{rect.x, rect.y, rect.w, rect.h, {}, {}, subtitle.start_display_time};
-    for (int y = 0; y < rect.h; ++y)
-        decoded.indices.insert(decoded.indices.end(), rect.data[0] + y * rect.linesize[0],
-                               rect.data[0] + y * rect.linesize[0] + rect.w);
-    const auto* palette = reinterpret_cast<const uint32_t*>(rect.data[1]);
-    decoded.palette.assign(palette, palette + rect.nb_colors);
-    return decoded;
-}
-
 MuxRun RunMuxer(const QStringList& arguments, const QString& folder) {
     std::ostringstream out;
     std::ostringstream errors;
@@ -96,15 +59,6 @@ MuxRun RunMuxerProgram(const QStringList& arguments, const QString& folder) {
     EXPECT_TRUE(process.waitForFinished(60000));
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-ProbeResult Probe(const QString& path) {
-    QProcess process;
-    process.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_packets", "-select_streams", "0", "-show_entries",
-                                              "stream=nb_read_packets", "-of", "csv=p=0", path});
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
-            QString::fromUtf8(process.readAllStandardOutput()).trimmed().toInt()};
 }
 
 QByteArray SampleProjectCopy(const QString& title1, const QString& title2, const QString& menuFile,

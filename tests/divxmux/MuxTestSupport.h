@@ -1,15 +1,13 @@
 #pragma once
-// Helpers of the muxer's tests: highlight bitmaps written by hand, packets
-// read back with FFmpeg, highlight packets decoded with libavcodec, and runs
-// of the muxer in the test process or as the program.
+// Helpers of the muxer's tests: highlight bitmaps written by hand, runs of the
+// muxer in the test process or as the program, and the sample project copy.
+// Reading packets back and decoding highlights: support/MediaProbe.h.
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 // A 4-bit BMP of width x height whose pixel (x, y) holds index(x, y); bottom-up
 // rows unless topDown. The colour table is the overlays' base one.
@@ -20,21 +18,6 @@ QByteArray FourBitBmp(int width, int height, const std::function<int(int, int)>&
 // bitmaps at n seconds over the whole frame (0 0 right bottom).
 QByteArray LinkerText(const QStringList& bitmaps, int right, int bottom);
 
-// The packets of one stream of a file, in file order, as FFmpeg reads them.
-std::vector<QByteArray> StreamPackets(const QString& path, int stream);
-
-// A decoded highlight: its rectangle, pixel indices and its palette (0xAARRGGBB).
-struct DecodedHighlight {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> indices;
-    std::vector<uint32_t> palette;
-    int64_t startMs = 0;
-};
-std::optional<DecodedHighlight> DecodeHighlight(const QByteArray& packet);
-
 struct MuxRun {
     int exitCode = -1;
     QString out;
@@ -44,14 +27,6 @@ struct MuxRun {
 MuxRun RunMuxer(const QStringList& arguments, const QString& folder);
 // The muxer program itself, started in folder.
 MuxRun RunMuxerProgram(const QStringList& arguments, const QString& folder);
-
-// ffprobe's error output for a file (empty when it reads the file cleanly) and its packet count of stream 0.
-struct ProbeResult {
-    int exitCode = -1;
-    QString errors;
-    int videoPackets = -1;
-};
-ProbeResult Probe(const QString& path);
 
 // A project copy as the build hands it to the muxer: two titles with chapters,
 // a menu with three buttons (play title 1; play chapter 2 of title 2; show the

@@ -7,6 +7,7 @@
 #include "platform/avifile.h"
 #include "platform/paths.h"
 #include "support/MediaFixtures.h"
+#include "support/MediaProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"

@@ -1,11 +1,16 @@
 #pragma once
 // Looking into media files that the program and its tools wrote: the streams
-// as ffprobe reports them, and the colours of the decoded video frames.
+// as ffprobe reports them, the colours of the decoded video frames, the packets
+// of a stream and the highlight (XSUB) packets decoded with libavcodec.
 
+#include <cstdint>
+#include <optional>
+#include <QByteArray>
 #include <QJsonArray>
 #include <QList>
 #include <QRgb>
 #include <QString>
+#include <vector>
 
 // ffprobe's streams of a file with the given stream entries ("codec_type,nb_frames"),
 // with packet counts (nb_read_packets) when countPackets is set; an empty array
@@ -17,3 +22,26 @@ QList<QRgb> FrameColours(const QString& path);
 
 // Whether two colours differ by at most tolerance in each channel (lossy video).
 bool NearColour(QRgb a, QRgb b, int tolerance = 16);
+
+// The packets of one stream of a file, in file order, as FFmpeg reads them.
+std::vector<QByteArray> StreamPackets(const QString& path, int stream);
+
+// A decoded highlight: its rectangle, pixel indices and its palette (0xAARRGGBB).
+struct DecodedHighlight {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> indices;
+    std::vector<uint32_t> palette;
+    int64_t startMs = 0;
+};
+std::optional<DecodedHighlight> DecodeHighlight(const QByteArray& packet);
+
+// ffprobe's error output for a file (empty when it reads the file cleanly) and its packet count of stream 0.
+struct ProbeResult {
+    int exitCode = -1;
+    QString errors;
+    int videoPackets = -1;
+};
+ProbeResult Probe(const QString& path);

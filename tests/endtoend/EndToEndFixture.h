@@ -1,0 +1,110 @@
+#pragma once
+// A started main window in a program folder that holds our own tool programs
+// (DivXMux.exe, VirtualDubMod.exe, cli.exe) under the names the program looks
+// for, with default settings and the desktop's opening of files recorded; and
+// what reads the built file back: ffprobe as a plain player, the muxer's
+// inspector, and the embedded AVIs taken out again.
+
+#include "DivXFile.h"
+#include "mainwindow/OpenProjectFixture.h"
+#include "platform/app.h"
+#include "platform/process.h"
+#include "project/ElementNodes.h"
+#include "support/MediaProbe.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+
+class EndToEndTest : public OpenProjectTest {
+protected:
+    void SetUp() override {
+        OpenProjectTest::SetUp();
+        const std::pair<const char*, const char*> tools[] = {
+            {DIVXMUX_EXE, "DivXMux.exe"}, {VIRTUALDUBMOD_EXE, "VirtualDubMod.exe"}, {CLI_EXE, "cli.exe"}};
+        for (const auto& [built, name] : tools) ASSERT_TRUE(QFile::copy(built, AppPath() + "/" + name)) << name;
+        SetOpenRequestRecorder([this](const QString& target) { opened << target; });
+    }
+    void TearDown() override { SetOpenRequestRecorder({}); }
+
+    // The batches' pauses, each answered as a key press.
+    static void ExpectPauses(int count) {
+        for (int i = 0; i < count; ++i) Dialogs().ExpectMessage("Press any key to continue . . .");
+    }
+
+    // A plain player's view: ffprobe reads the file without a word.
+    static void ExpectPlayable(const QString& file) {
+        const ProbeResult probe = Probe(file);
+        EXPECT_EQ(probe.exitCode, 0);
+        EXPECT_EQ(probe.errors, "");
+        EXPECT_GT(probe.videoPackets, 0);
+    }
+
+    // The inspector's text of a built file: the menu structure, and apart the
+    // "avi" lines that say where each title and menu file lies.
+    struct Inspection {
+        QString structure;
+        QStringList avis;
+    };
+    static Inspection Inspect(const QString& file) {
+        QProcess muxer;
+        muxer.start(DIVXMUX_EXE, {"--info", file});
+        EXPECT_TRUE(muxer.waitForFinished(60000));
+        EXPECT_EQ(muxer.exitCode(), 0) << muxer.readAllStandardError().toStdString();
+        Inspection inspection;
+        QStringList lines = QString::fromUtf8(muxer.readAllStandardOutput()).split('\n');
+        for (const QString& line : lines)
+            if (line.startsWith("avi ")) inspection.avis << line;
+        lines.removeIf([](const QString& line) { return line.startsWith("avi "); });
+        inspection.structure = lines.join('\n');
+        return inspection;
+    }
+
+    // text with each "{name}" replaced by ids[name].
+    static QString Filled(QString text, const QMap<QString, QString>& ids) {
+        for (auto id = ids.cbegin(); id != ids.cend(); ++id) text.replace("{" + id.key() + "}", id.value());
+        return text;
+    }
+
+    // The objectIDs of the project's titles: T1, T2, ... with their sources S1,
+    // ... and chapters T1C1, T1C2, ...; and of menu M, its source Sm and exit action E.
+    static QMap<QString, QString> ProjectIDs(const QString& menuID) {
+        const ProjectTree& project = Project();
+        QMap<QString, QString> ids;
+        const QStringList titles = project.GetAllNodesInNode(FirstChildNamed(ProjectRoot(), "Media"), "Title");
+        for (int t = 0; t < titles.size(); ++t) {
+            const QString title = QString("T%1").arg(t + 1);
+            ids[title] = titles[t];
+            ids[QString("S%1").arg(t + 1)] = project.Get1NodeInNode(Element(titles[t].toInt()), "MediaSource");
+            const QStringList chapters = project.GetAllNodesInNode(Element(titles[t].toInt()), "Chapter");
+            for (int c = 0; c < chapters.size(); ++c) ids[title + QString("C%1").arg(c + 1)] = chapters[c];
+        }
+        const TreeNode* menu = Element(menuID.toInt());
+        ids["M"] = menuID;
+        ids["E"] = project.GetPropertyInNode(menu, "exitAction");
+        const TreeNode* video = Element(project.GetPropertyInNode(menu, "backgroundVideoID").toInt());
+        ids["Sm"] = project.GetPropertyInNode(video, "mediaSourceID");
+        return ids;
+    }
+
+    // The AVI of a source embedded in the built file, as a file of its own.
+    static QString Extracted(const QString& file, const QString& sourceID) {
+        const QString path = AppPath() + "/extracted_" + sourceID + ".avi";
+        QString error;
+        EXPECT_TRUE(ExtractEmbeddedAvi(file, sourceID.toLongLong(), path, error)) << error.toStdString();
+        return path;
+    }
+
+    // Every stream's packets of the title of source, as its movie holds them.
+    static void ExpectPacketsOf(const QString& file, const QString& sourceID, const QString& movie, int streams) {
+        const QString title = Extracted(file, sourceID);
+        for (int stream = 0; stream < streams; ++stream) {
+            const std::vector<QByteArray> packets = StreamPackets(movie, stream);
+            EXPECT_FALSE(packets.empty()) << "stream " << stream;
+            EXPECT_EQ(StreamPackets(title, stream), packets)
+                << "source " << sourceID.toStdString() << " stream " << stream;
+        }
+    }
+
+    QStringList opened;  // what the desktop was asked to open
+};
