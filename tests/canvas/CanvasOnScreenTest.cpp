@@ -3,6 +3,7 @@
 
 #include "build/cAVICreator.h"
 #include "build/cBmp.h"
+#include "canvas/ButtonEvents.h"
 #include "CanvasFixture.h"
 #include "mainwindow/Form1.h"
 #include "overlays/OverlaysFixture.h"
