@@ -2,6 +2,8 @@
 // What the benchmarks share: a scratch folder, runs of the programs they are
 // compared with, and the start of a bench program under Qt.
 
+#include "platform/dialogs.h"
+
 #include <benchmark/benchmark.h>
 #include <QApplication>
 #include <QProcess>
@@ -37,6 +39,16 @@ inline void RunToolEachIteration(benchmark::State& state, const char* tool, cons
     if (program.isEmpty()) return state.SkipWithError((std::string(tool) + " is not installed").c_str());
     RunEachIteration(state, program, arguments);
 }
+
+// Answers every dialog with OK, as the user would.
+class AnswerOK : public DialogResponder {
+    DialogAnswer Answer(const DialogRequest&) override {
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.button = vbOK;
+        return answer;
+    }
+};
 
 // Qt's offscreen platform, unless the one to use is set.
 inline void UseOffscreenPlatform() {

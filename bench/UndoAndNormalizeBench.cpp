@@ -18,16 +18,6 @@
 
 namespace {
 
-// Every message box is answered OK, as the user would.
-class AnswerOK : public DialogResponder {
-    DialogAnswer Answer(const DialogRequest&) override {
-        DialogAnswer answer;
-        answer.accepted = true;
-        answer.button = vbOK;
-        return answer;
-    }
-};
-
 Form1* theWindow = nullptr;  // made and destroyed by main, inside the application's life
 
 Form1& Window() { return *theWindow; }

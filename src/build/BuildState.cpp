@@ -1,6 +1,6 @@
 #include "build/BuildState.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 
 BuildState& DivXBuild() {
     static BuildState state;
@@ -10,10 +10,10 @@ BuildState& DivXBuild() {
 void ResetBuildState() { DivXBuild() = BuildState{}; }
 
 SavedMenuColors::SavedMenuColors()
-    : color1_(MainState().MenuColor1), color2_(MainState().MenuColor2), color3_(MainState().MenuColor3) {}
+    : color1_(Canvas().MenuColor1), color2_(Canvas().MenuColor2), color3_(Canvas().MenuColor3) {}
 
 SavedMenuColors::~SavedMenuColors() {
-    MainWindowState& state = MainState();
+    CanvasState& state = Canvas();
     state.MenuColor1 = color1_;
     state.MenuColor2 = color2_;
     state.MenuColor3 = color3_;

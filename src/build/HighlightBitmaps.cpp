@@ -4,8 +4,8 @@
 #include "build/BuildState.h"
 #include "build/MenuVideos.h"
 #include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "media/mAVIDecs.h"
 #include "menus/MenuLookups.h"
 #include "menus/MenusState.h"
@@ -187,7 +187,7 @@ private:
     // keeps the value the button before had.
     static void TakeMenuColors(const TreeNode* menu) {
         const ExtraInfo record(menu->Tag());
-        MainWindowState& state = MainState();
+        CanvasState& state = Canvas();
         const std::pair<const char*, int32_t*> colors[] = {
             {"Color1", &state.MenuColor1}, {"Color2", &state.MenuColor2}, {"Color3", &state.MenuColor3}};
         for (const auto& [name, color] : colors)

@@ -5,8 +5,8 @@
 #include "build/HighlightBitmaps.h"
 #include "build/MenuVideoFiles.h"
 #include "build/MenuVideos.h"
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "media/mAVIDecs.h"
 #include "menus/MenuLookups.h"
 #include "menus/NewButton.h"
@@ -154,7 +154,7 @@ QString SecondPassCommand(const OverlayEntry& entry, const QString& linkerName) 
 }
 
 QString WriteLinkerFile(const OverlayEntry& entry) {
-    MainWindowState& state = MainState();
+    CanvasState& state = Canvas();
     const ExtraInfo menu(ElementOfID(entry.menuID)->Tag());
     const std::pair<const char*, int32_t*> colors[] = {
         {"Color1", &state.MenuColor1}, {"Color2", &state.MenuColor2}, {"Color3", &state.MenuColor3}};

@@ -1,15 +1,24 @@
 #include "canvas/CanvasButtons.h"
 
+#include "canvas/ButtonEvents.h"
+#include "canvas/CanvasState.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/MoveResize.h"
+#include "canvas/PageSelection.h"
+#include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
+#include "platform/picturebox.h"
 #include "services/Module1.h"
+#include "services/PropertyBag.h"
 
-#include <QFrame>
-#include <QLabel>
+#include <algorithm>
+#include <QMouseEvent>
 
 namespace {
+
+constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008u);
 
 template <typename Control>
 Control* Member(const Form1& form, const char* name, int32_t Index) {
@@ -17,17 +26,6 @@ Control* Member(const Form1& form, const char* name, int32_t Index) {
     for (Control* control : form.Picture1->findChildren<Control*>(name, Qt::FindDirectChildrenOnly))
         if (control->property("Index").toInt() == Index) return control;
     return nullptr;
-}
-
-QFrame* SelectionFrame(Form1& form) {
-    auto* frame = form.Picture1->findChild<QFrame*>("ResizeBorder1", Qt::FindDirectChildrenOnly);
-    if (frame) return frame;
-    frame = new QFrame(form.Picture1);
-    frame->setObjectName("ResizeBorder1");
-    frame->setStyleSheet("#ResizeBorder1 { border: 1px dashed white; }");
-    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    frame->hide();
-    return frame;
 }
 
 // Out of the array at once; deleted later, since the unload may run inside one of the control's own events.
@@ -38,49 +36,118 @@ void Unload(QWidget* control) {
     control->deleteLater();
 }
 
-void NewOverlayControl(Form1& form, int32_t index) {
+// The events of a member go to the handlers with the index it has when they happen.
+int16_t IndexOf(const QObject& control) { return static_cast<int16_t>(control.property("Index").toInt()); }
+
+LabelExBorder* NewButtonControl(Form1& form, int32_t index) {
+    auto* label = new LabelExBorder(form.Picture1);
+    label->setObjectName("Label1");
+    label->setProperty("Index", index);
+    label->hide();
+    QObject::connect(label, &LabelExBorder::Click, label, [&form, label] { Label1_Click(form, IndexOf(*label)); });
+    QObject::connect(label, &LabelExBorder::DblClick, label,
+                     [&form, label] { Label1_DblClick(form, IndexOf(*label)); });
+    QObject::connect(label, &LabelExBorder::MouseDown, label, [&form, label](int16_t b, int16_t s, float x, float y) {
+        Label1_MouseDown(form, IndexOf(*label), b, s, x, y);
+    });
+    QObject::connect(label, &LabelExBorder::MouseMove, label, [&form, label](int16_t b, int16_t s, float x, float y) {
+        Label1_MouseMove(form, IndexOf(*label), b, s, x, y);
+    });
+    QObject::connect(label, &LabelExBorder::MouseUp, label, [&form, label](int16_t b, int16_t s, float x, float y) {
+        Label1_MouseUp(form, IndexOf(*label), b, s, x, y);
+    });
+    return label;
+}
+
+TransPaint* NewOverlayControl(Form1& form, int32_t index) {
     auto* overlay = new TransPaint(form.Picture1);
     overlay->setObjectName("Shape1");
     overlay->setProperty("Index", index);
     overlay->hide();
+    QObject::connect(overlay, &TransPaint::MouseDown, overlay,
+                     [&form, overlay](int16_t b, int16_t s, float x, float y) {
+                         Shape1_MouseDown(form, IndexOf(*overlay), b, s, x, y);
+                     });
+    QObject::connect(overlay, &TransPaint::MouseUp, overlay, [&form, overlay](int16_t b, int16_t s, float x, float y) {
+        Shape1_MouseUp(form, IndexOf(*overlay), b, s, x, y);
+    });
+    return overlay;
+}
+
+// A press on the page itself, where no button or overlay lies.
+class PagePress : public QObject {
+public:
+    explicit PagePress(Form1& form) : QObject(form.Picture1), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == form_.Picture1 && event->type() == QEvent::MouseButtonPress) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            Picture1_MouseDown(form_, static_cast<int16_t>(ButtonNumber(*mouse)),
+                               static_cast<int16_t>(ShiftState(mouse->modifiers())),
+                               static_cast<float>(mouse->position().x()), static_cast<float>(mouse->position().y()));
+        }
+        return false;
+    }
+
+private:
+    Form1& form_;
+};
+
+void LoadSelectionFrame(Form1& form) {
+    auto* frame = new ResizeBorder(form.Picture1);
+    frame->setObjectName("ResizeBorder1");
+    PropertyBag settings;
+    settings.WriteProperty(QStringLiteral("AllowMove"), false);
+    frame->ReadProperties(settings);
+    frame->hide();
+    form.ResizeBorder1 = frame;
+    QObject::connect(frame, &ResizeBorder::BeforeAction, frame, [&form] { ResizeBorder1_BeforeAction(form); });
+    QObject::connect(frame, &ResizeBorder::OnAction, frame,
+                     [&form](bool IsMove, int32_t dX, int32_t dY) { ResizeBorder1_OnAction(form, IsMove, dX, dY); });
+    QObject::connect(frame, &ResizeBorder::AfterAction, frame,
+                     [&form](bool IsMove) { ResizeBorder1_AfterAction(form, IsMove); });
+    QObject::connect(frame, &ResizeBorder::KeyDown, frame,
+                     [&form](int16_t KeyCode, int16_t Shift) { ResizeBorder1_KeyDown(form, KeyCode, Shift); });
 }
 
 }  // namespace
 
-void LoadCanvasTemplates(Form1& form) { NewOverlayControl(form, 0); }
+void LoadCanvasTemplates(Form1& form) {
+    LabelExBorder* button = NewButtonControl(form, 0);
+    PropertyBag design;
+    design.WriteProperty(QStringLiteral("caption"), QStringLiteral("Label1"));
+    design.WriteProperty(QStringLiteral("appearance"), 0);
+    design.WriteProperty(QStringLiteral("borderstyle"), 1);
+    design.WriteProperty(QStringLiteral("bordercolor"), kWindowText);
+    button->ReadProperties(design);
+    button->setGeometry(0, 0, 100, 30);
+    NewOverlayControl(form, 0);
+    LoadSelectionFrame(form);
+    form.Picture1->installEventFilter(new PagePress(form));
+}
 
 int32_t LoadCanvasButton(Form1& form) {
     const int32_t index = HighestCanvasIndex(form) + 1;
-    auto* label = new QLabel(form.Picture1);
-    label->setObjectName("Label1");
-    label->setProperty("Index", index);
-    label->setProperty("Appearance", 0);
-    label->setProperty("ForeColor", 0);
-    label->setFrameShape(QFrame::Box);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet("color: white;");
-    label->hide();
-    NewOverlayControl(form, index);
+    const LabelExBorder* design = CanvasLabel(form, 0);
+    LabelExBorder* label = NewButtonControl(form, index);
+    PropertyBag settings;
+    design->WriteProperties(settings);
+    label->ReadProperties(settings);
+    label->setGeometry(design->geometry());
+    NewOverlayControl(form, index)->raise();
     return index;
 }
 
 void UnloadLastCanvasButton(Form1& form) {
     const int32_t index = HighestCanvasIndex(form);
+    if (index < 1) return;
     Unload(CanvasLabel(form, index));
     Unload(CanvasShape(form, index));
 }
 
 void UnloadCanvasButtons(Form1& form) {
     while (HighestCanvasIndex(form) > 0) UnloadLastCanvasButton(form);
-}
-
-void ClearCanvasButtons(Form1& form) {
-    UnloadCanvasButtons(form);
-    WrapSelectionFrame(form, nullptr);
-    MainWindowState& state = MainState();
-    state.SelectedButtonIndex = 0;
-    state.SelectedShapeIndex = 0;
-    state.SelectedCount = 0;
 }
 
 int32_t HighestCanvasIndex(const Form1& form) {
@@ -90,32 +157,26 @@ int32_t HighestCanvasIndex(const Form1& form) {
     return highest;
 }
 
-QLabel* CanvasLabel(const Form1& form, int32_t Index) { return Member<QLabel>(form, "Label1", Index); }
+LabelExBorder* CanvasLabel(const Form1& form, int32_t Index) { return Member<LabelExBorder>(form, "Label1", Index); }
 
 TransPaint* CanvasShape(const Form1& form, int32_t Index) { return Member<TransPaint>(form, "Shape1", Index); }
 
+QList<LabelExBorder*> CanvasButtons(const Form1& form) {
+    QList<LabelExBorder*> buttons;
+    for (LabelExBorder* label : form.Picture1->findChildren<LabelExBorder*>("Label1", Qt::FindDirectChildrenOnly))
+        if (label->property("Index").toInt() > 0) buttons << label;
+    std::sort(buttons.begin(), buttons.end(), [](const LabelExBorder* a, const LabelExBorder* b) {
+        return a->property("Index").toInt() < b->property("Index").toInt();
+    });
+    return buttons;
+}
+
 void SetMenuColors(TransPaint& overlay) {
-    const MainWindowState& state = MainState();
+    const CanvasState& state = Canvas();
     int number = 0;
     for (const int32_t color : {state.MenuColor1, state.MenuColor2, state.MenuColor3}) {
         uint8_t red = 0, green = 0, blue = 0;
         ColorToRGB(color, red, green, blue);
         overlay.SetRGBColor(++number, red, green, blue);
     }
-}
-
-void WrapSelectionFrame(Form1& form, QWidget* ToControl) {
-    QFrame* frame = SelectionFrame(form);
-    if (!ToControl) {
-        frame->hide();
-        return;
-    }
-    frame->setGeometry(ToControl->geometry().adjusted(-3, -3, 3, 3));
-    frame->raise();
-    frame->show();
-}
-
-QWidget* VisibleSelectionFrame(const Form1& form) {
-    auto* frame = form.Picture1->findChild<QFrame*>("ResizeBorder1", Qt::FindDirectChildrenOnly);
-    return frame && !frame->isHidden() ? frame : nullptr;
 }

@@ -1,19 +1,11 @@
 #include "canvas/CanvasColors.h"
 
-#include "canvas/MenuCanvas.h"
-#include "platform/controls.h"
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 #include "services/ProgramSettings.h"
 
-#include <QPalette>
-#include <QWidget>
-
 void SetCanvasButtonsForeColor(Form1& form, int32_t color) {
-    for (QWidget* button : CanvasButtons(form)) {
-        button->setProperty("ForeColor", color);
-        QPalette colours = button->palette();
-        colours.setColor(QPalette::WindowText, ControlColor(color));
-        button->setPalette(colours);
-    }
+    for (LabelExBorder* button : CanvasButtons(form)) button->SetForeColor(color);
 }
 
 void SetGuideLinesColor(Form1&, int32_t color) { Settings().GuideLineColor = color; }

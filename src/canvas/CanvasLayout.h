@@ -1,5 +1,6 @@
 #pragma once
-// Laying out the menu canvas. Stand-in until the canvas is built: does nothing.
+// Laying out the menu canvas. Stand-in until the design-area layout is built:
+// the page goes below the toolbar and the rulers, without scrolling.
 
 class Form1;
 

@@ -1,17 +1,23 @@
 #include "canvas/CanvasReset.h"
 
 #include "canvas/CanvasButtons.h"
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
+#include "canvas/ResizeBorder.h"
+#include "mainwindow/Form1.h"
 #include "menus/MenusState.h"
 
 void ResetCanvas(Form1& form) {
-    ClearCanvasButtons(form);
-    MainWindowState& state = MainState();
-    state.CurrentMenuID = 0;
-    state.ButtonsCount = 0;
-    state.MenuVideoTrackNode = TreeNodeRef();
-    state.MenuVideoSourceNode = TreeNodeRef();
-    state.MenuButtonIDs.clear();
+    UnloadCanvasButtons(form);
+    form.ResizeBorder1->SetToControl(nullptr);
+    CanvasState& state = Canvas();
+    CanvasState fresh;
+    fresh.MenuColor1 = state.MenuColor1;
+    fresh.MenuColor2 = state.MenuColor2;
+    fresh.MenuColor3 = state.MenuColor3;
+    fresh.CheckedOverlayItem = state.CheckedOverlayItem;
+    fresh.SizeCopied = state.SizeCopied;
+    fresh.MenuMovieOpen = state.MenuMovieOpen;
+    state = fresh;
     Menus().MenuEnterActionID.clear();
     Menus().MenuExitActionID.clear();
 }

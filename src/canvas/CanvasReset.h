@@ -1,11 +1,10 @@
 #pragma once
-// Emptying the menu canvas for another project. Stand-in until the canvas is
-// built: only the button controls and the canvas's menu and button go.
+// Emptying the menu canvas for another project.
 
 class Form1;
 
-// Drops the working lists and texts of the menu laid out (MenuButtonIDs, the
-// enter and exit action IDs, the background video's nodes), unloads the button
-// labels and overlays above index 0, sets CurrentMenuID, the selection and the
-// button count to 0 and hides the selection frame.
+// Unloads every button and overlay above the templates, hides the selection
+// frame and resets the canvas state (the menu, the selection, the working
+// lists, the background's nodes), keeping what outlives a project (the menu
+// colours, the overlay menus' check mark, a copied size, the movie's state), and empties the menu's enter and exit action IDs.
 void ResetCanvas(Form1& form);

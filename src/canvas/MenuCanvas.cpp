@@ -1,13 +1,17 @@
 #include "canvas/MenuCanvas.h"
 
+#include "canvas/CanvasBackground.h"
 #include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/MenuColors.h"
+#include "canvas/MoveResize.h"
+#include "canvas/PageSelection.h"
+#include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
-#include "media/mAVIDecs.h"
+#include "media/ModuleMultimedia.h"
 #include "menus/MenuActionIDs.h"
-#include "menus/MenuBackground.h"
 #include "menus/MenusState.h"
-#include "overlays/OverlayMenus.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/TextOverlays.h"
 #include "overlays/TransPaint.h"
@@ -23,94 +27,56 @@
 #include "properties/Properties.h"
 #include "services/Module1.h"
 
-#include <algorithm>
-#include <QLabel>
+#include <limits>
+#include <optional>
 #include <QListWidget>
+#include <QLocale>
+#include <QTimer>
 
 namespace {
 
+// What the layout gathers from the menu's children for the property window.
+struct MenuValues {
+    QString videoID;
+    QString audioID;
+    QString startingItem;
+    int32_t startFrame = 0;
+    int32_t endFrame = 0;
+};
+
 bool IsElement(const TreeNode* node, const char* name) { return TextEquals(node->Text(), QLatin1String(name)); }
 
-int Pixels(const TreeNode* rectangle, const char* name) {
-    return rectangle ? static_cast<int>(RoundHalfEven(Val(Project().GetPropertyInNode(rectangle, name)))) : 0;
+bool IsLeaf(const TreeNode* node, const char* name) { return TextStartsWith(node->Text(), QLatin1String(name)); }
+
+int32_t WholeValue(const TreeNode* leaf) { return static_cast<int32_t>(RoundHalfEven(Val(LeafValue(leaf->Text())))); }
+
+// A number of a record, rounded; none when it does not fit a 32-bit integer.
+std::optional<int32_t> RecordNumber(const QString& text, bool mustBeNumber) {
+    bool ok = true;
+    const double value = mustBeNumber ? QLocale::c().toDouble(text.trimmed(), &ok) : Val(text);
+    const double whole = RoundHalfEven(value);
+    if (!ok || whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(whole);
 }
 
-// The overlay of laid-out button Index from its record: placed by its Position
-// (else 6 pixels around the button), in the menu's colours, with its Shape's
-// picture; a record without Shape shows "rectangle_.bmp" when there is one.
-void LoadOverlay(Form1& form, int32_t Index, const ExtraInfo& record) {
-    TransPaint& overlay = *CanvasShape(form, Index);
-    QString shape = QStringLiteral("*Rect");
-    int32_t lineWidth = 3;
-    if (record.Parsed()) {
-        shape = record.Has("Shape") ? record.Attr("Shape") : QString();
-        if (record.Has("width")) lineWidth = RecordWhole(record.Attr("width"));
-    }
-    if (record.Has("Position")) {
-        SetControlTag(overlay, record.Attr("Position"));
-        PlaceShapeFromTag(form, Index, false);
-    } else {
-        overlay.Move(CanvasLabel(form, Index)->geometry().adjusted(-6, -6, 6, 6));
-    }
-    SetMenuColors(overlay);
-    const QString generator = GetFuncToCallFromSpecialOverlay(shape.startsWith('*') ? shape : QString());
-    if (shape.isEmpty()) {
-        const QString frame = OverlayBitmapPath(QStringLiteral("rectangle_"));
-        if (FileExists(frame)) overlay.SetFilename(frame);
-    } else if (generator == QLatin1String("CreateText")) {
-        CreateTextOverlay(form, Index, false, QString());
-    } else if (!generator.isEmpty()) {
-        overlay.SetDIBFromFunc(generator, lineWidth);
-    } else if (!shape.startsWith('*')) {
-        overlay.SetFilename(OverlayBitmapPath(shape));
-    }
+void CloseCanvasMovie(Form1& form) {
+    form.lblMovieInfo->setText(QStringLiteral("Closing movie..."));
+    form.lblMovieInfo->show();
+    // Painted at once, without letting any other event run inside the layout.
+    form.lblMovieInfo->repaint();
+    CloseMultimedia(QStringLiteral("menu"));
+    form.lblMovieInfo->hide();
+    Canvas().MenuMovieOpen = false;
+    form.lblMovieInfo->setText(QString());
+    form.Timer1->stop();
+    QAction* play = form.ToolbarPicButton(QStringLiteral("play"));
+    play->setIcon(form.ImageList1.Icon(QStringLiteral("play")));
+    play->setToolTip(QStringLiteral("Play"));
+    form.ToolbarPicButton(QStringLiteral("closemovie"))->setEnabled(false);
 }
 
-void LayOutButton(Form1& form, const TreeNode* button) {
-    const int32_t index = LoadCanvasButton(form);
-    QLabel* label = CanvasLabel(form, index);
-    const TreeNode* rectangle = nullptr;
-    for (const TreeNode* child = button->Child(); child && !rectangle; child = child->Next())
-        if (IsElement(child, "menurectangle")) rectangle = child;
-    label->setGeometry(Pixels(rectangle, "left"), Pixels(rectangle, "top"), Pixels(rectangle, "width"),
-                       Pixels(rectangle, "height"));
-    const QString id = Project().GetPropertyInNode(button, QStringLiteral("objectid"));
-    SetControlTag(*label, id);
-    label->setText(id);
-    label->show();
-    LoadOverlay(form, index, ExtraInfo(button->Tag()));
-}
-
-void LoadMenuColors(const TreeNode* menu) {
-    const ExtraInfo record(menu->Tag());
-    MainWindowState& state = MainState();
-    const MainWindowState defaults;
-    auto color = [&](const char* name, int32_t fallback) {
-        return record.Has(name) ? static_cast<int32_t>(Val(record.Attr(name))) : fallback;
-    };
-    state.MenuColor1 = color("Color1", defaults.MenuColor1);
-    state.MenuColor2 = color("Color2", defaults.MenuColor2);
-    state.MenuColor3 = color("Color3", defaults.MenuColor3);
-}
-
-// The background video's track and source, and the streams of its file.
-void LoadMenuVideo(const TreeNode* menu) {
-    MainWindowState& state = MainState();
-    const ProjectTree& project = Project();
-    TreeNode* track = GetNodeByKey("k" + project.GetPropertyInNode(menu, QStringLiteral("backgroundvideoid")));
-    state.MenuVideoTrackNode = TreeNodeRef(track);
-    TreeNode* source = nullptr;
-    if (track) {
-        const QString sourceID = project.GetPropertyInNode(track, QStringLiteral("mediasourceid"));
-        source = sourceID.isEmpty() ? track : GetNodeByKey("k" + sourceID);
-    }
-    state.MenuVideoSourceNode = TreeNodeRef(source);
-    const QString file = FollowMenuBackground(menu->Key().mid(1)).file;
-    const int32_t streams = FileExists(file) ? CountMediaStreams(file) : 0;
-    state.MenuStreamCount = streams > 0 ? std::min(streams, 2) : 2;
-}
-
-// The enter and exit lists of the menu property window, and their lines 4 and 5.
+// The enter and exit lists of the menu property window and the choices of its lines 4 and 5.
 void FillMenuActions(Form1& form) {
     const MenusState& menus = Menus();
     Properties& lines = *form.frmPropMenu->Properties1;
@@ -119,89 +85,190 @@ void FillMenuActions(Form1& form) {
     int line = 4;
     for (const auto& [list, id] : actions) {
         list->clear();
+        if (!id.isEmpty()) list->addItem(id);
         lines.ClearItemsInCombo(line);
-        if (!id.isEmpty()) {
-            list->addItem(id);
-            lines.AddItemsInCombo(line, id);
-            lines.SetCaption(line, 2, id);
-        }
+        if (!id.isEmpty()) lines.AddItemsInCombo(line, id);
         ++line;
     }
+}
+
+// The menu's colours (those it has), its lock and the background frame it shows.
+int32_t LoadMenuSettings(Form1& form, const TreeNode* menu) {
+    CanvasState& state = Canvas();
+    int32_t frame = -1;
+    bool lock = false;
+    const ExtraInfo record(menu->Tag());
+    if (record.Parsed()) {
+        const std::pair<const char*, int32_t*> colors[] = {
+            {"Color1", &state.MenuColor1}, {"Color2", &state.MenuColor2}, {"Color3", &state.MenuColor3}};
+        for (const auto& [name, color] : colors)
+            if (record.Has(name)) *color = RecordNumber(record.Attr(name), false).value_or(*color);
+        if (record.Has("lock")) lock = Val(record.Attr("lock")) != 0;
+        // A frame that is not a number shows the first frame.
+        if (record.Has("frame")) frame = RecordNumber(record.Attr("frame"), true).value_or(-1);
+    }
+    CreateColorButtons(form, state.MenuColor1, state.MenuColor2, state.MenuColor3);
+    form.ToolbarPicButton(QStringLiteral("lock"))->setChecked(lock);
+    return frame;
+}
+
+// The overlay of button k from its record: placed by its Position, else grown
+// by 6 pixels around the button, in the menu's colours, with the picture its
+// Shape names. Placed before it is drawn, so that it is drawn once at its size.
+void LoadOverlay(Form1& form, int32_t k, const QString& tag) {
+    TransPaint& overlay = *CanvasShape(form, k);
+    const ExtraInfo record(tag);
+    QString shape = QStringLiteral("*Rect");
+    int32_t lineWidth = 3;
+    bool placed = false;
+    if (!tag.isEmpty() && record.Parsed()) {
+        shape = record.Has("Shape") ? record.Attr("Shape") + QStringLiteral(".bmp") : QString();
+        if (record.Has("width")) lineWidth = RecordWhole(record.Attr("width"));
+        if (record.Has("Position")) {
+            SetControlTag(overlay, record.Attr("Position"));
+            PlaceShapeFromTag(form, k, false);
+            placed = true;
+        }
+    }
+    if (!placed) overlay.Move(CanvasLabel(form, k)->geometry().adjusted(-6, -6, 6, 6));
+    SetMenuColors(overlay);
+    if (shape.isEmpty()) {
+        const QString frame = OverlayBitmapPath(QStringLiteral("rectangle_"));
+        if (FileExists(frame)) overlay.SetFilename(frame);
+    } else if (shape == QLatin1String("*Text.bmp")) {
+        CreateTextOverlay(form, k, false, QString());
+    } else if (shape.startsWith('*')) {
+        overlay.SetDIBFromFunc(GetFuncToCallFromSpecialOverlay(shape), lineWidth);
+    } else {
+        overlay.SetFilename(OverlayBitmapPath(shape.chopped(4)));
+    }
+}
+
+void LayOutButton(Form1& form, const TreeNode* button, const TreeNode* rectangle) {
+    const int32_t k = LoadCanvasButton(form);
+    LabelExBorder& label = *CanvasLabel(form, k);
+    QRect place = label.geometry();
+    for (const TreeNode* leaf = rectangle->Child(); leaf; leaf = leaf->Next()) {
+        if (!leaf->Text().contains('=')) continue;
+        const int32_t value = WholeValue(leaf);
+        if (IsLeaf(leaf, "left")) place.moveLeft(value);
+        else if (IsLeaf(leaf, "top"))
+            place.moveTop(value);
+        else if (IsLeaf(leaf, "width"))
+            place.setWidth(value);
+        else if (IsLeaf(leaf, "height"))
+            place.setHeight(value);
+    }
+    label.setGeometry(place);
+    const QString id = button->Key().mid(1);
+    SetControlTag(label, id);
+    LoadOverlay(form, k, button->Tag());
+    QStringList& ids = Canvas().MenuButtonIDs;
+    if (!ids.contains(id)) ids << id;
+    label.SetCaption(id);
+    label.show();
+}
+
+// The background video's track and source, its frames, and the track taking
+// the source's ExtraInfo when it has none.
+void LoadVideoTrack(const TreeNode* leaf, MenuValues& values) {
+    CanvasState& state = Canvas();
+    values.videoID = QString::number(WholeValue(leaf));
+    TreeNode* track = GetNodeByKey("k" + values.videoID);
+    state.MenuVideoTrackNode = TreeNodeRef(track);
+    state.MenuVideoSourceNode = TreeNodeRef(track);
+    if (!track) return;
+    for (const TreeNode* child = track->Child(); child; child = child->Next()) {
+        if (IsLeaf(child, "mediasourceid"))
+            state.MenuVideoSourceNode = TreeNodeRef(GetNodeByKey("k" + QString::number(WholeValue(child))));
+        else if (IsLeaf(child, "endframe"))
+            values.endFrame = WholeValue(child);
+        else if (IsLeaf(child, "startframe"))
+            values.startFrame = WholeValue(child);
+    }
+    const TreeNode* source = state.MenuVideoSourceNode.Get();
+    if (track->Tag().isEmpty() && source) track->SetTag(source->Tag());
+}
+
+// The first element MenuRectangle among the button's children.
+const TreeNode* RectangleOf(const TreeNode* button) {
+    for (const TreeNode* child = button->Child(); child; child = child->Next())
+        if (IsElement(child, "menurectangle")) return child;
+    return nullptr;
+}
+
+MenuValues LayOutChildren(Form1& form, const TreeNode* menu) {
+    MenuValues values;
+    Properties& lines = *form.frmPropMenu->Properties1;
+    static const std::pair<const char*, int> valueLines[] = {
+        {"enteraction", 4}, {"exitaction", 5}, {"menutype", 6}, {"menuname", 7}};
+    for (const TreeNode* child = menu->Child(); child; child = child->Next()) {
+        const QString& text = child->Text();
+        if (IsElement(child, "buttonmenu")) {
+            ++Canvas().ButtonsCount;
+            if (const TreeNode* rectangle = RectangleOf(child)) LayOutButton(form, child, rectangle);
+        } else if (IsLeaf(child, "backgroundvideoid") && text.contains('=')) {
+            LoadVideoTrack(child, values);
+        } else if (IsLeaf(child, "backgroundaudioid") && text.contains('=')) {
+            values.audioID = QString::number(WholeValue(child));
+        } else if (IsLeaf(child, "startingmenuitemid")) {
+            values.startingItem = LeafValue(text).trimmed();
+        } else {
+            for (const auto& [name, line] : valueLines)
+                if (IsLeaf(child, name)) {
+                    lines.SetCaption(line, 2, LeafValue(text).trimmed());
+                    break;
+                }
+        }
+    }
+    return values;
+}
+
+// Lines 1 and 2: the track's entry of the menu track list as their only choice and value.
+void ShowTrack(Properties& lines, int line, const QString& trackID) {
+    lines.ClearItemsInCombo(line);
+    if (Val(trackID) <= 0) return;
+    const std::optional<QString> item = Menus().MenuTrackItems.Item(trackID);
+    if (!item) return;
+    lines.AddItemsInCombo(line, *item);
+    lines.SetCaption(line, 2, *item);
 }
 
 }  // namespace
 
 void ParceMenu(Form1& form, TreeNode* menu) {
-    ClearCanvasButtons(form);
-    MainWindowState& state = MainState();
-    const ProjectTree& project = Project();
-    state.CurrentMenuID = static_cast<int32_t>(Val(project.GetPropertyInNode(menu, QStringLiteral("objectid"))));
+    if (!menu || !menu->Child()) return;
+    CanvasState& state = Canvas();
+    state.SelectedCount = 0;
+    state.ChangeSnapshotTaken = false;
+    form.ResizeBorder1->hide();
+    state.CurrentMenuID = static_cast<int32_t>(Val(menu->Key().mid(1)));
     LoadActionsFromMenu();
+    CloseCanvasMovie(form);
     FillMenuActions(form);
-    LoadMenuColors(menu);
-    state.MenuButtonIDs.clear();
-    state.ButtonsCount = 0;
-    for (const TreeNode* child = menu->Child(); child; child = child->Next()) {
-        if (!IsElement(child, "buttonmenu")) continue;
-        LayOutButton(form, child);
-        const QString id = ControlTag(*CanvasLabel(form, HighestCanvasIndex(form)));
-        if (!state.MenuButtonIDs.contains(id)) state.MenuButtonIDs << id;
-        ++state.ButtonsCount;
-    }
-    UpdateListsWithButtons(form);
-    form.frmPropMenu->Properties1->SetCaption(3, 2,
-                                              project.GetPropertyInNode(menu, QStringLiteral("startingmenuitemid")));
-    LoadMenuVideo(menu);
+    Picture1_MouseDown(form, 1, 0, 0, 0);
+    UnloadCanvasButtons(form);
     form.EnableMenuProp(true);
-}
+    const int32_t frame = LoadMenuSettings(form, menu);
 
-void Label1_Click(Form1& form, int16_t Index) {
-    MainWindowState& state = MainState();
-    QLabel* label = CanvasLabel(form, Index);
-    if (state.PickButtonMode || !label) return;
-    if (TransPaint* previous = CanvasShape(form, state.SelectedButtonIndex)) previous->hide();
-    WrapSelectionFrame(form, label);
-    AddPropertiesButton(form, Index, true);
-    state.SelectedButtonIndex = Index;
-    if (TransPaint* overlay = CanvasShape(form, Index)) {
-        overlay->show();
-        overlay->raise();
-    }
-    const TreeNode* button = GetNodeByKey("k" + ControlTag(*label));
-    const ExtraInfo record(button ? button->Tag() : QString());
-    if (!record.Parsed()) state.CurrentShapeName = QStringLiteral("*Rect");
-    else if (record.Has("Shape"))
-        state.CurrentShapeName = record.Attr("Shape");
-    SetOverlayCheckItem(form, state.CurrentShapeName + QStringLiteral(".bmp"));
-    form.ToolbarPicButton(QStringLiteral("shapeLineWidth"))
-        ->setEnabled(state.CurrentShapeName.startsWith('*') && state.CurrentShapeName != QLatin1String("*Text"));
-    for (const char* key : {"shapeSelect", "shapeName", "buttonDel"}) form.ToolbarPicButton(key)->setEnabled(true);
-    form.Item(QStringLiteral("mnuRemoveButton"))->setEnabled(true);
-    if (state.CurrentShapeName == QLatin1String("*Text")) {
-        form.frmPropText->show();
-        CreateTextOverlay(form, Index, true, QString());
-    } else {
-        form.frmPropText->hide();
-    }
-}
+    state.MenuButtonIDs.clear();
+    state.MenuVideoSourceNode = TreeNodeRef();
+    // Cleared too: a menu without a background video must not add its buttons' tracks to another menu's video.
+    state.MenuVideoTrackNode = TreeNodeRef();
+    state.ButtonsCount = 0;
+    state.SelectedButtonIndex = 0;
+    const MenuValues values = LayOutChildren(form, menu);
 
-void PlaceShapeFromTag(Form1& form, int32_t Index, bool IsMove) {
-    TransPaint* overlay = CanvasShape(form, Index);
-    const QLabel* label = CanvasLabel(form, Index);
-    if (!overlay || !label) return;
-    if (ControlTag(*overlay).isEmpty()) SetControlTag(*overlay, QStringLiteral("6 6 -12 -12"));
-    const QRect place = PlaceOverlay(label->geometry(), ParseOverlayPosition(ControlTag(*overlay)));
-    overlay->Move(place.x(), place.y(), IsMove ? overlay->width() : place.width(),
-                  IsMove ? overlay->height() : place.height());
-}
+    Properties& lines = *form.frmPropMenu->Properties1;
+    lines.SetCaption(8, 2, QString::number(values.startFrame));
+    lines.SetCaption(9, 2, QString::number(values.endFrame));
+    UpdateListsWithButtons(form);
+    lines.SetCaption(3, 2, values.startingItem);
+    LoadMenuBackground(form, state.MenuVideoSourceNode.Get(), frame);
 
-QList<QWidget*> CanvasButtons(const Form1& form) {
-    QList<QWidget*> buttons = form.Picture1->findChildren<QWidget*>("Label1", Qt::FindDirectChildrenOnly);
-    std::sort(buttons.begin(), buttons.end(),
-              [](QWidget* a, QWidget* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });
-    return buttons;
-}
-
-void SetOverlayCheckItem(Form1& form, const QString& path) {
-    if (QAction* item = OverlayMenuItem(form, path.size() > 4 ? path.chopped(4) : path)) CheckOverlayItem(*item);
+    ShowTrack(lines, 1, values.videoID);
+    ShowTrack(lines, 2, values.audioID);
+    for (const char* key : {"shapeSelect", "shapeName", "buttonDel", "shapeLineWidth"})
+        form.ToolbarPicButton(key)->setEnabled(false);
+    form.frmPropText->hide();
 }

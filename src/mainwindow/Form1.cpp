@@ -1,11 +1,14 @@
 #include "mainwindow/Form1.h"
 
 #include "build/frmNewMenu.h"
+#include "canvas/ButtonEvents.h"
 #include "mainwindow/ResourceIcons.h"
 #include "platform/app.h"
+#include "platform/controls.h"
 #include "services/Module1.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
 
@@ -76,4 +79,10 @@ void Form1::closeEvent(QCloseEvent* event) {
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) Form_Resize();
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) {
+    Form_KeyDown(*this, static_cast<int16_t>(VirtualKeyCode(*event)),
+                 static_cast<int16_t>(ShiftState(event->modifiers())));
+    QMainWindow::keyPressEvent(event);
 }

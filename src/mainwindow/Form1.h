@@ -9,7 +9,9 @@
 #include <QHash>
 #include <QMainWindow>
 
+class PictureBox;
 class Properties;
+class ResizeBorder;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -198,7 +200,9 @@ public:
     QWidget* PicCon;
     Toolbar* ToolbarPic;
     QLabel* lblOverlayColors;
-    QLabel* Picture1;
+    PictureBox* Picture1;                   // the page
+    ResizeBorder* ResizeBorder1 = nullptr;  // the canvas's selection frame
+    QTimer* Timer1;                         // 500 ms while the menu movie plays on the canvas
     QFrame* rullerL;
     QFrame* rullerT;
     QFrame* rullerHide;
@@ -224,6 +228,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keys no control took: the canvas's Ctrl+C and Ctrl+V.
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
+#include "platform/picturebox.h"
 #include "platform/treeview.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -140,11 +142,11 @@ void Form1::BuildPanes() {
 
     PicCon = Named(new QWidget(client_), "PicCon");
     BuildToolbarPic();
-    Picture1 = Named(new QLabel(PicCon), "Picture1");
-    Picture1->setFrameShape(QFrame::Box);
+    Picture1 = Named(new PictureBox(PicCon), "Picture1");
     Picture1->setGeometry(27, 56, 360, 288);
-    Picture1->setAutoFillBackground(true);
-    Picture1->setPalette(QPalette(QColor(64, 64, 64)));
+    Picture1->SetBackColor(0x404040);
+    Picture1->Cls();
+    Picture1->setFocusPolicy(Qt::ClickFocus);
     LoadCanvasTemplates(*this);
     rullerL = Named(new QFrame(PicCon), "rullerL");
     rullerT = Named(new QFrame(PicCon), "rullerT");
@@ -162,6 +164,8 @@ void Form1::BuildPanes() {
     VScroll1->setGeometry(400, 30, 17, 370);
     lblMovieInfo = Named(new Label(PicCon), "lblMovieInfo");
     lblMovieInfo->hide();
+    Timer1 = Named(new QTimer(this), "Timer1");
+    Timer1->setInterval(500);
 
     PicCon2 = Named(new QFrame(client_), "PicCon2");
     PicCon2->setFrameShape(QFrame::StyledPanel);

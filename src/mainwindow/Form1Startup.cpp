@@ -2,10 +2,10 @@
 
 #include "mainwindow/Form1.h"
 
+#include "canvas/CanvasState.h"
 #include "canvas/Rulers.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/LanguageCredit.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
 #include "media/ModuleMultimedia.h"
@@ -15,6 +15,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/picturebox.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectFile.h"
@@ -72,7 +73,6 @@ void Form1::Form_Initialize() { LoadStartupLang(); }
 void Form1::Form_Load() {
     LoadTextForDesign(*this);
     const std::vector<Step> reported = {
-        [this] { Picture1->setFrameShape(QFrame::NoFrame); },
         [] { Settings().RulerSize = RulerThickness; },
         [this] { FillLanguageMenu(); },
         [this] {
@@ -99,9 +99,9 @@ void Form1::Form_Load() {
         [this] { Item("mnuHidden")->setVisible(false); },
         [this] { LoadOverlaysToMenu(*this); },
         [] {
-            MainState().MenuColor1 = 255;
-            MainState().MenuColor2 = 65535;
-            MainState().MenuColor3 = 16777215;
+            Canvas().MenuColor1 = 255;
+            Canvas().MenuColor2 = 65535;
+            Canvas().MenuColor3 = 16777215;
         },
         [this] {
             frmProp->Properties1->setEnabled(false);

@@ -2,10 +2,13 @@
 // tree that is clicked or handed to it, the history of those nodes, and the
 // tree's other events.
 
+#include "canvas/ButtonEvents.h"
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 #include "mainwindow/Form1.h"
 
+#include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
-#include "mainwindow/MainState.h"
 #include "mainwindow/Splitter.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -104,13 +107,13 @@ void Form1::TreeView1_NodeClick(TreeNode* Node) {
 
     lblDiax2->setVisible(menuFlag);
     Item("mnuAddButton")->setEnabled(menuFlag);
-    Item("mnuRemoveButton")->setEnabled(menuFlag && MainState().SelectedButtonIndex != 0);
+    Item("mnuRemoveButton")->setEnabled(menuFlag && Canvas().SelectedButtonIndex != 0);
     Item("mnuRemoveMenu")->setEnabled(menuFlag);
     for (const char* name : {"mnuRemoveLang", "mnuRefreshTitle", "mnuRemoveTitle"}) Item(name)->setEnabled(!menuFlag);
     Item("mnuViewRullers")->setEnabled(menuFlag);
 
     if (menuFlag) {
-        if (MainState().SelectedButtonIndex != 0 && MainState().CurrentShapeName == QLatin1String("*Text")) {
+        if (Canvas().SelectedButtonIndex != 0 && Canvas().CurrentShapeName == QLatin1String("*Text")) {
             frmPropText->raise();
             frmPropText->setAttribute(Qt::WA_ShowWithoutActivating);
             frmPropText->show();
@@ -127,7 +130,7 @@ void Form1::TreeView1_NodeClick(TreeNode* Node) {
     if (menuFlag) {
         // The name comes from the clicked node's own leaves: empty below the menu element.
         Status1->Panel("menu")->SetText("Menu " + Project().GetPropertyInNode(Node, QStringLiteral("menuname")) + " (" +
-                                        QString::number(MainState().CurrentMenuID) + ")");
+                                        QString::number(Canvas().CurrentMenuID) + ")");
         Item("mnuExportToTemplate")->setEnabled(true);
         Item("mnuInsertTemplate")->setEnabled(true);
     } else {
@@ -147,7 +150,7 @@ void Form1::EnableHistoryItems() {
 // Lays the menu out unless it is on the canvas already, and selects the canvas
 // button that the node belongs to.
 void Form1::ShowMenuOfNode(TreeNode* menu, TreeNode* node) {
-    if (Val(menu->Key().mid(1)) != MainState().CurrentMenuID) ParceMenu(*this, menu);
+    if (Val(menu->Key().mid(1)) != Canvas().CurrentMenuID) ParceMenu(*this, menu);
     const TreeNode* button = ButtonOfNode(node);
     if (!button) return;
     const double id = Val(Project().GetPropertyInNode(button, QStringLiteral("objectid")));

@@ -2,9 +2,9 @@
 // section; and the way back from the canvas, a moved or resized button written
 // into its MenuRectangle.
 
+#include "canvas/MoveResize.h"
 #include "mainwindow/Form1.h"
 
-#include "canvas/MenuCanvas.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/NodeHelpDocument.h"
 #include "platform/treeview.h"

@@ -1,8 +1,8 @@
 // Remove Title, Remove Language Menus and Remove Menu: whole parts of the
 // project taken out, every menu through DeleteMenu.
 
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "media/ChapterRemoval.h"
 #include "media/FindInTree.h"
 #include "menus/NewButton.h"
@@ -107,4 +107,4 @@ void Form1::mnuRemoveLang_Click() {
     RemoveAndShowParent(*this, key, root);
 }
 
-void Form1::mnuRemoveMenu_Click() { DeleteMenu(QString::number(MainState().CurrentMenuID)); }
+void Form1::mnuRemoveMenu_Click() { DeleteMenu(QString::number(Canvas().CurrentMenuID)); }

@@ -1,10 +1,11 @@
 // Adding a button to the menu on the canvas: its elements, its canvas controls,
 // its default overlay and its overlay track, in one call.
 
+#include "canvas/ButtonEvents.h"
 #include "canvas/CanvasButtons.h"
-#include "canvas/MenuCanvas.h"
+#include "canvas/CanvasState.h"
+#include "canvas/LabelExBorder.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "menus/MenuLookups.h"
 #include "menus/MenusState.h"
 #include "menus/MenuTracks.h"
@@ -42,7 +43,7 @@ QString MeasuredPosition(const QWidget& label, const QWidget& overlay) {
 
 // Link mode ends: the button it was linking is no longer the selected one.
 void EndLinkMode(Form1& form) {
-    MainState().PickButtonMode = false;
+    Canvas().PickButtonMode = false;
     for (int line = 3; line <= 6; ++line) form.frmProp->Properties1->SetLabelForeColor(line, 0);
 }
 
@@ -58,7 +59,7 @@ int OverlayItemOf(const Form1& form, const QString& bitmap) {
 void ApplyDefaultOverlay(Form1& form, TreeNode& button, int32_t index) {
     const QString& defOverlay = Settings().DefOverlay;
     TransPaint* overlay = CanvasShape(form, index);
-    const QLabel* label = CanvasLabel(form, index);
+    const LabelExBorder* label = CanvasLabel(form, index);
     if (!defOverlay.startsWith('|')) {
         const int item = OverlayItemOf(form, defOverlay);
         if (item < 0) return;
@@ -75,14 +76,14 @@ void ApplyDefaultOverlay(Form1& form, TreeNode& button, int32_t index) {
         overlay->SetDIBFromFunc(QStringLiteral("Create") + QLatin1String(shape), 3);
         SetOverlayCheckItem(form, name + QStringLiteral(".bmp"));
         button.SetTag(ButtonExtraInfo(name, MeasuredPosition(*label, *overlay)));
-        MainState().CurrentShapeName = name;
+        Canvas().CurrentShapeName = name;
     }
 }
 
 // The button's highlight as a picture of the menu video's overlay stream, listed
 // and counted in the menu video.
 void AddOverlayTrack(TreeNode& menuTracks, int32_t buttonID) {
-    MainWindowState& state = MainState();
+    CanvasState& state = Canvas();
     ProjectTree& project = Project();
     const int32_t overlayID = project.NextObjectID;
     const QString streamID = Format(state.MenuStreamCount, "00") + QStringLiteral("sb");
@@ -102,7 +103,7 @@ void AddOverlayTrack(TreeNode& menuTracks, int32_t buttonID) {
 }  // namespace
 
 QString Form1::AddButtonToMenu() {
-    MainWindowState& state = MainState();
+    CanvasState& state = Canvas();
     TreeNode* menu = GetNodeByKey("k" + QString::number(state.CurrentMenuID));
     if (!IsElementNamed(menu, "divxmediamenu")) return QString();
     Shared().FileChanged = true;
@@ -124,11 +125,11 @@ QString Form1::AddButtonToMenu() {
     }
     project.NextObjectID = id + 1;
     AppendMenuRectangle(button, id + 1, state.shB);
-    QLabel* label = CanvasLabel(*this, index);
+    LabelExBorder* label = CanvasLabel(*this, index);
     label->setGeometry(Pixels(state.shB.Left), Pixels(state.shB.Top), Pixels(state.shB.Width),
                        Pixels(state.shB.Height));
     SetControlTag(*label, result);
-    label->setText(result);
+    label->SetCaption(result);
     label->show();
     project.NextObjectID = id + 2;
 

@@ -2,9 +2,11 @@
 // what adding it made and what referred to it.
 
 #include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
+#include "canvas/LabelExBorder.h"
 #include "canvas/MenuCanvas.h"
+#include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "menus/ButtonRemoval.h"
 #include "menus/MenusState.h"
 #include "menus/MenuTracks.h"
@@ -28,17 +30,17 @@
 
 namespace {
 
-TreeNode* CanvasMenu() { return GetNodeByKey("k" + QString::number(MainState().CurrentMenuID)); }
+TreeNode* CanvasMenu() { return GetNodeByKey("k" + QString::number(Canvas().CurrentMenuID)); }
 
 // Each button above index moves down by one; the highest label and overlay go.
 void CompactCanvasButtons(Form1& form, int32_t index) {
     CanvasShape(form, index)->hide();
     const int32_t highest = HighestCanvasIndex(form);
     for (int32_t i = index; i < highest; ++i) {
-        QLabel* label = CanvasLabel(form, i);
-        const QLabel* above = CanvasLabel(form, i + 1);
+        LabelExBorder* label = CanvasLabel(form, i);
+        const LabelExBorder* above = CanvasLabel(form, i + 1);
         label->setGeometry(above->geometry());
-        label->setText(above->text());
+        label->SetCaption(above->Caption());
         for (const char* property : {"Tag", "Appearance", "ForeColor"})
             label->setProperty(property, above->property(property));
         TransPaint* overlay = CanvasShape(form, i);
@@ -63,19 +65,19 @@ void CloseFrameGap(const Form1& form, int32_t deletedFrame) {
 // No button is selected any more.
 void DropButtonSelection(Form1& form) {
     form.frmProp->Properties1->setEnabled(false);
-    MainState().SelectedButtonIndex = 0;
-    MainState().SelectedShapeIndex = 0;
+    Canvas().SelectedButtonIndex = 0;
+    Canvas().SelectedShapeIndex = 0;
     for (const char* key : {"shapeSelect", "shapeName", "buttonDel", "shapeLineWidth"})
         form.ToolbarPicButton(key)->setEnabled(false);
     form.Item(QStringLiteral("mnuRemoveButton"))->setEnabled(false);
-    WrapSelectionFrame(form, nullptr);
+    form.ResizeBorder1->SetToControl(nullptr);
     form.frmPropText->hide();
 }
 
 void DeleteOneButton(Form1& form, int32_t index) {
-    const QLabel* label = CanvasLabel(form, index);
+    const LabelExBorder* label = CanvasLabel(form, index);
     if (!label) return;
-    MainWindowState& state = MainState();
+    CanvasState& state = Canvas();
     ProjectTree& project = Project();
     Shared().FileChanged = true;
     const QString buttonID = ControlTag(*label);
@@ -98,7 +100,7 @@ void DeleteOneButton(Form1& form, int32_t index) {
     UpdateListsWithButtons(form);
 
     CompactCanvasButtons(form, index);
-    WrapSelectionFrame(form, nullptr);
+    form.ResizeBorder1->SetToControl(nullptr);
     --state.ButtonsCount;
     form.frmProp->lstButtonActions->clear();
     if (TreeNode* video = state.MenuVideoTrackNode.Get()) CountMenuVideoButtons(*video, -1, QString());
@@ -109,7 +111,7 @@ void DeleteOneButton(Form1& form, int32_t index) {
 }  // namespace
 
 void Form1::DeleteButton() {
-    MainWindowState& state = MainState();
+    CanvasState& state = Canvas();
     if (state.CurrentMenuID == 0 || !CanvasMenu()) return;
     if (state.SelectedButtonIndex > 0) {
         UndoAddUnlessSuppressed(*this);
@@ -119,7 +121,7 @@ void Form1::DeleteButton() {
         UndoAddUnlessSuppressed(*this);
         // From the highest down: a deletion moves only the buttons above it.
         for (int32_t i = HighestCanvasIndex(*this); i >= 1; --i) {
-            const QLabel* label = CanvasLabel(*this, i);
+            const LabelExBorder* label = CanvasLabel(*this, i);
             if (!label || label->property("Appearance").toInt() != 1) continue;
             state.SelectedButtonIndex = i;
             AddPropertiesButton(*this, i, false);

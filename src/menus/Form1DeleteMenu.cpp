@@ -1,7 +1,7 @@
 // Deleting a menu, then showing what the tree selects in its place.
 
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "menus/MenuRemoval.h"
 #include "menus/NewButton.h"
 #include "project/ProjectTree.h"
@@ -14,8 +14,8 @@ void Form1::DeleteMenu(const QString& menuID) {
     if (!IsElementNamed(menu, "divxmediamenu")) return;
     UndoAddUnlessSuppressed(*this);
     RemoveMenu(menu);
-    MainState().SelectedButtonIndex = 0;
-    MainState().SelectedShapeIndex = 0;
+    Canvas().SelectedButtonIndex = 0;
+    Canvas().SelectedShapeIndex = 0;
     Shared().FileChanged = true;
     if (TreeNode* selected = Project().Tree().SelectedItem()) TreeView1_NodeClick(selected);
 }

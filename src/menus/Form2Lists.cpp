@@ -4,7 +4,7 @@
 
 #include "menus/Form2.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "media/mAVIDecs.h"
 #include "platform/app.h"
 #include "platform/paths.h"
@@ -142,7 +142,7 @@ void Form2::lstActions_ItemClick(QTreeWidgetItem* Item) {
 }
 
 void Form2::ListButtonsAfter(const QTreeWidgetItem* previous) {
-    QString menuID = QString::number(MainState().CurrentMenuID);
+    QString menuID = QString::number(Canvas().CurrentMenuID);
     Label2->setText(QStringLiteral("Select Button"));
     if (previous && previous->text(0) == QLatin1String("MenuTransitionAction")) {  // with case
         menuID = previous->text(1);

@@ -1,6 +1,6 @@
 #include "menus/MenuActionIDs.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "menus/MenusState.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -23,7 +23,7 @@ void LoadActionsFromMenu() {
     MenusState& menus = Menus();
     menus.MenuEnterActionID.clear();
     menus.MenuExitActionID.clear();
-    const TreeNode* menu = GetNodeByKey("k" + QString::number(MainState().CurrentMenuID));
+    const TreeNode* menu = GetNodeByKey("k" + QString::number(Canvas().CurrentMenuID));
     if (!menu) return;
     const ProjectTree& project = Project();
     const QString enter = project.GetPropertyInNode(menu, QStringLiteral("enterAction"));

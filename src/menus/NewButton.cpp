@@ -1,6 +1,6 @@
 #include "menus/NewButton.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"

@@ -1,8 +1,9 @@
 #include "overlays/ButtonOverlays.h"
+#include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "overlays/OverlayMenus.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
@@ -15,14 +16,16 @@
 
 namespace {
 
-bool HasControls(const Form1& form, int32_t index) { return CanvasLabel(form, index) && CanvasShape(form, index); }
+bool HasControls(const Form1& form, int32_t index) {
+    return index > 0 && CanvasLabel(form, index) && CanvasShape(form, index);
+}
 
 // The step every target takes: the picture, the check mark, the record, the toolbar.
 void SetBitmapOverlay(Form1& form, int32_t index, const QString& shape, QAction& item) {
     TransPaint& overlay = *CanvasShape(form, index);
     overlay.SetFilename(OverlayBitmapPath(shape));
     CheckOverlayItem(item);
-    MainState().CurrentShapeName = shape;
+    Canvas().CurrentShapeName = shape;
     if (TreeNode* button = GetNodeByKey("k" + ControlTag(*CanvasLabel(form, index))))
         WriteOverlayRecord(*button, {{"Shape", shape}, {"Position", ControlTag(overlay)}}, {{"Shape", shape}});
     form.ToolbarPicButton(QStringLiteral("shapeLineWidth"))->setEnabled(false);
@@ -36,11 +39,11 @@ void ApplyToTargets(Form1& form, const QString& shape, QAction& item) {
 }  // namespace
 
 QList<int32_t> OverlayTargets(const Form1& form) {
-    const MainWindowState& state = MainState();
+    const CanvasState& state = Canvas();
     QList<int32_t> targets;
     if (state.SelectedCount > 0) {
         for (int32_t index = 1; index <= HighestCanvasIndex(form); ++index) {
-            const QLabel* label = CanvasLabel(form, index);
+            const LabelExBorder* label = CanvasLabel(form, index);
             if (label && label->property("Appearance").toInt() == 1 && HasControls(form, index)) targets << index;
         }
         return targets;

@@ -1,8 +1,9 @@
 #include "overlays/OverlayFromPicture.h"
+#include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "overlays/ButtonOverlays.h"
 #include "overlays/ColorReduction.h"
 #include "overlays/frmCreateOverFromPic.h"
@@ -87,7 +88,7 @@ bool SaveOverlay(cDIB& picture, const QString& target) {
 // Rebuilds the overlay menus with the check mark where it was: on the same
 // generated kind, or on the item of the same bitmap, which the rebuild replaces.
 void ReloadOverlayMenus(Form1& form) {
-    QPointer<QAction>& checkedItem = MainState().CheckedOverlayItem;
+    QPointer<QAction>& checkedItem = Canvas().CheckedOverlayItem;
     const QPointer<QAction> checked = checkedItem;
     const bool bitmap =
         checked && (checked->objectName() == QLatin1String("mnuOverlay") || OverlayFolderNumberOf(*checked) > 0);
@@ -153,9 +154,9 @@ void CreateOverlayFromPic(Form1& form, const QString& PicFile, bool ShowDialog) 
     ReloadOverlayMenus(form);
 
     const std::optional<QString> name = OverlayNameOf(target);
-    const MainWindowState& state = MainState();
+    const CanvasState& state = Canvas();
     const int32_t index = state.SelectedButtonIndex != 0 ? state.SelectedButtonIndex : state.SelectedShapeIndex;
-    const QLabel* label = CanvasLabel(form, index);
+    const LabelExBorder* label = CanvasLabel(form, index);
     TreeNode* button = label && index > 0 ? GetNodeByKey("k" + ControlTag(*label)) : nullptr;
     if (!name || !button) return;
     WriteOverlayRecord(*button, {{"Shape", *name}}, {{"Shape", *name}});

@@ -1,7 +1,7 @@
 #include "overlays/OverlayMenus.h"
 
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "overlays/ButtonOverlays.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -96,7 +96,7 @@ void LoadOverlaysToMenu(Form1& form) {
         FillItemList(form, FolderListName(number), number, JoinPath(overlays, folders[number - 1]));
     }
     FillItemList(form, kRootList, 0, overlays);
-    MainState().CheckedOverlayItem = form.Item(kRootList, 0);
+    Canvas().CheckedOverlayItem = form.Item(kRootList, 0);
 }
 
 QAction* OverlayFileItem(const Form1& form, const QString& folder, const QString& name) {
@@ -135,7 +135,7 @@ QString OverlayShapeOf(const Form1& form, const QAction& item) {
 
 void CheckOverlayItem(QAction& item) {
     // Only the item with the mark is checkable, so the others show no empty box.
-    QPointer<QAction>& checked = MainState().CheckedOverlayItem;
+    QPointer<QAction>& checked = Canvas().CheckedOverlayItem;
     if (checked) {
         checked->setChecked(false);
         checked->setCheckable(false);

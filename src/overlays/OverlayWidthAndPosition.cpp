@@ -1,9 +1,10 @@
 #include "overlays/OverlayWidthAndPosition.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/MoveResize.h"
 
 #include "canvas/CanvasButtons.h"
-#include "canvas/MenuCanvas.h"
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "overlays/ButtonOverlays.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
@@ -29,15 +30,15 @@ QString WidthGenerator(const ExtraInfo& record) {
     return GetFuncToCallFromSpecialOverlay(record.Attr("Shape"));
 }
 
-void TickWidth(const Form1& form, int16_t width) {
+}  // namespace
+
+void TickWidth(const Form1& form, int32_t width) {
     for (QAction* item : form.ItemArray(QStringLiteral("mnuOverlayWidthValue"))) {
         const bool ticked = item->property("Index").toInt() == width;
         item->setCheckable(ticked);  // only the ticked item, so the others show no empty box
         item->setChecked(ticked);
     }
 }
-
-}  // namespace
 
 void mnuOverlayWidthValue_Click(Form1& form, int16_t Index) {
     UndoAddUnlessSuppressed(form);
@@ -57,7 +58,7 @@ void mnuOverlayWidthValue_Click(Form1& form, int16_t Index) {
 }
 
 void ResetOverlayPos(Form1& form) {
-    MainWindowState& state = MainState();
+    CanvasState& state = Canvas();
     if (state.SelectedButtonIndex < 1) return;
     UndoAddUnlessSuppressed(form);
     const QString position = Settings().DefOverlayPos == 0 ? QStringLiteral("6 6 -12 -12") : QStringLiteral("0 0 0 0");

@@ -13,6 +13,8 @@ class Form1;
 // redraws it unless it is a text, and ticks item w alone. A bitmap overlay keeps
 // its record, picture and the ticks.
 void mnuOverlayWidthValue_Click(Form1& form, int16_t Index);
+// The check mark of the width menu on item `width` alone (none for a width outside 1 to 7).
+void TickWidth(const Form1& form, int32_t width);
 
 // With a selected button: the selected button, or every button of the
 // multi-selection, gets the default Position of DefOverlayPos ("6 6 -12 -12" for

@@ -1,9 +1,10 @@
 #include "overlays/SpecialOverlays.h"
+#include "canvas/ButtonEvents.h"
+#include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
-#include "canvas/MenuCanvas.h"
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "overlays/ButtonOverlays.h"
 #include "overlays/OverlayMenus.h"
 #include "overlays/OverlayRecord.h"
@@ -43,12 +44,12 @@ void ApplyTextOverlay(Form1& form, int32_t index, int32_t lineWidth, const TextS
         palette.Text1->setFocus();
     }
     form.ToolbarPicButton(QStringLiteral("shapeLineWidth"))->setEnabled(false);
-    MainState().SelectedButtonIndex = index;
+    Canvas().SelectedButtonIndex = index;
     palette.ApplyTextProps(palette.Text(), palette.LabelFont(), palette.Combo1->currentIndex(), palette.ShadowText());
 }
 
 void ApplySpecialOverlay(Form1& form, int32_t index, const QString& kind, QAction* item, const QString& text) {
-    MainWindowState& state = MainState();
+    CanvasState& state = Canvas();
     state.CurrentShapeName = "*" + kind;
     if (item) CheckOverlayItem(*item);
     TreeNode* button = GetNodeByKey("k" + ControlTag(*CanvasLabel(form, index)));
@@ -76,7 +77,7 @@ void ApplySpecialOverlay(Form1& form, int32_t index, const QString& kind, QActio
 
 void SetSpecialOverlay(Form1& form, const QString& Kind, QAction* MenuItem, const QString& Text) {
     UndoAddUnlessSuppressed(form);
-    MainWindowState& state = MainState();
+    CanvasState& state = Canvas();
     const QList<int32_t> targets = OverlayTargets(form);
     if (state.SelectedCount <= 0) {
         for (const int32_t index : targets) ApplySpecialOverlay(form, index, Kind, MenuItem, Text);

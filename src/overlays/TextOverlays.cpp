@@ -1,4 +1,5 @@
 #include "overlays/TextOverlays.h"
+#include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
 #include "mainwindow/Form1.h"
@@ -66,7 +67,7 @@ QString FontCaption(const QFont& font) {
 }
 
 void CreateTextOverlay(Form1& form, int32_t Index, bool PaletteOnly, const QString& Text) {
-    const QLabel* label = CanvasLabel(form, Index);
+    const LabelExBorder* label = CanvasLabel(form, Index);
     const TreeNode* button = label ? GetNodeByKey("k" + ControlTag(*label)) : nullptr;
     if (!button) return;
     const ExtraInfo record(button->Tag());

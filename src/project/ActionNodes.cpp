@@ -1,7 +1,8 @@
 #include "project/ActionNodes.h"
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 
-#include "canvas/MenuCanvas.h"
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "menus/Form2.h"
 #include "platform/app.h"
 #include "platform/controls.h"
@@ -49,7 +50,7 @@ std::vector<TreeNode*> ExistingActions(const TreeNode* list) {
 
 // The ButtonMenu of the button selected on the canvas.
 TreeNode* SelectedButtonNode(const Form1& form) {
-    const int32_t index = MainState().SelectedButtonIndex;
+    const int32_t index = Canvas().SelectedButtonIndex;
     for (const QWidget* label : CanvasButtons(form))
         if (index > 0 && label->property("Index").toInt() == index)
             return Project().Tree().Item(TreeKey(QStringLiteral("k") + ControlTag(*label)));
@@ -58,7 +59,7 @@ TreeNode* SelectedButtonNode(const Form1& form) {
 }
 
 TreeNode* CanvasMenuNode() {
-    return Project().Tree().Item(TreeKey(QStringLiteral("k") + QString::number(MainState().CurrentMenuID)));
+    return Project().Tree().Item(TreeKey(QStringLiteral("k") + QString::number(Canvas().CurrentMenuID)));
 }
 
 }  // namespace

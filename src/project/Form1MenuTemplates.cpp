@@ -1,7 +1,7 @@
 // The main window's two template commands of the Tools menu.
 
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/MenuTemplates.h"
@@ -33,7 +33,7 @@ std::optional<QString> ChooseTemplate(Form1& form, bool save) {
 // The LanguageMenus the template's comments go under: the canvas menu's parent,
 // else the selected LanguageMenus or the one the selected node lies in.
 TreeNode* TemplateTarget() {
-    if (const TreeNode* menu = GetNodeByKey("k" + QString::number(MainState().CurrentMenuID))) return menu->Parent();
+    if (const TreeNode* menu = GetNodeByKey("k" + QString::number(Canvas().CurrentMenuID))) return menu->Parent();
     TreeNode* selected = Project().Tree().SelectedItem();
     if (!selected) return nullptr;
     if (TextEquals(selected->Text(), QStringLiteral("languagemenus"))) return selected;
@@ -44,8 +44,8 @@ TreeNode* TemplateTarget() {
 }  // namespace
 
 void Form1::mnuExportToTemplate_Click() {
-    if (MainState().CurrentMenuID <= 0) return;
-    TreeNode* menu = GetNodeByKey("k" + QString::number(MainState().CurrentMenuID));
+    if (Canvas().CurrentMenuID <= 0) return;
+    TreeNode* menu = GetNodeByKey("k" + QString::number(Canvas().CurrentMenuID));
     if (!menu) return;
     if (const std::optional<QString> path = ChooseTemplate(*this, true)) ExportTemplateToXml(*path, menu);
 }

@@ -1,9 +1,9 @@
 #include "project/MenuTemplates.h"
 
 #include "build/frmNewMenu.h"
+#include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "menus/MenuTracks.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -183,8 +183,8 @@ bool TemplateInsertion::MakeMenu(int32_t startFrame, int32_t endFrame, QString& 
 }
 
 void TemplateInsertion::MakeButton(const std::array<int32_t, 4>& rectangle) {
-    MainState().shB = {static_cast<float>(rectangle[0]), static_cast<float>(rectangle[1]),
-                       static_cast<float>(rectangle[2]), static_cast<float>(rectangle[3])};
+    Canvas().shB = {static_cast<float>(rectangle[0]), static_cast<float>(rectangle[1]),
+                    static_cast<float>(rectangle[2]), static_cast<float>(rectangle[3])};
     const QString buttonID = form_.AddButtonToMenu();
     if (TreeNode* button = buttonID.isEmpty() ? nullptr : ElementByID(buttonID)) {
         current_.newID = buttonID.toInt();
@@ -282,7 +282,7 @@ bool InsertTemplateFromXml(Form1& form, const QString& path, TreeView& tree, Tre
             !insertion.AddTemplateChildren(node))
             return false;
     }
-    if (TreeNode* menu = ElementByID(QString::number(MainState().CurrentMenuID)); menu && MainState().CurrentMenuID > 0)
+    if (TreeNode* menu = ElementByID(QString::number(Canvas().CurrentMenuID)); menu && Canvas().CurrentMenuID > 0)
         ParceMenu(form, menu);
     insertion.RelinkButtons();
     return true;

@@ -1,8 +1,8 @@
 #include "project/NormalizeIDs.h"
 
+#include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "menus/MenuTracks.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -104,7 +104,7 @@ struct Renumbering {
 
 // The menu on the canvas; none when CurrentMenuID names no menu.
 TreeNode* CanvasMenu() {
-    const int32_t menuID = MainState().CurrentMenuID;
+    const int32_t menuID = Canvas().CurrentMenuID;
     TreeNode* menu = menuID != 0 ? GetNodeByKey(QStringLiteral("k") + QString::number(menuID)) : nullptr;
     return menu && TextEquals(menu->Text(), QStringLiteral("DivXMediaMenu")) ? menu : nullptr;
 }
@@ -148,7 +148,7 @@ void NormalizeFile(Form1& form) {
     ParceToUpdate(form, root, notFound, ids);
     Rekey(ids);
     // The canvas menu's number follows it; a stale number goes, lest it name another element now.
-    MainState().CurrentMenuID = canvasMenu ? canvasMenu->Key().mid(1).toInt() : 0;
+    Canvas().CurrentMenuID = canvasMenu ? canvasMenu->Key().mid(1).toInt() : 0;
     LoadMediaTracsFromMenuTracs();
     project.NextObjectID = static_cast<int32_t>(ids.Count()) + notFound + 1;
     Shared().FileChanged = true;

@@ -1,8 +1,8 @@
 #include "project/Undo.h"
 
+#include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "menus/MenuTracks.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -142,7 +142,7 @@ UndoState& UndoStack() { return TheStack(); }
 void ResetUndo() { TheStack() = UndoState(); }
 
 void UndoAdd(Form1& form) {
-    const int32_t menuID = MainState().CurrentMenuID;
+    const int32_t menuID = Canvas().CurrentMenuID;
     if (menuID <= 0) return;
     TreeNode* menu = ElementByID(QString::number(menuID));
     TreeNode* tracks = LastChildElement(MediaNode(), QStringLiteral("menutracks"));

@@ -1,8 +1,9 @@
 #include "properties/ButtonProperties.h"
+#include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "platform/controls.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -71,7 +72,7 @@ ButtonValues ReadButton(const TreeNode* button) {
 void AddPropertiesButton(Form1& form, int32_t Index, bool reloadActions) {
     frmProp& window = *form.frmProp;
     if (reloadActions) window.lstButtonActions->clear();
-    const QLabel* label = CanvasLabel(form, Index);
+    const LabelExBorder* label = CanvasLabel(form, Index);
     const TreeNode* button = label ? GetNodeByKey("k" + NumberText(Val(ControlTag(*label)))) : nullptr;
     if (!button) return;
     const ButtonValues values = ReadButton(button);
@@ -95,7 +96,7 @@ void AddPropertiesButton(Form1& form, int32_t Index, bool reloadActions) {
 }
 
 void UpdateListsWithButtons(Form1& form) {
-    const QStringList& ids = MainState().MenuButtonIDs;
+    const QStringList& ids = Canvas().MenuButtonIDs;
     Properties& buttonLines = *form.frmProp->Properties1;
     for (int line = kFirstNavigationLine; line <= kLastNavigationLine; ++line) {
         buttonLines.ClearItemsInCombo(line);
@@ -109,7 +110,7 @@ void UpdateListsWithButtons(Form1& form) {
 }
 
 void UpdateTreeFromProp(Form1& form) {
-    const QLabel* label = CanvasLabel(form, MainState().SelectedButtonIndex);
+    const LabelExBorder* label = CanvasLabel(form, Canvas().SelectedButtonIndex);
     TreeNode* button = label ? GetNodeByKey("k" + NumberText(Val(ControlTag(*label)))) : nullptr;
     if (!button) return;
     ProjectTree& project = Project();

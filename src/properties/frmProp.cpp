@@ -1,12 +1,14 @@
 #include "properties/frmProp.h"
+#include "canvas/ButtonEvents.h"
+#include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
-#include "canvas/MenuCanvas.h"
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "platform/controls.h"
 #include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "properties/Properties.h"
+#include "services/ActionListLauncher.h"
 #include "services/Module1.h"
 
 #include <QLabel>
@@ -53,8 +55,8 @@ void frmProp::AddLines() {
 
 void frmProp::cmdRemoveButtonAction_Click(Form1& form) {
     if (lstButtonActions->count() == 0) return;
-    const int32_t index = MainState().SelectedButtonIndex;
-    const QLabel* label = CanvasLabel(form, index);
+    const int32_t index = Canvas().SelectedButtonIndex;
+    const LabelExBorder* label = CanvasLabel(form, index);
     TreeNode* button = label ? GetNodeByKey("k" + ControlTag(*label)) : nullptr;
     if (!button) return;
     ProjectTree& project = Project();
@@ -63,4 +65,8 @@ void frmProp::cmdRemoveButtonAction_Click(Form1& form) {
     if (TreeNode* action = GetNodeByKey("k" + lstButtonActions->item(0)->text())) project.Tree().Remove(action);
     lstButtonActions->clear();
     AddPropertiesButton(form, index, true);
+}
+
+void frmProp::cmdAddButtonAction_Click(Form1& form) {
+    if (Canvas().SelectedButtonIndex != 0) ShowActionListEditor(form, *lstButtonActions, true, QString());
 }

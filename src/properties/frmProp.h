@@ -1,7 +1,8 @@
 #pragma once
 // The button property window. Stand-in until the property windows are built:
 // the controls the main window switches and fills, the ten property lines
-// without behaviour, and the "-" command the action-list editor runs.
+// without behaviour, the "-" command the action-list editor runs and the "+"
+// command a double click on a canvas button runs.
 
 #include <QFrame>
 
@@ -22,6 +23,9 @@ public:
     // item) and empties its selectAction, then shows the button again. Nothing
     // with an empty list or without a selected button.
     void cmdRemoveButtonAction_Click(Form1& form);
+    // "+": opens the action-list editor on the selected canvas button's action
+    // list. Nothing without a selected button.
+    void cmdAddButtonAction_Click(Form1& form);
     Properties* Properties1;
     QListWidget* lstButtonActions;
     QPushButton* cmdAddButtonAction;

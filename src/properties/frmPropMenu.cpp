@@ -1,6 +1,6 @@
 #include "properties/frmPropMenu.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "project/ProjectTree.h"
 #include "properties/Properties.h"
 #include "services/Module1.h"
@@ -71,7 +71,7 @@ void frmPropMenu::AddLines() {
 void frmPropMenu::RemoveMenuAction(QListWidget& list, const QString& attribute, const QString& value, int line) {
     if (list.count() == 0) return;
     ProjectTree& project = Project();
-    if (TreeNode* menu = GetNodeByKey("k" + QString::number(MainState().CurrentMenuID)))
+    if (TreeNode* menu = GetNodeByKey("k" + QString::number(Canvas().CurrentMenuID)))
         project.UpdatePropertyInNode(menu, attribute, value, false);
     if (TreeNode* action = GetNodeByKey("k" + list.item(0)->text())) project.Tree().Remove(action);
     list.clear();

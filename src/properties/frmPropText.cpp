@@ -1,8 +1,9 @@
 #include "properties/frmPropText.h"
+#include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
@@ -107,13 +108,13 @@ Form1* frmPropText::MainWindow() const {
 }
 
 void frmPropText::ApplyTextProps(const QString& Text, const TextFont& Font, int32_t Outline, const QString& Shadow) {
-    const MainWindowState& state = MainState();
+    const CanvasState& state = Canvas();
     const int32_t index = state.SelectedButtonIndex > 0  ? state.SelectedButtonIndex
                           : state.SelectedShapeIndex > 0 ? state.SelectedShapeIndex
                                                          : 0;
     Form1* form = MainWindow();
     if (index == 0 || !form) return;
-    const QLabel* label = CanvasLabel(*form, index);
+    const LabelExBorder* label = CanvasLabel(*form, index);
     TreeNode* button = label ? GetNodeByKey("k" + ControlTag(*label)) : nullptr;
     TransPaint* overlay = CanvasShape(*form, index);
     if (!button || !overlay) return;

@@ -1,8 +1,9 @@
 #include "services/ActionListLauncher.h"
+#include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "menus/Form2.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -34,13 +35,13 @@ struct Owner {
 
 std::optional<Owner> FindOwner(Form1& form, const QListWidget& list, bool IsButton) {
     if (IsButton) {
-        const QLabel* label = CanvasLabel(form, MainState().SelectedButtonIndex);
+        const LabelExBorder* label = CanvasLabel(form, Canvas().SelectedButtonIndex);
         const QString id = label ? ControlTag(*label) : QString();
         TreeNode* button = label ? GetNodeByKey("k" + id) : nullptr;
         if (!button) return std::nullopt;
         return Owner{TreeNodeRef(button), id, QStringLiteral("selectAction"), form.frmProp->Properties1, 2};
     }
-    const QString id = QString::number(MainState().CurrentMenuID);
+    const QString id = QString::number(Canvas().CurrentMenuID);
     TreeNode* menu = GetNodeByKey("k" + id);
     if (!menu) return std::nullopt;
     const bool enter = list.objectName() == QLatin1String("lstEnter");

@@ -46,7 +46,7 @@ protected:
         menuID = form->AddNewMenu(false);
         ASSERT_FALSE(menuID.isEmpty());
         Click(Element(menuID.toInt()));
-        MainState().shB = {8, 8, 20, 12};
+        Canvas().shB = {8, 8, 20, 12};
         buttonID = form->AddButtonToMenu();
         ASSERT_FALSE(buttonID.isEmpty());
     }

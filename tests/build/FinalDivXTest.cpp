@@ -7,7 +7,7 @@
 #include "build/FinalDivX.h"
 #include "build/HighlightBitmaps.h"
 #include "build/MuxerProjectCopy.h"
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 
 #include <unistd.h>
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "BuildFixture.h"
 
 #include "build/HighlightBitmaps.h"
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "overlays/cDIB.h"
 #include "support/OverlayPixels.h"
 
@@ -65,12 +65,12 @@ const QString kMenu1Bitmap0 = "Orvelline_menu1.avi10_4_0.bmp";
 
 TEST_F(HighlightBitmapsTest, OneBitmapPerButtonInTheMenusColoursWithItsFrameRectangle) {
     OpenBuildProject();
-    MainState().MenuColor1 = 1;
+    Canvas().MenuColor1 = 1;
     ASSERT_TRUE(CreateOverlays(*form));
     EXPECT_EQ(Bitmaps(), QStringList({kMenu1Bitmap0, "Orvelline_menu1.avi10_4_1.bmp"}));
     EXPECT_EQ(DivXBuild().HighlightRects,
               (QHash<QString, QString>{{"10_4_0", "(0 0 63 47)"}, {"10_4_1", "(0 0 63 47)"}}));
-    EXPECT_EQ(MainState().MenuColor1, 1) << "the canvas's colours are put back";
+    EXPECT_EQ(Canvas().MenuColor1, 1) << "the canvas's colours are put back";
 
     const std::vector<uint32_t> base = {0x0000FF, 0xFF0000, 0xFFFF00, 0xFFFFFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     auto rect = Bitmap(kMenu1Bitmap0);
@@ -152,13 +152,13 @@ TEST_F(HighlightBitmapsTest, AColourTheMenuLacksKeepsThePreviousButtonsAndTheCan
                 R"(<!-- <Orvelline rectID="51"/> --></MediaTrack></MenuTracks>)");
     xml.replace(R"(Color2="65535" Color3="16777215" frame)", R"(Color2="32768" Color3="16777215" frame)");
     OpenBuildProject(xml);
-    MainState().MenuColor2 = 7;
+    Canvas().MenuColor2 = 7;
     ASSERT_TRUE(CreateOverlays(*form));
     const std::vector<uint32_t> table = Table(*Bitmap("Orvelline_menu2.avi40_44_0.bmp"));
     EXPECT_EQ(table[1], 0x0000FFu) << "Color1 16711680 is blue";
     EXPECT_EQ(table[2], 0x008000u) << "menu 10's Color2, drawn before";
     EXPECT_EQ(table[3], 0u);
-    EXPECT_EQ(MainState().MenuColor2, 7);
+    EXPECT_EQ(Canvas().MenuColor2, 7);
 }
 
 TEST_F(HighlightBitmapsTest, PicturesGiveTheFrameSizeWhateverTheCaseOfTheirExtension) {
@@ -211,11 +211,11 @@ TEST_F(HighlightBitmapsTest, InputThatCannotBeDrawnStopsTheBuildNamingIt) {
     for (const auto& test : cases) {
         SCOPED_TRACE(test.messages.last().toStdString());
         OpenBuildProject(test.xml);
-        MainState().MenuColor3 = 5;
+        Canvas().MenuColor3 = 5;
         for (const QString& message : test.messages) Dialogs().ExpectMessage(message);
         EXPECT_FALSE(CreateOverlays(*form));
         Dialogs().VerifyAllShown();
-        EXPECT_EQ(MainState().MenuColor3, 5);
+        EXPECT_EQ(Canvas().MenuColor3, 5);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "build/HighlightBitmaps.h"
 #include "build/OverlayBatch.h"
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "overlays/cDIB.h"
 #include "project/ExtraInfo.h"
 #include "support/OverlayPixels.h"
@@ -137,11 +137,11 @@ TEST_F(OverlayBatchTest, LinkerColoursComeFromTheMenuAndAColourItLacksStaysTheWo
     xml.replace(R"(<Orvelline Color1="255" Color2="65535" Color3="16777215" frame="0"/> --><ButtonMenu)",
                 R"(<Orvelline Color1="16711680" Color3="0"/> --><ButtonMenu)");
     OpenBuildProject(xml);
-    MainState().MenuColor2 = 0x123456;
+    Canvas().MenuColor2 = 0x123456;
     ASSERT_TRUE(BuildOverlays());
     EXPECT_TRUE(WorkText("linkerfile4.txt")
                     .startsWith("0 = (0, 0, 0)\r\n1 = (0, 0, 255)\r\n2 = (86, 52, 18)\r\n3 = (0, 0, 0)\r\n"));
-    EXPECT_EQ(MainState().MenuColor2, 0x123456) << "the canvas's colours are put back";
+    EXPECT_EQ(Canvas().MenuColor2, 0x123456) << "the canvas's colours are put back";
 }
 
 TEST_F(OverlayBatchTest, AVideoWithoutAButtonCountTakesItsSourcesRecord) {

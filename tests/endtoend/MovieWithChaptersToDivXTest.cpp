@@ -59,7 +59,7 @@ TEST_F(MovieWithChaptersToDivXTest, TheAssistantsProjectBecomesADivXFileWithItsI
     ASSERT_TRUE(QFile::exists(output));
     EXPECT_EQ(opened, QStringList{output}) << "the result is opened";
     ExpectPlayable(output);
-    const QMap<QString, QString> ids = ProjectIDs(QString::number(MainState().CurrentMenuID));
+    const QMap<QString, QString> ids = ProjectIDs(QString::number(Canvas().CurrentMenuID));
     const Inspection inspection = Inspect(output);
     EXPECT_EQ(inspection.structure, Filled(kExpectedStructure, ids));
     EXPECT_EQ(inspection.avis.size(), 2) << "the title and the intro menu";

@@ -182,14 +182,14 @@ protected:
         Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(picture));
         Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(AppPath() + "/movies/page.avi"));
         form->Item("mnuAddMenu")->trigger();
-        menuID = QString::number(MainState().CurrentMenuID);
+        menuID = QString::number(Canvas().CurrentMenuID);
     }
 
     // A button drawn at place on the canvas (the rubber band's rectangle), then
     // its action list composed by act in the editor that the button property
     // window's "+" opens.
     QString ButtonWithActions(const ButtonPlace& place, const std::function<void(Form2&)>& act) {
-        MainState().shB = {float(place.left), float(place.top), float(place.width), float(place.height)};
+        Canvas().shB = {float(place.left), float(place.top), float(place.width), float(place.height)};
         const QString button = form->AddButtonToMenu();
         Dialogs().ExpectWindow("Form2", [act](QDialog& window) {
             auto& editor = static_cast<Form2&>(window);

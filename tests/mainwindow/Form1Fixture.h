@@ -1,8 +1,8 @@
 #pragma once
 // A freshly started main window with the program-wide state of a fresh start.
 
+#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
-#include "mainwindow/MainState.h"
 #include "platform/treeview.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"

@@ -1,4 +1,4 @@
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "OpenProjectFixture.h"
 #include "project/SimpleView.h"
 #include "services/Module1.h"
@@ -55,7 +55,7 @@ TEST_F(SimpleModeTest, InDevelopmentModeTheTwoCommandsSwapTheTreesWithoutMovingC
 
 TEST_F(SimpleModeTest, NodeClicksLeadToTheMenuOfTheProjectTree) {
     form->tv2_NodeClick(ViewNode("Button 19"));
-    EXPECT_EQ(MainState().CurrentMenuID, 18);
+    EXPECT_EQ(Canvas().CurrentMenuID, 18);
     EXPECT_TRUE(form->PicCon->isVisible());
     EXPECT_EQ(Project().Tree().SelectedItem(), Element(18)) << "the menu, not the button";
     EXPECT_EQ(StatusText(), "Menu Main (18)");
@@ -64,7 +64,7 @@ TEST_F(SimpleModeTest, NodeClicksLeadToTheMenuOfTheProjectTree) {
 TEST_F(SimpleModeTest, NodesThatAreNoMenuOrButtonDoNothing) {
     for (const char* text : {"Menus (en)", "Titles", "location = movie.avi"}) {
         form->tv2_NodeClick(ViewNode(text));
-        EXPECT_EQ(MainState().CurrentMenuID, 0) << text;
+        EXPECT_EQ(Canvas().CurrentMenuID, 0) << text;
         EXPECT_EQ(Project().Tree().SelectedItem(), nullptr) << text;
     }
 }
@@ -73,15 +73,15 @@ TEST_F(SimpleModeTest, AButtonOutsideAMenuLeadsToItsButtonAndUnknownKeysDoNothin
     TreeView& view = SimpleTree();
     form->tv2_NodeClick(view.Add(nullptr, tvwChild, {}, "Button 19", "button"));
     EXPECT_EQ(Project().Tree().SelectedItem(), Element(19));
-    EXPECT_EQ(MainState().CurrentMenuID, 18);
+    EXPECT_EQ(Canvas().CurrentMenuID, 18);
 
-    MainState().CurrentMenuID = 0;
+    Canvas().CurrentMenuID = 0;
     Project().Tree().SetSelectedItem(nullptr);
     form->tv2_NodeClick(view.Add(nullptr, tvwChild, {}, "Button 77", "button"));
     form->tv2_NodeClick(view.Add(nullptr, tvwChild, "k99", "Menu Gone (99)", "menu"));
     form->tv2_NodeClick(view.Add(nullptr, tvwChild, {}, "button 19", "button"));  // "Button" in this case only
     EXPECT_EQ(Project().Tree().SelectedItem(), nullptr);
-    EXPECT_EQ(MainState().CurrentMenuID, 0);
+    EXPECT_EQ(Canvas().CurrentMenuID, 0);
 }
 
 TEST_F(SimpleModeTest, AClickOnTheShownViewIsHandled) {
@@ -93,6 +93,6 @@ TEST_F(SimpleModeTest, AClickOnTheShownViewIsHandled) {
     const QPoint at = form->tv2->visualRect(form->tv2->IndexOf(button)).center();
     ASSERT_FALSE(at.isNull());
     ::Click(form->tv2->viewport(), at);
-    EXPECT_EQ(MainState().CurrentMenuID, 18);
+    EXPECT_EQ(Canvas().CurrentMenuID, 18);
     SaveWindowPicture(*form, "simple-mode");
 }

@@ -162,9 +162,9 @@ TEST_F(Form1Test, StartsInTheEmptyState) {
     EXPECT_TRUE(form->Item("mnuViewRullers")->isChecked());
     EXPECT_EQ(Settings().RulerSize, 27);
     EXPECT_FALSE(form->Item("mnuHidden")->isVisible());
-    EXPECT_EQ(MainState().MenuColor1, 255);
-    EXPECT_EQ(MainState().MenuColor2, 65535);
-    EXPECT_EQ(MainState().MenuColor3, 16777215);
+    EXPECT_EQ(Canvas().MenuColor1, 255);
+    EXPECT_EQ(Canvas().MenuColor2, 65535);
+    EXPECT_EQ(Canvas().MenuColor3, 16777215);
     EXPECT_EQ(form->Properties1->MiddleWidth(), 150);
 
     for (QWidget* control : std::initializer_list<QWidget*>{

@@ -1,7 +1,8 @@
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 #include "OpenProjectFixture.h"
 
 #include "canvas/CanvasReset.h"
-#include "canvas/MenuCanvas.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/NodeHistoryReset.h"
 #include "mainwindow/Splitter.h"
@@ -99,7 +100,7 @@ TEST_F(NodeClick, AMenuIsLaidOutOnceAndTheButtonANodeBelongsToIsSelected) {
     EXPECT_TRUE(form->lblDiax2->isVisible());
     EXPECT_TRUE(form->frmProp->isVisible());
     EXPECT_EQ(ControlTag(*form->PicCon), "-1");
-    EXPECT_EQ(MainState().CurrentMenuID, 18);
+    EXPECT_EQ(Canvas().CurrentMenuID, 18);
     EXPECT_EQ(StatusText(), "Menu Main (18)");
     EXPECT_TRUE(Enabled("mnuAddButton"));
     EXPECT_FALSE(Enabled("mnuRemoveButton")) << "no button selected";
@@ -107,7 +108,7 @@ TEST_F(NodeClick, AMenuIsLaidOutOnceAndTheButtonANodeBelongsToIsSelected) {
     EXPECT_TRUE(Enabled("mnuInsertTemplate"));
     EXPECT_FALSE(Enabled("mnuRemoveLang"));
     EXPECT_FALSE(Enabled("mnuRemoveTitle"));
-    const QList<QWidget*> buttons = CanvasButtons(*form);
+    const QList<LabelExBorder*> buttons = CanvasButtons(*form);
     ASSERT_EQ(buttons.size(), 1);
 
     struct Case {
@@ -121,9 +122,9 @@ TEST_F(NodeClick, AMenuIsLaidOutOnceAndTheButtonANodeBelongsToIsSelected) {
         {Leaf(25, "menuID"), 0},                              // its exit action
     };
     for (const Case& c : cases) {
-        MainState().SelectedButtonIndex = 0;
+        Canvas().SelectedButtonIndex = 0;
         Click(c.node);
-        EXPECT_EQ(MainState().SelectedButtonIndex, c.selected) << c.node->Text().toStdString();
+        EXPECT_EQ(Canvas().SelectedButtonIndex, c.selected) << c.node->Text().toStdString();
         EXPECT_EQ(CanvasButtons(*form), buttons) << "the menu on the canvas is not laid out again";
     }
     EXPECT_EQ(StatusText(), "Menu  (18)") << "the name is read from the clicked node only";
@@ -132,8 +133,8 @@ TEST_F(NodeClick, AMenuIsLaidOutOnceAndTheButtonANodeBelongsToIsSelected) {
 
     ResetCanvas(*form);  // another project is opened
     EXPECT_TRUE(CanvasButtons(*form).isEmpty());
-    EXPECT_EQ(MainState().CurrentMenuID, 0);
-    EXPECT_EQ(MainState().SelectedButtonIndex, 0);
+    EXPECT_EQ(Canvas().CurrentMenuID, 0);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 0);
 }
 
 TEST_F(NodeClick, TheTextPaletteShowsForASelectedTextButtonAndHidesOutsideMenus) {

@@ -1,6 +1,7 @@
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 #include "OpenProjectFixture.h"
 
-#include "canvas/MenuCanvas.h"
 #include "helpviewer/TextFormat.h"
 #include "properties/Properties.h"
 
@@ -91,8 +92,9 @@ TEST_F(PropertyPane, AButtonWithoutMenuRectangleIsOnlyRefreshed) {
         "<RidUZazadOdorezi objectID=\"1\"><LanguageMenus objectID=\"2\"><DivXMediaMenu objectID=\"3\">"
         "<ButtonMenu objectID=\"4\" overlayID=\"none\"/></DivXMediaMenu></LanguageMenus></RidUZazadOdorezi>");
     Click(Element(3));
-    QWidget* button = CanvasButtons(*form).value(0);
-    ASSERT_TRUE(button);
+    ASSERT_TRUE(CanvasButtons(*form).isEmpty()) << "the layout makes no button without a rectangle";
+    LabelExBorder* button = CanvasLabel(*form, LoadCanvasButton(*form));
+    SetControlTag(*button, "4");
     form->UpDateTree(button, false, true);
     EXPECT_EQ(Element(4)->Children(), 2);
     EXPECT_EQ(Element(4)->LastChild()->Text(), "overlayID = none");

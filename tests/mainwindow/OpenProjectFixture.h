@@ -9,6 +9,8 @@ class OpenProjectTest : public Form1Test {
 protected:
     void SetUp() override {
         Form1Test::SetUp();
+        // The projects of these tests name menu videos that are not on disk.
+        Dialogs().AllowMessage(QStringLiteral("Is used for menu background"));
         form = Start();
     }
 

@@ -239,7 +239,7 @@ TEST_F(MovieWithChaptersTest, WhatTheUserSees) {
     });
     Dialogs().ExpectMessage(kFinalQuestion, vbNo);
     Run();
-    EXPECT_EQ(MainState().CurrentMenuID, 26);
+    EXPECT_EQ(Canvas().CurrentMenuID, 26);
     EXPECT_TRUE(form->PicCon->isVisibleTo(form.get()));
     SaveWindowPicture(*form, "Form1_movie_with_chapters");
 }

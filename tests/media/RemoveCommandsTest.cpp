@@ -185,13 +185,13 @@ TEST_F(RemoveCommandsTest, RemoveLanguageMenusRefusesOtherNodesAndNoChangesNothi
 
 TEST_F(RemoveCommandsTest, RemoveMenuDeletesTheMenuOnTheCanvasWithOneUndoStep) {
     const QString before = Xml(1);
-    MainState().CurrentMenuID = 0;
+    Canvas().CurrentMenuID = 0;
     form->mnuRemoveMenu_Click();
     EXPECT_EQ(Xml(1), before);
     EXPECT_FALSE(Shared().FileChanged);
 
     Click(Element(110));
-    ASSERT_EQ(MainState().CurrentMenuID, 110);
+    ASSERT_EQ(Canvas().CurrentMenuID, 110);
     form->Item("mnuRemoveMenu")->trigger();
     EXPECT_EQ(Present({110, 82}), QList<int>());
     EXPECT_TRUE(Shared().FileChanged);

@@ -92,7 +92,7 @@ protected:
         MakeVideo("movies/a.avi", movie);
         OpenProject(ActionEditorProject());
         Click(Element(10));
-        ASSERT_EQ(MainState().CurrentMenuID, 10);
+        ASSERT_EQ(Canvas().CurrentMenuID, 10);
     }
 
     Form2& Editor() const { return LoadedForm2(*form); }

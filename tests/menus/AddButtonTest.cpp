@@ -2,6 +2,8 @@
 // its default overlay and its overlay track.
 
 #include "ButtonsFixture.h"
+#include "canvas/ButtonEvents.h"
+#include "canvas/LabelExBorder.h"
 #include "mainwindow/Form1.h"
 #include "project/ExtraInfo.h"
 #include "project/Undo.h"
@@ -39,17 +41,17 @@ TEST_F(ButtonsTest, AButtonTakesThreeObjectIDsAndGoesAfterTheLastButton) {
     EXPECT_EQ(Menus().MenuTrackItems.Item("19"), "19|4(menu1.avi)-subtitle 02sb");
     EXPECT_EQ(ExtraInfoAttr(Element(5)->Tag(), "Buttons"), "4");
     EXPECT_EQ(Project().NextObjectID, 20);
-    EXPECT_EQ(MainState().ButtonsCount, 4);
+    EXPECT_EQ(Canvas().ButtonsCount, 4);
     EXPECT_EQ(Value(10, "startingMenuItemID"), "20") << "not the menu's first button";
     EXPECT_TRUE(Shared().FileChanged);
 
     EXPECT_EQ(LabelTags(), QStringList({"20", "30", "40", "17"}));
-    EXPECT_EQ(Label(4)->text(), "17");
+    EXPECT_EQ(Label(4)->Caption(), "17");
     EXPECT_EQ(Label(4)->geometry(), Rect(10, 20, 100, 40));
     EXPECT_TRUE(Label(4)->isVisible());
-    EXPECT_EQ(MainState().MenuButtonIDs, QStringList({"20", "30", "40", "17"}));
+    EXPECT_EQ(Canvas().MenuButtonIDs, QStringList({"20", "30", "40", "17"}));
     // Selected, with the property windows filled.
-    EXPECT_EQ(MainState().SelectedButtonIndex, 4);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 4);
     EXPECT_TRUE(Overlay(4)->isVisible());
     std::vector<uint32_t> table;
     Overlay(4)->GetDib().GetColorTable(table);
@@ -109,7 +111,7 @@ TEST_P(DefaultOverlay, IsGivenToTheNewButtonAlone) {
     if (*c.overlayItem) AddOverlayFile(c.overlayItem);
     // Two buttons in a multi-selection, as while copied buttons are pasted.
     for (int i : {1, 2}) Label(i)->setProperty("Appearance", 1);
-    MainState().SelectedCount = 2;
+    Canvas().SelectedCount = 2;
 
     const QString id = AddButton();
 
@@ -119,7 +121,7 @@ TEST_P(DefaultOverlay, IsGivenToTheNewButtonAlone) {
     EXPECT_EQ(Overlay(4)->FuncToCall(), c.generator);
     EXPECT_EQ(Overlay(4)->Filename(), c.file.isEmpty() ? QString() : TestProgramFolder() + c.file);
     EXPECT_TRUE(form->Item(c.ticked, 0) ? form->Item(c.ticked, 0)->isChecked() : Checked(c.ticked)) << c.ticked;
-    EXPECT_EQ(MainState().SelectedButtonIndex, 4);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 4);
     for (int i : {1, 2}) {
         EXPECT_EQ(Overlay(i)->FuncToCall(), "CreateRect") << "the selected buttons keep their overlays";
         EXPECT_EQ(Element(i * 10 + 10)->Tag().trimmed(), kRect0);
@@ -173,7 +175,7 @@ TEST_F(ButtonsTest, WithoutMenuTracksTheyAreMadeBeforeTheButtonTakesItsIDs) {
 
 TEST_F(ButtonsTest, WithoutABackgroundVideoTheTrackNamesAnErrorAndNothingIsCounted) {
     OpenMenu(ButtonsProject().replace(R"(backgroundVideoID="5")", R"(backgroundVideoID="none")"));
-    MainState().MenuStreamCount = 1;
+    Canvas().MenuStreamCount = 1;
     Project().NextObjectID = 17;
     AddButton();
     EXPECT_EQ(Value(19, "mediaSourceID"), "<error>");
@@ -182,8 +184,8 @@ TEST_F(ButtonsTest, WithoutABackgroundVideoTheTrackNamesAnErrorAndNothingIsCount
     EXPECT_EQ(ExtraInfoAttr(Element(5)->Tag(), "Buttons"), "3");
 
     // A video track known, its source not.
-    MainState().MenuVideoTrackNode = TreeNodeRef(Element(5));
-    MainState().MenuVideoSourceNode = TreeNodeRef();
+    Canvas().MenuVideoTrackNode = TreeNodeRef(Element(5));
+    Canvas().MenuVideoSourceNode = TreeNodeRef();
     Project().NextObjectID = 50;
     AddButton();
     EXPECT_EQ(Menus().MenuTrackItems.Item("52"), "52|<error>(<error>)-subtitle 01sb");
@@ -215,11 +217,11 @@ TEST_F(ButtonsTest, TheMenuVideoCountsTheButton) {
 TEST_F(ButtonsTest, InLinkModeTheNewButtonIsStillSelected) {
     OpenMenu();
     Label1_Click(*form, 1);
-    MainState().PickButtonMode = true;
+    Canvas().PickButtonMode = true;
     form->frmProp->Properties1->SetLabelForeColor(4, 16711680);
     AddButton();
-    EXPECT_EQ(MainState().SelectedButtonIndex, 4);
-    EXPECT_FALSE(MainState().PickButtonMode);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 4);
+    EXPECT_FALSE(Canvas().PickButtonMode);
     EXPECT_EQ(form->frmProp->Properties1->LabelForeColor(4), 0);
 }
 
@@ -227,7 +229,7 @@ TEST_F(ButtonsTest, WithoutAMenuOnTheCanvasNothingChanges) {
     OpenMenu();
     const int next = Project().NextObjectID;
     for (int menuID : {0, 99, 20}) {  // none, no element, not a menu
-        MainState().CurrentMenuID = menuID;
+        Canvas().CurrentMenuID = menuID;
         Shared().FileChanged = false;
         EXPECT_EQ(AddButton(), "");
         EXPECT_FALSE(Shared().FileChanged);

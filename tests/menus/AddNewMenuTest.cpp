@@ -321,7 +321,7 @@ TEST_F(MenusTest, AddMenuCommandSelectsTheNewMenuAndShowsIt) {
     EXPECT_EQ(Project().GetPropertyInNode(menu, "menuName"), "Chosen");
     EXPECT_EQ(Project().GetPropertyInNode(Element(14), "mediaSourceID"), "13");
     EXPECT_TRUE(menu->Selected());
-    EXPECT_EQ(MainState().CurrentMenuID, 12);
+    EXPECT_EQ(Canvas().CurrentMenuID, 12);
     EXPECT_EQ(Settings().LastFolderUsed, video);
     ProcessPendingEvents();
     SaveWindowPicture(*form, "Form1_menu_added");

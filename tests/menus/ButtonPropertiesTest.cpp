@@ -2,6 +2,9 @@
 // choices, the menu's enter and exit actions, and the lines written back.
 
 #include "ButtonsFixture.h"
+#include "canvas/ButtonEvents.h"
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 #include "menus/MenuActionIDs.h"
 #include "properties/ButtonProperties.h"
 
@@ -76,13 +79,13 @@ TEST_F(ButtonProperties, TheWindowShowsTheButtonItsActionsAndItsRectangle) {
 }
 
 TEST_F(ButtonProperties, NavigationChoicesFollowTheCanvasButtons) {
-    MainState().MenuButtonIDs = {"40", "20"};
+    Canvas().MenuButtonIDs = {"40", "20"};
     form->frmPropMenu->Properties1->SetCaption(3, 2, "20");
     UpdateListsWithButtons(*form);
     for (int line = 3; line <= 6; ++line) EXPECT_EQ(Choices(line), QStringList({"40", "20"}));
     EXPECT_EQ(MenuLine(3), "20") << "the menu keeps its starting button";
 
-    MainState().MenuButtonIDs.clear();
+    Canvas().MenuButtonIDs.clear();
     UpdateListsWithButtons(*form);
     EXPECT_EQ(Choices(5), QStringList());
     EXPECT_EQ(MenuLine(3), "");
@@ -107,7 +110,7 @@ TEST_F(ButtonProperties, TheMenusEnterAndExitActionsAreFound) {
         EXPECT_EQ(Menus().MenuEnterActionID, c.enterID) << c.enter;
         EXPECT_EQ(Menus().MenuExitActionID, c.exitID) << c.exit;
     }
-    MainState().CurrentMenuID = 99;
+    Canvas().CurrentMenuID = 99;
     LoadActionsFromMenu();
     EXPECT_EQ(Menus().MenuEnterActionID, "");
 }
@@ -134,11 +137,11 @@ TEST_F(ButtonProperties, TheLinesAreWrittenBackAndMarkTheProjectChanged) {
 
 TEST_F(ButtonProperties, OpeningAnotherProjectForgetsTheMenusButtonsAndActions) {
     ASSERT_EQ(Menus().MenuEnterActionID, "11");
-    ASSERT_EQ(MainState().MenuButtonIDs.size(), 3);
+    ASSERT_EQ(Canvas().MenuButtonIDs.size(), 3);
     Shared().FileChanged = false;
     OpenProject(MenusProject());
-    EXPECT_EQ(MainState().MenuButtonIDs, QStringList());
+    EXPECT_EQ(Canvas().MenuButtonIDs, QStringList());
     EXPECT_EQ(Menus().MenuEnterActionID, "");
     EXPECT_EQ(Menus().MenuExitActionID, "");
-    EXPECT_EQ(MainState().MenuVideoTrackNode.Get(), nullptr);
+    EXPECT_EQ(Canvas().MenuVideoTrackNode.Get(), nullptr);
 }

@@ -8,7 +8,7 @@
 // jumps to button 30 and its exit action (12) plays the menu again.
 
 #include "canvas/CanvasButtons.h"
-#include "canvas/MenuCanvas.h"
+#include "canvas/LabelExBorder.h"
 #include "MenusFixture.h"
 #include "overlays/OverlayMenus.h"
 #include "overlays/TransPaint.h"
@@ -55,12 +55,12 @@ protected:
     void OpenMenu(const QByteArray& xml = ButtonsProject(), int menuID = 10) {
         OpenProject(xml);
         Click(Element(menuID));
-        ASSERT_EQ(MainState().CurrentMenuID, menuID);
+        ASSERT_EQ(Canvas().CurrentMenuID, menuID);
     }
 
     // The rubber band at the rectangle, then the add.
     QString AddButton(float left = 10, float top = 20, float width = 100, float height = 40) {
-        MainState().shB = {left, top, width, height};
+        Canvas().shB = {left, top, width, height};
         return form->AddButtonToMenu();
     }
 
@@ -71,7 +71,7 @@ protected:
         LoadOverlaysToMenu(*form);
     }
 
-    QLabel* Label(int index) const { return CanvasLabel(*form, index); }
+    LabelExBorder* Label(int index) const { return CanvasLabel(*form, index); }
     TransPaint* Overlay(int index) const { return CanvasShape(*form, index); }
     static QRect Rect(int left, int top, int width, int height) { return {left, top, width, height}; }
 

@@ -9,7 +9,7 @@ TEST_F(ButtonsTest, ADrawnButtonIsSelectedAndAnotherDeletedOnScreen) {
     OpenMenu();
     form->resize(875, 640);
     form->frmProp->move(form->frmProp->x(), form->frmPropMenu->geometry().bottom() + 4);  // dragged apart
-    ASSERT_EQ(MainState().MenuStreamCount, 2);
+    ASSERT_EQ(Canvas().MenuStreamCount, 2);
 
     const QString id = AddButton(60, 110, 120, 50);  // where the rubber band was let go
     ProcessPendingEvents();
@@ -19,7 +19,7 @@ TEST_F(ButtonsTest, ADrawnButtonIsSelectedAndAnotherDeletedOnScreen) {
     EXPECT_TRUE(form->frmProp->isVisible());
 
     Click(Element(31));  // the rectangle of button 30 in the tree
-    ASSERT_EQ(MainState().SelectedButtonIndex, 2);
+    ASSERT_EQ(Canvas().SelectedButtonIndex, 2);
     ProcessPendingEvents();
     SaveWindowPicture(*form, "Buttons_selected");
     SaveWindowPicture(*form->frmProp, "Buttons_selected_frmProp");

@@ -2,6 +2,10 @@
 // after, and the multi-selection.
 
 #include "ButtonsFixture.h"
+#include "canvas/ButtonEvents.h"
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
 #include "project/ExtraInfo.h"
 #include "project/Undo.h"
@@ -51,9 +55,9 @@ TEST_F(DeleteButtons, TheMiddleButtonGoesWithItsTrackAndTheOthersCloseTheGap) {
     EXPECT_EQ(Frames(23), "0/0");
     EXPECT_EQ(Frames(43), "1/1");
     EXPECT_EQ(ExtraInfoAttr(Element(5)->Tag(), "Buttons"), "2");
-    EXPECT_EQ(MainState().ButtonsCount, 2);
+    EXPECT_EQ(Canvas().ButtonsCount, 2);
     EXPECT_FALSE(Menus().MenuTrackItems.Contains("33"));
-    EXPECT_EQ(MainState().MenuButtonIDs, QStringList({"20", "40"}));
+    EXPECT_EQ(Canvas().MenuButtonIDs, QStringList({"20", "40"}));
     EXPECT_EQ(Value(10, "startingMenuItemID"), "20");
     EXPECT_EQ(LeafText(13, "buttonMenuID"), "buttonMenuID =") << "the menu's enter action";
     EXPECT_EQ(Value(25, "buttonMenuID"), "30") << "a button's own action is not looked into";
@@ -63,9 +67,9 @@ TEST_F(DeleteButtons, TheMiddleButtonGoesWithItsTrackAndTheOthersCloseTheGap) {
     EXPECT_EQ(Label(2)->geometry(), Rect(250, 20, 80, 40));
     EXPECT_EQ(Overlay(2)->FuncToCall(), "CreateOval") << "the moved button shows its own overlay";
     EXPECT_EQ(Overlay(2)->geometry(), Rect(244, 14, 92, 52));
-    EXPECT_EQ(MainState().SelectedButtonIndex, 0);
-    EXPECT_EQ(MainState().SelectedCount, 0);
-    EXPECT_FALSE(VisibleSelectionFrame(*form));
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 0);
+    EXPECT_EQ(Canvas().SelectedCount, 0);
+    EXPECT_TRUE(form->ResizeBorder1->isHidden());
     EXPECT_FALSE(form->frmProp->Properties1->isEnabled());
     for (const char* key : {"shapeSelect", "shapeName", "buttonDel", "shapeLineWidth"})
         EXPECT_FALSE(form->ToolbarPicButton(key)->isEnabled()) << key;
@@ -141,7 +145,7 @@ TEST_F(DeleteButtons, TheTrackGoneIsTheButtonsOwnWhateverThePropertyWindowShows)
 
 TEST_F(DeleteButtons, AMultiSelectionGoesFromTheHighestDown) {
     for (int i : {1, 3}) Label(i)->setProperty("Appearance", 1);
-    MainState().SelectedCount = 2;
+    Canvas().SelectedCount = 2;
     form->DeleteButton();
     EXPECT_FALSE(Element(20));
     EXPECT_FALSE(Element(40));
@@ -150,14 +154,14 @@ TEST_F(DeleteButtons, AMultiSelectionGoesFromTheHighestDown) {
     EXPECT_EQ(Value(10, "startingMenuItemID"), "30");
     EXPECT_FALSE(HasLeaf(30, "leftAction"));
     EXPECT_FALSE(HasLeaf(30, "rightAction"));
-    EXPECT_EQ(MainState().SelectedCount, 0);
-    EXPECT_EQ(MainState().SelectedButtonIndex, 0);
+    EXPECT_EQ(Canvas().SelectedCount, 0);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 0);
 }
 
 TEST_F(DeleteButtons, NothingSelectedOrNoMenuChangesNothing) {
     const QString before = Xml(1);
     for (int menuID : {10, 0, 99}) {
-        MainState().CurrentMenuID = menuID;
+        Canvas().CurrentMenuID = menuID;
         Label(2)->setProperty("Appearance", 1);  // marked, but no multi-selection counted
         Shared().FileChanged = false;
         form->DeleteButton();
@@ -184,7 +188,7 @@ TEST_F(DeleteButtons, BrokenOverlaysAndTagsAreSkipped) {
 TEST_F(DeleteButtons, OneUndoStepBringsAllTheDeletedButtonsBack) {
     const QString before = Xml(1);
     for (int i : {1, 2, 3}) Label(i)->setProperty("Appearance", 1);
-    MainState().SelectedCount = 3;
+    Canvas().SelectedCount = 3;
     form->DeleteButton();
     EXPECT_EQ(UndoStack().UndoTop, 0);
     UndoDo(*form);

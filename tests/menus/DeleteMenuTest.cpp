@@ -68,7 +68,7 @@ protected:
 
 TEST_F(DeleteMenus, TheMenuGoesWithItsCommentTracksAndSource) {
     Shared().FileChanged = false;
-    MainState().SelectedButtonIndex = 2;
+    Canvas().SelectedButtonIndex = 2;
     form->DeleteMenu("10");
     EXPECT_EQ(Present({10, 11, 12, 13, 14, 15}), QList<int>());
     EXPECT_EQ(Comments(6), 1);
@@ -76,7 +76,7 @@ TEST_F(DeleteMenus, TheMenuGoesWithItsCommentTracksAndSource) {
     EXPECT_FALSE(Menus().MenuTrackItems.Contains("15"));
     EXPECT_TRUE(Menus().MenuTrackItems.Contains("11")) << "background entries stay until the next rebuild";
     EXPECT_TRUE(Shared().FileChanged);
-    EXPECT_EQ(MainState().SelectedButtonIndex, 0);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 0);
 }
 
 TEST_F(DeleteMenus, ASourceStaysWhileAnotherMenuUsesIt) {
@@ -121,7 +121,7 @@ TEST_F(DeleteMenus, AnIDOfNoMenuChangesNothing) {
 
 TEST_F(DeleteMenus, TheNodeTheTreeSelectsAfterwardsIsShown) {
     Click(Element(30));
-    ASSERT_EQ(MainState().CurrentMenuID, 30);
+    ASSERT_EQ(Canvas().CurrentMenuID, 30);
     Project().Tree().SetSelectedItem(Element(7));
     const int visits = form->History().Count();
     form->DeleteMenu("30");

@@ -1,3 +1,4 @@
+#include "canvas/LabelExBorder.h"
 #include "mainwindow/Form1Fixture.h"
 #include "menus/ButtonsFixture.h"
 #include "options/frmOptions.h"

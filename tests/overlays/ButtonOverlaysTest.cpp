@@ -1,6 +1,8 @@
+#include "canvas/ButtonEvents.h"
+#include "canvas/LabelExBorder.h"
 #include "OverlaysFixture.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "overlays/ButtonOverlays.h"
 #include "project/ExtraInfo.h"
 #include "project/Undo.h"
@@ -33,9 +35,9 @@ TEST_F(ApplyOverlaysTest, ARootItemGoesToTheSelectedButtonAndOnlyItsShapeChanges
     EXPECT_EQ(FileOf(2), Overlays() + "Star.bmp");
     EXPECT_EQ(Overlay(2)->GetDib().Width(), 100) << "drawn at the overlay's size";
     EXPECT_EQ(ShapeOf(20), "*Rect") << "other buttons keep theirs";
-    EXPECT_EQ(MainState().CurrentShapeName, "Star");
+    EXPECT_EQ(Canvas().CurrentShapeName, "Star");
     EXPECT_EQ(CheckedItems(), QStringList({"Star"}));
-    EXPECT_EQ(MainState().CheckedOverlayItem, form->Item("mnuOverlay", 1));
+    EXPECT_EQ(Canvas().CheckedOverlayItem, form->Item("mnuOverlay", 1));
     EXPECT_FALSE(LineWidthEnabled());
     EXPECT_EQ(UndoStack().UndoTop, 0);
     EXPECT_TRUE(Shared().FileChanged);
@@ -44,7 +46,7 @@ TEST_F(ApplyOverlaysTest, ARootItemGoesToTheSelectedButtonAndOnlyItsShapeChanges
 TEST_F(ApplyOverlaysTest, AMultiSelectionTakesOneSnapshotAndEveryButtonChanges) {
     Label1_Click(*form, 1);
     for (int i : {1, 2, 3}) Label(i)->setProperty("Appearance", 1);
-    MainState().SelectedCount = 3;
+    Canvas().SelectedCount = 3;
     Element(30)->SetTag("");  // an empty record is started anew: Shape, then Position from the overlay's tag
     SetControlTag(*Overlay(2), "2 2 -4 -4");
 
@@ -61,7 +63,7 @@ TEST_F(ApplyOverlaysTest, AMultiSelectionTakesOneSnapshotAndEveryButtonChanges) 
 }
 
 TEST_F(ApplyOverlaysTest, TheOverlayPressedLastIsTheTargetWithoutASelectedButton) {
-    MainState().SelectedShapeIndex = 3;
+    Canvas().SelectedShapeIndex = 3;
     mnuOverlay_Click(*form, 0);
     EXPECT_EQ(ShapeOf(40), "arrow");
     EXPECT_EQ(ShapeOf(20), "*Rect");
@@ -136,7 +138,7 @@ TEST_F(ApplyOverlaysTest, AMissingBitmapIsReportedAndStillRecorded) {
 TEST_F(ApplyOverlaysTest, OneButtonAloneTakesARootItemWhateverTheSelection) {
     Label1_Click(*form, 1);
     for (int i : {1, 2}) Label(i)->setProperty("Appearance", 1);
-    MainState().SelectedCount = 2;
+    Canvas().SelectedCount = 2;
     SetOverlayOfOneButton(*form, 1, 3);
     EXPECT_EQ(ShapeOf(40), "Star");
     EXPECT_EQ(ShapeOf(20), "*Rect");

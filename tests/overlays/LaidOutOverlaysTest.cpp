@@ -1,9 +1,12 @@
 // The canvas lays each button's overlay out from its record.
 
+#include "canvas/ButtonEvents.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/MoveResize.h"
 #include "OverlaysFixture.h"
 
 #include "canvas/CanvasButtons.h"
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Pictures to look at: a text overlay beside the text palette, and a gradient.
 
+#include "canvas/ButtonEvents.h"
 #include "OverlaysFixture.h"
 
 #include "overlays/modGradient.h"

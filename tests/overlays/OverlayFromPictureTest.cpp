@@ -1,9 +1,10 @@
 // Overlays made from pictures: the command, its dialog driven hidden and shown,
 // and the files and records they leave.
 
+#include "canvas/ButtonEvents.h"
 #include "OverlaysFixture.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "overlays/frmCreateOverFromPic.h"
 #include "overlays/OverlayFromPicture.h"
 #include "platform/files.h"
@@ -383,8 +384,8 @@ TEST_F(OverlayFromPictureTest, AFolderWithoutAMenuIsReportedOnce) {
 }
 
 TEST_F(OverlayFromPictureTest, TheTargetIsTheSelectedButtonElseThePressedOverlayElseNone) {
-    MainState().SelectedButtonIndex = 0;
-    MainState().SelectedShapeIndex = 3;
+    Canvas().SelectedButtonIndex = 0;
+    Canvas().SelectedShapeIndex = 3;
     Choose(Picture("Sunset.bmp"));
     PickBlueAndOk();
     mnuOverlayFromPic_Click(*form);
@@ -392,7 +393,7 @@ TEST_F(OverlayFromPictureTest, TheTargetIsTheSelectedButtonElseThePressedOverlay
     EXPECT_EQ(ExtraInfoAttr(Record(20), "Shape"), "*Rect");
 
     // Neither: saved and listed, nothing recorded.
-    MainState().SelectedShapeIndex = 0;
+    Canvas().SelectedShapeIndex = 0;
     Shared().FileChanged = false;
     const int32_t undoTop = UndoStack().UndoTop;
     Choose(Picture("Dawn.bmp"));

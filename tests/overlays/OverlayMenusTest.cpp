@@ -1,6 +1,7 @@
+#include "canvas/ButtonEvents.h"
 #include "OverlaysFixture.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "project/ExtraInfo.h"
 #include "project/Undo.h"
 
@@ -23,7 +24,7 @@ TEST_F(OverlaysTest, EightSubFoldersListSevenSortedWithOneMessage) {
     EXPECT_EQ(Captions("mnuOverlaysInFolder7"), QStringList({"theta1"}));
     EXPECT_EQ(Captions("mnuOverlay"), QStringList({"a", "Arrow", "b", "star"})) << "'.BMP' too, one letter too";
     EXPECT_EQ(OverlayFileItem(*form, "zeta", "zeta1"), nullptr) << "the eighth folder cannot be chosen";
-    EXPECT_EQ(MainState().CheckedOverlayItem, form->Item("mnuOverlay", 0));
+    EXPECT_EQ(Canvas().CheckedOverlayItem, form->Item("mnuOverlay", 0));
     EXPECT_EQ(CheckedItems(), QStringList()) << "the build puts no check mark";
 
     // A rebuild after the folders lost bitmaps: exactly what is left.

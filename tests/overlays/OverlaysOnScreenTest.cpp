@@ -1,7 +1,10 @@
 // A menu whose buttons show each kind of overlay, and the Overlays pop-up built
 // from the shipped overlays: pictures to look at.
 
+#include "canvas/ButtonEvents.h"
+#include "canvas/LabelExBorder.h"
 #include "OverlaysFixture.h"
+#include "platform/picturebox.h"
 
 #include "mainwindow/Form1.h"
 
@@ -42,7 +45,7 @@ TEST_F(OverlaysTest, EveryKindOfOverlayOnTheCanvasAndTheOverlaysMenuOnScreen) {
         ASSERT_NE(Overlay(i)->GetDib().hdc(), nullptr) << i;
         Overlay(i)->show();
     }
-    Label(1)->setText("Play");
+    Label(1)->SetCaption("Play");
     ProcessPendingEvents();
     SaveWindowPicture(*form->Picture1, "Overlays_on_buttons");
 

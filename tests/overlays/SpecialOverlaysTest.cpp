@@ -1,8 +1,9 @@
 // The generated kinds of the Overlays menu, the width menu and the position reset.
 
+#include "canvas/ButtonEvents.h"
 #include "OverlaysFixture.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/OverlayWidthAndPosition.h"
 #include "overlays/SpecialOverlays.h"
@@ -27,7 +28,7 @@ protected:
     bool LineWidthEnabled() const { return form->ToolbarPicButton("shapeLineWidth")->isEnabled(); }
     void MultiSelect(std::initializer_list<int> indexes) {
         for (int i : indexes) Label(i)->setProperty("Appearance", 1);
-        MainState().SelectedCount = int32_t(indexes.size());
+        Canvas().SelectedCount = int32_t(indexes.size());
     }
     QList<int> VisibleOverlays() const {
         QList<int> visible;
@@ -83,7 +84,7 @@ TEST_F(SpecialOverlaysTest, AGeneratedShapeReplacesTheKindAndKeepsTheRest) {
         EXPECT_EQ(Record(20), c.expected);
         EXPECT_EQ(Overlay(1)->FuncToCall(), c.generator);
         EXPECT_EQ(Overlay(1)->LineWidth(), c.lineWidth);
-        EXPECT_EQ(MainState().CurrentShapeName, QString("*") + c.kind);
+        EXPECT_EQ(Canvas().CurrentShapeName, QString("*") + c.kind);
         EXPECT_EQ(CheckedItems(), QStringList({form->Item(c.item)->text()}));
         EXPECT_TRUE(LineWidthEnabled());
         EXPECT_FALSE(Palette().isVisible());
@@ -121,7 +122,7 @@ TEST_F(SpecialOverlaysTest, TheTextKindFillsThePaletteAndLetsItWriteTheWholeReco
     EXPECT_EQ(Palette().Text1->textCursor().selectedText(), "Orvelline") << "the text is selected, to be typed over";
     EXPECT_EQ(Palette().Combo1->currentIndex(), 1);
     EXPECT_FALSE(LineWidthEnabled());
-    EXPECT_EQ(MainState().SelectedButtonIndex, 2);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 2);
     EXPECT_EQ(Overlay(2)->FuncToCall(), "CreateText");
     EXPECT_EQ(CheckedItems(), QStringList({"Text"}));
     EXPECT_EQ(UndoStack().UndoTop, 0) << "one snapshot; the palette takes none";
@@ -166,7 +167,7 @@ TEST_F(SpecialOverlaysTest, AMultiSelectionGetsTheKindButtonByButtonAndTheEarlie
     EXPECT_EQ(ExtraInfoAttr(Record(30), "Shadow"), "2RB");
     EXPECT_EQ(ExtraInfoAttr(Record(40), "Text"), "Orvelline");
     EXPECT_EQ(ExtraInfoAttr(Record(40), "Shadow"), "4LB");
-    EXPECT_EQ(MainState().SelectedButtonIndex, 3);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 3);
     EXPECT_EQ(VisibleOverlays(), QList<int>({3}));
     EXPECT_EQ(UndoStack().UndoTop, 0);
 }
@@ -177,17 +178,17 @@ TEST_F(SpecialOverlaysTest, AMultiSelectionWithoutAnEarlierButtonEndsWithNoneSel
     EXPECT_EQ(ExtraInfoAttr(Record(20), "Shape"), "*Shape1");
     EXPECT_EQ(ExtraInfoAttr(Record(30), "Shape"), "*Rect");
     EXPECT_EQ(ExtraInfoAttr(Record(40), "Shape"), "*Shape1");
-    EXPECT_EQ(MainState().SelectedButtonIndex, 0);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 0);
     EXPECT_EQ(VisibleOverlays(), QList<int>());
 }
 
 TEST_F(SpecialOverlaysTest, TheOverlayPressedLastIsTheTargetWithoutASelectedButton) {
-    MainState().SelectedShapeIndex = 3;
+    Canvas().SelectedShapeIndex = 3;
     SetSpecialOverlay(*form, "Text", form->Item("mnuOverlayText"), {});
     EXPECT_EQ(ExtraInfoAttr(Record(40), "Shape"), "*Text");
     EXPECT_EQ(ExtraInfoAttr(Record(40), "Text"), "Orvelline");
     EXPECT_EQ(ExtraInfoAttr(Record(20), "Shape"), "*Rect");
-    EXPECT_EQ(MainState().SelectedButtonIndex, 3);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 3);
 }
 
 TEST_F(SpecialOverlaysTest, TheWidthMenuRedrawsGeneratedShapesOnly) {
@@ -245,10 +246,10 @@ TEST_F(SpecialOverlaysTest, TheWidthOfAMultiSelectionChangesItsShapesAndLeavesIt
     EXPECT_EQ(ExtraInfoAttr(Record(40), "width"), "2");
     EXPECT_EQ(ExtraInfoAttr(Record(30), "width"), "3") << "not in the selection";
     EXPECT_EQ(TickedWidths(), QList<int>({2}));
-    EXPECT_EQ(MainState().SelectedButtonIndex, 0) << "the selection is not changed";
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 0) << "the selection is not changed";
 
     // Without any target the ticks stay.
-    MainState().SelectedCount = 0;
+    Canvas().SelectedCount = 0;
     mnuOverlayWidthValue_Click(*form, 7);
     EXPECT_EQ(TickedWidths(), QList<int>({2}));
 }
@@ -282,7 +283,7 @@ TEST_F(SpecialOverlaysTest, TheResetPutsTheOverlayOnTheDefaultRectangle) {
 }
 
 TEST_F(SpecialOverlaysTest, TheResetNeedsASelectedButton) {
-    MainState().SelectedShapeIndex = 1;
+    Canvas().SelectedShapeIndex = 1;
     const QString before = Record(20);
     ResetOverlayPos(*form);
     EXPECT_EQ(Record(20), before);

@@ -1,9 +1,10 @@
 // Text overlays: the record carried into the text palette and drawn, and the
 // palette writing its controls back into the selected button.
 
+#include "canvas/ButtonEvents.h"
 #include "OverlaysFixture.h"
 
-#include "mainwindow/MainState.h"
+#include "canvas/CanvasState.h"
 #include "overlays/TextOverlays.h"
 #include "project/ExtraInfo.h"
 #include "properties/frmPropText.h"

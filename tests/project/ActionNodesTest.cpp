@@ -1,5 +1,8 @@
 // Action lists written from the rows of the action-list editor.
 
+#include "canvas/ButtonEvents.h"
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 #include "ProjectWindowFixture.h"
 
 #include "canvas/MenuCanvas.h"

@@ -110,7 +110,7 @@ TEST_F(MenuTemplatesTest, AnInsertedTemplateMakesTheMenuAgainWithNewObjectIDs) {
     const QStringList menus = Project().GetAllNodesInNode(Element(4), "DivXMediaMenu");
     ASSERT_EQ(menus.size(), 1);
     const int menu = menus.first().toInt();
-    EXPECT_EQ(MainState().CurrentMenuID, menu);
+    EXPECT_EQ(Canvas().CurrentMenuID, menu);
     EXPECT_EQ(Project().GetPropertyInNode(Element(menu), "menuName"), "Main");
     EXPECT_EQ(Project().GetPropertyInNode(Element(menu), "menuType"), "title");
     EXPECT_EQ(Element(menu)->Tag(), R"( <Orvelline Color1="255" Color2="65280" Color3="16711680" frame="7"/> )");
@@ -143,7 +143,7 @@ TEST_F(MenuTemplatesTest, AnInsertedTemplateMakesTheMenuAgainWithNewObjectIDs) {
                   {Project().GetPropertyInNode(rectangle, "left"), Project().GetPropertyInNode(rectangle, "top"),
                    Project().GetPropertyInNode(rectangle, "width"), Project().GetPropertyInNode(rectangle, "height")}),
               QStringList({"130", "20", "100", "40"}));
-    EXPECT_EQ(MainState().ButtonsCount, 3) << "the menu is laid out again with its buttons";
+    EXPECT_EQ(Canvas().ButtonsCount, 3) << "the menu is laid out again with its buttons";
     EXPECT_TRUE(Shared().FileChanged);
 }
 
@@ -230,7 +230,7 @@ TEST_F(MenuTemplatesTest, ARefusedBackgroundStopsTheInsertion) {
                          "<MenuRectangle left=\"1\" top=\"2\" width=\"3\" height=\"4\"/></ButtonMenu></DivXMediaMenu>");
     InsertTemplate(path, [] { Dialogs().ExpectMessage("Error geting info for file"); });
     EXPECT_EQ(Xml(1), before);
-    EXPECT_EQ(MainState().CurrentMenuID, 0);
+    EXPECT_EQ(Canvas().CurrentMenuID, 0);
 }
 
 TEST_F(MenuTemplatesTest, ALeadingDeclarationLeavesTheMenuWithoutItsEditorData) {

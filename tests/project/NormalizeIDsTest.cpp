@@ -1,8 +1,9 @@
 // Renumbering the objectIDs of the open project.
 
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 #include "ProjectWindowFixture.h"
 
-#include "canvas/MenuCanvas.h"
 #include "project/NormalizeIDs.h"
 #include "project/TreeViewToXml.h"
 #include "project/Undo.h"
@@ -164,7 +165,7 @@ TEST_F(NormalizeIDsTest, AnEditedProjectIsRenumberedWithItsCanvasMenuAndSurvives
     Dialogs().ExpectMessage("Error while normalize at ID 12. New ID for this will be 24");
     Dialogs().ExpectMessage("Normalize complete");
     NormalizeFile(*form);
-    EXPECT_EQ(MainState().CurrentMenuID, 16);
+    EXPECT_EQ(Canvas().CurrentMenuID, 16);
     EXPECT_EQ(GetNodeByKey("k16"), menu);
     EXPECT_EQ(ControlTag(*CanvasButtons(*form).value(0)), "17");                         // button 19, laid out again
     EXPECT_EQ(Project().GetPropertyInNode(GetNodeByKey("k22"), "mediaObjectID"), "24");  // PlayAction, was 24
@@ -183,8 +184,8 @@ TEST_F(NormalizeIDsTest, AnEditedProjectIsRenumberedWithItsCanvasMenuAndSurvives
 // another element after renumbering.
 TEST_F(NormalizeIDsTest, AStaleCanvasMenuNumberIsDropped) {
     Open(ProjectOf("<Media objectID=\"5\"><Title objectID=\"9\"/></Media>"));
-    MainState().CurrentMenuID = 9;  // a Title now
+    Canvas().CurrentMenuID = 9;  // a Title now
     Dialogs().ExpectMessage("Normalize complete");
     NormalizeFile(*form);
-    EXPECT_EQ(MainState().CurrentMenuID, 0);
+    EXPECT_EQ(Canvas().CurrentMenuID, 0);
 }

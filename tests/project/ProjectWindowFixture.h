@@ -14,7 +14,11 @@
 
 class ProjectWindowTest : public Form1Test {
 protected:
-    void SetUp() override { form = Start(); }
+    void SetUp() override {
+        // The hand-written project's menu video is not on disk.
+        Dialogs().AllowMessage(QStringLiteral("Is used for menu background"));
+        form = Start();
+    }
 
     // Writes text as a file below the program folder (making its folder) and returns its path.
     static QString WriteProject(const QString& name, const QByteArray& text = HandWrittenProject()) {

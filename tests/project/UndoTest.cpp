@@ -1,5 +1,7 @@
 // Undo snapshots of the canvas menu and the menu tracks.
 
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 #include "ProjectWindowFixture.h"
 
 #include "canvas/MenuCanvas.h"
@@ -70,7 +72,7 @@ TEST_F(UndoTest, NineChangesGiveEightUndosBackToTheStateAfterTheFirst) {
     EXPECT_EQ(UndoStack().UndoTop, -1);
     UndoDo(*form);
     EXPECT_EQ(NameOf("k18"), "Name 1");
-    EXPECT_EQ(MainState().CurrentMenuID, 18);
+    EXPECT_EQ(Canvas().CurrentMenuID, 18);
     EXPECT_EQ(Project().Tree().SelectedItem(), GetNodeByKey("k18"));
 }
 

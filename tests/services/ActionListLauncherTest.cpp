@@ -1,7 +1,9 @@
 // The action-list editor opened on a canvas button's or the canvas menu's action
 // list, as the property windows' "+" open it, and what its Ok writes back.
 
-#include "canvas/MenuCanvas.h"
+#include "canvas/ButtonEvents.h"
+#include "canvas/CanvasButtons.h"
+#include "canvas/LabelExBorder.h"
 #include "menus/ActionEditorFixture.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
@@ -264,14 +266,14 @@ TEST_F(LauncherTest, EscClosesTheEditorAndWritesNothing) {
 }
 
 TEST_F(LauncherTest, WithoutAnOwnerOrWithAStaleItemTheEditorDoesNotOpen) {
-    MainState().SelectedButtonIndex = 0;
+    Canvas().SelectedButtonIndex = 0;
     ShowActionListEditor(*form, ButtonList(), true, "");  // no selected canvas button
 
     SelectButton(1);
     ButtonList().item(0)->setText("777");  // names no element
     ShowActionListEditor(*form, ButtonList(), true, "");
 
-    MainState().CurrentMenuID = 999;  // a canvas menu that is gone
+    Canvas().CurrentMenuID = 999;  // a canvas menu that is gone
     ShowActionListEditor(*form, EnterList(), false, "Enter");
     EXPECT_FALSE(Shared().FileChanged);
     EXPECT_TRUE(Dialogs().Shown().isEmpty());

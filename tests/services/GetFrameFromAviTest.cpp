@@ -101,6 +101,24 @@ TEST(GetFrameFromAvi, PaintsTheFrameAtItsSizeOrOverTheBox) {
     ExpectFrame(box, FrameColor(9), "the last frame");
 }
 
+// Rows of these widths are no whole number of the scaler's blocks: it writes past
+// a row's end, which must never reach past the picture.
+TEST(GetFrameFromAvi, FramesOfAnyWidthAreCopiedWhole) {
+    for (const QSize size : {QSize(360, 240), QSize(90, 30), QSize(50, 20), QSize(722, 6)}) {
+        AviFileWriter writer;
+        const QString path = ProgramFile(QString("w%1.avi").arg(size.width()));
+        ASSERT_TRUE(writer.OpenFile(path) && writer.CreateStream(1, 25, size.width(), size.height(), "Video") &&
+                    writer.CreateCompressor(cAVICreator::FourCCFromString("DIVX")) && writer.SetFormat());
+        ASSERT_TRUE(writer.WriteFrame(0, Solid(FrameColor(3), size)));
+        ASSERT_TRUE(writer.Close());
+        PictureBox box;
+        int32_t frame = 0;
+        GetFrameFromAvi(path, box, frame, true);
+        EXPECT_EQ(box.Image().size(), size);
+        ExpectFrame(box, FrameColor(3), std::to_string(size.width()));
+    }
+}
+
 TEST(GetFrameFromAvi, CountsPositionsFromTheStartAcrossKeyAndDroppedFrames) {
     const QString movie = MovieWithPositions("dropped.avi", {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}, 3);
     ASSERT_EQ(AviFile::Open(movie)->StreamInfo(0).length, 12u) << "positions 3 and 9 are empty chunks";

@@ -38,7 +38,22 @@ DialogScript& DialogScript::ExpectWindow(const QString& objectName, std::functio
     return *this;
 }
 
+DialogScript& DialogScript::AllowMessage(const QString& textPart) {
+    allowed_ << textPart;
+    return *this;
+}
+
 DialogAnswer DialogScript::Answer(const DialogRequest& request) {
+    const bool nextAsks = !expected_.empty() && expected_.front().kind == request.kind &&
+                          request.text.contains(expected_.front().textPart);
+    if (!nextAsks && request.kind == DialogKind::Message)
+        for (const QString& part : allowed_)
+            if (request.text.contains(part)) {
+                DialogAnswer ok;
+                ok.accepted = true;
+                ok.button = vbOK;
+                return ok;
+            }
     shown_ << request;
     if (expected_.empty()) {
         ADD_FAILURE() << "Unexpected " << KindName(request.kind) << ": \"" << request.text.toStdString()

@@ -18,6 +18,10 @@ public:
     DialogScript& ExpectMessage(const QString& textPart, int button = vbOK);
     // Expects a dialog of any kind whose text contains textPart; answers with answer.
     DialogScript& Expect(DialogKind kind, const QString& textPart, const DialogAnswer& answer);
+    // Answers OK, any number of times, to a message box containing textPart that
+    // no expectation in turn asks for: a message a fixture's data gives rise to
+    // in every test that uses it. Such messages are not counted as shown.
+    DialogScript& AllowMessage(const QString& textPart);
     // Expects one of the program's own modal windows by objectName; act works in it
     // as the user would (sets controls, presses OK or Cancel).
     DialogScript& ExpectWindow(const QString& objectName, std::function<void(QDialog&)> act);
@@ -37,6 +41,7 @@ private:
         std::function<void(QDialog&)> act;
     };
     std::deque<Expectation> expected_;
+    QStringList allowed_;
     QList<DialogRequest> shown_;
 };
 

@@ -2,8 +2,8 @@
 // a fresh program folder, fresh program-wide state and a fresh dialog script.
 
 #include "build/BuildState.h"
+#include "canvas/CanvasState.h"
 #include "DialogScript.h"
-#include "mainwindow/MainState.h"
 #include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
@@ -11,6 +11,7 @@
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/mci.h"
+#include "platform/pointer.h"
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
@@ -24,6 +25,7 @@
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -31,6 +33,11 @@
 #include <QTemporaryDir>
 
 namespace {
+
+TestPointer& CurrentPointer() {
+    static TestPointer pointer;
+    return pointer;
+}
 
 std::unique_ptr<DialogScript>& CurrentScript() {
     static std::unique_ptr<DialogScript> script;
@@ -63,7 +70,7 @@ void ResetProgramState() {
     ResetTreeViewState();
     ResetAutoSave();
     ResetUndo();
-    ResetMainState();
+    ResetCanvasState();
     ResetChapterDialog();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
@@ -77,9 +84,13 @@ void ResetProgramState() {
     SetMciTestClock({});
     ResetBitmapHandles();
     ResetRegistryForTests();
+    CurrentPointer() = TestPointer();
+    SetTestPointer(&CurrentPointer());
 }
 
 DialogScript& Dialogs() { return *CurrentScript(); }
+
+TestPointer& Pointer() { return CurrentPointer(); }
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

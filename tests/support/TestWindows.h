@@ -23,6 +23,11 @@ std::unique_ptr<Window> MakeShownWindow(int width, int height, Args&&... args) {
 // For looking at windows, not for comparing pixels.
 QString SaveWindowPicture(QWidget& widget, const QString& name);
 
+struct TestPointer;
+// The mouse pointer of the running test, in place of the system's: it starts at
+// (0, 0), holds no capture, and records where the program moves it.
+TestPointer& Pointer();
+
 // The fresh program folder of the running test.
 QString TestProgramFolder();
 

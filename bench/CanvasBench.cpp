@@ -1,0 +1,200 @@
+// The design canvas on a menu of 100 buttons over a 720 x 576 DivX frame, each
+// beside its baseline in the same run: laying the menu out against placing 200
+// bare widgets and decoding the frame once with FFmpeg; one drag step of a
+// 20-button multi-selection (tree writes, overlays, property window, repaint)
+// against moving and repainting 21 bare widgets.
+
+#include "BenchSupport.h"
+#include "build/cAVICreator.h"
+#include "build/cBmp.h"
+#include "build/cMemDC.h"
+#include "canvas/ButtonEvents.h"
+#include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
+#include "canvas/FrameGrips.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/MenuCanvas.h"
+#include "canvas/ResizeBorder.h"
+#include "mainwindow/Form1.h"
+#include "MenuPagePicture.h"
+#include "platform/aviframes.h"
+#include "platform/dialogs.h"
+#include "platform/picturebox.h"
+#include "platform/pointer.h"
+#include "project/ProjectTree.h"
+#include "project/XmlToTreeView.h"
+#include "services/Module1.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <vector>
+
+namespace {
+
+constexpr int kButtons = 100;
+constexpr int kDragged = 20;
+
+Form1* theWindow = nullptr;  // made and destroyed by main, inside the application's life
+
+// Ten frames of the menu page, as a still menu video is written.
+const QString& MenuVideo() {
+    static const QString path = [] {
+        const QString file = BenchFolder() + "/menu.avi";
+        const QString picturePath = BenchFolder() + "/menu.png";
+        MenuPagePicture().save(picturePath);
+        cMemDC dc;
+        dc.Create();
+        cAVICreator writer;
+        writer.Filename = file;
+        writer.VideoTypeFourCC = cAVICreator::FourCCFromString("vids");
+        writer.VideoHandlerFourCC = cAVICreator::FourCCFromString("divx");
+        writer.bitsPerPixel = 24;
+        writer.FrameDuration = 1;
+        writer.dwRate = 25000;
+        cBmp picture;
+        picture.Load(picturePath);
+        writer.StreamCreate(picture);
+        for (int i = 1; i < 10; ++i) writer.StreamAdd(picture);
+        writer.StreamClose();
+        return file;
+    }();
+    return path;
+}
+
+// A menu of 100 buttons in a grid, their overlays of every generated kind and
+// none, over the menu video.
+QString MenuProjectFile() {
+    static const char* const records[] = {"<Orvelline Shape='*Rect' width='3' Position='6 6 -12 -12'/>",
+                                          "<Orvelline Shape='*Oval' width='2'/>",
+                                          "<Orvelline Shape='*Shape1' width='4' Position='0 0 0 0'/>", ""};
+    QString buttons;
+    for (int i = 0; i < kButtons; ++i) {
+        const int id = 100 + 2 * i;
+        const QString record = records[i % 4];
+        buttons += QString(R"(<ButtonMenu objectID="%1" overlayID="none">%2)"
+                           R"(<MenuRectangle objectID="%3" left="%4" top="%5" width="60" height="40"/></ButtonMenu>)")
+                       .arg(id)
+                       .arg(record.isEmpty() ? QString() : "<!-- " + record + " -->")
+                       .arg(id + 1)
+                       .arg(10 + (i % 10) * 70)
+                       .arg(10 + (i / 10) * 55);
+    }
+    const QString xml =
+        QString(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><MenuTracks objectID="3">)"
+                R"(<MediaSource objectID="4" mediaType="menuAvi" location="%1"/>)"
+                R"(<MediaTrack objectID="5" mediaSourceID="4" sourceTrackID="none" trackID="00dc" startFrame="0")"
+                R"( endFrame="9" type="video"/></MenuTracks></Media>)"
+                R"(<LanguageMenus objectID="6" languageCode="en" startingMenuID="10" rootMenuID="none">)"
+                R"(<DivXMediaMenu objectID="10" backgroundVideoID="5" backgroundAudioID="none" menuType="title")"
+                R"( menuName="Big" startingMenuItemID="100"><!-- <Orvelline frame='3'/> -->%2</DivXMediaMenu>)"
+                R"(</LanguageMenus></RidUZazadOdorezi>)")
+            .arg(MenuVideo(), buttons);
+    const QString file = BenchFolder() + "/project.xml";
+    QFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(xml.toUtf8());
+    return file;
+}
+
+TreeNode* LoadMenu() {
+    static const QString file = MenuProjectFile();
+    if (!LoadXmlFileToTree(file, Project().Tree())) return nullptr;
+    TreeNode* menu = GetNodeByKey("k10");
+    Project().Tree().SetSelectedItem(menu);
+    return menu;
+}
+
+void ParceMenuOf100Buttons(benchmark::State& state) {
+    TreeNode* menu = LoadMenu();
+    if (!menu) return state.SkipWithError("the project did not load");
+    for (auto _ : state) ParceMenu(*theWindow, menu);
+    if (HighestCanvasIndex(*theWindow) != kButtons) state.SkipWithError("the buttons were not laid out");
+}
+BENCHMARK(ParceMenuOf100Buttons)->Unit(benchmark::kMillisecond);
+
+void BareWidgetsAndOneDecodeBaseline(benchmark::State& state) {
+    const QString video = MenuVideo();
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<QWidget>> widgets;
+        for (int i = 0; i < 2 * kButtons; ++i) {
+            auto widget = std::make_unique<QWidget>(theWindow->Picture1);
+            widget->setGeometry(10 + (i % 10) * 70, 10 + (i / 20) * 55, 60, 40);
+            widget->show();
+            widgets.push_back(std::move(widget));
+        }
+        const std::unique_ptr<AviFrameDecoder> decoder = AviFrameDecoder::Open(video, 0, 720, 576);
+        if (!decoder || !decoder->Frame(3)) state.SkipWithError("the frame was not decoded");
+    }
+}
+BENCHMARK(BareWidgetsAndOneDecodeBaseline)->Unit(benchmark::kMillisecond);
+
+// Button 1 selected and 2 to 20 added with Ctrl, then button 1 dragged a pixel
+// right and back at every step, as the mouse moves it.
+void DragStepOf20Buttons(benchmark::State& state) {
+    TreeNode* menu = LoadMenu();
+    if (!menu) return state.SkipWithError("the project did not load");
+    Form1& form = *theWindow;
+    ParceMenu(form, menu);
+    Label1_Click(form, 1);
+    for (int i = 2; i <= kDragged; ++i) Label1_MouseDown(form, int16_t(i), 1, 2, 0, 0);
+    Label1_MouseDown(form, 1, 1, 0, 150, 150);
+    Label1_MouseMove(form, 1, 1, 0, 0, 0);
+    ResizeBorder& frame = *form.ResizeBorder1;
+    QImage screen(form.Picture1->size(), QImage::Format_RGB32);
+    int direction = 1;
+    for (auto _ : state) {
+        const QPoint page = CanvasLabel(form, 1)->pos() + QPoint(10 + direction, 10);
+        const QPointF inside = frame.PointerInGrip(FrameGrips::MoveHandle, form.Picture1->mapToGlobal(QPointF(page)));
+        frame.GripMouseMove(FrameGrips::MoveHandle, 1, 0, float(inside.x()), float(inside.y()));
+        form.Picture1->render(&screen);
+        direction = -direction;
+    }
+    frame.GripMouseUp(FrameGrips::MoveHandle, 1, 0, 0, 0);
+    if (Canvas().SelectedCount != kDragged) state.SkipWithError("the multi-selection was not made");
+}
+BENCHMARK(DragStepOf20Buttons)->Unit(benchmark::kMicrosecond);
+
+// A widget that paints a frame, as a button does.
+class FramedWidget : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+void BareWidgetsMovedBaseline(benchmark::State& state) {
+    QWidget page;
+    page.resize(720, 576);
+    for (int i = 0; i <= kDragged; ++i) (new FramedWidget(&page))->setGeometry(10 + i * 30, 10, 25, 25);
+    QImage screen(page.size(), QImage::Format_RGB32);
+    int direction = 1;
+    for (auto _ : state) {
+        for (QWidget* widget : page.findChildren<QWidget*>()) widget->move(widget->pos() + QPoint(direction, 0));
+        page.render(&screen);
+        direction = -direction;
+    }
+}
+BENCHMARK(BareWidgetsMovedBaseline)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
+    TestPointer pointer;  // drags read and set this pointer, not the screen's
+    SetTestPointer(&pointer);
+    Form1 form;
+    form.resize(1000, 800);
+    form.show();
+    theWindow = &form;
+    AnswerOK answerOK;
+    SetDialogResponder(&answerOK);
+    return RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The program-wide state of the menu design canvas: the menu laid out on it,
+// its selection, its background and the values the selection, drag and link
+// handlers hand each other. The menu layout (ParceMenu) sets most of it afresh;
+// the selection, moving, adding and deleting operations keep it in step.
+
+#include "platform/treeview.h"
+
+#include <cstdint>
+#include <QAction>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+// A rectangle of the canvas in canvas pixels.
+struct CanvasRect {
+    float Left = 0;
+    float Top = 0;
+    float Width = 0;
+    float Height = 0;
+};
+
+struct CanvasState {
+    // The objectID of the menu laid out on the canvas; 0 for none. Kept after that menu is removed.
+    int32_t CurrentMenuID = 0;
+    // The ButtonMenu elements of that menu, also those without a MenuRectangle.
+    int32_t ButtonsCount = 0;
+    // The index in Label1 of the selected button; 0 when none is.
+    int32_t SelectedButtonIndex = 0;
+    // The index in Shape1 of the overlay framed by a press on it; 0 for none.
+    int32_t SelectedShapeIndex = 0;
+    // The buttons of the multi-selection (Label1 elements with Appearance 1).
+    int32_t SelectedCount = 0;
+    // The multi-selection's reference button, which align and same size measure to.
+    int32_t AnchorIndex = 0;
+    // The overlay kind of the selected button or overlay: "*Rect", "*Oval",
+    // "*Shape1", "*Text", or a bitmap's path below the overlays folder without ".bmp".
+    QString CurrentShapeName;
+    // Link mode: a click on a button makes it a navigation target of the selected one.
+    bool PickButtonMode = false;
+    // A button size was copied; the paste-size commands are offered.
+    bool SizeCopied = false;
+    // The highlight colours of the menu (blue*65536 + green*256 + red).
+    int32_t MenuColor1 = 255;
+    int32_t MenuColor2 = 65535;
+    int32_t MenuColor3 = 16777215;
+    // The menu's background-video MediaTrack (its ExtraInfo counts the buttons) and its MediaSource.
+    TreeNodeRef MenuVideoTrackNode;
+    TreeNodeRef MenuVideoSourceNode;
+    // The streams of the background file the overlay tracks are numbered after, at most 2.
+    int32_t MenuStreamCount = 2;
+    // The background picture or video of the menu; empty when it has none.
+    QString MenuBackgroundFile;
+    // The background movie is open for playing under the alias "menu".
+    bool MenuMovieOpen = false;
+    // The objectIDs of the buttons on the canvas, in layout order, each once.
+    QStringList MenuButtonIDs;
+    // Where the last press on a button (or the last press that started a rubber
+    // band) was, in pixels from the pressed control's top-left corner.
+    float PressX = 0;
+    float PressY = 0;
+    // The guide lines the dragged button was last snapped to; 0 for none. Kept between drags.
+    int32_t SnapLineH = 0;
+    int32_t SnapLineV = 0;
+    // An undo snapshot was taken for the frame's change in progress, before its first write.
+    bool ChangeSnapshotTaken = false;
+    // The rubber band: the rectangle of the next button AddButtonToMenu makes.
+    CanvasRect shB;
+    // The overlay menu item that carries the check mark (none once it is removed).
+    QPointer<QAction> CheckedOverlayItem;
+};
+
+CanvasState& Canvas();
+// Back to the values of a fresh start.
+void ResetCanvasState();

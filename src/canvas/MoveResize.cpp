@@ -1,0 +1,205 @@
+#include "canvas/MoveResize.h"
+
+#include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
+#include "canvas/CopyPaste.h"
+#include "canvas/GuideLines.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/ResizeBorder.h"
+#include "mainwindow/Form1.h"
+#include "overlays/OverlayRecord.h"
+#include "overlays/TransPaint.h"
+#include "platform/controls.h"
+#include "platform/picturebox.h"
+#include "platform/pointer.h"
+#include "platform/vbcompat.h"
+#include "project/Undo.h"
+#include "properties/ButtonProperties.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
+
+#include <cmath>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kDefaultPosition = QStringLiteral("6 6 -12 -12");
+// A guide catches an edge that lies less than this many pixels from it.
+constexpr float kSnapDistance = 7;
+
+int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
+
+// The four pieces of a position text: cut at its first three blanks, each
+// beginning with a number; the default position for any other text.
+OverlayPosition PositionFromTag(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d|\\.\\d)"));
+    QStringList pieces = text.split(' ');
+    if (pieces.size() < 4) return ParseOverlayPosition(kDefaultPosition);
+    pieces[3] = pieces.mid(3).join(' ');
+    pieces.resize(4);
+    for (const QString& piece : pieces)
+        if (!number.match(piece).hasMatch()) return ParseOverlayPosition(kDefaultPosition);
+    return {RecordWhole(pieces[0]), RecordWhole(pieces[1]), RecordWhole(pieces[2]), RecordWhole(pieces[3])};
+}
+
+QString PositionText(const QRect& button, const QRect& overlay) {
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(button.x() - overlay.x())
+        .arg(button.y() - overlay.y())
+        .arg(button.width() - overlay.width())
+        .arg(button.height() - overlay.height());
+}
+
+// Stores a position text as the Position of button Index's ExtraInfo; a record
+// that does not parse starts anew with the overlay kind in hand as its Shape.
+void WritePosition(const Form1& form, int32_t Index, const QString& position) {
+    const LabelExBorder* label = CanvasLabel(form, Index);
+    TreeNode* button = label ? GetNodeByKey("k" + ControlTag(*label)) : nullptr;
+    if (!button) return;
+    const QString& shape = Canvas().CurrentShapeName;
+    if (shape.isEmpty()) WriteOverlayRecord(*button, {}, {{"Position", position}});
+    else
+        WriteOverlayRecord(*button, {{"Shape", shape}}, {{"Position", position}});
+}
+
+QPointF PointerOnPage(const Form1& form) { return form.Picture1->mapFromGlobal(QPointF(PointerPosition())); }
+
+void MovePointerOnPage(const Form1& form, const QPointF& page) {
+    SetPointerPosition(form.Picture1->mapToGlobal(QPoint(Whole(page.x()), Whole(page.y()))));
+}
+
+// Snaps one edge pair of the dragged button to the first guide in reach; with
+// none in reach, a button that was snapped follows the pointer again.
+// horizontal: the top and bottom edges against the lineH guides.
+void SnapToGuides(Form1& form, QWidget& button, bool horizontal) {
+    CanvasState& state = Canvas();
+    int32_t& snapLine = horizontal ? state.SnapLineH : state.SnapLineV;
+    const float press = horizontal ? state.PressY : state.PressX;
+    const QList<int> guides = GuidePositions(form, horizontal);
+    auto along = [horizontal](const QPointF& p) { return static_cast<float>(horizontal ? p.y() : p.x()); };
+    auto place = [&](int edge) {
+        if (horizontal) button.move(button.x(), edge);
+        else
+            button.move(edge, button.y());
+    };
+    for (int i = 1; i <= guides.size(); ++i) {
+        const QPointF pointer = PointerOnPage(form);
+        const float edge = along(pointer) - press;
+        const int size = horizontal ? button.height() : button.width();
+        const int guide = guides[i - 1];
+        int snapped = 0;
+        if (std::fabs(edge - static_cast<float>(guide)) < kSnapDistance) snapped = guide;
+        else if (std::fabs(edge + static_cast<float>(size) + 1 - static_cast<float>(guide)) < kSnapDistance)
+            snapped = guide - size + 1;
+        else
+            continue;
+        place(snapped);
+        if (snapLine != i) {
+            const float kept = static_cast<float>(snapped) + press;
+            MovePointerOnPage(form, horizontal ? QPointF(pointer.x(), kept) : QPointF(kept, pointer.y()));
+            snapLine = i;
+        }
+        return;
+    }
+    if (snapLine == 0) return;
+    const QPointF pointer = PointerOnPage(form);
+    place(Whole(along(pointer) - press));
+    MovePointerOnPage(form, pointer);
+    snapLine = 0;
+}
+
+// The other members of the multi-selection follow the frame's change, each
+// written into the tree at once: the left, then the top (or width, then height).
+void MoveMembers(Form1& form, bool IsMove, int32_t dX, int32_t dY) {
+    const int32_t selected = Canvas().SelectedButtonIndex;
+    for (const bool across : {true, false}) {
+        const int32_t delta = across ? dX : dY;
+        if (delta == 0) continue;
+        for (LabelExBorder* member : CanvasButtons(form)) {
+            const int32_t index = member->property("Index").toInt();
+            if (member->Appearance() != 1 || index == selected) continue;
+            QRect place = member->geometry();
+            if (IsMove) place.translate(across ? delta : 0, across ? 0 : delta);
+            else if (across && place.width() + delta > 0)
+                place.setWidth(place.width() + delta);
+            else if (!across && place.height() + delta > 0)
+                place.setHeight(place.height() + delta);
+            else
+                continue;
+            member->setGeometry(place);
+            PlaceShapeFromTag(form, index, IsMove);
+            form.UpDateTree(member, IsMove, false);
+        }
+    }
+}
+
+}  // namespace
+
+void ResizeBorder1_BeforeAction(Form1& form) {
+    UndoAddUnlessSuppressed(form);
+    Canvas().ChangeSnapshotTaken = true;
+}
+
+void ResizeBorder1_OnAction(Form1& form, bool IsMove, int32_t dX, int32_t dY) {
+    CanvasState& state = Canvas();
+    QWidget* button = form.ResizeBorder1->ToControl();
+    if (state.SelectedButtonIndex < 1 || !button) return;
+    // An arrow-key step has no press: its snapshot comes before its first write.
+    if (!state.ChangeSnapshotTaken) ResizeBorder1_BeforeAction(form);
+    if (IsMove) {
+        SnapToGuides(form, *button, true);
+        SnapToGuides(form, *button, false);
+    }
+    if (state.SelectedCount > 0) MoveMembers(form, IsMove, dX, dY);
+    const int32_t index = button->property("Index").toInt();
+    AddPropertiesButton(form, index, true);
+    PlaceShapeFromTag(form, index, IsMove);
+}
+
+void ResizeBorder1_AfterAction(Form1& form, bool IsMove) {
+    CanvasState& state = Canvas();
+    if (!state.ChangeSnapshotTaken) UndoAddUnlessSuppressed(form);
+    state.ChangeSnapshotTaken = false;
+    if (state.SelectedButtonIndex >= 1) {
+        if (LabelExBorder* label = CanvasLabel(form, state.SelectedButtonIndex)) form.UpDateTree(label, IsMove, true);
+        Shared().FileChanged = true;
+        return;
+    }
+    const QWidget* framed = form.ResizeBorder1->ToControl();
+    const int32_t index = framed ? framed->property("Index").toInt() : 0;
+    TransPaint* overlay = CanvasShape(form, index);
+    const LabelExBorder* label = CanvasLabel(form, index);
+    if (index < 1 || !overlay || !label) return;
+    SetControlTag(*overlay, PositionText(label->geometry(), overlay->geometry()));
+    WritePosition(form, index, ControlTag(*overlay));
+    Shared().FileChanged = true;
+    if (form.ResizeBorder1->isVisible()) form.ResizeBorder1->setFocus();
+}
+
+void ResizeBorder1_KeyDown(Form1& form, int16_t KeyCode, int16_t) {
+    if (KeyCode == 46) form.DeleteButton();
+    else if (KeyCode == 115)
+        mnuCopySize_Click(form);
+    else if (KeyCode == 116)
+        mnuPasteSize_Click(form);
+}
+
+void PlaceShapeFromTag(Form1& form, int32_t Index, bool IsMove) {
+    TransPaint* overlay = CanvasShape(form, Index);
+    const LabelExBorder* label = CanvasLabel(form, Index);
+    if (!overlay || !label) return;
+    if (ControlTag(*overlay).isEmpty()) SetControlTag(*overlay, kDefaultPosition);
+    const QRect place = PlaceOverlay(label->geometry(), PositionFromTag(ControlTag(*overlay)));
+    if (IsMove) overlay->Move(place.x(), place.y(), overlay->width(), overlay->height());
+    else
+        overlay->Move(place);
+}
+
+void PlaceShapeToPos(Form1& form, int32_t Index, int32_t x, int32_t Y, int32_t Width, int32_t Height) {
+    TransPaint* overlay = CanvasShape(form, Index);
+    const LabelExBorder* label = CanvasLabel(form, Index);
+    if (!overlay || !label) return;
+    overlay->Move(x, Y, Width, Height);
+    SetControlTag(*overlay, PositionText(label->geometry(), QRect(x, Y, Width, Height)));
+    WritePosition(form, Index, ControlTag(*overlay));
+}

@@ -1,8 +1,0 @@
-#include "mainwindow/MainState.h"
-
-MainWindowState& MainState() {
-    static MainWindowState state;
-    return state;
-}
-
-void ResetMainState() { MainState() = MainWindowState{}; }

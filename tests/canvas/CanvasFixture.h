@@ -1,0 +1,85 @@
+#pragma once
+// The menu of three buttons (20, 30, 40; see menus/ButtonsFixture.h) on the
+// canvas, with a test pointer that the drags read, guide lines on the page, and
+// menus of its own made from a few lines of XML.
+
+#include "canvas/ButtonEvents.h"
+#include "canvas/CanvasState.h"
+#include "canvas/MoveResize.h"
+#include "canvas/ResizeBorder.h"
+#include "menus/ButtonsFixture.h"
+#include "platform/picturebox.h"
+#include "platform/pointer.h"
+#include "project/Undo.h"
+#include "services/ProgramSettings.h"
+
+// A project of one menu (objectID 10) with the given leaves, children and
+// ExtraInfo, and a background source 4 at location (track 5) unless it is empty.
+inline QByteArray MenuProject(const QString& menuLeaves, const QString& children, const QString& location = {},
+                              const QString& menuRecord = {}) {
+    QString media;
+    if (!location.isEmpty())
+        media = QString(R"(<MediaSource objectID="4" mediaType="menuAvi" location="%1"/>)"
+                        R"(<MediaTrack objectID="5" mediaSourceID="4" sourceTrackID="none" trackID="00dc")"
+                        R"( startFrame="2" endFrame="7" type="video"/>)")
+                    .arg(location);
+    const QString record = menuRecord.isEmpty() ? QString() : "<!-- " + menuRecord + " -->";
+    return QString(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><MenuTracks objectID="3">%1)"
+                   R"(</MenuTracks></Media><LanguageMenus objectID="6" languageCode="en" startingMenuID="10")"
+                   R"( rootMenuID="none"><DivXMediaMenu objectID="10" %2>%3%4</DivXMediaMenu></LanguageMenus>)"
+                   R"(</RidUZazadOdorezi>)")
+        .arg(media, menuLeaves, record, children)
+        .toUtf8();
+}
+// A ButtonMenu with a MenuRectangle and an optional record.
+inline QString Button(int id, const QRect& rect, const QString& record = {}) {
+    return QString(R"(<ButtonMenu objectID="%1" overlayID="none">%2)"
+                   R"(<MenuRectangle objectID="%3" left="%4" top="%5" width="%6" height="%7"/></ButtonMenu>)")
+        .arg(id)
+        .arg(record.isEmpty() ? QString() : "<!-- " + record + " -->")
+        .arg(id + 1)
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+class CanvasTest : public ButtonsTest {
+protected:
+    ResizeBorder& Frame() const { return *form->ResizeBorder1; }
+
+    // A guide line lineH (horizontal) or lineV at a page position, as the next element of its array.
+    void AddGuide(bool horizontal, int position) {
+        auto* guide = new QWidget(form->Picture1);
+        guide->setObjectName(horizontal ? "lineH" : "lineV");
+        guide->setProperty("Index", ++guides_[horizontal ? 0 : 1]);
+        if (horizontal) guide->setGeometry(0, position, 10, 1);
+        else
+            guide->setGeometry(position, 0, 1, 10);
+    }
+
+    // A left press on button i at a point of it (pixels), and the first move that starts its drag.
+    void StartDrag(int i, QPointF at, int16_t shift = 0) {
+        Label1_MouseDown(*form, int16_t(i), 1, shift, float(at.x() * TwipsPerPixel), float(at.y() * TwipsPerPixel));
+        PointTo(Label(i)->geometry().topLeft() + at);
+        Label1_MouseMove(*form, int16_t(i), 1, shift, 0, 0);
+    }
+    // The pointer to a point of the page, and the move handle told, as the mouse moves it there.
+    void MoveTo(QPointF page) {
+        PointTo(page);
+        const QPointF inside = Frame().PointerInGrip(FrameGrips::MoveHandle, QPointF(Pointer().position));
+        Frame().GripMouseMove(FrameGrips::MoveHandle, 1, 0, float(inside.x()), float(inside.y()));
+    }
+    void Release() { Frame().GripMouseUp(Frame().PressedGrip(), 1, 0, 0, 0); }
+    void PointTo(QPointF page) { Pointer().position = form->Picture1->mapToGlobal(page.toPoint()); }
+    QPoint PointerOnPage() const { return form->Picture1->mapFromGlobal(Pointer().position); }
+
+    static QString TreeText() { return TreeToXmlString(Project().Tree().Item(1)); }
+    QRect Rectangle(int objectID) const {
+        return QRect(Value(objectID, "left").toInt(), Value(objectID, "top").toInt(), Value(objectID, "width").toInt(),
+                     Value(objectID, "height").toInt());
+    }
+
+private:
+    int guides_[2] = {0, 0};
+};
