@@ -192,16 +192,19 @@ void frmProp::cmdAddButtonAction_Click(Form1& form) {
     if (Canvas().SelectedButtonIndex != 0) ShowActionListEditor(form, *lstButtonActions, true, QString());
 }
 
-// A selectAction naming an Action that is gone is emptied all the same.
+// The Action is the one the list showed when "-" was pressed: selecting the
+// button again refills the list from the tree. A selectAction naming an Action
+// that is gone is emptied all the same.
 void frmProp::cmdRemoveButtonAction_Click(Form1& form) {
     if (lstButtonActions->count() == 0) return;
+    const QString actionID = lstButtonActions->item(0)->text();
     const int32_t index = Canvas().SelectedButtonIndex;
     TreeNode* button = SelectedButtonNode(form);
     if (!button) return;
     ProjectTree& project = Project();
     project.UpdatePropertyInNode(button, QStringLiteral("selectAction"), QString(), false);
     Label1_Click(form, static_cast<int16_t>(index));
-    if (TreeNode* action = GetNodeByKey("k" + lstButtonActions->item(0)->text())) project.Tree().Remove(action);
+    if (TreeNode* action = GetNodeByKey("k" + actionID)) project.Tree().Remove(action);
     lstButtonActions->clear();
     AddPropertiesButton(form, index, true);
     Shared().FileChanged = true;

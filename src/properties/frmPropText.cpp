@@ -58,6 +58,7 @@ frmPropText::frmPropText(QWidget* parent)
     setObjectName("frmPropText");
     setWindowTitle("Form3");
     setFrameShape(QFrame::Panel);
+    setAutoFillBackground(true);
     resize(186, 189);
     QFont small = font();  // the design's 8-point sans, which the design places fit
     small.setPixelSize(11);

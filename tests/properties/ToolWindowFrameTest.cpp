@@ -2,17 +2,20 @@
 // looks, auto-hide driven through its handlers with a test pointer, closing,
 // moving and sizing, and activation by the focus.
 
+#include "mainwindow/Form1Fixture.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/Properties.h"
+#include "services/ProgramSettings.h"
+#include "support/ProgramState.h"
 #include "support/TestInput.h"
 #include "support/TestWindows.h"
 
-#include <functional>
 #include <gtest/gtest.h>
+#include <functional>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -126,8 +129,7 @@ TEST_F(ToolWindowTest, AutoHideFollowsActivationHoverAndTimerTicks) {
     const Case cases[] = {
         {"activation unfolds", false, Collapsed, [this] { window->Form_Activate(); }, 281, false, true},
         {"deactivation collapses", false, Active, [this] { window->Form_Deactivate(); }, 25, false, false},
-        {"a pinned window keeps its height", true, Active, [this] { window->Form_Deactivate(); }, 281, false,
-         false},
+        {"a pinned window keeps its height", true, Active, [this] { window->Form_Deactivate(); }, 281, false, false},
         {"hover unfolds and starts the timer", false, Collapsed, [this] { Hover(); }, 281, true, false},
         {"a pinned window never starts it", true, Collapsed, [this] { Hover(); }, 25, false, false},
         {"hover on an active window changes nothing", false, Active, [this] { Hover(); }, 281, false, true},
@@ -319,4 +321,33 @@ TEST_F(ToolWindowTest, FocusEnteringAndLeavingTheWindowActivatesAndDeactivatesIt
     EXPECT_FALSE(window->IsActive());
     EXPECT_EQ(window->height(), 25);
     EXPECT_EQ(window->Picture1->BackColor(), ColorValue(SystemColor(3)));
+}
+
+TEST_F(Form1Test, ThePinAndTheFullHeightOfTheToolWindowsComeBackAfterARestart) {
+    {
+        auto form = Start();
+        frmProp& button = *form->frmProp;
+        button.SetPinned(false);
+        button.MoveWindow(button.x(), button.y(), 180, button.CollapsedHeight());  // hidden away
+        button.ActiveHeight = 320;
+        frmPropMenu& menu = *form->frmPropMenu;
+        menu.SetPinned(true);
+        menu.MoveWindow(menu.x(), menu.y(), 169, 300);
+        EXPECT_TRUE(form->close());
+    }
+    const QByteArray ini = ReadTestFile(SettingsFilePath());
+    for (const char* line :
+         {"PropPined=-1", "PropHeight=320", "PropWidth=180", "PropMenuPined=0", "PropMenuHeight=300"})
+        EXPECT_TRUE(ini.contains(line)) << line;
+
+    ResetProgramState();  // a restart
+    Form1 form;
+    form.show();
+    ProcessPendingEvents();
+    EXPECT_FALSE(form.frmProp->Pinned());
+    EXPECT_EQ(form.frmProp->ActiveHeight, 320);
+    EXPECT_EQ(form.frmProp->size(), QSize(180, 320));
+    EXPECT_EQ(form.frmProp->Picture1->width(), 174) << "laid out at its size";
+    EXPECT_TRUE(form.frmPropMenu->Pinned());
+    EXPECT_EQ(form.frmPropMenu->height(), 300);
 }
