@@ -29,12 +29,13 @@ void PlacePropertyWindow(QWidget& window, const PropertyWindowPlace& place) {
     window.raise();
 }
 
-// A window with auto-hide on grows back to the saved height when it is activated.
+// The window starts inactive: with auto-hide on it shows its caption bar only
+// and grows back to the saved height when it is activated or hovered.
 void PlaceToolWindow(ToolWindowFrame& window, const PropertyWindowPlace& place) {
     PlacePropertyWindow(window, place);
     window.SetPinned(!place.AutoHide);
-    if (place.AutoHide) window.ActiveHeight = place.ActiveHeight;
-    window.MoveWindow(place.X, place.Y, place.Width, place.Height);
+    window.MoveWindow(place.X, place.Y, place.Width, place.AutoHide ? place.ActiveHeight : place.Height);
+    window.Form_Deactivate();
 }
 
 // X from the window's left edge to the main window's right outer edge, Y below

@@ -40,25 +40,29 @@ protected:
 TEST_F(PropertyWindowsOnScreen, BothWindowsDockedTheMenuWindowCollapsed) {
     frmPropMenu& menu = *form->frmPropMenu;
     frmProp& button = *form->frmProp;
-    button.move(button.x(), menu.geometry().bottom() + 6);  // dragged apart
+    EXPECT_EQ(menu.height(), menu.CollapsedHeight()) << "unpinned, and not active from the start";
+    EXPECT_EQ(button.y(), menu.geometry().bottom() + 3) << "the button window just below its caption bar";
     ClickOn(*CanvasLabel(*form, 1), {10, 10});
-    ClickOn(*menu.Properties1->Text1(7), {10, 5});  // the menu window takes the focus...
-    EXPECT_TRUE(menu.IsActive());
-    ClickOn(*button.Properties1->Text1(7), {10, 5});  // ...and gives it to the button window
+    ClickOn(*button.Properties1->Text1(7), {10, 5});
     EXPECT_TRUE(button.IsActive());
-    EXPECT_FALSE(menu.IsActive());
-    EXPECT_EQ(menu.height(), menu.CollapsedHeight()) << "unpinned: shrunk to its caption bar";
     EXPECT_EQ(button.height(), 293) << "pinned";
     ProcessPendingEvents();
     SaveWindowPicture(*form, "PropertyWindows_docked_menu_collapsed");
     SaveWindowPicture(button, "PropertyWindows_button_window_active");
 
-    // The pointer over the collapsed window's caption bar unfolds it.
+    // The pointer over the collapsed window's caption bar unfolds it, a click in it activates it.
     WindowMouseMove(*form, menu.Picture1->mapTo(form.get(), QPoint(40, 8)));
     EXPECT_EQ(menu.height(), menu.ActiveHeight);
     EXPECT_TRUE(menu.Timer1->isActive());
+    ClickOn(*menu.Properties1->Text1(7), {10, 5});
+    EXPECT_TRUE(menu.IsActive());
+    EXPECT_FALSE(button.IsActive());
+    EXPECT_FALSE(menu.Timer1->isActive());
     ProcessPendingEvents();
-    SaveWindowPicture(*form, "PropertyWindows_menu_unfolded_by_hover");
+    SaveWindowPicture(*form, "PropertyWindows_menu_unfolded_and_active");
+
+    ClickOn(*CanvasLabel(*form, 2), {10, 10});  // the unfolded menu window covers the button window
+    EXPECT_EQ(menu.height(), menu.CollapsedHeight()) << "shrunk again when it lost the focus";
 }
 
 TEST_F(PropertyWindowsOnScreen, ATextButtonsPaletteAfterAFontChange) {

@@ -346,8 +346,10 @@ TEST_F(Form1Test, ThePinAndTheFullHeightOfTheToolWindowsComeBackAfterARestart) {
     ProcessPendingEvents();
     EXPECT_FALSE(form.frmProp->Pinned());
     EXPECT_EQ(form.frmProp->ActiveHeight, 320);
-    EXPECT_EQ(form.frmProp->size(), QSize(180, 320));
+    EXPECT_EQ(form.frmProp->size(), QSize(180, form.frmProp->CollapsedHeight())) << "not active at the start";
     EXPECT_EQ(form.frmProp->Picture1->width(), 174) << "laid out at its size";
+    form.frmProp->Form_Activate();
+    EXPECT_EQ(form.frmProp->height(), 320);
     EXPECT_TRUE(form.frmPropMenu->Pinned());
     EXPECT_EQ(form.frmPropMenu->height(), 300);
 }
