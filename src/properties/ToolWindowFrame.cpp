@@ -137,12 +137,12 @@ ToolWindowFrame::ToolWindowFrame(QWidget* parent, const char* titleName, const Q
     panel.setColor(QPalette::Window, SystemColor(15));
     Picture4->setPalette(panel);
 
-    for (QWidget* control : std::initializer_list<QWidget*>{Picture1, PicX}) {
-        control->setMouseTracking(true);
-        control->installEventFilter(this);
-    }
+    Picture1->setMouseTracking(true);
+    PicX->setMouseTracking(true);
     connect(Timer1, &QTimer::timeout, this, &ToolWindowFrame::Timer1_Timer);
     connect(qApp, &QApplication::focusChanged, this, &ToolWindowFrame::FocusChanged);
+    // The mouse on the caption bar and the close button, and presses elsewhere that take no focus.
+    qApp->installEventFilter(this);
 }
 
 bool ToolWindowFrame::Pinned() const { return !ControlTag(*PicAutoHide).isEmpty(); }
@@ -311,6 +311,18 @@ void ToolWindowFrame::FocusChanged(QWidget* old, QWidget* now) {
         Form_Deactivate();
 }
 
+// A press anywhere else in the program deactivates the window as it would a
+// window of its own, also on a control that takes no focus (the page, the
+// menu bar): the focus leaves the window. The widget under the pointer
+// decides, not the receiver: a press that no control of the window takes
+// travels on to the window's parents.
+void ToolWindowFrame::PressElsewhere(QObject* target, const QPoint& global) {
+    if (!isActive_ || !target->isWidgetType()) return;
+    const QWidget* under = QApplication::widgetAt(global);
+    if (Contains(under ? under : static_cast<QWidget*>(target))) return;
+    if (QWidget* focus = QApplication::focusWidget(); Contains(focus)) focus->clearFocus();
+}
+
 // ---- Closing ------------------------------------------------------------------
 
 void ToolWindowFrame::Form_QueryUnload(bool& Cancel, int UnloadMode) {
@@ -434,6 +446,10 @@ bool ToolWindowFrame::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     const auto& mouse = static_cast<const QMouseEvent&>(*event);
+    if (watched != Picture1 && watched != PicX) {
+        if (type == QEvent::MouseButtonPress) PressElsewhere(watched, mouse.globalPosition().toPoint());
+        return false;
+    }
     const int Button = ButtonNumber(mouse);
     const int Shift = ShiftState(mouse.modifiers());
     const auto X = static_cast<float>(mouse.position().x());

@@ -8,7 +8,8 @@
 //
 // Auto-hide: an unpinned window shrinks to its caption bar when it loses the
 // focus (a docked window has no activation of its own: the focus entering and
-// leaving it stands for that), unfolds to ActiveHeight when the pointer moves
+// leaving it stands for that, and a press elsewhere in the program takes the
+// focus out of it), unfolds to ActiveHeight when the pointer moves
 // over the caption bar of the inactive window, and shrinks again at the first
 // tick of Timer1 (300 ms) that finds the pointer outside.
 //
@@ -138,6 +139,7 @@ private:
     void ShowPressedPin();
     bool OnPin(float X, float Y) const;
     void FocusChanged(QWidget* old, QWidget* now);
+    void PressElsewhere(QObject* target, const QPoint& global);
     bool Contains(const QWidget* widget) const;
     Qt::Edges EdgesAt(const QPoint& at) const;
 

@@ -219,6 +219,17 @@ TEST_F(ToolWindowTest, ThePinTogglesOnAReleaseOverItAndShowsItsLooks) {
     EXPECT_TRUE(window->PicAutoHide->isHidden());
 }
 
+TEST_F(ToolWindowTest, ARealClickOnThePinTogglesItOnceAndOneOnTheCloseButtonHidesTheWindow) {
+    const QPoint pin(window->PinLeft + 5, 8);
+    for (const bool pinned : {true, false}) {
+        SendMouse(window->Picture1, QEvent::MouseMove, pin, Qt::NoButton, Qt::NoButton);
+        Click(window->Picture1, pin);
+        EXPECT_EQ(window->Pinned(), pinned);
+    }
+    Click(window->PicX, {6, 6});
+    EXPECT_TRUE(window->isHidden());
+}
+
 TEST_F(ToolWindowTest, TheCloseButtonShowsItsLooksAndHidesTheWindowOnARelease) {
     EXPECT_EQ(window->PicX->BackColor(), ColorValue(SystemColor(5))) << "design colours before any activation";
     EXPECT_EQ(CloseOutline(), (std::array<bool, 4>{true, true, true, true}));
@@ -321,6 +332,15 @@ TEST_F(ToolWindowTest, FocusEnteringAndLeavingTheWindowActivatesAndDeactivatesIt
     EXPECT_FALSE(window->IsActive());
     EXPECT_EQ(window->height(), 25);
     EXPECT_EQ(window->Picture1->BackColor(), ColorValue(SystemColor(3)));
+
+    // A press on a part of the program that takes no focus deactivates it too.
+    window->Properties1->Text1(7)->setFocus();
+    ASSERT_TRUE(window->IsActive());
+    auto* page = new QWidget(host.get());
+    page->setGeometry(0, 100, 300, 300);
+    page->show();
+    SendMouse(page, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(window->IsActive());
 }
 
 TEST_F(Form1Test, ThePinAndTheFullHeightOfTheToolWindowsComeBackAfterARestart) {
