@@ -102,6 +102,12 @@ TEST_F(TextPaletteTest, WithNothingSelectedTypingWritesNothingAndAnOverlayAloneI
     EXPECT_FALSE(Shared().FileChanged);
     EXPECT_EQ(Palette().Text(), "typed") << "the palette keeps what was typed";
 
+    Canvas().SelectedButtonIndex = 9;  // no such label
+    Palette().Text1->setPlainText("no label");
+    EXPECT_EQ(Record(30), before);
+    EXPECT_FALSE(Shared().FileChanged);
+
+    Canvas().SelectedButtonIndex = 0;
     Canvas().SelectedShapeIndex = 3;  // the overlay of button 40
     Palette().Text1->setPlainText("Menu");
     EXPECT_EQ(ExtraInfo(Record(40)).Attr("Text"), "Menu");

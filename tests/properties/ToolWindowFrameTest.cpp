@@ -9,6 +9,8 @@
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/Properties.h"
+#include "services/cToolTipNew.h"
+#include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "support/ProgramState.h"
 #include "support/TestInput.h"
@@ -18,6 +20,7 @@
 #include <functional>
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
@@ -228,6 +231,18 @@ TEST_F(ToolWindowTest, ARealClickOnThePinTogglesItOnceAndOneOnTheCloseButtonHide
     }
     Click(window->PicX, {6, 6});
     EXPECT_TRUE(window->isHidden());
+}
+
+TEST_F(ToolWindowTest, TheCaptionBarShowsTheTitleOfTheLanguageAndTheButtonsHaveTheirTips) {
+    const QImage english = window->Picture1->Image();
+    LangDoc().load_string(R"(<Language><frmPropMenu_Design Label3="Menü" Label1="ein"/></Language>)");
+    LoadTextForDesign(*window);  // what the language switch does, then it repaints the caption bar
+    window->Picture1_Paint();
+    EXPECT_EQ(window->Label3->text(), "Menü");
+    EXPECT_EQ(window->Label1->text(), "ein");
+    EXPECT_NE(window->Picture1->Image(), english);
+    EXPECT_TRUE(window->TipManager->ToolTipCaption(window->PicX, "Close"));
+    EXPECT_TRUE(window->TipManager->ToolTipCaption(window->PicAutoHide, "Toggle auto hide"));
 }
 
 TEST_F(ToolWindowTest, TheCloseButtonShowsItsLooksAndHidesTheWindowOnARelease) {
