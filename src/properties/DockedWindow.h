@@ -2,14 +2,22 @@
 // What the property windows share as windows docked inside the main window:
 // the main window that holds them, their distance from its right edge (the
 // window's tag, by which the main window keeps them in place when it is laid
-// out), and moving them with the pointer held on a control of their own, as a
-// title bar moves a window of its own.
+// out), moving them with the pointer held on a control of their own, as a
+// title bar moves a window of its own, and their controls at design places.
 
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
 class Form1;
+
+// A control of a window with its name, at its place in its parent.
+template <typename Control>
+Control* Placed(Control* control, const char* name, int left, int top, int width, int height) {
+    control->setObjectName(name);
+    control->setGeometry(left, top, width, height);
+    return control;
+}
 
 // The main window a docked window lies in; none for a window outside one.
 Form1* MainWindowOf(const QWidget& window);

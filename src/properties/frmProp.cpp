@@ -27,22 +27,8 @@
 
 namespace {
 
-constexpr int kSelectLine = 2;
-constexpr int kFirstNavigationLine = 3;
-constexpr int kLastNavigationLine = 6;
-constexpr int kLeftLine = 7;
-constexpr int kTopLine = 8;
-constexpr int kWidthLine = 9;
-constexpr int kHeightLine = 10;
 // The colour of the navigation line waiting for a click on a button in link mode.
 constexpr int32_t kWaiting = 16711680;
-
-template <typename Control>
-Control* Placed(Control* control, const char* name, int left, int top, int width, int height) {
-    control->setObjectName(name);
-    control->setGeometry(left, top, width, height);
-    return control;
-}
 
 // A canvas coordinate from a typed number: whole pixels, within what a page can hold.
 int CanvasPixels(double value) { return static_cast<int>(RoundHalfEven(std::clamp(value, -32768.0, 32767.0))); }
@@ -85,8 +71,8 @@ void frmProp::AddLines() {
     Properties1->AddLine(QStringLiteral("overlayID"), QString());
     Properties1->SetItemEnabled(1, false);
     Properties1->AddLine(QStringLiteral("selectAction"), QString(), 1);
-    Properties1->SetLabelForeColor(kSelectLine, 255);
-    int line = kFirstNavigationLine;
+    Properties1->SetLabelForeColor(SelectLine, 255);
+    int line = FirstNavigationLine;
     for (const char* direction : {"up", "down", "left", "right"}) {
         Properties1->AddLine(QLatin1String(direction) + QStringLiteral("Action"), QString(), 1);
         Properties1->SetLabelToolTip(line++, QStringLiteral("Click to select the button to get focus when ") +
@@ -104,17 +90,17 @@ void frmProp::Properties1_ValueChanged(int32_t AtLine, QString&, bool&) {
     Form1* form = MainWindowOf(*this);
     if (!form) return;
     const QString value = Properties1->Caption(AtLine, 2);
-    if (AtLine >= kSelectLine && AtLine <= kLastNavigationLine) WriteButtonAttribute(*form, AtLine, value);
-    else if (AtLine >= kLeftLine && AtLine <= kHeightLine)
+    if (AtLine >= SelectLine && AtLine <= LastNavigationLine) WriteButtonAttribute(*form, AtLine, value);
+    else if (AtLine >= LeftLine && AtLine <= HeightLine)
         PlaceButton(*form, AtLine, value);
 }
 
 // Every write marks the project changed, so that closing asks to save it.
 void frmProp::WriteButtonAttribute(Form1& form, int32_t AtLine, const QString& value) {
     static const char* const names[] = {"selectAction", "upAction", "downAction", "leftAction", "rightAction"};
-    if (AtLine == kSelectLine) ShowAction(value);
+    if (AtLine == SelectLine) ShowAction(value);
     TreeNode* button = SelectedButtonNode(form);
-    if (button && Project().UpdatePropertyInNode(button, QLatin1String(names[AtLine - kSelectLine]), value, true))
+    if (button && Project().UpdatePropertyInNode(button, QLatin1String(names[AtLine - SelectLine]), value, true))
         Shared().FileChanged = true;
 }
 
@@ -129,7 +115,7 @@ void frmProp::ShowAction(const QString& objectID) {
     QString names;
     for (const TreeNode* child = action->Child(); child; child = child->Next())
         if (child->Children() > 0) names += child->Text() + ' ';
-    Properties1->SetTextToolTip(kSelectLine, names);
+    Properties1->SetTextToolTip(SelectLine, names);
 }
 
 // The canvas writes the new rectangle into the tree, takes an undo snapshot and
@@ -141,14 +127,14 @@ void frmProp::PlaceButton(Form1& form, int32_t AtLine, const QString& value) {
     LabelExBorder* button = index > 0 ? CanvasLabel(form, index) : nullptr;
     if (!button) return;
     const double number = Val(value);
-    const bool isMove = AtLine == kLeftLine || AtLine == kTopLine;
+    const bool isMove = AtLine == LeftLine || AtLine == TopLine;
     if (!isMove && number < 0) return;
     QRect place = button->geometry();
     const int pixels = CanvasPixels(number);
-    if (AtLine == kLeftLine) place.moveLeft(pixels);
-    else if (AtLine == kTopLine)
+    if (AtLine == LeftLine) place.moveLeft(pixels);
+    else if (AtLine == TopLine)
         place.moveTop(pixels);
-    else if (AtLine == kWidthLine)
+    else if (AtLine == WidthLine)
         place.setWidth(pixels);
     else
         place.setHeight(pixels);
@@ -174,14 +160,14 @@ void frmProp::Properties1_ClickAtLabel(int32_t AtLine) {
         Canvas().PickButtonMode = false;
         return;
     }
-    for (int line = kFirstNavigationLine; line <= kLastNavigationLine; ++line) Properties1->SetLabelForeColor(line, 0);
+    for (int line = FirstNavigationLine; line <= LastNavigationLine; ++line) Properties1->SetLabelForeColor(line, 0);
     Properties1->SetLabelForeColor(AtLine, kWaiting);
     Canvas().PickButtonMode = true;
 }
 
 void frmProp::Properties1_DblClickAtLabel(int32_t AtLine) {
-    if (AtLine != kSelectLine || Properties1->Caption(kSelectLine, 1) != QLatin1String("selectAction")) return;
-    if (TreeNode* action = GetNodeByKey("k" + Properties1->Caption(kSelectLine, 2))) {
+    if (AtLine != SelectLine || Properties1->Caption(SelectLine, 1) != QLatin1String("selectAction")) return;
+    if (TreeNode* action = GetNodeByKey("k" + Properties1->Caption(SelectLine, 2))) {
         action->SetExpanded(true);
         action->SetSelected(true);
     }

@@ -21,6 +21,16 @@ class frmProp : public ToolWindowFrame {
     Q_OBJECT
 
 public:
+    // The property lines, numbered as Form_Load makes them.
+    static constexpr int32_t OverlayLine = 1;
+    static constexpr int32_t SelectLine = 2;
+    static constexpr int32_t FirstNavigationLine = 3;  // up, down, left, right
+    static constexpr int32_t LastNavigationLine = 6;
+    static constexpr int32_t LeftLine = 7;
+    static constexpr int32_t TopLine = 8;
+    static constexpr int32_t WidthLine = 9;
+    static constexpr int32_t HeightLine = 10;
+
     explicit frmProp(QWidget* parent = nullptr);
 
     // "+": opens the action-list editor on the selected canvas button's action

@@ -23,13 +23,6 @@ constexpr int kExitLine = 5;
 constexpr int kTypeLine = 6;
 constexpr int kNameLine = 7;
 
-template <typename Control>
-Control* Placed(Control* control, const char* name, int left, int top, int width, int height) {
-    control->setObjectName(name);
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
 TreeNode* CanvasMenuNode() { return GetNodeByKey("k" + QString::number(Canvas().CurrentMenuID)); }
 
 // Every write marks the project changed, so that closing asks to save it.
