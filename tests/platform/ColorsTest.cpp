@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/colors.h"
 
 #include <gtest/gtest.h>
 #include <QGuiApplication>
@@ -27,6 +27,17 @@ TEST(ControlColor, TakesPlainColoursAndSystemColours) {
     };
     for (const Case& c : cases) EXPECT_EQ(ControlColor(c.value), c.expected) << std::hex << c.value;
     EXPECT_EQ(ColorValue(ControlColor(0x123456)), 0x123456);
+}
+
+TEST(TranslateColor, TakesPlainColoursAndSystemColours) {
+    EXPECT_EQ(TranslateColor(0x123456), 0x123456);
+    EXPECT_EQ(TranslateColor(0), 0);
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(TranslateColor(int32_t(0x8000000F)), ColorValue(palette.color(QPalette::Button)));
+    EXPECT_EQ(TranslateColor(int32_t(0x80000005)), ColorValue(palette.color(QPalette::Base)));
+    EXPECT_EQ(TranslateColor(int32_t(0x80000012)), ColorValue(palette.color(QPalette::ButtonText)));
+    for (const uint32_t untranslatable : {0x80000019u, 0x8000001Fu, 0x800000FFu, 0x01000005u, 0xFFFFFFFFu})
+        EXPECT_EQ(TranslateColor(int32_t(untranslatable)), -1) << untranslatable;
 }
 
 }  // namespace
