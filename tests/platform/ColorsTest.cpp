@@ -40,4 +40,15 @@ TEST(TranslateColor, TakesPlainColoursAndSystemColours) {
         EXPECT_EQ(TranslateColor(int32_t(untranslatable)), -1) << untranslatable;
 }
 
+TEST(TranslateColor, GivesTheColourControlsDrawForEverySystemColour) {
+    for (int number = 0; number < 32; ++number) {
+        const int32_t value = SystemColorValue(number);
+        const int32_t plain = TranslateColor(value);
+        if (plain < 0) EXPECT_EQ(ControlColor(value), QColor(Qt::black)) << number;
+        else
+            EXPECT_EQ(ControlColor(value), ControlColor(plain)) << number;
+    }
+    EXPECT_NE(TranslateColor(SystemColorValue(SysColor::MenuBar)), -1);
+}
+
 }  // namespace
