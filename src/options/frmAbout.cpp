@@ -2,6 +2,7 @@
 
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -98,8 +99,8 @@ frmAbout::frmAbout(Form1& mainWindow)
       lblDescription(Named(new QLabel(this), "lblDescription")),
       Label1(Named(new QLabel(this), "Label1")),
       Info2(Named(new LinkLabel("DivXMux", this), "Info2")),
-      Line1_0(NewRuleLine(this, 20, 105, 2115)),
-      Line1_1(NewRuleLine(this, 16, 90, 2100)),
+      Line1_0(NewRuleLine(this, SysColor::ButtonHighlight, 105, 2115)),
+      Line1_1(NewRuleLine(this, SysColor::ButtonShadow, 90, 2100)),
       lblDisclaimer(Named(new QLabel("Warning:", this), "lblDisclaimer")),
       Label2(Named(new QLabel(kNotice, this), "Label2")),
       cmdOK(Named(new QPushButton("OK", this), "cmdOK")),

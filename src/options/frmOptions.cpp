@@ -3,6 +3,7 @@
 #include "canvas/CanvasColors.h"
 #include "mainwindow/Form1.h"
 #include "overlays/OverlayMenus.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -37,7 +38,6 @@
 namespace {
 
 constexpr int32_t kTransparentBlue = 16711680;  // the overlays' transparent colour
-constexpr int kButtonFace = 15;
 
 QString Msg(int number, const QString& english) { return GetMsg(QStringLiteral("frmOptions"), number, english); }
 
@@ -609,7 +609,7 @@ void frmOptions::SetLabel12Armed(bool armed) {
     Label12->setFrameStyle(armed ? (QFrame::Panel | QFrame::Sunken) : (QFrame::Box | QFrame::Plain));
     if (armed) return;
     QPalette colours = Label12->palette();
-    colours.setColor(QPalette::Window, SystemColor(kButtonFace));
+    colours.setColor(QPalette::Window, SystemColor(SysColor::ButtonFace));
     Label12->setPalette(colours);
 }
 

@@ -1,3 +1,4 @@
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "services/FrameNew.h"
 #include "services/PropertyBag.h"

@@ -1,3 +1,4 @@
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "services/LabelEx.h"
 #include "services/PropertyBag.h"
