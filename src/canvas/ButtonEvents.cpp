@@ -166,7 +166,7 @@ void Label1_Click(Form1& form, int16_t Index) {
     const TreeNode* node = ButtonNode(form, Index);
     if (!node) return;
     EnableItems(form, {"mnuCopySize2", "mnuCopyButtons2"}, true);
-    EnableItems(form, {"mnuPasteSize2"}, state.SizeCopied);
+    EnableItems(form, {"mnuPasteSize2"}, state.Copies.SizeCopied);
     if (state.PickButtonMode) {
         // Linking needs the button whose navigation is set; without one the click only selects.
         TreeNode* source = state.SelectedButtonIndex >= 1 ? ButtonNode(form, state.SelectedButtonIndex) : nullptr;
@@ -236,7 +236,7 @@ void Label1_MouseUp(Form1& form, int16_t Index, int16_t Button, int16_t, float, 
         form,
         {"mnuOverlays", "mnuRemoveButton2", "mnuCopySize", "mnuCopySize2", "mnuCopyButtons2", "mnuResetOverlayPos"},
         true);
-    EnableItems(form, {"mnuPasteSize", "mnuPasteSize2"}, state.SizeCopied);
+    EnableItems(form, {"mnuPasteSize", "mnuPasteSize2"}, state.Copies.SizeCopied);
     const LabelExBorder* label = CanvasLabel(form, Index);
     const bool member = label && state.SelectedCount > 1 && label->Appearance() == 1;
     form.Item(QStringLiteral("mnuAlign"))->setVisible(member);

@@ -1,6 +1,122 @@
 #include "canvas/CopyPaste.h"
 
-void mnuCopyButtons_Click(Form1&) {}
-void mnuPasteButtons_Click(Form1&) {}
-void mnuCopySize_Click(Form1&) {}
-void mnuPasteSize_Click(Form1&) {}
+#include "canvas/ButtonEvents.h"
+#include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/MenuCanvas.h"
+#include "canvas/MoveResize.h"
+#include "mainwindow/Form1.h"
+#include "platform/controls.h"
+#include "platform/treeview.h"
+#include "platform/vbcompat.h"
+#include "project/ProjectTree.h"
+#include "project/Undo.h"
+#include "properties/frmProp.h"
+#include "properties/Properties.h"
+#include "services/Module1.h"
+#include "services/ProgramSettings.h"
+
+#include <QAction>
+
+namespace {
+
+void Copy(const LabelExBorder& button, CanvasCopies& copies) {
+    const TreeNode* node = GetNodeByKey("k" + ControlTag(button));
+    const QRect place = button.geometry();
+    copies.CopiedButtonTags << (node ? node->Tag() : QString());
+    copies.CopiedButtonRects << CopiedRect{place.x(), place.y(), place.x() + place.width(), place.y() + place.height()};
+}
+
+// The buttons from index first on make the multi-selection, those before it leave it.
+void SelectPasted(Form1& form, int32_t first) {
+    CanvasState& state = Canvas();
+    state.SelectedCount = 0;
+    for (LabelExBorder* button : CanvasButtons(form)) {
+        const bool pasted = button->property("Index").toInt() >= first;
+        button->SetAppearance(pasted ? 1 : 0);
+        button->SetForeColor(Settings().defButtonColor);
+        if (pasted) ++state.SelectedCount;
+    }
+}
+
+// Until the button property window answers its own edits: lines 9 and 10 applied
+// to the selected button as an edit of each line does.
+void PasteSizeThroughButtonWindow(Form1& form) {
+    for (const int line : {9, 10}) {
+        LabelExBorder* button = CanvasLabel(form, Canvas().SelectedButtonIndex);
+        const double value = Val(form.frmProp->Properties1->Caption(line, 2));
+        if (!button || value < 0) continue;
+        if (line == 9) button->resize(int(value), button->height());
+        else
+            button->resize(button->width(), int(value));
+        ResizeBorder1_AfterAction(form, false);
+        PlaceShapeFromTag(form, Canvas().SelectedButtonIndex, false);
+    }
+}
+
+}  // namespace
+
+void mnuCopyButtons_Click(Form1& form) {
+    const CanvasState& state = Canvas();
+    QList<const LabelExBorder*> copied;
+    for (const LabelExBorder* button : CanvasButtons(form))
+        if (state.SelectedCount >= 1 && button->Appearance() == 1) copied << button;
+    if (copied.isEmpty() && state.SelectedButtonIndex > 0)
+        if (const LabelExBorder* selected = CanvasLabel(form, state.SelectedButtonIndex)) copied << selected;
+    if (copied.isEmpty()) return;
+    CanvasCopies& copies = Canvas().Copies;
+    copies.CopiedButtonTags.clear();
+    copies.CopiedButtonRects.clear();
+    for (const LabelExBorder* button : copied) Copy(*button, copies);
+    for (const char* name : {"mnuPasteButtons", "mnuPasteButtons2"}) form.Item(QLatin1String(name))->setEnabled(true);
+    SetControlTag(*form.Item(QStringLiteral("mnuPasteButtons2")), QStringLiteral("1"));
+}
+
+void mnuPasteButtons_Click(Form1& form) {
+    CanvasState& state = Canvas();
+    if (state.CurrentMenuID < 1) return;
+    const CanvasCopies copies = state.Copies;
+    const int32_t first = HighestCanvasIndex(form) + 1;
+    int32_t pasted = 0;
+    {
+        // One snapshot for the whole paste; undo is back on whatever happens on the way.
+        const UndoBatch batch(form);
+        for (int k = 0; k < copies.CopiedButtonRects.size(); ++k) {
+            const CopiedRect& place = copies.CopiedButtonRects[k];
+            state.shB = {float(place.Left), float(place.Top), float(place.Right - place.Left),
+                         float(place.Bottom - place.Top)};
+            const QString id = form.AddButtonToMenu();
+            TreeNode* button = id.isEmpty() ? nullptr : GetNodeByKey("k" + id);
+            if (!button) break;
+            button->SetTag(copies.CopiedButtonTags[k]);
+            ++pasted;
+        }
+        ParceMenu(form, GetNodeByKey("k" + QString::number(state.CurrentMenuID)));
+    }
+    if (pasted == 1) Label1_Click(form, static_cast<int16_t>(HighestCanvasIndex(form)));
+    else if (pasted > 1)
+        SelectPasted(form, first);
+}
+
+void mnuCopySize_Click(Form1& form) {
+    CanvasState& state = Canvas();
+    const LabelExBorder* button =
+        state.SelectedButtonIndex > 0 ? CanvasLabel(form, state.SelectedButtonIndex) : nullptr;
+    if (!button) return;
+    state.Copies.SizeCopied = true;
+    state.Copies.CopiedWidth = button->width();
+    state.Copies.CopiedHeight = button->height();
+    form.Item(QStringLiteral("mnuPasteSize2"))->setEnabled(true);
+}
+
+void mnuPasteSize_Click(Form1& form) {
+    const CanvasState& state = Canvas();
+    LabelExBorder* button = state.SelectedButtonIndex > 0 ? CanvasLabel(form, state.SelectedButtonIndex) : nullptr;
+    if (!button || !state.Copies.SizeCopied) return;
+    button->resize(state.Copies.CopiedWidth, state.Copies.CopiedHeight);
+    Properties& lines = *form.frmProp->Properties1;
+    lines.SetCaption(9, 2, QString::number(state.Copies.CopiedWidth));
+    lines.SetCaption(10, 2, QString::number(state.Copies.CopiedHeight));
+    PasteSizeThroughButtonWindow(form);
+}
