@@ -8,6 +8,7 @@
 #include "canvas/MoveResize.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
@@ -82,15 +83,20 @@ void mnuPasteButtons_Click(Form1& form) {
     {
         // One snapshot for the whole paste; undo is back on whatever happens on the way.
         const UndoBatch batch(form);
-        for (int k = 0; k < copies.CopiedButtonRects.size(); ++k) {
-            const CopiedRect& place = copies.CopiedButtonRects[k];
-            state.shB = {float(place.Left), float(place.Top), float(place.Right - place.Left),
-                         float(place.Bottom - place.Top)};
-            const QString id = form.AddButtonToMenu();
-            TreeNode* button = id.isEmpty() ? nullptr : GetNodeByKey("k" + id);
-            if (!button) break;
-            button->SetTag(copies.CopiedButtonTags[k]);
-            ++pasted;
+        try {
+            for (int k = 0; k < copies.CopiedButtonRects.size(); ++k) {
+                const CopiedRect& place = copies.CopiedButtonRects[k];
+                state.shB = {float(place.Left), float(place.Top), float(place.Right - place.Left),
+                             float(place.Bottom - place.Top)};
+                const QString id = form.AddButtonToMenu();
+                TreeNode* button = id.isEmpty() ? nullptr : GetNodeByKey("k" + id);
+                if (!button) break;
+                button->SetTag(copies.CopiedButtonTags[k]);
+                ++pasted;
+            }
+        } catch (const VbError& error) {
+            // A project whose objectIDs clash with the next one takes no more buttons.
+            MsgBox(error.Description() + '\n' + QString::number(error.Number()), vbOKOnly, QString(), &form);
         }
         ParceMenu(form, GetNodeByKey("k" + QString::number(state.CurrentMenuID)));
     }
