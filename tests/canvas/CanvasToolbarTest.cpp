@@ -72,7 +72,7 @@ TEST_F(CanvasToolbarTest, TheFrameButtonsStepTheStoredFrame) {
         const char* frame;
         int shown;
     };
-    const Step steps[] = {{"next", "-1", 0},     {"next", "0", 0},      {"next", "1", 1},
+    const Step steps[] = {{"next", "-1", 0},    {"next", "0", 0},      {"next", "1", 1},
                           {"previous", "0", 0}, {"previous", "-1", 0}, {"previous", "-1", 0}};
     for (const Step& step : steps) {
         Press(step.key);
@@ -87,7 +87,7 @@ TEST_F(CanvasToolbarTest, TheFrameButtonsStepTheStoredFrame) {
 
 TEST_F(CanvasToolbarTest, AFramePastTheEndIsStoredAndReportedNotFound) {
     OpenMovieMenu("<Orvelline frame='49'/>");  // the last of 50
-    Dialogs().ExpectMessage("(50)");             // one past the last: the frame cannot be read
+    Dialogs().ExpectMessage("(50)");           // one past the last: the frame cannot be read
     Press("next");
     Dialogs().ExpectMessage("Frame not found");
     Press("next");
@@ -113,8 +113,8 @@ TEST_F(CanvasToolbarTest, ARightPressOnTheFrameButtonsAsksForTheFrame) {
         bool accepted;
         const char* frame;
     };
-    const Case cases[] = {{"12abc", true, "12"}, {"abc", true, "0"}, {"", true, "0"}, {"7.5", true, "8"},
-                          {"30", false, "8"}};
+    const Case cases[] = {
+        {"12abc", true, "12"}, {"abc", true, "0"}, {"", true, "0"}, {"7.5", true, "8"}, {"30", false, "8"}};
     for (const Case& c : cases) {
         DialogAnswer answer;
         answer.accepted = c.accepted;

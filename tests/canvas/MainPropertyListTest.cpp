@@ -72,8 +72,8 @@ TEST_F(MainPropertyListTest, EveryOtherLineAndEveryOtherKindIsRefusedWithABeep) 
         int line;  // the name of the line that is refused
         const char* name;
     };
-    const Case cases[] = {{5, 4, "trackID"}, {6, 2, "languageCode"}, {22, 2, "languageCode"}, {3, 1, "objectID"},
-                          {21, 1, "objectID"}};
+    const Case cases[] = {
+        {5, 4, "trackID"}, {6, 2, "languageCode"}, {22, 2, "languageCode"}, {3, 1, "objectID"}, {21, 1, "objectID"}};
     for (const Case& c : cases) {
         Click(Element(c.element));
         ASSERT_EQ(List().Caption(c.line, 1), QString(c.name)) << c.element;

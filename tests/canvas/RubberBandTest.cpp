@@ -16,7 +16,7 @@ namespace {
 // Buttons 2, 5 and 7 lie inside (0, 0)-(120, 100); button 3 touches its right
 // edge; the others lie far from it.
 QByteArray BandProject() {
-    const QRect places[] = {{300, 300, 40, 30}, {10, 10, 40, 30},  {120, 10, 40, 30},  {400, 10, 40, 30},
+    const QRect places[] = {{300, 300, 40, 30}, {10, 10, 40, 30},   {120, 10, 40, 30}, {400, 10, 40, 30},
                             {60, 10, 40, 30},   {300, 100, 40, 30}, {10, 60, 40, 30},  {500, 400, 40, 30}};
     QString buttons;
     int id = 20;

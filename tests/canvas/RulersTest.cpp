@@ -130,8 +130,7 @@ TEST_F(RulersTest, ARightClickInTheMiddleOfADragEndsIt) {
 }
 
 TEST_F(RulersTest, TheThirtyTwoThousandSevenHundredSixtyEighthGuideIsRefused) {
-    while (H().Load() != 0) {
-    }
+    while (H().Load() != 0) {}
     ASSERT_EQ(H().UBound(), 32767);
     rullerL_MouseDown(*form, 1, 0, 5, 350);
     EXPECT_EQ(H().UBound(), 32767);
