@@ -211,6 +211,9 @@ void Form1::PlaceCanvasControls() {
     rullerL->setGeometry(0, toolbarHeight, ruler, rullerL->height());
     rullerT->setGeometry(0, toolbarHeight, rullerT->width(), ruler);
     rullerHide->setGeometry(0, toolbarHeight, ruler + 1, ruler + 1);
+    // What scrolls past the rulers' ends goes under the scroll bars and the toolbar.
+    for (QWidget* part : std::initializer_list<QWidget*>{rullerL, rullerT, rullerHide, HScroll1, VScroll1, ToolbarPic})
+        part->raise();
 }
 
 // The label's right edge on the right edge of the gap "plColors" it lies on.
