@@ -117,6 +117,13 @@ TreeNode* LoadMenu() {
     return menu;
 }
 
+// The menu laid out, button 1 selected and buttons 2 to 20 added to the multi-selection with Ctrl.
+void MarkFirstButtons(Form1& form, TreeNode* menu) {
+    ParceMenu(form, menu);
+    Label1_Click(form, 1);
+    for (int i = 2; i <= kDragged; ++i) Label1_MouseDown(form, int16_t(i), 1, 2, 0, 0);
+}
+
 void ParceMenuOf100Buttons(benchmark::State& state) {
     TreeNode* menu = LoadMenu();
     if (!menu) return state.SkipWithError("the project did not load");
@@ -147,9 +154,7 @@ void DragStepOf20Buttons(benchmark::State& state) {
     TreeNode* menu = LoadMenu();
     if (!menu) return state.SkipWithError("the project did not load");
     Form1& form = *theWindow;
-    ParceMenu(form, menu);
-    Label1_Click(form, 1);
-    for (int i = 2; i <= kDragged; ++i) Label1_MouseDown(form, int16_t(i), 1, 2, 0, 0);
+    MarkFirstButtons(form, menu);
     Label1_MouseDown(form, 1, 1, 0, 150, 150);
     Label1_MouseMove(form, 1, 1, 0, 0, 0);
     ResizeBorder& frame = *form.ResizeBorder1;
@@ -198,9 +203,7 @@ void AlignOf20Buttons(benchmark::State& state) {
     TreeNode* menu = LoadMenu();
     if (!menu) return state.SkipWithError("the project did not load");
     Form1& form = *theWindow;
-    ParceMenu(form, menu);
-    Label1_Click(form, 1);
-    for (int i = 2; i <= kDragged; ++i) Label1_MouseDown(form, int16_t(i), 1, 2, 0, 0);
+    MarkFirstButtons(form, menu);
     Label1_Click(form, 1);
     int mode = 1;
     for (auto _ : state) {
@@ -216,9 +219,7 @@ void PasteOf20Buttons(benchmark::State& state) {
     TreeNode* menu = LoadMenu();
     if (!menu) return state.SkipWithError("the project did not load");
     Form1& form = *theWindow;
-    ParceMenu(form, menu);
-    Label1_Click(form, 1);
-    for (int i = 2; i <= kDragged; ++i) Label1_MouseDown(form, int16_t(i), 1, 2, 0, 0);
+    MarkFirstButtons(form, menu);
     mnuCopyButtons_Click(form);
     for (auto _ : state) {
         mnuPasteButtons_Click(form);

@@ -46,20 +46,8 @@ bool Locked(const Form1& form) { return form.ToolbarPicButton(QStringLiteral("lo
 
 bool IsGeneratedShape(const QString& shape) { return shape.startsWith('*') && shape != QLatin1String("*Text"); }
 
-void EnableItems(const Form1& form, std::initializer_list<const char*> names, bool enabled) {
-    for (const char* name : names) form.Item(QLatin1String(name))->setEnabled(enabled);
-}
-
 void EnableToolbarButtons(const Form1& form, std::initializer_list<const char*> keys, bool enabled) {
     for (const char* key : keys) form.ToolbarPicButton(QLatin1String(key))->setEnabled(enabled);
-}
-
-void DisableButtonActions(const Form1& form) {
-    frmProp& window = *form.frmProp;
-    window.lstButtonActions->clear();
-    for (QWidget* control : std::initializer_list<QWidget*>{window.lstButtonActions, window.cmdAddButtonAction,
-                                                            window.cmdRemoveButtonAction})
-        control->setEnabled(false);
 }
 
 // The overlay kind a button's record gives: its Shape, none for a record
@@ -160,6 +148,18 @@ void ShowButtonMenu(const Form1& form) {
 }
 
 }  // namespace
+
+void EnableItems(const Form1& form, std::initializer_list<const char*> names, bool enabled) {
+    for (const char* name : names) form.Item(QLatin1String(name))->setEnabled(enabled);
+}
+
+void DisableButtonActions(const Form1& form) {
+    frmProp& window = *form.frmProp;
+    window.lstButtonActions->clear();
+    for (QWidget* control : std::initializer_list<QWidget*>{window.lstButtonActions, window.cmdAddButtonAction,
+                                                            window.cmdRemoveButtonAction})
+        control->setEnabled(false);
+}
 
 void Label1_Click(Form1& form, int16_t Index) {
     CanvasState& state = Canvas();

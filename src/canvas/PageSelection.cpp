@@ -3,8 +3,8 @@
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
-#include "canvas/CopyPaste.h"
 #include "canvas/LabelExBorder.h"
+#include "canvas/MoveResize.h"
 #include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
 #include "overlays/TransPaint.h"
@@ -55,18 +55,6 @@ int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
 void PlaceBand(const Form1& form, const CanvasRect& place) {
     Canvas().shB = place;
     Band(form).setGeometry(Whole(place.Left), Whole(place.Top), Whole(place.Width), Whole(place.Height));
-}
-
-void DisableButtonActions(const Form1& form) {
-    frmProp& window = *form.frmProp;
-    window.lstButtonActions->clear();
-    for (QWidget* control : std::initializer_list<QWidget*>{window.lstButtonActions, window.cmdAddButtonAction,
-                                                            window.cmdRemoveButtonAction})
-        control->setEnabled(false);
-}
-
-void EnableItems(const Form1& form, std::initializer_list<const char*> names, bool enabled) {
-    for (const char* name : names) form.Item(QLatin1String(name))->setEnabled(enabled);
 }
 
 // Rectangles that share no more than an edge do not meet.
@@ -193,10 +181,4 @@ void Picture1_MouseUp(Form1& form, int16_t Button, int16_t Shift, float, float) 
     DisableButtonActions(form);
 }
 
-void Picture1_KeyDown(Form1& form, int16_t KeyCode, int16_t) {
-    if (KeyCode == 46) form.DeleteButton();
-    else if (KeyCode == 115)
-        mnuCopySize_Click(form);
-    else if (KeyCode == 116)
-        mnuPasteSize_Click(form);
-}
+void Picture1_KeyDown(Form1& form, int16_t KeyCode, int16_t Shift) { ResizeBorder1_KeyDown(form, KeyCode, Shift); }
