@@ -5,6 +5,7 @@
 
 #include "canvas/RulerGuides.h"
 #include "mainwindow/Splitter.h"
+#include "properties/DockedWindow.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
@@ -23,21 +24,34 @@ void PlaceWindow(QWidget& window, const ProgramSettings& s) {
     window.resize(qRound(s.Width / TwipsPerPixel), qRound(s.Height / TwipsPerPixel));
 }
 
-void PlacePropertyWindow(QWidget& window, const PropertyWindowPlace& place, bool sized) {
+void PlacePropertyWindow(QWidget& window, const PropertyWindowPlace& place) {
     SetControlTag(window, QString::number(place.X));
     window.move(place.X, place.Y);
-    if (sized) window.resize(place.Width, place.Height);
     window.raise();
+}
+
+// The window starts inactive: with auto-hide on it shows its caption bar only
+// and grows back to the saved height when it is activated or hovered.
+void PlaceToolWindow(ToolWindowFrame& window, const PropertyWindowPlace& place) {
+    PlacePropertyWindow(window, place);
+    window.SetPinned(!place.AutoHide);
+    window.MoveWindow(place.X, place.Y, place.Width, place.AutoHide ? place.ActiveHeight : place.Height);
+    window.Form_Deactivate();
 }
 
 // X from the window's left edge to the main window's right outer edge, Y below
 // the top of the client area.
-void StorePropertyWindow(const QWidget& window, const QWidget& mainWindow, PropertyWindowPlace& place) {
-    const int mainRight = mainWindow.frameGeometry().x() + mainWindow.frameGeometry().width();
-    place.X = mainRight - window.mapToGlobal(QPoint(0, 0)).x();
+void StorePropertyWindow(const QWidget& window, PropertyWindowPlace& place) {
+    place.X = RightEdgeDistance(window);
     place.Y = window.y();
     place.Width = window.width();
     place.Height = window.height();
+}
+
+void StoreToolWindow(const ToolWindowFrame& window, PropertyWindowPlace& place) {
+    StorePropertyWindow(window, place);
+    place.AutoHide = !window.Pinned();
+    place.ActiveHeight = window.ActiveHeight;
 }
 
 }  // namespace
@@ -54,9 +68,9 @@ void Form1::ApplySettings() {
     }
     PlaceWindow(*this, s);
     LayOutNow();
-    PlacePropertyWindow(*frmPropText, s.PropText, false);
-    PlacePropertyWindow(*frmProp, s.Prop, true);
-    PlacePropertyWindow(*frmPropMenu, s.PropMenu, true);
+    PlacePropertyWindow(*frmPropText, s.PropText);
+    PlaceToolWindow(*frmProp, s.Prop);
+    PlaceToolWindow(*frmPropMenu, s.PropMenu);
     frmPropMenu->Properties1->SetMiddleWidth(s.PropMenu.MiddleWidth);
     frmProp->Properties1->SetMiddleWidth(s.Prop.MiddleWidth);
     lblDiax->move(static_cast<int>(s.Diax), lblDiax->y());
@@ -78,9 +92,9 @@ void Form1::FillRecentFiles(const QStringList& files) {
 
 void Form1::StoreSettings() {
     ProgramSettings& s = Settings();
-    StorePropertyWindow(*frmPropText, *this, s.PropText);
-    StorePropertyWindow(*frmProp, *this, s.Prop);
-    StorePropertyWindow(*frmPropMenu, *this, s.PropMenu);
+    StorePropertyWindow(*frmPropText, s.PropText);
+    StoreToolWindow(*frmProp, s.Prop);
+    StoreToolWindow(*frmPropMenu, s.PropMenu);
     s.PropMenu.MiddleWidth = frmPropMenu->Properties1->MiddleWidth();
     s.Prop.MiddleWidth = frmProp->Properties1->MiddleWidth();
     s.Diax = static_cast<float>(lblDiax->x());

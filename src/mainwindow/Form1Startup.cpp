@@ -187,7 +187,9 @@ void Form1::Form_Unload(bool& Cancel) {
     CloseMultimedia("menu");
     StoreSettings();
     SaveValues();
-    for (QWidget* window : std::initializer_list<QWidget*>{frmProp, frmPropMenu, frmPropText}) window->close();
+    frmProp->Unload();
+    frmPropMenu->Unload();
+    frmPropText->close();
 }
 
 void Form1::ShowLanguageCredit(bool afterSwitch) {

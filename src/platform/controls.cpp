@@ -125,7 +125,7 @@ const SystemRole kSystemRoles[] = {
     {QPalette::Active, QPalette::Button},             // 0 scroll bar
     {QPalette::Active, QPalette::Dark},               // 1 desktop
     {QPalette::Active, QPalette::Highlight},          // 2 active caption
-    {QPalette::Inactive, QPalette::Highlight},        // 3 inactive caption
+    {QPalette::Inactive, QPalette::Mid},              // 3 inactive caption: grey, unlike the active one
     {QPalette::Active, QPalette::Window},             // 4 menu
     {QPalette::Active, QPalette::Base},               // 5 window
     {QPalette::Active, QPalette::Shadow},             // 6 window frame

@@ -18,6 +18,9 @@ public:
     // Colours are blue*65536 + green*256 + red; system colours are translated.
     int32_t BackColor() const { return backColor_; }
     void SetBackColor(int32_t color) { backColor_ = color; }
+    // The colour its owner draws lines and text in.
+    int32_t ForeColor() const { return foreColor_; }
+    void SetForeColor(int32_t color) { foreColor_ = color; }
     int Width() const { return width(); }
     int Height() const { return height(); }
     // The image grows or shrinks with the box; new pixels take the back colour.
@@ -51,6 +54,7 @@ private:
     void FitImage();
 
     int32_t backColor_ = 0xFFFFFF;
+    int32_t foreColor_ = 0;
     QImage image_;
     Surface surface_{*this};
 };

@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr int kOverlayLine = 1;
-constexpr int kSelectLine = 2;
-constexpr int kFirstNavigationLine = 3;
-constexpr int kLastNavigationLine = 6;
-constexpr int kLeftLine = 7;
-
 // What frmProp shows of a button, read from its element.
 struct ButtonValues {
     QString overlayID;
@@ -79,16 +73,16 @@ void AddPropertiesButton(Form1& form, int32_t Index, bool reloadActions) {
     if (reloadActions) window.lstButtonActions->addItems(values.actionIDs);
 
     Properties& lines = *window.Properties1;
-    lines.SetCaption(kOverlayLine, 2, values.overlayID);
-    lines.ClearItemsInCombo(kSelectLine);
-    lines.AddItemsInCombo(kSelectLine, values.actionIDs);
-    lines.SetCaption(kSelectLine, 2, values.selectAction);
-    for (int i = 0; i < 4; ++i) lines.SetCaption(kFirstNavigationLine + i, 2, values.navigation[i]);
+    lines.SetCaption(frmProp::OverlayLine, 2, values.overlayID);
+    lines.ClearItemsInCombo(frmProp::SelectLine);
+    lines.AddItemsInCombo(frmProp::SelectLine, values.actionIDs);
+    lines.SetCaption(frmProp::SelectLine, 2, values.selectAction);
+    for (int i = 0; i < 4; ++i) lines.SetCaption(frmProp::FirstNavigationLine + i, 2, values.navigation[i]);
     const QRect at = label->geometry();
-    int line = kLeftLine;
+    int line = frmProp::LeftLine;
     for (const int pixels : {at.x(), at.y(), at.width(), at.height()})
         lines.SetCaption(line++, 2, QString::number(pixels));
-    lines.SetTextToolTip(kSelectLine, values.actionKinds);
+    lines.SetTextToolTip(frmProp::SelectLine, values.actionKinds);
 
     for (QWidget* control : std::initializer_list<QWidget*>{window.Properties1, window.cmdAddButtonAction,
                                                             window.cmdRemoveButtonAction, window.lstButtonActions})
@@ -98,7 +92,7 @@ void AddPropertiesButton(Form1& form, int32_t Index, bool reloadActions) {
 void UpdateListsWithButtons(Form1& form) {
     const QStringList& ids = Canvas().MenuButtonIDs;
     Properties& buttonLines = *form.frmProp->Properties1;
-    for (int line = kFirstNavigationLine; line <= kLastNavigationLine; ++line) {
+    for (int line = frmProp::FirstNavigationLine; line <= frmProp::LastNavigationLine; ++line) {
         buttonLines.ClearItemsInCombo(line);
         buttonLines.AddItemsInCombo(line, ids);
     }
@@ -115,7 +109,7 @@ void UpdateTreeFromProp(Form1& form) {
     if (!button) return;
     ProjectTree& project = Project();
     const Properties& lines = *form.frmProp->Properties1;
-    for (int line = kSelectLine; line <= kLastNavigationLine; ++line) {
+    for (int line = frmProp::SelectLine; line <= frmProp::LastNavigationLine; ++line) {
         const QString name = lines.Caption(line, 1);
         const QString value = lines.Caption(line, 2);
         const QString before = project.GetPropertyInNode(button, name);

@@ -1,54 +1,81 @@
 #include "properties/frmPropMenu.h"
 
 #include "canvas/CanvasState.h"
+#include "mainwindow/Form1.h"
+#include "platform/treeview.h"
+#include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 #include "properties/Properties.h"
+#include "services/ActionListLauncher.h"
+#include "services/LangDoc.h"
 #include "services/Module1.h"
+#include "services/SharedState.h"
 
-#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 namespace {
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(name);
-    return control;
+
+constexpr int kEnterLine = 4;
+constexpr int kExitLine = 5;
+constexpr int kTypeLine = 6;
+constexpr int kNameLine = 7;
+
+TreeNode* CanvasMenuNode() { return GetNodeByKey("k" + QString::number(Canvas().CurrentMenuID)); }
+
+// Every write marks the project changed, so that closing asks to save it.
+void WriteAttribute(TreeNode* node, const QString& name, const QString& value) {
+    if (node && Project().UpdatePropertyInNode(node, name, value, true)) Shared().FileChanged = true;
 }
+
+// A name or type as the menu's comment shows it: trimmed.
+QString Trimmed(TreeNode& menu, const QString& attribute) {
+    return Project().GetPropertyInNode(&menu, attribute).trimmed();
+}
+
 }  // namespace
 
-frmPropMenu::frmPropMenu(QWidget* parent)
-    : QFrame(parent),
-      Properties1(Named(new Properties(this), "Properties1")),
-      Command1(Named(new QPushButton("+", this), "Command1")),
-      Command2(Named(new QPushButton("-", this), "Command2")),
-      cmdAddMenuAction(Named(new QPushButton("+", this), "cmdAddMenuAction")),
-      cmdRemoveMenuAction(Named(new QPushButton("-", this), "cmdRemoveMenuAction")),
-      lstEnter(Named(new QListWidget(this), "lstEnter")),
-      lstExit(Named(new QListWidget(this), "lstExit")),
-      Label1(Named(new QLabel("enter", this), "Label1")),
-      Label2(Named(new QLabel("exit", this), "Label2")) {
+frmPropMenu::frmPropMenu(QWidget* parent) : ToolWindowFrame(parent, "Label3", QStringLiteral("Menu properties")) {
     setObjectName("frmPropMenu");
-    setWindowTitle("Menu properties");
-    setFrameShape(QFrame::Panel);
-    Command1->setToolTip("Add new or edit exit action");
-    Command2->setToolTip("Delete exit action");
-    cmdAddMenuAction->setToolTip("Add new or edit enter action");
-    cmdRemoveMenuAction->setToolTip("Delete enter action");
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(Properties1, 0, 0, 1, 3);
-    layout->addWidget(Label1, 1, 0);
-    layout->addWidget(cmdAddMenuAction, 1, 1);
-    layout->addWidget(cmdRemoveMenuAction, 1, 2);
-    layout->addWidget(lstEnter, 2, 0, 1, 3);
-    layout->addWidget(Label2, 3, 0);
-    layout->addWidget(Command1, 3, 1);
-    layout->addWidget(Command2, 3, 2);
-    layout->addWidget(lstExit, 4, 0, 1, 3);
-    layout->setRowStretch(0, 1);  // the lines before the action lists
-    for (QListWidget* list : {lstEnter, lstExit}) list->setMaximumHeight(40);
-    resize(169, 281);
+    Label3 = TitleLabel();
+    Frame2 = Placed(new QGroupBox(QStringLiteral("Menu actions"), Picture4), "Frame2", 2, 0, 100, 57);
+    lstEnter = Placed(new QListWidget(Frame2), "lstEnter", 80, 16, 20, 17);
+    lstExit = Placed(new QListWidget(Frame2), "lstExit", 80, 32, 20, 17);
+    Picture3 = Placed(new QWidget(Frame2), "Picture3", 2, 15, 75, 37);
+    Label1 = Placed(new QLabel(QStringLiteral("enter"), Picture3), "Label1", 4, 1, 28, 13);  // wide enough for our font
+    Label2 = Placed(new QLabel(QStringLiteral("exit"), Picture3), "Label2", 4, 17, 21, 13);
+    cmdAddMenuAction = Placed(new QPushButton(QStringLiteral("+"), Picture3), "cmdAddMenuAction", 32, 0, 21, 17);
+    cmdRemoveMenuAction = Placed(new QPushButton(QStringLiteral("-"), Picture3), "cmdRemoveMenuAction", 52, 0, 21, 17);
+    Command1 = Placed(new QPushButton(QStringLiteral("+"), Picture3), "Command1", 32, 16, 21, 17);
+    Command2 = Placed(new QPushButton(QStringLiteral("-"), Picture3), "Command2", 52, 16, 21, 17);
+    cmdAddMenuAction->setToolTip(QStringLiteral("Add new or edit enter action"));
+    cmdRemoveMenuAction->setToolTip(QStringLiteral("Delete enter action"));
+    Command1->setToolTip(QStringLiteral("Add new or edit exit action"));
+    Command2->setToolTip(QStringLiteral("Delete exit action"));
+    QPalette red = Label2->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label2->setPalette(red);
+    SetActionFrame(Frame2, {lstEnter, lstExit});
+    MoveWindow(0, 0, 169, 281);
+    Form_Load();
+
+    connect(Properties1, &Properties::ValueChanged, this, &frmPropMenu::Properties1_ValueChanged);
+    connect(Properties1, &Properties::DblClickAtLabel, this, &frmPropMenu::Properties1_DblClickAtLabel);
+    connect(cmdRemoveMenuAction, &QPushButton::clicked, this, &frmPropMenu::cmdRemoveMenuAction_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmPropMenu::Command2_Click);
+    connect(cmdAddMenuAction, &QPushButton::clicked, this, [this] {
+        if (Form1* form = MainWindowOf(*this)) cmdAddMenuAction_Click(*form);
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        if (Form1* form = MainWindowOf(*this)) Command1_Click(*form);
+    });
+}
+
+void frmPropMenu::Form_Load() {
+    LoadTextForDesign(*this);
+    SetUpFrame();
     AddLines();
 }
 
@@ -62,24 +89,69 @@ void frmPropMenu::AddLines() {
     }
     for (const char* name : {"startingMenuItemID", "enterAction", "exitAction", "menuType"})
         Properties1->AddLine(QLatin1String(name), QString(), 1);
-    Properties1->SetLabelForeColor(5, 255);
-    Properties1->AddItemsInCombo(6, QStringList{"audio", "chapter", "other", "subtitle", "title"});
+    Properties1->SetLabelForeColor(kExitLine, 255);
+    Properties1->AddItemsInCombo(kTypeLine, QStringList{"audio", "chapter", "other", "subtitle", "title"});
     for (const char* name : {"menuName", "startFrame", "endFrame"})
         Properties1->AddLine(QLatin1String(name), QString());
 }
 
+void frmPropMenu::RenameMenuComment(TreeNode& menu, const QString& name, const QString& type) {
+    TreeNode* comment = menu.Previous();
+    if (!comment || comment->Image() != QLatin1String("comment")) return;
+    const QString text =
+        QStringLiteral(" -> Menu") + (name.isEmpty() ? QString() : ' ' + name) + QStringLiteral(" (") + type + ')';
+    comment->SetText(text);
+    comment->SetTag(text);
+}
+
+// Lines 1 and 2 only show the menu's background tracks: nothing is written.
+void frmPropMenu::Properties1_ValueChanged(int32_t AtLine, QString&, bool&) {
+    static const char* const names[] = {"startingMenuItemID", "enterAction", "exitAction", "menuType",
+                                        "menuName",           "startFrame",  "endFrame"};
+    TreeNode* menu = CanvasMenuNode();
+    if (!menu || AtLine < 3 || AtLine > 9) return;
+    const QString value = Properties1->Caption(AtLine, 2);
+    const QString name = QLatin1String(names[AtLine - 3]);
+    if (AtLine == kTypeLine) RenameMenuComment(*menu, Trimmed(*menu, QStringLiteral("menuname")), value);
+    else if (AtLine == kNameLine)
+        RenameMenuComment(*menu, value.trimmed(), Trimmed(*menu, QStringLiteral("menutype")));
+    if (AtLine <= kNameLine) {
+        WriteAttribute(menu, name, value);
+        return;
+    }
+    WriteAttribute(GetNodeByKey("k" + Project().GetPropertyInNode(menu, QStringLiteral("backgroundvideoid"))), name,
+                   value);
+}
+
+void frmPropMenu::Properties1_DblClickAtLabel(int32_t AtLine) {
+    if (AtLine != 1 && AtLine != 2) return;
+    if (TreeNode* track = GetNodeByKey("k" + NumberText(Val(Properties1->Caption(AtLine, 2))))) {
+        track->SetExpanded(true);
+        track->SetSelected(true);
+    }
+    if (Form1* form = MainWindowOf(*this)) form->TreeView1->setFocus();
+}
+
+void frmPropMenu::cmdAddMenuAction_Click(Form1& form) {
+    ShowActionListEditor(form, *lstEnter, false, QStringLiteral("Enter"));
+}
+
+void frmPropMenu::Command1_Click(Form1& form) { ShowActionListEditor(form, *lstExit, false, QStringLiteral("Exit")); }
+
+// The list is emptied even when the Action it names is gone already.
 void frmPropMenu::RemoveMenuAction(QListWidget& list, const QString& attribute, const QString& value, int line) {
-    if (list.count() == 0) return;
+    TreeNode* menu = CanvasMenuNode();
+    if (list.count() == 0 || !menu) return;
     ProjectTree& project = Project();
-    if (TreeNode* menu = GetNodeByKey("k" + QString::number(Canvas().CurrentMenuID)))
-        project.UpdatePropertyInNode(menu, attribute, value, false);
+    project.UpdatePropertyInNode(menu, attribute, value, false);
     if (TreeNode* action = GetNodeByKey("k" + list.item(0)->text())) project.Tree().Remove(action);
     list.clear();
     Properties1->ClearItemsInCombo(line);
+    Shared().FileChanged = true;
 }
 
 void frmPropMenu::cmdRemoveMenuAction_Click() {
-    RemoveMenuAction(*lstEnter, QStringLiteral("enterAction"), QStringLiteral("<none>"), 4);
+    RemoveMenuAction(*lstEnter, QStringLiteral("enterAction"), QStringLiteral("<none>"), kEnterLine);
 }
 
-void frmPropMenu::Command2_Click() { RemoveMenuAction(*lstExit, QStringLiteral("exitAction"), QString(), 5); }
+void frmPropMenu::Command2_Click() { RemoveMenuAction(*lstExit, QStringLiteral("exitAction"), QString(), kExitLine); }

@@ -1,43 +1,64 @@
 #pragma once
-// The menu property window. Stand-in until the property windows are built:
-// the controls the main window switches and fills, the nine property lines
-// without behaviour, and the two "-" commands the action-list editor runs.
+// The menu property window: the canvas menu's background tracks, starting
+// button, enter and exit actions, type, name and the frames of its background
+// video in nine property lines, and the enter and exit actions with "+" (add or
+// edit) and "-" (remove) each. Every edit goes into the project at once; the
+// type and name also rewrite the comment that names the menu in the project
+// file. The main window fills it when it lays a menu out (ParceMenu).
 
-#include <QFrame>
+#include "properties/ToolWindowFrame.h"
 
-class Properties;
+#include <cstdint>
+
+class Form1;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class TreeNode;
 
-class frmPropMenu : public QFrame {
+class frmPropMenu : public ToolWindowFrame {
     Q_OBJECT
-    Q_CLASSINFO("Form", "true")  // docked in the main window, but a window with texts of its own
 
 public:
     explicit frmPropMenu(QWidget* parent = nullptr);
-    // Repaints the caption bar with the window's current caption.
-    void Picture1_Paint() { update(); }
-    // The enter "-": removes the canvas menu's enter action (lstEnter's item) and its
-    // enterAction. The exit "-" (Command2_Click) removes the exit action and keeps
-    // an empty exitAction. Nothing with an empty list.
+
+    // The enter "-": removes the canvas menu's enter action (lstEnter's item) and
+    // its enterAction attribute. The exit "-" (Command2_Click) removes the exit
+    // action and keeps an empty exitAction, which every menu carries. Nothing
+    // with an empty list or when the menu's element is gone.
     void cmdRemoveMenuAction_Click();
     void Command2_Click();
-    Properties* Properties1;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* cmdAddMenuAction;
-    QPushButton* cmdRemoveMenuAction;
-    QListWidget* lstEnter;
-    QListWidget* lstExit;
+    // The enter "+" and the exit "+" (Command1_Click): the action-list editor on that action.
+    void cmdAddMenuAction_Click(Form1& form);
+    void Command1_Click(Form1& form);
+    // A value of line AtLine changed: lines 3 to 7 write the menu's attribute (6
+    // and 7 also its comment), lines 8 and 9 the frames of its background video.
+    void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
+
+    QLabel* Label3;  // the title on the caption bar
+    QGroupBox* Frame2;
+    QWidget* Picture3;
     QLabel* Label1;
     QLabel* Label2;
+    QListWidget* lstEnter;
+    QListWidget* lstExit;
+    QPushButton* cmdAddMenuAction;
+    QPushButton* cmdRemoveMenuAction;
+    QPushButton* Command1;
+    QPushButton* Command2;
 
 private:
-    // Removes the Action element named by list's item, writes value into the
-    // menu's attribute and empties the list and its property line.
-    void RemoveMenuAction(QListWidget& list, const QString& attribute, const QString& value, int line);
+    void Form_Load();
     // backgroundVideoID, backgroundAudioID, startingMenuItemID, enterAction,
     // exitAction, menuType (lists), menuName, startFrame, endFrame.
     void AddLines();
+    // A double click on the name of line 1 or 2 selects that track in the project tree.
+    void Properties1_DblClickAtLabel(int32_t AtLine);
+    // Removes the Action element named by list's item, writes value into the
+    // menu's attribute and empties the list and its property line.
+    void RemoveMenuAction(QListWidget& list, const QString& attribute, const QString& value, int line);
+    // The comment before the menu's element: " -> Menu", a blank and the name
+    // unless it is empty, " (", the type and ")". Nothing for a menu without one.
+    static void RenameMenuComment(TreeNode& menu, const QString& name, const QString& type);
 };

@@ -1,33 +1,32 @@
 #include "properties/frmPropText.h"
-#include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
+#include "canvas/LabelExBorder.h"
 #include "mainwindow/Form1.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
+#include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ExtraInfo.h"
+#include "services/CdlgEx.h"
+#include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
 #include <cmath>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
-
-template <typename Control>
-Control* Placed(Control* control, const char* name, int left, int top, int width, int height) {
-    control->setObjectName(name);
-    control->setGeometry(left, top, width, height);
-    return control;
-}
 
 // The record's FontSize: the size to four decimals, "." whatever the locale.
 QString FontSizeText(double size) { return NumberText(std::round(size * 10000) / 10000); }
@@ -37,6 +36,7 @@ QString FontSizeText(double size) { return NumberText(std::round(size * 10000) /
 frmPropText::frmPropText(QWidget* parent)
     : QFrame(parent),
       Label2(Placed(new QLabel(QStringLiteral(" Text Overlay Propepties"), this), "Label2", 1, 1, 184, 16)),
+      Command1(Placed(new QPushButton(QStringLiteral("Font..."), this), "Command1", 6, 32, 55, 29)),
       lblFont(Placed(new QLabel(QStringLiteral("Arial"), this), "lblFont", 66, 16, 115, 61)),
       Label5(Placed(new QLabel(QStringLiteral("Outline width"), this), "Label5", 6, 80, 104, 13)),
       Combo1(Placed(new QComboBox(this), "Combo1", 114, 76, 67, 21)),
@@ -51,15 +51,21 @@ frmPropText::frmPropText(QWidget* parent)
     setObjectName("frmPropText");
     setWindowTitle("Form3");
     setFrameShape(QFrame::Panel);
+    setAutoFillBackground(true);
     resize(186, 189);
     QFont small = font();  // the design's 8-point sans, which the design places fit
     small.setPixelSize(11);
     setFont(small);
+    QFont caption = small;  // the design's bold 8.25-point sans
+    caption.setBold(true);
+    Label2->setFont(caption);
     Label2->setAutoFillBackground(true);
-    Label2->setStyleSheet(
-        QStringLiteral("background: palette(highlight); color: palette(highlighted-text);"
-                       "font-weight: bold;"));
+    QPalette titleBar = Label2->palette();
+    titleBar.setColor(QPalette::Window, SystemColor(2));
+    titleBar.setColor(QPalette::WindowText, SystemColor(9));
+    Label2->setPalette(titleBar);
     lblFont->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblFont->setFont(QFont(QStringLiteral("Arial"), 8));
     const char* tips[] = {"Shadow Position: Left-Top", "Shadow Position: Right-Top", "Shadow Position: Right-Bottom",
                           "Shadow Position: Left-Bottom"};
     for (int i = 0; i < 4; ++i) {
@@ -67,8 +73,7 @@ frmPropText::frmPropText(QWidget* parent)
         Check1[size_t(i)]->setToolTip(QLatin1String(tips[i]));
     }
     Check1[2]->setChecked(true);
-    for (int width = 0; width <= 7; ++width) Combo1->addItem(QString::number(width));
-    Combo1->setCurrentIndex(-1);
+    Form_Load();
 
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmPropText::ApplyPalette);
     connect(txt3D, &QLineEdit::textChanged, this, &frmPropText::ApplyPalette);
@@ -77,6 +82,17 @@ frmPropText::frmPropText(QWidget* parent)
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on) ApplyPalette();
         });
+    connect(Command1, &QPushButton::clicked, this, &frmPropText::Command1_Click);
+    Text1->installEventFilter(this);
+    Text1->viewport()->installEventFilter(this);
+    Label2->installEventFilter(this);
+}
+
+void frmPropText::Form_Load() {
+    LoadTextForDesign(*this);
+    for (int width = 0; width <= 7; ++width) Combo1->addItem(QString::number(width));
+    Combo1->setCurrentIndex(-1);
+    Label2->resize(width() - 3 * Label2->x(), Label2->height());
 }
 
 TextFont frmPropText::LabelFont() const { return {lblFont->font(), lblFontCharset_}; }
@@ -101,18 +117,12 @@ QString frmPropText::ShadowText() const { return NumberText(Val(txt3D->text())) 
 
 void frmPropText::ApplyPalette() { ApplyTextProps(Text(), LabelFont(), Combo1->currentIndex(), ShadowText()); }
 
-Form1* frmPropText::MainWindow() const {
-    for (QWidget* ancestor = parentWidget(); ancestor; ancestor = ancestor->parentWidget())
-        if (auto* form = qobject_cast<Form1*>(ancestor)) return form;
-    return nullptr;
-}
-
 void frmPropText::ApplyTextProps(const QString& Text, const TextFont& Font, int32_t Outline, const QString& Shadow) {
     const CanvasState& state = Canvas();
     const int32_t index = state.SelectedButtonIndex > 0  ? state.SelectedButtonIndex
                           : state.SelectedShapeIndex > 0 ? state.SelectedShapeIndex
                                                          : 0;
-    Form1* form = MainWindow();
+    Form1* form = MainWindowOf(*this);
     if (index == 0 || !form) return;
     const LabelExBorder* label = CanvasLabel(*form, index);
     TreeNode* button = label ? GetNodeByKey("k" + ControlTag(*label)) : nullptr;
@@ -129,4 +139,66 @@ void frmPropText::ApplyTextProps(const QString& Text, const TextFont& Font, int3
                         {"FontCharset", hasCharset ? QString::number(Font.charset) : QStringLiteral("1")}});
     overlay->SetDIBFromFunc(QStringLiteral("CreateText"), 0, Text, Outline, Shadow, Font.font);
     Shared().FileChanged = true;
+}
+
+void frmPropText::Command1_Click() {
+    CdlgEx dialog;
+    dialog.CancelError = true;
+    dialog.hOwner = MainWindowOf(*this);
+    const TextFont current = LabelFont();
+    dialog.FontSize = CLng(current.font.pointSizeF());
+    dialog.FontBold = current.font.bold();
+    dialog.FontItalic = current.font.italic();
+    dialog.FontName = current.font.family();
+    dialog.FontCharset = static_cast<uint8_t>(current.charset);
+    try {
+        dialog.ShowFont();
+    } catch (const VbError&) { return; }
+    if (dialog.FontSize < 1 || dialog.FontName.isEmpty()) return;
+    QFont chosen = current.font;
+    chosen.setBold(dialog.FontBold);
+    chosen.setItalic(dialog.FontItalic);
+    chosen.setFamily(dialog.FontName);
+    chosen.setPointSize(dialog.FontSize);
+    SetLabelFont({chosen, dialog.FontCharset});
+    lblFont->setText(FontCaption(chosen));
+    ApplyPalette();
+}
+
+void frmPropText::Text1_GotFocus() {
+    if (Text() == AppTitle()) Text1->selectAll();
+}
+
+void frmPropText::Label2_MouseDown(int, int, float, float) { drag_.Begin(*this); }
+
+void frmPropText::Label2_MouseMove(int, int, float, float) {
+    if (drag_.Active()) drag_.Follow();
+}
+
+void frmPropText::Label2_MouseUp(int, int, float, float) { drag_.End(); }
+
+// A press that brings the focus places the cursor after the focus came: the
+// title is selected again once that press is over.
+bool frmPropText::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (watched == Text1 && type == QEvent::FocusIn) {
+        focusedByPress_ = static_cast<const QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        Text1_GotFocus();
+    } else if (watched == Text1->viewport() && type == QEvent::MouseButtonRelease && focusedByPress_) {
+        focusedByPress_ = false;
+        if (!Text1->textCursor().hasSelection()) Text1_GotFocus();
+    } else if (watched == Label2 &&
+               (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        const int Button = ButtonNumber(mouse);
+        const int Shift = ShiftState(mouse.modifiers());
+        const auto X = static_cast<float>(mouse.position().x());
+        const auto Y = static_cast<float>(mouse.position().y());
+        if (type == QEvent::MouseButtonPress) Label2_MouseDown(Button, Shift, X, Y);
+        else if (type == QEvent::MouseMove)
+            Label2_MouseMove(Button, Shift, X, Y);
+        else
+            Label2_MouseUp(Button, Shift, X, Y);
+    }
+    return QFrame::eventFilter(watched, event);
 }

@@ -2,21 +2,23 @@
 // The text-overlay palette: the text, font, outline width and shadow of the
 // selected text button. Every change of its controls, also one made from code,
 // is written at once into the selected button's overlay record and redrawn
-// (ApplyTextProps). Stand-in until the property windows are built: the controls
-// the overlay commands fill and read, their change handlers and ApplyTextProps;
-// no font dialog, caption-bar moving or language texts yet.
+// (ApplyTextProps): the overlay commands and generators fill the controls and
+// then call ApplyTextProps themselves, one button at a time. The palette is
+// moved by its caption label (Label2); its tag keeps its distance from the main
+// window's right edge.
 
 #include "overlays/TextOverlays.h"
+#include "properties/DockedWindow.h"
 
 #include <array>
 #include <cstdint>
 #include <QFrame>
 
-class Form1;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 
 class frmPropText : public QFrame {
@@ -41,7 +43,18 @@ public:
     // The number at the start of txt3D followed by the corner of the option button that is on.
     QString ShadowText() const;
 
-    QLabel* Label2;
+    // "Font...": the font dialog preset from lblFont; the choice goes into lblFont
+    // and the palette is applied. Cancel changes nothing.
+    void Command1_Click();
+    // A new text overlay's text (the program's title) is selected whole, so that typing replaces it.
+    void Text1_GotFocus();
+    // Any button on the caption label moves the palette with the pointer until it is released.
+    void Label2_MouseDown(int Button, int Shift, float X, float Y);
+    void Label2_MouseMove(int Button, int Shift, float X, float Y);
+    void Label2_MouseUp(int Button, int Shift, float X, float Y);
+
+    QLabel* Label2;  // the caption bar
+    QPushButton* Command1;
     QLabel* lblFont;
     QLabel* Label5;
     QComboBox* Combo1;  // outline widths 0 to 7
@@ -51,12 +64,17 @@ public:
     QLabel* Label1;
     QPlainTextEdit* Text1;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void Form_Load();
     // What every change handler does: applies the palette as it stands.
     void ApplyPalette();
     // "LT", "RT", "RB" by the option button that is on, else "LB".
     QString Corner() const;
-    Form1* MainWindow() const;
 
     int32_t lblFontCharset_ = 1;
+    WindowDrag drag_;
+    bool focusedByPress_ = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/picturebox.h"
+#include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
@@ -144,4 +145,78 @@ void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool 
         return;
     }
     PaintFrame(*picture, box, fit);
+}
+
+namespace {
+
+// The upright pin: a head of two sides and a double right side over a cross bar, the needle below.
+void DrawPinnedGlyph(PictureBox& picture, int32_t width, int32_t height, int32_t left, int32_t top, int32_t right,
+                     int32_t bottom, bool wholePicture) {
+    const int32_t w = height;
+    const int32_t h = width - width / 4;
+    const int32_t s = w / 5 == 0 ? 1 : w / 5;
+    int32_t x0 = 0, y0 = 0, xm = 0;
+    if (wholePicture) {
+        x0 = (picture.Width() - w) / 2;
+        y0 = (picture.Height() - h) / 2;
+        xm = picture.Width() / 2;
+    } else {
+        x0 = left + static_cast<int32_t>(RoundHalfEven((right - left - w) / 2.0 + 0.1));
+        y0 = top + (bottom - top - h) / 2;
+        xm = x0 + w / 2;
+    }
+    const int32_t yb = y0 + h - h / 3;
+    const int32_t x1 = x0 + w - 1;
+    DeviceContext& dc = picture.hdc();
+    const int32_t color = picture.ForeColor();
+    DrawLine(dc, x0, yb, x0 + w, yb, 1, color);
+    DrawLine(dc, x0 + s, y0, x0 + s, yb, 1, color);
+    DrawLine(dc, x1 - s, y0, x1 - s, yb, 1, color);
+    DrawLine(dc, x1 - s - 1, y0, x1 - s - 1, yb, 1, color);
+    DrawLine(dc, x0 + s, y0, x1 - 1, y0, 1, color);
+    DrawLine(dc, xm, yb, xm, y0 + h + 1, 1, color);
+}
+
+// The pin on its side: the needle to the left of a cross bar, the head to its right.
+void DrawLyingGlyph(PictureBox& picture, int32_t w, int32_t h, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                    bool wholePicture) {
+    const int32_t s = h / 7 == 0 ? 1 : h / 7;
+    const int32_t x0 = wholePicture ? (picture.Width() - w) / 2 : left + (right - left - w) / 2;
+    const int32_t y0 = wholePicture ? (picture.Height() - h) / 2 : top + (bottom - top - h) / 2;
+    const int32_t xb = x0 + w / 3;
+    const int32_t ym = y0 + h / 2;
+    const int32_t xr = x0 + w - 2;
+    const int32_t yt = y0 + s;
+    DeviceContext& dc = picture.hdc();
+    const int32_t color = picture.ForeColor();
+    DrawLine(dc, x0, ym, xb, ym, 1, color);
+    DrawLine(dc, xb, y0, xb, y0 + h, 1, color);
+    DrawLine(dc, xb, yt, xr, yt, 1, color);
+    DrawLine(dc, xb, y0 + h - s - 1, xr, y0 + h - s - 1, 1, color);
+    DrawLine(dc, xb, y0 + h - s - 2, xr, y0 + h - s - 2, 1, color);
+    DrawLine(dc, xr, yt, xr, y0 + h - s, 1, color);
+}
+
+}  // namespace
+
+void DrawAutoHideGlyph(PictureBox& picture, bool pinned, bool fit, int32_t& width, int32_t& height, int32_t left,
+                       int32_t top, int32_t right, int32_t bottom, bool clear) {
+    if (clear) picture.Cls();
+    if (fit) {
+        width = picture.Width() - 2;
+        height = picture.Height() - 2;
+    } else if (width < 1 || height < 1) {
+        Beep();
+        MsgBox(GetMsg(QStringLiteral("Module1"), 7, QStringLiteral("Error in dimensions")), vbOKOnly);
+        return;
+    }
+    const bool wholePicture = left == -1 && top == -1;
+    if (!pinned) {
+        DrawLyingGlyph(picture, width, height, left, top, right, bottom, wholePicture);
+        return;
+    }
+    DrawPinnedGlyph(picture, width, height, left, top, right, bottom, wholePicture);
+    const int32_t given = width;
+    width = height;
+    height = given - given / 4;
 }

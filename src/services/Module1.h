@@ -51,6 +51,17 @@ class PictureBox;
 // frame that cannot be decoded (5).
 void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool fit);
 
+// The auto-hide pin of the property windows' caption bars, drawn in the
+// picture's fore colour with one-pixel lines: lying with the needle to the left
+// (width x height) when not pinned, upright with the needle down when pinned
+// (height wide, width less a quarter high; the size used is written back). It is
+// centred in left, top, right, bottom, or in the whole picture when left and top
+// are both -1. With fit the size is the picture's less 2 on each axis; with
+// clear the picture is cleared to its back colour first. A size below 1 without
+// fit beeps, shows message 7 and draws nothing.
+void DrawAutoHideGlyph(PictureBox& picture, bool pinned, bool fit, int32_t& width, int32_t& height, int32_t left,
+                       int32_t top, int32_t right, int32_t bottom, bool clear);
+
 class TreeNode;
 // The node of the project tree with the given key; no node when none has it.
 TreeNode* GetNodeByKey(const QString& key);
