@@ -5,7 +5,6 @@
 #include "canvas/CanvasState.h"
 #include "canvas/LabelExBorder.h"
 #include "canvas/MenuCanvas.h"
-#include "canvas/MoveResize.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -38,21 +37,6 @@ void SelectPasted(Form1& form, int32_t first) {
         button->SetAppearance(pasted ? 1 : 0);
         button->SetForeColor(Settings().defButtonColor);
         if (pasted) ++state.SelectedCount;
-    }
-}
-
-// Until the button property window answers its own edits: lines 9 and 10 applied
-// to the selected button as an edit of each line does.
-void PasteSizeThroughButtonWindow(Form1& form) {
-    for (const int line : {9, 10}) {
-        LabelExBorder* button = CanvasLabel(form, Canvas().SelectedButtonIndex);
-        const double value = Val(form.frmProp->Properties1->Caption(line, 2));
-        if (!button || value < 0) continue;
-        if (line == 9) button->resize(int(value), button->height());
-        else
-            button->resize(button->width(), int(value));
-        ResizeBorder1_AfterAction(form, false);
-        PlaceShapeFromTag(form, Canvas().SelectedButtonIndex, false);
     }
 }
 
@@ -124,5 +108,10 @@ void mnuPasteSize_Click(Form1& form) {
     Properties& lines = *form.frmProp->Properties1;
     lines.SetCaption(9, 2, QString::number(state.Copies.CopiedWidth));
     lines.SetCaption(10, 2, QString::number(state.Copies.CopiedHeight));
-    PasteSizeThroughButtonWindow(form);
+    // Each line as if the user had edited it: one undo snapshot each.
+    for (const int32_t line : {9, 10}) {
+        QString oldText;
+        bool restore = false;
+        form.frmProp->Properties1_ValueChanged(line, oldText, restore);
+    }
 }
