@@ -46,20 +46,8 @@ bool Locked(const Form1& form) { return form.ToolbarPicButton(QStringLiteral("lo
 
 bool IsGeneratedShape(const QString& shape) { return shape.startsWith('*') && shape != QLatin1String("*Text"); }
 
-void EnableItems(const Form1& form, std::initializer_list<const char*> names, bool enabled) {
-    for (const char* name : names) form.Item(QLatin1String(name))->setEnabled(enabled);
-}
-
 void EnableToolbarButtons(const Form1& form, std::initializer_list<const char*> keys, bool enabled) {
     for (const char* key : keys) form.ToolbarPicButton(QLatin1String(key))->setEnabled(enabled);
-}
-
-void DisableButtonActions(const Form1& form) {
-    frmProp& window = *form.frmProp;
-    window.lstButtonActions->clear();
-    for (QWidget* control : std::initializer_list<QWidget*>{window.lstButtonActions, window.cmdAddButtonAction,
-                                                            window.cmdRemoveButtonAction})
-        control->setEnabled(false);
 }
 
 // The overlay kind a button's record gives: its Shape, none for a record
@@ -161,12 +149,24 @@ void ShowButtonMenu(const Form1& form) {
 
 }  // namespace
 
+void EnableItems(const Form1& form, std::initializer_list<const char*> names, bool enabled) {
+    for (const char* name : names) form.Item(QLatin1String(name))->setEnabled(enabled);
+}
+
+void DisableButtonActions(const Form1& form) {
+    frmProp& window = *form.frmProp;
+    window.lstButtonActions->clear();
+    for (QWidget* control : std::initializer_list<QWidget*>{window.lstButtonActions, window.cmdAddButtonAction,
+                                                            window.cmdRemoveButtonAction})
+        control->setEnabled(false);
+}
+
 void Label1_Click(Form1& form, int16_t Index) {
     CanvasState& state = Canvas();
     const TreeNode* node = ButtonNode(form, Index);
     if (!node) return;
     EnableItems(form, {"mnuCopySize2", "mnuCopyButtons2"}, true);
-    EnableItems(form, {"mnuPasteSize2"}, state.SizeCopied);
+    EnableItems(form, {"mnuPasteSize2"}, state.Copies.SizeCopied);
     if (state.PickButtonMode) {
         // Linking needs the button whose navigation is set; without one the click only selects.
         TreeNode* source = state.SelectedButtonIndex >= 1 ? ButtonNode(form, state.SelectedButtonIndex) : nullptr;
@@ -236,7 +236,7 @@ void Label1_MouseUp(Form1& form, int16_t Index, int16_t Button, int16_t, float, 
         form,
         {"mnuOverlays", "mnuRemoveButton2", "mnuCopySize", "mnuCopySize2", "mnuCopyButtons2", "mnuResetOverlayPos"},
         true);
-    EnableItems(form, {"mnuPasteSize", "mnuPasteSize2"}, state.SizeCopied);
+    EnableItems(form, {"mnuPasteSize", "mnuPasteSize2"}, state.Copies.SizeCopied);
     const LabelExBorder* label = CanvasLabel(form, Index);
     const bool member = label && state.SelectedCount > 1 && label->Appearance() == 1;
     form.Item(QStringLiteral("mnuAlign"))->setVisible(member);

@@ -15,6 +15,7 @@
 // whole (Ctrl with Shift is not Ctrl); X and Y of buttons in twips.
 
 #include <cstdint>
+#include <initializer_list>
 #include <QString>
 
 class Form1;
@@ -33,6 +34,10 @@ void Form_KeyDown(Form1& form, int16_t KeyCode, int16_t Shift);
 
 // Every button leaves the multi-selection and takes the frame colour defButtonColor.
 void DropMultiSelection(Form1& form);
+// Enables or disables the main window's menu items of those names.
+void EnableItems(const Form1& form, std::initializer_list<const char*> names, bool enabled);
+// The button property window's action list emptied, it and its two action commands disabled.
+void DisableButtonActions(const Form1& form);
 
 // Moves the overlay menus' check mark to the item of an overlay path (a Shape
 // value and ".bmp"): "*Shape1", "*Oval", "*Rect" and "*Text" exactly, a folder

@@ -6,6 +6,7 @@
 #include "canvas/MoveResize.h"
 #include "canvas/PageSelection.h"
 #include "canvas/ResizeBorder.h"
+#include "canvas/RulerGuides.h"
 #include "mainwindow/Form1.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
@@ -14,6 +15,7 @@
 #include "services/PropertyBag.h"
 
 #include <algorithm>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -74,19 +76,31 @@ TransPaint* NewOverlayControl(Form1& form, int32_t index) {
     return overlay;
 }
 
-// A press on the page itself, where no button or overlay lies.
-class PagePress : public QObject {
+// The mouse and the keys on the page itself, where no button or overlay lies.
+class PageEvents : public QObject {
 public:
-    explicit PagePress(Form1& form) : QObject(form.Picture1), form_(form) {}
+    explicit PageEvents(Form1& form) : QObject(form.Picture1), form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == form_.Picture1 && event->type() == QEvent::MouseButtonPress) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            Picture1_MouseDown(form_, static_cast<int16_t>(ButtonNumber(*mouse)),
-                               static_cast<int16_t>(ShiftState(mouse->modifiers())),
-                               static_cast<float>(mouse->position().x()), static_cast<float>(mouse->position().y()));
+        if (watched != form_.Picture1) return false;
+        using Handler = void (*)(Form1&, int16_t, int16_t, float, float);
+        Handler handler = nullptr;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: handler = Picture1_MouseDown; break;
+        case QEvent::MouseMove: handler = Picture1_MouseMove; break;
+        case QEvent::MouseButtonRelease: handler = Picture1_MouseUp; break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            Picture1_KeyDown(form_, static_cast<int16_t>(VirtualKeyCode(*key)),
+                             static_cast<int16_t>(ShiftState(key->modifiers())));
+            return false;
         }
+        default: return false;
+        }
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        handler(form_, static_cast<int16_t>(ButtonNumber(*mouse)), static_cast<int16_t>(ShiftState(mouse->modifiers())),
+                static_cast<float>(mouse->position().x()), static_cast<float>(mouse->position().y()));
         return false;
     }
 
@@ -124,7 +138,8 @@ void LoadCanvasTemplates(Form1& form) {
     button->setGeometry(0, 0, 100, 30);
     NewOverlayControl(form, 0);
     LoadSelectionFrame(form);
-    form.Picture1->installEventFilter(new PagePress(form));
+    LoadRubberBand(form);
+    form.Picture1->installEventFilter(new PageEvents(form));
 }
 
 int32_t LoadCanvasButton(Form1& form) {
@@ -136,6 +151,8 @@ int32_t LoadCanvasButton(Form1& form) {
     label->ReadProperties(settings);
     label->setGeometry(design->geometry());
     NewOverlayControl(form, index)->raise();
+    // The guide lines stay in front of every button and overlay.
+    if (GuideLinesView* guides = form.Guides().View) guides->raise();
     return index;
 }
 

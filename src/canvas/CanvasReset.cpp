@@ -15,8 +15,9 @@ void ResetCanvas(Form1& form) {
     fresh.MenuColor2 = state.MenuColor2;
     fresh.MenuColor3 = state.MenuColor3;
     fresh.CheckedOverlayItem = state.CheckedOverlayItem;
-    fresh.SizeCopied = state.SizeCopied;
+    fresh.Copies = state.Copies;
     fresh.MenuMovieOpen = state.MenuMovieOpen;
+    fresh.AddButtonMode = state.AddButtonMode;
     state = fresh;
     Menus().MenuEnterActionID.clear();
     Menus().MenuExitActionID.clear();

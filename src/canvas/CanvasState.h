@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <QAction>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,26 @@ struct CanvasRect {
     float Top = 0;
     float Width = 0;
     float Height = 0;
+};
+
+// A copied button's rectangle in whole canvas pixels (right = left + width).
+struct CopiedRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+
+// The buttons and the button size copied on the canvas. They belong to the
+// program run, not to a menu or a project: a paste may go into another project.
+struct CanvasCopies {
+    // Each copied button's ExtraInfo (its overlay settings) and rectangle, in copy order.
+    QStringList CopiedButtonTags;
+    QList<CopiedRect> CopiedButtonRects;
+    // A button size was copied; the paste-size commands are offered.
+    bool SizeCopied = false;
+    int32_t CopiedWidth = 0;
+    int32_t CopiedHeight = 0;
 };
 
 struct CanvasState {
@@ -38,8 +59,6 @@ struct CanvasState {
     QString CurrentShapeName;
     // Link mode: a click on a button makes it a navigation target of the selected one.
     bool PickButtonMode = false;
-    // A button size was copied; the paste-size commands are offered.
-    bool SizeCopied = false;
     // The highlight colours of the menu (blue*65536 + green*256 + red).
     int32_t MenuColor1 = 255;
     int32_t MenuColor2 = 65535;
@@ -66,6 +85,11 @@ struct CanvasState {
     bool ChangeSnapshotTaken = false;
     // The rubber band: the rectangle of the next button AddButtonToMenu makes.
     CanvasRect shB;
+    // The band on the page was started by the press whose release is to come.
+    bool BandStarted = false;
+    // The toolbar's "buttonAdd" is down: the next band drawn on the page becomes a button.
+    bool AddButtonMode = false;
+    CanvasCopies Copies;
     // The overlay menu item that carries the check mark (none once it is removed).
     QPointer<QAction> CheckedOverlayItem;
 };

@@ -3,13 +3,13 @@
 #include "canvas/CanvasBackground.h"
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
+#include "canvas/CanvasToolbar.h"
 #include "canvas/LabelExBorder.h"
 #include "canvas/MenuColors.h"
 #include "canvas/MoveResize.h"
 #include "canvas/PageSelection.h"
 #include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
-#include "media/ModuleMultimedia.h"
 #include "menus/MenuActionIDs.h"
 #include "menus/MenusState.h"
 #include "overlays/OverlayRecord.h"
@@ -31,7 +31,6 @@
 #include <optional>
 #include <QListWidget>
 #include <QLocale>
-#include <QTimer>
 
 namespace {
 
@@ -58,22 +57,6 @@ std::optional<int32_t> RecordNumber(const QString& text, bool mustBeNumber) {
     if (!ok || whole < std::numeric_limits<int32_t>::min() || whole > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(whole);
-}
-
-void CloseCanvasMovie(Form1& form) {
-    form.lblMovieInfo->setText(QStringLiteral("Closing movie..."));
-    form.lblMovieInfo->show();
-    // Painted at once, without letting any other event run inside the layout.
-    form.lblMovieInfo->repaint();
-    CloseMultimedia(QStringLiteral("menu"));
-    form.lblMovieInfo->hide();
-    Canvas().MenuMovieOpen = false;
-    form.lblMovieInfo->setText(QString());
-    form.Timer1->stop();
-    QAction* play = form.ToolbarPicButton(QStringLiteral("play"));
-    play->setIcon(form.ImageList1.Icon(QStringLiteral("play")));
-    play->setToolTip(QStringLiteral("Play"));
-    form.ToolbarPicButton(QStringLiteral("closemovie"))->setEnabled(false);
 }
 
 // The enter and exit lists of the menu property window and the choices of its lines 4 and 5.

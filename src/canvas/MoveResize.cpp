@@ -75,7 +75,7 @@ void SnapToGuides(Form1& form, QWidget& button, bool horizontal) {
     CanvasState& state = Canvas();
     int32_t& snapLine = horizontal ? state.SnapLineH : state.SnapLineV;
     const float press = horizontal ? state.PressY : state.PressX;
-    const QList<int> guides = GuidePositions(form, horizontal);
+    const QList<float> guides = GuidePositions(form, horizontal);
     auto along = [horizontal](const QPointF& p) { return static_cast<float>(horizontal ? p.y() : p.x()); };
     auto place = [&](int edge) {
         if (horizontal) button.move(button.x(), edge);
@@ -86,11 +86,11 @@ void SnapToGuides(Form1& form, QWidget& button, bool horizontal) {
         const QPointF pointer = PointerOnPage(form);
         const float edge = along(pointer) - press;
         const int size = horizontal ? button.height() : button.width();
-        const int guide = guides[i - 1];
+        const float guide = guides[i - 1];
         int snapped = 0;
-        if (std::fabs(edge - static_cast<float>(guide)) < kSnapDistance) snapped = guide;
-        else if (std::fabs(edge + static_cast<float>(size) + 1 - static_cast<float>(guide)) < kSnapDistance)
-            snapped = guide - size + 1;
+        if (std::fabs(edge - guide) < kSnapDistance) snapped = Whole(guide);
+        else if (std::fabs(edge + static_cast<float>(size) + 1 - guide) < kSnapDistance)
+            snapped = Whole(guide - static_cast<float>(size) + 1);
         else
             continue;
         place(snapped);

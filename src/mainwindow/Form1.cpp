@@ -2,6 +2,7 @@
 
 #include "build/frmNewMenu.h"
 #include "canvas/ButtonEvents.h"
+#include "canvas/RulerGuides.h"
 #include "mainwindow/ResourceIcons.h"
 #include "platform/app.h"
 #include "platform/controls.h"

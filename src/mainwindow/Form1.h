@@ -12,6 +12,8 @@
 class PictureBox;
 class Properties;
 class ResizeBorder;
+class Ruler;
+struct RulerGuides;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -52,6 +54,9 @@ public:
 
     // The client area: the surface every pane, splitter and property window is laid on.
     QWidget* Client() const { return client_; }
+    // The canvas's guide lines lineH and lineV and its rulers.
+    RulerGuides& Guides() { return *guides_; }
+    const RulerGuides& Guides() const { return *guides_; }
 
     void EnableItems(const bool& Enable);
     void EnableMenuProp(const bool& Enable);
@@ -197,15 +202,15 @@ public:
     TreeViewWidget* tv2;        // the simplified view of the project
     Splitter* lblDiax;
     Splitter* lblDiax2;
-    QWidget* PicCon;
+    Container* PicCon;  // the design area
     Toolbar* ToolbarPic;
     QLabel* lblOverlayColors;
     PictureBox* Picture1;                   // the page
     ResizeBorder* ResizeBorder1 = nullptr;  // the canvas's selection frame
     QTimer* Timer1;                         // 500 ms while the menu movie plays on the canvas
-    QFrame* rullerL;
-    QFrame* rullerT;
-    QFrame* rullerHide;
+    Ruler* rullerL;
+    Ruler* rullerT;
+    Ruler* rullerHide;
     QScrollBar* HScroll1;
     QScrollBar* VScroll1;
     Label* lblMovieInfo;
@@ -260,6 +265,7 @@ private:
     void BuildStatus1();
     void BuildPanes();
     void BuildPropertyWindows();
+    void LoadGuideLines();
     void ConnectTreeEvents();
     void ConnectProjectView();
     // Steps of the dispatcher.
@@ -285,4 +291,5 @@ private:
     NodeHistory history_;
     TreeNodeRef PropPaneNode;  // the element the property pane shows
     std::unique_ptr<frmNewMenu> newMenu_;
+    std::unique_ptr<RulerGuides> guides_;
 };

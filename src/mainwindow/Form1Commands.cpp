@@ -5,6 +5,7 @@
 #include "mainwindow/Form1.h"
 
 #include "build/CreateDivX.h"
+#include "canvas/CanvasCommands.h"
 #include "canvas/CanvasToolbar.h"
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
@@ -148,6 +149,7 @@ void Form1::BuildCommands() {
     });
     connect(lblMovieInfo, &Label::Change, this, &Form1::lblMovieInfo_Change);
     connect(lblWizard, &Label::Change, this, &Form1::lblWizard_Change);
+    ConnectCanvasCommands(*this);
 }
 
 // Any other key, the switch "NoCreateOverlays" among them, does nothing here.

@@ -3,6 +3,8 @@
 #include "mainwindow/Form1.h"
 
 #include "canvas/CanvasButtons.h"
+#include "canvas/Ruler.h"
+#include "canvas/RulerGuides.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
@@ -140,7 +142,7 @@ void Form1::BuildPanes() {
     connect(lblDiax2, &Splitter::MouseMove, this, &Form1::lblDiax2_MouseMove);
     connect(lblDiax2, &Splitter::MouseUp, this, &Form1::lblDiax2_MouseUp);
 
-    PicCon = Named(new QWidget(client_), "PicCon");
+    PicCon = Named(new Container(client_), "PicCon");
     BuildToolbarPic();
     Picture1 = Named(new PictureBox(PicCon), "Picture1");
     Picture1->setGeometry(27, 56, 360, 288);
@@ -148,16 +150,15 @@ void Form1::BuildPanes() {
     Picture1->Cls();
     Picture1->setFocusPolicy(Qt::ClickFocus);
     LoadCanvasTemplates(*this);
-    rullerL = Named(new QFrame(PicCon), "rullerL");
-    rullerT = Named(new QFrame(PicCon), "rullerT");
-    rullerHide = Named(new QFrame(PicCon), "rullerHide");
-    for (QFrame* ruler : {rullerL, rullerT, rullerHide}) {
-        ruler->setFrameShape(QFrame::Box);
-        ruler->setAutoFillBackground(true);
-        ruler->setPalette(QPalette(QColor(255, 255, 225)));
-    }
+    rullerL = Named(new Ruler(QPalette::Base, PicCon), "rullerL");
+    rullerL->setToolTip("Left click and drag on the ruler to create/move horizontal guide lines");
+    rullerT = Named(new Ruler(QPalette::Base, PicCon), "rullerT");
+    rullerT->setToolTip("Left click and drag on the ruler to create/move vertical guide lines");
+    rullerHide = Named(new Ruler(QPalette::Button, PicCon), "rullerHide");
+    rullerHide->setToolTip("Right click to clear all guide lines");
     rullerL->resize(27, 300);
     rullerT->resize(400, 27);
+    LoadGuideLines();
     HScroll1 = Named(new QScrollBar(Qt::Horizontal, PicCon), "HScroll1");
     HScroll1->setGeometry(1, 400, 390, 17);
     VScroll1 = Named(new QScrollBar(Qt::Vertical, PicCon), "VScroll1");
@@ -190,6 +191,17 @@ void Form1::BuildPropertyWindows() {
     frmPropMenu = new class frmPropMenu(client_);
     frmPropText = new class frmPropText(client_);
     for (QWidget* window : PropertyWindows()) window->setWindowFlags(Qt::Tool);
+}
+
+// The guide arrays, their templates in the guide colour of the settings, drawn
+// over the page, and the rulers they are made on.
+void Form1::LoadGuideLines() {
+    guides_ = std::make_unique<RulerGuides>();
+    guides_->rullerL = rullerL;
+    guides_->rullerT = rullerT;
+    guides_->rullerHide = rullerHide;
+    guides_->View = Named(new GuideLinesView(guides_->lineH, guides_->lineV, Picture1), "GuideLines");
+    guides_->View->resize(Picture1->size());
 }
 
 QList<QWidget*> Form1::PropertyWindows() const { return {frmPropText, frmProp, frmPropMenu}; }

@@ -3,6 +3,7 @@
 
 #include "mainwindow/Form1.h"
 
+#include "canvas/RulerGuides.h"
 #include "mainwindow/Splitter.h"
 #include "properties/DockedWindow.h"
 #include "properties/frmProp.h"
@@ -77,6 +78,7 @@ void Form1::ApplySettings() {
     lblDiax_MouseUp(1, 0, 0, 0);
     lblDiax2_MouseUp(1, 0, 0, 0);
     FillRecentFiles(s.RecentFiles);
+    guides_->SetColor(s.GuideLineColor);
 }
 
 void Form1::FillRecentFiles(const QStringList& files) {

@@ -3,6 +3,7 @@
 #include "mainwindow/Form1.h"
 
 #include "canvas/CanvasState.h"
+#include "canvas/Ruler.h"
 #include "canvas/Rulers.h"
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/LanguageCredit.h"
@@ -211,8 +212,10 @@ void Form1::PlaceCanvasControls() {
     Picture1->move(ruler, toolbarHeight + ruler);
     rullerL->setGeometry(0, toolbarHeight, ruler, rullerL->height());
     rullerT->setGeometry(0, toolbarHeight, rullerT->width(), ruler);
-    for (QFrame* part : {rullerL, rullerT, rullerHide}) part->setFrameShape(QFrame::NoFrame);
     rullerHide->setGeometry(0, toolbarHeight, ruler + 1, ruler + 1);
+    // What scrolls past the rulers' ends goes under the scroll bars and the toolbar.
+    for (QWidget* part : std::initializer_list<QWidget*>{rullerL, rullerT, rullerHide, HScroll1, VScroll1, ToolbarPic})
+        part->raise();
 }
 
 // The label's right edge on the right edge of the gap "plColors" it lies on.

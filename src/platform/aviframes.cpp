@@ -76,17 +76,8 @@ std::optional<DibImage> AviFrameDecoder::Picture(const AVFrame& frame) {
     scaler_.reset(sws_getCachedContext(scaler_.release(), frame.width, frame.height, AVPixelFormat(frame.format),
                                        width_, height_, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scaler_) return std::nullopt;
-    // swscale may write past the end of a row (its vector code works in blocks),
-    // so it scales into a padded frame of FFmpeg's own, whose rows are then copied.
-    const FramePointer scaled(av_frame_alloc());
+    const FramePointer scaled = ScaledFrame(*scaler_, frame, AV_PIX_FMT_BGR24, width_, height_);
     if (!scaled) return std::nullopt;
-    scaled->format = AV_PIX_FMT_BGR24;
-    scaled->width = width_;
-    scaled->height = height_;
-    if (av_frame_get_buffer(scaled.get(), 0) < 0) return std::nullopt;
-    if (sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, scaled->data, scaled->linesize) !=
-        height_)
-        return std::nullopt;
     const size_t rowBytes = size_t(width_) * 3;
     for (int y = 0; y < height_; ++y)
         std::memcpy(dib->TopRow(y), scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0], rowBytes);

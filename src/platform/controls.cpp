@@ -19,6 +19,14 @@ TabStrip::TabStrip(QWidget* parent) : QTabBar(parent) {}
 
 Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {}
 
+Container::Container(QWidget* parent) : QWidget(parent) {}
+
+void Container::Move(int left, int top, int width, int height) {
+    const QSize before = size();
+    setGeometry(left, top, width, height);
+    if (size() != before) emit Resize();
+}
+
 // ---- Buttons captioned in the symbol font of players ------------------------
 
 #include <QStyleOptionButton>

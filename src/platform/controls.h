@@ -26,6 +26,20 @@ public:
     explicit Toolbar(QWidget* parent = nullptr);
 };
 
+// A container that lays out its controls on its Resize, which follows every
+// change of size made through Move, also while it is hidden (Qt holds back the
+// resize events of hidden widgets).
+class Container : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Container(QWidget* parent = nullptr);
+    void Move(int left, int top, int width, int height);
+
+signals:
+    void Resize();
+};
+
 // ---- Buttons captioned in the symbol font of players ------------------------
 
 #include <QPushButton>

@@ -52,6 +52,23 @@ struct OwnedSubtitle : AVSubtitle {
     OwnedSubtitle& operator=(const OwnedSubtitle&) = delete;
 };
 
+// The source frame scaled into a new frame of FFmpeg's own, of that format and
+// size; none when it cannot be. swscale may write past the end of a row (its
+// vector code works in blocks), so it scales only into frames padded as FFmpeg
+// pads them; callers copy the rows they need.
+inline FramePointer ScaledFrame(SwsContext& scaler, const AVFrame& source, AVPixelFormat format, int width,
+                                int height) {
+    FramePointer scaled(av_frame_alloc());
+    if (!scaled) return nullptr;
+    scaled->format = format;
+    scaled->width = width;
+    scaled->height = height;
+    if (av_frame_get_buffer(scaled.get(), 0) < 0) return nullptr;
+    if (sws_scale(&scaler, source.data, source.linesize, 0, source.height, scaled->data, scaled->linesize) != height)
+        return nullptr;
+    return scaled;
+}
+
 // The text of an FFmpeg error code, for a reason that names what failed.
 inline QString FfmpegError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};

@@ -1,5 +1,6 @@
 #include "platform/mcivideo.h"
 
+#include <cstring>
 #include <utility>
 
 std::unique_ptr<MovieVideo> MovieVideo::Open(const QString& file, OpenError* why) {
@@ -120,10 +121,12 @@ QImage MovieVideo::Picture() {
                                        frame.width, frame.height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr,
                                        nullptr));
     if (!scaler_) return picture_;
+    const FramePointer scaled = ScaledFrame(*scaler_, frame, AV_PIX_FMT_RGB32, frame.width, frame.height);
+    if (!scaled) return picture_;
     QImage picture(frame.width, frame.height, QImage::Format_RGB32);
-    uint8_t* planes[4] = {picture.bits(), nullptr, nullptr, nullptr};
-    const int strides[4] = {int(picture.bytesPerLine()), 0, 0, 0};
-    sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, planes, strides);
+    const size_t rowBytes = size_t(frame.width) * 4;
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(picture.scanLine(y), scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0], rowBytes);
     picture_ = std::move(picture);
     pictureFrame_ = currentFrame_;
     return picture_;

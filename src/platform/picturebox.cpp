@@ -6,8 +6,10 @@
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { FitImage(); }
 
 void PictureBox::SetSize(int width, int height) {
+    const QSize before = size();
     resize(std::max(0, width), std::max(0, height));
     FitImage();
+    if (size() != before) emit Resize();
 }
 
 void PictureBox::Cls() { FillRect(surface_, image_.rect(), backColor_); }

@@ -24,6 +24,7 @@ public:
     int Width() const { return width(); }
     int Height() const { return height(); }
     // The image grows or shrinks with the box; new pixels take the back colour.
+    // A size set here that differs from the one before raises Resize.
     void SetWidth(int width) { SetSize(width, height()); }
     void SetHeight(int height) { SetSize(width(), height); }
     void SetSize(int width, int height);
@@ -32,6 +33,9 @@ public:
 
     DeviceContext& hdc() { return surface_; }
     const QImage& Image() const { return image_; }
+
+signals:
+    void Resize();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,7 @@
 #include "canvas/CanvasState.h"
 #include "canvas/MoveResize.h"
 #include "canvas/ResizeBorder.h"
+#include "canvas/RulerGuides.h"
 #include "menus/ButtonsFixture.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
@@ -49,13 +50,9 @@ protected:
     ResizeBorder& Frame() const { return *form->ResizeBorder1; }
 
     // A guide line lineH (horizontal) or lineV at a page position, as the next element of its array.
-    void AddGuide(bool horizontal, int position) {
-        auto* guide = new QWidget(form->Picture1);
-        guide->setObjectName(horizontal ? "lineH" : "lineV");
-        guide->setProperty("Index", ++guides_[horizontal ? 0 : 1]);
-        if (horizontal) guide->setGeometry(0, position, 10, 1);
-        else
-            guide->setGeometry(position, 0, 1, 10);
+    void AddGuide(bool horizontal, float position) {
+        GuideLineArray& lines = horizontal ? form->Guides().lineH : form->Guides().lineV;
+        lines.Place(lines.Load(), position, 10);
     }
 
     // A left press on button i at a point of it (pixels), and the first move that starts its drag.
@@ -79,7 +76,4 @@ protected:
         return QRect(Value(objectID, "left").toInt(), Value(objectID, "top").toInt(), Value(objectID, "width").toInt(),
                      Value(objectID, "height").toInt());
     }
-
-private:
-    int guides_[2] = {0, 0};
 };

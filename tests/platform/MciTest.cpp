@@ -75,6 +75,20 @@ TEST_F(MciTest, EachSeekShowsTheFrameItNames) {
     }
 }
 
+TEST_F(MciTest, PicturesOfAnyWidthAreShownWhole) {
+    for (const int width : {360, 90, 722}) {
+        SCOPED_TRACE(width);
+        MediaFixture fixture = NumberedMovie();
+        fixture.width = width;
+        fixture.height = 40;
+        fixture.frames = 10;
+        Open(MakeMovie(QString("w%1.avi").arg(width), fixture));
+        EXPECT_EQ(MciSeek("video1", 7), MciError::None);
+        ExpectAt(7, 7);
+        EXPECT_EQ(MciClose("video1"), MciError::None);
+    }
+}
+
 TEST_F(MciTest, TimeFormatsCountInFramesOrInMillisecondsOfTheExactRate) {
     struct Case {
         MediaFixture fixture;

@@ -4,6 +4,7 @@
 #include "build/BuildState.h"
 #include "canvas/CanvasState.h"
 #include "DialogScript.h"
+#include "dvdsubedit/ButtonSetStore.h"
 #include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
@@ -77,6 +78,7 @@ void ResetProgramState() {
     ResetMenusState();
     ResetBuildState();
     ResetBatchRunner();
+    ResetButtonSets();
     CloseHelpWindow();
     SetStartProgramRecorder({});
     SetBeepRecorder({});

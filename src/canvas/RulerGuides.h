@@ -1,0 +1,33 @@
+#pragma once
+// The rulers and guide lines of one window with a page: the main window's
+// design canvas, and the menu generators' designers, each with its own. Every
+// window keeps its own rules for catching, making and dropping guides on its
+// rulers; the arrays, the rulers' drawing and the corner box are shared.
+
+#include "canvas/GuideLines.h"
+
+#include <cstdint>
+
+class Ruler;
+
+struct RulerGuides {
+    GuideLineArray lineH{Qt::Horizontal};
+    GuideLineArray lineV{Qt::Vertical};
+    // The guide a drag on the left (lineH) or top (lineV) ruler moves; 0 for none.
+    int16_t DragLineH = 0;
+    int16_t DragLineV = 0;
+    Ruler* rullerL = nullptr;
+    Ruler* rullerT = nullptr;
+    Ruler* rullerHide = nullptr;
+    GuideLinesView* View = nullptr;  // draws the guides over the page
+
+    // Every element of both arrays, the templates included, takes the colour.
+    void SetColor(int32_t color);
+    // Draws the guides again after they changed.
+    void Redraw() const;
+};
+
+// The corner box's press: the right button removes every guide, the
+// horizontal ones and then the vertical ones (the templates stay), and repaints
+// both rulers; the drags are left as they are. Other buttons do nothing.
+void rullerHide_MouseDown(RulerGuides& guides, int16_t Button);
