@@ -3,7 +3,6 @@
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/colors.h"
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/help.h"

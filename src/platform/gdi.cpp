@@ -1,5 +1,7 @@
 #include "platform/gdi.h"
 
+#include "platform/colors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>

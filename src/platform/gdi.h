@@ -12,7 +12,6 @@
 // so drawing with a table colour writes that entry's index.
 
 #include "platform/bmpfile.h"
-#include "platform/colors.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,6 @@
 #include "services/cToolTipNew.h"
 
 #include "platform/colors.h"
-#include "platform/controls.h"
 #include "platform/vbcompat.h"
 
 #include <algorithm>

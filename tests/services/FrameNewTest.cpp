@@ -1,5 +1,4 @@
 #include "platform/colors.h"
-#include "platform/controls.h"
 #include "services/FrameNew.h"
 #include "services/PropertyBag.h"
 #include "support/TestInput.h"

@@ -1,5 +1,4 @@
 #include "platform/colors.h"
-#include "platform/controls.h"
 #include "services/LabelEx.h"
 #include "services/PropertyBag.h"
 #include "support/TestInput.h"
