@@ -53,10 +53,6 @@ ToolPathDialog::ToolPathDialog(ToolPathDesign design, QWidget* parent)
     connect(CancelButton, &QPushButton::clicked, this, &ToolPathDialog::CancelButton_Click);
 }
 
-void ToolPathDialog::PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
-    control.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
-}
-
 void ToolPathDialog::KeepOnOneLine(QLabel& label) {
     label.setWordWrap(false);
     label.resize(std::max(label.width(), label.sizeHint().width()), label.height());

@@ -27,11 +27,6 @@ const char* const kNotice =
 
 constexpr int kRegistryBuffer = 1024;
 
-// Places a control by left, top, width and height in twips.
-void PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
-    control.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
-}
-
 // A text from the top of its place, wrapped at its width.
 void PlaceText(QLabel& label, int left, int top, int width, int height, Qt::Alignment alignment) {
     PlaceInTwips(label, left, top, width, height);

@@ -184,10 +184,10 @@ void frmOptions::BuildWindow() {
     BuildMenus2Page(fmOptions[3]);
 
     OKButton = Named(new QPushButton("OK", this), "OKButton");
-    OKButton->setGeometry(3690 / TwipsPerPixel, 4680 / TwipsPerPixel, 1305 / TwipsPerPixel, 375 / TwipsPerPixel);
+    PlaceInTwips(*OKButton, 3690, 4680, 1305, 375);
     OKButton->setDefault(true);
     CancelButton = Named(new QPushButton("Cancel", this), "CancelButton");
-    CancelButton->setGeometry(5130 / TwipsPerPixel, 4680 / TwipsPerPixel, 1305 / TwipsPerPixel, 375 / TwipsPerPixel);
+    PlaceInTwips(*CancelButton, 5130, 4680, 1305, 375);
     Label12 = NewLabel(this, "Label12", QString(),
                        QRect(90 / TwipsPerPixel, 4860 / TwipsPerPixel, 135 / TwipsPerPixel, 135 / TwipsPerPixel));
     Label12->setAutoFillBackground(true);
