@@ -9,6 +9,7 @@
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
+#include "platform/capture.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/mci.h"
@@ -86,6 +87,8 @@ void ResetProgramState() {
     SetMciTestClock({});
     ResetBitmapHandles();
     ResetRegistryForTests();
+    ResetCaptureState();
+    SetCaptureSettleMs(0);
     CurrentPointer() = TestPointer();
     SetTestPointer(&CurrentPointer());
 }
