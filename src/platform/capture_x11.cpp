@@ -36,7 +36,7 @@ xcb_window_t Root(xcb_connection_t* c) { return xcb_setup_roots_iterator(xcb_get
 
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
     auto reply = Wrap(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr));
-    return reply ? reply->atom : XCB_ATOM_NONE;
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 Reply<xcb_get_property_reply_t> Property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
@@ -73,7 +73,7 @@ xcb_window_t ClientWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t w
     const xcb_window_t* children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i)
         if (xcb_window_t client = ClientWindow(c, children[i], wmState, depth + 1)) return client;
-    return depth == 0 ? window : XCB_WINDOW_NONE;
+    return depth == 0 ? window : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 bool WindowManagerSupports(xcb_connection_t* c, xcb_atom_t feature) {
