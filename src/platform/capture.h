@@ -67,9 +67,9 @@ struct TestXWindow {
     uint32_t id = 0;
     uint32_t parent = 0;  // 0: a child of the root
     uint32_t transientFor = 0;
-    QString title;
-    QRect geometry;
-    QImage image;  // what a copy gives; null as if the window vanished first
+    QString title = {};
+    QRect geometry = {};
+    QImage image = {};  // what a copy gives; null as if the window vanished first
     bool mapped = true;
 };
 struct TestXSession {
