@@ -98,7 +98,9 @@ DialogScript& Dialogs() { return *CurrentScript(); }
 TestPointer& Pointer() { return CurrentPointer(); }
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The X tests of the capture run the same binary on a virtual X server.
+    const QByteArray platform = qgetenv("ORVELLINE_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? "offscreen" : platform);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestSetup);
