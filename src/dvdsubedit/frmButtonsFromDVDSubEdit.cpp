@@ -1,10 +1,12 @@
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 
 #include "canvas/CanvasLayout.h"
+#include "dvdsubedit/ButtonSetPaste.h"
 #include "dvdsubedit/ButtonSetStore.h"
 #include "dvdsubedit/SetNumberLabel.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/picturebox.h"
 #include "platform/sound.h"
 #include "services/LangDoc.h"
@@ -329,8 +331,33 @@ void frmButtonsFromDVDSubEdit::Command2_Click() {
 }
 
 void frmButtonsFromDVDSubEdit::Command1_Click() {}
-void frmButtonsFromDVDSubEdit::Command3_Click() {}
-void frmButtonsFromDVDSubEdit::Command14_Click() {}
+// The main window is shown while the buttons are added, so that the canvas shows them.
+void frmButtonsFromDVDSubEdit::Command3_Click() {
+    const int32_t s = ActiveSet();
+    if (s == 0) {
+        ActiveSetMissing();
+        return;
+    }
+    hide();
+    form_.show();
+    PasteButtonSet(form_, s, chkPasteOverlays->isChecked());
+    ReturnToMode();
+}
+
+void frmButtonsFromDVDSubEdit::Command14_Click() {
+    const QString folder = DVDSubEditOverlayFolder() + "/";
+    MsgBox(Msg(7, "Overlays are saved in folder \"" + folder + "\".") + "\r\n" +
+               Msg(8,
+                   "The name is \"<objectID for active menu>_<a number>.bmp\" and if the name exist program will "
+                   "replace it,") +
+               "\r\n" + Msg(9, "so be carefull if you are working with many menu files."),
+           vbOKOnly, QString(), this);
+}
+
+void frmButtonsFromDVDSubEdit::ActiveSetMissing() {
+    MsgBox(Msg(1, "Active buttons not found. Just click a number above to select the buttons to paste"), vbOKOnly,
+           QString(), this);
+}
 void frmButtonsFromDVDSubEdit::Command4_Click() {}
 void frmButtonsFromDVDSubEdit::Command10_Click() {}
 void frmButtonsFromDVDSubEdit::Command11_Click() {}
