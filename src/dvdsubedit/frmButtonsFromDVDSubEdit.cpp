@@ -1,6 +1,7 @@
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 
 #include "canvas/CanvasLayout.h"
+#include "dvdsubedit/ButtonNudge.h"
 #include "dvdsubedit/ButtonSetPaste.h"
 #include "dvdsubedit/ButtonSetStore.h"
 #include "dvdsubedit/SetNumberLabel.h"
@@ -359,14 +360,14 @@ void frmButtonsFromDVDSubEdit::ActiveSetMissing() {
            QString(), this);
 }
 void frmButtonsFromDVDSubEdit::Command4_Click() {}
-void frmButtonsFromDVDSubEdit::Command10_Click() {}
-void frmButtonsFromDVDSubEdit::Command11_Click() {}
-void frmButtonsFromDVDSubEdit::Command12_Click() {}
-void frmButtonsFromDVDSubEdit::Command13_Click() {}
-void frmButtonsFromDVDSubEdit::Command6_Click() {}
-void frmButtonsFromDVDSubEdit::Command7_Click() {}
-void frmButtonsFromDVDSubEdit::Command8_Click() {}
-void frmButtonsFromDVDSubEdit::Command9_Click() {}
+void frmButtonsFromDVDSubEdit::Command10_Click() { NudgeMarkedButtons(form_, NudgedSide::Left, -1); }
+void frmButtonsFromDVDSubEdit::Command11_Click() { NudgeMarkedButtons(form_, NudgedSide::Left, 1); }
+void frmButtonsFromDVDSubEdit::Command12_Click() { NudgeMarkedButtons(form_, NudgedSide::Top, -1); }
+void frmButtonsFromDVDSubEdit::Command13_Click() { NudgeMarkedButtons(form_, NudgedSide::Top, 1); }
+void frmButtonsFromDVDSubEdit::Command6_Click() { NudgeMarkedButtons(form_, NudgedSide::Width, -1); }
+void frmButtonsFromDVDSubEdit::Command7_Click() { NudgeMarkedButtons(form_, NudgedSide::Width, 1); }
+void frmButtonsFromDVDSubEdit::Command8_Click() { NudgeMarkedButtons(form_, NudgedSide::Height, -1); }
+void frmButtonsFromDVDSubEdit::Command9_Click() { NudgeMarkedButtons(form_, NudgedSide::Height, 1); }
 
 // The main window is shown before the close is let through: with no window
 // left visible the application would quit.
