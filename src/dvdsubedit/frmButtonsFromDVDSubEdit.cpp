@@ -4,6 +4,8 @@
 #include "dvdsubedit/ButtonNudge.h"
 #include "dvdsubedit/ButtonSetPaste.h"
 #include "dvdsubedit/ButtonSetStore.h"
+#include "dvdsubedit/frmDVDSubEditPreview.h"
+#include "dvdsubedit/frmDVDSubEditSettings.h"
 #include "dvdsubedit/SetNumberLabel.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
@@ -331,7 +333,7 @@ void frmButtonsFromDVDSubEdit::Command2_Click() {
     ReturnToMode();
 }
 
-void frmButtonsFromDVDSubEdit::Command1_Click() {}
+void frmButtonsFromDVDSubEdit::Command1_Click() { ShowDVDSubEditSettings(*this); }
 // The main window is shown while the buttons are added, so that the canvas shows them.
 void frmButtonsFromDVDSubEdit::Command3_Click() {
     const int32_t s = ActiveSet();
@@ -359,7 +361,17 @@ void frmButtonsFromDVDSubEdit::ActiveSetMissing() {
     MsgBox(Msg(1, "Active buttons not found. Just click a number above to select the buttons to paste"), vbOKOnly,
            QString(), this);
 }
-void frmButtonsFromDVDSubEdit::Command4_Click() {}
+// The preview changes nothing: neither the sets, nor the canvas, nor the windows' modes.
+void frmButtonsFromDVDSubEdit::Command4_Click() {
+    const int32_t s = ActiveSet();
+    if (s == 0) {
+        ActiveSetMissing();
+        return;
+    }
+    frmDVDSubEditPreview preview(this);
+    preview.ShowSet(s);
+    ShowModal(preview, this);
+}
 void frmButtonsFromDVDSubEdit::Command10_Click() { NudgeMarkedButtons(form_, NudgedSide::Left, -1); }
 void frmButtonsFromDVDSubEdit::Command11_Click() { NudgeMarkedButtons(form_, NudgedSide::Left, 1); }
 void frmButtonsFromDVDSubEdit::Command12_Click() { NudgeMarkedButtons(form_, NudgedSide::Top, -1); }
