@@ -1,10 +1,15 @@
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 
 #include "canvas/CanvasLayout.h"
+#include "dvdsubedit/ButtonNudge.h"
+#include "dvdsubedit/ButtonSetPaste.h"
 #include "dvdsubedit/ButtonSetStore.h"
+#include "dvdsubedit/frmDVDSubEditPreview.h"
+#include "dvdsubedit/frmDVDSubEditSettings.h"
 #include "dvdsubedit/SetNumberLabel.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/picturebox.h"
 #include "platform/sound.h"
 #include "services/LangDoc.h"
@@ -328,18 +333,53 @@ void frmButtonsFromDVDSubEdit::Command2_Click() {
     ReturnToMode();
 }
 
-void frmButtonsFromDVDSubEdit::Command1_Click() {}
-void frmButtonsFromDVDSubEdit::Command3_Click() {}
-void frmButtonsFromDVDSubEdit::Command14_Click() {}
-void frmButtonsFromDVDSubEdit::Command4_Click() {}
-void frmButtonsFromDVDSubEdit::Command10_Click() {}
-void frmButtonsFromDVDSubEdit::Command11_Click() {}
-void frmButtonsFromDVDSubEdit::Command12_Click() {}
-void frmButtonsFromDVDSubEdit::Command13_Click() {}
-void frmButtonsFromDVDSubEdit::Command6_Click() {}
-void frmButtonsFromDVDSubEdit::Command7_Click() {}
-void frmButtonsFromDVDSubEdit::Command8_Click() {}
-void frmButtonsFromDVDSubEdit::Command9_Click() {}
+void frmButtonsFromDVDSubEdit::Command1_Click() { ShowDVDSubEditSettings(*this); }
+// The main window is shown while the buttons are added, so that the canvas shows them.
+void frmButtonsFromDVDSubEdit::Command3_Click() {
+    const int32_t s = ActiveSet();
+    if (s == 0) {
+        ActiveSetMissing();
+        return;
+    }
+    hide();
+    form_.show();
+    PasteButtonSet(form_, s, chkPasteOverlays->isChecked());
+    ReturnToMode();
+}
+
+void frmButtonsFromDVDSubEdit::Command14_Click() {
+    const QString folder = DVDSubEditOverlayFolder() + "/";
+    MsgBox(Msg(7, "Overlays are saved in folder \"" + folder + "\".") + "\r\n" +
+               Msg(8,
+                   "The name is \"<objectID for active menu>_<a number>.bmp\" and if the name exist program will "
+                   "replace it,") +
+               "\r\n" + Msg(9, "so be carefull if you are working with many menu files."),
+           vbOKOnly, QString(), this);
+}
+
+void frmButtonsFromDVDSubEdit::ActiveSetMissing() {
+    MsgBox(Msg(1, "Active buttons not found. Just click a number above to select the buttons to paste"), vbOKOnly,
+           QString(), this);
+}
+// The preview changes nothing: neither the sets, nor the canvas, nor the windows' modes.
+void frmButtonsFromDVDSubEdit::Command4_Click() {
+    const int32_t s = ActiveSet();
+    if (s == 0) {
+        ActiveSetMissing();
+        return;
+    }
+    frmDVDSubEditPreview preview(this);
+    preview.ShowSet(s);
+    ShowModal(preview, this);
+}
+void frmButtonsFromDVDSubEdit::Command10_Click() { NudgeMarkedButtons(form_, NudgedSide::Left, -1); }
+void frmButtonsFromDVDSubEdit::Command11_Click() { NudgeMarkedButtons(form_, NudgedSide::Left, 1); }
+void frmButtonsFromDVDSubEdit::Command12_Click() { NudgeMarkedButtons(form_, NudgedSide::Top, -1); }
+void frmButtonsFromDVDSubEdit::Command13_Click() { NudgeMarkedButtons(form_, NudgedSide::Top, 1); }
+void frmButtonsFromDVDSubEdit::Command6_Click() { NudgeMarkedButtons(form_, NudgedSide::Width, -1); }
+void frmButtonsFromDVDSubEdit::Command7_Click() { NudgeMarkedButtons(form_, NudgedSide::Width, 1); }
+void frmButtonsFromDVDSubEdit::Command8_Click() { NudgeMarkedButtons(form_, NudgedSide::Height, -1); }
+void frmButtonsFromDVDSubEdit::Command9_Click() { NudgeMarkedButtons(form_, NudgedSide::Height, 1); }
 
 // The main window is shown before the close is let through: with no window
 // left visible the application would quit.

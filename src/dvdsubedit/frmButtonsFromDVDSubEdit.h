@@ -121,6 +121,8 @@ protected:
 private:
     void Form_Load();
     void Form_Unload();
+    // Message 1: no number is active.
+    void ActiveSetMissing();
     // Removes set k; the sets above it move down one number.
     void RemoveSet(int32_t k);
 

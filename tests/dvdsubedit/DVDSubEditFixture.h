@@ -1,20 +1,20 @@
 #pragma once
-// The menu of three buttons on the canvas (menus/ButtonsFixture.h) and the
+// The menu of three buttons on the canvas (canvas/CanvasFixture.h) and the
 // import window opened from it, with button sets stored without a capture.
 
+#include "canvas/CanvasFixture.h"
 #include "dvdsubedit/ButtonSetStore.h"
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 #include "dvdsubedit/SetNumberLabel.h"
-#include "menus/ButtonsFixture.h"
 #include "platform/sound.h"
 
 #include <QPushButton>
 #include <vector>
 
-class DVDSubEditTest : public ButtonsTest {
+class DVDSubEditTest : public CanvasTest {
 protected:
     void SetUp() override {
-        ButtonsTest::SetUp();
+        CanvasTest::SetUp();
         SetBeepRecorder([this] { ++beeps; });
     }
 
