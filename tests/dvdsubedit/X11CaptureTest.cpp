@@ -2,9 +2,12 @@
 // dvdsubedit_x11 test under xvfb-run, skipped in the offscreen run.
 
 #include "CaptureTargetPicture.h"
+#include "dvdsubedit/ButtonSetPaste.h"
 #include "DVDSubEditFixture.h"
 #include "platform/capture.h"
+#include "platform/picturebox.h"
 #include "platform/pointer.h"
+#include "project/ExtraInfo.h"
 #include "support/DialogScript.h"
 #include "support/OverlayPixels.h"
 #include "support/TestWindows.h"
@@ -13,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
@@ -65,7 +69,7 @@ protected:
     qulonglong targetWindow = 0;
 };
 
-TEST_F(X11CaptureTest, ADropRaisesTheHalfCoveredWindowAndFindsItsSevenFrames) {
+TEST_F(X11CaptureTest, ADropRaisesTheHalfCoveredWindowFindsItsSevenFramesAndPastesThem) {
     auto& window = OpenWindow();
     window.move(900, 760);
     ProcessPendingEvents();
@@ -94,6 +98,22 @@ TEST_F(X11CaptureTest, ADropRaisesTheHalfCoveredWindowAndFindsItsSevenFrames) {
     EXPECT_EQ(IndexSet(*store.ButtonSetPictures[1][5]), QSet<int>{0});
     EXPECT_EQ(IndexSet(*store.ButtonSetPictures[1][7]), QSet<int>{1});
     EXPECT_EQ(window.ActiveSet(), 1);
+
+    // Into menu 10 on a canvas half the capture's size, with the insides as overlays.
+    form->Picture1->SetSize(TargetWidth / 2, TargetHeight / 2);
+    window.Command3_Click();
+    SaveWindowPicture(*form, "dvdsubedit-x11-canvas-after-paste");
+    ASSERT_EQ(HighestCanvasIndex(*form), 3 + 7);
+    for (int j = 1; j <= 7; ++j) {
+        const TargetFrame& f = TargetFrames[j - 1];
+        EXPECT_EQ(Label(3 + j)->geometry(),
+                  QRect(f.Left / 2, f.Top / 2, (f.Right - f.Left) / 2, (f.Bottom - f.Top) / 2))
+            << "button " << j;
+        EXPECT_TRUE(QFileInfo(DVDSubEditOverlayFile(10, j)).isFile());
+        EXPECT_EQ(ExtraInfoAttr(Element(ControlTag(*Label(3 + j)).toInt())->Tag(), "Shape"),
+                  "DVDSubEdit\\10_" + QString::number(j));
+    }
+    EXPECT_EQ(Canvas().SelectedCount, 7);
 }
 
 }  // namespace
