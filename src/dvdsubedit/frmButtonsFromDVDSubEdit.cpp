@@ -99,6 +99,20 @@ std::array<QPushButton*, 4> NewArrows(QWidget* holder, const std::array<const ch
     return arrows;
 }
 
+// A caption too wide for its button goes on two lines, broken at the last blank that lets the first fit.
+void WrapCaption(QPushButton& button) {
+    const QString text = button.text();
+    const QFontMetrics metrics(button.font());
+    const int room = button.width() - 8;
+    if (text.contains('\n') || metrics.horizontalAdvance(text) <= room) return;
+    for (qsizetype blank = text.lastIndexOf(' '); blank > 0; blank = text.lastIndexOf(' ', blank - 1)) {
+        if (metrics.horizontalAdvance(text.left(blank)) <= room) {
+            button.setText(text.left(blank) + '\n' + text.mid(blank + 1));
+            return;
+        }
+    }
+}
+
 QLabel* NewHiddenLabel(QWidget* parent, const char* name, const char* text) {
     auto* label = Named(new QLabel(text, parent), name);
     label->hide();
@@ -227,6 +241,7 @@ void frmButtonsFromDVDSubEdit::Form_Load() {
             SetEmptyLook(n);
     }
     LoadTextForDesign(*this);
+    WrapCaption(*Command3);
     status->setText(lblReady->text());
     Command5->setText(lblRestore->text());
     for (int n = 2; n <= MaxButtonSets; ++n) Label2[n]->setToolTip(Label2[1]->toolTip());
