@@ -29,7 +29,6 @@
 namespace {
 
 const char* const kName = "frmButtonsFromDVDSubEdit";
-constexpr int kButtonFace = 15;
 
 QPointer<frmButtonsFromDVDSubEdit> loaded;
 
@@ -183,7 +182,6 @@ frmButtonsFromDVDSubEdit::frmButtonsFromDVDSubEdit(Form1& mainWindow)
 
     PlaceInTwips(*Picture1, 90, 960, 465, 435);
     Picture1->setAlignment(Qt::AlignCenter);
-    Picture1->setMouseTracking(false);
     Picture1->installEventFilter(this);
     PlaceInTwips(*Label1, 720, 870, 3705, 675);
     Label1->setWordWrap(true);
