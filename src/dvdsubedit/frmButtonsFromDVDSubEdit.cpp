@@ -29,7 +29,6 @@
 namespace {
 
 const char* const kName = "frmButtonsFromDVDSubEdit";
-constexpr int kButtonFace = 15;
 
 QPointer<frmButtonsFromDVDSubEdit> loaded;
 
@@ -97,6 +96,20 @@ std::array<QPushButton*, 4> NewArrows(QWidget* holder, const std::array<const ch
         PlaceInTwips(*arrows[i], lefts[i], 0, 375, 315);
     }
     return arrows;
+}
+
+// A caption too wide for its button goes on two lines, broken at the last blank that lets the first fit.
+void WrapCaption(QPushButton& button) {
+    const QString text = button.text();
+    const QFontMetrics metrics(button.font());
+    const int room = button.width() - 8;
+    if (text.contains('\n') || metrics.horizontalAdvance(text) <= room) return;
+    for (qsizetype blank = text.lastIndexOf(' '); blank > 0; blank = text.lastIndexOf(' ', blank - 1)) {
+        if (metrics.horizontalAdvance(text.left(blank)) <= room) {
+            button.setText(text.left(blank) + '\n' + text.mid(blank + 1));
+            return;
+        }
+    }
 }
 
 QLabel* NewHiddenLabel(QWidget* parent, const char* name, const char* text) {
@@ -169,7 +182,6 @@ frmButtonsFromDVDSubEdit::frmButtonsFromDVDSubEdit(Form1& mainWindow)
 
     PlaceInTwips(*Picture1, 90, 960, 465, 435);
     Picture1->setAlignment(Qt::AlignCenter);
-    Picture1->setMouseTracking(false);
     Picture1->installEventFilter(this);
     PlaceInTwips(*Label1, 720, 870, 3705, 675);
     Label1->setWordWrap(true);
@@ -227,6 +239,7 @@ void frmButtonsFromDVDSubEdit::Form_Load() {
             SetEmptyLook(n);
     }
     LoadTextForDesign(*this);
+    WrapCaption(*Command3);
     status->setText(lblReady->text());
     Command5->setText(lblRestore->text());
     for (int n = 2; n <= MaxButtonSets; ++n) Label2[n]->setToolTip(Label2[1]->toolTip());
