@@ -16,6 +16,7 @@ struct ButtonRect {
     int32_t Top = 0;
     int32_t Right = 0;
     int32_t Bottom = 0;
+    bool operator==(const ButtonRect&) const = default;
 };
 
 constexpr int32_t MaxButtonSets = 10;

@@ -10,6 +10,7 @@
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "services/Twips.h"
 
 #include <algorithm>
 #include <QFont>

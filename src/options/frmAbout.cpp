@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "services/LinkLabel.h"
 #include "services/ProgramSettings.h"
+#include "services/Twips.h"
 
 #include <algorithm>
 #include <optional>

@@ -16,6 +16,7 @@
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
+#include "services/Twips.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,6 +2,9 @@
 // Control behaviours the windows read back: a tab strip and a toolbar whose
 // items are addressed 1-based, as the language document and the windows do.
 
+// Controls paint in colour values; they come with these.
+#include "platform/colors.h"
+
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QToolBar>

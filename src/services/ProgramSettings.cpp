@@ -9,7 +9,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <QWidget>
 
 namespace {
 
@@ -173,10 +172,6 @@ void WriteRecentFiles(const QStringList& files) {
 }
 
 }  // namespace
-
-void PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
-    control.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
-}
 
 QString SettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
 

@@ -20,9 +20,6 @@ constexpr int TwipsPerPixel = 15;
 constexpr int32_t RulerThickness = 27;
 constexpr int MaxRecentFiles = 10;
 
-// Places a control by left, top, width and height in twips, as the window designs give them.
-void PlaceInTwips(QWidget& control, int left, int top, int width, int height);
-
 // The program title and ".ini" in the program folder.
 QString SettingsFilePath();
 // A new object over one section of the settings file.

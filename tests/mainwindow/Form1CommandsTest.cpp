@@ -1,3 +1,4 @@
+#include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 #include "mainwindow/OpenProjectFixture.h"
 #include "media/NewTitleSupport.h"
 #include "menus/frmNewLang.h"
@@ -339,6 +340,11 @@ TEST_F(Form1CommandsTest, AfterTheGeneratorsTheSelectedNodeIsShownAgain) {
 
 TEST_F(Form1CommandsTest, TheMainWindowComesBackWhenTheDVDSubEditImportCloses) {
     form->mnuButtonsFromDVDSubEdit_Click();
+    frmButtonsFromDVDSubEdit* import = ButtonsFromDVDSubEditWindow();
+    ASSERT_NE(import, nullptr);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(import->isVisible());
+    import->close();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(beeps, 0);
 }

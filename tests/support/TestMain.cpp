@@ -9,6 +9,7 @@
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
+#include "platform/capture.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/mci.h"
@@ -86,6 +87,8 @@ void ResetProgramState() {
     SetMciTestClock({});
     ResetBitmapHandles();
     ResetRegistryForTests();
+    ResetCaptureState();
+    SetCaptureSettleMs(0);
     CurrentPointer() = TestPointer();
     SetTestPointer(&CurrentPointer());
 }
@@ -95,7 +98,9 @@ DialogScript& Dialogs() { return *CurrentScript(); }
 TestPointer& Pointer() { return CurrentPointer(); }
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The X tests of the capture run the same binary on a virtual X server.
+    const QByteArray platform = qgetenv("ORVELLINE_TEST_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? "offscreen" : platform);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestSetup);
