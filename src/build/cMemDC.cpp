@@ -2,6 +2,7 @@
 
 #include "build/cBmp.h"
 #include "platform/app.h"
+#include "platform/colors.h"
 #include "platform/vbcompat.h"
 
 void cMemDC::Create() {

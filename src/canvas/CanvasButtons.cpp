@@ -9,6 +9,7 @@
 #include "canvas/RulerGuides.h"
 #include "mainwindow/Form1.h"
 #include "overlays/TransPaint.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
 #include "services/Module1.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t kWindowText = static_cast<int32_t>(0x80000008u);
+constexpr int32_t kWindowText = SystemColorValue(SysColor::WindowText);
 
 template <typename Control>
 Control* Member(const Form1& form, const char* name, int32_t Index) {

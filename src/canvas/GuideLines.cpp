@@ -2,6 +2,7 @@
 
 #include "canvas/RulerGuides.h"
 #include "mainwindow/Form1.h"
+#include "platform/colors.h"
 #include "platform/gdi.h"
 
 #include <limits>
@@ -53,7 +54,7 @@ GuideLinesView::GuideLinesView(const GuideLineArray& lineH, const GuideLineArray
 void GuideLinesView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (const GuideLineArray* lines : {&lineH_, &lineV_}) {
-        QPen pen(VbColorToQColor(lines->Color()), 1, Qt::DashDotDotLine);
+        QPen pen(ControlColor(lines->Color()), 1, Qt::DashDotDotLine);
         pen.setCapStyle(Qt::FlatCap);
         painter.setPen(pen);
         for (int i = 1; i <= lines->UBound(); ++i) {

@@ -1,5 +1,6 @@
 #include "canvas/LabelExBorder.h"
 
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/sound.h"
 #include "services/ProgramSettings.h"

@@ -4,6 +4,7 @@
 #include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
 #include "overlays/TransPaint.h"
+#include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -23,7 +24,7 @@ constexpr int kSwatchSize = 16;
 
 QImage Swatch(int32_t color) {
     QImage swatch(kSwatchSize, kSwatchSize, QImage::Format_RGB888);
-    swatch.fill(VbColorToQColor(color));
+    swatch.fill(ControlColor(color));
     QPainter painter(&swatch);
     painter.setPen(Qt::black);
     painter.drawRect(0, 0, kSwatchSize - 1, kSwatchSize - 1);

@@ -1,5 +1,6 @@
 #include "canvas/ResizeBorder.h"
 
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/pointer.h"
 #include "platform/vbcompat.h"
@@ -13,9 +14,6 @@
 #include <QToolTip>
 
 namespace {
-
-constexpr int kSelectionHighlight = 13;
-constexpr int kHighlightText = 14;
 
 float Whole(double value) { return static_cast<float>(RoundHalfEven(value)); }
 
@@ -214,8 +212,8 @@ void ResizeBorder::paintEvent(QPaintEvent*) {
     for (int grip = 0; grip < FrameGrips::Count; ++grip) {
         if (!GripShown(grip)) continue;
         const QRect cell = FrameGrips::Cell(grip, size());
-        painter.fillRect(cell, SystemColor(kSelectionHighlight));
-        painter.setPen(SystemColor(kHighlightText));
+        painter.fillRect(cell, SystemColor(SysColor::Highlight));
+        painter.setPen(SystemColor(SysColor::HighlightText));
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
     }
 }

@@ -4,6 +4,7 @@
 #include "canvas/Ruler.h"
 #include "canvas/RulerGuides.h"
 #include "mainwindow/Form1.h"
+#include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "platform/vbcompat.h"
@@ -103,7 +104,7 @@ void Paint(const Form1& form, QPainter& painter, const GuideLineArray& lines, co
     scale.TextColor = ruler.palette().color(QPalette::ButtonText);
     scale.Mark = vertical ? QStringLiteral(">") : QStringLiteral("|");
     scale.MarkAtZero = vertical ? QPointF(size / 2.0, size - 3) : QPointF(size + 1, size / 2.0 - 2);
-    scale.MarkColor = VbColorToQColor(lines.Color());
+    scale.MarkColor = ControlColor(lines.Color());
     for (int i = 1; i <= lines.UBound(); ++i) scale.Guides << lines.Position(i);
     PaintRulerScale(painter, scale);
 }

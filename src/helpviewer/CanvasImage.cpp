@@ -1,5 +1,6 @@
 #include "helpviewer/CanvasImage.h"
 
+#include "platform/colors.h"
 #include "platform/vbcompat.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ void CanvasImage::ResizeImage(int width, int rows) {
     QImage resized(width, rows, QImage::Format_RGB32);
     resized.setDotsPerMeterX(kDotsPerMeter96Dpi);
     resized.setDotsPerMeterY(kDotsPerMeter96Dpi);
-    resized.fill(VbColorToQColor(clearColor_));
+    resized.fill(ControlColor(clearColor_));
     if (!image_.isNull()) {
         QPainter painter(&resized);
         painter.drawImage(0, 0, image_);
@@ -94,9 +95,9 @@ void CanvasImage::PaintText(int x, int y, const QString& line, const QRect& clip
     QPainter painter(&image_);
     painter.setClipRect(clip);
     if (OpaqueTextBackground())
-        painter.fillRect(QRect(x, y, ShownWidth(StripPrefixes(line).shown), height), VbColorToQColor(TextBackColor()));
+        painter.fillRect(QRect(x, y, ShownWidth(StripPrefixes(line).shown), height), ControlColor(TextBackColor()));
     painter.setFont(CurrentQFont());
-    painter.setPen(VbColorToQColor(ForeColor()));
+    painter.setPen(ControlColor(ForeColor()));
     painter.drawText(QRect(x, y, std::max(1, clip.right() - x + 1), height),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic, line);
 }
@@ -105,7 +106,7 @@ void CanvasImage::PaintLine(QPoint from, QPoint to) {
     Reach(std::max(from.y(), to.y()) + DrawWidth());
     if (image_.isNull()) return;
     QPainter painter(&image_);
-    const QColor color = VbColorToQColor(ForeColor());
+    const QColor color = ControlColor(ForeColor());
     const bool straight = from.x() == to.x() || from.y() == to.y();
     if (straight && DrawWidth() <= 1 && (DrawStyle() == vbSolid || DrawStyle() == vbInsideSolid)) {
         painter.fillRect(QRect(from, to).normalized(), color);
@@ -121,7 +122,7 @@ void CanvasImage::PaintBox(const QRect& box) {
     Reach(box.bottom());
     if (image_.isNull()) return;
     QPainter painter(&image_);
-    painter.fillRect(box, VbColorToQColor(ForeColor()));
+    painter.fillRect(box, ControlColor(ForeColor()));
 }
 
 void CanvasImage::PaintCircle(QPoint centre, int radius) {
@@ -134,7 +135,7 @@ void CanvasImage::PaintCircle(QPoint centre, int radius) {
     ring.addEllipse(QPointF(centre), outer, outer);
     if (inner > 0) ring.addEllipse(QPointF(centre), inner, inner);
     QPainter painter(&image_);
-    painter.fillPath(ring, VbColorToQColor(ForeColor()));
+    painter.fillPath(ring, ControlColor(ForeColor()));
 }
 
 void CanvasImage::CopyBand(const QRect& source, QPoint target) {
@@ -154,7 +155,7 @@ void CanvasImage::CopyBandFrom(MarkupSurface& source, const QRect& band, QPoint 
     if (image_.isNull()) return;
     // Rows the source has not drawn yet show its clear colour.
     QImage piece(band.size(), QImage::Format_RGB32);
-    piece.fill(VbColorToQColor(from.ClearColor()));
+    piece.fill(ControlColor(from.ClearColor()));
     QPainter(&piece).drawImage(QPoint(0, 0), from.Image(), band);
     QPainter painter(&image_);
     painter.drawImage(target, piece);

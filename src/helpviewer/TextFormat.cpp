@@ -3,6 +3,7 @@
 #include "helpviewer/HitTestPass.h"
 #include "helpviewer/RenderPass.h"
 #include "helpviewer/SelectionPass.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/process.h"
 #include "platform/vbcompat.h"
@@ -36,7 +37,7 @@ CanvasPicture::CanvasPicture(QWidget* parent) : QWidget(parent) { surface_.SetFo
 
 void CanvasPicture::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), VbColorToQColor(surface_.ClearColor()));
+    painter.fillRect(rect(), ControlColor(surface_.ClearColor()));
     painter.drawImage(0, 0, surface_.Image());
 }
 
@@ -86,7 +87,7 @@ void TextFormat::SetBackColor(int color) {
     Picture1->Surface().SetBackColor(color);
     picTemp.SetBackColor(color);
     QPalette palette = Picture2->palette();
-    palette.setColor(QPalette::Window, VbColorToQColor(color));
+    palette.setColor(QPalette::Window, ControlColor(color));
     Picture2->setPalette(palette);
 }
 
@@ -205,7 +206,7 @@ void TextFormat::VScroll1_Change() {
     PlaceInFrame(Picture1, 0, -VScroll1->value(), Picture1->width(), Picture1->height());
 }
 
-int TextFormat::GrayTextColor() const { return QColorToVbColor(palette().color(QPalette::Disabled, QPalette::Text)); }
+int TextFormat::GrayTextColor() const { return ColorValue(SystemColor(SysColor::GrayText)); }
 
 void TextFormat::RenderMarkup() {
     if (!autoRedraw_) return;

@@ -10,6 +10,7 @@
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "services/Twips.h"
 
 #include <algorithm>
 #include <QFont>
@@ -51,10 +52,6 @@ ToolPathDialog::ToolPathDialog(ToolPathDesign design, QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &ToolPathDialog::Command1_Click);
     connect(OKButton, &QPushButton::clicked, this, &ToolPathDialog::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &ToolPathDialog::CancelButton_Click);
-}
-
-void ToolPathDialog::PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
-    control.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
 }
 
 void ToolPathDialog::KeepOnOneLine(QLabel& label) {

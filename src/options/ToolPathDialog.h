@@ -54,8 +54,6 @@ public:
 protected:
     ToolPathDialog(ToolPathDesign design, QWidget* parent);
 
-    // Places a control by left, top, width and height in twips.
-    static void PlaceInTwips(QWidget& control, int left, int top, int width, int height);
     // A label of one line is widened to its whole text when the font needs more room.
     static void KeepOnOneLine(QLabel& label);
     // Places the text box at top with the browse button just right of it, and OK

@@ -2,7 +2,7 @@
 
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
-#include "platform/controls.h"
+#include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/help.h"
@@ -11,6 +11,7 @@
 #include "platform/registry.h"
 #include "services/LinkLabel.h"
 #include "services/ProgramSettings.h"
+#include "services/Twips.h"
 
 #include <algorithm>
 #include <optional>
@@ -26,11 +27,6 @@ const char* const kNotice =
     "You may use this program freely. Please do not alter this About box or the credits it shows.";
 
 constexpr int kRegistryBuffer = 1024;
-
-// Places a control by left, top, width and height in twips.
-void PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
-    control.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
-}
 
 // A text from the top of its place, wrapped at its width.
 void PlaceText(QLabel& label, int left, int top, int width, int height, Qt::Alignment alignment) {
@@ -98,8 +94,8 @@ frmAbout::frmAbout(Form1& mainWindow)
       lblDescription(Named(new QLabel(this), "lblDescription")),
       Label1(Named(new QLabel(this), "Label1")),
       Info2(Named(new LinkLabel("DivXMux", this), "Info2")),
-      Line1_0(NewRuleLine(this, 20, 105, 2115)),
-      Line1_1(NewRuleLine(this, 16, 90, 2100)),
+      Line1_0(NewRuleLine(this, SysColor::ButtonHighlight, 105, 2115)),
+      Line1_1(NewRuleLine(this, SysColor::ButtonShadow, 90, 2100)),
       lblDisclaimer(Named(new QLabel("Warning:", this), "lblDisclaimer")),
       Label2(Named(new QLabel(kNotice, this), "Label2")),
       cmdOK(Named(new QPushButton("OK", this), "cmdOK")),

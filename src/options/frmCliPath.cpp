@@ -3,6 +3,7 @@
 #include "platform/help.h"
 #include "services/LinkLabel.h"
 #include "services/ProgramSettings.h"
+#include "services/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,6 +2,7 @@
 
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -24,7 +25,6 @@ namespace {
 
 const QString kCreateNew = QStringLiteral("<create new>");
 constexpr int kRed = 255;
-constexpr int kButtonText = 18;
 
 template <typename Control>
 Control* Named(Control* control, const char* name) {
@@ -491,7 +491,7 @@ void frmCreateLang::lblVersionEdit_Change() { ShowVersion(*lblVersionEdit, true)
 void frmCreateLang::ShowVersion(Label& label, bool keepRightEdge) {
     QPalette colours = label.palette();
     colours.setColor(QPalette::WindowText,
-                     label.Caption() == AppVersionText() ? SystemColor(kButtonText) : ControlColor(kRed));
+                     label.Caption() == AppVersionText() ? SystemColor(SysColor::ButtonText) : ControlColor(kRed));
     label.setPalette(colours);
     FitLabel(label, keepRightEdge);
 }

@@ -3,6 +3,7 @@
 #include "canvas/CanvasColors.h"
 #include "mainwindow/Form1.h"
 #include "overlays/OverlayMenus.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -15,6 +16,7 @@
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
+#include "services/Twips.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,7 +39,6 @@
 namespace {
 
 constexpr int32_t kTransparentBlue = 16711680;  // the overlays' transparent colour
-constexpr int kButtonFace = 15;
 
 QString Msg(int number, const QString& english) { return GetMsg(QStringLiteral("frmOptions"), number, english); }
 
@@ -184,10 +185,10 @@ void frmOptions::BuildWindow() {
     BuildMenus2Page(fmOptions[3]);
 
     OKButton = Named(new QPushButton("OK", this), "OKButton");
-    OKButton->setGeometry(3690 / TwipsPerPixel, 4680 / TwipsPerPixel, 1305 / TwipsPerPixel, 375 / TwipsPerPixel);
+    PlaceInTwips(*OKButton, 3690, 4680, 1305, 375);
     OKButton->setDefault(true);
     CancelButton = Named(new QPushButton("Cancel", this), "CancelButton");
-    CancelButton->setGeometry(5130 / TwipsPerPixel, 4680 / TwipsPerPixel, 1305 / TwipsPerPixel, 375 / TwipsPerPixel);
+    PlaceInTwips(*CancelButton, 5130, 4680, 1305, 375);
     Label12 = NewLabel(this, "Label12", QString(),
                        QRect(90 / TwipsPerPixel, 4860 / TwipsPerPixel, 135 / TwipsPerPixel, 135 / TwipsPerPixel));
     Label12->setAutoFillBackground(true);
@@ -609,7 +610,7 @@ void frmOptions::SetLabel12Armed(bool armed) {
     Label12->setFrameStyle(armed ? (QFrame::Panel | QFrame::Sunken) : (QFrame::Box | QFrame::Plain));
     if (armed) return;
     QPalette colours = Label12->palette();
-    colours.setColor(QPalette::Window, SystemColor(kButtonFace));
+    colours.setColor(QPalette::Window, SystemColor(SysColor::ButtonFace));
     Label12->setPalette(colours);
 }
 

@@ -1,6 +1,7 @@
 #include "options/frmVirtualDubPath.h"
 
 #include "services/ProgramSettings.h"
+#include "services/Twips.h"
 
 #include <QLabel>
 #include <QLineEdit>

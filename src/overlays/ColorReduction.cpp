@@ -1,5 +1,6 @@
 #include "overlays/ColorReduction.h"
 
+#include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 
@@ -53,7 +54,7 @@ std::unique_ptr<cDIB> CreateDIB16FromPic(const QImage& Pic, int32_t TransparentC
     if (picture.isNull() || result->Create(picture.width(), picture.height(), 4) == 0) return nullptr;
 
     BasePalette palette;
-    palette.Exchange(0, palette.Nearest(VbColorToQColor(TransparentColor).rgb()));
+    palette.Exchange(0, palette.Nearest(ControlColor(TransparentColor).rgb()));
     std::array<bool, kPositions> seen{};
     int meetings = 0;
     int handedOut = 0;

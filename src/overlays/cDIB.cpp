@@ -1,6 +1,7 @@
 #include "overlays/cDIB.h"
 
 #include "platform/app.h"
+#include "platform/colors.h"
 #include "platform/vbcompat.h"
 
 #include <algorithm>
@@ -173,7 +174,7 @@ bool cDIB::CreateFromPackedDIBPointer(QByteArrayView pDIB) {
 QImage cDIB::image() const { return dc_ ? dc_->Pixels(QRect(0, 0, Width(), Height())) : QImage(); }
 
 void cDIB::SetTextColor(int32_t color) {
-    if (dc_) dc_->SetTextColor((uint32_t(color) & 0xFF000000u) == 0x80000000u ? TranslateColor(color) : color);
+    if (dc_) dc_->SetTextColor(IsSystemColorValue(color) ? TranslateColor(color) : color);
 }
 
 void cDIB::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t LineWidth, int32_t LineColor) {
@@ -218,7 +219,7 @@ LogFont cDIB::FontToLogFont(const QFont& font, uint8_t charset) const {
 
 void cDIB::DrawFrame(const TextRect& rectangle, int32_t count, int32_t color) {
     if (!dc_) return;
-    const int32_t plain = (uint32_t(color) & 0xFF000000u) == 0x80000000u ? TranslateColor(color) : color;
+    const int32_t plain = IsSystemColorValue(color) ? TranslateColor(color) : color;
     QRect ring(QPoint(rectangle.Left, rectangle.Top), QPoint(rectangle.Right - 1, rectangle.Bottom - 1));
     for (int32_t i = 0; i < count; ++i) {
         ring.adjust(-1, -1, 1, 1);

@@ -2,6 +2,7 @@
 
 #include "overlays/ColorReduction.h"
 #include "overlays/OverlayMenus.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
@@ -37,7 +38,7 @@ uint32_t ColorEntry(int32_t color) { return EntryColor(uint32_t(color)); }
 void SetSwatchColor(QLabel& swatch, int32_t color) {
     swatch.setProperty("BackColor", color);
     QPalette palette = swatch.palette();
-    palette.setColor(QPalette::Window, VbColorToQColor(color));
+    palette.setColor(QPalette::Window, ControlColor(color));
     swatch.setPalette(palette);
 }
 
@@ -85,7 +86,7 @@ frmCreateOverFromPic::frmCreateOverFromPic(QWidget* parent)
         border->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         border->setGeometry(box->geometry().adjusted(-2, -2, 2, 2));
         border->lower();
-        box->SetBackColor(int32_t(0x8000000F));     // the button face
+        box->SetBackColor(SystemColorValue(SysColor::ButtonFace));
         box->SetSize(box->width(), box->height());  // its image at once: the window may stay hidden
         box->Cls();
         box->setMouseTracking(true);
@@ -138,7 +139,7 @@ void frmCreateOverFromPic::PaintPicture2() {
 void frmCreateOverFromPic::Picture1_MouseDown(int16_t /*Button*/, int16_t /*Shift*/, float x, float Y) {
     const QPoint at{int(x), int(Y)};
     if (!Picture1->Image().valid(at)) return;
-    const int32_t picked = QColorToVbColor(Picture1->Image().pixelColor(at));
+    const int32_t picked = ColorValue(Picture1->Image().pixelColor(at));
     std::unique_ptr<cDIB> reduced = CreateDIB16FromPic(picture_, picked);
     if (!reduced) {
         ReportPictureTooLarge();
@@ -232,7 +233,7 @@ bool frmCreateOverFromPic::eventFilter(QObject* watched, QEvent* event) {
 void frmCreateOverFromPic::ShowPointAndColor(PictureBox& box, const QPoint& at) {
     if (!box.Image().valid(at)) return;
     box.setToolTip(
-        QStringLiteral("%1, %2 - Color = %3").arg(at.x()).arg(at.y()).arg(QColorToVbColor(box.Image().pixelColor(at))));
+        QStringLiteral("%1, %2 - Color = %3").arg(at.x()).arg(at.y()).arg(ColorValue(box.Image().pixelColor(at))));
 }
 
 void frmCreateOverFromPic::ShowSwatchColor(QLabel& swatch) {

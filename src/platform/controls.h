@@ -2,6 +2,9 @@
 // Control behaviours the windows read back: a tab strip and a toolbar whose
 // items are addressed 1-based, as the language document and the windows do.
 
+// Controls paint in colour values; they come with these.
+#include "platform/colors.h"
+
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QToolBar>
@@ -184,20 +187,3 @@ inline int ShiftState(Qt::KeyboardModifiers modifiers) {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
-
-// ---- Colours ------------------------------------------------------------------
-
-#include <QColor>
-
-// System colour `index` (15 button face, 16 button shadow, 18 button text,
-// 20 button highlight, 13 selection highlight, 23 and 24 tip text and
-// background, ...) from the application palette's active colours, so that a
-// disabled control draws with the same colours. Black for an unknown index.
-QColor SystemColor(int index);
-
-// A colour as controls take it: blue*65536 + green*256 + red (the high byte
-// ignored), or, with the high byte 0x80 (0x8000000F), the system colour of the
-// index in its low bytes.
-QColor ControlColor(int32_t color);
-// A Qt colour as blue*65536 + green*256 + red.
-int32_t ColorValue(const QColor& color);

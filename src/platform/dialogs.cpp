@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/app.h"
+#include "platform/colors.h"
 
 #include <cmath>
 #include <QApplication>
@@ -110,17 +111,11 @@ DialogAnswer ShowFileDialog(const DialogRequest& request, QWidget* parent) {
     return answer;
 }
 
-QColor ToQColor(uint32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
-uint32_t FromQColor(const QColor& c) {
-    return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
-           (static_cast<uint32_t>(c.blue()) << 16);
-}
-
 DialogAnswer ShowColorDialog(const DialogRequest& request, QWidget* parent) {
-    QColor chosen = QColorDialog::getColor(ToQColor(request.color), parent, request.title);
+    QColor chosen = QColorDialog::getColor(ControlColor(int32_t(request.color)), parent, request.title);
     DialogAnswer answer;
     answer.accepted = chosen.isValid();
-    answer.color = answer.accepted ? FromQColor(chosen) : request.color;
+    answer.color = answer.accepted ? uint32_t(ColorValue(chosen)) : request.color;
     return answer;
 }
 

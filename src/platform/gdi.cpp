@@ -1,67 +1,17 @@
 #include "platform/gdi.h"
 
+#include "platform/colors.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
-#include <QPalette>
 #include <unordered_map>
 
 namespace {
-
-// ---- Colours
-
-struct SystemColor {
-    QPalette::ColorGroup group;
-    QPalette::ColorRole role;
-};
-
-// The system colours by number, as roles of the application's palette.
-constexpr SystemColor kSystemColors[] = {
-    {QPalette::Active, QPalette::Midlight},         // scroll bar
-    {QPalette::Active, QPalette::Dark},             // desktop
-    {QPalette::Active, QPalette::Highlight},        // active caption
-    {QPalette::Inactive, QPalette::Mid},            // inactive caption
-    {QPalette::Active, QPalette::Window},           // menu
-    {QPalette::Active, QPalette::Base},             // window
-    {QPalette::Active, QPalette::Shadow},           // window frame
-    {QPalette::Active, QPalette::WindowText},       // menu text
-    {QPalette::Active, QPalette::Text},             // window text
-    {QPalette::Active, QPalette::HighlightedText},  // caption text
-    {QPalette::Active, QPalette::Window},           // active border
-    {QPalette::Inactive, QPalette::Window},         // inactive border
-    {QPalette::Active, QPalette::Dark},             // application workspace
-    {QPalette::Active, QPalette::Highlight},        // highlight
-    {QPalette::Active, QPalette::HighlightedText},  // highlighted text
-    {QPalette::Active, QPalette::Button},           // button face
-    {QPalette::Active, QPalette::Dark},             // button shadow
-    {QPalette::Disabled, QPalette::Text},           // grey text
-    {QPalette::Active, QPalette::ButtonText},       // button text
-    {QPalette::Disabled, QPalette::WindowText},     // inactive caption text
-    {QPalette::Active, QPalette::Light},            // button highlight
-    {QPalette::Active, QPalette::Shadow},           // 3-D dark shadow
-    {QPalette::Active, QPalette::Midlight},         // 3-D light
-    {QPalette::Active, QPalette::ToolTipText},      // tooltip text
-    {QPalette::Active, QPalette::ToolTipBase},      // tooltip background
-    {QPalette::Active, QPalette::NoRole},           // (no colour has this number)
-    {QPalette::Active, QPalette::Link},             // hot-tracked item
-    {QPalette::Active, QPalette::Highlight},        // active caption gradient
-    {QPalette::Inactive, QPalette::Mid},            // inactive caption gradient
-    {QPalette::Active, QPalette::Highlight},        // highlighted menu item
-    {QPalette::Active, QPalette::Window},           // menu bar
-};
-
-constexpr uint32_t kSystemColorFlag = 0x80000000u;
-
-// A drawing colour as 32-bit colour.
-QRgb DrawingColor(int32_t color) {
-    const int32_t plain = TranslateColor(color);
-    return VbColorToQColor(plain < 0 ? 0 : plain).rgb();
-}
 
 // ---- Pixels of bitmaps
 
@@ -264,19 +214,7 @@ bool SameTable(const DibImage* a, const DibImage* b) {
 
 // ---- Colours
 
-QColor VbColorToQColor(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
-
-int QColorToVbColor(const QColor& color) { return color.red() + color.green() * 256 + color.blue() * 65536; }
-
-int32_t TranslateColor(int32_t color, int32_t /*hPal*/) {
-    const uint32_t value = uint32_t(color);
-    if ((value & 0xFF000000u) == 0) return color;
-    const uint32_t number = value & ~kSystemColorFlag;
-    if ((value & 0xFF000000u) != kSystemColorFlag || number >= std::size(kSystemColors)) return -1;
-    const SystemColor& system = kSystemColors[number];
-    if (system.role == QPalette::NoRole) return -1;
-    return QColorToVbColor(QGuiApplication::palette().color(system.group, system.role));
-}
+QRgb DrawingColor(int32_t color) { return ControlColor(std::max(0, TranslateColor(color))).rgb(); }
 
 int PaletteMap::Lookup(uint32_t rgb) {
     for (size_t i = 0; i < table_.size(); ++i)

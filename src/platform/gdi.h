@@ -1,7 +1,7 @@
 #pragma once
 // Drawing where the program draws with GDI: drawing targets that stand for
 // device contexts, the GDI geometry of lines, rectangles and ellipses, text,
-// fills, copies with StretchBlt, system colours, pictures and bitmap handles.
+// fills, copies with StretchBlt, pictures and bitmap handles.
 //
 // A drawing target is either a device-independent bitmap in the BMP layout
 // (DibContext) or a 32-bit image (ImageContext: picture boxes; MemoryContext:
@@ -27,15 +27,9 @@
 
 // ---- Colours ---------------------------------------------------------------
 
-// A colour number (blue*65536 + green*256 + red) as a Qt colour, and back.
-QColor VbColorToQColor(int color);
-int QColorToVbColor(const QColor& color);
-
-// The plain colour a colour value stands for: a plain colour (high byte 0)
-// unchanged, a system colour (high byte 0x80, low byte the colour's number)
-// the colour of its role in the application's palette; -1 for anything else.
-// No palettes are kept, so hPal is never needed.
-int32_t TranslateColor(int32_t color, int32_t hPal = 0);
+// The colour a drawing operation draws a colour value in: the plain colour it
+// stands for (TranslateColor), black for a value that stands for none.
+QRgb DrawingColor(int32_t color);
 
 // Finds the table entry of a colour: the first entry of exactly that colour, else the nearest.
 class PaletteMap {

@@ -24,7 +24,7 @@ void PictureBox::resizeEvent(QResizeEvent*) { FitImage(); }
 void PictureBox::FitImage() {
     if (image_.size() == size()) return;
     QImage resized(size(), QImage::Format_RGB32);
-    resized.fill(VbColorToQColor(std::max(0, TranslateColor(backColor_))));
+    resized.fill(QColor(DrawingColor(backColor_)));
     if (!resized.isNull() && !image_.isNull()) QPainter(&resized).drawImage(0, 0, image_);
     image_ = resized;
     update();

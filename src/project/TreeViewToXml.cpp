@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
+#include "project/ProjectReferences.h"
 #include "project/ProjectTree.h"
 
 #include <algorithm>
@@ -91,12 +92,6 @@ bool IsEmptyElement(const TreeNode* node, LeafKind kind) {
 }
 
 bool IsElement(const TreeNode* node, LeafKind kind) { return node->Children() > 0 || IsEmptyElement(node, kind); }
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 // The element named by node's text.
 pugi::xml_node AppendElement(pugi::xml_node parent, const TreeNode* node) {

@@ -1,5 +1,6 @@
 #include "properties/Properties.h"
 
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/vbcompat.h"
@@ -23,7 +24,6 @@ constexpr int ScrollBarWidth = 16;
 constexpr int MinimumNameWidth = 10;
 constexpr int MinimumValueWidth = 20;
 constexpr int LineFontPoints = 8;  // fits the 21-pixel lines
-constexpr int32_t SystemButtonText = static_cast<int32_t>(0x80000012u);
 
 // Keys that type a character (a key press, as opposed to a mere key down).
 bool TypesCharacter(const QKeyEvent& key) { return !key.text().isEmpty() || key.key() == Qt::Key_Backspace; }
@@ -280,7 +280,7 @@ void Properties::AddLine(const QString& Capt, const QString& Value, int32_t Type
     QComboBox* list = line.Combo1;
     connect(list, &QComboBox::currentIndexChanged, this, [this, list] { Combo1_Click(list); });
     line.Line1 = CopyOf(model.Line1, n);
-    line.foreColor = SystemButtonText;
+    line.foreColor = SystemColorValue(SysColor::ButtonText);
     line.isList = TypeStringOrCombo0ForString != 0;
     lines_.append(line);
 

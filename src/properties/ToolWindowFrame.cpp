@@ -1,6 +1,7 @@
 #include "properties/ToolWindowFrame.h"
 
 #include "overlays/modGradient.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
@@ -29,16 +30,12 @@ constexpr int kPinGlyphHeight = 7;
 // How far along an edge from a corner the sizing border sizes both ways.
 constexpr int kCornerReach = 12;
 
-constexpr int32_t System(int index) { return static_cast<int32_t>(0x80000000u | uint32_t(index)); }
-constexpr int32_t kActiveCaption = System(2);
-constexpr int32_t kInactiveCaption = System(3);
-constexpr int32_t kWindowBackground = System(5);
-constexpr int32_t kWindowText = System(8);
-constexpr int32_t kCaptionText = System(9);
-constexpr int32_t kInactiveCaptionText = System(19);
-
-// The plain colour of a system colour, as the picture boxes draw it.
-int32_t PlainColor(int32_t color) { return ColorValue(ControlColor(color)); }
+constexpr int32_t kActiveCaption = SystemColorValue(SysColor::ActiveCaption);
+constexpr int32_t kInactiveCaption = SystemColorValue(SysColor::InactiveCaption);
+constexpr int32_t kWindowBackground = SystemColorValue(SysColor::Window);
+constexpr int32_t kWindowText = SystemColorValue(SysColor::WindowText);
+constexpr int32_t kCaptionText = SystemColorValue(SysColor::CaptionText);
+constexpr int32_t kInactiveCaptionText = SystemColorValue(SysColor::InactiveCaptionText);
 
 // A value that would be negative leaves what was there.
 int UnlessNegative(int value, int kept) { return value < 0 ? kept : value; }
@@ -128,13 +125,13 @@ ToolWindowFrame::ToolWindowFrame(QWidget* parent, const char* titleName, const Q
     SetControlTag(*PicAutoHide, QStringLiteral("1"));
     Properties1->move(2, 2);
     // Before the first activation: the caption bar as an inactive one, the close button in its design colours.
-    Picture1->SetBackColor(PlainColor(kInactiveCaption));
-    Picture1->SetForeColor(PlainColor(kInactiveCaptionText));
+    Picture1->SetBackColor(TranslateColor(kInactiveCaption));
+    Picture1->SetForeColor(TranslateColor(kInactiveCaptionText));
     Shape1->SetBorderColor(kInactiveCaption);
-    PicX->SetBackColor(PlainColor(kWindowBackground));
-    PicX->SetForeColor(PlainColor(kWindowText));
+    PicX->SetBackColor(TranslateColor(kWindowBackground));
+    PicX->SetForeColor(TranslateColor(kWindowText));
     QPalette panel = Picture4->palette();
-    panel.setColor(QPalette::Window, SystemColor(15));
+    panel.setColor(QPalette::Window, SystemColor(SysColor::ButtonFace));
     Picture4->setPalette(panel);
 
     Picture1->setMouseTracking(true);
@@ -232,7 +229,7 @@ void ToolWindowFrame::paintEvent(QPaintEvent*) {
 // The close button hot (no button held) or pressed (left button held): only the
 // top and left sides of its outline fall inside when hot, only the right and bottom when pressed.
 void ToolWindowFrame::ShowCloseLook(int Button) {
-    PicX->SetBackColor(PlainColor(kInactiveCaption));
+    PicX->SetBackColor(TranslateColor(kInactiveCaption));
     PaintTheX(false);
     const int b = Button == 1 ? 1 : 0;
     Outline(*PicX, -b, -b, PicX->Width() - b, PicX->Height() - b);
@@ -254,12 +251,12 @@ void ToolWindowFrame::ShowPressedPin() {
 // ---- Activation and auto-hide ---------------------------------------------------
 
 void ToolWindowFrame::SetColors(int32_t back, int32_t fore) {
-    Picture1->SetBackColor(PlainColor(back));
-    Picture1->SetForeColor(PlainColor(fore));
+    Picture1->SetBackColor(TranslateColor(back));
+    Picture1->SetForeColor(TranslateColor(fore));
     Picture1_Paint();
     Shape1->SetBorderColor(back);
-    PicX->SetBackColor(PlainColor(back));
-    PicX->SetForeColor(PlainColor(fore));
+    PicX->SetBackColor(TranslateColor(back));
+    PicX->SetForeColor(TranslateColor(fore));
     PicX_Paint();
 }
 

@@ -7,6 +7,7 @@
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
 #include "platform/app.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -61,8 +62,8 @@ frmPropText::frmPropText(QWidget* parent)
     Label2->setFont(caption);
     Label2->setAutoFillBackground(true);
     QPalette titleBar = Label2->palette();
-    titleBar.setColor(QPalette::Window, SystemColor(2));
-    titleBar.setColor(QPalette::WindowText, SystemColor(9));
+    titleBar.setColor(QPalette::Window, SystemColor(SysColor::ActiveCaption));
+    titleBar.setColor(QPalette::WindowText, SystemColor(SysColor::CaptionText));
     Label2->setPalette(titleBar);
     lblFont->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblFont->setFont(QFont(QStringLiteral("Arial"), 8));

@@ -1,5 +1,6 @@
 #include "services/FrameNew.h"
 
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "services/PropertyBag.h"
 
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr int kButtonShadow = 16;
-constexpr int kButtonHighlight = 20;
 // The gap between the caption and the rule.
 constexpr int kRuleGap = 5;
 
@@ -69,8 +68,8 @@ void FrameNew::WriteProperties(PropertyBag& bag) const {
 void FrameNew::paintEvent(QPaintEvent*) {
     PlaceRule();
     QPainter painter(this);
-    const QColor light = SystemColor(kButtonHighlight);
-    const QColor dark = SystemColor(kButtonShadow);
+    const QColor light = SystemColor(SysColor::ButtonHighlight);
+    const QColor dark = SystemColor(SysColor::ButtonShadow);
     const int right = width() - 1;
     if (ruleLeft_ > right) return;
     painter.setPen(style_ == 0 ? light : dark);

@@ -1,5 +1,6 @@
 #include "services/LabelEx.h"
 
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "services/PropertyBag.h"
 
@@ -9,10 +10,6 @@
 #include <QPainter>
 
 namespace {
-
-constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000Fu);
-constexpr int kButtonHighlight = 20;
-constexpr int kButtonText = 18;
 
 // While the host handles a press, a popup it opens takes the mouse: the label
 // lets go of it first, or it would keep it once the popup has closed.
@@ -48,7 +45,7 @@ CaptionPlaces PlaceCaption(int SW, int SH, int TW, int TH, int32_t Alignment) {
     return {QPointF(left, top - 1), QPointF(left + 1, top)};
 }
 
-LabelEx::LabelEx(QWidget* parent) : QWidget(parent), backColor_(kButtonFace) {
+LabelEx::LabelEx(QWidget* parent) : QWidget(parent), backColor_(SystemColorValue(SysColor::ButtonFace)) {
     setMouseTracking(true);
     connect(this, &QObject::objectNameChanged, this, [this] {
         if (caption_) return;
@@ -110,7 +107,7 @@ void LabelEx::ReadProperties(const PropertyBag& bag) {
     setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
     const int appearance = bag.ReadProperty(QStringLiteral("Appearance"), 1).toInt();
     appearance_ = appearance == int16_t(appearance) ? int16_t(appearance) : 1;
-    backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), kButtonFace).toInt();
+    backColor_ = bag.ReadProperty(QStringLiteral("BackColor"), SystemColorValue(SysColor::ButtonFace)).toInt();
     alignment_ = bag.ReadProperty(QStringLiteral("Alignment"), 0).toInt();
     autoSize_ = bag.ReadProperty(QStringLiteral("AutoSize"), false).toBool();
     borderStyle_ = bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt();
@@ -125,7 +122,7 @@ void LabelEx::WriteProperties(PropertyBag& bag) const {
     bag.WriteProperty(QStringLiteral("Caption"), Caption(), objectName());
     bag.WriteProperty(QStringLiteral("Enabled"), Enabled(), true);
     bag.WriteProperty(QStringLiteral("Appearance"), int(appearance_), 1);
-    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, kButtonFace);
+    bag.WriteProperty(QStringLiteral("BackColor"), backColor_, SystemColorValue(SysColor::ButtonFace));
     bag.WriteProperty(QStringLiteral("Alignment"), alignment_, 0);
     bag.WriteProperty(QStringLiteral("AutoSize"), autoSize_, false);
     bag.WriteProperty(QStringLiteral("BorderStyle"), borderStyle_, 0);
@@ -144,9 +141,9 @@ void LabelEx::paintEvent(QPaintEvent*) {
     const CaptionPlaces places =
         PlaceCaption(width(), height(), metrics.horizontalAdvance(caption), metrics.height(), alignment_);
     const QPointF baseline(0, metrics.ascent());
-    painter.setPen(SystemColor(kButtonHighlight));
+    painter.setPen(SystemColor(SysColor::ButtonHighlight));
     painter.drawText(places.Shadow + baseline, caption);
-    painter.setPen(SystemColor(kButtonText));
+    painter.setPen(SystemColor(SysColor::ButtonText));
     painter.drawText(places.Text + baseline, caption);
     if (borderStyle_ == 1) {
         painter.setPen(ControlColor(borderColor_));

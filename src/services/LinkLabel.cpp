@@ -1,6 +1,6 @@
 #include "services/LinkLabel.h"
 
-#include "platform/controls.h"
+#include "platform/colors.h"
 #include "platform/process.h"
 
 #include <QMouseEvent>

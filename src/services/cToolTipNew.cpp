@@ -1,6 +1,6 @@
 #include "services/cToolTipNew.h"
 
-#include "platform/controls.h"
+#include "platform/colors.h"
 #include "platform/vbcompat.h"
 
 #include <algorithm>
@@ -58,8 +58,8 @@ void cToolTipNew::Create(QWidget* lngHwndParent, bool /*BalloonStyle*/) {
     delay_->setInterval(500);
     visible_->setInterval(5000);
     maxWidth_ = -1;
-    backColor_ = ColorValue(SystemColor(24));
-    textColor_ = ColorValue(SystemColor(23));
+    backColor_ = ColorValue(SystemColor(SysColor::TipBackground));
+    textColor_ = ColorValue(SystemColor(SysColor::TipText));
     ApplyColors();
 }
 

@@ -1,5 +1,6 @@
 #include "options/frmCreateLang.h"
 #include "options/LanguageFixtures.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/xml.h"
 #include "support/DialogScript.h"

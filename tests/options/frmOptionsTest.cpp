@@ -3,6 +3,7 @@
 #include "menus/ButtonsFixture.h"
 #include "options/frmOptions.h"
 #include "overlays/OverlayMenus.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/sound.h"
 #include "project/AutoSave.h"

@@ -1,6 +1,7 @@
 // Reducing pictures to overlay pictures on tiny pictures made here.
 
 #include "overlays/ColorReduction.h"
+#include "platform/colors.h"
 #include "platform/gdi.h"
 #include "support/OverlayPixels.h"
 #include "support/TestFiles.h"
@@ -72,7 +73,7 @@ TEST(ColorReduction, NearColoursShareTheirBaseColour) {
     // Two reds share one position; a picked colour between base colours makes
     // every colour nearest its base colour see-through, and entry 0 is that base colour.
     std::unique_ptr<cDIB> dib =
-        CreateDIB16FromPic(Picture({{0xFA0000, 0xFF0505, 0x0000E6, Blue, Navy}}), QColorToVbColor(QColor(0, 0, 200)));
+        CreateDIB16FromPic(Picture({{0xFA0000, 0xFF0505, 0x0000E6, Blue, Navy}}), ColorValue(QColor(0, 0, 200)));
     EXPECT_EQ(Indices(*dib), std::vector<int>({1, 1, 0, 0, 2}));
     EXPECT_EQ(Table(*dib)[0], Blue);
     EXPECT_EQ(Table(*dib)[2], Navy);

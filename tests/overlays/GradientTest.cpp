@@ -2,6 +2,7 @@
 
 #include "overlays/mdlhDCToPicture.h"
 #include "overlays/modGradient.h"
+#include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "platform/vbcompat.h"
@@ -26,7 +27,7 @@ protected:
         int32_t x = 0, y = 0, width = -1, height = -1;
         PaintGradient(box, c1, c2, c3, c4, middle, x, y, width, height, mode, diagonal);
     }
-    int32_t At(int x, int y) const { return QColorToVbColor(box.Image().pixelColor(x, y)); }
+    int32_t At(int x, int y) const { return ColorValue(box.Image().pixelColor(x, y)); }
     bool Painted(int x, int y) const { return At(x, y) != Grey; }
 
     PictureBox box;

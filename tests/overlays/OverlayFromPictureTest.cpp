@@ -7,6 +7,7 @@
 #include "canvas/CanvasState.h"
 #include "overlays/frmCreateOverFromPic.h"
 #include "overlays/OverlayFromPicture.h"
+#include "platform/colors.h"
 #include "platform/files.h"
 #include "platform/picturebox.h"
 #include "project/ExtraInfo.h"
@@ -108,14 +109,14 @@ TEST_F(OverlayFromPictureTest, APictureBecomesAnOverlayOfItsNameAppliedThroughTh
         dialog.Picture1_MouseDown(2, 0, 3, 5);  // any button picks
         EXPECT_TRUE(dialog.OKButton->isEnabled());
         EXPECT_EQ(dialog.lblTrans->text(), "");
-        EXPECT_EQ(SwatchColor(*dialog.lblTrans), QColorToVbColor(dialog.Picture1->Image().pixelColor(3, 5)));
+        EXPECT_EQ(SwatchColor(*dialog.lblTrans), ColorValue(dialog.Picture1->Image().pixelColor(3, 5)));
         EXPECT_EQ(SwatchColor(*dialog.lblTrans2), 0xFF0000) << "the base colour the pick matched: blue";
         EXPECT_EQ(dialog.Picture2->Image().pixel(2, 2), qRgb(0, 0, 255)) << "the preview";
 
         // The previews change the table, which the saved file does not keep.
         dialog.Command3->click();
         EXPECT_EQ(SwatchColor(*dialog.lblTrans2), TranslateColor(dialog.Picture2->BackColor()));
-        EXPECT_EQ(dialog.Picture2->Image().pixelColor(2, 2), VbColorToQColor(SwatchColor(*dialog.lblTrans2)));
+        EXPECT_EQ(dialog.Picture2->Image().pixelColor(2, 2), ControlColor(SwatchColor(*dialog.lblTrans2)));
         dialog.OKButton->click();
         EXPECT_TRUE(Shared().DialogOK);
     });
@@ -229,7 +230,7 @@ TEST_F(OverlayFromPictureTest, TheFileIsNamedAfterThePictureTheDialogShows) {
         EXPECT_EQ(dialog.lblTrans->text(), "none");
         EXPECT_EQ(dialog.lblTrans2->text(), "none");
         EXPECT_EQ(dialog.Picture2->Image().pixelColor(40, 5),
-                  VbColorToQColor(TranslateColor(dialog.Picture2->BackColor())));
+                  ControlColor(TranslateColor(dialog.Picture2->BackColor())));
         dialog.Picture1_MouseDown(1, 0, 2, 2);
         dialog.OKButton->click();
     });

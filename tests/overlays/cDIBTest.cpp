@@ -1,5 +1,6 @@
 #include "overlays/cDIB.h"
 #include "platform/app.h"
+#include "platform/colors.h"
 #include "platform/picturebox.h"
 #include "platform/vbcompat.h"
 #include "support/OverlayPixels.h"
@@ -143,7 +144,7 @@ TEST(cDIB, EdgeCases) {
              cDIB dib;
              dib.Create(1, 1, 24);
              dib.SetTextColor(int32_t(0x8000000F));
-             EXPECT_EQ(dib.TextColor(), QColorToVbColor(QGuiApplication::palette().color(QPalette::Button)));
+             EXPECT_EQ(dib.TextColor(), ColorValue(QGuiApplication::palette().color(QPalette::Button)));
              dib.SetTextColor(0x123456);
              EXPECT_EQ(dib.TextColor(), 0x123456);
          }},

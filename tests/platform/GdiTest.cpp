@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 #include <functional>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QSet>
 
 namespace {
@@ -234,17 +232,6 @@ TEST(Gdi, DirectColourBitmapsTakeTheColoursDrawn) {
         EXPECT_EQ(pixels.pixel(0, 0), qRgb(0, 0, 0)) << depth;
         EXPECT_EQ(pixels.pixel(2, 1), qRgb(0x88, 0x88, 0)) << depth;
     }
-}
-
-TEST(Gdi, TranslatesSystemColoursThroughThePalette) {
-    EXPECT_EQ(TranslateColor(0x123456), 0x123456);
-    EXPECT_EQ(TranslateColor(0), 0);
-    const QPalette palette = QGuiApplication::palette();
-    EXPECT_EQ(TranslateColor(int32_t(0x8000000F)), QColorToVbColor(palette.color(QPalette::Button)));
-    EXPECT_EQ(TranslateColor(int32_t(0x80000005)), QColorToVbColor(palette.color(QPalette::Base)));
-    EXPECT_EQ(TranslateColor(int32_t(0x80000012)), QColorToVbColor(palette.color(QPalette::ButtonText)));
-    for (const uint32_t untranslatable : {0x80000019u, 0x8000001Fu, 0x800000FFu, 0x01000005u, 0xFFFFFFFFu})
-        EXPECT_EQ(TranslateColor(int32_t(untranslatable)), -1) << untranslatable;
 }
 
 TEST(Gdi, BitmapHandlesStayUntilReleased) {

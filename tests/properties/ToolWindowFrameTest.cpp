@@ -3,6 +3,7 @@
 // moving and sizing, and activation by the focus.
 
 #include "mainwindow/Form1Fixture.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"

@@ -1,4 +1,4 @@
-#include "platform/controls.h"
+#include "platform/colors.h"
 #include "services/FrameNew.h"
 #include "services/PropertyBag.h"
 #include "support/TestInput.h"
