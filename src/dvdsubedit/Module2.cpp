@@ -1,5 +1,6 @@
 #include "dvdsubedit/Module2.h"
 
+#include "platform/colors.h"
 #include "platform/dialogs.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
@@ -20,8 +21,7 @@ constexpr int MinFrameSpan = 5;
 class FramePixels {
 public:
     FramePixels(const QImage& picture, int32_t colour)
-        : image_(picture.convertToFormat(QImage::Format_RGB32)),
-          wanted_(qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF) & RGB_MASK) {}
+        : image_(picture.convertToFormat(QImage::Format_RGB32)), wanted_(ControlColor(colour).rgb() & RGB_MASK) {}
 
     bool Matches(int64_t x, int64_t y) const {
         if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return false;

@@ -1,18 +1,13 @@
 #include "dvdsubedit/SetNumberLabel.h"
 
-#include "platform/controls.h"
-
-namespace {
-constexpr int kButtonFace = 15;
-constexpr int kWindowText = 8;
-}  // namespace
+#include "platform/colors.h"
 
 SetNumberLabel::SetNumberLabel(int16_t Index, QWidget* parent) : QLabel(QString::number(Index), parent) {
     setObjectName("Label2");
     setProperty("Index", Index);
     setAlignment(Qt::AlignCenter);
     QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, SystemColor(kWindowText));
+    colours.setColor(QPalette::WindowText, SystemColor(SysColor::WindowText));
     setPalette(colours);
     ApplyFrame();
 }
@@ -30,7 +25,7 @@ void SetNumberLabel::SetBorderStyle(int16_t BorderStyle) {
 void SetNumberLabel::SetButtonFaceBackground() {
     setAutoFillBackground(true);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, SystemColor(kButtonFace));
+    colours.setColor(QPalette::Window, SystemColor(SysColor::ButtonFace));
     setPalette(colours);
 }
 

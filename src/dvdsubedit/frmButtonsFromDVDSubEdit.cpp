@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
+#include "services/Twips.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -31,10 +32,6 @@ namespace {
 const char* const kName = "frmButtonsFromDVDSubEdit";
 
 QPointer<frmButtonsFromDVDSubEdit> loaded;
-
-void PlaceInTwips(QWidget& control, int left, int top, int width, int height) {
-    control.setGeometry(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
-}
 
 template <typename Control>
 Control* Named(Control* control, const char* name) {
