@@ -14,16 +14,19 @@
 
 namespace {
 
+bool HasExtension(const QString& path) { return GetFileNameOfPath(path).contains('.'); }
+
 // The start folder of a file dialog: InitDir may hold a folder, a file's full path
-// (the last file chosen) or a multi-selection ("folder", NUL, names).
+// (the last file chosen, which may since be gone or have been saved under another
+// name) or a multi-selection ("folder", NUL, names). Handed a file path, the dialog
+// would put that stale name into its name field.
 QString StartFolder(const QString& initDir) {
     QString folder = initDir.section(QChar(0), 0, 0);
     if (folder.isEmpty()) return AppPath();
-    if (QFileInfo(FileSystemPath(folder)).isFile()) return GetPathOfFile(folder);
+    const QFileInfo info(FileSystemPath(folder));
+    if (info.isFile() || (!info.exists() && HasExtension(folder))) return GetPathOfFile(folder);
     return folder;
 }
-
-bool HasExtension(const QString& path) { return GetFileNameOfPath(path).contains('.'); }
 
 }  // namespace
 

@@ -41,7 +41,12 @@ TEST(CdlgEx, OpenPassesFilterStartFolderAndReadsTheChoiceBack) {
 TEST(CdlgEx, StartFolderFromAFilePathOrAMultiSelection) {
     const QString file = TestProgramFolder() + "/last.xml";
     QFile(file).open(QIODevice::WriteOnly);
-    for (const QString& initDir : {file, TestProgramFolder() + QChar(0) + "a.avi" + QChar(0) + "b.avi" + QChar(0)}) {
+    // The path chosen last is kept as the dialog returned it: a project saved as "p.txt" was written
+    // as "p.txt.xml", and a file may have been moved since; its folder is the start all the same.
+    const QString gone = TestProgramFolder() + "/p.txt";
+    for (const QString& initDir :
+         {file, gone, TestProgramFolder() + QChar(0) + "a.avi" + QChar(0) + "b.avi" + QChar(0)}) {
+        SCOPED_TRACE(initDir.toStdString());
         Dialogs().Expect(DialogKind::OpenFile, "", DialogAnswer{});
         CdlgEx dlg;
         dlg.InitDir = initDir;
