@@ -27,19 +27,20 @@ void OnClick(Form1& form, const char* item, Handler handler) {
     QObject::connect(form.Item(QLatin1String(item)), &QAction::triggered, &form, [&form, handler] { handler(form); });
 }
 
-// A press on the canvas toolbar or one of its buttons, in twips from the toolbar's left edge.
+// A press on the canvas toolbar, in twips from its left edge. The toolbar's buttons ignore the right
+// button, so a right press on one reaches the toolbar itself: watching the buttons too would see it twice.
 class ToolbarPress : public QObject {
 public:
     explicit ToolbarPress(Form1& form) : QObject(form.ToolbarPic), form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress || !watched->isWidgetType()) return false;
+        if (event->type() != QEvent::MouseButtonPress || watched != form_.ToolbarPic) return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPointF onToolbar = static_cast<QWidget*>(watched)->mapTo(form_.ToolbarPic, mouse->position().toPoint());
+        const QPointF at = mouse->position();
         ToolbarPic_MouseDown(form_, static_cast<int16_t>(ButtonNumber(*mouse)),
-                             static_cast<int16_t>(ShiftState(mouse->modifiers())), float(onToolbar.x() * TwipsPerPixel),
-                             float(onToolbar.y() * TwipsPerPixel));
+                             static_cast<int16_t>(ShiftState(mouse->modifiers())), float(at.x() * TwipsPerPixel),
+                             float(at.y() * TwipsPerPixel));
         return false;
     }
 
@@ -52,7 +53,6 @@ void ConnectToolbar(Form1& form) {
                      [&form](QAction* button) { ToolbarPic_ButtonClick(form, button); });
     auto* press = new ToolbarPress(form);
     form.ToolbarPic->installEventFilter(press);
-    for (QWidget* part : form.ToolbarPic->findChildren<QWidget*>()) part->installEventFilter(press);
     QObject::connect(form.Timer1, &QTimer::timeout, &form, [&form] { Timer1_Timer(form); });
 }
 

@@ -9,6 +9,7 @@
 #include "services/ProgramSettings.h"
 
 #include <optional>
+#include <QRegion>
 #include <QScrollBar>
 
 namespace {
@@ -30,6 +31,20 @@ void SetRange(QScrollBar& bar, double maximum, double pageStep) {
 }
 
 int Position(const QScrollBar& bar) { return bar.isHidden() ? 0 : bar.value(); }
+
+// The bars stand a few pixels inside the design area's edges, with a gap between their ends: the page,
+// its buttons and the rulers reach under all of that, so the area shows nothing right of the vertical
+// bar, below the horizontal one or in the corner between them.
+void ClipToBars(QWidget& area, const QScrollBar& across, const QScrollBar& down, int toolbar) {
+    const QRect all = area.rect();
+    const int right = down.geometry().right() + 1;
+    const int bottom = across.geometry().bottom() + 1;
+    QRegion shown(all);
+    shown -= QRect(right, toolbar, all.width() - right, all.height() - toolbar);
+    shown -= QRect(0, bottom, all.width(), all.height() - bottom);
+    shown -= QRect(QPoint(across.geometry().right() + 1, down.geometry().bottom() + 1), QPoint(right - 1, bottom - 1));
+    area.setMask(shown);
+}
 
 }  // namespace
 
@@ -54,6 +69,7 @@ void PicCon_Resize(Form1& form) {
     HScroll1_Change(form);
     if (!down.isHidden()) SetRange(down, page.height() + ruler - viewHeight, viewHeight);
     VScroll1_Change(form);
+    ClipToBars(area, across, down, toolbar);
 }
 
 void Picture1_Resize(Form1& form) {

@@ -190,4 +190,14 @@ TEST_F(CanvasOnScreenTest, AFullSizePageScrollsOnScreen) {
     form->VScroll1->setValue(30);
     ProcessPendingEvents();
     SaveWindowPicture(*form, "Canvas_scroll_bars");
+    // Nothing of the page shows beside the bars: right of the vertical one, below the
+    // horizontal one, or in the corner between them.
+    const QImage shot = form->grab().toImage();
+    const QScrollBar& across = *form->HScroll1;
+    const QScrollBar& down = *form->VScroll1;
+    const QRect corner(across.geometry().right() + 1, down.geometry().bottom() + 1, 1, 1);
+    for (const QPoint& at : {QPoint(down.geometry().right() + 1, down.y() + 60),
+                             QPoint(across.x() + 60, across.geometry().bottom() + 1), corner.topLeft()})
+        EXPECT_EQ(shot.pixelColor(form->PicCon->mapTo(&*form, at)), form->palette().color(QPalette::Window))
+            << at.x() << "," << at.y();
 }

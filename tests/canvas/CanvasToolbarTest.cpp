@@ -12,7 +12,9 @@
 #include "properties/Properties.h"
 #include "support/MoviePlayback.h"
 
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextBrowser>
 #include <QTimer>
 
@@ -131,6 +133,17 @@ TEST_F(CanvasToolbarTest, ARightPressOnTheFrameButtonsAsksForTheFrame) {
         RightPress(x);
     ToolbarPic_MouseDown(*form, 1, 0, float((previous.x() + 3) * TwipsPerPixel), 30);
     EXPECT_EQ(MenuAttr("frame"), "20");
+}
+
+TEST_F(CanvasToolbarTest, ARightClickOnAFrameButtonAsksOnce) {
+    OpenMovieMenu();
+    QWidget& next = ToolWidget("next");
+    Dialogs().Expect(DialogKind::Input, "Type the frame to use", DialogAnswer{true, vbOK, "4"});
+    const QPointF at(3, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, at, next.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&next, &press);
+    EXPECT_EQ(MenuAttr("frame"), "4");
 }
 
 TEST_F(CanvasToolbarTest, TheMoviePlaysPausesResumesStopsAndClosesOnTheCanvas) {
