@@ -1,9 +1,9 @@
 #include "overlays/SpecialOverlays.h"
 #include "canvas/ButtonEvents.h"
-#include "canvas/LabelExBorder.h"
-
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
+#include "canvas/LabelExBorder.h"
+#include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
 #include "overlays/ButtonOverlays.h"
 #include "overlays/OverlayMenus.h"
@@ -15,7 +15,9 @@
 #include "platform/vbcompat.h"
 #include "project/ExtraInfo.h"
 #include "project/Undo.h"
+#include "properties/frmProp.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 #include "services/Module1.h"
 
 #include <QAction>
@@ -89,6 +91,15 @@ void SetSpecialOverlay(Form1& form, const QString& Kind, QAction* MenuItem, cons
         ApplySpecialOverlay(form, index, Kind, MenuItem, Text);
     }
     if (!targets.isEmpty()) CanvasShape(form, targets.last())->hide();
-    state.SelectedButtonIndex = before > 0 ? before : 0;
-    if (before > 0) Label1_Click(form, int16_t(before));
+    if (before > 0) {
+        state.SelectedButtonIndex = before;
+        Label1_Click(form, int16_t(before));
+        return;
+    }
+    // Filling the buttons selected each in turn; with none selected before, none
+    // may look selected after: no frame, no property lines that would edit no button.
+    state.SelectedButtonIndex = 0;
+    form.ResizeBorder1->SetToControl(nullptr);
+    form.frmProp->Properties1->setEnabled(false);
+    DisableButtonActions(form);
 }

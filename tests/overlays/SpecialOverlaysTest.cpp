@@ -4,12 +4,16 @@
 #include "OverlaysFixture.h"
 
 #include "canvas/CanvasState.h"
+#include "canvas/PageSelection.h"
+#include "canvas/ResizeBorder.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/OverlayWidthAndPosition.h"
 #include "overlays/SpecialOverlays.h"
 #include "project/ExtraInfo.h"
 #include "project/Undo.h"
+#include "properties/frmProp.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -173,13 +177,21 @@ TEST_F(SpecialOverlaysTest, AMultiSelectionGetsTheKindButtonByButtonAndTheEarlie
 }
 
 TEST_F(SpecialOverlaysTest, AMultiSelectionWithoutAnEarlierButtonEndsWithNoneSelected) {
-    MultiSelect({1, 3});
-    SetSpecialOverlay(*form, "Shape1", form->Item("mnuShape1"), {});
-    EXPECT_EQ(ExtraInfoAttr(Record(20), "Shape"), "*Shape1");
-    EXPECT_EQ(ExtraInfoAttr(Record(30), "Shape"), "*Rect");
-    EXPECT_EQ(ExtraInfoAttr(Record(40), "Shape"), "*Shape1");
-    EXPECT_EQ(Canvas().SelectedButtonIndex, 0);
-    EXPECT_EQ(VisibleOverlays(), QList<int>());
+    for (const char* kind : {"Shape1", "Text"}) {
+        SCOPED_TRACE(kind);
+        Picture1_MouseDown(*form, 1, 0, 0, 0);
+        MultiSelect({1, 3});
+        SetSpecialOverlay(*form, kind, form->Item(kind == QStringLiteral("Text") ? "mnuOverlayText" : "mnuShape1"), {});
+        EXPECT_EQ(ExtraInfoAttr(Record(20), "Shape"), "*" + QString(kind));
+        EXPECT_EQ(ExtraInfoAttr(Record(30), "Shape"), "*Rect");
+        EXPECT_EQ(ExtraInfoAttr(Record(40), "Shape"), "*" + QString(kind));
+        EXPECT_EQ(Canvas().SelectedButtonIndex, 0);
+        EXPECT_EQ(VisibleOverlays(), QList<int>());
+        // Nothing looks selected either: no frame on the last button filled, and no
+        // property lines that would edit no button.
+        EXPECT_EQ(form->ResizeBorder1->ToControl(), nullptr);
+        EXPECT_FALSE(form->frmProp->Properties1->isEnabled());
+    }
 }
 
 TEST_F(SpecialOverlaysTest, TheOverlayPressedLastIsTheTargetWithoutASelectedButton) {
