@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/xml.h"
 
+#include <functional>
 #include <optional>
 #include <QAbstractButton>
 #include <QAction>
@@ -38,86 +39,95 @@ bool LoadLangFile(const QString& path) {
 
 pugi::xml_node OwnSection(const QString& name) { return LangDoc().document_element().child(name.toUtf8().constData()); }
 
-// The texts of one window's "_Design" element.
-class DesignTexts {
-public:
-    explicit DesignTexts(pugi::xml_node design) : design_(design) {}
-
-    std::optional<QString> Text(const QString& name) const {
-        const pugi::xml_attribute attr = design_.attribute(name.toUtf8().constData());
-        if (!attr) return std::nullopt;
-        return QString::fromUtf8(attr.value());
-    }
-
-private:
-    pugi::xml_node design_;
+// One text of a window that a language file can replace: the name of its
+// attribute in the window's "_Design" element, and how it is read and set.
+struct DesignText {
+    QString name;
+    std::function<QString()> read;
+    std::function<void(const QString&)> write;
 };
+using DesignTextVisitor = std::function<void(const DesignText&)>;
 
-// Menu items have no tooltip; every other control shows one.
-void SetToolTip(QObject* control, const QString& text) {
-    auto* widget = qobject_cast<QWidget*>(control);
-    if (widget && !qobject_cast<QMenu*>(control)) widget->setToolTip(text);
-}
-
-// A user control's caption is its property "Caption". Controls without a
-// caption (text boxes, pictures, lists) are left alone.
-void SetCaption(QObject* control, const QString& text) {
-    const QMetaObject* meta = control->metaObject();
-    if (const int caption = meta->indexOfProperty("Caption"); caption >= 0 && meta->property(caption).isWritable())
-        meta->property(caption).write(control, text);
-    else if (auto* action = qobject_cast<QAction*>(control))
-        action->setText(text);
-    else if (auto* menu = qobject_cast<QMenu*>(control))
-        menu->setTitle(text);
-    else if (auto* button = qobject_cast<QAbstractButton*>(control))
-        button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(text);
-    else if (auto* frame = qobject_cast<QGroupBox*>(control))
-        frame->setTitle(text);
-}
-
-void ApplyCaptionAndToolTip(QObject* control, const QString& name, const DesignTexts& texts) {
-    if (auto text = texts.Text(name)) SetCaption(control, *text);
-    if (auto text = texts.Text(name + "_ToolTipText")) SetToolTip(control, *text);
-}
+const QString kToolTip = QStringLiteral("_ToolTipText");
 
 QString ItemName(const QString& name, qsizetype item) { return name + '_' + QString::number(item); }
 
-void ApplyTabs(QTabBar& tabs, const QString& name, const DesignTexts& texts) {
-    for (int i = 1; i <= tabs.count(); ++i) {
-        if (auto text = texts.Text(ItemName(name, i))) tabs.setTabText(i - 1, *text);
-        if (auto text = texts.Text(ItemName(name, i) + "_ToolTipText")) tabs.setTabToolTip(i - 1, *text);
+// A user control's caption is its property "Caption". Controls without a
+// caption (text boxes, pictures, lists) have none.
+std::optional<DesignText> Caption(QObject* control, const QString& name) {
+    const QMetaObject* meta = control->metaObject();
+    if (const int index = meta->indexOfProperty("Caption"); index >= 0 && meta->property(index).isWritable()) {
+        const QMetaProperty caption = meta->property(index);
+        return DesignText{name, [=] { return caption.read(control).toString(); },
+                          [=](const QString& text) { caption.write(control, text); }};
+    }
+    if (auto* action = qobject_cast<QAction*>(control))
+        return DesignText{name, [=] { return action->text(); }, [=](const QString& text) { action->setText(text); }};
+    if (auto* menu = qobject_cast<QMenu*>(control))
+        return DesignText{name, [=] { return menu->title(); }, [=](const QString& text) { menu->setTitle(text); }};
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return DesignText{name, [=] { return button->text(); }, [=](const QString& text) { button->setText(text); }};
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return DesignText{name, [=] { return label->text(); }, [=](const QString& text) { label->setText(text); }};
+    if (auto* frame = qobject_cast<QGroupBox*>(control))
+        return DesignText{name, [=] { return frame->title(); }, [=](const QString& text) { frame->setTitle(text); }};
+    return std::nullopt;
+}
+
+// Menu items have no tooltip; every other control shows one.
+std::optional<DesignText> ToolTip(QObject* control, const QString& name) {
+    auto* widget = qobject_cast<QWidget*>(control);
+    if (!widget || qobject_cast<QMenu*>(control)) return std::nullopt;
+    return DesignText{name + kToolTip, [=] { return widget->toolTip(); },
+                      [=](const QString& text) { widget->setToolTip(text); }};
+}
+
+void VisitCaptionAndToolTip(QObject* control, const QString& name, const DesignTextVisitor& visit) {
+    if (auto text = Caption(control, name)) visit(*text);
+    if (auto text = ToolTip(control, name)) visit(*text);
+}
+
+void VisitTabs(QTabBar* tabs, const QString& name, const DesignTextVisitor& visit) {
+    for (int i = 0; i < tabs->count(); ++i) {
+        const QString item = ItemName(name, i + 1);
+        visit({item, [=] { return tabs->tabText(i); }, [=](const QString& text) { tabs->setTabText(i, text); }});
+        visit({item + kToolTip, [=] { return tabs->tabToolTip(i); },
+               [=](const QString& text) { tabs->setTabToolTip(i, text); }});
     }
 }
 
-void ApplyColumnHeaders(QTreeWidget& list, const QString& name, const DesignTexts& texts) {
-    for (int i = 1; i <= list.columnCount(); ++i)
-        if (auto text = texts.Text(ItemName(name, i))) list.headerItem()->setText(i - 1, *text);
+void VisitColumnHeaders(QTreeWidget* list, const QString& name, const DesignTextVisitor& visit) {
+    QTreeWidgetItem* header = list->headerItem();
+    for (int i = 0; i < list->columnCount(); ++i)
+        visit({ItemName(name, i + 1), [=] { return header->text(i); },
+               [=](const QString& text) { header->setText(i, text); }});
 }
 
-void ApplyToolbarButtons(QToolBar& toolbar, const QString& name, const DesignTexts& texts) {
-    const QList<QAction*> buttons = toolbar.actions();
-    for (qsizetype i = 1; i <= buttons.size(); ++i) {
-        if (auto text = texts.Text(ItemName(name, i))) buttons[i - 1]->setText(*text);
-        if (auto text = texts.Text(ItemName(name, i) + "_ToolTipText")) buttons[i - 1]->setToolTip(*text);
+void VisitToolbarButtons(QToolBar* toolbar, const QString& name, const DesignTextVisitor& visit) {
+    const QList<QAction*> buttons = toolbar->actions();
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QAction* button = buttons[i];
+        const QString item = ItemName(name, i + 1);
+        visit({item, [=] { return button->text(); }, [=](const QString& text) { button->setText(text); }});
+        visit({item + kToolTip, [=] { return button->toolTip(); },
+               [=](const QString& text) { button->setToolTip(text); }});
     }
 }
 
 // A control-array member takes its texts under "<name>_<index>"; of the
 // controls with items only a tab strip keeps its item texts there.
-void ApplyControl(QObject* control, const DesignTexts& texts) {
+void VisitControl(QObject* control, const DesignTextVisitor& visit) {
     const QString kind = QString::fromLatin1(control->metaObject()->className());
     const QVariant index = control->property("Index");
     const bool single = !index.isValid();
     const QString name = single ? control->objectName() : ItemName(control->objectName(), index.toInt());
-    if (auto* tabs = kind == "TabStrip" ? qobject_cast<QTabBar*>(control) : nullptr) ApplyTabs(*tabs, name, texts);
+    if (auto* tabs = kind == "TabStrip" ? qobject_cast<QTabBar*>(control) : nullptr) VisitTabs(tabs, name, visit);
     else if (auto* list = single && kind == "ListView" ? qobject_cast<QTreeWidget*>(control) : nullptr)
-        ApplyColumnHeaders(*list, name, texts);
+        VisitColumnHeaders(list, name, visit);
     else if (auto* toolbar = single && kind == "Toolbar" ? qobject_cast<QToolBar*>(control) : nullptr)
-        ApplyToolbarButtons(*toolbar, name, texts);
+        VisitToolbarButtons(toolbar, name, visit);
     else
-        ApplyCaptionAndToolTip(control, name, texts);
+        VisitCaptionAndToolTip(control, name, visit);
 }
 
 // Controls with items and user controls (classes that declare the class info
@@ -139,13 +149,23 @@ bool IsContainerPart(const QObject& parent, const QObject& child) {
     return parent.metaObject()->indexOfClassInfo("Container") >= 0 && child.property("ContainerPart").toBool();
 }
 
-void ApplyToControls(QObject& parent, const DesignTexts& texts) {
+void VisitControls(QObject& parent, const DesignTextVisitor& visit) {
     for (QObject* child : parent.children()) {
         if (IsContainerPart(parent, *child)) continue;
-        if (!child->objectName().isEmpty()) ApplyControl(child, texts);
-        if (HoldsControls(child)) ApplyToControls(*child, texts);
+        if (!child->objectName().isEmpty()) VisitControl(child, visit);
+        if (HoldsControls(child)) VisitControls(*child, visit);
     }
 }
+
+// Every text of the window a language file can replace, the window's caption first.
+void VisitDesignTexts(QWidget& window, const DesignTextVisitor& visit) {
+    QWidget* own = &window;
+    visit({window.objectName(), [=] { return own->windowTitle(); },
+           [=](const QString& text) { own->setWindowTitle(text); }});
+    VisitControls(window, visit);
+}
+
+QString DesignSectionName(const QWidget& window) { return window.objectName() + "_Design"; }
 
 }  // namespace
 
@@ -188,9 +208,21 @@ QString GetMsg(const QString& owner, int number, const QString& english) {
 }
 
 void LoadTextForDesign(QWidget& window) {
-    const pugi::xml_node design = OwnSection(window.objectName() + "_Design");
+    const pugi::xml_node design = OwnSection(DesignSectionName(window));
     if (!design) return;
-    const DesignTexts texts(design);
-    if (auto caption = texts.Text(window.objectName())) window.setWindowTitle(*caption);
-    ApplyToControls(window, texts);
+    VisitDesignTexts(window, [&](const DesignText& text) {
+        if (const pugi::xml_attribute attr = design.attribute(text.name.toUtf8().constData()))
+            text.write(QString::fromUtf8(attr.value()));
+    });
+}
+
+pugi::xml_node AppendDesignSection(pugi::xml_node root, QWidget& window) {
+    pugi::xml_node design = root.append_child(DesignSectionName(window).toUtf8().constData());
+    VisitDesignTexts(window, [&](const DesignText& text) {
+        const QByteArray name = text.name.toUtf8();
+        const QString value = text.read();
+        if (value.isEmpty() || design.attribute(name.constData())) return;
+        design.append_attribute(name.constData()).set_value(value.toUtf8().constData());
+    });
+    return design;
 }

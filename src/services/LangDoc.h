@@ -48,3 +48,10 @@ QString GetMsg(const QString& owner, int number, const QString& english);
 // only its own parts (dynamic property "ContainerPart") are left alone.
 // Texts the document lacks stay as they are.
 void LoadTextForDesign(QWidget& window);
+
+// The mirror of LoadTextForDesign: appends to root the window's "_Design"
+// element, holding every text LoadTextForDesign would replace, as the window
+// shows it now, under the attribute name it reads it from. Empty texts are left
+// out, and of two controls under one name the first one's text is kept. Reading
+// the element back onto the window changes nothing.
+pugi::xml_node AppendDesignSection(pugi::xml_node root, QWidget& window);

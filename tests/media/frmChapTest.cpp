@@ -1,6 +1,7 @@
 #include "ChapterSupport.h"
 #include "NewTitleSupport.h"
 #include "platform/controls.h"
+#include "platform/help.h"
 #include "project/XmlToTreeView.h"
 #include "services/clsIniFile.h"
 #include "services/LangDoc.h"
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QPointer>
 #include <QSlider>
+#include <QTextBrowser>
 #include <QTimer>
 
 namespace {
@@ -303,6 +305,19 @@ TEST_F(frmChapTest, EscapeEndsAnEditFirstAndTheCloseBoxCancels) {
     next.close();
     EXPECT_FALSE(Shared().DialogOK);
     EXPECT_EQ(LoadedChapterDialog(), nullptr);
+}
+
+TEST_F(frmChapTest, HelpAndF1ShowTheChapterPage) {
+    CopyProgramData("Orvelline.help");
+    frmChap& dialog = Dialog();
+    dialog.show();
+    dialog.Command11->click();
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_EQ(HelpWindow()->windowTitle(), "Creating chapters for a title");
+    HelpWindow()->close();
+    PressKey(dialog.txtChapters, Qt::Key_F1);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    EXPECT_TRUE(HelpWindow()->toPlainText().contains("Listing chapters by hand"));
 }
 
 TEST_F(frmChapTest, LooksRightWithATitleChosen) {

@@ -473,3 +473,31 @@ TEST_F(frmCreateLangTest, LaysOutThreeColumnsForTheWindowSize) {
     EXPECT_DOUBLE_EQ(editor.PlaceInTwips(*editor.Tree1).height(), 5430 - 480 - 120);
     EXPECT_DOUBLE_EQ(editor.PlaceInTwips(*editor.Tree2).height(), 5430 - 480 - 120);
 }
+
+// The English file the program ships is the source a translator starts from.
+TEST(frmCreateLangShipped, TheShippedEnglishFileOffersEveryTextForTranslation) {
+    CopyProgramData(LanguageFile("English"));
+    auto editor = MakeShownWindow<frmCreateLang>(1100, 560);
+    const TreeView& source = editor->SourceTree();
+    EXPECT_EQ(editor->lblVersion->Caption(), AppVersionText());
+    EXPECT_EQ(source.Find("Private"), nullptr);
+    for (const char* section :
+         {"Form1_Design", "Form1_Module", "frmChap_Design", "frmOptions_Module", "Module1_Module"})
+        EXPECT_NE(source.Find(section), nullptr) << section;
+    ASSERT_NE(source.Find("Form1_DesignmnuFile"), nullptr);
+    EXPECT_EQ(source.Find("Form1_DesignmnuFile")->Text(), "mnuFile = File");
+
+    ExpectName("Deutsch");
+    Choose(*editor->Combo2, "<create new>");
+    EXPECT_EQ(editor->NewTree().Count(), source.Count());
+    ClickSource(*editor, "frmOptions_DesignLabel1");
+    EXPECT_EQ(editor->Text1->toPlainText(), "Default Language");
+    EXPECT_EQ(SelectedKey(editor->NewTree()), "frmOptions_DesignLabel1");
+    EXPECT_EQ(editor->Text2->toPlainText(), "Default Language");
+    for (const QString& key : {QString("frmOptions_Design"), QString("Form1_Design")}) {
+        editor->SourceTree().Find(key)->SetExpanded(true);
+        editor->NewTree().Find(key)->SetExpanded(true);
+    }
+    ProcessPendingEvents();
+    SaveWindowPicture(*editor, "frmCreateLang_shipped_English");
+}

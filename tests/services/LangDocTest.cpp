@@ -252,3 +252,36 @@ TEST_F(LangDocTest, ReachesControlsInAFrameButNotTheFramesOwnCaptionLabel) {
     EXPECT_EQ(chkOnlyVD->text(), "Nur VirtualDubMod");
     EXPECT_EQ(Label8->Caption(), "2/5");
 }
+
+// Empty texts, a user control's inner controls and a docked window's texts are
+// not the window's own; reading the section back undoes another language.
+TEST_F(LangDocTest, WrittenSectionHoldsEveryTextTheWindowTakesUnderItsName) {
+    frmTest designed;
+    pugi::xml_document doc;
+    AppendDesignSection(doc.append_child("Language"), designed);
+    EXPECT_EQ(XmlText(doc),
+              "<Language><frmTest_Design frmTest=\"Designed caption\" mnuFile=\"File\" mnuOpen=\"Open\" "
+              "Toolbar1_1=\"new\" Toolbar1_1_ToolTipText=\"new\" Toolbar1_2=\"open\" Toolbar1_2_ToolTipText=\"open\" "
+              "Toolbar1_3=\"save\" Toolbar1_3_ToolTipText=\"save\" cmdOK=\"OK\" cmdOK_ToolTipText=\"Designed tip\" "
+              "lblKeep=\"Keep me\" lblEmpty=\"Will be emptied\" Option1_0=\"First\" Option1_1=\"Second\" "
+              "TabStrip1_1=\"A\" TabStrip1_2=\"B\" TabStrip1_3=\"C\" TabStrip1_4=\"D\" tabArr_2_1=\"Only\" "
+              "lstTracks_1=\"Type\" lstTracks_2=\"Name\" lstTracks_3=\"ID\"/></Language>");
+
+    WriteProgramFile("German.Orvelline.exe.xml", kGermanFile);
+    frmTest window;
+    ASSERT_TRUE(LoadNewLang("German.Orvelline.exe", &window));
+    LangDoc().reset(doc);
+    LoadTextForDesign(window);
+    EXPECT_EQ(window.windowTitle(), "Designed caption");
+    EXPECT_EQ(window.cmdOK->text(), "OK");
+    EXPECT_EQ(window.cmdOK->toolTip(), "Designed tip");
+    EXPECT_EQ(window.lblEmpty->text(), "Will be emptied");
+    EXPECT_EQ(window.Option1[0]->text(), "First");
+    EXPECT_EQ(window.TabStrip1->tabText(0), "A");
+    EXPECT_EQ(window.tabArr->tabText(0), "Only");
+    EXPECT_EQ(window.lstTracks->headerItem()->text(2), "ID");
+    EXPECT_EQ(window.Toolbar1->actions()[1]->text(), "open");
+    EXPECT_EQ(window.Toolbar1->actions()[1]->toolTip(), "open");
+    EXPECT_EQ(window.mnuFile->title(), "File");
+    EXPECT_EQ(window.mnuOpen->text(), "Open");
+}
