@@ -4,6 +4,7 @@
 // handlers hand each other. The menu layout (ParceMenu) sets most of it afresh;
 // the selection, moving, adding and deleting operations keep it in step.
 
+#include "platform/rect.h"
 #include "platform/treeview.h"
 
 #include <cstdint>
@@ -22,12 +23,7 @@ struct CanvasRect {
 };
 
 // A copied button's rectangle in whole canvas pixels (right = left + width).
-struct CopiedRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-};
+using CopiedRect = EdgeRect;
 
 // The buttons and the button size copied on the canvas. They belong to the
 // program run, not to a menu or a project: a paste may go into another project.

@@ -3,6 +3,7 @@
 // run: closing and opening the import window keeps them.
 
 #include "overlays/cDIB.h"
+#include "platform/rect.h"
 
 #include <array>
 #include <cstdint>
@@ -11,13 +12,7 @@
 // A frame in pixels of the captured picture: the corner pixels of its one-pixel
 // lines. In slot 0 of a set, Left is PictureWidth, Top PictureHeight and Right
 // ButtonCount.
-struct ButtonRect {
-    int32_t Left = 0;
-    int32_t Top = 0;
-    int32_t Right = 0;
-    int32_t Bottom = 0;
-    bool operator==(const ButtonRect&) const = default;
-};
+using ButtonRect = EdgeRect;
 
 constexpr int32_t MaxButtonSets = 10;
 constexpr int32_t MaxButtonsInSet = 20;
