@@ -184,13 +184,18 @@ private:
     std::vector<std::vector<TreeNode*>> vectors_;
 };
 
-// Makes room for size pointers in vector, growing it twofold at least.
-void Reserve(std::vector<TreeNode*>& vector, size_t size) {
-    if (size <= vector.capacity()) return;
+void Grow(std::vector<TreeNode*>& vector, size_t size) {
     std::vector<TreeNode*> larger = SpareMemory::Get().TakeVector(std::max(size, 2 * vector.capacity()));
     larger.assign(vector.begin(), vector.end());
     SpareMemory::Get().Give(std::move(vector));
     vector = std::move(larger);
+}
+
+// Makes room for size pointers in vector, growing it twofold at least; asked
+// for every node added, so only the growing is a call.
+inline void Reserve(std::vector<TreeNode*>& vector, size_t size) {
+    if (size > vector.capacity()) [[unlikely]]
+        Grow(vector, size);
 }
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
@@ -262,7 +267,9 @@ public:
 
     // A blank node with the given key and image, not yet linked. Its fields are
     // written one by one and not read back, so that nothing waits on the writes.
-    TreeNode* NewNode(const TreeKey& key, quint32 image) {
+    // This and the other steps of adding a node are forced into their callers:
+    // a load adds half a million nodes, and the calls were some 8 % of its work.
+    [[gnu::always_inline]] TreeNode* NewNode(const TreeKey& key, quint32 image) {
         TreeNode* node = nullptr;
         if (!freeNodes_.empty()) {
             node = freeNodes_.back();
@@ -405,14 +412,14 @@ public:
 
     void ForgetCursor() { cursorParent_ = nullptr; }
 
-    TreeNode* Find(const TreeKey& key) const {
+    [[gnu::always_inline]] TreeNode* Find(const TreeKey& key) const {
         if (!key.IsNumbered()) return byText_.value(key.Text(), nullptr);
         const auto& numbers = byNumber_[uchar(key.Letter())];
         if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()]) return numbers[key.Number()];
         return byFarNumber_.value(FarNumberKey(key), nullptr);
     }
 
-    void IndexKey(const TreeKey& key, TreeNode* node) {
+    [[gnu::always_inline]] void IndexKey(const TreeKey& key, TreeNode* node) {
         if (key.IsEmpty()) return;
         if (!key.IsNumbered()) {
             byText_.insert(key.Text(), node);
@@ -591,15 +598,16 @@ TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, c
     return Place(node, key, relative, relationship);
 }
 
-TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
-                            const QString& image) {
+[[gnu::always_inline]] inline TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship,
+                                                          const TreeKey& key, const QString& image) {
     if (relative && relationship != tvwNext && relationship != tvwPrevious && relationship != tvwChild)
         throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
     if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
     return store_->NewNode(key, ImageNumber(image));
 }
 
-TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship) {
+[[gnu::always_inline]] inline TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative,
+                                                        TreeRelationship relationship) {
     TreeNode* parent = &store_->top;
     TreeNode* before = nullptr;
     if (relative) {
