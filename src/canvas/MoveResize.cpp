@@ -177,10 +177,10 @@ void ResizeBorder1_AfterAction(Form1& form, bool IsMove) {
 }
 
 void ResizeBorder1_KeyDown(Form1& form, int16_t KeyCode, int16_t) {
-    if (KeyCode == 46) form.DeleteButton();
-    else if (KeyCode == 115)
+    if (KeyCode == vbKeyDelete) form.DeleteButton();
+    else if (KeyCode == vbKeyF4)
         mnuCopySize_Click(form);
-    else if (KeyCode == 116)
+    else if (KeyCode == vbKeyF5)
         mnuPasteSize_Click(form);
 }
 

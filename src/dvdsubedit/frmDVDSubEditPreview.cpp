@@ -56,7 +56,7 @@ void frmDVDSubEditPreview::ShowSet(int32_t s) {
 }
 
 void frmDVDSubEditPreview::Form_KeyDown(int KeyCode, int) {
-    if (KeyCode == 13 || KeyCode == 27) accept();
+    if (KeyCode == vbKeyReturn || KeyCode == vbKeyEscape) accept();
 }
 
 void frmDVDSubEditPreview::keyPressEvent(QKeyEvent* event) {

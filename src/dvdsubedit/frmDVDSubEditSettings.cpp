@@ -33,7 +33,7 @@ frmDVDSubEditSettings::frmDVDSubEditSettings(QWidget* parent)
 }
 
 void frmDVDSubEditSettings::Form_KeyDown(int KeyCode, int) {
-    if (KeyCode == 13 || KeyCode == 27) accept();
+    if (KeyCode == vbKeyReturn || KeyCode == vbKeyEscape) accept();
 }
 
 void frmDVDSubEditSettings::keyPressEvent(QKeyEvent* event) {

@@ -42,10 +42,6 @@ constexpr int32_t kTipMaxWidth = 400;
 constexpr int32_t kTipVisible = 3000;
 constexpr int32_t kTipBlue = 16711680;
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyDelete = 46;
-constexpr int kKeyF1 = 112;
-
 template <typename Control>
 Control* Named(Control* control, const char* name) {
     control->setObjectName(QLatin1String(name));
@@ -304,12 +300,12 @@ void Form2::LeaveEditMode() {
 }
 
 void Form2::Form_KeyDown(int16_t& KeyCode, int16_t) {
-    if (KeyCode == kKeyEscape) {
+    if (KeyCode == vbKeyEscape) {
         KeyCode = 0;
         if (EditIndex_ > 0) LeaveEditMode();
         else
             Unload();
-    } else if (KeyCode == kKeyF1) {
+    } else if (KeyCode == vbKeyF1) {
         KeyCode = 0;
         Command6_Click();
     }
@@ -327,13 +323,13 @@ bool Form2::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const auto shift = static_cast<int16_t>(ShiftState(key->modifiers()));
-        int16_t code = key->key() == Qt::Key_Escape ? kKeyEscape : key->key() == Qt::Key_F1 ? kKeyF1 : -1;
-        if (code > 0) {
+        int16_t code = static_cast<int16_t>(VirtualKeyCode(*key));
+        if (code == vbKeyEscape || code == vbKeyF1) {
             Form_KeyDown(code, shift);
             if (code == 0) return true;
         }
         if (watched == lstActions && key->key() == Qt::Key_Delete) {
-            lstActions_KeyDown(kKeyDelete, shift);
+            lstActions_KeyDown(vbKeyDelete, shift);
             return true;
         }
         auto* list = qobject_cast<ListView*>(watched);

@@ -7,6 +7,7 @@
 #include "canvas/CanvasState.h"
 #include "media/mAVIDecs.h"
 #include "platform/app.h"
+#include "platform/controls.h"
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -160,5 +161,5 @@ void Form2::lstButtons_ItemClick(QTreeWidgetItem*) { TargetPending_ = true; }
 void Form2::lstActions_DblClick() { EnterEditMode(); }
 
 void Form2::lstActions_KeyDown(int16_t KeyCode, int16_t) {
-    if (KeyCode == 46) Command2_Click();
+    if (KeyCode == vbKeyDelete) Command2_Click();
 }

@@ -173,6 +173,8 @@ inline int ButtonNumber(const QMouseEvent& event) {
 int VirtualKeyCode(const QKeyEvent& key);
 
 // The virtual-key codes that handlers test by name.
+constexpr int vbKeyReturn = 13;
+constexpr int vbKeyEscape = 27;
 constexpr int vbKeyPageUp = 33;
 constexpr int vbKeyPageDown = 34;
 constexpr int vbKeyEnd = 35;
@@ -181,6 +183,9 @@ constexpr int vbKeyUp = 38;
 constexpr int vbKeyDown = 40;
 constexpr int vbKeyInsert = 45;
 constexpr int vbKeyDelete = 46;
+constexpr int vbKeyF1 = 112;
+constexpr int vbKeyF4 = 115;
+constexpr int vbKeyF5 = 116;
 
 // Shift state as event handlers know it: 1 shift, 2 control, 4 alt.
 inline int ShiftState(Qt::KeyboardModifiers modifiers) {
