@@ -5,9 +5,9 @@
 // interval, no B-frames, one thread.
 
 #include "BenchSupport.h"
-#include "build/cAVICreator.h"
-#include "build/cBmp.h"
-#include "build/cMemDC.h"
+#include "divxbuild/cAVICreator.h"
+#include "divxbuild/cBmp.h"
+#include "divxbuild/cMemDC.h"
 #include "MenuPagePicture.h"
 
 #include <benchmark/benchmark.h>

@@ -8,9 +8,9 @@
 // the guide drag also against drawing 50 guides and a ruler's ticks with QPainter.
 
 #include "BenchSupport.h"
-#include "build/cAVICreator.h"
-#include "build/cBmp.h"
-#include "build/cMemDC.h"
+#include "divxbuild/cAVICreator.h"
+#include "divxbuild/cBmp.h"
+#include "divxbuild/cMemDC.h"
 #include "canvas/AlignSize.h"
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasButtons.h"

@@ -6,9 +6,9 @@
 // re-encoding the temporary AVI of a still menu against ffmpeg re-encoding it.
 
 #include "BenchSupport.h"
-#include "build/cAVICreator.h"
-#include "build/cBmp.h"
-#include "build/VirtualDubScripts.h"
+#include "divxbuild/cAVICreator.h"
+#include "divxbuild/cBmp.h"
+#include "divxbuild/VirtualDubScripts.h"
 #include "MenuPagePicture.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "mainwindow/Form1.h"
 
-#include "build/frmNewMenu.h"
+#include "divxbuild/frmNewMenu.h"
 #include "canvas/ButtonEvents.h"
 #include "canvas/RulerGuides.h"
 #include "mainwindow/ResourceIcons.h"

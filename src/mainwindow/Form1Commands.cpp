@@ -4,7 +4,7 @@
 
 #include "mainwindow/Form1.h"
 
-#include "build/CreateDivX.h"
+#include "divxbuild/CreateDivX.h"
 #include "canvas/CanvasCommands.h"
 #include "canvas/CanvasToolbar.h"
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"

@@ -1,6 +1,6 @@
 #include "media/MovieWithChapters.h"
 
-#include "build/frmNewMenu.h"
+#include "divxbuild/frmNewMenu.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"

@@ -1,6 +1,6 @@
 // The main window's menu-adding operation and the command that runs it.
 
-#include "build/frmNewMenu.h"
+#include "divxbuild/frmNewMenu.h"
 #include "mainwindow/Form1.h"
 #include "menus/NewMenu.h"
 #include "platform/dialogs.h"

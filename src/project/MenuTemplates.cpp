@@ -1,6 +1,6 @@
 #include "project/MenuTemplates.h"
 
-#include "build/frmNewMenu.h"
+#include "divxbuild/frmNewMenu.h"
 #include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
 #include "mainwindow/Form1.h"

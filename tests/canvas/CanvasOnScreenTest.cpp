@@ -1,8 +1,8 @@
 // A menu of eight buttons over a DivX frame, laid out, selected, dragged as a
 // multi-selection and with an overlay framed: pictures to look at.
 
-#include "build/cAVICreator.h"
-#include "build/cBmp.h"
+#include "divxbuild/cAVICreator.h"
+#include "divxbuild/cBmp.h"
 #include "canvas/AlignSize.h"
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasToolbar.h"

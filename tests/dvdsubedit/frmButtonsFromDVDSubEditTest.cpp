@@ -1,4 +1,4 @@
-#include "build/frmNewMenu.h"
+#include "divxbuild/frmNewMenu.h"
 #include "DVDSubEditFixture.h"
 #include "support/TestInput.h"
 

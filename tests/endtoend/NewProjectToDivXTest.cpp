@@ -6,7 +6,7 @@
 
 #include "EndToEndFixture.h"
 
-#include "build/frmNewMenu.h"
+#include "divxbuild/frmNewMenu.h"
 #include "media/ChapterSupport.h"
 #include "media/NewTitleSupport.h"
 #include "menus/Form2.h"

@@ -1,7 +1,7 @@
 #include "ChapterSupport.h"
 #include "NewTitleSupport.h"
 
-#include "build/frmNewMenu.h"
+#include "divxbuild/frmNewMenu.h"
 #include "media/BlackAvi.h"
 #include "media/MovieWithChapters.h"
 #include "project/ElementNodes.h"

@@ -3,7 +3,7 @@
 // the slider, the steps, the timer and the end of the movie, going to a typed
 // frame, and movies that do not open.
 
-#include "build/frmNewMenu.h"
+#include "divxbuild/frmNewMenu.h"
 #include "media/frmChap.h"
 #include "media/ModuleMultimedia.h"
 #include "media/PreviewPlayer.h"

@@ -2,8 +2,8 @@
 // AddNewMenu, with the dialog shown and filled as a user fills it, or filled by
 // a program without showing it.
 
-#include "build/frmNewMenu.h"
-#include "build/frmSelectMenu.h"
+#include "divxbuild/frmNewMenu.h"
+#include "divxbuild/frmSelectMenu.h"
 #include "MenusFixture.h"
 #include "platform/vbcompat.h"
 #include "project/NewProject.h"

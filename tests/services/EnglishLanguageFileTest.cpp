@@ -7,9 +7,9 @@
 
 #include "MessageCalls.h"
 
-#include "build/frmInfo.h"
-#include "build/frmNewMenu.h"
-#include "build/frmSelectMenu.h"
+#include "divxbuild/frmInfo.h"
+#include "divxbuild/frmNewMenu.h"
+#include "divxbuild/frmSelectMenu.h"
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 #include "dvdsubedit/frmDVDSubEditPreview.h"
 #include "dvdsubedit/frmDVDSubEditSettings.h"
@@ -84,9 +84,9 @@ std::vector<LanguageWindow> LanguageWindows(std::vector<std::unique_ptr<QWidget>
         {"menus/Form2.cpp", [=](Form1& form) { return own(new Form2(&form)); }},
         {"media/frmNewTitle.cpp", [=](Form1& form) { return own(new frmNewTitle(&form)); }},
         {"media/frmChap.cpp", [=](Form1& form) { return own(new frmChap(&form)); }},
-        {"build/frmNewMenu.cpp", [=](Form1& form) { return own(new frmNewMenu(&form)); }},
-        {"build/frmSelectMenu.cpp", [=](Form1& form) { return own(new frmSelectMenu(&form)); }},
-        {"build/frmInfo.cpp", [=](Form1& form) { return own(new frmInfo(&form)); }},
+        {"divxbuild/frmNewMenu.cpp", [=](Form1& form) { return own(new frmNewMenu(&form)); }},
+        {"divxbuild/frmSelectMenu.cpp", [=](Form1& form) { return own(new frmSelectMenu(&form)); }},
+        {"divxbuild/frmInfo.cpp", [=](Form1& form) { return own(new frmInfo(&form)); }},
         {"menus/frmNewLang.cpp", [=](Form1& form) { return own(new frmNewLang(form)); }},
         {"overlays/frmCreateOverFromPic.cpp",
          [=](Form1& form) { return own(new frmCreateOverFromPic(&form)); },

@@ -1,5 +1,5 @@
-#include "build/cAVICreator.h"
-#include "build/cBmp.h"
+#include "divxbuild/cAVICreator.h"
+#include "divxbuild/cBmp.h"
 #include "overlays/cDIB.h"
 #include "platform/avifile.h"
 #include "platform/avifilewriter.h"

@@ -1,7 +1,7 @@
 // Entry point of every test binary: an offscreen application, and for each test
 // a fresh program folder, fresh program-wide state and a fresh dialog script.
 
-#include "build/BuildState.h"
+#include "divxbuild/BuildState.h"
 #include "canvas/CanvasState.h"
 #include "DialogScript.h"
 #include "dvdsubedit/ButtonSetStore.h"

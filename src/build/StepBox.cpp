@@ -1,9 +1,0 @@
-#include "build/StepBox.h"
-
-#include "platform/app.h"
-#include "platform/dialogs.h"
-#include "services/ProgramSettings.h"
-
-void StepBox(const QString& text) {
-    if (Settings().ShowDebugMessage) MsgBox(text, vbOKOnly, AppTitle());
-}

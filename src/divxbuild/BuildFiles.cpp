@@ -1,0 +1,68 @@
+#include "divxbuild/BuildFiles.h"
+
+#include "media/ChapterCalc.h"
+#include "platform/app.h"
+#include "platform/commandline.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+#include "project/ProjectTree.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int kBuildStopped = 75;
+
+}  // namespace
+
+TreeNode* ElementOfID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
+
+QString PropertyOf(const TreeNode* node, const char* name) {
+    return Project().GetPropertyInNode(node, QLatin1String(name));
+}
+
+QString WorkFolder() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
+
+QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
+
+QString ProjectFolder() { return GetPathOfFile(Shared().ProjectPath); }
+
+QString ResolvedLocation(const QString& location) { return ResolvePath(ProjectFolder(), location); }
+
+QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+
+QString DriveLine(const QString& folder) {
+    return folder.size() >= 2 && folder.at(1) == QLatin1Char(':') ? folder.left(2) : QString();
+}
+
+QByteArray CrLfText(const QStringList& lines) {
+    QByteArray text;
+    for (const QString& line : lines) text += line.toUtf8() + "\r\n";
+    return text;
+}
+
+int32_t WholeInt32(double value) {
+    constexpr int64_t lowest = std::numeric_limits<int32_t>::min(), highest = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(std::clamp(WholeNumber(value), lowest, highest));
+}
+
+int32_t WholeInt32(const QString& text) { return WholeInt32(Val(text)); }
+
+void StopBuild(const QString& why) { throw VbError(kBuildStopped, AppTitle(), why); }
+
+void RequireQuotableFor(const QString& text, const QString& owner) {
+    if (!QuotableText(text))
+        StopBuild(owner +
+                  QStringLiteral(" holds a double quote or a control character, which a command line "
+                                 "cannot carry: ") +
+                  text);
+}
+
+void ShowBuildStop(const VbError& error, QWidget* parent) {
+    MsgBox(QStringLiteral("The DivX file was not created.\r\n") + error.Description(), vbOKOnly | vbExclamation,
+           QString(), parent);
+}

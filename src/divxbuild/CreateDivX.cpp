@@ -1,0 +1,83 @@
+#include "divxbuild/CreateDivX.h"
+
+#include "divxbuild/BuildFiles.h"
+#include "divxbuild/FinalDivX.h"
+#include "divxbuild/HighlightBitmaps.h"
+#include "divxbuild/MenuVideoFiles.h"
+#include "divxbuild/MuxerProjectCopy.h"
+#include "divxbuild/StepBox.h"
+#include "mainwindow/Form1.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+#include "project/ProjectChecks.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kMuxer = QStringLiteral("DivXMux.exe");
+
+QString FormMsg(int number, const QString& english) { return GetMsg(QStringLiteral("Form1"), number, english); }
+
+// True unless the check found errors and the user chose not to go on.
+bool CheckedFirst(Form1& form) {
+    if (!Settings().checkFirst) return true;
+    StepBox(QStringLiteral("Befor check for errors"));
+    if (!CheckForErrors(form, false) &&
+        MsgBox(FormMsg(9, QStringLiteral("There was errors while checking. Continue to create DivX?")),
+               vbYesNo | vbDefaultButton2, QString(), &form) == vbNo)
+        return false;
+    StepBox(QStringLiteral("After check for errors"));
+    return true;
+}
+
+// The work folder with its copy of the muxer; false, after telling the user, when
+// it cannot be had. A copy already there is used as it is.
+bool PrepareWorkFolder(Form1& form) {
+    const QString folder = WorkFolder();
+    if (!FolderExists(folder) && !MakeFolder(folder)) {
+        MsgBox(QStringLiteral("The DivX file was not created.\r\nThe work folder cannot be made: ") + folder,
+               vbOKOnly | vbExclamation, QString(), &form);
+        return false;
+    }
+    StepBox(QStringLiteral("Before DivXMux"));
+    const QString copy = JoinPath(folder, kMuxer);
+    if (FileExists(copy)) return true;
+    const QString muxer = JoinPath(AppPath(), kMuxer);
+    if (!FileExists(muxer)) {
+        MsgBox(FormMsg(10, QStringLiteral("File DivXMux.exe not found at program's folder. Please, place a copy at "
+                                          "folder")) +
+                   QStringLiteral("\r\n") + AppPath(),
+               vbOKOnly, QString(), &form);
+        return false;
+    }
+    try {
+        CopyNewFile(muxer, copy);
+    } catch (const VbError& error) {
+        ShowBuildStop(error, &form);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OverlaySwitchDown(const Form1& form) {
+    const QAction* button = form.Toolbar1Button(QStringLiteral("NoCreateOverlays"));
+    return button && button->isEnabled() && button->isChecked();
+}
+
+void mnuCreateDivX_Click(Form1& form) {
+    if (!CheckedFirst(form) || !PrepareWorkFolder(form)) return;
+    StepBox(QStringLiteral("Before create overlays"));
+    if (!OverlaySwitchDown(form) && !CreateOverlays(form)) return;
+    StepBox(QStringLiteral("Before replace"));
+    if (!ReplaceAviNamesForOverlaysSaveAndReverse(form)) return;
+    StepBox(QStringLiteral("Before create"));
+    CreateDivXwithOverlays(form);
+}

@@ -1,0 +1,165 @@
+#include "divxbuild/FinalDivX.h"
+
+#include "divxbuild/BatchVerdict.h"
+#include "divxbuild/BuildFiles.h"
+#include "divxbuild/BuildState.h"
+#include "divxbuild/CreateDivX.h"
+#include "divxbuild/MenuVideoFiles.h"
+#include "divxbuild/OverlayBatch.h"
+#include "mainwindow/Form1.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/vbcompat.h"
+#include "services/CdlgEx.h"
+#include "services/LangDoc.h"
+#include "services/Module1.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+
+const QString kBatchName = QStringLiteral("FinalDivX.bat");
+constexpr int kMuxerLine = 8;
+
+// The windows repaint; no input is taken while the build runs.
+void LetWindowsPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+bool PathTaken(const QString& path) { return FileExists(path) || FolderExists(path); }
+
+std::optional<QString> AskOutputFile(Form1& form) {
+    CdlgEx dialog;
+    dialog.hOwner = &form;
+    dialog.InitDir = Settings().LastFolderUsed;
+    dialog.CancelError = true;
+    dialog.Filter = QStringLiteral("*.divx|*.divx");
+    dialog.DialogTitle = QStringLiteral("Select the output DivX file");
+    dialog.Flags = cdlOFNOverwritePrompt;
+    dialog.DefaultExt = QStringLiteral("divx");
+    try {
+        dialog.ShowSave();
+    } catch (const VbError&) { return std::nullopt; }
+    return dialog.Filename;
+}
+
+QString FreeOutputName(Form1& form, const QString& base) {
+    const QString divx = QStringLiteral(".divx");
+    if (Settings().replaceExistDivX) {
+        if (FileExists(base + divx) && !DeleteFile(base + divx))
+            MsgBox(GetMsg(QStringLiteral("Form1"), 47, QStringLiteral("Failed to delete existing DivX file")), vbOKOnly,
+                   QString(), &form);
+        return base + divx;
+    }
+    QString name = base;
+    for (int number = 1; PathTaken(name + divx); ++number) name = base + QLatin1Char('_') + QString::number(number);
+    return name + divx;
+}
+
+// The folder the final run starts in: the project's, else the program folder.
+QString StartFolder() {
+    const QString& project = Shared().ProjectPath;
+    return LastSeparatorIndex(project) < 0 ? AppPath() : GetPathOfFile(project);
+}
+
+// Writes and runs "FinalDivX.bat"; the muxer's empty log is deleted.
+BatchVerdict RunFinalBatch(const QString& output) {
+    const QString log = LogPathFor(output);
+    DeleteIfPresent(log);
+    LetWindowsPaint();
+    RequireQuotableFor(AppPath(), QStringLiteral("The program folder"));
+    RequireQuotableFor(Shared().ProjectPath, QStringLiteral("The project's path"));
+    RequireQuotableFor(output, QStringLiteral("The name of the DivX file"));
+    const QString batch = WorkFile(kBatchName);
+    WriteNewFile(batch, CrLfText(FinalDivXLines(output)));
+    const RunResult run = RunAndWait(batch, WindowStyle::NormalFocus);
+    LetWindowsPaint();
+    const BatchVerdict verdict = JudgeBatchRun(run, {{output, kMuxerLine}});
+    if (FileExists(log) && QFileInfo(FileSystemPath(log)).size() == 0) DeleteFile(log);
+    return verdict;
+}
+
+}  // namespace
+
+std::optional<QString> ChooseOutputFile(Form1& form) {
+    const QString& setting = Settings().NewDivXSaveToFolder;
+    const double where = Val(setting);
+    if (where == 2) return AskOutputFile(form);
+    const QString& project = Shared().ProjectPath;
+    const QString base =
+        ReplaceExtension(where == 1 ? project : JoinPath(setting, GetFileNameOfPath(project)), QString());
+    const QString folder = GetPathOfFile(base);
+    if (!FolderExists(folder)) StopBuild(QStringLiteral("The folder %1 for the DivX file does not exist.").arg(folder));
+    return FreeOutputName(form, base);
+}
+
+QStringList FinalDivXLines(const QString& output) {
+    const QString banner = QStringLiteral("ECHO ") + QString(25, QLatin1Char('*'));
+    const QString folder = StartFolder();
+    const QString muxer = Quoted(WorkFile(QStringLiteral("divxmux.exe"))) + QStringLiteral(" -x ") +
+                          Quoted(WorkFile(GetFileNameOfPath(Shared().ProjectPath))) + QStringLiteral(" -t ") +
+                          Quoted(WorkFolder()) + QStringLiteral(" -o ") + Quoted(output);
+    return {QStringLiteral("ECHO OFF"),
+            banner,
+            QStringLiteral("ECHO ** Creating final DivX **"),
+            banner,
+            QStringLiteral("ECHO ON"),
+            DriveLine(folder),
+            QStringLiteral("cd ") + Quoted(folder),
+            muxer,
+            Settings().addPauseDivX ? QStringLiteral("pause") : QString()};
+}
+
+void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent) {
+    const ProgramSettings& settings = Settings();
+    const QString folder = WorkFolder();
+    QStringList names;
+    if (settings.deleteTemp) {
+        for (const QString& name : FindFiles(folder, QStringLiteral("*"))) {
+            const bool kept = failed && (TextEquals(name, QStringLiteral("divxmux.log")) ||
+                                         (!keptLog.isEmpty() && JoinPath(folder, name) == keptLog));
+            if (!kept) names << name;
+        }
+    } else {
+        if (settings.deleteBmp) names << FindFiles(folder, QStringLiteral("*.bmp"));
+        if (settings.deleteDivX) names << FindFiles(folder, QStringLiteral("*.divx"));
+    }
+    QStringList left;
+    for (const QString& name : names)
+        if (!DeleteFile(JoinPath(folder, name))) left << JoinPath(folder, name);
+    if (!left.isEmpty())
+        MsgBox(QStringLiteral("These files of the work folder could not be deleted:\r\n") +
+                   left.join(QStringLiteral("\r\n")),
+               vbOKOnly | vbExclamation, QString(), parent);
+}
+
+void CreateDivXwithOverlays(Form1& form) {
+    if (!Shared().ProjectLoaded) return;
+    QString shownLog;
+    bool overlaysMade = true;
+    {
+        const SavedMenuColors canvasColors;
+        if (!OverlaySwitchDown(form)) overlaysMade = RunOverlayStage(form, shownLog);
+    }
+    if (!overlaysMade) return CleanWorkFolder(true, shownLog, &form);
+
+    BatchVerdict verdict;
+    QString output;
+    try {
+        const std::optional<QString> chosen = ChooseOutputFile(form);
+        if (!chosen) return;
+        output = *chosen;
+        verdict = RunFinalBatch(output);
+    } catch (const VbError& error) {
+        ShowBuildStop(error, &form);
+        return CleanWorkFolder(true, QString(), &form);
+    }
+    if (!verdict.ok) ReportFailedStage(QStringLiteral("Creating final DivX"), WorkFile(kBatchName), verdict, &form);
+    for (int i = 0; i < 5; ++i) LetWindowsPaint();
+    if (verdict.ok && Settings().RunDivX && FileExists(output)) OpenWithDefaultHandler(output);
+    CleanWorkFolder(!verdict.ok, verdict.log, &form);
+}

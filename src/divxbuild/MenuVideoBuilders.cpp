@@ -1,0 +1,225 @@
+#include "divxbuild/MenuVideoBuilders.h"
+
+#include "divxbuild/BuildFiles.h"
+#include "divxbuild/cAVICreator.h"
+#include "divxbuild/cBmp.h"
+#include "divxbuild/cMemDC.h"
+#include "divxbuild/MenuVideoFiles.h"
+#include "divxbuild/StepBox.h"
+#include "divxbuild/VirtualDubSteps.h"
+#include "options/frmCliPath.h"
+#include "options/frmVirtualDubPath.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+#include "services/LangDoc.h"
+#include "services/Module1.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+
+#include <filesystem>
+#include <QFile>
+#include <QLocale>
+#include <system_error>
+
+namespace {
+
+constexpr int kLargestWidth = 720;
+constexpr int kLargestHeight = 576;
+const QString kVirtualDub = QStringLiteral("VirtualDubMod.exe");
+const QString kCli = QStringLiteral("cli.exe");
+
+QString Msg(int number, const QString& english) { return GetMsg(QStringLiteral("Module1"), number, english); }
+
+void WarnWhenTooLarge(const cBmp& picture) {
+    if (picture.Width() > kLargestWidth || picture.Height() > kLargestHeight)
+        MsgBox(Msg(8, "Be sure that image size is not more than 720x576 pixels"), vbOKOnly, AppTitle());
+}
+
+bool UsesVirtualDub() { return Settings().MethodForPicToMenu == 0; }
+bool RenamesOnly() { return !UsesVirtualDub() && Settings().DonNotInvolveCliExe; }
+
+// The encoder's path must name a file; when it does not, its dialog asks for
+// one. False when the dialog was not confirmed.
+bool ToolReady() {
+    if (RenamesOnly()) return true;
+    const bool virtualDub = UsesVirtualDub();
+    const QString& stored = virtualDub ? Settings().virtualDubPath : Settings().cliPath;
+    if (ToolPathFound(EncoderPath(stored, virtualDub ? kVirtualDub : kCli))) return true;
+    std::unique_ptr<ToolPathDialog> dialog;
+    if (virtualDub) dialog = std::make_unique<frmVirtualDubPath>();
+    else
+        dialog = std::make_unique<frmCliPath>();
+    ShowModal(*dialog);
+    return Shared().DialogOK;
+}
+
+QString ToolPath() {
+    if (RenamesOnly()) return QString();
+    return UsesVirtualDub() ? EncoderPath(Settings().virtualDubPath, kVirtualDub)
+                            : EncoderPath(Settings().cliPath, kCli);
+}
+
+// The AVI writer set up as the builders use it.
+void ConfigureWriter(cAVICreator& writer, const QString& temporaryAvi, double frameRate) {
+    writer.Filename = temporaryAvi;
+    StepBox("After create");
+    writer.VideoTypeFourCC = cAVICreator::FourCCFromString("vids");
+    writer.VideoHandlerFourCC = cAVICreator::FourCCFromString("divx");
+    writer.bitsPerPixel = 24;
+    writer.FrameDuration = 1;
+    writer.dwRate = CLng(frameRate * 1000);
+    writer.name = "video from " + AppTitle();
+}
+
+void MoveFile(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(FileSystemPath(from)).toStdString(),
+                            QFile::encodeName(FileSystemPath(to)).toStdString(), error);
+    if (error) RaiseMenuVideoError("Can not move " + from + " to " + to);
+}
+
+// cli.exe encodes the temporary AVI, in a visible batch that ends with a pause
+// when ShowDOScli is set; the temporary AVI and the encoder's side files go afterwards.
+void EncodeWithCli(const QString& temporaryAvi, const QString& output) {
+    StepBox("Before involving cli.exe");
+    const QString commandLine = CliCommandLine(ToolPath(), temporaryAvi, output);
+    const QString batch = AppPath() + "/__runcli__.bat";
+    if (Settings().ShowDOScli) {
+        WriteNewFile(batch, (commandLine + "\r\npause\r\n").toUtf8());
+        RunEncoder(Quoted(batch), WindowStyle::NormalFocus);
+        DeleteIfPresent(LogPathFor(batch));
+    } else {
+        RunEncoder(commandLine, WindowStyle::Hidden);
+    }
+    DeleteIfPresent(batch);
+    StepBox("After involving cli.exe");
+    const QString folder = GetPathOfFile(temporaryAvi);
+    for (const char* sideFile : {"vid-0.avi", "statistics.xml", "info-1.mdat"})
+        DeleteIfPresent(JoinPath(folder, sideFile));
+    DeleteIfPresent(temporaryAvi);
+}
+
+// The output from the temporary AVI, by the method of the options.
+void Encode(const QString& temporaryAvi, const QString& output, const QString& soundPath) {
+    if (RenamesOnly()) MoveFile(temporaryAvi, output);
+    else if (UsesVirtualDub())
+        ReencodeAviWithVDub(temporaryAvi, output, soundPath);
+    else
+        EncodeWithCli(temporaryAvi, output);
+}
+
+void ShowError(const VbError& error, bool withNumber) {
+    QString text = Msg(2, "An error occurred whilst creating the AVI: ") + error.Description();
+    if (withNumber) text += "\r\n" + QString::number(error.Number());
+    MsgBox(text, vbOKOnly | vbExclamation, AppTitle());
+}
+
+// What the two builders do differently.
+struct Pictures {
+    QStringList paths;
+    bool still = false;
+
+    int64_t TemporaryFrames(double frameRate) const {
+        return still ? 1 + 5 * int64_t(CLng(frameRate)) : paths.size() + 1;
+    }
+};
+
+// Writes the temporary AVI; false when its stream could not be created.
+bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, double frameRate) {
+    StepBox("Before create avi");
+    cMemDC dc;
+    dc.Create();
+    cAVICreator writer;
+    ConfigureWriter(writer, temporaryAvi, frameRate);
+    cBmp picture;
+    if (pictures.still) {
+        picture.Load(pictures.paths.first());
+        WarnWhenTooLarge(picture);
+    }
+    StepBox("After load");
+    dc.SelectObject(picture);
+    dc.UnselectObject();
+    if (!pictures.still) picture.Load(pictures.paths.first());
+    StepBox("Before stream create");
+    bool created = false;
+    try {
+        created = writer.StreamCreate(picture);
+        if (!created) {
+            StepBox("Stream create error");
+        } else if (pictures.still) {
+            StepBox("FPS " + QLocale().toString(frameRate));
+            for (int32_t i = 0; i < 5 * CLng(frameRate); ++i) {
+                dc.SelectObject(picture);
+                writer.StreamAdd(picture);
+                dc.UnselectObject();
+            }
+        } else {
+            for (const QString& path : pictures.paths) {
+                picture.Load(path);
+                WarnWhenTooLarge(picture);
+                dc.SelectObject(picture);
+                writer.StreamAdd(picture);
+                dc.UnselectObject();
+            }
+        }
+    } catch (const VbError&) {
+        writer.StreamClose();
+        throw;
+    }
+    writer.StreamClose();
+    StepBox("After stream close");
+    return created;
+}
+
+bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString& output, double frameRate,
+           const QString& soundPath) {
+    try {
+        if (pictures.paths.isEmpty()) RaiseMenuVideoError("No picture to make the video from");
+        RequireQuotable(QStringList{temporaryAvi, output, soundPath, AppPath()} + pictures.paths);
+        if (!ToolReady()) return false;
+        RequireQuotable({ToolPath()});
+        if (UsesVirtualDub() && Settings().UseOnlyVD) {
+            if (pictures.still) {
+                cBmp picture;
+                picture.Load(pictures.paths.first());
+                WarnWhenTooLarge(picture);
+                BuildStillVideoWithVDub(pictures.paths.first(), output, frameRate, soundPath);
+                RequireMenuVideo(output, StillCopyCount(frameRate));
+            } else {
+                EncodeImageSequenceWithVDub(pictures.paths.first(), output, frameRate, soundPath);
+                RequireMenuVideo(output, pictures.paths.size());
+            }
+            return true;
+        }
+        if (!WriteTemporaryAvi(pictures, temporaryAvi, frameRate)) return false;
+        Encode(temporaryAvi, output, soundPath);
+        RequireMenuVideo(output, pictures.TemporaryFrames(frameRate));
+        return true;
+    } catch (const VbError& error) {
+        ShowError(error, pictures.still);
+        return false;
+    }
+}
+
+}  // namespace
+
+QString CliCommandLine(const QString& cliPath, const QString& temporaryAvi, const QString& output) {
+    return Quoted(cliPath) + " -i " + Quoted(temporaryAvi) + " -o " + Quoted(output) + " -q";
+}
+
+bool BuildAviFromPic(const QString& temporaryAvi, const QString& output, const QString& picture, double frameRate,
+                     const QString& soundPath) {
+    if (!FileExists(picture)) {
+        MsgBox(Msg(1, "Image not found"), vbOKOnly, AppTitle());
+        return false;
+    }
+    return Build({{picture}, true}, temporaryAvi, output, frameRate, soundPath);
+}
+
+bool BuildAviFromPics(const QString& temporaryAvi, const QString& output, const QStringList& pictures, double frameRate,
+                      const QString& soundPath) {
+    return Build({pictures, false}, temporaryAvi, output, frameRate, soundPath);
+}

@@ -1,0 +1,57 @@
+#include "divxbuild/MenuVideoFiles.h"
+
+#include "platform/app.h"
+#include "platform/avifile.h"
+#include "platform/commandline.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+
+#include <filesystem>
+#include <QFile>
+#include <system_error>
+
+void RaiseMenuVideoError(const QString& description) { throw VbError(kMenuVideoError, AppTitle(), description); }
+
+void RequireQuotable(const QStringList& paths) {
+    for (const QString& path : paths)
+        if (!QuotableText(path)) RaiseMenuVideoError("A path holds a double quote or a control character: " + path);
+}
+
+void WriteNewFile(const QString& path, const QByteArray& bytes) {
+    DeleteIfPresent(path);
+    QFile file(FileSystemPath(path));
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) RaiseMenuVideoError("Can not write file " + path);
+}
+
+void DeleteIfPresent(const QString& path) {
+    if (FileExists(path) && !DeleteFile(path)) RaiseMenuVideoError("Can not delete file " + path);
+}
+
+void CopyNewFile(const QString& from, const QString& to) {
+    if (!QFile::copy(FileSystemPath(from), FileSystemPath(to)))
+        RaiseMenuVideoError("Can not copy " + from + " to " + to);
+}
+
+void RunEncoder(const QString& commandLine, WindowStyle style) {
+    const RunResult result = RunAndWait(commandLine, style);
+    if (!result.ok)
+        RaiseMenuVideoError(result.lastOutput.isEmpty() ? result.error : result.error + ": " + result.lastOutput);
+}
+
+void RequireMenuVideo(const QString& path, int64_t frames) {
+    QString error;
+    const std::unique_ptr<AviFile> file = AviFile::Open(path, &error);
+    if (!file) RaiseMenuVideoError("The encoder made no video " + path + ": " + error);
+    for (uint32_t i = 0; i < file->Info().streams; ++i) {
+        const AviStreamInfo& stream = file->StreamInfo(int(i));
+        if (stream.type != "vids" || IsSubtitleStream(stream)) continue;
+        if (int64_t(stream.length) != frames)
+            RaiseMenuVideoError(
+                QStringLiteral("The video %1 has %2 frames instead of %3").arg(path).arg(stream.length).arg(frames));
+        return;
+    }
+    RaiseMenuVideoError("The encoder made no video stream in " + path);
+}

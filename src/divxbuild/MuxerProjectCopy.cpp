@@ -1,0 +1,152 @@
+#include "divxbuild/MuxerProjectCopy.h"
+
+#include "divxbuild/BuildFiles.h"
+#include "divxbuild/frmNewMenu.h"
+#include "divxbuild/MenuVideos.h"
+#include "mainwindow/Form1.h"
+#include "menus/MenuLookups.h"
+#include "platform/paths.h"
+#include "platform/treeview.h"
+#include "platform/vbcompat.h"
+#include "platform/xml.h"
+#include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
+
+#include <QHash>
+#include <QList>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace {
+
+// The menu sources' location leaves while the tree holds the work-folder ones;
+// each leaf gets its own text back when the guard ends. The auto-save timer is
+// held meanwhile, so that no auto-save copy keeps a work-folder location.
+class SavedLocations {
+public:
+    explicit SavedLocations(Form1& form) : autoSaveHeld_(form.tmrAutoSave) {}
+    SavedLocations(const SavedLocations&) = delete;
+    SavedLocations& operator=(const SavedLocations&) = delete;
+    ~SavedLocations() {
+        for (const Saved& saved : saved_)
+            if (TreeNode* leaf = saved.leaf.Get()) leaf->SetText(saved.text);
+    }
+
+    // Keeps the source's location leaf as it stands, with the location it holds.
+    void Save(const QString& sourceID, TreeNode* source) {
+        for (TreeNode* leaf = source->Child(); leaf; leaf = leaf->Next())
+            if (TextStartsWith(leaf->Text(), QStringLiteral("location"))) {
+                saved_.append({sourceID, TreeNodeRef(leaf), leaf->Text(), LeafValue(leaf->Text())});
+                return;
+            }
+    }
+
+    // The location the source held before the stage; empty when it was not saved.
+    QString LocationOf(const QString& sourceID) const {
+        for (const Saved& saved : saved_)
+            if (saved.sourceID == sourceID) return saved.location;
+        return QString();
+    }
+
+private:
+    struct Saved {
+        QString sourceID;
+        TreeNodeRef leaf;
+        QString text;
+        QString location;
+    };
+    QSignalBlocker autoSaveHeld_;
+    QList<Saved> saved_;
+};
+
+// The menu file of a source in the work folder, named by the file id.
+QString MenuFilePath(const QString& fileID, const QString& location) {
+    return WorkFile(MenuFileName(fileID, GetFileNameOfPath(location)));
+}
+
+// A ".jpg" menu source becomes the menu video the overlay stage muxes.
+void MakePictureVideo(Form1& form, const QString& sourceID, const QString& location) {
+    const QString picture = ResolvedLocation(location);
+    frmNewMenu& dialog = form.FreshNewMenuDialog();
+    const bool made =
+        dialog.CreateAviFromaPic(picture, WorkFile(PictureVideoName(sourceID, GetFileNameOfPath(location))), QString());
+    dialog.Unload();
+    if (!made) StopBuild(QStringLiteral("No menu video could be made of the picture ") + picture + QLatin1Char('.'));
+}
+
+pugi::xml_attribute AttributeNamed(const pugi::xml_node& element, const char* name) {
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute; attribute = attribute.next_attribute())
+        if (qstricmp(attribute.name(), name) == 0) return attribute;
+    return {};
+}
+
+QHash<QString, pugi::xml_node> ElementsById(const pugi::xml_document& doc) {
+    struct Walker : pugi::xml_tree_walker {
+        QHash<QString, pugi::xml_node> found;
+        bool for_each(pugi::xml_node& node) override {
+            if (const pugi::xml_attribute id = AttributeNamed(node, "objectID"))
+                found.insert(QString::fromUtf8(id.value()).trimmed(), node);
+            return true;
+        }
+    } walker;
+    pugi::xml_node top = doc.root();
+    top.traverse(walker);
+    return walker.found;
+}
+
+// Menus sharing a background get a MediaSource each in the copy: every further
+// video of a source gets a new one, next to the source, pointing at its own menu
+// file, and the tracks of its menu are moved onto it.
+void GiveSharedVideosSources(const QString& copyPath, const QList<MenuVideo>& videos, const SavedLocations& saved) {
+    QList<MenuVideo> sharing;
+    for (const MenuVideo& video : videos)
+        if (video.SharesSource() && !saved.LocationOf(video.sourceID).isEmpty()) sharing << video;
+    if (sharing.isEmpty()) return;
+    pugi::xml_document doc;
+    if (LoadXmlFile(doc, copyPath)) StopBuild(QStringLiteral("The project copy cannot be read back: ") + copyPath);
+    const QHash<QString, pugi::xml_node> elements = ElementsById(doc);
+    int32_t nextID = Project().NextObjectID;
+    for (const MenuVideo& video : sharing) {
+        const pugi::xml_node source = elements.value(video.sourceID);
+        if (!source) continue;
+        const QString id = QString::number(nextID++);
+        pugi::xml_node own = source.parent().insert_copy_after(source, source);
+        AttributeNamed(own, "objectID").set_value(id.toUtf8().constData());
+        AttributeNamed(own, "location")
+            .set_value(MenuFilePath(video.fileID, saved.LocationOf(video.sourceID)).toUtf8().constData());
+        for (const QString& track : TracksOfMenuVideo(video))
+            if (pugi::xml_attribute link = AttributeNamed(elements.value(track), "mediaSourceID"))
+                link.set_value(id.toUtf8().constData());
+    }
+    if (!SaveXmlFile(doc, copyPath)) StopBuild(QStringLiteral("Can not write file ") + copyPath);
+}
+
+}  // namespace
+
+bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
+    if (!Shared().ProjectLoaded) return true;
+    ProjectTree& project = Project();
+    TreeNode* menuTracks = GetMenuTracksOrCreate();
+    const QString copyPath = WorkFile(GetFileNameOfPath(Shared().ProjectPath));
+    try {
+        SavedLocations saved(form);
+        for (const QString& id : project.GetAllNodesInNode(menuTracks, QStringLiteral("mediasource"))) {
+            TreeNode* source = ElementOfID(id);
+            const QString location = project.GetPropertyInNode(source, QStringLiteral("location"));
+            if (location.isEmpty()) continue;
+            saved.Save(id, source);
+            if (IsJpegPath(location)) MakePictureVideo(form, id, location);
+            project.UpdatePropertyInNode(source, QStringLiteral("location"), MenuFilePath(id, location), false);
+        }
+        try {
+            SaveTreeToXmlFile(project.Tree(), copyPath, false);
+        } catch (const VbError&) { StopBuild(QStringLiteral("Can not write file ") + copyPath); }
+        GiveSharedVideosSources(copyPath, MenuVideos(menuTracks), saved);
+    } catch (const VbError& error) {
+        ShowBuildStop(error, &form);
+        return false;
+    }
+    return true;
+}

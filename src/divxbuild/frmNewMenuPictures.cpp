@@ -1,0 +1,131 @@
+// The new-menu dialog's menu videos from pictures and the video of an existing menu.
+
+#include "divxbuild/frmNewMenu.h"
+
+#include "divxbuild/MenuVideoBuilders.h"
+#include "menus/MenuBackground.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/vbcompat.h"
+#include "services/CdlgEx.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+
+#include <QComboBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+constexpr int32_t kSaveFlags = cdlOFNExplorer | cdlOFNHideReadOnly | cdlOFNOverwritePrompt;
+
+}  // namespace
+
+bool frmNewMenu::AskVideoName(CdlgEx& dialog, QString& name) {
+    dialog.Filename += ".avi";
+    dialog.DialogTitle = "Select avi file name to create";
+    dialog.Filter = "*.avi|*.avi";
+    dialog.Flags = kSaveFlags;
+    try {
+        dialog.ShowSave();
+    } catch (const VbError&) { return false; }
+    name = dialog.Filename;
+    return true;
+}
+
+bool frmNewMenu::MakeMenuVideo(QString name, const std::function<bool(const QString&, const QString&, double)>& build) {
+    const QString video = name.right(4).compare(".avi", Qt::CaseInsensitive) == 0 ? name : name + ".avi";
+    lblVideo->setText(video);
+    const QString temporary = video + ".avi.avi";
+    for (const QString& file : {video, temporary}) {
+        if (FileExists(file) && !DeleteFile(file)) {
+            // Nothing is built: the dialog does not keep a video it did not make.
+            lblVideo->clear();
+            MsgBox(GetMsg(1, "Can not delete file ") + file, vbOKOnly, QString(), this);
+            return false;
+        }
+    }
+    double frameRate = Val(cmbfps->currentText());
+    if (frameRate < 1 || frameRate > 50) frameRate = Shared().ProjectFPS;
+    if (!build(temporary, video, frameRate)) {
+        lblVideo->clear();
+        return false;
+    }
+    Command3->setEnabled(true);
+    LoadMovieForMenu(video);
+    return lblVideo->text() == video;
+}
+
+bool frmNewMenu::CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound) {
+    QString name = aAviName;
+    CdlgEx dialog;
+    dialog.hOwner = this;
+    dialog.InitDir = Settings().LastFolderUsed;
+    dialog.CancelError = true;
+    if (name.isEmpty() && !AskVideoName(dialog, name)) return false;
+    return MakeMenuVideo(name, [&](const QString& temporary, const QString& video, double frameRate) {
+        return BuildAviFromPics(temporary, video, aPicName, frameRate, UseThisSound);
+    });
+}
+
+bool frmNewMenu::CreateAviFromaPic(const QString& aPicName, const QString& aAviName, const QString& UseThisSound) {
+    QString picture = aPicName;
+    QString name = aAviName;
+    CdlgEx dialog;
+    dialog.hOwner = this;
+    dialog.InitDir = Settings().LastFolderUsed;
+    dialog.CancelError = true;
+    if (picture.isEmpty()) {
+        dialog.DialogTitle = "Select a picture";
+        dialog.Filter = "*.bmp;*.jpg;*.gif;*.tiff|*.bmp;*.jpg;*.gif;*.tiff";
+        dialog.Flags = cdlOFNFileMustExist;
+        try {
+            dialog.ShowOpen();
+        } catch (const VbError&) { return false; }
+        Settings().LastFolderUsed = dialog.Filename;
+        picture = dialog.Filename;
+    }
+    if (name.isEmpty() && !AskVideoName(dialog, name)) return false;
+    if (!ShowPicture(picture)) return false;
+    return MakeMenuVideo(name, [&](const QString& temporary, const QString& video, double frameRate) {
+        return BuildAviFromPic(temporary, video, picture, frameRate, UseThisSound);
+    });
+}
+
+bool frmNewMenu::ShowPicture(const QString& path) {
+    QImageReader reader(FileSystemPath(path));
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        // Told rather than passed over: a hidden caller would go on without its video.
+        MsgBox(::GetMsg("Module1", 2, "An error occurred whilst creating the AVI: ") + "Can not read the picture " +
+                   path + ": " + reader.errorString(),
+               vbOKOnly | vbExclamation, QString(), this);
+        return false;
+    }
+    Picture1->setPixmap(QPixmap::fromImage(image.scaled(Picture1->size(), Qt::KeepAspectRatio)));
+    Picture1->show();
+    if (image.width() % 4 != 0 || image.height() % 4 != 0)
+        MsgBox(GetMsg(8, "Picture width and height must be a multiple of 4 in order to have best results"), vbOKOnly,
+               QString(), this);
+    return true;
+}
+
+QString frmNewMenu::GetFileNameForMenu(const QString& menuID) {
+    const MenuBackground background = FollowMenuBackground(menuID);
+    switch (background.link) {
+    case MenuBackground::Link::Found: return background.file;
+    case MenuBackground::Link::NoTrack:
+        MsgBox(GetMsg(6, "Background ID for menu not found"), vbOKOnly, QString(), this);
+        break;
+    case MenuBackground::Link::NoSource:
+        MsgBox(GetMsg(7, "Media source ID for menu not found"), vbOKOnly, QString(), this);
+        break;
+    case MenuBackground::Link::NoMenu: break;
+    }
+    return QString();
+}

@@ -1,0 +1,145 @@
+// The road of one build as a user goes it: a new project from a movie, a menu
+// made from a picture in the new-menu dialog, one button on the canvas, then
+// "Create DivX" with the real muxer and the real batch runner; and the same road
+// with a muxer that fails, and stopped at its pause, looked at.
+
+#include "BuildFixture.h"
+
+#include "divxbuild/CreateDivX.h"
+#include "divxbuild/frmNewMenu.h"
+#include "mainwindow/Form1.h"
+#include "platform/batchoutputwindow.h"
+#include "platform/dialogs.h"
+#include "project/NewProject.h"
+#include "support/PauseLook.h"
+#include "support/StandIn.h"
+#include "support/TestWindows.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+
+namespace {
+
+class BuildRoadTest : public BuildTest {
+protected:
+    void SetUp() override {
+        BuildTest::SetUp();
+        // A program folder whose name a shell would read as more than a name.
+        const QString folder = AppPath() + "/a b & c %PATH% $(x)";
+        ASSERT_TRUE(QDir().mkpath(folder));
+        SetAppPathForTests(folder);
+        SetRunAndWaitRecorder({});  // the real batch runner
+        Settings().MethodForPicToMenu = 1;
+        Settings().DonNotInvolveCliExe = true;  // the writer's DivX video is the menu video
+    }
+
+    // A new project of one title, a menu of a picture with one button, as a user makes them.
+    void MakeProject() {
+        const QString movie = MakeVideo("movie.avi");
+        QString titleID;
+        ASSERT_TRUE(CreateNewFile(*form, movie, QString(), titleID, false));
+        const QString picture = AppPath() + "/page.jpg";
+        ASSERT_TRUE(MakePictureFixture(picture, 64, 48, qRgb(30, 60, 120)));
+        ASSERT_TRUE(form->FreshNewMenuDialog().CreateAviFromaPic(picture, AppPath() + "/page.avi", QString()));
+        menuID = form->AddNewMenu(false);
+        ASSERT_FALSE(menuID.isEmpty());
+        Click(Element(menuID.toInt()));
+        Canvas().shB = {8, 8, 20, 12};
+        buttonID = form->AddButtonToMenu();
+        ASSERT_FALSE(buttonID.isEmpty());
+    }
+
+    // The check finds the button without an action; the user builds all the same.
+    void ExpectCheckAnsweredYes() {
+        Dialogs().ExpectMessage("Missing selectAction in button " + buttonID);
+        Dialogs().ExpectMessage("There was errors while checking. Continue to create DivX?", vbYes);
+    }
+
+    static QString MuxerInfo(const QString& file) {
+        QProcess muxer;
+        muxer.start(DIVXMUX_EXE, {"--info", file});
+        EXPECT_TRUE(muxer.waitForFinished(60000));
+        return QString::fromUtf8(muxer.readAllStandardOutput());
+    }
+
+    QString menuID;
+    QString buttonID;
+};
+
+}  // namespace
+
+TEST_F(BuildRoadTest, ANewProjectWithAPictureMenuBecomesOneDivXFile) {
+    MakeProject();
+    ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));
+    ExpectCheckAnsweredYes();
+    form->Item("mnuCreateDivX")->trigger();
+    Dialogs().VerifyAllShown();
+
+    const QString output = AppPath() + "/Untitled.divx";
+    ASSERT_TRUE(FileExists(output));
+    EXPECT_EQ(opened, QStringList{output}) << "the result is opened";
+    EXPECT_FALSE(FileExists(AppPath() + "/Untitled.log")) << "the muxer's empty log is deleted";
+    EXPECT_TRUE(QDir(WorkFolder()).entryList(QDir::Files).isEmpty()) << "deleteTemp";
+    const QString info = MuxerInfo(output);
+    EXPECT_TRUE(info.contains(QString("language en: starting menu %1").arg(menuID))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QString("menu %1 \"\" (other): source ").arg(menuID))) << info.toStdString();
+    EXPECT_TRUE(info.contains("highlights 01sb")) << info.toStdString();
+    EXPECT_TRUE(info.contains(QString("button %1 at 8 8 20 12: highlight 0").arg(buttonID))) << info.toStdString();
+    const TreeNode* source = Element(Project().GetPropertyInNode(Element(menuID.toInt()), "backgroundVideoID").toInt());
+    source = Element(Project().GetPropertyInNode(source, "mediaSourceID").toInt());
+    EXPECT_EQ(Project().GetPropertyInNode(source, "location"), AppPath() + "/page.avi")
+        << "the tree keeps its locations";
+}
+
+TEST_F(BuildRoadTest, AMuxerThatFailsStopsTheBuildWithItsLineAndTranscript) {
+    MakeProject();
+    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    const QString muxer = InstallStandIn(WorkFolder(), "DivXMux.exe");  // the copy the build uses
+    StandInRequest request;
+    request.print = {"missing input: page.avi"};
+    request.exitCode = 1;
+    SetStandInRequest(muxer, request);
+    Settings().deleteTemp = false;  // the stand-in's record of its calls stays
+    ExpectCheckAnsweredYes();
+    Dialogs().ExpectMessage("Creating overlays failed at line 14 of " + Work("DoOverlays.bat") + ":\r\n");
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(opened, QStringList{Work("DoOverlays.log")});
+    EXPECT_TRUE(ReadTestFile(Work("DoOverlays.log")).contains("missing input: page.avi"));
+    ASSERT_EQ(StandInCalls(muxer).size(), 1) << "nothing runs after the failed line";
+    EXPECT_EQ(StandInCalls(muxer).first().folder, WorkFolder());
+    EXPECT_FALSE(FileExists(AppPath() + "/Untitled.divx"));
+
+    Settings().deleteTemp = true;
+    ExpectCheckAnsweredYes();
+    Dialogs().ExpectMessage("Creating overlays failed at line 14");
+    mnuCreateDivX_Click(*form);
+    EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files), QStringList{"DoOverlays.log"})
+        << "the failed build keeps the log it shows";
+}
+
+TEST_F(BuildRoadTest, ABuildStoppedAtItsPause) {
+    MakeProject();
+    ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));
+    Settings().addPauseOverlays = true;
+    form->resize(875, 533);
+    form->show();
+    QString stage;
+    PauseLook look([&](const DialogRequest&) {
+        BatchOutputWindow* window = OpenBatchOutputWindow();
+        ASSERT_NE(window, nullptr);
+        stage = window->lblStage->text();
+        window->raise();
+        ProcessPendingEvents();
+        SaveWindowPicture(*window, "CreateDivX_pause_output");
+        if (QGuiApplication::platformName() == "xcb")
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QFileInfo(SaveWindowPicture(*form, "CreateDivX_pause_main")).path() + "/CreateDivX_pause_screen.png");
+    });
+    mnuCreateDivX_Click(*form);
+    EXPECT_EQ(look.texts.mid(2), QStringList{"Press any key to continue . . ."});
+    EXPECT_EQ(stage, "Creating overlays for ID " + QString::number(menuID.toInt() + 2));
+    EXPECT_TRUE(FileExists(AppPath() + "/Untitled.divx"));
+}

@@ -1,0 +1,295 @@
+// The final file: "FinalDivX.bat" byte for byte, how the output is named, how
+// the run is judged, what is opened and what the clean-up leaves.
+
+#include "BuildFixture.h"
+
+#include "divxbuild/CreateDivX.h"
+#include "divxbuild/FinalDivX.h"
+#include "divxbuild/HighlightBitmaps.h"
+#include "divxbuild/MuxerProjectCopy.h"
+#include "canvas/CanvasState.h"
+
+#include <unistd.h>
+#include <QAction>
+
+namespace {
+
+class FinalDivXTest : public BuildTest {
+protected:
+    // Output naming with the project at projectPath (made, in a folder that exists).
+    QString Output(const QString& projectPath) {
+        Shared().ProjectPath = projectPath;
+        std::optional<QString> output = ChooseOutputFile(*form);
+        return output.value_or("<none>");
+    }
+
+    static DialogAnswer Chosen(const QString& path) {
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.files = {path};
+        return answer;
+    }
+
+    static QStringList WorkFiles() { return QDir(WorkFolder()).entryList(QDir::Files, QDir::Name); }
+
+    // The whole build after the check, as the command runs it.
+    void Build() {
+        ASSERT_TRUE(CreateOverlays(*form));
+        ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+        CreateDivXwithOverlays(*form);
+    }
+};
+
+}  // namespace
+
+TEST_F(FinalDivXTest, TheBatchRunsTheMuxerOverTheCopyFromTheProjectsFolder) {
+    OpenBuildProject();
+    const QByteArray head =
+        "ECHO OFF\r\n"
+        "ECHO *************************\r\n"
+        "ECHO ** Creating final DivX **\r\n"
+        "ECHO *************************\r\n"
+        "ECHO ON\r\n";
+    const QString p = AppPath();
+    const struct {
+        QString project;
+        bool pause;
+        QString lines;  // lines 6 to the end
+    } cases[] = {
+        {p + "/MyDisc.xml", true,
+         "\r\ncd \"" + p + "\"\r\n\"" + p + "/tmp/divxmux.exe\" -x \"" + p + "/tmp/MyDisc.xml\" -t \"" + p +
+             "/tmp\" -o \"" + p + "/out.divx\"\r\npause\r\n"},
+        {p + "/MyDisc.xml", false,
+         "\r\ncd \"" + p + "\"\r\n\"" + p + "/tmp/divxmux.exe\" -x \"" + p + "/tmp/MyDisc.xml\" -t \"" + p +
+             "/tmp\" -o \"" + p + "/out.divx\"\r\n\r\n"},
+        {"D:\\Discs\\MyDisc.xml", false,
+         "D:\r\ncd \"D:\\Discs\"\r\n\"" + p + "/tmp/divxmux.exe\" -x \"" + p + "/tmp/MyDisc.xml\" -t \"" + p +
+             "/tmp\" -o \"" + p + "/out.divx\"\r\n\r\n"},
+        {"MyDisc.xml", false,
+         "\r\ncd \"" + p + "\"\r\n\"" + p + "/tmp/divxmux.exe\" -x \"" + p + "/tmp/MyDisc.xml\" -t \"" + p +
+             "/tmp\" -o \"" + p + "/out.divx\"\r\n\r\n"},
+    };
+    for (const auto& test : cases) {
+        Shared().ProjectPath = test.project;
+        Settings().addPauseDivX = test.pause;
+        EXPECT_EQ(CrLfText(FinalDivXLines(p + "/out.divx")), head + test.lines.toUtf8()) << test.project.toStdString();
+    }
+}
+
+TEST_F(FinalDivXTest, TheOutputIsNamedBesideTheProjectInAFolderOrInTheSaveDialog) {
+    const QString p = AppPath();
+    QDir().mkpath(p + "/Out");
+    QDir().mkpath(p + "/b.c");
+    EXPECT_EQ(Output(p + "/MyDisc.xml"), p + "/MyDisc.divx");
+    WriteTestFile(p + "/MyDisc.divx", "old");
+    EXPECT_EQ(Output(p + "/MyDisc.xml"), p + "/MyDisc_1.divx");
+    WriteTestFile(p + "/MyDisc_1.divx", "old");
+    QDir().mkpath(p + "/MyDisc_2.divx");
+    EXPECT_EQ(Output(p + "/MyDisc.xml"), p + "/MyDisc_3.divx") << "a folder of the name takes it too";
+    EXPECT_EQ(Output(p + "/b.c/disc"), p + "/b.c/disc.divx") << "cut at the file name's last dot only";
+    EXPECT_EQ(Output(p + "/film.avi.xml"), p + "/film.avi.divx");
+
+    Settings().NewDivXSaveToFolder = p + "/Out";
+    EXPECT_EQ(Output(p + "/MyDisc.xml"), p + "/Out/MyDisc.divx");
+
+    Settings().NewDivXSaveToFolder = p + "/Gone";
+    Dialogs().ExpectMessage("The folder " + p + "/Gone for the DivX file does not exist.");
+    CreateDivXwithOverlays(*form);  // no project: nothing at all
+    Shared().ProjectLoaded = true;
+    Shared().ProjectPath = p + "/MyDisc.xml";
+    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    CreateDivXwithOverlays(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
+
+    Settings().NewDivXSaveToFolder = "2";
+    Settings().LastFolderUsed = p + "/Out";
+    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(p + "/film.avi"));
+    EXPECT_EQ(Output(p + "/MyDisc.xml"), p + "/film.avi") << "used as chosen";
+    const DialogRequest save = Dialogs().Shown().last();
+    EXPECT_EQ(save.title, "Select the output DivX file");
+    EXPECT_EQ(save.filter, "*.divx|*.divx");
+    EXPECT_EQ(save.initDir, p + "/Out");
+    EXPECT_EQ(save.defaultExt, "divx");
+    EXPECT_TRUE(save.overwritePrompt);
+    Dialogs().Expect(DialogKind::SaveFile, QString(), DialogAnswer());
+    EXPECT_EQ(Output(p + "/MyDisc.xml"), "<none>");
+    EXPECT_EQ(Settings().LastFolderUsed, p + "/Out");
+}
+
+TEST_F(FinalDivXTest, AnExistingOutputIsReplacedWhenAskedAndMessage47WhenItCannotBeDeleted) {
+    const QString p = AppPath();
+    Settings().replaceExistDivX = true;
+    WriteTestFile(p + "/MyDisc.divx", "old");
+    EXPECT_EQ(Output(p + "/MyDisc.xml"), p + "/MyDisc.divx");
+    EXPECT_FALSE(FileExists(p + "/MyDisc.divx"));
+    QDir().mkpath(p + "/Held.divx/inside");
+    EXPECT_EQ(Output(p + "/Held.xml"), p + "/Held.divx") << "nothing to delete: no file of the name";
+    WriteTestFile(p + "/Locked.divx", "old");
+    // A file the user may not delete: its folder is not writable (as root every file can be deleted).
+    if (geteuid() != 0) {
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        Dialogs().ExpectMessage("Failed to delete existing DivX file");
+        EXPECT_EQ(Output(p + "/Locked.xml"), p + "/Locked.divx");
+        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+}
+
+TEST_F(FinalDivXTest, AGoodBuildOpensTheResultDeletesTheEmptyLogAndEmptiesTheWorkFolder) {
+    OpenBuildProject();
+    WriteTestFile(AppPath() + "/project.log", "from before");
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle style) {
+        runs << commandLine;
+        styles << style;
+        WriteOutputs(commandLine);
+        if (commandLine.endsWith("FinalDivX.bat")) {
+            EXPECT_FALSE(FileExists(AppPath() + "/project.log")) << "an old log is deleted before the run";
+            WriteTestFile(AppPath() + "/project.log", "");
+            WriteTestFile(Work("FinalDivX.log"), "transcript");
+        }
+        return Succeeded();
+    });
+    Build();
+    EXPECT_EQ(runs, QStringList({Work("DoOverlays.bat"), Work("FinalDivX.bat")}));
+    EXPECT_EQ(styles, QList<WindowStyle>({WindowStyle::NormalFocus, WindowStyle::NormalFocus}));
+    EXPECT_EQ(opened, QStringList{AppPath() + "/project.divx"});
+    EXPECT_FALSE(FileExists(AppPath() + "/project.log")) << "an empty log is deleted";
+    EXPECT_EQ(WorkFiles(), QStringList()) << "deleteTemp: every file goes";
+
+    Settings().RunDivX = false;
+    opened.clear();
+    Build();
+    EXPECT_EQ(opened, QStringList());
+}
+
+TEST_F(FinalDivXTest, AFailedFinalRunIsToldAndItsLogOpenedNeverTheResult) {
+    OpenBuildProject();
+    const QString output = AppPath() + "/project.divx";
+    const struct {
+        RunResult run;
+        const char* log;  // what the muxer leaves beside the output
+        bool writesOutput;
+        QString message;
+        QString shown;
+    } cases[] = {
+        {Succeeded(), "dangling reference: MediaSource 4\n", true,
+         "Creating final DivX failed at line 8 of " + Work("FinalDivX.bat") +
+             ":\r\nthe muxer reported: dangling reference: MediaSource 4\r\n\r\nThe log: " + AppPath() + "/project.log",
+         AppPath() + "/project.log"},
+        {RunResult{false, 8, 1, "divxmux.exe", "divxmux.exe ended with exit code 1", Work("FinalDivX.log"), "x"},
+         nullptr, false, "failed at line 8 of " + Work("FinalDivX.bat") + ":\r\ndivxmux.exe ended with exit code 1: x",
+         Work("FinalDivX.log")},
+        {Succeeded(), nullptr, false,
+         "failed at line 8 of " + Work("FinalDivX.bat") + ":\r\nno file was made: " + output, QString()},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.message.toStdString());
+        SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+            if (!commandLine.endsWith("FinalDivX.bat")) {
+                WriteOutputs(commandLine);
+                return Succeeded();
+            }
+            for (const char* name : {"DivXMux.LOG", "FinalDivX.log", "DoOverlays.log"}) WriteTestFile(Work(name), "x");
+            if (test.log) WriteTestFile(AppPath() + "/project.log", test.log);
+            if (test.writesOutput) WriteTestFile(output, "x");
+            return test.run;
+        });
+        opened.clear();
+        QFile::remove(output);
+        Dialogs().ExpectMessage(test.message);
+        Build();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(opened, test.shown.isEmpty() ? QStringList() : QStringList{test.shown});
+        QStringList kept{"DivXMux.LOG"};
+        if (test.shown.startsWith(WorkFolder())) kept << "FinalDivX.log";
+        EXPECT_EQ(WorkFiles(), kept) << "a failed build keeps the muxer's log and the log shown";
+        QFile::remove(AppPath() + "/project.log");
+    }
+}
+
+TEST_F(FinalDivXTest, TheCleanUpFollowsTheOptions) {
+    const struct {
+        bool deleteTemp, deleteBmp, deleteDivX, failed;
+        QStringList left;
+    } cases[] = {
+        {true, false, false, false, {}},
+        {true, true, true, true, {"divxmux.log"}},
+        {false, true, false, false, {"4_m.avi.divx", "DivXMux.exe", "divxmux.log", "linkerfile4.txt", "x.DIVX"}},
+        {false, false, true, false, {"DivXMux.exe", "a.bmp", "b.BMP", "divxmux.log", "linkerfile4.txt"}},
+        {false,
+         false,
+         false,
+         true,
+         {"4_m.avi.divx", "DivXMux.exe", "a.bmp", "b.BMP", "divxmux.log", "linkerfile4.txt", "x.DIVX"}},
+    };
+    for (const auto& test : cases) {
+        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        for (const char* name :
+             {"a.bmp", "b.BMP", "4_m.avi.divx", "x.DIVX", "linkerfile4.txt", "DivXMux.exe", "divxmux.log"})
+            WriteTestFile(Work(name), "x");
+        QDir().mkpath(Work("folder"));
+        Settings().deleteTemp = test.deleteTemp;
+        Settings().deleteBmp = test.deleteBmp;
+        Settings().deleteDivX = test.deleteDivX;
+        CleanWorkFolder(test.failed, QString(), form.get());
+        EXPECT_EQ(WorkFiles(), test.left);
+        EXPECT_TRUE(FolderExists(Work("folder")));
+        QDir(WorkFolder()).removeRecursively();
+    }
+}
+
+TEST_F(FinalDivXTest, WithTheSwitchDownTheMenuFilesOfAnEarlierBuildAreUsed) {
+    OpenBuildProject();
+    Settings().deleteTemp = false;
+    form->EnableItems(true);
+    QAction* overlaySwitch = form->Toolbar1Button("NoCreateOverlays");
+    ASSERT_TRUE(overlaySwitch->isEnabled());
+    overlaySwitch->setChecked(true);
+    WriteTestFile(Work("DoOverlays.bat"), "an earlier build's");
+    ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+    CreateDivXwithOverlays(*form);
+    EXPECT_EQ(runs, QStringList{Work("FinalDivX.bat")});
+    EXPECT_EQ(WorkText("DoOverlays.bat"), "an earlier build's");
+
+    overlaySwitch->setEnabled(false);
+    runs.clear();
+    CreateDivXwithOverlays(*form);
+    EXPECT_EQ(runs, QStringList({Work("DoOverlays.bat"), Work("FinalDivX.bat")}))
+        << "pressed but disabled counts as up";
+}
+
+TEST_F(FinalDivXTest, TheLogOfAChosenNameIsTheNameWithItsExtensionReplaced) {
+    OpenBuildProject();
+    Settings().NewDivXSaveToFolder = "2";
+    const QString film = AppPath() + "/film.avi";
+    WriteTestFile(AppPath() + "/film.log", "an earlier run's");
+    WriteTestFile(AppPath() + "/fil.log", "someone else's");
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+        WriteOutputs(commandLine);
+        if (commandLine.endsWith("FinalDivX.bat")) {
+            EXPECT_FALSE(FileExists(AppPath() + "/film.log"));
+            WriteTestFile(AppPath() + "/film.log", "cannot write output: film.avi\n");
+        }
+        return Succeeded();
+    });
+    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(film));
+    Dialogs().ExpectMessage("the muxer reported: cannot write output: film.avi");
+    Build();
+    EXPECT_EQ(opened, QStringList{AppPath() + "/film.log"});
+    EXPECT_EQ(ReadTestFile(AppPath() + "/fil.log"), "someone else's");
+}
+
+TEST_F(FinalDivXTest, ABatchThatCannotBeWrittenStopsTheBuild) {
+    OpenBuildProject();
+    for (const char* batch : {"DoOverlays.bat", "FinalDivX.bat"}) {
+        SCOPED_TRACE(batch);
+        ASSERT_TRUE(QDir().mkpath(Work(batch)));
+        runs.clear();
+        Dialogs().ExpectMessage("Can not write file " + Work(batch));
+        Build();
+        Dialogs().VerifyAllShown();
+        EXPECT_FALSE(runs.contains(Work(batch)));
+        EXPECT_FALSE(runs.contains(Work("FinalDivX.bat")));
+        QDir(Work(batch)).removeRecursively();
+    }
+}

@@ -1,0 +1,322 @@
+// The menu-video builders with our own encoder programs: frames and rates of
+// the videos, the methods and their switches, the tool check, the messages and
+// what each failure leaves.
+
+#include "divxbuild/MenuVideoBuilders.h"
+#include "options/frmCliPath.h"
+#include "options/frmVirtualDubPath.h"
+#include "platform/app.h"
+#include "platform/avifile.h"
+#include "platform/batchrunner.h"
+#include "platform/commandline.h"
+#include "platform/vbcompat.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+#include "support/DialogScript.h"
+#include "support/MediaProbe.h"
+#include "support/MenuFixtures.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+
+namespace {
+
+constexpr QRgb kRed = 0xffdc1e1e;
+constexpr QRgb kGreen = 0xff1ec81e;
+constexpr QRgb kBlue = 0xff1e1edc;
+
+class MenuVideoBuildersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QDir(AppPath()).mkpath("tmp");
+        QDir(AppPath()).mkpath("out");
+        Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+        Settings().cliPath = CLI_EXE;
+    }
+
+    static QString Picture(const QString& name, QRgb colour = kRed, int width = 64, int height = 48) {
+        const QString path = AppPath() + "/pics/" + name;
+        QDir().mkpath(AppPath() + "/pics");
+        EXPECT_TRUE(MakePictureFixture(path, width, height, colour));
+        return path;
+    }
+
+    static QString Out(const QString& name) { return AppPath() + "/out/" + name; }
+
+    static void UseMethod(int method, bool useOnlyVD = false, bool noCli = false, bool showDos = false) {
+        Settings().MethodForPicToMenu = method;
+        Settings().UseOnlyVD = useOnlyVD;
+        Settings().DonNotInvolveCliExe = noCli;
+        Settings().ShowDOScli = showDos;
+    }
+
+    static std::unique_ptr<AviFile> Video(const QString& path) {
+        QString error;
+        auto file = AviFile::Open(path, &error);
+        EXPECT_TRUE(file) << error.toStdString();
+        return file;
+    }
+
+    // The files the run left in the output and work folders and the program folder.
+    static QStringList Leftovers() {
+        QStringList files;
+        for (const QString& folder : {AppPath(), AppPath() + "/out", AppPath() + "/tmp"})
+            for (const QString& name : QDir(folder).entryList(QDir::Files)) files << name;
+        return files;
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuVideoBuildersTest, StillVideoHoldsOnePictureFiveSecondsAtTheRoundedRate) {
+    UseMethod(1, false, true);  // the temporary AVI becomes the output as it is
+    const struct {
+        double rate;
+        uint32_t frames;
+    } cases[] = {{25, 126}, {29.97, 151}, {23.976, 121}, {2.5, 11}, {3.5, 21}};
+    const QString picture = Picture("menu.jpg");
+    for (const auto& test : cases) {
+        const QString output = Out("still.avi");
+        ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, picture, test.rate, ""));
+        const auto avi = Video(output);
+        ASSERT_TRUE(avi);
+        const AviStreamInfo& video = avi->StreamInfo(0);
+        EXPECT_EQ(video.length, test.frames) << test.rate;
+        EXPECT_DOUBLE_EQ(double(video.rate) / video.scale, RoundHalfEven(test.rate * 1000) / 1000) << test.rate;
+        EXPECT_EQ(video.name, "video from Orvelline");
+    }
+    EXPECT_EQ(Leftovers(), QStringList{"still.avi"});
+}
+
+TEST_F(MenuVideoBuildersTest, SequenceDoublesTheFirstPicture) {
+    UseMethod(1);
+    const QString output = Out("motion.avi");
+    ASSERT_TRUE(BuildAviFromPics(output + ".avi.avi", output,
+                                 {Picture("a.jpg", kRed), Picture("b.png", kGreen), Picture("c.bmp", kBlue)}, 25, ""));
+    const QList<QRgb> colours = FrameColours(output);
+    ASSERT_EQ(colours.size(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(NearColour(colours[i], QList<QRgb>{kRed, kRed, kGreen, kBlue}[i])) << i;
+    EXPECT_EQ(Leftovers(), QStringList{"motion.avi"});
+}
+
+TEST_F(MenuVideoBuildersTest, LargePicturesAreWarnedOfOnceOrPerPicture) {
+    UseMethod(1, false, true);
+    const QString fits = Picture("fits.bmp", kRed, 720, 576);
+    const QString wide = Picture("wide.bmp", kRed, 721, 576);
+    const QString tall = Picture("tall.bmp", kRed, 720, 577);
+    const QString warning = "Be sure that image size is not more than 720x576 pixels";
+    EXPECT_TRUE(BuildAviFromPic(Out("a.avi.avi.avi"), Out("a.avi"), fits, 1, ""));
+    for (const QString& picture : {wide, tall}) {
+        Dialogs().ExpectMessage(warning);
+        EXPECT_TRUE(BuildAviFromPic(Out("a.avi.avi.avi"), Out("a.avi"), picture, 1, ""));
+        Dialogs().VerifyAllShown();
+    }
+    // The first picture is loaded once without the check, then every picture in turn with it.
+    Dialogs().ExpectMessage(warning).ExpectMessage(warning);
+    EXPECT_TRUE(BuildAviFromPics(Out("b.avi.avi.avi"), Out("b.avi"), {wide, fits, tall}, 1, ""));
+    const auto avi = Video(Out("b.avi"));
+    ASSERT_TRUE(avi);
+    EXPECT_EQ(avi->StreamInfo(0).frame.right, 721) << "the frames keep the first picture's size";
+}
+
+TEST_F(MenuVideoBuildersTest, VirtualDubReencodesWithTheSoundAndCleansUp) {
+    ASSERT_TRUE(MakeWavFixture(AppPath() + "/tune.wav", 2000));
+    for (const bool noCli : {false, true}) {  // DonNotInvolveCliExe has no effect here
+        UseMethod(0, false, noCli);
+        const QString output = Out("vd.avi");
+        ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, Picture("menu.jpg"), 25, AppPath() + "/tune.wav"));
+        const QJsonArray streams = FfprobeStreams(output, "codec_type,codec_name,codec_tag_string,nb_frames");
+        ASSERT_EQ(streams.size(), 2);
+        EXPECT_EQ(streams[0].toObject()["codec_name"].toString(), "mpeg4");
+        EXPECT_EQ(streams[0].toObject()["codec_tag_string"].toString(), "DIVX");
+        EXPECT_EQ(streams[0].toObject()["nb_frames"].toString(), "126");
+        EXPECT_EQ(streams[1].toObject()["codec_type"].toString(), "audio");
+        EXPECT_EQ(Leftovers(), QStringList({"tune.wav", "vd.avi"}));
+    }
+}
+
+TEST_F(MenuVideoBuildersTest, VirtualDubAloneEncodesThePictures) {
+    UseMethod(0, true);
+    EXPECT_TRUE(BuildAviFromPic(Out("x.avi.avi.avi"), Out("still.avi"), Picture("menu.jpg"), 25, ""));
+    auto avi = Video(Out("still.avi"));
+    ASSERT_TRUE(avi);
+    EXPECT_EQ(avi->StreamInfo(0).length, 125u) << "one copy per frame, no doubled first frame";
+    EXPECT_EQ(avi->StreamInfo(0).rate / avi->StreamInfo(0).scale, 25u);
+
+    const QStringList series{Picture("VD1.jpg", kRed), Picture("VD2.jpg", kGreen), Picture("VD3.jpg", kBlue)};
+    EXPECT_TRUE(BuildAviFromPics(Out("x.avi.avi.avi"), Out("series.avi"), series, 29.97, ""));
+    avi = Video(Out("series.avi"));
+    ASSERT_TRUE(avi);
+    EXPECT_EQ(avi->StreamInfo(0).length, 3u);
+    EXPECT_EQ(avi->StreamInfo(0).scale, 33367u);
+    EXPECT_EQ(Leftovers(), QStringList({"series.avi", "still.avi"}));
+
+    // A gap: VirtualDubMod reads the series to the first missing number.
+    QFile::remove(series[1]);
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: The video " + Out("gap.avi") +
+                            " has 1 frames instead of 3");
+    EXPECT_FALSE(BuildAviFromPics(Out("x.avi.avi.avi"), Out("gap.avi"), series, 25, ""));
+}
+
+TEST_F(MenuVideoBuildersTest, CliReencodesWithoutSoundAndDeletesItsSideFiles) {
+    UseMethod(1);
+    ASSERT_TRUE(MakeWavFixture(AppPath() + "/tune.wav", 1000));
+    for (const char* side : {"vid-0.avi", "statistics.xml", "info-1.mdat"}) WriteTestFile(Out(side), "left by cli");
+    const QString output = Out("cli.avi");
+    ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, Picture("menu.jpg"), 25, AppPath() + "/tune.wav"));
+    const auto avi = Video(output);
+    ASSERT_TRUE(avi);
+    EXPECT_EQ(avi->Info().streams, 1u) << "no sound";
+    EXPECT_EQ(avi->StreamInfo(0).handler, "DIVX");
+    EXPECT_EQ(avi->StreamInfo(0).length, 126u);
+    EXPECT_EQ(Leftovers(), QStringList({"tune.wav", "cli.avi"}));
+}
+
+TEST_F(MenuVideoBuildersTest, VisibleCliRunsATwoLineBatchThatEndsWithAPause) {
+    UseMethod(1, false, false, true);
+    QByteArray batch;
+    WindowStyle style = WindowStyle::Hidden;
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle runStyle) {
+        style = runStyle;
+        const QString path = SplitCommandLine(commandLine).value(0);
+        batch = ReadTestFile(path);
+        // Run the batch's program line as the runner would.
+        const QStringList line = SplitCommandLine(QString::fromUtf8(batch.split('\r').first()));
+        RunResult result;
+        result.ok = QProcess::execute(line.first(), line.mid(1)) == 0;
+        return result;
+    });
+    const QString output = Out("dos.avi");
+    ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, Picture("menu.jpg"), 2, ""));
+    EXPECT_EQ(style, WindowStyle::NormalFocus);
+    EXPECT_EQ(batch, "\"" + QByteArray(CLI_EXE) + "\" -i \"" + output.toUtf8() + ".avi.avi\" -o \"" + output.toUtf8() +
+                         "\" -q\r\npause\r\n");
+    EXPECT_EQ(Leftovers(), QStringList{"dos.avi"});
+
+    // Through our batch runner, whose pause is answered.
+    SetRunAndWaitRecorder(nullptr);
+    Dialogs().ExpectMessage("Press any key to continue . . .");
+    ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, Picture("menu.jpg"), 2, ""));
+    EXPECT_EQ(Leftovers(), QStringList{"dos.avi"}) << "neither the batch nor its transcript stays";
+}
+
+TEST_F(MenuVideoBuildersTest, RenameNeedsNoEncoderAndAsksForNone) {
+    UseMethod(1, false, true);
+    Settings().cliPath = "";
+    int runs = 0;
+    SetRunAndWaitRecorder([&](const QString&, WindowStyle) {
+        ++runs;
+        return RunResult();
+    });
+    ASSERT_TRUE(BuildAviFromPic(Out("r.avi.avi.avi"), Out("r.avi"), Picture("menu.jpg"), 25, AppPath() + "/none.wav"));
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(Video(Out("r.avi"))->StreamInfo(0).length, 126u);
+}
+
+TEST_F(MenuVideoBuildersTest, AnEncoderPathThatNamesNoFileIsAskedFor) {
+    const QString picture = Picture("menu.jpg");
+    // Method, the dialog that asks, and the setting it fills.
+    const struct {
+        int method;
+        const char* dialog;
+        QString ProgramSettings::*path;
+        const char* exe;
+    } cases[] = {{0, "frmVirtualDubPath", &ProgramSettings::virtualDubPath, VIRTUALDUBMOD_EXE},
+                 {1, "frmCliPath", &ProgramSettings::cliPath, CLI_EXE}};
+    for (const auto& test : cases) {
+        UseMethod(test.method);
+        // A folder, or a file that is gone.
+        Settings().*test.path = test.method == 0 ? AppPath() : AppPath() + "/gone/tool.exe";
+        Dialogs().ExpectWindow(test.dialog,
+                               [](QDialog& window) { static_cast<ToolPathDialog&>(window).CancelButton->click(); });
+        EXPECT_FALSE(BuildAviFromPic(Out("t.avi.avi.avi"), Out("t.avi"), picture, 25, ""));
+        EXPECT_TRUE(Leftovers().isEmpty()) << "nothing written";
+
+        Dialogs().ExpectWindow(test.dialog, [&](QDialog& window) {
+            auto& dialog = static_cast<ToolPathDialog&>(window);
+            dialog.Text1->setText(test.exe);
+            dialog.OKButton->click();
+        });
+        EXPECT_TRUE(BuildAviFromPic(Out("t.avi.avi.avi"), Out("t.avi"), picture, 25, ""));
+        EXPECT_EQ(Settings().*test.path, test.exe);
+        QFile::remove(Out("t.avi"));
+        QFile::remove(SettingsFilePath());
+    }
+}
+
+TEST_F(MenuVideoBuildersTest, AnEmptyEncoderPathStandsForTheProgramFoldersCopy) {
+    UseMethod(0);
+    Settings().virtualDubPath = "";
+    ASSERT_TRUE(QFile::copy(VIRTUALDUBMOD_EXE, AppPath() + "/VirtualDubMod.exe"));
+    EXPECT_TRUE(BuildAviFromPic(Out("d.avi.avi.avi"), Out("d.avi"), Picture("menu.jpg"), 25, ""));
+    EXPECT_TRUE(QFile::exists(Out("d.avi")));
+}
+
+TEST_F(MenuVideoBuildersTest, AnEncoderThatFailsOrMakesNothingIsAFailure) {
+    const QString picture = Picture("menu.jpg");
+    UseMethod(1);
+    Settings().cliPath = "/bin/false";
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: /bin/false ended with exit code 1\r\n75");
+    EXPECT_FALSE(BuildAviFromPic(Out("f.avi.avi.avi"), Out("f.avi"), picture, 25, ""));
+    EXPECT_TRUE(QFile::exists(Out("f.avi.avi.avi"))) << "what was written stays after an error";
+
+    Settings().cliPath = "/bin/true";
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: The encoder made no video " + Out("f.avi"));
+    EXPECT_FALSE(BuildAviFromPic(Out("f.avi.avi.avi"), Out("f.avi"), picture, 25, ""));
+}
+
+TEST_F(MenuVideoBuildersTest, BadInputIsToldAndWritesNothing) {
+    UseMethod(0);
+    const QString picture = Picture("menu.jpg");
+    Dialogs().ExpectMessage("Image not found");
+    EXPECT_FALSE(BuildAviFromPic(Out("a.avi.avi.avi"), Out("a.avi"), AppPath() + "/none.jpg", 25, ""));
+
+    Dialogs().ExpectMessage(
+        "An error occurred whilst creating the AVI: A path holds a double quote or a control "
+        "character: " +
+        Out("a\"b.avi"));
+    EXPECT_FALSE(BuildAviFromPic(Out("a\"b.avi.avi.avi"), Out("a\"b.avi"), picture, 25, ""));
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: A path holds a double quote");
+    EXPECT_FALSE(BuildAviFromPics(Out("n.avi.avi.avi"), Out("n.avi"), {picture}, 25, AppPath() + "/t\nx.wav"));
+
+    WriteTestFile(AppPath() + "/pics/broken.jpg", "no picture");
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: ");
+    EXPECT_FALSE(BuildAviFromPic(Out("a.avi.avi.avi"), Out("a.avi"), AppPath() + "/pics/broken.jpg", 25, ""));
+    EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\n481")) << "the still builder adds the number";
+
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: ");
+    EXPECT_FALSE(BuildAviFromPics(Out("a.avi.avi.avi"), Out("a.avi"), {picture, AppPath() + "/none.jpg"}, 25, ""));
+    EXPECT_FALSE(Dialogs().Shown().last().text.contains("\r\n")) << "the sequence builder gives no number";
+
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: " + QString(VIRTUALDUBMOD_EXE) +
+                            " ended with exit code 1: VirtualDubMod.exe: line 11: cannot read sound " + picture +
+                            ": it has no audio stream\r\n75");
+    EXPECT_FALSE(BuildAviFromPic(Out("s.avi.avi.avi"), Out("sound.avi"), picture, 25, picture))
+        << "a sound without audio";
+    EXPECT_TRUE(QDir(AppPath() + "/out").entryList({"*.avi", "*.part"}, QDir::Files).filter("sound").isEmpty());
+}
+
+TEST_F(MenuVideoBuildersTest, AHugePictureIsRefusedAtOnce) {
+    UseMethod(0);
+    const QString picture = Picture("huge.jpg", kBlue, 8000, 8000);
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Invalid picture\r\n481");
+    EXPECT_FALSE(BuildAviFromPic(Out("h.avi.avi.avi"), Out("h.avi"), picture, 25, ""));
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+TEST_F(MenuVideoBuildersTest, StepBoxesInTheirOrder) {
+    Settings().ShowDebugMessage = true;
+    UseMethod(1);
+    for (const char* step :
+         {"Before create avi", "After create", "After load", "Before stream create", "Before AVI open",
+          "Before AVI stream", "Before AVI compressed stream", "Before AVI add frame", "After AVI add frame", "FPS 2",
+          "After stream close", "Before involving cli.exe", "After involving cli.exe"})
+        Dialogs().ExpectMessage(step);
+    EXPECT_TRUE(BuildAviFromPic(Out("s.avi.avi.avi"), Out("s.avi"), Picture("menu.jpg"), 2, ""));
+    for (const DialogRequest& request : Dialogs().Shown()) EXPECT_EQ(request.title, "Orvelline");
+}

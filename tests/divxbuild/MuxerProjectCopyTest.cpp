@@ -1,0 +1,151 @@
+// The muxer's copy of the project: menu sources pointing at the menu files of
+// the work folder, no editor data, picture sources made into videos, every
+// location given back whatever happens, and a source of its own for each menu
+// that shares a background.
+
+#include "BuildFixture.h"
+
+#include "divxbuild/MuxerProjectCopy.h"
+#include "platform/avifile.h"
+#include "platform/xml.h"
+#include "project/TreeViewToXml.h"
+
+#include <QTimer>
+
+namespace {
+
+class MuxerProjectCopyTest : public BuildTest {
+protected:
+    // The attribute of the copy's element of that objectID.
+    QString CopyAttr(const QString& objectID, const char* name) const {
+        pugi::xml_document copy;
+        EXPECT_FALSE(LoadXmlFile(copy, Work("project.xml")));
+        const pugi::xpath_node found = copy.select_node(("//*[@objectID='" + objectID + "']").toUtf8().constData());
+        return XmlAttr(found.node(), name);
+    }
+
+    // The project as saving it would write it now.
+    QByteArray Saved() const {
+        SaveTreeToXmlFile(Project().Tree(), AppPath() + "/saved.xml", true);
+        return ReadTestFile(AppPath() + "/saved.xml");
+    }
+};
+
+}  // namespace
+
+TEST_F(MuxerProjectCopyTest, MenuSourcesPointAtTheirMenuFilesAndTheTreeIsGivenItsLocationsBack) {
+    QByteArray xml = BuildProject();
+    // Source 44 spells its location's name in capitals, and source 47, between two, has none.
+    xml.replace(
+        R"(<MediaSource objectID="44" mediaType="menuAvi" location=)",
+        R"(<MediaSource objectID="47" mediaType="menuAvi" location=""/><MediaSource objectID="44" mediaType="menuAvi" Location=)");
+    OpenBuildProject(xml);
+    const QByteArray before = Saved();
+    ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+
+    EXPECT_EQ(CopyAttr("4", "location"), Work("4_menu1.avi.divx"));
+    EXPECT_EQ(CopyAttr("44", "location"), Work("44_menu2.avi.divx"));
+    EXPECT_EQ(CopyAttr("47", "location"), "");
+    EXPECT_EQ(CopyAttr("9", "location"), "movie.avi") << "titles keep their locations";
+    EXPECT_FALSE(WorkText("project.xml").contains("<!--")) << "no editor data";
+
+    SaveTreeToXmlFile(Project().Tree(), AppPath() + "/plain.xml", false);
+    EXPECT_EQ(
+        WorkText("project.xml"),
+        ReadTestFile(AppPath() + "/plain.xml")
+            .replace(R"(location="menus\menu1.avi")", ("location=\"" + Work("4_menu1.avi.divx") + "\"").toUtf8())
+            .replace(R"(Location="menus\menu2.avi")", ("location=\"" + Work("44_menu2.avi.divx") + "\"").toUtf8()))
+        << "the copy differs from the project only in its menu locations and editor data";
+    EXPECT_EQ(Saved(), before) << "saving writes the user's locations, spelt as they were";
+    EXPECT_FALSE(Shared().FileChanged);
+}
+
+TEST_F(MuxerProjectCopyTest, PictureSourcesBecomeVideosInTheWorkFolderWhateverTheCaseOfTheirExtension) {
+    QDir().mkpath(AppPath() + "/pics");
+    ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200)));
+    ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/MENU.JPG", 32, 24, qRgb(0, 200, 0), "JPEG"));
+    QByteArray xml = BuildProject();
+    xml.replace(R"(menus\menu1.avi)", R"(pics\sky.jpg)");
+    xml.replace(R"(menus\menu2.avi)", R"(pics\MENU.JPG)");
+    OpenBuildProject(xml);
+    Shared().ProjectFPS = 25;
+    Settings().MethodForPicToMenu = 1;
+    Settings().cliPath = "/bin/true";
+    QList<bool> autoSaveHeld;
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+        const QStringList arguments = SplitCommandLine(commandLine);
+        QFile::copy(arguments.value(2), arguments.value(4));
+        autoSaveHeld << form->tmrAutoSave->signalsBlocked();
+        return Succeeded();
+    });
+    ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+    EXPECT_EQ(autoSaveHeld, QList<bool>({true, true}))
+        << "no auto-save copy while the tree holds work-folder locations";
+    EXPECT_FALSE(form->tmrAutoSave->signalsBlocked());
+    for (const char* video : {"4_sky.jpg.avi", "44_MENU.JPG.avi"}) EXPECT_TRUE(AviFile::Open(Work(video))) << video;
+    EXPECT_EQ(CopyAttr("4", "location"), Work("4_sky.jpg.divx"));
+    EXPECT_EQ(CopyAttr("44", "location"), Work("44_MENU.JPG.divx"));
+    EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\MENU.JPG)");
+}
+
+TEST_F(MuxerProjectCopyTest, APictureThatIsNoVideoOrACopyThatCannotBeWrittenStopsTheBuildWithTheLocationsBack) {
+    QByteArray xml = BuildProject();
+    xml.replace(R"(menus\menu2.avi)", R"(pics\gone.jpg)");
+    OpenBuildProject(xml);
+    Dialogs().ExpectMessage("Can not read the picture " + AppPath() + R"(/pics\gone.jpg)");
+    Dialogs().ExpectMessage("No menu video could be made of the picture " + AppPath() + R"(/pics\gone.jpg.)");
+    EXPECT_FALSE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Project().GetPropertyInNode(Element(4), "location"), R"(menus\menu1.avi)");
+    EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\gone.jpg)");
+    EXPECT_FALSE(FileExists(Work("project.xml")));
+
+    OpenBuildProject();
+    ASSERT_TRUE(QDir().mkpath(Work("project.xml")));
+    Dialogs().ExpectMessage("Can not write file " + Work("project.xml"));
+    EXPECT_FALSE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+    for (const auto& [id, location] : {std::pair{4, "menus\\menu1.avi"}, std::pair{44, "menus\\menu2.avi"}})
+        EXPECT_EQ(Project().GetPropertyInNode(Element(id), "location"), location);
+    EXPECT_FALSE(Shared().FileChanged);
+}
+
+TEST_F(MuxerProjectCopyTest, AMenuSharingABackgroundGetsASourceOfItsOwnInTheCopy) {
+    QByteArray xml = BuildProject();
+    // Menu 40 takes menu 10's background: its video 47, its audio 48 and its button's overlay track 53 lie on source 4.
+    xml.replace(R"(backgroundVideoID="45" backgroundAudioID="46")", R"(backgroundVideoID="47" backgroundAudioID="48")");
+    xml.replace(
+        R"(</MenuTracks>)",
+        R"(<MediaTrack objectID="47" mediaSourceID="4" trackID="00dc" type="video"><!-- <Orvelline Buttons="1" menuID="40"/> --></MediaTrack>)"
+        R"(<MediaTrack objectID="48" mediaSourceID="4" trackID="01wb" type="audio"/>)"
+        R"(<MediaTrack objectID="53" mediaSourceID="4" trackID="02sb" startFrame="0" type="subtitle"/></MenuTracks>)");
+    xml.replace(
+        R"(frame="0"/> --></DivXMediaMenu>)",
+        R"(frame="0"/> --><ButtonMenu objectID="50" overlayID="53"><MenuRectangle objectID="51" left="1" top="1" width="9" height="9"/></ButtonMenu></DivXMediaMenu>)");
+    OpenBuildProject(xml);
+    const QString next = QString::number(Project().NextObjectID);
+    const QByteArray before = Saved();
+    ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+
+    EXPECT_EQ(CopyAttr("4", "location"), Work("4_menu1.avi.divx"));
+    EXPECT_EQ(CopyAttr(next, "location"), Work("47_menu1.avi.divx"));
+    EXPECT_EQ(CopyAttr(next, "mediaType"), "menuAvi");
+    for (const char* track : {"47", "48", "53"}) EXPECT_EQ(CopyAttr(track, "mediaSourceID"), next) << track;
+    for (const char* track : {"5", "23", "33"}) EXPECT_EQ(CopyAttr(track, "mediaSourceID"), "4") << track;
+    EXPECT_EQ(Saved(), before) << "the tree has no new source";
+    EXPECT_EQ(QString::number(Project().NextObjectID), next);
+}
+
+TEST_F(MuxerProjectCopyTest, NothingWithoutAProjectAndAMenuTracksElementForAProjectWithoutMenus) {
+    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    EXPECT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+    EXPECT_TRUE(QDir(WorkFolder()).isEmpty());
+
+    OpenBuildProject(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"/></RidUZazadOdorezi>)");
+    ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+    EXPECT_EQ(
+        WorkText("project.xml"),
+        QString(
+            R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><MenuTracks objectID="%1"/></Media></RidUZazadOdorezi>)")
+            .arg(Project().NextObjectID - 1)
+            .toUtf8());
+}

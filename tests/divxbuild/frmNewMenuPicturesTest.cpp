@@ -1,0 +1,236 @@
+// The new-menu dialog's menu videos from pictures, driven without showing the
+// dialog as the build and the generators drive it, and the video of a menu.
+
+#include "divxbuild/frmNewMenu.h"
+#include "menus/MenusFixture.h"
+#include "menus/NewMenu.h"
+#include "platform/batchrunner.h"
+#include "platform/commandline.h"
+#include "platform/picturebox.h"
+#include "services/Module1.h"
+#include "services/ProgramSettings.h"
+#include "support/MenuFixtures.h"
+#include "support/TestWindows.h"
+
+#include <unistd.h>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+class NewMenuPicturesTest : public MenusTest {
+protected:
+    void SetUp() override {
+        MenusTest::SetUp();
+        OpenProject();
+        Shared().ProjectFPS = 25;
+        // The temporary AVI becomes the video as it is: fast, and the rate shows in it.
+        Settings().MethodForPicToMenu = 1;
+        Settings().DonNotInvolveCliExe = true;
+        dialog = std::make_unique<frmNewMenu>();
+        dialog->SetLanguages(MenuLanguageEntries(), 0);
+        picture = AppPath() + "/page.jpg";
+        EXPECT_TRUE(MakePictureFixture(picture, 64, 48, qRgb(40, 80, 160)));
+    }
+
+    static DialogAnswer Chosen(const QString& path) {
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.files = {path};
+        return answer;
+    }
+
+    QStringList VideoFiles() const { return QDir(AppPath()).entryList({"*.avi", "*.AVI"}, QDir::Files); }
+
+    std::unique_ptr<frmNewMenu> dialog;
+    QString picture;
+};
+
+}  // namespace
+
+TEST_F(NewMenuPicturesTest, FrameRateFromTheRateBoxOrTheProjects) {
+    const struct {
+        QString text;
+        const char* frames;  // 1 + 5 × the rounded rate
+    } cases[] = {{"29.97", "151"}, {"50", "251"}, {"1", "6"},     {"12,5", "61"}, {"0", "126"},
+                 {"51", "126"},    {"", "126"},   {"abc", "126"}, {"0.5", "126"}};
+    for (const auto& test : cases) {
+        dialog->cmbfps->setEditText(test.text);
+        EXPECT_TRUE(dialog->CreateAviFromaPic(picture, AppPath() + "/menu", "")) << test.text.toStdString();
+        EXPECT_EQ(dialog->lblVideo->text(), AppPath() + "/menu.avi");
+        EXPECT_EQ(dialog->txtStartFrame->text(), "0");
+        EXPECT_EQ(dialog->txtEndFrame->text(), test.frames) << test.text.toStdString();
+        EXPECT_TRUE(dialog->cmdOK->isEnabled());
+    }
+    EXPECT_EQ(VideoFiles(), QStringList{"menu.avi"}) << "an old video of the name is replaced";
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(NewMenuPicturesTest, VideoNameGetsAviUnlessItEndsSoAndTheTemporaryFileFollowsIt) {
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/true";
+    QStringList inputs;
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+        const QStringList arguments = SplitCommandLine(commandLine);
+        inputs << arguments.value(2);
+        QFile::copy(arguments.value(2), arguments.value(4));
+        RunResult result;
+        result.ok = true;
+        return result;
+    });
+    for (const QString& name : {"a.AVI", "b", "c.avi.x", "d.divx"}) {
+        const QString path = AppPath() + "/" + name;
+        const QString video = name == QString("a.AVI") ? path : path + ".avi";
+        WriteTestFile(video + ".avi.avi", "an old temporary file");
+        EXPECT_TRUE(dialog->CreateAviFromaPic(picture, path, ""));
+        EXPECT_EQ(dialog->lblVideo->text(), video);
+        EXPECT_EQ(inputs.last(), video + ".avi.avi");
+    }
+    EXPECT_EQ(VideoFiles(), QStringList({"a.AVI", "b.avi", "c.avi.x.avi", "d.divx.avi"}));
+}
+
+TEST_F(NewMenuPicturesTest, CancelledDialogsChangeNothing) {
+    dialog->lblVideo->setText("/kept.avi");
+    Settings().LastFolderUsed = "/last";
+
+    Dialogs().Expect(DialogKind::OpenFile, QString(), DialogAnswer());
+    EXPECT_FALSE(dialog->CreateAviFromaPic("", "", ""));
+    EXPECT_EQ(Dialogs().Shown().last().title, "Select a picture");
+    EXPECT_EQ(Dialogs().Shown().last().filter, "*.bmp;*.jpg;*.gif;*.tiff|*.bmp;*.jpg;*.gif;*.tiff");
+    EXPECT_EQ(Dialogs().Shown().last().initDir, "/last");
+
+    Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(picture));
+    Dialogs().Expect(DialogKind::SaveFile, QString(), DialogAnswer());
+    EXPECT_FALSE(dialog->CreateAviFromaPic("", "", ""));
+    const DialogRequest save = Dialogs().Shown().last();
+    EXPECT_EQ(save.title, "Select avi file name to create");
+    EXPECT_EQ(save.defaultText, picture + ".avi");
+    EXPECT_EQ(save.filter, "*.avi|*.avi");
+    EXPECT_TRUE(save.overwritePrompt);
+    EXPECT_EQ(Settings().LastFolderUsed, picture) << "the picture dialog was used";
+
+    Settings().LastFolderUsed = "/last";
+    Dialogs().Expect(DialogKind::SaveFile, QString(), DialogAnswer());
+    EXPECT_FALSE(dialog->CreateAviFromaPic(picture, "", ""));
+    EXPECT_EQ(Dialogs().Shown().last().defaultText, ".avi");
+
+    Dialogs().Expect(DialogKind::SaveFile, QString(), DialogAnswer());
+    EXPECT_FALSE(dialog->CreateAviFromPics({picture}, "", ""));
+    EXPECT_EQ(Dialogs().Shown().last().defaultText, ".avi");
+
+    // A picture that cannot be read ends it after the dialogs, and says so.
+    WriteTestFile(AppPath() + "/broken.jpg", "not a picture");
+    WriteTestFile(AppPath() + "/empty.jpg", "");
+    ASSERT_TRUE(MakePictureFixture(AppPath() + "/huge.jpg", 8000, 8000, qRgb(1, 2, 3)));
+    for (const QString& name : {"broken.jpg", "empty.jpg", "huge.jpg", "missing.jpg"}) {
+        Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not read the picture " + AppPath() +
+                                "/" + name + ": ");
+        EXPECT_FALSE(dialog->CreateAviFromaPic(AppPath() + "/" + name, AppPath() + "/v.avi", ""));
+    }
+
+    EXPECT_EQ(dialog->lblVideo->text(), "/kept.avi");
+    EXPECT_EQ(Settings().LastFolderUsed, "/last");
+    EXPECT_TRUE(VideoFiles().isEmpty());
+}
+
+TEST_F(NewMenuPicturesTest, ChosenPictureAndNameMakeTheVideo) {
+    // A page as a generator renders it, to look at in the video's frame.
+    QImage page(320, 240, QImage::Format_RGB32);
+    page.fill(qRgb(20, 40, 110));
+    QPainter painter(&page);
+    painter.setBrush(QColor(230, 190, 40));
+    painter.drawEllipse(QRect(20, 60, 120, 120));
+    painter.setPen(Qt::white);
+    painter.setFont(QFont("Arial", 20, QFont::Bold));
+    painter.drawText(QRect(150, 80, 160, 80), Qt::AlignCenter, "Main menu");
+    painter.end();
+    ASSERT_TRUE(page.save(picture, "JPEG", 95));
+    // The default method: VirtualDubMod re-encodes the temporary AVI.
+    Settings().MethodForPicToMenu = 0;
+    Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+    Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(picture));
+    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(AppPath() + "/chosen.avi"));
+    dialog->Command2->click();
+    EXPECT_EQ(dialog->lblVideo->text(), AppPath() + "/chosen.avi");
+    EXPECT_EQ(dialog->txtEndFrame->text(), "126");
+    EXPECT_FALSE(dialog->Picture1->pixmap().isNull());
+
+    dialog->show();
+    ProcessPendingEvents();
+    SaveWindowPicture(*dialog, "frmNewMenu_video_from_picture");
+    PictureBox frame;
+    int32_t first = -1;
+    GetFrameFromAvi(AppPath() + "/chosen.avi", frame, first, true);
+    frame.show();
+    ProcessPendingEvents();
+    SaveWindowPicture(frame, "frmNewMenu_video_from_picture_frame");
+}
+
+TEST_F(NewMenuPicturesTest, PictureSizesNotAMultipleOfFourAreWarnedOf) {
+    dialog->cmbfps->setEditText("1");
+    const QString fits = AppPath() + "/fits.bmp";
+    const QString odd = AppPath() + "/odd.bmp";
+    ASSERT_TRUE(MakePictureFixture(fits, 720, 576, qRgb(1, 2, 3)));
+    ASSERT_TRUE(MakePictureFixture(odd, 722, 576, qRgb(1, 2, 3)));
+    EXPECT_TRUE(dialog->CreateAviFromaPic(fits, AppPath() + "/fits", ""));
+    const QString tooWide = "Be sure that image size is not more than 720x576 pixels";
+    Dialogs()
+        .ExpectMessage("Picture width and height must be a multiple of 4 in order to have best results")
+        .ExpectMessage(tooWide);  // the builder's own warning
+    EXPECT_TRUE(dialog->CreateAviFromaPic(odd, AppPath() + "/odd", ""));
+    Dialogs().VerifyAllShown();
+    // The sequence is not measured here; only the builder warns, once per picture.
+    Dialogs().ExpectMessage(tooWide).ExpectMessage(tooWide);
+    EXPECT_TRUE(dialog->CreateAviFromPics({odd, odd}, AppPath() + "/seq", ""));
+    EXPECT_EQ(dialog->txtEndFrame->text(), "3");
+}
+
+TEST_F(NewMenuPicturesTest, AVideoNotMadeLeavesNoVideoChosen) {
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/false";
+    dialog->lblVideo->setText("/old.avi");
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: /bin/false ended with exit code 1");
+    EXPECT_FALSE(dialog->CreateAviFromaPic(picture, AppPath() + "/menu.avi", ""));
+    EXPECT_EQ(dialog->lblVideo->text(), "");
+
+    if (geteuid() == 0) GTEST_SKIP() << "a file cannot be kept from the superuser";
+    const QString locked = AppPath() + "/locked";
+    QDir().mkpath(locked);
+    WriteTestFile(locked + "/menu.avi", "old video");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    dialog->lblVideo->setText("/old.avi");
+    Dialogs().ExpectMessage("Can not delete file " + locked + "/menu.avi");
+    EXPECT_FALSE(dialog->CreateAviFromaPic(picture, locked + "/menu.avi", ""));
+    EXPECT_EQ(dialog->lblVideo->text(), "");
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(ReadTestFile(locked + "/menu.avi"), "old video");
+}
+
+TEST_F(NewMenuPicturesTest, TheVideoOfAMenuByItsReferences) {
+    OpenProject(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><MenuTracks objectID="3">)"
+                R"(<MediaSource objectID="4" location="menus\intro.avi"/>)"
+                R"(<MediaSource objectID="5" location="D:\proj\menu.avi"/>)"
+                R"(<MediaSource objectID="6" location="/srv/menu.avi"/>)"
+                R"(<MediaTrack objectID="7" mediaSourceID="4" type="video"/>)"
+                R"(<MediaTrack objectID="8" mediaSourceID="5" type="video"/>)"
+                R"(<MediaTrack objectID="9" mediaSourceID="6" type="video"/>)"
+                R"(<MediaTrack objectID="10" mediaSourceID="99" type="video"/>)"
+                R"(</MenuTracks></Media><LanguageMenus objectID="11" languageCode="en">)"
+                R"(<DivXMediaMenu objectID="12" backgroundVideoID="7"/>)"
+                R"(<DivXMediaMenu objectID="13" backgroundVideoID="8"/>)"
+                R"(<DivXMediaMenu objectID="14" backgroundVideoID="9"/>)"
+                R"(<DivXMediaMenu objectID="15" backgroundVideoID="98"/>)"
+                R"(<DivXMediaMenu objectID="16" backgroundVideoID="10"/>)"
+                R"(</LanguageMenus></RidUZazadOdorezi>)");
+    EXPECT_EQ(dialog->GetFileNameForMenu("12"), AppPath() + "/menus\\intro.avi");
+    EXPECT_EQ(dialog->GetFileNameForMenu("13"), "D:\\proj\\menu.avi");
+    EXPECT_EQ(dialog->GetFileNameForMenu("14"), "/srv/menu.avi");
+    EXPECT_EQ(dialog->GetFileNameForMenu("77"), "") << "no such menu: nothing said";
+    Dialogs().ExpectMessage("Background ID for menu not found");
+    EXPECT_EQ(dialog->GetFileNameForMenu("15"), "");
+    Dialogs().ExpectMessage("Media source ID for menu not found");
+    EXPECT_EQ(dialog->GetFileNameForMenu("16"), "");
+}
