@@ -38,6 +38,18 @@ struct DecodedHighlight {
 };
 std::optional<DecodedHighlight> DecodeHighlight(const QByteArray& packet);
 
+// The first audio stream of a file decoded with libavcodec: where its last
+// frame ends by its timestamps, and how long its decoded samples last.
+struct DecodedAudio {
+    double endSeconds = 0;
+    double sampleSeconds = 0;
+};
+DecodedAudio DecodeAudio(const QString& path);
+
+// A plain stream copy by the FFmpeg command line: ffmpeg -i source, each
+// "-map" of maps ("0:v:0", "0:a:0"), -c copy output. False when it fails.
+bool FfmpegStreamCopy(const QString& source, const QStringList& maps, const QString& output);
+
 // ffprobe's error output for a file (empty when it reads the file cleanly) and its packet count of stream 0.
 struct ProbeResult {
     int exitCode = -1;

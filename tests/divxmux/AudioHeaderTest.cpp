@@ -1,0 +1,79 @@
+// The streams form copies audio in whatever header form a movie declares it,
+// and writes the header players expect: the same as a plain stream copy by the
+// FFmpeg command line, and audio that decodes for as long as the source's.
+
+#include "MuxTestSupport.h"
+#include "platform/avifile.h"
+#include "support/MediaFixtures.h"
+#include "support/MediaProbe.h"
+#include "support/QtPrinters.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+
+namespace {
+
+struct Header {
+    QByteArray type;
+    uint32_t length, scale, rate, sampleSize;
+    bool operator==(const Header&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Header& h) {
+    return out << h.type.constData() << " length " << h.length << " scale " << h.scale << " rate " << h.rate
+               << " sample size " << h.sampleSize;
+}
+
+std::vector<Header> Headers(const QString& path) {
+    std::vector<Header> headers;
+    const std::unique_ptr<AviFile> file = AviFile::Open(path);
+    for (int i = 0; file && i < int(file->Info().streams); ++i) {
+        const AviStreamInfo& s = file->StreamInfo(i);
+        headers.push_back({s.type, s.length, s.scale, s.rate, s.sampleSize});
+    }
+    return headers;
+}
+
+}  // namespace
+
+TEST(AudioHeaders, EveryHeaderFormComesOutAsAPlainStreamCopyWritesIt) {
+    const struct {
+        const char* form;
+        AudioCodec codec;
+        AudioHeader header;
+        bool writtenByFfmpeg;
+    } cases[] = {
+        {"VBR MP3, a frame a block of 1152 samples", AudioCodec::Mp3, AudioHeader::Frames, false},
+        {"MP3 as constant bytes a second", AudioCodec::Mp3, AudioHeader::Bytes, false},
+        {"AC-3 as constant bytes a second", AudioCodec::Ac3, AudioHeader::Bytes, false},
+        {"MP3 as FFmpeg writes it", AudioCodec::Mp3, AudioHeader::Frames, true},
+        {"AC-3 as FFmpeg writes it", AudioCodec::Ac3, AudioHeader::Frames, true},
+        {"PCM", AudioCodec::Pcm, AudioHeader::Frames, false},
+        {"PCM as FFmpeg writes it", AudioCodec::Pcm, AudioHeader::Frames, true},
+    };
+    const QString folder = TestProgramFolder();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        MediaFixture movie;
+        movie.frames = 100;  // 4 s
+        movie.audioCodec = c.codec;
+        movie.audioHeader = c.header;
+        const QString source = folder + "/source.avi";
+        ASSERT_TRUE(c.writtenByFfmpeg ? MakeAviFixture(source, movie) : MakeOpenDmlFixture(source, movie, 1));
+        ASSERT_TRUE(FfmpegStreamCopy(source, {"0:v:0", "0:a:0"}, folder + "/plain.avi"));
+
+        const MuxRun run = RunMuxer({"-v", source, "-a", "#1", source, "-o", "menu.divx"}, folder);
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const std::vector<Header> headers = Headers(folder + "/menu.divx");
+        EXPECT_EQ(headers, Headers(folder + "/plain.avi"));
+        ASSERT_EQ(headers.size(), 2u);
+        EXPECT_EQ(headers[1].sampleSize, c.codec == AudioCodec::Pcm ? 2u : 0u);
+
+        const DecodedAudio expected = DecodeAudio(source);
+        const DecodedAudio decoded = DecodeAudio(folder + "/menu.divx");
+        EXPECT_GT(expected.sampleSeconds, 3.9);
+        EXPECT_NEAR(decoded.sampleSeconds, expected.sampleSeconds, 0.001);
+        EXPECT_NEAR(decoded.endSeconds, expected.endSeconds, 0.001);
+    }
+}
