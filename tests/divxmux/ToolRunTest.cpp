@@ -258,6 +258,34 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         {"menu file unreadable", [&] { WriteTestFile(Tmp("41_menu.avi.divx"), "RIFF"); }, FinalFile(),
          "unreadable stream: " + Tmp("41_menu.avi.divx") + ": not an AVI file"},
         {"copy missing", [&] { QFile::remove(Tmp("proj.xml")); }, FinalFile(), "missing input: " + Tmp("proj.xml")},
+        {"first title cut short",
+         [&] { ASSERT_TRUE(QFile::resize(Proj("title1.avi"), QFile(Proj("title1.avi")).size() / 2)); }, FinalFile(),
+         "damaged input: " + Proj("title1.avi") + ": the RIFF at offset 0 runs past the end of the file"},
+        {"RIFF size past the file's end",
+         [&] { ASSERT_TRUE(PatchFileUint32(Proj("movies/title2.avi"), 4, 0x7FFFFFF0)); }, FinalFile(),
+         "damaged input: " + Proj("movies/title2.avi") + ": the RIFF at offset 0 runs past the end of the file"},
+        {"stream header past its list",
+         [&] { ASSERT_TRUE(PatchFileUint32(Proj("title1.avi"), FindInFile(Proj("title1.avi"), "strh") + 4, 5000)); },
+         FinalFile(),
+         QStringLiteral("damaged input: %1: the chunk at offset %2 runs past its list")
+             .arg(Proj("title1.avi"))
+             .arg(FindInFile(Proj("title1.avi"), "strh"))},
+        {"menu file cut short",
+         [&] { ASSERT_TRUE(QFile::resize(Tmp("41_menu.avi.divx"), QFile(Tmp("41_menu.avi.divx")).size() - 100)); },
+         FinalFile(),
+         "damaged input: " + Tmp("41_menu.avi.divx") + ": the RIFF at offset 0 runs past the end of the file"},
+        {"movie cut short",
+         [&] { ASSERT_TRUE(QFile::resize(Menus("menu2.avi"), QFile(Menus("menu2.avi")).size() - 200)); },
+         MenuWithoutButtons(),
+         "damaged input: " + Menus("menu2.avi") + ": the RIFF at offset 0 runs past the end of the file"},
+        {"movie list past its RIFF",
+         [&] {
+             ASSERT_TRUE(PatchFileUint32(Menus("menu.avi"), FindInFile(Menus("menu.avi"), "movi") - 4, 0x10000000));
+         },
+         MenuWithHighlights(),
+         QStringLiteral("damaged input: %1: the chunk at offset %2 runs past its list")
+             .arg(Menus("menu.avi"))
+             .arg(FindInFile(Menus("menu.avi"), "movi") - 8)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,4 +332,18 @@ TEST_F(MuxerRun, AnOutputFolderThatCannotBeWrittenSendsTheReasonsToTheErrorOutpu
     EXPECT_TRUE(run.errors.startsWith("cannot write output: " + output + ": ")) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("cannot write the log " + LogPathFor(output))) << run.errors.toStdString();
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).startsWith("cannot write output: " + output));
+}
+
+TEST_F(MuxerRun, AnOutputNamedLikeItsOwnLogIsRefusedAndLeftAlone) {
+    for (const QStringList& arguments : {QStringList{"-v", Menus("menu2.avi"), "-o", "x.log"},
+                                         QStringList{"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", Proj("x.log")}}) {
+        const QString output = arguments.last().startsWith('/') ? arguments.last() : Tmp(arguments.last());
+        WriteTestFile(output, "an earlier file");
+        const MuxRun run = RunMuxer(arguments, Tmp(""));
+        EXPECT_EQ(run.exitCode, 1);
+        const QString reason = "the output " + output + " would be its own log: give it another extension";
+        EXPECT_EQ(run.errors.trimmed(), reason);
+        EXPECT_EQ(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed().split('\n').last(), reason);
+        EXPECT_EQ(ReadTestFile(output), "an earlier file");
+    }
 }

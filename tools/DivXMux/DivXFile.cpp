@@ -62,7 +62,7 @@ QString InputPath(const QString& currentFolder, const QString& location) {
     return FileSystemPath(ResolvePath(currentFolder, location));
 }
 
-// Every source must exist and read as an AVI before anything is copied.
+// Every source must exist and read as a sound AVI before anything is copied.
 bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& currentFolder, QStringList& reasons) {
     const qsizetype before = reasons.size();
     for (const EmbeddedSource& source : sources) {
@@ -72,6 +72,7 @@ bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& cur
             continue;
         }
         QString error;
+        if (!CheckAviInput(path, reasons)) continue;
         if (!AviFile::Open(path, &error)) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
     }
     return reasons.size() == before;

@@ -1,5 +1,6 @@
 #include "StreamCopy.h"
 
+#include "AviRegion.h"
 #include "HighlightStream.h"
 #include "platform/avifile.h"
 #include "platform/ffmpeg.h"
@@ -48,6 +49,8 @@ public:
             reasons << QStringLiteral("missing input: %1").arg(path);
             return nullptr;
         }
+        // A movie cut short is refused rather than copied in part.
+        if (!CheckAviInput(path, reasons)) return nullptr;
         auto input = std::unique_ptr<MediaInput>(new MediaInput(path));
         QString error;
         input->avi_ = AviFile::Open(path, &error);
