@@ -134,7 +134,8 @@ const char* const kSampleInfo =
     "  chapter 32 \"Chapter 1\": frames 0-9\n"
     "  chapter 36 \"Chapter 2\": frames 10-19\n"
     "language en: starting menu 45, root menu none\n"
-    "  menu 45 \"Main\" (title): source 41 video 00dc, audio 01wb, highlights 02sb, enter none, exit 46, first button "
+    "  menu 45 \"Main\" (title): source 41 video 00dc frames 0-24, audio 01wb, highlights 02sb, enter none, exit 46, "
+    "first button "
     "50\n"
     "    button 50 at 4 6 20 10: highlight 0, up none, down 53, left none, right none, select 60\n"
     "      action 60: play title 6 chapter none\n"
@@ -143,6 +144,7 @@ const char* const kSampleInfo =
     "    button 56 at 10 28 40 12: highlight 2, up 53, down none, left none, right none, select 64\n"
     "      action 64: menu 45; audio title 6 track 01wb\n"
     "    action 46: menu none\n"
-    "  menu 72 \"Chapters\" (chapter): source 70 video 00dc, audio none, highlights none, enter none, exit 73, first "
+    "  menu 72 \"Chapters\" (chapter): source 70 video 00dc frames 0-9, audio none, highlights none, enter none, exit "
+    "73, first "
     "button none\n"
     "    action 73: menu 45\n";

@@ -199,6 +199,11 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
     ASSERT_EQ(RunMuxer(MenuWithoutButtons(), Tmp("")).exitCode, 0);
     ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
     const QString linker = Tmp("linkerfile41.txt");
+    const auto SpoilCopy = [&](const char* from, const char* to) {
+        const QByteArray copy = ReadTestFile(Tmp("proj.xml"));
+        ASSERT_TRUE(copy.contains(from)) << from;
+        WriteTestFile(Tmp("proj.xml"), QByteArray(copy).replace(from, to));
+    };
     const struct {
         const char* name;
         std::function<void()> spoil;
@@ -258,6 +263,32 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         {"menu file unreadable", [&] { WriteTestFile(Tmp("41_menu.avi.divx"), "RIFF"); }, FinalFile(),
          "unreadable stream: " + Tmp("41_menu.avi.divx") + ": not an AVI file"},
         {"copy missing", [&] { QFile::remove(Tmp("proj.xml")); }, FinalFile(), "missing input: " + Tmp("proj.xml")},
+        // What the structure says of the AVIs must be true of them.
+        {"chapter past its title",
+         [&] { SpoilCopy(R"(startFrame="10" endFrame="19")", R"(startFrame="10" endFrame="20")"); }, FinalFile(),
+         "frames out of range: MediaTrack 37 frames 10-20, but stream 0 of " + Proj("movies/title2.avi") +
+             " holds 20 frames"},
+        {"menu frames past the menu video", [&] { SpoilCopy(R"(endFrame="24")", R"(endFrame="25")"); }, FinalFile(),
+         "frames out of range: MediaTrack 42 frames 0-25, but stream 0 of " + Tmp("41_menu.avi.divx") +
+             " holds 25 frames"},
+        {"button off the picture", [&] { SpoilCopy(R"(width="40")", R"(width="60")"); }, FinalFile(),
+         "rectangle out of the picture: MenuRectangle 57 10 28 60 12, but the menu video of " +
+             Tmp("41_menu.avi.divx") + " is 64 x 48"},
+        {"highlight without its packet",
+         [&] {
+             SpoilCopy(R"(objectID="58" mediaSourceID="41" sourceTrackID="none" trackID="02sb" startFrame="2")",
+                       R"(objectID="58" mediaSourceID="41" sourceTrackID="none" trackID="02sb" startFrame="3")");
+         },
+         FinalFile(),
+         "missing highlight: ButtonMenu 56 highlight 3, but stream 2 of " + Tmp("41_menu.avi.divx") +
+             " holds 3 highlights"},
+        {"highlights in a stream that is none",
+         [&] {
+             SpoilCopy(R"(objectID="58" mediaSourceID="41" sourceTrackID="none" trackID="02sb")",
+                       R"(objectID="58" mediaSourceID="41" sourceTrackID="none" trackID="01sb")");
+         },
+         FinalFile(),
+         "missing highlight: ButtonMenu 56 highlight 2, but " + Tmp("41_menu.avi.divx") + " has no highlight stream 1"},
         {"first title cut short",
          [&] { ASSERT_TRUE(QFile::resize(Proj("title1.avi"), QFile(Proj("title1.avi")).size() / 2)); }, FinalFile(),
          "damaged input: " + Proj("title1.avi") + ": the RIFF at offset 0 runs past the end of the file"},

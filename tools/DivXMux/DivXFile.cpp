@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/progresswriter.h"
 #include "platform/xml.h"
+#include "SourceChecks.h"
 
 #include <unistd.h>
 #include <cerrno>
@@ -62,7 +63,8 @@ QString InputPath(const QString& currentFolder, const QString& location) {
     return FileSystemPath(ResolvePath(currentFolder, location));
 }
 
-// Every source must exist and read as a sound AVI before anything is copied.
+// Every source must exist, read as a sound AVI and hold what the structure says
+// of it before anything is copied.
 bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& currentFolder, QStringList& reasons) {
     const qsizetype before = reasons.size();
     for (const EmbeddedSource& source : sources) {
@@ -73,7 +75,10 @@ bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& cur
         }
         QString error;
         if (!CheckAviInput(path, reasons)) continue;
-        if (!AviFile::Open(path, &error)) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+        const std::unique_ptr<AviFile> avi = AviFile::Open(path, &error);
+        if (!avi) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+        else
+            CheckEmbeddedSource(source, *avi, path, reasons);
     }
     return reasons.size() == before;
 }
