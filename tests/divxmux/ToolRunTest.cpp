@@ -378,3 +378,23 @@ TEST_F(MuxerRun, AnOutputNamedLikeItsOwnLogIsRefusedAndLeftAlone) {
         EXPECT_EQ(ReadTestFile(output), "an earlier file");
     }
 }
+
+TEST_F(MuxerRun, TheInspectorRefusesAStructureThatPlacesAnAviPastTheEnd) {
+    ASSERT_EQ(RunMuxer(MenuWithoutButtons(), Tmp("")).exitCode, 0);
+    ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
+    const QString output = Proj("proj.divx");
+    ASSERT_EQ(RunMuxer(FinalFile(), Proj("")).exitCode, 0);
+    QByteArray bytes = ReadTestFile(output);
+    const qsizetype size = bytes.indexOf("size=\"", bytes.lastIndexOf("<Avi ")) + 6;
+    const qsizetype digits = bytes.indexOf('"', size) - size;
+    bytes.replace(size, digits, QByteArray(digits, '9'));
+    WriteTestFile(output, bytes);
+
+    const MuxRun info = RunMuxerProgram({"--info", output}, root_);
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.out, "");
+    EXPECT_TRUE(info.errors.contains(QRegularExpression(
+        "^" + QRegularExpression::escape(output) +
+        ": the menu structure places the AVI of source 70 at offset \\d+, 9+ bytes, past the end of the file\n$")))
+        << info.errors.toStdString();
+}

@@ -9,8 +9,10 @@
 
 #include <unistd.h>
 #include <cerrno>
+#include <charconv>
 #include <QFile>
 #include <QtEndian>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -125,6 +127,33 @@ bool WriteStructure(int fd, uint64_t& at, const pugi::xml_document& structure) {
     return WriteBytes(fd, at, chunk) && WriteBytes(fd, at, trailer) && ::ftruncate(fd, off_t(at)) == 0;
 }
 
+std::optional<uint64_t> FileNumber(const char* text) {
+    const std::string_view digits(text);
+    uint64_t number = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size()) return std::nullopt;
+    return number;
+}
+
+// The first "Avi" entry of a structure that does not lie before end, the
+// structure chunk; a structure that does not parse is the inspector's to report.
+std::optional<QString> AviEntryPastTheEnd(const QByteArray& text, uint64_t end) {
+    pugi::xml_document structure;
+    if (LoadXmlText(structure, QString::fromUtf8(text))) return std::nullopt;
+    for (const pugi::xml_node& avi : structure.document_element().children("Avi")) {
+        const std::optional<uint64_t> offset = FileNumber(avi.attribute("offset").value());
+        const std::optional<uint64_t> size = FileNumber(avi.attribute("size").value());
+        if (!offset || !size || *offset > end || *size > end - *offset)
+            return QStringLiteral(
+                       "the menu structure places the AVI of source %1 at offset %2, %3 bytes, "
+                       "past the end of the file")
+                .arg(QString::fromUtf8(avi.attribute("source").value()),
+                     QString::fromUtf8(avi.attribute("offset").value()),
+                     QString::fromUtf8(avi.attribute("size").value()));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool WriteDivXFile(int fd, MenuPlan& plan, const QString& currentFolder, Progress& progress, QStringList& reasons) {
@@ -174,8 +203,13 @@ std::optional<QByteArray> ReadDivXStructure(const QString& path, QString& error)
         header.mid(8, kMagicSize) != kStructureMagic || chunkSize < kMagicSize ||
         chunkSize > uint64_t(size) - kTrailerSize - structureAt - 8)
         return std::nullopt;
+    const QByteArray text = file.read(chunkSize - kMagicSize);
+    if (const std::optional<QString> fault = AviEntryPastTheEnd(text, structureAt)) {
+        error = *fault;
+        return std::nullopt;
+    }
     error.clear();
-    return file.read(chunkSize - kMagicSize);
+    return text;
 }
 
 bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& outputPath, QString& error) {
