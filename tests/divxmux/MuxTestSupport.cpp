@@ -96,7 +96,7 @@ QByteArray SampleProjectCopy(const QString& title1, const QString& title2, const
         R"(<MediaTrack objectID="42" mediaSourceID="41" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="24" type="video"/>)"
         R"(<MediaTrack objectID="43" mediaSourceID="41" sourceTrackID="none" trackID="01wb" type="audio"/>)"
         R"(<MediaSource objectID="70" mediaType="menuAvi" location="%4"/>)"
-        R"(<MediaTrack objectID="71" mediaSourceID="70" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="9" type="video"/>)"
+        R"(<MediaTrack objectID="71" mediaSourceID="70" sourceTrackID="none" trackID="00dc" startFrame="0" endFrame="10" type="video"/>)"
         R"(<MediaTrack objectID="52" mediaSourceID="41" sourceTrackID="none" trackID="02sb" startFrame="0" endFrame="0" type="subtitle"/>)"
         R"(<MediaTrack objectID="55" mediaSourceID="41" sourceTrackID="none" trackID="02sb" startFrame="1" endFrame="1" type="subtitle"/>)"
         R"(<MediaTrack objectID="58" mediaSourceID="41" sourceTrackID="none" trackID="02sb" startFrame="2" endFrame="2" type="subtitle"/>)"
@@ -144,7 +144,7 @@ const char* const kSampleInfo =
     "    button 56 at 10 28 40 12: highlight 2, up 53, down none, left none, right none, select 64\n"
     "      action 64: menu 45; audio title 6 track 01wb\n"
     "    action 46: menu none\n"
-    "  menu 72 \"Chapters\" (chapter): source 70 video 00dc frames 0-9, audio none, highlights none, enter none, exit "
+    "  menu 72 \"Chapters\" (chapter): source 70 video 00dc frames 0-10, audio none, highlights none, enter none, exit "
     "73, first "
     "button none\n"
     "    action 73: menu 45\n";

@@ -268,8 +268,8 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
          [&] { SpoilCopy(R"(startFrame="10" endFrame="19")", R"(startFrame="10" endFrame="20")"); }, FinalFile(),
          "frames out of range: MediaTrack 37 frames 10-20, but stream 0 of " + Proj("movies/title2.avi") +
              " holds 20 frames"},
-        {"menu frames past the menu video", [&] { SpoilCopy(R"(endFrame="24")", R"(endFrame="25")"); }, FinalFile(),
-         "frames out of range: MediaTrack 42 frames 0-25, but stream 0 of " + Tmp("41_menu.avi.divx") +
+        {"menu frames past the menu video", [&] { SpoilCopy(R"(endFrame="24")", R"(endFrame="26")"); }, FinalFile(),
+         "frames out of range: MediaTrack 42 frames 0-26, but stream 0 of " + Tmp("41_menu.avi.divx") +
              " holds 25 frames"},
         {"button off the picture", [&] { SpoilCopy(R"(width="40")", R"(width="60")"); }, FinalFile(),
          "rectangle out of the picture: MenuRectangle 57 10 28 60 12, but the menu video of " +

@@ -248,7 +248,9 @@ private:
                 << QStringLiteral("frames out of order: %1 frames %2-%3").arg(Describe(track)).arg(*first).arg(*last);
         Set(written, "startFrame", QString::number(*first));
         Set(written, "endFrame", QString::number(*last));
-        if (source) source->frames.push_back({Describe(track), *stream, *first, *last});
+        if (source)
+            source->frames.push_back(
+                {Describe(track), *stream, *first, *last, written.name() == std::string_view("Menu")});
     }
 
     EmbeddedSource* Embedded(const pugi::xml_node& source) {

@@ -21,6 +21,9 @@ struct FrameRange {
     int stream = 0;
     long long first = 0;
     long long last = 0;  // inclusive
+    // A menu's range may end at its video's frame count, which the new-menu
+    // dialog proposes as the end; it stands for the last frame.
+    bool mayEndAtLength = false;
 };
 struct ButtonPlace {
     QString owner;  // the MenuRectangle

@@ -21,7 +21,7 @@ void CheckFrames(const FrameRange& range, const AviFile& avi, const QString& pat
         QStringLiteral("frames out of range: %1 frames %2-%3, but ").arg(range.owner).arg(range.first).arg(range.last);
     if (!stream || stream->type != "vids" || IsSubtitleStream(*stream))
         reasons << where + QStringLiteral("%1 has no video stream %2").arg(path).arg(range.stream);
-    else if (range.last >= stream->length)
+    else if (range.last > stream->length || (range.last == stream->length && !range.mayEndAtLength))
         reasons
             << where +
                    QStringLiteral("stream %1 of %2 holds %3 frames").arg(range.stream).arg(path).arg(stream->length);
