@@ -3,7 +3,6 @@
 // FFmpeg command line, and audio that decodes for as long as the source's.
 
 #include "MuxTestSupport.h"
-#include "platform/avifile.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/QtPrinters.h"
@@ -11,31 +10,6 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
-
-namespace {
-
-struct Header {
-    QByteArray type;
-    uint32_t length, scale, rate, sampleSize;
-    bool operator==(const Header&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Header& h) {
-    return out << h.type.constData() << " length " << h.length << " scale " << h.scale << " rate " << h.rate
-               << " sample size " << h.sampleSize;
-}
-
-std::vector<Header> Headers(const QString& path) {
-    std::vector<Header> headers;
-    const std::unique_ptr<AviFile> file = AviFile::Open(path);
-    for (int i = 0; file && i < int(file->Info().streams); ++i) {
-        const AviStreamInfo& s = file->StreamInfo(i);
-        headers.push_back({s.type, s.length, s.scale, s.rate, s.sampleSize});
-    }
-    return headers;
-}
-
-}  // namespace
 
 TEST(AudioHeaders, EveryHeaderFormComesOutAsAPlainStreamCopyWritesIt) {
     const struct {
@@ -65,10 +39,11 @@ TEST(AudioHeaders, EveryHeaderFormComesOutAsAPlainStreamCopyWritesIt) {
 
         const MuxRun run = RunMuxer({"-v", source, "-a", "#1", source, "-o", "menu.divx"}, folder);
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        const std::vector<Header> headers = Headers(folder + "/menu.divx");
-        EXPECT_EQ(headers, Headers(folder + "/plain.avi"));
-        ASSERT_EQ(headers.size(), 2u);
-        EXPECT_EQ(headers[1].sampleSize, c.codec == AudioCodec::Pcm ? 2u : 0u);
+        const QStringList headers = AviStreamHeaders(folder + "/menu.divx");
+        EXPECT_EQ(headers, AviStreamHeaders(folder + "/plain.avi"));
+        ASSERT_EQ(headers.size(), 2);
+        EXPECT_TRUE(headers[1].endsWith(c.codec == AudioCodec::Pcm ? " sample size 2" : " sample size 0"))
+            << headers[1].toStdString();
 
         const DecodedAudio expected = DecodeAudio(source);
         const DecodedAudio decoded = DecodeAudio(folder + "/menu.divx");

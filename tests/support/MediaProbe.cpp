@@ -1,5 +1,6 @@
 #include "support/MediaProbe.h"
 
+#include "platform/avifile.h"
 #include "platform/ffmpeg.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,21 @@ std::optional<DecodedHighlight> DecodeHighlight(const QByteArray& data) {
     const auto* palette = reinterpret_cast<const uint32_t*>(rect.data[1]);
     decoded.palette.assign(palette, palette + rect.nb_colors);
     return decoded;
+}
+
+QStringList AviStreamHeaders(const QString& path) {
+    QStringList headers;
+    const std::unique_ptr<AviFile> file = AviFile::Open(path);
+    for (int i = 0; file && i < int(file->Info().streams); ++i) {
+        const AviStreamInfo& s = file->StreamInfo(i);
+        headers << QStringLiteral("%1 length %2 scale %3 rate %4 sample size %5")
+                       .arg(QString::fromLatin1(s.type))
+                       .arg(s.length)
+                       .arg(s.scale)
+                       .arg(s.rate)
+                       .arg(s.sampleSize);
+    }
+    return headers;
 }
 
 DecodedAudio DecodeAudio(const QString& path) {
