@@ -398,3 +398,20 @@ TEST_F(MuxerRun, TheInspectorRefusesAStructureThatPlacesAnAviPastTheEnd) {
         ": the menu structure places the AVI of source 70 at offset \\d+, 9+ bytes, past the end of the file\n$")))
         << info.errors.toStdString();
 }
+
+TEST_F(MuxerRun, AMovieCutAnywhereIsRefusedWithALogLine) {
+    const QByteArray movie = ReadTestFile(Menus("menu2.avi"));
+    for (qsizetype cut = 0; cut < movie.size(); cut += movie.size() / 23 + 1) {
+        SCOPED_TRACE(cut);
+        WriteTestFile(Menus("cut.avi"), movie.left(cut));
+        const QStringList arguments{"-v", Menus("cut.avi"), "-a", "#1", Menus("cut.avi"), "-o", "cut.divx"};
+        const MuxRun run = RunMuxer(arguments, Tmp(""));
+        EXPECT_EQ(run.exitCode, 1);
+        const QStringList log = LogLines(Tmp("cut.divx"));
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(log.first().startsWith("damaged input: " + Menus("cut.avi") + ": ") ||
+                    log.first().startsWith("unreadable stream: " + Menus("cut.avi") + ": "))
+            << log.first().toStdString();
+        EXPECT_FALSE(QFile::exists(Tmp("cut.divx")));
+    }
+}
