@@ -218,8 +218,7 @@ private:
     // A frame number, rectangle value or highlight number: digits only.
     std::optional<long long> Whole(const pugi::xml_node& node, const char* attribute) {
         const QString value = Value(node, attribute);
-        const std::optional<long long> number =
-            value.isEmpty() || !value.front().isDigit() ? std::nullopt : IdNumber(value);
+        const std::optional<long long> number = IdNumber(value);
         if (!number)
             reasons_ << QStringLiteral("not a whole number: %1 %2=\"%3\"")
                             .arg(Describe(node), QString::fromUtf8(attribute), value);
@@ -238,7 +237,7 @@ private:
 
     // The inclusive frame range of a video track, written into the structure
     // element; the embedded AVI must hold it.
-    void AddFrames(pugi::xml_node written, const pugi::xml_node& track, EmbeddedSource* source) {
+    void AddFrames(pugi::xml_node written, const pugi::xml_node& track, EmbeddedSource* source, bool mayEndAtLength) {
         const std::optional<long long> first = Whole(track, "startFrame");
         const std::optional<long long> last = Whole(track, "endFrame");
         const std::optional<int> stream = StreamOf(track);
@@ -248,9 +247,7 @@ private:
                 << QStringLiteral("frames out of order: %1 frames %2-%3").arg(Describe(track)).arg(*first).arg(*last);
         Set(written, "startFrame", QString::number(*first));
         Set(written, "endFrame", QString::number(*last));
-        if (source)
-            source->frames.push_back(
-                {Describe(track), *stream, *first, *last, written.name() == std::string_view("Menu")});
+        if (source) source->frames.push_back({Describe(track), *stream, *first, *last, mayEndAtLength});
     }
 
     EmbeddedSource* Embedded(const pugi::xml_node& source) {
@@ -294,7 +291,7 @@ private:
             pugi::xml_node video;
             for (const pugi::xml_node& track : Children(chapter, "MediaTrack"))
                 if (!video && Attribute(track, "startFrame")) video = track;
-            if (video) AddFrames(written_chapter, video, &plan.sources.back());
+            if (video) AddFrames(written_chapter, video, &plan.sources.back(), false);
             else
                 reasons_ << QStringLiteral("%1 has no video track").arg(Describe(chapter));
         }
@@ -326,7 +323,7 @@ private:
                             .arg(Describe(menu), Value(menu, "backgroundVideoID"));
         Set(written, "source", source ? Id(source) : QStringLiteral("none"));
         Set(written, "video", TrackIdOf(video));
-        if (video && source) AddFrames(written, video, Embedded(source));
+        if (video && source) AddFrames(written, video, Embedded(source), true);
         Set(written, "audio", TrackIdOf(Target(menu, "backgroundAudioID")));
         const std::vector<pugi::xml_node> buttons = Children(menu, "ButtonMenu");
         Set(written, "highlights", TrackIdOf(buttons.empty() ? pugi::xml_node() : Target(buttons[0], "overlayID")));
