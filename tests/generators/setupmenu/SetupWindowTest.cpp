@@ -116,3 +116,15 @@ TEST_F(SetupTest, AsAUserSeesIt) {
     });
     Editor().mnuBackground_Click();
 }
+
+TEST_F(SetupTest, TheMainWindowsSetupCommandShowsTheWindowForAnOpenProject) {
+    form->mnuSetup_Click();
+    EXPECT_EQ(beeps, 1);
+    OpenSetupProject();
+    Dialogs().ExpectWindow("frmSetup", [](QDialog& window) {
+        auto& setup = static_cast<frmSetup&>(window);
+        EXPECT_EQ(setup.Combo1->count(), 2);
+        setup.Command4_Click();  // the title list is enabled: the window unloads
+    });
+    form->mnuSetup_Click();
+}
