@@ -419,7 +419,8 @@ void PageEditor::mnuRemoveText_Click() {
 
 void PageEditor::DrawElementPicture(QPainter& painter, const PageLabel& element) {
     if (!element.Caption().isEmpty() || element.Tag().isEmpty()) return;
-    DrawKeyedPicture(painter, element.geometry(), Pictures.Picture(element.Tag()));
+    const QImage picture = Pictures.Stretched(element.Tag(), element.size(), true);
+    if (!picture.isNull()) painter.drawImage(element.pos(), picture);
 }
 
 // ---- Page commands ---------------------------------------------------------

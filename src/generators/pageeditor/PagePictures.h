@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QString>
 
-class QPainter;
 class QWidget;
 
 // The pictures a window has drawn, kept while their files stay as they were,
@@ -20,13 +19,18 @@ class PagePictures {
 public:
     // A null image when the file is missing or holds no picture that loads.
     QImage Picture(const QString& path);
+    // The picture stretched over size without smoothing; keyed: its pure blue
+    // pixels (red 0, green 0, blue 255) made see-through. Null as Picture.
+    QImage Stretched(const QString& path, const QSize& size, bool keyed);
 
 private:
     struct Kept {
         QDateTime modified;
         qint64 size = 0;
         QImage picture;
+        QHash<quint64, QImage> stretched;  // by width, height and key
     };
+    Kept* Find(const QString& path);
     QHash<QString, Kept> kept_;
 };
 
@@ -34,6 +38,6 @@ private:
 // shown followed by the file's path.
 bool PictureChosenLoads(const QString& path, const QString& message, QWidget* owner);
 
-// The picture stretched over the rectangle without smoothing, its pure blue
-// pixels (red 0, green 0, blue 255) leaving what lies under them.
-void DrawKeyedPicture(QPainter& painter, const QRect& place, const QImage& picture);
+// The picture stretched over size without smoothing, its pure blue pixels
+// (red 0, green 0, blue 255) see-through.
+QImage KeyedStretch(const QImage& picture, const QSize& size);

@@ -6,6 +6,7 @@
 #include "generators/setupmenu/frmSetup.h"
 #include "overlays/modGradient.h"
 #include "platform/colors.h"
+#include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "platform/vbcompat.h"
 
@@ -37,22 +38,23 @@ void frmSetup::DrawSetupCanvas(PictureBox& box) {
 
     const PageState& page = Editor->Page;
     const PageBackground& background = page.Background;
+    // Drawn on a page kept between calls, then copied into the box at once.
+    if (page_.size() != size) page_ = QImage(size, QImage::Format_RGB32);
     // A picture that does not load leaves the gradient in its place.
-    const QImage picture = Editor->Pictures.Picture(background.BackgroundPicture);
+    const QImage picture = Editor->Pictures.Stretched(background.BackgroundPicture, size, false);
     if (picture.isNull()) {
+        ImageContext surface(page_);
         int32_t x = 0;
         int32_t y = 0;
-        int32_t width = -1;
-        int32_t height = -1;
+        int32_t width = size.width();
+        int32_t height = size.height();
         const std::optional<int32_t> middle =
             background.UseFourColors ? std::nullopt : std::optional<int32_t>(background.ColorMiddle);
-        PaintGradient(box, background.ColorTopLeft, background.ColorTopRight, background.ColorBottomLeft,
-                      background.ColorBottomRight, middle, x, y, width, height, 0, 0);
+        PaintGradientForm(box, surface, background.ColorTopLeft, background.ColorTopRight, background.ColorBottomLeft,
+                          background.ColorBottomRight, middle, x, y, width, height, 0, 0);
     }
-    const QRect whole(QPoint(0, 0), size);
-    const QImage before = box.hdc().Pixels(whole);
-    QImage drawn = picture.isNull() ? before : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    QPainter painter(&drawn);
+    QPainter painter(&page_);
+    if (!picture.isNull()) painter.drawImage(0, 0, picture);
 
     for (const QList<PageLabel*>* buttons : {&lA, &lS})
         for (const PageLabel* button : *buttons)
@@ -80,5 +82,5 @@ void frmSetup::DrawSetupCanvas(PictureBox& box) {
             DrawShadow(painter, QPointF(item->x() + depth, item->y() + depth), item->Caption());
     }
     painter.end();
-    box.hdc().StorePixels(whole, drawn.convertToFormat(before.format()), before);
+    box.hdc().StorePixels(QRect(QPoint(0, 0), size), page_, box.Image());
 }

@@ -6,6 +6,7 @@
 // new-project wizard drives several, hidden, with the title list disabled.
 
 #include <QDialog>
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <array>
@@ -91,6 +92,7 @@ private:
     void FinishTrackButton(QList<PageLabel*>& buttons, int n);
 
     Form1& mainWindow_;
+    QImage page_;  // the renderer's drawing surface
 };
 
 // The setup-menu command of the main window: shows the window modally.
