@@ -84,6 +84,7 @@ TEST_F(SetupTest, TrackButtonCommandsReachEveryTrackButton) {
 }
 
 TEST_F(SetupTest, AsAUserSeesIt) {
+    CopyProgramData("Templates");  // the default background
     OpenSetupProject();
     frmSetup& window = Window();
     window.resize(747, 28 + 27 + 432);
@@ -127,4 +128,23 @@ TEST_F(SetupTest, TheMainWindowsSetupCommandShowsTheWindowForAnOpenProject) {
         setup.Command4_Click();  // the title list is enabled: the window unloads
     });
     form->mnuSetup_Click();
+}
+
+TEST_F(SetupTest, AMovieThatCannotBeReadGivesNoTrackButtons) {
+    WriteProgramFile("bad.avi", "not a movie at all");
+    MediaFixture silent;
+    silent.frames = 2;
+    silent.audioNames.clear();
+    ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/silent.avi", silent));
+    Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)"
+         R"(<Title objectID="3"><MediaSource objectID="4" mediaType="featureAvi" location="bad.avi"/></Title>)"
+         R"(<Title objectID="5"><MediaSource objectID="6" mediaType="featureAvi" location="silent.avi"/></Title>)"
+         R"(</Media></RidUZazadOdorezi>)");
+    Shared().ProjectPath = TestProgramFolder() + "/project.xml";
+    Dialogs().ExpectMessage("Error geting info for file");  // the stream reader's own message
+    for (int entry : {0, 1}) {
+        ChooseTitle(entry);
+        EXPECT_EQ(Captions(Window().lA), QStringList());
+        EXPECT_EQ(Captions(Window().lS), QStringList());
+    }
 }
