@@ -107,3 +107,19 @@ TEST_F(SetupTest, ShadowsLieTheirDepthFromTheTextAndTheMainMenuShadowIsCentred) 
     EXPECT_LE(free.left(), 57);
     EXPECT_GE(free.top(), 64);
 }
+
+// As the wizard drives it: never shown, its title list disabled, drawn and resized from code.
+TEST_F(SetupTest, AHiddenWindowMakesItsButtonsAndDrawsItsPage) {
+    OpenSetupProject();
+    frmSetup hidden(*form);
+    hidden.Combo1->setCurrentIndex(0);
+    hidden.Combo1->setEnabled(false);
+    EXPECT_EQ(Captions(hidden.lA), QStringList({"ENGLISH - Normal", "GERMAN"}));
+    hidden.Editor->Page.Background.BackgroundPicture.clear();
+    Answer("Set the width for the menu", "640");
+    hidden.Editor->mnuWidth_Click();
+    EXPECT_EQ(hidden.Editor->PicCon->width(), 640);
+    EXPECT_EQ(hidden.Editor->PicCon->toolTip(), "640 x 432");
+    EXPECT_EQ(hidden.Editor->PicCon->Image().pixel(0, 0) & 0xF0F0F0, 0xF00000u);
+    EXPECT_FALSE(hidden.isVisible());
+}
