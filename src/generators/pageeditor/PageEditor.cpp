@@ -29,6 +29,8 @@
 
 namespace {
 
+const QString kPictureFilter = QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif");
+
 int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
 
 QList<float> Positions(const GuideLineArray& lines) {
@@ -286,19 +288,11 @@ void PageEditor::SelectText(PageLabel& element) {
 }
 
 void PageEditor::SelectPicture(PageLabel& element) {
-    CdlgEx dialog;
-    dialog.hOwner = &window_;
-    dialog.InitDir = element.Tag();
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Select the shape for the buttons");
-    dialog.Filter = QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif");
-    dialog.Flags = 0x81000;
-    try {
-        dialog.ShowOpen();
-    } catch (const VbError&) { return; }
-    if (!PictureChosenLoads(dialog.Filename, params_.PictureMessage, &window_)) return;
+    const std::optional<QString> file =
+        ChooseExistingFile(&window_, element.Tag(), QStringLiteral("Select the shape for the buttons"), kPictureFilter);
+    if (!file || !PictureChosenLoads(*file, params_.PictureMessage, &window_)) return;
     element.SetCaption(QString());
-    element.SetTag(dialog.Filename);
+    element.SetTag(*file);
     Repaint();
 }
 
@@ -498,17 +492,10 @@ void PageEditor::mnuSound_Click() {
         MsgBox(params_.SoundMessage, vbOKOnly, QString(), &window_);
         return;
     }
-    CdlgEx dialog;
-    dialog.hOwner = &window_;
-    dialog.InitDir = Settings().LastFolderUsed;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Select the sound file for the menu");
-    dialog.Filter = QStringLiteral("*.wav;*.mp?;*.ac3|*.wav;*.mp?;*.ac3");
-    dialog.Flags = 0x81000;
-    try {
-        dialog.ShowOpen();
-    } catch (const VbError&) { return; }
-    Page.SoundForMenu = dialog.Filename;
+    const std::optional<QString> file =
+        ChooseExistingFile(&window_, Settings().LastFolderUsed, QStringLiteral("Select the sound file for the menu"),
+                           QStringLiteral("*.wav;*.mp?;*.ac3|*.wav;*.mp?;*.ac3"));
+    if (file) Page.SoundForMenu = *file;
 }
 
 void PageEditor::mnuClearSound_Click() { Page.SoundForMenu.clear(); }
