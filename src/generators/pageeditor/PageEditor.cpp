@@ -198,23 +198,27 @@ void PageEditor::ResizeBorder2_BeforeAction() {
 }
 
 void PageEditor::ResizeBorder2_OnAction(bool IsMove) {
-    if (!IsMove || !ResizeBorder2->ToControl()) return;
-    SnapAxis(true);
-    SnapAxis(false);
+    if (IsMove) SnapFramedControl(*ResizeBorder2, QPointF(GrabX, GrabY), SnappedLineH, SnappedLineV);
 }
 
-void PageEditor::SnapAxis(bool horizontal) {
-    QWidget& element = *ResizeBorder2->ToControl();
+void PageEditor::SnapFramedControl(ResizeBorder& frame, const QPointF& grab, int32_t& snappedH, int32_t& snappedV) {
+    if (!frame.ToControl()) return;
+    SnapAxis(frame, true, float(grab.y()), snappedH);
+    SnapAxis(frame, false, float(grab.x()), snappedV);
+}
+
+void PageEditor::SnapAxis(ResizeBorder& frame, bool horizontal, float grab, int32_t& snapped) {
+    QWidget& element = *frame.ToControl();
     const QPointF pointer = PicCon->mapFromGlobal(QPointF(PointerPosition()));
-    const GuideSnapStep step = SnapToGuides(static_cast<float>(horizontal ? pointer.y() : pointer.x()),
-                                            horizontal ? GrabY : GrabX, horizontal ? element.height() : element.width(),
-                                            Positions(horizontal ? Guides.lineH : Guides.lineV),
-                                            horizontal ? SnappedLineH : SnappedLineV);
+    const GuideSnapStep step =
+        SnapToGuides(static_cast<float>(horizontal ? pointer.y() : pointer.x()), grab,
+                     horizontal ? element.height() : element.width(),
+                     Positions(horizontal ? Guides.lineH : Guides.lineV), snapped);
     if (step.edge) {
         if (horizontal) element.move(element.x(), *step.edge);
         else
             element.move(*step.edge, element.y());
-        ResizeBorder2->SetToControl(&element);
+        frame.SetToControl(&element);
     }
     if (step.pointer) {
         const QPointF moved = horizontal ? QPointF(pointer.x(), *step.pointer) : QPointF(*step.pointer, pointer.y());
