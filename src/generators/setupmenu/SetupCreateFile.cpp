@@ -177,8 +177,7 @@ bool VideoNameUsable(const QString& video, QWidget* owner) {
 
 // The page picture written to the work folder, made into the menu video and
 // deleted again; true when the new-menu dialog holds the video.
-bool MakeMenuVideo(frmSetup& window, Form1& form, const QString& video) {
-    const QImage picture = SetupPagePicture(window);
+bool MakeMenuVideo(frmSetup& window, Form1& form, const QImage& picture, const QString& video) {
     const QString pictureFile = WorkFile(QStringLiteral("picformenu.bmp"));
     if (!FolderExists(WorkFolder())) MakeFolder(WorkFolder());
     DeleteFile(pictureFile);
@@ -311,8 +310,9 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
     }
 
     run.Progress(QStringLiteral("Creating picture..."));
+    const QImage picture = SetupPagePicture(*this);
     run.Progress(QStringLiteral("Creating menu/movie for setup... "));
-    if (!MakeMenuVideo(*this, form, video)) return QString();
+    if (!MakeMenuVideo(*this, form, picture, video)) return QString();
     run.Progress(QStringLiteral("Adding menu..."));
     frmNewMenu& dialog = form.NewMenuDialog();
     dialog.Combo1->setCurrentIndex(2);  // "other"
@@ -363,6 +363,8 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
     for (const NavigationLink& link : SetupMenuLinks(IDsOf(audio), IDsOf(subtitles), MainMenuID))
         project.UpdatePropertyInNode(GetNodeByKey(QStringLiteral("k") + link.button), link.attribute, link.target,
                                      true);
+    // The selected button's properties shown again, with the action and links written after it was selected.
+    if (const int32_t selected = Canvas().SelectedButtonIndex; selected > 0) Label1_Click(form, int16_t(selected));
 
     run.Finish();
     if (ShowMsgAtEnd) MsgBox(Msg(1, "Creating menu for setup done"), vbOKOnly, AppTitle(), this);

@@ -16,6 +16,7 @@
 #include "services/LabelEx.h"
 #include "services/ProgramSettings.h"
 #include "support/OverlayPixels.h"
+#include "support/TestWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,8 +114,12 @@ TEST_F(SetupCreateFileTest, ThePageBecomesAMenuWithOneButtonPerTrackTheirActions
     frmSetup& window = Window();
     ASSERT_EQ(Captions(window.lA).size(), 3);
     ASSERT_EQ(Captions(window.lS).size(), 2);
+    SaveWindowPicture(window, "setup-before-create");
     Dialogs().ExpectMessage("Creating menu for setup done");
     const QString menu = Create(TestProgramFolder() + "/setup", true);
+    form->resize(1500, 900);
+    ProcessPendingEvents();
+    SaveWindowPicture(*form, "setup-menu-on-the-canvas");
     Dialogs().VerifyAllShown();
     ASSERT_FALSE(menu.isEmpty());
 
@@ -159,6 +164,12 @@ TEST_F(SetupCreateFileTest, ThePageBecomesAMenuWithOneButtonPerTrackTheirActions
     EXPECT_EQ(english.Attr("Outline"), "2");
     EXPECT_TRUE(english.Attr("Shadow").startsWith("0"));
     EXPECT_EQ(english.Attr("Font"), FontRecordText(window.lA[0]->font()));
+    const QFontMetrics metrics(window.lA[0]->font());
+    const QSize label = window.lA[1]->size();
+    EXPECT_EQ(english.Attr("Position"),
+              QString("0 2 %1 %2")
+                  .arg(label.width() - metrics.horizontalAdvance(window.lA[1]->Caption()) - 3)
+                  .arg(label.height() - metrics.height() - 4));
     EXPECT_EQ(Value(buttons[0], "selectAction"), project.Get1NodeInNode(project.Tree().Find("k" + buttons[0]), "Action"));
 
     EXPECT_EQ(Settings().DefOverlayPos, 0) << "the overlay position is put back";
