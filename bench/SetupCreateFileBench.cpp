@@ -6,8 +6,8 @@
 
 #include "BenchSupport.h"
 #include "divxbuild/frmNewMenu.h"
-#include "generators/setupmenu/SetupPagePicture.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/setupmenu/SetupPagePicture.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/pointer.h"
@@ -24,7 +24,7 @@
 
 namespace {
 
-Form1* theForm = nullptr;      // made and destroyed by main, inside the application's life
+Form1* theForm = nullptr;  // made and destroyed by main, inside the application's life
 frmSetup* theWindow = nullptr;
 
 void CreateFileOf4AudioAnd4SubtitleButtons(benchmark::State& state) {
@@ -34,7 +34,11 @@ void CreateFileOf4AudioAnd4SubtitleButtons(benchmark::State& state) {
         if (theWindow->CreateFile(name, mainMenuID, false).isEmpty()) state.SkipWithError("no menu was made");
     }
 }
-BENCHMARK(CreateFileOf4AudioAnd4SubtitleButtons)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(CreateFileOf4AudioAnd4SubtitleButtons)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void CreateAviFromaPicOfTheSamePageBaseline(benchmark::State& state) {
     const QString picture = BenchFolder() + "/page.bmp";
@@ -43,7 +47,11 @@ void CreateAviFromaPicOfTheSamePageBaseline(benchmark::State& state) {
         if (!theForm->FreshNewMenuDialog().CreateAviFromaPic(picture, BenchFolder() + "/alone", QString()))
             state.SkipWithError("no video was made");
 }
-BENCHMARK(CreateAviFromaPicOfTheSamePageBaseline)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(CreateAviFromaPicOfTheSamePageBaseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A project of one title whose movie has 4 audio and 4 subtitle streams.
 bool OpenProject() {

@@ -6,8 +6,8 @@
 
 #include "EndToEndFixture.h"
 
-#include "generators/setupmenu/frmSetup.h"
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/setupmenu/frmSetup.h"
 #include "media/NewTitleSupport.h"
 #include "project/ProjectTree.h"
 
@@ -22,8 +22,8 @@ const QString kExpectedStructure =
     "version 1\n"
     "title {T1} \"Main Feature\": source {S1}, audio 01wb, subtitle 04sb\n"
     "language en: starting menu {M}, root menu none\n"
-    "  menu {M} \"Setup\" (other): source {Sm} video 00dc, audio none, highlights 01sb, enter none, exit {E}, first "
-    "button {B1}\n"
+    "  menu {M} \"Setup\" (other): source {Sm} video 00dc frames 0-126, audio none, highlights 01sb, enter none, exit "
+    "{E}, first button {B1}\n"
     "    button {B1} at {R1}: highlight 0, up {B6}, down {B2}, left {B4}, right {B4}, select {A1}\n"
     "      action {A1}: audio title {T1} track 01wb; button {B6}\n"
     "    button {B2} at {R2}: highlight 1, up {B1}, down {B3}, left {B5}, right {B5}, select {A2}\n"
@@ -86,7 +86,8 @@ TEST_F(SetupMenuToDivXTest, TheSetupWindowsMenuSelectsTheTracksInTheDivXFile) {
     const QStringList buttons = Project().GetAllNodesInNode(Element(menuID.toInt()), "ButtonMenu");
     ASSERT_EQ(buttons.size(), 6);
     EXPECT_EQ(buttons[5], mainMenuID);
-    const QList<const QWidget*> labels = {setup.lA[1], setup.lA[2], setup.lA[3], setup.lS[1], setup.lS[2], setup.Label7};
+    const QList<const QWidget*> labels = {setup.lA[1], setup.lA[2], setup.lA[3],
+                                          setup.lS[1], setup.lS[2], setup.Label7};
     for (int b = 0; b < 6; ++b) {
         const QString n = QString::number(b + 1);
         ids["B" + n] = buttons[b];

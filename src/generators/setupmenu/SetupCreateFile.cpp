@@ -10,14 +10,14 @@
 #include "canvas/MoveResize.h"
 #include "canvas/ResizeBorder.h"
 #include "divxbuild/BuildFiles.h"
-#include "divxbuild/MenuVideoFiles.h"
 #include "divxbuild/frmNewMenu.h"
+#include "divxbuild/MenuVideoFiles.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/TitleList.h"
+#include "generators/setupmenu/frmSetup.h"
 #include "generators/setupmenu/SetupNavigation.h"
 #include "generators/setupmenu/SetupPagePicture.h"
-#include "generators/setupmenu/frmSetup.h"
 #include "mainwindow/Form1.h"
 #include "media/mAVIDecs.h"
 #include "menus/Form2.h"
@@ -114,13 +114,18 @@ QList<const PageLabel*> VisibleButtons(const QList<PageLabel*>& buttons) {
     return visible;
 }
 
-// The frames bitmap a track button's picture names: its file name without the
-// extension, in overlays/frames. A track's tag is the stream's name read from
-// the movie, so nothing that leads out of that folder is taken. Empty for none.
-QString FrameBitmapOf(const PageLabel& button) {
+// The name of the frames bitmap a track button's picture names: its file name
+// without the extension. A track's tag is the stream's name read from the
+// movie, so nothing that leads out of that folder is taken. Empty for none.
+QString FrameNameOf(const PageLabel& button) {
     const QString file = GetFileNameOfPath(button.Tag());
-    const QString name = RemoveExtension(file);
-    if (name.isEmpty() || file == QLatin1String("..")) return QString();
+    return file == QLatin1String("..") ? QString() : RemoveExtension(file);
+}
+
+// The file of that bitmap in overlays/frames; empty when there is none.
+QString FrameBitmapOf(const PageLabel& button) {
+    const QString name = FrameNameOf(button);
+    if (name.isEmpty()) return QString();
     const QString bitmap = JoinPath(AppPath(), QStringLiteral("overlays/frames/") + name + QStringLiteral(".bmp"));
     return FileExists(bitmap) ? bitmap : QString();
 }
@@ -175,6 +180,20 @@ bool VideoNameUsable(const QString& video, QWidget* owner) {
     return false;
 }
 
+// The menu video's name, given or asked for, ending in ".avi", usable, and
+// with nothing of that name left; false (told, unless cancelled) when there is none.
+bool PrepareVideoName(frmSetup& window, QString& video) {
+    if (video.isEmpty() && !AskVideoName(window, video)) return false;
+    if (video.right(4).toLower() != QLatin1String(".avi")) video += QStringLiteral(".avi");
+    if (!VideoNameUsable(video, &window)) return false;
+    // A folder of that name is not deleted either: nothing is made then.
+    if ((FileExists(video) || FolderExists(video)) && !DeleteFile(video)) {
+        Tell(GetMsg(QStringLiteral("frmNewMenu"), 1, QStringLiteral("Can not delete file ")) + video, &window);
+        return false;
+    }
+    return true;
+}
+
 // The page picture written to the work folder, made into the menu video and
 // deleted again; true when the new-menu dialog holds the video.
 bool MakeMenuVideo(frmSetup& window, Form1& form, const QImage& picture, const QString& video) {
@@ -212,16 +231,16 @@ void ChooseKind(Form2& editor, const QString& kind) {
     if (!entries.isEmpty()) editor.List1->setCurrentItem(entries.first());
 }
 
-// The title's row of the editor, chosen by its objectID, its streams listed; none when it is missing.
-QTreeWidgetItem* ChooseTitle(Form2& editor, const QString& titleID) {
+// The title's row of the editor chosen by its objectID, not by its movie (which
+// several titles may share), and its streams listed.
+void ChooseTitle(Form2& editor, const QString& titleID) {
     for (int row = 1; row <= editor.lstTitles->ItemCount(); ++row) {
         QTreeWidgetItem* item = editor.lstTitles->Item(row);
         if (item->text(1) != titleID) continue;
         editor.lstTitles->setCurrentItem(item);
         editor.lstTitles_ItemClick(item);
-        return item;
+        return;
     }
-    return nullptr;
 }
 
 // The ordinal-th stream row of kind made the selected track; false when there is none.
@@ -264,10 +283,8 @@ void GiveTrackButtonItsAction(Form1& form, Form2& editor, const MadeButton& butt
                               const QFontMetrics& metrics, const QString& mainID) {
     AddActionRow(editor, QStringLiteral("ButtonTransitionAction"), mainID, QString());
     Label1_Click(form, button.canvasIndex);
-    const QString bitmap = FrameBitmapOf(*button.label);
-    if (!bitmap.isEmpty())
-        SetThisOverlay(form, QStringLiteral("frames\\") + RemoveExtension(GetFileNameOfPath(bitmap)) +
-                                 QStringLiteral(".bmp"));
+    if (!FrameBitmapOf(*button.label).isEmpty())
+        SetThisOverlay(form, QStringLiteral("frames\\") + FrameNameOf(*button.label) + QStringLiteral(".bmp"));
     else
         ApplyTextOverlay(form, button, templ, metrics);
     ProjectTree& project = Project();
@@ -281,6 +298,51 @@ QStringList IDsOf(const QList<MadeButton>& buttons) {
     QStringList ids;
     for (const MadeButton& button : buttons) ids << button.id;
     return ids;
+}
+
+// The menu on the canvas gets one button per visible track button of the page,
+// each with its highlight, its select action and its links, and the Main-menu
+// button, whose objectID is returned.
+QString MakeSetupButtons(const frmSetup& window, Form1& form, TreeNode& menu, Form2& editor, const QString& titleID) {
+    Project().Tree().SetSelectedItem(&menu);
+    form.TreeView1_NodeClick(&menu);
+    // All buttons first: the k-th added has canvas index k.
+    int16_t canvasIndex = 0;
+    auto addColumn = [&](const QList<PageLabel*>& labels) {
+        QList<MadeButton> column;
+        for (const PageLabel* label : VisibleButtons(labels))
+            column.push_back({label, AddButtonAt(form, *label), ++canvasIndex});
+        return column;
+    };
+    const QList<MadeButton> audio = addColumn(window.lA);
+    const QList<MadeButton> subtitles = addColumn(window.lS);
+    const QString mainID = AddButtonAt(form, *window.Label7);
+    Label1_Click(form, ++canvasIndex);
+    SetSpecialOverlay(form, QStringLiteral("Oval"), form.Item(QStringLiteral("mnuOverlayOval")), QString());
+
+    form.LoadTitlesInForm();
+    ChooseTitle(editor, titleID);
+    const QFontMetrics metrics(window.lA[0]->font());
+    ChooseKind(editor, QStringLiteral("AudioSelectAction"));
+    for (int n = 1; n <= audio.size(); ++n) {
+        ChooseTrack(editor, QStringLiteral("Audio"), n);
+        editor.Command1_Click();
+        GiveTrackButtonItsAction(form, editor, audio[n - 1], *window.lA[0], metrics, mainID);
+    }
+    ChooseKind(editor, QStringLiteral("SubtitleSelectAction"));
+    for (int n = 1; n <= subtitles.size(); ++n) {
+        if (ChooseTrack(editor, QStringLiteral("Subtitle"), n)) editor.Command1_Click();
+        else  // the "None" button
+            AddActionRow(editor, QStringLiteral("SubtitleSelectAction"), titleID, QStringLiteral("<none>"));
+        GiveTrackButtonItsAction(form, editor, subtitles[n - 1], *window.lS[0], metrics, mainID);
+    }
+    ProjectTree& project = Project();
+    for (const NavigationLink& link : SetupMenuLinks(IDsOf(audio), IDsOf(subtitles), mainID))
+        project.UpdatePropertyInNode(GetNodeByKey(QStringLiteral("k") + link.button), link.attribute, link.target,
+                                     true);
+    // The selected button's properties shown again, with the action and links written after it was selected.
+    if (const int32_t selected = Canvas().SelectedButtonIndex; selected > 0) Label1_Click(form, int16_t(selected));
+    return mainID;
 }
 
 }  // namespace
@@ -300,14 +362,7 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
         return QString();
     }
     QString video = UseThisName;
-    if (video.isEmpty() && !AskVideoName(*this, video)) return QString();
-    if (video.right(4).toLower() != QLatin1String(".avi")) video += QStringLiteral(".avi");
-    if (!VideoNameUsable(video, this)) return QString();
-    // Anything of that name goes, or nothing is made: a folder there is not deleted either.
-    if ((FileExists(video) || FolderExists(video)) && !DeleteFile(video)) {
-        Tell(GetMsg(QStringLiteral("frmNewMenu"), 1, QStringLiteral("Can not delete file ")) + video, this);
-        return QString();
-    }
+    if (!PrepareVideoName(*this, video)) return QString();
 
     run.Progress(QStringLiteral("Creating picture..."));
     const QImage picture = SetupPagePicture(*this);
@@ -325,46 +380,7 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
     }
 
     run.Progress(QStringLiteral("Setting menu properties..."));
-    Project().Tree().SetSelectedItem(menu);
-    form.TreeView1_NodeClick(menu);
-    // All buttons first: the k-th added has canvas index k.
-    int16_t canvasIndex = 0;
-    auto addColumn = [&](const QList<PageLabel*>& labels) {
-        QList<MadeButton> column;
-        for (const PageLabel* label : VisibleButtons(labels)) column.push_back({label, AddButtonAt(form, *label), ++canvasIndex});
-        return column;
-    };
-    const QList<MadeButton> audio = addColumn(lA);
-    const QList<MadeButton> subtitles = addColumn(lS);
-    MainMenuID = AddButtonAt(form, *Label7);
-    Label1_Click(form, ++canvasIndex);
-    SetSpecialOverlay(form, QStringLiteral("Oval"), form.Item(QStringLiteral("mnuOverlayOval")), QString());
-
-    Form2& editor = run.ActionEditor();
-    form.LoadTitlesInForm();
-    const QTreeWidgetItem* titleRow = ChooseTitle(editor, titleID);
-    const QFontMetrics metrics(lA[0]->font());
-    ChooseKind(editor, QStringLiteral("AudioSelectAction"));
-    for (int n = 1; n <= audio.size(); ++n) {
-        ChooseTrack(editor, QStringLiteral("Audio"), n);
-        editor.Command1_Click();
-        GiveTrackButtonItsAction(form, editor, audio[n - 1], *lA[0], metrics, MainMenuID);
-    }
-    ChooseKind(editor, QStringLiteral("SubtitleSelectAction"));
-    for (int n = 1; n <= subtitles.size(); ++n) {
-        if (ChooseTrack(editor, QStringLiteral("Subtitle"), n))
-            editor.Command1_Click();
-        else  // the "None" button
-            AddActionRow(editor, QStringLiteral("SubtitleSelectAction"), titleRow ? titleRow->text(1) : titleID,
-                         QStringLiteral("<none>"));
-        GiveTrackButtonItsAction(form, editor, subtitles[n - 1], *lS[0], metrics, MainMenuID);
-    }
-    ProjectTree& project = Project();
-    for (const NavigationLink& link : SetupMenuLinks(IDsOf(audio), IDsOf(subtitles), MainMenuID))
-        project.UpdatePropertyInNode(GetNodeByKey(QStringLiteral("k") + link.button), link.attribute, link.target,
-                                     true);
-    // The selected button's properties shown again, with the action and links written after it was selected.
-    if (const int32_t selected = Canvas().SelectedButtonIndex; selected > 0) Label1_Click(form, int16_t(selected));
+    MainMenuID = MakeSetupButtons(*this, form, *menu, run.ActionEditor(), titleID);
 
     run.Finish();
     if (ShowMsgAtEnd) MsgBox(Msg(1, "Creating menu for setup done"), vbOKOnly, AppTitle(), this);

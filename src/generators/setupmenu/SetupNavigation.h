@@ -18,5 +18,4 @@ struct NavigationLink {
 // The writes in the order they are made, so that attributes a button does not
 // have yet are added in that order. audio and subtitles hold the objectIDs of
 // the column's buttons from the top; main the Main-menu button's.
-std::vector<NavigationLink> SetupMenuLinks(const QStringList& audio, const QStringList& subtitles,
-                                           const QString& main);
+std::vector<NavigationLink> SetupMenuLinks(const QStringList& audio, const QStringList& subtitles, const QString& main);

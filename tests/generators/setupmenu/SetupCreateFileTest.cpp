@@ -166,11 +166,11 @@ TEST_F(SetupCreateFileTest, ThePageBecomesAMenuWithOneButtonPerTrackTheirActions
     EXPECT_EQ(english.Attr("Font"), FontRecordText(window.lA[0]->font()));
     const QFontMetrics metrics(window.lA[0]->font());
     const QSize label = window.lA[1]->size();
-    EXPECT_EQ(english.Attr("Position"),
-              QString("0 2 %1 %2")
-                  .arg(label.width() - metrics.horizontalAdvance(window.lA[1]->Caption()) - 3)
-                  .arg(label.height() - metrics.height() - 4));
-    EXPECT_EQ(Value(buttons[0], "selectAction"), project.Get1NodeInNode(project.Tree().Find("k" + buttons[0]), "Action"));
+    EXPECT_EQ(english.Attr("Position"), QString("0 2 %1 %2")
+                                            .arg(label.width() - metrics.horizontalAdvance(window.lA[1]->Caption()) - 3)
+                                            .arg(label.height() - metrics.height() - 4));
+    EXPECT_EQ(Value(buttons[0], "selectAction"),
+              project.Get1NodeInNode(project.Tree().Find("k" + buttons[0]), "Action"));
 
     EXPECT_EQ(Settings().DefOverlayPos, 0) << "the overlay position is put back";
     EXPECT_TRUE(window.picMsg->isHidden());
@@ -238,9 +238,7 @@ TEST_P(SetupBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
     name.replace("@", TestProgramFolder());
     EXPECT_EQ(Create(name), "");
     Dialogs().VerifyAllShown();
-    if (!test.message.isEmpty()) {
-        EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(test.message));
-    }
+    if (!test.message.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(test.message)); }
     EXPECT_EQ(ProjectXml(), before);
     EXPECT_EQ(Project().NextObjectID, nextID);
     EXPECT_EQ(Settings().DefOverlayPos, 0);
@@ -253,55 +251,55 @@ const QString kBadName = "The menu video can not be made under this name";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetupBadInputTest,
-    ::testing::Values(
-        BadInput{"NoTitleChosen", [](SetupCreateFileTest&) {}, "@/x", kNoTitle},
-        BadInput{"MovieGone",
-                 [](SetupCreateFileTest& t) {
-                     t.ChooseTitle(0);
-                     QFile::remove(TestProgramFolder() + "/movie.avi");
-                 },
-                 "@/x", kNoTitle},
-        BadInput{"MovieUnreadable",
-                 [](SetupCreateFileTest& t) {
-                     t.ChooseTitle(0);
-                     WriteTestFile(TestProgramFolder() + "/movie.avi", "not a movie");
-                     Dialogs().ExpectMessage("Error geting info for file");  // the reader's own report
-                 },
-                 "@/x", kNoTitle},
-        BadInput{"NameDialogCancelled",
-                 [](SetupCreateFileTest& t) {
-                     t.ChooseTitle(0);
-                     t.CancelDialog(DialogKind::SaveFile);
-                 },
-                 "", ""},
-        BadInput{"FolderMissing", [](SetupCreateFileTest& t) { t.ChooseTitle(0); }, "@/missing/setup", kBadName},
-        BadInput{"QuoteInTheName", [](SetupCreateFileTest& t) { t.ChooseTitle(0); }, "@/a\"b", kBadName},
-        BadInput{"OldVideoCannotBeDeleted",
-                 [](SetupCreateFileTest& t) {
-                     t.ChooseTitle(0);
-                     QDir().mkpath(t.video + "/inside");
-                 },
-                 "@/setup", "Can not delete file"},
-        BadInput{"OverlayOf8Bits",
-                 [](SetupCreateFileTest& t) {
-                     QDir().mkpath(AppPath() + "/overlays/frames");
-                     QImage picture(8, 8, QImage::Format_Indexed8);
-                     picture.setColorCount(256);
-                     picture.fill(1);
-                     picture.save(AppPath() + "/overlays/frames/Wide.bmp");
-                     t.ChooseTitle(0);
-                     t.Window().lA[1]->SetTag("Wide.png");
-                 },
-                 "@/setup", "This button picture is not a 16-colour bitmap"},
-        BadInput{"EncoderFails",
-                 [](SetupCreateFileTest& t) {
-                     t.ChooseTitle(0);
-                     Settings().DonNotInvolveCliExe = false;
-                     Settings().cliPath = "/bin/false";
-                     SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
-                     Dialogs().AllowMessage("");  // the encoder's own report
-                 },
-                 "@/setup", "The menu video was not made, so no menu was added"}),
+    ::testing::Values(BadInput{"NoTitleChosen", [](SetupCreateFileTest&) {}, "@/x", kNoTitle},
+                      BadInput{"MovieGone",
+                               [](SetupCreateFileTest& t) {
+                                   t.ChooseTitle(0);
+                                   QFile::remove(TestProgramFolder() + "/movie.avi");
+                               },
+                               "@/x", kNoTitle},
+                      BadInput{"MovieUnreadable",
+                               [](SetupCreateFileTest& t) {
+                                   t.ChooseTitle(0);
+                                   WriteTestFile(TestProgramFolder() + "/movie.avi", "not a movie");
+                                   Dialogs().ExpectMessage("Error geting info for file");  // the reader's own report
+                               },
+                               "@/x", kNoTitle},
+                      BadInput{"NameDialogCancelled",
+                               [](SetupCreateFileTest& t) {
+                                   t.ChooseTitle(0);
+                                   t.CancelDialog(DialogKind::SaveFile);
+                               },
+                               "", ""},
+                      BadInput{"FolderMissing", [](SetupCreateFileTest& t) { t.ChooseTitle(0); }, "@/missing/setup",
+                               kBadName},
+                      BadInput{"QuoteInTheName", [](SetupCreateFileTest& t) { t.ChooseTitle(0); }, "@/a\"b", kBadName},
+                      BadInput{"OldVideoCannotBeDeleted",
+                               [](SetupCreateFileTest& t) {
+                                   t.ChooseTitle(0);
+                                   QDir().mkpath(t.video + "/inside");
+                               },
+                               "@/setup", "Can not delete file"},
+                      BadInput{"OverlayOf8Bits",
+                               [](SetupCreateFileTest& t) {
+                                   QDir().mkpath(AppPath() + "/overlays/frames");
+                                   QImage picture(8, 8, QImage::Format_Indexed8);
+                                   picture.setColorCount(256);
+                                   picture.fill(1);
+                                   picture.save(AppPath() + "/overlays/frames/Wide.bmp");
+                                   t.ChooseTitle(0);
+                                   t.Window().lA[1]->SetTag("Wide.png");
+                               },
+                               "@/setup", "This button picture is not a 16-colour bitmap"},
+                      BadInput{"EncoderFails",
+                               [](SetupCreateFileTest& t) {
+                                   t.ChooseTitle(0);
+                                   Settings().DonNotInvolveCliExe = false;
+                                   Settings().cliPath = "/bin/false";
+                                   SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
+                                   Dialogs().AllowMessage("");  // the encoder's own report
+                               },
+                               "@/setup", "The menu video was not made, so no menu was added"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
 
 TEST_F(SetupCreateFileTest, ThePagePictureIsTheCanvasFloorededToMultiplesOfFour) {
