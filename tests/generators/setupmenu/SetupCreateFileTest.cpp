@@ -321,3 +321,53 @@ TEST_F(SetupCreateFileTest, ThePagePictureIsTheCanvasFloorededToMultiplesOfFour)
     window.Form_Resize();
     EXPECT_EQ(SetupPagePicture(window), without);
 }
+
+namespace {
+
+// The pixels where two pictures of one size differ.
+QRect DifferingPixels(const QImage& a, const QImage& b) {
+    QRect region;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) region |= QRect(x, y, 1, 1);
+    return region;
+}
+
+}  // namespace
+
+// The captions printed over the canvas image: the Main-menu caption centred on
+// its button, the subtitle buttons in the audio buttons' colour.
+TEST_F(SetupCreateFileTest, ThePagePicturePrintsTheCaptionsWhereTheCanvasShowsThem) {
+    ChooseTitle(0);
+    frmSetup& window = Window();
+    window.Label7->resize(200, window.Label7->height());
+    window.lA[0]->SetForeColor(0x0000FF);  // red
+    window.lS[0]->SetForeColor(0xFF0000);  // blue, not used for printing
+    window.Form_Resize();
+    const QImage page = SetupPagePicture(window);
+
+    const QString caption = window.Label7->Caption();
+    window.Label7->SetCaption(QString());
+    window.Form_Resize();
+    const QRect printed = DifferingPixels(page, SetupPagePicture(window));
+    const int width = QFontMetrics(window.Label7->font()).horizontalAdvance(caption);
+    EXPECT_NEAR(printed.left(), window.Label7->x() + (200 - width) / 2, 2);
+    EXPECT_GE(printed.top(), window.Label7->y());
+    window.Label7->SetCaption(caption);
+
+    const QString subtitle = window.lS[1]->Caption();
+    window.lS[1]->SetCaption(QString());
+    window.Form_Resize();
+    const QImage without = SetupPagePicture(window);
+    const QRect text = DifferingPixels(page, without);
+    EXPECT_NEAR(text.left(), window.lS[1]->x(), 2);
+    bool red = false, blue = false;
+    for (int y = text.top(); y <= text.bottom(); ++y)
+        for (int x = text.left(); x <= text.right(); ++x) {
+            red = red || page.pixel(x, y) == qRgb(255, 0, 0);
+            blue = blue || page.pixel(x, y) == qRgb(0, 0, 255);
+        }
+    EXPECT_TRUE(red) << "printed in the audio buttons' colour";
+    EXPECT_FALSE(blue);
+    window.lS[1]->SetCaption(subtitle);
+}
