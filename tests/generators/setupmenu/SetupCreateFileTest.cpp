@@ -5,6 +5,7 @@
 #include "generators/setupmenu/SetupFixture.h"
 #include "generators/setupmenu/SetupPagePicture.h"
 
+#include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
 #include "menus/Form2.h"
 #include "overlays/OverlayMenus.h"
@@ -120,6 +121,8 @@ TEST_F(SetupCreateFileTest, ThePageBecomesAMenuWithOneButtonPerTrackTheirActions
     form->resize(1500, 900);
     ProcessPendingEvents();
     SaveWindowPicture(*form, "setup-menu-on-the-canvas");
+    Label1_Click(*form, 6);
+    SaveWindowPicture(*form, "setup-menu-main-button-selected");
     Dialogs().VerifyAllShown();
     ASSERT_FALSE(menu.isEmpty());
 
