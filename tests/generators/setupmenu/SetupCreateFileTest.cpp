@@ -27,6 +27,7 @@ namespace {
 class SetupCreateFileTest : public SetupTest {
 public:
     // What the bad-input cases arrange.
+    using OpenProjectTest::Open;
     using PageEditorTest::CancelDialog;
     using PageEditorTest::Window;
     using SetupTest::ChooseTitle;
@@ -255,6 +256,12 @@ const QString kBadName = "The menu video can not be made under this name";
 INSTANTIATE_TEST_SUITE_P(
     Cases, SetupBadInputTest,
     ::testing::Values(BadInput{"NoTitleChosen", [](SetupCreateFileTest&) {}, "@/x", kNoTitle},
+                      BadInput{"ProjectWithoutTitles",
+                               [](SetupCreateFileTest& t) {
+                                   t.Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"/></RidUZazadOdorezi>)");
+                                   EXPECT_EQ(t.Window().Combo1->count(), 0);
+                               },
+                               "@/x", kNoTitle},
                       BadInput{"MovieGone",
                                [](SetupCreateFileTest& t) {
                                    t.ChooseTitle(0);
