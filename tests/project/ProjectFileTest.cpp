@@ -123,7 +123,8 @@ TEST_F(ProjectWindowTest, SaveAsIntoAnotherFolderKeepsEveryFileFound) {
                     (TestProgramFolder() + "/elsewhere/c.avi").toUtf8() + "\"/>");
     const QString project = WriteProject("proj/project.xml", xml);
     for (const char* file : {"proj/menu.avi", "proj/movies/b.avi", "elsewhere/c.avi"}) WriteProject(file, "data");
-    ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/proj/movie.avi", MediaFixture()));  // the title's, read on opening
+    ASSERT_TRUE(
+        MakeAviFixture(TestProgramFolder() + "/proj/movie.avi", MediaFixture()));  // the title's, read on opening
     const struct {
         const char* saveAs;
         QStringList locations;  // of the sources 7, 15, 40 and 41
