@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/vbcompat.h"
+#include "services/CdlgEx.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,6 +17,21 @@ std::optional<QString> AskPageValue(const QString& prompt, const QString& propos
     const DialogAnswer answer = ShowDialog(request, owner);
     if (!answer.accepted) return std::nullopt;
     return answer.text;
+}
+
+std::optional<QString> ChooseExistingFile(QWidget* owner, const QString& initDir, const QString& title,
+                                          const QString& filter) {
+    CdlgEx dialog;
+    dialog.hOwner = owner;
+    dialog.InitDir = initDir;
+    dialog.CancelError = true;
+    dialog.DialogTitle = title;
+    dialog.Filter = filter;
+    dialog.Flags = cdlOFNExplorer | cdlOFNFileMustExist;
+    try {
+        dialog.ShowOpen();
+    } catch (const VbError&) { return std::nullopt; }
+    return dialog.Filename;
 }
 
 int32_t WholeAnswer(const QString& answer) {

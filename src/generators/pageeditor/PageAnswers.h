@@ -13,6 +13,11 @@ class QWidget;
 // Nothing when the user cancels.
 std::optional<QString> AskPageValue(const QString& prompt, const QString& proposal, QWidget* owner);
 
+// The file chosen in the open-file dialog of the generator windows (explorer
+// style, the file must exist); nothing when the user cancels.
+std::optional<QString> ChooseExistingFile(QWidget* owner, const QString& initDir, const QString& title,
+                                          const QString& filter);
+
 // The whole number of an answer; one beyond 32 bits is held at the nearest end.
 int32_t WholeAnswer(const QString& answer);
 

@@ -29,6 +29,8 @@
 
 namespace {
 
+const QString kPictureFilter = QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif");
+
 int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
 
 QList<float> Positions(const GuideLineArray& lines) {
@@ -196,23 +198,27 @@ void PageEditor::ResizeBorder2_BeforeAction() {
 }
 
 void PageEditor::ResizeBorder2_OnAction(bool IsMove) {
-    if (!IsMove || !ResizeBorder2->ToControl()) return;
-    SnapAxis(true);
-    SnapAxis(false);
+    if (IsMove) SnapFramedControl(*ResizeBorder2, QPointF(GrabX, GrabY), SnappedLineH, SnappedLineV);
 }
 
-void PageEditor::SnapAxis(bool horizontal) {
-    QWidget& element = *ResizeBorder2->ToControl();
+void PageEditor::SnapFramedControl(ResizeBorder& frame, const QPointF& grab, int32_t& snappedH, int32_t& snappedV) {
+    if (!frame.ToControl()) return;
+    SnapAxis(frame, true, float(grab.y()), snappedH);
+    SnapAxis(frame, false, float(grab.x()), snappedV);
+}
+
+void PageEditor::SnapAxis(ResizeBorder& frame, bool horizontal, float grab, int32_t& snapped) {
+    QWidget& element = *frame.ToControl();
     const QPointF pointer = PicCon->mapFromGlobal(QPointF(PointerPosition()));
-    const GuideSnapStep step = SnapToGuides(static_cast<float>(horizontal ? pointer.y() : pointer.x()),
-                                            horizontal ? GrabY : GrabX, horizontal ? element.height() : element.width(),
-                                            Positions(horizontal ? Guides.lineH : Guides.lineV),
-                                            horizontal ? SnappedLineH : SnappedLineV);
+    const GuideSnapStep step =
+        SnapToGuides(static_cast<float>(horizontal ? pointer.y() : pointer.x()), grab,
+                     horizontal ? element.height() : element.width(),
+                     Positions(horizontal ? Guides.lineH : Guides.lineV), snapped);
     if (step.edge) {
         if (horizontal) element.move(element.x(), *step.edge);
         else
             element.move(*step.edge, element.y());
-        ResizeBorder2->SetToControl(&element);
+        frame.SetToControl(&element);
     }
     if (step.pointer) {
         const QPointF moved = horizontal ? QPointF(pointer.x(), *step.pointer) : QPointF(*step.pointer, pointer.y());
@@ -286,19 +292,11 @@ void PageEditor::SelectText(PageLabel& element) {
 }
 
 void PageEditor::SelectPicture(PageLabel& element) {
-    CdlgEx dialog;
-    dialog.hOwner = &window_;
-    dialog.InitDir = element.Tag();
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Select the shape for the buttons");
-    dialog.Filter = QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif");
-    dialog.Flags = 0x81000;
-    try {
-        dialog.ShowOpen();
-    } catch (const VbError&) { return; }
-    if (!PictureChosenLoads(dialog.Filename, params_.PictureMessage, &window_)) return;
+    const std::optional<QString> file =
+        ChooseExistingFile(&window_, element.Tag(), QStringLiteral("Select the shape for the buttons"), kPictureFilter);
+    if (!file || !PictureChosenLoads(*file, params_.PictureMessage, &window_)) return;
     element.SetCaption(QString());
-    element.SetTag(dialog.Filename);
+    element.SetTag(*file);
     Repaint();
 }
 
@@ -498,17 +496,10 @@ void PageEditor::mnuSound_Click() {
         MsgBox(params_.SoundMessage, vbOKOnly, QString(), &window_);
         return;
     }
-    CdlgEx dialog;
-    dialog.hOwner = &window_;
-    dialog.InitDir = Settings().LastFolderUsed;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Select the sound file for the menu");
-    dialog.Filter = QStringLiteral("*.wav;*.mp?;*.ac3|*.wav;*.mp?;*.ac3");
-    dialog.Flags = 0x81000;
-    try {
-        dialog.ShowOpen();
-    } catch (const VbError&) { return; }
-    Page.SoundForMenu = dialog.Filename;
+    const std::optional<QString> file =
+        ChooseExistingFile(&window_, Settings().LastFolderUsed, QStringLiteral("Select the sound file for the menu"),
+                           QStringLiteral("*.wav;*.mp?;*.ac3|*.wav;*.mp?;*.ac3"));
+    if (file) Page.SoundForMenu = *file;
 }
 
 void PageEditor::mnuClearSound_Click() { Page.SoundForMenu.clear(); }

@@ -91,6 +91,10 @@ public:
     // Element events.
     void ElementMouseDown(PageLabel& element, int Button, float X, float Y, QMenu* menu);
     void ElementMouseMove(int Button);
+    // Snaps the control a frame moves to the guides, rows then columns, with
+    // the grab offset of its press and the window's snapping memories (the
+    // picture buttons' frame of the title and chapter windows uses it too).
+    void SnapFramedControl(ResizeBorder& frame, const QPointF& grab, int32_t& snappedH, int32_t& snappedV);
     void ResizeBorder2_BeforeAction();
     void ResizeBorder2_OnAction(bool IsMove);
     void ResizeBorder2_AfterAction();
@@ -146,7 +150,7 @@ private:
     RulerAxis LeftAxis();
     RulerAxis TopAxis();
     void PaintRuler(QPainter& painter, const GuideLineArray& lines, const Ruler& ruler);
-    void SnapAxis(bool horizontal);
+    void SnapAxis(ResizeBorder& frame, bool horizontal, float grab, int32_t& snapped);
     // The group of the selected element: the free items or the caption group.
     bool FreeGroup() const { return IsFreeItem(SelectedLabel); }
     TextShadow& GroupShadow() { return FreeGroup() ? Page.FreeItemShadow : Page.HeadingShadow; }

@@ -1,5 +1,6 @@
 #include "generators/pageeditor/frmSelectColor.h"
 
+#include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
@@ -111,19 +112,11 @@ void frmSelectColor::SetCellColor(int index, int32_t color) {
 }
 
 void frmSelectColor::Command1_Click() {
-    CdlgEx dialog;
-    dialog.hOwner = this;
-    dialog.CancelError = true;
-    dialog.InitDir = Settings().LastFolderUsed;
-    dialog.DialogTitle = QStringLiteral("Select picture");
-    dialog.Flags = 0x81000;
-    dialog.Filter = QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif");
-    try {
-        dialog.ShowOpen();
-    } catch (const VbError&) { return; }
+    const std::optional<QString> file = ChooseExistingFile(this, Settings().LastFolderUsed, QStringLiteral("Select picture"),
+                                                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
     // A file that holds no picture is refused here, not first met by the page.
-    if (!PictureChosenLoads(dialog.Filename, NoPictureMessage(), this)) return;
-    Label2->setText(dialog.Filename);
+    if (!file || !PictureChosenLoads(*file, NoPictureMessage(), this)) return;
+    Label2->setText(*file);
     Option3->setChecked(true);
 }
 
