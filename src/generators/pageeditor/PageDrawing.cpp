@@ -1,0 +1,38 @@
+#include "generators/pageeditor/PageDrawing.h"
+
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "overlays/modGradient.h"
+#include "platform/gdi.h"
+#include "platform/picturebox.h"
+
+#include <optional>
+#include <QPainter>
+
+void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page) {
+    const PageBackground& background = editor.Page.Background;
+    const QImage picture = editor.Pictures.Stretched(background.BackgroundPicture, page.size(), false);
+    if (!picture.isNull()) {
+        QPainter(&page).drawImage(0, 0, picture);
+        return;
+    }
+    ImageContext surface(page);
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = page.width();
+    int32_t height = page.height();
+    const std::optional<int32_t> middle =
+        background.UseFourColors ? std::nullopt : std::optional<int32_t>(background.ColorMiddle);
+    PaintGradientForm(box, surface, background.ColorTopLeft, background.ColorTopRight, background.ColorBottomLeft,
+                      background.ColorBottomRight, middle, x, y, width, height, 0, 0);
+}
+
+QFont ShadowFont(const QFont& font) {
+    QFont shadow = font;
+    shadow.setStyleStrategy(QFont::NoAntialias);
+    return shadow;
+}
+
+void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text) {
+    painter.drawText(QRectF(topLeft, QSizeF(10000, 10000)), Qt::AlignLeft | Qt::AlignTop, text);
+}
