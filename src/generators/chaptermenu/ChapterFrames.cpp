@@ -13,8 +13,6 @@ int FirstVideoStream(const AviFile& file) {
     return -1;
 }
 
-QString Message(int number, const char* english) { return GetMsg(QStringLiteral("Module1"), number, QString::fromLatin1(english)); }
-
 }  // namespace
 
 ChapterFrames::ChapterFrames() = default;
@@ -39,7 +37,7 @@ bool ChapterFrames::Open() {
     file_ = AviFile::Open(movie_);
     const int stream = file_ ? FirstVideoStream(*file_) : -1;
     if (stream < 0) {
-        MsgBox(Message(6, "There was an error working with the file:") + QStringLiteral("\r\n") + movie_,
+        MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + QStringLiteral("\r\n") + movie_,
                vbOKOnly | vbInformation);
         return false;
     }
@@ -47,7 +45,7 @@ bool ChapterFrames::Open() {
     length_ = int64_t(info.length);
     decoder_ = AviFrameDecoder::Open(movie_, stream, info.frame.right - info.frame.left,
                                      info.frame.bottom - info.frame.top);
-    if (!decoder_) MsgBox(Message(3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
+    if (!decoder_) MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
     return decoder_ != nullptr;
 }
 
@@ -55,12 +53,12 @@ QImage ChapterFrames::Frame(int32_t number) {
     if (const auto kept = frames_.constFind(number); kept != frames_.constEnd()) return *kept;
     if (!Open()) return {};
     if (number < 0 || number > length_) {
-        MsgBox(Message(4, "Frame not found"));
+        MsgBox(GetMsg("Module1", 4, "Frame not found"));
         return {};
     }
     const std::optional<DibImage> picture = decoder_->Frame(number);
     if (!picture) {
-        MsgBox(Message(5, "Can not get frame of file '") + movie_ + QStringLiteral("' (") + QString::number(number) +
+        MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + movie_ + QStringLiteral("' (") + QString::number(number) +
                QStringLiteral(")"));
         return {};
     }

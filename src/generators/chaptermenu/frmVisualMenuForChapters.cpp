@@ -56,6 +56,11 @@ PageEditorParams ChapterParams() {
 
 PageLabel* Element(QWidget* canvas, const char* name, const QString& caption, const QRect& place, bool centred) {
     auto* element = Named(new PageLabel(canvas), name);
+    // The title set's design font, before its settings are read.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(18);
+    font.setBold(true);
+    element->setFont(font);
     element->SetCaption(caption);
     element->setGeometry(place);
     element->setToolTip(QStringLiteral("Right click on me"));

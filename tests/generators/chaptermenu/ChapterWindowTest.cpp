@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QTextBrowser>
 
 // Qt's own test library marks events as the window system's through this
@@ -373,4 +374,54 @@ TEST_F(ChapterTest, TheMainWindowsChapterCommandShowsTheWindow) {
         chapters.Command4_Click();
     });
     form->mnuCreateVisualMenuForChapters_Click();
+}
+
+TEST_F(ChapterTest, AsAUserSeesIt) {
+    CopyProgramData("Templates");  // the default background
+    OpenChapterProject();
+    frmVisualMenuForChapters& window = Chapters();
+    ChooseTitle(0);
+    SaveWindowPicture(window, "chapters-page1");
+    window.cmdNext_Click();
+    ChapterEditor().rullerL_MouseDown(1, 229);  // guides at row 200 and column 400
+    ChapterEditor().rullerL_MouseUp(1, 229);
+    ChapterEditor().rullerT_MouseDown(1, 429);
+    ChapterEditor().rullerT_MouseUp(1, 429);
+    // Chapter 10 dragged near both guides snaps to them.
+    window.lbl_MouseDown(10, 1, 10, 10);
+    window.lbl[10]->move(395, 196);
+    ChapterPointerAt(405, 206);
+    window.ResizeBorder1_OnAction(true);
+    window.ResizeBorder1_AfterAction(true);
+    EXPECT_EQ(window.lbl[10]->pos(), QPoint(400, 200));
+    ChapterEditor().mnuAddText_Click();
+    ChapterEditor().lNew[1]->move(40, 440);
+    ChapterEditor().Page.FreeItemShadow = {0x000000, 3};
+    ChapterEditor().Page.HeadingShadow = {0x202020, 2};
+    window.Form_Resize();
+    SaveWindowPicture(window, "chapters-page2");
+
+    // Another border: a rounded frame whose inside is green and whose corners are red.
+    QImage border(120, 90, QImage::Format_RGB32);
+    border.fill(QColor(255, 0, 0));
+    QPainter painter(&border);
+    painter.setBrush(QColor(230, 200, 40));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(0, 0, 120, 90, 18, 18);
+    painter.setBrush(QColor(0, 255, 0));
+    painter.drawRoundedRect(8, 8, 104, 74, 12, 12);
+    painter.end();
+    ASSERT_TRUE(border.save(TestProgramFolder() + "/rounded.bmp"));
+    AnswerFile(TestProgramFolder() + "/rounded.bmp");
+    window.Command3_Click();
+    window.cmdBef_Click();
+    SaveWindowPicture(window, "chapters-border");
+
+    Dialogs().ExpectWindow("frmSelectColor", [](QDialog& dialog) {
+        dialog.show();
+        ProcessPendingEvents();
+        SaveWindowPicture(dialog, "chapters-background-dialog");
+        static_cast<frmSelectColor&>(dialog).CancelButton->click();
+    });
+    window.Command2_Click();
 }
