@@ -92,19 +92,23 @@ void frmVisualMenuForChapters::Combo1_Click() {
 }
 
 void frmVisualMenuForChapters::tmrThumbnails_Timer() {
-    // Kept frames cost nothing; one decode at most per tick.
+    // Kept frames cost nothing; one decode at most per tick. The page is
+    // drawn again when it shows a new thumbnail or the last one is in.
+    bool shown = false;
     while (!pendingThumbnails_.isEmpty()) {
         const int i = pendingThumbnails_.takeFirst();
         const int32_t number = CLng(Val(Chapters[i].FrameTag));
         const bool kept = frames_.IsKept(number);
         Chapters[i].Frame = frames_.Frame(number);
+        shown = shown || !lbl[i]->isHidden();
         if (!kept) break;
     }
     if (pendingThumbnails_.isEmpty()) {
         tmrThumbnails.stop();
         ShowMessagePanel(false);
+        shown = true;
     }
-    Form_Resize();
+    if (shown) Form_Resize();
 }
 
 void frmVisualMenuForChapters::CompleteThumbnails() {

@@ -57,7 +57,7 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
     if (size.isEmpty()) return;
 
     if (page_.size() != size) page_ = QImage(size, QImage::Format_RGB32);
-    DrawPageBackground(*Editor, box, page_);
+    DrawPageBackground(*Editor, box, page_, gradient_);
     QPainter painter(&page_);
 
     painter.setFont(ShadowFont(lbl[0]->font()));

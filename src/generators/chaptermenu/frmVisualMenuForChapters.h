@@ -7,6 +7,7 @@
 // drives several, hidden, with the title list disabled.
 
 #include "generators/chaptermenu/ChapterFrames.h"
+#include "generators/pageeditor/PageDrawing.h"
 
 #include <QDialog>
 #include <QHash>
@@ -183,6 +184,7 @@ private:
     ChapterFrames frames_;
     QList<int> pendingThumbnails_;
     QImage page_;  // the renderer's drawing surface
+    PageGradient gradient_;
     QHash<quint64, QImage> borders_;  // the border picture stretched, by size
 };
 

@@ -4,17 +4,25 @@
 // there is none or it does not load) and the text shadows, drawn without
 // smoothing in the exact shadow colour.
 
+#include "generators/pageeditor/PageState.h"
+
 #include <QFont>
+#include <QImage>
 #include <QPointF>
 #include <QString>
 
 class PageEditor;
 class PictureBox;
-class QImage;
 class QPainter;
 
+// A gradient drawn once and kept while its colours and size stay.
+struct PageGradient {
+    QImage image;
+    PageBackground colors;
+};
+
 // Paints the background of editor's page over the whole of page.
-void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page);
+void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient);
 
 QFont ShadowFont(const QFont& font);
 // Text with its top-left corner at topLeft, in the painter's font and pen.
