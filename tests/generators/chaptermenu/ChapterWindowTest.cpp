@@ -5,6 +5,7 @@
 #include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/frmSelectColor.h"
 #include "generators/pageeditor/frmSelectOverlay.h"
+#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/help.h"
 #include "services/LabelEx.h"
@@ -424,4 +425,62 @@ TEST_F(ChapterTest, AsAUserSeesIt) {
         static_cast<frmSelectColor&>(dialog).CancelButton->click();
     });
     window.Command2_Click();
+}
+
+TEST_F(ChapterTest, ToolLabelsAndRightPressesOpenTheirMenus) {
+    OpenChapterProject();
+    frmVisualMenuForChapters& window = Chapters();
+    DesignerBar& bar = *window.Bar;
+    bar.LabelEx1_MouseDown(0, 0, 5);  // on the edge: outside
+    EXPECT_FALSE(window.mnuButton->isVisible());
+    EXPECT_EQ(bar.LabelEx1[0]->BackColor(), SystemColorValue(15));
+    bar.LabelEx1_MouseDown(0, 5, 5);
+    EXPECT_TRUE(window.mnuButton->isVisible());
+    EXPECT_EQ(bar.LabelEx1[0]->BackColor(), SystemColorValue(13));
+    window.mnuButton->hide();
+    EXPECT_EQ(bar.LabelEx1[0]->BackColor(), SystemColorValue(15));
+    bar.LabelEx1_MouseDown(1, 5, 5);
+    EXPECT_TRUE(window.mnuMenu->isVisible());
+    CloseMenus();
+    bar.LabelEx1_MouseDown(2, 5, 5);  // "Create...": the creation's stand-in makes nothing
+    EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(13));
+    bar.LabelEx1_MouseMove(2, -1, 5);
+    EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(15));
+
+    ChooseTitle(0);
+    window.lbl_MouseDown(2, 2, 5, 5);
+    EXPECT_TRUE(window.mnuButton->isVisible());
+    CloseMenus();
+    ChapterEditor().ElementMouseDown(*window.Label11, 2, 3, 3, nullptr);
+    EXPECT_TRUE(ChapterEditor().mnuOtherButtons->isVisible());
+    CloseMenus();
+    // Pressing a text keeps the button's frame; a click on the window's surface drops it.
+    EXPECT_FALSE(window.ResizeBorder1->isHidden());
+    window.Form_Click();
+    EXPECT_TRUE(window.ResizeBorder1->isHidden());
+    EXPECT_FALSE(window.mnuFrame->isEnabled());
+}
+
+TEST_F(ChapterTest, TwoHundredChaptersMakeTwentyFivePages) {
+    MediaFixture movie;
+    movie.frames = 2;
+    ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/tiny.avi", movie));
+    QByteArray chapters;
+    for (int i = 1; i <= 200; ++i)
+        chapters += QString(R"(<Chapter objectID="%1"><MediaTrack objectID="%2" type="video" startFrame="1"/></Chapter>)")
+                        .arg(1000 + 2 * i)
+                        .arg(1001 + 2 * i)
+                        .toUtf8();
+    Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><Title objectID="3">)"
+         R"(<MediaSource objectID="4" mediaType="featureAvi" location="tiny.avi"/>)" +
+         chapters + "</Title></Media></RidUZazadOdorezi>");
+    Shared().ProjectPath = TestProgramFolder() + "/project.xml";
+    frmVisualMenuForChapters& window = Chapters();
+    ChooseTitle(0);
+    EXPECT_EQ(window.NumOfChapters, 200);
+    EXPECT_EQ(window.Label8->Caption(), "1/25");
+    window.SetPage(25);
+    EXPECT_EQ(ShownCaptions().size(), 8);
+    EXPECT_EQ(ShownCaptions().last(), "Chapter 200");
+    EXPECT_FALSE(window.Chapters[200].Frame.isNull());
 }
