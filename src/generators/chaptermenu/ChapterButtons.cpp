@@ -127,11 +127,12 @@ void frmVisualMenuForChapters::SetPageControls(int32_t pages) {
     mnuNextPage->setEnabled(cmdNext->isEnabled());
     Label5->setVisible(cmdBef->isEnabled());
     Label6->setVisible(cmdNext->isEnabled());
-    // The Setup item belongs to page 1; a Tag "1" marks that paging hid it.
+    // The Setup item belongs to page 1. The mark that paging hid it is kept
+    // apart from its tag, which holds its picture.
     if (!Label11->isHidden() && CurrentPage > 1) {
-        Label11->SetTag(QStringLiteral("1"));
+        SetupHiddenByPaging = true;
         Label11->hide();
-    } else if (Label11->isHidden() && Label11->Tag() == QLatin1String("1") && CurrentPage == 1) {
+    } else if (Label11->isHidden() && SetupHiddenByPaging && CurrentPage == 1) {
         Label11->show();
     }
 }

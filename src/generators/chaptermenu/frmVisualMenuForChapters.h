@@ -99,6 +99,7 @@ public:
     int32_t CurrentPage = 1;
     QList<float> ChapterLeft;  // 1 to NumOfChapters
     QList<float> ChapterTop;
+    bool SetupHiddenByPaging = false;  // Label11 hidden on a page after the first
     int32_t WhatOverlay = 0;  // 0 the button's shape, 1 its caption's text
     float ButtonPressX = 0;
     float ButtonPressY = 0;

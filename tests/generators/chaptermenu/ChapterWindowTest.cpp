@@ -159,7 +159,7 @@ TEST_F(ChapterTest, PagingShowsTheButtonsOfOnePageAndTheSetupItemOnPageOne) {
     EXPECT_EQ(ShownCaptions(), QStringList({"Chapter 9", "Chapter 10"}));
     EXPECT_EQ(window.lbl[9]->pos(), QPoint(48, 127));
     EXPECT_TRUE(window.Label11->isHidden());
-    EXPECT_EQ(window.Label11->Tag(), "1");
+    EXPECT_TRUE(window.SetupHiddenByPaging);
     EXPECT_FALSE(window.Label5->isHidden());
     EXPECT_TRUE(window.Label6->isHidden());
     EXPECT_FALSE(window.mnuNextPage->isEnabled());
@@ -171,6 +171,13 @@ TEST_F(ChapterTest, PagingShowsTheButtonsOfOnePageAndTheSetupItemOnPageOne) {
     EXPECT_FALSE(window.Label11->isHidden());
     window.cmdBef_Click();
     EXPECT_EQ(beeps, 2);
+    // A Setup item that shows a picture keeps it over paging.
+    window.Label11->SetCaption(QString());
+    window.Label11->SetTag("/pictures/setup.bmp");
+    window.cmdNext_Click();
+    window.cmdBef_Click();
+    EXPECT_FALSE(window.Label11->isHidden());
+    EXPECT_EQ(window.Label11->Tag(), "/pictures/setup.bmp");
 
     // 14 chapters at 6 a page, page 3 of 3; 8 a page brings it to page 2 of 2.
     ChooseTitle(3);
@@ -190,6 +197,14 @@ TEST_F(ChapterTest, PagingShowsTheButtonsOfOnePageAndTheSetupItemOnPageOne) {
     ChooseTitle(1);
     EXPECT_EQ(window.Label8->Caption(), "1/1");
     EXPECT_FALSE(window.cmdNext->isEnabled());
+
+    // One hidden on page 1 before any paging stays hidden.
+    CloseChapters();
+    Chapters().Label11->hide();
+    ChooseTitle(0);
+    Chapters().cmdNext_Click();
+    Chapters().cmdBef_Click();
+    EXPECT_TRUE(Chapters().Label11->isHidden());
 }
 
 TEST_F(ChapterTest, ButtonsSnapToGuidesKeepTheirPlaceAndResizeTogether) {
