@@ -1,9 +1,12 @@
 #include "generators/chaptermenu/ChapterFixture.h"
 
+#include "generators/pageeditor/frmSelectColor.h"
 #include "platform/gdi.h"
+#include "support/TestFiles.h"
 
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -107,4 +110,27 @@ TEST_F(ChapterTest, ARepaintDrawsWithoutAnyTitleAndWhileMinimised) {
     window.showMinimized();
     window.Form_Resize();
     EXPECT_EQ(ChapterPage().toolTip(), "720 x 576");
+}
+
+TEST_F(ChapterTest, TheBackgroundButtonRefusesANonPictureAndTakesColours) {
+    OpenChapterProject();
+    frmVisualMenuForChapters& window = Chapters();
+    const QString broken = WriteProgramFile("broken.jpg", "not a picture");
+    Dialogs().ExpectWindow("frmSelectColor", [&](QDialog& shown) {
+        auto& dialog = static_cast<frmSelectColor&>(shown);
+        EXPECT_TRUE(dialog.Option1->isChecked());  // 4 colors
+        EXPECT_TRUE(dialog.Option3->isChecked());  // the stored picture
+        Dialogs().ExpectMessage(broken);
+        dialog.Label2->setText(broken);
+        dialog.OKButton->click();
+        EXPECT_FALSE(Shared().DialogOK);
+        dialog.Option4->setChecked(true);
+        dialog.SetCellColor(0, 0x0000FF);
+        dialog.OKButton->click();
+    });
+    window.Command2_Click();
+    EXPECT_TRUE(ChapterEditor().Page.Background.BackgroundPicture.isEmpty());
+    const QColor corner = QColor::fromRgb(PagePixel(0, 0));  // the top-left corner's red
+    EXPECT_GT(corner.red(), 0xF0);
+    EXPECT_LT(corner.green() + corner.blue(), 0x10);
 }
