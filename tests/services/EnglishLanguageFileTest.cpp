@@ -13,6 +13,7 @@
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 #include "dvdsubedit/frmDVDSubEditPreview.h"
 #include "dvdsubedit/frmDVDSubEditSettings.h"
+#include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/frmSelectColor.h"
 #include "generators/pageeditor/frmSelectOverlay.h"
 #include "generators/setupmenu/frmSetup.h"
@@ -106,6 +107,12 @@ std::vector<LanguageWindow> LanguageWindows(std::vector<std::unique_ptr<QWidget>
         {"generators/setupmenu/frmSetup.cpp",
          [=](Form1& form) { return own(new frmSetup(form)); },
          {"PicCon_ToolTipText"}},  // the page's size
+        {"generators/chaptermenu/frmVisualMenuForChapters.cpp",
+         [=](Form1& form) {
+             CopyProgramData("frames");  // its border picture
+             return own(new frmVisualMenuForChapters(form));
+         },
+         {"PicCon_ToolTipText", "Label8", "Label9"}},  // the page's size and the page count
         {"generators/pageeditor/frmSelectColor.cpp", [=](Form1& form) { return own(new frmSelectColor(&form)); }},
         {"generators/pageeditor/frmSelectOverlay.cpp",
          [=](Form1& form) { return own(new frmSelectOverlay(&form)); },
