@@ -1,6 +1,6 @@
 #pragma once
 // What "Create DivX" takes from the project into its command lines and file
-// names, looked at before anything is written: the project's folder and file
+// names, looked at before any stage writes a file: the project's folder and file
 // name stand between quotes on the batch lines, the objectIDs of the menus and
 // menu tracks name the work files (and so stand bare on some lines), and the
 // frame values go into the built file as numbers.

@@ -91,7 +91,7 @@ bool ReusesEarlierOverlays(const Form1& form) {
 }
 
 void mnuCreateDivX_Click(Form1& form) {
-    if (!CheckedFirst(form) || !BuildableProject(form) || !PrepareWorkFolder(form)) return;
+    if (!CheckedFirst(form) || !PrepareWorkFolder(form) || !BuildableProject(form)) return;
     StepBox(QStringLiteral("Before create overlays"));
     if (!ReusesEarlierOverlays(form) && !CreateOverlays(form)) return;
     StepBox(QStringLiteral("Before replace"));
