@@ -16,6 +16,7 @@
 #include "generators/pageeditor/frmSelectColor.h"
 #include "generators/pageeditor/frmSelectOverlay.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmManyMovies.h"
 #include "mainwindow/Form1.h"
 #include "media/frmChap.h"
 #include "media/frmNewTitle.h"
@@ -106,6 +107,7 @@ std::vector<LanguageWindow> LanguageWindows(std::vector<std::unique_ptr<QWidget>
         {"generators/setupmenu/frmSetup.cpp",
          [=](Form1& form) { return own(new frmSetup(form)); },
          {"PicCon_ToolTipText"}},  // the page's size
+        {"generators/titlemenu/frmManyMovies.cpp", [=](Form1& form) { return own(new frmManyMovies(form)); }},
         {"generators/pageeditor/frmSelectColor.cpp", [=](Form1& form) { return own(new frmSelectColor(&form)); }},
         {"generators/pageeditor/frmSelectOverlay.cpp",
          [=](Form1& form) { return own(new frmSelectOverlay(&form)); },
