@@ -239,10 +239,15 @@ void frmManyMovies::Command1_Click() {
     const QStringList movies = MultiSelectFiles(dialog.Filename);
     const bool several = dialog.Filename.indexOf(QChar(0)) < dialog.Filename.indexOf(QString(2, QChar(0)));
     if (several) Settings().LastFolderUsed = JoinPath(dialog.Filename.left(dialog.Filename.indexOf(QChar(0))), {});
-    for (const QString& movie : movies) {
-        const int listed = List1->count();
-        if (!AddMovie(movie)) return;
-        if (!several && List1->count() > listed) Settings().LastFolderUsed = movie;
+    try {
+        for (const QString& movie : movies) {
+            const int listed = List1->count();
+            if (!AddMovie(movie)) return;
+            if (!several && List1->count() > listed) Settings().LastFolderUsed = movie;
+        }
+    } catch (const VbError& error) {
+        // A project whose objectIDs clash with the next one cannot take a title.
+        MsgBox(error.Description() + '\n' + QString::number(error.Number()), vbOKOnly, QString(), this);
     }
 }
 

@@ -159,6 +159,32 @@ TEST_F(ManyMoviesTest, LoadingListsTheProjectsTitlesByTheSharedPathRule) {
     EXPECT_EQ(Frames(dialog), QList<int32_t>({100, 100, 100, 100, 100}));
 }
 
+TEST_F(ManyMoviesTest, AProjectThatCannotTakeATitleIsReportedAndNothingIsListed) {
+    WriteProgramFile("project.xml", kProject);
+    ASSERT_TRUE(LoadXmlFileToTree(TestProgramFolder() + "/project.xml", Project().Tree()));
+    frmManyMovies& dialog = Load();
+    Project().NextObjectID = 2;  // taken by Media
+    Add(dialog, {MakeMovie("one.avi", {"Audio"}), MakeMovie("two.avi", {"Audio"})}, [] {
+        ExpectNewTitleWindow(PressOk);
+        Dialogs().ExpectMessage("Key is not unique");
+    });
+    EXPECT_EQ(dialog.List1->count(), 5);
+}
+
+TEST_F(ManyMoviesTest, TheMainWindowsCommandShowsTheDialogAndUnloadsItWhenClosed) {
+    for (const auto& close : std::initializer_list<std::function<void(frmManyMovies&)>>{
+             [](frmManyMovies& w) { w.OKButton->click(); }, [](frmManyMovies& w) { w.reject(); }}) {
+        Dialogs().ExpectWindow("frmManyMovies", [&close](QDialog& window) {
+            auto* dialog = qobject_cast<frmManyMovies*>(&window);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->windowTitle(), "Many movies with menu");
+            close(*dialog);
+        });
+        form->mnuMoviesWithMenu_Click();
+        EXPECT_EQ(LoadedManyMovies(), nullptr);
+    }
+}
+
 TEST_F(ManyMoviesTest, RemoveInEveryStateKeepsTheTitlesAndTheRightSelection) {
     frmManyMovies& dialog = Load();
     dialog.Check1->setChecked(false);
