@@ -237,8 +237,9 @@ void frmManyMovies::Command1_Click() {
     } catch (const VbError&) { return; }
     // No limit on the length of the choice: every chosen file is taken.
     const QStringList movies = MultiSelectFiles(dialog.Filename);
-    const bool several = dialog.Filename.indexOf(QChar(0)) < dialog.Filename.indexOf(QString(2, QChar(0)));
-    if (several) Settings().LastFolderUsed = JoinPath(dialog.Filename.left(dialog.Filename.indexOf(QChar(0))), {});
+    // Several files: the folder they were chosen in, ended by a separator.
+    const bool several = movies.size() > 1;
+    if (several) Settings().LastFolderUsed = JoinPath(GetPathOfFile(movies.first()), {});
     try {
         for (const QString& movie : movies) {
             const int listed = List1->count();
