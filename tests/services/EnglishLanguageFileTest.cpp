@@ -17,6 +17,7 @@
 #include "generators/pageeditor/frmSelectColor.h"
 #include "generators/pageeditor/frmSelectOverlay.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmManyMovies.h"
 #include "mainwindow/Form1.h"
 #include "media/frmChap.h"
 #include "media/frmNewTitle.h"
@@ -113,6 +114,7 @@ std::vector<LanguageWindow> LanguageWindows(std::vector<std::unique_ptr<QWidget>
              return own(new frmVisualMenuForChapters(form));
          },
          {"PicCon_ToolTipText", "Label8", "Label9"}},  // the page's size and the page count
+        {"generators/titlemenu/frmManyMovies.cpp", [=](Form1& form) { return own(new frmManyMovies(form)); }},
         {"generators/pageeditor/frmSelectColor.cpp", [=](Form1& form) { return own(new frmSelectColor(&form)); }},
         {"generators/pageeditor/frmSelectOverlay.cpp",
          [=](Form1& form) { return own(new frmSelectOverlay(&form)); },
