@@ -107,8 +107,8 @@ Info::Info(QWidget* parent)
     VScroll1->setMinimum(0);
     VScroll1->setSingleStep(InfoModel::kScrollArrowStep);
     VScroll1->hide();
-    // The title strip lies over the scroll bar's top.
-    Picture2->raise();
+    // The scroll bar lies over the title strip, so that both its arrows show.
+    VScroll1->raise();
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) {
         model_.SetScrollPosition(value);
         Scrolled();
