@@ -161,7 +161,8 @@ frmWizard::frmWizard(Form1& mainWindow)
     connect(chkCreateSetupMenu, &QCheckBox::stateChanged, this, &frmWizard::chkCreateSetupMenu_Click);
     connect(Command1, &QPushButton::clicked, this, &frmWizard::Command1_Click);
     connect(Command3, &QPushButton::clicked, this, &frmWizard::Command3_Click);
-    connect(List1, &QListWidget::itemClicked, this, &frmWizard::List1_Click);
+    // A movie chosen with the keys shows its streams as one clicked does.
+    connect(List1, &QListWidget::currentRowChanged, this, &frmWizard::List1_Click);
     Label18->installEventFilter(this);
 
     Loaded() = this;

@@ -143,7 +143,6 @@ TEST_F(WizardMoviesTest, AClickedMovieShowsItsStreams) {
     ListMovies({0});
     Wizard().List1->item(0)->setText(movie);
     Wizard().List1->setCurrentRow(0);
-    Wizard().List1_Click();
     EXPECT_EQ(Wizard().lblVideo->text(), "Video 64 x 48 - PAL - 25 fps, Length: 00:00:10.000\r\nVideo - en-US;MO");
     ASSERT_EQ(Wizard().Info1->LineCount(), 2);
     EXPECT_EQ(Wizard().Info1->Caption(1, 1), "Audio");

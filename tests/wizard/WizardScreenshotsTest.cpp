@@ -14,7 +14,6 @@ TEST_F(WizardTest, PicturesOfEveryPage) {
     wizard.show();
     wizard.Command1->click();
     wizard.List1->setCurrentRow(0);
-    wizard.List1_Click();
     ProcessPendingEvents();
     SaveWindowPicture(wizard, "wizard-page-0");
     Dialogs().AllowMessage("Menu creation finished");
