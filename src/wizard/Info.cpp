@@ -246,6 +246,14 @@ void Info::Combo1_LostFocus() {
     Picture1->update();
 }
 
+// The outline, seen where the parts leave the control's own background bare
+// (below a cleared list).
+void Info::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(SystemColor(SysColor::WindowText));
+    painter.drawRect(0, 0, width() - 1, height() - 1);
+}
+
 void Info::mousePressEvent(QMouseEvent*) { Picture1->setFocus(Qt::MouseFocusReason); }
 
 // Up and Down act wherever the focus is inside the control, and still reach the part.
