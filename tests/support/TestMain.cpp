@@ -15,6 +15,7 @@
 #include "platform/mci.h"
 #include "platform/pointer.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
 #include "platform/treeview.h"
@@ -70,6 +71,7 @@ void ResetProgramState() {
     LoadStartupLang();
     ResetProjectForTests();
     ResetTreeViewState();
+    ResetProfileCache();
     ResetAutoSave();
     ResetUndo();
     ResetCanvasState();
