@@ -38,6 +38,7 @@
 #include "support/DialogScript.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
+#include "wizard/frmWizard.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -119,6 +120,7 @@ std::vector<LanguageWindow> LanguageWindows(std::vector<std::unique_ptr<QWidget>
         {"generators/pageeditor/frmSelectOverlay.cpp",
          [=](Form1& form) { return own(new frmSelectOverlay(&form)); },
          {"Label1"}},  // names the overlay folder
+        {"wizard/frmWizard.cpp", [=](Form1& form) { return own(new frmWizard(form)); }},
     };
 }
 
