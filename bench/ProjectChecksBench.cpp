@@ -6,7 +6,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
-#include "project/ProjectChecks.h"
+#include "mainwindow/ProjectChecks.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
 #include "project/XmlToTreeView.h"

@@ -8,7 +8,7 @@
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/Module1.h"
 
 #include <QAction>

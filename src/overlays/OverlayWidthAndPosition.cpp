@@ -11,7 +11,7 @@
 #include "platform/controls.h"
 #include "platform/treeview.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 

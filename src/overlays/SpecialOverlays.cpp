@@ -14,7 +14,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"

@@ -11,7 +11,7 @@
 #include "menus/ButtonsFixture.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/ProgramSettings.h"
 
 // A project of one menu (objectID 10) with the given leaves, children and

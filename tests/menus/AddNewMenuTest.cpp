@@ -6,7 +6,7 @@
 #include "divxbuild/frmSelectMenu.h"
 #include "MenusFixture.h"
 #include "platform/vbcompat.h"
-#include "project/NewProject.h"
+#include "mainwindow/NewProject.h"
 #include "services/Module1.h"
 
 #include <functional>

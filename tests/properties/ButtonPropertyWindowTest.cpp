@@ -4,7 +4,7 @@
 
 #include "canvas/CanvasFixture.h"
 
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "properties/ButtonProperties.h"
 #include "properties/frmProp.h"
 #include "services/Module1.h"

@@ -4,7 +4,7 @@
 
 #include "menus/ButtonsFixture.h"
 
-#include "project/ProjectFile.h"
+#include "mainwindow/ProjectFile.h"
 #include "properties/frmPropMenu.h"
 #include "services/Module1.h"
 #include "support/TestInput.h"

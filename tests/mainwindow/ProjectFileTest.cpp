@@ -1,4 +1,4 @@
-#include "ProjectWindowFixture.h"
+#include "project/ProjectWindowFixture.h"
 
 #include "mainwindow/Splitter.h"
 #include "platform/vbcompat.h"
