@@ -26,14 +26,14 @@ struct MessageSource {
 };
 
 const MessageSource kSources[] = {
-    {R"(^build/frmNewMenu\w*\.cpp$)", "GetMsg", "frmNewMenu", {{0, 1}}},
+    {R"(^divxbuild/frmNewMenu\w*\.cpp$)", "GetMsg", "frmNewMenu", {{0, 1}}},
     {R"(^options/frmOptions\.cpp$)", "Msg", "frmOptions", {{0, 1}}},
     {R"(^mainwindow/(NormalizeIDs|ProjectChecks)\.cpp$)", "Msg", "Form1", {{0, 1}}},
     {R"(^mainwindow/ProjectChecks\.cpp$)", "MissingFileText", "Form1", {{1, 2}}},
     {R"(^mainwindow/ProjectChecks\.cpp$)", "KeyReference", "Form1", {{2, 3}, {4, 5}, {6, 7}}},
-    {R"(^build/MenuVideoBuilders\.cpp$)", "Msg", "Module1", {{0, 1}}},
+    {R"(^divxbuild/MenuVideoBuilders\.cpp$)", "Msg", "Module1", {{0, 1}}},
     {R"(^dvdsubedit/frmButtonsFromDVDSubEdit\w*\.cpp$)", "Msg", "frmButtonsFromDVDSubEdit", {{0, 1}}},
-    {R"(^(media/(MovieWithChapters|Form1CreateChaps|Form1RemoveCommands)|build/CreateDivX|overlays/OverlayFromPicture)\.cpp$)",
+    {R"(^(media/(MovieWithChapters|Form1CreateChaps|Form1RemoveCommands)|divxbuild/CreateDivX|overlays/OverlayFromPicture)\.cpp$)",
      "FormMsg",
      "Form1",
      {{0, 1}}},
