@@ -14,8 +14,8 @@
 #include "platform/pointer.h"
 #include "platform/vbcompat.h"
 #include "canvas/Undo.h"
+#include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
-#include "services/Module1.h"
 #include "services/SharedState.h"
 
 #include <cmath>

@@ -137,7 +137,7 @@ void OpenFile(Form1& form, const QString& aFile) {
         return;
     }
     ExpandRootAndLanguageMenus(project.Tree());
-    LoadToSimple(form);
+    LoadToSimple(*form.tv2);
     ResetNodeHistory(form);
     ResetCanvas(form);
     SharedState& shared = Shared();

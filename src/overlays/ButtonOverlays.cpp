@@ -9,7 +9,7 @@
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
 #include "canvas/Undo.h"
-#include "services/Module1.h"
+#include "project/ProjectTree.h"
 
 #include <QAction>
 #include <QLabel>

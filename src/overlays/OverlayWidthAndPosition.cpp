@@ -12,7 +12,7 @@
 #include "platform/treeview.h"
 #include "project/ExtraInfo.h"
 #include "canvas/Undo.h"
-#include "services/Module1.h"
+#include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "MenusFixture.h"
 #include "platform/vbcompat.h"
 #include "mainwindow/NewProject.h"
-#include "services/Module1.h"
+#include "project/ProjectTree.h"
 
 #include <functional>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/ProjectFile.h"
 #include "ProjectFiles.h"
-#include "services/Module1.h"
+#include "project/ProjectTree.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

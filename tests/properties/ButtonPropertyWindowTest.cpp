@@ -5,9 +5,9 @@
 #include "canvas/CanvasFixture.h"
 
 #include "canvas/Undo.h"
+#include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "properties/frmProp.h"
-#include "services/Module1.h"
 #include "support/TestInput.h"
 
 #include <QComboBox>
