@@ -4,6 +4,7 @@
 #include "canvas/CanvasState.h"
 #include "canvas/CopyPaste.h"
 #include "canvas/GuideLines.h"
+#include "canvas/GuideSnap.h"
 #include "canvas/LabelExBorder.h"
 #include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
@@ -18,15 +19,11 @@
 #include "properties/ButtonProperties.h"
 #include "services/SharedState.h"
 
-#include <cmath>
 #include <QRegularExpression>
 
 namespace {
 
 const QString kDefaultPosition = QStringLiteral("6 6 -12 -12");
-// A guide catches an edge that lies less than this many pixels from it.
-constexpr float kSnapDistance = 7;
-
 int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
 
 // The four pieces of a position text: cut at its first three blanks, each
@@ -73,39 +70,18 @@ void MovePointerOnPage(const Form1& form, const QPointF& page) {
 // horizontal: the top and bottom edges against the lineH guides.
 void SnapToGuides(Form1& form, QWidget& button, bool horizontal) {
     CanvasState& state = Canvas();
-    int32_t& snapLine = horizontal ? state.SnapLineH : state.SnapLineV;
-    const float press = horizontal ? state.PressY : state.PressX;
-    const QList<float> guides = GuidePositions(form, horizontal);
-    auto along = [horizontal](const QPointF& p) { return static_cast<float>(horizontal ? p.y() : p.x()); };
-    auto place = [&](int edge) {
-        if (horizontal) button.move(button.x(), edge);
-        else
-            button.move(edge, button.y());
-    };
-    for (int i = 1; i <= guides.size(); ++i) {
-        const QPointF pointer = PointerOnPage(form);
-        const float edge = along(pointer) - press;
-        const int size = horizontal ? button.height() : button.width();
-        const float guide = guides[i - 1];
-        int snapped = 0;
-        if (std::fabs(edge - guide) < kSnapDistance) snapped = Whole(guide);
-        else if (std::fabs(edge + static_cast<float>(size) + 1 - guide) < kSnapDistance)
-            snapped = Whole(guide - static_cast<float>(size) + 1);
-        else
-            continue;
-        place(snapped);
-        if (snapLine != i) {
-            const float kept = static_cast<float>(snapped) + press;
-            MovePointerOnPage(form, horizontal ? QPointF(pointer.x(), kept) : QPointF(kept, pointer.y()));
-            snapLine = i;
-        }
-        return;
-    }
-    if (snapLine == 0) return;
     const QPointF pointer = PointerOnPage(form);
-    place(Whole(along(pointer) - press));
-    MovePointerOnPage(form, pointer);
-    snapLine = 0;
+    const GuideSnapStep step =
+        SnapToGuides(static_cast<float>(horizontal ? pointer.y() : pointer.x()), horizontal ? state.PressY : state.PressX,
+                     horizontal ? button.height() : button.width(), GuidePositions(form, horizontal),
+                     horizontal ? state.SnapLineH : state.SnapLineV);
+    if (step.edge) {
+        if (horizontal) button.move(button.x(), *step.edge);
+        else
+            button.move(*step.edge, button.y());
+    }
+    if (step.pointer)
+        MovePointerOnPage(form, horizontal ? QPointF(pointer.x(), *step.pointer) : QPointF(*step.pointer, pointer.y()));
 }
 
 // The other members of the multi-selection follow the frame's change, each

@@ -31,3 +31,25 @@ struct RulerGuides {
 // horizontal ones and then the vertical ones (the templates stay), and repaints
 // both rulers; the drags are left as they are. Other buttons do nothing.
 void rullerHide_MouseDown(RulerGuides& guides, int16_t Button);
+
+// One ruler of a window with what it works on: the left ruler with the
+// horizontal guides and the page's height along it, or the top ruler with the
+// vertical ones. Ruler position c stands for the page position c - RulerSize - 2.
+struct RulerAxis {
+    Ruler& ruler;
+    GuideLineArray& lines;
+    int16_t& drag;
+    float extent;  // the page along the ruler
+    float across;  // the page across it: a guide's length
+    int32_t RulerSize;
+};
+
+// A left press within 4 pixels of a guide catches it (the lowest index first),
+// else one inside the page makes a new guide; a right press removes the ruler's
+// guides and ends its drag, so that no later move addresses a removed guide.
+void RulerMouseDown(const RulerGuides& guides, const RulerAxis& axis, int16_t Button, float c);
+// The left button held moves the guide being dragged anywhere.
+void RulerMouseMove(const RulerGuides& guides, const RulerAxis& axis, int16_t Button, float c);
+// The left release drops the guide before the page (removing it) or fixes it,
+// limited to the page's extent less RulerSize + 2.
+void RulerMouseUp(const RulerGuides& guides, const RulerAxis& axis, int16_t Button, float c);

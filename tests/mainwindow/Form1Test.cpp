@@ -31,7 +31,8 @@ QStringList MenuItemNamesInSources() {
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
-        if (path.contains("/helpviewer/")) continue;
+        // The help viewer and the generator windows have menu items of their own.
+        if (path.contains("/helpviewer/") || path.contains("/generators/")) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) continue;
         for (const QString& line : QString::fromUtf8(file.readAll()).split('\n')) {

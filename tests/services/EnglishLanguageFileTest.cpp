@@ -13,6 +13,9 @@
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 #include "dvdsubedit/frmDVDSubEditPreview.h"
 #include "dvdsubedit/frmDVDSubEditSettings.h"
+#include "generators/pageeditor/frmSelectColor.h"
+#include "generators/pageeditor/frmSelectOverlay.h"
+#include "generators/setupmenu/frmSetup.h"
 #include "mainwindow/Form1.h"
 #include "media/frmChap.h"
 #include "media/frmNewTitle.h"
@@ -100,6 +103,13 @@ std::vector<LanguageWindow> LanguageWindows(std::vector<std::unique_ptr<QWidget>
          [=](Form1& form) { return own(new frmButtonsFromDVDSubEdit(form)); }},
         {"dvdsubedit/frmDVDSubEditPreview.cpp", [=](Form1& form) { return own(new frmDVDSubEditPreview(&form)); }},
         {"dvdsubedit/frmDVDSubEditSettings.cpp", [=](Form1& form) { return own(new frmDVDSubEditSettings(&form)); }},
+        {"generators/setupmenu/frmSetup.cpp",
+         [=](Form1& form) { return own(new frmSetup(form)); },
+         {"PicCon_ToolTipText"}},  // the page's size
+        {"generators/pageeditor/frmSelectColor.cpp", [=](Form1& form) { return own(new frmSelectColor(&form)); }},
+        {"generators/pageeditor/frmSelectOverlay.cpp",
+         [=](Form1& form) { return own(new frmSelectOverlay(&form)); },
+         {"Label1"}},  // names the overlay folder
     };
 }
 

@@ -1,3 +1,323 @@
 #include "generators/setupmenu/frmSetup.h"
 
-void ShowSetup(Form1&) {}
+#include "canvas/GuideLines.h"
+#include "canvas/ResizeBorder.h"
+#include "canvas/RulerGuides.h"
+#include "generators/pageeditor/PageControls.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/TitleList.h"
+#include "generators/setupmenu/TrackCaptions.h"
+#include "mainwindow/Form1.h"
+#include "media/TitleElements.h"
+#include "media/mAVIDecs.h"
+#include "platform/colors.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/listview.h"
+#include "platform/picturebox.h"
+#include "services/LabelEx.h"
+#include "services/LangDoc.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+const QString kWindow = QStringLiteral("frmSetup");
+constexpr int kToolbarHeight = 28;
+const int32_t kHighlight = SystemColorValue(13);
+const int32_t kButtonFace = SystemColorValue(15);
+
+PageEditorParams SetupParams() {
+    PageEditorParams params;
+    params.WindowName = kWindow;
+    params.Section = QStringLiteral("SetupMenu");
+    params.MenuName = QStringLiteral("Setup ");
+    params.UseFourColors = true;
+    params.HelpContext = 7;
+    params.SoundMessage =
+        GetMsg(kWindow, 2, QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
+        QStringLiteral("\r\n") +
+        GetMsg(kWindow, 3,
+               QStringLiteral("Options - Menus tab and under \"Method to convert picture to valid menu\" select the "
+                              "\"Use VirtualDubMod\""));
+    params.PictureMessage = GetMsg(kWindow, 4, QStringLiteral("The picture can not be loaded: "));
+    params.OtherButtonsCaption = QStringLiteral("Other buttons");
+    params.ShadowColorFromShadow = true;
+    return params;
+}
+
+PageLabel* Element(QWidget* canvas, const char* name, const QString& caption, const QRect& place) {
+    auto* element = Named(new PageLabel(canvas), name);
+    element->SetCaption(caption);
+    element->setGeometry(place);
+    return element;
+}
+
+PageLabel* Template(QWidget* canvas, const char* name, const QRect& place) {
+    auto* element = Indexed(new PageLabel(canvas), name, 0);
+    element->SetCaption(QStringLiteral("Label1"));
+    element->setGeometry(place);
+    element->hide();
+    return element;
+}
+
+// The pointer on a tool label: strictly inside it.
+bool Inside(const LabelEx& label, float X, float Y) { return 0 < X && X < label.width() && 0 < Y && Y < label.height(); }
+
+}  // namespace
+
+frmSetup::frmSetup(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Preview menu for Setup"));
+    Editor = new PageEditor(*this, SetupParams(), [this] { Form_Resize(); });
+    BuildControls();
+    BuildMenus();
+    Form_Load();
+}
+
+frmSetup::~frmSetup() = default;
+
+void frmSetup::BuildControls() {
+    Toolbar1 = Named(new QFrame(this), "Toolbar1");
+    Toolbar1->setFrameShape(QFrame::StyledPanel);
+    Toolbar1->setGeometry(0, 0, 747, kToolbarHeight);
+    Label4 = Named(new LabelEx(Toolbar1), "Label4");
+    Label4->SetCaption(QStringLiteral("Title"));
+    Label4->setGeometry(6, 5, 34, 18);
+    Combo1 = Named(new QComboBox(Toolbar1), "Combo1");
+    Combo1->setGeometry(42, 3, 260, 22);
+    LabelEx1[0] = nullptr;
+    const char* captions[3] = {"", "Menu", "Create..."};
+    for (int i = 1; i <= 2; ++i) {
+        LabelEx1[i] = Indexed(new LabelEx(Toolbar1), "LabelEx1", i);
+        LabelEx1[i]->SetCaption(QString::fromLatin1(captions[i]));
+        LabelEx1[i]->setGeometry(312 + (i - 1) * 52, 5, i == 1 ? 44 : 62, 18);
+        LabelEx1[i]->SetBackColor(kButtonFace);
+        connect(LabelEx1[i], &LabelEx::MouseMove, this,
+                [this, i](short, short, float X, float Y) { LabelEx1_MouseMove(i, X, Y); });
+        connect(LabelEx1[i], &LabelEx::MouseDown, this,
+                [this, i](short, short, float X, float Y) { LabelEx1_MouseDown(i, X, Y); });
+    }
+    LabelEx1[2]->SetBorderStyle(1);
+
+    PictureBox* canvas = Editor->PicCon;
+    Label1 = Element(canvas, "Label1", QStringLiteral("Audio"), {84, 20, 127, 33});
+    Label2 = Element(canvas, "Label2", QStringLiteral("Subtitles"), {444, 20, 127, 33});
+    Label7 = Element(canvas, "Label7", QStringLiteral("Main menu"), {294, 368, 128, 29});
+    Label7->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    lA << Template(canvas, "lA", {60, 40, 91, 21});
+    lS << Template(canvas, "lS", {420, 40, 85, 21});
+    Editor->SetHeadingGroup(Label1, {Label2, Label7}, {Label2, Label7});
+    for (PageLabel* element : {Label1, Label2, Label7}) Editor->ConnectElement(*element);
+
+    Command4 = Named(new QPushButton(QStringLiteral("Ok"), canvas), "Command4");
+    Command4->setGeometry(640, 4, 76, 24);
+    Command4->hide();
+    picMsg = Named(new QFrame(canvas), "picMsg");
+    picMsg->setFrameShape(QFrame::Box);
+    picMsg->setGeometry(0, 0, 320, 40);
+    picMsg->setAutoFillBackground(true);
+    picMsg->hide();
+    lblMsg = Named(new Label(picMsg), "lblMsg");
+    lblMsg->setText(QStringLiteral("Label8"));
+    lblMsg->setGeometry(8, 8, 304, 24);
+    lstTracks = Named(new ListView(this), "lstTracks");
+    lstTracks->setHeaderLabels({QStringLiteral("Track"), QStringLiteral("Name-Language"), QStringLiteral("Info"),
+                                QStringLiteral("TrackID"), QStringLiteral("startFrame"), QStringLiteral("endFrame")});
+    lstTracks->hide();
+
+    connect(Command4, &QPushButton::clicked, this, &frmSetup::Command4_Click);
+    connect(lblMsg, &Label::Change, this, &frmSetup::lblMsg_Change);
+}
+
+void frmSetup::BuildMenus() {
+    mnuMenu = Named(new QMenu(QStringLiteral("Menu"), this), "mnuMenu");
+    auto page = [this](const char* name, const char* text, auto command) {
+        QAction* action = Named(mnuMenu->addAction(QString::fromLatin1(text)), name);
+        connect(action, &QAction::triggered, Editor, command);
+    };
+    page("mnuBackground", "Select Background", &PageEditor::mnuBackground_Click);
+    page("mnuSound", "Use sound for menu", &PageEditor::mnuSound_Click);
+    page("mnuClearSound", "Clear sound for menu", &PageEditor::mnuClearSound_Click);
+    mnuMenu->addSeparator();
+    page("mnuWidth", "Set menu width", &PageEditor::mnuWidth_Click);
+    page("mnuHeight", "Set menu height", &PageEditor::mnuHeight_Click);
+    mnuMenu->addSeparator();
+    page("mnuName", "Set name for menu", &PageEditor::mnuName_Click);
+    mnuMenu->addSeparator();
+    QAction* settings = Named(mnuMenu->addAction(QStringLiteral("Set these settings as default")), "mnuSetSettings");
+    connect(settings, &QAction::triggered, this, &frmSetup::mnuSetSettings_Click);
+    page("mnuHelp", "Help", &PageEditor::mnuHelp_Click);
+    connect(mnuMenu, &QMenu::aboutToHide, this, [this] { LabelEx1[1]->SetBackColor(kButtonFace); });
+    Editor->SetPageMenu(mnuMenu);
+
+    mnuButtons = Named(new QMenu(QStringLiteral("Buttons"), this), "mnuButtons");
+    auto button = [this](const char* name, const char* text, void (frmSetup::*command)()) {
+        QAction* action = Named(mnuButtons->addAction(QString::fromLatin1(text)), name);
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    mnuButtonText = button("mnuButtonText", "Select button text", &frmSetup::mnuButtonText_Click);
+    mnuButtonPicture = button("mnuButtonPicture", "Select button picture", &frmSetup::mnuButtonPicture_Click);
+    mnuButtonFont = button("mnuButtonFont", "Select button font", &frmSetup::mnuButtonFont_Click);
+    mnuButtonColor = button("mnuButtonColor", "Select button font color", &frmSetup::mnuButtonColor_Click);
+}
+
+void frmSetup::Form_Load() {
+    resize(747, kToolbarHeight + 27 + 432);
+    Editor->PlaceRulers(kToolbarHeight);
+    Editor->FitCanvas();
+    picMsg->move((Editor->PicCon->width() - picMsg->width()) / 2, (Editor->PicCon->height() - picMsg->height()) / 2);
+    Combo1->view()->setMinimumWidth(460);
+    Editor->Guides.lineH.SetColor(mainWindow_.Guides().lineH.Color());
+    Editor->Guides.lineV.SetColor(mainWindow_.Guides().lineV.Color());
+    Combo1->addItems(TitleListEntries());
+    Combo1->setCurrentIndex(-1);
+    LoadTextForDesign(*this);
+    LoadDefValues();
+    Editor->SetLoadedMenuName(Editor->Page.NameForMenu);
+    // A choice by the user or by code that sets the entry; none is chosen yet.
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &frmSetup::Combo1_Click);
+    Form_Resize();
+}
+
+QString frmSetup::CreateFile(QString&, QString&, bool) { return {}; }
+
+void frmSetup::Form_Resize() {
+    if (isMinimized()) return;
+    DrawSetupCanvas(*Editor->PicCon);
+}
+
+void frmSetup::Form_Activate() { Command4->setVisible(!Combo1->isEnabled()); }
+
+void frmSetup::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Toolbar1->resize(width(), kToolbarHeight);
+    Form_Resize();
+}
+
+void frmSetup::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+// The user's close of a window the wizard drives only hides it.
+void frmSetup::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous() && !Combo1->isEnabled()) {
+        event->ignore();
+        hide();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+// ---- Track buttons ---------------------------------------------------------
+
+PageLabel& frmSetup::TrackButton(QList<PageLabel*>& buttons, int n) {
+    if (n < buttons.size()) return *buttons[n];
+    PageLabel* button = PageLabel::LoadCopy(*buttons[0], n);
+    Editor->ConnectElement(*button, mnuButtons, [this] { TrackButton_DblClick(); });
+    buttons << button;
+    return *button;
+}
+
+void frmSetup::FinishTrackButton(QList<PageLabel*>& buttons, int n) {
+    PageLabel& button = *buttons[n];
+    button.AutoSizeOnce();
+    button.resize(button.width() + 4, button.height());
+    button.show();
+    button.move(buttons[1]->x(), buttons[n - 1]->y() + button.height() + 15);
+}
+
+void frmSetup::Combo1_Click() {
+    lA[0]->hide();
+    lS[0]->hide();
+    Editor->ResizeBorder2->SetToControl(nullptr);
+    const QString movie = MovieOfTitleEntry(Combo1->currentText());
+    if (movie.isEmpty() || !FileExists(movie)) return;
+    lstTracks->clear();
+    double frameRate = 0;  // not used here
+    ListStreamsInListView(movie, *lstTracks, true, frameRate);
+    int audio = 0;
+    int subtitles = 0;
+    for (const StreamRow& row : StreamRowsOf(*lstTracks)) {
+        const bool isAudio = row.kind == QLatin1String("Audio");
+        if (!isAudio && row.kind != QLatin1String("Subtitle")) continue;
+        QList<PageLabel*>& buttons = isAudio ? lA : lS;
+        const int n = isAudio ? ++audio : ++subtitles;
+        PageLabel& button = TrackButton(buttons, n);
+        button.SetTag(row.name);
+        button.setToolTip(row.name);
+        button.SetCaption(TrackCaption(row.name, isAudio, n));
+        FinishTrackButton(buttons, n);
+    }
+    if (subtitles > 0) {
+        ++subtitles;
+        TrackButton(lS, subtitles).SetCaption(QStringLiteral("None"));
+        FinishTrackButton(lS, subtitles);
+    }
+    for (int i = audio + 1; i < lA.size(); ++i) lA[i]->hide();
+    for (int i = subtitles + 1; i < lS.size(); ++i) lS[i]->hide();
+    Form_Resize();
+}
+
+void frmSetup::TrackButton_DblClick() {
+    if (!Editor->SelectedLabel) return;
+    if (!Editor->SelectedLabel->Caption().isEmpty()) mnuButtonText_Click();
+    else
+        mnuButtonPicture_Click();
+}
+
+void frmSetup::mnuButtonText_Click() {
+    if (Editor->SelectedLabel) Editor->SelectText(*Editor->SelectedLabel);
+}
+
+void frmSetup::mnuButtonPicture_Click() {
+    if (Editor->SelectedLabel) Editor->SelectPicture(*Editor->SelectedLabel);
+}
+
+void frmSetup::mnuButtonFont_Click() { Editor->ChooseFont(*lA[0], lA.mid(1) + lS); }
+
+void frmSetup::mnuButtonColor_Click() { Editor->ChooseColor(*lA[0], lA.mid(1) + lS); }
+
+// ---- Caption bar, Ok, status -----------------------------------------------
+
+void frmSetup::LabelEx1_MouseMove(int Index, float X, float Y) {
+    LabelEx1[Index]->SetBackColor(Inside(*LabelEx1[Index], X, Y) ? kHighlight : kButtonFace);
+}
+
+void frmSetup::LabelEx1_MouseDown(int Index, float X, float Y) {
+    LabelEx& label = *LabelEx1[Index];
+    if (!Inside(label, X, Y)) {
+        label.SetBackColor(kButtonFace);
+        return;
+    }
+    label.SetBackColor(kHighlight);
+    if (Index == 1) {
+        mnuMenu->popup(label.mapToGlobal(QPoint(0, label.height() + 2)));
+        return;
+    }
+    QString name;
+    QString mainMenuID;
+    CreateFile(name, mainMenuID, true);
+}
+
+void frmSetup::Command4_Click() {
+    if (!Combo1->isEnabled()) hide();
+    else
+        close();
+}
+
+void frmSetup::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
+
+void ShowSetup(Form1& form) {
+    frmSetup window(form);
+    ShowModal(window, &form);
+}

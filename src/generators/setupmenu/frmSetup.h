@@ -1,7 +1,99 @@
 #pragma once
-// The setup-menu window. Stand-in until that window is built: shows nothing.
+// The setup-menu window: the page of the setup menu of one title, with one
+// button per audio track under the heading "Audio", one per subtitle track and
+// a "None" button under "Subtitles", and a "Main menu" button, edited with the
+// generators' page editor. Every value belongs to one window instance: the
+// new-project wizard drives several, hidden, with the title list disabled.
+
+#include <QDialog>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <array>
 
 class Form1;
+class Label;
+class LabelEx;
+class ListView;
+class PageEditor;
+class PageLabel;
+class PictureBox;
+class QAction;
+class QComboBox;
+class QFrame;
+class QMenu;
+class QPushButton;
 
-// Shows frmSetup modally; it adds its menu to the project itself.
+class frmSetup : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmSetup(Form1& mainWindow);
+    ~frmSetup() override;
+
+    PageEditor* Editor;  // the canvas PicCon, rulers, guides, frame, free items, page state
+    QFrame* Toolbar1;
+    LabelEx* Label4;    // "Title"
+    QComboBox* Combo1;  // the titles: objectID "|" location
+    std::array<LabelEx*, 3> LabelEx1;  // 1 "Menu", 2 "Create..."; 0 unused
+    PageLabel* Label1;  // heading "Audio", holder of the caption group's font and colour
+    PageLabel* Label2;  // heading "Subtitles"
+    PageLabel* Label7;  // "Main menu"
+    // The track buttons: element 0 the hidden template of each array.
+    QList<PageLabel*> lA;
+    QList<PageLabel*> lS;
+    QPushButton* Command4;  // "Ok", shown while the wizard drives the window
+    QFrame* picMsg;
+    Label* lblMsg;
+    ListView* lstTracks;  // hidden: the chosen title's streams
+
+    QMenu* mnuMenu;
+    QMenu* mnuButtons;
+    QAction* mnuButtonText;
+    QAction* mnuButtonPicture;
+    QAction* mnuButtonFont;
+    QAction* mnuButtonColor;
+
+    // Lays the window out and draws the page into box (the window's PicCon):
+    // the background, the pictures of the picture items and the shadows of the
+    // captions and free texts; the texts themselves are the labels'.
+    void DrawSetupCanvas(PictureBox& box);
+    void LoadDefValues();
+    void SaveDefValues();
+    // The menu of the title chosen in Combo1, from the page. Stand-in until the
+    // creation is built: makes nothing and returns "".
+    QString CreateFile(QString& UseThisName, QString& MainMenuID, bool ShowMsgAtEnd);
+
+    void Form_Resize();
+    void Form_Activate();
+    void Combo1_Click();
+    void TrackButton_DblClick();
+    void mnuButtonText_Click();
+    void mnuButtonPicture_Click();
+    void mnuButtonFont_Click();
+    void mnuButtonColor_Click();
+    void LabelEx1_MouseMove(int Index, float X, float Y);
+    void LabelEx1_MouseDown(int Index, float X, float Y);
+    void Command4_Click();
+    void lblMsg_Change();
+    void mnuSetSettings_Click() { SaveDefValues(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void Form_Load();
+    // Track button n of an array, loaded as a copy of its template when missing.
+    PageLabel& TrackButton(QList<PageLabel*>& buttons, int n);
+    void FinishTrackButton(QList<PageLabel*>& buttons, int n);
+
+    Form1& mainWindow_;
+    QImage page_;  // the renderer's drawing surface
+};
+
+// The setup-menu command of the main window: shows the window modally.
 void ShowSetup(Form1& form);

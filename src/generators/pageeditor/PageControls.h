@@ -1,0 +1,18 @@
+#pragma once
+// Naming the controls of the generator windows as the language routine finds them.
+
+#include <QObject>
+
+template <typename Control>
+Control* Named(Control* control, const char* name) {
+    control->setObjectName(name);
+    return control;
+}
+
+// A member of a control array: the array's name and its index.
+template <typename Control>
+Control* Indexed(Control* control, const char* name, int index) {
+    control->setObjectName(name);
+    control->setProperty("Index", index);
+    return control;
+}

@@ -1,0 +1,79 @@
+#include "generators/pageeditor/PageLabel.h"
+
+#include "platform/controls.h"
+
+#include <QMouseEvent>
+
+PageLabel::PageLabel(QWidget* parent) : QLabel(parent) {
+    setAutoFillBackground(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+    setLineWidth(1);
+    SetForeColor(0);
+}
+
+void PageLabel::SetCaption(const QString& caption) {
+    if (caption == text()) return;
+    setText(caption);
+    emit Change(caption);
+}
+
+QString PageLabel::Tag() const { return ControlTag(*this); }
+
+void PageLabel::SetTag(const QString& tag) { SetControlTag(*this, tag); }
+
+void PageLabel::SetForeColor(int32_t color) {
+    foreColor_ = color;
+    QPalette colors = palette();
+    colors.setColor(QPalette::WindowText, ControlColor(color));
+    setPalette(colors);
+}
+
+void PageLabel::SetBorderStyle(int32_t style) {
+    setFrameShape(style == 1 ? QFrame::Box : QFrame::NoFrame);
+    if (style == 1) {
+        QPalette colors = palette();
+        colors.setColor(QPalette::WindowText, Qt::black);
+        setPalette(colors);
+    } else {
+        SetForeColor(foreColor_);
+    }
+}
+
+void PageLabel::AutoSizeOnce() {
+    const QFontMetrics metrics(font());
+    const QSize text = metrics.size(0, Caption().isEmpty() ? QStringLiteral(" ") : Caption());
+    resize(text.width() + 2 * frameWidth(), text.height() + 2 * frameWidth());
+}
+
+int PageLabel::Index() const {
+    const QVariant index = property("Index");
+    return index.isValid() ? index.toInt() : -1;
+}
+
+PageLabel* PageLabel::LoadCopy(const PageLabel& templ, int index) {
+    auto* copy = new PageLabel(templ.parentWidget());
+    copy->setObjectName(templ.objectName());
+    copy->setProperty("Index", index);
+    copy->setFont(templ.font());
+    copy->SetForeColor(templ.ForeColor());
+    copy->setAlignment(templ.alignment());
+    copy->setGeometry(templ.geometry());
+    copy->setText(templ.text());
+    copy->SetTag(templ.Tag());
+    copy->setToolTip(templ.toolTip());
+    copy->hide();
+    return copy;
+}
+
+void PageLabel::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown(ButtonNumber(*event), ShiftState(event->modifiers()), float(event->position().x()),
+                   float(event->position().y()));
+}
+
+void PageLabel::mouseMoveEvent(QMouseEvent* event) {
+    emit MouseMove(ButtonNumber(event->buttons()), ShiftState(event->modifiers()), float(event->position().x()),
+                   float(event->position().y()));
+}
+
+void PageLabel::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
