@@ -158,6 +158,7 @@ private:
                 info.rate = U32(header, 24);
                 info.start = U32(header, 28);
                 info.length = U32(header, 32);
+                info.sampleSize = U32(header, 44);
                 if (header.size() >= 56)
                     info.frame = {I16(header, 48), I16(header, 50), I16(header, 52), I16(header, 54)};
                 haveHeader = true;

@@ -74,6 +74,28 @@ TEST(MenuStructure, FaultsOfTheCopyAreReasons) {
          "DivXMediaMenu 72 has no background video among the menu tracks"},
         {changed(R"(<MenuRectangle objectID="57" left="10" top="28" width="40" height="12"/>)", ""),
          "ButtonMenu 56 has no MenuRectangle"},
+        // Frame values, rectangles and highlight numbers are whole numbers.
+        {changed(R"(trackID="00dc" startFrame="0" endFrame="9" type="video"/></Chapter>)",
+                 R"(trackID="00dc" startFrame="0" endFrame="99x" type="video"/></Chapter>)"),
+         R"(not a whole number: MediaTrack 13 endFrame="99x")"},
+        {changed(R"(startFrame="10" endFrame="19")", R"(startFrame="10." endFrame="19")"),
+         R"(not a whole number: MediaTrack 37 startFrame="10.")"},
+        {changed(R"(startFrame="10" endFrame="19")", R"(startFrame="-1" endFrame="19")"),
+         R"(not a whole number: MediaTrack 37 startFrame="-1")"},
+        {changed(R"(startFrame="10" endFrame="19")", R"(startFrame="20" endFrame="19")"),
+         "frames out of order: MediaTrack 37 frames 20-19"},
+        {changed(R"(endFrame="24")", R"(endFrame="")"), R"(not a whole number: MediaTrack 42 endFrame="")"},
+        {changed(R"(width="20")", R"(width="20.5")"), R"(not a whole number: MenuRectangle 51 width="20.5")"},
+        {changed(R"(objectID="55" mediaSourceID="41" sourceTrackID="none" trackID="02sb" startFrame="1")",
+                 R"(objectID="55" mediaSourceID="41" sourceTrackID="none" trackID="02sb" startFrame="one")"),
+         R"(not a whole number: MediaTrack 55 startFrame="one")"},
+        // A button's overlay is a subtitle track of its menu, a menu's background a video track.
+        {changed(R"(overlayID="52")", R"(overlayID="43")"),
+         R"(wrong reference: ButtonMenu 50 overlayID="43" names no subtitle track of its menu)"},
+        {changed(R"(objectID="58" mediaSourceID="41")", R"(objectID="58" mediaSourceID="70")"),
+         R"(wrong reference: ButtonMenu 56 overlayID="58" names no subtitle track of its menu)"},
+        {changed(R"(backgroundVideoID="42")", R"(backgroundVideoID="43")"),
+         R"(wrong reference: DivXMediaMenu 45 backgroundVideoID="43" names no video track)"},
     };
     for (const auto& c : cases) {
         QStringList reasons;

@@ -31,7 +31,8 @@ MuxRun RunMuxerProgram(const QStringList& arguments, const QString& folder);
 // A project copy as the build hands it to the muxer: two titles with chapters,
 // a menu with three buttons (play title 1; play chapter 2 of title 2; show the
 // menu again) whose highlights come from the menu file menuFile, and a second
-// menu without buttons from menu2File.
+// menu without buttons from menu2File, whose frame range ends at 10, the frame
+// count of the menu files the tests make, as the new-menu dialog proposes it.
 QByteArray SampleProjectCopy(const QString& title1, const QString& title2, const QString& menuFile,
                              const QString& menu2File);
 

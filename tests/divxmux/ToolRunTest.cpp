@@ -199,6 +199,11 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
     ASSERT_EQ(RunMuxer(MenuWithoutButtons(), Tmp("")).exitCode, 0);
     ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
     const QString linker = Tmp("linkerfile41.txt");
+    const auto SpoilCopy = [&](const char* from, const char* to) {
+        const QByteArray copy = ReadTestFile(Tmp("proj.xml"));
+        ASSERT_TRUE(copy.contains(from)) << from;
+        WriteTestFile(Tmp("proj.xml"), QByteArray(copy).replace(from, to));
+    };
     const struct {
         const char* name;
         std::function<void()> spoil;
@@ -258,6 +263,60 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         {"menu file unreadable", [&] { WriteTestFile(Tmp("41_menu.avi.divx"), "RIFF"); }, FinalFile(),
          "unreadable stream: " + Tmp("41_menu.avi.divx") + ": not an AVI file"},
         {"copy missing", [&] { QFile::remove(Tmp("proj.xml")); }, FinalFile(), "missing input: " + Tmp("proj.xml")},
+        // What the structure says of the AVIs must be true of them.
+        {"chapter past its title",
+         [&] { SpoilCopy(R"(startFrame="10" endFrame="19")", R"(startFrame="10" endFrame="20")"); }, FinalFile(),
+         "frames out of range: MediaTrack 37 frames 10-20, but stream 0 of " + Proj("movies/title2.avi") +
+             " holds 20 frames"},
+        {"menu frames past the menu video", [&] { SpoilCopy(R"(endFrame="24")", R"(endFrame="26")"); }, FinalFile(),
+         "frames out of range: MediaTrack 42 frames 0-26, but stream 0 of " + Tmp("41_menu.avi.divx") +
+             " holds 25 frames"},
+        {"button off the picture", [&] { SpoilCopy(R"(width="40")", R"(width="60")"); }, FinalFile(),
+         "rectangle out of the picture: MenuRectangle 57 10 28 60 12, but the menu video of " +
+             Tmp("41_menu.avi.divx") + " is 64 x 48"},
+        {"highlight without its packet",
+         [&] {
+             SpoilCopy(R"(objectID="58" mediaSourceID="41" sourceTrackID="none" trackID="02sb" startFrame="2")",
+                       R"(objectID="58" mediaSourceID="41" sourceTrackID="none" trackID="02sb" startFrame="3")");
+         },
+         FinalFile(),
+         "missing highlight: ButtonMenu 56 highlight 3, but stream 2 of " + Tmp("41_menu.avi.divx") +
+             " holds 3 highlights"},
+        {"highlights in a stream that is none",
+         [&] {
+             SpoilCopy(R"(objectID="58" mediaSourceID="41" sourceTrackID="none" trackID="02sb")",
+                       R"(objectID="58" mediaSourceID="41" sourceTrackID="none" trackID="01sb")");
+         },
+         FinalFile(),
+         "missing highlight: ButtonMenu 56 highlight 2, but " + Tmp("41_menu.avi.divx") + " has no highlight stream 1"},
+        {"first title cut short",
+         [&] { ASSERT_TRUE(QFile::resize(Proj("title1.avi"), QFile(Proj("title1.avi")).size() / 2)); }, FinalFile(),
+         "damaged input: " + Proj("title1.avi") + ": the RIFF at offset 0 runs past the end of the file"},
+        {"RIFF size past the file's end",
+         [&] { ASSERT_TRUE(PatchFileUint32(Proj("movies/title2.avi"), 4, 0x7FFFFFF0)); }, FinalFile(),
+         "damaged input: " + Proj("movies/title2.avi") + ": the RIFF at offset 0 runs past the end of the file"},
+        {"stream header past its list",
+         [&] { ASSERT_TRUE(PatchFileUint32(Proj("title1.avi"), FindInFile(Proj("title1.avi"), "strh") + 4, 5000)); },
+         FinalFile(),
+         QStringLiteral("damaged input: %1: the chunk at offset %2 runs past its list")
+             .arg(Proj("title1.avi"))
+             .arg(FindInFile(Proj("title1.avi"), "strh"))},
+        {"menu file cut short",
+         [&] { ASSERT_TRUE(QFile::resize(Tmp("41_menu.avi.divx"), QFile(Tmp("41_menu.avi.divx")).size() - 100)); },
+         FinalFile(),
+         "damaged input: " + Tmp("41_menu.avi.divx") + ": the RIFF at offset 0 runs past the end of the file"},
+        {"movie cut short",
+         [&] { ASSERT_TRUE(QFile::resize(Menus("menu2.avi"), QFile(Menus("menu2.avi")).size() - 200)); },
+         MenuWithoutButtons(),
+         "damaged input: " + Menus("menu2.avi") + ": the RIFF at offset 0 runs past the end of the file"},
+        {"movie list past its RIFF",
+         [&] {
+             ASSERT_TRUE(PatchFileUint32(Menus("menu.avi"), FindInFile(Menus("menu.avi"), "movi") - 4, 0x10000000));
+         },
+         MenuWithHighlights(),
+         QStringLiteral("damaged input: %1: the chunk at offset %2 runs past its list")
+             .arg(Menus("menu.avi"))
+             .arg(FindInFile(Menus("menu.avi"), "movi") - 8)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,4 +363,55 @@ TEST_F(MuxerRun, AnOutputFolderThatCannotBeWrittenSendsTheReasonsToTheErrorOutpu
     EXPECT_TRUE(run.errors.startsWith("cannot write output: " + output + ": ")) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains("cannot write the log " + LogPathFor(output))) << run.errors.toStdString();
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).startsWith("cannot write output: " + output));
+}
+
+TEST_F(MuxerRun, AnOutputNamedLikeItsOwnLogIsRefusedAndLeftAlone) {
+    for (const QStringList& arguments : {QStringList{"-v", Menus("menu2.avi"), "-o", "x.log"},
+                                         QStringList{"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", Proj("x.log")}}) {
+        const QString output = arguments.last().startsWith('/') ? arguments.last() : Tmp(arguments.last());
+        WriteTestFile(output, "an earlier file");
+        const MuxRun run = RunMuxer(arguments, Tmp(""));
+        EXPECT_EQ(run.exitCode, 1);
+        const QString reason = "the output " + output + " would be its own log: give it another extension";
+        EXPECT_EQ(run.errors.trimmed(), reason);
+        EXPECT_EQ(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed().split('\n').last(), reason);
+        EXPECT_EQ(ReadTestFile(output), "an earlier file");
+    }
+}
+
+TEST_F(MuxerRun, TheInspectorRefusesAStructureThatPlacesAnAviPastTheEnd) {
+    ASSERT_EQ(RunMuxer(MenuWithoutButtons(), Tmp("")).exitCode, 0);
+    ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
+    const QString output = Proj("proj.divx");
+    ASSERT_EQ(RunMuxer(FinalFile(), Proj("")).exitCode, 0);
+    QByteArray bytes = ReadTestFile(output);
+    const qsizetype size = bytes.indexOf("size=\"", bytes.lastIndexOf("<Avi ")) + 6;
+    const qsizetype digits = bytes.indexOf('"', size) - size;
+    bytes.replace(size, digits, QByteArray(digits, '9'));
+    WriteTestFile(output, bytes);
+
+    const MuxRun info = RunMuxerProgram({"--info", output}, root_);
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.out, "");
+    EXPECT_TRUE(info.errors.contains(QRegularExpression(
+        "^" + QRegularExpression::escape(output) +
+        ": the menu structure places the AVI of source 70 at offset \\d+, 9+ bytes, past the end of the file\n$")))
+        << info.errors.toStdString();
+}
+
+TEST_F(MuxerRun, AMovieCutAnywhereIsRefusedWithALogLine) {
+    const QByteArray movie = ReadTestFile(Menus("menu2.avi"));
+    for (qsizetype cut = 0; cut < movie.size(); cut += movie.size() / 23 + 1) {
+        SCOPED_TRACE(cut);
+        WriteTestFile(Menus("cut.avi"), movie.left(cut));
+        const QStringList arguments{"-v", Menus("cut.avi"), "-a", "#1", Menus("cut.avi"), "-o", "cut.divx"};
+        const MuxRun run = RunMuxer(arguments, Tmp(""));
+        EXPECT_EQ(run.exitCode, 1);
+        const QStringList log = LogLines(Tmp("cut.divx"));
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_TRUE(log.first().startsWith("damaged input: " + Menus("cut.avi") + ": ") ||
+                    log.first().startsWith("unreadable stream: " + Menus("cut.avi") + ": "))
+            << log.first().toStdString();
+        EXPECT_FALSE(QFile::exists(Tmp("cut.divx")));
+    }
 }

@@ -13,6 +13,8 @@
 #include "support/MediaProbe.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonValue>
 #include <QMap>
 #include <QProcess>
 
@@ -104,6 +106,35 @@ protected:
             EXPECT_EQ(StreamPackets(title, stream), packets)
                 << "source " << sourceID.toStdString() << " stream " << stream;
         }
+    }
+
+    // The AVI of source embedded in the built file has the stream headers of a
+    // plain stream copy by the FFmpeg command line of its movie (its video and
+    // first audio stream), and its audio lasts as long as the movie's, decoded
+    // and as ffprobe reports it.
+    static void ExpectAudioAsInAStreamCopyOf(const QString& file, const QString& sourceID, const QString& movie) {
+        SCOPED_TRACE("source " + sourceID.toStdString());
+        const QString embedded = Extracted(file, sourceID);
+        const QString plain = AppPath() + "/plain_" + sourceID + ".avi";
+        ASSERT_TRUE(FfmpegStreamCopy(movie, {"0:v:0", "0:a:0"}, plain));
+        EXPECT_EQ(AviStreamHeaders(embedded), AviStreamHeaders(plain));
+        const DecodedAudio expected = DecodeAudio(movie);
+        const DecodedAudio decoded = DecodeAudio(embedded);
+        EXPECT_GT(expected.sampleSeconds, 0.3);
+        EXPECT_NEAR(decoded.sampleSeconds, expected.sampleSeconds, 0.001);
+        EXPECT_NEAR(decoded.endSeconds, expected.endSeconds, 0.001);
+        EXPECT_NEAR(AudioDuration(embedded), AudioDuration(movie), 0.001);
+    }
+
+    // ffprobe's duration of a file's first audio stream; -1 when it gives none.
+    static double AudioDuration(const QString& path) {
+        for (const QJsonValue& stream : FfprobeStreams(path, "codec_type,duration"))
+            if (stream["codec_type"] == "audio") {
+                bool number = false;
+                const double seconds = stream["duration"].toString().toDouble(&number);
+                return number ? seconds : -1;
+            }
+        return -1;
     }
 
     QStringList opened;  // what the desktop was asked to open

@@ -21,7 +21,8 @@ const QString kExpectedStructure =
     "  chapter {T1C2} \"2\": frames 5-9\n"
     "  chapter {T1C3} \"3\": frames 10-14\n"
     "language en: starting menu {M}, root menu none\n"
-    "  menu {M} \"\" (other): source {Sm} video 00dc, audio none, highlights none, enter none, exit {E}, first button "
+    "  menu {M} \"\" (other): source {Sm} video 00dc frames 0-75, audio none, highlights none, enter none, exit {E}, "
+    "first button "
     "none\n"
     "    action {E}: play title {T1} chapter none\n";
 

@@ -73,7 +73,8 @@ const QString kExpectedStructure =
     "  chapter {T2C1} \"1\": frames 0-9\n"
     "  chapter {T2C2} \"2\": frames 10-19\n"
     "language en: starting menu {M}, root menu none\n"
-    "  menu {M} \"Main\" (other): source {Sm} video 00dc, audio none, highlights 01sb, enter none, exit {E}, first "
+    "  menu {M} \"Main\" (other): source {Sm} video 00dc frames 0-126, audio none, highlights 01sb, enter none, exit "
+    "{E}, first "
     "button {B1}\n"
     "    button {B1} at 16 16 48 24: highlight 0, up none, down none, left none, right none, select {A1}\n"
     "      action {A1}: play title {T1} chapter none\n"
@@ -220,6 +221,19 @@ protected:
         });
     }
 
+    // The new-menu dialog takes a video as the background, its sound with it.
+    QString MenuFromVideo(const QString& video, const QString& name) {
+        Dialogs().ExpectWindow("frmNewMenu", [name](QDialog& window) {
+            auto& dialog = static_cast<frmNewMenu&>(window);
+            dialog.Command1->click();
+            dialog.Text1->setText(name);
+            dialog.cmdOK->click();
+        });
+        Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(video));
+        form->Item("mnuAddMenu")->trigger();
+        return QString::number(Canvas().CurrentMenuID);
+    }
+
     void Save() {
         Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(project));
         form->Item("mnuSave")->trigger();
@@ -305,4 +319,33 @@ TEST_F(NewProjectToDivXTest, ATitleFileRemovedBeforeTheBuildStopsItWithTheLog) {
     EXPECT_EQ(opened, QStringList{log}) << "the log is opened, nothing else";
     EXPECT_TRUE(ReadTestFile(log).contains(("missing input: " + movie2).toUtf8()));
     EXPECT_FALSE(QFile::exists(AppPath() + "/My Disc/My Disc.divx"));
+}
+
+// Menus whose videos bring MP3 and AC-3 sound, as FFmpeg writes them: the menu
+// files copy the sound with the headers players expect, so the built file's
+// menus and its first title play their sound for as long as their sources.
+TEST_F(NewProjectToDivXTest, MenusWithMp3AndAc3SoundKeepItAsLongAsTheirSources) {
+    MediaFixture sound;
+    sound.frames = 50;  // 2 s
+    sound.audioCodec = AudioCodec::Mp3;
+    const QString mp3Video = AppPath() + "/movies/mp3 menu.avi";
+    ASSERT_TRUE(MakeAviFixture(mp3Video, sound));
+    sound.audioCodec = AudioCodec::Ac3;
+    const QString ac3Video = AppPath() + "/movies/ac3 menu.avi";
+    ASSERT_TRUE(MakeAviFixture(ac3Video, sound));
+    NewProjectFromFirstMovie();
+    const QString mp3Menu = MenuFromVideo(mp3Video, "MP3");
+    const QString ac3Menu = MenuFromVideo(ac3Video, "AC-3");
+    Save();
+    ExpectPauses(2);
+    CreateDivX();
+    Dialogs().VerifyAllShown();
+
+    const QString output = AppPath() + "/My Disc/My Disc.divx";
+    ASSERT_TRUE(QFile::exists(output));
+    ExpectPlayable(output);
+    EXPECT_EQ(Inspect(output).avis.size(), 3) << "the title and the two menus";
+    ExpectAudioAsInAStreamCopyOf(output, ProjectIDs(mp3Menu)["S1"], movie1);
+    ExpectAudioAsInAStreamCopyOf(output, ProjectIDs(mp3Menu)["Sm"], mp3Video);
+    ExpectAudioAsInAStreamCopyOf(output, ProjectIDs(ac3Menu)["Sm"], ac3Video);
 }

@@ -41,6 +41,8 @@ struct EncodedStream {
 };
 
 constexpr int kSampleRate = 48000;
+constexpr int kPcmBlockSamples = 1920;  // a PCM packet: 40 ms
+constexpr int kAudioChunkBytes = 1000;  // a chunk of audio declared as bytes a second
 constexpr int kSubtitleWidth = 16;
 constexpr int kSubtitleHeight = 8;
 
@@ -185,30 +187,45 @@ bool EncodeVideo(const MediaFixture& fixture, std::vector<EncodedStream>& stream
     return true;
 }
 
-// One silent AC-3 frame, repeated for as long as the video lasts.
-bool EncodeAudio(const MediaFixture& fixture, const QString& name, std::vector<EncodedStream>& streams) {
-    CodecContext context = OpenEncoder(AV_CODEC_ID_AC3, [](AVCodecContext& c) {
-        c.sample_fmt = AV_SAMPLE_FMT_FLTP;
+CodecContext OpenAudioEncoder(AudioCodec codec) {
+    const AVCodecID id = codec == AudioCodec::Mp3   ? AV_CODEC_ID_MP3
+                         : codec == AudioCodec::Pcm ? AV_CODEC_ID_PCM_S16LE
+                                                    : AV_CODEC_ID_AC3;
+    return OpenEncoder(id, [codec](AVCodecContext& c) {
+        c.sample_fmt = codec == AudioCodec::Pcm ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
         c.sample_rate = kSampleRate;
         av_channel_layout_default(&c.ch_layout, 1);
         c.bit_rate = 64000;
         c.time_base = {1, kSampleRate};
     });
+}
+
+// Silence for as long as the video lasts: one AC-3 frame repeated; MP3 and PCM
+// encoded frame by frame, as MP3 frames may lean on the ones before them.
+bool EncodeAudio(const MediaFixture& fixture, const QString& name, std::vector<EncodedStream>& streams) {
+    CodecContext context = OpenAudioEncoder(fixture.audioCodec);
     FramePointer frame(av_frame_alloc());
     if (!context || !frame) return false;
+    const int frameSize = context->frame_size > 0 ? context->frame_size : kPcmBlockSamples;
     frame->format = context->sample_fmt;
-    frame->nb_samples = context->frame_size;
+    frame->nb_samples = frameSize;
     frame->sample_rate = kSampleRate;
     if (av_channel_layout_copy(&frame->ch_layout, &context->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0)
         return false;
-    av_samples_set_silence(frame->data, 0, frame->nb_samples, frame->ch_layout.nb_channels, context->sample_fmt);
-    frame->pts = 0;
-    std::vector<Packet> encoded;
-    if (!Encode(*context, frame.get(), encoded) || !Encode(*context, nullptr, encoded) || encoded.empty()) return false;
-    EncodedStream stream = Described(Kind::Audio, *context, name);
-    const int frameSize = context->frame_size;
     const auto count = std::max<int64_t>(1, int64_t(std::ceil(DurationSeconds(fixture) * kSampleRate / frameSize)));
-    for (int64_t j = 0; j < count; ++j) stream.packets.push_back({encoded[0].data, j * frameSize, frameSize, true});
+    const bool repeated = fixture.audioCodec == AudioCodec::Ac3;
+    std::vector<Packet> encoded;
+    for (int64_t j = 0; j < (repeated ? 1 : count); ++j) {
+        if (av_frame_make_writable(frame.get()) < 0) return false;
+        av_samples_set_silence(frame->data, 0, frame->nb_samples, frame->ch_layout.nb_channels, context->sample_fmt);
+        frame->pts = j * frameSize;
+        if (!Encode(*context, frame.get(), encoded)) return false;
+    }
+    if (!Encode(*context, nullptr, encoded) || encoded.empty()) return false;
+    EncodedStream stream = Described(Kind::Audio, *context, name);
+    stream.parameters->frame_size = context->frame_size;
+    for (int64_t j = 0; j < (repeated ? count : int64_t(encoded.size())); ++j)
+        stream.packets.push_back({encoded[repeated ? 0 : size_t(j)].data, j * frameSize, frameSize, true});
     streams.push_back(std::move(stream));
     return true;
 }
@@ -292,22 +309,56 @@ QByteArray ChunkId(size_t index, Kind kind) {
     return QByteArray::number(qulonglong(index)).rightJustified(2, '0') + suffixes[int(kind)];
 }
 
-OdmlStream OpenDmlStream(size_t index, const EncodedStream& stream, const MediaFixture& fixture) {
-    const uint32_t length = uint32_t(stream.packets.size());
+uint16_t FormatTag(AudioCodec codec) {
+    return codec == AudioCodec::Mp3 ? 0x0055 : codec == AudioCodec::Pcm ? 0x0001 : 0x2000;
+}
+
+// The audio stream's header as the fixture declares it (AudioHeader).
+OdmlStream OpenDmlAudioStream(const EncodedStream& stream, const MediaFixture& fixture) {
+    const AVCodecParameters& parameters = *stream.parameters;
+    const auto channels = uint16_t(parameters.ch_layout.nb_channels);
+    const auto sampleRate = uint32_t(parameters.sample_rate);
     OdmlStream header;
-    if (stream.kind == Kind::Audio) {
-        const AVCodecParameters& parameters = *stream.parameters;
-        header.type = "auds";
-        header.scale = uint32_t(parameters.frame_size);
-        header.rate = uint32_t(parameters.sample_rate);
-        header.length = length;
-        header.format = WaveFormatEx(0x2000, uint16_t(parameters.ch_layout.nb_channels),
-                                     uint32_t(parameters.sample_rate), uint32_t(parameters.bit_rate / 8), 1);
-    } else {
-        header = OdmlVideoStream(stream.kind == Kind::Video ? "DIVX" : "DXSB", int16_t(fixture.width),
-                                 int16_t(fixture.height), uint32_t(stream.timeBase.num), uint32_t(stream.timeBase.den),
-                                 length);
+    header.type = "auds";
+    if (fixture.audioCodec == AudioCodec::Pcm) {
+        const auto block = uint16_t(2 * channels);
+        header.scale = header.sampleSize = block;
+        header.rate = sampleRate * block;
+        header.length = uint32_t(stream.packets.size()) * kPcmBlockSamples;
+        header.format = WaveFormatEx(0x0001, channels, sampleRate, sampleRate * block, block, 16);
+        return header;
     }
+    const auto bytesPerSecond = uint32_t(parameters.bit_rate / 8);
+    const bool bytes = fixture.audioHeader == AudioHeader::Bytes;
+    uint32_t total = 0;
+    for (const Packet& packet : stream.packets) total += uint32_t(packet.data.size());
+    header.scale = bytes ? 1 : uint32_t(parameters.frame_size);
+    header.rate = bytes ? bytesPerSecond : sampleRate;
+    header.sampleSize = bytes ? 1 : 0;
+    header.length = bytes ? total : uint32_t(stream.packets.size());
+    const bool mp3Frames = fixture.audioCodec == AudioCodec::Mp3 && !bytes;
+    header.format = WaveFormatEx(FormatTag(fixture.audioCodec), channels, sampleRate, bytesPerSecond,
+                                 uint16_t(mp3Frames ? parameters.frame_size : 1));
+    return header;
+}
+
+// Cuts the stream's bytes into chunks of kAudioChunkBytes, each timed by its
+// first byte, as audio declared in bytes a second is stored.
+void CutIntoByteChunks(EncodedStream& stream) {
+    QByteArray all;
+    for (const Packet& packet : stream.packets) all += packet.data;
+    stream.packets.clear();
+    stream.timeBase = {1, int(stream.parameters->bit_rate / 8)};
+    for (qsizetype at = 0; at < all.size(); at += kAudioChunkBytes)
+        stream.packets.push_back({all.mid(at, kAudioChunkBytes), at, 0, true});
+}
+
+OdmlStream OpenDmlStream(size_t index, const EncodedStream& stream, const MediaFixture& fixture) {
+    OdmlStream header = stream.kind == Kind::Audio
+                            ? OpenDmlAudioStream(stream, fixture)
+                            : OdmlVideoStream(stream.kind == Kind::Video ? "DIVX" : "DXSB", int16_t(fixture.width),
+                                              int16_t(fixture.height), uint32_t(stream.timeBase.num),
+                                              uint32_t(stream.timeBase.den), uint32_t(stream.packets.size()));
     header.chunkId = ChunkId(index, stream.kind);
     header.name = stream.name.toUtf8();
     return header;
@@ -341,10 +392,14 @@ bool MakeAviFixture(const QString& path, const MediaFixture& fixture) {
 }
 
 bool MakeOpenDmlFixture(const QString& path, const MediaFixture& fixture, int riffs) {
-    const std::vector<EncodedStream> streams = EncodeAll(fixture);
+    std::vector<EncodedStream> streams = EncodeAll(fixture);
     if (streams.empty()) return false;
     std::vector<OdmlStream> headers;
-    for (size_t s = 0; s < streams.size(); ++s) headers.push_back(OpenDmlStream(s, streams[s], fixture));
+    for (size_t s = 0; s < streams.size(); ++s) {
+        headers.push_back(OpenDmlStream(s, streams[s], fixture));
+        const bool bytes = fixture.audioHeader == AudioHeader::Bytes && fixture.audioCodec != AudioCodec::Pcm;
+        if (streams[s].kind == Kind::Audio && bytes) CutIntoByteChunks(streams[s]);
+    }
     std::vector<QByteArray> payloads;
     std::vector<OdmlChunk> chunks;
     for (const TimedPacket& timed : Interleaved(streams)) {

@@ -10,6 +10,16 @@
 
 class QImage;
 
+// The codec of the audio streams, and how MakeOpenDmlFixture declares them in
+// the stream header: one frame a block (scale = samples a frame, rate = the
+// sample rate, sample size 0, one chunk a frame; a block size of 1152 for MP3,
+// as older movies have it) or constant bytes a second (scale 1, rate = bytes a
+// second, sample size 1, chunks of a fixed byte count that cut through the
+// frames). PCM is always fixed-size (sample size = block size). MakeAviFixture
+// writes them as FFmpeg's AVI muxer does.
+enum class AudioCodec { Ac3, Mp3, Pcm };
+enum class AudioHeader { Frames, Bytes };
+
 struct MediaFixture {
     int width = 64;
     int height = 48;
@@ -19,7 +29,9 @@ struct MediaFixture {
     int keyInterval = 5;  // a key frame every keyInterval frames from frame 0
     bool video = true;    // false: the file has no video stream
     QString videoName = "Video";
-    QStringList audioNames = {"Audio"};  // one AC-3 stream each, lasting as long as the video
+    QStringList audioNames = {"Audio"};  // one audio stream each, lasting as long as the video
+    AudioCodec audioCodec = AudioCodec::Ac3;
+    AudioHeader audioHeader = AudioHeader::Frames;
     QStringList subtitleNames;           // one XSUB stream each, with one subtitle
     // Every frame encoded, each showing its own number as bars that FrameNumberOf
     // reads back; the frames listed in droppedFrames are written as empty chunks.

@@ -1,9 +1,12 @@
 #include "support/MediaProbe.h"
 
+#include "platform/avifile.h"
 #include "platform/ffmpeg.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -35,34 +38,44 @@ QRgb CentreColour(const AVFrame& frame) {
     return qRgb(centre[0], centre[1], centre[2]);
 }
 
-}  // namespace
-
-QList<QRgb> FrameColours(const QString& path) {
-    QList<QRgb> colours;
+// Decodes the first stream of a type, handing every frame with its stream's
+// time base to receive; false when the file or its decoder cannot be opened.
+bool DecodeFirstStream(const QString& path, AVMediaType type,
+                       const std::function<void(const AVFrame&, AVRational)>& receive) {
     AVFormatContext* context = nullptr;
     if (avformat_open_input(&context, ("file:" + QFile::encodeName(path)).constData(), nullptr, nullptr) < 0)
-        return colours;
+        return false;
     InputContext input(context);
-    if (avformat_find_stream_info(input.get(), nullptr) < 0) return colours;
-    const int stream = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (stream < 0) return colours;
-    const AVCodecParameters* parameters = input->streams[stream]->codecpar;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+    if (avformat_find_stream_info(input.get(), nullptr) < 0) return false;
+    const int stream = av_find_best_stream(input.get(), type, -1, -1, nullptr, 0);
+    if (stream < 0) return false;
+    const AVStream& found = *input->streams[stream];
+    const AVCodec* codec = avcodec_find_decoder(found.codecpar->codec_id);
     CodecContext decoder(avcodec_alloc_context3(codec));
-    avcodec_parameters_to_context(decoder.get(), parameters);
-    if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return colours;
+    avcodec_parameters_to_context(decoder.get(), found.codecpar);
+    decoder->pkt_timebase = found.time_base;
+    if (avcodec_open2(decoder.get(), codec, nullptr) < 0) return false;
     PacketPointer packet(av_packet_alloc());
     FramePointer frame(av_frame_alloc());
-    auto receive = [&] {
-        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) colours << CentreColour(*frame);
+    auto drain = [&] {
+        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) receive(*frame, found.time_base);
     };
     while (av_read_frame(input.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream && packet->size > 0) avcodec_send_packet(decoder.get(), packet.get());
         av_packet_unref(packet.get());
-        receive();
+        drain();
     }
     avcodec_send_packet(decoder.get(), nullptr);
-    receive();
+    drain();
+    return true;
+}
+
+}  // namespace
+
+QList<QRgb> FrameColours(const QString& path) {
+    QList<QRgb> colours;
+    DecodeFirstStream(path, AVMEDIA_TYPE_VIDEO,
+                      [&](const AVFrame& frame, AVRational) { colours << CentreColour(frame); });
     return colours;
 }
 
@@ -105,6 +118,44 @@ std::optional<DecodedHighlight> DecodeHighlight(const QByteArray& data) {
     const auto* palette = reinterpret_cast<const uint32_t*>(rect.data[1]);
     decoded.palette.assign(palette, palette + rect.nb_colors);
     return decoded;
+}
+
+QStringList AviStreamHeaders(const QString& path) {
+    QStringList headers;
+    const std::unique_ptr<AviFile> file = AviFile::Open(path);
+    for (int i = 0; file && i < int(file->Info().streams); ++i) {
+        const AviStreamInfo& s = file->StreamInfo(i);
+        headers << QStringLiteral("%1 length %2 scale %3 rate %4 sample size %5")
+                       .arg(QString::fromLatin1(s.type))
+                       .arg(s.length)
+                       .arg(s.scale)
+                       .arg(s.rate)
+                       .arg(s.sampleSize);
+    }
+    return headers;
+}
+
+DecodedAudio DecodeAudio(const QString& path) {
+    DecodedAudio decoded;
+    int64_t samples = 0;
+    DecodeFirstStream(path, AVMEDIA_TYPE_AUDIO, [&](const AVFrame& frame, AVRational timeBase) {
+        const double seconds = double(frame.nb_samples) / frame.sample_rate;
+        samples += frame.nb_samples;
+        decoded.sampleSeconds = double(samples) / frame.sample_rate;
+        if (frame.best_effort_timestamp != AV_NOPTS_VALUE)
+            decoded.endSeconds =
+                std::max(decoded.endSeconds, double(frame.best_effort_timestamp) * av_q2d(timeBase) + seconds);
+    });
+    return decoded;
+}
+
+bool FfmpegStreamCopy(const QString& source, const QStringList& maps, const QString& output) {
+    QStringList arguments{"-v", "error", "-y", "-i", source};
+    for (const QString& map : maps) arguments << "-map" << map;
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), arguments << "-c"
+                                                      << "copy" << output);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 ProbeResult Probe(const QString& path) {

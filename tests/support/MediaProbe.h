@@ -10,6 +10,7 @@
 #include <QList>
 #include <QRgb>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // ffprobe's streams of a file with the given stream entries ("codec_type,nb_frames"),
@@ -37,6 +38,22 @@ struct DecodedHighlight {
     int64_t startMs = 0;
 };
 std::optional<DecodedHighlight> DecodeHighlight(const QByteArray& packet);
+
+// The stream headers of an AVI as players read them, one text per stream:
+// "auds length 125 scale 4 rate 125 sample size 0".
+QStringList AviStreamHeaders(const QString& path);
+
+// The first audio stream of a file decoded with libavcodec: where its last
+// frame ends by its timestamps, and how long its decoded samples last.
+struct DecodedAudio {
+    double endSeconds = 0;
+    double sampleSeconds = 0;
+};
+DecodedAudio DecodeAudio(const QString& path);
+
+// A plain stream copy by the FFmpeg command line: ffmpeg -i source, each
+// "-map" of maps ("0:v:0", "0:a:0"), -c copy output. False when it fails.
+bool FfmpegStreamCopy(const QString& source, const QStringList& maps, const QString& output);
 
 // ffprobe's error output for a file (empty when it reads the file cleanly) and its packet count of stream 0.
 struct ProbeResult {

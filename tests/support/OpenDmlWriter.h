@@ -45,7 +45,7 @@ inline QByteArray BitmapInfoHeader(int32_t width, int32_t height, const QByteArr
 }
 
 inline QByteArray WaveFormatEx(uint16_t formatTag, uint16_t channels, uint32_t samplesPerSecond,
-                               uint32_t bytesPerSecond, uint16_t blockAlign) {
+                               uint32_t bytesPerSecond, uint16_t blockAlign, uint16_t bitsPerSample = 0) {
     QByteArray bytes(18, '\0');
     char* at = bytes.data();
     qToLittleEndian<quint16>(formatTag, at);
@@ -53,6 +53,7 @@ inline QByteArray WaveFormatEx(uint16_t formatTag, uint16_t channels, uint32_t s
     qToLittleEndian<quint32>(samplesPerSecond, at + 4);
     qToLittleEndian<quint32>(bytesPerSecond, at + 8);
     qToLittleEndian<quint16>(blockAlign, at + 12);
+    qToLittleEndian<quint16>(bitsPerSample, at + 14);
     return bytes;
 }
 

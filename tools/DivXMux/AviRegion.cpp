@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <cstring>
+#include <QFile>
 #include <QtEndian>
 #include <set>
 #include <vector>
@@ -62,7 +63,8 @@ public:
 
     std::optional<Chunk> ChunkAt(uint64_t at, uint64_t end) const {
         if (at > end || end - at < 8) return std::nullopt;
-        return Chunk{U32(at), at, U32(at + 4)};
+        const std::vector<char> header = Read(at, 8);
+        return Chunk{qFromLittleEndian<quint32>(header.data()), at, qFromLittleEndian<quint32>(header.data() + 4)};
     }
 
 private:
@@ -184,7 +186,77 @@ private:
     std::set<uint64_t> done_;  // standard indexes already moved
 };
 
+// Walks every chunk of every list of the AVI at the start of the region, its
+// "movi" lists too, without recursion, as lists may nest deeply in a hostile file.
+class StructureWalk {
+public:
+    explicit StructureWalk(const Region& region) : region_(region) {}
+
+    void Run() {
+        uint64_t at = 0;
+        bool first = true;
+        while (const std::optional<Chunk> riff = region_.ChunkAt(at, region_.Size())) {
+            if (riff->id != Tag("RIFF") || riff->size < 4) break;
+            if (region_.U32(riff->Data()) != (first ? Tag("AVI ") : Tag("AVIX"))) break;
+            if (riff->End() > region_.Size())
+                throw RegionError{QStringLiteral("the RIFF at offset %1 runs past the end of the file").arg(at)};
+            WalkList(riff->Data() + 4, riff->End());
+            first = false;
+            at = riff->Next();
+        }
+    }
+
+private:
+    struct OpenList {
+        uint64_t end;
+        uint64_t next;  // where the chunk after the list starts
+    };
+
+    void WalkList(uint64_t begin, uint64_t end) {
+        std::vector<OpenList> lists{{end, end}};
+        uint64_t at = begin;
+        while (!lists.empty()) {
+            const std::optional<Chunk> chunk = region_.ChunkAt(at, lists.back().end);
+            if (!chunk) {
+                at = lists.back().next;
+                lists.pop_back();
+                continue;
+            }
+            if (chunk->End() > lists.back().end)
+                throw RegionError{QStringLiteral("the chunk at offset %1 runs past its list").arg(at)};
+            if (chunk->id == Tag("LIST") && chunk->size >= 4) {
+                lists.push_back({chunk->End(), chunk->Next()});
+                at = chunk->Data() + 4;
+            } else {
+                at = chunk->Next();
+            }
+        }
+    }
+
+    const Region& region_;
+};
+
 }  // namespace
+
+bool CheckAviStructure(int fd, uint64_t fileSize, QString& error) {
+    try {
+        StructureWalk(Region(fd, 0, fileSize)).Run();
+        return true;
+    } catch (const RegionError& failure) {
+        error = failure.reason;
+        return false;
+    }
+}
+
+bool CheckAviInput(const QString& path, QStringList& reasons) {
+    QFile file(path);
+    QString error;
+    if (!file.open(QIODevice::ReadOnly)) error = file.errorString();
+    else if (CheckAviStructure(file.handle(), uint64_t(file.size()), error))
+        return true;
+    reasons << QStringLiteral("damaged input: %1: %2").arg(path, error);
+    return false;
+}
 
 bool ReadAt(int fd, uint64_t position, void* data, size_t size) {
     auto* bytes = static_cast<char*>(data);

@@ -8,6 +8,17 @@
 #include <cstdint>
 #include <optional>
 #include <QString>
+#include <QStringList>
+
+// Whether every top-level RIFF ("AVI " first, then "AVIX") of the AVI at the
+// start of the file behind fd lies within the file, and every chunk and list
+// within the list that holds it; false, with the fault and its offset, when not.
+// A file that does not start with an AVI has nothing to check.
+bool CheckAviStructure(int fd, uint64_t fileSize, QString& error);
+
+// CheckAviStructure of an input file; false with the reason
+// "damaged input: PATH: FAULT" when it fails or the file cannot be read.
+bool CheckAviInput(const QString& path, QStringList& reasons);
 
 // The end of the last top-level RIFF chunk ("AVI " first, then "AVIX") of the
 // AVI at the start of the file behind fd; nothing, with the reason, when the

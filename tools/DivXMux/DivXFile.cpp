@@ -5,11 +5,14 @@
 #include "platform/paths.h"
 #include "platform/progresswriter.h"
 #include "platform/xml.h"
+#include "SourceChecks.h"
 
 #include <unistd.h>
 #include <cerrno>
+#include <charconv>
 #include <QFile>
 #include <QtEndian>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -62,7 +65,8 @@ QString InputPath(const QString& currentFolder, const QString& location) {
     return FileSystemPath(ResolvePath(currentFolder, location));
 }
 
-// Every source must exist and read as an AVI before anything is copied.
+// Every source must exist, read as a sound AVI and hold what the structure says
+// of it before anything is copied.
 bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& currentFolder, QStringList& reasons) {
     const qsizetype before = reasons.size();
     for (const EmbeddedSource& source : sources) {
@@ -72,7 +76,11 @@ bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& cur
             continue;
         }
         QString error;
-        if (!AviFile::Open(path, &error)) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+        if (!CheckAviInput(path, reasons)) continue;
+        const std::unique_ptr<AviFile> avi = AviFile::Open(path, &error);
+        if (!avi) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+        else
+            CheckEmbeddedSource(source, *avi, path, reasons);
     }
     return reasons.size() == before;
 }
@@ -117,6 +125,33 @@ bool WriteStructure(int fd, uint64_t& at, const pugi::xml_document& structure) {
     trailer.resize(kTrailerSize);
     qToLittleEndian(quint64(structureAt), trailer.data() + 16);
     return WriteBytes(fd, at, chunk) && WriteBytes(fd, at, trailer) && ::ftruncate(fd, off_t(at)) == 0;
+}
+
+std::optional<uint64_t> FileNumber(const char* text) {
+    const std::string_view digits(text);
+    uint64_t number = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (digits.empty() || error != std::errc() || stop != digits.data() + digits.size()) return std::nullopt;
+    return number;
+}
+
+// The first "Avi" entry of a structure that does not lie before end, the
+// structure chunk; a structure that does not parse is the inspector's to report.
+std::optional<QString> AviEntryPastTheEnd(const QByteArray& text, uint64_t end) {
+    pugi::xml_document structure;
+    if (LoadXmlText(structure, QString::fromUtf8(text))) return std::nullopt;
+    for (const pugi::xml_node& avi : structure.document_element().children("Avi")) {
+        const std::optional<uint64_t> offset = FileNumber(avi.attribute("offset").value());
+        const std::optional<uint64_t> size = FileNumber(avi.attribute("size").value());
+        if (!offset || !size || *offset > end || *size > end - *offset)
+            return QStringLiteral(
+                       "the menu structure places the AVI of source %1 at offset %2, %3 bytes, "
+                       "past the end of the file")
+                .arg(QString::fromUtf8(avi.attribute("source").value()),
+                     QString::fromUtf8(avi.attribute("offset").value()),
+                     QString::fromUtf8(avi.attribute("size").value()));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -168,8 +203,13 @@ std::optional<QByteArray> ReadDivXStructure(const QString& path, QString& error)
         header.mid(8, kMagicSize) != kStructureMagic || chunkSize < kMagicSize ||
         chunkSize > uint64_t(size) - kTrailerSize - structureAt - 8)
         return std::nullopt;
+    const QByteArray text = file.read(chunkSize - kMagicSize);
+    if (const std::optional<QString> fault = AviEntryPastTheEnd(text, structureAt)) {
+        error = *fault;
+        return std::nullopt;
+    }
     error.clear();
-    return file.read(chunkSize - kMagicSize);
+    return text;
 }
 
 bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& outputPath, QString& error) {

@@ -18,7 +18,8 @@ class Progress;
 // unreadable or the file cannot be written.
 bool WriteDivXFile(int fd, MenuPlan& plan, const QString& currentFolder, Progress& progress, QStringList& reasons);
 
-// The menu structure of a final file; nothing, with the reason, when it has none.
+// The menu structure of a final file; nothing, with the reason, when it has
+// none or it places an AVI past the end of the file.
 std::optional<QByteArray> ReadDivXStructure(const QString& path, QString& error);
 
 // Writes the embedded AVI of a source as a file of its own, as it was before it

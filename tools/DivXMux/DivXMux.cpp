@@ -64,6 +64,9 @@ int Inspect(const QString& path, std::ostream& out, std::ostream& errors) {
     return 0;
 }
 
+// An output whose log path is the output itself ("x.log"): the log would overwrite it.
+bool IsItsOwnLog(const QString& outputPath) { return LogPathFor(outputPath) == outputPath; }
+
 // Writes a text into a file, appending or replacing; false when it cannot.
 bool WriteText(const QString& path, const QString& text, QIODevice::OpenMode mode) {
     QFile file(path);
@@ -73,7 +76,7 @@ bool WriteText(const QString& path, const QString& text, QIODevice::OpenMode mod
 void WriteLogs(const QString& outputPath, const QString& workFolder, const QStringList& reasons, std::ostream& errors) {
     const QString lines = reasons.isEmpty() ? QString() : reasons.join('\n') + '\n';
     errors << lines.toStdString();
-    if (!outputPath.isEmpty()) {
+    if (!outputPath.isEmpty() && !IsItsOwnLog(outputPath)) {
         const QString log = LogPathFor(outputPath);
         if (!WriteText(log, lines, QIODevice::WriteOnly | QIODevice::Truncate))
             errors << "cannot write the log " << log.toStdString() << '\n';
@@ -98,7 +101,10 @@ int RunDivXMux(const QStringList& arguments, const QString& currentFolder, std::
     const QString workFolder =
         command && !command->workFolder.isEmpty() ? Resolved(currentFolder, command->workFolder) : currentFolder;
     Progress progress(out);
-    if (command) Mux(*command, currentFolder, outputPath, progress, reasons);
+    if (command && IsItsOwnLog(outputPath))
+        reasons << QStringLiteral("the output %1 would be its own log: give it another extension").arg(outputPath);
+    else if (command)
+        Mux(*command, currentFolder, outputPath, progress, reasons);
     progress.Report({{"status", reasons.isEmpty() ? "ok" : "failed"}}, true);
     WriteLogs(outputPath, workFolder, reasons, errors);
     return reasons.isEmpty() ? 0 : 1;

@@ -29,11 +29,11 @@ void AddActions(const pugi::xml_node& owner, const QString& indent, QStringList&
 
 void AddMenu(const pugi::xml_node& menu, QStringList& lines) {
     lines << QStringLiteral(
-                 "  menu %1 %2 (%3): source %4 video %5, audio %6, highlights %7, enter %8, exit %9, "
-                 "first button %10")
+                 "  menu %1 %2 (%3): source %4 video %5 frames %6-%7, audio %8, highlights %9, enter %10, exit %11, "
+                 "first button %12")
                  .arg(A(menu, "id"), Quoted(A(menu, "name")), A(menu, "type"), A(menu, "source"), A(menu, "video"),
-                      A(menu, "audio"), A(menu, "highlights"), A(menu, "enterAction"), A(menu, "exitAction"))
-                 .arg(A(menu, "startingButton"));
+                      A(menu, "startFrame"), A(menu, "endFrame"), A(menu, "audio"), A(menu, "highlights"))
+                 .arg(A(menu, "enterAction"), A(menu, "exitAction"), A(menu, "startingButton"));
     for (const pugi::xml_node& button : menu.children("Button")) {
         lines << QStringLiteral("    button %1 at %2: highlight %3, up %4, down %5, left %6, right %7, select %8")
                      .arg(A(button, "id"), A(button, "rect"), A(button, "highlight"), A(button, "up"),

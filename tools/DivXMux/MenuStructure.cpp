@@ -103,6 +103,7 @@ public:
     }
 
     void Build(MenuPlan& plan) {
+        plan_ = &plan;
         pugi::xml_node top = plan.structure->append_child("DivXMenu");
         top.append_attribute("version") = "1";
         const pugi::xml_node root = copy_.document_element();
@@ -214,6 +215,52 @@ private:
         return Value(FirstChild(Target(node, "translationLookupID"), "Translation"), "value");
     }
 
+    // A frame number, rectangle value or highlight number: digits only.
+    std::optional<long long> Whole(const pugi::xml_node& node, const char* attribute) {
+        const QString value = Value(node, attribute);
+        const std::optional<long long> number = IdNumber(value);
+        if (!number)
+            reasons_ << QStringLiteral("not a whole number: %1 %2=\"%3\"")
+                            .arg(Describe(node), QString::fromUtf8(attribute), value);
+        return number;
+    }
+
+    // The stream a trackID names in its AVI: the number it starts with.
+    std::optional<int> StreamOf(const pugi::xml_node& track) {
+        const QString trackID = Value(track, "trackID");
+        qsizetype digits = 0;
+        while (digits < trackID.size() && digits < 3 && trackID[digits].isDigit()) ++digits;
+        if (digits > 0 && digits < trackID.size() && !trackID[digits].isDigit()) return trackID.first(digits).toInt();
+        reasons_ << QStringLiteral("bad trackID: %1 trackID=\"%2\"").arg(Describe(track), trackID);
+        return std::nullopt;
+    }
+
+    // The inclusive frame range of a video track, written into the structure
+    // element; the embedded AVI must hold it.
+    void AddFrames(pugi::xml_node written, const pugi::xml_node& track, EmbeddedSource* source, bool mayEndAtLength) {
+        const std::optional<long long> first = Whole(track, "startFrame");
+        const std::optional<long long> last = Whole(track, "endFrame");
+        const std::optional<int> stream = StreamOf(track);
+        if (!first || !last || !stream) return;
+        if (*first > *last)
+            reasons_
+                << QStringLiteral("frames out of order: %1 frames %2-%3").arg(Describe(track)).arg(*first).arg(*last);
+        Set(written, "startFrame", QString::number(*first));
+        Set(written, "endFrame", QString::number(*last));
+        if (source) source->frames.push_back({Describe(track), *stream, *first, *last, mayEndAtLength});
+    }
+
+    EmbeddedSource* Embedded(const pugi::xml_node& source) {
+        const std::optional<long long> id = source ? IdNumber(Value(source, "objectID")) : std::nullopt;
+        for (EmbeddedSource& embedded : plan_->sources)
+            if (id && embedded.source == *id) return &embedded;
+        return nullptr;
+    }
+
+    static bool TypeIs(const pugi::xml_node& track, const char* type) {
+        return Value(track, "type").compare(QLatin1String(type), Qt::CaseInsensitive) == 0;
+    }
+
     bool AddSource(const pugi::xml_node& source, const char* kind, MenuPlan& plan) {
         const QString location = Value(source, "location");
         if (location.isEmpty()) {
@@ -244,8 +291,9 @@ private:
             pugi::xml_node video;
             for (const pugi::xml_node& track : Children(chapter, "MediaTrack"))
                 if (!video && Attribute(track, "startFrame")) video = track;
-            Set(written_chapter, "startFrame", Value(video, "startFrame"));
-            Set(written_chapter, "endFrame", Value(video, "endFrame"));
+            if (video) AddFrames(written_chapter, video, &plan.sources.back(), false);
+            else
+                reasons_ << QStringLiteral("%1 has no video track").arg(Describe(chapter));
         }
     }
 
@@ -270,30 +318,67 @@ private:
         const pugi::xml_node source = Target(video, "mediaSourceID");
         if (!source || source.parent() != menuTracks_)
             reasons_ << QStringLiteral("%1 has no background video among the menu tracks").arg(Describe(menu));
+        else if (!TypeIs(video, "video"))
+            reasons_ << QStringLiteral("wrong reference: %1 backgroundVideoID=\"%2\" names no video track")
+                            .arg(Describe(menu), Value(menu, "backgroundVideoID"));
         Set(written, "source", source ? Id(source) : QStringLiteral("none"));
         Set(written, "video", TrackIdOf(video));
+        if (video && source) AddFrames(written, video, Embedded(source), true);
         Set(written, "audio", TrackIdOf(Target(menu, "backgroundAudioID")));
         const std::vector<pugi::xml_node> buttons = Children(menu, "ButtonMenu");
         Set(written, "highlights", TrackIdOf(buttons.empty() ? pugi::xml_node() : Target(buttons[0], "overlayID")));
         Set(written, "enterAction", RefText(menu, "enterAction"));
         Set(written, "exitAction", RefText(menu, "exitAction"));
         Set(written, "startingButton", RefText(menu, "startingMenuItemID"));
-        for (const pugi::xml_node& button : buttons) AddButton(written, button);
+        for (const pugi::xml_node& button : buttons) AddButton(written, button, source);
         for (const pugi::xml_node& action : Children(menu, "Action")) AddAction(written, action);
     }
 
-    void AddButton(pugi::xml_node menu, const pugi::xml_node& button) {
+    // left top width height, whole numbers that the menu video must hold.
+    void AddRectangle(pugi::xml_node written, const pugi::xml_node& rectangle, EmbeddedSource* source) {
+        ButtonPlace place{Describe(rectangle)};
+        const std::pair<const char*, long long*> values[] = {
+            {"left", &place.left}, {"top", &place.top}, {"width", &place.width}, {"height", &place.height}};
+        QStringList text;
+        bool whole = true;
+        for (const auto& [name, value] : values) {
+            const std::optional<long long> number = Whole(rectangle, name);
+            whole = whole && number;
+            *value = number.value_or(0);
+            text << QString::number(*value);
+        }
+        Set(written, "rect", text.join(' '));
+        if (whole && source) source->buttons.push_back(place);
+    }
+
+    // The packet of the menu's highlight stream that holds the button's highlight.
+    void AddHighlight(pugi::xml_node written, const pugi::xml_node& button, const pugi::xml_node& menuSource) {
+        const pugi::xml_node overlay = Target(button, "overlayID");
+        if (!overlay) {
+            Set(written, "highlight", QStringLiteral("none"));
+            return;
+        }
+        if (!TypeIs(overlay, "subtitle") || !menuSource || Target(overlay, "mediaSourceID") != menuSource) {
+            reasons_ << QStringLiteral("wrong reference: %1 overlayID=\"%2\" names no subtitle track of its menu")
+                            .arg(Describe(button), Value(button, "overlayID"));
+            return;
+        }
+        const std::optional<long long> number = Whole(overlay, "startFrame");
+        const std::optional<int> stream = StreamOf(overlay);
+        if (!number || !stream) return;
+        Set(written, "highlight", QString::number(*number));
+        if (EmbeddedSource* source = Embedded(menuSource))
+            source->highlights.push_back({Describe(button), *stream, *number});
+    }
+
+    void AddButton(pugi::xml_node menu, const pugi::xml_node& button, const pugi::xml_node& menuSource) {
         pugi::xml_node written = menu.append_child("Button");
         Set(written, "id", Id(button));
         const std::vector<pugi::xml_node> rectangles = Children(button, "MenuRectangle");
         if (rectangles.empty()) reasons_ << QStringLiteral("%1 has no MenuRectangle").arg(Describe(button));
-        const pugi::xml_node rectangle = rectangles.empty() ? pugi::xml_node() : rectangles.back();
-        Set(written, "rect",
-            QStringList{Value(rectangle, "left"), Value(rectangle, "top"), Value(rectangle, "width"),
-                        Value(rectangle, "height")}
-                .join(' '));
-        const pugi::xml_node overlay = Target(button, "overlayID");
-        Set(written, "highlight", overlay ? Value(overlay, "startFrame") : QStringLiteral("none"));
+        else
+            AddRectangle(written, rectangles.back(), Embedded(menuSource));
+        AddHighlight(written, button, menuSource);
         Set(written, "up", RefText(button, "upAction"));
         Set(written, "down", RefText(button, "downAction"));
         Set(written, "left", RefText(button, "leftAction"));
@@ -352,6 +437,7 @@ private:
     QStringList& reasons_;
     std::unordered_map<long long, pugi::xml_node> ids_;
     pugi::xml_node menuTracks_;
+    MenuPlan* plan_ = nullptr;
 };
 
 }  // namespace

@@ -14,10 +14,34 @@
 #include <QStringList>
 #include <vector>
 
+// What the structure says of an embedded AVI, checked when the AVI is read. A
+// stream is named by the number that leads its trackID ("02sb": stream 2).
+struct FrameRange {
+    QString owner;  // the MediaTrack, for messages
+    int stream = 0;
+    long long first = 0;
+    long long last = 0;  // inclusive
+    // A menu's range may end at its video's frame count, which the new-menu
+    // dialog proposes as the end; it stands for the last frame.
+    bool mayEndAtLength = false;
+};
+struct ButtonPlace {
+    QString owner;  // the MenuRectangle
+    long long left = 0, top = 0, width = 0, height = 0;
+};
+struct HighlightPacket {
+    QString owner;  // the ButtonMenu
+    int stream = 0;
+    long long number = 0;
+};
+
 struct EmbeddedSource {
     long long source = 0;  // the MediaSource's objectID
     QString kind;          // "title" or "menu"
     QString location;      // as the copy writes it
+    std::vector<FrameRange> frames;
+    std::vector<ButtonPlace> buttons;
+    std::vector<HighlightPacket> highlights;
 };
 
 struct MenuPlan {
@@ -26,7 +50,8 @@ struct MenuPlan {
 };
 
 // Nothing, with one reason per fault, when the copy does not parse, holds a
-// dangling or misdirected reference, or has no title.
+// dangling or misdirected reference, a frame value or rectangle that is not
+// whole numbers, or has no title.
 std::optional<MenuPlan> PlanFromProjectCopy(const QByteArray& text, const QString& copyName, QStringList& reasons);
 
 // The "Avi" element of a source in the structure.

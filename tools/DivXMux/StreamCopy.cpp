@@ -1,5 +1,6 @@
 #include "StreamCopy.h"
 
+#include "AviRegion.h"
 #include "HighlightStream.h"
 #include "platform/avifile.h"
 #include "platform/ffmpeg.h"
@@ -48,6 +49,8 @@ public:
             reasons << QStringLiteral("missing input: %1").arg(path);
             return nullptr;
         }
+        // A movie cut short is refused rather than copied in part.
+        if (!CheckAviInput(path, reasons)) return nullptr;
         auto input = std::unique_ptr<MediaInput>(new MediaInput(path));
         QString error;
         input->avi_ = AviFile::Open(path, &error);
@@ -58,6 +61,12 @@ public:
             return nullptr;
         }
         input->context_.reset(context);
+        // The frame size of MP3 comes from its first frames; the audio headers rest on it.
+        const int probed = avformat_find_stream_info(context, nullptr);
+        if (probed < 0) {
+            reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, FfmpegError(probed));
+            return nullptr;
+        }
         return input;
     }
 
@@ -126,9 +135,9 @@ public:
         return true;
     }
 
-    int AddStream(const AVCodecParameters& parameters, AVRational timeBase, const AVDictionary* metadata) {
+    int AddStream(const AVCodecParameters* parameters, AVRational timeBase, const AVDictionary* metadata) {
         AVStream* stream = avformat_new_stream(context_.get(), nullptr);
-        if (!stream || avcodec_parameters_copy(stream->codecpar, &parameters) < 0) return -1;
+        if (!stream || !parameters || avcodec_parameters_copy(stream->codecpar, parameters) < 0) return -1;
         stream->time_base = timeBase;
         av_dict_copy(&stream->metadata, metadata, 0);
         return stream->index;
@@ -164,6 +173,18 @@ private:
     OutputContext context_;
 };
 
+// A stream's parameters as the output declares them. MP3 and AC-3 frames vary in
+// size or come in blocks of any byte count in the source; the AVI muxer takes the
+// block size as a fixed sample size, so these are written as variable-rate audio
+// (sample size 0, one chunk a frame, length in frames), as a plain stream copy
+// by the FFmpeg command line writes them. PCM keeps its fixed sample size.
+CodecParameters StreamParameters(const AVCodecParameters& source) {
+    CodecParameters parameters(avcodec_parameters_alloc());
+    if (!parameters || avcodec_parameters_copy(parameters.get(), &source) < 0) return nullptr;
+    if (parameters->codec_id == AV_CODEC_ID_MP3 || parameters->codec_id == AV_CODEC_ID_AC3) parameters->block_align = 0;
+    return parameters;
+}
+
 // Adds the n-th stream of a kind of an input to the output.
 bool SelectStream(MediaInput& input, StreamKind kind, int n, AviOutput& output, QStringList& reasons) {
     const int index = input.NthStream(kind, n);
@@ -173,7 +194,8 @@ bool SelectStream(MediaInput& input, StreamKind kind, int n, AviOutput& output, 
         return false;
     }
     const AVStream& stream = *input.Context().streams[index];
-    const int outputIndex = output.AddStream(*stream.codecpar, stream.time_base, stream.metadata);
+    const int outputIndex =
+        output.AddStream(StreamParameters(*stream.codecpar).get(), stream.time_base, stream.metadata);
     if (outputIndex < 0) {
         reasons << QStringLiteral("cannot write output: stream of %1").arg(input.Path());
         return false;
@@ -295,7 +317,7 @@ bool CopyStreamsWithHighlights(const MuxCommand& command, const QString& current
     highlights->parameters->height = frame.height;
     AVDictionary* metadata = nullptr;
     av_dict_set(&metadata, "title", kHighlightStreamName, 0);
-    const int outputIndex = output.AddStream(*highlights->parameters, {1, 1000}, metadata);
+    const int outputIndex = output.AddStream(highlights->parameters.get(), {1, 1000}, metadata);
     av_dict_free(&metadata);
     if (outputIndex < 0) {
         reasons << QStringLiteral("cannot write output: the highlight stream");
