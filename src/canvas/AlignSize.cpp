@@ -1,5 +1,6 @@
 #include "canvas/AlignSize.h"
 
+#include "canvas/ButtonEvents.h"
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
 #include "canvas/LabelExBorder.h"
@@ -7,19 +8,27 @@
 #include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
 #include "overlays/TransPaint.h"
+#include "canvas/Undo.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
 // Every marked button in index order: changed against the anchor (read anew for
 // each, since the anchor may be a member), framed, selected and written back as
 // at the end of a move (IsMove) or a resize, its overlay placed again and shown
-// as it was.
+// as it was; the whole command is one undo step. The frame stays around the last
+// member, which becomes the selected button, so that its grips change what the
+// frame's handlers take them to.
 void ForEachMember(Form1& form, bool IsMove, const std::function<void(QRect&, const QRect&)>& change) {
     CanvasState& state = Canvas();
+    const int32_t selectedBefore = state.SelectedButtonIndex;
+    int32_t last = 0;
+    std::optional<UndoBatch> oneStep;  // taken before the first member changes
     for (LabelExBorder* member : CanvasButtons(form)) {
         if (member->Appearance() != 1) continue;
+        if (!oneStep) oneStep.emplace(form);
         const int32_t index = member->property("Index").toInt();
         TransPaint* overlay = CanvasShape(form, index);
         const bool overlayShown = overlay && !overlay->isHidden();
@@ -34,8 +43,20 @@ void ForEachMember(Form1& form, bool IsMove, const std::function<void(QRect&, co
         ResizeBorder1_AfterAction(form, IsMove);
         PlaceShapeFromTag(form, index, false);
         if (overlay) overlay->setVisible(overlayShown);
+        last = index;
     }
     state.SelectedButtonIndex = 0;
+    if (last == 0) return;
+    // Selected as a click selects it (the earlier selection's overlay hidden), the anchor kept.
+    state.SelectedButtonIndex = selectedBefore == last ? 0 : selectedBefore;
+    const int32_t anchor = state.AnchorIndex;
+    Label1_Click(form, static_cast<int16_t>(last));
+    state.AnchorIndex = anchor;
+    // A member whose element is gone cannot be selected: the frame lets it go.
+    if (state.SelectedButtonIndex != last) {
+        state.SelectedButtonIndex = 0;
+        form.ResizeBorder1->SetToControl(nullptr);
+    }
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #pragma once
 // Aligning the buttons of the multi-selection with its anchor button
 // (AnchorIndex) and giving them the anchor's width or height. Each member is
-// written back as the selection frame's end of a change writes a button, with
-// an undo snapshot of its own; afterwards no button is selected, the frame
-// stays around the last member and the multi-selection stays.
+// written back as the selection frame's end of a change writes a button, and
+// one undo step takes the whole command back; afterwards the last member is the
+// selected button inside the frame, and the multi-selection stays.
 
 #include <cstdint>
 

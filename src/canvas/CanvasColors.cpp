@@ -7,6 +7,8 @@
 #include "services/ProgramSettings.h"
 
 void SetCanvasButtonsForeColor(Form1& form, int32_t color) {
+    // The template too: the layout gives new buttons its colour.
+    if (LabelExBorder* design = CanvasLabel(form, 0)) design->SetForeColor(color);
     for (LabelExBorder* button : CanvasButtons(form)) button->SetForeColor(color);
 }
 

@@ -108,7 +108,8 @@ void mnuPasteSize_Click(Form1& form) {
     Properties& lines = *form.frmProp->Properties1;
     lines.SetCaption(9, 2, QString::number(state.Copies.CopiedWidth));
     lines.SetCaption(10, 2, QString::number(state.Copies.CopiedHeight));
-    // Each line as if the user had edited it: one undo snapshot each.
+    // Each line as if the user had edited it, the two in one undo step.
+    const UndoBatch oneStep(form);
     for (const int32_t line : {9, 10}) {
         QString oldText;
         bool restore = false;

@@ -18,5 +18,5 @@ void mnuPasteButtons_Click(Form1& form);
 void mnuCopySize_Click(Form1& form);
 // Paste button size (mnuPasteSize, mnuPasteSize2, F5): the copied size given
 // to the selected button through its width and height lines of the button
-// property window, one undo step each.
+// property window, in one undo step.
 void mnuPasteSize_Click(Form1& form);

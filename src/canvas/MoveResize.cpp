@@ -112,6 +112,8 @@ void MoveMembers(Form1& form, bool IsMove, int32_t dX, int32_t dY) {
 }  // namespace
 
 void ResizeBorder1_BeforeAction(Form1& form) {
+    // A released frame changes nothing.
+    if (!form.ResizeBorder1->ToControl()) return;
     UndoAddUnlessSuppressed(form);
     Canvas().ChangeSnapshotTaken = true;
 }
@@ -145,7 +147,9 @@ void ResizeBorder1_AfterAction(Form1& form, bool IsMove) {
     const int32_t index = framed ? framed->property("Index").toInt() : 0;
     TransPaint* overlay = CanvasShape(form, index);
     const LabelExBorder* label = CanvasLabel(form, index);
-    if (index < 1 || !overlay || !label) return;
+    // Only a framed overlay has a position to store: a framed button that is not
+    // the selected one is left alone.
+    if (index < 1 || !overlay || !label || framed != overlay) return;
     SetControlTag(*overlay, PositionText(label->geometry(), overlay->geometry()));
     WritePosition(form, index, ControlTag(*overlay));
     Shared().FileChanged = true;

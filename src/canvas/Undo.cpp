@@ -54,6 +54,7 @@ void ShowUndoMessage(Form1& form, int number, const QString& description = QStri
 // Where and over what a snapshot goes back, checked before anything is removed.
 struct Restore {
     TreeNode* oldMenu = nullptr;    // the menu's present node, replaced; none when it was deleted
+    TreeNode* oldComment = nullptr;  // the comment leaf before it, replaced with it
     TreeNode* oldTracks = nullptr;  // the present MenuTracks, replaced; none when missing
     TreeNode* media = nullptr;
     TreeNode* parent = nullptr;
@@ -84,11 +85,13 @@ std::variant<Restore, QString> PlanRestore(const UndoSnapshot& snapshot, const p
                                            const pugi::xml_document& tracksDoc) {
     Restore restore;
     restore.oldMenu = ElementByID(snapshot.MenuObjectID);
+    restore.oldComment = CommentLeafBefore(restore.oldMenu);
     restore.media = MediaNode();
     restore.oldTracks = LastChildElement(restore.media, QStringLiteral("menutracks"));
     restore.parent = snapshot.MenuParent.Get();
     auto stays = [&](const TreeNode* node) {
-        return node && !IsWithin(node, restore.oldMenu) && !IsWithin(node, restore.oldTracks);
+        return node && node != restore.oldComment && !IsWithin(node, restore.oldMenu) &&
+               !IsWithin(node, restore.oldTracks);
     };
     if (!stays(restore.media)) return QStringLiteral("The project has no Media element.");
     if (!stays(restore.parent)) return QStringLiteral("The element that held the menu is gone.");
@@ -104,6 +107,7 @@ std::variant<Restore, QString> PlanRestore(const UndoSnapshot& snapshot, const p
 void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) {
     TreeView& tree = Project().Tree();
     const TreeNodeRef oldTracks(restore.oldTracks);
+    if (restore.oldComment) tree.Remove(restore.oldComment);
     if (restore.oldMenu) tree.Remove(restore.oldMenu);
     if (TreeNode* tracks = oldTracks.Get()) tree.Remove(tracks);
     // The checks above leave the loader nothing to refuse.
@@ -111,7 +115,15 @@ void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) 
     if (restore.before) LoadXmlStringToTree(snapshot.MenuXml, tree, restore.before, tvwPrevious);
     else
         LoadXmlStringToTree(snapshot.MenuXml, tree, restore.parent, tvwChild);
-    if (TreeNode* menu = ElementByID(snapshot.MenuObjectID)) ParceMenu(form, menu);
+    TreeNode* menu = ElementByID(snapshot.MenuObjectID);
+    if (menu && snapshot.MenuComment) {
+        TreeNode* comment = tree.Add(menu, tvwPrevious, TreeKey('c', ++tree.Counters().comments),
+                                     snapshot.MenuComment->Text, QStringLiteral("comment"));
+        comment->SetTag(snapshot.MenuComment->Tag);
+    }
+    if (!snapshot.StartingMenuID.isEmpty())
+        Project().UpdatePropertyInNode(restore.parent, QStringLiteral("startingMenuID"), snapshot.StartingMenuID, true);
+    if (menu) ParceMenu(form, menu);
     if (TreeNode* selected = ElementByID(snapshot.SelectedObjectID)) {
         tree.SetSelectedItem(selected);
         selected->SetExpanded(true);
@@ -157,6 +169,10 @@ void UndoAdd(Form1& form) {
     }
     UndoSnapshot& snapshot = stack.Snapshots[stack.UndoTop];
     snapshot.MenuXml = TreeToXmlString(menu);
+    snapshot.MenuComment.reset();
+    if (const TreeNode* comment = CommentLeafBefore(menu))
+        snapshot.MenuComment = UndoComment{comment->Text(), comment->Tag()};
+    snapshot.StartingMenuID = Project().GetPropertyInNode(menu->Parent(), QStringLiteral("startingMenuID"));
     snapshot.MenuTracksXml = TreeToXmlString(tracks);
     snapshot.MenuNextSibling = TreeNodeRef(menu->Next());
     snapshot.MenuObjectID = QString::number(menuID);

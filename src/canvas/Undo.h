@@ -16,8 +16,18 @@
 
 class Form1;
 
+// A comment leaf as it stands: its text and the tag that saving writes.
+struct UndoComment {
+    QString Text;
+    QString Tag;
+};
+
 struct UndoSnapshot {
     QString MenuXml;              // the canvas menu's subtree, with its ExtraInfo
+    // The comment leaf just before the menu, which goes with it, and the menu's
+    // LanguageMenus' startingMenuID, which removing the menu moves.
+    std::optional<UndoComment> MenuComment;
+    QString StartingMenuID;
     QString MenuTracksXml;        // the same for the MenuTracks element
     QString MenuObjectID;         // CurrentMenuID when it was taken
     TreeNodeRef MenuParent;       // the menu's LanguageMenus

@@ -3,6 +3,7 @@
 
 #include "mainwindow/Form1.h"
 
+#include "canvas/CanvasColors.h"
 #include "canvas/RulerGuides.h"
 #include "mainwindow/Splitter.h"
 #include "properties/DockedWindow.h"
@@ -79,6 +80,7 @@ void Form1::ApplySettings() {
     lblDiax2_MouseUp(1, 0, 0, 0);
     FillRecentFiles(s.RecentFiles);
     guides_->SetColor(s.GuideLineColor);
+    SetCanvasButtonsForeColor(*this, s.defButtonColor);
 }
 
 void Form1::FillRecentFiles(const QStringList& files) {

@@ -30,6 +30,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -85,6 +86,49 @@ void ReadProjectFPS(Form1& form) {
     frmNewTitle window(&form);
     window.lstTracks->clear();
     ListStreamsInListView(*movie, *window.lstTracks, false, Shared().ProjectFPS);
+}
+
+// A location leaf and the text it had before a save rewrote it.
+struct RewrittenLocation {
+    TreeNodeRef leaf;
+    QString text;
+};
+
+void CollectRelativeLocations(TreeNode* node, QList<TreeNode*>& leaves) {
+    for (TreeNode* child = node->Child(); child; child = child->Next()) {
+        if (child->Children() > 0) {
+            CollectRelativeLocations(child, leaves);
+        } else if (TextEquals(node->Text(), QStringLiteral("mediasource")) && child->Text().contains('=') &&
+                   TextEquals(LeafName(child->Text()), QStringLiteral("location"))) {
+            const QString location = LeafValue(child->Text());
+            if (!location.isEmpty() && !IsAbsolutePath(location)) leaves << child;
+        }
+    }
+}
+
+// Rewrites each relative location of the project's files so that it names the
+// same file from newFolder: relative where a path from there reaches it, else
+// absolute. Returns what it changed, so that a failed save can put it back.
+QList<RewrittenLocation> RebaseLocations(const QString& oldFolder, const QString& newFolder) {
+    QList<RewrittenLocation> changed;
+    TreeNode* root = Project().Tree().Item(1);
+    if (!root || QDir::cleanPath(oldFolder) == QDir::cleanPath(newFolder)) return changed;
+    QList<TreeNode*> leaves;
+    CollectRelativeLocations(root, leaves);
+    const QDir from(newFolder);
+    for (TreeNode* leaf : leaves) {
+        const QString file = QDir::cleanPath(JoinPath(oldFolder, FileSystemPath(LeafValue(leaf->Text()))));
+        const QString relative = from.relativeFilePath(file);
+        const QString location = QDir::isAbsolutePath(relative) ? file : relative;
+        changed.append({TreeNodeRef(leaf), leaf->Text()});
+        leaf->SetText(LeafName(leaf->Text()) + QStringLiteral(" = ") + location);
+    }
+    return changed;
+}
+
+void PutBackLocations(const QList<RewrittenLocation>& changed) {
+    for (const RewrittenLocation& location : changed)
+        if (TreeNode* leaf = location.leaf.Get()) leaf->SetText(location.text);
 }
 
 // Writes the tree with its ExtraInfo; false after a message when it could not.
@@ -171,8 +215,18 @@ bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThis
         // A name with another ending gets ".xml" behind it.
         if (target && target->right(4).toLower() != QLatin1String(".xml")) *target += QStringLiteral(".xml");
     }
+    if (!target) return false;
+    // Into another folder, relative locations are rewritten to name the same files from there.
+    const QList<RewrittenLocation> rebased =
+        asksName ? RebaseLocations(GetPathOfFile(shared.ProjectPath), GetPathOfFile(*target))
+                 : QList<RewrittenLocation>();
     // The project is renamed only once its new file is written.
-    if (!target || !WriteProject(form, *target)) return false;
+    if (!WriteProject(form, *target)) {
+        PutBackLocations(rebased);
+        return false;
+    }
+    // The undo snapshots hold the old locations.
+    if (!rebased.isEmpty()) EmptyUndoStack(form);
     if (asksName) {
         shared.ProjectPath = *target;
         ShowProjectCaption(form);

@@ -28,6 +28,9 @@ void OpenFile(Form1& form, const QString& aFile);
 // written. False when the save dialog was cancelled or the file could not be
 // written (after a message): the project's path, caption, recent files and
 // FileChanged are then as they were, and an earlier file there is unchanged.
+// A save under a new name in another folder first rewrites each relative file
+// location to name the same file from there (and empties the undo stack, whose
+// snapshots hold the old locations).
 bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName);
 
 // Closes the project after AskToSave; true when it was closed.

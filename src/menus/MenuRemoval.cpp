@@ -53,9 +53,7 @@ QSet<QString> MediaOfOtherMenus(const TreeNode* menu) {
 }
 
 void RemoveComment(TreeNode* menu) {
-    TreeNode* before = menu->Previous();
-    if (before && before->Children() == 0 && before->Image() == QLatin1String("comment"))
-        Project().Tree().Remove(before);
+    if (TreeNode* comment = CommentLeafBefore(menu)) Project().Tree().Remove(comment);
 }
 
 void MoveStartingMenu(TreeNode* language, const QString& menuID) {

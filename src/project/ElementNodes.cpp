@@ -16,6 +16,11 @@ TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name) {
     return nullptr;
 }
 
+TreeNode* CommentLeafBefore(const TreeNode* node) {
+    TreeNode* before = node ? node->Previous() : nullptr;
+    return before && before->Children() == 0 && before->Image() == QLatin1String("comment") ? before : nullptr;
+}
+
 TreeNode* AddElementNode(TreeNode* parent, const QString& name, int32_t objectID, const QString& image,
                          const QString& objectIDImage) {
     TreeNode* element = Project().Tree().Add(parent, tvwChild, TreeKey('k', objectID), name, image);

@@ -16,6 +16,9 @@ TreeNode* ProjectRoot();
 // or nullptr (also for no parent).
 TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name);
 
+// The comment leaf just before node (the "-> Menu ..." line before a menu), or nullptr.
+TreeNode* CommentLeafBefore(const TreeNode* node);
+
 // Adds the element name under parent (as the last top-level node for none),
 // pictured image, with the leaf "objectID = " objectID pictured objectIDImage.
 TreeNode* AddElementNode(TreeNode* parent, const QString& name, int32_t objectID, const QString& image,

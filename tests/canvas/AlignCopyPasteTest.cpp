@@ -12,36 +12,12 @@
 
 #include <QMenu>
 
-namespace {
-
-// ButtonsProject with a second menu (50, "Second") that has one button of its own (51).
-QByteArray TwoMenusProject() {
-    QByteArray xml = ButtonsProject();
-    xml.replace(R"(</DivXMediaMenu></LanguageMenus>)",
-                R"(</DivXMediaMenu><DivXMediaMenu objectID="50" backgroundVideoID="5" backgroundAudioID="none")"
-                R"( menuType="title" menuName="Second" startingMenuItemID="51">)"
-                R"(<ButtonMenu objectID="51" overlayID="none"><!-- <Orvelline Shape='*Rect' width='3'/> -->)"
-                R"(<MenuRectangle objectID="52" left="300" top="200" width="50" height="30"/></ButtonMenu>)"
-                R"(</DivXMediaMenu></LanguageMenus>)");
-    return xml;
-}
-
-}  // namespace
-
 class AlignCopyPasteTest : public CanvasTest {
 protected:
     void SetUp() override {
         CanvasTest::SetUp();
         OpenMenu(TwoMenusProject());
         Shared().FileChanged = false;
-    }
-    // A fresh selection: button `anchor` clicked, the others added with Ctrl, then a right click on the anchor.
-    void MultiSelect(std::initializer_list<int> others, int anchor) {
-        Picture1_MouseDown(*form, 1, 0, 0, 0);
-        Label1_Click(*form, int16_t(anchor));
-        for (const int i : others) Label1_MouseDown(*form, int16_t(i), 1, 2, 0, 0);
-        Label1_MouseUp(*form, int16_t(anchor), 2, 0, 0, 0);
-        form->Item("mnuButtonMenu")->menu()->hide();
     }
     QList<int> Members() const {
         QList<int> members;
@@ -60,14 +36,14 @@ TEST_F(AlignCopyPasteTest, AlignRightMovesTheOtherMemberAndWritesBothBack) {
     EXPECT_EQ(Label(1)->geometry(), Rect(130, 20, 100, 40)) << "right edges equal";
     EXPECT_EQ(Rectangle(21), Rect(130, 20, 100, 40));
     EXPECT_EQ(Rectangle(31), Rect(130, 20, 100, 40)) << "the anchor does not move";
-    EXPECT_EQ(UndoStack().UndoTop, 1) << "one snapshot per member";
+    EXPECT_EQ(UndoStack().UndoTop, 0) << "one snapshot for the whole command";
     EXPECT_TRUE(Shared().FileChanged);
-    EXPECT_EQ(Canvas().SelectedButtonIndex, 0);
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 2) << "the last member is the selected button";
     EXPECT_EQ(Frame().ToControl(), Label(2)) << "the frame stays around the last member";
+    EXPECT_EQ(Canvas().AnchorIndex, 2);
     EXPECT_EQ(Members(), QList<int>({1, 2})) << "the multi-selection stays, so a second align applies at once";
     UndoDo(*form);
-    UndoDo(*form);
-    EXPECT_EQ(Rectangle(21), Rect(10, 20, 100, 40)) << "two undo steps take it back";
+    EXPECT_EQ(Rectangle(21), Rect(10, 20, 100, 40)) << "one undo step takes it back";
 }
 
 TEST_F(AlignCopyPasteTest, EveryAlignAndSizeModeMeasuresToTheAnchor) {
@@ -94,6 +70,62 @@ TEST_F(AlignCopyPasteTest, EveryAlignAndSizeModeMeasuresToTheAnchor) {
         EXPECT_TRUE(Overlay(1)->isHidden()) << "and left hidden as it was";
         EXPECT_EQ(Label(3)->geometry(), Rect(250, 20, 80, 40));
     }
+}
+
+// The frame left after an align wraps the last member as the selected button:
+// its grip resizes that button in the tree, the property window and the saved
+// file alike, the other members follow, and no overlay position is touched.
+TEST_F(AlignCopyPasteTest, AGripDragAfterAlignResizesTheFramedButtonEverywhere) {
+    MultiSelect({1, 3}, 2);
+    const QStringList records = {Record(20), Record(30), Record(40)};
+    DoAlign(*form, 1);
+    ASSERT_EQ(Frame().ToControl(), Label(3));
+    ASSERT_EQ(Canvas().SelectedButtonIndex, 3);
+    EXPECT_FALSE(Overlay(3)->isHidden()) << "the selected button's overlay shows";
+    EXPECT_TRUE(Overlay(2)->isHidden()) << "the earlier selection's does not";
+
+    DragGrip(4, 10, 5);  // bottom-right
+
+    EXPECT_EQ(Label(3)->geometry(), Rect(130, 20, 90, 45));
+    EXPECT_EQ(Rectangle(41), Rect(130, 20, 90, 45));
+    EXPECT_EQ(ButtonLine(9), "90");
+    EXPECT_EQ(ButtonLine(10), "45");
+    for (const int objectID : {21, 31}) EXPECT_EQ(Rectangle(objectID), Rect(130, 20, 110, 45)) << "members follow";
+    EXPECT_EQ(Overlay(3)->geometry(), Rect(124, 14, 102, 57)) << "'6 6 -12 -12' around the new size";
+    EXPECT_EQ(QStringList({Record(20), Record(30), Record(40)}), records) << "no overlay position written";
+
+    const QString saved = TestProgramFolder() + "/aligned.xml";
+    ASSERT_TRUE(SaveFile(*form, false, true, saved));
+    const QByteArray file = ReadTestFile(saved);
+    EXPECT_TRUE(file.contains(R"(<MenuRectangle objectID="41" left="130" top="20" width="90" height="45"/>)"));
+    EXPECT_TRUE(file.contains("<!-- <Orvelline Shape='*Oval' width='3' Position='6 6 -12 -12'/> -->"));
+}
+
+// An align over marked buttons of which the last has lost its element: the others
+// are written, the frame lets the lost one go, and a drag of the released frame does nothing.
+TEST_F(AlignCopyPasteTest, AnAlignOverADeletedMemberReleasesTheFrame) {
+    MultiSelect({1, 3}, 2);
+    Project().Tree().Remove(Element(40));
+    DoAlign(*form, 1);
+    EXPECT_EQ(Rectangle(21), Rect(130, 20, 100, 40));
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 0);
+    EXPECT_EQ(Frame().ToControl(), nullptr);
+    EXPECT_TRUE(Frame().isHidden());
+    const QString before = TreeText();
+    const int undoTop = UndoStack().UndoTop;
+    DragGrip(4, 10, 5);
+    EXPECT_EQ(TreeText(), before);
+    EXPECT_EQ(UndoStack().UndoTop, undoTop);
+
+    // One marked button aligns to itself, framed and selected.
+    Picture1_MouseDown(*form, 1, 0, 0, 0);
+    Label1_MouseDown(*form, 1, 1, 2, 0, 0);
+    Label1_MouseUp(*form, 1, 2, 0, 0, 0);
+    form->Item("mnuButtonMenu")->menu()->hide();
+    DoSameSize(*form, 3);
+    EXPECT_EQ(Rectangle(21), Rect(130, 20, 100, 40));
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 1);
+    EXPECT_EQ(Frame().ToControl(), Label(1));
 }
 
 TEST_F(AlignCopyPasteTest, WithNothingMarkedAlignOnlyDropsTheSelectedButton) {
@@ -197,7 +229,7 @@ TEST_F(AlignCopyPasteTest, APastedSizeGoesThroughTheWidthAndHeightLines) {
     EXPECT_EQ(ButtonLine(10), "40");
     EXPECT_EQ(Rectangle(41), Rect(250, 20, 120, 40));
     EXPECT_EQ(Overlay(3)->geometry(), Rect(244, 14, 132, 52)) << "the overlay follows";
-    EXPECT_EQ(UndoStack().UndoTop, 1) << "one snapshot per line";
+    EXPECT_EQ(UndoStack().UndoTop, 0) << "one snapshot for both lines";
     EXPECT_TRUE(Shared().FileChanged);
 }
 

@@ -6,6 +6,7 @@
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
 #include "canvas/MoveResize.h"
+#include "canvas/PageSelection.h"
 #include "canvas/ResizeBorder.h"
 #include "canvas/RulerGuides.h"
 #include "menus/ButtonsFixture.h"
@@ -13,6 +14,8 @@
 #include "platform/pointer.h"
 #include "canvas/Undo.h"
 #include "services/ProgramSettings.h"
+
+#include <QMenu>
 
 // A project of one menu (objectID 10) with the given leaves, children and
 // ExtraInfo, and a background source 4 at location (track 5) unless it is empty.
@@ -31,6 +34,19 @@ inline QByteArray MenuProject(const QString& menuLeaves, const QString& children
                    R"(</RidUZazadOdorezi>)")
         .arg(media, menuLeaves, record, children)
         .toUtf8();
+}
+// ButtonsProject with a second menu (50, "Second") on the same background that has
+// one button of its own (51); it becomes the starting menu when menu 10 goes.
+inline QByteArray TwoMenusProject() {
+    QByteArray xml = ButtonsProject();
+    xml.replace(R"(</DivXMediaMenu></LanguageMenus>)",
+                R"(</DivXMediaMenu><!-- -> Menu Second (title) -->)"
+                R"(<DivXMediaMenu objectID="50" backgroundVideoID="5" backgroundAudioID="none")"
+                R"( menuType="title" menuName="Second" startingMenuItemID="51">)"
+                R"(<ButtonMenu objectID="51" overlayID="none"><!-- <Orvelline Shape='*Rect' width='3'/> -->)"
+                R"(<MenuRectangle objectID="52" left="300" top="200" width="50" height="30"/></ButtonMenu>)"
+                R"(</DivXMediaMenu></LanguageMenus>)");
+    return xml;
 }
 // A ButtonMenu with a MenuRectangle and an optional record.
 inline QString Button(int id, const QRect& rect, const QString& record = {}) {
@@ -68,6 +84,20 @@ protected:
         Frame().GripMouseMove(FrameGrips::MoveHandle, 1, 0, float(inside.x()), float(inside.y()));
     }
     void Release() { Frame().GripMouseUp(Frame().PressedGrip(), 1, 0, 0, 0); }
+    // One drag of the frame's grip by (dx, dy) from a point inside it, and the release.
+    void DragGrip(int grip, int dx, int dy) {
+        Frame().GripMouseDown(grip, 1, 0, 3, 3);
+        Frame().GripMouseMove(grip, 1, 0, float(3 + dx), float(3 + dy));
+        Frame().GripMouseUp(grip, 1, 0, 3, 3);
+    }
+    // A fresh selection: button `anchor` clicked, the others added with Ctrl, then a right click on the anchor.
+    void MultiSelect(std::initializer_list<int> others, int anchor) {
+        Picture1_MouseDown(*form, 1, 0, 0, 0);
+        Label1_Click(*form, int16_t(anchor));
+        for (const int i : others) Label1_MouseDown(*form, int16_t(i), 1, 2, 0, 0);
+        Label1_MouseUp(*form, int16_t(anchor), 2, 0, 0, 0);
+        form->Item("mnuButtonMenu")->menu()->hide();
+    }
     void PointTo(QPointF page) { Pointer().position = form->Picture1->mapToGlobal(page.toPoint()); }
     QPoint PointerOnPage() const { return form->Picture1->mapFromGlobal(Pointer().position); }
 

@@ -125,6 +125,8 @@ TEST_F(CanvasOnScreenTest, AMenuLaidOutSelectedDraggedAndFramedOnScreen) {
 TEST_F(CanvasOnScreenTest, AlignedSizedSnappedRecolouredAndPlayedOnScreen) {
     const QString rect = "<Orvelline Shape='*Rect' width='3'/>";
     OpenHolidayMenu({rect, rect, rect, "<Orvelline Shape='*Oval' width='3'/>", rect, rect});
+    SaveWindowPicture(*form, "Canvas_laid_out_after_opening");
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(Label(i)->ForeColor(), Settings().defButtonColor) << i;
     Label(1)->setGeometry(30, 50, 50, 30);
     Label(3)->setGeometry(190, 90, 75, 55);
     Label1_Click(*form, 2);
@@ -139,6 +141,17 @@ TEST_F(CanvasOnScreenTest, AlignedSizedSnappedRecolouredAndPlayedOnScreen) {
         EXPECT_EQ(Label(i)->size(), Label(2)->size());
         EXPECT_EQ(Label(i)->y(), Label(2)->y());
     }
+    // The frame left around the last member resizes it, the others following.
+    form->frmProp->show();
+    form->ResizeBorder1->GripMouseDown(4, 1, 0, 3, 3);
+    form->ResizeBorder1->GripMouseMove(4, 1, 0, 23, 13);
+    form->ResizeBorder1->GripMouseUp(4, 1, 0, 3, 3);
+    ProcessPendingEvents();
+    SaveWindowPicture(*form, "Canvas_aligned_then_grip_drag");
+    EXPECT_EQ(ButtonLine(9), QString::number(Label(3)->width()));
+    EXPECT_EQ(ButtonLine(10), QString::number(Label(3)->height()));
+    EXPECT_EQ(Value(25, "width"), QString::number(Label(3)->width()));
+    EXPECT_EQ(Value(21, "width"), QString::number(Label(1)->width())) << "the members follow";
 
     // A horizontal guide at 200 and a vertical one at 150; button 6 dragged near both.
     rullerL_MouseDown(*form, 1, 0, 5, 229);

@@ -55,6 +55,25 @@ TEST_F(MenuLayoutTest, EachButtonMenuWithARectangleGetsAButtonAndEveryOneIsCount
     EXPECT_EQ(HighestCanvasIndex(*form), 3) << "the earlier buttons are gone";
 }
 
+// The template takes the button colour of the settings at start-up, so that the
+// buttons of every layout (opening a menu, undo) show it before any selection.
+TEST_F(MenuLayoutTest, LaidOutButtonsTakeTheButtonColourOfTheSettings) {
+    for (const int32_t colour : {255, 65280}) {
+        if (colour != 255) {
+            WriteProgramFile("Orvelline.ini", "[General]\r\ndefButtonColor=65280\r\n");
+            Shared().FileChanged = false;
+            form.reset();
+            form = Start();
+        }
+        LayOut(ButtonsProject());
+        Label1_Click(*form, 1);
+        Frame().HandleKeyDown(40, 0);
+        UndoDo(*form);
+        ASSERT_EQ(HighestCanvasIndex(*form), 3);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(Label(i)->ForeColor(), colour) << i;
+    }
+}
+
 TEST_F(MenuLayoutTest, OverlaysComeFromTheButtonsRecords) {
     CopyProgramData("overlays/rectangle_.bmp");
     LayOut(MenuProject(R"(backgroundVideoID="none")",

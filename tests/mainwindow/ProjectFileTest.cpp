@@ -1,8 +1,10 @@
 #include "project/ProjectWindowFixture.h"
 
 #include "mainwindow/Splitter.h"
+#include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/TreeViewToXml.h"
+#include "canvas/Undo.h"
 #include "properties/frmProp.h"
 #include "support/MediaFixtures.h"
 
@@ -11,6 +13,13 @@
 namespace {
 
 const char* const kDocumentCommands[] = {"mnuClose", "mnuSave", "mnuSaveAs"};
+
+// An undo snapshot of menu 18 as if it were on the canvas.
+void TakeMenuSnapshot(Form1& form) {
+    Canvas().CurrentMenuID = 18;
+    Project().Tree().SetSelectedItem(GetNodeByKey("k18"));
+    UndoAdd(form);
+}
 
 }  // namespace
 
@@ -103,6 +112,54 @@ TEST_F(ProjectWindowTest, SaveWritesTheChangeAndSaveAsMovesTheProjectToTheChosen
     EXPECT_EQ(ReadTestFile(copy + ".xml"), copyBytes);
 }
 
+// Saved as into another folder, every relative location still names its file:
+// relative from the new folder, a path written with "\\" too; full paths stay.
+TEST_F(ProjectWindowTest, SaveAsIntoAnotherFolderKeepsEveryFileFound) {
+    QByteArray xml = HandWrittenProject();
+    xml.replace("C:\\menus\\menu.avi", "menu.avi");
+    xml.replace("<MenuTracks objectID=\"14\">",
+                "<MenuTracks objectID=\"14\"><MediaSource objectID=\"40\" location=\"movies\\b.avi\"/>"
+                "<MediaSource objectID=\"41\" location=\"" +
+                    (TestProgramFolder() + "/elsewhere/c.avi").toUtf8() + "\"/>");
+    const QString project = WriteProject("proj/project.xml", xml);
+    for (const char* file : {"proj/menu.avi", "proj/movies/b.avi", "elsewhere/c.avi"}) WriteProject(file, "data");
+    ASSERT_TRUE(
+        MakeAviFixture(TestProgramFolder() + "/proj/movie.avi", MediaFixture()));  // the title's, read on opening
+    const struct {
+        const char* saveAs;
+        QStringList locations;  // of the sources 7, 15, 40 and 41
+    } cases[] = {
+        {"out/copy.xml",
+         {"../proj/movie.avi", "../proj/menu.avi", "../proj/movies/b.avi", TestProgramFolder() + "/elsewhere/c.avi"}},
+        {"proj/movies/deeper.xml", {"../movie.avi", "../menu.avi", "b.avi", TestProgramFolder() + "/elsewhere/c.avi"}},
+    };
+    for (const auto& c : cases) {
+        OpenFile(*form, project);
+        TakeMenuSnapshot(*form);
+        ASSERT_EQ(UndoStack().UndoTop, 0);
+        const QString target = TestProgramFolder() + "/" + c.saveAs;
+        QDir().mkpath(QFileInfo(target).path());
+        ExpectFileDialog(DialogKind::SaveFile, target);
+        ASSERT_TRUE(SaveFile(*form, true, false, QString())) << c.saveAs;
+        EXPECT_EQ(UndoStack().UndoTop, -1) << "the snapshots held the old locations";
+        OpenFile(*form, target);
+        QStringList locations;
+        for (const int source : {7, 15, 40, 41}) {
+            const QString location =
+                Project().GetPropertyInNode(GetNodeByKey("k" + QString::number(source)), "location");
+            locations << location;
+            EXPECT_TRUE(QFile::exists(ResolvePath(GetPathOfFile(target), location))) << c.saveAs << " " << source;
+        }
+        EXPECT_EQ(locations, c.locations) << c.saveAs;
+    }
+
+    // Saved again into the folder it is in, nothing is rewritten.
+    const QByteArray copy = ReadTestFile(TestProgramFolder() + "/proj/movies/deeper.xml");
+    ExpectFileDialog(DialogKind::SaveFile, TestProgramFolder() + "/proj/movies/same.xml");
+    ASSERT_TRUE(SaveFile(*form, true, false, QString()));
+    EXPECT_EQ(ReadTestFile(TestProgramFolder() + "/proj/movies/same.xml"), copy);
+}
+
 TEST_F(ProjectWindowTest, SaveAsGivesTheNameTheXmlEnding) {
     const struct {
         const char* typed;
@@ -153,6 +210,7 @@ TEST_F(ProjectWindowTest, AFailedSaveKeepsTheOldFileAndTheProject) {
     EXPECT_EQ(form->windowTitle(), CaptionFor("project.xml"));
     EXPECT_EQ(form->RecentFiles(), QStringList{path});
     EXPECT_TRUE(Shared().FileChanged);
+    EXPECT_EQ(Project().GetPropertyInNode(GetNodeByKey("k7"), "location"), "movie.avi") << "put back";
 
     // Over the old file, with a tree that cannot be written as XML.
     GetNodeByKey("k3")->SetText("not a name");

@@ -188,8 +188,6 @@ void frmSetup::Form_Load() {
     Form_Resize();
 }
 
-QString frmSetup::CreateFile(QString&, QString&, bool) { return {}; }
-
 void frmSetup::Form_Resize() {
     if (isMinimized()) return;
     DrawSetupCanvas(*Editor->PicCon);

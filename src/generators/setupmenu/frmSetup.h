@@ -60,8 +60,9 @@ public:
     void DrawSetupCanvas(PictureBox& box);
     void LoadDefValues();
     void SaveDefValues();
-    // The menu of the title chosen in Combo1, from the page. Stand-in until the
-    // creation is built: makes nothing and returns "".
+    // Makes the page the setup menu of the title chosen in Combo1 (SetupCreateFile.cpp):
+    // its video named UseThisName (asked for when empty), the new menu's objectID
+    // returned and its Main-menu button's in MainMenuID; "" when nothing was made.
     QString CreateFile(QString& UseThisName, QString& MainMenuID, bool ShowMsgAtEnd);
 
     void Form_Resize();
