@@ -7,6 +7,7 @@
 #include "mainwindow/ProjectFile.h"
 #include "ProjectFiles.h"
 #include "project/ProjectTree.h"
+#include "services/Module1.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
