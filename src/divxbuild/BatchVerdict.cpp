@@ -28,7 +28,9 @@ BatchVerdict JudgeBatchRun(const RunResult& run, const QList<BatchOutput>& outpu
         QString log = run.logPath;
         for (const BatchOutput& output : outputs)
             if (output.line == run.line && !MuxerMessages(output.path).isEmpty()) log = LogPathFor(output.path);
-        const QString error = run.lastOutput.isEmpty() ? run.error : run.error + QStringLiteral(": ") + run.lastOutput;
+        // The muxer states its reasons in order; what follows the first is often only its consequence.
+        const QString error =
+            run.firstOutput.isEmpty() ? run.error : run.error + QStringLiteral(": ") + run.firstOutput;
         return Failed(run.line, error, log);
     }
     for (const BatchOutput& output : outputs) {

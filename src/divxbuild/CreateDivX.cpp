@@ -1,12 +1,15 @@
 #include "divxbuild/CreateDivX.h"
 
 #include "divxbuild/BuildFiles.h"
+#include "divxbuild/BuildInputs.h"
 #include "divxbuild/FinalDivX.h"
 #include "divxbuild/HighlightBitmaps.h"
 #include "divxbuild/MenuVideoFiles.h"
+#include "divxbuild/MenuVideos.h"
 #include "divxbuild/MuxerProjectCopy.h"
 #include "divxbuild/StepBox.h"
 #include "mainwindow/Form1.h"
+#include "menus/MenuLookups.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -33,6 +36,17 @@ bool CheckedFirst(Form1& form) {
                vbYesNo | vbDefaultButton2, QString(), &form) == vbNo)
         return false;
     StepBox(QStringLiteral("After check for errors"));
+    return true;
+}
+
+// False, after telling the user, when the project holds what the build cannot carry.
+bool BuildableProject(Form1& form) {
+    try {
+        RequireBuildableProject();
+    } catch (const VbError& error) {
+        ShowBuildStop(error, &form);
+        return false;
+    }
     return true;
 }
 
@@ -72,10 +86,14 @@ bool OverlaySwitchDown(const Form1& form) {
     return button && button->isEnabled() && button->isChecked();
 }
 
+bool ReusesEarlierOverlays(const Form1& form) {
+    return OverlaySwitchDown(form) && MissingMenuFiles(FindMenuTracks()).isEmpty();
+}
+
 void mnuCreateDivX_Click(Form1& form) {
-    if (!CheckedFirst(form) || !PrepareWorkFolder(form)) return;
+    if (!CheckedFirst(form) || !PrepareWorkFolder(form) || !BuildableProject(form)) return;
     StepBox(QStringLiteral("Before create overlays"));
-    if (!OverlaySwitchDown(form) && !CreateOverlays(form)) return;
+    if (!ReusesEarlierOverlays(form) && !CreateOverlays(form)) return;
     StepBox(QStringLiteral("Before replace"));
     if (!ReplaceAviNamesForOverlaysSaveAndReverse(form)) return;
     StepBox(QStringLiteral("Before create"));

@@ -11,5 +11,9 @@ class Form1;
 void mnuCreateDivX_Click(Form1& form);
 
 // The toolbar switch "NoCreateOverlays" is down: pressed while it is enabled.
-// The build then reuses the menu files an earlier build left in the work folder.
 bool OverlaySwitchDown(const Form1& form);
+
+// The switch is down and the work folder holds every menu file an earlier build
+// made that the final run reads. With one of them missing the overlays are made
+// again, switch or not, since the final run could only fail.
+bool ReusesEarlierOverlays(const Form1& form);

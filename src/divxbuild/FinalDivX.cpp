@@ -67,7 +67,7 @@ QString StartFolder() {
 }
 
 // Writes and runs "FinalDivX.bat"; the muxer's empty log is deleted.
-BatchVerdict RunFinalBatch(const QString& output) {
+BatchVerdict RunFinalBatch(Form1& form, const QString& output) {
     const QString log = LogPathFor(output);
     DeleteIfPresent(log);
     LetWindowsPaint();
@@ -76,7 +76,7 @@ BatchVerdict RunFinalBatch(const QString& output) {
     RequireQuotableFor(output, QStringLiteral("The name of the DivX file"));
     const QString batch = WorkFile(kBatchName);
     WriteNewFile(batch, CrLfText(FinalDivXLines(output)));
-    const RunResult run = RunAndWait(batch, WindowStyle::NormalFocus);
+    const RunResult run = RunAndWait(batch, WindowStyle::NormalFocus, &form);
     LetWindowsPaint();
     const BatchVerdict verdict = JudgeBatchRun(run, {{output, kMuxerLine}});
     if (FileExists(log) && QFileInfo(FileSystemPath(log)).size() == 0) DeleteFile(log);
@@ -143,7 +143,7 @@ void CreateDivXwithOverlays(Form1& form) {
     bool overlaysMade = true;
     {
         const SavedMenuColors canvasColors;
-        if (!OverlaySwitchDown(form)) overlaysMade = RunOverlayStage(form, shownLog);
+        if (!ReusesEarlierOverlays(form)) overlaysMade = RunOverlayStage(form, shownLog);
     }
     if (!overlaysMade) return CleanWorkFolder(true, shownLog, &form);
 
@@ -153,7 +153,7 @@ void CreateDivXwithOverlays(Form1& form) {
         const std::optional<QString> chosen = ChooseOutputFile(form);
         if (!chosen) return;
         output = *chosen;
-        verdict = RunFinalBatch(output);
+        verdict = RunFinalBatch(form, output);
     } catch (const VbError& error) {
         ShowBuildStop(error, &form);
         return CleanWorkFolder(true, QString(), &form);

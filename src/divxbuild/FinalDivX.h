@@ -10,8 +10,8 @@
 class Form1;
 class QWidget;
 
-// Runs the overlay stage (unless the switch "NoCreateOverlays" is down, when the
-// menu files an earlier build left are used), then makes the output file. Does
+// Runs the overlay stage (unless the menu files an earlier build left are reused,
+// see ReusesEarlierOverlays), then makes the output file. Does
 // nothing while no project has been opened or created in this run. The canvas's
 // highlight colours are put back after the overlay stage.
 void CreateDivXwithOverlays(Form1& form);

@@ -1,6 +1,8 @@
 #include "divxbuild/MenuVideos.h"
 
 #include "divxbuild/BuildFiles.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/treeview.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
@@ -70,4 +72,19 @@ QString MenuFileName(const QString& fileID, const QString& sourceFileName) {
 
 QString PictureVideoName(const QString& sourceID, const QString& sourceFileName) {
     return sourceID + QLatin1Char('_') + sourceFileName + QStringLiteral(".avi");
+}
+
+QString MenuFilePath(const QString& fileID, const QString& location) {
+    return WorkFile(MenuFileName(fileID, GetFileNameOfPath(location)));
+}
+
+QStringList MissingMenuFiles(const TreeNode* menuTracks) {
+    QStringList missing;
+    for (const MenuVideo& video : MenuVideos(menuTracks)) {
+        const QString location = PropertyOf(ElementOfID(video.sourceID), "location");
+        if (location.isEmpty()) continue;
+        const QString file = MenuFilePath(video.fileID, location);
+        if (!FileExists(file)) missing << file;
+    }
+    return missing;
 }

@@ -61,11 +61,6 @@ private:
     QList<Saved> saved_;
 };
 
-// The menu file of a source in the work folder, named by the file id.
-QString MenuFilePath(const QString& fileID, const QString& location) {
-    return WorkFile(MenuFileName(fileID, GetFileNameOfPath(location)));
-}
-
 // A ".jpg" menu source becomes the menu video the overlay stage muxes.
 void MakePictureVideo(Form1& form, const QString& sourceID, const QString& location) {
     const QString picture = ResolvedLocation(location);

@@ -12,7 +12,9 @@
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
+#include <limits>
 #include <QHash>
+#include <QRegularExpression>
 #include <string>
 
 namespace {
@@ -151,6 +153,17 @@ QString MenuOfSource(const QHash<QString, QString>& menusOfTracks, const TreeNod
     return menusOfTracks.value(IdForm(ObjectId(source)), QStringLiteral("???"));
 }
 
+bool CheckFrameValues(Form1& form, TreeNode* media) {
+    const QList<FrameFault> faults = FrameFaults(media);
+    for (const FrameFault& fault : faults) {
+        ShowNode(form, fault.track);
+        Tell(form, Msg(58, "Not a whole frame number from 0 to 2147483647: ") + fault.attribute +
+                       QStringLiteral("=\"") + fault.value + QStringLiteral("\"") + Msg(59, " in MediaTrack ") +
+                       ObjectId(fault.track));
+    }
+    return !faults.isEmpty();
+}
+
 bool CheckTitleSources(Form1& form, const TreeNode* media) {
     bool errors = false;
     for (const TreeNode* title : ChildElements(media, "Title")) {
@@ -237,9 +250,33 @@ bool CheckMenusForErrors(Form1& form) {
 
 bool CheckMediaForErrors(Form1& form) {
     bool errors = false;
-    for (const TreeNode* media : ChildElements(Root(), "Media")) {
+    for (TreeNode* media : ChildElements(Root(), "Media")) {
         errors = CheckTitleSources(form, media) || errors;
         errors = CheckMenuSources(form, media) || errors;
+        errors = CheckFrameValues(form, media) || errors;
     }
     return errors;
+}
+
+bool IsFrameNumber(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    bool fits = false;
+    return digits.match(text).hasMatch() && text.toLongLong(&fits) <= std::numeric_limits<int32_t>::max() && fits;
+}
+
+QList<FrameFault> FrameFaults(TreeNode* node) {
+    QList<FrameFault> faults;
+    if (!node || !node->Child()) return faults;
+    WalkFrom(node->Child(), [&](TreeNode* element) {
+        if (!element->Child() || !TextEquals(element->Text(), QStringLiteral("MediaTrack"))) return;
+        for (const TreeNode* leaf = element->Child(); leaf; leaf = leaf->Next()) {
+            const QString name = LeafName(leaf->Text());
+            if (leaf->Child() || !(TextEquals(name, QStringLiteral("startFrame")) ||
+                                   TextEquals(name, QStringLiteral("endFrame"))))
+                continue;
+            const QString value = LeafValue(leaf->Text());
+            if (!IsFrameNumber(value)) faults.append({element, name, value});
+        }
+    });
+    return faults;
 }

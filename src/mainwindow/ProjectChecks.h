@@ -7,6 +7,9 @@
 
 #include "project/ProjectIDs.h"
 
+#include <QList>
+#include <QString>
+
 class Form1;
 
 // Runs every check on the open project; with ShowMessage a closing summary
@@ -24,5 +27,19 @@ void ParceForErrors(Form1& form, TreeNode* node, const IdList& ids, bool& HasErr
 bool CheckMenusForErrors(Form1& form);
 
 // The media file of each title and menu source; true when one is not an ordinary
-// file (a folder or a hidden file does not count).
+// file (a folder or a hidden file does not count). Also the frame values of
+// every MediaTrack (FrameFaults).
 bool CheckMediaForErrors(Form1& form);
+
+// A frame value as the built file holds it: a whole number from 0 to 2147483647
+// in decimal digits alone.
+bool IsFrameNumber(const QString& text);
+
+// A MediaTrack's startFrame or endFrame that is not a frame number.
+struct FrameFault {
+    TreeNode* track;
+    QString attribute;  // as the leaf names it
+    QString value;
+};
+// The frame faults of every MediaTrack below node, in tree order.
+QList<FrameFault> FrameFaults(TreeNode* node);

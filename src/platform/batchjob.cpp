@@ -141,6 +141,7 @@ void BatchJob::Pause() {
 void BatchJob::StartProgram(const QStringList& arguments) {
     program_ = arguments.value(0);
     result_.lastOutput.clear();
+    result_.firstOutput.clear();
     const std::optional<QString> file = FindProgramFile(program_, folder_);
     if (!file) {
         Fail(QStringLiteral("program not found: ") + program_);
@@ -178,7 +179,10 @@ void BatchJob::TakeProgramLine(const QString& text) {
     line = line.mid(line.lastIndexOf('\r') + 1);  // a console line rewritten in place shows its last state
     std::optional<ProgressBlock> closed;
     if (!progress_.Take(line, closed)) {
-        if (!line.trimmed().isEmpty()) result_.lastOutput = line;
+        if (!line.trimmed().isEmpty()) {
+            if (result_.firstOutput.isEmpty()) result_.firstOutput = line;
+            result_.lastOutput = line;
+        }
         Show(line);
         return;
     }

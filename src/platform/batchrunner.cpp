@@ -15,7 +15,7 @@ namespace {
 
 struct RunnerState {
     std::function<RunResult(const QString&, WindowStyle)> recorder;
-    QPointer<BatchOutputWindow> window;  // deletes itself when closed
+    QPointer<BatchOutputWindow> window;  // hidden between runs; goes with the window it belongs to
 };
 
 RunnerState& State() {
@@ -35,32 +35,37 @@ std::optional<QString> BatchFileOf(const QString& commandLine) {
     return std::nullopt;
 }
 
-// The window of a visible run; the window of an earlier failed run gives way to it.
-BatchOutputWindow* OpenOutputWindow(BatchJob& job, WindowStyle style) {
+// The window of a visible run: the one window of the runs, cleared for this one.
+// A window that is not on screen comes back beside the owner; one left open by a
+// failed run stays where the user may have moved it.
+// It belongs to the first owner's window, or lives on its own when there is none.
+BatchOutputWindow* OpenOutputWindow(BatchJob& job, WindowStyle style, QWidget* owner) {
     if (style == WindowStyle::Hidden || !qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
-    delete State().window.data();
-    auto* window = new BatchOutputWindow();
-    window->setAttribute(Qt::WA_DeleteOnClose);
+    QWidget* anchor = owner ? owner->window() : QApplication::activeWindow();
+    if (anchor == State().window.data()) anchor = nullptr;
+    if (!State().window) State().window = new BatchOutputWindow(anchor);
+    BatchOutputWindow* window = State().window.data();
     window->Watch(job);
+    if (!window->isVisible()) window->PlaceBeside(anchor);
     if (style == WindowStyle::MinimizedNoFocus) {
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->showMinimized();
     } else {
-        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        window->showNormal();
         window->raise();
         window->activateWindow();
     }
-    State().window = window;
     return window;
 }
 
 }  // namespace
 
-RunResult RunAndWait(const QString& commandLine, WindowStyle style) {
+RunResult RunAndWait(const QString& commandLine, WindowStyle style, QWidget* owner) {
     if (State().recorder) return State().recorder(commandLine, style);
     const std::optional<QString> batch = BatchFileOf(commandLine);
     std::unique_ptr<BatchJob> job = batch ? BatchJob::ForBatch(*batch) : BatchJob::ForCommand(commandLine);
-    job->SetDialogParent(OpenOutputWindow(*job, style));
+    job->SetDialogParent(OpenOutputWindow(*job, style, owner));
     // The job's own events, timers and painting go on; the user's input waits.
     QEventLoop loop;
     QObject::connect(job.get(), &BatchJob::Finished, &loop, &QEventLoop::quit);

@@ -8,15 +8,17 @@
 // missing, cannot start, crashes or ends with an exit code other than 0, and keeps
 // a transcript of what it showed beside the batch (LogPathFor of the batch).
 //
-// A visible run opens an output window that shows that text as it comes, the
-// stage (the last ECHO text) and a bar fed by the tools' progress lines; it closes
-// when the run succeeds and stays open when it failed. While a run goes on the
+// A visible run shows an output window beside the window it runs for, with that
+// text as it comes, the stage (the last ECHO text) and a bar fed by the tools'
+// progress lines; it closes when the run succeeds and stays open when it failed,
+// until the user closes it or the next run takes it over. While a run goes on the
 // program's windows take no input but keep painting.
 
 #include <functional>
 #include <QString>
 
 class BatchOutputWindow;
+class QWidget;
 
 enum class WindowStyle {
     Hidden,            // no window
@@ -33,20 +35,22 @@ struct RunResult {
     QString error;       // what went wrong, one line of English text (it also ends the transcript)
     QString logPath;     // the transcript of a batch; empty for a command line or when it cannot be written
     QString lastOutput;  // the last line of text (not progress) the last program wrote, often why it failed
+    QString firstOutput;  // the first such line: a tool that states its reasons gives the first cause here
 };
 
 // Runs a command line, or the batch file that it names, and waits for its end.
 // A batch's path may stand in quotes or, alone on the line, without them.
 // Relative paths count from the current folder of the process; a batch file's
-// lines start in the batch's own folder.
-RunResult RunAndWait(const QString& commandLine, WindowStyle style);
+// lines start in the batch's own folder. owner is the window the run is for
+// (the active window when none is given).
+RunResult RunAndWait(const QString& commandLine, WindowStyle style, QWidget* owner = nullptr);
 
 // Tests install a recorder that receives each run in place of the runner and
 // gives its result; an empty one restores the runner.
 void SetRunAndWaitRecorder(std::function<RunResult(const QString& commandLine, WindowStyle style)> recorder);
 
 // The output window of the last visible run while it is open: during the run, or
-// after it when the run failed; nullptr otherwise.
+// after it when the run failed, until it is closed; nullptr otherwise.
 BatchOutputWindow* OpenBatchOutputWindow();
 
 // Back to a fresh start: no recorder, no output window.

@@ -46,7 +46,11 @@ QStringList FindFiles(const QString& folder, const QString& pattern) {
 std::optional<QStringList> ReadTextLines(const QString& path) {
     QFile file(FileSystemPath(path));
     if (!FileExists(path) || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QString text = QString::fromUtf8(file.readAll());
+    return TextLines(file.readAll());
+}
+
+QStringList TextLines(const QByteArray& bytes) {
+    QString text = QString::fromUtf8(bytes);
     text.replace("\r\n", "\n").replace('\r', '\n');
     QStringList lines = text.split('\n');
     if (text.endsWith('\n')) lines.removeLast();

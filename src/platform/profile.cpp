@@ -4,39 +4,16 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
-
-std::optional<QStringList> ReadProfileLines(const QString& file) {
-    std::optional<QStringList> lines = ReadTextLines(file);
-    // An editor may have put a byte-order mark before the first header.
-    if (lines && !lines->isEmpty() && lines->first().startsWith(QChar(0xFEFF))) lines->first().remove(0, 1);
-    return lines;
-}
+#include <sys/stat.h>
 
 namespace {
-
-QStringList ProfileLines(const QString& file) { return ReadProfileLines(file).value_or(QStringList()); }
-
-// The lines a write starts from: none for a new file; nothing when an existing
-// file cannot be read, so that a write never replaces what it could not see.
-std::optional<QStringList> LinesToUpdate(const QString& file) {
-    if (!QFileInfo::exists(FileSystemPath(file))) return QStringList();
-    return ReadProfileLines(file);
-}
-
-bool WriteProfileLines(const QString& file, const QStringList& lines) {
-    if (IsReadOnlyFile(file)) return false;
-    QSaveFile out(FileSystemPath(file));
-    if (!out.open(QIODevice::WriteOnly)) return false;
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += line.toUtf8() + '\n';
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
-}
 
 std::optional<QString> SectionHeaderName(const QString& line) {
     const QString text = line.trimmed();
@@ -97,15 +74,180 @@ bool IsCommentOrBlank(const QString& line) {
     return text.isEmpty() || text.startsWith(';');
 }
 
+// ---- The files as last read ----
+//
+// A start-up reads hundreds of entries of one small file; each file is read and
+// parsed once and kept until it changes. Another program may edit the file
+// between two reads, so every read looks at the file's stamp first. File times
+// are coarse (a clock tick, or whole seconds on some file systems): a change in
+// the same tick and of the same size keeps the stamp. So a file changed shortly
+// before it was read is read again on each use, and its parse kept only while
+// the bytes are the same, until it is older than any file-time granularity.
+
+constexpr qint64 kNanoseconds = 1'000'000'000;
+constexpr qint64 kSettleTime = 2 * kNanoseconds;  // the coarsest file times (FAT) are 2 s
+
+qint64 Nanoseconds(const timespec& time) { return qint64(time.tv_sec) * kNanoseconds + time.tv_nsec; }
+
+qint64 Now() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return Nanoseconds(now);
+}
+
+// What tells one version of a file from another without reading it.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// Nothing for a missing file or one that is not a regular file.
+std::optional<FileStamp> StampOf(const QString& file) {
+    struct stat status {};
+    if (stat(QFile::encodeName(FileSystemPath(file)).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, Nanoseconds(status.st_mtim)};
+}
+
+// A file's lines and where its sections and entries stand, names folded to one
+// case; the first section or entry of a name is the one found.
+struct ParsedProfile {
+    QStringList lines;
+    QHash<QString, SectionRange> sections;
+    QHash<QString, qsizetype> entries;  // by section name, "\n" and entry name
+
+    explicit ParsedProfile(const QByteArray& bytes) : lines(TextLines(bytes)) {
+        // An editor may have put a byte-order mark before the first header.
+        if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF))) lines.first().remove(0, 1);
+        QString sectionKey;  // of the section the lines belong to; empty in a later one of the same name
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (const std::optional<QString> name = SectionHeaderName(lines[i])) {
+                if (!sectionKey.isEmpty()) sections[sectionKey].end = i;
+                sectionKey = name->toCaseFolded() + '\n';
+                if (sections.contains(sectionKey)) sectionKey.clear();
+                else
+                    sections.insert(sectionKey, {i, lines.size()});
+            } else if (!sectionKey.isEmpty()) {
+                if (const std::optional<Entry> entry = SplitEntry(lines[i])) {
+                    const QString key = sectionKey + entry->name.toCaseFolded();
+                    if (!entries.contains(key)) entries.insert(key, i);
+                }
+            }
+        }
+    }
+
+    std::optional<SectionRange> Section(const QString& name) const {
+        const auto it = sections.find(name.toCaseFolded() + '\n');
+        if (it == sections.end()) return std::nullopt;
+        return *it;
+    }
+    std::optional<QString> Value(const QString& section, const QString& entry) const {
+        const auto it = entries.find(section.toCaseFolded() + '\n' + entry.toCaseFolded());
+        if (it == entries.end()) return std::nullopt;
+        return SplitEntry(lines[*it])->value;
+    }
+};
+
+struct CachedFile {
+    FileStamp stamp;
+    QByteArray bytes;
+    std::shared_ptr<const ParsedProfile> parsed;
+    bool settled = false;  // older than the file-time granularity when it was read
+};
+
+class ProfileCache {
+public:
+    static ProfileCache& Get() {
+        static ProfileCache& cache = *new ProfileCache;  // never freed: used until the program ends
+        return cache;
+    }
+
+    // The file as it is now; nothing when it is missing or cannot be read.
+    std::shared_ptr<const ParsedProfile> Read(const QString& file) {
+        std::lock_guard lock(mutex_);
+        const qint64 now = Now();  // before the stamp, so that a change after it counts as recent
+        const std::optional<FileStamp> stamp = StampOf(file);
+        auto it = files_.find(file);
+        if (!stamp) {
+            if (it != files_.end()) files_.erase(it);
+            return nullptr;
+        }
+        if (it != files_.end() && it->stamp == *stamp && it->settled) return it->parsed;
+        QFile in(FileSystemPath(file));
+        if (!in.open(QIODevice::ReadOnly)) return nullptr;
+        const QByteArray bytes = in.readAll();
+        return Keep(file, *stamp, bytes, now, it != files_.end() && it->bytes == bytes ? it->parsed : nullptr);
+    }
+
+    // Takes what was just written to the file.
+    void Wrote(const QString& file, const QByteArray& bytes, qint64 writeStart) {
+        std::lock_guard lock(mutex_);
+        if (const std::optional<FileStamp> stamp = StampOf(file)) Keep(file, *stamp, bytes, writeStart, nullptr);
+        else
+            files_.remove(file);
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        files_.clear();
+    }
+
+private:
+    std::shared_ptr<const ParsedProfile> Keep(const QString& file, const FileStamp& stamp, const QByteArray& bytes,
+                                              qint64 readAt, std::shared_ptr<const ParsedProfile> parsed) {
+        if (!parsed) parsed = std::make_shared<const ParsedProfile>(bytes);
+        if (files_.size() >= kFiles && !files_.contains(file)) files_.clear();  // a program uses a few files
+        files_.insert(file, {stamp, bytes, parsed, stamp.modified < readAt - kSettleTime});
+        return parsed;
+    }
+
+    static constexpr qsizetype kFiles = 16;
+    std::mutex mutex_;
+    QHash<QString, CachedFile> files_;
+};
+
+std::shared_ptr<const ParsedProfile> ReadProfile(const QString& file) { return ProfileCache::Get().Read(file); }
+
+// The lines a write starts from: none for a new file; nothing when an existing
+// file cannot be read, so that a write never replaces what it could not see.
+std::optional<QStringList> LinesToUpdate(const QString& file) {
+    if (!QFileInfo::exists(FileSystemPath(file))) return QStringList();
+    const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
+    if (!parsed) return std::nullopt;
+    return parsed->lines;
+}
+
+bool WriteProfileLines(const QString& file, const QStringList& lines) {
+    if (IsReadOnlyFile(file)) return false;
+    const qint64 writeStart = Now();
+    QSaveFile out(FileSystemPath(file));
+    if (!out.open(QIODevice::WriteOnly)) return false;
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += line.toUtf8() + '\n';
+    if (out.write(bytes) != bytes.size()) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) return false;
+    ProfileCache::Get().Wrote(file, bytes, writeStart);
+    return true;
+}
+
 }  // namespace
 
+std::optional<QStringList> ReadProfileLines(const QString& file) {
+    const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
+    if (!parsed) return std::nullopt;
+    return parsed->lines;
+}
+
 std::optional<QString> ReadProfileEntry(const QString& file, const QString& section, const QString& entry) {
-    const QStringList lines = ProfileLines(file);
-    const std::optional<SectionRange> range = FindSection(lines, section);
-    if (!range) return std::nullopt;
-    const qsizetype at = FindEntry(lines, *range, entry);
-    if (at < 0) return std::nullopt;
-    return SplitEntry(lines[at])->value;
+    const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
+    if (!parsed) return std::nullopt;
+    return parsed->Value(section, entry);
 }
 
 QString GetProfileString(const QString& file, const QString& section, const QString& entry,
@@ -152,14 +294,17 @@ bool WriteProfileEntry(const QString& file, const QString& section, const QStrin
 }
 
 QStringList GetProfileSection(const QString& file, const QString& section) {
-    const QStringList lines = ProfileLines(file);
-    const std::optional<SectionRange> range = FindSection(lines, section);
     QStringList entries;
+    const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
+    if (!parsed) return entries;
+    const std::optional<SectionRange> range = parsed->Section(section);
     if (!range) return entries;
     for (qsizetype i = range->header + 1; i < range->end; ++i)
-        if (!IsCommentOrBlank(lines[i])) entries << lines[i].trimmed();
+        if (!IsCommentOrBlank(parsed->lines[i])) entries << parsed->lines[i].trimmed();
     return entries;
 }
+
+void ResetProfileCache() { ProfileCache::Get().Clear(); }
 
 bool WriteProfileSection(const QString& file, const QString& section, const QStringList& newLines) {
     std::optional<QStringList> current = LinesToUpdate(file);

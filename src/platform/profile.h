@@ -4,6 +4,8 @@
 // and values are ignored, and the first section or entry of a name wins. Lines
 // that are neither (comments, garbage) are passed over when reading and kept
 // as they stand when writing. Files are UTF-8; a missing file reads as empty.
+// A file is read once and kept until it changes on disk; writes go to the file
+// at once, each replacing it whole.
 
 #include <optional>
 #include <QString>
@@ -37,3 +39,6 @@ QStringList GetProfileSection(const QString& file, const QString& section);
 // Replaces every line of a section with the given lines, making the file and the
 // section when they are missing; an empty list leaves only the header.
 bool WriteProfileSection(const QString& file, const QString& section, const QStringList& lines);
+
+// Forgets the files kept as read (program-wide state: tests).
+void ResetProfileCache();

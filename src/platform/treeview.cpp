@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
+#include <new>
 #include <mutex>
 #include <QAbstractItemModel>
 #include <QStringEncoder>
+#include <sys/mman.h>
 #include <type_traits>
 #include <vector>
 
@@ -83,10 +86,87 @@ private:
     quint32 count_ = 0;
 };
 
+// A tree's range of addresses, aligned to its size: a header naming the store,
+// then the nodes by number from the start up, and the texts the nodes were
+// added with from the end down. Pages are made usable as the two fronts reach
+// them and come from the system when first written.
+class Region {
+public:
+    Region() = default;
+    Region(Region&& other) noexcept { *this = std::move(other); }
+    Region& operator=(Region&& other) noexcept {
+        std::swap(start_, other.start_);
+        std::swap(nodeEnd_, other.nodeEnd_);
+        std::swap(textStart_, other.textStart_);
+        return *this;
+    }
+    ~Region() {
+        if (start_) munmap(start_, kTreeRegionBytes);
+    }
+
+    static Region Reserve() {
+        // Twice the size, so that an aligned range lies within; the rest goes back.
+        void* wide = mmap(nullptr, 2 * kTreeRegionBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (wide == MAP_FAILED) throw std::bad_alloc();
+        const auto at = reinterpret_cast<quintptr>(wide);
+        const quintptr aligned = (at + kTreeRegionBytes - 1) & ~(kTreeRegionBytes - 1);
+        if (aligned > at) munmap(wide, aligned - at);
+        if (const quintptr after = at + 2 * kTreeRegionBytes - (aligned + kTreeRegionBytes))
+            munmap(reinterpret_cast<void*>(aligned + kTreeRegionBytes), after);
+        Region region;
+        region.start_ = reinterpret_cast<char*>(aligned);
+        // A large tree's pages come from the system in large pages: faulting
+        // in half a million nodes page by page was most of a load. The first
+        // pages of each front stay small, so that small trees stay small.
+        madvise(region.start_ + kStep, kTreeRegionBytes - 2 * kStep, MADV_HUGEPAGE);
+        region.textStart_ = kTreeRegionBytes;
+        return region;
+    }
+
+    char* Start() const { return start_; }
+    // Makes room for the bytes up to end; false when the nodes would meet the texts.
+    bool GrowNodes(size_t end) {
+        if (end <= nodeEnd_) [[likely]]
+            return true;
+        const size_t grown = std::min(Round(std::max(end, 2 * nodeEnd_)), textStart_);
+        if (end > grown || mprotect(start_ + nodeEnd_, grown - nodeEnd_, PROT_READ | PROT_WRITE) != 0) return false;
+        nodeEnd_ = grown;
+        return true;
+    }
+    bool GrowTexts(size_t start) {
+        if (start >= textStart_) [[likely]]
+            return true;
+        const size_t room = kTreeRegionBytes - textStart_;
+        const size_t grown = std::max(RoundDown(std::min(start, kTreeRegionBytes - 2 * room)), nodeEnd_);
+        if (start < grown || mprotect(start_ + grown, textStart_ - grown, PROT_READ | PROT_WRITE) != 0) return false;
+        textStart_ = grown;
+        return true;
+    }
+
+    // Gives back to the system the pages beyond the first kept bytes of each front.
+    void Trim(size_t nodeBytes, size_t textBytes) {
+        if (nodeEnd_ > nodeBytes) madvise(start_ + nodeBytes, nodeEnd_ - nodeBytes, MADV_DONTNEED);
+        const size_t textKeep = kTreeRegionBytes - textBytes;
+        if (textStart_ < textKeep) madvise(start_ + textStart_, textKeep - textStart_, MADV_DONTNEED);
+    }
+    size_t UsableBytes() const { return nodeEnd_ + (kTreeRegionBytes - textStart_); }
+
+private:
+    static constexpr size_t kStep = size_t(2) << 20;  // a large page
+    static size_t Round(size_t bytes) { return (bytes + kStep - 1) & ~(kStep - 1); }
+    static size_t RoundDown(size_t bytes) { return bytes & ~(kStep - 1); }
+
+    char* start_ = nullptr;
+    size_t nodeEnd_ = 0;                   // usable from the start to here
+    size_t textStart_ = kTreeRegionBytes;  // and from here to the end
+};
+
+using Numbers = std::vector<quint32>;
+
 // Memory of freed trees, kept for the trees made next: a program opens one
 // project after another, and memory given back to the system must be faulted
-// in again page by page. Node chunks, text chunks and pointer vectors are kept
-// empty with their room, up to a modest amount (some 20 MB); what a larger
+// in again page by page. One region keeps the pages of some 20 MB of nodes and
+// texts, and a few vectors of node numbers keep their room; what a larger
 // project used beyond it goes back to the system when the project closes.
 class SpareMemory {
 public:
@@ -95,30 +175,30 @@ public:
         return spare;
     }
 
-    std::vector<TreeNode> TakeNodeChunk(size_t size) {
-        std::lock_guard lock(mutex_);
-        std::vector<TreeNode> chunk;
-        if (!nodeChunks_.empty()) {
-            chunk = std::move(nodeChunks_.back());
-            nodeChunks_.pop_back();
+    Region TakeRegion() {
+        std::unique_lock lock(mutex_);
+        if (regions_.empty()) {
+            lock.unlock();
+            return Region::Reserve();
         }
-        chunk.reserve(size);
-        return chunk;
+        Region region = std::move(regions_.back());
+        regions_.pop_back();
+        return region;
     }
-    std::unique_ptr<char[]> TakeTextChunk() {
-        std::lock_guard lock(mutex_);
-        if (textChunks_.empty()) return std::make_unique_for_overwrite<char[]>(kTextChunk);
-        std::unique_ptr<char[]> chunk = std::move(textChunks_.back());
-        textChunks_.pop_back();
-        return chunk;
+    void Give(Region&& region) {
+        std::unique_lock lock(mutex_);
+        if (regions_.size() >= kRegions) return;
+        region.Trim(kNodeBytes, kTextBytes);
+        regions_.push_back(std::move(region));
     }
-    // The smallest spare vector with room for size pointers, or a new one.
-    std::vector<TreeNode*> TakeVector(size_t size) {
+
+    // The smallest spare vector with room for size numbers, or a new one.
+    Numbers TakeVector(size_t size) {
         std::lock_guard lock(mutex_);
         auto best = vectors_.end();
         for (auto it = vectors_.begin(); it != vectors_.end(); ++it)
             if (it->capacity() >= size && (best == vectors_.end() || it->capacity() < best->capacity())) best = it;
-        std::vector<TreeNode*> vector;
+        Numbers vector;
         if (best != vectors_.end()) {
             vector = std::move(*best);
             vectors_.erase(best);
@@ -126,24 +206,8 @@ public:
         vector.reserve(size);
         return vector;
     }
-
-    void Give(std::vector<std::vector<TreeNode>>& chunks) {
-        std::lock_guard lock(mutex_);
-        for (auto& chunk : chunks) {
-            if (nodeChunks_.size() >= kNodeChunks) break;
-            chunk.clear();
-            nodeChunks_.push_back(std::move(chunk));
-        }
-    }
-    void Give(std::vector<std::unique_ptr<char[]>>& textChunks) {
-        std::lock_guard lock(mutex_);
-        for (auto& chunk : textChunks) {
-            if (textChunks_.size() >= kTextChunks) break;
-            textChunks_.push_back(std::move(chunk));
-        }
-    }
     // Keeps the largest vectors of the sizes worth keeping.
-    void Give(std::vector<TreeNode*>&& vector) {
+    void Give(Numbers&& vector) {
         if (vector.capacity() < kSmallestVector || vector.capacity() > kLargestVector) return;
         std::lock_guard lock(mutex_);
         vector.clear();
@@ -156,49 +220,50 @@ public:
     // Gives everything back to the system.
     void Clear() {
         std::lock_guard lock(mutex_);
-        nodeChunks_.clear();
-        textChunks_.clear();
+        regions_.clear();
         vectors_.clear();
     }
 
     size_t Bytes() {
         std::lock_guard lock(mutex_);
-        size_t bytes = textChunks_.size() * kTextChunk;
-        for (const auto& chunk : nodeChunks_) bytes += chunk.capacity() * sizeof(TreeNode);
-        for (const auto& vector : vectors_) bytes += vector.capacity() * sizeof(TreeNode*);
+        size_t bytes = 0;
+        for (const Region& region : regions_) bytes += std::min(region.UsableBytes(), kNodeBytes + kTextBytes);
+        for (const auto& vector : vectors_) bytes += vector.capacity() * sizeof(quint32);
         return bytes;
     }
 
-    static constexpr size_t kTextChunk = 1 << 20;
-
 private:
-    static constexpr size_t kNodeChunks = 32;  // some 130 000 nodes
-    static constexpr size_t kTextChunks = 6;
+    static constexpr size_t kRegions = 1;
+    static constexpr size_t kNodeBytes = size_t(16) << 20;  // some 250 000 nodes
+    static constexpr size_t kTextBytes = size_t(6) << 20;
     static constexpr size_t kVectors = 4;
     static constexpr size_t kSmallestVector = 1 << 14;
     static constexpr size_t kLargestVector = 1 << 19;
 
     std::mutex mutex_;
-    std::vector<std::vector<TreeNode>> nodeChunks_;
-    std::vector<std::unique_ptr<char[]>> textChunks_;
-    std::vector<std::vector<TreeNode*>> vectors_;
+    std::vector<Region> regions_;
+    std::vector<Numbers> vectors_;
 };
 
-void Grow(std::vector<TreeNode*>& vector, size_t size) {
-    std::vector<TreeNode*> larger = SpareMemory::Get().TakeVector(std::max(size, 2 * vector.capacity()));
+void Grow(Numbers& vector, size_t size) {
+    Numbers larger = SpareMemory::Get().TakeVector(std::max(size, 2 * vector.capacity()));
     larger.assign(vector.begin(), vector.end());
     SpareMemory::Get().Give(std::move(vector));
     vector = std::move(larger);
 }
 
-// Makes room for size pointers in vector, growing it twofold at least; asked
+// Makes room for size numbers in vector, growing it twofold at least; asked
 // for every node added, so only the growing is a call.
-inline void Reserve(std::vector<TreeNode*>& vector, size_t size) {
+inline void Reserve(Numbers& vector, size_t size) {
     if (size > vector.capacity()) [[unlikely]]
         Grow(vector, size);
 }
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
+
+[[noreturn]] void RaiseOutOfMemory() {
+    throw VbError(7, QStringLiteral("TreeView"), QStringLiteral("Out of memory"));
+}
 
 }  // namespace
 
@@ -226,40 +291,58 @@ QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString:
 
 // ---- TreeStore ----
 
+static_assert(sizeof(TreeNode) == 64, "a node fills one cache line");
+static_assert(std::is_trivially_destructible_v<TreeNode>, "regions are freed without visiting their nodes");
+
 // Everything a tree holds, apart from its observer, so that two trees swap their
-// content by swapping one pointer. Nodes live in chunks and removed ones are
-// used again; their texts as added live in UTF-8 chunks. Both kinds of chunk
-// go to the spare memory with the store.
+// content by swapping one pointer. Nodes and the texts they were added with live
+// in the store's region; removed nodes are used again. The region and the
+// vectors of node numbers go to the spare memory with the store.
 class TreeStore : public std::enable_shared_from_this<TreeStore> {
 public:
-    explicit TreeStore(TreeView* owner) : owner(owner) { top.store_ = this; }
+    explicit TreeStore(TreeView* owner) : owner(owner), region_(SpareMemory::Get().TakeRegion()) {
+        static_assert(sizeof(TreeStore*) <= sizeof(TreeNode), "the header fits in the place of node 0");
+        if (!region_.GrowNodes(2 * sizeof(TreeNode))) throw std::bad_alloc();
+        *reinterpret_cast<TreeStore**>(region_.Start()) = this;
+        top = At(kTop);
+        *top = blankNode;
+    }
     TreeStore(const TreeStore&) = delete;
     TreeStore& operator=(const TreeStore&) = delete;
 
     ~TreeStore() {
         nodesInTrees -= live;
         SpareMemory& spare = SpareMemory::Get();
-        spare.Give(nodeChunks_);
-        spare.Give(textChunks_);
+        spare.Give(std::move(region_));
         spare.Give(std::move(nodes));
         for (auto& numbers : byNumber_) spare.Give(std::move(numbers));
     }
 
+    static constexpr quint32 kTop = 1;  // the hidden parent of the top-level nodes
+
     TreeView* owner;
-    TreeNode top;  // the hidden parent of the top-level nodes
+    TreeNode* top = nullptr;
     TreeNode* selected = nullptr;
 
-    // The collection in add order. A removed node leaves a gap (no node) that is
+    TreeNode* At(quint32 number) const {
+        return reinterpret_cast<TreeNode*>(region_.Start() + quintptr(number) * sizeof(TreeNode));
+    }
+    TreeNode* NodeOrNone(quint32 number) const { return number ? At(number) : nullptr; }
+    quint32 NumberOf(const TreeNode* node) const {
+        return static_cast<quint32>((reinterpret_cast<const char*>(node) - region_.Start()) / sizeof(TreeNode));
+    }
+
+    // The collection in add order. A removed node leaves a gap (0) that is
     // closed when an index is next asked for, so that removals cost nothing more
     // than their own nodes; until then a node's index is its place with the gaps.
-    mutable std::vector<TreeNode*> nodes;
+    mutable Numbers nodes;
     int live = 0;
     mutable bool hasGaps = false;
 
     void CloseGaps() const {
         if (!hasGaps) return;
-        nodes.erase(std::remove(nodes.begin(), nodes.end(), nullptr), nodes.end());
-        for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->index_ = static_cast<int>(i) + 1;
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), 0u), nodes.end());
+        for (size_t i = 0; i < nodes.size(); ++i) At(nodes[i])->index_ = static_cast<int>(i) + 1;
         hasGaps = false;
     }
 
@@ -272,7 +355,7 @@ public:
     [[gnu::always_inline]] TreeNode* NewNode(const TreeKey& key, quint32 image) {
         TreeNode* node = nullptr;
         if (!freeNodes_.empty()) {
-            node = freeNodes_.back();
+            node = At(freeNodes_.back());
             freeNodes_.pop_back();
             // Its slots are kept, emptied, for the node that takes its place.
             const quint32 textSlot = node->textSlot_, extra = node->extra_;
@@ -282,37 +365,47 @@ public:
             node->textSlot_ = textSlot;
             node->extra_ = extra;
         } else {
-            // A chunk never grows past its room, so nodes stay put.
-            if (nodeChunks_.empty() || nodeChunks_.back().size() == kNodesPerChunk)
-                nodeChunks_.push_back(SpareMemory::Get().TakeNodeChunk(kNodesPerChunk));
-            node = &nodeChunks_.back().emplace_back(blankNode);
+            const size_t end = (size_t(nodeCount_) + 2) * sizeof(TreeNode);
+            if (!region_.GrowNodes(end)) [[unlikely]]
+                RaiseOutOfMemory();
+            node = At(++nodeCount_);
+            *node = blankNode;
         }
-        node->store_ = this;
         node->serial_ = ++lastSerial_;
         node->image_ = image;
-        WriteKey(*node, key);
-        if (!key.IsEmpty() && !key.IsNumbered()) Extra(node).textKey = key.Text();
+        WriteKey(node, key);
         return node;
     }
 
     // Keeps a removed node for the next one added, which blanks it.
-    void FreeNode(TreeNode* node) { freeNodes_.push_back(node); }
+    void FreeNode(TreeNode* node) { freeNodes_.push_back(NumberOf(node)); }
 
-    // Gives node the key, holding a key that is not numbered as text.
-    void SetKeyOf(TreeNode* node, const TreeKey& key) {
-        if (node->hasTextKey_) Extra(node).textKey = QString();
-        WriteKey(*node, key);
-        if (node->hasTextKey_) Extra(node).textKey = key.Text();
+    // Gives node the key; a key that is not numbered, or whose number does not
+    // fit the node, is held apart.
+    [[gnu::always_inline]] void WriteKey(TreeNode* node, const TreeKey& key) {
+        node->keyLetter_ = key.Letter();
+        node->keyNumber_ = static_cast<quint32>(key.Number());
+        node->hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
+        node->hasLargeNumber_ = quint64(key.Number()) > std::numeric_limits<quint32>::max();
+        if (node->hasTextKey_) [[unlikely]]
+            Extra(node).textKey = key.Text();
+        if (node->hasLargeNumber_) [[unlikely]]
+            Extra(node).largeNumber = key.Number();
     }
 
-    static void WriteKey(TreeNode& node, const TreeKey& key) {
-        node.keyLetter_ = key.Letter();
-        node.keyNumber_ = key.Number();
-        node.hasTextKey_ = !key.IsEmpty() && !key.IsNumbered();
+    void SetKeyOf(TreeNode* node, const TreeKey& key) {
+        if (node->hasTextKey_) Extra(node).textKey = QString();
+        WriteKey(node, key);
+    }
+
+    TreeKey KeyOf(const TreeNode* node) const {
+        if (node->hasTextKey_) return TreeKey(Extra(node).textKey);
+        if (!node->keyLetter_) return TreeKey();
+        return TreeKey(node->keyLetter_, node->hasLargeNumber_ ? Extra(node).largeNumber : node->keyNumber_);
     }
 
     // What few nodes hold apart from the nodes, made when first needed: the text
-    // once it is asked for or set, and the tag and a key held as text.
+    // once it is asked for or set, and the tag and a key held apart.
     QString& Text(const TreeNode* node) const {
         if (!node->textSlot_) node->textSlot_ = texts_.Add();
         return texts_[node->textSlot_];
@@ -321,6 +414,7 @@ public:
     struct NodeExtra {
         QString tag;
         QString textKey;
+        qint64 largeNumber = 0;
     };
 
     NodeExtra& Extra(const TreeNode* node) const {
@@ -328,59 +422,46 @@ public:
         return extras_[node->extra_];
     }
 
-    // Joins the pieces in the current text chunk, in one pass: the pieces were
-    // just written by the caller, and reading them twice, summed in wide reads
-    // by the compiler, stalled on every node added.
-    std::string_view StoreUtf8(std::initializer_list<std::string_view> pieces) {
-        char* start = textChunks_.empty() ? nullptr : textChunks_.back().get() + textUsed_;
-        const size_t room = textChunks_.empty() ? 0 : SpareMemory::kTextChunk - textUsed_;
-        size_t size = 0;
-        for (std::string_view piece : pieces) {
-            if (size + piece.size() > room) return StoreUtf8Elsewhere(pieces);
-            std::memcpy(start + size, piece.data(), piece.size());
-            size += piece.size();
-        }
-        if (size == 0) return {};
-        textUsed_ += size;
-        return {start, size};
+    std::string_view Utf8(const TreeNode* node) const {
+        return {region_.Start() + node->utf8_, static_cast<size_t>(node->utf8Size_)};
     }
 
-    // Joins pieces that do not fit in the current chunk in a new one, or a long
-    // text in memory of its own, so that chunks are all of one size.
-    std::string_view StoreUtf8Elsewhere(std::initializer_list<std::string_view> pieces) {
-        constexpr size_t chunkSize = SpareMemory::kTextChunk;
+    // Joins the pieces below the texts stored so far, in one pass: the pieces
+    // were just written by the caller, and reading them twice, summed in wide
+    // reads by the compiler, stalled on every node added.
+    [[gnu::always_inline]] void StoreUtf8(TreeNode* node, std::initializer_list<std::string_view> pieces) {
         size_t size = 0;
         for (std::string_view piece : pieces) size += piece.size();
-        char* start = nullptr;
-        if (size > chunkSize / 8) {
-            largeTexts_.push_back(std::make_unique_for_overwrite<char[]>(size));
-            start = largeTexts_.back().get();
-        } else {
-            textChunks_.push_back(SpareMemory::Get().TakeTextChunk());
-            textUsed_ = size;
-            start = textChunks_.back().get();
+        if (size == 0) return;
+        if (size > textStart_ || !region_.GrowTexts(textStart_ - size)) [[unlikely]]
+            RaiseOutOfMemory();
+        textStart_ -= size;
+        char* out = region_.Start() + textStart_;
+        for (std::string_view piece : pieces) {
+            std::memcpy(out, piece.data(), piece.size());
+            out += piece.size();
         }
-        char* out = start;
-        for (std::string_view piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
-        return {start, size};
+        node->utf8_ = static_cast<quint32>(textStart_);
+        node->utf8Size_ = static_cast<quint32>(size);
     }
 
     // Links node into parent's children before `before` (at the end when none).
     void Link(TreeNode* node, TreeNode* parent, TreeNode* before) {
-        node->parent_ = parent;
-        node->next_ = before;
+        const quint32 number = NumberOf(node);
+        node->parent_ = NumberOf(parent);
+        node->next_ = before ? NumberOf(before) : 0;
         node->previous_ = before ? before->previous_ : parent->lastChild_;
-        (node->previous_ ? node->previous_->next_ : parent->firstChild_) = node;
-        (before ? before->previous_ : parent->lastChild_) = node;
+        (node->previous_ ? At(node->previous_)->next_ : parent->firstChild_) = number;
+        (before ? before->previous_ : parent->lastChild_) = number;
         node->row_ = parent->children_++;
         if (before) parent->rowsStale_ = true;  // renumbered when next asked for
         ForgetCursor();
     }
 
     void Unlink(TreeNode* node) {
-        TreeNode* parent = node->parent_;
-        (node->previous_ ? node->previous_->next_ : parent->firstChild_) = node->next_;
-        (node->next_ ? node->next_->previous_ : parent->lastChild_) = node->previous_;
+        TreeNode* parent = At(node->parent_);
+        (node->previous_ ? At(node->previous_)->next_ : parent->firstChild_) = node->next_;
+        (node->next_ ? At(node->next_)->previous_ : parent->lastChild_) = node->previous_;
         --parent->children_;
         if (node->next_) parent->rowsStale_ = true;
         ForgetCursor();
@@ -390,7 +471,7 @@ public:
     // in their midst: one walk for any number of changes.
     void RenumberChildren(const TreeNode* parent) const {
         int row = 0;
-        for (TreeNode* child = parent->firstChild_; child; child = child->next_) child->row_ = row++;
+        for (TreeNode* child = parent->Child(); child; child = child->Next()) child->row_ = row++;
         parent->rowsStale_ = false;
     }
 
@@ -399,12 +480,12 @@ public:
     TreeNode* ChildAt(const TreeNode* parent, int row) const {
         if (row < 0 || row >= parent->children_) return nullptr;
         if (parent->rowsStale_) RenumberChildren(parent);
-        TreeNode* from = parent->firstChild_;
-        if (parent->children_ - 1 - row < row) from = parent->lastChild_;
+        TreeNode* from = parent->Child();
+        if (parent->children_ - 1 - row < row) from = parent->LastChild();
         if (cursorParent_ == parent && std::abs(cursorNode_->row_ - row) < std::abs(from->row_ - row))
             from = cursorNode_;
-        while (from->row_ < row) from = from->next_;
-        while (from->row_ > row) from = from->previous_;
+        while (from->row_ < row) from = from->Next();
+        while (from->row_ > row) from = from->Previous();
         cursorParent_ = parent;
         cursorNode_ = from;
         return from;
@@ -415,7 +496,8 @@ public:
     [[gnu::always_inline]] TreeNode* Find(const TreeKey& key) const {
         if (!key.IsNumbered()) return byText_.value(key.Text(), nullptr);
         const auto& numbers = byNumber_[uchar(key.Letter())];
-        if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()]) return numbers[key.Number()];
+        if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()])
+            return At(numbers[key.Number()]);
         return byFarNumber_.value(FarNumberKey(key), nullptr);
     }
 
@@ -432,7 +514,7 @@ public:
             Reserve(numbers, key.Number() + 1);
             numbers.resize(numbers.capacity());  // all the room at once: numbers mostly come counted up
         }
-        if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = node;
+        if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = NumberOf(node);
         else
             byFarNumber_.insert(FarNumberKey(key), node);
     }
@@ -444,26 +526,23 @@ public:
             return;
         }
         auto& numbers = byNumber_[uchar(key.Letter())];
-        if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()])
-            numbers[key.Number()] = nullptr;
+        if (key.Number() < static_cast<qint64>(numbers.size()) && numbers[key.Number()]) numbers[key.Number()] = 0;
         else
             byFarNumber_.remove(FarNumberKey(key));
     }
 
 private:
-    static constexpr size_t kNodesPerChunk = 4096;
-    std::vector<std::vector<TreeNode>> nodeChunks_;
-    std::vector<TreeNode*> freeNodes_;
+    Region region_;
+    quint32 nodeCount_ = kTop;  // the numbers given so far
+    size_t textStart_ = kTreeRegionBytes;  // where the texts stored so far start
+    Numbers freeNodes_;
     quint32 lastSerial_ = 0;
     mutable Slots<QString> texts_;
     mutable Slots<NodeExtra> extras_;
-    std::vector<std::unique_ptr<char[]>> textChunks_;
-    size_t textUsed_ = 0;
-    std::vector<std::unique_ptr<char[]>> largeTexts_;
 
     // Numbered keys by letter in vectors indexed by the number while the numbers
     // are dense, far-off numbers by letter and number, other keys by text.
-    std::array<std::vector<TreeNode*>, 128> byNumber_;
+    std::array<Numbers, 128> byNumber_;
     QHash<quint64, TreeNode*> byFarNumber_;
     QHash<QString, TreeNode*> byText_;
 
@@ -473,25 +552,26 @@ private:
 
 // ---- TreeNode ----
 
-static_assert(std::is_trivially_destructible_v<TreeNode>, "node chunks are freed without visiting their nodes");
-
 const QString& TreeNode::Text() const {
     static const QString none;
     if (!utf8_ && !textSlot_) return none;
-    QString& text = store_->Text(this);
-    if (utf8_ && text.isNull()) text = QString::fromUtf8(utf8_, utf8Size_);
+    QString& text = Store()->Text(this);
+    if (utf8_ && text.isNull()) {
+        const std::string_view utf8 = Store()->Utf8(this);
+        text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    }
     return text;
 }
 
 void TreeNode::SetText(const QString& text) {
     if (Removed()) return;
-    store_->Text(this) = text;
-    utf8_ = nullptr;
-    if (auto* observer = store_->Observer()) observer->NodeChanged(this);
+    Store()->Text(this) = text;
+    utf8_ = 0;
+    if (auto* observer = Store()->Observer()) observer->NodeChanged(this);
 }
 
 std::string_view TreeNode::Utf8Text(std::string& buffer) const {
-    if (utf8_) return {utf8_, static_cast<size_t>(utf8Size_)};
+    if (utf8_) return Store()->Utf8(this);
     const QString& text = Text();
     QStringEncoder encoder(QStringEncoder::Utf8);
     buffer.resize(static_cast<size_t>(encoder.requiredSpace(text.size())));
@@ -500,19 +580,17 @@ std::string_view TreeNode::Utf8Text(std::string& buffer) const {
     return buffer;
 }
 
-TreeKey TreeNode::KeyOf() const {
-    if (hasTextKey_) return TreeKey(store_->Extra(this).textKey);
-    return keyLetter_ ? TreeKey(keyLetter_, keyNumber_) : TreeKey();
-}
+TreeKey TreeNode::KeyOf() const { return Store()->KeyOf(this); }
 
 void TreeNode::SetKey(const TreeKey& key) {
     if (Removed()) return;
+    TreeStore* store = Store();
     const TreeKey old = KeyOf();
     if (old == key) return;
-    if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-    store_->UnindexKey(old);
-    store_->SetKeyOf(this, key);
-    store_->IndexKey(key, this);
+    if (!key.IsEmpty() && store->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
+    store->UnindexKey(old);
+    store->SetKeyOf(this, key);
+    store->IndexKey(key, this);
 }
 
 const QString& TreeNode::Image() const { return Images()[image_]; }
@@ -520,29 +598,30 @@ const QString& TreeNode::Image() const { return Images()[image_]; }
 void TreeNode::SetImage(const QString& image) {
     if (Removed()) return;
     image_ = ImageNumber(image);
-    if (auto* observer = store_->Observer()) observer->NodeChanged(this);
+    if (auto* observer = Store()->Observer()) observer->NodeChanged(this);
 }
 
-QString TreeNode::StoredTag() const { return store_->Extra(this).tag; }
+QString TreeNode::StoredTag() const { return Store()->Extra(this).tag; }
 
 void TreeNode::SetTag(const QString& tag) {
     if (Removed()) return;
     if (!hasTag_ && tag.isEmpty()) return;
     hasTag_ = !tag.isEmpty();
-    store_->Extra(this).tag = tag;
+    Store()->Extra(this).tag = tag;
 }
 
-TreeNode* TreeNode::Parent() const { return parent_ == &store_->top ? nullptr : parent_; }
+TreeNode* TreeNode::Parent() const { return parent_ == TreeStore::kTop ? nullptr : At(parent_); }
 
-TreeNode* TreeNode::ChildAt(int row) const { return store_->ChildAt(this, row); }
+TreeNode* TreeNode::ChildAt(int row) const { return Store()->ChildAt(this, row); }
 
 int TreeNode::Index() const {
-    if (index_ > 0) store_->CloseGaps();
+    if (index_ > 0) Store()->CloseGaps();
     return index_;
 }
 
 int TreeNode::Row() const {
-    if (parent_->rowsStale_) store_->RenumberChildren(parent_);
+    const TreeNode* parent = At(parent_);
+    if (parent->rowsStale_) Store()->RenumberChildren(parent);
     return row_;
 }
 
@@ -550,10 +629,10 @@ void TreeNode::SetExpanded(bool expanded) {
     if (Removed()) return;
     if (expanded_ == expanded) return;
     expanded_ = expanded;
-    if (auto* observer = store_->Observer()) observer->ExpandedChanged(this);
+    if (auto* observer = Store()->Observer()) observer->ExpandedChanged(this);
 }
 
-bool TreeNode::Selected() const { return store_->selected == this; }
+bool TreeNode::Selected() const { return Store()->selected == this; }
 
 void TreeNode::SetSelected(bool selected) {
     if (Removed()) return;
@@ -562,12 +641,12 @@ void TreeNode::SetSelected(bool selected) {
         Tree().SetSelectedItem(nullptr);
 }
 
-TreeView& TreeNode::Tree() const { return *store_->owner; }
+TreeView& TreeNode::Tree() const { return *Store()->owner; }
 
 // ---- TreeNodeRef ----
 
 TreeNodeRef::TreeNodeRef(TreeNode* node)
-    : store_(node ? node->store_->weak_from_this() : std::weak_ptr<TreeStore>()),
+    : store_(node ? node->Store()->weak_from_this() : std::weak_ptr<TreeStore>()),
       node_(node),
       serial_(node ? node->serial_ : 0) {}
 
@@ -592,9 +671,7 @@ TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const
 TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
                             std::initializer_list<std::string_view> text, const QString& image) {
     TreeNode* node = NewNode(relative, relationship, key, image);
-    const std::string_view utf8 = store_->StoreUtf8(text);
-    node->utf8_ = utf8.data();
-    node->utf8Size_ = static_cast<int>(utf8.size());
+    store_->StoreUtf8(node, text);
     return Place(node, key, relative, relationship);
 }
 
@@ -608,21 +685,21 @@ TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, c
 
 [[gnu::always_inline]] inline TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative,
                                                         TreeRelationship relationship) {
-    TreeNode* parent = &store_->top;
+    TreeNode* parent = store_->top;
     TreeNode* before = nullptr;
     if (relative) {
-        parent = relationship == tvwChild ? relative : relative->parent_;
-        before = relationship == tvwNext ? relative->next_ : relationship == tvwPrevious ? relative : nullptr;
+        parent = relationship == tvwChild ? relative : store_->At(relative->parent_);
+        before = relationship == tvwNext ? relative->Next() : relationship == tvwPrevious ? relative : nullptr;
     }
     Reserve(store_->nodes, store_->nodes.size() + 1);
-    store_->nodes.push_back(node);
+    store_->nodes.push_back(store_->NumberOf(node));
     node->index_ = static_cast<int>(store_->nodes.size());
     ++store_->live;
     ++nodesInTrees;
     store_->IndexKey(key, node);
 
     if (observer_)
-        observer_->NodeAboutToBeInserted(parent == &store_->top ? nullptr : parent,
+        observer_->NodeAboutToBeInserted(parent == store_->top ? nullptr : parent,
                                          before ? before->Row() : parent->children_);
     store_->Link(node, parent, before);
     if (observer_) observer_->NodeInserted();
@@ -634,11 +711,11 @@ void TreeView::Remove(TreeNode* node) {
 
     std::vector<TreeNode*> subtree{node};
     for (size_t i = 0; i < subtree.size(); ++i)
-        for (TreeNode* child = subtree[i]->firstChild_; child; child = child->next_) subtree.push_back(child);
+        for (TreeNode* child = subtree[i]->Child(); child; child = child->Next()) subtree.push_back(child);
     bool selectionGone = false;
     for (TreeNode* gone : subtree) {
         store_->UnindexKey(gone->KeyOf());
-        store_->nodes[gone->index_ - 1] = nullptr;
+        store_->nodes[gone->index_ - 1] = 0;
         gone->index_ = 0;
         selectionGone = selectionGone || gone == store_->selected;
     }
@@ -672,7 +749,7 @@ int TreeView::Count() const { return store_->live; }
 TreeNode* TreeView::Item(int index) const {
     if (index < 1 || index > Count()) RaiseTreeError(tvwErrIndexOutOfBounds, "Index out of bounds");
     store_->CloseGaps();
-    return store_->nodes[index - 1];
+    return store_->At(store_->nodes[index - 1]);
 }
 
 TreeNode* TreeView::Item(const TreeKey& key) const {
@@ -683,9 +760,9 @@ TreeNode* TreeView::Item(const TreeKey& key) const {
 
 TreeNode* TreeView::Find(const TreeKey& key) const { return store_->Find(key); }
 
-int TreeView::TopCount() const { return store_->top.children_; }
+int TreeView::TopCount() const { return store_->top->children_; }
 
-TreeNode* TreeView::TopNode(int row) const { return store_->ChildAt(&store_->top, row); }
+TreeNode* TreeView::TopNode(int row) const { return store_->ChildAt(store_->top, row); }
 
 TreeNode* TreeView::SelectedItem() const { return store_->selected; }
 

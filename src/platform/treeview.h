@@ -64,6 +64,11 @@ struct LoadCounters {
     int32_t comments = 0;
 };
 
+// The nodes of one tree lie in a range of addresses of its own, aligned to its
+// size: a node finds the other nodes by their numbers, and its tree, by
+// arithmetic alone, so that its links are 32-bit numbers.
+inline constexpr std::uintptr_t kTreeRegionBytes = std::uintptr_t(1) << 32;
+
 class TreeNode {
 public:
     const QString& Text() const;
@@ -79,10 +84,10 @@ public:
     void SetTag(const QString& tag);
 
     TreeNode* Parent() const;
-    TreeNode* Child() const { return firstChild_; }
-    TreeNode* LastChild() const { return lastChild_; }
-    TreeNode* Next() const { return next_; }
-    TreeNode* Previous() const { return previous_; }
+    TreeNode* Child() const { return At(firstChild_); }
+    TreeNode* LastChild() const { return At(lastChild_); }
+    TreeNode* Next() const { return At(next_); }
+    TreeNode* Previous() const { return At(previous_); }
     int Children() const { return children_; }
     // The child at a row from 0; walking on from the last row asked is one step.
     TreeNode* ChildAt(int row) const;
@@ -108,28 +113,36 @@ private:
     // A removed node stays readable, but changes to it are passed over.
     bool Removed() const { return index_ == 0; }
 
+    char* RegionStart() const {
+        return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(this) & ~(kTreeRegionBytes - 1));
+    }
+    TreeNode* At(quint32 number) const {
+        return number ? reinterpret_cast<TreeNode*>(RegionStart() + std::uintptr_t(number) * sizeof(TreeNode)) : nullptr;
+    }
+    TreeStore* Store() const { return *reinterpret_cast<TreeStore**>(RegionStart()); }
+
     // Kept small and trivially destructible: a large tree holds hundreds of
-    // thousands of nodes, freed in whole chunks.
-    TreeStore* store_ = nullptr;
-    TreeNode* parent_ = nullptr;  // top-level nodes hang below the store's hidden top node
-    TreeNode* firstChild_ = nullptr;
-    TreeNode* lastChild_ = nullptr;
-    TreeNode* next_ = nullptr;
-    TreeNode* previous_ = nullptr;
-    const char* utf8_ = nullptr;  // the text as added in UTF-8, until it is changed
-    qint64 keyNumber_ = 0;
+    // thousands of nodes. Links are node numbers in the tree's region, 0 for none.
+    quint32 parent_ = 0;  // top-level nodes hang below the store's hidden top node
+    quint32 firstChild_ = 0;
+    quint32 lastChild_ = 0;
+    quint32 next_ = 0;
+    quint32 previous_ = 0;
+    quint32 utf8_ = 0;  // where the text as added in UTF-8 lies in the region, until it is changed
+    quint32 utf8Size_ = 0;
+    quint32 keyNumber_ = 0;  // of a numbered key that fits; larger numbers are held apart
     int children_ = 0;
     mutable int row_ = 0;
     int index_ = 0;
-    int utf8Size_ = 0;
     quint32 serial_ = 0;  // tells this node from later ones that reuse its memory
     // Numbers from 1 of what the store holds for few nodes (0: nothing yet): the
-    // text once it is asked for or set, and the tag and a key held as text.
+    // text once it is asked for or set, and the tag and a key held apart.
     mutable quint32 textSlot_ = 0;
     mutable quint32 extra_ = 0;
     quint32 image_ = 0;   // the image key's number among the image keys in use
     char keyLetter_ = 0;  // of a numbered key; 0 for none or a key held as text
     bool hasTextKey_ : 1 = false;
+    bool hasLargeNumber_ : 1 = false;
     bool hasTag_ : 1 = false;
     bool expanded_ : 1 = false;
     mutable bool rowsStale_ : 1 = false;  // the children's rows wait to be numbered again

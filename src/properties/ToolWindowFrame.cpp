@@ -217,6 +217,7 @@ void ToolWindowFrame::PaintTheX(bool AlsoLine) {
 void ToolWindowFrame::PicX_Paint() { PaintTheX(true); }
 
 void ToolWindowFrame::Form_Paint() {
+    gradientSize_ = client_->size();
     int32_t x = 0, y = 0, width = -1, height = -1;
     PaintGradientForm(*client_, client_->hdc(), 255, 65535, 0, 16711680, std::nullopt, x, y, width, height, 0, 0);
 }
@@ -366,7 +367,9 @@ void ToolWindowFrame::Form_Resize() {
     // The caption bar is drawn again only across a new width: a change of height
     // leaves the look of the pin and the close button as it was.
     if (widthChanged || PinLeft != pinWas) Picture1_Paint();
-    Form_Paint();
+    // Only the size shapes the gradient, and start-up sizes a window several
+    // times over to the same size: each drawing is one pass over every pixel.
+    if (client_->size() != gradientSize_) Form_Paint();
 }
 
 // ---- Caption bar and close button ---------------------------------------------

@@ -145,6 +145,7 @@ private:
 
     QLabel* title_ = nullptr;
     PictureBox* client_ = nullptr;  // the inner area, inside the sizing border
+    QSize gradientSize_;            // the size of the inner area when its gradient was last drawn
     QWidget* actionFrame_ = nullptr;
     QList<QListWidget*> actionLists_;
     bool isActive_ = false;

@@ -120,6 +120,52 @@ TEST_F(BuildRoadTest, AMuxerThatFailsStopsTheBuildWithItsLineAndTranscript) {
         << "the failed build keeps the log it shows";
 }
 
+TEST_F(BuildRoadTest, AFailedBuildShowsTheMuxersFirstReasonBesideTheMainWindow) {
+    MakeProject();
+    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    const QString muxer = InstallStandIn(WorkFolder(), "DivXMux.exe");
+    StandInRequest request;
+    request.print = {"cannot write output: " + AppPath() + "/Untitled.divx: Operation not permitted",
+                     "cannot write the log " + AppPath() + "/Untitled.log"};
+    request.exitCode = 1;
+    request.writeOutput = false;
+    SetStandInRequest(muxer, request);
+    Settings().deleteTemp = false;  // the stand-in stays for the second build
+    form->resize(875, 533);
+    form->move(20, 30);
+    form->show();
+    ProcessPendingEvents();
+    ExpectCheckAnsweredYes();
+    Dialogs().ExpectMessage("DivXMux.exe ended with exit code 1: cannot write output: " + AppPath() +
+                            "/Untitled.divx: Operation not permitted");
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+
+    BatchOutputWindow* window = OpenBatchOutputWindow();
+    ASSERT_NE(window, nullptr) << "the failed run's window stays";
+    ProcessPendingEvents();
+    // Beside the main window where the screen has room (a real one), never over its menu and toolbar.
+    const int toolbarBottom = form->Toolbar1->mapToGlobal(QPoint(0, form->Toolbar1->height())).y();
+    const QRect menuAndToolbar(form->frameGeometry().topLeft(), QPoint(form->frameGeometry().right(), toolbarBottom));
+    EXPECT_FALSE(window->frameGeometry().intersects(menuAndToolbar))
+        << window->frameGeometry() << " over the menu and toolbar " << menuAndToolbar;
+    if (QGuiApplication::platformName() == "xcb")
+        EXPECT_FALSE(window->frameGeometry().intersects(form->frameGeometry()))
+            << window->frameGeometry() << " over the main window " << form->frameGeometry();
+    EXPECT_TRUE(window->cmdClose->isEnabled());
+    SaveWindowPicture(*window, "CreateDivX_failed_output");
+    if (QGuiApplication::platformName() == "xcb")
+        QGuiApplication::primaryScreen()->grabWindow(0).save(
+            QFileInfo(SaveWindowPicture(*form, "CreateDivX_failed_main")).path() + "/CreateDivX_failed_screen.png");
+
+    ExpectCheckAnsweredYes();
+    Dialogs().ExpectMessage("ended with exit code 1");
+    mnuCreateDivX_Click(*form);
+    EXPECT_EQ(OpenBatchOutputWindow(), window) << "the next build takes the same window over";
+    window->cmdClose->click();
+    EXPECT_EQ(OpenBatchOutputWindow(), nullptr);
+}
+
 TEST_F(BuildRoadTest, ABuildStoppedAtItsPause) {
     MakeProject();
     ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));

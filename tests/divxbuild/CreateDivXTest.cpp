@@ -36,6 +36,7 @@ protected:
     }
 
     bool Built() const { return runs.contains(Work("FinalDivX.bat")); }
+    static QStringList WorkFiles() { return QDir(WorkFolder()).entryList(QDir::Files); }
 };
 
 }  // namespace
@@ -118,24 +119,134 @@ TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithAMessage) {
     EXPECT_TRUE(runs.isEmpty());
 }
 
-TEST_F(CreateDivXTest, TheOverlaySwitchDownSkipsTheBitmapsAndTheOverlayBatch) {
+TEST_F(CreateDivXTest, TheOverlaySwitchDownReusesTheMenuFilesOfAnEarlierBuildOnlyWhenAllAreThere) {
     OpenBuildProject();
     Settings().deleteTemp = false;
-    Settings().ShowDebugMessage = true;
+    Settings().deleteDivX = false;
     Settings().checkFirst = false;
     form->EnableItems(true);
     QAction* overlaySwitch = form->Toolbar1Button("NoCreateOverlays");
     overlaySwitch->setChecked(true);
-    for (const QString& step : kSteps.mid(2)) Dialogs().ExpectMessage(step);
-    mnuCreateDivX_Click(*form);
-    EXPECT_TRUE(QDir(WorkFolder()).entryList({"*.bmp"}).isEmpty()) << "no bitmaps";
-    EXPECT_EQ(runs, QStringList{Work("FinalDivX.bat")});
-    EXPECT_TRUE(FileExists(Work("project.xml"))) << "the copy is written";
+    const QStringList overlaysMade{Work("DoOverlays.bat"), Work("FinalDivX.bat")};
+    const struct {
+        const char* what;
+        QStringList menuFiles;  // what an earlier build left in the work folder
+        bool enabled;
+        QStringList runs;
+    } cases[] = {
+        {"no earlier build", {}, true, overlaysMade},
+        {"one menu file gone", {"4_menu1.avi.divx"}, true, overlaysMade},
+        {"all there", {"4_menu1.avi.divx", "44_menu2.avi.divx"}, true, {Work("FinalDivX.bat")}},
+        {"pressed but disabled counts as up", {"4_menu1.avi.divx", "44_menu2.avi.divx"}, false, overlaysMade},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        QDir(WorkFolder()).removeRecursively();
+        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        for (const QString& name : test.menuFiles) WriteTestFile(Work(name), "an earlier build's");
+        overlaySwitch->setEnabled(test.enabled);
+        runs.clear();
+        mnuCreateDivX_Click(*form);
+        EXPECT_EQ(runs, test.runs);
+        const bool reused = test.runs.size() == 1;
+        EXPECT_EQ(QDir(WorkFolder()).entryList({"*.bmp"}).size(), reused ? 0 : 2) << "bitmaps with the overlays";
+        EXPECT_TRUE(FileExists(Work("project.xml"))) << "the copy is written";
+        if (reused) EXPECT_EQ(WorkText("4_menu1.avi.divx"), "an earlier build's");
+    }
+}
 
-    overlaySwitch->setEnabled(false);
-    for (const QString& step : kSteps.mid(2)) Dialogs().ExpectMessage(step);
-    mnuCreateDivX_Click(*form);
-    EXPECT_EQ(QDir(WorkFolder()).entryList({"*.bmp"}).size(), 2) << "pressed but disabled counts as up";
+TEST_F(CreateDivXTest, FileIDsThatAreNotPlainDigitsAreRefusedBeforeAnythingIsWritten) {
+    // Each objectID with the references to it, as a hand-edited project may hold
+    // them: the checks, which compare IDs as numbers, pass it.
+    const struct {
+        const char* element;
+        QStringList attributes;  // that hold the objectID
+        const char* id;
+        const char* value;
+        bool refused;
+    } cases[] = {
+        {"MediaSource", {"objectID", "mediaSourceID"}, "44", " 44 -q", true},
+        {"MediaSource", {"objectID", "mediaSourceID"}, "44", "44&quot; -q &quot;", true},
+        {"MediaSource", {"objectID", "mediaSourceID"}, "44", "044", false},
+        {"MediaTrack", {"objectID", "backgroundVideoID"}, "45", "45 &amp; x", true},
+        {"MediaTrack", {"objectID", "overlayID"}, "33", "+33", true},
+        {"DivXMediaMenu", {"objectID", "menuID"}, "40", "40x", true},
+        {"DivXMediaMenu", {"objectID", "menuID"}, "40", "40", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.value);
+        QByteArray xml = BuildProject();
+        for (const QString& attribute : test.attributes)
+            xml.replace((attribute + "=\"" + test.id + "\"").toUtf8(), (attribute + "=\"" + test.value + "\"").toUtf8());
+        OpenBuildProject(xml);
+        runs.clear();
+        if (test.refused) {
+            const QString shown = QString(test.value).replace("&quot;", "\"").replace("&amp;", "&").trimmed();
+            Dialogs().ExpectMessage(QString("The %1 element with the objectID \"%2\" cannot name the files of the build")
+                                        .arg(test.element, shown));
+        }
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        if (test.refused) {
+            EXPECT_TRUE(runs.isEmpty());
+            EXPECT_EQ(WorkFiles(), QStringList{"DivXMux.exe"}) << "nothing written but the muxer's copy";
+        } else {
+            EXPECT_TRUE(Built());
+        }
+        QDir(WorkFolder()).removeRecursively();
+    }
+}
+
+TEST_F(CreateDivXTest, AProjectFolderOrNameHoldingADoubleQuoteIsRefusedAtTheStart) {
+    OpenBuildProject();
+    Settings().checkFirst = false;
+    Settings().ShowDebugMessage = true;
+    const QString folder = AppPath() + "/My \"Disc\"";
+    const struct {
+        QString project;
+        QString message;
+    } cases[] = {
+        {folder + "/project.xml",
+         "The project folder " + folder +
+             " holds a double quote or a control character, which a command line cannot carry. Rename the folder"},
+        {AppPath() + "/My \"Disc\".xml", "The project's file name My \"Disc\".xml holds a double quote"},
+        {AppPath() + "/Disc\t2.xml", "The project's file name Disc\t2.xml holds"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.project.toStdString());
+        Shared().ProjectPath = test.project;
+        Dialogs().ExpectMessage("Before DivXMux");
+        Dialogs().ExpectMessage(test.message);  // and no step box of a stage
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(runs.isEmpty());
+        EXPECT_EQ(WorkFiles(), QStringList{"DivXMux.exe"}) << "nothing written but the muxer's copy";
+    }
+}
+
+TEST_F(CreateDivXTest, FrameValuesThatAreNotWholeNumbersStopTheBuildAtItsFirstStep) {
+    const struct {
+        const char* from;
+        const char* to;
+        QString track;
+    } cases[] = {
+        {R"(objectID="11" mediaSourceID="9" trackID="00dc" startFrame="0")",
+         R"(objectID="11" mediaSourceID="9" trackID="00dc" startFrame="0.")", "11 has startFrame \"0.\""},
+        {R"(startFrame="1" endFrame="1")", R"(startFrame="1" endFrame="99x")", "33 has endFrame \"99x\""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.to);
+        QByteArray xml = BuildProject();
+        ASSERT_TRUE(xml.contains(test.from));
+        OpenBuildProject(xml.replace(test.from, test.to));
+        Dialogs().ExpectMessage("Not a whole frame number from 0 to 2147483647");
+        Dialogs().ExpectMessage("There was errors while checking. Continue to create DivX?", vbYes);
+        Dialogs().ExpectMessage("The MediaTrack " + test.track + ", which is not a whole frame number");
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(runs.isEmpty());
+        EXPECT_EQ(WorkFiles(), QStringList{"DivXMux.exe"});
+    }
 }
 
 TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
@@ -170,7 +281,7 @@ TEST_F(CreateDivXTest, AProgramFolderThatNoCommandLineCanCarryStopsTheBuild) {
     SetAppPathForTests(folder);
     OpenBuildProject();
     Settings().checkFirst = false;
-    Dialogs().ExpectMessage("The program folder holds a double quote or a control character");
+    Dialogs().ExpectMessage("The program folder " + folder + " holds a double quote or a control character");
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.isEmpty());
 }

@@ -176,8 +176,12 @@ TEST_F(FinalDivXTest, AFailedFinalRunIsToldAndItsLogOpenedNeverTheResult) {
          "Creating final DivX failed at line 8 of " + Work("FinalDivX.bat") +
              ":\r\nthe muxer reported: dangling reference: MediaSource 4\r\n\r\nThe log: " + AppPath() + "/project.log",
          AppPath() + "/project.log"},
-        {RunResult{false, 8, 1, "divxmux.exe", "divxmux.exe ended with exit code 1", Work("FinalDivX.log"), "x"},
-         nullptr, false, "failed at line 8 of " + Work("FinalDivX.bat") + ":\r\ndivxmux.exe ended with exit code 1: x",
+        {RunResult{false, 8, 1, "divxmux.exe", "divxmux.exe ended with exit code 1", Work("FinalDivX.log"),
+                   "cannot write the log " + AppPath() + "/project.log",
+                   "cannot write output: Operation not permitted"},
+         nullptr, false,
+         "failed at line 8 of " + Work("FinalDivX.bat") +
+             ":\r\ndivxmux.exe ended with exit code 1: cannot write output: Operation not permitted",
          Work("FinalDivX.log")},
         {Succeeded(), nullptr, false,
          "failed at line 8 of " + Work("FinalDivX.bat") + ":\r\nno file was made: " + output, QString()},
@@ -246,6 +250,7 @@ TEST_F(FinalDivXTest, WithTheSwitchDownTheMenuFilesOfAnEarlierBuildAreUsed) {
     ASSERT_TRUE(overlaySwitch->isEnabled());
     overlaySwitch->setChecked(true);
     WriteTestFile(Work("DoOverlays.bat"), "an earlier build's");
+    for (const char* menuFile : {"4_menu1.avi.divx", "44_menu2.avi.divx"}) WriteTestFile(Work(menuFile), "x");
     ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
     CreateDivXwithOverlays(*form);
     EXPECT_EQ(runs, QStringList{Work("FinalDivX.bat")});

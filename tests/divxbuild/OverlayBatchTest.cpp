@@ -265,8 +265,8 @@ TEST_F(OverlayBatchTest, InputTheStageCannotUseStopsItBeforeAnythingIsWritten) {
 
 TEST_F(OverlayBatchTest, ARunThatFailsOrLeavesNoMenuFileStopsTheBuildNamingLineAndLog) {
     OpenBuildProject();
-    runAnswer = {
-        false, 14, 1, "DivXMux.exe", "DivXMux.exe ended with exit code 1", Work("DoOverlays.log"), "missing input: x"};
+    runAnswer = {false,           14, 1, "DivXMux.exe", "DivXMux.exe ended with exit code 1", Work("DoOverlays.log"),
+                 "cannot write the log x.log", "missing input: x"};
     WriteTestFile(Work("DoOverlays.log"), "transcript");
     Dialogs().ExpectMessage(
         "Creating overlays failed at line 14 of " + Work("DoOverlays.bat") +

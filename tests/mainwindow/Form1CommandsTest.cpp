@@ -332,8 +332,12 @@ TEST_F(Form1CommandsTest, AfterTheGeneratorsTheSelectedNodeIsShownAgain) {
     for (const auto& command : {&Form1::mnuCreateVisualMenuForChapters_Click, &Form1::mnuSetup_Click}) {
         Click(Element(3));
         Element(2)->SetSelected(true);
-        if (command == &Form1::mnuSetup_Click)
+        if (command == &Form1::mnuSetup_Click) {
             Dialogs().ExpectWindow("frmSetup", [](QDialog& window) { window.close(); });
+        } else {
+            Dialogs().AllowMessage("File to use as border for chapter preview not found.");  // no frames/ here
+            Dialogs().ExpectWindow("frmVisualMenuForChapters", [](QDialog& window) { window.close(); });
+        }
         (form.get()->*command)();
         EXPECT_EQ(form->History().Entry(form->History().Pos()), Element(2));
     }

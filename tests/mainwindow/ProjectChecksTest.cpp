@@ -163,6 +163,29 @@ TEST_F(ProjectChecksTest, EachFaultGetsItsMessagesInOrder) {
     ExpectEach(cases);
 }
 
+TEST_F(ProjectChecksTest, FrameValuesThatAreNotWholeNumbersAreReportedWithTheirTrack) {
+    const QString notFrame = "Not a whole frame number from 0 to 2147483647: ";
+    const FaultCase cases[] = {
+        {"digits up to 32 bits",
+         WithFaults({{"endFrame=\"1000\"", "endFrame=\"2147483647\""}, {"endFrame=\"500\"", "endFrame=\"0500\""}}),
+         {}},
+        {"a trailing point",
+         WithFaults({{"startFrame=\"0\" endFrame=\"1000\"", "startFrame=\"0.\" endFrame=\"1000\""}}),
+         {notFrame + "startFrame=\"0.\" in MediaTrack 8"}},
+        {"letters after the number, in a chapter",
+         WithFaults({{"endFrame=\"500\"", "endFrame=\"99x\""}}),
+         {notFrame + "endFrame=\"99x\" in MediaTrack 13"}},
+        {"a sign, on an overlay track",
+         WithFaults({{"startFrame=\"0\" endFrame=\"0\"", "startFrame=\"-1\" endFrame=\"+0\""}}),
+         {notFrame + "startFrame=\"-1\" in MediaTrack 21", notFrame + "endFrame=\"+0\" in MediaTrack 21"}},
+        {"past 32 bits", WithFaults({{"endFrame=\"1000\"", "endFrame=\"2147483648\""}}),
+         {notFrame + "endFrame=\"2147483648\" in MediaTrack 8"}},
+        {"empty, or a range", WithFaults({{"endFrame=\"1000\"", "endFrame=\"\""}, {"endFrame=\"100\"", "endFrame=\"0-99\""}}),
+         {notFrame + "endFrame=\"\" in MediaTrack 8", notFrame + "endFrame=\"0-99\" in MediaTrack 16"}},
+    };
+    ExpectEach(cases);
+}
+
 TEST_F(ProjectChecksTest, MissingPartsOfHandEditedProjectsAreReportedOrPassedOver) {
     const FaultCase cases[] = {
         {"no Media", WithFaults({{"<Media objectID=\"2\">", "<Gone objectID=\"2\">"}, {"</Media>", "</Gone>"}}), {}},

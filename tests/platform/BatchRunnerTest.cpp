@@ -173,6 +173,13 @@ TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
     EXPECT_EQ(failed.line, 1);
     EXPECT_EQ(failed.exitCode, 2);
     EXPECT_EQ(failed.lastOutput, "cannot read menu.avi") << "the program's last words, not its progress";
+
+    SetStandInRequest(muxer_, Printing({"step=start", "progress=continue", "cannot write output: Operation not permitted",
+                                        "cannot write the log m.log", "status=failed", "progress=end"},
+                                       1));
+    const RunResult reasons = RunAndWait(Quoted(muxer_), WindowStyle::Hidden);
+    EXPECT_EQ(reasons.firstOutput, "cannot write output: Operation not permitted") << "the first cause";
+    EXPECT_EQ(reasons.lastOutput, "cannot write the log m.log");
 }
 
 TEST_F(BatchRunner, APauseWithNoScreenAndNoOneToAskGoesOnAndSaysSo) {
@@ -252,11 +259,57 @@ TEST_F(BatchRunner, AFailedVisibleRunLeavesItsWindowOpenWithItsText) {
         window->txtOutput->toPlainText().endsWith("missing input: menu.avi\nStopped at line 14: " + result.error));
     SaveWindowPicture(*window, "BatchOutputWindow_failed");
 
-    // The next run's window takes its place.
+    EXPECT_TRUE(window->cmdClose->isEnabled());
+
+    // The next run takes the same window over, cleared, and a good end closes it.
     SetStandInRequest(muxer_, {});
     const QString final = WriteBatch(work_ + "/FinalDivX.bat", {"DivXMux.exe -o m.divx"});
-    EXPECT_TRUE(RunAndWait(final, WindowStyle::MinimizedNoFocus).ok);
+    QObject::connect(window->txtOutput, &QPlainTextEdit::textChanged, window, [window] {
+        EXPECT_FALSE(window->cmdClose->isEnabled()) << "no closing while it runs";
+    });
+    EXPECT_TRUE(RunAndWait(final, WindowStyle::NormalFocus).ok);
     EXPECT_EQ(OpenBatchOutputWindow(), nullptr);
+    EXPECT_FALSE(window->txtOutput->toPlainText().contains("missing input")) << "cleared for the run";
+
+    SetStandInRequest(muxer_, Printing({}, 1));
+    EXPECT_FALSE(RunAndWait(final, WindowStyle::NormalFocus).ok);
+    EXPECT_EQ(OpenBatchOutputWindow(), window) << "one window for every run";
+    window->cmdClose->click();
+    EXPECT_EQ(OpenBatchOutputWindow(), nullptr) << "Close closes it";
+}
+
+TEST_F(BatchRunner, TheOutputWindowOpensBesideTheWindowItRunsFor) {
+    // Small, so that the offscreen platform's screen has room beside it.
+    auto owner = MakeShownWindow<QWidget>(120, 100);
+    owner->move(10, 20);
+    ProcessPendingEvents();
+    SetStandInRequest(muxer_, Printing({"cannot write output: Operation not permitted"}, 1));
+    const QString batch = OverlayBatch({"DivXMux.exe -o m.divx"}, false);
+    EXPECT_FALSE(RunAndWait(batch, WindowStyle::NormalFocus, owner.get()).ok);
+    BatchOutputWindow* window = OpenBatchOutputWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->frameGeometry().intersects(owner->frameGeometry()))
+        << window->frameGeometry() << " over " << owner->frameGeometry();
+    EXPECT_EQ(window->frameGeometry().top(), owner->frameGeometry().top());
+    SaveWindowPicture(*window, "BatchOutputWindow_beside_failed");
+}
+
+TEST(BatchOutputPlace, BesideTheOwnerWhereThereIsRoomElseInTheCornerBelowItsMenu) {
+    const QRect screen(0, 0, 1600, 1000);
+    const QSize window(640, 360);
+    const struct {
+        const char* what;
+        QRect owner;
+        QPoint at;
+    } cases[] = {
+        {"room on the right", {100, 80, 800, 600}, {900, 80}},
+        {"room on the left only", {700, 50, 800, 600}, {60, 50}},
+        {"kept on the screen's height", {100, 800, 800, 600}, {900, 640}},
+        {"room below only", {0, 0, 1500, 600}, {0, 600}},
+        {"a maximized owner: the lower right corner", {0, 0, 1600, 1000}, {960, 640}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PositionBeside(c.owner, window, screen), c.at) << c.what;
+    EXPECT_EQ(PositionBeside({0, 0, 1600, 1000}, {2000, 1200}, screen), QPoint(0, 0)) << "larger than the screen";
 }
 
 TEST_F(BatchRunner, AHiddenRunShowsNoWindow) {

@@ -79,7 +79,7 @@ TEST(TreeView, KeysAreUniqueAndMissingOnesRaiseOrGiveNoNode) {
     child->SetKey("k7");
     EXPECT_EQ(tree.Find("k7"), child);
     // Keys that are not a letter and a plain number, and far-off numbers, are keys like any other.
-    for (const char* key : {"k 7", "k07", "key", "k2147483647", "k99999999999999999"}) {
+    for (const char* key : {"k 7", "k07", "key", "k2147483647", "k4294967296", "k999999999999999", "k99999999999999999"}) {
         TreeNode* node = tree.Add(root, tvwChild, key, key);
         EXPECT_EQ(tree.Find(key), node) << key;
         EXPECT_EQ(node->Key(), key);
@@ -87,6 +87,12 @@ TEST(TreeView, KeysAreUniqueAndMissingOnesRaiseOrGiveNoNode) {
         tree.Remove(node);
         EXPECT_EQ(tree.Find(key), nullptr) << key;
     }
+    child->SetKey("k4294967303");  // a number wider than 32 bits, and back
+    EXPECT_EQ(tree.Find("k4294967303"), child);
+    EXPECT_EQ(tree.Find("k7"), nullptr);
+    child->SetKey("k7");
+    EXPECT_EQ(tree.Find("k4294967303"), nullptr);
+    EXPECT_EQ(child->Key(), "k7");
     EXPECT_EQ(tree.Find("n2"), nullptr);  // the old key is free again
     tree.Add(root, tvwChild, "n2", "reuses the old key");
 

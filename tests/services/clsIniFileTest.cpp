@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,6 +24,26 @@ clsIniFile OpenIni(const QString& section) {
     ini.SetFullPath(IniPath());
     ini.SetSectionName(section);
     return ini;
+}
+
+// Gives the file a modification time, to the nanosecond.
+void SetModified(const QString& path, const timespec& modified) {
+    const timespec times[2] = {modified, modified};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+timespec ModifiedOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(QFile::encodeName(path).constData(), &status), 0);
+    return status.st_mtim;
+}
+
+// Another program rewriting the file in place within one tick of the file clock:
+// same file, same size, same modification time.
+void RewriteInTheSameTick(const QString& path, const QByteArray& bytes) {
+    const timespec modified = ModifiedOf(path);
+    WriteTestFile(path, bytes);
+    SetModified(path, modified);
 }
 
 }  // namespace
@@ -197,4 +219,32 @@ TEST(clsIniFile, ExistsFindsNormalFilesOnly) {
     EXPECT_FALSE(ini.Exists(TestProgramFolder() + "/folder.d"));
     EXPECT_FALSE(ini.Exists(TestProgramFolder() + "/missing.avi"));
     EXPECT_FALSE(ini.Exists(TestProgramFolder() + "/no/such/folder/a.txt"));
+}
+
+TEST(clsIniFile, FileChangedByAnotherProgramBetweenTwoReadsIsSeen) {
+    // Recently changed, then changed again without a new stamp: after a read and after a write of our own.
+    WriteIni("[General]\nLang=German\n");
+    EXPECT_EQ(OpenIni("General").GetString("Lang", ""), "German");
+    RewriteInTheSameTick(IniPath(), "[General]\nLang=Polish\n");
+    EXPECT_EQ(OpenIni("General").GetString("Lang", ""), "Polish");
+    EXPECT_EQ(OpenIni("General").PutString("Mode", "1"), 1);
+    RewriteInTheSameTick(IniPath(), "[General]\nLang=Danish\nMode=2\n");
+    EXPECT_EQ(OpenIni("General").GetString("Lang", ""), "Danish");
+    EXPECT_EQ(OpenIni("General").GetInt("Mode", 0), 2);
+
+    // A file last changed long ago is kept as read until it changes again.
+    SetModified(IniPath(), {1'000'000'000, 0});
+    EXPECT_EQ(OpenIni("General").GetString("Lang", ""), "Danish");
+    WriteTestFile(IniPath(), "[General]\nLang=French\nMode=3\n");
+    EXPECT_EQ(OpenIni("General").GetString("Lang", ""), "French");
+    SetModified(IniPath(), {1'000'000'000, 0});
+    EXPECT_EQ(OpenIni("General").GetInt("Mode", 0), 3);
+    WriteTestFile(IniPath(), "[General]\nLang=French\nMode=4\n");
+    SetModified(IniPath(), {1'000'000'000, 1});  // a nanosecond apart
+    EXPECT_EQ(OpenIni("General").GetInt("Mode", 0), 4);
+    clsIniFile ini = OpenIni("General");
+    QStringList sections;
+    QFile::remove(IniPath());
+    EXPECT_EQ(ini.GetString("Lang", "gone"), "gone");
+    EXPECT_THROW(ini.GetSectionsEx(sections), VbError);
 }

@@ -5,6 +5,7 @@
 #include "canvas/CanvasState.h"
 #include "DialogScript.h"
 #include "dvdsubedit/ButtonSetStore.h"
+#include "generators/titlemenu/frmManyMovies.h"
 #include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
@@ -15,6 +16,7 @@
 #include "platform/mci.h"
 #include "platform/pointer.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/sound.h"
 #include "platform/treeview.h"
@@ -70,10 +72,12 @@ void ResetProgramState() {
     LoadStartupLang();
     ResetProjectForTests();
     ResetTreeViewState();
+    ResetProfileCache();
     ResetAutoSave();
     ResetUndo();
     ResetCanvasState();
     ResetChapterDialog();
+    ResetManyMovies();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();

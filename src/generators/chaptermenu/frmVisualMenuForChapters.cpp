@@ -1,3 +1,363 @@
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 
-void ShowVisualMenuForChapters(Form1&) {}
+#include "canvas/ResizeBorder.h"
+#include "generators/pageeditor/DesignerBar.h"
+#include "generators/pageeditor/PageAnswers.h"
+#include "generators/pageeditor/PageControls.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PagePictures.h"
+#include "generators/pageeditor/TitleList.h"
+#include "generators/pageeditor/TitleShadows.h"
+#include "mainwindow/Form1.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/gdi.h"
+#include "platform/picturebox.h"
+#include "services/LabelEx.h"
+#include "services/LangDoc.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+
+namespace {
+
+const QString kWindow = QStringLiteral("frmVisualMenuForChapters");
+constexpr int kToolbarHeight = 54;
+constexpr int kF1 = 112;
+
+PageEditorParams ChapterParams() {
+    PageEditorParams params;
+    params.WindowName = kWindow;
+    params.Section = QStringLiteral("ChaptersMenu");
+    params.MenuName = QStringLiteral("Chapter ");
+    params.UseFourColors = true;
+    params.HelpContext = 6;
+    params.SoundMessage =
+        GetMsg(kWindow, 4, QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
+        QStringLiteral("\r\n") +
+        GetMsg(kWindow, 5,
+               QStringLiteral("Options - Menus tab and under \"Method to convert picture to valid menu\" select the "
+                              "\"Use VirtualDubMod\""));
+    params.PictureMessage = GetMsg(kWindow, 10, QStringLiteral("The picture can not be loaded: "));
+    params.OtherButtonsCaption = QStringLiteral("Other buttons");
+    params.ShadowColorFromShadow = false;
+    return params;
+}
+
+PageLabel* Element(QWidget* canvas, const char* name, const QString& caption, const QRect& place, bool centred) {
+    auto* element = Named(new PageLabel(canvas), name);
+    // The title set's design font, before its settings are read.
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(18);
+    font.setBold(true);
+    element->setFont(font);
+    element->SetCaption(caption);
+    element->setGeometry(place);
+    element->setToolTip(QStringLiteral("Right click on me"));
+    if (centred) element->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return element;
+}
+
+template <typename Control>
+Control* OnBar(Control* control, const char* name, const QRect& place) {
+    Named(control, name)->setGeometry(place);
+    return control;
+}
+
+}  // namespace
+
+frmVisualMenuForChapters::frmVisualMenuForChapters(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
+    setObjectName(kWindow);
+    setWindowTitle(QStringLiteral("Menu for chapters with preview"));
+    Editor = new PageEditor(*this, ChapterParams(), [this] { Form_Resize(); });
+    BuildMenus();
+    BuildToolbar();
+    BuildPage();
+    Form_Load();
+}
+
+frmVisualMenuForChapters::~frmVisualMenuForChapters() = default;
+
+void frmVisualMenuForChapters::BuildToolbar() {
+    Toolbar1 = Named(new QFrame(this), "Toolbar1");
+    Toolbar1->setFrameShape(QFrame::StyledPanel);
+    Toolbar1->setGeometry(0, 0, 747, kToolbarHeight);
+    Bar = new DesignerBar(*Toolbar1, {mnuButton, mnuMenu}, [this] { Command1_Click(); });
+    Combo1 = OnBar(new QComboBox(Toolbar1), "Combo1", {100, 3, 260, 22});
+    cmdBef = OnBar(new QPushButton(QStringLiteral("<<"), Toolbar1), "cmdBef", {4, 28, 28, 22});
+    Label9 = OnBar(new Label(Toolbar1), "Label9", {35, 30, 44, 18});
+    Label8 = OnBar(new LabelEx(Toolbar1), "Label8", {36, 31, 44, 18});
+    Label8->SetAlignment(2);
+    Label8->SetCaption(QStringLiteral("0/0"));
+    Label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    cmdNext = OnBar(new QPushButton(QStringLiteral(">>"), Toolbar1), "cmdNext", {84, 28, 28, 22});
+    Option1 = OnBar(new QRadioButton(QStringLiteral("6/page"), Toolbar1), "Option1", {120, 29, 70, 20});
+    Option2 = OnBar(new QRadioButton(QStringLiteral("8/page"), Toolbar1), "Option2", {190, 29, 70, 20});
+    Option2->setChecked(true);
+    Check1 = OnBar(new QCheckBox(QStringLiteral("Same size"), Toolbar1), "Check1", {262, 29, 90, 20});
+    Check1->setToolTip(QStringLiteral("Resizing a button affect all buttons"));
+    Label10 = OnBar(new Label(Toolbar1), "Label10", {356, 31, 90, 18});
+    Label10->setText(QStringLiteral("Motion in sec"));
+    Label10->setToolTip(QStringLiteral("Set the secs to create a motion menu. This takes some time"));
+    Text1 = OnBar(new QLineEdit(QStringLiteral("0"), Toolbar1), "Text1", {446, 28, 40, 22});
+    Command1 = OnBar(new QPushButton(QStringLiteral("Create"), Toolbar1), "Command1", {494, 28, 70, 22});
+    Command2 = OnBar(new QPushButton(QStringLiteral("Background"), Toolbar1), "Command2", {568, 28, 90, 22});
+    Command3 = OnBar(new QPushButton(QStringLiteral("..."), Toolbar1), "Command3", {662, 28, 30, 22});
+    Command3->setToolTip(QStringLiteral("Select the border image for the preview"));
+
+    connect(cmdBef, &QPushButton::clicked, this, &frmVisualMenuForChapters::cmdBef_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &frmVisualMenuForChapters::cmdNext_Click);
+    connect(Option1, &QRadioButton::clicked, this, &frmVisualMenuForChapters::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &frmVisualMenuForChapters::Option2_Click);
+    connect(Check1, &QCheckBox::toggled, this, &frmVisualMenuForChapters::Check1_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command3_Click);
+}
+
+void frmVisualMenuForChapters::BuildPage() {
+    PictureBox* canvas = Editor->PicCon;
+    // The shadows first, so that the title lies above them.
+    Label2 = Element(canvas, "Label2", QStringLiteral("Select chapter"), {248, 22, 200, 33}, false);
+    Label3 = Element(canvas, "Label3", QStringLiteral("Select chapter"), {252, 26, 200, 33}, false);
+    Label2->SetForeColor(0xFFFFFF);
+    Label3->SetForeColor(0x808080);
+    Label1 = Element(canvas, "Label1", QStringLiteral("Select chapter"), {250, 24, 200, 33}, false);
+    Label5 = Element(canvas, "Label5", QStringLiteral("<<"), {40, 500, 60, 29}, true);
+    Label6 = Element(canvas, "Label6", QStringLiteral(">>"), {620, 500, 60, 29}, true);
+    Label7 = Element(canvas, "Label7", QStringLiteral("Main menu"), {296, 520, 128, 29}, true);
+    Label11 = Element(canvas, "Label11", QStringLiteral("Setup"), {600, 24, 80, 29}, true);
+    Label11->setToolTip(QString());
+    const QList<PageLabel*> followers = {Label5, Label6, Label7, Label11};
+    Editor->SetHeadingGroup(Label1, QList<PageLabel*>{Label2, Label3} + followers, followers);
+    for (PageLabel* element : {Label1, Label5, Label6, Label7, Label11}) Editor->ConnectElement(*element);
+    ConnectTitleShadows(*Editor, *Label1, *Label2, *Label3);
+
+    auto* templ = Indexed(new PageLabel(canvas), "lbl", 0);
+    templ->setGeometry(0, 0, 120, 90);
+    templ->setToolTip(QStringLiteral("Double click to change text. Right click for options"));
+    templ->SetForeColor(0);
+    templ->hide();
+    lbl << templ;
+    Chapters << ChapterButton{};
+
+    ResizeBorder1 = Named(new ResizeBorder(canvas), "ResizeBorder1");
+    ResizeBorder1->SetAllowMove(false);
+    ResizeBorder1->hide();
+    connect(ResizeBorder1, &ResizeBorder::OnAction, this,
+            [this](bool IsMove, int32_t, int32_t) { ResizeBorder1_OnAction(IsMove); });
+    connect(ResizeBorder1, &ResizeBorder::AfterAction, this, &frmVisualMenuForChapters::ResizeBorder1_AfterAction);
+
+    Command4 = Named(new QPushButton(QStringLiteral("Ok"), canvas), "Command4");
+    Command4->setGeometry(640, 4, 76, 24);
+    Command4->hide();
+    picMsg = Named(new QFrame(canvas), "picMsg");
+    picMsg->setFrameShape(QFrame::Box);
+    picMsg->setGeometry(0, 0, 320, 40);
+    picMsg->setAutoFillBackground(true);
+    picMsg->hide();
+    lblMsg = Named(new Label(picMsg), "lblMsg");
+    lblMsg->setText(QStringLiteral("Label8"));
+    lblMsg->setGeometry(8, 8, 304, 24);
+    connect(Command4, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command4_Click);
+    connect(lblMsg, &Label::Change, this, &frmVisualMenuForChapters::lblMsg_Change);
+    canvas->installEventFilter(this);
+
+    tmrThumbnails.setObjectName(QStringLiteral("tmrThumbnails"));
+    tmrThumbnails.setInterval(0);
+    connect(&tmrThumbnails, &QTimer::timeout, this, &frmVisualMenuForChapters::tmrThumbnails_Timer);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { Form_KeyDown(kF1); });
+}
+
+void frmVisualMenuForChapters::BuildMenus() {
+    auto add = [this](QMenu* menu, const char* name, const char* text, auto* receiver, auto command) {
+        QAction* action = Named(menu->addAction(QString::fromLatin1(text)), name);
+        connect(action, &QAction::triggered, receiver, command);
+        return action;
+    };
+    mnuButton = Named(new QMenu(QStringLiteral("Button"), this), "mnuButton");
+    mnuFrame = add(mnuButton, "mnuFrame", "Select frame", this, &frmVisualMenuForChapters::mnuFrame_Click);
+    mnuFrame->setEnabled(false);
+    add(mnuButton, "mnuShape", "Select shape (all buttons)", this, &frmVisualMenuForChapters::Command3_Click);
+    add(mnuButton, "mnuOverlay", "Select overlay (all buttons)", this, &frmVisualMenuForChapters::mnuOverlay_Click);
+    add(mnuButton, "mnuButtonFont", "Set font (all buttons)", this, &frmVisualMenuForChapters::mnuButtonFont_Click);
+    add(mnuButton, "mnuButtonFontColor", "Set font color (all buttons)", this,
+        &frmVisualMenuForChapters::mnuButtonFontColor_Click);
+    add(mnuButton, "mnuSetCaption123", "Set caption and after <1,2,3...>", this,
+        &frmVisualMenuForChapters::mnuSetCaption123_Click);
+    mnuButton->addSeparator();
+    mnuSameSize = add(mnuButton, "mnuSameSize", "Same size for all buttons", this,
+                      &frmVisualMenuForChapters::mnuSameSize_Click);
+    mnuSameSize->setCheckable(true);
+
+    mnuMenu = Named(new QMenu(QStringLiteral("Menu"), this), "mnuMenu");
+    mnu6 = add(mnuMenu, "mnu6", "6/page", this, [this] { Option1->setChecked(true); Option1_Click(); });
+    mnu8 = add(mnuMenu, "mnu8", "8/page", this, [this] { Option2->setChecked(true); Option2_Click(); });
+    mnu6->setCheckable(true);
+    mnu8->setCheckable(true);
+    mnu8->setChecked(true);
+    mnuMenu->addSeparator();
+    add(mnuMenu, "mnuBackground", "Select Background", this, &frmVisualMenuForChapters::Command2_Click);
+    add(mnuMenu, "mnuSetMotionInSecs", "Set animation in secs", this,
+        &frmVisualMenuForChapters::mnuSetMotionInSecs_Click);
+    add(mnuMenu, "mnuSound", "Use sound for menu", Editor, &PageEditor::mnuSound_Click);
+    add(mnuMenu, "mnuClearSound", "Clear sound for menu", Editor, &PageEditor::mnuClearSound_Click);
+    mnuMenu->addSeparator();
+    mnuPreviousPage = add(mnuMenu, "mnuPreviousPage", "Previous page", this, &frmVisualMenuForChapters::cmdBef_Click);
+    mnuNextPage = add(mnuMenu, "mnuNextPage", "Next page", this, &frmVisualMenuForChapters::cmdNext_Click);
+    mnuMenu->addSeparator();
+    add(mnuMenu, "mnuWidth", "Set menu width", Editor, &PageEditor::mnuWidth_Click);
+    add(mnuMenu, "mnuHeight", "Set menu height", Editor, &PageEditor::mnuHeight_Click);
+    mnuMenu->addSeparator();
+    add(mnuMenu, "mnuName", "Set name for menu", Editor, &PageEditor::mnuName_Click);
+    mnuMenu->addSeparator();
+    add(mnuMenu, "mnuSetSettings", "Set these settings as default", this,
+        &frmVisualMenuForChapters::mnuSetSettings_Click);
+    add(mnuMenu, "mnuHelp", "Help", Editor, &PageEditor::mnuHelp_Click);
+    Editor->SetPageMenu(mnuMenu);
+
+    mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
+    connect(mnuCreate, &QAction::triggered, this, &frmVisualMenuForChapters::Command1_Click);
+    mnuHidden = Named(new QMenu(QStringLiteral("Hidden"), this), "mnuHidden");
+    mnuHidden->addMenu(Editor->mnuOtherButtons);
+}
+
+void frmVisualMenuForChapters::Form_Load() {
+    resize(747, kToolbarHeight + 27 + 576);
+    Label9->move(Label8->x() - 1, Label8->y() - 1);
+    Label9->lower();
+    Combo1->view()->setMinimumWidth(460);
+    Editor->Guides.lineH.SetColor(mainWindow_.Guides().lineH.Color());
+    Editor->Guides.lineV.SetColor(mainWindow_.Guides().lineV.Color());
+    Editor->PlaceRulers(Toolbar1->height());
+    Editor->FitCanvas();
+    picMsg->move((Editor->PicCon->width() - picMsg->width()) / 2, (Editor->PicCon->height() - picMsg->height()) / 2);
+    Editor->ResizeBorder2->SetToControl(Label1);
+    Editor->ResizeBorder2->hide();
+    Combo1->addItems(TitleListEntries());
+    Combo1->setCurrentIndex(-1);
+    LoadTextForDesign(*this);
+    Bar->SetCaptions({mnuButton->title(), mnuMenu->title(), mnuCreate->text()}, 270);
+    Combo1->move(Bar->LabelEx1[1]->x() + Bar->LabelEx1[1]->width() + 5, Combo1->y());
+    Text1->setToolTip(Label10->toolTip());
+    for (PageLabel* title : {Label1, Label2, Label3}) title->AutoSizeOnce();
+    LoadDefValues();
+    Editor->SetLoadedMenuName(Editor->Page.NameForMenu);
+    // A choice by the user or by code that sets the entry; none is chosen yet.
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &frmVisualMenuForChapters::Combo1_Click);
+    Form_Resize();
+}
+
+QString frmVisualMenuForChapters::CreateFile(QString&, QStringList*, QStringList*, QString&, bool) { return {}; }
+
+// ---- Commands --------------------------------------------------------------
+
+void frmVisualMenuForChapters::Command1_Click() {
+    QString name;
+    QString setupID;
+    CreateFile(name, nullptr, nullptr, setupID, true);
+}
+
+void frmVisualMenuForChapters::Command2_Click() { Editor->mnuBackground_Click(); }
+
+bool frmVisualMenuForChapters::LoadBorder(const QString& path) {
+    const QImage picture = LoadPicture(path);
+    if (picture.isNull()) return false;
+    picTemp = picture.convertToFormat(QImage::Format_RGB32);
+    borders_.clear();
+    SetControlTag(*Command3, path);
+    return true;
+}
+
+void frmVisualMenuForChapters::Command3_Click() {
+    const std::optional<QString> file =
+        ChooseExistingFile(this, ControlTag(*Command3), QStringLiteral("Select the shape for the buttons"),
+                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
+    if (!file) return;
+    // The path changes only with a picture that loads.
+    if (!PictureChosenLoads(*file, Editor->Params().PictureMessage, this) || !LoadBorder(*file)) return;
+    Form_Resize();
+}
+
+void frmVisualMenuForChapters::Command4_Click() {
+    if (!Combo1->isEnabled()) hide();
+    else
+        close();
+}
+
+// ---- Window events ---------------------------------------------------------
+
+void frmVisualMenuForChapters::Form_Resize() {
+    if (isMinimized()) return;
+    DrawChapterCanvas(*Editor->PicCon);
+}
+
+void frmVisualMenuForChapters::Form_Activate() { Command4->setVisible(!Combo1->isEnabled()); }
+
+void frmVisualMenuForChapters::Form_KeyDown(int KeyCode) {
+    if (KeyCode == kF1) Editor->mnuHelp_Click();
+}
+
+void frmVisualMenuForChapters::Form_Click() { DropButtonSelection(); }
+
+void frmVisualMenuForChapters::PicCon_Click() {
+    Editor->PicCon_Click();
+    DropButtonSelection();
+}
+
+void frmVisualMenuForChapters::DropButtonSelection() {
+    ResizeBorder1->SetToControl(nullptr);
+    ResizeBorder1->hide();
+    mnuFrame->setEnabled(false);
+}
+
+void frmVisualMenuForChapters::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
+
+void frmVisualMenuForChapters::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Toolbar1->resize(width(), kToolbarHeight);
+    Form_Resize();
+}
+
+void frmVisualMenuForChapters::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void frmVisualMenuForChapters::closeEvent(QCloseEvent* event) {
+    if (HideOnUserClose(*event, *this, !Combo1->isEnabled())) return;
+    tmrThumbnails.stop();
+    QDialog::closeEvent(event);
+}
+
+void frmVisualMenuForChapters::mousePressEvent(QMouseEvent* event) {
+    QDialog::mousePressEvent(event);
+    Form_Click();
+}
+
+// The bare canvas: a click, or a right press, drops the chapter button's frame
+// too (the page editor drops the other).
+bool frmVisualMenuForChapters::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Editor->PicCon) {
+        if (event->type() == QEvent::MouseButtonRelease) DropButtonSelection();
+        else if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            DropButtonSelection();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void ShowVisualMenuForChapters(Form1& form) {
+    frmVisualMenuForChapters window(form);
+    ShowModal(window, &form);
+}

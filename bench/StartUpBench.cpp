@@ -1,0 +1,86 @@
+// Starting the program until its main window is first painted, beside a bare
+// Qt main window (menu, toolbar, tree) painted by this same executable, so
+// linked with the same libraries, and by a program linked with Qt only. Every
+// run is a new process: the bench starts itself with "--child=program" or
+// "--child=bare", and the child ends at the first paint of its window.
+
+#include "BenchSupport.h"
+#include "startup/BareWindow.h"
+#include "mainwindow/Form1.h"
+#include "platform/app.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <sys/resource.h>
+
+namespace {
+
+int RunProgram(QApplication& application, const QString& folder) {
+    SetAppPathForTests(folder);
+    Form1 form;
+    return ShowUntilPainted(application, form);
+}
+
+// A copy of the program folder, so that nothing the program writes lands in the build.
+QString ProgramFolder() {
+    static const QString folder = [] {
+        const QString source = PROGRAM_FOLDER, target = BenchFolder() + "/program";
+        QDirIterator files(source, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const QString copy = target + path.mid(source.size());
+            QDir().mkpath(QFileInfo(copy).path());
+            QFile::copy(path, copy);
+        }
+        return target;
+    }();
+    return folder;
+}
+
+double ChildrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Runs the bench itself as a child each iteration; the child's processor time
+// is reported beside the wall time, which other work on the machine stretches.
+void RunChild(benchmark::State& state, const QString& program, const QStringList& arguments) {
+    const double before = ChildrenCpuMs();
+    RunEachIteration(state, program, arguments);
+    state.counters["child_cpu_ms"] = (ChildrenCpuMs() - before) / static_cast<double>(state.iterations());
+}
+
+void ProgramToFirstPaint(benchmark::State& state) {
+    RunChild(state, QCoreApplication::applicationFilePath(), {"--child=program", ProgramFolder()});
+}
+BENCHMARK(ProgramToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BareWindowToFirstPaint(benchmark::State& state) {
+    RunChild(state, QCoreApplication::applicationFilePath(), {"--child=bare"});
+}
+BENCHMARK(BareWindowToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same window in a program linked with Qt only: the difference to the one
+// above is what loading the program's other libraries (FFmpeg's above all) costs.
+void BareWindowWithQtOnlyToFirstPaint(benchmark::State& state) { RunChild(state, BARE_QT_WINDOW, {}); }
+BENCHMARK(BareWindowWithQtOnlyToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    UseOffscreenPlatform();
+    if (argc >= 2 && std::strncmp(argv[1], "--child=", 8) == 0) {
+        const bool program = std::strcmp(argv[1], "--child=program") == 0;
+        int childArgc = 1;
+        QApplication application(childArgc, argv);
+        return program && argc >= 3 ? RunProgram(application, QString::fromLocal8Bit(argv[2]))
+                                    : RunBareWindow(application);
+    }
+    QApplication application(argc, argv);
+    return RunBenchmarks(argc, argv);
+}

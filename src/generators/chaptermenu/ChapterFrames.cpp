@@ -1,0 +1,68 @@
+#include "generators/chaptermenu/ChapterFrames.h"
+
+#include "platform/aviframes.h"
+#include "platform/dialogs.h"
+#include "platform/gdi.h"
+#include "services/LangDoc.h"
+
+namespace {
+
+int FirstVideoStream(const AviFile& file) {
+    for (int i = 0; i < int(file.Info().streams); ++i)
+        if (file.StreamInfo(i).type == "vids") return i;
+    return -1;
+}
+
+}  // namespace
+
+ChapterFrames::ChapterFrames() = default;
+ChapterFrames::~ChapterFrames() = default;
+
+void ChapterFrames::UseTitle(const QString& entry, const QString& movie) {
+    if (entry == entry_ && movie == movie_) {
+        if (!decoder_) opened_ = false;
+        return;
+    }
+    entry_ = entry;
+    movie_ = movie;
+    opened_ = false;
+    decoder_.reset();
+    file_.reset();
+    frames_.clear();
+}
+
+bool ChapterFrames::Open() {
+    if (opened_) return decoder_ != nullptr;
+    opened_ = true;
+    file_ = AviFile::Open(movie_);
+    const int stream = file_ ? FirstVideoStream(*file_) : -1;
+    if (stream < 0) {
+        MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + QStringLiteral("\r\n") + movie_,
+               vbOKOnly | vbInformation);
+        return false;
+    }
+    const AviStreamInfo& info = file_->StreamInfo(stream);
+    length_ = int64_t(info.length);
+    decoder_ = AviFrameDecoder::Open(movie_, stream, info.frame.right - info.frame.left,
+                                     info.frame.bottom - info.frame.top);
+    if (!decoder_) MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
+    return decoder_ != nullptr;
+}
+
+QImage ChapterFrames::Frame(int32_t number) {
+    if (const auto kept = frames_.constFind(number); kept != frames_.constEnd()) return *kept;
+    if (!Open()) return {};
+    if (number < 0 || number > length_) {
+        MsgBox(GetMsg("Module1", 4, "Frame not found"));
+        return {};
+    }
+    const std::optional<DibImage> picture = decoder_->Frame(number);
+    if (!picture) {
+        MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + movie_ + QStringLiteral("' (") + QString::number(number) +
+               QStringLiteral(")"));
+        return {};
+    }
+    const QImage frame = DibToImage(*picture).convertToFormat(QImage::Format_RGB32);
+    frames_.insert(number, frame);
+    return frame;
+}

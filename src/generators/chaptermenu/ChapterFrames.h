@@ -1,0 +1,40 @@
+#pragma once
+// The chapter thumbnails of one title's movie: each frame is decoded once and
+// kept while the title stays chosen; the movie is opened once for all of them.
+// Failures give the frame grabber's messages: the movie that cannot be opened
+// once per title, a frame past its end or one that cannot be decoded once per
+// chapter concerned; such a thumbnail stays empty.
+
+#include <cstdint>
+#include <memory>
+#include <QHash>
+#include <QImage>
+#include <QString>
+
+class AviFile;
+class AviFrameDecoder;
+
+class ChapterFrames {
+public:
+    ChapterFrames();
+    ~ChapterFrames();
+
+    // The title chosen (its title-list entry) and its movie: everything kept is
+    // forgotten when either changes; a movie that could not be opened is tried again.
+    void UseTitle(const QString& entry, const QString& movie);
+    // Whether the frame at number is kept already.
+    bool IsKept(int32_t number) const { return frames_.contains(number); }
+    // The frame at number of the movie in use; null when it cannot be had.
+    QImage Frame(int32_t number);
+
+private:
+    bool Open();
+
+    QString entry_;
+    QString movie_;
+    bool opened_ = false;  // tried to open the movie
+    std::unique_ptr<AviFile> file_;
+    std::unique_ptr<AviFrameDecoder> decoder_;
+    int64_t length_ = 0;
+    QHash<int32_t, QImage> frames_;
+};

@@ -1,0 +1,79 @@
+#include "generators/pageeditor/DesignerBar.h"
+
+#include "generators/pageeditor/PageControls.h"
+#include "platform/colors.h"
+#include "services/LabelEx.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+
+namespace {
+
+const int32_t kHighlight = SystemColorValue(13);
+const int32_t kButtonFace = SystemColorValue(15);
+
+// Strictly inside: a press on the left or top edge is outside.
+bool Inside(const LabelEx& label, float X, float Y) { return 0 < X && X < label.width() && 0 < Y && Y < label.height(); }
+
+}  // namespace
+
+QString ToolLabelCaption(const QString& caption) {
+    QString padded = caption;
+    if (!padded.startsWith(' ')) padded.prepend(' ');
+    if (!padded.endsWith(' ')) padded.append(' ');
+    return padded;
+}
+
+DesignerBar::DesignerBar(QWidget& toolbar, std::array<QMenu*, 2> menus, std::function<void()> create)
+    : QObject(&toolbar), menus_(menus), create_(std::move(create)) {
+    const char* captions[3] = {"Button", "Menu", "Create..."};
+    for (int i = 0; i < 3; ++i) {
+        LabelEx1[i] = Indexed(new LabelEx(&toolbar), "LabelEx1", i);
+        LabelEx1[i]->SetAutoSize(true);
+        LabelEx1[i]->setGeometry(0, 5, 60, 18);
+        LabelEx1[i]->SetCaption(QString::fromLatin1(captions[i]));
+        LabelEx1[i]->SetBackColor(kButtonFace);
+        connect(LabelEx1[i], &LabelEx::MouseMove, this,
+                [this, i](short, short, float X, float Y) { LabelEx1_MouseMove(i, X, Y); });
+        connect(LabelEx1[i], &LabelEx::MouseDown, this,
+                [this, i](short, short, float X, float Y) { LabelEx1_MouseDown(i, X, Y); });
+    }
+    LabelEx1[2]->SetBorderStyle(1);
+    for (int i = 0; i < 2; ++i)
+        connect(menus_[i], &QMenu::aboutToHide, this, [this, i] { LabelEx1[i]->SetBackColor(kButtonFace); });
+}
+
+void DesignerBar::SetCaptions(const std::array<QString, 3>& captions, int gap) {
+    for (int i = 0; i < 3; ++i) LabelEx1[i]->SetCaption(ToolLabelCaption(captions[i]));
+    LabelEx1[0]->move(0, LabelEx1[0]->y());
+    LabelEx1[1]->move(LabelEx1[0]->x() + LabelEx1[0]->width(), LabelEx1[1]->y());
+    LabelEx1[2]->move(LabelEx1[1]->x() + LabelEx1[1]->width() + gap, LabelEx1[2]->y());
+}
+
+void DesignerBar::LabelEx1_MouseMove(int Index, float X, float Y) {
+    LabelEx1[Index]->SetBackColor(Inside(*LabelEx1[Index], X, Y) ? kHighlight : kButtonFace);
+}
+
+void DesignerBar::LabelEx1_MouseDown(int Index, float X, float Y) {
+    LabelEx& label = *LabelEx1[Index];
+    if (!Inside(label, X, Y)) {
+        label.SetBackColor(kButtonFace);
+        return;
+    }
+    label.SetBackColor(kHighlight);
+    if (Index < 2) {
+        // Left-aligned under the label, 2 pixels below it.
+        menus_[Index]->popup(label.mapToGlobal(QPoint(0, label.height() + 2)));
+        return;
+    }
+    create_();
+}
+
+bool HideOnUserClose(QCloseEvent& event, QWidget& window, bool keepLoaded) {
+    // The window system's close (the close box) is spontaneous; the program's
+    // own quit and a session's end close windows from code and go ahead.
+    if (!event.spontaneous() || !keepLoaded) return false;
+    event.ignore();
+    window.hide();
+    return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the title-menu and chapter-menu windows share around their page: the
+// tool labels "Button", "Menu" and "Create..." on the window's toolbar, which
+// light up under the pointer and open the button menu, the page menu or run
+// the creation, and the rule that a user's close only hides a window the
+// wizard still needs.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <QObject>
+
+class LabelEx;
+class QCloseEvent;
+class QMenu;
+class QWidget;
+
+// A tool label's caption: one blank before and one after unless it has them.
+QString ToolLabelCaption(const QString& caption);
+
+class DesignerBar : public QObject {
+    Q_OBJECT
+
+public:
+    // Labels 0 and 1 open the two menus under them, label 2 runs create.
+    DesignerBar(QWidget& toolbar, std::array<QMenu*, 2> menus, std::function<void()> create);
+
+    std::array<LabelEx*, 3> LabelEx1;
+
+    // The menus' captions on the labels, laid out from the left edge: label 1
+    // right after label 0, label 2 gap pixels after label 1.
+    void SetCaptions(const std::array<QString, 3>& captions, int gap);
+    void LabelEx1_MouseMove(int Index, float X, float Y);
+    void LabelEx1_MouseDown(int Index, float X, float Y);
+
+private:
+    std::array<QMenu*, 2> menus_;
+    std::function<void()> create_;
+};
+
+// Whether a close is the user's (not the program's own quit) of a window that
+// must stay loaded: it is then refused and the window hidden.
+bool HideOnUserClose(QCloseEvent& event, QWidget& window, bool keepLoaded);

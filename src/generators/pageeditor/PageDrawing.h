@@ -1,0 +1,29 @@
+#pragma once
+// Drawing helpers of the generator pages' renderers: the page background (the
+// picture stretched over the page, or the corner gradient in its place when
+// there is none or it does not load) and the text shadows, drawn without
+// smoothing in the exact shadow colour.
+
+#include "generators/pageeditor/PageState.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QString>
+
+class PageEditor;
+class PictureBox;
+class QPainter;
+
+// A gradient drawn once and kept while its colours and size stay.
+struct PageGradient {
+    QImage image;
+    PageBackground colors;
+};
+
+// Paints the background of editor's page over the whole of page.
+void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient);
+
+QFont ShadowFont(const QFont& font);
+// Text with its top-left corner at topLeft, in the painter's font and pen.
+void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text);
