@@ -51,39 +51,45 @@ QString TrackId(int index, StreamKind kind) {
 }
 
 // The time text of a length in seconds, taken as a single-precision number.
-QString LengthText(double seconds) {
+QString LengthText(double seconds, const QString& unknown) {
     const auto single = static_cast<float>(seconds);
-    return std::fabs(single) < 2147483648.0f ? SecondsToTimecode(single) : kError;
+    return std::fabs(single) < 2147483648.0f ? SecondsToTimecode(single) : unknown;
 }
 
 QString FrameSize(const AviStreamInfo& stream) {
     return QString::number(stream.frame.right) + " x " + QString::number(stream.frame.bottom);
 }
 
-QString VideoDescription(const AviStreamInfo& stream, std::optional<double> fileRate, const QString& standard) {
+// unknown stands for a rate or a length that a rate or scale of 0 leaves undefined.
+QString VideoDescription(const AviStreamInfo& stream, std::optional<double> fileRate, const QString& standard,
+                         const QString& unknown) {
     const QString head = FrameSize(stream) + " - " + standard + " - ";
     const std::optional<double> streamRate = Ratio(stream.rate, stream.scale);
-    if (!fileRate || !streamRate || *streamRate == 0) return head + kError + " fps, Length: " + kError;
+    if (!fileRate || !streamRate || *streamRate == 0) return head + unknown + " fps, Length: " + unknown;
     return head + ShownNumber(RoundTo3Decimals(*fileRate)) +
-           " fps, Length: " + LengthText(Signed(stream.length) / *streamRate);
+           " fps, Length: " + LengthText(Signed(stream.length) / *streamRate, unknown);
 }
 
-QString AudioDescription(const AviStreamInfo& stream) {
+QString AudioDescription(const AviStreamInfo& stream, const QString& unknown) {
     const std::optional<double> samplesPerSecond = Ratio(stream.rate, stream.scale);
-    if (!samplesPerSecond || Signed(stream.rate) == 0) return kError;
-    return "SamplesPerSec: " + ShownNumber(*samplesPerSecond) +
-           ", Length: " + LengthText(double(Signed(stream.scale)) * Signed(stream.length) / Signed(stream.rate));
+    if (!samplesPerSecond || Signed(stream.rate) == 0) return unknown;
+    return "SamplesPerSec: " + ShownNumber(*samplesPerSecond) + ", Length: " +
+           LengthText(double(Signed(stream.scale)) * Signed(stream.length) / Signed(stream.rate), unknown);
 }
 
 QString Description(StreamKind kind, const AviStreamInfo& stream, std::optional<double> fileRate,
-                    const QString& standard) {
+                    const QString& standard, const QString& unknown) {
     switch (kind) {
-    case StreamKind::Video: return VideoDescription(stream, fileRate, standard);
-    case StreamKind::Audio: return AudioDescription(stream);
+    case StreamKind::Video: return VideoDescription(stream, fileRate, standard, unknown);
+    case StreamKind::Audio: return AudioDescription(stream, unknown);
     case StreamKind::Subtitle: return FrameSize(stream) + " - Lenght: " + QString::number(Signed(stream.length));
     case StreamKind::Unknown: break;
     }
     return QString();
+}
+
+QString Standard(std::optional<double> fileRate) {
+    return !fileRate ? QString() : RoundHalfEven(*fileRate) == 25 ? "PAL" : "NTSC";
 }
 
 // Opens the file; when it cannot be read, shows message (unless it is empty) and gives nullptr.
@@ -104,18 +110,24 @@ bool FirstStreamIsVideo(const AviFile& file, bool showMessages) {
 
 }  // namespace
 
+StreamDescription DescribeStream(const AviFileInfo& file, const AviStreamInfo& stream, const QString& unknown) {
+    const std::optional<double> fileRate = Ratio(file.rate, file.scale);
+    const StreamKind kind = KindOf(stream);
+    return {KindWord(kind), Description(kind, stream, fileRate, Standard(fileRate), unknown)};
+}
+
 void ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate) {
     const std::unique_ptr<AviFile> file = OpenOrTell(fileName, "Error geting info for file");
     if (!file) return;
     const std::optional<double> fileRate = Ratio(file->Info().rate, file->Info().scale);
-    const QString standard = !fileRate ? QString() : RoundHalfEven(*fileRate) == 25 ? "PAL" : "NTSC";
+    const QString standard = Standard(fileRate);
     for (int i = 0; i < int(file->Info().streams); ++i) {
         const AviStreamInfo& stream = file->StreamInfo(i);
         const StreamKind kind = KindOf(stream);
         if (kind == StreamKind::Video && Signed(stream.scale) != 0 && fileRate) frameRate = RoundTo3Decimals(*fileRate);
         QTreeWidgetItem* row = list.AddItem(KindWord(kind));
         row->setText(1, stream.name);
-        row->setText(2, Description(kind, stream, fileRate, standard));
+        row->setText(2, Description(kind, stream, fileRate, standard, kError));
         row->setText(3, TrackId(i, kind));
         if (withStartEnd) {
             row->setText(4, QString::number(Signed(stream.start)));

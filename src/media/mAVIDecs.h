@@ -11,6 +11,18 @@
 
 class AviFile;
 class ListView;
+struct AviFileInfo;
+struct AviStreamInfo;
+
+// A stream as the program lists it: its kind ("Video", "Audio", "Subtitle" or
+// "Unknown") and its details (frame size, norm, rates and length; empty for an
+// unknown stream). unknown stands in for a rate or a length that a rate or scale
+// of 0 in a damaged header leaves undefined.
+struct StreamDescription {
+    QString kind;
+    QString details;
+};
+StreamDescription DescribeStream(const AviFileInfo& file, const AviStreamInfo& stream, const QString& unknown);
 
 // Appends one row per stream, in stream order: item text the kind ("Video",
 // "Audio", "Subtitle" or "Unknown"), sub-items the stream name, a description

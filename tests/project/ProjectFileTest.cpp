@@ -276,6 +276,7 @@ TEST_F(ProjectWindowTest, NewWithWizardClosesTheProjectFirst) {
     form->Item("mnuNewWizard")->trigger();
     EXPECT_GT(Project().Tree().Count(), 0);
     Dialogs().ExpectMessage("Save it now?", vbNo);
+    Dialogs().ExpectWindow("frmWizard", [](QDialog& wizard) { wizard.reject(); });
     form->Item("mnuNewWizard")->trigger();
     EXPECT_EQ(Project().Tree().Count(), 0);
 }

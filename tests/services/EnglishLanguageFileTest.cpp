@@ -17,6 +17,7 @@
 #include "generators/pageeditor/frmSelectColor.h"
 #include "generators/pageeditor/frmSelectOverlay.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmManyMovies.h"
 #include "mainwindow/Form1.h"
 #include "media/frmChap.h"
 #include "media/frmNewTitle.h"
@@ -37,6 +38,7 @@
 #include "support/DialogScript.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
+#include "wizard/frmWizard.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -113,10 +115,12 @@ std::vector<LanguageWindow> LanguageWindows(std::vector<std::unique_ptr<QWidget>
              return own(new frmVisualMenuForChapters(form));
          },
          {"PicCon_ToolTipText", "Label8", "Label9"}},  // the page's size and the page count
+        {"generators/titlemenu/frmManyMovies.cpp", [=](Form1& form) { return own(new frmManyMovies(form)); }},
         {"generators/pageeditor/frmSelectColor.cpp", [=](Form1& form) { return own(new frmSelectColor(&form)); }},
         {"generators/pageeditor/frmSelectOverlay.cpp",
          [=](Form1& form) { return own(new frmSelectOverlay(&form)); },
          {"Label1"}},  // names the overlay folder
+        {"wizard/frmWizard.cpp", [=](Form1& form) { return own(new frmWizard(form)); }},
     };
 }
 

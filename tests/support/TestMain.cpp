@@ -5,6 +5,7 @@
 #include "canvas/CanvasState.h"
 #include "DialogScript.h"
 #include "dvdsubedit/ButtonSetStore.h"
+#include "generators/titlemenu/frmManyMovies.h"
 #include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
@@ -76,6 +77,7 @@ void ResetProgramState() {
     ResetUndo();
     ResetCanvasState();
     ResetChapterDialog();
+    ResetManyMovies();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);
     ResetMenusState();

@@ -1,0 +1,114 @@
+// The wizard's movies page: the movies of the project, their chapters and the
+// details of their streams.
+
+#include "wizard/frmWizard.h"
+
+#include "mainwindow/Form1.h"
+#include "media/AddTitle.h"
+#include "media/mAVIDecs.h"
+#include "platform/avifile.h"
+#include "platform/dialogs.h"
+#include "platform/vbcompat.h"
+#include "project/NewProject.h"
+#include "services/CdlgEx.h"
+#include "services/LangDoc.h"
+#include "services/Module1.h"
+#include "services/ProgramSettings.h"
+#include "wizard/Info.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+const QString kWindow = QStringLiteral("frmWizard");
+
+// The item value of a movie for which chapters were made here.
+constexpr int kChaptersMade = 1;
+
+}  // namespace
+
+bool frmWizard::AddMovie(const QString& path) {
+    bool added = false;
+    if (!ProjectCreated) {
+        QString titleId;
+        added = CreateNewFile(mainWindow_, path, QString(), titleId, true);
+        ProjectCreated = added;
+    } else {
+        added = AddTitle(mainWindow_, path);
+    }
+    if (added) {
+        auto* entry = new QListWidgetItem(path);  // owned by the list once added
+        entry->setData(Qt::UserRole, 0);
+        List1->addItem(entry);
+    }
+    return added;
+}
+
+void frmWizard::Command1_Click() {
+    CdlgEx dialog;
+    dialog.hOwner = this;
+    dialog.InitDir = Settings().LastFolderUsed;
+    dialog.CancelError = true;
+    dialog.DialogTitle = QStringLiteral("Select movies");
+    dialog.Filter = QStringLiteral("*.avi;*.divx|*.avi;*.divx");
+    dialog.Flags = cdlOFNExplorer | cdlOFNFileMustExist | cdlOFNAllowMultiselect;
+    try {
+        dialog.ShowOpen();
+    } catch (const VbError&) {
+        return;
+    }
+    const QStringList movies = MultiSelectFiles(dialog.Filename);
+    if (movies.isEmpty() || movies.first().isEmpty()) return;
+    if (movies.size() == 1) {
+        if (!AddMovie(movies.first())) return;
+        Settings().LastFolderUsed = movies.first();
+    } else {
+        Settings().LastFolderUsed = GetPathOfFile(movies.first()) + '/';
+        // A declined movie is passed over; until one makes the project, the next tries again.
+        for (const QString& movie : movies) AddMovie(movie);
+    }
+    ChaptersMade.resize(List1->count(), false);
+    btnNext->setEnabled(List1->count() >= 1);
+}
+
+// Flags the movie by its place in the list, never by its file: the same movie
+// may be listed twice, as two titles.
+void frmWizard::Command3_Click() {
+    const int selected = List1->currentRow();
+    if (selected < 0 || !List1->item(selected)->isSelected()) return;
+    bool allTitles = false, made = false;
+    mainWindow_.CreateChaps(true, false, List1->item(selected)->text(), false, allTitles, made);
+    if (!made) return;
+    for (int i = 0; i < List1->count(); ++i)
+        if (allTitles || i == selected) {
+            List1->item(i)->setData(Qt::UserRole, kChaptersMade);
+            ChaptersMade[i] = true;
+        }
+}
+
+void frmWizard::List1_Click() {
+    if (List1->currentRow() != -1) GetInfo(List1->currentItem()->text());
+}
+
+// A rate or scale of 0 in a damaged header leaves a rate or a length unknown: "?".
+void frmWizard::GetInfo(const QString& AviName) {
+    const std::unique_ptr<AviFile> file = AviFile::Open(AviName);
+    Info1->Clear();
+    Info2->Clear();
+    if (!file) {
+        MsgBox(GetMsg(kWindow, 7, QStringLiteral("Error geting info for file")), vbOKOnly, QString(), this);
+        return;
+    }
+    for (int i = 0; i < int(file->Info().streams); ++i) {
+        const AviStreamInfo& stream = file->StreamInfo(i);
+        const StreamDescription shown = DescribeStream(file->Info(), stream, QStringLiteral("?"));
+        const QString details = shown.details + QStringLiteral("\r\n") + stream.name;
+        if (shown.kind == QLatin1String("Video")) lblVideo->setText(shown.kind + ' ' + details);
+        else if (shown.kind == QLatin1String("Audio"))
+            Info1->AddLine({shown.kind, details}, 0, 2);
+        else if (shown.kind == QLatin1String("Subtitle"))
+            Info2->AddLine({shown.kind, details}, 0, 2);
+    }
+}
