@@ -13,7 +13,7 @@
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
 #include "properties/frmProp.h"
-#include "services/ActionListLauncher.h"
+#include "menus/ActionListLauncher.h"
 #include "services/Module1.h"
 #include "support/MenuFixtures.h"
 
