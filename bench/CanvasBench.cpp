@@ -31,7 +31,7 @@
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
 #include "project/ProjectTree.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "project/XmlToTreeView.h"
 #include "services/Module1.h"
 

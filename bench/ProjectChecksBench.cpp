@@ -6,7 +6,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
-#include "project/ProjectChecks.h"
+#include "mainwindow/ProjectChecks.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
 #include "project/XmlToTreeView.h"
@@ -58,7 +58,7 @@ void LoadToSimpleBench(benchmark::State& state) {
     Form1 form;
     form.show();
     LoadXmlFileToTree(Files().project, Project().Tree());
-    for (auto _ : state) LoadToSimple(form);
+    for (auto _ : state) LoadToSimple(*form.tv2);
     state.counters["nodes"] = SimpleTree().Count();
     state.SetBytesProcessed(state.iterations() * Files().bytes);
 }

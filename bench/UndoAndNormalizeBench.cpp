@@ -7,10 +7,10 @@
 #include "GeneratedProjectFile.h"
 #include "mainwindow/Form1.h"
 #include "platform/dialogs.h"
-#include "project/NormalizeIDs.h"
+#include "mainwindow/NormalizeIDs.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "project/XmlToTreeView.h"
 #include "services/Module1.h"
 

@@ -8,7 +8,7 @@
 #include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
 #include "overlays/TransPaint.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 #include <functional>
 #include <optional>

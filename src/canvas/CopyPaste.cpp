@@ -11,7 +11,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "properties/frmProp.h"
 #include "properties/Properties.h"
 #include "services/Module1.h"

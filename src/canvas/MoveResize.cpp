@@ -14,9 +14,9 @@
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
 #include "platform/vbcompat.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
+#include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
-#include "services/Module1.h"
 #include "services/SharedState.h"
 
 #include <QRegularExpression>

@@ -7,7 +7,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
-#include "project/ProjectChecks.h"
+#include "mainwindow/ProjectChecks.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 

@@ -15,7 +15,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
-#include "project/ProjectChecks.h"
+#include "mainwindow/ProjectChecks.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 

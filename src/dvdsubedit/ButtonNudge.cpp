@@ -6,7 +6,7 @@
 #include "canvas/MoveResize.h"
 #include "canvas/ResizeBorder.h"
 #include "mainwindow/Form1.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 #include <optional>
 

@@ -17,7 +17,7 @@
 #include "platform/picturebox.h"
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/Module1.h"
 
 #include <optional>

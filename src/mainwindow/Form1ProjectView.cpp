@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
-#include "project/ProjectChecks.h"
+#include "mainwindow/ProjectChecks.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"

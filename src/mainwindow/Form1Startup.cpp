@@ -19,7 +19,7 @@
 #include "platform/picturebox.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
-#include "project/ProjectFile.h"
+#include "mainwindow/ProjectFile.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"

@@ -11,7 +11,7 @@
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"

@@ -65,3 +65,13 @@ private:
 // written. False when the stream does not exist or the name is longer than the
 // record holds (63 characters).
 bool SetStreamName(const QString& fileName, int32_t streamIndex, const QString& newName);
+
+class PictureBox;
+// Paints frame number frame of the movie's first video stream into the picture
+// box, cleared first: with fit, the box takes the frame's size and the frame is
+// painted unscaled; otherwise it is stretched over the box. Frame -1 is replaced
+// by the stream's first frame (the caller's variable too). Failures are shown as
+// messages: a file that cannot be read as AVI or has no video stream (6), no
+// decoder for the stream or its frame size (3), a frame past the length (4), a
+// frame that cannot be decoded (5).
+void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool fit);

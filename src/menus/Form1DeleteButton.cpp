@@ -16,7 +16,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "properties/ButtonProperties.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"

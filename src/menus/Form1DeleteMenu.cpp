@@ -5,7 +5,7 @@
 #include "menus/MenuRemoval.h"
 #include "menus/NewButton.h"
 #include "project/ProjectTree.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 

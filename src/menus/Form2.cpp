@@ -5,7 +5,7 @@
 
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
-#include "project/ActionNodes.h"
+#include "menus/ActionNodes.h"
 #include "services/cToolTipNew.h"
 #include "services/FrameNew.h"
 #include "services/LangDoc.h"

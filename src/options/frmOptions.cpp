@@ -10,7 +10,7 @@
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
-#include "project/AutoSave.h"
+#include "mainwindow/AutoSave.h"
 #include "services/CdlgEx.h"
 #include "services/FrameNew.h"
 #include "services/LangDoc.h"

@@ -8,8 +8,8 @@
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
-#include "project/Undo.h"
-#include "services/Module1.h"
+#include "canvas/Undo.h"
+#include "project/ProjectTree.h"
 
 #include <QAction>
 #include <QLabel>

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/ProjectTree.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"

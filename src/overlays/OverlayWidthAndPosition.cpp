@@ -11,8 +11,8 @@
 #include "platform/controls.h"
 #include "platform/treeview.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
-#include "services/Module1.h"
+#include "canvas/Undo.h"
+#include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
 
 #include <QAction>

@@ -14,11 +14,11 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
+#include "project/ProjectTree.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"
-#include "services/Module1.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -11,9 +11,9 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ExtraInfo.h"
+#include "project/ProjectTree.h"
 #include "properties/frmPropText.h"
 #include "services/LangDoc.h"
-#include "services/Module1.h"
 
 #include <QComboBox>
 #include <QLabel>

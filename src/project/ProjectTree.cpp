@@ -166,4 +166,6 @@ TreeNode* ProjectTree::GetParentNode() const {
 
 ProjectTree& Project() { return *TheProject(); }
 
+TreeNode* GetNodeByKey(const QString& key) { return Project().Tree().Find(key); }
+
 void ResetProjectForTests() { TheProject() = std::make_unique<ProjectTree>(); }

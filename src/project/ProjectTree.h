@@ -62,5 +62,7 @@ private:
 
 // The program's one project.
 ProjectTree& Project();
+// The node of the project tree with the given key; no node when none has it.
+TreeNode* GetNodeByKey(const QString& key);
 // Starts the project state afresh (tests).
 void ResetProjectForTests();

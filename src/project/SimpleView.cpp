@@ -1,6 +1,5 @@
 #include "project/SimpleView.h"
 
-#include "mainwindow/Form1.h"
 #include "platform/treeview.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
@@ -152,4 +151,4 @@ void BuildSimpleView(TreeView& view) {
     view.Swap(built);
 }
 
-void LoadToSimple(Form1& form) { BuildSimpleView(*form.tv2->Tree()); }
+void LoadToSimple(TreeViewWidget& tv2) { BuildSimpleView(*tv2.Tree()); }

@@ -5,8 +5,8 @@
 // file is opened and never written back. Its menu and button nodes carry the
 // project tree's "k" keys.
 
-class Form1;
 class TreeView;
+class TreeViewWidget;
 
 // The tree tv2 shows; it outlives every window.
 TreeView& SimpleTree();
@@ -19,5 +19,5 @@ void ResetSimpleView();
 // always ends with a whole view.
 void BuildSimpleView(TreeView& view);
 
-// Rebuilds tv2 from the project tree.
-void LoadToSimple(Form1& form);
+// Rebuilds the simplified view tv2 from the project tree.
+void LoadToSimple(TreeViewWidget& tv2);

@@ -13,7 +13,7 @@
 #include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "properties/Properties.h"
-#include "services/ActionListLauncher.h"
+#include "menus/ActionListLauncher.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"

@@ -6,7 +6,7 @@
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 #include "properties/Properties.h"
-#include "services/ActionListLauncher.h"
+#include "menus/ActionListLauncher.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"

@@ -12,9 +12,9 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ExtraInfo.h"
+#include "project/ProjectTree.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
-#include "services/Module1.h"
 #include "services/SharedState.h"
 
 #include <cmath>

@@ -1,7 +1,5 @@
 #include "services/Module1.h"
 
-#include "overlays/cDIB.h"
-#include "platform/aviframes.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -9,7 +7,6 @@
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "platform/windowplacement.h"
-#include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 
 #include <cmath>
@@ -93,59 +90,6 @@ int32_t GetSubFolders(QString& folder, QStringList& list) {
     if (names.isEmpty()) return 0;
     list << QString() << names;
     return static_cast<int32_t>(names.size());
-}
-
-TreeNode* GetNodeByKey(const QString& key) { return Project().Tree().Find(key); }
-
-namespace {
-
-// The first video-typed stream, or -1.
-int FirstVideoStream(const AviFile& file) {
-    for (int i = 0; i < int(file.Info().streams); ++i)
-        if (file.StreamInfo(i).type == "vids") return i;
-    return -1;
-}
-
-void PaintFrame(const DibImage& frame, PictureBox& box, bool fit) {
-    cDIB picture;
-    if (!picture.CreateFromPackedDIBPointer(PackedDibBytes(frame))) return;
-    if (fit) {
-        box.SetSize(picture.Width(), picture.Height());
-        picture.Paint(box.hdc(), 0, 0, SRCCOPY, COLORONCOLOR);
-    } else {
-        picture.Stretch(box.hdc(), 0, 0, box.Width(), box.Height(), 0, 0, 0, 0, SRCCOPY, COLORONCOLOR);
-    }
-}
-
-}  // namespace
-
-void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool fit) {
-    box.Cls();
-    const std::unique_ptr<AviFile> file = AviFile::Open(path);
-    const int stream = file ? FirstVideoStream(*file) : -1;
-    if (stream < 0) {
-        MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + "\r\n" + path,
-               vbOKOnly | vbInformation);
-        return;
-    }
-    const AviStreamInfo& info = file->StreamInfo(stream);
-    const std::unique_ptr<AviFrameDecoder> decoder =
-        AviFrameDecoder::Open(path, stream, info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
-    if (!decoder) {
-        MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
-        return;
-    }
-    if (frame > int64_t(info.length)) {
-        MsgBox(GetMsg("Module1", 4, "Frame not found"));
-        return;
-    }
-    if (frame == -1) frame = int32_t(info.start);
-    const std::optional<DibImage> picture = decoder->Frame(frame);
-    if (!picture) {
-        MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + path + "' (" + QString::number(frame) + ")");
-        return;
-    }
-    PaintFrame(*picture, box, fit);
 }
 
 namespace {

@@ -43,15 +43,6 @@ void SetInIDEForTests(std::optional<bool> answer);
 int32_t GetSubFolders(QString& folder, QStringList& list);
 
 class PictureBox;
-// Paints frame number frame of the movie's first video stream into the picture
-// box, cleared first: with fit, the box takes the frame's size and the frame is
-// painted unscaled; otherwise it is stretched over the box. Frame -1 is replaced
-// by the stream's first frame (the caller's variable too). Failures are shown as
-// messages: a file that cannot be read as AVI or has no video stream (6), no
-// decoder for the stream or its frame size (3), a frame past the length (4), a
-// frame that cannot be decoded (5).
-void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool fit);
-
 // The auto-hide pin of the property windows' caption bars, drawn in the
 // picture's fore colour with one-pixel lines: lying with the needle to the left
 // (width x height) when not pinned, upright with the needle down when pinned
@@ -62,7 +53,3 @@ void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool 
 // fit beeps, shows message 7 and draws nothing.
 void DrawAutoHideGlyph(PictureBox& picture, bool pinned, bool fit, int32_t& width, int32_t& height, int32_t left,
                        int32_t top, int32_t right, int32_t bottom, bool clear);
-
-class TreeNode;
-// The node of the project tree with the given key; no node when none has it.
-TreeNode* GetNodeByKey(const QString& key);

@@ -9,7 +9,7 @@
 #include "platform/avifile.h"
 #include "platform/dialogs.h"
 #include "platform/vbcompat.h"
-#include "project/NewProject.h"
+#include "mainwindow/NewProject.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"

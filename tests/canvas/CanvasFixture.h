@@ -12,7 +12,7 @@
 #include "menus/ButtonsFixture.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/ProgramSettings.h"
 
 #include <QMenu>

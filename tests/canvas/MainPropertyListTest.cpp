@@ -4,7 +4,7 @@
 
 #include "mainwindow/OpenProjectFixture.h"
 #include "platform/sound.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "properties/Properties.h"
 #include "support/TestInput.h"
 

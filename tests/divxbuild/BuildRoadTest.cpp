@@ -10,7 +10,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/batchoutputwindow.h"
 #include "platform/dialogs.h"
-#include "project/NewProject.h"
+#include "mainwindow/NewProject.h"
 #include "support/PauseLook.h"
 #include "support/StandIn.h"
 #include "support/TestWindows.h"

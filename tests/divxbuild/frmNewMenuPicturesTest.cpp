@@ -2,12 +2,12 @@
 // dialog as the build and the generators drive it, and the video of a menu.
 
 #include "divxbuild/frmNewMenu.h"
+#include "media/mAVIDecs.h"
 #include "menus/MenusFixture.h"
 #include "menus/NewMenu.h"
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
 #include "platform/picturebox.h"
-#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "support/MenuFixtures.h"
 #include "support/TestWindows.h"

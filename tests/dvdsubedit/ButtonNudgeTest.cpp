@@ -1,5 +1,5 @@
 #include "DVDSubEditFixture.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 namespace {
 

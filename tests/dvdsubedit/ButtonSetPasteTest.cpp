@@ -3,7 +3,7 @@
 #include "DVDSubEditFixture.h"
 #include "platform/picturebox.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -15,7 +15,7 @@
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
 #include "properties/frmProp.h"
-#include "services/ActionListLauncher.h"
+#include "menus/ActionListLauncher.h"
 #include "services/Module1.h"
 #include "support/MenuFixtures.h"
 #include "support/OverlayPixels.h"

@@ -9,7 +9,7 @@ protected:
     void SetUp() override {
         OpenProjectTest::SetUp();
         Open(HandWrittenProject());
-        LoadToSimple(*form);
+        LoadToSimple(*form->tv2);
     }
 
     void ExpectTreeShown(bool projectTree) const {

@@ -1,7 +1,7 @@
 // Remove Title, Remove Language Menus and Remove Menu.
 
 #include "menus/MenusFixture.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 #include <QLabel>
 

@@ -6,7 +6,7 @@
 #include "canvas/LabelExBorder.h"
 #include "mainwindow/Form1.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/ProgramSettings.h"
 
 #include <QAction>

@@ -6,8 +6,8 @@
 #include "divxbuild/frmSelectMenu.h"
 #include "MenusFixture.h"
 #include "platform/vbcompat.h"
-#include "project/NewProject.h"
-#include "services/Module1.h"
+#include "mainwindow/NewProject.h"
+#include "project/ProjectTree.h"
 #include "support/TestWindows.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "mainwindow/Form1.h"
 #include "MenusFixture.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 namespace {
 

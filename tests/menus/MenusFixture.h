@@ -6,7 +6,7 @@
 #include "menus/MenusState.h"
 #include "menus/MenuTracks.h"
 #include "platform/xml.h"
-#include "project/ProjectFile.h"
+#include "mainwindow/ProjectFile.h"
 #include "project/TreeViewToXml.h"
 #include "support/MediaFixtures.h"
 

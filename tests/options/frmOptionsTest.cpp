@@ -6,7 +6,7 @@
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/sound.h"
-#include "project/AutoSave.h"
+#include "mainwindow/AutoSave.h"
 #include "services/FrameNew.h"
 #include "support/TestInput.h"
 

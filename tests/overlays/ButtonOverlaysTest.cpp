@@ -5,7 +5,7 @@
 #include "canvas/CanvasState.h"
 #include "overlays/ButtonOverlays.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 class ApplyOverlaysTest : public OverlaysTest {
 protected:

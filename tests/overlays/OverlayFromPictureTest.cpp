@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/picturebox.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/FrameNew.h"
 #include "support/TestInput.h"
 

@@ -3,7 +3,7 @@
 
 #include "canvas/CanvasState.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 #include <QFile>
 

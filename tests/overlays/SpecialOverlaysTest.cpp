@@ -10,7 +10,7 @@
 #include "overlays/OverlayWidthAndPosition.h"
 #include "overlays/SpecialOverlays.h"
 #include "project/ExtraInfo.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"

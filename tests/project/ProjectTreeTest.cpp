@@ -1,6 +1,6 @@
 #include "ProjectFiles.h"
 #include "ProjectTestSupport.h"
-#include "services/Module1.h"
+#include "project/ProjectTree.h"
 
 namespace {
 

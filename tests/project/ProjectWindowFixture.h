@@ -3,9 +3,10 @@
 // program folder and scripted file dialogs.
 
 #include "mainwindow/Form1Fixture.h"
-#include "project/AutoSave.h"
-#include "project/ProjectFile.h"
+#include "mainwindow/AutoSave.h"
+#include "mainwindow/ProjectFile.h"
 #include "ProjectFiles.h"
+#include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "support/TestFiles.h"
 

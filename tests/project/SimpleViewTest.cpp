@@ -1,4 +1,4 @@
-#include "project/NewProject.h"
+#include "mainwindow/NewProject.h"
 #include "project/SimpleView.h"
 #include "ProjectTestSupport.h"
 #include "ProjectWindowFixture.h"

@@ -4,10 +4,10 @@
 
 #include "canvas/CanvasFixture.h"
 
-#include "project/Undo.h"
+#include "canvas/Undo.h"
+#include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "properties/frmProp.h"
-#include "services/Module1.h"
 #include "support/TestInput.h"
 
 #include <QComboBox>

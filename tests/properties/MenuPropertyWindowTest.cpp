@@ -4,9 +4,9 @@
 
 #include "menus/ButtonsFixture.h"
 
-#include "project/ProjectFile.h"
+#include "mainwindow/ProjectFile.h"
+#include "project/ProjectTree.h"
 #include "properties/frmPropMenu.h"
-#include "services/Module1.h"
 #include "support/TestInput.h"
 #include "support/TestWindows.h"
 

@@ -6,7 +6,7 @@
 #include "canvas/ButtonEvents.h"
 #include "platform/pointer.h"
 #include "project/ExtraInfo.h"
-#include "project/ProjectFile.h"
+#include "mainwindow/ProjectFile.h"
 #include "properties/frmPropText.h"
 #include "services/LangDoc.h"
 #include "support/CommaLocale.h"

@@ -29,7 +29,7 @@
 #include "overlays/frmCreateOverFromPic.h"
 #include "platform/app.h"
 #include "platform/xml.h"
-#include "project/ProjectFile.h"
+#include "mainwindow/ProjectFile.h"
 #include "project/ProjectFiles.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"

@@ -28,9 +28,9 @@ struct MessageSource {
 const MessageSource kSources[] = {
     {R"(^divxbuild/frmNewMenu\w*\.cpp$)", "GetMsg", "frmNewMenu", {{0, 1}}},
     {R"(^options/frmOptions\.cpp$)", "Msg", "frmOptions", {{0, 1}}},
-    {R"(^project/(NormalizeIDs|ProjectChecks)\.cpp$)", "Msg", "Form1", {{0, 1}}},
-    {R"(^project/ProjectChecks\.cpp$)", "MissingFileText", "Form1", {{1, 2}}},
-    {R"(^project/ProjectChecks\.cpp$)", "KeyReference", "Form1", {{2, 3}, {4, 5}, {6, 7}}},
+    {R"(^mainwindow/(NormalizeIDs|ProjectChecks)\.cpp$)", "Msg", "Form1", {{0, 1}}},
+    {R"(^mainwindow/ProjectChecks\.cpp$)", "MissingFileText", "Form1", {{1, 2}}},
+    {R"(^mainwindow/ProjectChecks\.cpp$)", "KeyReference", "Form1", {{2, 3}, {4, 5}, {6, 7}}},
     {R"(^divxbuild/MenuVideoBuilders\.cpp$)", "Msg", "Module1", {{0, 1}}},
     {R"(^dvdsubedit/frmButtonsFromDVDSubEdit\w*\.cpp$)", "Msg", "frmButtonsFromDVDSubEdit", {{0, 1}}},
     {R"(^(media/(MovieWithChapters|Form1CreateChaps|Form1RemoveCommands)|divxbuild/CreateDivX|overlays/OverlayFromPicture)\.cpp$)",
@@ -40,11 +40,11 @@ const MessageSource kSources[] = {
     {R"(^menus/Form2Commands\.cpp$)", "Message", "Form2", {{0, 1}}},
     {R"(^media/frmChapManual\.cpp$)", "Message", "frmChap", {{1, 2}}},
     {R"(^generators/setupmenu/SetupCreateFile\.cpp$)", "Msg", "frmSetup", {{0, 1}}},
-    {R"(^project/Undo\.cpp$)", "ShowUndoMessage", "Form1", {{1, -1}}, "Error trying to undo"},
+    {R"(^canvas/Undo\.cpp$)", "ShowUndoMessage", "Form1", {{1, -1}}, "Error trying to undo"},
 };
 
 // Functions that pass on a message they are given, beside those above.
-const std::pair<const char*, const char*> kForwarders[] = {{R"(^project/ProjectChecks\.cpp$)", "CheckKeyReference"}};
+const std::pair<const char*, const char*> kForwarders[] = {{R"(^mainwindow/ProjectChecks\.cpp$)", "CheckKeyReference"}};
 
 enum class Kind { Identifier, Number, String, Punctuation };
 

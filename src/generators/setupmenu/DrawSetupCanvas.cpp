@@ -1,33 +1,16 @@
 // The setup page's renderer: the lower layer of the page, under the labels that
 // show the texts. The creation of the menu copies what it drew.
 
+#include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
-#include "overlays/modGradient.h"
 #include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
-#include "platform/vbcompat.h"
 
-#include <optional>
 #include <QPainter>
 #include <QPushButton>
-
-namespace {
-
-// Shadow texts are drawn without smoothing, in the exact shadow colour.
-QFont ShadowFont(const QFont& font) {
-    QFont shadow = font;
-    shadow.setStyleStrategy(QFont::NoAntialias);
-    return shadow;
-}
-
-void DrawShadow(QPainter& painter, const QPointF& topLeft, const QString& text) {
-    painter.drawText(QRectF(topLeft, QSizeF(10000, 10000)), Qt::AlignLeft | Qt::AlignTop, text);
-}
-
-}  // namespace
 
 void frmSetup::DrawSetupCanvas(PictureBox& box) {
     if (isMinimized()) return;
@@ -37,24 +20,10 @@ void frmSetup::DrawSetupCanvas(PictureBox& box) {
     if (size.isEmpty()) return;
 
     const PageState& page = Editor->Page;
-    const PageBackground& background = page.Background;
     // Drawn on a page kept between calls, then copied into the box at once.
     if (page_.size() != size) page_ = QImage(size, QImage::Format_RGB32);
-    // A picture that does not load leaves the gradient in its place.
-    const QImage picture = Editor->Pictures.Stretched(background.BackgroundPicture, size, false);
-    if (picture.isNull()) {
-        ImageContext surface(page_);
-        int32_t x = 0;
-        int32_t y = 0;
-        int32_t width = size.width();
-        int32_t height = size.height();
-        const std::optional<int32_t> middle =
-            background.UseFourColors ? std::nullopt : std::optional<int32_t>(background.ColorMiddle);
-        PaintGradientForm(box, surface, background.ColorTopLeft, background.ColorTopRight, background.ColorBottomLeft,
-                          background.ColorBottomRight, middle, x, y, width, height, 0, 0);
-    }
+    DrawPageBackground(*Editor, box, page_, gradient_);
     QPainter painter(&page_);
-    if (!picture.isNull()) painter.drawImage(0, 0, picture);
 
     for (const QList<PageLabel*>* buttons : {&lA, &lS})
         for (const PageLabel* button : *buttons)
@@ -68,7 +37,7 @@ void frmSetup::DrawSetupCanvas(PictureBox& box) {
             if (caption->isHidden() || caption->Caption().isEmpty()) continue;
             const double centred =
                 caption == Label7 ? (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0 : 0;
-            DrawShadow(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
+            DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
         }
     }
     for (const PageLabel* caption : {Label1, Label2, Label7}) Editor->DrawElementPicture(painter, *caption);
@@ -79,7 +48,7 @@ void frmSetup::DrawSetupCanvas(PictureBox& box) {
     for (const PageLabel* item : Editor->lNew.mid(1)) {
         if (item->Caption().isEmpty()) Editor->DrawElementPicture(painter, *item);
         else if (depth != 0)
-            DrawShadow(painter, QPointF(item->x() + depth, item->y() + depth), item->Caption());
+            DrawShadowText(painter, QPointF(item->x() + depth, item->y() + depth), item->Caption());
     }
     painter.end();
     box.hdc().StorePixels(QRect(QPoint(0, 0), size), page_, box.Image());

@@ -34,7 +34,7 @@
 #include "platform/picturebox.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
-#include "project/ActionNodes.h"
+#include "menus/ActionNodes.h"
 #include "project/ProjectTree.h"
 #include "properties/frmPropText.h"
 #include "services/CdlgEx.h"

@@ -1,5 +1,6 @@
 #include "generators/setupmenu/SetupPagePicture.h"
 
+#include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
@@ -10,15 +11,11 @@
 
 namespace {
 
-void Print(QPainter& painter, const QPointF& topLeft, const QString& text) {
-    painter.drawText(QRectF(topLeft, QSizeF(10000, 10000)), Qt::AlignLeft | Qt::AlignTop, text);
-}
-
 // The visible text buttons of an array, its template left out.
 void PrintTrackButtons(QPainter& painter, const QList<PageLabel*>& buttons) {
     painter.setFont(buttons[0]->font());
     for (const PageLabel* button : buttons.mid(1))
-        if (!button->isHidden() && !button->Caption().isEmpty()) Print(painter, button->pos(), button->Caption());
+        if (!button->isHidden() && !button->Caption().isEmpty()) DrawShadowText(painter, button->pos(), button->Caption());
 }
 
 }  // namespace
@@ -45,12 +42,12 @@ QImage SetupPagePicture(const frmSetup& window) {
             caption == window.Label7
                 ? (caption->width() - QFontMetrics(caption->font()).horizontalAdvance(caption->Caption())) / 2.0
                 : 0.0;
-        Print(painter, QPointF(caption->x() + centred, caption->y()), caption->Caption());
+        DrawShadowText(painter, QPointF(caption->x() + centred, caption->y()), caption->Caption());
     }
     const QList<PageLabel*>& items = window.Editor->lNew;
     painter.setFont(items[0]->font());
     painter.setPen(ControlColor(items[0]->ForeColor()));
     for (const PageLabel* item : items.mid(1))
-        if (!item->Caption().isEmpty()) Print(painter, item->pos(), item->Caption());
+        if (!item->Caption().isEmpty()) DrawShadowText(painter, item->pos(), item->Caption());
     return picture;
 }

@@ -5,6 +5,8 @@
 // generators' page editor. Every value belongs to one window instance: the
 // new-project wizard drives several, hidden, with the title list disabled.
 
+#include "generators/pageeditor/PageDrawing.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QList>
@@ -94,6 +96,7 @@ private:
 
     Form1& mainWindow_;
     QImage page_;  // the renderer's drawing surface
+    PageGradient gradient_;
 };
 
 // The setup-menu command of the main window: shows the window modally.

@@ -1,4 +1,4 @@
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 #include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"

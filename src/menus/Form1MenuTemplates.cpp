@@ -4,7 +4,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
-#include "project/MenuTemplates.h"
+#include "menus/MenuTemplates.h"
 #include "project/ProjectTree.h"
 #include "services/CdlgEx.h"
 #include "services/Module1.h"

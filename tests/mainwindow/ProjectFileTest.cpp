@@ -1,10 +1,10 @@
-#include "ProjectWindowFixture.h"
+#include "project/ProjectWindowFixture.h"
 
 #include "mainwindow/Splitter.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/TreeViewToXml.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "properties/frmProp.h"
 #include "support/MediaFixtures.h"
 

@@ -1,6 +1,6 @@
-#include "ProjectWindowFixture.h"
+#include "project/ProjectWindowFixture.h"
 
-#include "project/ProjectChecks.h"
+#include "mainwindow/ProjectChecks.h"
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
 

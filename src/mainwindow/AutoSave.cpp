@@ -1,10 +1,10 @@
-#include "project/AutoSave.h"
+#include "mainwindow/AutoSave.h"
 
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "project/ProjectFile.h"
+#include "mainwindow/ProjectFile.h"
 #include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
 

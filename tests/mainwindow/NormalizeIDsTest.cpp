@@ -2,11 +2,11 @@
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/LabelExBorder.h"
-#include "ProjectWindowFixture.h"
+#include "project/ProjectWindowFixture.h"
 
-#include "project/NormalizeIDs.h"
+#include "mainwindow/NormalizeIDs.h"
 #include "project/TreeViewToXml.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 
 namespace {
 

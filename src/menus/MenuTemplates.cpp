@@ -1,4 +1,4 @@
-#include "project/MenuTemplates.h"
+#include "menus/MenuTemplates.h"
 
 #include "divxbuild/frmNewMenu.h"
 #include "canvas/CanvasState.h"

@@ -1,4 +1,4 @@
-#include "project/NormalizeIDs.h"
+#include "mainwindow/NormalizeIDs.h"
 
 #include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
@@ -11,7 +11,7 @@
 #include "project/ExtraInfo.h"
 #include "project/ProjectIDs.h"
 #include "project/ProjectTree.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"

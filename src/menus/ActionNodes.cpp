@@ -1,4 +1,4 @@
-#include "project/ActionNodes.h"
+#include "menus/ActionNodes.h"
 #include "canvas/CanvasButtons.h"
 #include "canvas/LabelExBorder.h"
 

@@ -8,7 +8,7 @@
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/Properties.h"
-#include "services/ActionListLauncher.h"
+#include "menus/ActionListLauncher.h"
 
 #include <functional>
 #include <QApplication>

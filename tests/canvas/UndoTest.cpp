@@ -2,12 +2,12 @@
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/LabelExBorder.h"
-#include "ProjectWindowFixture.h"
+#include "project/ProjectWindowFixture.h"
 
 #include "canvas/MenuCanvas.h"
 #include "project/ExtraInfo.h"
 #include "project/TreeViewToXml.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "project/XmlToTreeView.h"
 
 namespace {

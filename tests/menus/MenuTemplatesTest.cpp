@@ -3,7 +3,7 @@
 
 #include "menus/MenusFixture.h"
 #include "project/ExtraInfo.h"
-#include "project/MenuTemplates.h"
+#include "menus/MenuTemplates.h"
 
 #include <functional>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "media/NewTitleSupport.h"
 #include "media/RawStreamFiles.h"
-#include "ProjectWindowFixture.h"
+#include "project/ProjectWindowFixture.h"
 
 #include "project/ElementNodes.h"
-#include "project/NewProject.h"
+#include "mainwindow/NewProject.h"
 #include "project/TreeViewToXml.h"
 
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "services/ActionListLauncher.h"
+#include "menus/ActionListLauncher.h"
 #include "canvas/LabelExBorder.h"
 
 #include "canvas/CanvasButtons.h"
@@ -9,7 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
-#include "project/ActionNodes.h"
+#include "menus/ActionNodes.h"
 #include "project/ProjectTree.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"

@@ -1,4 +1,4 @@
-#include "project/ProjectChecks.h"
+#include "mainwindow/ProjectChecks.h"
 
 #include "mainwindow/Form1.h"
 #include "platform/app.h"

@@ -1,4 +1,4 @@
-#include "ProjectWindowFixture.h"
+#include "project/ProjectWindowFixture.h"
 
 #include <QTimer>
 

@@ -3,12 +3,12 @@
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasButtons.h"
 #include "canvas/LabelExBorder.h"
-#include "ProjectWindowFixture.h"
+#include "project/ProjectWindowFixture.h"
 
 #include "canvas/MenuCanvas.h"
 #include "menus/Form2.h"
 #include "platform/vbcompat.h"
-#include "project/ActionNodes.h"
+#include "menus/ActionNodes.h"
 #include "project/TreeViewToXml.h"
 
 #include <vector>

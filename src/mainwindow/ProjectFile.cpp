@@ -1,4 +1,4 @@
-#include "project/ProjectFile.h"
+#include "mainwindow/ProjectFile.h"
 
 #include "canvas/CanvasReset.h"
 #include "mainwindow/Form1.h"
@@ -13,11 +13,11 @@
 #include "platform/listview.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
-#include "project/AutoSave.h"
+#include "mainwindow/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
 #include "project/TreeViewToXml.h"
-#include "project/Undo.h"
+#include "canvas/Undo.h"
 #include "project/XmlToTreeView.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
@@ -181,7 +181,7 @@ void OpenFile(Form1& form, const QString& aFile) {
         return;
     }
     ExpandRootAndLanguageMenus(project.Tree());
-    LoadToSimple(form);
+    LoadToSimple(*form.tv2);
     ResetNodeHistory(form);
     ResetCanvas(form);
     SharedState& shared = Shared();
