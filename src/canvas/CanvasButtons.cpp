@@ -84,7 +84,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != form_.Picture1) return false;
+        // The page owns this filter; the main window may be half destroyed while the page still gets events.
+        if (watched != parent()) return false;
         using Handler = void (*)(Form1&, int16_t, int16_t, float, float);
         Handler handler = nullptr;
         switch (event->type()) {

@@ -6,6 +6,7 @@
 #include "canvas/CanvasColors.h"
 #include "canvas/RulerGuides.h"
 #include "mainwindow/Splitter.h"
+#include "platform/windowplacement.h"
 #include "properties/DockedWindow.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
@@ -21,8 +22,8 @@ namespace {
 // The window's own size and the position of its frame, so that a placement
 // read back gives the same window whatever the decorations add.
 void PlaceWindow(QWidget& window, const ProgramSettings& s) {
-    window.move(qRound(s.Left / TwipsPerPixel), qRound(s.Top / TwipsPerPixel));
     window.resize(qRound(s.Width / TwipsPerPixel), qRound(s.Height / TwipsPerPixel));
+    MoveWindowOnScreen(window, QPoint(qRound(s.Left / TwipsPerPixel), qRound(s.Top / TwipsPerPixel)));
 }
 
 void PlacePropertyWindow(QWidget& window, const PropertyWindowPlace& place) {

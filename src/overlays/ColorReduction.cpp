@@ -5,6 +5,7 @@
 #include "platform/gdi.h"
 
 #include <array>
+#include <QPoint>
 #include <utility>
 
 namespace {
@@ -58,6 +59,7 @@ std::unique_ptr<cDIB> CreateDIB16FromPic(const QImage& Pic, int32_t TransparentC
     std::array<bool, kPositions> seen{};
     int meetings = 0;
     int handedOut = 0;
+    std::vector<QPoint> above;
     for (int x = 0; x < picture.width(); ++x) {
         for (int y = 0; y < picture.height(); ++y) {
             int i = palette.Nearest(picture.pixel(x, y));
@@ -72,8 +74,14 @@ std::unique_ptr<cDIB> CreateDIB16FromPic(const QImage& Pic, int32_t TransparentC
                 seen[size_t(i)] = true;
             }
             SetIndex(*result, x, y, i);
+            if (i > 3) above.emplace_back(x, y);
         }
     }
+    // An overlay knows indices 0 to 3 only: the pixel that brought the fold, and
+    // those of a fourth colour handed out before it, go to the nearest of the four.
+    const std::vector<uint32_t> four(palette.Colors().begin(), palette.Colors().begin() + 4);
+    PaletteMap nearestOfFour(four);
+    for (const QPoint& p : above) SetIndex(*result, p.x(), p.y(), nearestOfFour.IndexOf(picture.pixel(p)));
     result->SetColorTable(palette.Colors());
     return result;
 }

@@ -4,8 +4,10 @@
 // becomes index 0, the next base colours met (columns left to right, each top to
 // bottom) take indices 1, 2 and 3, and once a fifth base colour is met the
 // table's upper entries repeat entries 0 to 3, so that every later pixel goes to
-// one of those four. Nearest: the smallest sum of squared differences of red,
-// green and blue, the lowest index on a tie.
+// one of those four; the pixels left above index 3 go to the nearest of the
+// four at the end, so that every pixel holds an index from 0 to 3. Nearest: the
+// smallest sum of squared differences of red, green and blue, the lowest index
+// on a tie.
 
 #include "overlays/cDIB.h"
 

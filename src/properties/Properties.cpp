@@ -405,10 +405,12 @@ bool Properties::eventFilter(QObject* watched, QEvent* event) {
             break;
         default: break;
         }
-    } else if (watched == line.Label1 && line.Label1->isEnabled()) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) emit ClickAtLabel(index);
-        if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) Label1_DblClick(index);
+    } else if (watched == line.Label1 && line.Label1->isEnabled() &&
+               (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        if (event->type() == QEvent::MouseButtonPress) emit ClickAtLabel(index);
+        else
+            Label1_DblClick(index);
     }
     return false;
 }

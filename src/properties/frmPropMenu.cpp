@@ -11,6 +11,7 @@
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
+#include <algorithm>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -44,7 +45,7 @@ frmPropMenu::frmPropMenu(QWidget* parent) : ToolWindowFrame(parent, "Label3", QS
     lstEnter = Placed(new QListWidget(Frame2), "lstEnter", 80, 16, 20, 17);
     lstExit = Placed(new QListWidget(Frame2), "lstExit", 80, 32, 20, 17);
     Picture3 = Placed(new QWidget(Frame2), "Picture3", 2, 15, 75, 37);
-    Label1 = Placed(new QLabel(QStringLiteral("enter"), Picture3), "Label1", 4, 1, 28, 13);  // wide enough for our font
+    Label1 = Placed(new QLabel(QStringLiteral("enter"), Picture3), "Label1", 4, 1, 28, 13);
     Label2 = Placed(new QLabel(QStringLiteral("exit"), Picture3), "Label2", 4, 17, 21, 13);
     cmdAddMenuAction = Placed(new QPushButton(QStringLiteral("+"), Picture3), "cmdAddMenuAction", 32, 0, 21, 17);
     cmdRemoveMenuAction = Placed(new QPushButton(QStringLiteral("-"), Picture3), "cmdRemoveMenuAction", 52, 0, 21, 17);
@@ -75,8 +76,23 @@ frmPropMenu::frmPropMenu(QWidget* parent) : ToolWindowFrame(parent, "Label3", QS
 
 void frmPropMenu::Form_Load() {
     LoadTextForDesign(*this);
+    PlaceActionRows();
     SetUpFrame();
     AddLines();
+}
+
+// The "+" and "-" of both rows start after the wider label in the labels' own
+// font and language, and the lists after them, so that no label is covered.
+void frmPropMenu::PlaceActionRows() {
+    constexpr int kLabelLeft = 4, kGap = 2, kButtonStep = 20, kMargin = 2;
+    const int labelWidth = std::max(Label1->sizeHint().width(), Label2->sizeHint().width());
+    for (QLabel* label : {Label1, Label2}) label->setGeometry(kLabelLeft, label->y(), labelWidth, label->height());
+    const int add = kLabelLeft + labelWidth + kGap;
+    for (QPushButton* button : {cmdAddMenuAction, Command1}) button->move(add, button->y());
+    for (QPushButton* button : {cmdRemoveMenuAction, Command2}) button->move(add + kButtonStep, button->y());
+    Picture3->resize(Command2->geometry().right() + 1 + kMargin, Picture3->height());
+    for (QListWidget* list : {lstEnter, lstExit})
+        list->move(Picture3->x() + Picture3->width() + 1 + kMargin, list->y());
 }
 
 void frmPropMenu::AddLines() {

@@ -50,6 +50,7 @@ public:
 
 private:
     void Form_Load();
+    void PlaceActionRows();
     // backgroundVideoID, backgroundAudioID, startingMenuItemID, enterAction,
     // exitAction, menuType (lists), menuName, startFrame, endFrame.
     void AddLines();

@@ -6,6 +6,7 @@
 #include "platform/picturebox.h"
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
+#include "platform/windowplacement.h"
 #include "services/LangDoc.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@ void CenterForm(QWidget& form, const QWidget& reference) {
     const QRect ref = reference.geometry();
     float left = ref.left() + (static_cast<float>(ref.width()) - form.width()) / 2.0f;
     float top = ref.top() + (static_cast<float>(ref.height()) - form.height()) / 2.0f;
-    form.move(CLng(left), CLng(top));
+    MoveWindowOnScreen(form, QPoint(CLng(left), CLng(top)));
 }
 
 QString GetPathOfFile(const QString& path) {

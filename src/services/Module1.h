@@ -8,7 +8,8 @@
 
 class QWidget;
 
-// Moves form so that its centre lies on the centre of reference; no clamping to the screen.
+// Moves form so that its centre lies on the centre of reference, as far as its
+// caption stays on the screen.
 void CenterForm(QWidget& form, const QWidget& reference);
 
 // The text before the last separator ("\" or "/"); the whole text when there is none.

@@ -10,12 +10,15 @@
 #include "media/ChapterSupport.h"
 #include "media/NewTitleSupport.h"
 #include "menus/Form2.h"
+#include "overlays/OverlayMenus.h"
+#include "overlays/frmCreateOverFromPic.h"
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
 #include "properties/frmProp.h"
 #include "menus/ActionListLauncher.h"
 #include "services/Module1.h"
 #include "support/MenuFixtures.h"
+#include "support/OverlayPixels.h"
 
 #include <algorithm>
 #include <iterator>
@@ -348,4 +351,40 @@ TEST_F(NewProjectToDivXTest, MenusWithMp3AndAc3SoundKeepItAsLongAsTheirSources) 
     ExpectAudioAsInAStreamCopyOf(output, ProjectIDs(mp3Menu)["S1"], movie1);
     ExpectAudioAsInAStreamCopyOf(output, ProjectIDs(mp3Menu)["Sm"], mp3Video);
     ExpectAudioAsInAStreamCopyOf(output, ProjectIDs(ac3Menu)["Sm"], ac3Video);
+}
+
+// A photo made into the third button's overlay, through the overlay menu's
+// "Create from picture" as a user does it: its highlight is built and muxed,
+// and decodes to the four highlight indices only.
+TEST_F(NewProjectToDivXTest, AnOverlayFromAPhotoBuildsToTheFourHighlightColours) {
+    MakeProjectAsAUser();
+    const QString photo = AppPath() + "/movies/photo.bmp";
+    ASSERT_TRUE(PhotoLikePicture(kButtons[2].width, kButtons[2].height).save(photo));
+    ASSERT_TRUE(QDir().mkpath(OverlaysFolder()));
+    Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(photo));
+    Dialogs().ExpectWindow("frmCreateOverFromPic", [](QDialog& window) {
+        auto& dialog = static_cast<frmCreateOverFromPic&>(window);
+        dialog.Picture1_MouseDown(1, 0, 1, 1);
+        dialog.OKButton->click();
+    });
+    form->Item("mnuOverlayFromPic")->trigger();
+    Dialogs().VerifyAllShown();
+    ASSERT_EQ(ExtraInfo(GetNodeByKey("k" + buttons[2])->Tag()).Attr("Shape"), "photo");
+    cDIB overlay;
+    ASSERT_EQ(overlay.CreateFromBitmapFile(OverlaysFolder() + "/photo.bmp"), 4);
+    EXPECT_EQ(IndexSet(overlay) - QSet<int>({0, 1, 2, 3}), QSet<int>());
+    form->Item("mnuSave")->trigger();
+
+    ExpectPauses(2);
+    CreateDivX();
+    Dialogs().VerifyAllShown();
+
+    const QString menuFile = Extracted(AppPath() + "/My Disc/My Disc.divx", RoadIDs()["Sm"]);
+    const std::vector<QByteArray> highlights = StreamPackets(menuFile, HighlightStream(menuFile));
+    ASSERT_EQ(highlights.size(), 3u);
+    const std::optional<DecodedHighlight> decoded = DecodeHighlight(highlights[2]);
+    ASSERT_TRUE(decoded);
+    const std::set<uint8_t> indices(decoded->indices.begin(), decoded->indices.end());
+    EXPECT_TRUE(std::all_of(indices.begin(), indices.end(), [](uint8_t index) { return index <= 3; }));
+    EXPECT_GE(indices.size(), 3u) << "the photo keeps several of the colours";
 }

@@ -8,12 +8,17 @@
 #include "platform/vbcompat.h"
 #include "mainwindow/NewProject.h"
 #include "project/ProjectTree.h"
+#include "support/TestWindows.h"
 
+#include <algorithm>
 #include <functional>
 #include <QComboBox>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -336,3 +341,25 @@ TEST_F(MenusTest, ANewProjectListsNoMenuTracksOfTheProjectBefore) {
 }
 
 }  // namespace
+
+// On a small screen the dialog is taller than the main window it is centred on.
+TEST_F(MenusTest, TheDialogOpensWithItsCaptionOnTheScreen) {
+    OpenProject();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    form->setGeometry(QRect(screen.topLeft(), QSize(screen.width(), 120)));
+    Dialogs().ExpectWindow("frmNewMenu", [&](QDialog& window) {
+        ASSERT_GT(window.height(), form->height());
+        const QRect frame = window.frameGeometry();
+        const QRect caption(frame.topLeft(), QSize(std::min(frame.width(), screen.width()), 20));
+        EXPECT_TRUE(screen.contains(caption)) << frame.x() << "," << frame.y();
+        if (QGuiApplication::platformName() == "xcb") {  // a look at the whole screen
+            form->show();
+            window.show();
+            ProcessPendingEvents();
+            QGuiApplication::primaryScreen()->grabWindow(0).save(
+                QFileInfo(SaveWindowPicture(window, "NewMenuDialog")).path() + "/NewMenuDialog_screen.png");
+        }
+        static_cast<frmNewMenu&>(window).cmdCancel->click();
+    });
+    EXPECT_EQ(form->AddNewMenu(true), "");
+}

@@ -54,19 +54,41 @@ TEST(ColorReduction, TheTransparentColourIsZeroAndTheOthersFollowInColumnOrder) 
 TEST(ColorReduction, TheFifthBaseColourFoldsTheTableOntoItsFirstFour) {
     // Four colours before the transparent one: 1 to 4 handed out, the fold at the
     // transparent one, which is 0; position 4 now shows the transparent colour,
-    // and a later green goes to the nearest of the first four (yellow).
+    // and the greens go to the nearest of the first four (yellow), the first one too.
     std::unique_ptr<cDIB> dib = CreateDIB16FromPic(Picture({{Red, Yellow, White, Green, Blue, Green}}), kBlueValue);
-    EXPECT_EQ(Indices(*dib), std::vector<int>({1, 2, 3, 4, 0, 2}));
+    EXPECT_EQ(Indices(*dib), std::vector<int>({1, 2, 3, 2, 0, 2}));
     const std::vector<uint32_t> table = Table(*dib);
     for (size_t j = 4; j < 16; ++j) EXPECT_EQ(table[j], table[j % 4]) << j;
     EXPECT_EQ(table[4], Blue);
 
-    // The transparent colour first: the fifth colour keeps the position it had before the fold.
+    // The transparent colour first: the fifth colour also goes to the nearest of the four.
     std::unique_ptr<cDIB> late = CreateDIB16FromPic(Picture({{Blue, Red, Yellow, White, Green, Green}}), kBlueValue);
-    const std::vector<int> indices = Indices(*late);
-    EXPECT_EQ(std::vector<int>(indices.begin(), indices.begin() + 4), std::vector<int>({0, 1, 2, 3}));
-    EXPECT_GE(indices[4], 4);
-    EXPECT_EQ(indices[5], 2);
+    EXPECT_EQ(Indices(*late), std::vector<int>({0, 1, 2, 3, 2, 2}));
+
+    // Four colours and no transparent one: no fold, and the fourth has no place of its own.
+    std::unique_ptr<cDIB> four = CreateDIB16FromPic(Picture({{Red, Yellow, White, Green}}), kBlueValue);
+    EXPECT_EQ(Indices(*four), std::vector<int>({1, 2, 3, 2}));
+}
+
+// The overlays, the highlight bitmaps and the muxer know indices 0 to 3 only.
+TEST(ColorReduction, APhotoKeepsToTheFirstFourIndices) {
+    const QImage photo = PhotoLikePicture(72, 56);
+    std::unique_ptr<cDIB> dib = CreateDIB16FromPic(photo, kBlueValue);
+    ASSERT_TRUE(dib);
+    const std::vector<uint32_t> table = Table(*dib);
+    auto distance = [](QRgb a, uint32_t b) {
+        const int red = qRed(a) - int(b >> 16 & 0xFF), green = qGreen(a) - int(b >> 8 & 0xFF),
+                  blue = qBlue(a) - int(b & 0xFF);
+        return red * red + green * green + blue * blue;
+    };
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) {
+            const int index = IndexAt(*dib, x, y);
+            ASSERT_LE(index, 3) << x << "," << y;
+            for (size_t other = 0; other < 4; ++other)
+                EXPECT_LE(distance(photo.pixel(x, y), table[size_t(index)]), distance(photo.pixel(x, y), table[other]))
+                    << x << "," << y << ": index " << index << " is not the nearest of the four";
+        }
 }
 
 TEST(ColorReduction, NearColoursShareTheirBaseColour) {

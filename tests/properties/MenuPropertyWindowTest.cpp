@@ -8,8 +8,10 @@
 #include "project/ProjectTree.h"
 #include "properties/frmPropMenu.h"
 #include "support/TestInput.h"
+#include "support/TestWindows.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -162,4 +164,24 @@ TEST_F(MenuWindowTest, NamesWithMarkupCharactersAreSavedAndReopenedUnchanged) {
     EXPECT_EQ(Value(10, "menuName"), name);
     EXPECT_EQ(MenuLine(7), name);
     EXPECT_TRUE(Element(10)->Previous()->Text().startsWith(" -> Menu Tom's")) << "the comment is read back";
+}
+
+TEST_F(MenuWindowTest, TheActionButtonsCoverNoLabel) {
+    frmPropMenu& window = Window();
+    const QList<std::pair<QLabel*, QList<QPushButton*>>> rows = {
+        {window.Label1, {window.cmdAddMenuAction, window.cmdRemoveMenuAction}},
+        {window.Label2, {window.Command1, window.Command2}}};
+    for (const auto& [label, buttons] : rows) {
+        const QRect text(label->pos(), QSize(label->fontMetrics().horizontalAdvance(label->text()), label->height()));
+        EXPECT_TRUE(label->geometry().contains(text)) << label->text().toStdString();
+        for (const QPushButton* button : buttons)
+            EXPECT_FALSE(button->geometry().intersects(text)) << label->text().toStdString() << " under its "
+                                                              << button->text().toStdString();
+    }
+    for (const QListWidget* list : {window.lstEnter, window.lstExit})
+        EXPECT_GE(list->x(), window.Picture3->geometry().right()) << "a list beside the buttons, not under them";
+    EXPECT_GE(window.lstEnter->width(), 10);
+    window.SetPinned(true);
+    window.resize(window.width(), window.ActiveHeight);
+    SaveWindowPicture(window, "MenuPropertyWindow_actions");
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 TEST(PathSplitters, TakeTheLastSeparatorOrTheWholeText) {
@@ -124,20 +126,22 @@ TEST(GetSubFolders, ListsFoldersFromIndexOne) {
     EXPECT_TRUE(list.isEmpty());
 }
 
-TEST(CenterForm, CentresOnTheReferenceWithoutClamping) {
+TEST(CenterForm, CentresOnTheReferenceAndKeepsTheCaptionOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget reference;
-    reference.setGeometry(100, 100, 400, 300);
+    reference.setGeometry(screen.left() + 100, screen.top() + 100, 400, 300);
     QWidget small, large;
     small.resize(200, 100);
     large.resize(600, 500);
     CenterForm(small, reference);
-    EXPECT_EQ(small.pos(), QPoint(200, 200));
+    EXPECT_EQ(small.pos(), screen.topLeft() + QPoint(200, 200));
     CenterForm(large, reference);
-    EXPECT_EQ(large.pos(), QPoint(0, 0));
+    EXPECT_EQ(large.pos(), screen.topLeft());
     EXPECT_EQ(large.size(), QSize(600, 500));
-    reference.setGeometry(10, 10, 100, 100);
+    // Centred on a window near the corner, the larger window would start above the screen.
+    reference.setGeometry(screen.left() + 10, screen.top() + 10, 100, 100);
     CenterForm(large, reference);
-    EXPECT_EQ(large.pos(), QPoint(-240, -190));
+    EXPECT_EQ(large.pos(), screen.topLeft());
 }
 
 TEST(InIDE, FalseInTheDeliveredProgram) { EXPECT_FALSE(InIDE()); }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSet>
@@ -49,4 +50,16 @@ inline void WriteOverlayFile(const QString& path, int width, int height, const s
         for (int x = 0; x < width; ++x) row[x / 2] |= uint8_t(index(x, y) << (x % 2 ? 0 : 4));
     }
     ASSERT_TRUE(WriteBmpFile(path, *dib));
+}
+
+// A picture of many colours, as a photo has: smooth shades across it with a
+// little grain, so that the reduction meets far more than four base colours.
+inline QImage PhotoLikePicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int grain = (x * 7 + y * 13) % 23;
+            image.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x * y + grain * 11) % 256));
+        }
+    return image;
 }
