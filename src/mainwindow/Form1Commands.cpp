@@ -169,19 +169,11 @@ void Form1::mnuOptions_Click() {
 // One title per chosen movie, in the dialog's order; a title refused in its own
 // window leaves the others to come.
 void Form1::mnuAddTitle_Click() {
-    CdlgEx dialog;
-    dialog.hOwner = this;
-    dialog.InitDir = Settings().LastFolderUsed;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Select new titles/movies");
-    dialog.Filter = QStringLiteral("*.avi;*.divx|*.avi;*.divx");
-    dialog.Flags = cdlOFNExplorer | cdlOFNFileMustExist | cdlOFNAllowMultiselect;
+    const std::optional<QString> chosen = ShowOpenMovies(this, QStringLiteral("Select new titles/movies"));
+    if (!chosen) return;
+    Settings().LastFolderUsed = *chosen;
     try {
-        dialog.ShowOpen();
-    } catch (const VbError&) { return; }
-    Settings().LastFolderUsed = dialog.Filename;
-    try {
-        for (const QString& movie : MultiSelectFiles(dialog.Filename)) AddTitle(*this, movie);
+        for (const QString& movie : MultiSelectFiles(*chosen)) AddTitle(*this, movie);
     } catch (const VbError& error) {
         // A project whose objectIDs clash with the next one cannot take a title.
         MsgBox(error.Description() + '\n' + QString::number(error.Number()), vbOKOnly, QString(), this);

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/Module1.h"
+#include "services/ProgramSettings.h"
 
 #include <QFileInfo>
 #include <QPixmap>
@@ -176,4 +177,20 @@ QStringList MultiSelectFiles(const QString& Filename) {
     QStringList files;
     for (qsizetype i = 1; i < parts.size() && !parts[i].isEmpty(); ++i) files << JoinPath(parts.first(), parts[i]);
     return files;
+}
+
+std::optional<QString> ShowOpenMovies(QWidget* owner, const QString& title) {
+    CdlgEx dialog;
+    dialog.hOwner = owner;
+    dialog.InitDir = Settings().LastFolderUsed;
+    dialog.CancelError = true;
+    dialog.DialogTitle = title;
+    dialog.Filter = QStringLiteral("*.avi;*.divx|*.avi;*.divx");
+    dialog.Flags = cdlOFNExplorer | cdlOFNFileMustExist | cdlOFNAllowMultiselect;
+    try {
+        dialog.ShowOpen();
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+    return dialog.Filename;
 }

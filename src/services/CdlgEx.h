@@ -3,6 +3,7 @@
 // Show member and reads the results back. A new object serves each dialog.
 
 #include <cstdint>
+#include <optional>
 #include <QIcon>
 #include <QString>
 #include <QStringList>
@@ -95,3 +96,7 @@ private:
 // The full paths a ShowOpen with cdlOFNAllowMultiselect gave in Filename: the
 // one path, or the folder joined with each name up to the first empty one.
 QStringList MultiSelectFiles(const QString& Filename);
+
+// The open dialog for movies ("*.avi;*.divx", several at once) starting in the
+// last folder used: its Filename, or nothing when it was cancelled.
+std::optional<QString> ShowOpenMovies(QWidget* owner, const QString& title);

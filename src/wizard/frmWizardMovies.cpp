@@ -47,19 +47,9 @@ bool frmWizard::AddMovie(const QString& path) {
 }
 
 void frmWizard::Command1_Click() {
-    CdlgEx dialog;
-    dialog.hOwner = this;
-    dialog.InitDir = Settings().LastFolderUsed;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Select movies");
-    dialog.Filter = QStringLiteral("*.avi;*.divx|*.avi;*.divx");
-    dialog.Flags = cdlOFNExplorer | cdlOFNFileMustExist | cdlOFNAllowMultiselect;
-    try {
-        dialog.ShowOpen();
-    } catch (const VbError&) {
-        return;
-    }
-    const QStringList movies = MultiSelectFiles(dialog.Filename);
+    const std::optional<QString> chosen = ShowOpenMovies(this, QStringLiteral("Select movies"));
+    if (!chosen) return;
+    const QStringList movies = MultiSelectFiles(*chosen);
     if (movies.isEmpty() || movies.first().isEmpty()) return;
     if (movies.size() == 1) {
         if (!AddMovie(movies.first())) return;

@@ -226,18 +226,10 @@ void frmManyMovies::SetMovieFrame(int index, int32_t frame) {
 }
 
 void frmManyMovies::Command1_Click() {
-    CdlgEx dialog;
-    dialog.hOwner = this;
-    dialog.InitDir = Settings().LastFolderUsed;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Select movies");
-    dialog.Filter = QStringLiteral("*.avi;*.divx|*.avi;*.divx");
-    dialog.Flags = cdlOFNExplorer | cdlOFNFileMustExist | cdlOFNAllowMultiselect;
-    try {
-        dialog.ShowOpen();
-    } catch (const VbError&) { return; }
+    const std::optional<QString> chosen = ShowOpenMovies(this, QStringLiteral("Select movies"));
+    if (!chosen) return;
     // No limit on the length of the choice: every chosen file is taken.
-    const QStringList movies = MultiSelectFiles(dialog.Filename);
+    const QStringList movies = MultiSelectFiles(*chosen);
     // Several files: the folder they were chosen in, ended by a separator.
     const bool several = movies.size() > 1;
     if (several) Settings().LastFolderUsed = JoinPath(GetPathOfFile(movies.first()), {});
