@@ -8,9 +8,6 @@
 // the guide drag also against drawing 50 guides and a ruler's ticks with QPainter.
 
 #include "BenchSupport.h"
-#include "divxbuild/cAVICreator.h"
-#include "divxbuild/cBmp.h"
-#include "divxbuild/cMemDC.h"
 #include "canvas/AlignSize.h"
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasButtons.h"
@@ -24,6 +21,10 @@
 #include "canvas/Ruler.h"
 #include "canvas/RulerGuides.h"
 #include "canvas/Rulers.h"
+#include "canvas/Undo.h"
+#include "divxbuild/cAVICreator.h"
+#include "divxbuild/cBmp.h"
+#include "divxbuild/cMemDC.h"
 #include "mainwindow/Form1.h"
 #include "MenuPagePicture.h"
 #include "platform/aviframes.h"
@@ -31,7 +32,6 @@
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
 #include "project/ProjectTree.h"
-#include "canvas/Undo.h"
 #include "project/XmlToTreeView.h"
 #include "services/Module1.h"
 

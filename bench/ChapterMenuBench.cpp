@@ -39,9 +39,13 @@ const QString& MoviePath() {
     static const QString path = [] {
         const QString file = BenchFolder() + "/movie.avi";
         QProcess process;
-        process.start(ToolPath("ffmpeg"), {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=60",
-                                           "-c:v", "mpeg4", "-vtag", "DIVX", "-g", QString::number(kKeyInterval), "-bf",
-                                           "0", "-sc_threshold", "1000000000", "-q:v", "4", "-an", file});
+        process.start(ToolPath("ffmpeg"), {"-v",         "error", "-f",
+                                           "lavfi",      "-i",    "testsrc2=size=720x576:rate=25:duration=60",
+                                           "-c:v",       "mpeg4", "-vtag",
+                                           "DIVX",       "-g",    QString::number(kKeyInterval),
+                                           "-bf",        "0",     "-sc_threshold",
+                                           "1000000000", "-q:v",  "4",
+                                           "-an",        file});
         process.waitForFinished(-1);
         return process.exitCode() == 0 ? file : QString();
     }();
@@ -53,7 +57,8 @@ QByteArray ProjectXml() {
     int id = 100;
     for (int title : {3, 5}) {
         xml += QByteArray(R"(<Title objectID=")") + QByteArray::number(title) + R"("><MediaSource objectID=")" +
-               QByteArray::number(title + 1) + R"(" mediaType="featureAvi" location=")" + MoviePath().toUtf8() + R"("/>)";
+               QByteArray::number(title + 1) + R"(" mediaType="featureAvi" location=")" + MoviePath().toUtf8() +
+               R"("/>)";
         for (int k = 0; k < kChapters; ++k, id += 2)
             xml += R"(<Chapter objectID=")" + QByteArray::number(id) + R"("><MediaTrack objectID=")" +
                    QByteArray::number(id + 1) + R"(" type="video" startFrame=")" + QByteArray::number(StartFrame(k)) +
@@ -95,7 +100,8 @@ void BareFFmpegSeeksAndDecodesBaseline(benchmark::State& state) {
             bool found = false;
             while (!found && av_read_frame(input, packet) >= 0) {
                 if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) >= 0)
-                    while (!found && avcodec_receive_frame(decoder, frame) >= 0) found = frame->best_effort_timestamp >= target;
+                    while (!found && avcodec_receive_frame(decoder, frame) >= 0)
+                        found = frame->best_effort_timestamp >= target;
                 av_packet_unref(packet);
             }
             benchmark::DoNotOptimize(frame->data[0]);

@@ -6,10 +6,10 @@
 #include "services/clsIniFile.h"
 
 #include <benchmark/benchmark.h>
-#include <QFile>
-#include <QStringList>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <QFile>
+#include <QStringList>
 
 namespace {
 
@@ -25,7 +25,8 @@ QString SettingsFile(bool recent) {
     QByteArray text;
     for (const char* section : kSections) {
         text += QByteArray("[") + section + "]\r\n";
-        for (int i = 0; i < kEntriesPerSection; ++i) text += EntryName(i).toUtf8() + "=" + QByteArray::number(i * 15) + "\r\n";
+        for (int i = 0; i < kEntriesPerSection; ++i)
+            text += EntryName(i).toUtf8() + "=" + QByteArray::number(i * 15) + "\r\n";
     }
     QFile file(path);
     if (file.open(QIODevice::WriteOnly)) file.write(text);

@@ -5,16 +5,16 @@
 // "--child=bare", and the child ends at the first paint of its window.
 
 #include "BenchSupport.h"
-#include "startup/BareWindow.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
+#include "startup/BareWindow.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <cstring>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <sys/resource.h>
 
 namespace {
 

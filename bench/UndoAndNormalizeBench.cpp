@@ -4,13 +4,13 @@
 
 #include "BenchSupport.h"
 #include "canvas/MenuCanvas.h"
+#include "canvas/Undo.h"
 #include "GeneratedProjectFile.h"
 #include "mainwindow/Form1.h"
-#include "platform/dialogs.h"
 #include "mainwindow/NormalizeIDs.h"
+#include "platform/dialogs.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
-#include "canvas/Undo.h"
 #include "project/XmlToTreeView.h"
 #include "services/Module1.h"
 

@@ -6,9 +6,9 @@
 #include "canvas/LabelExBorder.h"
 #include "canvas/MoveResize.h"
 #include "canvas/ResizeBorder.h"
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "overlays/TransPaint.h"
-#include "canvas/Undo.h"
 
 #include <functional>
 #include <optional>

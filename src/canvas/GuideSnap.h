@@ -11,8 +11,8 @@
 #include <QList>
 
 struct GuideSnapStep {
-    std::optional<int> edge;      // the control's new left or top; none: as the drag left it
-    std::optional<float> pointer; // where the pointer goes along the axis; none: it stays
+    std::optional<int> edge;       // the control's new left or top; none: as the drag left it
+    std::optional<float> pointer;  // where the pointer goes along the axis; none: it stays
 };
 
 // pointer: the pointer along the axis in page pixels; grab: the press inside

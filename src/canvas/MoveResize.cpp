@@ -7,6 +7,7 @@
 #include "canvas/GuideSnap.h"
 #include "canvas/LabelExBorder.h"
 #include "canvas/ResizeBorder.h"
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
@@ -14,7 +15,6 @@
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
 #include "platform/vbcompat.h"
-#include "canvas/Undo.h"
 #include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "services/SharedState.h"
@@ -72,9 +72,9 @@ void SnapToGuides(Form1& form, QWidget& button, bool horizontal) {
     CanvasState& state = Canvas();
     const QPointF pointer = PointerOnPage(form);
     const GuideSnapStep step =
-        SnapToGuides(static_cast<float>(horizontal ? pointer.y() : pointer.x()), horizontal ? state.PressY : state.PressX,
-                     horizontal ? button.height() : button.width(), GuidePositions(form, horizontal),
-                     horizontal ? state.SnapLineH : state.SnapLineV);
+        SnapToGuides(static_cast<float>(horizontal ? pointer.y() : pointer.x()),
+                     horizontal ? state.PressY : state.PressX, horizontal ? button.height() : button.width(),
+                     GuidePositions(form, horizontal), horizontal ? state.SnapLineH : state.SnapLineV);
     if (step.edge) {
         if (horizontal) button.move(button.x(), *step.edge);
         else

@@ -76,8 +76,8 @@ void RulerMouseUp(const RulerGuides& guides, const RulerAxis& axis, int16_t Butt
     if (c < float(axis.RulerSize)) {
         axis.lines.Remove(axis.drag);
     } else {
-        const int32_t place = MinLong(int32_t(RoundHalfEven(PageAt(axis, c))),
-                                      int32_t(RoundHalfEven(axis.extent - axis.RulerSize - 2)));
+        const int32_t place =
+            MinLong(int32_t(RoundHalfEven(PageAt(axis, c))), int32_t(RoundHalfEven(axis.extent - axis.RulerSize - 2)));
         axis.lines.Place(axis.drag, float(place), axis.across);
     }
     axis.drag = 0;

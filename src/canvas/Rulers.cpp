@@ -19,14 +19,22 @@ namespace {
 
 RulerAxis LeftAxis(Form1& form) {
     RulerGuides& guides = form.Guides();
-    return {*guides.rullerL, guides.lineH, guides.DragLineH, float(form.Picture1->height()),
-            float(form.Picture1->width()), Settings().RulerSize};
+    return {*guides.rullerL,
+            guides.lineH,
+            guides.DragLineH,
+            float(form.Picture1->height()),
+            float(form.Picture1->width()),
+            Settings().RulerSize};
 }
 
 RulerAxis TopAxis(Form1& form) {
     RulerGuides& guides = form.Guides();
-    return {*guides.rullerT, guides.lineV, guides.DragLineV, float(form.Picture1->width()),
-            float(form.Picture1->height()), Settings().RulerSize};
+    return {*guides.rullerT,
+            guides.lineV,
+            guides.DragLineV,
+            float(form.Picture1->width()),
+            float(form.Picture1->height()),
+            Settings().RulerSize};
 }
 
 void Paint(const Form1& form, QPainter& painter, const GuideLineArray& lines, const Ruler& ruler) {
@@ -72,14 +80,18 @@ void rullerL_MouseDown(Form1& form, int16_t Button, int16_t, float, float Y) {
 void rullerL_MouseMove(Form1& form, int16_t Button, int16_t, float, float Y) {
     RulerMouseMove(form.Guides(), LeftAxis(form), Button, Y);
 }
-void rullerL_MouseUp(Form1& form, int16_t Button, int16_t, float, float Y) { RulerMouseUp(form.Guides(), LeftAxis(form), Button, Y); }
+void rullerL_MouseUp(Form1& form, int16_t Button, int16_t, float, float Y) {
+    RulerMouseUp(form.Guides(), LeftAxis(form), Button, Y);
+}
 void rullerT_MouseDown(Form1& form, int16_t Button, int16_t, float X, float) {
     RulerMouseDown(form.Guides(), TopAxis(form), Button, X);
 }
 void rullerT_MouseMove(Form1& form, int16_t Button, int16_t, float X, float) {
     RulerMouseMove(form.Guides(), TopAxis(form), Button, X);
 }
-void rullerT_MouseUp(Form1& form, int16_t Button, int16_t, float X, float) { RulerMouseUp(form.Guides(), TopAxis(form), Button, X); }
+void rullerT_MouseUp(Form1& form, int16_t Button, int16_t, float X, float) {
+    RulerMouseUp(form.Guides(), TopAxis(form), Button, X);
+}
 
 void rullerL_Paint(const Form1& form, QPainter& painter) {
     Paint(form, painter, form.Guides().lineH, *form.Guides().rullerL);

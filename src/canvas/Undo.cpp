@@ -53,9 +53,9 @@ void ShowUndoMessage(Form1& form, int number, const QString& description = QStri
 
 // Where and over what a snapshot goes back, checked before anything is removed.
 struct Restore {
-    TreeNode* oldMenu = nullptr;    // the menu's present node, replaced; none when it was deleted
+    TreeNode* oldMenu = nullptr;     // the menu's present node, replaced; none when it was deleted
     TreeNode* oldComment = nullptr;  // the comment leaf before it, replaced with it
-    TreeNode* oldTracks = nullptr;  // the present MenuTracks, replaced; none when missing
+    TreeNode* oldTracks = nullptr;   // the present MenuTracks, replaced; none when missing
     TreeNode* media = nullptr;
     TreeNode* parent = nullptr;
     TreeNode* before = nullptr;  // the menu goes before it; none: as the parent's last child

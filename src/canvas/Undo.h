@@ -23,7 +23,7 @@ struct UndoComment {
 };
 
 struct UndoSnapshot {
-    QString MenuXml;              // the canvas menu's subtree, with its ExtraInfo
+    QString MenuXml;  // the canvas menu's subtree, with its ExtraInfo
     // The comment leaf just before the menu, which goes with it, and the menu's
     // LanguageMenus' startingMenuID, which removing the menu moves.
     std::optional<UndoComment> MenuComment;

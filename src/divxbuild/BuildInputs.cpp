@@ -1,13 +1,13 @@
 #include "divxbuild/BuildInputs.h"
 
 #include "divxbuild/BuildFiles.h"
+#include "mainwindow/ProjectChecks.h"
 #include "platform/app.h"
 #include "platform/commandline.h"
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
-#include "mainwindow/ProjectChecks.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
@@ -47,8 +47,9 @@ void RequirePlainFileIDs() {
         if (!fault.isEmpty() || !element->Child() || !NamesWorkFiles(element)) return;
         const QString id = PropertyOf(element, "objectid");
         if (!digits.match(id).hasMatch())
-            fault = QStringLiteral("The %1 element with the objectID \"%2\" cannot name the files of the build: an "
-                                   "objectID must be a whole number in digits alone. Correct it in the project file.")
+            fault = QStringLiteral(
+                        "The %1 element with the objectID \"%2\" cannot name the files of the build: an "
+                        "objectID must be a whole number in digits alone. Correct it in the project file.")
                         .arg(element->Text(), id);
     });
     if (!fault.isEmpty()) StopBuild(fault);

@@ -1,10 +1,10 @@
 #include "divxbuild/HighlightBitmaps.h"
 
+#include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/BuildState.h"
 #include "divxbuild/MenuVideos.h"
-#include "canvas/CanvasButtons.h"
-#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
 #include "media/mAVIDecs.h"
 #include "menus/MenuLookups.h"

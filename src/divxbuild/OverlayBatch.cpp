@@ -1,11 +1,11 @@
 #include "divxbuild/OverlayBatch.h"
 
+#include "canvas/CanvasState.h"
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/BuildState.h"
 #include "divxbuild/HighlightBitmaps.h"
 #include "divxbuild/MenuVideoFiles.h"
 #include "divxbuild/MenuVideos.h"
-#include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
 #include "media/mAVIDecs.h"
 #include "menus/MenuLookups.h"

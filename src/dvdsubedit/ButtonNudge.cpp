@@ -5,8 +5,8 @@
 #include "canvas/LabelExBorder.h"
 #include "canvas/MoveResize.h"
 #include "canvas/ResizeBorder.h"
-#include "mainwindow/Form1.h"
 #include "canvas/Undo.h"
+#include "mainwindow/Form1.h"
 
 #include <optional>
 

@@ -5,6 +5,7 @@
 #include "canvas/LabelExBorder.h"
 #include "canvas/MoveResize.h"
 #include "canvas/ResizeBorder.h"
+#include "canvas/Undo.h"
 #include "dvdsubedit/ButtonSetStore.h"
 #include "mainwindow/Form1.h"
 #include "overlays/OverlayFromPicture.h"
@@ -17,7 +18,6 @@
 #include "platform/picturebox.h"
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
-#include "canvas/Undo.h"
 #include "services/Module1.h"
 
 #include <optional>

@@ -1,10 +1,10 @@
 #include "mainwindow/AutoSave.h"
 
 #include "mainwindow/Form1.h"
+#include "mainwindow/ProjectFile.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "mainwindow/ProjectFile.h"
 #include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
 

@@ -1,8 +1,8 @@
 #include "mainwindow/Form1.h"
 
-#include "divxbuild/frmNewMenu.h"
 #include "canvas/ButtonEvents.h"
 #include "canvas/RulerGuides.h"
+#include "divxbuild/frmNewMenu.h"
 #include "mainwindow/ResourceIcons.h"
 #include "platform/app.h"
 #include "platform/controls.h"

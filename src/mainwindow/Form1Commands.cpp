@@ -4,9 +4,9 @@
 
 #include "mainwindow/Form1.h"
 
-#include "divxbuild/CreateDivX.h"
 #include "canvas/CanvasCommands.h"
 #include "canvas/CanvasToolbar.h"
+#include "divxbuild/CreateDivX.h"
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/setupmenu/frmSetup.h"

@@ -2,15 +2,15 @@
 
 #include "mainwindow/Form1.h"
 
-#include "platform/app.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
+#include "canvas/Undo.h"
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/NewProject.h"
 #include "mainwindow/NormalizeIDs.h"
 #include "mainwindow/ProjectFile.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "project/RecentFiles.h"
-#include "canvas/Undo.h"
 #include "services/LangDoc.h"
 #include "wizard/frmWizard.h"
 

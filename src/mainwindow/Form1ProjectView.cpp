@@ -3,11 +3,11 @@
 
 #include "mainwindow/Form1.h"
 
+#include "mainwindow/ProjectChecks.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
-#include "mainwindow/ProjectChecks.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"

@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "menus/MenuTracks.h"
 #include "platform/app.h"
@@ -11,7 +12,6 @@
 #include "project/ExtraInfo.h"
 #include "project/ProjectIDs.h"
 #include "project/ProjectTree.h"
-#include "canvas/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"

@@ -271,8 +271,8 @@ QList<FrameFault> FrameFaults(TreeNode* node) {
         if (!element->Child() || !TextEquals(element->Text(), QStringLiteral("MediaTrack"))) return;
         for (const TreeNode* leaf = element->Child(); leaf; leaf = leaf->Next()) {
             const QString name = LeafName(leaf->Text());
-            if (leaf->Child() || !(TextEquals(name, QStringLiteral("startFrame")) ||
-                                   TextEquals(name, QStringLiteral("endFrame"))))
+            if (leaf->Child() ||
+                !(TextEquals(name, QStringLiteral("startFrame")) || TextEquals(name, QStringLiteral("endFrame"))))
                 continue;
             const QString value = LeafValue(leaf->Text());
             if (!IsFrameNumber(value)) faults.append({element, name, value});

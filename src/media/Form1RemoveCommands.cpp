@@ -2,6 +2,7 @@
 // project taken out, every menu through DeleteMenu.
 
 #include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "media/ChapterRemoval.h"
 #include "media/FindInTree.h"
@@ -11,7 +12,6 @@
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
-#include "canvas/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"

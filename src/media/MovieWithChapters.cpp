@@ -2,12 +2,12 @@
 
 #include "divxbuild/frmNewMenu.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/NewProject.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/treeview.h"
-#include "mainwindow/NewProject.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"

@@ -1,11 +1,11 @@
 // Deleting a menu, then showing what the tree selects in its place.
 
 #include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "menus/MenuRemoval.h"
 #include "menus/NewButton.h"
 #include "project/ProjectTree.h"
-#include "canvas/Undo.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 

@@ -2,9 +2,9 @@
 
 #include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
+#include "menus/MenuTemplates.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
-#include "menus/MenuTemplates.h"
 #include "project/ProjectTree.h"
 #include "services/CdlgEx.h"
 #include "services/Module1.h"

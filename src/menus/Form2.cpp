@@ -4,8 +4,8 @@
 #include "menus/Form2.h"
 
 #include "mainwindow/Form1.h"
-#include "platform/controls.h"
 #include "menus/ActionNodes.h"
+#include "platform/controls.h"
 #include "services/cToolTipNew.h"
 #include "services/FrameNew.h"
 #include "services/LangDoc.h"

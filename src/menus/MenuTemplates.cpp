@@ -1,8 +1,8 @@
 #include "menus/MenuTemplates.h"
 
-#include "divxbuild/frmNewMenu.h"
 #include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
+#include "divxbuild/frmNewMenu.h"
 #include "mainwindow/Form1.h"
 #include "menus/MenuTracks.h"
 #include "platform/app.h"

@@ -1,6 +1,7 @@
 #include "options/frmOptions.h"
 
 #include "canvas/CanvasColors.h"
+#include "mainwindow/AutoSave.h"
 #include "mainwindow/Form1.h"
 #include "overlays/OverlayMenus.h"
 #include "platform/colors.h"
@@ -10,7 +11,6 @@
 #include "platform/paths.h"
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
-#include "mainwindow/AutoSave.h"
 #include "services/CdlgEx.h"
 #include "services/FrameNew.h"
 #include "services/LangDoc.h"

@@ -3,12 +3,12 @@
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "overlays/OverlayMenus.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
 #include "platform/controls.h"
-#include "canvas/Undo.h"
 #include "project/ProjectTree.h"
 
 #include <QAction>

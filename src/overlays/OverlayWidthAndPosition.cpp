@@ -4,6 +4,7 @@
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "overlays/ButtonOverlays.h"
 #include "overlays/OverlayRecord.h"
@@ -11,7 +12,6 @@
 #include "platform/controls.h"
 #include "platform/treeview.h"
 #include "project/ExtraInfo.h"
-#include "canvas/Undo.h"
 #include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
 

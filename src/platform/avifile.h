@@ -48,8 +48,8 @@ struct AviStreamInfo {
     uint32_t start = 0;
     uint32_t length = 0;
     uint32_t sampleSize = 0;  // 0: one chunk a sample (a frame, or a block of variable-rate audio)
-    AviRect frame;  // the bitmap's size when the header's rectangle is empty
-    QString name;   // up to its first NUL, at most kAviStreamNameLength characters
+    AviRect frame;            // the bitmap's size when the header's rectangle is empty
+    QString name;             // up to its first NUL, at most kAviStreamNameLength characters
 };
 
 // A DivX subtitle stream: a video-typed stream whose name starts with "SUBTITLE" in any case.

@@ -29,12 +29,12 @@ enum class WindowStyle {
 // How a run ended.
 struct RunResult {
     bool ok = false;
-    int line = 0;        // 1-based line of the batch where it stopped (1 for a command line); 0 when it did not stop
-    int exitCode = -1;   // exit code of the program that failed; -1 when it did not end by itself
-    QString program;     // the program that failed, as the line names it
-    QString error;       // what went wrong, one line of English text (it also ends the transcript)
-    QString logPath;     // the transcript of a batch; empty for a command line or when it cannot be written
-    QString lastOutput;  // the last line of text (not progress) the last program wrote, often why it failed
+    int line = 0;         // 1-based line of the batch where it stopped (1 for a command line); 0 when it did not stop
+    int exitCode = -1;    // exit code of the program that failed; -1 when it did not end by itself
+    QString program;      // the program that failed, as the line names it
+    QString error;        // what went wrong, one line of English text (it also ends the transcript)
+    QString logPath;      // the transcript of a batch; empty for a command line or when it cannot be written
+    QString lastOutput;   // the last line of text (not progress) the last program wrote, often why it failed
     QString firstOutput;  // the first such line: a tool that states its reasons gives the first cause here
 };
 

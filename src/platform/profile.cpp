@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 
+#include <sys/stat.h>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <sys/stat.h>
 
 namespace {
 

@@ -2,17 +2,17 @@
 
 #include "platform/vbcompat.h"
 
+#include <sys/mman.h>
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <limits>
-#include <new>
 #include <mutex>
+#include <new>
 #include <QAbstractItemModel>
 #include <QStringEncoder>
-#include <sys/mman.h>
 #include <type_traits>
 #include <vector>
 
@@ -261,9 +261,7 @@ inline void Reserve(Numbers& vector, size_t size) {
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
 
-[[noreturn]] void RaiseOutOfMemory() {
-    throw VbError(7, QStringLiteral("TreeView"), QStringLiteral("Out of memory"));
-}
+[[noreturn]] void RaiseOutOfMemory() { throw VbError(7, QStringLiteral("TreeView"), QStringLiteral("Out of memory")); }
 
 }  // namespace
 
@@ -533,7 +531,7 @@ public:
 
 private:
     Region region_;
-    quint32 nodeCount_ = kTop;  // the numbers given so far
+    quint32 nodeCount_ = kTop;             // the numbers given so far
     size_t textStart_ = kTreeRegionBytes;  // where the texts stored so far start
     Numbers freeNodes_;
     quint32 lastSerial_ = 0;

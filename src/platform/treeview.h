@@ -117,7 +117,8 @@ private:
         return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(this) & ~(kTreeRegionBytes - 1));
     }
     TreeNode* At(quint32 number) const {
-        return number ? reinterpret_cast<TreeNode*>(RegionStart() + std::uintptr_t(number) * sizeof(TreeNode)) : nullptr;
+        return number ? reinterpret_cast<TreeNode*>(RegionStart() + std::uintptr_t(number) * sizeof(TreeNode))
+                      : nullptr;
     }
     TreeStore* Store() const { return *reinterpret_cast<TreeStore**>(RegionStart()); }
 

@@ -2,11 +2,11 @@
 
 #include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
+#include "menus/ActionListLauncher.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 #include "properties/Properties.h"
-#include "menus/ActionListLauncher.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"

@@ -189,8 +189,6 @@ std::optional<QString> ShowOpenMovies(QWidget* owner, const QString& title) {
     dialog.Flags = cdlOFNExplorer | cdlOFNFileMustExist | cdlOFNAllowMultiselect;
     try {
         dialog.ShowOpen();
-    } catch (const VbError&) {
-        return std::nullopt;
-    }
+    } catch (const VbError&) { return std::nullopt; }
     return dialog.Filename;
 }

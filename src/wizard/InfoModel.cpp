@@ -181,8 +181,7 @@ std::optional<std::pair<int32_t, int32_t>> InfoModel::CellAt(double X, double Y)
 
 InfoComboPlace InfoModel::ComboPlace(int32_t i, int32_t c) const {
     const QRect cell = CellOf(i, c).place;
-    return {QRect(cell.x(), (i - 1) * lineHeight_, cell.width() - 2, lineHeight_ - 7),
-            SetComboText(CellOf(i, c).text)};
+    return {QRect(cell.x(), (i - 1) * lineHeight_, cell.width() - 2, lineHeight_ - 7), SetComboText(CellOf(i, c).text)};
 }
 
 void InfoModel::ComboChosen(int item) {

@@ -124,7 +124,7 @@ private:
     void PlaceVertically(int32_t Index, InfoCell& cell) const;
     void PlaceColumns(InfoRow& row) const;
     int Column2Width() const { return width_ - title1Width_ - ScrollWidth(); }  // C2
-    int ScrollWidth() const { return scrollBar_.visible ? kScrollWidth : 0; }  // S
+    int ScrollWidth() const { return scrollBar_.visible ? kScrollWidth : 0; }   // S
     void UpdateScrollBar();
     void SetListHeight(int height);
 

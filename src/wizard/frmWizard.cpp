@@ -7,10 +7,10 @@
 #include "platform/files.h"
 #include "platform/help.h"
 #include "platform/picturebox.h"
+#include "services/clsIniFile.h"
 #include "services/FrameNew.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
-#include "services/clsIniFile.h"
 #include "wizard/Info.h"
 
 #include <QCheckBox>
@@ -484,8 +484,8 @@ void frmWizard::Label18_MouseUp(Qt::MouseButton Button, Qt::MouseButtons Buttons
 
 bool frmWizard::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == Label18 && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
-                               type == QEvent::MouseButtonRelease)) {
+    if (watched == Label18 &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const int x = int(mouse->position().x()), y = int(mouse->position().y());
         if (type == QEvent::MouseButtonPress) Label18_MouseDown(mouse->button(), mouse->buttons(), x, y);

@@ -4,12 +4,12 @@
 #include "wizard/frmWizard.h"
 
 #include "mainwindow/Form1.h"
+#include "mainwindow/NewProject.h"
 #include "media/AddTitle.h"
 #include "media/mAVIDecs.h"
 #include "platform/avifile.h"
 #include "platform/dialogs.h"
 #include "platform/vbcompat.h"
-#include "mainwindow/NewProject.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"

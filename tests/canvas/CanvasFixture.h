@@ -9,10 +9,10 @@
 #include "canvas/PageSelection.h"
 #include "canvas/ResizeBorder.h"
 #include "canvas/RulerGuides.h"
+#include "canvas/Undo.h"
 #include "menus/ButtonsFixture.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
-#include "canvas/Undo.h"
 #include "services/ProgramSettings.h"
 
 #include <QMenu>

@@ -1,13 +1,13 @@
 // A menu of eight buttons over a DivX frame, laid out, selected, dragged as a
 // multi-selection and with an overlay framed: pictures to look at.
 
-#include "divxbuild/cAVICreator.h"
-#include "divxbuild/cBmp.h"
 #include "canvas/AlignSize.h"
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasToolbar.h"
 #include "canvas/Rulers.h"
 #include "CanvasFixture.h"
+#include "divxbuild/cAVICreator.h"
+#include "divxbuild/cBmp.h"
 #include "mainwindow/Form1.h"
 #include "overlays/OverlaysFixture.h"
 

@@ -2,9 +2,9 @@
 // language's starting and root menu, a translation's value, a track's frames)
 // and the edits it refuses with a beep.
 
+#include "canvas/Undo.h"
 #include "mainwindow/OpenProjectFixture.h"
 #include "platform/sound.h"
-#include "canvas/Undo.h"
 #include "properties/Properties.h"
 #include "support/TestInput.h"
 

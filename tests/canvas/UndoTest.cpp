@@ -5,9 +5,9 @@
 #include "project/ProjectWindowFixture.h"
 
 #include "canvas/MenuCanvas.h"
+#include "canvas/Undo.h"
 #include "project/ExtraInfo.h"
 #include "project/TreeViewToXml.h"
-#include "canvas/Undo.h"
 #include "project/XmlToTreeView.h"
 
 namespace {

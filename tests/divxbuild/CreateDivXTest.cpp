@@ -177,13 +177,15 @@ TEST_F(CreateDivXTest, FileIDsThatAreNotPlainDigitsAreRefusedBeforeAnythingIsWri
         SCOPED_TRACE(test.value);
         QByteArray xml = BuildProject();
         for (const QString& attribute : test.attributes)
-            xml.replace((attribute + "=\"" + test.id + "\"").toUtf8(), (attribute + "=\"" + test.value + "\"").toUtf8());
+            xml.replace((attribute + "=\"" + test.id + "\"").toUtf8(),
+                        (attribute + "=\"" + test.value + "\"").toUtf8());
         OpenBuildProject(xml);
         runs.clear();
         if (test.refused) {
             const QString shown = QString(test.value).replace("&quot;", "\"").replace("&amp;", "&").trimmed();
-            Dialogs().ExpectMessage(QString("The %1 element with the objectID \"%2\" cannot name the files of the build")
-                                        .arg(test.element, shown));
+            Dialogs().ExpectMessage(
+                QString("The %1 element with the objectID \"%2\" cannot name the files of the build")
+                    .arg(test.element, shown));
         }
         mnuCreateDivX_Click(*form);
         Dialogs().VerifyAllShown();

@@ -3,11 +3,11 @@
 
 #include "BuildFixture.h"
 
+#include "canvas/CanvasState.h"
 #include "divxbuild/CreateDivX.h"
 #include "divxbuild/FinalDivX.h"
 #include "divxbuild/HighlightBitmaps.h"
 #include "divxbuild/MuxerProjectCopy.h"
-#include "canvas/CanvasState.h"
 
 #include <unistd.h>
 #include <QAction>

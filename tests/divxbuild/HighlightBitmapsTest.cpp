@@ -4,8 +4,8 @@
 
 #include "BuildFixture.h"
 
-#include "divxbuild/HighlightBitmaps.h"
 #include "canvas/CanvasState.h"
+#include "divxbuild/HighlightBitmaps.h"
 #include "overlays/cDIB.h"
 #include "support/OverlayPixels.h"
 

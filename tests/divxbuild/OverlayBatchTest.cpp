@@ -4,9 +4,9 @@
 
 #include "BuildFixture.h"
 
+#include "canvas/CanvasState.h"
 #include "divxbuild/HighlightBitmaps.h"
 #include "divxbuild/OverlayBatch.h"
-#include "canvas/CanvasState.h"
 #include "overlays/cDIB.h"
 #include "project/ExtraInfo.h"
 #include "support/OverlayPixels.h"
@@ -265,8 +265,14 @@ TEST_F(OverlayBatchTest, InputTheStageCannotUseStopsItBeforeAnythingIsWritten) {
 
 TEST_F(OverlayBatchTest, ARunThatFailsOrLeavesNoMenuFileStopsTheBuildNamingLineAndLog) {
     OpenBuildProject();
-    runAnswer = {false,           14, 1, "DivXMux.exe", "DivXMux.exe ended with exit code 1", Work("DoOverlays.log"),
-                 "cannot write the log x.log", "missing input: x"};
+    runAnswer = {false,
+                 14,
+                 1,
+                 "DivXMux.exe",
+                 "DivXMux.exe ended with exit code 1",
+                 Work("DoOverlays.log"),
+                 "cannot write the log x.log",
+                 "missing input: x"};
     WriteTestFile(Work("DoOverlays.log"), "transcript");
     Dialogs().ExpectMessage(
         "Creating overlays failed at line 14 of " + Work("DoOverlays.bat") +

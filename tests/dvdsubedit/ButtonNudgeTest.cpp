@@ -1,5 +1,5 @@
-#include "DVDSubEditFixture.h"
 #include "canvas/Undo.h"
+#include "DVDSubEditFixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "canvas/ResizeBorder.h"
+#include "canvas/Undo.h"
 #include "dvdsubedit/ButtonSetPaste.h"
 #include "DVDSubEditFixture.h"
 #include "platform/picturebox.h"
 #include "project/ExtraInfo.h"
-#include "canvas/Undo.h"
 
 #include <QCheckBox>
 #include <QDir>

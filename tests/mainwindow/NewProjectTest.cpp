@@ -2,8 +2,8 @@
 #include "media/RawStreamFiles.h"
 #include "project/ProjectWindowFixture.h"
 
-#include "project/ElementNodes.h"
 #include "mainwindow/NewProject.h"
+#include "project/ElementNodes.h"
 #include "project/TreeViewToXml.h"
 
 #include <QTimer>

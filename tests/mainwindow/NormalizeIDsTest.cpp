@@ -4,9 +4,9 @@
 #include "canvas/LabelExBorder.h"
 #include "project/ProjectWindowFixture.h"
 
+#include "canvas/Undo.h"
 #include "mainwindow/NormalizeIDs.h"
 #include "project/TreeViewToXml.h"
-#include "canvas/Undo.h"
 
 namespace {
 

@@ -178,9 +178,11 @@ TEST_F(ProjectChecksTest, FrameValuesThatAreNotWholeNumbersAreReportedWithTheirT
         {"a sign, on an overlay track",
          WithFaults({{"startFrame=\"0\" endFrame=\"0\"", "startFrame=\"-1\" endFrame=\"+0\""}}),
          {notFrame + "startFrame=\"-1\" in MediaTrack 21", notFrame + "endFrame=\"+0\" in MediaTrack 21"}},
-        {"past 32 bits", WithFaults({{"endFrame=\"1000\"", "endFrame=\"2147483648\""}}),
+        {"past 32 bits",
+         WithFaults({{"endFrame=\"1000\"", "endFrame=\"2147483648\""}}),
          {notFrame + "endFrame=\"2147483648\" in MediaTrack 8"}},
-        {"empty, or a range", WithFaults({{"endFrame=\"1000\"", "endFrame=\"\""}, {"endFrame=\"100\"", "endFrame=\"0-99\""}}),
+        {"empty, or a range",
+         WithFaults({{"endFrame=\"1000\"", "endFrame=\"\""}, {"endFrame=\"100\"", "endFrame=\"0-99\""}}),
          {notFrame + "endFrame=\"\" in MediaTrack 8", notFrame + "endFrame=\"0-99\" in MediaTrack 16"}},
     };
     ExpectEach(cases);

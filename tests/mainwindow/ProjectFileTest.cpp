@@ -1,10 +1,10 @@
 #include "project/ProjectWindowFixture.h"
 
+#include "canvas/Undo.h"
 #include "mainwindow/Splitter.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/TreeViewToXml.h"
-#include "canvas/Undo.h"
 #include "properties/frmProp.h"
 #include "support/MediaFixtures.h"
 

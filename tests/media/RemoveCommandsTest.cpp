@@ -1,7 +1,7 @@
 // Remove Title, Remove Language Menus and Remove Menu.
 
-#include "menus/MenusFixture.h"
 #include "canvas/Undo.h"
+#include "menus/MenusFixture.h"
 
 #include <QLabel>
 

@@ -5,10 +5,10 @@
 #include "canvas/CanvasButtons.h"
 #include "canvas/LabelExBorder.h"
 #include "menus/ActionEditorFixture.h"
+#include "menus/ActionListLauncher.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/Properties.h"
-#include "menus/ActionListLauncher.h"
 
 #include <functional>
 #include <QApplication>

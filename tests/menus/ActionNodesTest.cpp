@@ -6,9 +6,9 @@
 #include "project/ProjectWindowFixture.h"
 
 #include "canvas/MenuCanvas.h"
+#include "menus/ActionNodes.h"
 #include "menus/Form2.h"
 #include "platform/vbcompat.h"
-#include "menus/ActionNodes.h"
 #include "project/TreeViewToXml.h"
 
 #include <vector>

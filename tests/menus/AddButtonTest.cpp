@@ -4,9 +4,9 @@
 #include "ButtonsFixture.h"
 #include "canvas/ButtonEvents.h"
 #include "canvas/LabelExBorder.h"
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "project/ExtraInfo.h"
-#include "canvas/Undo.h"
 #include "services/ProgramSettings.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 
 #include "divxbuild/frmNewMenu.h"
 #include "divxbuild/frmSelectMenu.h"
+#include "mainwindow/NewProject.h"
 #include "MenusFixture.h"
 #include "platform/vbcompat.h"
-#include "mainwindow/NewProject.h"
 #include "project/ProjectTree.h"
 #include "support/TestWindows.h"
 

@@ -6,9 +6,9 @@
 #include "canvas/CanvasButtons.h"
 #include "canvas/LabelExBorder.h"
 #include "canvas/ResizeBorder.h"
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "project/ExtraInfo.h"
-#include "canvas/Undo.h"
 
 #include <functional>
 #include <QAction>

@@ -1,9 +1,9 @@
 // Deleting a menu: its comment, its buttons' overlay tracks, its background tracks
 // and the sources no remaining menu uses, and the language menu's starting menu.
 
+#include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "MenusFixture.h"
-#include "canvas/Undo.h"
 
 namespace {
 

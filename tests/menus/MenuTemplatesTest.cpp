@@ -2,8 +2,8 @@
 // in another project, and the templates an insertion refuses or reads in part.
 
 #include "menus/MenusFixture.h"
-#include "project/ExtraInfo.h"
 #include "menus/MenuTemplates.h"
+#include "project/ExtraInfo.h"
 
 #include <functional>
 #include <QDir>

@@ -3,10 +3,10 @@
 // rebuilt, and helpers for AVI backgrounds made at test time.
 
 #include "mainwindow/OpenProjectFixture.h"
+#include "mainwindow/ProjectFile.h"
 #include "menus/MenusState.h"
 #include "menus/MenuTracks.h"
 #include "platform/xml.h"
-#include "mainwindow/ProjectFile.h"
 #include "project/TreeViewToXml.h"
 #include "support/MediaFixtures.h"
 

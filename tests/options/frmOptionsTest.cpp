@@ -1,4 +1,5 @@
 #include "canvas/LabelExBorder.h"
+#include "mainwindow/AutoSave.h"
 #include "mainwindow/Form1Fixture.h"
 #include "menus/ButtonsFixture.h"
 #include "options/frmOptions.h"
@@ -6,7 +7,6 @@
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/sound.h"
-#include "mainwindow/AutoSave.h"
 #include "services/FrameNew.h"
 #include "support/TestInput.h"
 

@@ -3,9 +3,9 @@
 #include "OverlaysFixture.h"
 
 #include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "overlays/ButtonOverlays.h"
 #include "project/ExtraInfo.h"
-#include "canvas/Undo.h"
 
 class ApplyOverlaysTest : public OverlaysTest {
 protected:

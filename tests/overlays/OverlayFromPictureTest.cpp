@@ -5,13 +5,13 @@
 #include "OverlaysFixture.h"
 
 #include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "overlays/frmCreateOverFromPic.h"
 #include "overlays/OverlayFromPicture.h"
 #include "platform/colors.h"
 #include "platform/files.h"
 #include "platform/picturebox.h"
 #include "project/ExtraInfo.h"
-#include "canvas/Undo.h"
 #include "services/FrameNew.h"
 #include "support/TestInput.h"
 

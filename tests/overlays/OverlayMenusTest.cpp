@@ -2,8 +2,8 @@
 #include "OverlaysFixture.h"
 
 #include "canvas/CanvasState.h"
-#include "project/ExtraInfo.h"
 #include "canvas/Undo.h"
+#include "project/ExtraInfo.h"
 
 #include <QFile>
 

@@ -174,9 +174,10 @@ TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
     EXPECT_EQ(failed.exitCode, 2);
     EXPECT_EQ(failed.lastOutput, "cannot read menu.avi") << "the program's last words, not its progress";
 
-    SetStandInRequest(muxer_, Printing({"step=start", "progress=continue", "cannot write output: Operation not permitted",
-                                        "cannot write the log m.log", "status=failed", "progress=end"},
-                                       1));
+    SetStandInRequest(muxer_,
+                      Printing({"step=start", "progress=continue", "cannot write output: Operation not permitted",
+                                "cannot write the log m.log", "status=failed", "progress=end"},
+                               1));
     const RunResult reasons = RunAndWait(Quoted(muxer_), WindowStyle::Hidden);
     EXPECT_EQ(reasons.firstOutput, "cannot write output: Operation not permitted") << "the first cause";
     EXPECT_EQ(reasons.lastOutput, "cannot write the log m.log");
@@ -264,9 +265,8 @@ TEST_F(BatchRunner, AFailedVisibleRunLeavesItsWindowOpenWithItsText) {
     // The next run takes the same window over, cleared, and a good end closes it.
     SetStandInRequest(muxer_, {});
     const QString final = WriteBatch(work_ + "/FinalDivX.bat", {"DivXMux.exe -o m.divx"});
-    QObject::connect(window->txtOutput, &QPlainTextEdit::textChanged, window, [window] {
-        EXPECT_FALSE(window->cmdClose->isEnabled()) << "no closing while it runs";
-    });
+    QObject::connect(window->txtOutput, &QPlainTextEdit::textChanged, window,
+                     [window] { EXPECT_FALSE(window->cmdClose->isEnabled()) << "no closing while it runs"; });
     EXPECT_TRUE(RunAndWait(final, WindowStyle::NormalFocus).ok);
     EXPECT_EQ(OpenBatchOutputWindow(), nullptr);
     EXPECT_FALSE(window->txtOutput->toPlainText().contains("missing input")) << "cleared for the run";

@@ -79,7 +79,8 @@ TEST(TreeView, KeysAreUniqueAndMissingOnesRaiseOrGiveNoNode) {
     child->SetKey("k7");
     EXPECT_EQ(tree.Find("k7"), child);
     // Keys that are not a letter and a plain number, and far-off numbers, are keys like any other.
-    for (const char* key : {"k 7", "k07", "key", "k2147483647", "k4294967296", "k999999999999999", "k99999999999999999"}) {
+    for (const char* key :
+         {"k 7", "k07", "key", "k2147483647", "k4294967296", "k999999999999999", "k99999999999999999"}) {
         TreeNode* node = tree.Add(root, tvwChild, key, key);
         EXPECT_EQ(tree.Find(key), node) << key;
         EXPECT_EQ(node->Key(), key);

@@ -1,6 +1,6 @@
+#include "project/ProjectTree.h"
 #include "ProjectFiles.h"
 #include "ProjectTestSupport.h"
-#include "project/ProjectTree.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // A started main window for the file commands, with project files in the
 // program folder and scripted file dialogs.
 
-#include "mainwindow/Form1Fixture.h"
 #include "mainwindow/AutoSave.h"
+#include "mainwindow/Form1Fixture.h"
 #include "mainwindow/ProjectFile.h"
-#include "ProjectFiles.h"
 #include "project/ProjectTree.h"
+#include "ProjectFiles.h"
 #include "services/Module1.h"
 #include "support/TestFiles.h"
 

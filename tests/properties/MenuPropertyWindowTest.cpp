@@ -175,8 +175,8 @@ TEST_F(MenuWindowTest, TheActionButtonsCoverNoLabel) {
         const QRect text(label->pos(), QSize(label->fontMetrics().horizontalAdvance(label->text()), label->height()));
         EXPECT_TRUE(label->geometry().contains(text)) << label->text().toStdString();
         for (const QPushButton* button : buttons)
-            EXPECT_FALSE(button->geometry().intersects(text)) << label->text().toStdString() << " under its "
-                                                              << button->text().toStdString();
+            EXPECT_FALSE(button->geometry().intersects(text))
+                << label->text().toStdString() << " under its " << button->text().toStdString();
     }
     for (const QListWidget* list : {window.lstEnter, window.lstExit})
         EXPECT_GE(list->x(), window.Picture3->geometry().right()) << "a list beside the buttons, not under them";

@@ -4,9 +4,9 @@
 #include "menus/ButtonsFixture.h"
 
 #include "canvas/ButtonEvents.h"
+#include "mainwindow/ProjectFile.h"
 #include "platform/pointer.h"
 #include "project/ExtraInfo.h"
-#include "mainwindow/ProjectFile.h"
 #include "properties/frmPropText.h"
 #include "services/LangDoc.h"
 #include "support/CommaLocale.h"

@@ -4,11 +4,11 @@
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 

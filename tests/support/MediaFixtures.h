@@ -32,7 +32,7 @@ struct MediaFixture {
     QStringList audioNames = {"Audio"};  // one audio stream each, lasting as long as the video
     AudioCodec audioCodec = AudioCodec::Ac3;
     AudioHeader audioHeader = AudioHeader::Frames;
-    QStringList subtitleNames;           // one XSUB stream each, with one subtitle
+    QStringList subtitleNames;  // one XSUB stream each, with one subtitle
     // Every frame encoded, each showing its own number as bars that FrameNumberOf
     // reads back; the frames listed in droppedFrames are written as empty chunks.
     bool numberedFrames = false;

@@ -1,11 +1,13 @@
 // Entry point of every test binary: an offscreen application, and for each test
 // a fresh program folder, fresh program-wide state and a fresh dialog script.
 
-#include "divxbuild/BuildState.h"
 #include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "DialogScript.h"
+#include "divxbuild/BuildState.h"
 #include "dvdsubedit/ButtonSetStore.h"
 #include "generators/titlemenu/frmManyMovies.h"
+#include "mainwindow/AutoSave.h"
 #include "media/frmChap.h"
 #include "menus/MenusState.h"
 #include "platform/app.h"
@@ -21,10 +23,8 @@
 #include "platform/sound.h"
 #include "platform/treeview.h"
 #include "ProgramState.h"
-#include "mainwindow/AutoSave.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
-#include "canvas/Undo.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"

@@ -57,11 +57,11 @@ TEST_F(InfoModelTest, CellsArePlacedByTheirVerticalAlignment) {
         int height;
     };
     const Case cases[] = {
-        {1, 2, "one\ntwo", 4, 26},         // two lines centred
-        {3, 2, "a\nb\nc\nd", 67, 33},       // 52 pixels: held to the row
-        {3, 0, "one", 66, 33},             // top: the whole row
-        {2, 1, "one", 53, 13},             // bottom
-        {2, 5, "one", 53, 13},             // any other value: bottom
+        {1, 2, "one\ntwo", 4, 26},     // two lines centred
+        {3, 2, "a\nb\nc\nd", 67, 33},  // 52 pixels: held to the row
+        {3, 0, "one", 66, 33},         // top: the whole row
+        {2, 1, "one", 53, 13},         // bottom
+        {2, 5, "one", 53, 13},         // any other value: bottom
         {1, 2, "one", 11, 13},
     };
     AddRows(3);
@@ -156,15 +156,15 @@ TEST_F(InfoModelTest, UpAndDownMoveTheSelection) {
         {3, 1, false, 1},  // the first row
         {3, 0, false, 0},  // nothing selected: Up does nothing
         {3, 0, true, 1},   // Down selects the first
-        {3, 2, true, 3},
-        {3, 2, false, 1},
+        {3, 2, true, 3},  {3, 2, false, 1},
     };
     for (const Case& c : cases) {
         InfoModel model(ThirteenALine);
         for (int i = 0; i < c.rows; ++i) model.AddLine({"a", "b"});
         if (c.selected) model.SelectLine(c.selected);
         c.down ? model.KeyDown() : model.KeyUp();
-        EXPECT_EQ(model.SelectedLine(), c.after) << c.rows << " rows, from " << c.selected << (c.down ? " Down" : " Up");
+        EXPECT_EQ(model.SelectedLine(), c.after)
+            << c.rows << " rows, from " << c.selected << (c.down ? " Down" : " Up");
     }
 }
 

@@ -72,10 +72,9 @@ TEST_F(WizardTest, NextAndBackWalkThePages) {
         bool cancel;
     };
     const Case cases[] = {
-        {"", 0, false, "Next >", true},       {"N", 1, true, "Next >", true},
-        {"NN", 2, true, "Create >", true},    {"NNN", 3, false, "Close", false},
-        {"NB", 0, false, "Next >", true},     {"NNB", 1, true, "Next >", true},
-        {"NNBB", 0, false, "Next >", true},   {"NNBN", 2, true, "Create >", true},
+        {"", 0, false, "Next >", true},     {"N", 1, true, "Next >", true},      {"NN", 2, true, "Create >", true},
+        {"NNN", 3, false, "Close", false},  {"NB", 0, false, "Next >", true},    {"NNB", 1, true, "Next >", true},
+        {"NNBB", 0, false, "Next >", true}, {"NNBN", 2, true, "Create >", true},
     };
     Dialogs().AllowMessage("Menu creation finished");
     for (const Case& c : cases) {
@@ -188,10 +187,8 @@ TEST_F(WizardTest, TheMenuChoiceIsPreselected) {
         Qt::CheckState chapter;
     };
     const Case cases[] = {
-        {{0}, Qt::Unchecked, Qt::Checked},
-        {{0, 0}, Qt::Checked, Qt::Checked},
-        {{1, 1}, Qt::Checked, Qt::Checked},
-        {{1, 0, 0}, Qt::Checked, Qt::PartiallyChecked},
+        {{0}, Qt::Unchecked, Qt::Checked},  {{0, 0}, Qt::Checked, Qt::Checked},
+        {{1, 1}, Qt::Checked, Qt::Checked}, {{1, 0, 0}, Qt::Checked, Qt::PartiallyChecked},
         {{1}, Qt::Unchecked, Qt::Checked},
     };
     for (const Case& c : cases) {
@@ -317,8 +314,7 @@ TEST_F(WizardTest, TheHiddenSwitchTurnsTheDebugMessagesOnAndOff) {
 
 TEST(WizardMessages, TheReplaceQuestionsNameTheFile) {
     EXPECT_EQ(ReplaceQuestion(WizardMenu::Title, "a.avi"), "The file name for title menu a.avi exist. Replace it?");
-    EXPECT_EQ(ReplaceQuestion(WizardMenu::Chapter, "b.avi"),
-              "The file name for chapter menu b.avi exist. Replace it?");
+    EXPECT_EQ(ReplaceQuestion(WizardMenu::Chapter, "b.avi"), "The file name for chapter menu b.avi exist. Replace it?");
     EXPECT_EQ(ReplaceQuestion(WizardMenu::Setup, "c.avi"), "The file name for setup menu c.avi exist. Replace it?");
 }
 

@@ -4,8 +4,8 @@
 #include "WizardFixture.h"
 
 #include "media/ChapterSupport.h"
-#include "media/NewTitleSupport.h"
 #include "media/mAVIDecs.h"
+#include "media/NewTitleSupport.h"
 #include "platform/avifile.h"
 #include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
@@ -31,8 +31,7 @@ protected:
     }
     QList<int> ItemValues() {
         QList<int> values;
-        for (int i = 0; i < Wizard().List1->count(); ++i)
-            values << Wizard().List1->item(i)->data(Qt::UserRole).toInt();
+        for (int i = 0; i < Wizard().List1->count(); ++i) values << Wizard().List1->item(i)->data(Qt::UserRole).toInt();
         return values;
     }
     static int TitleCount() {
@@ -179,8 +178,8 @@ TEST_F(WizardMoviesTest, AZeroRateOrScaleShowsAQuestionMark) {
     const qint64 audioHeader = bytes.indexOf("strh", videoHeader + 4);
     ASSERT_GT(audioHeader, 0);
     // "strh", its size, type, handler, flags, priority, language, initial frames: then scale and rate.
-    ASSERT_TRUE(PatchFileUint32(movie, videoHeader + 8 + 20, 0));   // video scale
-    ASSERT_TRUE(PatchFileUint32(movie, audioHeader + 8 + 24, 0));   // audio rate
+    ASSERT_TRUE(PatchFileUint32(movie, videoHeader + 8 + 20, 0));  // video scale
+    ASSERT_TRUE(PatchFileUint32(movie, audioHeader + 8 + 24, 0));  // audio rate
     ListMovies({0});
     Wizard().GetInfo(movie);
     EXPECT_TRUE(Wizard().lblVideo->text().contains("? fps, Length: ?")) << Wizard().lblVideo->text().toStdString();

@@ -5,11 +5,11 @@
 #include "generators/chaptermenu/ChapterLayout.h"
 #include "generators/chaptermenu/ChapterList.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/frmSelectOverlay.h"
 #include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/TitleList.h"
-#include "generators/pageeditor/frmSelectOverlay.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
@@ -279,7 +279,8 @@ void frmVisualMenuForChapters::mnuFrame_Click() {
 }
 
 void frmVisualMenuForChapters::mnuSetCaption123_Click() {
-    std::optional<QString> answer = AskPageValue(QStringLiteral("Type anything you want as a caption"), QString(), this);
+    std::optional<QString> answer =
+        AskPageValue(QStringLiteral("Type anything you want as a caption"), QString(), this);
     if (!answer) return;
     if (!answer->endsWith(' ')) answer->append(' ');
     int n = 0;

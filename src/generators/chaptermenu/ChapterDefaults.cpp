@@ -44,8 +44,8 @@ void frmVisualMenuForChapters::LoadDefValues() {
     // A stored border that is gone or holds no picture gives its message and the default.
     const QString border = section.Text(QStringLiteral("ButtonPicture"), DefaultBorder());
     if (!FileExists(border))
-        MsgBox(GetMsg(kWindow, 3, QStringLiteral("File to use as border for chapter preview not found.")),
-               vbOKOnly, QString(), this);
+        MsgBox(GetMsg(kWindow, 3, QStringLiteral("File to use as border for chapter preview not found.")), vbOKOnly,
+               QString(), this);
     else if (!LoadBorder(border))
         MsgBox(Editor->Params().PictureMessage + border, vbOKOnly, QString(), this);
     if (ControlTag(*Command3).isEmpty()) LoadBorder(DefaultBorder());

@@ -43,9 +43,10 @@ bool ChapterFrames::Open() {
     }
     const AviStreamInfo& info = file_->StreamInfo(stream);
     length_ = int64_t(info.length);
-    decoder_ = AviFrameDecoder::Open(movie_, stream, info.frame.right - info.frame.left,
-                                     info.frame.bottom - info.frame.top);
-    if (!decoder_) MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
+    decoder_ =
+        AviFrameDecoder::Open(movie_, stream, info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
+    if (!decoder_)
+        MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
     return decoder_ != nullptr;
 }
 
@@ -58,8 +59,8 @@ QImage ChapterFrames::Frame(int32_t number) {
     }
     const std::optional<DibImage> picture = decoder_->Frame(number);
     if (!picture) {
-        MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + movie_ + QStringLiteral("' (") + QString::number(number) +
-               QStringLiteral(")"));
+        MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + movie_ + QStringLiteral("' (") +
+               QString::number(number) + QStringLiteral(")"));
         return {};
     }
     const QImage frame = DibToImage(*picture).convertToFormat(QImage::Format_RGB32);

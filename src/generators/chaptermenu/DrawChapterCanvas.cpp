@@ -27,9 +27,10 @@ int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
 // The thumbnail inside the border: where the border is pure green the frame
 // shows, and where the result is pure red the page shows (see-through).
 QImage ComposeButton(const QImage& frame, const QImage& border, const QSize& size) {
-    const QImage thumbnail = frame.isNull() ? QImage()
-                                            : frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                                  .convertToFormat(QImage::Format_RGB32);
+    const QImage thumbnail =
+        frame.isNull()
+            ? QImage()
+            : frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
     QImage button(size, QImage::Format_ARGB32);
     button.fill(Qt::black);
     for (int y = 0; y < size.height(); ++y) {

@@ -43,7 +43,8 @@ PageEditorParams ChapterParams() {
     params.UseFourColors = true;
     params.HelpContext = 6;
     params.SoundMessage =
-        GetMsg(kWindow, 4, QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
+        GetMsg(kWindow, 4,
+               QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
         QStringLiteral("\r\n") +
         GetMsg(kWindow, 5,
                QStringLiteral("Options - Menus tab and under \"Method to convert picture to valid menu\" select the "
@@ -197,13 +198,19 @@ void frmVisualMenuForChapters::BuildMenus() {
     add(mnuButton, "mnuSetCaption123", "Set caption and after <1,2,3...>", this,
         &frmVisualMenuForChapters::mnuSetCaption123_Click);
     mnuButton->addSeparator();
-    mnuSameSize = add(mnuButton, "mnuSameSize", "Same size for all buttons", this,
-                      &frmVisualMenuForChapters::mnuSameSize_Click);
+    mnuSameSize =
+        add(mnuButton, "mnuSameSize", "Same size for all buttons", this, &frmVisualMenuForChapters::mnuSameSize_Click);
     mnuSameSize->setCheckable(true);
 
     mnuMenu = Named(new QMenu(QStringLiteral("Menu"), this), "mnuMenu");
-    mnu6 = add(mnuMenu, "mnu6", "6/page", this, [this] { Option1->setChecked(true); Option1_Click(); });
-    mnu8 = add(mnuMenu, "mnu8", "8/page", this, [this] { Option2->setChecked(true); Option2_Click(); });
+    mnu6 = add(mnuMenu, "mnu6", "6/page", this, [this] {
+        Option1->setChecked(true);
+        Option1_Click();
+    });
+    mnu8 = add(mnuMenu, "mnu8", "8/page", this, [this] {
+        Option2->setChecked(true);
+        Option2_Click();
+    });
     mnu6->setCheckable(true);
     mnu8->setCheckable(true);
     mnu8->setChecked(true);
@@ -351,7 +358,8 @@ void frmVisualMenuForChapters::mousePressEvent(QMouseEvent* event) {
 bool frmVisualMenuForChapters::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Editor->PicCon) {
         if (event->type() == QEvent::MouseButtonRelease) DropButtonSelection();
-        else if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        else if (event->type() == QEvent::MouseButtonPress &&
+                 static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
             DropButtonSelection();
     }
     return QDialog::eventFilter(watched, event);

@@ -52,10 +52,10 @@ public:
 
     PageEditor* Editor;  // the canvas PicCon, rulers, guides, ResizeBorder2, free items, page state
     QFrame* Toolbar1;
-    DesignerBar* Bar;    // the tool labels LabelEx1 0 to 2
-    QComboBox* Combo1;   // the titles: objectID "|" location
+    DesignerBar* Bar;   // the tool labels LabelEx1 0 to 2
+    QComboBox* Combo1;  // the titles: objectID "|" location
     QPushButton* cmdBef;
-    LabelEx* Label8;     // page "/" pages
+    LabelEx* Label8;  // page "/" pages
     Label* Label9;
     QPushButton* cmdNext;
     QRadioButton* Option1;  // "6/page"
@@ -68,8 +68,8 @@ public:
     QPushButton* Command3;  // the border picture; its tag holds the picture's path
     QPushButton* Command4;  // "Ok", shown while the wizard drives the window
 
-    PageLabel* Label1;   // the page title, holder of the caption group's font and colour
-    PageLabel* Label2;   // the title's shadows
+    PageLabel* Label1;  // the page title, holder of the caption group's font and colour
+    PageLabel* Label2;  // the title's shadows
     PageLabel* Label3;
     PageLabel* Label5;   // "<<"
     PageLabel* Label6;   // ">>"
@@ -100,7 +100,7 @@ public:
     QList<float> ChapterLeft;  // 1 to NumOfChapters
     QList<float> ChapterTop;
     bool SetupHiddenByPaging = false;  // Label11 hidden on a page after the first
-    int32_t WhatOverlay = 0;  // 0 the button's shape, 1 its caption's text
+    int32_t WhatOverlay = 0;           // 0 the button's shape, 1 its caption's text
     float ButtonPressX = 0;
     float ButtonPressY = 0;
     int32_t SnapGuideH = 0;

@@ -13,7 +13,9 @@ const int32_t kHighlight = SystemColorValue(13);
 const int32_t kButtonFace = SystemColorValue(15);
 
 // Strictly inside: a press on the left or top edge is outside.
-bool Inside(const LabelEx& label, float X, float Y) { return 0 < X && X < label.width() && 0 < Y && Y < label.height(); }
+bool Inside(const LabelEx& label, float X, float Y) {
+    return 0 < X && X < label.width() && 0 < Y && Y < label.height();
+}
 
 }  // namespace
 

@@ -46,6 +46,4 @@ std::optional<int32_t> PageSideAnswer(const QString& answer) {
     return side - side % 4;
 }
 
-QString MenuNameAnswer(const QString& answer) {
-    return answer.endsWith(' ') ? answer : answer + QLatin1Char(' ');
-}
+QString MenuNameAnswer(const QString& answer) { return answer.endsWith(' ') ? answer : answer + QLatin1Char(' '); }

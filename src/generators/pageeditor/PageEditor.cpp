@@ -3,10 +3,10 @@
 #include "canvas/GuideSnap.h"
 #include "canvas/ResizeBorder.h"
 #include "canvas/Ruler.h"
+#include "generators/pageeditor/frmSelectColor.h"
 #include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageLabel.h"
-#include "generators/pageeditor/frmSelectColor.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -128,8 +128,7 @@ PageEditor::PageEditor(QWidget& window, PageEditorParams params, std::function<v
 
 PageEditor::~PageEditor() = default;
 
-void PageEditor::SetHeadingGroup(PageLabel* holder, QList<PageLabel*> fontFollowers,
-                                 QList<PageLabel*> colorFollowers) {
+void PageEditor::SetHeadingGroup(PageLabel* holder, QList<PageLabel*> fontFollowers, QList<PageLabel*> colorFollowers) {
     heading_ = holder;
     headingFont_ = std::move(fontFollowers);
     headingColor_ = std::move(colorFollowers);
@@ -137,8 +136,9 @@ void PageEditor::SetHeadingGroup(PageLabel* holder, QList<PageLabel*> fontFollow
 
 void PageEditor::ConnectElement(PageLabel& element, QMenu* menu, std::function<void()> doubleClick) {
     PageLabel* pressed = &element;
-    connect(&element, &PageLabel::MouseDown, this,
-            [this, pressed, menu](int Button, int, float X, float Y) { ElementMouseDown(*pressed, Button, X, Y, menu); });
+    connect(&element, &PageLabel::MouseDown, this, [this, pressed, menu](int Button, int, float X, float Y) {
+        ElementMouseDown(*pressed, Button, X, Y, menu);
+    });
     connect(&element, &PageLabel::MouseMove, this, [this](int Button, int, float, float) { ElementMouseMove(Button); });
     if (doubleClick) connect(&element, &PageLabel::DblClick, this, doubleClick);
 }
@@ -210,10 +210,9 @@ void PageEditor::SnapFramedControl(ResizeBorder& frame, const QPointF& grab, int
 void PageEditor::SnapAxis(ResizeBorder& frame, bool horizontal, float grab, int32_t& snapped) {
     QWidget& element = *frame.ToControl();
     const QPointF pointer = PicCon->mapFromGlobal(QPointF(PointerPosition()));
-    const GuideSnapStep step =
-        SnapToGuides(static_cast<float>(horizontal ? pointer.y() : pointer.x()), grab,
-                     horizontal ? element.height() : element.width(),
-                     Positions(horizontal ? Guides.lineH : Guides.lineV), snapped);
+    const GuideSnapStep step = SnapToGuides(static_cast<float>(horizontal ? pointer.y() : pointer.x()), grab,
+                                            horizontal ? element.height() : element.width(),
+                                            Positions(horizontal ? Guides.lineH : Guides.lineV), snapped);
     if (step.edge) {
         if (horizontal) element.move(element.x(), *step.edge);
         else
@@ -266,7 +265,8 @@ void PageEditor::PaintRuler(QPainter& painter, const GuideLineArray& lines, cons
     scale.Extent = vertical ? ruler.height() : ruler.width();
     scale.TextColor = ruler.palette().color(QPalette::ButtonText);
     scale.Mark = vertical ? QStringLiteral(">") : QStringLiteral("|");
-    scale.MarkAtZero = vertical ? QPointF(RulerSize / 2.0 + 1, RulerSize - 3) : QPointF(RulerSize + 1, RulerSize / 2.0 + 1);
+    scale.MarkAtZero =
+        vertical ? QPointF(RulerSize / 2.0 + 1, RulerSize - 3) : QPointF(RulerSize + 1, RulerSize / 2.0 + 1);
     scale.MarkColor = ControlColor(lines.Color());
     scale.Guides = Positions(lines);
     PaintRulerScale(painter, scale);
@@ -379,8 +379,9 @@ void PageEditor::mnuTextShadowColor_Click() {
 
 void PageEditor::mnuTextShadowDepth_Click() {
     TextShadow& shadow = GroupShadow();
-    const std::optional<QString> answer = AskPageValue(
-        QStringLiteral("Set the depth in pixels. use posotive or negative values"), QString::number(shadow.Depth), &window_);
+    const std::optional<QString> answer =
+        AskPageValue(QStringLiteral("Set the depth in pixels. use posotive or negative values"),
+                     QString::number(shadow.Depth), &window_);
     if (!answer) return;
     shadow.Depth = WholeAnswer(*answer);
     Repaint();
@@ -457,8 +458,9 @@ void PageEditor::mnuBackground_Click() {
 }
 
 void PageEditor::mnuWidth_Click() {
-    const std::optional<QString> answer = AskPageValue(
-        QStringLiteral("Set the width for the menu. Must be a multiple of 4."), QString::number(PicCon->width()), &window_);
+    const std::optional<QString> answer =
+        AskPageValue(QStringLiteral("Set the width for the menu. Must be a multiple of 4."),
+                     QString::number(PicCon->width()), &window_);
     if (!answer) return;
     const std::optional<int32_t> width = PageSideAnswer(*answer);
     if (!width) return Beep();
@@ -476,9 +478,9 @@ void PageEditor::mnuHeight_Click() {
 }
 
 void PageEditor::mnuName_Click() {
-    const std::optional<QString> answer = AskPageValue(
-        QStringLiteral("Set the name for the menu. If there are many pages, program will add a number."),
-        Page.NameForMenu, &window_);
+    const std::optional<QString> answer =
+        AskPageValue(QStringLiteral("Set the name for the menu. If there are many pages, program will add a number."),
+                     Page.NameForMenu, &window_);
     if (!answer) return;
     Page.NameForMenu = MenuNameAnswer(*answer);
     txtMenuName->setText(Page.NameForMenu);

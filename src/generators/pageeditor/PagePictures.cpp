@@ -41,8 +41,8 @@ bool PictureChosenLoads(const QString& path, const QString& message, QWidget* ow
 }
 
 QImage KeyedStretch(const QImage& picture, const QSize& size) {
-    QImage stretched = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                           .convertToFormat(QImage::Format_ARGB32);
+    QImage stretched =
+        picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < stretched.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(stretched.scanLine(y));
         for (int x = 0; x < stretched.width(); ++x)

@@ -27,17 +27,17 @@ struct TextShadow {
 struct PageState {
     PageBackground Background;
     QString NameForMenu;
-    QString SoundForMenu;  // empty for none
+    QString SoundForMenu;       // empty for none
     TextShadow HeadingShadow;   // the window's fixed captions (settings "...2")
     TextShadow FreeItemShadow;  // the free texts (settings "...3")
 };
 
 // What differs between the three generator windows' page editors.
 struct PageEditorParams {
-    QString WindowName;     // whose language texts and messages
-    QString Section;        // of the settings file
-    QString MenuName;       // before the settings are read
-    bool UseFourColors;     // the gradient a window starts with
+    QString WindowName;  // whose language texts and messages
+    QString Section;     // of the settings file
+    QString MenuName;    // before the settings are read
+    bool UseFourColors;  // the gradient a window starts with
     int HelpContext;
     // The window's messages, in its language: the sound command's under the
     // cli.exe method, and the refusal of a file that holds no picture.

@@ -24,8 +24,8 @@ namespace {
 
 const char* const kCornerNames[5] = {"Top-Left", "Top-Right", "Bottom-Left", "Bottom-Right", "Middle"};
 // The cells: the corners in a square, the middle cell in its centre.
-const QRect kCells[5] = {{40, 198, 44, 30}, {236, 198, 44, 30}, {40, 266, 44, 30}, {236, 266, 44, 30},
-                         {138, 232, 44, 30}};
+const QRect kCells[5] = {
+    {40, 198, 44, 30}, {236, 198, 44, 30}, {40, 266, 44, 30}, {236, 266, 44, 30}, {138, 232, 44, 30}};
 const QPoint kCaptions[5] = {{40, 180}, {236, 180}, {40, 298}, {236, 298}, {188, 238}};
 
 QFrame* Group(QWidget* parent, const char* name, const QRect& place) {
@@ -89,8 +89,12 @@ frmSelectColor::frmSelectColor(QWidget* parent)
     setFixedSize(440, 334);
 
     connect(Command1, &QPushButton::clicked, this, &frmSelectColor::Command1_Click);
-    connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) Option1_Click(); });
-    connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Option1_Click();
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Option2_Click();
+    });
     connect(OKButton, &QPushButton::clicked, this, &frmSelectColor::OKButton_Click);
     connect(CancelButton, &QPushButton::clicked, this, &frmSelectColor::CancelButton_Click);
 
@@ -112,8 +116,9 @@ void frmSelectColor::SetCellColor(int index, int32_t color) {
 }
 
 void frmSelectColor::Command1_Click() {
-    const std::optional<QString> file = ChooseExistingFile(this, Settings().LastFolderUsed, QStringLiteral("Select picture"),
-                                                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
+    const std::optional<QString> file =
+        ChooseExistingFile(this, Settings().LastFolderUsed, QStringLiteral("Select picture"),
+                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
     // A file that holds no picture is refused here, not first met by the page.
     if (!file || !PictureChosenLoads(*file, NoPictureMessage(), this)) return;
     Label2->setText(*file);

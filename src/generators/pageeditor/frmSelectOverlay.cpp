@@ -20,9 +20,9 @@ frmSelectOverlay::frmSelectOverlay(QWidget* parent)
       CancelButton(Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton")),
       Option1(Named(new QRadioButton(QStringLiteral("Same shape as the button"), this), "Option1")),
       Label1(Named(new QLabel(this), "Label1")),
-      Option2(Named(new QRadioButton(
-                        QStringLiteral("The overlay will highlight the text (name) of the chapter or title"), this),
-                    "Option2")),
+      Option2(Named(
+          new QRadioButton(QStringLiteral("The overlay will highlight the text (name) of the chapter or title"), this),
+          "Option2")),
       Label2(Named(new QLabel(QStringLiteral("All shapes for buttons that comes with the program, support this "
                                              "feature."),
                               this),

@@ -15,7 +15,8 @@ namespace {
 void PrintTrackButtons(QPainter& painter, const QList<PageLabel*>& buttons) {
     painter.setFont(buttons[0]->font());
     for (const PageLabel* button : buttons.mid(1))
-        if (!button->isHidden() && !button->Caption().isEmpty()) DrawShadowText(painter, button->pos(), button->Caption());
+        if (!button->isHidden() && !button->Caption().isEmpty())
+            DrawShadowText(painter, button->pos(), button->Caption());
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "generators/pageeditor/TitleList.h"
 #include "generators/setupmenu/TrackCaptions.h"
 #include "mainwindow/Form1.h"
-#include "media/TitleElements.h"
 #include "media/mAVIDecs.h"
+#include "media/TitleElements.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -42,7 +42,8 @@ PageEditorParams SetupParams() {
     params.UseFourColors = true;
     params.HelpContext = 7;
     params.SoundMessage =
-        GetMsg(kWindow, 2, QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
+        GetMsg(kWindow, 2,
+               QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
         QStringLiteral("\r\n") +
         GetMsg(kWindow, 3,
                QStringLiteral("Options - Menus tab and under \"Method to convert picture to valid menu\" select the "
@@ -69,7 +70,9 @@ PageLabel* Template(QWidget* canvas, const char* name, const QRect& place) {
 }
 
 // The pointer on a tool label: strictly inside it.
-bool Inside(const LabelEx& label, float X, float Y) { return 0 < X && X < label.width() && 0 < Y && Y < label.height(); }
+bool Inside(const LabelEx& label, float X, float Y) {
+    return 0 < X && X < label.width() && 0 < Y && Y < label.height();
+}
 
 }  // namespace
 

@@ -7,11 +7,11 @@
 
 #include "generators/pageeditor/PageDrawing.h"
 
+#include <array>
 #include <QDialog>
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <array>
 
 class Form1;
 class Label;
@@ -35,12 +35,12 @@ public:
 
     PageEditor* Editor;  // the canvas PicCon, rulers, guides, frame, free items, page state
     QFrame* Toolbar1;
-    LabelEx* Label4;    // "Title"
-    QComboBox* Combo1;  // the titles: objectID "|" location
+    LabelEx* Label4;                   // "Title"
+    QComboBox* Combo1;                 // the titles: objectID "|" location
     std::array<LabelEx*, 3> LabelEx1;  // 1 "Menu", 2 "Create..."; 0 unused
-    PageLabel* Label1;  // heading "Audio", holder of the caption group's font and colour
-    PageLabel* Label2;  // heading "Subtitles"
-    PageLabel* Label7;  // "Main menu"
+    PageLabel* Label1;                 // heading "Audio", holder of the caption group's font and colour
+    PageLabel* Label2;                 // heading "Subtitles"
+    PageLabel* Label7;                 // "Main menu"
     // The track buttons: element 0 the hidden template of each array.
     QList<PageLabel*> lA;
     QList<PageLabel*> lS;

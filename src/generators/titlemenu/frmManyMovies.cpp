@@ -2,6 +2,8 @@
 
 #include "generators/pageeditor/TitleList.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/NewProject.h"
+#include "mainwindow/ProjectFile.h"
 #include "media/AddTitle.h"
 #include "media/frmChap.h"
 #include "media/mAVIDecs.h"
@@ -11,8 +13,6 @@
 #include "platform/picturebox.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
-#include "mainwindow/NewProject.h"
-#include "mainwindow/ProjectFile.h"
 #include "project/ProjectTree.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
@@ -69,8 +69,8 @@ QPushButton* NewButton(QWidget* parent, const char* name, const QString& text) {
 // even, held to the range of the entry's 32-bit number.
 int32_t FrameOfText(const QString& text) {
     const double frame = RoundHalfEven(Val(text));
-    return int32_t(std::clamp(frame, double(std::numeric_limits<int32_t>::min()),
-                              double(std::numeric_limits<int32_t>::max())));
+    return int32_t(
+        std::clamp(frame, double(std::numeric_limits<int32_t>::min()), double(std::numeric_limits<int32_t>::max())));
 }
 
 // The objectID of the title added last to the project.

@@ -13,7 +13,9 @@ namespace {
 
 QString SettingsFile() { return TestProgramFolder() + "/Orvelline.ini"; }
 
-QString Stored(const QString& key) { return ReadProfileEntry(SettingsFile(), "ChaptersMenu", key).value_or("<missing>"); }
+QString Stored(const QString& key) {
+    return ReadProfileEntry(SettingsFile(), "ChaptersMenu", key).value_or("<missing>");
+}
 
 void Store(const QString& key, const QString& value) { WriteProfileEntry(SettingsFile(), "ChaptersMenu", key, value); }
 
@@ -75,14 +77,17 @@ TEST_F(ChapterTest, EveryKeyRoundTripsAndTheSetupPictureIsKept) {
     EXPECT_EQ(Stored("Animation"), "12");
     EXPECT_EQ(Stored("TextShadowDepth2"), "-3");
     EXPECT_EQ(Stored("WhatOverlay"), "7");
-    for (const char* key : {"FontName", "FontBold", "FontCharSet", "FontColor", "FontName2", "FontBold2", "FontItalic2",
-                            "FontSize2", "FontCharSet2", "FontColor2", "FontName3", "FontBold3", "FontItalic3",
-                            "FontSize3", "FontCharSet3", "FontColor3", "Picture", "UseThisSound", "ButtonPicture",
-                            "TextShadowColor2", "TextShadowColor3", "TextShadowDepth3", "TitleText", "TitlePicture",
-                            "TitleLeft", "TitleTop", "TitleWidth", "TitleHeight", "MainText", "MainLeft", "MainTop",
-                            "MainWidth", "MainHeight", "PreviousText", "PreviousPicture", "PreviousLeft", "PreviousTop",
-                            "PreviousWidth", "PreviousHeight", "NextText", "NextPicture", "NextLeft", "NextTop",
-                            "NextWidth", "NextHeight", "SetupLeft", "SetupTop", "SetupWidth", "SetupHeight"})
+    for (const char* key :
+         {"FontName",         "FontBold",         "FontCharSet",   "FontColor",      "FontName2",
+          "FontBold2",        "FontItalic2",      "FontSize2",     "FontCharSet2",   "FontColor2",
+          "FontName3",        "FontBold3",        "FontItalic3",   "FontSize3",      "FontCharSet3",
+          "FontColor3",       "Picture",          "UseThisSound",  "ButtonPicture",  "TextShadowColor2",
+          "TextShadowColor3", "TextShadowDepth3", "TitleText",     "TitlePicture",   "TitleLeft",
+          "TitleTop",         "TitleWidth",       "TitleHeight",   "MainText",       "MainLeft",
+          "MainTop",          "MainWidth",        "MainHeight",    "PreviousText",   "PreviousPicture",
+          "PreviousLeft",     "PreviousTop",      "PreviousWidth", "PreviousHeight", "NextText",
+          "NextPicture",      "NextLeft",         "NextTop",       "NextWidth",      "NextHeight",
+          "SetupLeft",        "SetupTop",         "SetupWidth",    "SetupHeight"})
         EXPECT_NE(Stored(key), "<missing>") << key;
 
     CloseChapters();

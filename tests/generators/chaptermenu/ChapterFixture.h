@@ -48,25 +48,28 @@ protected:
             first += "</Chapter>";
         }
         QString second;
-        for (int i = 1; i <= 3; ++i) second += QString(R"(<Chapter objectID="%1">)").arg(300 + i) + VideoTrack(310 + i, 40 + i) + "</Chapter>";
+        for (int i = 1; i <= 3; ++i)
+            second += QString(R"(<Chapter objectID="%1">)").arg(300 + i) + VideoTrack(310 + i, 40 + i) + "</Chapter>";
         QString fourteen;
-        for (int i = 1; i <= 14; ++i) fourteen += QString(R"(<Chapter objectID="%1">)").arg(600 + i) + VideoTrack(620 + i, i) + "</Chapter>";
-        Open((R"(<RidUZazadOdorezi objectID="1"><TranslationTable objectID="2">)"
-              R"(<TranslationLookup objectID="90"><Translation objectID="95" languageCode="fr" value="Début"/>)"
-              R"(<Translation objectID="96" languageCode="en" value=" Intro "/></TranslationLookup>)"
-              R"(<TranslationLookup objectID="91"><Translation objectID="97" languageCode="en" value="3"/></TranslationLookup>)"
-              R"(<TranslationLookup objectID="92"><Translation objectID="98" languageCode="en" value="007"/></TranslationLookup>)"
-              R"(<TranslationLookup objectID="93"><Translation objectID="99" languageCode="en" value=""/></TranslationLookup>)"
-              R"(</TranslationTable><Media objectID="7">)"
-              R"(<Title objectID="3"><MediaSource objectID="4" mediaType="featureAvi" location="movie.avi"/>)" +
-              first +
-              R"(</Title><Title objectID="20"><MediaSource objectID="21" mediaType="featureAvi" location="movie.avi"/>)" +
-              second +
-              R"(</Title><Title objectID="5"/>)"
-              R"(<Title objectID="30"><MediaSource objectID="31" mediaType="featureAvi" location="movie.avi"/></Title>)"
-              R"(<Title objectID="40"><MediaSource objectID="41" mediaType="featureAvi" location="movie.avi"/>)" +
-              fourteen + R"(</Title></Media></RidUZazadOdorezi>)")
-                 .toUtf8());
+        for (int i = 1; i <= 14; ++i)
+            fourteen += QString(R"(<Chapter objectID="%1">)").arg(600 + i) + VideoTrack(620 + i, i) + "</Chapter>";
+        Open(
+            (R"(<RidUZazadOdorezi objectID="1"><TranslationTable objectID="2">)"
+             R"(<TranslationLookup objectID="90"><Translation objectID="95" languageCode="fr" value="Début"/>)"
+             R"(<Translation objectID="96" languageCode="en" value=" Intro "/></TranslationLookup>)"
+             R"(<TranslationLookup objectID="91"><Translation objectID="97" languageCode="en" value="3"/></TranslationLookup>)"
+             R"(<TranslationLookup objectID="92"><Translation objectID="98" languageCode="en" value="007"/></TranslationLookup>)"
+             R"(<TranslationLookup objectID="93"><Translation objectID="99" languageCode="en" value=""/></TranslationLookup>)"
+             R"(</TranslationTable><Media objectID="7">)"
+             R"(<Title objectID="3"><MediaSource objectID="4" mediaType="featureAvi" location="movie.avi"/>)" +
+             first +
+             R"(</Title><Title objectID="20"><MediaSource objectID="21" mediaType="featureAvi" location="movie.avi"/>)" +
+             second +
+             R"(</Title><Title objectID="5"/>)"
+             R"(<Title objectID="30"><MediaSource objectID="31" mediaType="featureAvi" location="movie.avi"/></Title>)"
+             R"(<Title objectID="40"><MediaSource objectID="41" mediaType="featureAvi" location="movie.avi"/>)" +
+             fourteen + R"(</Title></Media></RidUZazadOdorezi>)")
+                .toUtf8());
         Shared().ProjectPath = TestProgramFolder() + "/project.xml";
     }
 

@@ -42,10 +42,10 @@ TEST_F(ChapterTest, TheThumbnailLiesInsideTheBorderWithItsCaptionBelow) {
     window.Form_Resize();
 
     const QImage frame = window.Chapters[1].Frame.scaled(120, 90, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    EXPECT_EQ(PagePixel(105, 55), 0x808080u);                                   // red: the page
-    EXPECT_EQ(PagePixel(115, 55), 0x0000FFu);                                   // blue: the border
-    EXPECT_EQ(PagePixel(160, 95), frame.pixel(60, 45) & 0xFFFFFF);              // green: the frame
-    int differing = 0;  // the whole green window shows the frame
+    EXPECT_EQ(PagePixel(105, 55), 0x808080u);                       // red: the page
+    EXPECT_EQ(PagePixel(115, 55), 0x0000FFu);                       // blue: the border
+    EXPECT_EQ(PagePixel(160, 95), frame.pixel(60, 45) & 0xFFFFFF);  // green: the frame
+    int differing = 0;                                              // the whole green window shows the frame
     for (int y = 20; y < 70; ++y)
         for (int x = 20; x < 100; ++x) differing += PagePixel(100 + x, 50 + y) != (frame.pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(differing, 0);
@@ -72,7 +72,8 @@ TEST_F(ChapterTest, NavigationShadowsAndOnlyVisibleItemPictures) {
     frmVisualMenuForChapters& window = Chapters();
     PageBackground& background = ChapterEditor().Page.Background;
     background.BackgroundPicture.clear();
-    background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight = 0xFFFFFF;
+    background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
+        0xFFFFFF;
     QImage picture(20, 20, QImage::Format_RGB32);
     picture.fill(QColor(0, 0, 254));
     ASSERT_TRUE(picture.save(TestProgramFolder() + "/nav.bmp"));

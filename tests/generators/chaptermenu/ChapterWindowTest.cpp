@@ -17,9 +17,9 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QPainter>
 #include <QTextBrowser>
 
 // Qt's own test library marks events as the window system's through this
@@ -482,10 +482,11 @@ TEST_F(ChapterTest, TwoHundredChaptersMakeTwentyFivePages) {
     ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/tiny.avi", movie));
     QByteArray chapters;
     for (int i = 1; i <= 200; ++i)
-        chapters += QString(R"(<Chapter objectID="%1"><MediaTrack objectID="%2" type="video" startFrame="1"/></Chapter>)")
-                        .arg(1000 + 2 * i)
-                        .arg(1001 + 2 * i)
-                        .toUtf8();
+        chapters +=
+            QString(R"(<Chapter objectID="%1"><MediaTrack objectID="%2" type="video" startFrame="1"/></Chapter>)")
+                .arg(1000 + 2 * i)
+                .arg(1001 + 2 * i)
+                .toUtf8();
     Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><Title objectID="3">)"
          R"(<MediaSource objectID="4" mediaType="featureAvi" location="tiny.avi"/>)" +
          chapters + "</Title></Media></RidUZazadOdorezi>");

@@ -115,7 +115,10 @@ TEST(OverlayKind, TheDialogIsPresetFromTheKindAndOnlyOkChangesIt) {
         bool ok;
         int32_t result;
     } cases[] = {
-        {1, true, "", true, 1}, {1, true, "1", true, 0}, {0, false, "2", true, 1}, {0, false, "2", false, 0},
+        {1, true, "", true, 1},
+        {1, true, "1", true, 0},
+        {0, false, "2", true, 1},
+        {0, false, "2", false, 0},
     };
     for (const auto& c : cases) {
         Shared().DialogOK = true;  // an earlier dialog's OK does not count

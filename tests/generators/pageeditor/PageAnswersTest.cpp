@@ -8,8 +8,8 @@ TEST(PageAnswers, PageSideIsAtLeast100AndLoweredToAMultipleOf4) {
         const char* answer;
         std::optional<int32_t> side;
     } cases[] = {
-        {"721", 720},    {"103", 100},   {"100", 100},          {"99", std::nullopt}, {"99.5", 100},
-        {"100.5", 100},  {"1000.6", 1000}, {"640px", 640},      {"0", std::nullopt},  {"-720", std::nullopt},
+        {"721", 720},          {"103", 100},       {"100", 100},   {"99", std::nullopt},   {"99.5", 100},
+        {"100.5", 100},        {"1000.6", 1000},   {"640px", 640}, {"0", std::nullopt},    {"-720", std::nullopt},
         {"abc", std::nullopt}, {"", std::nullopt}, {"4096", 4096}, {"4100", std::nullopt}, {"1e12", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(PageSideAnswer(c.answer), c.side) << c.answer;

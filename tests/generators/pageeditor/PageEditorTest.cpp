@@ -129,7 +129,8 @@ TEST_F(PageEditorTest, FontAndColourGoToTheGroupOfTheSelectedElement) {
     Press(*window.Label7, 1);
     AnswerColor(0x0000FF);
     Editor().mnuColorOther_Click();
-    for (const PageLabel* caption : {window.Label1, window.Label2, window.Label7}) EXPECT_EQ(caption->ForeColor(), 0xFF);
+    for (const PageLabel* caption : {window.Label1, window.Label2, window.Label7})
+        EXPECT_EQ(caption->ForeColor(), 0xFF);
     EXPECT_EQ(Editor().lNew[1]->ForeColor(), 0x00FF00);
 
     // The font dialog is offered the holder's size to the nearest whole point, halves to even.

@@ -8,9 +8,7 @@ namespace {
 
 QString SettingsFile() { return TestProgramFolder() + "/Orvelline.ini"; }
 
-QString Stored(const QString& key) {
-    return ReadProfileEntry(SettingsFile(), "SetupMenu", key).value_or("<missing>");
-}
+QString Stored(const QString& key) { return ReadProfileEntry(SettingsFile(), "SetupMenu", key).value_or("<missing>"); }
 
 }  // namespace
 
@@ -102,10 +100,11 @@ TEST_F(SetupTest, SavingMovesTheTemplateOneRowAboveButtonOne) {
 
 TEST_F(SetupTest, MissingEmptyAndBrokenKeysGiveTheirDefaultsOrZero) {
     const QString notAPicture = WriteProgramFile("broken.bmp", "not a picture");
-    WriteTestFile(SettingsFile(), "[SetupMenu]\r\nFontSize2=\r\nFontColor=abc\r\nTextShadowDepth2=\r\n"
-                                  "TextShadowColor3=99999999999\r\nMainWidth=-5\r\nAudioLeft=12.5px\r\n"
-                                  "MenuName=Mine\r\nSubtitlePicture=" +
-                                      notAPicture.toUtf8() + "\r\n");
+    WriteTestFile(SettingsFile(),
+                  "[SetupMenu]\r\nFontSize2=\r\nFontColor=abc\r\nTextShadowDepth2=\r\n"
+                  "TextShadowColor3=99999999999\r\nMainWidth=-5\r\nAudioLeft=12.5px\r\n"
+                  "MenuName=Mine\r\nSubtitlePicture=" +
+                      notAPicture.toUtf8() + "\r\n");
     frmSetup& window = Window();
     EXPECT_EQ(window.Label1->font().pointSizeF(), Window().Label2->font().pointSizeF());
     EXPECT_EQ(window.lA[0]->ForeColor(), 0);

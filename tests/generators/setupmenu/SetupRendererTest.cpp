@@ -21,9 +21,9 @@ TEST_F(SetupTest, AGradientPageHasItsCornerColours) {
     PageBackground& background = Editor().Page.Background;
     background.BackgroundPicture.clear();
     Window().Form_Resize();
-    EXPECT_EQ(At(Page(), 0, 0) & 0xF0F0F0, 0xF00000u);  // red, 255
-    EXPECT_EQ(At(Page(), 719, 0) & 0xF0F0F0, 0x0000F0u);  // blue, 16711680
-    EXPECT_EQ(At(Page(), 0, 431) & 0xF0F0F0, 0xF0F000u);  // yellow
+    EXPECT_EQ(At(Page(), 0, 0) & 0xF0F0F0, 0xF00000u);      // red, 255
+    EXPECT_EQ(At(Page(), 719, 0) & 0xF0F0F0, 0x0000F0u);    // blue, 16711680
+    EXPECT_EQ(At(Page(), 0, 431) & 0xF0F0F0, 0xF0F000u);    // yellow
     EXPECT_EQ(At(Page(), 719, 431) & 0xF0F0F0, 0x00F000u);  // green
     background.UseFourColors = false;
     background.ColorMiddle = 0xFFFFFF;

@@ -46,9 +46,7 @@ QList<int32_t> Frames(const frmManyMovies& dialog) {
 }
 
 // The objectIDs of the project's titles, in order.
-QStringList ProjectTitles() {
-    return Project().GetAllNodesInNode(FirstChildNamed(ProjectRoot(), "media"), "title");
-}
+QStringList ProjectTitles() { return Project().GetAllNodesInNode(FirstChildNamed(ProjectRoot(), "media"), "title"); }
 
 void ExpectConfirmedTitles(int count) {
     for (int i = 0; i < count; ++i) ExpectNewTitleWindow(PressOk);
@@ -326,7 +324,8 @@ TEST_F(ManyMoviesTest, ClosingBuildsChaptersForAllTitlesOnlyAfterTitleMenusWereM
     again.HasCreateMenu = true;
     UnloadManyMovies();
     for (const QString& title : ProjectTitles())
-        EXPECT_EQ(Project().GetAllNodesInNode(Project().Tree().Find("k" + title), "chapter").size(), 2) << title.toStdString();
+        EXPECT_EQ(Project().GetAllNodesInNode(Project().Tree().Find("k" + title), "chapter").size(), 2)
+            << title.toStdString();
     EXPECT_FALSE(Shared().DialogOK);
 }
 
