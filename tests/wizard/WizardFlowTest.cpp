@@ -263,6 +263,7 @@ TEST_F(WizardTest, UnloadingClosesTheDesignersItMade) {
     ListMovies({0, 0});
     frmWizard& wizard = Wizard();
     wizard.btnNext_Click();
+    CopyProgramData("frames");  // the chapter buttons' default border
     QPointer<frmVisualMenuForChapters> chapters = new frmVisualMenuForChapters(*form);
     wizard.ChapterDesigners[1] = chapters;
     wizard.CancelButton->click();
