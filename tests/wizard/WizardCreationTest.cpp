@@ -1,0 +1,80 @@
+// Create on the preview page: the menus made through the hidden designers,
+// their files listed on the Finish page, the question before a file is
+// replaced, and a cancelled file name that leaves the wizard on its preview page.
+
+#include "WizardDesignersFixture.h"
+
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/setupmenu/frmSetup.h"
+#include "platform/files.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+class WizardCreationTest : public WizardDesignersTest {
+protected:
+    void SetUp() override {
+        WizardDesignersTest::SetUp();
+        AddMovies({MakeMovie("a.avi", {"Audio - en", "Audio - de"}), MakeMovie("b.avi", {"Audio - en"}, {"Subtitle"})});
+        ChooseMenus(false, true, true);
+    }
+    QStringList Listed() {
+        QStringList files;
+        for (int i = 0; i < Real().List3->count(); ++i) files << Real().List3->item(i)->text();
+        return files;
+    }
+    static void AnswerSaveDialog(const QString& file) {
+        DialogAnswer answer;
+        answer.accepted = !file.isEmpty();
+        answer.files = {file};
+        Dialogs().Expect(DialogKind::SaveFile, QString(), answer);
+    }
+};
+
+TEST_F(WizardCreationTest, CreateMakesTheMenusAndListsTheFilesWritten) {
+    frmWizard& wizard = Real();
+    Dialogs().ExpectMessage("Menu creation finished");
+    wizard.btnNext_Click();
+    EXPECT_FALSE(wizard.Picture1[3]->isHidden());
+    EXPECT_EQ(wizard.WizardPage, 3);
+    EXPECT_EQ(wizard.btnNext->text(), "Close");
+    EXPECT_FALSE(wizard.btnBack->isEnabled() || wizard.CancelButton->isEnabled());
+    EXPECT_TRUE(wizard.isEnabled());
+    const QStringList listed = Listed();
+    EXPECT_TRUE(listed.contains(wizard.SetupMenuFiles[0]) && listed.contains(wizard.SetupMenuFiles[1]));
+    for (const QString& file : listed) EXPECT_TRUE(FileExists(file)) << file.toStdString();
+    EXPECT_TRUE(wizard.SetupDesigners[0]->Editor->txtMenuName->text().endsWith("a.avi "));
+}
+
+// Movie b's setup file is there: No, then a cancelled name stops the stage
+// after movie a's menus; Create again asks about both, and a's menu name is
+// made afresh, not grown.
+TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    frmWizard& wizard = Real();
+    const QString bSetup = wizard.SetupMenuFiles[1];
+    WriteProgramFile("b.avi_Setup.avi", "old");
+    Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbNo);
+    AnswerSaveDialog(QString());
+    wizard.btnNext_Click();
+    EXPECT_EQ(wizard.WizardPage, 2);
+    EXPECT_FALSE(wizard.Picture1[2]->isHidden());
+    EXPECT_TRUE(wizard.isEnabled());
+    EXPECT_EQ(wizard.SetupMenuFiles[1], bSetup);
+    const QString aName = wizard.SetupDesigners[0]->Editor->txtMenuName->text();
+
+    Dialogs().ExpectMessage("The file name for setup menu a.avi_Setup.avi exist. Replace it?", vbYes);
+    Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbNo);
+    AnswerSaveDialog(TestProgramFolder() + "/other.avi");
+    Dialogs().ExpectMessage("Menu creation finished");
+    wizard.btnNext_Click();
+    EXPECT_EQ(wizard.WizardPage, 3);
+    EXPECT_EQ(wizard.SetupMenuFiles[1], TestProgramFolder() + "/other.avi");
+    EXPECT_TRUE(Listed().contains(TestProgramFolder() + "/other.avi"));
+    EXPECT_EQ(wizard.SetupDesigners[0]->Editor->txtMenuName->text(), aName);
+}
+
+}  // namespace
