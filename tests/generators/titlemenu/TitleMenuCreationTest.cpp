@@ -5,6 +5,7 @@
 
 #include "generators/titlemenu/TitleMenuCreation.h"
 
+#include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
 #include "canvas/ResizeBorder.h"
 #include "generators/pageeditor/MenuCreation.h"
@@ -18,6 +19,7 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/MediaFixtures.h"
+#include "support/TestWindows.h"
 
 #include <QFile>
 #include <QLabel>
@@ -202,6 +204,12 @@ TEST_F(TitleMenuCreationTest, ThirteenMoviesAtSixAPageGiveThreeLinkedMenusPlayin
     EXPECT_EQ(Actions(page2[7]), QStringList{"MenuTransitionAction menuID=" + made.menus[2]});
     EXPECT_EQ(Actions(Buttons(made.menus[2])[1]), QStringList{"MenuTransitionAction menuID=" + made.menus[1]});
     EXPECT_TRUE(Actions(made.mains[0]).isEmpty()) << "Main keeps no action of its own";
+
+    form->resize(1400, 800);
+    Click(Project().Tree().Find("k" + made.menus[1]));
+    ProcessPendingEvents();
+    Label1_Click(*form, 2);
+    SaveWindowPicture(*form, "title-menu-page-2-on-the-canvas");
 }
 
 TEST_F(TitleMenuCreationTest, APageWithoutMainGetsNoMainButtonAndAnEmptySlot) {
