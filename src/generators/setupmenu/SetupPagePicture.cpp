@@ -1,5 +1,6 @@
 #include "generators/setupmenu/SetupPagePicture.h"
 
+#include "generators/pageeditor/MenuCreation.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
@@ -21,11 +22,9 @@ void PrintTrackButtons(QPainter& painter, const QList<PageLabel*>& buttons) {
 
 }  // namespace
 
-QSize SetupPictureSize(const QSize& canvas) { return {canvas.width() / 4 * 4, canvas.height() / 4 * 4}; }
-
 QImage SetupPagePicture(const frmSetup& window) {
     const PictureBox& canvas = *window.Editor->PicCon;
-    const QSize size = SetupPictureSize(canvas.size());
+    const QSize size = MenuPictureSize(canvas.size());
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);

@@ -2,6 +2,7 @@
 // project with one button per track, their actions, overlays and links, and the
 // bad input that must leave the project as it was.
 
+#include "generators/pageeditor/MenuCreation.h"
 #include "generators/setupmenu/SetupFixture.h"
 #include "generators/setupmenu/SetupPagePicture.h"
 
@@ -313,9 +314,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
 
 TEST_F(SetupCreateFileTest, ThePagePictureIsTheCanvasFloorededToMultiplesOfFour) {
-    EXPECT_EQ(SetupPictureSize({720, 432}), QSize(720, 432));
-    EXPECT_EQ(SetupPictureSize({723, 435}), QSize(720, 432));
-    EXPECT_EQ(SetupPictureSize({3, 7}), QSize(0, 4));
+    EXPECT_EQ(MenuPictureSize({720, 432}), QSize(720, 432));
+    EXPECT_EQ(MenuPictureSize({723, 435}), QSize(720, 432));
+    EXPECT_EQ(MenuPictureSize({3, 7}), QSize(0, 4));
     ChooseTitle(0);
     frmSetup& window = Window();
     // A hidden button, an empty caption and the templates print nothing.
