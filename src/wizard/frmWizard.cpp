@@ -2,6 +2,7 @@
 
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmManyMovies.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -441,6 +442,8 @@ void frmWizard::Form_Unload() {
     DebugMessage(QStringLiteral("Before unloading setup forms"));
     if (SetupDesigners.isEmpty()) DebugMessage(QStringLiteral("Error at bounds for setup forms"));
     for (const QPointer<frmSetup>& designer : std::as_const(SetupDesigners)) delete designer.data();
+    RestoreTitleDesigner();
+    UnloadManyMovies();
     DebugMessage(QStringLiteral("End unloading"));
 }
 

@@ -7,6 +7,7 @@
 // window's operations; Back and Cancel undo nothing.
 
 #include <array>
+#include <optional>
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -206,6 +207,10 @@ private:
     bool AddMovie(const QString& path);
     void PrepareSetupMenus();
     void PrepareChapterMenus();
+    void PrepareTitleMenu();
+    // The title window's "Create..." and Main-menu item as they were before the wizard.
+    void RestoreTitleDesigner();
+    void CreateTitleMenu(MenuCreation& creation);
     // The entries of a designer's title list that belong to movie i.
     QList<int> EntriesOfMovie(const QComboBox& titles, int i) const;
     QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
@@ -220,6 +225,7 @@ private:
     void NameMenusAfterMovie(QLineEdit& menuName, const QString& movie);
     void CreateChapterMenu(int i, MenuCreation& creation, QString& setupButton);
     void CreateSetupMenu(int i, MenuCreation& creation, const QString& setupButton);
+    void PreviewTitlePage(int32_t page);
     void PreviewChapterPage(int title, int32_t page);
     void PreviewSetupMenu(int title);
     void ShowPreviewFile(int32_t kind, int title);
@@ -232,6 +238,7 @@ private:
     bool stageRunning_ = false;
     bool unloaded_ = false;
     QHash<const QObject*, QString> menuNames_;  // each designer's own menu name
+    std::optional<bool> titleMainItem_;         // the title window's Main-menu item before the wizard hid it
 };
 // The question asked before an existing menu file of that kind is replaced.
 QString ReplaceQuestion(WizardMenu kind, const QString& file);

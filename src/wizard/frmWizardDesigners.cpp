@@ -9,6 +9,8 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/Form1.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 namespace {
@@ -78,6 +81,7 @@ void frmWizard::AlignPageNodes(QTreeWidgetItem* parent, const QString& indicator
 void frmWizard::PrepareDesigners() {
     PrepareSetupMenus();
     PrepareChapterMenus();
+    PrepareTitleMenu();
 }
 
 void frmWizard::PrepareSetupMenus() {
@@ -124,6 +128,30 @@ void frmWizard::PrepareChapterMenus() {
         }
     }
     ChapterDesignersLoaded = true;
+}
+
+void frmWizard::PrepareTitleMenu() {
+    if (chkCreateTitleMenu->checkState() != Qt::Checked || List1->count() == 0) return;
+    LoadManyMovies(mainWindow_);
+    frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
+    // A list read before movies were added is read again from the project.
+    if (designer.Label4.size() - 1 < List1->count()) {
+        UnloadManyMovies();
+        LoadManyMovies(mainWindow_);
+    }
+    designer.LoadImages();
+    if (!titleMainItem_) titleMainItem_ = !designer.Label7->isHidden();
+    designer.Bar->LabelEx1[2]->hide();
+    designer.Label7->hide();
+    AddPageNodes(TreeView1->topLevelItem(0), 1, PageCountOf(designer.Label8->Caption()));
+    TitleMenuFile = DefaultMenuFile(List1->item(0)->text(), QStringLiteral("_Title.avi"));
+}
+
+void frmWizard::RestoreTitleDesigner() {
+    frmPreviewMenu* designer = LoadedPreviewMenu();
+    if (!designer || !titleMainItem_) return;
+    designer->Bar->LabelEx1[2]->show();
+    designer->Label7->setVisible(*titleMainItem_);
 }
 
 // ---- Creating the menus ----------------------------------------------------
@@ -195,11 +223,27 @@ void frmWizard::CreateSetupMenu(int i, MenuCreation& creation, const QString& se
     LinkSetupMenu(mainWindow_, setupButton, menu, mainButton, made_.chapterMenus[i]);
 }
 
+void frmWizard::CreateTitleMenu(MenuCreation& creation) {
+    ShowMessage(*lblMsg, QStringLiteral("Creating menu for titles..."));
+    if (!ConfirmMenuFile(TitleMenuFile, IsTitleFileChosen, WizardMenu::Title)) {
+        creation.completed = false;
+        return;
+    }
+    frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
+    QStringList pages;
+    designer.CreateFile(TitleMenuFile, nullptr, &pages, false);
+    made_.titlePages = pages.mid(1);  // page p at p
+    made_.titlesPerPage = designer.Option1->isChecked() ? 6 : 8;
+    creation.files << MenuPageFiles(TitleMenuFile, PageCountOf(designer.Label8->Caption()));
+    if (made_.titlePages.isEmpty()) creation.notMade << QStringLiteral("Title menu");
+}
+
 MenuCreation frmWizard::CreateMenus() {
     MenuCreation creation;
     made_ = MenusMade();
     picMsg->show();
     repaint();
+    if (chkCreateTitleMenu->checkState() == Qt::Checked) CreateTitleMenu(creation);
     const int movies = List1->count();
     made_.chapterMenus = QStringList(movies, QString());
     for (int i = 0; i < movies && creation.completed; ++i) {

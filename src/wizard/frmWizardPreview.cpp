@@ -8,6 +8,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
 #include "platform/dialogs.h"
 #include "platform/picturebox.h"
 #include "services/LabelEx.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
+constexpr int32_t kTitlePreview = 1;
 constexpr int32_t kChapterPreview = 2;
 constexpr int32_t kSetupPreview = 3;
 
@@ -29,6 +31,16 @@ QString KeyOf(const QTreeWidgetItem* node) { return node->data(0, kKeyRole).toSt
 
 using Colour = CaptionWriter::Colour;
 using Place = CaptionWriter::Place;
+
+// A page of pictures: its title after its two shadows, each in its own colour,
+// then the navigation items shown, then the free texts.
+void WritePageCaptions(PictureBox& canvas, std::initializer_list<const PageLabel*> titleAndShadows,
+                       std::initializer_list<const PageLabel*> navigation, const QList<PageLabel*>& freeTexts) {
+    CaptionWriter writer(canvas);
+    for (const PageLabel* label : titleAndShadows) writer.Write(*label, Colour::Own, Place::Centred);
+    for (const PageLabel* item : navigation) writer.Write(*item, Colour::Unchanged, Place::Centred, true);
+    writer.WriteFreeTexts(freeTexts);
+}
 
 }  // namespace
 
@@ -48,6 +60,8 @@ void frmWizard::TreeView1_NodeClick(QTreeWidgetItem* Node) {
         const int title = KeyNumber(KeyOf(parent), 1);
         if (title < 0 || title >= ChapterDesigners.size()) return;
         PreviewChapterPage(title, page);
+    } else if (parent->text(0) == lblTitles->text()) {
+        PreviewTitlePage(page);
     } else if (parent->text(0) == lblSetup->text()) {
         const int title = KeyNumber(KeyOf(Node), 2);
         if (title < 0 || title >= SetupDesigners.size()) return;
@@ -55,18 +69,23 @@ void frmWizard::TreeView1_NodeClick(QTreeWidgetItem* Node) {
     }
 }
 
+// The designer's canvas keeps the captions until it renders a page again.
+void frmWizard::PreviewTitlePage(int32_t page) {
+    frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
+    designer.SetPage(page);
+    PictureBox& canvas = *designer.Editor->PicCon;
+    WritePageCaptions(canvas, {designer.Label2, designer.Label3, designer.Label1},
+                      {designer.Label5, designer.Label6, designer.Label7}, designer.Editor->lNew);
+    StretchInto(canvas, *picMenuPreview);
+    ShowPreviewFile(kTitlePreview, -1);
+}
+
 void frmWizard::PreviewChapterPage(int title, int32_t page) {
     frmVisualMenuForChapters& designer = ChapterDesigner(title);
     designer.SetPage(page);
     PictureBox& canvas = *designer.Editor->PicCon;
-    {
-        CaptionWriter writer(canvas);
-        for (const PageLabel* shadowOrTitle : {designer.Label2, designer.Label3, designer.Label1})
-            writer.Write(*shadowOrTitle, Colour::Own, Place::Centred);
-        for (const PageLabel* item : {designer.Label7, designer.Label11, designer.Label5, designer.Label6})
-            writer.Write(*item, Colour::Unchanged, Place::Centred, true);
-        writer.WriteFreeTexts(designer.Editor->lNew);
-    }
+    WritePageCaptions(canvas, {designer.Label2, designer.Label3, designer.Label1},
+                      {designer.Label7, designer.Label11, designer.Label5, designer.Label6}, designer.Editor->lNew);
     StretchInto(canvas, *picMenuPreview);
     designer.DrawChapterCanvas(canvas);
     ShowPreviewFile(kChapterPreview, title);
@@ -100,7 +119,7 @@ void frmWizard::ShowPreviewFile(int32_t kind, int title) {
 }
 
 QString& frmWizard::PreviewedFile() {
-    if (PreviewKind == 1) return TitleMenuFile;
+    if (PreviewKind == kTitlePreview) return TitleMenuFile;
     return PreviewKind == kChapterPreview ? ChapterMenuFiles[PreviewTitle] : SetupMenuFiles[PreviewTitle];
 }
 
@@ -121,6 +140,12 @@ void frmWizard::TreeView1_DblClick() {
         ShowModal(designer, this);
         TreeView1_NodeClick(TreeView1->currentItem());
         AlignPageNodes(parent, designer.Label8->Caption());
+    } else if (parent->text(0) == lblTitles->text()) {
+        frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
+        designer.SetPage(PageNumberOf(node->text(0)));
+        ShowModal(designer, this);
+        TreeView1_NodeClick(TreeView1->currentItem());
+        AlignPageNodes(parent, designer.Label8->Caption());
     } else if (parent->text(0) == lblSetup->text()) {
         const int title = KeyNumber(KeyOf(node), 2);
         if (title < 0 || title >= SetupDesigners.size()) return;
@@ -134,11 +159,13 @@ void frmWizard::picMenuPreview_DblClick() { TreeView1_DblClick(); }
 // ---- The menu's file -----------------------------------------------------------
 
 void frmWizard::Command4_Click() {
-    if (PreviewKind < 1 || (PreviewKind != 1 && (PreviewTitle < 0 || PreviewTitle >= ChapterMenuFiles.size()))) return;
+    if (PreviewKind < kTitlePreview ||
+        (PreviewKind != kTitlePreview && (PreviewTitle < 0 || PreviewTitle >= ChapterMenuFiles.size())))
+        return;
     const QString chosen = AskMenuFileName(PreviewedFile());
     if (chosen.isEmpty()) return;
     PreviewedFile() = chosen;
-    if (PreviewKind == 1) IsTitleFileChosen = true;
+    if (PreviewKind == kTitlePreview) IsTitleFileChosen = true;
     else
         (PreviewKind == kChapterPreview ? IsChapterFileChosen : IsSetupFileChosen)[PreviewTitle] = true;
     Text1->setText(chosen);
