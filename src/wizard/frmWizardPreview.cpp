@@ -125,6 +125,8 @@ QString& frmWizard::PreviewedFile() {
 
 // ---- Opening a page in its designer ------------------------------------------
 
+// A designer is shown over the main window that owns it: showing it over the
+// wizard would make the wizard its owner, and the title window outlives the wizard.
 void frmWizard::TreeView1_DblClick() {
     QTreeWidgetItem* node = TreeView1->currentItem();
     if (!node || node->childCount() > 0) return;
@@ -137,19 +139,19 @@ void frmWizard::TreeView1_DblClick() {
         if (title < 0 || title >= ChapterDesigners.size()) return;
         frmVisualMenuForChapters& designer = ChapterDesigner(title);
         designer.SetPage(PageNumberOf(node->text(0)));
-        ShowModal(designer, this);
+        ShowModal(designer, &mainWindow_);
         TreeView1_NodeClick(TreeView1->currentItem());
         AlignPageNodes(parent, designer.Label8->Caption());
     } else if (parent->text(0) == lblTitles->text()) {
         frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
         designer.SetPage(PageNumberOf(node->text(0)));
-        ShowModal(designer, this);
+        ShowModal(designer, &mainWindow_);
         TreeView1_NodeClick(TreeView1->currentItem());
         AlignPageNodes(parent, designer.Label8->Caption());
     } else if (parent->text(0) == lblSetup->text()) {
         const int title = KeyNumber(KeyOf(node), 2);
         if (title < 0 || title >= SetupDesigners.size()) return;
-        ShowModal(SetupDesigner(title), this);
+        ShowModal(SetupDesigner(title), &mainWindow_);
         TreeView1_NodeClick(TreeView1->currentItem());
     }
 }

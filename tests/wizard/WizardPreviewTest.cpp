@@ -171,6 +171,7 @@ TEST_F(WizardPreviewTest, ADoubleClickedPageOpensInItsDesignerAndTheTreeFollowsI
     EXPECT_EQ(Shape(title), "a.avi[k0]{Page 1,Page 2}");
     EXPECT_EQ(wizard.PreviewKind, 2);  // shown again after the edit
     EXPECT_TRUE(wizard.ChapterDesigners[0]->isHidden());
+    EXPECT_EQ(wizard.ChapterDesigners[0]->parentWidget(), form.get());
 
     perPage(8);
     Click(title->child(1));
