@@ -9,6 +9,7 @@
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
+#include "mainwindow/Form1.h"
 #include "platform/dialogs.h"
 #include "platform/picturebox.h"
 #include "services/LabelEx.h"
