@@ -236,3 +236,12 @@ TEST_F(TitleMenuCreationTest, AMenuVideoThatCanNotBeMadeStopsTheRunWithoutAMenu)
     EXPECT_EQ(Project().Tree().Count(), nodes);
     EXPECT_EQ(Settings().DefOverlayPos, 0);
 }
+
+TEST_F(TitleMenuCreationTest, AnErrorPartWayIsReportedAndTheOverlayPositionRestored) {
+    Project().NextObjectID = 102;  // the first title's: the new menu's key clashes
+    Dialogs().ExpectMessage("No menu\r\nKey is not unique");
+    EXPECT_FALSE(Create());
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(made.menus.isEmpty());
+    EXPECT_EQ(Settings().DefOverlayPos, 0);
+}
