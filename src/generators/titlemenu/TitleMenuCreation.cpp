@@ -4,6 +4,7 @@
 #include "divxbuild/frmNewMenu.h"
 #include "generators/pageeditor/MenuCreation.h"
 #include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/TitleMenuLayout.h"
 #include "generators/titlemenu/TitleMenuNavigation.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"

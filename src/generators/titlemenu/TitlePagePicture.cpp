@@ -135,8 +135,6 @@ void DrawThumbnails(QImage& page, const TitlePageScene& scene) {
 
 }  // namespace
 
-int TitlePageCount(int buttons, int perPage) { return perPage > 0 ? (buttons + perPage - 1) / perPage : 0; }
-
 QImage DrawTitleMenuPage(const TitlePageScene& scene, int page, int count, PagePictures& pictures) {
     QImage picture(MenuPictureSize(scene.canvas), QImage::Format_RGB32);
     picture.fill(Qt::black);

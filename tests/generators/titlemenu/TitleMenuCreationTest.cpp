@@ -4,6 +4,7 @@
 // run instead of reporting it done.
 
 #include "generators/titlemenu/TitleMenuCreation.h"
+#include "generators/titlemenu/TitleMenuLayout.h"
 
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
