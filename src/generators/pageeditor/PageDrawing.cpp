@@ -17,6 +17,9 @@ bool SameGradient(const PageBackground& a, const PageBackground& b) {
            a.UseFourColors == b.UseFourColors && (a.UseFourColors || a.ColorMiddle == b.ColorMiddle);
 }
 
+constexpr QRgb kGreen = 0x00FF00;  // the frame picture shows the thumbnail there
+constexpr QRgb kRed = 0xFF0000;    // the button shows the page there
+
 }  // namespace
 
 void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient) {
@@ -50,4 +53,34 @@ QFont ShadowFont(const QFont& font) {
 
 void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text) {
     painter.drawText(QRectF(topLeft, QSizeF(10000, 10000)), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+QImage ComposePictureButton(const QImage& thumbnail, const QImage& frame, const QSize& size) {
+    const QImage picture = thumbnail.isNull() ? QImage()
+                                              : thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                                                    .convertToFormat(QImage::Format_RGB32);
+    QImage button(size, QImage::Format_ARGB32);
+    button.fill(Qt::black);
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* shape = frame.isNull() ? nullptr : reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+        const auto* shown = picture.isNull() ? nullptr : reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(button.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            QRgb pixel = shape ? shape[x] & 0xFFFFFF : kGreen;
+            if (pixel == kGreen) pixel = shown ? shown[x] & 0xFFFFFF : 0;
+            out[x] = pixel == kRed ? 0 : (0xFF000000 | pixel);
+        }
+    }
+    return button;
+}
+
+QImage StretchedFrame(QHash<quint64, QImage>& kept, const QImage& picture, const QSize& size) {
+    if (picture.isNull() || size.isEmpty()) return QImage();
+    const quint64 key = (quint64(uint32_t(size.width())) << 32) | uint32_t(size.height());
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd())
+        found = kept.insert(
+            key,
+            picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32));
+    return *found;
 }

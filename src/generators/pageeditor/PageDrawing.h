@@ -7,6 +7,7 @@
 #include "generators/pageeditor/PageState.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QString>
@@ -27,3 +28,12 @@ void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageG
 QFont ShadowFont(const QFont& font);
 // Text with its top-left corner at topLeft, in the painter's font and pen.
 void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text);
+
+// A picture button of the title and chapter pages: the thumbnail stretched
+// over size, inside the frame picture (already stretched to size) where that
+// is pure green; pure red in the result is see-through (alpha 0).
+QImage ComposePictureButton(const QImage& thumbnail, const QImage& frame, const QSize& size);
+
+// The frame picture stretched to size without smoothing, kept by size in kept
+// while the picture stays; null when there is no picture.
+QImage StretchedFrame(QHash<quint64, QImage>& kept, const QImage& picture, const QSize& size);

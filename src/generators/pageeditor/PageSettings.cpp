@@ -1,5 +1,7 @@
 #include "generators/pageeditor/PageSettings.h"
 
+#include "generators/pageeditor/PageAnswers.h"
+
 #include "generators/pageeditor/PageLabel.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
@@ -64,8 +66,8 @@ void ReadCaptionElement(PageSection& section, PageLabel& element, const QString&
     place.moveTop(WholeSetting(section.Text(name + "Top", NumberText(place.y()))));
     const int width = WholeSetting(section.Text(name + "Width", NumberText(place.width())));
     const int height = WholeSetting(section.Text(name + "Height", NumberText(place.height())));
-    if (width > 0) place.setWidth(width);
-    if (height > 0) place.setHeight(height);
+    if (width > 0 && width <= kLargestPageSide) place.setWidth(width);
+    if (height > 0 && height <= kLargestPageSide) place.setHeight(height);
     element.setGeometry(place);
 }
 

@@ -4,12 +4,14 @@
 #include "divxbuild/frmNewMenu.h"
 #include "generators/pageeditor/MenuCreation.h"
 #include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/TitleMenuLayout.h"
 #include "generators/titlemenu/TitleMenuNavigation.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/treeview.h"
+#include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 
@@ -55,25 +57,10 @@ PageButtons AddPageButtons(Form1& form, const TitleMenuPage& layout, const QList
 
 void Tell(const QString& text, QWidget& owner) { MsgBox(text, vbOKOnly | vbExclamation, AppTitle(), &owner); }
 
-}  // namespace
-
-QString TitleMenuVideoName(const QString& video, int page) {
-    return page == 1 ? video : video.left(video.size() - 4) + QStringLiteral("_%1.avi").arg(page);
-}
-
-QString MovieWithoutTitle(const QList<ManyMoviesEntry>& movies, int buttons) {
-    for (int i = 0; i < buttons; ++i) {
-        if (i >= movies.size()) return QString();
-        const TreeNode* title =
-            movies[i].titleID.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + movies[i].titleID);
-        if (!title || title->Text() != QLatin1String("Title")) return movies[i].path;
-    }
-    return QString();
-}
-
-bool CreateTitleMenus(Form1& form, QWidget& owner, MenuCreationRun& run, const TitleMenuRequest& request,
-                      const TitleMenuLayout& layOut, const QList<ManyMoviesEntry>& movies, PagePictures& pictures,
-                      TitleMenusMade& made) {
+// The pages made one by one; false, told, at the first that can not be made.
+bool MakeTitleMenus(Form1& form, QWidget& owner, MenuCreationRun& run, const TitleMenuRequest& request,
+                    const TitleMenuLayout& layOut, const QList<ManyMoviesEntry>& movies, PagePictures& pictures,
+                    TitleMenusMade& made) {
     const int count = TitlePageCount(request.buttons, request.perPage);
     QStringList previous;
     QStringList next;
@@ -117,4 +104,31 @@ bool CreateTitleMenus(Form1& form, QWidget& owner, MenuCreationRun& run, const T
     GiveTitlePageLinks(form, run.ActionEditor(), TitlePageLinks(made.menus, previous, next));
     run.UnloadActionEditor();
     return true;
+}
+
+}  // namespace
+
+QString TitleMenuVideoName(const QString& video, int page) {
+    return page == 1 ? video : video.left(video.size() - 4) + QStringLiteral("_%1.avi").arg(page);
+}
+
+QString MovieWithoutTitle(const QList<ManyMoviesEntry>& movies, int buttons) {
+    for (int i = 0; i < buttons; ++i) {
+        if (i >= movies.size()) return QString();
+        const TreeNode* title =
+            movies[i].titleID.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + movies[i].titleID);
+        if (!title || title->Text() != QLatin1String("Title")) return movies[i].path;
+    }
+    return QString();
+}
+
+bool CreateTitleMenus(Form1& form, QWidget& owner, MenuCreationRun& run, const TitleMenuRequest& request,
+                      const TitleMenuLayout& layOut, const QList<ManyMoviesEntry>& movies, PagePictures& pictures,
+                      TitleMenusMade& made) {
+    try {
+        return MakeTitleMenus(form, owner, run, request, layOut, movies, pictures, made);
+    } catch (const VbError& error) {
+        Tell(request.failedMenuMessage + QStringLiteral("\r\n") + error.Description(), owner);
+        return false;
+    }
 }

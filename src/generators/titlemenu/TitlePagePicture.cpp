@@ -33,10 +33,13 @@ void TransparentCopy(QImage& page, const QRect& target, const QImage& source, QR
 
 void DrawBackground(QImage& page, const TitlePageScene& scene, PagePictures& pictures) {
     const PageBackground& background = scene.background;
-    if (!background.BackgroundPicture.isEmpty()) {
-        // Stretched over the canvas, not the lowered page: its last columns and rows fall outside.
-        const QImage picture = pictures.Stretched(background.BackgroundPicture, scene.canvas, false);
-        if (!picture.isNull()) QPainter(&page).drawImage(0, 0, picture);
+    // Stretched over the canvas, not the lowered page: its last columns and
+    // rows fall outside. A picture that does not load gives the gradient, as on the canvas.
+    if (const QImage picture = background.BackgroundPicture.isEmpty()
+                                   ? QImage()
+                                   : pictures.Stretched(background.BackgroundPicture, scene.canvas, false);
+        !picture.isNull()) {
+        QPainter(&page).drawImage(0, 0, picture);
         return;
     }
     PictureBox surface;
@@ -134,8 +137,6 @@ void DrawThumbnails(QImage& page, const TitlePageScene& scene) {
 }
 
 }  // namespace
-
-int TitlePageCount(int buttons, int perPage) { return perPage > 0 ? (buttons + perPage - 1) / perPage : 0; }
 
 QImage DrawTitleMenuPage(const TitlePageScene& scene, int page, int count, PagePictures& pictures) {
     QImage picture(MenuPictureSize(scene.canvas), QImage::Format_RGB32);

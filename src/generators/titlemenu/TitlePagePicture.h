@@ -58,9 +58,7 @@ struct TitlePageScene {
     TextShadow freeShadow;
 };
 
-// Pages for buttons at perPage a page; 0 for no buttons.
-int TitlePageCount(int buttons, int perPage);
-
 // The page-th of count pages (from 1), the size of the canvas lowered to
-// multiples of 4. Pictures that do not load are left out.
+// multiples of 4. Element pictures that do not load are left out; a
+// background picture that does not load gives the gradient.
 QImage DrawTitleMenuPage(const TitlePageScene& scene, int page, int count, PagePictures& pictures);

@@ -120,7 +120,6 @@ public:
     void Check1_Click();
     void Option1_Click() { ChoosePerPage(6); }
     void Option2_Click() { ChoosePerPage(8); }
-    void Picture1_Resize(int Index);
 
     void Label4_MouseDown(int Index, int Button, float X, float Y);
     void Label4_MouseMove(int Button);

@@ -4,6 +4,7 @@
 // run instead of reporting it done.
 
 #include "generators/titlemenu/TitleMenuCreation.h"
+#include "generators/titlemenu/TitleMenuLayout.h"
 
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
@@ -234,5 +235,14 @@ TEST_F(TitleMenuCreationTest, AMenuVideoThatCanNotBeMadeStopsTheRunWithoutAMenu)
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(made.menus.isEmpty());
     EXPECT_EQ(Project().Tree().Count(), nodes);
+    EXPECT_EQ(Settings().DefOverlayPos, 0);
+}
+
+TEST_F(TitleMenuCreationTest, AnErrorPartWayIsReportedAndTheOverlayPositionRestored) {
+    Project().NextObjectID = 102;  // the first title's: the new menu's key clashes
+    Dialogs().ExpectMessage("No menu\r\nKey is not unique");
+    EXPECT_FALSE(Create());
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(made.menus.isEmpty());
     EXPECT_EQ(Settings().DefOverlayPos, 0);
 }

@@ -5,6 +5,7 @@
 #include "generators/titlemenu/TitlePagePicture.h"
 
 #include "generators/pageeditor/PagePictures.h"
+#include "platform/app.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -112,4 +113,8 @@ TEST(TitlePagePicture, TheBackgroundPictureIsStretchedOverTheCanvasNotThePage) {
     ASSERT_EQ(page.size(), QSize(720, 432));
     EXPECT_EQ(Count(page, page.rect(), qRgb(255, 0, 255)), 0);
     EXPECT_EQ(page.pixel(719, 431) | 0xff000000, qRgb(0, 0, 128));
+
+    // One that does not load gives the gradient, here all white.
+    scene.background = {AppPath() + "/missing.jpg", kWhite, kWhite, kWhite, kWhite, kWhite, true};
+    EXPECT_EQ(DrawTitleMenuPage(scene, 1, 1, pictures).pixel(719, 431) | 0xff000000, 0xffffffff);
 }
