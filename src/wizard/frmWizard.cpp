@@ -442,7 +442,8 @@ void frmWizard::Form_Unload() {
     DebugMessage(QStringLiteral("Before unloading setup forms"));
     if (SetupDesigners.isEmpty()) DebugMessage(QStringLiteral("Error at bounds for setup forms"));
     for (const QPointer<frmSetup>& designer : std::as_const(SetupDesigners)) delete designer.data();
-    RestoreTitleDesigner();
+    // The title window goes with it, and comes back as designed, its
+    // "Create..." and Main-menu item shown.
     UnloadManyMovies();
     DebugMessage(QStringLiteral("End unloading"));
 }

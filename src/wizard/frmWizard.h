@@ -7,7 +7,6 @@
 // window's operations; Back and Cancel undo nothing.
 
 #include <array>
-#include <optional>
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -208,8 +207,6 @@ private:
     void PrepareSetupMenus();
     void PrepareChapterMenus();
     void PrepareTitleMenu();
-    // The title window's "Create..." and Main-menu item as they were before the wizard.
-    void RestoreTitleDesigner();
     void CreateTitleMenu(MenuCreation& creation);
     // The entries of a designer's title list that belong to movie i.
     QList<int> EntriesOfMovie(const QComboBox& titles, int i) const;
@@ -238,7 +235,6 @@ private:
     bool stageRunning_ = false;
     bool unloaded_ = false;
     QHash<const QObject*, QString> menuNames_;  // each designer's own menu name
-    std::optional<bool> titleMainItem_;         // the title window's Main-menu item before the wizard hid it
 };
 // The question asked before an existing menu file of that kind is replaced.
 QString ReplaceQuestion(WizardMenu kind, const QString& file);

@@ -133,25 +133,18 @@ void frmWizard::PrepareChapterMenus() {
 void frmWizard::PrepareTitleMenu() {
     if (chkCreateTitleMenu->checkState() != Qt::Checked || List1->count() == 0) return;
     LoadManyMovies(mainWindow_);
-    frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
-    // A list read before movies were added is read again from the project.
-    if (designer.Label4.size() - 1 < List1->count()) {
+    // A list read before movies were added is read again from the project
+    // (unloading the dialog unloads the title window too).
+    if (const frmPreviewMenu* loaded = LoadedPreviewMenu(); !loaded || loaded->Label4.size() - 1 < List1->count()) {
         UnloadManyMovies();
         LoadManyMovies(mainWindow_);
     }
+    frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
     designer.LoadImages();
-    if (!titleMainItem_) titleMainItem_ = !designer.Label7->isHidden();
     designer.Bar->LabelEx1[2]->hide();
     designer.Label7->hide();
     AddPageNodes(TreeView1->topLevelItem(0), 1, PageCountOf(designer.Label8->Caption()));
     TitleMenuFile = DefaultMenuFile(List1->item(0)->text(), QStringLiteral("_Title.avi"));
-}
-
-void frmWizard::RestoreTitleDesigner() {
-    frmPreviewMenu* designer = LoadedPreviewMenu();
-    if (!designer || !titleMainItem_) return;
-    designer->Bar->LabelEx1[2]->show();
-    designer->Label7->setVisible(*titleMainItem_);
 }
 
 // ---- Creating the menus ----------------------------------------------------

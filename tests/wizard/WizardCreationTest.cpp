@@ -19,8 +19,8 @@ class WizardCreationTest : public WizardDesignersTest {
 protected:
     void SetUp() override {
         WizardDesignersTest::SetUp();
-        AddMovies({MakeMovie("a.avi", {"Audio - en", "Audio - de"}), MakeMovie("b.avi", {"Audio - en"}, {"Subtitle"})});
-        ChooseMenus(false, true, true);
+        AddMovies({Movie("a.avi", {"Audio - en", "Audio - de"}), Movie("b.avi", {"Audio - en"}, {"Subtitle"})});
+        ChooseMenus(true, true, true);
     }
     QStringList Listed() {
         QStringList files;
@@ -45,6 +45,7 @@ TEST_F(WizardCreationTest, CreateMakesTheMenusAndListsTheFilesWritten) {
     EXPECT_FALSE(wizard.btnBack->isEnabled() || wizard.CancelButton->isEnabled());
     EXPECT_TRUE(wizard.isEnabled());
     const QStringList listed = Listed();
+    EXPECT_EQ(listed.first(), wizard.TitleMenuFile);
     EXPECT_TRUE(listed.contains(wizard.SetupMenuFiles[0]) && listed.contains(wizard.SetupMenuFiles[1]));
     for (const QString& file : listed) EXPECT_TRUE(FileExists(file)) << file.toStdString();
     EXPECT_TRUE(wizard.SetupDesigners[0]->Editor->txtMenuName->text().endsWith("a.avi "));
@@ -66,6 +67,7 @@ TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(wizard.SetupMenuFiles[1], bSetup);
     const QString aName = wizard.SetupDesigners[0]->Editor->txtMenuName->text();
 
+    Dialogs().ExpectMessage("The file name for title menu a.avi_Title.avi exist. Replace it?", vbYes);
     Dialogs().ExpectMessage("The file name for setup menu a.avi_Setup.avi exist. Replace it?", vbYes);
     Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbNo);
     AnswerSaveDialog(TestProgramFolder() + "/other.avi");

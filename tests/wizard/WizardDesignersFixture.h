@@ -28,6 +28,19 @@ protected:
     }
     void CloseReal() { wizard_.reset(); }
 
+    // A movie long enough for the frame the title window shows of it (100).
+    static QString Movie(const QString& name, const QStringList& audioNames, const QStringList& subtitleNames = {},
+                         int frames = 101) {
+        MediaFixture fixture;
+        fixture.frames = frames;
+        fixture.keyInterval = 1;
+        fixture.audioNames = audioNames;
+        fixture.subtitleNames = subtitleNames;
+        const QString path = TestProgramFolder() + "/" + name;
+        EXPECT_TRUE(MakeAviFixture(path, fixture)) << name.toStdString();
+        return path;
+    }
+
     void AddMovies(const QStringList& movies) {
         ChooseMovies(movies);
         for (qsizetype i = 0; i < movies.size(); ++i) ExpectNewTitleWindow(PressOk);

@@ -8,6 +8,8 @@
 #include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
 #include "services/LabelEx.h"
 
 #include <QComboBox>
@@ -15,10 +17,31 @@
 
 namespace {
 
+TEST_F(WizardDesignersTest, TheTitleMenuListsAllMoviesAndTheTitleWindowIsRestoredAfterwards) {
+    const QString first = Movie("z.avi", {"Audio - en"});
+    AddMovies({first, Movie("y.avi", {"Audio - en"})});
+    ChooseMenus(true, true, false);
+    frmWizard& wizard = Real();
+    frmPreviewMenu& designer = LoadPreviewMenu(*form);
+    EXPECT_EQ(TreeShape(), "Titles{Page 1} Chapters{z.avi[k0]{Page 1},y.avi[k1]{Page 1}} Setup");
+    EXPECT_EQ(wizard.TitleMenuFile, first + "_Title.avi");
+    EXPECT_EQ(designer.NumOfChapters, 2);
+    EXPECT_TRUE(designer.isHidden());
+    EXPECT_TRUE(designer.Label7->isHidden() && designer.Bar->LabelEx1[2]->isHidden());
+    EXPECT_FALSE(wizard.ChapterDesigners[0]->Label7->isHidden());
+    ASSERT_NE(LoadedManyMovies(), nullptr);
+    EXPECT_EQ(LoadedManyMovies()->Movies().size(), 2);
+
+    wizard.CancelButton->click();
+    EXPECT_EQ(LoadedManyMovies(), nullptr);
+    frmPreviewMenu& again = LoadPreviewMenu(*form);
+    EXPECT_FALSE(again.Label7->isHidden() || again.Bar->LabelEx1[2]->isHidden());
+}
+
 TEST_F(WizardDesignersTest, ThePreviewTreeListsThePagesOfTheChosenMenus) {
-    const QString two = MakeMovie("two.avi", {"Audio - en", "Audio - de"});
-    const QString one = MakeMovie("one.avi", {"Audio - en"});
-    const QString subtitled = MakeMovie("sub.avi", {"Audio - en"}, {"Subtitle - en"});
+    const QString two = Movie("two.avi", {"Audio - en", "Audio - de"});
+    const QString one = Movie("one.avi", {"Audio - en"});
+    const QString subtitled = Movie("sub.avi", {"Audio - en"}, {"Subtitle - en"});
     AddMovies({two, one, subtitled});
     ChooseMenus(false, true, true);
     frmWizard& wizard = Real();
@@ -67,23 +90,28 @@ TEST_F(WizardDesignersTest, ThePreviewTreeListsThePagesOfTheChosenMenus) {
 // chapter designer shows. A designer is made when first needed.
 TEST_F(WizardDesignersTest, OneMovieGetsTheMenusChosen) {
     struct Case {
-        bool chapters, setup;
+        bool title, chapters, setup;
         const char* tree;
         bool setupItem, mainItem;
     };
     const Case cases[] = {
-        {false, false, "Titles Chapters Setup", false, false},
-        {true, false, "Titles Chapters{m.avi[k0]{Page 1}} Setup", false, false},
-        {true, true, "Titles Chapters{m.avi[k0]{Page 1}} Setup{m.avi[k_0]}", true, false},
+        {false, false, false, "Titles Chapters Setup", false, false},
+        {false, true, false, "Titles Chapters{m.avi[k0]{Page 1}} Setup", false, false},
+        {false, true, true, "Titles Chapters{m.avi[k0]{Page 1}} Setup{m.avi[k_0]}", true, false},
+        {true, true, false, "Titles{Page 1} Chapters{m.avi[k0]{Page 1}} Setup", false, true},
+        {true, false, false, "Titles{Page 1} Chapters Setup", false, true},
     };
-    AddMovies({MakeMovie("m.avi", {"Audio - en", "Audio - de"})});
+    AddMovies({Movie("m.avi", {"Audio - en", "Audio - de"})});
     frmWizard& wizard = Real();
+    bool setupMade = false, chaptersMade = false;  // designers are kept from the rows before
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tree);
-        ChooseMenus(false, c.chapters, c.setup);
+        ChooseMenus(c.title, c.chapters, c.setup);
+        setupMade = setupMade || c.setup;
+        chaptersMade = chaptersMade || c.chapters;
         EXPECT_EQ(TreeShape(), c.tree);
-        EXPECT_EQ(bool(wizard.SetupDesigners[0]), c.setup);
-        EXPECT_EQ(bool(wizard.ChapterDesigners[0]), c.chapters);
+        EXPECT_EQ(bool(wizard.SetupDesigners[0]), setupMade);
+        EXPECT_EQ(bool(wizard.ChapterDesigners[0]), chaptersMade);
         if (wizard.ChapterDesigners[0]) {
             EXPECT_EQ(!wizard.ChapterDesigners[0]->Label11->isHidden(), c.setupItem);
             EXPECT_EQ(!wizard.ChapterDesigners[0]->Label7->isHidden(), c.mainItem);
@@ -96,7 +124,7 @@ TEST_F(WizardDesignersTest, OneMovieGetsTheMenusChosen) {
 // Two titles of one movie file: each list entry keeps its own title, so the
 // nodes have their own keys and each designer shows its own title.
 TEST_F(WizardDesignersTest, TwoTitlesOfOneMovieKeepTheirOwnNodesAndDesigners) {
-    const QString movie = MakeMovie("same.avi", {"Audio - en", "Audio - de"});
+    const QString movie = Movie("same.avi", {"Audio - en", "Audio - de"});
     AddMovies({movie, movie});
     ChooseMenus(false, true, true);
     frmWizard& wizard = Real();

@@ -10,6 +10,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
 #include "platform/picturebox.h"
 #include "services/LabelEx.h"
 #include "wizard/PreviewCanvas.h"
@@ -109,16 +110,11 @@ class WizardPreviewTest : public WizardDesignersTest {
 protected:
     void SetUp() override {
         WizardDesignersTest::SetUp();
-        MediaFixture longer;  // room for seven chapters
-        longer.frames = 40;
-        longer.keyInterval = 1;
-        longer.audioNames = {"Audio - en", "Audio - de"};
-        ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/a.avi", longer));
-        AddMovies({TestProgramFolder() + "/a.avi", MakeMovie("b.avi", {"Audio - en", "Audio - de"})});
+        AddMovies({Movie("a.avi", {"Audio - en", "Audio - de"}), Movie("b.avi", {"Audio - en", "Audio - de"})});
         Real().List1->setCurrentRow(0);
         ExpectChapterDialog(CountChapters(0, "7"));
         Real().Command3->click();
-        ChooseMenus(false, true, true);
+        ChooseMenus(true, true, true);
     }
     void Click(QTreeWidgetItem* node) {
         Real().TreeView1->setCurrentItem(node);
@@ -139,12 +135,18 @@ TEST_F(WizardPreviewTest, APageClickedIsShownWithItsMenusFile) {
     EXPECT_EQ(chapters.Editor->PicCon->font(), canvasFont);
 
     // A node that is no page clears the preview and keeps what was previewed.
-    for (QTreeWidgetItem* node : {NodeAt({0}), NodeAt({1}), NodeAt({1, 0})}) {
+    for (QTreeWidgetItem* node : {NodeAt({0}), NodeAt({1}), NodeAt({1, 0}), NodeAt({2})}) {
         Click(node);
         EXPECT_TRUE(IsOneColour(wizard.picMenuPreview->Image())) << node->text(0).toStdString();
         EXPECT_FALSE(wizard.Text1->isEnabled() || wizard.Command4->isEnabled());
         EXPECT_EQ(wizard.PreviewKind, 2);
     }
+
+    Click(NodeAt({0, 0}));  // Titles, Page 1
+    EXPECT_FALSE(IsOneColour(wizard.picMenuPreview->Image()));
+    EXPECT_EQ(wizard.PreviewKind, 1);
+    EXPECT_EQ(wizard.PreviewTitle, -1);
+    EXPECT_EQ(wizard.Text1->text(), wizard.TitleMenuFile);
 
     Click(NodeAt({2, 0}));  // Setup, a.avi
     EXPECT_FALSE(IsOneColour(wizard.picMenuPreview->Image()));
@@ -177,6 +179,12 @@ TEST_F(WizardPreviewTest, ADoubleClickedPageOpensInItsDesignerAndTheTreeFollowsI
     Click(title->child(1));
     wizard.picMenuPreview_DblClick();
     EXPECT_EQ(Shape(title), "a.avi[k0]{Page 1}");
+
+    Dialogs().ExpectWindow("frmPreviewMenu",
+                           [](QDialog& window) { static_cast<frmPreviewMenu&>(window).Command4->click(); });
+    Click(NodeAt({0, 0}));
+    wizard.TreeView1_DblClick();
+    EXPECT_EQ(wizard.PreviewKind, 1);
 
     Dialogs().ExpectWindow("frmSetup", [](QDialog& window) { static_cast<frmSetup&>(window).Command4->click(); });
     Click(NodeAt({2, 1}));
