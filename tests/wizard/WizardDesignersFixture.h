@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QTreeWidget>
+#include <vector>
 
 class WizardDesignersTest : public WizardTest {
 protected:
@@ -72,7 +73,7 @@ protected:
             tops << Shape(Real().TreeView1->topLevelItem(i));
         return tops.join(" ");
     }
-    QTreeWidgetItem* NodeAt(std::initializer_list<int> path) {
+    QTreeWidgetItem* NodeAt(const std::vector<int>& path) {
         QTreeWidgetItem* node = nullptr;
         for (int index : path) node = node ? node->child(index) : Real().TreeView1->topLevelItem(index);
         return node;

@@ -1,9 +1,14 @@
-// Pictures of every page of the wizard, to look at (build/shots/wizard-page-*.png).
+// Pictures of every page of the wizard and of its previews, to look at
+// (build/shots/wizard-*.png).
 
-#include "WizardFixture.h"
+#include "WizardDesignersFixture.h"
 
 #include "media/NewTitleSupport.h"
 #include "wizard/Info.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -23,6 +28,33 @@ TEST_F(WizardTest, PicturesOfEveryPage) {
         SaveWindowPicture(wizard, QStringLiteral("wizard-page-%1").arg(page));
     }
     EXPECT_EQ(wizard.WizardPage, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class WizardDesignerPicturesTest : public WizardDesignersTest {};
+
+// The preview page with a page of each kind of menu shown, and the Finish page.
+TEST_F(WizardDesignerPicturesTest, PicturesOfThePreviewsAndTheFinishPage) {
+    AddMovies({Movie("holiday.avi", {"Audio - en", "Audio - de"}), Movie("trip.avi", {"Audio - en"}, {"Subtitle"})});
+    ChooseMenus(true, true, true);
+    frmWizard& wizard = Real();
+    wizard.show();
+    const std::pair<std::vector<int>, const char*> pages[] = {
+        {{0, 0}, "wizard-preview-title"}, {{1, 0, 0}, "wizard-preview-chapter"}, {{2, 1}, "wizard-preview-setup"}};
+    for (const auto& [path, name] : pages) {
+        wizard.TreeView1->setCurrentItem(NodeAt(path));
+        wizard.TreeView1_NodeClick(NodeAt(path));
+        ProcessPendingEvents();
+        SaveWindowPicture(wizard, name);
+    }
+    Dialogs().ExpectMessage("Menu creation finished");
+    wizard.btnNext->click();
+    ProcessPendingEvents();
+    SaveWindowPicture(wizard, "wizard-finish");
+    EXPECT_GT(wizard.List3->count(), 0);
 }
 
 }  // namespace
