@@ -197,6 +197,8 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
     QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
         if (text.startsWith("Getting frames") && !progress.contains(text)) progress << text;
         if (text.startsWith("Getting frames")) EXPECT_EQ(WorkFiles(), QStringList());
+        if (text == "Getting frames for motion chapter menu 2... 25/50")
+            SaveWindowPicture(window, "chapter-progress-during-motion");
     });
     const QString first = Create(TestProgramFolder() + "/moving");
     ASSERT_FALSE(first.isEmpty());
