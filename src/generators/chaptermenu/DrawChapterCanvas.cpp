@@ -4,6 +4,7 @@
 // navigation captions and free texts, and the pictures of the picture items.
 
 #include "canvas/ResizeBorder.h"
+#include "generators/chaptermenu/ChapterButtonPicture.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -75,4 +76,15 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
     }
     painter.end();
     box.hdc().StorePixels(QRect(QPoint(0, 0), size), page_, box.Image());
+}
+
+QImage frmVisualMenuForChapters::BorderPicture(const QSize& size) {
+    if (picTemp.isNull()) return {};
+    const quint64 key = (quint64(uint32_t(size.width())) << 32) | uint32_t(size.height());
+    auto border = borders_.constFind(key);
+    if (border == borders_.constEnd())
+        border = borders_.insert(
+            key,
+            picTemp.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32));
+    return *border;
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 
 class PageEditor;
@@ -24,6 +25,10 @@ struct PageGradient {
 
 // Paints the background of editor's page over the whole of page.
 void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient);
+
+// The size of a menu picture made from a canvas: each side lowered to a
+// multiple of 4, which the encoders want.
+QSize MenuPictureSize(const QSize& canvas);
 
 QFont ShadowFont(const QFont& font);
 // Text with its top-left corner at topLeft, in the painter's font and pen.
