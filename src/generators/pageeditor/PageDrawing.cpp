@@ -3,6 +3,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "overlays/modGradient.h"
+#include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 
@@ -43,6 +44,31 @@ void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageG
                           background.ColorBottomRight, middle, x, y, width, height, 0, 0);
     }
     QPainter(&page).drawImage(0, 0, gradient.image);
+}
+
+void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
+                        std::initializer_list<const PageLabel*> captions) {
+    const int32_t depth = page.HeadingShadow.Depth;
+    if (depth == 0) return;
+    painter.setPen(ControlColor(page.HeadingShadow.Color));
+    painter.setFont(ShadowFont(font));
+    const QFontMetrics metrics(font);
+    for (const PageLabel* caption : captions) {
+        if (caption->isHidden() || caption->Caption().isEmpty()) continue;
+        const double centred = (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0;
+        DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
+    }
+}
+
+void DrawFreeItems(PageEditor& editor, QPainter& painter) {
+    const TextShadow& shadow = editor.Page.FreeItemShadow;
+    painter.setFont(ShadowFont(editor.lNew[0]->font()));
+    painter.setPen(ControlColor(shadow.Color));
+    for (const PageLabel* item : editor.lNew.mid(1)) {
+        if (item->Caption().isEmpty()) editor.DrawElementPicture(painter, *item);
+        else if (shadow.Depth != 0)
+            DrawShadowText(painter, QPointF(item->x() + shadow.Depth, item->y() + shadow.Depth), item->Caption());
+    }
 }
 
 QFont ShadowFont(const QFont& font) {

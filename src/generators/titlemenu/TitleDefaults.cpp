@@ -49,10 +49,7 @@ void frmPreviewMenu::LoadDefValues() {
     for (PageLabel* follower : {Label2, Label3, Label5, Label6, Label7}) TakeFont(*Label1, *follower);
     for (PageLabel* follower : {Label5, Label6, Label7}) follower->SetForeColor(Label1->ForeColor());
     ReadFontSet(section, *Editor->lNew[0], QStringLiteral("3"), {true, 18});
-    page.HeadingShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor2"), 0);
-    page.FreeItemShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor3"), 0);
-    page.HeadingShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth2"), 0);
-    page.FreeItemShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth3"), 0);
+    ReadTextShadows(section, page);
 
     const int width = Editor->PicCon->width();
     ReadCaptionElement(section, *Label1, QStringLiteral("Title"), (width - Label1->width()) / 2);
@@ -74,10 +71,7 @@ void frmPreviewMenu::SaveDefValues() {
     section.Put(QStringLiteral("Title"), Label1->Caption());
     WriteFontSet(section, *Label1, QStringLiteral("2"));
     WriteFontSet(section, *Editor->lNew[0], QStringLiteral("3"));
-    section.Put(QStringLiteral("TextShadowColor2"), double(page.HeadingShadow.Color));
-    section.Put(QStringLiteral("TextShadowColor3"), double(page.FreeItemShadow.Color));
-    section.Put(QStringLiteral("TextShadowDepth2"), double(page.HeadingShadow.Depth));
-    section.Put(QStringLiteral("TextShadowDepth3"), double(page.FreeItemShadow.Depth));
+    WriteTextShadows(section, page);
     WriteCaptionElement(section, *Label1, QStringLiteral("Title"));
     WriteCaptionElement(section, *Label7, QStringLiteral("Main"));
     WriteCaptionElement(section, *Label5, QStringLiteral("Previous"));
