@@ -42,7 +42,13 @@ PageEditorParams ChapterParams() {
     params.MenuName = QStringLiteral("Chapter ");
     params.UseFourColors = true;
     params.HelpContext = 6;
-    params.SoundMessage = VirtualDubSoundMessage(kWindow, 4);
+    params.SoundMessage =
+        GetMsg(kWindow, 4,
+               QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
+        QStringLiteral("\r\n") +
+        GetMsg(kWindow, 5,
+               QStringLiteral("Options - Menus tab and under \"Method to convert picture to valid menu\" select the "
+                              "\"Use VirtualDubMod\""));
     params.PictureMessage = GetMsg(kWindow, 10, QStringLiteral("The picture can not be loaded: "));
     params.OtherButtonsCaption = QStringLiteral("Other buttons");
     params.ShadowColorFromShadow = false;

@@ -16,7 +16,6 @@
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "services/CdlgEx.h"
-#include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -145,15 +144,6 @@ void PageEditor::ConnectElement(PageLabel& element, QMenu* menu, std::function<v
 }
 
 // ---- Layout ----------------------------------------------------------------
-
-QString VirtualDubSoundMessage(const QString& window, int first) {
-    return GetMsg(window, first,
-                  QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
-           QStringLiteral("\r\n") +
-           GetMsg(window, first + 1,
-                  QStringLiteral("Options - Menus tab and under \"Method to convert picture to valid menu\" select "
-                                 "the \"Use VirtualDubMod\""));
-}
 
 void PageEditor::PlaceRulers(int top) {
     rullerL->setGeometry(0, top, RulerSize, rullerL->height());

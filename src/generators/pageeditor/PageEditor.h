@@ -30,10 +30,6 @@ class QPainter;
 class ResizeBorder;
 class Ruler;
 
-// The sound command's refusal under the cli.exe method: the window's messages
-// first and first + 1, on two lines.
-QString VirtualDubSoundMessage(const QString& window, int first);
-
 class PageEditor : public QObject {
     Q_OBJECT
 

@@ -41,7 +41,13 @@ PageEditorParams SetupParams() {
     params.MenuName = QStringLiteral("Setup ");
     params.UseFourColors = true;
     params.HelpContext = 7;
-    params.SoundMessage = VirtualDubSoundMessage(kWindow, 2);
+    params.SoundMessage =
+        GetMsg(kWindow, 2,
+               QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
+        QStringLiteral("\r\n") +
+        GetMsg(kWindow, 3,
+               QStringLiteral("Options - Menus tab and under \"Method to convert picture to valid menu\" select the "
+                              "\"Use VirtualDubMod\""));
     params.PictureMessage = GetMsg(kWindow, 4, QStringLiteral("The picture can not be loaded: "));
     params.OtherButtonsCaption = QStringLiteral("Other buttons");
     params.ShadowColorFromShadow = true;

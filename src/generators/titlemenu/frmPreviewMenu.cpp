@@ -47,7 +47,13 @@ PageEditorParams TitleParams() {
     params.MenuName = QStringLiteral("Title ");
     params.UseFourColors = false;
     params.HelpContext = 6;
-    params.SoundMessage = VirtualDubSoundMessage(kWindow, 3);
+    params.SoundMessage =
+        GetMsg(kWindow, 3,
+               QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
+        QStringLiteral("\r\n") +
+        GetMsg(kWindow, 4,
+               QStringLiteral("Options - Menus tab and under \"Method to convert picture to valid menu\" select the "
+                              "\"Use VirtualDubMod\""));
     params.PictureMessage = GetMsg(kWindow, 5, QStringLiteral("The picture can not be loaded: "));
     params.OtherButtonsCaption = QStringLiteral("Other Buttons");
     params.ShadowColorFromShadow = false;
