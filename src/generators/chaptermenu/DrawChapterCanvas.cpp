@@ -4,6 +4,7 @@
 // navigation captions and free texts, and the pictures of the picture items.
 
 #include "canvas/ResizeBorder.h"
+#include "generators/chaptermenu/ChapterButtonPicture.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -45,9 +46,8 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
         const QString& caption = Chapters[i].Caption;
         const double x = button.x() + (button.width() - captions.horizontalAdvance(caption)) / 2.0;
         DrawShadowText(painter, QPointF(Whole(x), button.y() + button.height() + 5), caption);
-        painter.drawImage(
-            button.pos(),
-            ComposePictureButton(Chapters[i].Frame, StretchedFrame(borders_, picTemp, button.size()), button.size()));
+        painter.drawImage(button.pos(),
+                          ChapterButtonPicture(Chapters[i].Frame, BorderPicture(button.size()), button.size()));
     }
 
     const PageState& page = Editor->Page;
@@ -60,3 +60,5 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
     painter.end();
     box.hdc().StorePixels(QRect(QPoint(0, 0), size), page_, box.Image());
 }
+
+QImage frmVisualMenuForChapters::BorderPicture(const QSize& size) { return StretchedFrame(borders_, picTemp, size); }

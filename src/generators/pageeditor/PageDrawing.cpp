@@ -18,9 +18,6 @@ bool SameGradient(const PageBackground& a, const PageBackground& b) {
            a.UseFourColors == b.UseFourColors && (a.UseFourColors || a.ColorMiddle == b.ColorMiddle);
 }
 
-constexpr QRgb kGreen = 0x00FF00;  // the frame picture shows the thumbnail there
-constexpr QRgb kRed = 0xFF0000;    // the button shows the page there
-
 }  // namespace
 
 void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient) {
@@ -71,6 +68,8 @@ void DrawFreeItems(PageEditor& editor, QPainter& painter) {
     }
 }
 
+QSize MenuPictureSize(const QSize& canvas) { return {canvas.width() / 4 * 4, canvas.height() / 4 * 4}; }
+
 QFont ShadowFont(const QFont& font) {
     QFont shadow = font;
     shadow.setStyleStrategy(QFont::NoAntialias);
@@ -79,25 +78,6 @@ QFont ShadowFont(const QFont& font) {
 
 void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text) {
     painter.drawText(QRectF(topLeft, QSizeF(10000, 10000)), Qt::AlignLeft | Qt::AlignTop, text);
-}
-
-QImage ComposePictureButton(const QImage& thumbnail, const QImage& frame, const QSize& size) {
-    const QImage picture = thumbnail.isNull() ? QImage()
-                                              : thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                                    .convertToFormat(QImage::Format_RGB32);
-    QImage button(size, QImage::Format_ARGB32);
-    button.fill(Qt::black);
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* shape = frame.isNull() ? nullptr : reinterpret_cast<const QRgb*>(frame.constScanLine(y));
-        const auto* shown = picture.isNull() ? nullptr : reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(button.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            QRgb pixel = shape ? shape[x] & 0xFFFFFF : kGreen;
-            if (pixel == kGreen) pixel = shown ? shown[x] & 0xFFFFFF : 0;
-            out[x] = pixel == kRed ? 0 : (0xFF000000 | pixel);
-        }
-    }
-    return button;
 }
 
 QImage StretchedFrame(QHash<quint64, QImage>& kept, const QImage& picture, const QSize& size) {

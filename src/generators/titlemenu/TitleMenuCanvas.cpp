@@ -4,6 +4,7 @@
 // the navigation captions and free texts, and the pictures of the picture items.
 
 #include "canvas/ResizeBorder.h"
+#include "generators/chaptermenu/ChapterButtonPicture.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
@@ -49,7 +50,7 @@ void frmPreviewMenu::Form_Resize() {
         DrawShadowText(painter, QPointF(Whole(x), button.y() + button.height() + 5), caption);
         painter.drawImage(
             button.pos(),
-            ComposePictureButton(Picture1[i]->Image(), StretchedFrame(frames_, picTemp, button.size()), button.size()));
+            ChapterButtonPicture(Picture1[i]->Image(), StretchedFrame(frames_, picTemp, button.size()), button.size()));
     }
 
     DrawCentredShadows(painter, Editor->Page, Label1->font(), {Label5, Label6, Label7});
