@@ -40,7 +40,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSet>
 
 namespace {
 
@@ -110,38 +109,27 @@ public:
             QImage shown = window_.Chapters[i].Frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             const int32_t start = CLng(Val(window_.Chapters[i].FrameTag));
             for (int32_t k = 0; k <= last_; ++k) {
-                // Past the end the last frame stays.
-                if (!pastEnd_.contains(i)) {
-                    const QImage frame = frames_.RunFrame(start + k);
+                // Past the movie's end the last frame stays.
+                if (const int32_t number = start + k; number < frames_.Length()) {
+                    const QImage frame = frames_.RunFrame(number);
                     if (!frame.isNull()) shown = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-                    else if (Missing(i, start + k))
+                    else
                         Tell(Msg(12, "Can not get frame of file '") + movie_ + QStringLiteral("' (") +
-                                 QString::number(start + k) + QStringLiteral(")"),
+                                 QString::number(number) + QStringLiteral(")"),
                              &window_);
                 }
                 run << shown;
             }
-            pastEnd_.clear();
         }
     }
     QImage Of(int chapter, int k) const { return runs_.value(chapter).value(k); }
 
 private:
-    // A frame past the movie's end is no failure: it ends the chapter's run.
-    bool Missing(int chapter, int32_t number) {
-        if (number >= frames_.Length()) {
-            pastEnd_ << chapter;
-            return false;
-        }
-        return true;
-    }
-
     frmVisualMenuForChapters& window_;
     ChapterFrames& frames_;
     QString movie_;
     int32_t last_;
     QHash<int, QList<QImage>> runs_;
-    QSet<int> pastEnd_;
 };
 
 }  // namespace
@@ -149,9 +137,6 @@ private:
 // ---- The buttons of a page -------------------------------------------------
 
 namespace {
-
-// The rectangle of a label, each value cut to a whole number.
-QRect PlaceOf(const PageLabel& label) { return label.geometry(); }
 
 // Chapter button k's highlight: the frames bitmap named as the border picture
 // when there is one and the highlight takes the button's shape, else a text
@@ -197,13 +182,13 @@ void MakePageButtons(frmVisualMenuForChapters& window, Form1& form, GeneratorRun
     const QList<int> chapters = ChaptersOnPage(window);
     ChapterPageButtons buttons;
     for (const int i : chapters) {
-        const QRect place = PlaceOf(*window.lbl[i]);
+        const QRect place = window.lbl[i]->geometry();
         buttons.chapters << AddButtonAt(form, place.translated(1, 0));
     }
-    if (page > 1) buttons.previous = AddButtonAt(form, PlaceOf(*window.Label5));
-    if (page < pages) buttons.next = AddButtonAt(form, PlaceOf(*window.Label6));
+    if (page > 1) buttons.previous = AddButtonAt(form, window.Label5->geometry());
+    if (page < pages) buttons.next = AddButtonAt(form, window.Label6->geometry());
     auto addOval = [&](const PageLabel& label) {
-        const QString id = AddButtonAt(form, PlaceOf(label));
+        const QString id = AddButtonAt(form, label.geometry());
         SetSpecialOverlay(form, QStringLiteral("Oval"), form.Item(QStringLiteral("mnuOverlayOval")), QString());
         return id;
     };

@@ -1,5 +1,6 @@
 #include "generators/titlemenu/TitlePagePicture.h"
 
+#include "generators/chaptermenu/ChapterButtonPicture.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PagePictures.h"
 #include "overlays/modGradient.h"
@@ -126,7 +127,7 @@ void DrawThumbnails(QImage& page, const TitlePageScene& scene) {
     for (const TitlePageButton& button : scene.buttons) {
         if (button.rect.isEmpty()) continue;
         const QImage frame = scene.frame.isNull() ? QImage() : scene.frame.scaled(button.rect.size());
-        painter.drawImage(button.rect.topLeft(), ComposePictureButton(button.thumbnail, frame, button.rect.size()));
+        painter.drawImage(button.rect.topLeft(), ChapterButtonPicture(button.thumbnail, frame, button.rect.size()));
     }
 }
 
