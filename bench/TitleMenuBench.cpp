@@ -5,6 +5,7 @@
 // same run; a repaint of a full page of 8 buttons (under 30 ms); and one step
 // of a button dragged near a guide (under 4 ms).
 
+#include "BareDecode.h"
 #include "BenchSupport.h"
 #include "canvas/ResizeBorder.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -22,11 +23,6 @@
 #include <benchmark/benchmark.h>
 #include <QFile>
 #include <QProcess>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace {
 
@@ -74,33 +70,8 @@ BENCHMARK(LoadImagesOf12Movies)->Unit(benchmark::kMillisecond);
 // Opens each movie and seeks to and decodes its frame.
 void BareFFmpegSeeksAndDecodesBaseline(benchmark::State& state) {
     if (!theWindow) return state.SkipWithError("the movies could not be made (is ffmpeg installed?)");
-    for (auto _ : state) {
-        for (int k = 1; k <= kMovies; ++k) {
-            AVFormatContext* input = nullptr;
-            avformat_open_input(&input, MovieCopy(k).toUtf8().constData(), nullptr, nullptr);
-            avformat_find_stream_info(input, nullptr);
-            const int stream = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-            const AVCodec* codec = avcodec_find_decoder(input->streams[stream]->codecpar->codec_id);
-            AVCodecContext* decoder = avcodec_alloc_context3(codec);
-            avcodec_parameters_to_context(decoder, input->streams[stream]->codecpar);
-            avcodec_open2(decoder, codec, nullptr);
-            AVPacket* packet = av_packet_alloc();
-            AVFrame* frame = av_frame_alloc();
-            av_seek_frame(input, stream, kFrame, AVSEEK_FLAG_BACKWARD);
-            bool found = false;
-            while (!found && av_read_frame(input, packet) >= 0) {
-                if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) >= 0)
-                    while (!found && avcodec_receive_frame(decoder, frame) >= 0)
-                        found = frame->best_effort_timestamp >= kFrame;
-                av_packet_unref(packet);
-            }
-            benchmark::DoNotOptimize(frame->data[0]);
-            av_frame_free(&frame);
-            av_packet_free(&packet);
-            avcodec_free_context(&decoder);
-            avformat_close_input(&input);
-        }
-    }
+    for (auto _ : state)
+        for (int k = 1; k <= kMovies; ++k) benchmark::DoNotOptimize(BareDecoder(MovieCopy(k)).Frame(kFrame)->data[0]);
 }
 BENCHMARK(BareFFmpegSeeksAndDecodesBaseline)->Unit(benchmark::kMillisecond);
 

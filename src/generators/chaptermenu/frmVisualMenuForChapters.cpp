@@ -7,6 +7,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
+#include "generators/pageeditor/PagesMenu.h"
 #include "generators/pageeditor/TitleList.h"
 #include "generators/pageeditor/TitleShadows.h"
 #include "mainwindow/Form1.h"
@@ -182,37 +183,12 @@ void frmVisualMenuForChapters::BuildMenus() {
         add(mnuButton, "mnuSameSize", "Same size for all buttons", this, &frmVisualMenuForChapters::mnuSameSize_Click);
     mnuSameSize->setCheckable(true);
 
-    mnuMenu = Named(new QMenu(QStringLiteral("Menu"), this), "mnuMenu");
-    mnu6 = add(mnuMenu, "mnu6", "6/page", this, [this] {
-        Option1->setChecked(true);
-        Option1_Click();
-    });
-    mnu8 = add(mnuMenu, "mnu8", "8/page", this, [this] {
-        Option2->setChecked(true);
-        Option2_Click();
-    });
-    mnu6->setCheckable(true);
-    mnu8->setCheckable(true);
-    mnu8->setChecked(true);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuBackground", "Select Background", this, &frmVisualMenuForChapters::Command2_Click);
-    add(mnuMenu, "mnuSetMotionInSecs", "Set animation in secs", this,
-        &frmVisualMenuForChapters::mnuSetMotionInSecs_Click);
-    add(mnuMenu, "mnuSound", "Use sound for menu", Editor, &PageEditor::mnuSound_Click);
-    add(mnuMenu, "mnuClearSound", "Clear sound for menu", Editor, &PageEditor::mnuClearSound_Click);
-    mnuMenu->addSeparator();
-    mnuPreviousPage = add(mnuMenu, "mnuPreviousPage", "Previous page", this, &frmVisualMenuForChapters::cmdBef_Click);
-    mnuNextPage = add(mnuMenu, "mnuNextPage", "Next page", this, &frmVisualMenuForChapters::cmdNext_Click);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuWidth", "Set menu width", Editor, &PageEditor::mnuWidth_Click);
-    add(mnuMenu, "mnuHeight", "Set menu height", Editor, &PageEditor::mnuHeight_Click);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuName", "Set name for menu", Editor, &PageEditor::mnuName_Click);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuSetSettings", "Set these settings as default", this,
-        &frmVisualMenuForChapters::mnuSetSettings_Click);
-    add(mnuMenu, "mnuHelp", "Help", Editor, &PageEditor::mnuHelp_Click);
-    Editor->SetPageMenu(mnuMenu);
+    const PagesMenu pages = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
+    mnuMenu = pages.mnuMenu;
+    mnu6 = pages.mnu6;
+    mnu8 = pages.mnu8;
+    mnuPreviousPage = pages.mnuPreviousPage;
+    mnuNextPage = pages.mnuNextPage;
 
     mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
     connect(mnuCreate, &QAction::triggered, this, &frmVisualMenuForChapters::Command1_Click);

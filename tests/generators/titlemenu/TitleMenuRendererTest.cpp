@@ -67,6 +67,17 @@ TEST_F(TitleMenuTest, ButtonsAreFramedThumbnailsWithTheirCaptionsBelow) {
     EXPECT_TRUE(AnyPixelIn(page, caption, QRgb(0xFF00FF)));
     // Buttons of other pages draw nothing.
     EXPECT_TRUE(window.Label4[9]->isHidden());
+
+    // A holder of another size (the frame's own, after "Select frame") still
+    // gives the whole button, stretched to it.
+    window.Label4_MouseDown(2, 1, 4, 4);
+    Answer("Set the frame for preview", "5");
+    window.mnuFrame_Click();
+    ASSERT_EQ(window.Picture1[2]->size(), QSize(64, 48));
+    const QImage framed = TitlePage().Image();
+    EXPECT_EQ(framed.pixel(place.right() - 2, place.bottom() - 2) & 0xFFFFFF, kYellowPixel);
+    EXPECT_EQ(framed.pixel(place.left() + 2, place.bottom() - 2),
+              background.pixel(place.left() + 2, place.bottom() - 2));
 }
 
 TEST_F(TitleMenuTest, NavigationShadowsAndPicturesOnlyWhereTheirPageHasThem) {
