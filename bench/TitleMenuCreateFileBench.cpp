@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     Settings().cliPath = CLI_EXE;
     Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
     if (!OpenProject()) return 1;
-    LoadManyMovies(form);
+    frmManyMovies& list = LoadManyMovies(form);
+    for (int m = 0; m < kMovies; ++m) list.SetMovieFrame(m, 1);  // the movies have two frames
     frmPreviewMenu& window = LoadPreviewMenu(form);
     window.show();
     window.LoadImages();

@@ -65,12 +65,15 @@ TEST_F(TitleMenuToDivXTest, EachPictureButtonPlaysItsOwnTitleAndThePagesLeadToEa
     window.Option1_Click();  // 6 a page
     window.show();
     SaveWindowPicture(window, "title-window-before-create");
+    window.SetPage(2);
     QString name = AppPath() + "/My Disc/Titles";
     QStringList mains;
     QStringList menus;
     Dialogs().ExpectMessage("Creating menu for titles done.");
     window.CreateFile(name, &mains, &menus, true);
     ASSERT_EQ(menus.size(), 3) << "index 0 and the two pages";
+    EXPECT_EQ(window.CurrentPage, 2) << "the page shown before";
+    EXPECT_TRUE(list.HasCreateMenu);
     for (int page = 1; page <= 2; ++page) form->ActionFromButtonToMenu(mains[page], menus[1]);
     form->resize(1400, 800);
     Click(Element(menus[2].toInt()));

@@ -3,6 +3,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "overlays/modGradient.h"
+#include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 
@@ -16,9 +17,6 @@ bool SameGradient(const PageBackground& a, const PageBackground& b) {
            a.ColorBottomLeft == b.ColorBottomLeft && a.ColorBottomRight == b.ColorBottomRight &&
            a.UseFourColors == b.UseFourColors && (a.UseFourColors || a.ColorMiddle == b.ColorMiddle);
 }
-
-constexpr QRgb kGreen = 0x00FF00;  // the frame picture shows the thumbnail there
-constexpr QRgb kRed = 0xFF0000;    // the button shows the page there
 
 }  // namespace
 
@@ -45,6 +43,33 @@ void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageG
     QPainter(&page).drawImage(0, 0, gradient.image);
 }
 
+void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
+                        std::initializer_list<const PageLabel*> captions) {
+    const int32_t depth = page.HeadingShadow.Depth;
+    if (depth == 0) return;
+    painter.setPen(ControlColor(page.HeadingShadow.Color));
+    painter.setFont(ShadowFont(font));
+    const QFontMetrics metrics(font);
+    for (const PageLabel* caption : captions) {
+        if (caption->isHidden() || caption->Caption().isEmpty()) continue;
+        const double centred = (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0;
+        DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
+    }
+}
+
+void DrawFreeItems(PageEditor& editor, QPainter& painter) {
+    const TextShadow& shadow = editor.Page.FreeItemShadow;
+    painter.setFont(ShadowFont(editor.lNew[0]->font()));
+    painter.setPen(ControlColor(shadow.Color));
+    for (const PageLabel* item : editor.lNew.mid(1)) {
+        if (item->Caption().isEmpty()) editor.DrawElementPicture(painter, *item);
+        else if (shadow.Depth != 0)
+            DrawShadowText(painter, QPointF(item->x() + shadow.Depth, item->y() + shadow.Depth), item->Caption());
+    }
+}
+
+QSize MenuPictureSize(const QSize& canvas) { return {canvas.width() / 4 * 4, canvas.height() / 4 * 4}; }
+
 QFont ShadowFont(const QFont& font) {
     QFont shadow = font;
     shadow.setStyleStrategy(QFont::NoAntialias);
@@ -53,25 +78,6 @@ QFont ShadowFont(const QFont& font) {
 
 void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text) {
     painter.drawText(QRectF(topLeft, QSizeF(10000, 10000)), Qt::AlignLeft | Qt::AlignTop, text);
-}
-
-QImage ComposePictureButton(const QImage& thumbnail, const QImage& frame, const QSize& size) {
-    const QImage picture = thumbnail.isNull() ? QImage()
-                                              : thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                                    .convertToFormat(QImage::Format_RGB32);
-    QImage button(size, QImage::Format_ARGB32);
-    button.fill(Qt::black);
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* shape = frame.isNull() ? nullptr : reinterpret_cast<const QRgb*>(frame.constScanLine(y));
-        const auto* shown = picture.isNull() ? nullptr : reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(button.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            QRgb pixel = shape ? shape[x] & 0xFFFFFF : kGreen;
-            if (pixel == kGreen) pixel = shown ? shown[x] & 0xFFFFFF : 0;
-            out[x] = pixel == kRed ? 0 : (0xFF000000 | pixel);
-        }
-    }
-    return button;
 }
 
 QImage StretchedFrame(QHash<quint64, QImage>& kept, const QImage& picture, const QSize& size) {

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 
 class PageEditor;
@@ -25,14 +26,21 @@ struct PageGradient {
 // Paints the background of editor's page over the whole of page.
 void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient);
 
+// The size of a menu picture made from a canvas: each side lowered to a
+// multiple of 4, which the encoders want.
+QSize MenuPictureSize(const QSize& canvas);
+
 QFont ShadowFont(const QFont& font);
 // Text with its top-left corner at topLeft, in the painter's font and pen.
 void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text);
 
-// A picture button of the title and chapter pages: the thumbnail stretched
-// over size, inside the frame picture (already stretched to size) where that
-// is pure green; pure red in the result is see-through (alpha 0).
-QImage ComposePictureButton(const QImage& thumbnail, const QImage& frame, const QSize& size);
+class PageLabel;
+// The shadows of shown captions in the heading group's shadow colour and
+// depth, each centred in its label (no shadow at depth 0).
+void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
+                        std::initializer_list<const PageLabel*> captions);
+// The free items: pictures, and the shadows of the texts at their labels' left.
+void DrawFreeItems(PageEditor& editor, QPainter& painter);
 
 // The frame picture stretched to size without smoothing, kept by size in kept
 // while the picture stays; null when there is no picture.

@@ -3,6 +3,7 @@
 #include "generators/pageeditor/PageAnswers.h"
 
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PageState.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/vbcompat.h"
@@ -47,6 +48,20 @@ void WriteFontSet(PageSection& section, const PageLabel& holder, const QString& 
     section.Put("FontSize" + suffix, SingleText(float(font.pointSizeF())));
     section.Put("FontCharSet" + suffix, double(holder.property("FontCharSet").toInt()));
     section.Put("FontColor" + suffix, double(holder.ForeColor()));
+}
+
+void ReadTextShadows(PageSection& section, PageState& page) {
+    page.HeadingShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor2"), 0);
+    page.FreeItemShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor3"), 0);
+    page.HeadingShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth2"), 0);
+    page.FreeItemShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth3"), 0);
+}
+
+void WriteTextShadows(PageSection& section, const PageState& page) {
+    section.Put(QStringLiteral("TextShadowColor2"), double(page.HeadingShadow.Color));
+    section.Put(QStringLiteral("TextShadowColor3"), double(page.FreeItemShadow.Color));
+    section.Put(QStringLiteral("TextShadowDepth2"), double(page.HeadingShadow.Depth));
+    section.Put(QStringLiteral("TextShadowDepth3"), double(page.FreeItemShadow.Depth));
 }
 
 void TakeFont(const PageLabel& from, PageLabel& to) {

@@ -12,7 +12,7 @@
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/frmNewMenu.h"
 #include "divxbuild/MenuVideoFiles.h"
-#include "generators/pageeditor/MenuCreation.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/TitleList.h"
@@ -65,27 +65,11 @@ QList<const PageLabel*> VisibleButtons(const QList<PageLabel*>& buttons) {
     return visible;
 }
 
-// The name of the frames bitmap a track button's picture names: its file name
-// without the extension. A track's tag is the stream's name read from the
-// movie, so nothing that leads out of that folder is taken. Empty for none.
-QString FrameNameOf(const PageLabel& button) {
-    const QString file = GetFileNameOfPath(button.Tag());
-    return file == QLatin1String("..") ? QString() : RemoveExtension(file);
-}
-
-// The file of that bitmap in overlays/frames; empty when there is none.
-QString FrameBitmapOf(const PageLabel& button) {
-    const QString name = FrameNameOf(button);
-    if (name.isEmpty()) return QString();
-    const QString bitmap = JoinPath(AppPath(), QStringLiteral("overlays/frames/") + name + QStringLiteral(".bmp"));
-    return FileExists(bitmap) ? bitmap : QString();
-}
-
 // A frames bitmap of a visible track button that is no 16-colour overlay; empty when all are.
 QString UnusableFrameBitmap(const frmSetup& window) {
     for (const QList<PageLabel*>* buttons : {&window.lA, &window.lS})
         for (const PageLabel* button : VisibleButtons(*buttons)) {
-            const QString bitmap = FrameBitmapOf(*button);
+            const QString bitmap = FramesOverlayBitmap(button->Tag());
             if (bitmap.isEmpty()) continue;
             const std::optional<DibImage> dib = ReadBmpFile(bitmap);
             if (!dib || dib->bitCount != 4) return bitmap;
@@ -98,13 +82,6 @@ bool TitleReadable(const QString& titleID, const QString& movie) {
     const TreeNode* title = titleID.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + titleID);
     return title && title->Text() == QLatin1String("Title") && !movie.isEmpty() && FileExists(movie) &&
            CountMediaStreams(movie) > 0;
-}
-
-// The menu video's name, given or asked for, ending in ".avi", usable, and
-// with nothing of that name left; false (told, unless cancelled) when there is none.
-bool PrepareVideoName(frmSetup& window, QString& video) {
-    if (video.isEmpty() && !AskMenuVideoName(window, QStringLiteral("*.avi|*.avi"), video)) return false;
-    return PrepareMenuVideoName(window, video, Msg(6, "The menu video can not be made under this name: "));
 }
 
 // One button of the new menu made from a page element.
@@ -127,18 +104,13 @@ bool ChooseTrack(Form2& editor, const QString& kind, int ordinal) {
     return false;
 }
 
-void AddActionRow(Form2& editor, const QString& kind, const QString& first, const QString& second) {
-    QTreeWidgetItem* row = editor.lstActions->AddItem(kind);
-    row->setText(1, first);
-    row->setText(2, second);
-}
-
-// The text overlay of a track button over the caption measured with the track buttons' font.
+// The text overlay of a track button in the template's font, starting 2 pixels
+// above the caption, measured with the track buttons' font.
 void ApplyTextOverlay(Form1& form, const MadeButton& button, const PageLabel& templ, const QFontMetrics& metrics) {
-    ApplyPaletteTextHighlight(form, templ.font(), button.label->Caption());
     const QRect place = button.label->geometry();
-    PlaceShapeToPos(form, button.canvasIndex, place.x(), place.y() - 2,
-                    metrics.horizontalAdvance(button.label->Caption()) + 3, metrics.height() + 4);
+    ApplyCaptionTextOverlay(
+        form, button.canvasIndex, templ.font(), button.label->Caption(),
+        {place.x(), place.y() - 2, metrics.horizontalAdvance(button.label->Caption()) + 3, metrics.height() + 4});
 }
 
 // A track button's highlight, select action and move back to the Main-menu button.
@@ -146,11 +118,12 @@ void GiveTrackButtonItsAction(Form1& form, Form2& editor, const MadeButton& butt
                               const QFontMetrics& metrics, const QString& mainID) {
     AddActionRow(editor, QStringLiteral("ButtonTransitionAction"), mainID, QString());
     Label1_Click(form, button.canvasIndex);
-    if (!FrameBitmapOf(*button.label).isEmpty())
-        SetThisOverlay(form, QStringLiteral("frames\\") + FrameNameOf(*button.label) + QStringLiteral(".bmp"));
+    if (!FramesOverlayBitmap(button.label->Tag()).isEmpty())
+        SetThisOverlay(form,
+                       QStringLiteral("frames\\") + FramesOverlayName(button.label->Tag()) + QStringLiteral(".bmp"));
     else
         ApplyTextOverlay(form, button, templ, metrics);
-    WriteSelectAction(form, editor, button.id);
+    GiveSelectAction(form, editor, button.id);
 }
 
 QStringList IDsOf(const QList<MadeButton>& buttons) {
@@ -180,7 +153,7 @@ QString MakeSetupButtons(const frmSetup& window, Form1& form, TreeNode& menu, Fo
     SetSpecialOverlay(form, QStringLiteral("Oval"), form.Item(QStringLiteral("mnuOverlayOval")), QString());
 
     form.LoadTitlesInForm();
-    ChooseActionTitle(editor, titleID);
+    ChooseTitleRow(editor, titleID);
     const QFontMetrics metrics(window.lA[0]->font());
     ChooseActionKind(editor, QStringLiteral("AudioSelectAction"));
     for (int n = 1; n <= audio.size(); ++n) {
@@ -195,10 +168,7 @@ QString MakeSetupButtons(const frmSetup& window, Form1& form, TreeNode& menu, Fo
             AddActionRow(editor, QStringLiteral("SubtitleSelectAction"), titleID, QStringLiteral("<none>"));
         GiveTrackButtonItsAction(form, editor, subtitles[n - 1], *window.lS[0], metrics, mainID);
     }
-    ProjectTree& project = Project();
-    for (const NavigationLink& link : SetupMenuLinks(IDsOf(audio), IDsOf(subtitles), mainID))
-        project.UpdatePropertyInNode(GetNodeByKey(QStringLiteral("k") + link.button), link.attribute, link.target,
-                                     true);
+    WriteNavigationLinks(SetupMenuLinks(IDsOf(audio), IDsOf(subtitles), mainID));
     // The selected button's properties shown again, with the action and links written after it was selected.
     if (const int32_t selected = Canvas().SelectedButtonIndex; selected > 0) Label1_Click(form, int16_t(selected));
     return mainID;
@@ -207,7 +177,7 @@ QString MakeSetupButtons(const frmSetup& window, Form1& form, TreeNode& menu, Fo
 }  // namespace
 
 QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool ShowMsgAtEnd) {
-    MenuCreationRun run(mainWindow_, *picMsg, *lblMsg, *Editor->ResizeBorder2);
+    GeneratorRun run(*Editor, *picMsg, *lblMsg, mainWindow_);
     Form1& form = mainWindow_;
     const QString entry = Combo1->currentText();
     const QString titleID = entry.section('|', 0, 0);
@@ -221,14 +191,16 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
         return QString();
     }
     QString video = UseThisName;
-    if (!PrepareVideoName(*this, video)) return QString();
+    if (!PrepareMenuVideoName(*this, video, Msg(6, "The menu video can not be made under this name: ")))
+        return QString();
 
     run.Progress(QStringLiteral("Creating picture..."));
     const QImage picture = SetupPagePicture(*this);
     run.Progress(QStringLiteral("Creating menu/movie for setup... "));
-    if (!MakeMenuVideo(*this, form, picture, video, Editor->Page.SoundForMenu,
-                       Msg(7, "The menu video was not made, so no menu was added: ")))
+    if (!MakeStillMenuVideo(form, picture, video, Editor->Page.SoundForMenu)) {
+        Tell(Msg(7, "The menu video was not made, so no menu was added: ") + video, this);
         return QString();
+    }
     run.Progress(QStringLiteral("Adding menu..."));
     frmNewMenu& dialog = form.NewMenuDialog();
     dialog.Combo1->setCurrentIndex(2);  // "other"

@@ -1,6 +1,5 @@
 #include "generators/setupmenu/SetupPagePicture.h"
 
-#include "generators/pageeditor/MenuCreation.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
@@ -22,9 +21,11 @@ void PrintTrackButtons(QPainter& painter, const QList<PageLabel*>& buttons) {
 
 }  // namespace
 
+QSize SetupPictureSize(const QSize& canvas) { return MenuPictureSize(canvas); }
+
 QImage SetupPagePicture(const frmSetup& window) {
     const PictureBox& canvas = *window.Editor->PicCon;
-    const QSize size = MenuPictureSize(canvas.size());
+    const QSize size = SetupPictureSize(canvas.size());
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);

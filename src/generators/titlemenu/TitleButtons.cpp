@@ -8,6 +8,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
+#include "generators/pageeditor/PageTurns.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "generators/titlemenu/TitleMenuLayout.h"
@@ -130,37 +131,20 @@ void frmPreviewMenu::SetPage(int32_t page) {
 }
 
 void frmPreviewMenu::cmdBef_Click() {
-    if (CurrentPage <= 1) {
-        Beep();
-        cmdBef->setEnabled(false);
-        mnuPreviousPage->setEnabled(false);
-        CurrentPage = 1;
-        return;
-    }
-    --CurrentPage;
+    if (!TurnPageBack({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage)) return;
     PlacePictures(false, true);
     DropButtonSelection();
 }
 
 void frmPreviewMenu::cmdNext_Click() {
-    if (CurrentPage >= TitlePageCount(NumOfChapters, ChaptersPerPage)) {
-        Beep();
-        cmdNext->setEnabled(false);
-        mnuNextPage->setEnabled(false);
-        return;
-    }
-    ++CurrentPage;
+    const PageTurnControls controls{cmdBef, mnuPreviousPage, cmdNext, mnuNextPage};
+    if (!TurnPageForward(controls, CurrentPage, TitlePageCount(NumOfChapters, ChaptersPerPage))) return;
     PlacePictures(false, true);
     DropButtonSelection();
 }
 
 void frmPreviewMenu::ChoosePerPage(int32_t perPage) {
-    const int32_t page = CurrentPage;
-    ChaptersPerPage = perPage;
-    CurrentPage = 1;
-    PlacePictures(true, true);
-    CurrentPage = page;
-    PlacePictures(true, true);
+    ChangePerPage(ChaptersPerPage, CurrentPage, perPage, [this] { PlacePictures(true, true); });
     DropButtonSelection();
     mnu6->setChecked(perPage == 6);
     mnu8->setChecked(perPage == 8);

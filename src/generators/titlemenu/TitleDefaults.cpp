@@ -20,6 +20,7 @@
 
 namespace {
 
+const QString kWindow = QStringLiteral("frmPreviewMenu");
 const QString kSection = QStringLiteral("TitleMenu");
 
 }  // namespace
@@ -40,8 +41,8 @@ void frmPreviewMenu::LoadDefValues() {
         section.Text(QStringLiteral("ButtonPicture"), JoinPath(AppPath(), QStringLiteral("frames/DVD_Button_2.gif")));
     SetControlTag(*mnuShape, frame);
     if (!FileExists(frame))
-        MsgBox(GetMsg(objectName(), 3, QStringLiteral("File to use as border for chapter preview not found.")),
-               vbOKOnly, QString(), this);
+        MsgBox(GetMsg(kWindow, 3, QStringLiteral("File to use as border for chapter preview not found.")), vbOKOnly,
+               QString(), this);
     else if (!LoadFramePicture(frame))
         MsgBox(Editor->Params().PictureMessage + frame, vbOKOnly, QString(), this);
 
@@ -49,10 +50,7 @@ void frmPreviewMenu::LoadDefValues() {
     for (PageLabel* follower : {Label2, Label3, Label5, Label6, Label7}) TakeFont(*Label1, *follower);
     for (PageLabel* follower : {Label5, Label6, Label7}) follower->SetForeColor(Label1->ForeColor());
     ReadFontSet(section, *Editor->lNew[0], QStringLiteral("3"), {true, 18});
-    page.HeadingShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor2"), 0);
-    page.FreeItemShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor3"), 0);
-    page.HeadingShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth2"), 0);
-    page.FreeItemShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth3"), 0);
+    ReadTextShadows(section, page);
 
     const int width = Editor->PicCon->width();
     ReadCaptionElement(section, *Label1, QStringLiteral("Title"), (width - Label1->width()) / 2);
@@ -74,10 +72,7 @@ void frmPreviewMenu::SaveDefValues() {
     section.Put(QStringLiteral("Title"), Label1->Caption());
     WriteFontSet(section, *Label1, QStringLiteral("2"));
     WriteFontSet(section, *Editor->lNew[0], QStringLiteral("3"));
-    section.Put(QStringLiteral("TextShadowColor2"), double(page.HeadingShadow.Color));
-    section.Put(QStringLiteral("TextShadowColor3"), double(page.FreeItemShadow.Color));
-    section.Put(QStringLiteral("TextShadowDepth2"), double(page.HeadingShadow.Depth));
-    section.Put(QStringLiteral("TextShadowDepth3"), double(page.FreeItemShadow.Depth));
+    WriteTextShadows(section, page);
     WriteCaptionElement(section, *Label1, QStringLiteral("Title"));
     WriteCaptionElement(section, *Label7, QStringLiteral("Main"));
     WriteCaptionElement(section, *Label5, QStringLiteral("Previous"));

@@ -1,19 +1,14 @@
 #include "generators/titlemenu/TitleHighlights.h"
 
 #include "canvas/ButtonEvents.h"
-#include "canvas/MoveResize.h"
-#include "generators/pageeditor/MenuCreation.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "mainwindow/Form1.h"
 #include "menus/Form2.h"
 #include "overlays/ButtonOverlays.h"
 #include "overlays/SpecialOverlays.h"
-#include "platform/app.h"
-#include "platform/files.h"
 #include "platform/listview.h"
-#include "platform/paths.h"
 #include "platform/treeview.h"
 #include "project/ProjectTree.h"
-#include "services/Module1.h"
 
 #include <cmath>
 #include <QFontMetrics>
@@ -38,12 +33,8 @@ int HalfEven(double value) { return int(std::nearbyint(value)); }
 }  // namespace
 
 QString FrameHighlightOf(const TitleHighlightStyle& style) {
-    if (style.whatOverlay != 0) return QString();
-    const QString file = GetFileNameOfPath(style.buttonPicture);
-    const QString name = file == QLatin1String("..") ? QString() : RemoveExtension(file);
-    if (name.isEmpty()) return QString();
-    const QString bitmap = JoinPath(AppPath(), QStringLiteral("overlays/frames/") + name + QStringLiteral(".bmp"));
-    return FileExists(bitmap) ? QStringLiteral("frames\\") + name + QStringLiteral(".bmp") : QString();
+    if (style.whatOverlay != 0 || FramesOverlayBitmap(style.buttonPicture).isEmpty()) return QString();
+    return QStringLiteral("frames\\") + FramesOverlayName(style.buttonPicture) + QStringLiteral(".bmp");
 }
 
 QRect TitleNameHighlightRect(const QRect& button, const QSize& textSize) {
@@ -62,20 +53,21 @@ void PreparePlayActions(Form1& form, Form2& editor) {
 
 bool GivePictureButtonItsAction(Form1& form, Form2& editor, const TitlePictureButton& button,
                                 const TitleHighlightStyle& style) {
-    if (!ChooseActionTitle(editor, button.titleID)) return false;
+    ChooseTitleRow(editor, button.titleID);
+    if (const QTreeWidgetItem* title = editor.lstTitles->SelectedItem(); !title || title->text(1) != button.titleID)
+        return false;
     ChooseTitleItself(editor);
     editor.Command1_Click();
     Label1_Click(form, button.canvasIndex);
     if (const QString frame = FrameHighlightOf(style); !frame.isEmpty()) {
         SetThisOverlay(form, frame);
     } else {
-        ApplyPaletteTextHighlight(form, style.buttonFont, button.titleName);
         const QFontMetrics metrics(style.buttonFont);
-        const QRect place =
-            TitleNameHighlightRect(button.rect, {metrics.horizontalAdvance(button.titleName), metrics.height()});
-        PlaceShapeToPos(form, button.canvasIndex, place.x(), place.y(), place.width(), place.height());
+        ApplyCaptionTextOverlay(
+            form, button.canvasIndex, style.buttonFont, button.titleName,
+            TitleNameHighlightRect(button.rect, {metrics.horizontalAdvance(button.titleName), metrics.height()}));
     }
-    WriteSelectAction(form, editor, button.objectID);
+    GiveSelectAction(form, editor, button.objectID);
     return true;
 }
 
@@ -98,6 +90,6 @@ void GiveTitlePageLinks(Form1& form, Form2& editor, const QList<TitlePageLink>& 
         form.TreeView1_NodeClick(button);
         if (TreeNode* menu = button->Parent()) menu->SetExpanded(false);
         editor.Command1_Click();
-        WriteSelectAction(form, editor, link.buttonID);
+        GiveSelectAction(form, editor, link.buttonID);
     }
 }

@@ -4,6 +4,7 @@
 // the navigation captions and free texts, and the pictures of the picture items.
 
 #include "canvas/ResizeBorder.h"
+#include "generators/chaptermenu/ChapterButtonPicture.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
@@ -49,33 +50,16 @@ void frmPreviewMenu::Form_Resize() {
         DrawShadowText(painter, QPointF(Whole(x), button.y() + button.height() + 5), caption);
         painter.drawImage(
             button.pos(),
-            ComposePictureButton(Picture1[i]->Image(), StretchedFrame(frames_, picTemp, button.size()), button.size()));
+            ChapterButtonPicture(Picture1[i]->Image(), StretchedFrame(frames_, picTemp, button.size()), button.size()));
     }
 
-    const PageState& page = Editor->Page;
-    if (const int32_t depth = page.HeadingShadow.Depth; depth != 0) {
-        painter.setPen(ControlColor(page.HeadingShadow.Color));
-        painter.setFont(ShadowFont(Label1->font()));
-        const QFontMetrics metrics(Label1->font());
-        for (const PageLabel* caption : {Label5, Label6, Label7}) {
-            if (caption->isHidden() || caption->Caption().isEmpty()) continue;
-            const double centred = (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0;
-            DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
-        }
-    }
+    DrawCentredShadows(painter, Editor->Page, Label1->font(), {Label5, Label6, Label7});
     // Only the items the page shows, as in the menus made from it: Previous
     // and Next exist only where a neighbour page does.
     for (const PageLabel* item : {Label1, Label5, Label6, Label7})
         if (!item->isHidden()) Editor->DrawElementPicture(painter, *item);
 
-    painter.setFont(ShadowFont(Editor->lNew[0]->font()));
-    painter.setPen(ControlColor(page.FreeItemShadow.Color));
-    const int32_t depth = page.FreeItemShadow.Depth;
-    for (const PageLabel* item : Editor->lNew.mid(1)) {
-        if (item->Caption().isEmpty()) Editor->DrawElementPicture(painter, *item);
-        else if (depth != 0)
-            DrawShadowText(painter, QPointF(item->x() + depth, item->y() + depth), item->Caption());
-    }
+    DrawFreeItems(*Editor, painter);
     painter.end();
     box.hdc().StorePixels(QRect(QPoint(0, 0), size), page_, box.Image());
 }

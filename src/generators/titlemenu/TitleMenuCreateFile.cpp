@@ -3,7 +3,7 @@
 // movie-list entry.
 
 #include "canvas/ResizeBorder.h"
-#include "generators/pageeditor/MenuCreation.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/titlemenu/frmManyMovies.h"
@@ -77,14 +77,16 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
         return;
     }
     QString video = UseThisName;
-    if (video.isEmpty() && !AskMenuVideoName(*this, QStringLiteral("*.avi;*.divx|*.avi;*.divx"), video)) return;
     if (!PrepareMenuVideoName(*this, video,
-                              GetMsg(kWindow, 100, QStringLiteral("The menu video can not be made under this name: "))))
+                              GetMsg(kWindow, 100, QStringLiteral("The menu video can not be made under this name: ")),
+                              QStringLiteral("*.avi;*.divx|*.avi;*.divx")))
         return;
 
     TitleMenusMade made;
     {
-        MenuCreationRun run(mainWindow_, *picMsg, *lblMsg, *ResizeBorder1);
+        GeneratorRun run(*Editor, *picMsg, *lblMsg, mainWindow_);
+        ResizeBorder1->hide();
+        ResizeBorder1->SetToControl(nullptr);
         const int32_t keptPage = CurrentPage;
         const auto restorePage = qScopeGuard([&] {
             CurrentPage = keptPage;

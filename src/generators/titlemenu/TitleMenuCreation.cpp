@@ -2,7 +2,7 @@
 
 #include "canvas/CanvasState.h"
 #include "divxbuild/frmNewMenu.h"
-#include "generators/pageeditor/MenuCreation.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/TitleMenuLayout.h"
 #include "generators/titlemenu/TitleMenuNavigation.h"
@@ -58,7 +58,7 @@ PageButtons AddPageButtons(Form1& form, const TitleMenuPage& layout, const QList
 void Tell(const QString& text, QWidget& owner) { MsgBox(text, vbOKOnly | vbExclamation, AppTitle(), &owner); }
 
 // The pages made one by one; false, told, at the first that can not be made.
-bool MakeTitleMenus(Form1& form, QWidget& owner, MenuCreationRun& run, const TitleMenuRequest& request,
+bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleMenuRequest& request,
                     const TitleMenuLayout& layOut, const QList<ManyMoviesEntry>& movies, PagePictures& pictures,
                     TitleMenusMade& made) {
     const int count = TitlePageCount(request.buttons, request.perPage);
@@ -68,9 +68,11 @@ bool MakeTitleMenus(Form1& form, QWidget& owner, MenuCreationRun& run, const Tit
         const TitleMenuPage layout = layOut(page, count);
         run.Progress(QStringLiteral("Creating menu movie... %1").arg(page));
         const QImage picture = DrawTitleMenuPage(layout.scene, page, count, pictures);
-        if (!MakeMenuVideo(owner, form, picture, TitleMenuVideoName(request.video, page), request.sound,
-                           request.failedVideoMessage))
+        const QString video = TitleMenuVideoName(request.video, page);
+        if (!MakeStillMenuVideo(form, picture, video, request.sound)) {
+            Tell(request.failedVideoMessage + video, owner);
             return false;
+        }
 
         run.Progress(QStringLiteral("Adding menu..."));
         const QString menuID = MenuOfPage(form, request, page);
@@ -122,7 +124,7 @@ QString MovieWithoutTitle(const QList<ManyMoviesEntry>& movies, int buttons) {
     return QString();
 }
 
-bool CreateTitleMenus(Form1& form, QWidget& owner, MenuCreationRun& run, const TitleMenuRequest& request,
+bool CreateTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleMenuRequest& request,
                       const TitleMenuLayout& layOut, const QList<ManyMoviesEntry>& movies, PagePictures& pictures,
                       TitleMenusMade& made) {
     try {

@@ -16,7 +16,7 @@
 #include <QStringList>
 
 class Form1;
-class MenuCreationRun;
+class GeneratorRun;
 class PagePictures;
 class QWidget;
 struct ManyMoviesEntry;
@@ -62,6 +62,6 @@ QString MovieWithoutTitle(const QList<ManyMoviesEntry>& movies, int buttons);
 
 // Makes the menus. False, told, when a menu video or a menu could not be made:
 // the pages made before it stay in the project.
-bool CreateTitleMenus(Form1& form, QWidget& owner, MenuCreationRun& run, const TitleMenuRequest& request,
+bool CreateTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleMenuRequest& request,
                       const TitleMenuLayout& layOut, const QList<ManyMoviesEntry>& movies, PagePictures& pictures,
                       TitleMenusMade& made);

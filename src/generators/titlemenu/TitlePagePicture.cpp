@@ -1,6 +1,6 @@
 #include "generators/titlemenu/TitlePagePicture.h"
 
-#include "generators/pageeditor/MenuCreation.h"
+#include "generators/chaptermenu/ChapterButtonPicture.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PagePictures.h"
 #include "overlays/modGradient.h"
@@ -14,8 +14,6 @@
 namespace {
 
 constexpr QRgb BlueKey = 0xff0000ff;
-constexpr QRgb GreenKey = 0xff00ff00;
-constexpr QRgb RedKey = 0xffff0000;
 
 // Copies source stretched over target of page, leaving page as it was where
 // the stretched source has exactly the key colour.
@@ -125,14 +123,11 @@ void DrawFreeItems(QImage& page, const TitlePageScene& scene, PagePictures& pict
 }
 
 void DrawThumbnails(QImage& page, const TitlePageScene& scene) {
+    QPainter painter(&page);
     for (const TitlePageButton& button : scene.buttons) {
         if (button.rect.isEmpty()) continue;
-        QImage framed(button.rect.size(), QImage::Format_RGB32);
-        framed.fill(Qt::black);
-        if (!button.thumbnail.isNull())
-            QPainter(&framed).drawImage(framed.rect(), button.thumbnail.convertToFormat(QImage::Format_RGB32));
-        TransparentCopy(framed, framed.rect(), scene.frame, GreenKey);
-        TransparentCopy(page, button.rect, framed, RedKey);
+        const QImage frame = scene.frame.isNull() ? QImage() : scene.frame.scaled(button.rect.size());
+        painter.drawImage(button.rect.topLeft(), ChapterButtonPicture(button.thumbnail, frame, button.rect.size()));
     }
 }
 

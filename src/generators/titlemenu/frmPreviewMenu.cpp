@@ -6,6 +6,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
+#include "generators/pageeditor/PagesMenu.h"
 #include "generators/pageeditor/TitleShadows.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
@@ -48,35 +49,16 @@ PageEditorParams TitleParams() {
     params.UseFourColors = false;
     params.HelpContext = 6;
     params.SoundMessage =
-        GetMsg(kWindow, 4,
+        GetMsg(kWindow, 3,
                QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
         QStringLiteral("\r\n") +
-        GetMsg(kWindow, 5,
+        GetMsg(kWindow, 4,
                QStringLiteral("Options - Menus tab and under \"Method to convert picture to valid menu\" select the "
                               "\"Use VirtualDubMod\""));
-    params.PictureMessage = GetMsg(kWindow, 10, QStringLiteral("The picture can not be loaded: "));
+    params.PictureMessage = GetMsg(kWindow, 5, QStringLiteral("The picture can not be loaded: "));
     params.OtherButtonsCaption = QStringLiteral("Other Buttons");
     params.ShadowColorFromShadow = false;
     return params;
-}
-
-PageLabel* Element(QWidget* canvas, const char* name, const QString& caption, const QRect& place, bool centred) {
-    auto* element = Named(new PageLabel(canvas), name);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(18);
-    font.setBold(true);
-    element->setFont(font);
-    element->SetCaption(caption);
-    element->setGeometry(place);
-    element->setToolTip(QStringLiteral("Right click on me"));
-    if (centred) element->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return element;
-}
-
-template <typename Control>
-Control* OnBar(Control* control, const char* name, const QRect& place) {
-    Named(control, name)->setGeometry(place);
-    return control;
 }
 
 }  // namespace
@@ -100,20 +82,20 @@ void frmPreviewMenu::BuildToolbar() {
     Toolbar1->setFrameShape(QFrame::StyledPanel);
     Toolbar1->setGeometry(0, 0, kClientWidth, kToolbarHeight);
     Bar = new DesignerBar(*Toolbar1, {mnuButton, mnuMenu}, [this] { Command1_Click(); });
-    Option1 = OnBar(new QRadioButton(QStringLiteral("6/page"), Toolbar1), "Option1", {200, 4, 70, 20});
-    Option2 = OnBar(new QRadioButton(QStringLiteral("8/page"), Toolbar1), "Option2", {270, 4, 70, 20});
+    Option1 = Placed(new QRadioButton(QStringLiteral("6/page"), Toolbar1), "Option1", {200, 4, 70, 20});
+    Option2 = Placed(new QRadioButton(QStringLiteral("8/page"), Toolbar1), "Option2", {270, 4, 70, 20});
     Option2->setChecked(true);
-    cmdBef = OnBar(new QPushButton(QStringLiteral("<<"), Toolbar1), "cmdBef", {346, 3, 28, 22});
+    cmdBef = Placed(new QPushButton(QStringLiteral("<<"), Toolbar1), "cmdBef", {346, 3, 28, 22});
     cmdBef->setToolTip(QStringLiteral("Previus page"));
-    Label8 = OnBar(new LabelEx(Toolbar1), "Label8", {376, 6, 44, 18});
+    Label8 = Placed(new LabelEx(Toolbar1), "Label8", {376, 6, 44, 18});
     Label8->SetAlignment(2);
     Label8->SetCaption(QStringLiteral("1/?"));
-    cmdNext = OnBar(new QPushButton(QStringLiteral(">>"), Toolbar1), "cmdNext", {422, 3, 28, 22});
+    cmdNext = Placed(new QPushButton(QStringLiteral(">>"), Toolbar1), "cmdNext", {422, 3, 28, 22});
     cmdNext->setToolTip(QStringLiteral("Next page"));
-    Check1 = OnBar(new QCheckBox(QStringLiteral("Same size"), Toolbar1), "Check1", {460, 4, 90, 20});
+    Check1 = Placed(new QCheckBox(QStringLiteral("Same size"), Toolbar1), "Check1", {460, 4, 90, 20});
     Check1->setToolTip(QStringLiteral("Resizing a button affect all buttons"));
     Check1->setChecked(true);
-    Command2 = OnBar(new QPushButton(QStringLiteral("?"), Toolbar1), "Command2", {556, 3, 24, 22});
+    Command2 = Placed(new QPushButton(QStringLiteral("?"), Toolbar1), "Command2", {556, 3, 24, 22});
     Command2->setToolTip(QStringLiteral("Help"));
     Command1 = Named(new QPushButton(QStringLiteral("Create"), this), "Command1");
     Command1->hide();
@@ -130,14 +112,14 @@ void frmPreviewMenu::BuildToolbar() {
 void frmPreviewMenu::BuildPage() {
     PictureBox* canvas = Editor->PicCon;
     // The shadows first, so that the title lies above them.
-    Label2 = Element(canvas, "Label2", QStringLiteral("Select movie to watch"), {208, 14, 300, 33}, false);
-    Label3 = Element(canvas, "Label3", QStringLiteral("Select movie to watch"), {212, 18, 300, 33}, false);
+    Label2 = PageLabel::Heading(canvas, "Label2", QStringLiteral("Select movie to watch"), {208, 14, 300, 33}, false);
+    Label3 = PageLabel::Heading(canvas, "Label3", QStringLiteral("Select movie to watch"), {212, 18, 300, 33}, false);
     Label2->SetForeColor(0xFFFFFF);
     Label3->SetForeColor(0x808080);
-    Label1 = Element(canvas, "Label1", QStringLiteral("Select movie to watch"), {210, 16, 300, 33}, false);
-    Label5 = Element(canvas, "Label5", QStringLiteral("<<"), {40, 340, 60, 29}, true);
-    Label6 = Element(canvas, "Label6", QStringLiteral(">>"), {620, 340, 60, 29}, true);
-    Label7 = Element(canvas, "Label7", QStringLiteral("Main menu"), {296, 350, 128, 29}, true);
+    Label1 = PageLabel::Heading(canvas, "Label1", QStringLiteral("Select movie to watch"), {210, 16, 300, 33}, false);
+    Label5 = PageLabel::Heading(canvas, "Label5", QStringLiteral("<<"), {40, 340, 60, 29}, true);
+    Label6 = PageLabel::Heading(canvas, "Label6", QStringLiteral(">>"), {620, 340, 60, 29}, true);
+    Label7 = PageLabel::Heading(canvas, "Label7", QStringLiteral("Main menu"), {296, 350, 128, 29}, true);
     const QList<PageLabel*> followers = {Label5, Label6, Label7};
     Editor->SetHeadingGroup(Label1, QList<PageLabel*>{Label2, Label3} + followers, followers);
     for (PageLabel* element : {Label1, Label5, Label6, Label7}) Editor->ConnectElement(*element);
@@ -196,37 +178,14 @@ void frmPreviewMenu::BuildMenus() {
     mnuSameSize->setCheckable(true);
     mnuSameSize->setChecked(true);
 
-    mnuMenu = Named(new QMenu(QStringLiteral("Menu"), this), "mnuMenu");
-    mnu6 = add(mnuMenu, "mnu6", "6/page", this, [this] {
-        Option1->setChecked(true);
-        Option1_Click();
-    });
-    mnu8 = add(mnuMenu, "mnu8", "8/page", this, [this] {
-        Option2->setChecked(true);
-        Option2_Click();
-    });
-    mnu6->setCheckable(true);
-    mnu8->setCheckable(true);
-    mnu8->setChecked(true);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuBackground", "Select Background", Editor, &PageEditor::mnuBackground_Click);
-    mnuSetMotionInSecs =
-        add(mnuMenu, "mnuSetMotionInSecs", "Set animation in secs", this, &frmPreviewMenu::mnuSetMotionInSecs_Click);
-    add(mnuMenu, "mnuSound", "Use sound for menu", Editor, &PageEditor::mnuSound_Click);
-    add(mnuMenu, "mnuClearSound", "Clear sound for menu", Editor, &PageEditor::mnuClearSound_Click);
-    mnuMenu->addSeparator();
-    mnuPreviousPage = add(mnuMenu, "mnuPreviousPage", "Previous page", this, &frmPreviewMenu::cmdBef_Click);
-    mnuNextPage = add(mnuMenu, "mnuNextPage", "Next page", this, &frmPreviewMenu::cmdNext_Click);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuWidth", "Set menu width", Editor, &PageEditor::mnuWidth_Click);
-    add(mnuMenu, "mnuHeight", "Set menu height", Editor, &PageEditor::mnuHeight_Click);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuName", "Set name for menu", Editor, &PageEditor::mnuName_Click);
-    mnuMenu->addSeparator();
-    mnuSetSettings =
-        add(mnuMenu, "mnuSetSettings", "Set these settings as default", this, &frmPreviewMenu::mnuSetSettings_Click);
-    add(mnuMenu, "mnuHelp", "Help", Editor, &PageEditor::mnuHelp_Click);
-    Editor->SetPageMenu(mnuMenu);
+    const PagesMenu pages = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
+    mnuMenu = pages.mnuMenu;
+    mnu6 = pages.mnu6;
+    mnu8 = pages.mnu8;
+    mnuPreviousPage = pages.mnuPreviousPage;
+    mnuNextPage = pages.mnuNextPage;
+    mnuSetMotionInSecs = pages.mnuSetMotionInSecs;
+    mnuSetSettings = pages.mnuSetSettings;
 
     mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
     connect(mnuCreate, &QAction::triggered, this, &frmPreviewMenu::Command1_Click);

@@ -8,10 +8,12 @@
 
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
-#include "canvas/ResizeBorder.h"
-#include "generators/pageeditor/MenuCreation.h"
+#include "generators/pageeditor/GeneratorRun.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
 #include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/OpenProjectFixture.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
@@ -23,7 +25,6 @@
 #include "support/TestWindows.h"
 
 #include <QFile>
-#include <QLabel>
 
 namespace {
 
@@ -36,6 +37,7 @@ class TitleMenuCreationTest : public OpenProjectTest {
 protected:
     void SetUp() override {
         OpenProjectTest::SetUp();
+        CopyProgramData("frames");  // the title window's border picture
         Shared().ProjectFPS = 25;
         Settings().MethodForPicToMenu = 1;  // the page's still becomes the video as it is
         Settings().DonNotInvolveCliExe = true;
@@ -91,10 +93,8 @@ protected:
     }
 
     bool Create() {
-        QWidget panel;
-        QLabel label(&panel);
-        ResizeBorder border;
-        MenuCreationRun run(*form, panel, label, border);
+        frmPreviewMenu& window = LoadPreviewMenu(*form);  // its progress panel
+        GeneratorRun run(*window.Editor, *window.picMsg, *window.lblMsg, *form);
         PagePictures pictures;
         return CreateTitleMenus(
             *form, *form, run, request, [this](int p, int n) { return Page(p, n); }, movies, pictures, made);

@@ -130,10 +130,12 @@ TEST_F(TitleMenuTest, DraggedButtonsClingToGuidesAndKeepTheirPlace) {
         Pointer().moves.clear();
         window.ResizeBorder1_OnAction(true);
         EXPECT_EQ(button.y(), c.top) << c.pointerY - guide;
-        if (c.warpedTo < 0) EXPECT_TRUE(Pointer().moves.isEmpty());
-        else
+        if (c.warpedTo < 0) {
+            EXPECT_TRUE(Pointer().moves.isEmpty());
+        } else {
             ASSERT_FALSE(Pointer().moves.isEmpty()) << c.pointerY - guide;
-        if (c.warpedTo >= 0) EXPECT_EQ(TitlePage().mapFromGlobal(Pointer().moves.last()).y(), c.warpedTo);
+            EXPECT_EQ(TitlePage().mapFromGlobal(Pointer().moves.last()).y(), c.warpedTo);
+        }
     }
     window.ResizeBorder1_AfterAction(true);
     EXPECT_EQ(window.ChapterTop[2], guide + 7);
