@@ -45,8 +45,10 @@ TEST_F(WizardCreationTest, CreateMakesTheMenusAndListsTheFilesWritten) {
     EXPECT_FALSE(wizard.btnBack->isEnabled() || wizard.CancelButton->isEnabled());
     EXPECT_TRUE(wizard.isEnabled());
     const QStringList listed = Listed();
-    EXPECT_EQ(listed.first(), wizard.TitleMenuFile);
-    EXPECT_TRUE(listed.contains(wizard.SetupMenuFiles[0]) && listed.contains(wizard.SetupMenuFiles[1]));
+    // The title menu, then per movie its chapter menu and its setup menu.
+    EXPECT_EQ(listed, (QStringList{wizard.TitleMenuFile, wizard.ChapterMenuFiles[0], wizard.SetupMenuFiles[0],
+                                   wizard.ChapterMenuFiles[1], wizard.SetupMenuFiles[1]}));
+    EXPECT_EQ(Dialogs().Shown().last().text, "Menu creation finished");  // nothing left unmade
     for (const QString& file : listed) EXPECT_TRUE(FileExists(file)) << file.toStdString();
     EXPECT_TRUE(wizard.SetupDesigners[0]->Editor->txtMenuName->text().endsWith("a.avi "));
 }
@@ -68,7 +70,9 @@ TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     const QString aName = wizard.SetupDesigners[0]->Editor->txtMenuName->text();
 
     Dialogs().ExpectMessage("The file name for title menu a.avi_Title.avi exist. Replace it?", vbYes);
-    Dialogs().ExpectMessage("The file name for setup menu a.avi_Setup.avi exist. Replace it?", vbYes);
+    for (const char* made :
+         {"chapter menu a.avi_Chapter.avi", "setup menu a.avi_Setup.avi", "chapter menu b.avi_Chapter.avi"})
+        Dialogs().ExpectMessage(QString("The file name for %1 exist. Replace it?").arg(made), vbYes);
     Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbNo);
     AnswerSaveDialog(TestProgramFolder() + "/other.avi");
     Dialogs().ExpectMessage("Menu creation finished");
