@@ -83,4 +83,21 @@ TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(wizard.SetupDesigners[0]->Editor->txtMenuName->text(), aName);
 }
 
+// A name the encoders' command lines can not carry, chosen with "...": the
+// setup designer refuses it, the other menus are made, and the closing
+// message names the menu that was not.
+TEST_F(WizardCreationTest, AMenuADesignerDidNotMakeIsNamedAtTheEnd) {
+    frmWizard& wizard = Real();
+    wizard.TreeView1_NodeClick(NodeAt({2, 0}));  // Setup, a.avi
+    AnswerSaveDialog(TestProgramFolder() + "/a \"quoted\" menu.avi");
+    wizard.Command4->click();
+    Dialogs().ExpectMessage("can not be made under this name");
+    Dialogs().ExpectMessage("Menu creation finished");
+    wizard.btnNext_Click();
+    EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("Not made:\r\nSetup menu of a.avi"))
+        << Dialogs().Shown().last().text.toStdString();
+    EXPECT_FALSE(Listed().contains(wizard.SetupMenuFiles[0]));
+    EXPECT_TRUE(Listed().contains(wizard.SetupMenuFiles[1]));
+}
+
 }  // namespace
