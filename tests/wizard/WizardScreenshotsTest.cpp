@@ -54,7 +54,10 @@ TEST_F(WizardDesignerPicturesTest, PicturesOfThePreviewsAndTheFinishPage) {
     wizard.btnNext->click();
     ProcessPendingEvents();
     SaveWindowPicture(wizard, "wizard-finish");
-    EXPECT_GT(wizard.List3->count(), 0);
+    EXPECT_EQ(wizard.List3->count(), 5);
+    wizard.btnNext->click();  // Close: the project stays open in the main window
+    ProcessPendingEvents();
+    SaveWindowPicture(*form, "wizard-result");
 }
 
 }  // namespace
