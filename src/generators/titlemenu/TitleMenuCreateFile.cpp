@@ -35,7 +35,7 @@ TitleMenuPage LayOutPageForMenu(frmPreviewMenu& window, int page) {
     TitlePageScene& scene = layout.scene;
     scene.canvas = window.Editor->PicCon->size();
     scene.background = window.Editor->Page.Background;
-    for (int i = 1; i < window.Label4.size() && i < window.Picture1.size(); ++i) {
+    for (int i = 1; i <= window.NumOfChapters && i < window.Label4.size() && i < window.Picture1.size(); ++i) {
         if (window.Label4[i]->isHidden()) continue;
         layout.items << i;
         scene.buttons << TitlePageButton{window.Label4[i]->geometry(), window.Label4[i]->Tag(),
