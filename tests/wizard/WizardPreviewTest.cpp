@@ -223,4 +223,24 @@ TEST_F(WizardPreviewTest, TheMenusFileIsChosenWithTheSaveDialog) {
     EXPECT_EQ(wizard.IsChapterFileChosen, (QList<bool>{false, false}));
 }
 
+// Chapters made again for a movie after a first pass: its designer loads them
+// again on the next pass and its page nodes follow; the other keeps its own.
+TEST_F(WizardPreviewTest, ChaptersMadeAgainAreLoadedOnTheNextPass) {
+    frmWizard& wizard = Real();
+    const QPointer<frmVisualMenuForChapters> other = wizard.ChapterDesigners[1];
+    wizard.btnBack_Click();
+    wizard.btnBack_Click();
+    wizard.List1->setCurrentRow(0);
+    Dialogs().AllowMessage("Seems that this title has chapters");
+    ExpectChapterDialog(CountChapters(0, "14"));
+    wizard.Command3->click();
+    ChooseMenus(true, true, true);
+    const int pages = NodeAt({1, 0})->childCount();
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(wizard.ChapterDesigners[0]->Label8->Caption(), "1/" + QString::number(pages));
+    EXPECT_EQ(Shape(NodeAt({1, 1})), "b.avi[k1]{Page 1}");
+    EXPECT_EQ(wizard.ChapterDesigners[1], other);
+    EXPECT_EQ(wizard.ChaptersMade, (QList<bool>{false, false}));
+}
+
 }  // namespace
