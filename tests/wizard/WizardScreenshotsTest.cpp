@@ -4,6 +4,7 @@
 #include "WizardDesignersFixture.h"
 
 #include "media/NewTitleSupport.h"
+#include "support/TestInput.h"
 #include "wizard/Info.h"
 
 #include <QListWidget>
@@ -42,20 +43,27 @@ TEST_F(WizardDesignerPicturesTest, PicturesOfThePreviewsAndTheFinishPage) {
     ChooseMenus(true, true, true);
     frmWizard& wizard = Real();
     wizard.show();
+    // With the mouse, as a user: a double click opens a movie's chapter pages, a click previews.
+    const auto at = [&](const std::vector<int>& path) {
+        return wizard.TreeView1->visualItemRect(NodeAt(path)).center();
+    };
+    DoubleClick(wizard.TreeView1->viewport(), at({1, 0}));
     const std::pair<std::vector<int>, const char*> pages[] = {
         {{0, 0}, "wizard-preview-title"}, {{1, 0, 0}, "wizard-preview-chapter"}, {{2, 1}, "wizard-preview-setup"}};
-    for (const auto& [path, name] : pages) {
-        wizard.TreeView1->setCurrentItem(NodeAt(path));
-        wizard.TreeView1_NodeClick(NodeAt(path));
+    const int kinds[] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i) {
         ProcessPendingEvents();
-        SaveWindowPicture(wizard, name);
+        Click(wizard.TreeView1->viewport(), at(pages[i].first));
+        ProcessPendingEvents();
+        EXPECT_EQ(wizard.PreviewKind, kinds[i]) << pages[i].second;
+        SaveWindowPicture(wizard, pages[i].second);
     }
     Dialogs().ExpectMessage("Menu creation finished");
-    wizard.btnNext->click();
+    Click(wizard.btnNext, wizard.btnNext->rect().center());
     ProcessPendingEvents();
     SaveWindowPicture(wizard, "wizard-finish");
     EXPECT_EQ(wizard.List3->count(), 5);
-    wizard.btnNext->click();  // Close: the project stays open in the main window
+    Click(wizard.btnNext, wizard.btnNext->rect().center());  // Close: the project stays open in the main window
     ProcessPendingEvents();
     SaveWindowPicture(*form, "wizard-result");
 }
