@@ -8,6 +8,7 @@
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
 #include "platform/files.h"
+#include "project/ProjectTree.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -98,6 +99,21 @@ TEST_F(WizardCreationTest, AMenuADesignerDidNotMakeIsNamedAtTheEnd) {
         << Dialogs().Shown().last().text.toStdString();
     EXPECT_FALSE(Listed().contains(wizard.SetupMenuFiles[0]));
     EXPECT_TRUE(Listed().contains(wizard.SetupMenuFiles[1]));
+}
+
+// No menu chosen: Create asks nothing, makes nothing and finishes.
+TEST_F(WizardCreationTest, NoMenuChosenMakesNothing) {
+    frmWizard& wizard = Real();
+    wizard.btnBack_Click();
+    wizard.btnBack_Click();
+    ChooseMenus(false, false, false);
+    const int nodesBefore = Project().Tree().Count();
+    Dialogs().ExpectMessage("Menu creation finished");
+    wizard.btnNext_Click();
+    EXPECT_EQ(Dialogs().Shown().last().text, "Menu creation finished");
+    EXPECT_EQ(wizard.WizardPage, 3);
+    EXPECT_EQ(wizard.List3->count(), 0);
+    EXPECT_EQ(Project().Tree().Count(), nodesBefore);
 }
 
 }  // namespace
