@@ -1,6 +1,8 @@
 #include "wizard/frmWizard.h"
 
+#include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmManyMovies.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -163,6 +165,10 @@ frmWizard::frmWizard(Form1& mainWindow)
     connect(Command3, &QPushButton::clicked, this, &frmWizard::Command3_Click);
     // A movie chosen with the keys shows its streams as one clicked does.
     connect(List1, &QListWidget::currentRowChanged, this, &frmWizard::List1_Click);
+    connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { TreeView1_NodeClick(node); });
+    connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &frmWizard::TreeView1_DblClick);
+    connect(Command4, &QPushButton::clicked, this, &frmWizard::Command4_Click);
+    picMenuPreview->installEventFilter(this);
     Label18->installEventFilter(this);
 
     Loaded() = this;
@@ -367,11 +373,11 @@ bool frmWizard::EnterFinishPage() {
         return false;
     }
     LinkMenus();
-    ShowFinishPage(made.files);
+    ShowFinishPage(made);
     return true;
 }
 
-void frmWizard::ShowFinishPage(const QStringList& files) {
+void frmWizard::ShowFinishPage(const MenuCreation& made) {
     ShowPage(3);
     btnBack->setEnabled(false);
     CancelButton->setEnabled(false);
@@ -379,17 +385,13 @@ void frmWizard::ShowFinishPage(const QStringList& files) {
     picMsg->hide();
     List3->clear();
     // Only what was written: a designer that made nothing leaves no name.
-    for (const QString& file : files)
+    for (const QString& file : made.files)
         if (FileExists(file)) List3->addItem(file);
-    MsgBox(GetMsg(kWindow, 5, QStringLiteral("Menu creation finished")), vbOKOnly, QString(), this);
+    QString message = GetMsg(kWindow, 5, QStringLiteral("Menu creation finished"));
+    if (!made.notMade.isEmpty())
+        message += QStringLiteral("\r\n\r\nNot made:\r\n") + made.notMade.join(QStringLiteral("\r\n"));
+    MsgBox(message, vbOKOnly, QString(), this);
 }
-
-// Placeholders until the menu designers can be driven from here: the hidden
-// designers, the tree's page nodes and the default file names; the menu files;
-// the links between the menus made.
-void frmWizard::PrepareDesigners() {}
-MenuCreation frmWizard::CreateMenus() { return {}; }
-void frmWizard::LinkMenus() {}
 
 void frmWizard::btnBack_Click() {
     Picture1[WizardPage]->hide();
@@ -436,10 +438,13 @@ void frmWizard::Form_Unload() {
     if (lblWizard_) SetControlTag(*lblWizard_, QString());
     DebugMessage(QStringLiteral("Before unloading chapter forms"));
     if (ChapterDesigners.isEmpty()) DebugMessage(QStringLiteral("Error at bounds for chapter forms"));
-    for (const QPointer<QDialog>& designer : std::as_const(ChapterDesigners)) delete designer.data();
+    for (const QPointer<frmVisualMenuForChapters>& designer : std::as_const(ChapterDesigners)) delete designer.data();
     DebugMessage(QStringLiteral("Before unloading setup forms"));
     if (SetupDesigners.isEmpty()) DebugMessage(QStringLiteral("Error at bounds for setup forms"));
     for (const QPointer<frmSetup>& designer : std::as_const(SetupDesigners)) delete designer.data();
+    // The title window goes with it, and comes back as designed, its
+    // "Create..." and Main-menu item shown.
+    UnloadManyMovies();
     DebugMessage(QStringLiteral("End unloading"));
 }
 
@@ -495,6 +500,7 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event) {
             Label18_MouseUp(mouse->button(), mouse->buttons(), x, y);
         return true;
     }
+    if (watched == picMenuPreview && type == QEvent::MouseButtonDblClick) picMenuPreview_DblClick();
     return QDialog::eventFilter(watched, event);
 }
 

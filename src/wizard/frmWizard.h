@@ -8,6 +8,7 @@
 
 #include <array>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -18,20 +19,34 @@ class Info;
 class Label;
 class PictureBox;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 class frmSetup;
+class frmVisualMenuForChapters;
 
 // What the creation stage made: the menu files written, and whether it ran to
-// its end (a cancelled file-name dialog stops it).
+// its end (a cancelled file-name dialog stops it); the menus a designer did
+// not make, named for the user.
 struct MenuCreation {
     bool completed = true;
     QStringList files;
+    QStringList notMade;
 };
+
+// The objectIDs one creation stage collects for the links between the menus.
+struct MenusMade {
+    QStringList titlePages;    // the title menu's pages in order
+    QStringList chapterMenus;  // by title index: the first page of its chapter menu, "" for none
+    int titlesPerPage = 6;
+};
+
+enum class WizardMenu { Title, Chapter, Setup };
 
 class frmWizard : public QDialog {
     Q_OBJECT
@@ -47,7 +62,9 @@ public:
     QLabel* Label1;
     QLabel* Label2;
     QLabel* Label3;
-    QListWidget* List1;  // full paths; item value 1 once chapters were made for the movie
+    // Full paths; item value 1 once chapters were made for the movie, and the
+    // objectID of the movie's title kept with the entry.
+    QListWidget* List1;
     QPushButton* Command1;
     QPushButton* Command2;
     QPushButton* Command3;
@@ -112,8 +129,7 @@ public:
     bool ProjectCreated = false;
     QList<bool> ChaptersMade;
     bool ChapterDesignersLoaded = false;
-    // Until the chapter-menu designer exists its instances are held as dialogs.
-    QList<QPointer<QDialog>> ChapterDesigners;
+    QList<QPointer<frmVisualMenuForChapters>> ChapterDesigners;
     QList<QPointer<frmSetup>> SetupDesigners;
     QString TitleMenuFile;
     QStringList ChapterMenuFiles;
@@ -140,6 +156,17 @@ public:
     void List1_Click();
     // Shows the streams of the movie AviName in lblVideo, Info1 and Info2.
     void GetInfo(const QString& AviName);
+    // The objectID of movie i's title; empty when the wizard did not add it.
+    QString MovieTitleID(int i) const;
+
+    // The preview page.
+    void TreeView1_NodeClick(QTreeWidgetItem* Node);
+    void TreeView1_DblClick();
+    void picMenuPreview_DblClick();
+    void Command4_Click();
+    // The designers of movie i, created hidden on first use.
+    frmSetup& SetupDesigner(int i);
+    frmVisualMenuForChapters& ChapterDesigner(int i);
 
     // Whether a stage of Next is running; the window takes no input meanwhile.
     bool StageRunning() const { return stageRunning_; }
@@ -153,6 +180,8 @@ protected:
     virtual void PrepareDesigners();
     virtual MenuCreation CreateMenus();
     virtual void LinkMenus();
+    // What the creation stage of the press running collected for LinkMenus.
+    MenusMade made_;
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -169,12 +198,35 @@ private:
     void EnterPreviewPage();
     // False when the stage stopped before its end.
     bool EnterFinishPage();
-    void ShowFinishPage(const QStringList& files);
+    void ShowFinishPage(const MenuCreation& made);
     void ShowPage(int page);
     void SetHotSpotRaised(bool raised);
     // Makes the project from the movie, or adds it as a title, and lists it;
     // false when the user declined.
     bool AddMovie(const QString& path);
+    void PrepareSetupMenus();
+    void PrepareChapterMenus();
+    void PrepareTitleMenu();
+    void CreateTitleMenu(MenuCreation& creation);
+    // The entries of a designer's title list that belong to movie i.
+    QList<int> EntriesOfMovie(const QComboBox& titles, int i) const;
+    QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
+    void AddPageNodes(QTreeWidgetItem* parent, int32_t from, int32_t to);
+    // Page nodes under parent added or removed to match the designer's page indicator.
+    void AlignPageNodes(QTreeWidgetItem* parent, const QString& indicator);
+    // False when the user cancelled the file name asked for in place of an existing file.
+    bool ConfirmMenuFile(QString& file, bool chosen, WizardMenu kind);
+    // The chosen name, or "" when cancelled.
+    QString AskMenuFileName(const QString& current);
+    // Sets the menu name the designer gives its menus: its own name and the movie's.
+    void NameMenusAfterMovie(QLineEdit& menuName, const QString& movie);
+    void CreateChapterMenu(int i, MenuCreation& creation, QString& setupButton);
+    void CreateSetupMenu(int i, MenuCreation& creation, const QString& setupButton);
+    void PreviewTitlePage(int32_t page);
+    void PreviewChapterPage(int title, int32_t page);
+    void PreviewSetupMenu(int title);
+    void ShowPreviewFile(int32_t kind, int title);
+    QString& PreviewedFile();
     // Stages run with the window disabled, so nothing can close it or start another.
     class StageScope;
 
@@ -182,9 +234,8 @@ private:
     QPointer<QLabel> lblWizard_;  // the main window's, which may go first
     bool stageRunning_ = false;
     bool unloaded_ = false;
+    QHash<const QObject*, QString> menuNames_;  // each designer's own menu name
 };
-
-enum class WizardMenu { Title, Chapter, Setup };
 // The question asked before an existing menu file of that kind is replaced.
 QString ReplaceQuestion(WizardMenu kind, const QString& file);
 

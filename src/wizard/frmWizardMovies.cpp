@@ -10,6 +10,8 @@
 #include "platform/avifile.h"
 #include "platform/dialogs.h"
 #include "platform/vbcompat.h"
+#include "project/ElementNodes.h"
+#include "project/ProjectTree.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
@@ -26,25 +28,38 @@ const QString kWindow = QStringLiteral("frmWizard");
 
 // The item value of a movie for which chapters were made here.
 constexpr int kChaptersMade = 1;
+// Where a list entry keeps the objectID of its movie's title.
+constexpr int kTitleRole = Qt::UserRole + 1;
+
+// The objectID of the project's last title, the one AddTitle adds.
+QString LastTitleID() {
+    const TreeNode* media = FirstChildNamed(ProjectRoot(), QStringLiteral("media"));
+    const QStringList titles = media ? Project().GetAllNodesInNode(media, QStringLiteral("title")) : QStringList();
+    return titles.isEmpty() ? QString() : titles.last();
+}
 
 }  // namespace
 
 bool frmWizard::AddMovie(const QString& path) {
     bool added = false;
+    QString titleId;
     if (!ProjectCreated) {
-        QString titleId;
         added = CreateNewFile(mainWindow_, path, QString(), titleId, true);
         ProjectCreated = added;
     } else {
         added = AddTitle(mainWindow_, path);
+        if (added) titleId = LastTitleID();
     }
     if (added) {
         auto* entry = new QListWidgetItem(path);  // owned by the list once added
         entry->setData(Qt::UserRole, 0);
+        entry->setData(kTitleRole, titleId);
         List1->addItem(entry);
     }
     return added;
 }
+
+QString frmWizard::MovieTitleID(int i) const { return List1->item(i)->data(kTitleRole).toString(); }
 
 void frmWizard::Command1_Click() {
     const std::optional<QString> chosen = ShowOpenMovies(this, QStringLiteral("Select movies"));

@@ -3,6 +3,7 @@
 
 #include "WizardFixture.h"
 
+#include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "platform/controls.h"
 #include "platform/help.h"
 #include "services/FrameNew.h"
@@ -262,7 +263,8 @@ TEST_F(WizardTest, UnloadingClosesTheDesignersItMade) {
     ListMovies({0, 0});
     frmWizard& wizard = Wizard();
     wizard.btnNext_Click();
-    QPointer<QDialog> chapters = new QDialog(form.get());
+    CopyProgramData("frames");  // the chapter buttons' default border
+    QPointer<frmVisualMenuForChapters> chapters = new frmVisualMenuForChapters(*form);
     wizard.ChapterDesigners[1] = chapters;
     wizard.CancelButton->click();
     EXPECT_TRUE(chapters.isNull());

@@ -1,9 +1,15 @@
-// Pictures of every page of the wizard, to look at (build/shots/wizard-page-*.png).
+// Pictures of every page of the wizard and of its previews, to look at
+// (build/shots/wizard-*.png).
 
-#include "WizardFixture.h"
+#include "WizardDesignersFixture.h"
 
 #include "media/NewTitleSupport.h"
+#include "support/TestInput.h"
 #include "wizard/Info.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -23,6 +29,43 @@ TEST_F(WizardTest, PicturesOfEveryPage) {
         SaveWindowPicture(wizard, QStringLiteral("wizard-page-%1").arg(page));
     }
     EXPECT_EQ(wizard.WizardPage, 3);
+}
+
+}  // namespace
+
+namespace {
+
+class WizardDesignerPicturesTest : public WizardDesignersTest {};
+
+// The preview page with a page of each kind of menu shown, and the Finish page.
+TEST_F(WizardDesignerPicturesTest, PicturesOfThePreviewsAndTheFinishPage) {
+    AddMovies({Movie("holiday.avi", {"Audio - en", "Audio - de"}), Movie("trip.avi", {"Audio - en"}, {"Subtitle"})});
+    ChooseMenus(true, true, true);
+    frmWizard& wizard = Real();
+    wizard.show();
+    // With the mouse, as a user: a double click opens a movie's chapter pages, a click previews.
+    const auto at = [&](const std::vector<int>& path) {
+        return wizard.TreeView1->visualItemRect(NodeAt(path)).center();
+    };
+    DoubleClick(wizard.TreeView1->viewport(), at({1, 0}));
+    const std::pair<std::vector<int>, const char*> pages[] = {
+        {{0, 0}, "wizard-preview-title"}, {{1, 0, 0}, "wizard-preview-chapter"}, {{2, 1}, "wizard-preview-setup"}};
+    const int kinds[] = {1, 2, 3};
+    for (int i = 0; i < 3; ++i) {
+        ProcessPendingEvents();
+        Click(wizard.TreeView1->viewport(), at(pages[i].first));
+        ProcessPendingEvents();
+        EXPECT_EQ(wizard.PreviewKind, kinds[i]) << pages[i].second;
+        SaveWindowPicture(wizard, pages[i].second);
+    }
+    Dialogs().ExpectMessage("Menu creation finished");
+    Click(wizard.btnNext, wizard.btnNext->rect().center());
+    ProcessPendingEvents();
+    SaveWindowPicture(wizard, "wizard-finish");
+    EXPECT_EQ(wizard.List3->count(), 5);
+    Click(wizard.btnNext, wizard.btnNext->rect().center());  // Close: the project stays open in the main window
+    ProcessPendingEvents();
+    SaveWindowPicture(*form, "wizard-result");
 }
 
 }  // namespace

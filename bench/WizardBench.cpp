@@ -1,0 +1,180 @@
+// The new-project wizard on two 720 x 576 movies with a title menu, a chapter
+// menu and a setup menu for each (still menus, through the encoder programs as
+// the default settings make menu videos): Create, from the preview page to the
+// Finish page, against the new-menu dialog making the same five pages' videos
+// alone in the same run (the wizard's own share should be under 0.3 of them);
+// and a click on a chapter page to its preview, against the designer laying
+// out and drawing that page alone (the click should take under 100 ms).
+
+#include "BenchSupport.h"
+#include "divxbuild/frmNewMenu.h"
+#include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
+#include "mainwindow/Form1.h"
+#include "platform/app.h"
+#include "platform/picturebox.h"
+#include "platform/pointer.h"
+#include "project/ProjectTree.h"
+#include "project/XmlToTreeView.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+#include "support/MediaFixtures.h"
+#include "wizard/frmWizard.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTreeWidget>
+
+namespace {
+
+Form1* theForm = nullptr;  // made and destroyed by main, inside the application's life
+QStringList theMovies;
+
+// A wizard on the preview page with the three kinds of menu chosen.
+std::unique_ptr<frmWizard> WizardOnThePreviewPage() {
+    auto wizard = std::make_unique<frmWizard>(*theForm);
+    for (const QString& movie : theMovies) wizard->List1->addItem(movie);
+    wizard->btnNext_Click();
+    wizard->chkCreateTitleMenu->setCheckState(Qt::Checked);
+    wizard->btnNext_Click();
+    return wizard;
+}
+
+void CreateOfTwoMoviesWithAllMenus(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<frmWizard> wizard = WizardOnThePreviewPage();
+        for (const QString& menu :
+             QStringList{wizard->TitleMenuFile} + wizard->ChapterMenuFiles + wizard->SetupMenuFiles)
+            QFile::remove(menu);  // no question before replacing
+        state.ResumeTiming();
+        wizard->btnNext_Click();
+        state.PauseTiming();
+        if (wizard->List3->count() != 5) {
+            state.SkipWithError("not every menu was made");
+            break;
+        }
+        wizard.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(CreateOfTwoMoviesWithAllMenus)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void CreateAviFromaPicOfTheSamePagesBaseline(benchmark::State& state) {
+    std::unique_ptr<frmWizard> wizard = WizardOnThePreviewPage();
+    QList<PictureBox*> canvases = {LoadPreviewMenu(*theForm).Editor->PicCon};
+    for (int i = 0; i < 2; ++i)
+        canvases << wizard->ChapterDesigners[i]->Editor->PicCon << wizard->SetupDesigners[i]->Editor->PicCon;
+    QStringList pictures;
+    for (PictureBox* canvas : canvases) {
+        pictures << BenchFolder() + QString("/page%1.bmp").arg(pictures.size());
+        const QImage& page = canvas->Image();
+        page.copy(0, 0, page.width() / 4 * 4, page.height() / 4 * 4).save(pictures.last(), "BMP");
+    }
+    for (auto _ : state)
+        for (const QString& picture : pictures)
+            if (!theForm->FreshNewMenuDialog().CreateAviFromaPic(picture, BenchFolder() + "/alone.avi", QString()))
+                state.SkipWithError("no video was made");
+}
+BENCHMARK(CreateAviFromaPicOfTheSamePagesBaseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void ClickOnAChapterPage(benchmark::State& state) {
+    std::unique_ptr<frmWizard> wizard = WizardOnThePreviewPage();
+    QTreeWidgetItem* page = wizard->TreeView1->topLevelItem(1)->child(0)->child(0);
+    wizard->TreeView1->setCurrentItem(page);
+    for (auto _ : state) wizard->TreeView1_NodeClick(page);
+}
+BENCHMARK(ClickOnAChapterPage)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void SetPageOfTheChapterDesignerBaseline(benchmark::State& state) {
+    std::unique_ptr<frmWizard> wizard = WizardOnThePreviewPage();
+    frmVisualMenuForChapters& designer = *wizard->ChapterDesigners[0];
+    for (auto _ : state) designer.SetPage(1);
+}
+BENCHMARK(SetPageOfTheChapterDesignerBaseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Two titles of 720 x 576 movies, each with two audio streams.
+bool OpenProject() {
+    MediaFixture movie;
+    movie.width = 720;
+    movie.height = 576;
+    movie.frames = 101;  // the title menu shows frame 100
+    movie.keyInterval = 25;
+    movie.audioNames = {"Audio - en", "Audio - de"};
+    QString titles;
+    for (int i = 1; i <= 2; ++i) {
+        theMovies << BenchFolder() + QString("/movie%1.avi").arg(i);
+        if (!MakeAviFixture(theMovies.last(), movie)) return false;
+        titles +=
+            QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" location="%3"/></Title>)")
+                .arg(10 * i)
+                .arg(10 * i + 1)
+                .arg(theMovies.last());
+    }
+    const QString project = BenchFolder() + "/project.xml";
+    QFile file(project);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(
+        (R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)" + titles + "</Media></RidUZazadOdorezi>").toUtf8());
+    file.close();
+    Shared().ProjectPath = project;
+    Shared().ProjectFPS = 25;
+    Project().NextObjectID = 100;
+    return LoadXmlFileToTree(project, Project().Tree());
+}
+
+// Answers Yes or OK to every dialog and prints its text, which a run should show none of but the last message.
+class PrintAndAnswerYes : public DialogResponder {
+    DialogAnswer Answer(const DialogRequest& request) override {
+        if (!request.text.startsWith("Menu creation finished"))
+            fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.button = vbYes;
+        return answer;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
+    TestPointer pointer;
+    SetTestPointer(&pointer);
+    PrintAndAnswerYes answerYes;
+    SetDialogResponder(&answerYes);
+    SetAppPathForTests(BenchFolder());
+    QDir(BenchFolder()).mkpath("tmp");
+    QDir(BenchFolder()).mkpath("frames");  // the chapter buttons' default border
+    QFile::copy(QString(SOURCE_DATA) + "/frames/DVD_Button_2.gif", BenchFolder() + "/frames/DVD_Button_2.gif");
+    Form1 form;  // reads the settings
+    Settings().cliPath = CLI_EXE;
+    Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+    if (!OpenProject()) return 1;
+    theForm = &form;
+    return RunBenchmarks(argc, argv);
+}

@@ -1,0 +1,49 @@
+#include "wizard/WizardLinks.h"
+
+#include "mainwindow/Form1.h"
+#include "project/ProjectTree.h"
+
+namespace {
+
+const TreeNode* Element(const QString& id) { return id.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + id); }
+
+void Link(Form1& form, const QString& button, const QString& menu) {
+    if (Element(button) && Element(menu)) form.ActionFromButtonToMenu(button, menu);
+}
+
+// A button that plays a title, or has no action yet, stands for a title.
+bool StandsForTitle(const TreeNode& button) {
+    const ProjectTree& project = Project();
+    const QString action = project.Get1NodeInNode(&button, QStringLiteral("action"));
+    if (action.isEmpty()) return true;
+    const TreeNode* node = Element(action);
+    return node && !project.Get1NodeInNode(node, QStringLiteral("playaction")).isEmpty();
+}
+
+}  // namespace
+
+void LinkSetupMenu(Form1& form, const QString& chapterSetupButton, const QString& setupMenu,
+                   const QString& setupMainButton, const QString& chapterMenu) {
+    Link(form, chapterSetupButton, setupMenu);
+    Link(form, setupMainButton, chapterMenu);
+}
+
+void LinkChapterPagesToTitleMenu(Form1& form, const QStringList& chapterMainButtons, const QString& firstTitlePage) {
+    for (const QString& button : chapterMainButtons) Link(form, button, firstTitlePage);
+}
+
+void LinkTitleButtonsToChapterMenus(Form1& form, const QStringList& titlePages, const QStringList& chapterMenus,
+                                    int perPage) {
+    const ProjectTree& project = Project();
+    for (qsizetype p = 0; p < titlePages.size(); ++p) {
+        const TreeNode* page = Element(titlePages[p]);
+        if (!page) continue;
+        const QStringList buttons = project.GetAllNodesInNode(page, QStringLiteral("ButtonMenu"));
+        for (qsizetype k = 0; k < buttons.size(); ++k) {
+            const TreeNode* button = Element(buttons[k]);
+            const qsizetype title = p * perPage + k;
+            if (button && StandsForTitle(*button) && title < chapterMenus.size())
+                Link(form, buttons[k], chapterMenus[title]);
+        }
+    }
+}

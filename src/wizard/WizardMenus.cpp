@@ -1,0 +1,32 @@
+#include "wizard/WizardMenus.h"
+
+#include "platform/vbcompat.h"
+#include "services/Module1.h"
+
+int32_t PageCountOf(const QString& indicator) {
+    const qsizetype slash = indicator.indexOf('/');
+    return CLng(Val(slash < 0 ? indicator : indicator.mid(slash + 1)));
+}
+
+int32_t PageNumberOf(const QString& pageText) { return CLng(Val(pageText.mid(pageText.lastIndexOf(' ') + 1))); }
+
+int32_t KeyNumber(const QString& key, int from) { return CLng(Val(key.mid(from))); }
+
+QString DefaultMenuFile(const QString& movie, const QString& suffix) {
+    return GetPathOfFile(movie) + '/' + GetFileNameOfPath(movie) + suffix;
+}
+
+QStringList MenuPageFiles(const QString& file, int32_t pages) {
+    const QString first =
+        file.right(4).compare(QLatin1String(".avi"), Qt::CaseInsensitive) == 0 ? file : file + QStringLiteral(".avi");
+    QStringList files{first};
+    const QString stem = first.left(first.size() - 4);
+    for (int32_t page = 2; page <= pages; ++page) files << stem + '_' + QString::number(page) + QStringLiteral(".avi");
+    return files;
+}
+
+bool EntryBelongsToMovie(const QString& entry, const QString& movie, const QString& titleID) {
+    const qsizetype bar = entry.indexOf('|');
+    if (!titleID.isEmpty()) return bar >= 0 && entry.left(bar) == titleID;
+    return TextEquals(bar < 0 ? entry : entry.mid(bar + 1), movie);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// What the wizard reads from and works out for its menu designers without a
+// window: the page count of a page indicator, the page number of a tree node,
+// the default menu files, the files a menu of several pages is written to,
+// and which title-list entry of a designer belongs to a movie.
+
+#include <cstdint>
+#include <QString>
+#include <QStringList>
+
+// The page count of an indicator "page/count"; the leading number of the whole
+// text when it holds no "/".
+int32_t PageCountOf(const QString& indicator);
+// The page number of a page node's text: the number after its last blank.
+int32_t PageNumberOf(const QString& pageText);
+// The leading number of a tree key from its position from on (1 after "k", 2 after "k_").
+int32_t KeyNumber(const QString& key, int from);
+
+// The default menu file of a movie: its folder, its file name and the suffix
+// ("_Title.avi", "_Chapter.avi", "_Setup.avi").
+QString DefaultMenuFile(const QString& movie, const QString& suffix);
+// The files a designer writes for a menu of that many pages named file: the
+// name ending in ".avi" for page 1, then the name less ".avi", "_", the page
+// and ".avi" for each further page.
+QStringList MenuPageFiles(const QString& file, int32_t pages);
+
+// Whether a designer's title-list entry ("objectID|location") is the movie's
+// title: by its objectID when the movie's title is known, else by its
+// location, compared without regard to case.
+bool EntryBelongsToMovie(const QString& entry, const QString& movie, const QString& titleID);

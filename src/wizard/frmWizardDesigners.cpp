@@ -1,0 +1,256 @@
+// The wizard's menu designers: one hidden setup and chapter designer per
+// movie prepared with its movie's title, the tree of the menu pages, then the
+// menus made through the designers and linked to one another.
+
+#include "wizard/frmWizard.h"
+
+#include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/DesignerBar.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
+#include "mainwindow/Form1.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/vbcompat.h"
+#include "services/CdlgEx.h"
+#include "services/LabelEx.h"
+#include "services/Module1.h"
+#include "wizard/WizardLinks.h"
+#include "wizard/WizardMenus.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kKeyRole = Qt::UserRole;
+
+// More than one audio track or at least one subtitle track, as the designer
+// loaded them: audio buttons 1 to n, subtitle buttons 1 to m and "None".
+bool OffersTrackChoice(const frmSetup& designer) { return designer.lA.size() - 1 > 1 || designer.lS.size() - 1 > 0; }
+
+void ShowMessage(QLabel& label, const QString& text) {
+    label.setText(text);
+    label.repaint();
+}
+
+}  // namespace
+
+frmSetup& frmWizard::SetupDesigner(int i) {
+    if (!SetupDesigners[i]) SetupDesigners[i] = new frmSetup(mainWindow_);  // the wizard deletes it when it unloads
+    return *SetupDesigners[i];
+}
+
+frmVisualMenuForChapters& frmWizard::ChapterDesigner(int i) {
+    if (!ChapterDesigners[i]) ChapterDesigners[i] = new frmVisualMenuForChapters(mainWindow_);  // likewise
+    return *ChapterDesigners[i];
+}
+
+QList<int> frmWizard::EntriesOfMovie(const QComboBox& titles, int i) const {
+    QList<int> entries;
+    for (int j = 0; j < titles.count(); ++j)
+        if (EntryBelongsToMovie(titles.itemText(j), List1->item(i)->text(), MovieTitleID(i))) entries << j;
+    return entries;
+}
+
+QTreeWidgetItem* frmWizard::AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text) {
+    auto* node = new QTreeWidgetItem(parent, QStringList(text));  // owned by its parent
+    node->setData(0, kKeyRole, key);
+    return node;
+}
+
+void frmWizard::AddPageNodes(QTreeWidgetItem* parent, int32_t from, int32_t to) {
+    for (int32_t page = from; page <= to; ++page)
+        AddTreeNode(parent, QString(), lblPage->text() + ' ' + QString::number(page));
+}
+
+void frmWizard::AlignPageNodes(QTreeWidgetItem* parent, const QString& indicator) {
+    const int32_t pages = PageCountOf(indicator);
+    AddPageNodes(parent, parent->childCount() + 1, pages);
+    while (parent->childCount() > std::max(pages, 0)) delete parent->takeChild(parent->childCount() - 1);
+}
+
+void frmWizard::PrepareDesigners() {
+    PrepareSetupMenus();
+    PrepareChapterMenus();
+    PrepareTitleMenu();
+}
+
+void frmWizard::PrepareSetupMenus() {
+    if (chkCreateSetupMenu->checkState() != Qt::Checked) return;
+    for (int i = 0; i < List1->count(); ++i) {
+        frmSetup& designer = SetupDesigner(i);
+        const QString movie = List1->item(i)->text();
+        for (int j : EntriesOfMovie(*designer.Combo1, i)) {
+            designer.Combo1->setCurrentIndex(j);
+            designer.Combo1->setEnabled(false);
+            designer.LabelEx1[2]->hide();
+            if (OffersTrackChoice(designer)) {
+                AddTreeNode(TreeView1->topLevelItem(2), QStringLiteral("k_") + QString::number(i),
+                            GetFileNameOfPath(movie));
+                designer.DrawSetupCanvas(*designer.Editor->PicCon);
+            }
+            SetupMenuFiles[i] = DefaultMenuFile(movie, QStringLiteral("_Setup.avi"));
+        }
+    }
+}
+
+void frmWizard::PrepareChapterMenus() {
+    if (chkCreateChapterMenu->checkState() == Qt::Unchecked) return;
+    const bool setupMenus = chkCreateSetupMenu->checkState() == Qt::Checked;
+    for (int i = 0; i < List1->count(); ++i) {
+        frmVisualMenuForChapters& designer = ChapterDesigner(i);
+        const QString movie = List1->item(i)->text();
+        for (int j : EntriesOfMovie(*designer.Combo1, i)) {
+            designer.Label11->setVisible(setupMenus && SetupDesigners[i] && OffersTrackChoice(*SetupDesigners[i]));
+            designer.Label7->setVisible(designer.Combo1->count() != 1 ||
+                                        chkCreateTitleMenu->checkState() == Qt::Checked);
+            designer.Combo1->setCurrentIndex(j);
+            if (ChaptersMade.value(i) && ChapterDesignersLoaded) designer.Combo1_Click();
+            if (i < ChaptersMade.size()) ChaptersMade[i] = false;
+            // The preview and the creation need every chapter's picture.
+            designer.CompleteThumbnails();
+            designer.Combo1->setEnabled(false);
+            designer.Bar->LabelEx1[2]->hide();
+            QTreeWidgetItem* title = AddTreeNode(TreeView1->topLevelItem(1), QStringLiteral("k") + QString::number(i),
+                                                 GetFileNameOfPath(movie));
+            AddPageNodes(title, 1, PageCountOf(designer.Label8->Caption()));
+            ChapterMenuFiles[i] = DefaultMenuFile(movie, QStringLiteral("_Chapter.avi"));
+            designer.Label1->SetCaption(lblSelectChapterFor->text() + ' ' + GetFileNameOfPath(movie));
+        }
+    }
+    ChapterDesignersLoaded = true;
+}
+
+void frmWizard::PrepareTitleMenu() {
+    if (chkCreateTitleMenu->checkState() != Qt::Checked || List1->count() == 0) return;
+    LoadManyMovies(mainWindow_);
+    // A list read before movies were added is read again from the project
+    // (unloading the dialog unloads the title window too).
+    if (const frmPreviewMenu* loaded = LoadedPreviewMenu(); !loaded || loaded->Label4.size() - 1 < List1->count()) {
+        UnloadManyMovies();
+        LoadManyMovies(mainWindow_);
+    }
+    frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
+    designer.LoadImages();
+    designer.Bar->LabelEx1[2]->hide();
+    designer.Label7->hide();
+    AddPageNodes(TreeView1->topLevelItem(0), 1, PageCountOf(designer.Label8->Caption()));
+    TitleMenuFile = DefaultMenuFile(List1->item(0)->text(), QStringLiteral("_Title.avi"));
+}
+
+// ---- Creating the menus ----------------------------------------------------
+
+QString frmWizard::AskMenuFileName(const QString& current) {
+    CdlgEx dialog;
+    dialog.hOwner = this;
+    dialog.Filename = current;
+    dialog.CancelError = true;
+    dialog.DialogTitle = QStringLiteral("Type a name for the menu");
+    dialog.Filter = QStringLiteral("*.avi|*.avi");
+    dialog.DefaultExt = QStringLiteral("avi");
+    dialog.Flags = cdlOFNExplorer | cdlOFNOverwritePrompt;
+    try {
+        dialog.ShowSave();
+    } catch (const VbError&) { return QString(); }
+    return dialog.Filename;
+}
+
+// The file asked about is the one the designer writes, ".avi" added.
+bool frmWizard::ConfirmMenuFile(QString& file, bool chosen, WizardMenu kind) {
+    const QString written = MenuPageFiles(file, 1).first();
+    if (chosen || !FileExists(written)) return true;
+    if (MsgBox(ReplaceQuestion(kind, GetFileNameOfPath(written)), vbYesNo | vbDefaultButton1, QString(), this) == vbYes)
+        return true;
+    const QString other = AskMenuFileName(file);
+    if (other.isEmpty()) return false;
+    file = other;
+    return true;
+}
+
+void frmWizard::NameMenusAfterMovie(QLineEdit& menuName, const QString& movie) {
+    const QString own = menuNames_.value(&menuName, menuName.text());
+    menuNames_.insert(&menuName, own);
+    menuName.setText(own + GetFileNameOfPath(movie) + ' ');
+}
+
+void frmWizard::CreateChapterMenu(int i, MenuCreation& creation, QString& setupButton) {
+    frmVisualMenuForChapters& designer = ChapterDesigner(i);
+    const QString movie = GetFileNameOfPath(List1->item(i)->text());
+    ShowMessage(*lblMsg, QStringLiteral("Creating menu for chapters... ") + movie);
+    if (!ConfirmMenuFile(ChapterMenuFiles[i], IsChapterFileChosen[i], WizardMenu::Chapter)) {
+        creation.completed = false;
+        return;
+    }
+    NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
+    QStringList mainButtons;
+    const QString menu = designer.CreateFile(ChapterMenuFiles[i], &mainButtons, nullptr, setupButton, false);
+    made_.chapterMenus[i] = menu;
+    creation.files << MenuPageFiles(ChapterMenuFiles[i], PageCountOf(designer.Label8->Caption()));
+    if (menu.isEmpty()) creation.notMade << QStringLiteral("Chapter menu of ") + movie;
+    if (chkCreateTitleMenu->checkState() == Qt::Checked)
+        LinkChapterPagesToTitleMenu(mainWindow_, mainButtons, made_.titlePages.value(0));
+}
+
+void frmWizard::CreateSetupMenu(int i, MenuCreation& creation, const QString& setupButton) {
+    frmSetup& designer = SetupDesigner(i);
+    const QString movie = GetFileNameOfPath(List1->item(i)->text());
+    ShowMessage(*lblMsg, QStringLiteral("Creating menu for setup... ") + movie);
+    if (!ConfirmMenuFile(SetupMenuFiles[i], IsSetupFileChosen[i], WizardMenu::Setup)) {
+        creation.completed = false;
+        return;
+    }
+    NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
+    QString mainButton;
+    const QString menu = designer.CreateFile(SetupMenuFiles[i], mainButton, false);
+    creation.files << MenuPageFiles(SetupMenuFiles[i], 1);
+    if (menu.isEmpty()) creation.notMade << QStringLiteral("Setup menu of ") + movie;
+    LinkSetupMenu(mainWindow_, setupButton, menu, mainButton, made_.chapterMenus[i]);
+}
+
+void frmWizard::CreateTitleMenu(MenuCreation& creation) {
+    ShowMessage(*lblMsg, QStringLiteral("Creating menu for titles..."));
+    if (!ConfirmMenuFile(TitleMenuFile, IsTitleFileChosen, WizardMenu::Title)) {
+        creation.completed = false;
+        return;
+    }
+    frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
+    QStringList pages;
+    designer.CreateFile(TitleMenuFile, nullptr, &pages, false);
+    made_.titlePages = pages.mid(1);  // page p at p
+    made_.titlesPerPage = designer.Option1->isChecked() ? 6 : 8;
+    creation.files << MenuPageFiles(TitleMenuFile, PageCountOf(designer.Label8->Caption()));
+    if (made_.titlePages.isEmpty()) creation.notMade << QStringLiteral("Title menu");
+}
+
+MenuCreation frmWizard::CreateMenus() {
+    MenuCreation creation;
+    made_ = MenusMade();
+    picMsg->show();
+    repaint();
+    if (chkCreateTitleMenu->checkState() == Qt::Checked) CreateTitleMenu(creation);
+    const int movies = List1->count();
+    made_.chapterMenus = QStringList(movies, QString());
+    for (int i = 0; i < movies && creation.completed; ++i) {
+        // Each movie's own: nothing a designer returned for the movie before carries over.
+        QString setupButton;
+        if (chkCreateChapterMenu->checkState() != Qt::Unchecked) CreateChapterMenu(i, creation, setupButton);
+        if (creation.completed && chkCreateSetupMenu->checkState() == Qt::Checked && SetupDesigners.value(i) &&
+            OffersTrackChoice(*SetupDesigners[i]))
+            CreateSetupMenu(i, creation, setupButton);
+    }
+    return creation;
+}
+
+void frmWizard::LinkMenus() {
+    if (chkCreateTitleMenu->checkState() == Qt::Checked && chkCreateChapterMenu->checkState() != Qt::Unchecked)
+        LinkTitleButtonsToChapterMenus(mainWindow_, made_.titlePages, made_.chapterMenus, made_.titlesPerPage);
+}
