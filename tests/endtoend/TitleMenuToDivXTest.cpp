@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -62,7 +63,7 @@ TEST_F(TitleMenuToDivXTest, EachPictureButtonPlaysItsOwnTitleAndThePagesLeadToEa
 
     frmPreviewMenu& window = LoadPreviewMenu(*form);
     window.LoadImages();
-    window.Option1_Click();  // 6 a page
+    window.Option1->click();  // 6 a page
     window.show();
     SaveWindowPicture(window, "title-window-before-create");
     window.SetPage(2);
