@@ -4,6 +4,7 @@
 
 #include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/chaptermenu/ChapterRun.h"
+#include "generators/pageeditor/FailingEncoder.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
 
 #include "canvas/CanvasState.h"
@@ -325,14 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "An error occurred whilst creating the AVI");  // the video maker's report
                         },
                         "@/c", "The menu video was not made, so the creation stopped: ", 1},
-        ChapterBadInput{"EncoderInterrupted",
-                        [](ChapterCreateFileTest&) {
-                            Settings().DonNotInvolveCliExe = false;
-                            Settings().cliPath = "/bin/false";
-                            SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
-                            Dialogs().AllowMessage("");  // the encoder's own report
-                        },
-                        "@/c", "The menu video was not made, so the creation stopped: "}),
+        ChapterBadInput{"EncoderInterrupted", [](ChapterCreateFileTest&) { UseAFailingEncoder(); }, "@/c",
+                        "The menu video was not made, so the creation stopped: "}),
     [](const ::testing::TestParamInfo<ChapterBadInput>& info) { return std::string(info.param.what); });
 
 TEST_F(ChapterCreateFileTest, NoChaptersOnlyBeeps) {

@@ -2,6 +2,7 @@
 // project with one button per track, their actions, overlays and links, and the
 // bad input that must leave the project as it was.
 
+#include "generators/pageeditor/FailingEncoder.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
 #include "generators/setupmenu/SetupFixture.h"
 #include "generators/setupmenu/SetupPagePicture.h"
@@ -267,10 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"EncoderFails",
                                [](SetupCreateFileTest& t) {
                                    t.ChooseTitle(0);
-                                   Settings().DonNotInvolveCliExe = false;
-                                   Settings().cliPath = "/bin/false";
-                                   SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
-                                   Dialogs().AllowMessage("");  // the encoder's own report
+                                   UseAFailingEncoder();
                                },
                                "@/setup", "The menu video was not made, so no menu was added"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });

@@ -8,6 +8,7 @@
 
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
+#include "generators/pageeditor/FailingEncoder.h"
 #include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
@@ -16,7 +17,6 @@
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/OpenProjectFixture.h"
 #include "platform/app.h"
-#include "platform/batchrunner.h"
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
@@ -225,10 +225,7 @@ TEST_F(TitleMenuCreationTest, APageWithoutMainGetsNoMainButtonAndAnEmptySlot) {
 }
 
 TEST_F(TitleMenuCreationTest, AMenuVideoThatCanNotBeMadeStopsTheRunWithoutAMenu) {
-    Settings().DonNotInvolveCliExe = false;
-    Settings().cliPath = "/bin/false";
-    SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
-    Dialogs().AllowMessage("");  // the encoder's own report
+    UseAFailingEncoder();
     Dialogs().ExpectMessage("No video: ");
     const int nodes = Project().Tree().Count();
     EXPECT_FALSE(Create());
