@@ -4,8 +4,8 @@
 
 #include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/chaptermenu/ChapterRun.h"
-#include "generators/pageeditor/FailingEncoder.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
+#include "generators/pageeditor/MenuVideoMaking.h"
 
 #include "canvas/CanvasState.h"
 #include "menus/Form2.h"
@@ -37,11 +37,7 @@ public:
 protected:
     void SetUp() override {
         ChapterTest::SetUp();
-        Shared().ProjectFPS = 25;
-        // The temporary AVI becomes the menu video as it is: no encoder needed.
-        Settings().MethodForPicToMenu = 1;
-        Settings().DonNotInvolveCliExe = true;
-        Settings().DefOverlayPos = 0;
+        MakeMenuVideosFromTheStills();
         OpenChapterProject();
         Project().NextObjectID = 1000;
     }

@@ -2,8 +2,8 @@
 // project with one button per track, their actions, overlays and links, and the
 // bad input that must leave the project as it was.
 
-#include "generators/pageeditor/FailingEncoder.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
+#include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/setupmenu/SetupFixture.h"
 #include "generators/setupmenu/SetupPagePicture.h"
 
@@ -38,11 +38,7 @@ public:
 protected:
     void SetUp() override {
         SetupTest::SetUp();
-        Shared().ProjectFPS = 25;
-        // The page's still becomes the video as it is: no encoder needed.
-        Settings().MethodForPicToMenu = 1;
-        Settings().DonNotInvolveCliExe = true;
-        Settings().DefOverlayPos = 0;
+        MakeMenuVideosFromTheStills();
         MediaFixture movie;
         movie.frames = 2;
         movie.audioNames = {"Audio - en", "Audio - de", "Audio - fr"};

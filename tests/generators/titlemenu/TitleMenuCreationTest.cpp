@@ -8,8 +8,8 @@
 
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
-#include "generators/pageeditor/FailingEncoder.h"
 #include "generators/pageeditor/GeneratorRun.h"
+#include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
@@ -38,10 +38,7 @@ protected:
     void SetUp() override {
         OpenProjectTest::SetUp();
         CopyProgramData("frames");  // the title window's border picture
-        Shared().ProjectFPS = 25;
-        Settings().MethodForPicToMenu = 1;  // the page's still becomes the video as it is
-        Settings().DonNotInvolveCliExe = true;
-        Settings().DefOverlayPos = 0;
+        MakeMenuVideosFromTheStills();
         MediaFixture fixture;
         fixture.frames = 2;
         ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/m.avi", fixture));
