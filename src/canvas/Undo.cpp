@@ -45,6 +45,17 @@ bool IsWithin(const TreeNode* node, const TreeNode* root) {
     return false;
 }
 
+// The XML text of node's subtree with every tag, those of the comment leaves
+// right below it too: a LanguageMenus holds the comment before each menu as
+// such a leaf, which TreeToXmlString leaves out.
+QString SubtreeXml(TreeNode* node) {
+    pugi::xml_document doc;
+    pugi::xml_node top = doc.append_child(node->Text().toUtf8().constData());
+    if (!node->Tag().isEmpty()) AppendSnapshotTagComment(node, top);
+    AddTreeChildrenToXml(node, top, true);
+    return XmlText(doc);
+}
+
 void ShowUndoMessage(Form1& form, int number, const QString& description = QString()) {
     QString text = GetMsg(QStringLiteral("Form1"), number, QStringLiteral("Error trying to undo"));
     if (!description.isEmpty()) text += QStringLiteral("\r\n") + description;
@@ -123,12 +134,20 @@ void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) 
     }
     if (!snapshot.StartingMenuID.isEmpty())
         Project().UpdatePropertyInNode(restore.parent, QStringLiteral("startingMenuID"), snapshot.StartingMenuID, true);
-    if (menu) ParceMenu(form, menu);
-    if (TreeNode* selected = ElementByID(snapshot.SelectedObjectID)) {
+    TreeNode* canvasMenu = snapshot.CanvasMenuID.isEmpty() ? nullptr : ElementByID(snapshot.CanvasMenuID);
+    if (canvasMenu) ParceMenu(form, canvasMenu);
+    TreeNode* selected = ElementByID(snapshot.SelectedObjectID);
+    if (selected) {
         tree.SetSelectedItem(selected);
         selected->SetExpanded(true);
     }
     LoadMediaTracsFromMenuTracs();
+    // No menu was on the canvas: the one laid out since is gone, so the panes
+    // show the selected element again.
+    if (!canvasMenu) {
+        Canvas().CurrentMenuID = 0;
+        if (selected) form.TreeView1_NodeClick(selected);
+    }
 }
 
 // Puts the snapshot back whole, or shows why not and changes nothing.
@@ -153,13 +172,13 @@ UndoState& UndoStack() { return TheStack(); }
 
 void ResetUndo() { TheStack() = UndoState(); }
 
-void UndoAdd(Form1& form) {
-    const int32_t menuID = Canvas().CurrentMenuID;
-    if (menuID <= 0) return;
-    TreeNode* menu = ElementByID(QString::number(menuID));
+namespace {
+
+// Pushes a snapshot of element (the canvas menu or a LanguageMenus) and the MenuTracks.
+void PushSnapshot(Form1& form, TreeNode* element) {
     TreeNode* tracks = LastChildElement(MediaNode(), QStringLiteral("menutracks"));
     TreeNode* selected = Project().Tree().SelectedItem();
-    if (!menu || !tracks || !selected) return;
+    if (!element || !tracks || !selected) return;
 
     UndoState& stack = TheStack();
     if (stack.UndoTop == UndoState::Slots - 1) {
@@ -168,21 +187,32 @@ void UndoAdd(Form1& form) {
         ++stack.UndoTop;
     }
     UndoSnapshot& snapshot = stack.Snapshots[stack.UndoTop];
-    snapshot.MenuXml = TreeToXmlString(menu);
+    snapshot.MenuXml = SubtreeXml(element);
     snapshot.MenuComment.reset();
-    if (const TreeNode* comment = CommentLeafBefore(menu))
+    if (const TreeNode* comment = CommentLeafBefore(element))
         snapshot.MenuComment = UndoComment{comment->Text(), comment->Tag()};
-    snapshot.StartingMenuID = Project().GetPropertyInNode(menu->Parent(), QStringLiteral("startingMenuID"));
-    snapshot.MenuTracksXml = TreeToXmlString(tracks);
-    snapshot.MenuNextSibling = TreeNodeRef(menu->Next());
-    snapshot.MenuObjectID = QString::number(menuID);
+    snapshot.StartingMenuID = Project().GetPropertyInNode(element->Parent(), QStringLiteral("startingMenuID"));
+    snapshot.MenuTracksXml = SubtreeXml(tracks);
+    snapshot.MenuNextSibling = TreeNodeRef(element->Next());
+    snapshot.MenuObjectID = element->Key().mid(1);
+    const int32_t canvasMenuID = Canvas().CurrentMenuID;
+    snapshot.CanvasMenuID =
+        canvasMenuID > 0 && ElementByID(QString::number(canvasMenuID)) ? QString::number(canvasMenuID) : QString();
     // The selected element; a selected leaf stands for its element.
-    if (const TreeNode* element = selected->Children() > 0 ? selected : selected->Parent())
-        snapshot.SelectedObjectID = element->Key().mid(1);
+    if (const TreeNode* selectedElement = selected->Children() > 0 ? selected : selected->Parent())
+        snapshot.SelectedObjectID = selectedElement->Key().mid(1);
     else
         MsgBox(GetMsg(QStringLiteral("Form1"), 54, QStringLiteral("Error in undo")), vbOKOnly, AppTitle(), &form);
-    snapshot.MenuParent = TreeNodeRef(menu->Parent());
+    snapshot.MenuParent = TreeNodeRef(element->Parent());
     form.Item(QStringLiteral("mnuUndo"))->setEnabled(true);
+}
+
+}  // namespace
+
+void UndoAdd(Form1& form) {
+    const int32_t menuID = Canvas().CurrentMenuID;
+    if (menuID <= 0) return;
+    PushSnapshot(form, ElementByID(QString::number(menuID)));
 }
 
 void UndoAddUnlessSuppressed(Form1& form) {
@@ -211,5 +241,10 @@ SuppressUndoGuard::~SuppressUndoGuard() { TheStack().SuppressUndo = previous_; }
 
 UndoBatch::UndoBatch(Form1& form) {
     UndoAddUnlessSuppressed(form);
+    suppress_.emplace();
+}
+
+UndoBatch::UndoBatch(Form1& form, TreeNode* languageMenus) {
+    if (!TheStack().SuppressUndo) PushSnapshot(form, languageMenus);
     suppress_.emplace();
 }
