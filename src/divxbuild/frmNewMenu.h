@@ -157,7 +157,7 @@ private:
     void BuildControls();
     void BuildPlayer();
     void LayOutControls();
-    QWidget* BackgroundRow();
+    QWidget* BackgroundButtons();
     QWidget* PlayerStrip();
     void ConnectEvents();
     void Form_Load();
