@@ -45,15 +45,31 @@ bool IsWithin(const TreeNode* node, const TreeNode* root) {
     return false;
 }
 
-// The XML text of node's subtree with every tag, those of the comment leaves
-// right below it too: a LanguageMenus holds the comment before each menu as
-// such a leaf, which TreeToXmlString leaves out.
-QString SubtreeXml(TreeNode* node) {
-    pugi::xml_document doc;
-    pugi::xml_node top = doc.append_child(node->Text().toUtf8().constData());
-    if (!node->Tag().isEmpty()) AppendSnapshotTagComment(node, top);
-    AddTreeChildrenToXml(node, top, true);
-    return XmlText(doc);
+// The comment leaves right below element, which TreeToXmlString leaves out (a
+// LanguageMenus holds the comment before each of its menus as such a leaf).
+std::vector<UndoInnerComment> InnerComments(const TreeNode* element) {
+    std::vector<UndoInnerComment> comments;
+    int elementsBefore = 0;
+    for (const TreeNode* child = element->Child(); child; child = child->Next()) {
+        if (child->Children() > 0) ++elementsBefore;
+        else if (IsCommentLeaf(child))
+            comments.push_back({{child->Text(), child->Tag()}, elementsBefore});
+    }
+    return comments;
+}
+
+// Puts the comment leaves back among the restored element's child elements.
+void PutBackInnerComments(TreeView& tree, TreeNode* element, const std::vector<UndoInnerComment>& comments) {
+    std::vector<TreeNode*> elements;
+    for (TreeNode* child = element->Child(); child; child = child->Next())
+        if (child->Children() > 0) elements.push_back(child);
+    for (const UndoInnerComment& inner : comments) {
+        const bool last = inner.BeforeElement >= int(elements.size());
+        TreeNode* comment =
+            tree.Add(last ? element : elements[size_t(inner.BeforeElement)], last ? tvwChild : tvwPrevious,
+                     TreeKey('c', ++tree.Counters().comments), inner.Comment.Text, QStringLiteral("comment"));
+        comment->SetTag(inner.Comment.Tag);
+    }
 }
 
 void ShowUndoMessage(Form1& form, int number, const QString& description = QString()) {
@@ -127,6 +143,7 @@ void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) 
     else
         LoadXmlStringToTree(snapshot.MenuXml, tree, restore.parent, tvwChild);
     TreeNode* menu = ElementByID(snapshot.MenuObjectID);
+    if (menu) PutBackInnerComments(tree, menu, snapshot.InnerComments);
     if (menu && snapshot.MenuComment) {
         TreeNode* comment = tree.Add(menu, tvwPrevious, TreeKey('c', ++tree.Counters().comments),
                                      snapshot.MenuComment->Text, QStringLiteral("comment"));
@@ -187,12 +204,13 @@ void PushSnapshot(Form1& form, TreeNode* element) {
         ++stack.UndoTop;
     }
     UndoSnapshot& snapshot = stack.Snapshots[stack.UndoTop];
-    snapshot.MenuXml = SubtreeXml(element);
+    snapshot.MenuXml = TreeToXmlString(element);
+    snapshot.InnerComments = InnerComments(element);
     snapshot.MenuComment.reset();
     if (const TreeNode* comment = CommentLeafBefore(element))
         snapshot.MenuComment = UndoComment{comment->Text(), comment->Tag()};
     snapshot.StartingMenuID = Project().GetPropertyInNode(element->Parent(), QStringLiteral("startingMenuID"));
-    snapshot.MenuTracksXml = SubtreeXml(tracks);
+    snapshot.MenuTracksXml = TreeToXmlString(tracks);
     snapshot.MenuNextSibling = TreeNodeRef(element->Next());
     snapshot.MenuObjectID = element->Key().mid(1);
     const int32_t canvasMenuID = Canvas().CurrentMenuID;

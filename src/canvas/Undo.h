@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <QString>
+#include <vector>
 
 class Form1;
 
@@ -23,10 +24,18 @@ struct UndoComment {
     QString Tag;
 };
 
+// A comment leaf right below the snapshot's menu, before its child element of
+// that number (from 0; past the last: the menu's last child).
+struct UndoInnerComment {
+    UndoComment Comment;
+    int BeforeElement = 0;
+};
+
 // The "menu" of a snapshot is the element it puts back: the canvas menu, or the
 // LanguageMenus of a command that adds a menu.
 struct UndoSnapshot {
     QString MenuXml;  // the menu's subtree, with its ExtraInfo
+    std::vector<UndoInnerComment> InnerComments;
     // The comment leaf just before the menu, which goes with it, and the menu's
     // parent's startingMenuID, which removing the menu moves.
     std::optional<UndoComment> MenuComment;

@@ -131,7 +131,10 @@ TEST_F(UndoCommandsTest, EveryCommandIsUndoneToTheSameSavedProject) {
     for (const Case& c : cases) {
         ResetUndo();
         Shared().FileChanged = false;
-        OpenMenu(c.onlyMenu ? ButtonsProject() : TwoMenusProject());
+        QByteArray project = c.onlyMenu ? ButtonsProject() : TwoMenusProject();
+        // A comment read from inside the menu, which undo keeps too.
+        project.replace(R"(<Action objectID="11">)", R"(<!-- by hand --><Action objectID="11">)");
+        OpenMenu(project);
         const QString before = Saved("before.xml");
         c.command();
         ASSERT_NE(Saved("changed.xml"), before) << c.name << ": the command changes the project";
