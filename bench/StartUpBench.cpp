@@ -1,8 +1,8 @@
 // Starting the program until its main window is first painted, beside a bare
 // Qt main window (menu, toolbar, tree) painted by this same executable, so
-// linked with the same libraries, and by a program linked with Qt only. Every
-// run is a new process: the bench starts itself with "--child=program" or
-// "--child=bare", and the child ends at the first paint of its window.
+// linked with the same libraries, and by programs linked with Qt only and with
+// Qt and FFmpeg. Every run is a new process: the bench starts itself with
+// "--child=program" or "--child=bare", and the child ends at the first paint of its window.
 
 #include "BenchSupport.h"
 #include "mainwindow/Form1.h"
@@ -66,9 +66,14 @@ void BareWindowToFirstPaint(benchmark::State& state) {
 BENCHMARK(BareWindowToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same window in a program linked with Qt only: the difference to the one
-// above is what loading the program's other libraries (FFmpeg's above all) costs.
+// above is what loading the program's other libraries costs.
 void BareWindowWithQtOnlyToFirstPaint(benchmark::State& state) { RunChild(state, BARE_QT_WINDOW, {}); }
 BENCHMARK(BareWindowWithQtOnlyToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// And in one that loads FFmpeg with its own libraries at start, as the program
+// did before it opened FFmpeg when first needed: what that loading costs.
+void BareWindowWithFfmpegToFirstPaint(benchmark::State& state) { RunChild(state, BARE_FFMPEG_WINDOW, {}); }
+BENCHMARK(BareWindowWithFfmpegToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

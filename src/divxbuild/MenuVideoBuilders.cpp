@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/gdi.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/LangDoc.h"
@@ -117,14 +118,21 @@ void ShowError(const VbError& error, bool withNumber) {
     MsgBox(text, vbOKOnly | vbExclamation, AppTitle());
 }
 
-// What the two builders do differently.
+// What the builders do differently: one picture made a still, or a series of
+// pictures, read from files or handed over in memory one at a time.
 struct Pictures {
     QStringList paths;
     bool still = false;
+    const MenuFrames* frames = nullptr;
 
-    int64_t TemporaryFrames(double frameRate) const {
-        return still ? 1 + 5 * int64_t(CLng(frameRate)) : paths.size() + 1;
+    int Count() const { return frames ? frames->count : int(paths.size()); }
+    void Load(int index, cBmp& picture) const {
+        if (!frames) return picture.Load(paths[index]);
+        const QImage frame = frames->frame(index);
+        if (frame.isNull()) RaiseMenuVideoError("No picture for frame " + QString::number(index));
+        picture.Init(RegisterBitmapHandle(frame.convertToFormat(QImage::Format_RGB32)));
     }
+    int64_t TemporaryFrames(double frameRate) const { return still ? 1 + 5 * int64_t(CLng(frameRate)) : Count() + 1; }
 };
 
 // Writes the temporary AVI; false when its stream could not be created.
@@ -136,13 +144,13 @@ bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, do
     ConfigureWriter(writer, temporaryAvi, frameRate);
     cBmp picture;
     if (pictures.still) {
-        picture.Load(pictures.paths.first());
+        pictures.Load(0, picture);
         WarnWhenTooLarge(picture);
     }
     StepBox("After load");
     dc.SelectObject(picture);
     dc.UnselectObject();
-    if (!pictures.still) picture.Load(pictures.paths.first());
+    if (!pictures.still) pictures.Load(0, picture);
     StepBox("Before stream create");
     bool created = false;
     try {
@@ -157,8 +165,8 @@ bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, do
                 dc.UnselectObject();
             }
         } else {
-            for (const QString& path : pictures.paths) {
-                picture.Load(path);
+            for (int i = 0; i < pictures.Count(); ++i) {
+                pictures.Load(i, picture);
                 WarnWhenTooLarge(picture);
                 dc.SelectObject(picture);
                 writer.StreamAdd(picture);
@@ -177,11 +185,12 @@ bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, do
 bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString& output, double frameRate,
            const QString& soundPath) {
     try {
-        if (pictures.paths.isEmpty()) RaiseMenuVideoError("No picture to make the video from");
+        if (pictures.Count() == 0) RaiseMenuVideoError("No picture to make the video from");
         RequireQuotable(QStringList{temporaryAvi, output, soundPath, AppPath()} + pictures.paths);
         if (!ToolReady()) return false;
         RequireQuotable({ToolPath()});
-        if (UsesVirtualDub() && Settings().UseOnlyVD) {
+        // Frames in memory always go through the temporary AVI: no picture files.
+        if (UsesVirtualDub() && Settings().UseOnlyVD && !pictures.frames) {
             if (pictures.still) {
                 cBmp picture;
                 picture.Load(pictures.paths.first());
@@ -222,4 +231,9 @@ bool BuildAviFromPic(const QString& temporaryAvi, const QString& output, const Q
 bool BuildAviFromPics(const QString& temporaryAvi, const QString& output, const QStringList& pictures, double frameRate,
                       const QString& soundPath) {
     return Build({pictures, false}, temporaryAvi, output, frameRate, soundPath);
+}
+
+bool BuildAviFromFrames(const QString& temporaryAvi, const QString& output, const MenuFrames& frames, double frameRate,
+                        const QString& soundPath) {
+    return Build({{}, false, &frames}, temporaryAvi, output, frameRate, soundPath);
 }

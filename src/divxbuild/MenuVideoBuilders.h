@@ -11,13 +11,26 @@
 // have. Every failure is told to the user (messages 1 and 2 of Module1, or the
 // tool-path dialog left unconfirmed) and gives false.
 
+#include <functional>
+#include <QImage>
 #include <QString>
 #include <QStringList>
+
+// A series of video frames made one at a time, so that none waits on disk.
+struct MenuFrames {
+    int count = 0;
+    std::function<QImage(int index)> frame;  // a null picture stops the video with an error
+};
 
 bool BuildAviFromPic(const QString& temporaryAvi, const QString& output, const QString& picture, double frameRate,
                      const QString& soundPath);
 bool BuildAviFromPics(const QString& temporaryAvi, const QString& output, const QStringList& pictures, double frameRate,
                       const QString& soundPath);
+
+// The same from frames in memory: they go into the temporary AVI (also with
+// UseOnlyVD, which then encodes that AVI), never into picture files.
+bool BuildAviFromFrames(const QString& temporaryAvi, const QString& output, const MenuFrames& frames, double frameRate,
+                        const QString& soundPath);
 
 // The command line that has cli.exe encode the temporary AVI into the output.
 QString CliCommandLine(const QString& cliPath, const QString& temporaryAvi, const QString& output);

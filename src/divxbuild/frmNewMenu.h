@@ -9,6 +9,7 @@
 // DialogOK as it was. An unloaded dialog is closed for good: its owner makes a
 // new one for the next use.
 
+#include "divxbuild/MenuVideoBuilders.h"
 #include "menus/NewMenu.h"
 
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     // empty, after a cancelled dialog or an unreadable picture (which is told) it is unchanged.
     bool CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound);
     bool CreateAviFromaPic(const QString& aPicName, const QString& aAviName, const QString& UseThisSound);
+    // The same as CreateAviFromPics with the frames made in memory one at a time.
+    bool CreateAviFromPics(const MenuFrames& frames, const QString& aAviName, const QString& UseThisSound);
     void EnableManually(bool ToEnable);
     void EnablePlayCommands(bool ToEnable);
     // The full path of a menu's background video file; empty when it cannot be found.
@@ -176,6 +179,9 @@ private:
     // Deletes an old video of that name and its temporary file, then builds it
     // at the chosen frame rate and takes it as the menu's video.
     bool MakeMenuVideo(QString name, const std::function<bool(const QString&, const QString&, double)>& build);
+    // The same for a series of frames, asking for the name when it is empty.
+    bool MakeSeriesVideo(const QString& aAviName,
+                         const std::function<bool(const QString&, const QString&, double)>& build);
 
     bool unloaded_ = false;
     std::unique_ptr<PreviewPlayer> player_;

@@ -61,15 +61,26 @@ bool frmNewMenu::MakeMenuVideo(QString name, const std::function<bool(const QStr
 }
 
 bool frmNewMenu::CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound) {
+    return MakeSeriesVideo(aAviName, [&](const QString& temporary, const QString& video, double frameRate) {
+        return BuildAviFromPics(temporary, video, aPicName, frameRate, UseThisSound);
+    });
+}
+
+bool frmNewMenu::CreateAviFromPics(const MenuFrames& frames, const QString& aAviName, const QString& UseThisSound) {
+    return MakeSeriesVideo(aAviName, [&](const QString& temporary, const QString& video, double frameRate) {
+        return BuildAviFromFrames(temporary, video, frames, frameRate, UseThisSound);
+    });
+}
+
+bool frmNewMenu::MakeSeriesVideo(const QString& aAviName,
+                                 const std::function<bool(const QString&, const QString&, double)>& build) {
     QString name = aAviName;
     CdlgEx dialog;
     dialog.hOwner = this;
     dialog.InitDir = Settings().LastFolderUsed;
     dialog.CancelError = true;
     if (name.isEmpty() && !AskVideoName(dialog, name)) return false;
-    return MakeMenuVideo(name, [&](const QString& temporary, const QString& video, double frameRate) {
-        return BuildAviFromPics(temporary, video, aPicName, frameRate, UseThisSound);
-    });
+    return MakeMenuVideo(name, build);
 }
 
 bool frmNewMenu::CreateAviFromaPic(const QString& aPicName, const QString& aAviName, const QString& UseThisSound) {

@@ -4,6 +4,14 @@
 
 #include <cstring>
 
+namespace {
+
+int64_t TimestampOf(const AVFrame& frame) {
+    return frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pkt_dts;
+}
+
+}  // namespace
+
 std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int streamIndex, int width, int height) {
     if (width < 1 || height < 1 || width > kMaxDibSide || height > kMaxDibSide ||
         DibBytesPerLine(24, width) * height > kMaxDibImageBytes)
@@ -34,17 +42,42 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int 
 
 std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
     const AviStreamInfo& info = file_->StreamInfo(stream_);
-    if (position < info.start || position >= int64_t(info.start) + info.length || !Seek(position)) return std::nullopt;
-    PacketPointer packet(av_packet_alloc());
+    if (position < info.start || position >= int64_t(info.start) + info.length) return std::nullopt;
     FramePointer kept;
+    if (GoesOnFrom(position)) {
+        kept = std::move(current_);
+    } else {
+        ahead_.reset();
+        if (!Seek(position)) {
+            last_ = -1;
+            return std::nullopt;
+        }
+    }
     bool passed = false;
+    if (ahead_) {
+        passed = TimestampOf(*ahead_) > position;
+        if (!passed) kept = std::move(ahead_);
+    }
+    PacketPointer packet(av_packet_alloc());
     while (packet && !passed && av_read_frame(input_.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream_ && avcodec_send_packet(decoder_.get(), packet.get()) >= 0)
             passed = Receive(position, kept);
         av_packet_unref(packet.get());
     }
+    // The decoder drained at the end cannot go on: the next frame seeks again.
     if (!passed && avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
-    return kept ? Picture(*kept) : std::nullopt;
+    last_ = passed && kept ? position : -1;
+    if (!kept) return std::nullopt;
+    std::optional<DibImage> picture = Picture(*kept);
+    current_ = std::move(kept);
+    return picture;
+}
+
+// Decoding from the key frame at or before position would pass the frames
+// decoded already: going on from the last position gives the same frame.
+bool AviFrameDecoder::GoesOnFrom(int64_t position) const {
+    if (last_ < 0 || position <= last_ || !current_) return false;
+    return file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey) <= last_;
 }
 
 // Decoding starts at the key frame at or before the position; a stream without
@@ -57,14 +90,16 @@ bool AviFrameDecoder::Seek(int64_t position) {
     return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 || target == start;
 }
 
-// Keeps the latest frame at or before position; true once a later one shows.
+// Keeps the latest frame at or before position; true once a later one shows,
+// which is kept apart for the next position.
 bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
     for (;;) {
         FramePointer frame(av_frame_alloc());
         if (!frame || avcodec_receive_frame(decoder_.get(), frame.get()) < 0) return false;
-        const int64_t at =
-            frame->best_effort_timestamp != AV_NOPTS_VALUE ? frame->best_effort_timestamp : frame->pkt_dts;
-        if (at > position) return true;
+        if (TimestampOf(*frame) > position) {
+            ahead_ = std::move(frame);
+            return true;
+        }
         kept = std::move(frame);
     }
 }

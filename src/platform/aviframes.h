@@ -23,11 +23,14 @@ public:
 
     // The frame at position, decoded forward from the key frame at or before it.
     // Nothing for a position outside the stream or a frame that cannot be decoded.
+    // A later position with no key frame after the one asked last goes on
+    // decoding from there without seeking, so a run of frames costs one seek.
     std::optional<DibImage> Frame(int64_t position);
 
 private:
     AviFrameDecoder() = default;
     bool Seek(int64_t position);
+    bool GoesOnFrom(int64_t position) const;
     bool Receive(int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
 
@@ -38,4 +41,9 @@ private:
     InputContext input_;
     CodecContext decoder_;
     ScalerPointer scaler_;
+    // Where decoding stands: the last position asked, its frame, and the first
+    // frame decoded past it (none before any frame or after the end).
+    int64_t last_ = -1;
+    FramePointer current_;
+    FramePointer ahead_;
 };

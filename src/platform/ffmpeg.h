@@ -1,6 +1,7 @@
 #pragma once
-// Owners of FFmpeg objects, so that each is freed on every path by the one
-// function FFmpeg gives for it, and the text of FFmpeg's error codes.
+// FFmpeg as the program calls it, and owners of FFmpeg objects, so that each is
+// freed on every path by the one function FFmpeg gives for it, and the text of
+// FFmpeg's error codes.
 
 #include <memory>
 #include <QString>
@@ -8,8 +9,83 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/mathematics.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
+
+// FFmpeg and the hundred libraries it brings are loaded when a function of it is
+// first called, not when the program starts: loading them took about half of the
+// time to the main window's first paint. The program calls FFmpeg through the
+// names below, each found once; a function not named here does not link. FFmpeg's
+// headers go in above, before the names are taken over.
+void* FfmpegFunction(const char* name);
+
+#define ORVELLINE_FFMPEG(name)                                                                   \
+    ([]() noexcept {                                                                             \
+        static const auto function = reinterpret_cast<decltype(&::name)>(FfmpegFunction(#name)); \
+        return function;                                                                         \
+    }())
+#define av_channel_layout_default ORVELLINE_FFMPEG(av_channel_layout_default)
+#define av_channel_layout_uninit ORVELLINE_FFMPEG(av_channel_layout_uninit)
+#define av_dict_set ORVELLINE_FFMPEG(av_dict_set)
+#define av_find_best_stream ORVELLINE_FFMPEG(av_find_best_stream)
+#define av_find_input_format ORVELLINE_FFMPEG(av_find_input_format)
+#define av_frame_alloc ORVELLINE_FFMPEG(av_frame_alloc)
+#define av_frame_free ORVELLINE_FFMPEG(av_frame_free)
+#define av_frame_get_buffer ORVELLINE_FFMPEG(av_frame_get_buffer)
+#define av_frame_make_writable ORVELLINE_FFMPEG(av_frame_make_writable)
+#define av_frame_unref ORVELLINE_FFMPEG(av_frame_unref)
+#define av_guess_format ORVELLINE_FFMPEG(av_guess_format)
+#define av_index_search_timestamp ORVELLINE_FFMPEG(av_index_search_timestamp)
+#define av_interleaved_write_frame ORVELLINE_FFMPEG(av_interleaved_write_frame)
+#define av_packet_alloc ORVELLINE_FFMPEG(av_packet_alloc)
+#define av_packet_free ORVELLINE_FFMPEG(av_packet_free)
+#define av_packet_rescale_ts ORVELLINE_FFMPEG(av_packet_rescale_ts)
+#define av_packet_unref ORVELLINE_FFMPEG(av_packet_unref)
+#define av_read_frame ORVELLINE_FFMPEG(av_read_frame)
+#define av_reduce ORVELLINE_FFMPEG(av_reduce)
+#define av_rescale ORVELLINE_FFMPEG(av_rescale)
+#define av_rescale_q ORVELLINE_FFMPEG(av_rescale_q)
+#define av_rescale_q_rnd ORVELLINE_FFMPEG(av_rescale_q_rnd)
+#define av_rescale_rnd ORVELLINE_FFMPEG(av_rescale_rnd)
+#define av_seek_frame ORVELLINE_FFMPEG(av_seek_frame)
+#define av_strerror ORVELLINE_FFMPEG(av_strerror)
+#define av_write_trailer ORVELLINE_FFMPEG(av_write_trailer)
+#define avcodec_alloc_context3 ORVELLINE_FFMPEG(avcodec_alloc_context3)
+#define avcodec_find_decoder ORVELLINE_FFMPEG(avcodec_find_decoder)
+#define avcodec_find_encoder ORVELLINE_FFMPEG(avcodec_find_encoder)
+#define avcodec_flush_buffers ORVELLINE_FFMPEG(avcodec_flush_buffers)
+#define avcodec_free_context ORVELLINE_FFMPEG(avcodec_free_context)
+#define avcodec_open2 ORVELLINE_FFMPEG(avcodec_open2)
+#define avcodec_parameters_free ORVELLINE_FFMPEG(avcodec_parameters_free)
+#define avcodec_parameters_from_context ORVELLINE_FFMPEG(avcodec_parameters_from_context)
+#define avcodec_parameters_to_context ORVELLINE_FFMPEG(avcodec_parameters_to_context)
+#define avcodec_receive_frame ORVELLINE_FFMPEG(avcodec_receive_frame)
+#define avcodec_receive_packet ORVELLINE_FFMPEG(avcodec_receive_packet)
+#define avcodec_send_frame ORVELLINE_FFMPEG(avcodec_send_frame)
+#define avcodec_send_packet ORVELLINE_FFMPEG(avcodec_send_packet)
+#define avformat_alloc_output_context2 ORVELLINE_FFMPEG(avformat_alloc_output_context2)
+#define avformat_close_input ORVELLINE_FFMPEG(avformat_close_input)
+#define avformat_find_stream_info ORVELLINE_FFMPEG(avformat_find_stream_info)
+#define avformat_free_context ORVELLINE_FFMPEG(avformat_free_context)
+#define avformat_index_get_entry ORVELLINE_FFMPEG(avformat_index_get_entry)
+#define avformat_new_stream ORVELLINE_FFMPEG(avformat_new_stream)
+#define avformat_open_input ORVELLINE_FFMPEG(avformat_open_input)
+#define avformat_seek_file ORVELLINE_FFMPEG(avformat_seek_file)
+#define avformat_write_header ORVELLINE_FFMPEG(avformat_write_header)
+#define avio_closep ORVELLINE_FFMPEG(avio_closep)
+#define avio_open ORVELLINE_FFMPEG(avio_open)
+#define avsubtitle_free ORVELLINE_FFMPEG(avsubtitle_free)
+#define swr_alloc_set_opts2 ORVELLINE_FFMPEG(swr_alloc_set_opts2)
+#define swr_convert ORVELLINE_FFMPEG(swr_convert)
+#define swr_free ORVELLINE_FFMPEG(swr_free)
+#define swr_get_out_samples ORVELLINE_FFMPEG(swr_get_out_samples)
+#define swr_init ORVELLINE_FFMPEG(swr_init)
+#define sws_freeContext ORVELLINE_FFMPEG(sws_freeContext)
+#define sws_getCachedContext ORVELLINE_FFMPEG(sws_getCachedContext)
+#define sws_scale ORVELLINE_FFMPEG(sws_scale)
 
 struct FreeInputContext {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }

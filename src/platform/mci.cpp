@@ -15,10 +15,6 @@
 #include <QTimer>
 #include <QWidget>
 
-extern "C" {
-#include <libavutil/mathematics.h>
-}
-
 namespace {
 
 constexpr int kFrameTimerMs = 10;  // often enough for 60 frames a second and to keep the sound fed

@@ -5,11 +5,6 @@
 #include <QAudioSink>
 #include <QMediaDevices>
 
-extern "C" {
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
-
 namespace {
 
 constexpr int64_t kMicroseconds = 1000000;

@@ -368,7 +368,12 @@ void ToolWindowFrame::Form_Resize() {
     // leaves the look of the pin and the close button as it was.
     if (widthChanged || PinLeft != pinWas) Picture1_Paint();
     // Only the size shapes the gradient, and start-up sizes a window several
-    // times over to the same size: each drawing is one pass over every pixel.
+    // times over, before it is shown: each drawing is one pass over every pixel,
+    // so a hidden window draws it when shown.
+    if (client_->size() != gradientSize_ && client_->isVisible()) Form_Paint();
+}
+
+void ToolWindowFrame::showEvent(QShowEvent*) {
     if (client_->size() != gradientSize_) Form_Paint();
 }
 

@@ -117,6 +117,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     // The sizing border.
     void mousePressEvent(QMouseEvent* event) override;

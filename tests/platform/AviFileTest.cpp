@@ -1,4 +1,5 @@
-#include "platform/avifile.h"
+#include "platform/aviframes.h"
+#include "platform/gdi.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/TestWindows.h"
@@ -263,4 +264,25 @@ TEST(AviFile, ReadsIndexesBeyondFourGigabytes) {
                 << stream << " " << position;
         }
     EXPECT_EQ(b->FindKeyFrame(0, 11, AviSearch::PreviousKey), 10) << "key frame 10 lies in the second RIFF";
+}
+
+// Runs of frames go on from where decoding stands; any other order seeks. Each
+// position gives its own frame, a dropped one the frame before it.
+TEST(AviFrameDecoder, GivesEachFrameInRunsJumpsAndBackwards) {
+    MediaFixture fixture;
+    fixture.frames = 30;
+    fixture.keyInterval = 10;
+    fixture.audioNames = {};
+    fixture.numberedFrames = true;
+    fixture.droppedFrames = {14};
+    ASSERT_TRUE(MakeAviFixture(FixturePath("numbered.avi"), fixture));
+    const auto decoder = AviFrameDecoder::Open(FixturePath("numbered.avi"), 0, 64, 48);
+    ASSERT_TRUE(decoder);
+    const std::vector<int> positions = {3, 4, 5, 9, 10, 11, 13, 14, 15, 2, 12, 27, 28, 29, 0, 29, 1};
+    for (const int position : positions) {
+        const std::optional<DibImage> frame = decoder->Frame(position);
+        ASSERT_TRUE(frame) << position;
+        EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), position == 14 ? 13 : position) << position;
+    }
+    EXPECT_FALSE(decoder->Frame(30));
 }

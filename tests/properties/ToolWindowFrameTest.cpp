@@ -118,6 +118,24 @@ TEST(ToolWindowFrame, AWindowTooSmallForItsPartsKeepsTheirLastSizes) {
     EXPECT_EQ(window.PicX->x(), 60 - 6 - 17);
 }
 
+// Start-up sizes the windows several times before they are shown; the gradient
+// inside the sizing border is drawn for the size they have then, as a drawing
+// asked for once shown.
+TEST(ToolWindowFrame, AWindowSizedWhileHiddenShowsTheGradientOfItsLastSize) {
+    frmPropMenu sizedTwice, drawnShown;
+    sizedTwice.MoveWindow(0, 0, 240, 400);
+    for (ToolWindowFrame* window : {&sizedTwice, &drawnShown}) {
+        window->MoveWindow(0, 0, 169, 281);
+        window->show();
+    }
+    drawnShown.Form_Paint();
+    const auto inner = [](const ToolWindowFrame& window) {
+        return window.findChild<PictureBox*>(QString(), Qt::FindDirectChildrenOnly)->Image();
+    };
+    ASSERT_EQ(inner(sizedTwice).size(), QSize(163, 275));
+    EXPECT_EQ(inner(sizedTwice), inner(drawnShown));
+}
+
 TEST_F(ToolWindowTest, AutoHideFollowsActivationHoverAndTimerTicks) {
     enum Start { Active, Collapsed, Unfolded };
     struct Case {

@@ -40,6 +40,7 @@ const MessageSource kSources[] = {
     {R"(^menus/Form2Commands\.cpp$)", "Message", "Form2", {{0, 1}}},
     {R"(^media/frmChapManual\.cpp$)", "Message", "frmChap", {{1, 2}}},
     {R"(^generators/setupmenu/SetupCreateFile\.cpp$)", "Msg", "frmSetup", {{0, 1}}},
+    {R"(^generators/chaptermenu/ChapterCreateFile\.cpp$)", "Msg", "frmVisualMenuForChapters", {{0, 1}}},
     {R"(^canvas/Undo\.cpp$)", "ShowUndoMessage", "Form1", {{1, -1}}, "Error trying to undo"},
 };
 

@@ -80,6 +80,7 @@ void frmVisualMenuForChapters::Combo1_Click() {
         button.Frame = QImage();
         button.FrameTag = QString::number((*chapters)[i - 1].StartFrame);
         button.Caption = (*chapters)[i - 1].Name;
+        button.ChapterID = (*chapters)[i - 1].ObjectID;
     }
     for (int i = NumOfChapters + 1; i < lbl.size(); ++i) lbl[i]->hide();
     PlacePictures(true, true);

@@ -31,23 +31,44 @@ void ChapterFrames::UseTitle(const QString& entry, const QString& movie) {
     frames_.clear();
 }
 
-bool ChapterFrames::Open() {
-    if (opened_) return decoder_ != nullptr;
+ChapterFrames::Movie ChapterFrames::OpenMovie() {
+    if (opened_) return decoder_ ? Movie::Open : file_ ? Movie::NoDecoder : Movie::Unreadable;
     opened_ = true;
     file_ = AviFile::Open(movie_);
     const int stream = file_ ? FirstVideoStream(*file_) : -1;
     if (stream < 0) {
-        MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + QStringLiteral("\r\n") + movie_,
-               vbOKOnly | vbInformation);
-        return false;
+        file_.reset();
+        return Movie::Unreadable;
     }
     const AviStreamInfo& info = file_->StreamInfo(stream);
     length_ = int64_t(info.length);
     decoder_ =
         AviFrameDecoder::Open(movie_, stream, info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
-    if (!decoder_)
+    return decoder_ ? Movie::Open : Movie::NoDecoder;
+}
+
+void ChapterFrames::Reopen() {
+    decoder_.reset();
+    file_.reset();
+    opened_ = false;
+}
+
+bool ChapterFrames::Open() {
+    const bool tried = opened_;
+    const Movie movie = OpenMovie();
+    if (tried || movie == Movie::Open) return movie == Movie::Open;
+    if (movie == Movie::Unreadable)
+        MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + QStringLiteral("\r\n") + movie_,
+               vbOKOnly | vbInformation);
+    else
         MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
-    return decoder_ != nullptr;
+    return false;
+}
+
+QImage ChapterFrames::RunFrame(int32_t number) {
+    if (OpenMovie() != Movie::Open) return {};
+    const std::optional<DibImage> picture = decoder_->Frame(number);
+    return picture ? DibToImage(*picture).convertToFormat(QImage::Format_RGB32) : QImage();
 }
 
 QImage ChapterFrames::Frame(int32_t number) {

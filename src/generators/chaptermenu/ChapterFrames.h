@@ -27,6 +27,18 @@ public:
     // The frame at number of the movie in use; null when it cannot be had.
     QImage Frame(int32_t number);
 
+    // For a creation run, which tells its own messages: the movie opened once
+    // per title, told nothing.
+    enum class Movie { Open, Unreadable, NoDecoder };
+    Movie OpenMovie();
+    // The movie opened afresh at the next frame: a run reads the file as it is now.
+    void Reopen();
+    // A frame of the open movie, not kept; null past the end or when it cannot
+    // be decoded. Frames asked in increasing order are decoded on without seeking.
+    QImage RunFrame(int32_t number);
+    // The frames of the open movie's video stream.
+    int64_t Length() const { return length_; }
+
 private:
     bool Open();
 

@@ -48,6 +48,7 @@ std::optional<QList<ChapterEntry>> ChaptersOfTitleEntry(const QString& entry) {
         ChapterEntry entry;
         entry.Name = value ? ChapterNameOfValue(*value) : kChapter + QString::number(chapters.size() + 1);
         entry.StartFrame = StartFrameOf(project, chapter);
+        entry.ObjectID = id;
         chapters << entry;
     }
     if (chapters.isEmpty()) chapters << ChapterEntry{kChapter + QStringLiteral("1"), 0};

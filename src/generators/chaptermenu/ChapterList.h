@@ -12,6 +12,7 @@
 struct ChapterEntry {
     QString Name;
     int32_t StartFrame = 0;
+    QString ObjectID;  // empty for the stand-in chapter of a title without chapters
 };
 
 // The chapters of the title a title-list entry ("objectID|location") names;

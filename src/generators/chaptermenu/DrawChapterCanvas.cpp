@@ -4,6 +4,7 @@
 // navigation captions and free texts, and the pictures of the picture items.
 
 #include "canvas/ResizeBorder.h"
+#include "generators/chaptermenu/ChapterButtonPicture.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -19,32 +20,7 @@
 
 namespace {
 
-constexpr QRgb kGreen = 0x00FF00;  // the border picture shows the thumbnail there
-constexpr QRgb kRed = 0xFF0000;    // the button shows the page there
-
 int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
-// The thumbnail inside the border: where the border is pure green the frame
-// shows, and where the result is pure red the page shows (see-through).
-QImage ComposeButton(const QImage& frame, const QImage& border, const QSize& size) {
-    const QImage thumbnail =
-        frame.isNull()
-            ? QImage()
-            : frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
-    QImage button(size, QImage::Format_ARGB32);
-    button.fill(Qt::black);
-    for (int y = 0; y < size.height(); ++y) {
-        const auto* shape = border.isNull() ? nullptr : reinterpret_cast<const QRgb*>(border.constScanLine(y));
-        const auto* picture = thumbnail.isNull() ? nullptr : reinterpret_cast<const QRgb*>(thumbnail.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(button.scanLine(y));
-        for (int x = 0; x < size.width(); ++x) {
-            QRgb pixel = shape ? shape[x] & 0xFFFFFF : kGreen;
-            if (pixel == kGreen) pixel = picture ? picture[x] & 0xFFFFFF : 0;
-            out[x] = pixel == kRed ? 0 : (0xFF000000 | pixel);
-        }
-    }
-    return button;
-}
 
 }  // namespace
 
@@ -70,13 +46,8 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
         const QString& caption = Chapters[i].Caption;
         const double x = button.x() + (button.width() - captions.horizontalAdvance(caption)) / 2.0;
         DrawShadowText(painter, QPointF(Whole(x), button.y() + button.height() + 5), caption);
-        const quint64 key = (quint64(uint32_t(button.width())) << 32) | uint32_t(button.height());
-        auto border = borders_.constFind(key);
-        if (border == borders_.constEnd() && !picTemp.isNull())
-            border = borders_.insert(key, picTemp.scaled(button.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                                              .convertToFormat(QImage::Format_RGB32));
-        const QImage shape = border == borders_.constEnd() ? QImage() : *border;
-        painter.drawImage(button.pos(), ComposeButton(Chapters[i].Frame, shape, button.size()));
+        painter.drawImage(button.pos(),
+                          ChapterButtonPicture(Chapters[i].Frame, BorderPicture(button.size()), button.size()));
     }
 
     const PageState& page = Editor->Page;
@@ -104,4 +75,15 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
     }
     painter.end();
     box.hdc().StorePixels(QRect(QPoint(0, 0), size), page_, box.Image());
+}
+
+QImage frmVisualMenuForChapters::BorderPicture(const QSize& size) {
+    if (picTemp.isNull()) return {};
+    const quint64 key = (quint64(uint32_t(size.width())) << 32) | uint32_t(size.height());
+    auto border = borders_.constFind(key);
+    if (border == borders_.constEnd())
+        border = borders_.insert(
+            key,
+            picTemp.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32));
+    return *border;
 }

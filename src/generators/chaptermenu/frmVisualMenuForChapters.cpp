@@ -266,8 +266,6 @@ void frmVisualMenuForChapters::Form_Load() {
     Form_Resize();
 }
 
-QString frmVisualMenuForChapters::CreateFile(QString&, QStringList*, QStringList*, QString&, bool) { return {}; }
-
 // ---- Commands --------------------------------------------------------------
 
 void frmVisualMenuForChapters::Command1_Click() {

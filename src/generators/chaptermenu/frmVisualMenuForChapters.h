@@ -35,12 +35,13 @@ class QRadioButton;
 class ResizeBorder;
 
 // A chapter's button besides its label lbl(i): the frame it shows (PictureP's
-// picture), that frame's number as text (PictureP's tag) and its caption
-// (Picture1's tag).
+// picture), that frame's number as text (PictureP's tag), its caption
+// (Picture1's tag) and the chapter's objectID (empty for a title without chapters).
 struct ChapterButton {
     QImage Frame;
     QString FrameTag;
     QString Caption;
+    QString ChapterID;
 };
 
 class frmVisualMenuForChapters : public QDialog {
@@ -113,10 +114,16 @@ public:
     // the background, the chapter buttons of the page with their captions, the
     // shadows of the captions and free texts and the pictures of the picture items.
     void DrawChapterCanvas(PictureBox& box);
+    // The border picture stretched to a button's size, kept while the border stays; null without one.
+    QImage BorderPicture(const QSize& size);
     void LoadDefValues();
     void SaveDefValues();
-    // The chapter menus of the chosen title from the pages; returns the first
-    // page's menu. Stand-in until the creation is built: makes nothing, returns "".
+    // The chapter menus of the chosen title, one per page, each with its menu
+    // video (still, or moving thumbnails for Text1 seconds), its chapter buttons
+    // playing their chapters, Previous and Next leading between the pages, and
+    // the Main and Setup buttons handed back for the caller to link. Returns the
+    // first page's menu, "" when the run stopped; MainMenusID gets every page's
+    // Main button and MenuPagesID every page's menu, SetupID the Setup button.
     QString CreateFile(QString& UseThisName, QStringList* MainMenusID, QStringList* MenuPagesID, QString& SetupID,
                        bool ShowMsgAtEnd);
 

@@ -42,6 +42,8 @@ void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageG
     QPainter(&page).drawImage(0, 0, gradient.image);
 }
 
+QSize MenuPictureSize(const QSize& canvas) { return {canvas.width() / 4 * 4, canvas.height() / 4 * 4}; }
+
 QFont ShadowFont(const QFont& font) {
     QFont shadow = font;
     shadow.setStyleStrategy(QFont::NoAntialias);

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 
 class PageEditor;
@@ -23,6 +24,10 @@ struct PageGradient {
 
 // Paints the background of editor's page over the whole of page.
 void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient);
+
+// The size of a menu picture made from a canvas: each side lowered to a
+// multiple of 4, which the encoders want.
+QSize MenuPictureSize(const QSize& canvas);
 
 QFont ShadowFont(const QFont& font);
 // Text with its top-left corner at topLeft, in the painter's font and pen.

@@ -12,6 +12,7 @@
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/frmNewMenu.h"
 #include "divxbuild/MenuVideoFiles.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/TitleList.h"
@@ -56,56 +57,6 @@ QString Msg(int number, const QString& english) { return GetMsg(QStringLiteral("
 
 void Tell(const QString& text, QWidget* owner) { MsgBox(text, vbOKOnly | vbExclamation, AppTitle(), owner); }
 
-// What a run changes program-wide, put back on every way out: the overlay
-// position (1 for the run, so every highlight covers its button), the progress
-// panel and the action-list editor driven unseen.
-class SetupRun {
-public:
-    SetupRun(frmSetup& window, Form1& form) : window_(window), form_(form), keptOverlayPos_(Settings().DefOverlayPos) {
-        Settings().DefOverlayPos = 1;
-    }
-    ~SetupRun() {
-        Finish();
-        Settings().DefOverlayPos = keptOverlayPos_;
-    }
-    SetupRun(const SetupRun&) = delete;
-    SetupRun& operator=(const SetupRun&) = delete;
-
-    // The selection released and the panel shown with text, painted at once:
-    // no events are processed while the menu is made.
-    void Progress(const QString& text) {
-        if (!progressShown_) {
-            window_.Editor->ResizeBorder2->hide();
-            window_.Editor->ResizeBorder2->SetToControl(nullptr);
-            window_.picMsg->show();
-            window_.picMsg->raise();
-            progressShown_ = true;
-        }
-        window_.lblMsg->setText(text);
-        window_.lblMsg->repaint();
-    }
-    Form2& ActionEditor() {
-        form2Loaded_ = true;
-        return LoadedForm2(form_);
-    }
-    // The editor unloaded and the panel hidden, before the closing message.
-    void Finish() {
-        if (form2Loaded_) UnloadForm2(form_);
-        form2Loaded_ = false;
-        if (!progressShown_) return;
-        window_.Editor->ResizeBorder2->SetToControl(nullptr);
-        window_.picMsg->hide();
-        progressShown_ = false;
-    }
-
-private:
-    frmSetup& window_;
-    Form1& form_;
-    int32_t keptOverlayPos_;
-    bool progressShown_ = false;
-    bool form2Loaded_ = false;
-};
-
 // The visible track buttons of an array, from the top.
 QList<const PageLabel*> VisibleButtons(const QList<PageLabel*>& buttons) {
     QList<const PageLabel*> visible;
@@ -114,27 +65,11 @@ QList<const PageLabel*> VisibleButtons(const QList<PageLabel*>& buttons) {
     return visible;
 }
 
-// The name of the frames bitmap a track button's picture names: its file name
-// without the extension. A track's tag is the stream's name read from the
-// movie, so nothing that leads out of that folder is taken. Empty for none.
-QString FrameNameOf(const PageLabel& button) {
-    const QString file = GetFileNameOfPath(button.Tag());
-    return file == QLatin1String("..") ? QString() : RemoveExtension(file);
-}
-
-// The file of that bitmap in overlays/frames; empty when there is none.
-QString FrameBitmapOf(const PageLabel& button) {
-    const QString name = FrameNameOf(button);
-    if (name.isEmpty()) return QString();
-    const QString bitmap = JoinPath(AppPath(), QStringLiteral("overlays/frames/") + name + QStringLiteral(".bmp"));
-    return FileExists(bitmap) ? bitmap : QString();
-}
-
 // A frames bitmap of a visible track button that is no 16-colour overlay; empty when all are.
 QString UnusableFrameBitmap(const frmSetup& window) {
     for (const QList<PageLabel*>* buttons : {&window.lA, &window.lS})
         for (const PageLabel* button : VisibleButtons(*buttons)) {
-            const QString bitmap = FrameBitmapOf(*button);
+            const QString bitmap = FramesOverlayBitmap(button->Tag());
             if (bitmap.isEmpty()) continue;
             const std::optional<DibImage> dib = ReadBmpFile(bitmap);
             if (!dib || dib->bitCount != 4) return bitmap;
@@ -149,99 +84,12 @@ bool TitleReadable(const QString& titleID, const QString& movie) {
            CountMediaStreams(movie) > 0;
 }
 
-bool AskVideoName(frmSetup& window, QString& video) {
-    CdlgEx dialog;
-    dialog.hOwner = &window;
-    dialog.InitDir = Settings().LastFolderUsed;
-    dialog.CancelError = true;
-    dialog.DialogTitle = QStringLiteral("Type a name for the menu");
-    dialog.Filter = QStringLiteral("*.avi|*.avi");
-    dialog.DefaultExt = QStringLiteral("avi");
-    dialog.Flags = cdlOFNExplorer | cdlOFNOverwritePrompt;
-    try {
-        dialog.ShowSave();
-    } catch (const VbError&) { return false; }
-    Settings().LastFolderUsed = dialog.Filename;
-    video = dialog.Filename;
-    return true;
-}
-
-// A name the encoders' command lines can carry, in a folder that takes files; else told.
-bool VideoNameUsable(const QString& video, QWidget* owner) {
-    QString reason;
-    try {
-        RequireQuotable({video});
-    } catch (const VbError& error) { reason = error.Description(); }
-    const QFileInfo folder(FileSystemPath(GetPathOfFile(video)));
-    if (reason.isEmpty() && (!folder.isDir() || !folder.isWritable()))
-        reason = QStringLiteral("The folder can not be written to");
-    if (reason.isEmpty()) return true;
-    Tell(Msg(6, "The menu video can not be made under this name: ") + video + QStringLiteral("\r\n") + reason, owner);
-    return false;
-}
-
-// The menu video's name, given or asked for, ending in ".avi", usable, and
-// with nothing of that name left; false (told, unless cancelled) when there is none.
-bool PrepareVideoName(frmSetup& window, QString& video) {
-    if (video.isEmpty() && !AskVideoName(window, video)) return false;
-    if (video.right(4).toLower() != QLatin1String(".avi")) video += QStringLiteral(".avi");
-    if (!VideoNameUsable(video, &window)) return false;
-    // A folder of that name is not deleted either: nothing is made then.
-    if ((FileExists(video) || FolderExists(video)) && !DeleteFile(video)) {
-        Tell(GetMsg(QStringLiteral("frmNewMenu"), 1, QStringLiteral("Can not delete file ")) + video, &window);
-        return false;
-    }
-    return true;
-}
-
-// The page picture written to the work folder, made into the menu video and
-// deleted again; true when the new-menu dialog holds the video.
-bool MakeMenuVideo(frmSetup& window, Form1& form, const QImage& picture, const QString& video) {
-    const QString pictureFile = WorkFile(QStringLiteral("picformenu.bmp"));
-    if (!FolderExists(WorkFolder())) MakeFolder(WorkFolder());
-    DeleteFile(pictureFile);
-    if (!picture.save(FileSystemPath(pictureFile), "BMP")) {
-        Tell(Msg(7, "The menu video was not made, so no menu was added: ") + pictureFile, &window);
-        return false;
-    }
-    frmNewMenu& dialog = form.FreshNewMenuDialog();
-    const bool made = dialog.CreateAviFromaPic(pictureFile, video, window.Editor->Page.SoundForMenu);
-    DeleteFile(pictureFile);
-    if (made && dialog.lblVideo->text() == video && FileExists(video)) return true;
-    dialog.Unload();
-    Tell(Msg(7, "The menu video was not made, so no menu was added: ") + video, &window);
-    return false;
-}
-
 // One button of the new menu made from a page element.
 struct MadeButton {
     const PageLabel* label;
     QString id;
     int16_t canvasIndex;
 };
-
-QString AddButtonAt(Form1& form, const PageLabel& label) {
-    Canvas().shB = {float(label.x()), float(label.y()), float(label.width()), float(label.height())};
-    return form.AddButtonToMenu();
-}
-
-// The editor's type-list entry of kind, chosen as a click does.
-void ChooseKind(Form2& editor, const QString& kind) {
-    const QList<QListWidgetItem*> entries = editor.List1->findItems(kind, Qt::MatchExactly);
-    if (!entries.isEmpty()) editor.List1->setCurrentItem(entries.first());
-}
-
-// The title's row of the editor chosen by its objectID, not by its movie (which
-// several titles may share), and its streams listed.
-void ChooseTitle(Form2& editor, const QString& titleID) {
-    for (int row = 1; row <= editor.lstTitles->ItemCount(); ++row) {
-        QTreeWidgetItem* item = editor.lstTitles->Item(row);
-        if (item->text(1) != titleID) continue;
-        editor.lstTitles->setCurrentItem(item);
-        editor.lstTitles_ItemClick(item);
-        return;
-    }
-}
 
 // The ordinal-th stream row of kind made the selected track; false when there is none.
 bool ChooseTrack(Form2& editor, const QString& kind, int ordinal) {
@@ -256,26 +104,13 @@ bool ChooseTrack(Form2& editor, const QString& kind, int ordinal) {
     return false;
 }
 
-void AddActionRow(Form2& editor, const QString& kind, const QString& first, const QString& second) {
-    QTreeWidgetItem* row = editor.lstActions->AddItem(kind);
-    row->setText(1, first);
-    row->setText(2, second);
-}
-
-// The text overlay of a track button through the text palette, as a user's
-// edits give it: the caption outlined 2 without shadow in the template's font,
-// over the caption measured with the track buttons' font.
+// The text overlay of a track button in the template's font, starting 2 pixels
+// above the caption, measured with the track buttons' font.
 void ApplyTextOverlay(Form1& form, const MadeButton& button, const PageLabel& templ, const QFontMetrics& metrics) {
-    frmPropText& palette = *form.frmPropText;
-    palette.SetLabelFont({templ.font(), 1});
-    palette.lblFont->setText(FontCaption(templ.font()));
-    palette.SetText(button.label->Caption());
-    palette.Combo1->setCurrentIndex(2);
-    palette.txt3D->setText(QStringLiteral("0"));
-    palette.ApplyTextProps(palette.Text(), palette.LabelFont(), palette.Combo1->currentIndex(), palette.ShadowText());
     const QRect place = button.label->geometry();
-    PlaceShapeToPos(form, button.canvasIndex, place.x(), place.y() - 2,
-                    metrics.horizontalAdvance(button.label->Caption()) + 3, metrics.height() + 4);
+    ApplyCaptionTextOverlay(
+        form, button.canvasIndex, templ.font(), button.label->Caption(),
+        {place.x(), place.y() - 2, metrics.horizontalAdvance(button.label->Caption()) + 3, metrics.height() + 4});
 }
 
 // A track button's highlight, select action and move back to the Main-menu button.
@@ -283,15 +118,12 @@ void GiveTrackButtonItsAction(Form1& form, Form2& editor, const MadeButton& butt
                               const QFontMetrics& metrics, const QString& mainID) {
     AddActionRow(editor, QStringLiteral("ButtonTransitionAction"), mainID, QString());
     Label1_Click(form, button.canvasIndex);
-    if (!FrameBitmapOf(*button.label).isEmpty())
-        SetThisOverlay(form, QStringLiteral("frames\\") + FrameNameOf(*button.label) + QStringLiteral(".bmp"));
+    if (!FramesOverlayBitmap(button.label->Tag()).isEmpty())
+        SetThisOverlay(form,
+                       QStringLiteral("frames\\") + FramesOverlayName(button.label->Tag()) + QStringLiteral(".bmp"));
     else
         ApplyTextOverlay(form, button, templ, metrics);
-    ProjectTree& project = Project();
-    project.UpdatePropertyInNode(GetNodeByKey(QStringLiteral("k") + button.id), QStringLiteral("selectAction"),
-                                 QString::number(project.NextObjectID), true);
-    UpdateOrAddActionNode(form, QString(), true);
-    editor.lstActions->clear();
+    GiveSelectAction(form, editor, button.id);
 }
 
 QStringList IDsOf(const QList<MadeButton>& buttons) {
@@ -311,35 +143,32 @@ QString MakeSetupButtons(const frmSetup& window, Form1& form, TreeNode& menu, Fo
     auto addColumn = [&](const QList<PageLabel*>& labels) {
         QList<MadeButton> column;
         for (const PageLabel* label : VisibleButtons(labels))
-            column.push_back({label, AddButtonAt(form, *label), ++canvasIndex});
+            column.push_back({label, AddButtonAt(form, label->geometry()), ++canvasIndex});
         return column;
     };
     const QList<MadeButton> audio = addColumn(window.lA);
     const QList<MadeButton> subtitles = addColumn(window.lS);
-    const QString mainID = AddButtonAt(form, *window.Label7);
+    const QString mainID = AddButtonAt(form, window.Label7->geometry());
     Label1_Click(form, ++canvasIndex);
     SetSpecialOverlay(form, QStringLiteral("Oval"), form.Item(QStringLiteral("mnuOverlayOval")), QString());
 
     form.LoadTitlesInForm();
-    ChooseTitle(editor, titleID);
+    ChooseTitleRow(editor, titleID);
     const QFontMetrics metrics(window.lA[0]->font());
-    ChooseKind(editor, QStringLiteral("AudioSelectAction"));
+    ChooseActionKind(editor, QStringLiteral("AudioSelectAction"));
     for (int n = 1; n <= audio.size(); ++n) {
         ChooseTrack(editor, QStringLiteral("Audio"), n);
         editor.Command1_Click();
         GiveTrackButtonItsAction(form, editor, audio[n - 1], *window.lA[0], metrics, mainID);
     }
-    ChooseKind(editor, QStringLiteral("SubtitleSelectAction"));
+    ChooseActionKind(editor, QStringLiteral("SubtitleSelectAction"));
     for (int n = 1; n <= subtitles.size(); ++n) {
         if (ChooseTrack(editor, QStringLiteral("Subtitle"), n)) editor.Command1_Click();
         else  // the "None" button
             AddActionRow(editor, QStringLiteral("SubtitleSelectAction"), titleID, QStringLiteral("<none>"));
         GiveTrackButtonItsAction(form, editor, subtitles[n - 1], *window.lS[0], metrics, mainID);
     }
-    ProjectTree& project = Project();
-    for (const NavigationLink& link : SetupMenuLinks(IDsOf(audio), IDsOf(subtitles), mainID))
-        project.UpdatePropertyInNode(GetNodeByKey(QStringLiteral("k") + link.button), link.attribute, link.target,
-                                     true);
+    WriteNavigationLinks(SetupMenuLinks(IDsOf(audio), IDsOf(subtitles), mainID));
     // The selected button's properties shown again, with the action and links written after it was selected.
     if (const int32_t selected = Canvas().SelectedButtonIndex; selected > 0) Label1_Click(form, int16_t(selected));
     return mainID;
@@ -348,7 +177,7 @@ QString MakeSetupButtons(const frmSetup& window, Form1& form, TreeNode& menu, Fo
 }  // namespace
 
 QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool ShowMsgAtEnd) {
-    SetupRun run(*this, mainWindow_);
+    GeneratorRun run(*Editor, *picMsg, *lblMsg, mainWindow_);
     Form1& form = mainWindow_;
     const QString entry = Combo1->currentText();
     const QString titleID = entry.section('|', 0, 0);
@@ -362,12 +191,16 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
         return QString();
     }
     QString video = UseThisName;
-    if (!PrepareVideoName(*this, video)) return QString();
+    if (!PrepareMenuVideoName(*this, video, Msg(6, "The menu video can not be made under this name: ")))
+        return QString();
 
     run.Progress(QStringLiteral("Creating picture..."));
     const QImage picture = SetupPagePicture(*this);
     run.Progress(QStringLiteral("Creating menu/movie for setup... "));
-    if (!MakeMenuVideo(*this, form, picture, video)) return QString();
+    if (!MakeStillMenuVideo(form, picture, video, Editor->Page.SoundForMenu)) {
+        Tell(Msg(7, "The menu video was not made, so no menu was added: ") + video, this);
+        return QString();
+    }
     run.Progress(QStringLiteral("Adding menu..."));
     frmNewMenu& dialog = form.NewMenuDialog();
     dialog.Combo1->setCurrentIndex(2);  // "other"

@@ -4,16 +4,11 @@
 // button; sideways between the buttons of the same row in the two columns; and
 // the Main-menu button's four keys. Plain objectIDs in, the writes out.
 
+#include "generators/pageeditor/NavigationLink.h"
+
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-struct NavigationLink {
-    QString button;     // objectID of the ButtonMenu written
-    QString attribute;  // "upAction", "downAction", "leftAction" or "rightAction"
-    QString target;     // objectID of the ButtonMenu the key leads to
-    bool operator==(const NavigationLink&) const = default;
-};
 
 // The writes in the order they are made, so that attributes a button does not
 // have yet are added in that order. audio and subtitles hold the objectIDs of

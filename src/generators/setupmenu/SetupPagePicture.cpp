@@ -21,7 +21,7 @@ void PrintTrackButtons(QPainter& painter, const QList<PageLabel*>& buttons) {
 
 }  // namespace
 
-QSize SetupPictureSize(const QSize& canvas) { return {canvas.width() / 4 * 4, canvas.height() / 4 * 4}; }
+QSize SetupPictureSize(const QSize& canvas) { return MenuPictureSize(canvas); }
 
 QImage SetupPagePicture(const frmSetup& window) {
     const PictureBox& canvas = *window.Editor->PicCon;

@@ -1,0 +1,28 @@
+#include "generators/chaptermenu/ChapterButtonPicture.h"
+
+namespace {
+
+constexpr QRgb kGreen = 0x00FF00;  // the border picture shows the thumbnail there
+constexpr QRgb kRed = 0xFF0000;    // the button shows the page there
+
+}  // namespace
+
+QImage ChapterButtonPicture(const QImage& frame, const QImage& border, const QSize& size) {
+    const QImage thumbnail =
+        frame.isNull()
+            ? QImage()
+            : frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32);
+    QImage button(size, QImage::Format_ARGB32);
+    button.fill(Qt::black);
+    for (int y = 0; y < size.height(); ++y) {
+        const auto* shape = border.isNull() ? nullptr : reinterpret_cast<const QRgb*>(border.constScanLine(y));
+        const auto* picture = thumbnail.isNull() ? nullptr : reinterpret_cast<const QRgb*>(thumbnail.constScanLine(y));
+        auto* out = reinterpret_cast<QRgb*>(button.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            QRgb pixel = shape ? shape[x] & 0xFFFFFF : kGreen;
+            if (pixel == kGreen) pixel = picture ? picture[x] & 0xFFFFFF : 0;
+            out[x] = pixel == kRed ? 0 : (0xFF000000 | pixel);
+        }
+    }
+    return button;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// A chapter button as the page shows it: the thumbnail inside the border
+// picture. Where the border is pure green the thumbnail shows; where the result
+// is pure red the page shows through (the pixel is left see-through).
+
+#include <QImage>
+#include <QSize>
+
+// The button of size from frame (any size, stretched without smoothing) and
+// border (already of that size; null for none, which shows the whole frame).
+QImage ChapterButtonPicture(const QImage& frame, const QImage& border, const QSize& size);

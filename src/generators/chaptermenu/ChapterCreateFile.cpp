@@ -1,0 +1,366 @@
+// The chapter window's creation of its menus: every page becomes a picture
+// and a menu video (still, or with the chapters' thumbnails moving), the video
+// a chapter menu of the project, and the page's buttons buttons of that menu:
+// one per chapter playing it, Previous and Next leading to the neighbouring
+// pages, Main and Setup handed back to the caller. The menus are made through
+// the operations a user's commands use, so that they are what the same steps
+// by hand would give.
+
+#include "canvas/ButtonEvents.h"
+#include "canvas/ResizeBorder.h"
+#include "divxbuild/frmNewMenu.h"
+#include "generators/chaptermenu/ChapterLayout.h"
+#include "generators/chaptermenu/ChapterNavigation.h"
+#include "generators/chaptermenu/ChapterPagePicture.h"
+#include "generators/chaptermenu/ChapterRun.h"
+#include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/GeneratorRun.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/TitleList.h"
+#include "mainwindow/Form1.h"
+#include "menus/Form2.h"
+#include "overlays/ButtonOverlays.h"
+#include "overlays/SpecialOverlays.h"
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/listview.h"
+#include "platform/sound.h"
+#include "platform/treeview.h"
+#include "platform/vbcompat.h"
+#include "project/ProjectTree.h"
+#include "services/LangDoc.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+QString Msg(int number, const QString& english) {
+    return GetMsg(QStringLiteral("frmVisualMenuForChapters"), number, english);
+}
+
+void Tell(const QString& text, QWidget* owner) { MsgBox(text, vbOKOnly | vbInformation, AppTitle(), owner); }
+
+QString NodeKey(const QString& objectID) { return QStringLiteral("k") + objectID; }
+
+int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
+
+// What a run records of the menus and buttons it made.
+struct MadeMenus {
+    QStringList pages;  // the menu of each page
+    QStringList previous;
+    QStringList next;
+    QStringList main;
+    QString setup;
+};
+
+// The page shown and the chapter buttons' frame, put back however the run ends.
+class PageKeeper {
+public:
+    explicit PageKeeper(frmVisualMenuForChapters& window) : window_(window), page_(window.CurrentPage) {}
+    ~PageKeeper() {
+        window_.CurrentPage = page_;
+        window_.PlacePictures(false, true);
+        window_.ResizeBorder1->SetToControl(nullptr);
+    }
+    PageKeeper(const PageKeeper&) = delete;
+    PageKeeper& operator=(const PageKeeper&) = delete;
+
+private:
+    frmVisualMenuForChapters& window_;
+    int32_t page_;
+};
+
+// The chapter buttons visible on the page, by index.
+QList<int> ChaptersOnPage(const frmVisualMenuForChapters& window) {
+    QList<int> chapters;
+    for (int i = 1; i <= window.NumOfChapters && i < window.lbl.size(); ++i)
+        if (!window.lbl[i]->isHidden()) chapters << i;
+    return chapters;
+}
+
+}  // namespace
+
+// ---- Menu videos -----------------------------------------------------------
+
+namespace {
+
+// The thumbnails of a moving page: chapter i shows frame start + k at frame k
+// of the video. Each chapter's run of frames is taken in one pass through the
+// movie, at the button's size, before the page is encoded: one seek a chapter.
+class MovingThumbnails {
+public:
+    MovingThumbnails(frmVisualMenuForChapters& window, ChapterFrames& frames, const QString& movie, int32_t last)
+        : window_(window), frames_(frames), movie_(movie), last_(last) {}
+
+    void Take(const QList<int>& chapters) {
+        runs_.clear();
+        for (const int i : chapters) {
+            QList<QImage>& run = runs_[i];
+            const QSize size = window_.lbl[i]->size();
+            QImage shown = window_.Chapters[i].Frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            const int32_t start = CLng(Val(window_.Chapters[i].FrameTag));
+            for (int32_t k = 0; k <= last_; ++k) {
+                // Past the movie's end the last frame stays.
+                if (const int32_t number = start + k; number < frames_.Length()) {
+                    const QImage frame = frames_.RunFrame(number);
+                    if (!frame.isNull()) shown = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                    else
+                        Tell(Msg(12, "Can not get frame of file '") + movie_ + QStringLiteral("' (") +
+                                 QString::number(number) + QStringLiteral(")"),
+                             &window_);
+                }
+                run << shown;
+            }
+        }
+    }
+    QImage Of(int chapter, int k) const { return runs_.value(chapter).value(k); }
+
+private:
+    frmVisualMenuForChapters& window_;
+    ChapterFrames& frames_;
+    QString movie_;
+    int32_t last_;
+    QHash<int, QList<QImage>> runs_;
+};
+
+}  // namespace
+
+// ---- The buttons of a page -------------------------------------------------
+
+namespace {
+
+// Chapter button k's highlight: the frames bitmap named as the border picture
+// when there is one and the highlight takes the button's shape, else a text
+// overlay over its caption, which the page prints centred 5 pixels below it.
+void GiveChapterOverlay(frmVisualMenuForChapters& window, Form1& form, int chapter, int16_t k) {
+    const QString border = ControlTag(*window.Command3);
+    if (window.WhatOverlay == 0 && !FramesOverlayBitmap(border).isEmpty()) {
+        SetThisOverlay(form, QStringLiteral("frames\\") + FramesOverlayName(border) + QStringLiteral(".bmp"));
+        return;
+    }
+    const PageLabel& button = *window.lbl[chapter];
+    const QString& caption = window.Chapters[chapter].Caption;
+    const QFontMetricsF metrics(window.lbl[0]->font());
+    const int width = Whole(metrics.horizontalAdvance(caption));
+    ApplyCaptionTextOverlay(form, k, window.lbl[0]->font(), caption,
+                            {Whole((button.width() - width) / 2.0 + button.x()), button.height() + button.y() + 3,
+                             width + 3, Whole(metrics.height() + 4)});
+}
+
+// The chapter's row of the editor, found by its objectID (a chapter without a
+// video track has none); else row 1, the whole title.
+void ChooseChapterRow(Form2& editor, const QString& chapterID) {
+    const int rows = editor.lstChapters->ItemCount();
+    if (rows == 0) return;
+    QTreeWidgetItem* chosen = editor.lstChapters->Item(1);
+    for (int row = 2; row <= rows && !chapterID.isEmpty(); ++row)
+        if (editor.lstChapters->Item(row)->text(1) == chapterID) {
+            chosen = editor.lstChapters->Item(row);
+            break;
+        }
+    editor.lstChapters->setCurrentItem(chosen);
+}
+
+// The page's menu on the canvas gets its buttons: chapters, Previous, Next,
+// Main and Setup, in that order, then each chapter button its highlight and
+// the action playing its chapter, and all of them their links.
+void MakePageButtons(frmVisualMenuForChapters& window, Form1& form, GeneratorRun& run, const QString& titleID, int page,
+                     int pages, MadeMenus& made) {
+    TreeNode* menu = GetNodeByKey(NodeKey(made.pages.last()));
+    Project().Tree().SetSelectedItem(menu);
+    form.TreeView1_NodeClick(menu);
+
+    const QList<int> chapters = ChaptersOnPage(window);
+    ChapterPageButtons buttons;
+    for (const int i : chapters) {
+        const QRect place = window.lbl[i]->geometry();
+        buttons.chapters << AddButtonAt(form, place.translated(1, 0));
+    }
+    if (page > 1) buttons.previous = AddButtonAt(form, window.Label5->geometry());
+    if (page < pages) buttons.next = AddButtonAt(form, window.Label6->geometry());
+    auto addOval = [&](const PageLabel& label) {
+        const QString id = AddButtonAt(form, label.geometry());
+        SetSpecialOverlay(form, QStringLiteral("Oval"), form.Item(QStringLiteral("mnuOverlayOval")), QString());
+        return id;
+    };
+    if (!window.Label7->isHidden()) buttons.main = addOval(*window.Label7);
+    if (page == 1 && !window.Label11->isHidden()) buttons.setup = made.setup = addOval(*window.Label11);
+    made.previous << buttons.previous;
+    made.next << buttons.next;
+    made.main << buttons.main;
+
+    Form2& editor = run.ActionEditor();
+    form.LoadTitlesInForm();
+    ChooseActionKind(editor, QStringLiteral("PlayAction"));
+    ChooseTitleRow(editor, titleID);
+    for (int k = 1; k <= chapters.size(); ++k) {
+        ChooseChapterRow(editor, window.Chapters[chapters[k - 1]].ChapterID);
+        editor.Command1_Click();
+        Label1_Click(form, int16_t(k));
+        GiveChapterOverlay(window, form, chapters[k - 1], int16_t(k));
+        GiveSelectAction(form, editor, buttons.chapters[k - 1]);
+    }
+    run.UnloadActionEditor();
+    WriteNavigationLinks(ChapterPageLinks(buttons));
+}
+
+// Every Next button leads to the following page's menu and every Previous
+// button to the one before, through the editor as a user would.
+void LinkPages(Form1& form, GeneratorRun& run, const MadeMenus& made) {
+    Form2& editor = run.ActionEditor();
+    form.LoadTitlesInForm();
+    ChooseActionKind(editor, QStringLiteral("MenuTransitionAction"));
+    auto link = [&](const QString& buttonID, const QString& menuID) {
+        for (int row = 1; row <= editor.lstMenus->ItemCount(); ++row) {
+            QTreeWidgetItem* item = editor.lstMenus->Item(row);
+            if (item->text(3) != menuID) continue;
+            editor.lstMenus->setCurrentItem(item);
+            editor.lstMenus_ItemClick(item);
+            break;
+        }
+        TreeNode* button = GetNodeByKey(NodeKey(buttonID));
+        Project().Tree().SetSelectedItem(button);
+        form.TreeView1_NodeClick(button);
+        if (TreeNode* parent = button->Parent()) parent->SetExpanded(false);
+        editor.Command1_Click();
+        GiveSelectAction(form, editor, buttonID);
+    };
+    for (int p = 0; p + 1 < made.pages.size(); ++p) link(made.next[p], made.pages[p + 1]);
+    for (int p = 1; p < made.pages.size(); ++p) link(made.previous[p], made.pages[p - 1]);
+    run.UnloadActionEditor();
+}
+
+}  // namespace
+
+// ---- The run ---------------------------------------------------------------
+
+namespace {
+
+// The seconds of motion, told when they cannot be had; nothing then.
+std::optional<int32_t> MotionOf(frmVisualMenuForChapters& window) {
+    const std::optional<int32_t> seconds = MotionSeconds(window.Text1->text());
+    if (!seconds) {
+        Tell(Msg(13, "The motion length must be a number of seconds: ") + window.Text1->text(), &window);
+        return std::nullopt;
+    }
+    if (*seconds > kLongestChapterMotion) {
+        Tell(Msg(14, "A motion menu can last 60 seconds at most"), &window);
+        return std::nullopt;
+    }
+    if (Val(window.Text1->text()) < 0) window.Text1->setText(QStringLiteral("0"));
+    return seconds;
+}
+
+// The menus added so far, named for the message of a run that stopped.
+QString AddedMenus(const MadeMenus& made) {
+    QStringList names;
+    for (const QString& menuID : made.pages)
+        names << Project().GetPropertyInNode(GetNodeByKey(NodeKey(menuID)), QStringLiteral("menuName"));
+    return names.isEmpty() ? QString() : QStringLiteral("\r\n") + Msg(9, "Menus added before: ") + names.join(", ");
+}
+
+}  // namespace
+
+QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* MainMenusID, QStringList* MenuPagesID,
+                                             QString& SetupID, bool ShowMsgAtEnd) {
+    if (NumOfChapters == 0) {
+        Beep();
+        return QString();
+    }
+    Form1& form = mainWindow_;
+    GeneratorRun run(*Editor, *picMsg, *lblMsg, form);
+    const std::optional<int32_t> seconds = MotionOf(*this);
+    if (!seconds) return QString();
+    const int32_t last = MotionFrameCount(*seconds, Shared().ProjectFPS);
+    const QString entry = Combo1->currentText();
+    const QString titleID = entry.section('|', 0, 0);
+    const QString movie = MovieOfTitleEntry(entry);
+    if (!entry.contains('|') || !GetNodeByKey(NodeKey(titleID))) {
+        Tell(Msg(6, "There was an error working with the file:") + QStringLiteral("\r\n") + movie, this);
+        return QString();
+    }
+    CompleteThumbnails();
+    QString video = UseThisName;
+    if (!PrepareMenuVideoName(*this, video, Msg(7, "The menu video can not be made under this name: ")))
+        return QString();
+
+    PageKeeper keeper(*this);
+    DropButtonSelection();
+    run.Progress(QStringLiteral("Creating picture..."));
+    // Only a moving page needs frames of the movie.
+    if (last > 0) {
+        frames_.UseTitle(entry, movie);
+        frames_.Reopen();
+        const ChapterFrames::Movie opened = frames_.OpenMovie();
+        if (opened != ChapterFrames::Movie::Open) {
+            Tell(opened == ChapterFrames::Movie::NoDecoder
+                     ? Msg(11, "No suitable decompressor found for this video stream!")
+                     : Msg(6, "There was an error working with the file:") + QStringLiteral("\r\n") + movie,
+                 this);
+            return QString();
+        }
+    }
+    MovingThumbnails moving(*this, frames_, movie, last);
+
+    MadeMenus made;
+    const int32_t pages = ChapterPageCount(NumOfChapters, ChaptersPerPage);
+    for (int32_t p = 1; p <= pages; ++p) {
+        CurrentPage = p;
+        PlacePictures(false, false);
+        const QImage picture = ChapterPagePicture(*this, p, pages);
+        run.Progress(QStringLiteral("Creating menu/movie for chapters... ") + QString::number(p));
+        const QString pageVideo = ChapterPageVideo(video, p);
+        bool madeVideo = false;
+        if (last == 0) {
+            QImage still = picture;
+            LayChapterButtons(still, *this, [this](int i) { return Chapters[i].Frame; });
+            madeVideo = MakeStillMenuVideo(form, still, pageVideo, Editor->Page.SoundForMenu);
+        } else {
+            moving.Take(ChaptersOnPage(*this));
+            const MenuFrames frames{last + 1, [&](int k) {
+                                        run.Progress(QStringLiteral("Getting frames for motion chapter menu ") +
+                                                     QString::number(p) + QStringLiteral("... ") + QString::number(k) +
+                                                     QStringLiteral("/") + QString::number(last));
+                                        QImage frame = picture;
+                                        LayChapterButtons(frame, *this, [&](int i) { return moving.Of(i, k); });
+                                        return frame;
+                                    }};
+            madeVideo = MakeMenuVideo(form, pageVideo, [&](frmNewMenu& dialog) {
+                return dialog.CreateAviFromPics(frames, pageVideo, Editor->Page.SoundForMenu);
+            });
+        }
+        if (!madeVideo) {
+            Tell(Msg(8, "The menu video was not made, so the creation stopped: ") + pageVideo + AddedMenus(made), this);
+            return QString();
+        }
+        run.Progress(QStringLiteral("Adding menu..."));
+        frmNewMenu& dialog = form.NewMenuDialog();
+        dialog.Combo1->setCurrentIndex(1);  // "chapter"
+        dialog.Text1->setText(Editor->Page.NameForMenu + QString::number(p));
+        const QString menuID = form.AddNewMenu(false);
+        if (menuID.isEmpty() || !GetNodeByKey(NodeKey(menuID))) {
+            Tell(Msg(15, "The chapter menu could not be added to the project") + AddedMenus(made), this);
+            return QString();
+        }
+        made.pages << menuID;
+        run.Progress(QStringLiteral("Setting menu properties..."));
+        MakePageButtons(*this, form, run, titleID, p, pages, made);
+    }
+    if (pages > 1) LinkPages(form, run, made);
+
+    run.Finish();
+    if (ShowMsgAtEnd) MsgBox(Msg(2, "Creating menu for chapters done"), vbOKOnly, AppTitle(), this);
+    if (!made.setup.isEmpty()) SetupID = made.setup;
+    if (MainMenusID) *MainMenusID = made.main;
+    if (MenuPagesID) *MenuPagesID = made.pages;
+    return made.pages.first();
+}

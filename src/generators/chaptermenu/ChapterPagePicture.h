@@ -1,0 +1,22 @@
+#pragma once
+// The picture of a chapter-menu page that becomes its menu video: drawn afresh
+// from the window's page items, in the order a later item covers an earlier
+// one: the background, the chapter captions, the navigation shadows, Setup, the
+// title over its two shadow copies, Main, the free items, Previous, Next. The
+// chapter buttons are laid over it afterwards, once for a still page and once
+// per frame for a moving one.
+
+#include <functional>
+#include <QImage>
+
+class frmVisualMenuForChapters;
+
+// Page page of pages, laid out on the window already; the canvas's size
+// lowered to multiples of 4 (a background picture is stretched over the whole
+// canvas and cut there).
+QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages);
+
+// The visible chapter buttons laid over picture: chapter i's thumbnail from
+// thumbnail(i), inside the border picture.
+void LayChapterButtons(QImage& picture, frmVisualMenuForChapters& window,
+                       const std::function<QImage(int chapter)>& thumbnail);

@@ -1,0 +1,210 @@
+#include "generators/pageeditor/GeneratorRun.h"
+
+#include "canvas/CanvasState.h"
+#include "canvas/MoveResize.h"
+#include "canvas/ResizeBorder.h"
+#include "divxbuild/BuildFiles.h"
+#include "divxbuild/frmNewMenu.h"
+#include "divxbuild/MenuVideoFiles.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "mainwindow/Form1.h"
+#include "menus/ActionNodes.h"
+#include "menus/Form2.h"
+#include "overlays/TextOverlays.h"
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/listview.h"
+#include "platform/paths.h"
+#include "platform/treeview.h"
+#include "platform/vbcompat.h"
+#include "project/ProjectTree.h"
+#include "properties/frmPropText.h"
+#include "services/CdlgEx.h"
+#include "services/LangDoc.h"
+#include "services/Module1.h"
+#include "services/ProgramSettings.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+GeneratorRun::GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form)
+    : editor_(editor), panel_(panel), message_(message), form_(form), keptOverlayPos_(Settings().DefOverlayPos) {
+    Settings().DefOverlayPos = 1;
+}
+
+GeneratorRun::~GeneratorRun() {
+    Finish();
+    Settings().DefOverlayPos = keptOverlayPos_;
+}
+
+void GeneratorRun::Progress(const QString& text) {
+    if (!progressShown_) {
+        editor_.ResizeBorder2->hide();
+        editor_.ResizeBorder2->SetToControl(nullptr);
+        panel_.show();
+        panel_.raise();
+        progressShown_ = true;
+    }
+    message_.setText(text);
+    message_.repaint();
+}
+
+Form2& GeneratorRun::ActionEditor() {
+    form2Loaded_ = true;
+    return LoadedForm2(form_);
+}
+
+void GeneratorRun::UnloadActionEditor() {
+    if (form2Loaded_) UnloadForm2(form_);
+    form2Loaded_ = false;
+}
+
+void GeneratorRun::Finish() {
+    UnloadActionEditor();
+    if (!progressShown_) return;
+    editor_.ResizeBorder2->SetToControl(nullptr);
+    panel_.hide();
+    progressShown_ = false;
+}
+
+namespace {
+
+void Tell(const QString& text, QWidget* owner) { MsgBox(text, vbOKOnly | vbExclamation, AppTitle(), owner); }
+
+bool AskVideoName(QWidget& window, QString& video) {
+    CdlgEx dialog;
+    dialog.hOwner = &window;
+    dialog.InitDir = Settings().LastFolderUsed;
+    dialog.CancelError = true;
+    dialog.DialogTitle = QStringLiteral("Type a name for the menu");
+    dialog.Filter = QStringLiteral("*.avi|*.avi");
+    dialog.DefaultExt = QStringLiteral("avi");
+    dialog.Flags = cdlOFNExplorer | cdlOFNOverwritePrompt;
+    try {
+        dialog.ShowSave();
+    } catch (const VbError&) { return false; }
+    Settings().LastFolderUsed = dialog.Filename;
+    video = dialog.Filename;
+    return true;
+}
+
+// A name the encoders' command lines can carry, in a folder that takes files; else told.
+bool VideoNameUsable(const QString& video, QWidget* owner, const QString& unusable) {
+    QString reason;
+    try {
+        RequireQuotable({video});
+    } catch (const VbError& error) { reason = error.Description(); }
+    const QFileInfo folder(FileSystemPath(GetPathOfFile(video)));
+    if (reason.isEmpty() && (!folder.isDir() || !folder.isWritable()))
+        reason = QStringLiteral("The folder can not be written to");
+    if (reason.isEmpty()) return true;
+    Tell(unusable + video + QStringLiteral("\r\n") + reason, owner);
+    return false;
+}
+
+}  // namespace
+
+bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable) {
+    if (video.isEmpty() && !AskVideoName(window, video)) return false;
+    if (video.right(4).toLower() != QLatin1String(".avi")) video += QStringLiteral(".avi");
+    if (!VideoNameUsable(video, &window, unusable)) return false;
+    // A folder of that name is not deleted either: nothing is made then.
+    if ((FileExists(video) || FolderExists(video)) && !DeleteFile(video)) {
+        Tell(GetMsg(QStringLiteral("frmNewMenu"), 1, QStringLiteral("Can not delete file ")) + video, &window);
+        return false;
+    }
+    return true;
+}
+
+bool MakeMenuVideo(Form1& form, const QString& video, const std::function<bool(frmNewMenu&)>& make) {
+    frmNewMenu& dialog = form.FreshNewMenuDialog();
+    if (make(dialog) && dialog.lblVideo->text() == video && FileExists(video)) return true;
+    dialog.Unload();
+    return false;
+}
+
+bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound) {
+    const QString pictureFile = WorkFile(QStringLiteral("picformenu.bmp"));
+    if (!FolderExists(WorkFolder())) MakeFolder(WorkFolder());
+    DeleteFile(pictureFile);
+    if (!picture.save(FileSystemPath(pictureFile), "BMP")) return false;
+    const bool made = MakeMenuVideo(
+        form, video, [&](frmNewMenu& dialog) { return dialog.CreateAviFromaPic(pictureFile, video, sound); });
+    DeleteFile(pictureFile);
+    return made;
+}
+
+QString FramesOverlayName(const QString& picture) {
+    const QString file = GetFileNameOfPath(picture);
+    // A name read from a movie must not lead out of the folder.
+    return file == QLatin1String("..") ? QString() : RemoveExtension(file);
+}
+
+QString FramesOverlayBitmap(const QString& picture) {
+    const QString name = FramesOverlayName(picture);
+    if (name.isEmpty()) return QString();
+    const QString bitmap = JoinPath(AppPath(), QStringLiteral("overlays/frames/") + name + QStringLiteral(".bmp"));
+    return FileExists(bitmap) ? bitmap : QString();
+}
+
+QString AddButtonAt(Form1& form, const QRect& place) {
+    Canvas().shB = {float(place.x()), float(place.y()), float(place.width()), float(place.height())};
+    return form.AddButtonToMenu();
+}
+
+void ChooseActionKind(Form2& editor, const QString& kind) {
+    const QList<QListWidgetItem*> entries = editor.List1->findItems(kind, Qt::MatchExactly);
+    if (!entries.isEmpty()) editor.List1->setCurrentItem(entries.first());
+}
+
+void ChooseTitleRow(Form2& editor, const QString& titleID) {
+    for (int row = 1; row <= editor.lstTitles->ItemCount(); ++row) {
+        QTreeWidgetItem* item = editor.lstTitles->Item(row);
+        if (item->text(1) != titleID) continue;
+        editor.lstTitles->setCurrentItem(item);
+        editor.lstTitles_ItemClick(item);
+        return;
+    }
+}
+
+void AddActionRow(Form2& editor, const QString& kind, const QString& first, const QString& second) {
+    QTreeWidgetItem* row = editor.lstActions->AddItem(kind);
+    row->setText(1, first);
+    row->setText(2, second);
+}
+
+void GiveSelectAction(Form1& form, Form2& editor, const QString& buttonID) {
+    ProjectTree& project = Project();
+    project.UpdatePropertyInNode(GetNodeByKey(QStringLiteral("k") + buttonID), QStringLiteral("selectAction"),
+                                 QString::number(project.NextObjectID), true);
+    UpdateOrAddActionNode(form, QString(), true);
+    editor.lstActions->clear();
+}
+
+void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const QFont& font, const QString& caption,
+                             const QRect& place) {
+    frmPropText& palette = *form.frmPropText;
+    palette.SetLabelFont({font, 1});
+    palette.lblFont->setText(FontCaption(font));
+    palette.SetText(caption);
+    palette.Combo1->setCurrentIndex(2);
+    palette.txt3D->setText(QStringLiteral("0"));
+    palette.ApplyTextProps(palette.Text(), palette.LabelFont(), palette.Combo1->currentIndex(), palette.ShadowText());
+    PlaceShapeToPos(form, canvasIndex, place.x(), place.y(), place.width(), place.height());
+}
+
+void WriteNavigationLinks(const std::vector<NavigationLink>& links) {
+    ProjectTree& project = Project();
+    for (const NavigationLink& link : links)
+        project.UpdatePropertyInNode(GetNodeByKey(QStringLiteral("k") + link.button), link.attribute, link.target,
+                                     true);
+}

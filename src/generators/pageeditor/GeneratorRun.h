@@ -1,0 +1,89 @@
+#pragma once
+// What the generator windows' Create runs share: the program-wide state a run
+// changes, put back on every way out; the menu video's name; and the steps by
+// which a page element becomes a button of the new menu with its highlight,
+// its action and its links, driven through the operations a user's commands use.
+
+#include "generators/pageeditor/NavigationLink.h"
+
+#include <cstdint>
+#include <functional>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+class Form1;
+class Form2;
+class frmNewMenu;
+class QImage;
+class Label;
+class PageEditor;
+class QFont;
+class QFrame;
+class QWidget;
+
+// A run of a generator window: the overlay position is 1 for the run (so every
+// highlight covers its button), the progress panel is shown from the first
+// progress text, and the action-list editor is driven unseen. Everything is put
+// back when the run ends, however it ends.
+class GeneratorRun {
+public:
+    GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form);
+    ~GeneratorRun();
+    GeneratorRun(const GeneratorRun&) = delete;
+    GeneratorRun& operator=(const GeneratorRun&) = delete;
+
+    // The panel shown with text, painted at once: no events are processed while the menu is made.
+    void Progress(const QString& text);
+    // The editor, loaded afresh when it is not loaded.
+    Form2& ActionEditor();
+    void UnloadActionEditor();
+    // The editor unloaded and the panel hidden, before the closing message.
+    void Finish();
+
+private:
+    PageEditor& editor_;
+    QFrame& panel_;
+    Label& message_;
+    Form1& form_;
+    int32_t keptOverlayPos_;
+    bool progressShown_ = false;
+    bool form2Loaded_ = false;
+};
+
+// The menu video's name, given or asked for with the save dialog, ending in
+// ".avi", one the encoders' command lines can carry in a folder that takes
+// files, with nothing of that name left. False when there is none: cancelled
+// silently, else told with unusable (the window's text) and the reason.
+bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable);
+
+// The menu video made by make on a fresh new-menu dialog: true when the dialog
+// then holds that video, which AddNewMenu takes; else the dialog is unloaded.
+bool MakeMenuVideo(Form1& form, const QString& video, const std::function<bool(frmNewMenu&)>& make);
+// The same for a still page: the picture written to the work folder as
+// "picformenu.bmp", made into the video and deleted again.
+bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound);
+
+// The frames bitmap an overlay takes from a picture: the file in overlays/frames
+// named as the picture without its extension; empty when there is none.
+QString FramesOverlayName(const QString& picture);
+QString FramesOverlayBitmap(const QString& picture);
+
+// A new button of the canvas menu over place; its objectID.
+QString AddButtonAt(Form1& form, const QRect& place);
+// The editor's type-list entry of kind, chosen as a click does.
+void ChooseActionKind(Form2& editor, const QString& kind);
+// The title's row of the editor chosen by its objectID, not by its movie (which
+// several titles may share), and its streams and chapters listed.
+void ChooseTitleRow(Form2& editor, const QString& titleID);
+void AddActionRow(Form2& editor, const QString& kind, const QString& first, const QString& second);
+// The rows of the editor become the action of the button, the selected canvas
+// button, and its select action; the rows are emptied.
+void GiveSelectAction(Form1& form, Form2& editor, const QString& buttonID);
+// The text overlay of the selected canvas button (index canvasIndex) through the
+// text palette, as a user's edits give it: caption outlined 2 without shadow in
+// font, its shape placed at place.
+void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const QFont& font, const QString& caption,
+                             const QRect& place);
+// Writes the links in order, adding the attributes the buttons do not have yet.
+void WriteNavigationLinks(const std::vector<NavigationLink>& links);

@@ -1,0 +1,344 @@
+// The chapter window's Create: every page made into a menu video and a chapter
+// menu of the project with its buttons, highlights, actions and links; moving
+// thumbnails; and the bad input that must leave the project as it was.
+
+#include "generators/chaptermenu/ChapterFixture.h"
+#include "generators/chaptermenu/ChapterRun.h"
+#include "generators/pageeditor/GeneratedMenuFacts.h"
+
+#include "canvas/CanvasState.h"
+#include "menus/Form2.h"
+#include "platform/aviframes.h"
+#include "platform/batchrunner.h"
+#include "platform/gdi.h"
+#include "project/TreeViewToXml.h"
+#include "services/LabelEx.h"
+#include "services/ProgramSettings.h"
+#include "support/TestWindows.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+class ChapterCreateFileTest : public ChapterTest {
+public:
+    using ChapterTest::Chapters;
+    using ChapterTest::ChooseTitle;
+    using OpenProjectTest::Open;
+    using PageEditorTest::CancelDialog;
+
+protected:
+    void SetUp() override {
+        ChapterTest::SetUp();
+        Shared().ProjectFPS = 25;
+        // The temporary AVI becomes the menu video as it is: no encoder needed.
+        Settings().MethodForPicToMenu = 1;
+        Settings().DonNotInvolveCliExe = true;
+        Settings().DefOverlayPos = 0;
+        OpenChapterProject();
+        Project().NextObjectID = 1000;
+    }
+
+public:
+    QString Create(QString name, bool message = false) {
+        menus.clear();
+        mains.clear();
+        setupID = "as passed";
+        return Chapters().CreateFile(name, &mains, &menus, setupID, message);
+    }
+    static QString Value(const QString& objectID, const char* name) {
+        return Project().GetPropertyInNode(Project().Tree().Find("k" + objectID), name);
+    }
+    static QString ProjectXml() { return TreeToXmlString(Project().Tree().Item(1)); }
+    static QStringList ButtonsOf(const QString& menuID) {
+        return Project().GetAllNodesInNode(Project().Tree().Find("k" + menuID), "ButtonMenu");
+    }
+    static QStringList WorkFiles() { return QDir(AppPath() + "/tmp").entryList({"picformenu*"}, QDir::Files); }
+
+    QStringList menus;
+    QStringList mains;
+    QString setupID;
+};
+
+QString Rectangle(const QWidget& label, int dx = 0) {
+    return QString("%1 %2 %3 %4").arg(label.x() + dx).arg(label.y()).arg(label.width()).arg(label.height());
+}
+
+}  // namespace
+
+TEST(ChapterRunTest, PageVideosAndMotionLengths) {
+    EXPECT_EQ(ChapterPageVideo("/m/chap.avi", 1), "/m/chap.avi");
+    EXPECT_EQ(ChapterPageVideo("/m/chap.avi", 2), "/m/chap_2.avi");
+    EXPECT_EQ(ChapterPageVideo("D:\\x\\c.AVI", 13), "D:\\x\\c_13.avi");
+    const struct {
+        const char* text;
+        std::optional<int32_t> seconds;
+    } lengths[] = {{"0", 0},
+                   {"", 0},
+                   {"-3", 0},
+                   {"0.4", 0},
+                   {"2.5", 2},
+                   {"3.5", 4},
+                   {"60", 60},
+                   {"61", 61},
+                   {"1e300", 61},
+                   {"abc", std::nullopt},
+                   {"2s", std::nullopt},
+                   {"nan", std::nullopt}};
+    for (const auto& length : lengths) EXPECT_EQ(MotionSeconds(length.text), length.seconds) << length.text;
+    EXPECT_EQ(MotionFrameCount(2, 25), 50);
+    EXPECT_EQ(MotionFrameCount(1, 29.97), 30);
+}
+
+// Ten chapters at eight a page: two menus, each with its buttons, their
+// highlights, the chapters they play and the ring of links, Next and Previous
+// leading to the other page; the run's state put back.
+TEST_F(ChapterCreateFileTest, EveryPageBecomesAChapterMenuWithItsButtonsActionsAndLinks) {
+    ChooseTitle(0);
+    frmVisualMenuForChapters& window = Chapters();
+    window.SetPage(2);
+    ASSERT_EQ(window.NumOfChapters, 10);
+    ASSERT_FALSE(window.Label7->isHidden());
+    const QString video = TestProgramFolder() + "/chap.avi";
+    Dialogs().ExpectMessage("Creating menu for chapters done");
+    const QString first = Create(TestProgramFolder() + "/chap", true);
+    Dialogs().VerifyAllShown();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(first, menus[0]);
+    EXPECT_TRUE(QFile::exists(video));
+    EXPECT_TRUE(QFile::exists(TestProgramFolder() + "/chap_2.avi"));
+    EXPECT_EQ(WorkFiles(), QStringList());
+
+    const QStringList page1 = ButtonsOf(menus[0]);
+    const QStringList page2 = ButtonsOf(menus[1]);
+    ASSERT_EQ(page1.size(), 11);  // eight chapters, Next, Main, Setup
+    ASSERT_EQ(page2.size(), 4);   // two chapters, Previous, Main
+    EXPECT_EQ(mains, QStringList({page1[9], page2[3]}));
+    EXPECT_EQ(setupID, page1[10]);
+    QMap<QString, QString> names = {{"3", "T"}, {menus[0], "menu1"}, {menus[1], "menu2"}};
+    for (int c = 1; c <= 10; ++c) names[QString::number(100 + c * 10)] = "ch" + QString::number(c);
+    for (int b = 0; b < 8; ++b) names[page1[b]] = "c" + QString::number(b + 1);
+    names[page1[8]] = "N";
+    names[page1[9]] = "M";
+    names[page1[10]] = "S";
+    names[page2[0]] = "c9";
+    names[page2[1]] = "c10";
+    names[page2[2]] = "P";
+    names[page2[3]] = "M2";
+
+    // Buttons are placed as on the page they were laid out on.
+    window.SetPage(1);
+    QList<ButtonFacts> expected;
+    for (int c = 1; c <= 8; ++c)
+        expected << ButtonFacts{Rectangle(*window.lbl[c], 1),
+                                QString("- %1 %2 %3")
+                                    .arg(c == 8 ? "M" : "-", c == 1 ? "N" : "c" + QString::number(c - 1),
+                                         c == 8 ? "M" : "c" + QString::number(c + 1)),
+                                // the chapter without a video track plays the whole title
+                                {c == 7 ? "PlayAction titleID=T mediaObjectID=T"
+                                        : QString("PlayAction titleID=T mediaObjectID=ch%1").arg(c)},
+                                "*Text"};
+    expected << ButtonFacts{Rectangle(*window.Label6), "- - S c1", {"MenuTransitionAction menuID=menu2"}, ""};
+    expected << ButtonFacts{Rectangle(*window.Label7), "- - c8 S", {}, "*Oval"};
+    expected << ButtonFacts{Rectangle(*window.Label11), "- - M N", {}, "*Oval"};
+    window.SetPage(2);
+    for (int c = 9; c <= 10; ++c)
+        expected << ButtonFacts{Rectangle(*window.lbl[c], 1),
+                                c == 9 ? "- - M2 c10" : "- M2 c9 P",
+                                {QString("PlayAction titleID=T mediaObjectID=ch%1").arg(c)},
+                                "*Text"};
+    expected << ButtonFacts{Rectangle(*window.Label5), "- - c10 M2", {"MenuTransitionAction menuID=menu1"}, ""};
+    expected << ButtonFacts{Rectangle(*window.Label7), "- - P c9", {}, "*Oval"};
+    const QStringList all = page1 + page2;
+    for (int b = 0; b < all.size(); ++b) {
+        SCOPED_TRACE(names[all[b]].toStdString());
+        const ButtonFacts facts = FactsOf(all[b], names);
+        EXPECT_EQ(facts.rectangle, expected[b].rectangle);
+        EXPECT_EQ(facts.links, expected[b].links);
+        EXPECT_EQ(facts.actions, expected[b].actions);
+        if (!expected[b].shape.isEmpty()) EXPECT_EQ(facts.shape, expected[b].shape);
+    }
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_EQ(Value(menus[p], "menuType"), "chapter");
+        EXPECT_EQ(Value(menus[p], "menuName"), "Chapter " + QString::number(p + 1));
+    }
+    // A text highlight of the captions' font over the caption printed under the button.
+    const ExtraInfo caption(Project().Tree().Find("k" + page1[0])->Tag());
+    EXPECT_EQ(caption.Attr("Text"), window.Chapters[1].Caption);
+    EXPECT_EQ(caption.Attr("Outline"), "2");
+
+    EXPECT_EQ(Settings().DefOverlayPos, 0) << "the overlay position is put back";
+    EXPECT_EQ(window.CurrentPage, 2) << "the page shown is put back";
+    EXPECT_TRUE(window.lbl[9]->isVisible());
+    EXPECT_TRUE(window.picMsg->isHidden());
+    EXPECT_TRUE(form->findChildren<Form2*>().isEmpty() || form->findChildren<Form2*>().first()->Unloaded());
+    form->resize(1400, 900);
+    ProcessPendingEvents();
+    SaveWindowPicture(*form, "chapter-menu-page-2-on-the-canvas");
+}
+
+// Two seconds of motion at 25 fps: 51 frames a page, each chapter's thumbnail
+// moving on from its own frame and staying on the last frame of the movie;
+// the frames never touch the disk.
+TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
+    ChooseTitle(3);  // fourteen chapters from frame 1 on
+    frmVisualMenuForChapters& window = Chapters();
+    window.Option1->click();    // six a page
+    window.picTemp = QImage();  // no border: the whole frame shows
+    window.Text1->setText("2");
+    window.Chapters[6].FrameTag = "30";  // ends 29 frames before the motion does
+    QStringList progress;
+    QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
+        if (text.startsWith("Getting frames") && !progress.contains(text)) progress << text;
+        if (text.startsWith("Getting frames")) EXPECT_EQ(WorkFiles(), QStringList());
+        if (text == "Getting frames for motion chapter menu 2... 25/50")
+            SaveWindowPicture(window, "chapter-progress-during-motion");
+    });
+    const QString first = Create(TestProgramFolder() + "/moving");
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(menus.size(), 3);
+    EXPECT_EQ(progress.first(), "Getting frames for motion chapter menu 1... 0/50");
+    EXPECT_TRUE(progress.contains("Getting frames for motion chapter menu 3... 50/50"));
+    EXPECT_EQ(WorkFiles(), QStringList());
+
+    const QString video = TestProgramFolder() + "/moving.avi";
+    const auto file = AviFile::Open(video);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->StreamInfo(0).length, 52u) << "51 frames, the first twice";
+    window.SetPage(1);
+    const AviRect size = file->StreamInfo(0).frame;
+    const auto decoder = AviFrameDecoder::Open(video, 0, size.right - size.left, size.bottom - size.top);
+    ASSERT_TRUE(decoder);
+    for (const int k : {0, 1, 25, 29, 30, 50}) {
+        const QImage frame = DibToImage(*decoder->Frame(k + 1));
+        for (const int i : {1, 6}) {
+            const QRect button = window.lbl[i]->geometry().adjusted(2, 2, -2, -2);
+            const int start = i == 6 ? 30 : i;
+            EXPECT_EQ(FrameNumberOf(frame.copy(button)), std::min(start + k, 59)) << "chapter " << i << " frame " << k;
+        }
+        if (k == 25) {
+            QLabel shot;
+            shot.setPixmap(QPixmap::fromImage(frame));
+            shot.resize(frame.size());
+            SaveWindowPicture(shot, "chapter-motion-frame-25");
+        }
+    }
+}
+
+// The title's chapters are those of the title chosen, not of the last title
+// on the same movie; a still menu needs no decodable movie.
+TEST_F(ChapterCreateFileTest, ChaptersOfTheChosenTitleAndAStillMenuWithoutItsMovie) {
+    ChooseTitle(0);  // title 3; title 20 shares its movie
+    Chapters().Label11->hide();
+    Chapters().Label7->hide();
+    WriteTestFile(TestProgramFolder() + "/movie.avi", "not a movie any more");
+    Dialogs().AllowMessage("Error geting info for file");  // the action editor's listing of the movie
+    const QString first = Create(TestProgramFolder() + "/still");
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(setupID, "as passed");
+    EXPECT_EQ(mains, QStringList({"", ""}));
+    const QStringList buttons = ButtonsOf(first);
+    ASSERT_EQ(buttons.size(), 9);
+    EXPECT_EQ(FactsOf(buttons[0], {{"3", "T"}, {"110", "ch1"}}).actions,
+              QStringList({"PlayAction titleID=T mediaObjectID=ch1"}));
+    EXPECT_EQ(FactsOf(buttons[7], {{"3", "T"}, {"180", "ch8"}}).actions,
+              QStringList({"PlayAction titleID=T mediaObjectID=ch8"}));
+    const QStringList second = ButtonsOf(menus[1]);
+    ASSERT_EQ(second.size(), 3);
+    EXPECT_EQ(FactsOf(second[1], {{"3", "T"}, {"200", "ch10"}}).actions,
+              QStringList({"PlayAction titleID=T mediaObjectID=ch10"}));
+}
+
+struct ChapterBadInput {
+    const char* what;
+    std::function<void(ChapterCreateFileTest&)> arrange;
+    QString name;       // given to Create; a leading "@" stands for the program folder
+    QString message;    // the start of the message shown, empty for none
+    int menusLeft = 0;  // menus of earlier pages that stay
+};
+
+class ChapterBadInputTest : public ChapterCreateFileTest, public ::testing::WithParamInterface<ChapterBadInput> {
+protected:
+    void TearDown() override {
+        SetRunAndWaitRecorder(nullptr);
+        ChapterCreateFileTest::TearDown();
+    }
+};
+
+TEST_P(ChapterBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
+    const ChapterBadInput& test = GetParam();
+    ChooseTitle(0);
+    test.arrange(*this);
+    const QString before = ProjectXml();
+    const int menusBefore = Project().GetAllNodesInNode(nullptr, "DivXMediaMenu").size();
+    if (!test.message.isEmpty()) Dialogs().ExpectMessage(test.message);
+    QString name = test.name;
+    name.replace("@", TestProgramFolder());
+    EXPECT_EQ(Create(name), "");
+    Dialogs().VerifyAllShown();
+    if (!test.message.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(test.message)); }
+    if (test.menusLeft == 0) EXPECT_EQ(ProjectXml(), before);
+    else
+        EXPECT_TRUE(Dialogs().Shown().last().text.contains("Menus added before: Chapter 1"));
+    EXPECT_TRUE(menus.isEmpty());
+    EXPECT_EQ(Settings().DefOverlayPos, 0);
+    EXPECT_TRUE(Chapters().picMsg->isHidden());
+    EXPECT_EQ(Chapters().CurrentPage, 1);
+    EXPECT_EQ(WorkFiles(), QStringList());
+}
+
+const QString kBadName = "The menu video can not be made under this name";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChapterBadInputTest,
+    ::testing::Values(
+        ChapterBadInput{"NameDialogCancelled", [](ChapterCreateFileTest& t) { t.CancelDialog(DialogKind::SaveFile); },
+                        "", ""},
+        ChapterBadInput{"FolderMissing", [](ChapterCreateFileTest&) {}, "@/missing/chap", kBadName},
+        ChapterBadInput{"QuoteInTheName", [](ChapterCreateFileTest&) {}, "@/a\"b", kBadName},
+        ChapterBadInput{"MotionNotANumber", [](ChapterCreateFileTest& t) { t.Chapters().Text1->setText("two"); }, "@/c",
+                        "The motion length must be a number of seconds: two"},
+        ChapterBadInput{"MotionTooLong", [](ChapterCreateFileTest& t) { t.Chapters().Text1->setText("61"); }, "@/c",
+                        "A motion menu can last 60 seconds at most"},
+        ChapterBadInput{"MotionOfAnUndecodableMovie",
+                        [](ChapterCreateFileTest& t) {
+                            t.Chapters().Text1->setText("1");
+                            WriteTestFile(TestProgramFolder() + "/movie.avi", "not a movie");
+                        },
+                        "@/c", "There was an error working with the file:"},
+        ChapterBadInput{"TitleGone",
+                        [](ChapterCreateFileTest& t) {
+                            t.Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"/></RidUZazadOdorezi>)");
+                        },
+                        "@/c", "There was an error working with the file:"},
+        ChapterBadInput{"EncoderFailsOnTheSecondPage",
+                        [](ChapterCreateFileTest&) {
+                            // The second page's video name is taken by a folder.
+                            QDir().mkpath(TestProgramFolder() + "/c_2.avi/inside");
+                            Dialogs().AllowMessage(
+                                "An error occurred whilst creating the AVI");  // the video maker's report
+                        },
+                        "@/c", "The menu video was not made, so the creation stopped: ", 1},
+        ChapterBadInput{"EncoderInterrupted",
+                        [](ChapterCreateFileTest&) {
+                            Settings().DonNotInvolveCliExe = false;
+                            Settings().cliPath = "/bin/false";
+                            SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
+                            Dialogs().AllowMessage("");  // the encoder's own report
+                        },
+                        "@/c", "The menu video was not made, so the creation stopped: "}),
+    [](const ::testing::TestParamInfo<ChapterBadInput>& info) { return std::string(info.param.what); });
+
+TEST_F(ChapterCreateFileTest, NoChaptersOnlyBeeps) {
+    const QString before = ProjectXml();
+    EXPECT_EQ(Create(TestProgramFolder() + "/c"), "");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(ProjectXml(), before);
+    EXPECT_TRUE(Dialogs().Shown().isEmpty());
+}

@@ -1,0 +1,49 @@
+#pragma once
+// A button of a generated menu as the project holds it, with objectIDs given
+// short names, for comparing with a table.
+
+#include "project/ExtraInfo.h"
+#include "project/ProjectTree.h"
+
+#include <gtest/gtest.h>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+// One button of the menu as the project holds it.
+struct ButtonFacts {
+    QString rectangle;  // left top width height
+    QString links;      // up down left right, "-" for none
+    QStringList actions;
+    QString shape;
+};
+
+inline ButtonFacts FactsOf(const QString& buttonID, const QMap<QString, QString>& names) {
+    const ProjectTree& project = Project();
+    const TreeNode* button = project.Tree().Find("k" + buttonID);
+    auto name = [&](const QString& id) { return id.isEmpty() ? QString("-") : names.value(id, id); };
+    ButtonFacts facts;
+    const TreeNode* rectangle = project.Tree().Find("k" + project.Get1NodeInNode(button, "MenuRectangle"));
+    for (const char* side : {"left", "top", "width", "height"})
+        facts.rectangle += (facts.rectangle.isEmpty() ? "" : " ") + project.GetPropertyInNode(rectangle, side);
+    QStringList links;
+    for (const char* key : {"upAction", "downAction", "leftAction", "rightAction"})
+        links << name(project.GetPropertyInNode(button, key));
+    facts.links = links.join(' ');
+    const QString action = project.Get1NodeInNode(button, "Action");
+    if (!action.isEmpty()) {
+        EXPECT_EQ(project.GetPropertyInNode(button, "selectAction"), action);
+        const TreeNode* actionNode = project.Tree().Find("k" + action);
+        for (const TreeNode* child = actionNode->Child(); child; child = child->Next()) {
+            if (!child->Child()) continue;  // an attribute leaf
+            QString text = child->Text();
+            for (const char* attribute : {"titleID", "trackID", "mediaObjectID", "menuID", "buttonMenuID"}) {
+                const QString value = project.GetPropertyInNode(child, attribute);
+                if (!value.isEmpty()) text += QString(" %1=%2").arg(attribute, name(value));
+            }
+            facts.actions << text;
+        }
+    }
+    facts.shape = ExtraInfo(button->Tag()).Attr("Shape");
+    return facts;
+}
