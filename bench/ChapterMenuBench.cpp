@@ -5,6 +5,7 @@
 // same frames in the same run; and a repaint of a full page of 8 buttons,
 // which runs at every drag step and should stay well under 30 ms.
 
+#include "BareDecode.h"
 #include "BenchSupport.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -20,11 +21,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
 
 namespace {
 
@@ -83,33 +79,8 @@ BENCHMARK(ChooseTitleOf24Chapters)->Unit(benchmark::kMillisecond);
 void BareFFmpegSeeksAndDecodesBaseline(benchmark::State& state) {
     if (MoviePath().isEmpty()) return state.SkipWithError("the movie could not be made (is ffmpeg installed?)");
     for (auto _ : state) {
-        AVFormatContext* input = nullptr;
-        avformat_open_input(&input, MoviePath().toUtf8().constData(), nullptr, nullptr);
-        avformat_find_stream_info(input, nullptr);
-        const int stream = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        const AVCodec* codec = avcodec_find_decoder(input->streams[stream]->codecpar->codec_id);
-        AVCodecContext* decoder = avcodec_alloc_context3(codec);
-        avcodec_parameters_to_context(decoder, input->streams[stream]->codecpar);
-        avcodec_open2(decoder, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        for (int k = 0; k < kChapters; ++k) {
-            const int64_t target = StartFrame(k);
-            av_seek_frame(input, stream, target, AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(decoder);
-            bool found = false;
-            while (!found && av_read_frame(input, packet) >= 0) {
-                if (packet->stream_index == stream && avcodec_send_packet(decoder, packet) >= 0)
-                    while (!found && avcodec_receive_frame(decoder, frame) >= 0)
-                        found = frame->best_effort_timestamp >= target;
-                av_packet_unref(packet);
-            }
-            benchmark::DoNotOptimize(frame->data[0]);
-        }
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&decoder);
-        avformat_close_input(&input);
+        BareDecoder movie(MoviePath());
+        for (int k = 0; k < kChapters; ++k) benchmark::DoNotOptimize(movie.Frame(StartFrame(k))->data[0]);
     }
 }
 BENCHMARK(BareFFmpegSeeksAndDecodesBaseline)->Unit(benchmark::kMillisecond);

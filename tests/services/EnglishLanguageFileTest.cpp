@@ -18,6 +18,7 @@
 #include "generators/pageeditor/frmSelectOverlay.h"
 #include "generators/setupmenu/frmSetup.h"
 #include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ProjectFile.h"
 #include "media/frmChap.h"
@@ -116,6 +117,12 @@ std::vector<LanguageWindow> LanguageWindows(std::vector<std::unique_ptr<QWidget>
          },
          {"PicCon_ToolTipText", "Label8", "Label9"}},  // the page's size and the page count
         {"generators/titlemenu/frmManyMovies.cpp", [=](Form1& form) { return own(new frmManyMovies(form)); }},
+        {"generators/titlemenu/frmPreviewMenu.cpp",
+         [=](Form1& form) {
+             CopyProgramData("frames");  // its frame picture
+             return own(new frmPreviewMenu(form));
+         },
+         {"PicCon_ToolTipText"}},  // the page's size
         {"generators/pageeditor/frmSelectColor.cpp", [=](Form1& form) { return own(new frmSelectColor(&form)); }},
         {"generators/pageeditor/frmSelectOverlay.cpp",
          [=](Form1& form) { return own(new frmSelectOverlay(&form)); },
@@ -288,10 +295,12 @@ TEST_F(EnglishLanguageFileTest, ShippedFileHoldsEveryWindowTextAndMessage) {
     listed.removeDuplicates();
     listed.sort();
     EXPECT_EQ(listed, SourcesApplyingTexts()) << "a window that applies language texts is missing here";
-    // Two numbers whose English the file cannot hold: message 7's names the
-    // overlay folder, and message 5 has one text for each end of a chapter.
-    EXPECT_EQ(messages_.leftOut,
-              QStringList({"frmButtonsFromDVDSubEdit s7 (made at run time)", "frmChap s5 (two texts)"}));
+    // Numbers whose English the file cannot hold: message 7's names the
+    // overlay folder, message 5 has one text for each end of a chapter, and
+    // the title window's message 3 is both the missing frame picture and the
+    // first line of the sound command's refusal.
+    EXPECT_EQ(messages_.leftOut, QStringList({"frmButtonsFromDVDSubEdit s7 (made at run time)",
+                                              "frmChap s5 (two texts)", "frmPreviewMenu s3 (two texts)"}));
 
     const QByteArray made = DocumentText(doc_);
     if (qEnvironmentVariableIsSet("ORVELLINE_WRITE_ENGLISH_FILE")) {

@@ -7,6 +7,7 @@
 #include "divxbuild/BuildState.h"
 #include "dvdsubedit/ButtonSetStore.h"
 #include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/AutoSave.h"
 #include "media/frmChap.h"
 #include "menus/MenusState.h"
@@ -77,6 +78,7 @@ void ResetProgramState() {
     ResetUndo();
     ResetCanvasState();
     ResetChapterDialog();
+    UnloadPreviewMenu();
     ResetManyMovies();
     ResetSimpleView();
     SetInIDEForTests(std::nullopt);

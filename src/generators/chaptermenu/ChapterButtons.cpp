@@ -9,6 +9,7 @@
 #include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PageTurns.h"
 #include "generators/pageeditor/TitleList.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
@@ -174,26 +175,14 @@ void frmVisualMenuForChapters::SetPage(int32_t page) {
 }
 
 void frmVisualMenuForChapters::cmdBef_Click() {
-    if (CurrentPage <= 1) {
-        Beep();
-        cmdBef->setEnabled(false);
-        mnuPreviousPage->setEnabled(false);
-        CurrentPage = 1;
-        return;
-    }
-    --CurrentPage;
+    if (!TurnPageBack({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage)) return;
     PlacePictures(false, true);
     DropButtonSelection();
 }
 
 void frmVisualMenuForChapters::cmdNext_Click() {
-    if (CurrentPage >= ChapterPageCount(NumOfChapters, ChaptersPerPage)) {
-        Beep();
-        cmdNext->setEnabled(false);
-        mnuNextPage->setEnabled(false);
-        return;
-    }
-    ++CurrentPage;
+    const PageTurnControls controls{cmdBef, mnuPreviousPage, cmdNext, mnuNextPage};
+    if (!TurnPageForward(controls, CurrentPage, ChapterPageCount(NumOfChapters, ChaptersPerPage))) return;
     PlacePictures(false, true);
     DropButtonSelection();
 }
@@ -207,12 +196,7 @@ void frmVisualMenuForChapters::mnuSameSize_Click() {
 }
 
 void frmVisualMenuForChapters::ChoosePerPage(int32_t perPage) {
-    const int32_t page = CurrentPage;
-    ChaptersPerPage = perPage;
-    CurrentPage = 1;
-    PlacePictures(true, true);
-    CurrentPage = page;
-    PlacePictures(true, true);
+    ChangePerPage(ChaptersPerPage, CurrentPage, perPage, [this] { PlacePictures(true, true); });
     DropButtonSelection();
     mnu6->setChecked(perPage == 6);
     mnu8->setChecked(perPage == 8);

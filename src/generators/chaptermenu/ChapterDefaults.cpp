@@ -53,10 +53,7 @@ void frmVisualMenuForChapters::LoadDefValues() {
     ReadFontSet(section, *Label1, QStringLiteral("2"), {true, 18});
     for (PageLabel* follower : {Label2, Label3, Label5, Label6, Label7, Label11}) TakeFont(*Label1, *follower);
     ReadFontSet(section, *Editor->lNew[0], QStringLiteral("3"), {true, 18});
-    page.HeadingShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor2"), 0);
-    page.FreeItemShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor3"), 0);
-    page.HeadingShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth2"), 0);
-    page.FreeItemShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth3"), 0);
+    ReadTextShadows(section, page);
     for (PageLabel* follower : {Label5, Label6, Label7, Label11}) follower->SetForeColor(Label1->ForeColor());
 
     const int width = Editor->PicCon->width();
@@ -80,10 +77,7 @@ void frmVisualMenuForChapters::SaveDefValues() {
     section.Put(QStringLiteral("ButtonPicture"), ControlTag(*Command3));
     WriteFontSet(section, *Label1, QStringLiteral("2"));
     WriteFontSet(section, *Editor->lNew[0], QStringLiteral("3"));
-    section.Put(QStringLiteral("TextShadowColor2"), double(page.HeadingShadow.Color));
-    section.Put(QStringLiteral("TextShadowColor3"), double(page.FreeItemShadow.Color));
-    section.Put(QStringLiteral("TextShadowDepth2"), double(page.HeadingShadow.Depth));
-    section.Put(QStringLiteral("TextShadowDepth3"), double(page.FreeItemShadow.Depth));
+    WriteTextShadows(section, page);
     WriteCaptionElement(section, *Label1, QStringLiteral("Title"));
     WriteCaptionElement(section, *Label7, QStringLiteral("Main"));
     WriteCaptionElement(section, *Label5, QStringLiteral("Previous"));

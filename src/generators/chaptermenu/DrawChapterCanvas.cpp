@@ -51,39 +51,14 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
     }
 
     const PageState& page = Editor->Page;
-    if (const int32_t depth = page.HeadingShadow.Depth; depth != 0) {
-        painter.setPen(ControlColor(page.HeadingShadow.Color));
-        painter.setFont(ShadowFont(Label1->font()));
-        const QFontMetrics metrics(Label1->font());
-        for (const PageLabel* caption : {Label11, Label5, Label6, Label7}) {
-            if (caption->isHidden() || caption->Caption().isEmpty()) continue;
-            const double centred = (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0;
-            DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
-        }
-    }
+    DrawCentredShadows(painter, page, Label1->font(), {Label11, Label5, Label6, Label7});
     // Only the items the page shows: a hidden Previous or Next has no picture either.
     for (const PageLabel* item : {Label11, Label1, Label5, Label6, Label7})
         if (!item->isHidden()) Editor->DrawElementPicture(painter, *item);
 
-    painter.setFont(ShadowFont(Editor->lNew[0]->font()));
-    painter.setPen(ControlColor(page.FreeItemShadow.Color));
-    const int32_t depth = page.FreeItemShadow.Depth;
-    for (const PageLabel* item : Editor->lNew.mid(1)) {
-        if (item->Caption().isEmpty()) Editor->DrawElementPicture(painter, *item);
-        else if (depth != 0)
-            DrawShadowText(painter, QPointF(item->x() + depth, item->y() + depth), item->Caption());
-    }
+    DrawFreeItems(*Editor, painter);
     painter.end();
     box.hdc().StorePixels(QRect(QPoint(0, 0), size), page_, box.Image());
 }
 
-QImage frmVisualMenuForChapters::BorderPicture(const QSize& size) {
-    if (picTemp.isNull()) return {};
-    const quint64 key = (quint64(uint32_t(size.width())) << 32) | uint32_t(size.height());
-    auto border = borders_.constFind(key);
-    if (border == borders_.constEnd())
-        border = borders_.insert(
-            key,
-            picTemp.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32));
-    return *border;
-}
+QImage frmVisualMenuForChapters::BorderPicture(const QSize& size) { return StretchedFrame(borders_, picTemp, size); }

@@ -7,6 +7,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
+#include "generators/pageeditor/PagesMenu.h"
 #include "generators/pageeditor/TitleList.h"
 #include "generators/pageeditor/TitleShadows.h"
 #include "mainwindow/Form1.h"
@@ -55,26 +56,6 @@ PageEditorParams ChapterParams() {
     return params;
 }
 
-PageLabel* Element(QWidget* canvas, const char* name, const QString& caption, const QRect& place, bool centred) {
-    auto* element = Named(new PageLabel(canvas), name);
-    // The title set's design font, before its settings are read.
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSize(18);
-    font.setBold(true);
-    element->setFont(font);
-    element->SetCaption(caption);
-    element->setGeometry(place);
-    element->setToolTip(QStringLiteral("Right click on me"));
-    if (centred) element->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    return element;
-}
-
-template <typename Control>
-Control* OnBar(Control* control, const char* name, const QRect& place) {
-    Named(control, name)->setGeometry(place);
-    return control;
-}
-
 }  // namespace
 
 frmVisualMenuForChapters::frmVisualMenuForChapters(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
@@ -94,26 +75,26 @@ void frmVisualMenuForChapters::BuildToolbar() {
     Toolbar1->setFrameShape(QFrame::StyledPanel);
     Toolbar1->setGeometry(0, 0, 747, kToolbarHeight);
     Bar = new DesignerBar(*Toolbar1, {mnuButton, mnuMenu}, [this] { Command1_Click(); });
-    Combo1 = OnBar(new QComboBox(Toolbar1), "Combo1", {100, 3, 260, 22});
-    cmdBef = OnBar(new QPushButton(QStringLiteral("<<"), Toolbar1), "cmdBef", {4, 28, 28, 22});
-    Label9 = OnBar(new Label(Toolbar1), "Label9", {35, 30, 44, 18});
-    Label8 = OnBar(new LabelEx(Toolbar1), "Label8", {36, 31, 44, 18});
+    Combo1 = Placed(new QComboBox(Toolbar1), "Combo1", {100, 3, 260, 22});
+    cmdBef = Placed(new QPushButton(QStringLiteral("<<"), Toolbar1), "cmdBef", {4, 28, 28, 22});
+    Label9 = Placed(new Label(Toolbar1), "Label9", {35, 30, 44, 18});
+    Label8 = Placed(new LabelEx(Toolbar1), "Label8", {36, 31, 44, 18});
     Label8->SetAlignment(2);
     Label8->SetCaption(QStringLiteral("0/0"));
     Label9->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    cmdNext = OnBar(new QPushButton(QStringLiteral(">>"), Toolbar1), "cmdNext", {84, 28, 28, 22});
-    Option1 = OnBar(new QRadioButton(QStringLiteral("6/page"), Toolbar1), "Option1", {120, 29, 70, 20});
-    Option2 = OnBar(new QRadioButton(QStringLiteral("8/page"), Toolbar1), "Option2", {190, 29, 70, 20});
+    cmdNext = Placed(new QPushButton(QStringLiteral(">>"), Toolbar1), "cmdNext", {84, 28, 28, 22});
+    Option1 = Placed(new QRadioButton(QStringLiteral("6/page"), Toolbar1), "Option1", {120, 29, 70, 20});
+    Option2 = Placed(new QRadioButton(QStringLiteral("8/page"), Toolbar1), "Option2", {190, 29, 70, 20});
     Option2->setChecked(true);
-    Check1 = OnBar(new QCheckBox(QStringLiteral("Same size"), Toolbar1), "Check1", {262, 29, 90, 20});
+    Check1 = Placed(new QCheckBox(QStringLiteral("Same size"), Toolbar1), "Check1", {262, 29, 90, 20});
     Check1->setToolTip(QStringLiteral("Resizing a button affect all buttons"));
-    Label10 = OnBar(new Label(Toolbar1), "Label10", {356, 31, 90, 18});
+    Label10 = Placed(new Label(Toolbar1), "Label10", {356, 31, 90, 18});
     Label10->setText(QStringLiteral("Motion in sec"));
     Label10->setToolTip(QStringLiteral("Set the secs to create a motion menu. This takes some time"));
-    Text1 = OnBar(new QLineEdit(QStringLiteral("0"), Toolbar1), "Text1", {446, 28, 40, 22});
-    Command1 = OnBar(new QPushButton(QStringLiteral("Create"), Toolbar1), "Command1", {494, 28, 70, 22});
-    Command2 = OnBar(new QPushButton(QStringLiteral("Background"), Toolbar1), "Command2", {568, 28, 90, 22});
-    Command3 = OnBar(new QPushButton(QStringLiteral("..."), Toolbar1), "Command3", {662, 28, 30, 22});
+    Text1 = Placed(new QLineEdit(QStringLiteral("0"), Toolbar1), "Text1", {446, 28, 40, 22});
+    Command1 = Placed(new QPushButton(QStringLiteral("Create"), Toolbar1), "Command1", {494, 28, 70, 22});
+    Command2 = Placed(new QPushButton(QStringLiteral("Background"), Toolbar1), "Command2", {568, 28, 90, 22});
+    Command3 = Placed(new QPushButton(QStringLiteral("..."), Toolbar1), "Command3", {662, 28, 30, 22});
     Command3->setToolTip(QStringLiteral("Select the border image for the preview"));
 
     connect(cmdBef, &QPushButton::clicked, this, &frmVisualMenuForChapters::cmdBef_Click);
@@ -129,15 +110,15 @@ void frmVisualMenuForChapters::BuildToolbar() {
 void frmVisualMenuForChapters::BuildPage() {
     PictureBox* canvas = Editor->PicCon;
     // The shadows first, so that the title lies above them.
-    Label2 = Element(canvas, "Label2", QStringLiteral("Select chapter"), {248, 22, 200, 33}, false);
-    Label3 = Element(canvas, "Label3", QStringLiteral("Select chapter"), {252, 26, 200, 33}, false);
+    Label2 = PageLabel::Heading(canvas, "Label2", QStringLiteral("Select chapter"), {248, 22, 200, 33}, false);
+    Label3 = PageLabel::Heading(canvas, "Label3", QStringLiteral("Select chapter"), {252, 26, 200, 33}, false);
     Label2->SetForeColor(0xFFFFFF);
     Label3->SetForeColor(0x808080);
-    Label1 = Element(canvas, "Label1", QStringLiteral("Select chapter"), {250, 24, 200, 33}, false);
-    Label5 = Element(canvas, "Label5", QStringLiteral("<<"), {40, 500, 60, 29}, true);
-    Label6 = Element(canvas, "Label6", QStringLiteral(">>"), {620, 500, 60, 29}, true);
-    Label7 = Element(canvas, "Label7", QStringLiteral("Main menu"), {296, 520, 128, 29}, true);
-    Label11 = Element(canvas, "Label11", QStringLiteral("Setup"), {600, 24, 80, 29}, true);
+    Label1 = PageLabel::Heading(canvas, "Label1", QStringLiteral("Select chapter"), {250, 24, 200, 33}, false);
+    Label5 = PageLabel::Heading(canvas, "Label5", QStringLiteral("<<"), {40, 500, 60, 29}, true);
+    Label6 = PageLabel::Heading(canvas, "Label6", QStringLiteral(">>"), {620, 500, 60, 29}, true);
+    Label7 = PageLabel::Heading(canvas, "Label7", QStringLiteral("Main menu"), {296, 520, 128, 29}, true);
+    Label11 = PageLabel::Heading(canvas, "Label11", QStringLiteral("Setup"), {600, 24, 80, 29}, true);
     Label11->setToolTip(QString());
     const QList<PageLabel*> followers = {Label5, Label6, Label7, Label11};
     Editor->SetHeadingGroup(Label1, QList<PageLabel*>{Label2, Label3} + followers, followers);
@@ -202,37 +183,12 @@ void frmVisualMenuForChapters::BuildMenus() {
         add(mnuButton, "mnuSameSize", "Same size for all buttons", this, &frmVisualMenuForChapters::mnuSameSize_Click);
     mnuSameSize->setCheckable(true);
 
-    mnuMenu = Named(new QMenu(QStringLiteral("Menu"), this), "mnuMenu");
-    mnu6 = add(mnuMenu, "mnu6", "6/page", this, [this] {
-        Option1->setChecked(true);
-        Option1_Click();
-    });
-    mnu8 = add(mnuMenu, "mnu8", "8/page", this, [this] {
-        Option2->setChecked(true);
-        Option2_Click();
-    });
-    mnu6->setCheckable(true);
-    mnu8->setCheckable(true);
-    mnu8->setChecked(true);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuBackground", "Select Background", this, &frmVisualMenuForChapters::Command2_Click);
-    add(mnuMenu, "mnuSetMotionInSecs", "Set animation in secs", this,
-        &frmVisualMenuForChapters::mnuSetMotionInSecs_Click);
-    add(mnuMenu, "mnuSound", "Use sound for menu", Editor, &PageEditor::mnuSound_Click);
-    add(mnuMenu, "mnuClearSound", "Clear sound for menu", Editor, &PageEditor::mnuClearSound_Click);
-    mnuMenu->addSeparator();
-    mnuPreviousPage = add(mnuMenu, "mnuPreviousPage", "Previous page", this, &frmVisualMenuForChapters::cmdBef_Click);
-    mnuNextPage = add(mnuMenu, "mnuNextPage", "Next page", this, &frmVisualMenuForChapters::cmdNext_Click);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuWidth", "Set menu width", Editor, &PageEditor::mnuWidth_Click);
-    add(mnuMenu, "mnuHeight", "Set menu height", Editor, &PageEditor::mnuHeight_Click);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuName", "Set name for menu", Editor, &PageEditor::mnuName_Click);
-    mnuMenu->addSeparator();
-    add(mnuMenu, "mnuSetSettings", "Set these settings as default", this,
-        &frmVisualMenuForChapters::mnuSetSettings_Click);
-    add(mnuMenu, "mnuHelp", "Help", Editor, &PageEditor::mnuHelp_Click);
-    Editor->SetPageMenu(mnuMenu);
+    const PagesMenu pages = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
+    mnuMenu = pages.mnuMenu;
+    mnu6 = pages.mnu6;
+    mnu8 = pages.mnu8;
+    mnuPreviousPage = pages.mnuPreviousPage;
+    mnuNextPage = pages.mnuNextPage;
 
     mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
     connect(mnuCreate, &QAction::triggered, this, &frmVisualMenuForChapters::Command1_Click);

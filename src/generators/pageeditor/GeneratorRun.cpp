@@ -80,13 +80,13 @@ namespace {
 
 void Tell(const QString& text, QWidget* owner) { MsgBox(text, vbOKOnly | vbExclamation, AppTitle(), owner); }
 
-bool AskVideoName(QWidget& window, QString& video) {
+bool AskVideoName(QWidget& window, QString& video, const QString& filter) {
     CdlgEx dialog;
     dialog.hOwner = &window;
     dialog.InitDir = Settings().LastFolderUsed;
     dialog.CancelError = true;
     dialog.DialogTitle = QStringLiteral("Type a name for the menu");
-    dialog.Filter = QStringLiteral("*.avi|*.avi");
+    dialog.Filter = filter;
     dialog.DefaultExt = QStringLiteral("avi");
     dialog.Flags = cdlOFNExplorer | cdlOFNOverwritePrompt;
     try {
@@ -113,8 +113,8 @@ bool VideoNameUsable(const QString& video, QWidget* owner, const QString& unusab
 
 }  // namespace
 
-bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable) {
-    if (video.isEmpty() && !AskVideoName(window, video)) return false;
+bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, const QString& filter) {
+    if (video.isEmpty() && !AskVideoName(window, video, filter)) return false;
     if (video.right(4).toLower() != QLatin1String(".avi")) video += QStringLiteral(".avi");
     if (!VideoNameUsable(video, &window, unusable)) return false;
     // A folder of that name is not deleted either: nothing is made then.

@@ -54,8 +54,10 @@ private:
 // The menu video's name, given or asked for with the save dialog, ending in
 // ".avi", one the encoders' command lines can carry in a folder that takes
 // files, with nothing of that name left. False when there is none: cancelled
-// silently, else told with unusable (the window's text) and the reason.
-bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable);
+// silently, else told with unusable (the window's text) and the reason. The
+// save dialog offers filter.
+bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable,
+                          const QString& filter = QStringLiteral("*.avi|*.avi"));
 
 // The menu video made by make on a fresh new-menu dialog: true when the dialog
 // then holds that video, which AddNewMenu takes; else the dialog is unloaded.

@@ -2,10 +2,18 @@
 // Naming the controls of the generator windows as the language routine finds them.
 
 #include <QObject>
+#include <QRect>
 
 template <typename Control>
 Control* Named(Control* control, const char* name) {
     control->setObjectName(name);
+    return control;
+}
+
+// A control of a window's toolbar at its place.
+template <typename Control>
+Control* Placed(Control* control, const char* name, const QRect& place) {
+    Named(control, name)->setGeometry(place);
     return control;
 }
 

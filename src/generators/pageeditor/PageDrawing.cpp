@@ -3,6 +3,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "overlays/modGradient.h"
+#include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 
@@ -42,6 +43,31 @@ void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageG
     QPainter(&page).drawImage(0, 0, gradient.image);
 }
 
+void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
+                        std::initializer_list<const PageLabel*> captions) {
+    const int32_t depth = page.HeadingShadow.Depth;
+    if (depth == 0) return;
+    painter.setPen(ControlColor(page.HeadingShadow.Color));
+    painter.setFont(ShadowFont(font));
+    const QFontMetrics metrics(font);
+    for (const PageLabel* caption : captions) {
+        if (caption->isHidden() || caption->Caption().isEmpty()) continue;
+        const double centred = (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0;
+        DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
+    }
+}
+
+void DrawFreeItems(PageEditor& editor, QPainter& painter) {
+    const TextShadow& shadow = editor.Page.FreeItemShadow;
+    painter.setFont(ShadowFont(editor.lNew[0]->font()));
+    painter.setPen(ControlColor(shadow.Color));
+    for (const PageLabel* item : editor.lNew.mid(1)) {
+        if (item->Caption().isEmpty()) editor.DrawElementPicture(painter, *item);
+        else if (shadow.Depth != 0)
+            DrawShadowText(painter, QPointF(item->x() + shadow.Depth, item->y() + shadow.Depth), item->Caption());
+    }
+}
+
 QSize MenuPictureSize(const QSize& canvas) { return {canvas.width() / 4 * 4, canvas.height() / 4 * 4}; }
 
 QFont ShadowFont(const QFont& font) {
@@ -52,4 +78,15 @@ QFont ShadowFont(const QFont& font) {
 
 void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text) {
     painter.drawText(QRectF(topLeft, QSizeF(10000, 10000)), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+QImage StretchedFrame(QHash<quint64, QImage>& kept, const QImage& picture, const QSize& size) {
+    if (picture.isNull() || size.isEmpty()) return QImage();
+    const quint64 key = (quint64(uint32_t(size.width())) << 32) | uint32_t(size.height());
+    auto found = kept.constFind(key);
+    if (found == kept.constEnd())
+        found = kept.insert(
+            key,
+            picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(QImage::Format_RGB32));
+    return *found;
 }

@@ -7,6 +7,7 @@
 #include "generators/pageeditor/PageState.h"
 
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QSize>
@@ -32,3 +33,15 @@ QSize MenuPictureSize(const QSize& canvas);
 QFont ShadowFont(const QFont& font);
 // Text with its top-left corner at topLeft, in the painter's font and pen.
 void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text);
+
+class PageLabel;
+// The shadows of shown captions in the heading group's shadow colour and
+// depth, each centred in its label (no shadow at depth 0).
+void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
+                        std::initializer_list<const PageLabel*> captions);
+// The free items: pictures, and the shadows of the texts at their labels' left.
+void DrawFreeItems(PageEditor& editor, QPainter& painter);
+
+// The frame picture stretched to size without smoothing, kept by size in kept
+// while the picture stays; null when there is no picture.
+QImage StretchedFrame(QHash<quint64, QImage>& kept, const QImage& picture, const QSize& size);

@@ -51,6 +51,21 @@ int PageLabel::Index() const {
     return index.isValid() ? index.toInt() : -1;
 }
 
+PageLabel* PageLabel::Heading(QWidget* canvas, const char* name, const QString& caption, const QRect& place,
+                              bool centred) {
+    auto* element = new PageLabel(canvas);
+    element->setObjectName(name);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSize(18);
+    font.setBold(true);
+    element->setFont(font);
+    element->SetCaption(caption);
+    element->setGeometry(place);
+    element->setToolTip(QStringLiteral("Right click on me"));
+    if (centred) element->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return element;
+}
+
 PageLabel* PageLabel::LoadCopy(const PageLabel& templ, int index) {
     auto* copy = new PageLabel(templ.parentWidget());
     copy->setObjectName(templ.objectName());

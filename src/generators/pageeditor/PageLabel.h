@@ -35,6 +35,10 @@ public:
     // A new member index of an array: a hidden copy of the template (font,
     // colour, place, size, alignment, tag), in the template's container.
     static PageLabel* LoadCopy(const PageLabel& templ, int index);
+    // A caption element of the title and chapter pages in the title set's
+    // design font (Arial 18 bold) before its settings are read.
+    static PageLabel* Heading(QWidget* canvas, const char* name, const QString& caption, const QRect& place,
+                              bool centred);
 
 signals:
     void Change(const QString& caption);

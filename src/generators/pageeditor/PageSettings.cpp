@@ -1,6 +1,9 @@
 #include "generators/pageeditor/PageSettings.h"
 
+#include "generators/pageeditor/PageAnswers.h"
+
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PageState.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/vbcompat.h"
@@ -47,6 +50,20 @@ void WriteFontSet(PageSection& section, const PageLabel& holder, const QString& 
     section.Put("FontColor" + suffix, double(holder.ForeColor()));
 }
 
+void ReadTextShadows(PageSection& section, PageState& page) {
+    page.HeadingShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor2"), 0);
+    page.FreeItemShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor3"), 0);
+    page.HeadingShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth2"), 0);
+    page.FreeItemShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth3"), 0);
+}
+
+void WriteTextShadows(PageSection& section, const PageState& page) {
+    section.Put(QStringLiteral("TextShadowColor2"), double(page.HeadingShadow.Color));
+    section.Put(QStringLiteral("TextShadowColor3"), double(page.FreeItemShadow.Color));
+    section.Put(QStringLiteral("TextShadowDepth2"), double(page.HeadingShadow.Depth));
+    section.Put(QStringLiteral("TextShadowDepth3"), double(page.FreeItemShadow.Depth));
+}
+
 void TakeFont(const PageLabel& from, PageLabel& to) {
     to.setFont(from.font());
     to.setProperty("FontCharSet", from.property("FontCharSet"));
@@ -64,8 +81,8 @@ void ReadCaptionElement(PageSection& section, PageLabel& element, const QString&
     place.moveTop(WholeSetting(section.Text(name + "Top", NumberText(place.y()))));
     const int width = WholeSetting(section.Text(name + "Width", NumberText(place.width())));
     const int height = WholeSetting(section.Text(name + "Height", NumberText(place.height())));
-    if (width > 0) place.setWidth(width);
-    if (height > 0) place.setHeight(height);
+    if (width > 0 && width <= kLargestPageSide) place.setWidth(width);
+    if (height > 0 && height <= kLargestPageSide) place.setHeight(height);
     element.setGeometry(place);
 }
 

@@ -40,6 +40,12 @@ void ReadFontSet(PageSection& section, PageLabel& holder, const QString& suffix,
 void WriteFontSet(PageSection& section, const PageLabel& holder, const QString& suffix);
 void TakeFont(const PageLabel& from, PageLabel& to);
 
+struct PageState;
+// The two text groups' shadows under "TextShadowColor2", "TextShadowColor3",
+// "TextShadowDepth2", "TextShadowDepth3" (0 when missing).
+void ReadTextShadows(PageSection& section, PageState& page);
+void WriteTextShadows(PageSection& section, const PageState& page);
+
 // A caption element under the keys name followed by "Text", "Picture",
 // "Left", "Top", "Width", "Height": a stored picture empties the caption (a
 // stored file that holds no picture is passed over); a size the page cannot

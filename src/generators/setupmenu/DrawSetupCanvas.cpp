@@ -42,14 +42,7 @@ void frmSetup::DrawSetupCanvas(PictureBox& box) {
     }
     for (const PageLabel* caption : {Label1, Label2, Label7}) Editor->DrawElementPicture(painter, *caption);
 
-    painter.setFont(ShadowFont(Editor->lNew[0]->font()));
-    painter.setPen(ControlColor(page.FreeItemShadow.Color));
-    const int32_t depth = page.FreeItemShadow.Depth;
-    for (const PageLabel* item : Editor->lNew.mid(1)) {
-        if (item->Caption().isEmpty()) Editor->DrawElementPicture(painter, *item);
-        else if (depth != 0)
-            DrawShadowText(painter, QPointF(item->x() + depth, item->y() + depth), item->Caption());
-    }
+    DrawFreeItems(*Editor, painter);
     painter.end();
     box.hdc().StorePixels(QRect(QPoint(0, 0), size), page_, box.Image());
 }

@@ -49,10 +49,7 @@ void frmSetup::LoadDefValues() {
     TakeFont(*Label1, *Label2);
     TakeFont(*Label1, *Label7);
     ReadFontSet(section, *Editor->lNew[0], QStringLiteral("3"), {true, 18});
-    page.HeadingShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor2"), 0);
-    page.FreeItemShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor3"), 0);
-    page.HeadingShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth2"), 0);
-    page.FreeItemShadow.Depth = section.WholeNumber(QStringLiteral("TextShadowDepth3"), 0);
+    ReadTextShadows(section, page);
     Label2->SetForeColor(Label1->ForeColor());
     Label7->SetForeColor(Label1->ForeColor());
     ReadOrigin(section, *lA[0], QStringLiteral("AudioButton"));
@@ -71,10 +68,7 @@ void frmSetup::SaveDefValues() {
     section.Put(QStringLiteral("UseThisSound"), page.SoundForMenu);
     WriteFontSet(section, *Label2, QStringLiteral("2"));
     WriteFontSet(section, *Editor->lNew[0], QStringLiteral("3"));
-    section.Put(QStringLiteral("TextShadowColor2"), double(page.HeadingShadow.Color));
-    section.Put(QStringLiteral("TextShadowColor3"), double(page.FreeItemShadow.Color));
-    section.Put(QStringLiteral("TextShadowDepth2"), double(page.HeadingShadow.Depth));
-    section.Put(QStringLiteral("TextShadowDepth3"), double(page.FreeItemShadow.Depth));
+    WriteTextShadows(section, page);
     WriteOrigin(section, lA, QStringLiteral("AudioButton"));
     WriteCaptionElement(section, *Label1, QStringLiteral("Audio"));
     WriteOrigin(section, lS, QStringLiteral("SubtitleButton"));

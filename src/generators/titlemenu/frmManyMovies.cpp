@@ -1,5 +1,7 @@
 #include "generators/titlemenu/frmManyMovies.h"
 
+#include "generators/titlemenu/frmPreviewMenu.h"
+
 #include "generators/pageeditor/TitleList.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/NewProject.h"
@@ -334,10 +336,12 @@ void frmManyMovies::Command6_Click() {
     ShowTitleMenuWindow();
 }
 
-// Stand-in until the title-menu window is built: there its LoadImages reads
-// Movies(), the grid and HasHitPreview (still false the first time), and the
-// window is then shown modally.
-void frmManyMovies::ShowTitleMenuWindow() { HasHitPreview = true; }
+void frmManyMovies::ShowTitleMenuWindow() {
+    frmPreviewMenu& window = LoadPreviewMenu(form_);
+    window.LoadImages();
+    HasHitPreview = true;
+    ShowModal(window, this);
+}
 
 void frmManyMovies::Form_Unload() {
     if (HasCreateMenu && chkCreateChap->isChecked()) {
@@ -355,7 +359,7 @@ void frmManyMovies::Form_Unload() {
         form_.CreateChaps(false, false, QString(), true, allTitles, chaptersCreated);
         Shared().DialogOK = false;
     }
-    // The title-menu window, once built, is unloaded here.
+    UnloadPreviewMenu();
 }
 
 frmManyMovies& LoadManyMovies(Form1& form) {

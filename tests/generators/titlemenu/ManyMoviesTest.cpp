@@ -304,6 +304,9 @@ TEST_F(ManyMoviesTest, PreviewCommandNeedsMoviesAndTheChapterOptionsFollowTheirB
 
     dialog.Check1->setChecked(false);
     ThreeMoviesIn(dialog);
+    for (int k = 0; k < 3; ++k) dialog.SetMovieFrame(k, 0);
+    CopyProgramData("frames");  // the title-menu window's frame picture
+    Dialogs().ExpectWindow("frmPreviewMenu", [](QDialog&) {});
     dialog.Command6->click();
     EXPECT_TRUE(dialog.HasHitPreview);
 }

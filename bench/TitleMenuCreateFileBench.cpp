@@ -1,0 +1,133 @@
+// The title window's Create for 7 movies at 6 a page (2 pages), through the
+// encoder programs as the default settings make menu videos, against the
+// new-menu dialog making the same two pages' videos alone in the same run. The
+// videos dominate: the rest of the creation (layout, page pictures, menus,
+// buttons, highlights, actions, links) should cost under 0.3 of them.
+
+#include "BenchSupport.h"
+#include "divxbuild/frmNewMenu.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
+#include "mainwindow/Form1.h"
+#include "platform/app.h"
+#include "platform/picturebox.h"
+#include "platform/pointer.h"
+#include "project/ProjectTree.h"
+#include "project/XmlToTreeView.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+#include "support/MediaFixtures.h"
+
+#include <benchmark/benchmark.h>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr int kMovies = 7;
+
+Form1* theForm = nullptr;  // made and destroyed by main, inside the application's life
+frmPreviewMenu* theWindow = nullptr;
+
+void CreateFileOf7MoviesOn2Pages(benchmark::State& state) {
+    for (auto _ : state) {
+        QString name = BenchFolder() + "/Titles.avi";
+        QStringList menus;
+        theWindow->CreateFile(name, nullptr, &menus, false);
+        if (menus.size() != 3) state.SkipWithError("no menus were made");
+    }
+}
+BENCHMARK(CreateFileOf7MoviesOn2Pages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void CreateAviFromaPicOfTheSamePagesBaseline(benchmark::State& state) {
+    QStringList pictures;
+    for (int page = 1; page <= 2; ++page) {
+        theWindow->SetPage(page);
+        theWindow->Form_Resize();
+        pictures << BenchFolder() + QString("/page%1.bmp").arg(page);
+        theWindow->Editor->PicCon->Image().copy(0, 0, 720, 432).save(pictures.last(), "BMP");
+    }
+    theWindow->SetPage(1);
+    for (auto _ : state)
+        for (const QString& picture : pictures)
+            if (!theForm->FreshNewMenuDialog().CreateAviFromaPic(picture, BenchFolder() + "/alone.avi", QString()))
+                state.SkipWithError("no video was made");
+}
+BENCHMARK(CreateAviFromaPicOfTheSamePagesBaseline)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A project of 7 titles, each with a movie of its own.
+bool OpenProject() {
+    MediaFixture movie;
+    movie.frames = 2;
+    QByteArray xml = R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)";
+    for (int t = 1; t <= kMovies; ++t) {
+        const QString name = QString("movie%1.avi").arg(t);
+        if (!MakeAviFixture(BenchFolder() + "/" + name, movie)) return false;
+        xml += QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" location="%3"/>)"
+                       R"(</Title>)")
+                   .arg(10 * t)
+                   .arg(10 * t + 1)
+                   .arg(name)
+                   .toUtf8();
+    }
+    const QString project = BenchFolder() + "/project.xml";
+    QFile file(project);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(xml + "</Media></RidUZazadOdorezi>");
+    file.close();
+    Shared().ProjectPath = project;
+    Shared().ProjectFPS = 25;
+    Project().NextObjectID = 100;
+    return LoadXmlFileToTree(project, Project().Tree());
+}
+
+// Answers every dialog with OK and prints the message, which a run should show none of.
+class PrintAndAnswerOK : public DialogResponder {
+    DialogAnswer Answer(const DialogRequest& request) override {
+        fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.button = vbOK;
+        return answer;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    UseOffscreenPlatform();
+    QApplication app(argc, argv);
+    TestPointer pointer;
+    SetTestPointer(&pointer);
+    PrintAndAnswerOK answerOK;
+    SetDialogResponder(&answerOK);
+    SetAppPathForTests(BenchFolder());
+    QDir(BenchFolder()).mkpath("tmp");
+    QDir(BenchFolder()).mkpath("frames");
+    QFile::copy(FRAMES_DIR "/DVD_Button_2.gif", BenchFolder() + "/frames/DVD_Button_2.gif");
+    Form1 form;  // reads the settings
+    Settings().cliPath = CLI_EXE;
+    Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+    if (!OpenProject()) return 1;
+    frmManyMovies& list = LoadManyMovies(form);
+    for (int m = 0; m < kMovies; ++m) list.SetMovieFrame(m, 1);  // the movies have two frames
+    frmPreviewMenu& window = LoadPreviewMenu(form);
+    window.show();
+    window.LoadImages();
+    window.Option1_Click();  // 6 a page
+    theForm = &form;
+    theWindow = &window;
+    const int result = RunBenchmarks(argc, argv);
+    UnloadManyMovies();
+    return result;
+}

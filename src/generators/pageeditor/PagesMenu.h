@@ -1,0 +1,57 @@
+#pragma once
+// The page menu "Menu" of the title and chapter windows, whose picture
+// buttons run over pages: buttons per page, the page editor's background,
+// sound, size and name commands, the page turns, the defaults and help. The
+// window hands in what its own items do.
+
+#include <functional>
+#include <QRadioButton>
+
+class PageEditor;
+class QAction;
+class QMenu;
+class QWidget;
+
+struct PagesMenuCommands {
+    std::function<void()> perPage6;
+    std::function<void()> perPage8;
+    std::function<void()> motion;
+    std::function<void()> previous;
+    std::function<void()> next;
+    std::function<void()> setSettings;
+};
+
+struct PagesMenu {
+    QMenu* mnuMenu;
+    QAction* mnu6;  // checkable, 8 checked
+    QAction* mnu8;
+    QAction* mnuSetMotionInSecs;
+    QAction* mnuPreviousPage;
+    QAction* mnuNextPage;
+    QAction* mnuSetSettings;
+};
+
+// The menu, owned by window and opened by the editor's bare page.
+PagesMenu BuildPagesMenu(QWidget& window, PageEditor& editor, const PagesMenuCommands& commands);
+
+// An item of menu named for the language routine, running command.
+QAction* AddMenuItem(QMenu& menu, const char* name, const char* text, const std::function<void()>& command);
+
+// The commands of a window whose option buttons Option1 and Option2 choose 6
+// and 8 buttons a page and whose handlers bear the usual names.
+template <typename Window>
+PagesMenuCommands WindowPageCommands(Window& window) {
+    Window* w = &window;
+    return {[w] {
+                w->Option1->setChecked(true);
+                w->Option1_Click();
+            },
+            [w] {
+                w->Option2->setChecked(true);
+                w->Option2_Click();
+            },
+            [w] { w->mnuSetMotionInSecs_Click(); },
+            [w] { w->cmdBef_Click(); },
+            [w] { w->cmdNext_Click(); },
+            [w] { w->mnuSetSettings_Click(); }};
+}

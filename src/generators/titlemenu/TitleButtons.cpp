@@ -1,0 +1,241 @@
+// The picture buttons of the title-menu window: built from the several-movies
+// dialog's list, laid out on pages, pressed, dragged, resized and renamed, and
+// the commands that act on all of them.
+
+#include "canvas/ResizeBorder.h"
+#include "generators/pageeditor/frmSelectOverlay.h"
+#include "generators/pageeditor/PageAnswers.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PagePictures.h"
+#include "generators/pageeditor/PageTurns.h"
+#include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
+#include "generators/titlemenu/TitleMenuLayout.h"
+#include "media/mAVIDecs.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/picturebox.h"
+#include "platform/pointer.h"
+#include "platform/sound.h"
+#include "platform/vbcompat.h"
+#include "services/LabelEx.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+// ---- Loading the movies ----------------------------------------------------
+
+void frmPreviewMenu::LoadButton(int n) {
+    while (Label4.size() <= n) {
+        const int index = int(Label4.size());
+        PageLabel* button = PageLabel::LoadCopy(*Label4[0], index);
+        connect(button, &PageLabel::MouseDown, this,
+                [this, index](int Button, int, float X, float Y) { Label4_MouseDown(index, Button, X, Y); });
+        connect(button, &PageLabel::MouseMove, this,
+                [this](int Button, int, float, float) { Label4_MouseMove(Button); });
+        connect(button, &PageLabel::DblClick, this, [this, index] { Label4_DblClick(index); });
+        Label4 << button;
+    }
+    while (Picture1.size() <= n) {
+        auto* holder = new PictureBox(Picture1[0]->parentWidget());
+        holder->setObjectName(Picture1[0]->objectName());
+        holder->setProperty("Index", int(Picture1.size()));
+        holder->SetSize(Picture1[0]->width(), Picture1[0]->height());
+        holder->hide();
+        Picture1 << holder;
+    }
+}
+
+void frmPreviewMenu::LoadImages() {
+    ResizeBorder1->hide();
+    ResizeBorder1->SetToControl(nullptr);
+    const frmManyMovies* dialog = LoadedManyMovies();
+    const QList<ManyMoviesEntry> movies = dialog ? dialog->Movies() : QList<ManyMoviesEntry>();
+    NumOfChapters = int32_t(movies.size());
+    ChapterLeft = QList<float>(NumOfChapters + 1, 0);
+    ChapterTop = QList<float>(NumOfChapters + 1, 0);
+    for (int i = 1; i <= NumOfChapters; ++i) {
+        LoadButton(i);
+        const ManyMoviesEntry& movie = movies[i - 1];
+        // A movie that cannot be read leaves its holder cleared, after its message.
+        int32_t frame = movie.frame;
+        GetFrameFromAvi(movie.path, *Picture1[i], frame, false);
+        SetControlTag(*Picture1[i], movie.path);
+        Label4[i]->SetTag(RemoveExtension(GetFileNameOfPath(movie.path)));
+        Picture1[i]->hide();
+        Label4[i]->show();
+        Label4[i]->resize(Picture1[i]->size());
+    }
+    for (int i = NumOfChapters + 1; i < Label4.size(); ++i) Label4[i]->hide();
+    PlacePictures(true, true);
+}
+
+// ---- Pages -----------------------------------------------------------------
+
+void frmPreviewMenu::SetPageControls(int32_t pages) {
+    cmdNext->setEnabled(CurrentPage < pages);
+    cmdBef->setEnabled(CurrentPage > 1);
+    Label8->SetCaption(QString::number(CurrentPage) + QStringLiteral("/") + QString::number(pages));
+    mnuPreviousPage->setEnabled(cmdBef->isEnabled());
+    mnuNextPage->setEnabled(cmdNext->isEnabled());
+    Label5->setVisible(cmdBef->isEnabled());
+    Label6->setVisible(cmdNext->isEnabled());
+}
+
+void frmPreviewMenu::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
+    // No buttons, also with controls left from an earlier, longer list: there
+    // is no page to lay out (and no last page to fall back to).
+    if (Label4.size() <= 1 || NumOfChapters <= 0) return;
+    CurrentPage = std::max(CurrentPage, int32_t(1));
+    const int32_t pages = TitlePageCount(NumOfChapters, ChaptersPerPage);
+    while (CurrentPage > pages) {
+        const int32_t lowered = CurrentPage - 1;
+        CurrentPage = 1;
+        PlacePictures(true, true);
+        CurrentPage = lowered;
+    }
+    const int32_t first = (CurrentPage - 1) * ChaptersPerPage + 1;
+    const int32_t last = std::min(first + ChaptersPerPage - 1, NumOfChapters);
+    SetPageControls(pages);
+    if (AutoPlace) {
+        const QList<QPointF> places = AutoTitlePlaces(NumOfChapters, ChaptersPerPage, CurrentPage,
+                                                      Editor->PicCon->size(), Label4[1]->size(), Label4[1]->x());
+        for (int k = 1; k <= NumOfChapters; ++k) {
+            ChapterLeft[k] = float(places[k].x());
+            ChapterTop[k] = float(places[k].y());
+        }
+    }
+    for (int k = 1; k <= NumOfChapters && k < Label4.size(); ++k) {
+        const bool onPage = k >= first && k <= last;
+        if (onPage) {
+            const QPoint place(CLng(ChapterLeft[k]), CLng(ChapterTop[k]));
+            Label4[k]->move(place);
+            if (k < Picture1.size()) Picture1[k]->move(place);
+        }
+        Label4[k]->setVisible(onPage);
+        if (k < Picture1.size()) Picture1[k]->hide();
+    }
+    if (AlsoResizeForm) Form_Resize();
+}
+
+void frmPreviewMenu::SetPage(int32_t page) {
+    CurrentPage = page;
+    PlacePictures(false, true);
+}
+
+void frmPreviewMenu::cmdBef_Click() {
+    if (!TurnPageBack({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage)) return;
+    PlacePictures(false, true);
+    DropButtonSelection();
+}
+
+void frmPreviewMenu::cmdNext_Click() {
+    const PageTurnControls controls{cmdBef, mnuPreviousPage, cmdNext, mnuNextPage};
+    if (!TurnPageForward(controls, CurrentPage, TitlePageCount(NumOfChapters, ChaptersPerPage))) return;
+    PlacePictures(false, true);
+    DropButtonSelection();
+}
+
+void frmPreviewMenu::ChoosePerPage(int32_t perPage) {
+    ChangePerPage(ChaptersPerPage, CurrentPage, perPage, [this] { PlacePictures(true, true); });
+    DropButtonSelection();
+    mnu6->setChecked(perPage == 6);
+    mnu8->setChecked(perPage == 8);
+}
+
+void frmPreviewMenu::Check1_Click() { mnuSameSize->setChecked(Check1->isChecked()); }
+
+void frmPreviewMenu::mnuSameSize_Click() {
+    // The menu item's check has already flipped; the box takes it and hands it back.
+    Check1->setChecked(mnuSameSize->isChecked());
+    Check1_Click();
+}
+
+// ---- The buttons -----------------------------------------------------------
+
+int frmPreviewMenu::SelectedButton() const {
+    const auto* button = qobject_cast<const PageLabel*>(ResizeBorder1->ToControl());
+    return button ? button->Index() : 0;
+}
+
+void frmPreviewMenu::Label4_MouseDown(int Index, int Button, float X, float Y) {
+    GrabX = X;
+    GrabY = Y;
+    ResizeBorder1->SetToControl(Label4[Index]);
+    ResizeBorder1->show();
+    ResizeBorder1->raise();
+    ResizeBorder1->setFocus();
+    mnuFrame->setEnabled(true);
+    if (Button == 2) mnuButton->popup(PointerPosition());
+}
+
+void frmPreviewMenu::Label4_MouseMove(int Button) {
+    if (Button == 1 && ResizeBorder1->ToControl()) ResizeBorder1->StartActionMove(GrabX, GrabY);
+}
+
+void frmPreviewMenu::Label4_DblClick(int Index) {
+    const std::optional<QString> answer =
+        AskPageValue(QStringLiteral("Type anything you want"), Label4[Index]->Tag(), this);
+    if (!answer) return;
+    Label4[Index]->SetTag(*answer);
+    Form_Resize();
+}
+
+void frmPreviewMenu::ResizeBorder1_OnAction(bool IsMove) {
+    if (IsMove) Editor->SnapFramedControl(*ResizeBorder1, QPointF(GrabX, GrabY), SnappedGuideH, SnappedGuideV);
+    Form_Resize();
+}
+
+void frmPreviewMenu::ResizeBorder1_AfterAction(bool) {
+    const int i = SelectedButton();
+    if (i == 0) return;
+    const PageLabel& moved = *Label4[i];
+    ChapterLeft[i] = float(moved.x());
+    ChapterTop[i] = float(moved.y());
+    if (Check1->isChecked())
+        for (PageLabel* button : Label4) button->resize(moved.size());
+    Form_Resize();
+}
+
+void frmPreviewMenu::mnuFrame_Click() {
+    const int i = SelectedButton();
+    frmManyMovies* dialog = LoadedManyMovies();
+    if (i == 0 || ResizeBorder1->isHidden() || !dialog || i > dialog->Movies().size()) return Beep();
+    const std::optional<QString> answer =
+        AskPageValue(QStringLiteral("Set the frame for preview"), QString::number(dialog->Movies()[i - 1].frame), this);
+    if (!answer) return;
+    int32_t frame = WholeAnswer(*answer);
+    dialog->SetMovieFrame(i - 1, frame);
+    QString movie = ControlTag(*Picture1[i]);
+    if (!IsAbsolutePath(movie)) movie = JoinPath(GetPathOfFile(Shared().ProjectPath), movie);
+    GetFrameFromAvi(movie, *Picture1[i], frame, true);
+    Form_Resize();
+}
+
+// ---- Commands on all buttons -----------------------------------------------
+
+void frmPreviewMenu::mnuShape_Click() {
+    const std::optional<QString> file =
+        ChooseExistingFile(this, FramePicturePath(), QStringLiteral("Select the shape for the buttons"),
+                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
+    if (!file) return;
+    // The path changes only with a picture that loads: a bad one would be
+    // stored as the default and name the highlights.
+    if (!PictureChosenLoads(*file, Editor->Params().PictureMessage, this) || !LoadFramePicture(*file)) return;
+    Form_Resize();
+}
+
+void frmPreviewMenu::mnuOverlay_Click() { OverlayKind = ChooseOverlayKind(OverlayKind, this); }
+
+void frmPreviewMenu::mnuButtonFont_Click() { Editor->ChooseFont(*Label4[0], {}); }
+
+void frmPreviewMenu::mnuButtonFontColor_Click() { Editor->ChooseColor(*Label4[0], {}); }
+
+void frmPreviewMenu::mnuSetMotionInSecs_Click() { MsgBox(QStringLiteral("Not ready yet"), vbOKOnly, QString(), this); }

@@ -1,0 +1,80 @@
+// The title-menu window's defaults, section "TitleMenu" of the settings file:
+// the menu name, three font sets (button captions, the title set, free
+// texts), background, overlay kind, sound and frame picture, the text
+// shadows, and the four caption elements' texts, pictures and places.
+
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PageSettings.h"
+#include "generators/pageeditor/TitleShadows.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
+#include "platform/app.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "platform/picturebox.h"
+#include "services/LangDoc.h"
+
+#include <QAction>
+
+namespace {
+
+const QString kWindow = QStringLiteral("frmPreviewMenu");
+const QString kSection = QStringLiteral("TitleMenu");
+
+}  // namespace
+
+void frmPreviewMenu::LoadDefValues() {
+    PageSection section(kSection);
+    PageState& page = Editor->Page;
+    MenuBaseName() = section.Text(QStringLiteral("MenuName"), MenuBaseName());
+    ReadFontSet(section, *Label4[0], QString(), {false, 12});
+    page.Background.BackgroundPicture =
+        section.Text(QStringLiteral("Picture"), JoinPath(AppPath(), QStringLiteral("Templates/Pictures/sky.jpg")));
+    OverlayKind = section.WholeNumber(QStringLiteral("WhatOverlay"), 0);
+    page.SoundForMenu = section.Text(QStringLiteral("UseThisSound"), QString());
+
+    // The stored path stays even when it names nothing that loads; the
+    // picture shown stays the one loaded before.
+    const QString frame =
+        section.Text(QStringLiteral("ButtonPicture"), JoinPath(AppPath(), QStringLiteral("frames/DVD_Button_2.gif")));
+    SetControlTag(*mnuShape, frame);
+    if (!FileExists(frame))
+        MsgBox(GetMsg(kWindow, 3, QStringLiteral("File to use as border for chapter preview not found.")), vbOKOnly,
+               QString(), this);
+    else if (!LoadFramePicture(frame))
+        MsgBox(Editor->Params().PictureMessage + frame, vbOKOnly, QString(), this);
+
+    ReadFontSet(section, *Label1, QStringLiteral("2"), {true, 18});
+    for (PageLabel* follower : {Label2, Label3, Label5, Label6, Label7}) TakeFont(*Label1, *follower);
+    for (PageLabel* follower : {Label5, Label6, Label7}) follower->SetForeColor(Label1->ForeColor());
+    ReadFontSet(section, *Editor->lNew[0], QStringLiteral("3"), {true, 18});
+    ReadTextShadows(section, page);
+
+    const int width = Editor->PicCon->width();
+    ReadCaptionElement(section, *Label1, QStringLiteral("Title"), (width - Label1->width()) / 2);
+    FollowTitle(*Label1, *Label2, *Label3);
+    ReadCaptionElement(section, *Label7, QStringLiteral("Main"), (width - Label7->width()) / 2);
+    ReadCaptionElement(section, *Label5, QStringLiteral("Previous"), Label5->x());
+    ReadCaptionElement(section, *Label6, QStringLiteral("Next"), Label6->x());
+}
+
+void frmPreviewMenu::SaveDefValues() {
+    PageSection section(kSection);
+    const PageState& page = Editor->Page;
+    section.Put(QStringLiteral("MenuName"), MenuBaseName());
+    WriteFontSet(section, *Label4[0], QString());
+    section.Put(QStringLiteral("Picture"), page.Background.BackgroundPicture);
+    section.Put(QStringLiteral("WhatOverlay"), double(OverlayKind));
+    section.Put(QStringLiteral("UseThisSound"), page.SoundForMenu);
+    section.Put(QStringLiteral("ButtonPicture"), FramePicturePath());
+    section.Put(QStringLiteral("Title"), Label1->Caption());
+    WriteFontSet(section, *Label1, QStringLiteral("2"));
+    WriteFontSet(section, *Editor->lNew[0], QStringLiteral("3"));
+    WriteTextShadows(section, page);
+    WriteCaptionElement(section, *Label1, QStringLiteral("Title"));
+    WriteCaptionElement(section, *Label7, QStringLiteral("Main"));
+    WriteCaptionElement(section, *Label5, QStringLiteral("Previous"));
+    WriteCaptionElement(section, *Label6, QStringLiteral("Next"));
+}
