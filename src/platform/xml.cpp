@@ -132,7 +132,8 @@ namespace {
 // root element, which a document may not hold.
 bool CanBeDocument(std::string_view utf8) {
     constexpr std::string_view blanks = " \t\r\n";
-    if (utf8.starts_with("\xEF\xBB\xBF")) utf8.remove_prefix(3);
+    constexpr char byteOrderMark[] = {char(0xEF), char(0xBB), char(0xBF)};
+    if (utf8.starts_with(std::string_view(byteOrderMark, 3))) utf8.remove_prefix(3);
     const size_t first = utf8.find_first_not_of(blanks);
     return first != std::string_view::npos && utf8[first] == '<' && utf8[utf8.find_last_not_of(blanks)] == '>';
 }
