@@ -5,6 +5,7 @@
 #include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
+#include "generators/pageeditor/MenuVideoMaking.h"
 
 #include "canvas/CanvasState.h"
 #include "menus/Form2.h"
@@ -36,11 +37,7 @@ public:
 protected:
     void SetUp() override {
         ChapterTest::SetUp();
-        Shared().ProjectFPS = 25;
-        // The temporary AVI becomes the menu video as it is: no encoder needed.
-        Settings().MethodForPicToMenu = 1;
-        Settings().DonNotInvolveCliExe = true;
-        Settings().DefOverlayPos = 0;
+        MakeMenuVideosFromTheStills();
         OpenChapterProject();
         Project().NextObjectID = 1000;
     }
@@ -325,14 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "An error occurred whilst creating the AVI");  // the video maker's report
                         },
                         "@/c", "The menu video was not made, so the creation stopped: ", 1},
-        ChapterBadInput{"EncoderInterrupted",
-                        [](ChapterCreateFileTest&) {
-                            Settings().DonNotInvolveCliExe = false;
-                            Settings().cliPath = "/bin/false";
-                            SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
-                            Dialogs().AllowMessage("");  // the encoder's own report
-                        },
-                        "@/c", "The menu video was not made, so the creation stopped: "}),
+        ChapterBadInput{"EncoderInterrupted", [](ChapterCreateFileTest&) { UseAFailingEncoder(); }, "@/c",
+                        "The menu video was not made, so the creation stopped: "}),
     [](const ::testing::TestParamInfo<ChapterBadInput>& info) { return std::string(info.param.what); });
 
 TEST_F(ChapterCreateFileTest, NoChaptersOnlyBeeps) {
