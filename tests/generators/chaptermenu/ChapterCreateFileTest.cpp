@@ -159,7 +159,7 @@ TEST_F(ChapterCreateFileTest, EveryPageBecomesAChapterMenuWithItsButtonsActionsA
         EXPECT_EQ(facts.rectangle, expected[b].rectangle);
         EXPECT_EQ(facts.links, expected[b].links);
         EXPECT_EQ(facts.actions, expected[b].actions);
-        if (!expected[b].shape.isEmpty()) EXPECT_EQ(facts.shape, expected[b].shape);
+        if (!expected[b].shape.isEmpty()) { EXPECT_EQ(facts.shape, expected[b].shape); }
     }
     for (int p = 0; p < 2; ++p) {
         EXPECT_EQ(Value(menus[p], "menuType"), "chapter");
@@ -193,7 +193,7 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
     QStringList progress;
     QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
         if (text.startsWith("Getting frames") && !progress.contains(text)) progress << text;
-        if (text.startsWith("Getting frames")) EXPECT_EQ(WorkFiles(), QStringList());
+        if (text.startsWith("Getting frames")) { EXPECT_EQ(WorkFiles(), QStringList()); }
         if (text == "Getting frames for motion chapter menu 2... 25/50")
             SaveWindowPicture(window, "chapter-progress-during-motion");
     });
@@ -273,16 +273,19 @@ TEST_P(ChapterBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
     ChooseTitle(0);
     test.arrange(*this);
     const QString before = ProjectXml();
-    const int menusBefore = Project().GetAllNodesInNode(nullptr, "DivXMediaMenu").size();
+    const qsizetype menusBefore = before.count("<DivXMediaMenu");
     if (!test.message.isEmpty()) Dialogs().ExpectMessage(test.message);
     QString name = test.name;
     name.replace("@", TestProgramFolder());
     EXPECT_EQ(Create(name), "");
     Dialogs().VerifyAllShown();
     if (!test.message.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(test.message)); }
-    if (test.menusLeft == 0) EXPECT_EQ(ProjectXml(), before);
-    else
+    if (test.menusLeft == 0) {
+        EXPECT_EQ(ProjectXml(), before);
+    } else {
+        EXPECT_EQ(ProjectXml().count("<DivXMediaMenu"), menusBefore + test.menusLeft);
         EXPECT_TRUE(Dialogs().Shown().last().text.contains("Menus added before: Chapter 1"));
+    }
     EXPECT_TRUE(menus.isEmpty());
     EXPECT_EQ(Settings().DefOverlayPos, 0);
     EXPECT_TRUE(Chapters().picMsg->isHidden());
