@@ -1,16 +1,29 @@
 #pragma once
 // What the benchmarks share: a scratch folder, runs of the programs they are
-// compared with, and the start of a bench program under Qt.
+// compared with, the movies and projects they work on, and the start of a
+// bench program under Qt.
 
+#include "divxbuild/frmNewMenu.h"
+#include "mainwindow/Form1.h"
+#include "platform/app.h"
 #include "platform/dialogs.h"
+#include "platform/pointer.h"
+#include "project/ProjectTree.h"
+#include "project/XmlToTreeView.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
+#include <utility>
 
 // A folder of the bench program's own, removed when it ends.
 inline const QString& BenchFolder() {
@@ -40,20 +53,119 @@ inline void RunToolEachIteration(benchmark::State& state, const char* tool, cons
     RunEachIteration(state, program, arguments);
 }
 
+// A 720 x 576 DIVX movie of seconds at 25 fps made with the ffmpeg program, a key frame every keyInterval frames
+// and no others; file, or empty when it could not be made.
+inline QString MakeDivxMovie(const QString& file, int seconds, int keyInterval) {
+    QProcess process;
+    process.start(ToolPath("ffmpeg"),
+                  {"-v",         "error", "-f",
+                   "lavfi",      "-i",    QString("testsrc2=size=720x576:rate=25:duration=%1").arg(seconds),
+                   "-c:v",       "mpeg4", "-vtag",
+                   "DIVX",       "-g",    QString::number(keyInterval),
+                   "-bf",        "0",     "-sc_threshold",
+                   "1000000000", "-q:v",  "4",
+                   "-an",        file});
+    process.waitForFinished(-1);
+    return process.exitCode() == 0 ? file : QString();
+}
+
+// Writes the bench folder's project.xml of the media elements given (its titles) and opens it at 25 fps, new
+// elements numbered from nextObjectID; false when it could not be written or read.
+inline bool OpenBenchProject(const QByteArray& media, int nextObjectID) {
+    const QString project = BenchFolder() + "/project.xml";
+    QFile file(project);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)" + media + "</Media></RidUZazadOdorezi>");
+    file.close();
+    Shared().ProjectPath = project;
+    Shared().ProjectFPS = 25;
+    Project().NextObjectID = nextObjectID;
+    return LoadXmlFileToTree(project, Project().Tree());
+}
+
+// The bench folder as the program's folder, with the work folder the menu creations write in.
+struct BenchProgramFolder {
+    BenchProgramFolder() {
+        SetAppPathForTests(BenchFolder());
+        QDir(BenchFolder()).mkpath("tmp");
+    }
+};
+
+// The main window of a bench of menu creation, in the bench program's folder, making the menu videos with the
+// encoder programs given.
+struct MenuCreationBench : BenchProgramFolder {
+    MenuCreationBench(const char* cli, const char* virtualDub) {
+        // After the window has read the settings.
+        Settings().cliPath = cli;
+        Settings().virtualDubPath = virtualDub;
+    }
+    Form1 form;
+};
+
+// The chapter and title buttons' default border picture, copied from framesFolder into the bench program's folder.
+inline void CopyDefaultButtonBorder(const QString& framesFolder) {
+    QDir(BenchFolder()).mkpath("frames");
+    QFile::copy(framesFolder + "/DVD_Button_2.gif", BenchFolder() + "/frames/DVD_Button_2.gif");
+}
+
+// The new-menu dialog of form making a menu video of each picture alone, once an iteration: what a menu creation
+// is compared with.
+inline void MakeMenuVideosAlone(benchmark::State& state, Form1& form, const QStringList& pictures) {
+    for (auto _ : state)
+        for (const QString& picture : pictures)
+            if (!form.FreshNewMenuDialog().CreateAviFromaPic(picture, BenchFolder() + "/alone", QString()))
+                state.SkipWithError("no video was made");
+}
+
+// A dialog accepted with button, as the user would answer it.
+inline DialogAnswer Accepted(int button) {
+    DialogAnswer answer;
+    answer.accepted = true;
+    answer.button = button;
+    return answer;
+}
+
 // Answers every dialog with OK, as the user would.
 class AnswerOK : public DialogResponder {
-    DialogAnswer Answer(const DialogRequest&) override {
-        DialogAnswer answer;
-        answer.accepted = true;
-        answer.button = vbOK;
-        return answer;
+    DialogAnswer Answer(const DialogRequest&) override { return Accepted(vbOK); }
+};
+
+// Answers every dialog with button and prints its text: a run should show none of them but those starting with
+// expected (none by default).
+class PrintAndAnswer : public DialogResponder {
+public:
+    explicit PrintAndAnswer(int button = vbOK, QString expected = QString())
+        : button_(button), expected_(std::move(expected)) {}
+
+private:
+    DialogAnswer Answer(const DialogRequest& request) override {
+        if (expected_.isEmpty() || !request.text.startsWith(expected_))
+            fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
+        return Accepted(button_);
     }
+    int button_;
+    QString expected_;
 };
 
 // Qt's offscreen platform, unless the one to use is set.
 inline void UseOffscreenPlatform() {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+// A bench program's application on the offscreen platform, with the test pointer and every dialog answered by
+// responder.
+struct BenchApplication {
+    BenchApplication(int& argc, char** argv, DialogResponder& responder) : application(Offscreen(argc), argv) {
+        SetTestPointer(&pointer);
+        SetDialogResponder(&responder);
+    }
+    static int& Offscreen(int& argc) {
+        UseOffscreenPlatform();
+        return argc;
+    }
+    QApplication application;
+    TestPointer pointer;
+};
 
 // Runs the benchmarks the command line names (all by default).
 inline int RunBenchmarks(int& argc, char** argv) {

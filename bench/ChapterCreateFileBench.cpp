@@ -10,16 +10,10 @@
 //   dialog making 3 still videos alone.
 
 #include "BenchSupport.h"
-#include "divxbuild/frmNewMenu.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "mainwindow/Form1.h"
 #include "MenuPagePicture.h"
-#include "platform/app.h"
-#include "platform/pointer.h"
-#include "project/ProjectTree.h"
-#include "project/XmlToTreeView.h"
 #include "services/ProgramSettings.h"
-#include "services/SharedState.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -38,17 +32,6 @@ int64_t peakBytes = 0;
 
 int StartFrame(int chapter) { return 30 + chapter * 40; }
 
-// The movie, made once with the ffmpeg program; empty when it could not be made.
-QString MakeMovie() {
-    const QString file = BenchFolder() + "/movie.avi";
-    QProcess process;
-    process.start(ToolPath("ffmpeg"),
-                  {"-v", "error", "-f", "lavfi", "-i", "testsrc2=size=720x576:rate=25:duration=30", "-c:v", "mpeg4",
-                   "-vtag", "DIVX", "-g", "250", "-bf", "0", "-q:v", "4", "-an", file});
-    process.waitForFinished(-1);
-    return process.exitCode() == 0 ? file : QString();
-}
-
 QByteArray Title(int titleID, int chapters, int& id) {
     QByteArray xml = "<Title objectID=\"" + QByteArray::number(titleID) + "\"><MediaSource objectID=\"" +
                      QByteArray::number(titleID + 1) + "\" mediaType=\"featureAvi\" location=\"movie.avi\"/>";
@@ -60,18 +43,11 @@ QByteArray Title(int titleID, int chapters, int& id) {
 }
 
 bool OpenProject() {
-    if (MakeMovie().isEmpty()) return false;
+    if (MakeDivxMovie(BenchFolder() + "/movie.avi", 30, 250).isEmpty()) return false;
     int id = 100;
-    const QString project = BenchFolder() + "/project.xml";
-    QFile file(project);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)" + Title(3, 8, id) + Title(5, 16, id) +
-               "</Media></RidUZazadOdorezi>");
-    file.close();
-    Shared().ProjectPath = project;
-    Shared().ProjectFPS = 25;
-    Project().NextObjectID = 1000;
-    return LoadXmlFileToTree(project, Project().Tree());
+    QByteArray titles = Title(3, 8, id);
+    titles += Title(5, 16, id);
+    return OpenBenchProject(titles, 1000);
 }
 
 // Bytes in the work folder and in temporary AVIs next to the menu videos.
@@ -181,27 +157,17 @@ BENCHMARK(StillMenuOf16ChaptersOn3Pages)->Unit(benchmark::kMillisecond)->Iterati
 void CreateAviFromaPic3TimesBaseline(benchmark::State& state) {
     const QString picture = BenchFolder() + "/page.bmp";
     MenuPagePicture().save(picture, "BMP");
-    for (auto _ : state)
-        for (int page = 1; page <= 3; ++page)
-            if (!theForm->FreshNewMenuDialog().CreateAviFromaPic(picture, BenchFolder() + "/alone", QString()))
-                state.SkipWithError("no video was made");
+    MakeMenuVideosAlone(state, *theForm, {picture, picture, picture});
 }
 BENCHMARK(CreateAviFromaPic3TimesBaseline)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestPointer pointer;
-    SetTestPointer(&pointer);
     AnswerOK answerOK;
-    SetDialogResponder(&answerOK);
-    SetAppPathForTests(BenchFolder());
-    QDir(BenchFolder()).mkpath("tmp");
-    Form1 form;  // reads the settings
-    Settings().cliPath = CLI_EXE;
-    Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+    BenchApplication application(argc, argv, answerOK);
+    MenuCreationBench bench(CLI_EXE, VIRTUALDUBMOD_EXE);
+    Form1& form = bench.form;
     if (!OpenProject()) return 1;
     frmVisualMenuForChapters window(form);
     window.show();

@@ -13,14 +13,12 @@
 #include "mainwindow/Form1.h"
 #include "platform/ffmpeg.h"
 #include "platform/picturebox.h"
-#include "platform/pointer.h"
 #include "project/ProjectTree.h"
 #include "project/XmlToTreeView.h"
 
 #include <benchmark/benchmark.h>
 #include <QComboBox>
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
@@ -32,19 +30,7 @@ int StartFrame(int chapter) { return 30 + chapter * 60; }  // spread over the mo
 
 // The movie, made once with the ffmpeg program; empty when it could not be made.
 const QString& MoviePath() {
-    static const QString path = [] {
-        const QString file = BenchFolder() + "/movie.avi";
-        QProcess process;
-        process.start(ToolPath("ffmpeg"), {"-v",         "error", "-f",
-                                           "lavfi",      "-i",    "testsrc2=size=720x576:rate=25:duration=60",
-                                           "-c:v",       "mpeg4", "-vtag",
-                                           "DIVX",       "-g",    QString::number(kKeyInterval),
-                                           "-bf",        "0",     "-sc_threshold",
-                                           "1000000000", "-q:v",  "4",
-                                           "-an",        file});
-        process.waitForFinished(-1);
-        return process.exitCode() == 0 ? file : QString();
-    }();
+    static const QString path = MakeDivxMovie(BenchFolder() + "/movie.avi", 60, kKeyInterval);
     return path;
 }
 
@@ -96,12 +82,8 @@ BENCHMARK(RepaintAPageOf8Buttons)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestPointer pointer;
-    SetTestPointer(&pointer);
     AnswerOK answerOK;
-    SetDialogResponder(&answerOK);
+    BenchApplication application(argc, argv, answerOK);
     Form1 form;
     if (!MoviePath().isEmpty()) {
         QFile file(BenchFolder() + "/project.xml");

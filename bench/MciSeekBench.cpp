@@ -8,7 +8,6 @@
 #include "platform/mci.h"
 
 #include <benchmark/benchmark.h>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -21,19 +20,7 @@ const QString kAlias = QStringLiteral("bench");
 // The movie, made once with the ffmpeg program; empty when it could not be made.
 const QString& MoviePath() {
     static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath("sixty seconds.avi");
-        QProcess process;
-        process.start(ToolPath("ffmpeg"), {"-v",         "error", "-f",
-                                           "lavfi",      "-i",    "testsrc2=size=720x576:rate=25:duration=60",
-                                           "-c:v",       "mpeg4", "-vtag",
-                                           "DIVX",       "-g",    QString::number(kKeyInterval),
-                                           "-bf",        "0",     "-sc_threshold",
-                                           "1000000000", "-q:v",  "4",
-                                           "-an",        file});
-        process.waitForFinished(-1);
-        return process.exitCode() == 0 ? file : QString();
-    }();
+    static const QString path = MakeDivxMovie(folder.filePath("sixty seconds.avi"), 60, kKeyInterval);
     return path;
 }
 

@@ -10,7 +10,6 @@
 #include "generators/setupmenu/frmSetup.h"
 #include "mainwindow/Form1.h"
 #include "platform/picturebox.h"
-#include "platform/pointer.h"
 
 #include <benchmark/benchmark.h>
 #include <QImage>
@@ -89,12 +88,8 @@ BENCHMARK(BarePainterStretchAndTextsBaseline)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestPointer pointer;
-    SetTestPointer(&pointer);
     AnswerOK answerOK;
-    SetDialogResponder(&answerOK);
+    BenchApplication application(argc, argv, answerOK);
     Form1 form;
     frmSetup window(form);
     window.resize(747, 28 + 27 + 576);

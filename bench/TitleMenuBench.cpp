@@ -17,7 +17,6 @@
 #include "media/mAVIDecs.h"
 #include "platform/ffmpeg.h"
 #include "platform/picturebox.h"
-#include "platform/pointer.h"
 #include "project/ProjectTree.h"
 #include "project/XmlToTreeView.h"
 #include "services/SharedState.h"
@@ -115,13 +114,9 @@ BENCHMARK(DragStepNearAGuide)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestPointer pointer;
-    thePointer = &pointer;
-    SetTestPointer(&pointer);
     AnswerOK answerOK;
-    SetDialogResponder(&answerOK);
+    BenchApplication application(argc, argv, answerOK);
+    thePointer = &application.pointer;
     Form1 form;
     const bool made = MakeMovies();
     if (made) {

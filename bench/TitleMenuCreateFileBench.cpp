@@ -5,24 +5,15 @@
 // buttons, highlights, actions, links) should cost under 0.3 of them.
 
 #include "BenchSupport.h"
-#include "divxbuild/frmNewMenu.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/Form1.h"
-#include "platform/app.h"
 #include "platform/picturebox.h"
-#include "platform/pointer.h"
-#include "project/ProjectTree.h"
-#include "project/XmlToTreeView.h"
-#include "services/ProgramSettings.h"
-#include "services/SharedState.h"
 #include "support/MediaFixtures.h"
 
 #include <benchmark/benchmark.h>
-#include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -54,10 +45,7 @@ void CreateAviFromaPicOfTheSamePagesBaseline(benchmark::State& state) {
         theWindow->Editor->PicCon->Image().copy(0, 0, 720, 432).save(pictures.last(), "BMP");
     }
     theWindow->SetPage(1);
-    for (auto _ : state)
-        for (const QString& picture : pictures)
-            if (!theForm->FreshNewMenuDialog().CreateAviFromaPic(picture, BenchFolder() + "/alone.avi", QString()))
-                state.SkipWithError("no video was made");
+    MakeMenuVideosAlone(state, *theForm, pictures);
 }
 BENCHMARK(CreateAviFromaPicOfTheSamePagesBaseline)
     ->Unit(benchmark::kMillisecond)
@@ -69,55 +57,28 @@ BENCHMARK(CreateAviFromaPicOfTheSamePagesBaseline)
 bool OpenProject() {
     MediaFixture movie;
     movie.frames = 2;
-    QByteArray xml = R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)";
+    QByteArray titles;
     for (int t = 1; t <= kMovies; ++t) {
         const QString name = QString("movie%1.avi").arg(t);
         if (!MakeAviFixture(BenchFolder() + "/" + name, movie)) return false;
-        xml += QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" location="%3"/>)"
-                       R"(</Title>)")
-                   .arg(10 * t)
-                   .arg(10 * t + 1)
-                   .arg(name)
-                   .toUtf8();
+        titles += QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" location="%3"/>)"
+                          R"(</Title>)")
+                      .arg(10 * t)
+                      .arg(10 * t + 1)
+                      .arg(name)
+                      .toUtf8();
     }
-    const QString project = BenchFolder() + "/project.xml";
-    QFile file(project);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(xml + "</Media></RidUZazadOdorezi>");
-    file.close();
-    Shared().ProjectPath = project;
-    Shared().ProjectFPS = 25;
-    Project().NextObjectID = 100;
-    return LoadXmlFileToTree(project, Project().Tree());
+    return OpenBenchProject(titles, 100);
 }
-
-// Answers every dialog with OK and prints the message, which a run should show none of.
-class PrintAndAnswerOK : public DialogResponder {
-    DialogAnswer Answer(const DialogRequest& request) override {
-        fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
-        DialogAnswer answer;
-        answer.accepted = true;
-        answer.button = vbOK;
-        return answer;
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestPointer pointer;
-    SetTestPointer(&pointer);
-    PrintAndAnswerOK answerOK;
-    SetDialogResponder(&answerOK);
-    SetAppPathForTests(BenchFolder());
-    QDir(BenchFolder()).mkpath("tmp");
-    QDir(BenchFolder()).mkpath("frames");
-    QFile::copy(FRAMES_DIR "/DVD_Button_2.gif", BenchFolder() + "/frames/DVD_Button_2.gif");
-    Form1 form;  // reads the settings
-    Settings().cliPath = CLI_EXE;
-    Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+    PrintAndAnswer answerOK;
+    BenchApplication application(argc, argv, answerOK);
+    MenuCreationBench bench(CLI_EXE, VIRTUALDUBMOD_EXE);
+    Form1& form = bench.form;
+    CopyDefaultButtonBorder(FRAMES_DIR);
     if (!OpenProject()) return 1;
     frmManyMovies& list = LoadManyMovies(form);
     for (int m = 0; m < kMovies; ++m) list.SetMovieFrame(m, 1);  // the movies have two frames

@@ -7,27 +7,19 @@
 // out and drawing that page alone (the click should take under 100 ms).
 
 #include "BenchSupport.h"
-#include "divxbuild/frmNewMenu.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/Form1.h"
-#include "platform/app.h"
 #include "platform/picturebox.h"
-#include "platform/pointer.h"
-#include "project/ProjectTree.h"
-#include "project/XmlToTreeView.h"
-#include "services/ProgramSettings.h"
-#include "services/SharedState.h"
 #include "support/MediaFixtures.h"
 #include "wizard/frmWizard.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QTreeWidget>
@@ -82,10 +74,7 @@ void CreateAviFromaPicOfTheSamePagesBaseline(benchmark::State& state) {
         const QImage& page = canvas->Image();
         page.copy(0, 0, page.width() / 4 * 4, page.height() / 4 * 4).save(pictures.last(), "BMP");
     }
-    for (auto _ : state)
-        for (const QString& picture : pictures)
-            if (!theForm->FreshNewMenuDialog().CreateAviFromaPic(picture, BenchFolder() + "/alone.avi", QString()))
-                state.SkipWithError("no video was made");
+    MakeMenuVideosAlone(state, *theForm, pictures);
 }
 BENCHMARK(CreateAviFromaPicOfTheSamePagesBaseline)
     ->Unit(benchmark::kMillisecond)
@@ -134,47 +123,18 @@ bool OpenProject() {
                 .arg(10 * i + 1)
                 .arg(theMovies.last());
     }
-    const QString project = BenchFolder() + "/project.xml";
-    QFile file(project);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(
-        (R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)" + titles + "</Media></RidUZazadOdorezi>").toUtf8());
-    file.close();
-    Shared().ProjectPath = project;
-    Shared().ProjectFPS = 25;
-    Project().NextObjectID = 100;
-    return LoadXmlFileToTree(project, Project().Tree());
+    return OpenBenchProject(titles.toUtf8(), 100);
 }
-
-// Answers Yes or OK to every dialog and prints its text, which a run should show none of but the last message.
-class PrintAndAnswerYes : public DialogResponder {
-    DialogAnswer Answer(const DialogRequest& request) override {
-        if (!request.text.startsWith("Menu creation finished"))
-            fprintf(stderr, "dialog: %s\n", qPrintable(request.text));
-        DialogAnswer answer;
-        answer.accepted = true;
-        answer.button = vbYes;
-        return answer;
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    UseOffscreenPlatform();
-    QApplication app(argc, argv);
-    TestPointer pointer;
-    SetTestPointer(&pointer);
-    PrintAndAnswerYes answerYes;
-    SetDialogResponder(&answerYes);
-    SetAppPathForTests(BenchFolder());
-    QDir(BenchFolder()).mkpath("tmp");
-    QDir(BenchFolder()).mkpath("frames");  // the chapter buttons' default border
-    QFile::copy(QString(SOURCE_DATA) + "/frames/DVD_Button_2.gif", BenchFolder() + "/frames/DVD_Button_2.gif");
-    Form1 form;  // reads the settings
-    Settings().cliPath = CLI_EXE;
-    Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+    // Yes or OK to every question; the last message is the only one a run should show.
+    PrintAndAnswer answerYes(vbYes, "Menu creation finished");
+    BenchApplication application(argc, argv, answerYes);
+    MenuCreationBench bench(CLI_EXE, VIRTUALDUBMOD_EXE);
+    CopyDefaultButtonBorder(SOURCE_DATA "/frames");
     if (!OpenProject()) return 1;
-    theForm = &form;
+    theForm = &bench.form;
     return RunBenchmarks(argc, argv);
 }

@@ -45,6 +45,33 @@ bool IsWithin(const TreeNode* node, const TreeNode* root) {
     return false;
 }
 
+// The comment leaves right below element, which TreeToXmlString leaves out (a
+// LanguageMenus holds the comment before each of its menus as such a leaf).
+std::vector<UndoInnerComment> InnerComments(const TreeNode* element) {
+    std::vector<UndoInnerComment> comments;
+    int elementsBefore = 0;
+    for (const TreeNode* child = element->Child(); child; child = child->Next()) {
+        if (child->Children() > 0) ++elementsBefore;
+        else if (IsCommentLeaf(child))
+            comments.push_back({{child->Text(), child->Tag()}, elementsBefore});
+    }
+    return comments;
+}
+
+// Puts the comment leaves back among the restored element's child elements.
+void PutBackInnerComments(TreeView& tree, TreeNode* element, const std::vector<UndoInnerComment>& comments) {
+    std::vector<TreeNode*> elements;
+    for (TreeNode* child = element->Child(); child; child = child->Next())
+        if (child->Children() > 0) elements.push_back(child);
+    for (const UndoInnerComment& inner : comments) {
+        const bool last = inner.BeforeElement >= int(elements.size());
+        TreeNode* comment =
+            tree.Add(last ? element : elements[size_t(inner.BeforeElement)], last ? tvwChild : tvwPrevious,
+                     TreeKey('c', ++tree.Counters().comments), inner.Comment.Text, QStringLiteral("comment"));
+        comment->SetTag(inner.Comment.Tag);
+    }
+}
+
 void ShowUndoMessage(Form1& form, int number, const QString& description = QString()) {
     QString text = GetMsg(QStringLiteral("Form1"), number, QStringLiteral("Error trying to undo"));
     if (!description.isEmpty()) text += QStringLiteral("\r\n") + description;
@@ -116,6 +143,7 @@ void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) 
     else
         LoadXmlStringToTree(snapshot.MenuXml, tree, restore.parent, tvwChild);
     TreeNode* menu = ElementByID(snapshot.MenuObjectID);
+    if (menu) PutBackInnerComments(tree, menu, snapshot.InnerComments);
     if (menu && snapshot.MenuComment) {
         TreeNode* comment = tree.Add(menu, tvwPrevious, TreeKey('c', ++tree.Counters().comments),
                                      snapshot.MenuComment->Text, QStringLiteral("comment"));
@@ -123,12 +151,20 @@ void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) 
     }
     if (!snapshot.StartingMenuID.isEmpty())
         Project().UpdatePropertyInNode(restore.parent, QStringLiteral("startingMenuID"), snapshot.StartingMenuID, true);
-    if (menu) ParceMenu(form, menu);
-    if (TreeNode* selected = ElementByID(snapshot.SelectedObjectID)) {
+    TreeNode* canvasMenu = snapshot.CanvasMenuID.isEmpty() ? nullptr : ElementByID(snapshot.CanvasMenuID);
+    if (canvasMenu) ParceMenu(form, canvasMenu);
+    TreeNode* selected = ElementByID(snapshot.SelectedObjectID);
+    if (selected) {
         tree.SetSelectedItem(selected);
         selected->SetExpanded(true);
     }
     LoadMediaTracsFromMenuTracs();
+    // No menu was on the canvas: the one laid out since is gone, so the panes
+    // show the selected element again.
+    if (!canvasMenu) {
+        Canvas().CurrentMenuID = 0;
+        if (selected) form.TreeView1_NodeClick(selected);
+    }
 }
 
 // Puts the snapshot back whole, or shows why not and changes nothing.
@@ -153,13 +189,13 @@ UndoState& UndoStack() { return TheStack(); }
 
 void ResetUndo() { TheStack() = UndoState(); }
 
-void UndoAdd(Form1& form) {
-    const int32_t menuID = Canvas().CurrentMenuID;
-    if (menuID <= 0) return;
-    TreeNode* menu = ElementByID(QString::number(menuID));
+namespace {
+
+// Pushes a snapshot of element (the canvas menu or a LanguageMenus) and the MenuTracks.
+void PushSnapshot(Form1& form, TreeNode* element) {
     TreeNode* tracks = LastChildElement(MediaNode(), QStringLiteral("menutracks"));
     TreeNode* selected = Project().Tree().SelectedItem();
-    if (!menu || !tracks || !selected) return;
+    if (!element || !tracks || !selected) return;
 
     UndoState& stack = TheStack();
     if (stack.UndoTop == UndoState::Slots - 1) {
@@ -168,21 +204,33 @@ void UndoAdd(Form1& form) {
         ++stack.UndoTop;
     }
     UndoSnapshot& snapshot = stack.Snapshots[stack.UndoTop];
-    snapshot.MenuXml = TreeToXmlString(menu);
+    snapshot.MenuXml = TreeToXmlString(element);
+    snapshot.InnerComments = InnerComments(element);
     snapshot.MenuComment.reset();
-    if (const TreeNode* comment = CommentLeafBefore(menu))
+    if (const TreeNode* comment = CommentLeafBefore(element))
         snapshot.MenuComment = UndoComment{comment->Text(), comment->Tag()};
-    snapshot.StartingMenuID = Project().GetPropertyInNode(menu->Parent(), QStringLiteral("startingMenuID"));
+    snapshot.StartingMenuID = Project().GetPropertyInNode(element->Parent(), QStringLiteral("startingMenuID"));
     snapshot.MenuTracksXml = TreeToXmlString(tracks);
-    snapshot.MenuNextSibling = TreeNodeRef(menu->Next());
-    snapshot.MenuObjectID = QString::number(menuID);
+    snapshot.MenuNextSibling = TreeNodeRef(element->Next());
+    snapshot.MenuObjectID = element->Key().mid(1);
+    const int32_t canvasMenuID = Canvas().CurrentMenuID;
+    snapshot.CanvasMenuID =
+        canvasMenuID > 0 && ElementByID(QString::number(canvasMenuID)) ? QString::number(canvasMenuID) : QString();
     // The selected element; a selected leaf stands for its element.
-    if (const TreeNode* element = selected->Children() > 0 ? selected : selected->Parent())
-        snapshot.SelectedObjectID = element->Key().mid(1);
+    if (const TreeNode* selectedElement = selected->Children() > 0 ? selected : selected->Parent())
+        snapshot.SelectedObjectID = selectedElement->Key().mid(1);
     else
         MsgBox(GetMsg(QStringLiteral("Form1"), 54, QStringLiteral("Error in undo")), vbOKOnly, AppTitle(), &form);
-    snapshot.MenuParent = TreeNodeRef(menu->Parent());
+    snapshot.MenuParent = TreeNodeRef(element->Parent());
     form.Item(QStringLiteral("mnuUndo"))->setEnabled(true);
+}
+
+}  // namespace
+
+void UndoAdd(Form1& form) {
+    const int32_t menuID = Canvas().CurrentMenuID;
+    if (menuID <= 0) return;
+    PushSnapshot(form, ElementByID(QString::number(menuID)));
 }
 
 void UndoAddUnlessSuppressed(Form1& form) {
@@ -211,5 +259,10 @@ SuppressUndoGuard::~SuppressUndoGuard() { TheStack().SuppressUndo = previous_; }
 
 UndoBatch::UndoBatch(Form1& form) {
     UndoAddUnlessSuppressed(form);
+    suppress_.emplace();
+}
+
+UndoBatch::UndoBatch(Form1& form, TreeNode* languageMenus) {
+    if (!TheStack().SuppressUndo) PushSnapshot(form, languageMenus);
     suppress_.emplace();
 }

@@ -2,6 +2,7 @@
 // Undo of changes to a menu page. Before such a change the command takes a
 // snapshot of the menu on the canvas and of the MenuTracks element (the tracks of
 // all menus); Undo puts the newest snapshot back. Eight snapshots at most, no redo.
+// A command that adds a menu takes its LanguageMenus element in place of the menu.
 //
 // A command that changes the page calls UndoAddUnlessSuppressed before it changes
 // the tree; a command made of several changes (a paste of several buttons) holds
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <QString>
+#include <vector>
 
 class Form1;
 
@@ -22,15 +24,26 @@ struct UndoComment {
     QString Tag;
 };
 
+// A comment leaf right below the snapshot's menu, before its child element of
+// that number (from 0; past the last: the menu's last child).
+struct UndoInnerComment {
+    UndoComment Comment;
+    int BeforeElement = 0;
+};
+
+// The "menu" of a snapshot is the element it puts back: the canvas menu, or the
+// LanguageMenus of a command that adds a menu.
 struct UndoSnapshot {
-    QString MenuXml;  // the canvas menu's subtree, with its ExtraInfo
+    QString MenuXml;  // the menu's subtree, with its ExtraInfo
+    std::vector<UndoInnerComment> InnerComments;
     // The comment leaf just before the menu, which goes with it, and the menu's
-    // LanguageMenus' startingMenuID, which removing the menu moves.
+    // parent's startingMenuID, which removing the menu moves.
     std::optional<UndoComment> MenuComment;
     QString StartingMenuID;
     QString MenuTracksXml;        // the same for the MenuTracks element
-    QString MenuObjectID;         // CurrentMenuID when it was taken
-    TreeNodeRef MenuParent;       // the menu's LanguageMenus
+    QString MenuObjectID;         // the menu's objectID
+    QString CanvasMenuID;         // CurrentMenuID when it was taken; empty when no menu was on the canvas
+    TreeNodeRef MenuParent;       // the menu's parent
     TreeNodeRef MenuNextSibling;  // the node after the menu; empty when the menu was the last child
     QString SelectedObjectID;     // the key, without "k", of the element selected in the tree
 };
@@ -77,6 +90,9 @@ private:
 class UndoBatch {
 public:
     explicit UndoBatch(Form1& form);
+    // For a command that adds a menu under languageMenus: the snapshot holds that
+    // element in place of the canvas menu, and needs no menu on the canvas.
+    UndoBatch(Form1& form, TreeNode* languageMenus);
 
 private:
     std::optional<SuppressUndoGuard> suppress_;

@@ -128,6 +128,8 @@ void frmNewMenu::BuildControls() {
     lblVideo->setFrameShape(QFrame::StyledPanel);
     lblVideo->setFrameShadow(QFrame::Sunken);
     lblVideo->setMinimumWidth(260);
+    // A long path is cut at the label's end rather than widening the dialog.
+    lblVideo->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Command1 = NewButton(FrameNew2, "Command1", "from avi ");
     Command8 = NewButton(FrameNew2, "Command8", "from menu");
     Command9 = NewButton(FrameNew2, "Command9", "?");
@@ -201,17 +203,18 @@ void frmNewMenu::BuildControls() {
     cmdCancel = NewButton(this, "cmdCancel", "Cancel");
 }
 
-QWidget* frmNewMenu::BackgroundRow() {
+QWidget* frmNewMenu::BackgroundButtons() {
     auto* row = new QWidget(FrameNew2);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     for (QWidget* control :
-         {static_cast<QWidget*>(lblVideo), static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command8),
-          static_cast<QWidget*>(Command9), static_cast<QWidget*>(Command2), static_cast<QWidget*>(Picture1),
-          static_cast<QWidget*>(cmbfps), static_cast<QWidget*>(Label14)}) {
+         {static_cast<QWidget*>(Command1), static_cast<QWidget*>(Command8), static_cast<QWidget*>(Command9),
+          static_cast<QWidget*>(Command2), static_cast<QWidget*>(Picture1), static_cast<QWidget*>(cmbfps),
+          static_cast<QWidget*>(Label14)}) {
         control->setParent(row);
-        layout->addWidget(control, control == lblVideo ? 1 : 0);
+        layout->addWidget(control);
     }
+    layout->addStretch(1);
     return row;
 }
 
@@ -226,29 +229,37 @@ QWidget* frmNewMenu::PlayerStrip() {
     return Picture3;
 }
 
+// Laid out to fit an 800 x 600 screen with its window frame: the attributes two
+// pairs a row, the frame range beside the preview.
 void frmNewMenu::LayOutControls() {
     auto* attributes = new QGridLayout(FrameNew2);
     attributes->addWidget(Label1, 0, 0);
-    attributes->addWidget(BackgroundRow(), 0, 1);
-    const QList<std::pair<QLabel*, QWidget*>> rows = {{Label2, Label7}, {Label3, Label6},  {Label4, Label8},
-                                                      {Label5, Combo3}, {Label10, Combo1}, {Label11, Text1}};
-    for (int row = 0; row < rows.size(); ++row) {
-        attributes->addWidget(rows[row].first, row + 1, 0);
-        attributes->addWidget(rows[row].second, row + 1, 1);
+    attributes->addWidget(lblVideo, 0, 1, 1, 3);
+    attributes->addWidget(BackgroundButtons(), 1, 1, 1, 3);
+    const QList<std::pair<QLabel*, QWidget*>> pairs = {{Label2, Label7}, {Label3, Label6},  {Label4, Label8},
+                                                       {Label5, Combo3}, {Label10, Combo1}, {Label11, Text1}};
+    for (int i = 0; i < pairs.size(); ++i) {
+        const int row = 2 + i / 2, column = 2 * (i % 2);
+        attributes->addWidget(pairs[i].first, row, column);
+        attributes->addWidget(pairs[i].second, row, column + 1);
     }
     attributes->setColumnStretch(1, 1);
+    attributes->setColumnStretch(3, 1);
     LeaveCaptionRoom(FrameNew2, attributes);
 
     auto* range = new QGridLayout(FrameNew1);
-    auto* fields = new QHBoxLayout;
-    for (QWidget* control :
-         {static_cast<QWidget*>(Label13), static_cast<QWidget*>(txtStartFrame), static_cast<QWidget*>(Label9),
-          static_cast<QWidget*>(txtEndFrame), static_cast<QWidget*>(Command10), static_cast<QWidget*>(Command7)})
-        fields->addWidget(control);
-    fields->addStretch(1);
-    range->addLayout(fields, 0, 0);
-    range->addWidget(Picture2, 1, 0, Qt::AlignHCenter);
-    range->addWidget(PlayerStrip(), 2, 0);
+    auto* fields = new QGridLayout;
+    fields->addWidget(Label13, 0, 0);
+    fields->addWidget(txtStartFrame, 0, 1);
+    fields->addWidget(Label9, 1, 0);
+    fields->addWidget(txtEndFrame, 1, 1);
+    fields->addWidget(Command10, 2, 0, 1, 2);
+    fields->addWidget(Command7, 3, 0, 1, 2);
+    fields->setRowStretch(4, 1);
+    range->addWidget(Picture2, 0, 0);
+    range->addLayout(fields, 0, 1);
+    range->addWidget(PlayerStrip(), 1, 0, 1, 2);
+    range->setColumnStretch(1, 1);
     LeaveCaptionRoom(FrameNew1, range);
 
     auto* language = new QHBoxLayout;

@@ -160,7 +160,7 @@ private:
     void BuildControls();
     void BuildPlayer();
     void LayOutControls();
-    QWidget* BackgroundRow();
+    QWidget* BackgroundButtons();
     QWidget* PlayerStrip();
     void ConnectEvents();
     void Form_Load();

@@ -2,9 +2,11 @@
 
 #include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
+#include "canvas/Undo.h"
 #include "divxbuild/frmNewMenu.h"
 #include "mainwindow/Form1.h"
 #include "menus/MenuTracks.h"
+#include "menus/NewMenu.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -230,6 +232,12 @@ QString MenuExtraInfo(const pugi::xml_document& doc) {
     return QString();
 }
 
+// The LanguageMenus that AddNewMenu puts a menu in when its dialog is not shown.
+TreeNode* LanguageMenusOfNewMenu() {
+    const QList<LanguageEntry> entries = MenuLanguageEntries();
+    return ElementByID(entries[PreselectedLanguageEntry(entries, Project().Tree().SelectedItem())].elementID);
+}
+
 }  // namespace
 
 QString TemplatesFolder() {
@@ -267,6 +275,8 @@ bool InsertTemplateFromXml(Form1& form, const QString& path, TreeView& tree, Tre
     const pugi::xml_document& doc = project.TreeXmlDoc();
     QString menuExtraInfo = MenuExtraInfo(doc);
 
+    // One undo step for the whole insertion: the new menu, its buttons and the comments.
+    const UndoBatch batch(form, LanguageMenusOfNewMenu());
     TemplateInsertion insertion(form);
     for (const pugi::xml_node& node : doc.children()) {
         if (node.type() == pugi::node_comment) {

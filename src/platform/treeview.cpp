@@ -411,6 +411,8 @@ public:
 
     struct NodeExtra {
         QString tag;
+        quint32 tagUtf8 = 0;  // where a tag set in UTF-8 lies in the region, until it is asked for
+        quint32 tagUtf8Size = 0;
         QString textKey;
         qint64 largeNumber = 0;
     };
@@ -420,17 +422,13 @@ public:
         return extras_[node->extra_];
     }
 
-    std::string_view Utf8(const TreeNode* node) const {
-        return {region_.Start() + node->utf8_, static_cast<size_t>(node->utf8Size_)};
-    }
+    std::string_view Utf8(quint32 at, quint32 size) const { return {region_.Start() + at, size_t(size)}; }
+    std::string_view Utf8(const TreeNode* node) const { return Utf8(node->utf8_, node->utf8Size_); }
 
     // Joins the pieces below the texts stored so far, in one pass: the pieces
     // were just written by the caller, and reading them twice, summed in wide
-    // reads by the compiler, stalled on every node added.
-    [[gnu::always_inline]] void StoreUtf8(TreeNode* node, std::initializer_list<std::string_view> pieces) {
-        size_t size = 0;
-        for (std::string_view piece : pieces) size += piece.size();
-        if (size == 0) return;
+    // reads by the compiler, stalled on every node added. Where they lie.
+    [[gnu::always_inline]] quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
         if (size > textStart_ || !region_.GrowTexts(textStart_ - size)) [[unlikely]]
             RaiseOutOfMemory();
         textStart_ -= size;
@@ -439,8 +437,32 @@ public:
             std::memcpy(out, piece.data(), piece.size());
             out += piece.size();
         }
-        node->utf8_ = static_cast<quint32>(textStart_);
+        return static_cast<quint32>(textStart_);
+    }
+
+    [[gnu::always_inline]] void StoreUtf8(TreeNode* node, std::initializer_list<std::string_view> pieces) {
+        size_t size = 0;
+        for (std::string_view piece : pieces) size += piece.size();
+        if (size == 0) return;
+        node->utf8_ = PutUtf8(pieces, size);
         node->utf8Size_ = static_cast<quint32>(size);
+    }
+
+    void StoreTagUtf8(const TreeNode* node, std::string_view utf8) {
+        NodeExtra& extra = Extra(node);
+        extra.tag = QString();
+        extra.tagUtf8 = PutUtf8({utf8}, utf8.size());
+        extra.tagUtf8Size = static_cast<quint32>(utf8.size());
+    }
+
+    const QString& Tag(const TreeNode* node) const {
+        NodeExtra& extra = Extra(node);
+        if (extra.tagUtf8Size) {
+            const std::string_view utf8 = Utf8(extra.tagUtf8, extra.tagUtf8Size);
+            extra.tag = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+            extra.tagUtf8Size = 0;
+        }
+        return extra.tag;
     }
 
     // Links node into parent's children before `before` (at the end when none).
@@ -599,13 +621,22 @@ void TreeNode::SetImage(const QString& image) {
     if (auto* observer = Store()->Observer()) observer->NodeChanged(this);
 }
 
-QString TreeNode::StoredTag() const { return Store()->Extra(this).tag; }
+QString TreeNode::StoredTag() const { return Store()->Tag(this); }
 
 void TreeNode::SetTag(const QString& tag) {
     if (Removed()) return;
     if (!hasTag_ && tag.isEmpty()) return;
     hasTag_ = !tag.isEmpty();
-    Store()->Extra(this).tag = tag;
+    TreeStore::NodeExtra& extra = Store()->Extra(this);
+    extra.tag = tag;
+    extra.tagUtf8Size = 0;
+}
+
+void TreeNode::SetTagUtf8(std::string_view utf8) {
+    if (Removed()) return;
+    if (!hasTag_ && utf8.empty()) return;
+    hasTag_ = !utf8.empty();
+    Store()->StoreTagUtf8(this, utf8);
 }
 
 TreeNode* TreeNode::Parent() const { return parent_ == TreeStore::kTop ? nullptr : At(parent_); }

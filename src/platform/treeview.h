@@ -82,6 +82,8 @@ public:
     void SetImage(const QString& image);
     QString Tag() const { return hasTag_ ? StoredTag() : QString(); }
     void SetTag(const QString& tag);
+    // The same with the tag given in UTF-8; made a text when first asked for.
+    void SetTagUtf8(std::string_view utf8);
 
     TreeNode* Parent() const;
     TreeNode* Child() const { return At(firstChild_); }

@@ -125,14 +125,30 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
     });
 }
 
+namespace {
+
+// Whether a text starts and ends as markup, blanks and a byte-order mark aside:
+// anything else before the first "<" or after the last ">" is text outside the
+// root element, which a document may not hold.
+bool CanBeDocument(std::string_view utf8) {
+    constexpr std::string_view blanks = " \t\r\n";
+    constexpr char byteOrderMark[] = {char(0xEF), char(0xBB), char(0xBF)};
+    if (utf8.starts_with(std::string_view(byteOrderMark, 3))) utf8.remove_prefix(3);
+    const size_t first = utf8.find_first_not_of(blanks);
+    return first != std::string_view::npos && utf8[first] == '<' && utf8[utf8.find_last_not_of(blanks)] == '>';
+}
+
+}  // namespace
+
 bool ParsesAsXml(const char* utf8) {
-    // A document needs an element, so a text without "<" is none: no parse.
-    if (!std::strchr(utf8, '<')) return false;
+    // Comments are mostly plain text: those are told without a parse.
+    const std::string_view text(utf8);
+    if (!CanBeDocument(text)) return false;
     // Parsed in place in a copy, both kept for the next call (which empties the
     // document first): no allocation for short texts.
     static std::string copy;
     static pugi::xml_document scratch;
-    copy.assign(utf8);
+    copy.assign(text);
     return scratch.load_buffer_inplace(copy.data(), copy.size(), kParseOptions, pugi::encoding_utf8) &&
            !TopLevelFaultOf(scratch);
 }
@@ -191,8 +207,6 @@ bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
 }
 
 QString XmlName(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }
-
-QString XmlValue(const pugi::xml_node& node) { return QString::fromUtf8(node.value()); }
 
 QString XmlAttr(const pugi::xml_node& node, const char* name) {
     return QString::fromUtf8(node.attribute(name).value());

@@ -46,6 +46,5 @@ bool SaveXmlFile(const pugi::xml_document& doc, const QString& path);
 
 // Attribute and name helpers that speak QString.
 QString XmlName(const pugi::xml_node& node);
-QString XmlValue(const pugi::xml_node& node);
 QString XmlAttr(const pugi::xml_node& node, const char* name);
 void SetXmlAttr(pugi::xml_node node, const char* name, const QString& value);

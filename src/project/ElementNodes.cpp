@@ -16,9 +16,11 @@ TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name) {
     return nullptr;
 }
 
+bool IsCommentLeaf(const TreeNode* node) { return node->Children() == 0 && node->Image() == QLatin1String("comment"); }
+
 TreeNode* CommentLeafBefore(const TreeNode* node) {
     TreeNode* before = node ? node->Previous() : nullptr;
-    return before && before->Children() == 0 && before->Image() == QLatin1String("comment") ? before : nullptr;
+    return before && IsCommentLeaf(before) ? before : nullptr;
 }
 
 TreeNode* AddElementNode(TreeNode* parent, const QString& name, int32_t objectID, const QString& image,

@@ -16,6 +16,8 @@ TreeNode* ProjectRoot();
 // or nullptr (also for no parent).
 TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name);
 
+// Whether node is a comment leaf: a comment read from inside an element.
+bool IsCommentLeaf(const TreeNode* node);
 // The comment leaf just before node (the "-> Menu ..." line before a menu), or nullptr.
 TreeNode* CommentLeafBefore(const TreeNode* node);
 

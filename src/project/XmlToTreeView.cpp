@@ -129,7 +129,7 @@ private:
     void AddComment(TreeNode* node, const pugi::xml_node& comment) {
         ++counters_.comments;
         if (ParsesAsXml(comment.value())) {
-            node->SetTag(XmlValue(comment));
+            node->SetTagUtf8(comment.value());
             return;
         }
         TreeNode* leaf = tree_.AddUtf8(node, tvwChild, TreeKey('c', counters_.comments), {comment.value()},

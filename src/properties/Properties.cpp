@@ -45,13 +45,14 @@ void AppendItems(QComboBox* list, const QStringList& items) {
     list->setCurrentIndex(selected);
 }
 
-// A control of a new line: a copy of its array's template (size, font, colours).
+// A control of a new line: a copy of its array's template (size, colours). The
+// font comes from the panel, as the template's did: set on each copy, it would
+// be propagated again through each combo box's list.
 template <typename Control>
 Control* CopyOf(const Control* model, int index) {
     auto* copy = new Control(model->parentWidget());
     copy->setObjectName(model->objectName());
     copy->setProperty("Index", index);
-    copy->setFont(model->font());
     copy->setPalette(model->palette());
     copy->setAutoFillBackground(model->autoFillBackground());
     copy->setBackgroundRole(model->backgroundRole());
@@ -66,9 +67,6 @@ Control* MakeTemplate(QWidget* panel, const char* name, int width, int height) {
     control->setObjectName(name);
     control->setProperty("Index", 0);
     control->setGeometry(0, -height, width, height);
-    QFont font = control->font();
-    font.setPointSize(LineFontPoints);
-    control->setFont(font);
     control->hide();
     return control;
 }
@@ -83,6 +81,9 @@ Properties::Properties(QWidget* parent) : QWidget(parent) {
     Picture1->setAutoFillBackground(true);
     Picture1->setBackgroundRole(QPalette::Base);
     Picture1->move(0, 0);
+    QFont lineFont = Picture1->font();  // inherited by every line control
+    lineFont.setPointSize(LineFontPoints);
+    Picture1->setFont(lineFont);
 
     Line templates;
     templates.Label1 = MakeTemplate<QLabel>(Picture1, "Label1", 73, 17);

@@ -5,6 +5,7 @@
 #include "canvas/AlignSize.h"
 #include "canvas/CopyPaste.h"
 #include "CanvasFixture.h"
+#include "menus/MenuTemplates.h"
 #include "overlays/ButtonOverlays.h"
 #include "overlays/OverlayWidthAndPosition.h"
 #include "overlays/SpecialOverlays.h"
@@ -19,6 +20,26 @@ protected:
         const QString path = TestProgramFolder() + "/" + name;
         SaveTreeToXmlFile(Project().Tree(), path, true);
         return QString::fromUtf8(ReadTestFile(path));
+    }
+
+    // The Insert command of the Tools menu with a template of two linked buttons,
+    // a menu of its own on a video of the program folder when makesMenu.
+    void InsertTemplate(bool makesMenu) {
+        const QString menu = makesMenu ? R"( menuType="other" startFrame="0" endFrame="5" backgroundVideoID=")" +
+                                             MakeVideo("menus/template.avi") + '"'
+                                       : QString();
+        const QString path = WriteProgramFile(
+            "template.xml",
+            (R"(<!-- a note --><DivXMediaMenu menuName="T")" + menu + ">" +
+             R"(<ButtonMenu objectID="1" rightAction="2"><MenuRectangle left="5" top="5" width="40" height="20"/>)"
+             R"(</ButtonMenu><ButtonMenu objectID="2" leftAction="1">)"
+             R"(<MenuRectangle left="60" top="5" width="40" height="20"/></ButtonMenu></DivXMediaMenu>)")
+                .toUtf8());
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.files = {path};
+        Dialogs().Expect(DialogKind::OpenFile, "", answer);
+        form->Item("mnuInsertTemplate")->trigger();
     }
 };
 
@@ -104,11 +125,16 @@ TEST_F(UndoCommandsTest, EveryCommandIsUndoneToTheSameSavedProject) {
          }},
         {"line width", [&] { Label1_Click(*form, 3), mnuOverlayWidthValue_Click(*form, 5); }},
         {"reset overlay position", [&] { Label1_Click(*form, 1), ResetOverlayPos(*form); }},
+        {"insert a template", [&] { InsertTemplate(true); }},
+        {"insert a template of buttons only", [&] { InsertTemplate(false); }},
     };
     for (const Case& c : cases) {
         ResetUndo();
         Shared().FileChanged = false;
-        OpenMenu(c.onlyMenu ? ButtonsProject() : TwoMenusProject());
+        QByteArray project = c.onlyMenu ? ButtonsProject() : TwoMenusProject();
+        // A comment read from inside the menu, which undo keeps too.
+        project.replace(R"(<Action objectID="11">)", R"(<!-- by hand --><Action objectID="11">)");
+        OpenMenu(project);
         const QString before = Saved("before.xml");
         c.command();
         ASSERT_NE(Saved("changed.xml"), before) << c.name << ": the command changes the project";

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -300,6 +301,26 @@ TEST_F(NewMenuTest, TheExplanationOfFromMenuIsTheDialogsOwnTextOverTheLanguageFi
         info.OKButton->click();
     });
     dialog->Command9->click();
+}
+
+TEST_F(NewMenuTest, EveryControlFitsAnEightHundredBySixHundredScreen) {
+    // Room left for the window's frame and caption on such a screen.
+    const QSize room(780, 560);
+    const QString video =
+        MakeVideo("a rather long folder name for the menus of this project/and another one below it/background.avi");
+    const auto dialog = Load();
+    dialog->LoadMovieForMenu(video);
+    ASSERT_EQ(dialog->lblVideo->text(), video);
+    dialog->show();
+    ProcessPendingEvents();
+    EXPECT_LE(dialog->width(), room.width());
+    EXPECT_LE(dialog->height(), room.height());
+    EXPECT_TRUE(QRect(QPoint(), room).contains(QRect(QPoint(), dialog->minimumSizeHint())));
+    for (const QWidget* control : dialog->findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(dialog.get())) continue;
+        const QRect placed(control->mapTo(dialog.get(), QPoint()), control->size());
+        EXPECT_TRUE(dialog->rect().contains(placed)) << control->objectName().toStdString();
+    }
 }
 
 TEST_F(NewMenuTest, PictureWithAChosenVideo) {

@@ -19,13 +19,6 @@
 
 namespace {
 
-DialogAnswer Chosen(const QString& path) {
-    DialogAnswer answer;
-    answer.accepted = true;
-    answer.files = {path};
-    return answer;
-}
-
 class ChapterMenuToDivXTest : public EndToEndTest {};
 
 // The inspector's line of an objectID's button, and of the action it selects.
@@ -77,13 +70,7 @@ TEST_F(ChapterMenuToDivXTest, EveryChapterButtonPlaysItsChapterInTheDivXFile) {
         form->ActionFromButtonToMenu(run.setup, run.pages[0]);
     }
 
-    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(AppPath() + "/My Disc/My Disc.xml"));
-    form->Item("mnuSave")->trigger();
-    ExpectPauses(2);
-    form->Item("mnuCreateDivX")->trigger();
-    Dialogs().VerifyAllShown();
-
-    const QString output = AppPath() + "/My Disc/My Disc.divx";
+    const QString output = SaveAndCreateDivX();
     ASSERT_TRUE(QFile::exists(output));
     ExpectPlayable(output);
     const Inspection inspection = Inspect(output);

@@ -34,6 +34,25 @@ protected:
         for (int i = 0; i < count; ++i) Dialogs().ExpectMessage("Press any key to continue . . .");
     }
 
+    // The file dialog's answer: path chosen.
+    static DialogAnswer Chosen(const QString& path) {
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.files = {path};
+        return answer;
+    }
+
+    // Saves the project as "My Disc/My Disc.xml" through the save dialog and builds it with Create DivX, whose
+    // batches pause twice; the file it should have built.
+    QString SaveAndCreateDivX() {
+        Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(AppPath() + "/My Disc/My Disc.xml"));
+        form->Item("mnuSave")->trigger();
+        ExpectPauses(2);
+        form->Item("mnuCreateDivX")->trigger();
+        Dialogs().VerifyAllShown();
+        return AppPath() + "/My Disc/My Disc.divx";
+    }
+
     // A plain player's view: ffprobe reads the file without a word.
     static void ExpectPlayable(const QString& file) {
         const ProbeResult probe = Probe(file);

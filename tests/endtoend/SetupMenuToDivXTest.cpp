@@ -38,13 +38,6 @@ const QString kExpectedStructure =
     "      action {A6}: menu {M}\n"
     "    action {E}: menu {M}\n";
 
-DialogAnswer Chosen(const QString& path) {
-    DialogAnswer answer;
-    answer.accepted = true;
-    answer.files = {path};
-    return answer;
-}
-
 class SetupMenuToDivXTest : public EndToEndTest {};
 
 }  // namespace
@@ -72,13 +65,7 @@ TEST_F(SetupMenuToDivXTest, TheSetupWindowsMenuSelectsTheTracksInTheDivXFile) {
     // The Main-menu button comes back for its caller to give it an action, as the wizard does.
     form->ActionFromButtonToMenu(mainMenuID, menuID);
 
-    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(AppPath() + "/My Disc/My Disc.xml"));
-    form->Item("mnuSave")->trigger();
-    ExpectPauses(2);
-    form->Item("mnuCreateDivX")->trigger();
-    Dialogs().VerifyAllShown();
-
-    const QString output = AppPath() + "/My Disc/My Disc.divx";
+    const QString output = SaveAndCreateDivX();
     ASSERT_TRUE(QFile::exists(output));
     ExpectPlayable(output);
     const Inspection inspection = Inspect(output);

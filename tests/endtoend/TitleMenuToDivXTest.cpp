@@ -81,14 +81,7 @@ TEST_F(TitleMenuToDivXTest, EachPictureButtonPlaysItsOwnTitleAndThePagesLeadToEa
     Label1_Click(*form, 1);
     SaveWindowPicture(*form, "title-menu-page-2-with-highlights");
 
-    chosen.files = {AppPath() + "/My Disc/My Disc.xml"};
-    Dialogs().Expect(DialogKind::SaveFile, QString(), chosen);
-    form->Item("mnuSave")->trigger();
-    ExpectPauses(2);
-    form->Item("mnuCreateDivX")->trigger();
-    Dialogs().VerifyAllShown();
-
-    const QString output = AppPath() + "/My Disc/My Disc.divx";
+    const QString output = SaveAndCreateDivX();
     ASSERT_TRUE(QFile::exists(output));
     ExpectPlayable(output);
     const Inspection inspection = Inspect(output);

@@ -105,18 +105,7 @@ TEST_F(WizardToDivXTest, TheWizardsMenusReachEachOtherInTheDivXFile) {
     Dialogs().VerifyAllShown();
     EXPECT_EQ(LoadedWizard(), nullptr);
 
-    Dialogs().Expect(DialogKind::SaveFile, QString(), [] {
-        DialogAnswer project;
-        project.accepted = true;
-        project.files = {AppPath() + "/My Disc/My Disc.xml"};
-        return project;
-    }());
-    form->Item("mnuSave")->trigger();
-    ExpectPauses(2);
-    form->Item("mnuCreateDivX")->trigger();
-    Dialogs().VerifyAllShown();
-
-    const QString output = AppPath() + "/My Disc/My Disc.divx";
+    const QString output = SaveAndCreateDivX();
     ASSERT_TRUE(QFile::exists(output));
     ExpectPlayable(output);
     const QMap<QString, QString> menus = MenusByVideo();

@@ -1,6 +1,7 @@
 // Menu templates: the canvas menu exported through the Tools menu and made again
 // in another project, and the templates an insertion refuses or reads in part.
 
+#include "canvas/Undo.h"
 #include "menus/MenusFixture.h"
 #include "menus/MenuTemplates.h"
 #include "project/ExtraInfo.h"
@@ -145,6 +146,22 @@ TEST_F(MenuTemplatesTest, AnInsertedTemplateMakesTheMenuAgainWithNewObjectIDs) {
               QStringList({"130", "20", "100", "40"}));
     EXPECT_EQ(Canvas().ButtonsCount, 3) << "the menu is laid out again with its buttons";
     EXPECT_TRUE(Shared().FileChanged);
+}
+
+TEST_F(MenuTemplatesTest, OneUndoTakesAnInsertionBackWhenNoMenuWasOnTheCanvas) {
+    ExportMainMenu();
+    OpenTargetProject();
+    const QString before = Xml(1);
+    InsertTemplate(TemplatePath());
+    ASSERT_GT(Canvas().CurrentMenuID, 0);
+    EXPECT_EQ(UndoStack().UndoTop, 0);
+
+    UndoDo(*form);
+    EXPECT_EQ(Xml(1), before);
+    EXPECT_EQ(Canvas().CurrentMenuID, 0) << "the menu laid out by the insertion is gone";
+    EXPECT_TRUE(form->PicCon->isHidden());
+    EXPECT_EQ(Project().Tree().SelectedItem(), Element(4));
+    EXPECT_FALSE(form->Item("mnuUndo")->isEnabled());
 }
 
 TEST_F(MenuTemplatesTest, AFailedExportLeavesTheOldTemplateAndSaysSo) {

@@ -149,7 +149,9 @@ TEST(TreeView, NodesAddedAfterRemovalsCarryNothingOfTheRemovedOnes) {
     TreeNode* root = tree.Add(nullptr, tvwChild, "r", "root");
     for (int i = 0; i < 2; ++i) {
         TreeNode* old = tree.AddUtf8(root, tvwChild, TreeKey("text key"), {"old = ", "1"}, "prop");
-        old->SetTag("old tag");
+        if (i == 0) old->SetTag("old tag");
+        else
+            old->SetTagUtf8("old tag");
         EXPECT_EQ(old->Text(), "old = 1");
         tree.Remove(old);
         TreeNode* added = i == 0 ? tree.AddUtf8(root, tvwChild, TreeKey('a', 5), {"new"}, "text")
@@ -173,6 +175,16 @@ TEST(TreeView, TextsAddedAsUtf8AreReadAsTextUntilChanged) {
     EXPECT_EQ(tree.Find("a1"), node);
     node->SetText(QString::fromUtf8("menuName = \xc3\xa9t\xc3\xa9"));
     EXPECT_EQ(node->Utf8Text(buffer), "menuName = \xc3\xa9t\xc3\xa9");
+
+    node->SetTagUtf8("<Orvelline name='Men\xc3\xbc'/>");
+    EXPECT_EQ(node->Tag(), QString::fromUtf8("<Orvelline name='Men\xc3\xbc'/>"));
+    node->SetTagUtf8("second");
+    node->SetTag("third");
+    EXPECT_EQ(node->Tag(), "third");
+    node->SetTagUtf8("fourth");
+    EXPECT_EQ(node->Tag(), "fourth");
+    node->SetTagUtf8("");
+    EXPECT_EQ(node->Tag(), "");
 }
 
 // Texts short and long, enough of them to fill several of the store's chunks,

@@ -65,6 +65,8 @@ TEST(Xml, ADocumentIsOneRootElementAndNothingElseAroundIt) {
         {"<a/>"},
         {" \n<!--c--><?pi x?><a><b/>text</a>\n<!--d--><?e?> "},
         {"<?xml version='1.0'?><!DOCTYPE a><a/>"},
+        {"\t\r\n<a/>\t\r\n"},
+        {"\xEF\xBB\xBF<a/>"},
         {"<a/><b/>", 1, 6},
         {"<a/>\n  <b></b>", 2, 4},
         {"<a/>tail", 1, 5},

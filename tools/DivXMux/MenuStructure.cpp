@@ -336,7 +336,7 @@ private:
 
     // left top width height, whole numbers that the menu video must hold.
     void AddRectangle(pugi::xml_node written, const pugi::xml_node& rectangle, EmbeddedSource* source) {
-        ButtonPlace place{Describe(rectangle)};
+        ButtonRectangle place{Describe(rectangle)};
         const std::pair<const char*, long long*> values[] = {
             {"left", &place.left}, {"top", &place.top}, {"width", &place.width}, {"height", &place.height}};
         QStringList text;

@@ -25,11 +25,14 @@ struct FrameRange {
     // dialog proposes as the end; it stands for the last frame.
     bool mayEndAtLength = false;
 };
-struct ButtonPlace {
+// Named apart from every other class linked with the muxer and its tests: two
+// classes of one name share their inline member functions, so that copying
+// one would write only part of the other.
+struct ButtonRectangle {
     QString owner;  // the MenuRectangle
     long long left = 0, top = 0, width = 0, height = 0;
 };
-struct HighlightPacket {
+struct ButtonHighlight {
     QString owner;  // the ButtonMenu
     int stream = 0;
     long long number = 0;
@@ -40,8 +43,8 @@ struct EmbeddedSource {
     QString kind;          // "title" or "menu"
     QString location;      // as the copy writes it
     std::vector<FrameRange> frames;
-    std::vector<ButtonPlace> buttons;
-    std::vector<HighlightPacket> highlights;
+    std::vector<ButtonRectangle> buttons;
+    std::vector<ButtonHighlight> highlights;
 };
 
 struct MenuPlan {

@@ -27,7 +27,8 @@ void CheckFrames(const FrameRange& range, const AviFile& avi, const QString& pat
                    QStringLiteral("stream %1 of %2 holds %3 frames").arg(range.stream).arg(path).arg(stream->length);
 }
 
-void CheckButton(const ButtonPlace& place, const AviStreamInfo* picture, const QString& path, QStringList& reasons) {
+void CheckButton(const ButtonRectangle& place, const AviStreamInfo* picture, const QString& path,
+                 QStringList& reasons) {
     const long long width = picture ? picture->frame.right - picture->frame.left : 0;
     const long long height = picture ? picture->frame.bottom - picture->frame.top : 0;
     if (place.left + place.width <= width && place.top + place.height <= height) return;
@@ -42,7 +43,7 @@ void CheckButton(const ButtonPlace& place, const AviStreamInfo* picture, const Q
                    .arg(height);
 }
 
-void CheckHighlight(const HighlightPacket& highlight, const AviFile& avi, const QString& path, QStringList& reasons) {
+void CheckHighlight(const ButtonHighlight& highlight, const AviFile& avi, const QString& path, QStringList& reasons) {
     const AviStreamInfo* stream = Stream(avi, highlight.stream);
     const QString where =
         QStringLiteral("missing highlight: %1 highlight %2, but ").arg(highlight.owner).arg(highlight.number);
@@ -60,7 +61,7 @@ void CheckHighlight(const HighlightPacket& highlight, const AviFile& avi, const 
 bool CheckEmbeddedSource(const EmbeddedSource& source, const AviFile& avi, const QString& path, QStringList& reasons) {
     const qsizetype before = reasons.size();
     for (const FrameRange& range : source.frames) CheckFrames(range, avi, path, reasons);
-    for (const ButtonPlace& place : source.buttons) CheckButton(place, Picture(avi), path, reasons);
-    for (const HighlightPacket& highlight : source.highlights) CheckHighlight(highlight, avi, path, reasons);
+    for (const ButtonRectangle& place : source.buttons) CheckButton(place, Picture(avi), path, reasons);
+    for (const ButtonHighlight& highlight : source.highlights) CheckHighlight(highlight, avi, path, reasons);
     return reasons.size() == before;
 }

@@ -1,7 +1,7 @@
 #include "generators/chaptermenu/ChapterPagePicture.h"
 
-#include "generators/chaptermenu/ChapterButtonPicture.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/ChapterButtonPicture.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"

@@ -4,8 +4,8 @@
 // navigation captions and free texts, and the pictures of the picture items.
 
 #include "canvas/ResizeBorder.h"
-#include "generators/chaptermenu/ChapterButtonPicture.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/ChapterButtonPicture.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"

@@ -1,6 +1,6 @@
 #include "generators/titlemenu/TitlePagePicture.h"
 
-#include "generators/chaptermenu/ChapterButtonPicture.h"
+#include "generators/pageeditor/ChapterButtonPicture.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PagePictures.h"
 #include "overlays/modGradient.h"

@@ -5,6 +5,7 @@
 #include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
+#include "generators/pageeditor/MenuVideoMaking.h"
 
 #include "canvas/CanvasState.h"
 #include "menus/Form2.h"
@@ -36,11 +37,7 @@ public:
 protected:
     void SetUp() override {
         ChapterTest::SetUp();
-        Shared().ProjectFPS = 25;
-        // The temporary AVI becomes the menu video as it is: no encoder needed.
-        Settings().MethodForPicToMenu = 1;
-        Settings().DonNotInvolveCliExe = true;
-        Settings().DefOverlayPos = 0;
+        MakeMenuVideosFromTheStills();
         OpenChapterProject();
         Project().NextObjectID = 1000;
     }
@@ -162,7 +159,7 @@ TEST_F(ChapterCreateFileTest, EveryPageBecomesAChapterMenuWithItsButtonsActionsA
         EXPECT_EQ(facts.rectangle, expected[b].rectangle);
         EXPECT_EQ(facts.links, expected[b].links);
         EXPECT_EQ(facts.actions, expected[b].actions);
-        if (!expected[b].shape.isEmpty()) EXPECT_EQ(facts.shape, expected[b].shape);
+        if (!expected[b].shape.isEmpty()) { EXPECT_EQ(facts.shape, expected[b].shape); }
     }
     for (int p = 0; p < 2; ++p) {
         EXPECT_EQ(Value(menus[p], "menuType"), "chapter");
@@ -196,7 +193,7 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
     QStringList progress;
     QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
         if (text.startsWith("Getting frames") && !progress.contains(text)) progress << text;
-        if (text.startsWith("Getting frames")) EXPECT_EQ(WorkFiles(), QStringList());
+        if (text.startsWith("Getting frames")) { EXPECT_EQ(WorkFiles(), QStringList()); }
         if (text == "Getting frames for motion chapter menu 2... 25/50")
             SaveWindowPicture(window, "chapter-progress-during-motion");
     });
@@ -276,16 +273,19 @@ TEST_P(ChapterBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
     ChooseTitle(0);
     test.arrange(*this);
     const QString before = ProjectXml();
-    const int menusBefore = Project().GetAllNodesInNode(nullptr, "DivXMediaMenu").size();
+    const qsizetype menusBefore = before.count("<DivXMediaMenu");
     if (!test.message.isEmpty()) Dialogs().ExpectMessage(test.message);
     QString name = test.name;
     name.replace("@", TestProgramFolder());
     EXPECT_EQ(Create(name), "");
     Dialogs().VerifyAllShown();
     if (!test.message.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(test.message)); }
-    if (test.menusLeft == 0) EXPECT_EQ(ProjectXml(), before);
-    else
+    if (test.menusLeft == 0) {
+        EXPECT_EQ(ProjectXml(), before);
+    } else {
+        EXPECT_EQ(ProjectXml().count("<DivXMediaMenu"), menusBefore + test.menusLeft);
         EXPECT_TRUE(Dialogs().Shown().last().text.contains("Menus added before: Chapter 1"));
+    }
     EXPECT_TRUE(menus.isEmpty());
     EXPECT_EQ(Settings().DefOverlayPos, 0);
     EXPECT_TRUE(Chapters().picMsg->isHidden());
@@ -325,14 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 "An error occurred whilst creating the AVI");  // the video maker's report
                         },
                         "@/c", "The menu video was not made, so the creation stopped: ", 1},
-        ChapterBadInput{"EncoderInterrupted",
-                        [](ChapterCreateFileTest&) {
-                            Settings().DonNotInvolveCliExe = false;
-                            Settings().cliPath = "/bin/false";
-                            SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
-                            Dialogs().AllowMessage("");  // the encoder's own report
-                        },
-                        "@/c", "The menu video was not made, so the creation stopped: "}),
+        ChapterBadInput{"EncoderInterrupted", [](ChapterCreateFileTest&) { UseAFailingEncoder(); }, "@/c",
+                        "The menu video was not made, so the creation stopped: "}),
     [](const ::testing::TestParamInfo<ChapterBadInput>& info) { return std::string(info.param.what); });
 
 TEST_F(ChapterCreateFileTest, NoChaptersOnlyBeeps) {

@@ -3,6 +3,7 @@
 // bad input that must leave the project as it was.
 
 #include "generators/pageeditor/GeneratedMenuFacts.h"
+#include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/setupmenu/SetupFixture.h"
 #include "generators/setupmenu/SetupPagePicture.h"
 
@@ -37,11 +38,7 @@ public:
 protected:
     void SetUp() override {
         SetupTest::SetUp();
-        Shared().ProjectFPS = 25;
-        // The page's still becomes the video as it is: no encoder needed.
-        Settings().MethodForPicToMenu = 1;
-        Settings().DonNotInvolveCliExe = true;
-        Settings().DefOverlayPos = 0;
+        MakeMenuVideosFromTheStills();
         MediaFixture movie;
         movie.frames = 2;
         movie.audioNames = {"Audio - en", "Audio - de", "Audio - fr"};
@@ -267,10 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadInput{"EncoderFails",
                                [](SetupCreateFileTest& t) {
                                    t.ChooseTitle(0);
-                                   Settings().DonNotInvolveCliExe = false;
-                                   Settings().cliPath = "/bin/false";
-                                   SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
-                                   Dialogs().AllowMessage("");  // the encoder's own report
+                                   UseAFailingEncoder();
                                },
                                "@/setup", "The menu video was not made, so no menu was added"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });

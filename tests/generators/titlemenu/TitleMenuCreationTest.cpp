@@ -9,6 +9,7 @@
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
 #include "generators/pageeditor/GeneratorRun.h"
+#include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
@@ -16,7 +17,6 @@
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/OpenProjectFixture.h"
 #include "platform/app.h"
-#include "platform/batchrunner.h"
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
@@ -38,10 +38,7 @@ protected:
     void SetUp() override {
         OpenProjectTest::SetUp();
         CopyProgramData("frames");  // the title window's border picture
-        Shared().ProjectFPS = 25;
-        Settings().MethodForPicToMenu = 1;  // the page's still becomes the video as it is
-        Settings().DonNotInvolveCliExe = true;
-        Settings().DefOverlayPos = 0;
+        MakeMenuVideosFromTheStills();
         MediaFixture fixture;
         fixture.frames = 2;
         ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/m.avi", fixture));
@@ -225,10 +222,7 @@ TEST_F(TitleMenuCreationTest, APageWithoutMainGetsNoMainButtonAndAnEmptySlot) {
 }
 
 TEST_F(TitleMenuCreationTest, AMenuVideoThatCanNotBeMadeStopsTheRunWithoutAMenu) {
-    Settings().DonNotInvolveCliExe = false;
-    Settings().cliPath = "/bin/false";
-    SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
-    Dialogs().AllowMessage("");  // the encoder's own report
+    UseAFailingEncoder();
     Dialogs().ExpectMessage("No video: ");
     const int nodes = Project().Tree().Count();
     EXPECT_FALSE(Create());

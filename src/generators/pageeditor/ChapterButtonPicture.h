@@ -1,5 +1,5 @@
 #pragma once
-// A chapter button as the page shows it: the thumbnail inside the border
+// A picture button as the chapter and title pages show it: the thumbnail inside the border
 // picture. Where the border is pure green the thumbnail shows; where the result
 // is pure red the page shows through (the pixel is left see-through).
 

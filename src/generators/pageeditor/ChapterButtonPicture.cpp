@@ -1,4 +1,4 @@
-#include "generators/chaptermenu/ChapterButtonPicture.h"
+#include "generators/pageeditor/ChapterButtonPicture.h"
 
 namespace {
 

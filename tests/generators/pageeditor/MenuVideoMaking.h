@@ -1,0 +1,25 @@
+#pragma once
+// How the creation tests have their menu videos made: from the page's still
+// without an encoder program, or through an encoder program that fails.
+
+#include "platform/batchrunner.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+#include "support/DialogScript.h"
+
+// A 25 fps project whose menu videos are the pages' stills as they are (no encoder program needed), with the
+// overlays at their default place.
+inline void MakeMenuVideosFromTheStills() {
+    Shared().ProjectFPS = 25;
+    Settings().MethodForPicToMenu = 1;
+    Settings().DonNotInvolveCliExe = true;
+    Settings().DefOverlayPos = 0;
+}
+
+// The encoder program fails without a video, and its own report is allowed.
+inline void UseAFailingEncoder() {
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/false";
+    SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
+    Dialogs().AllowMessage("");  // the encoder's own report
+}
