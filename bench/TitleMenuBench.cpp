@@ -2,7 +2,8 @@
 // at 25 fps with a key frame every 50 frames. Filling the window from the
 // several-movies dialog's list (frame 120 of each), to all thumbnails shown,
 // against 12 bare FFmpeg opens, seeks and decodes of the same frames in the
-// same run; a repaint of a full page of 8 buttons (under 30 ms); and one step
+// same run (the grab alone, `GetFrameFromAvi` into boxes of a button's size,
+// shows the window's own share apart); a repaint of a full page of 8 buttons (under 30 ms); and one step
 // of a button dragged near a guide (under 4 ms).
 
 #include "BareDecode.h"
@@ -13,6 +14,7 @@
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/Form1.h"
+#include "media/mAVIDecs.h"
 #include "platform/ffmpeg.h"
 #include "platform/picturebox.h"
 #include "project/ProjectTree.h"
@@ -65,6 +67,18 @@ void LoadImagesOf12Movies(benchmark::State& state) {
     for (auto _ : state) theWindow->LoadImages();
 }
 BENCHMARK(LoadImagesOf12Movies)->Unit(benchmark::kMillisecond);
+
+void GrabOf12Frames(benchmark::State& state) {
+    if (!theWindow) return state.SkipWithError("the movies could not be made (is ffmpeg installed?)");
+    PictureBox box;
+    box.SetSize(64, 48);
+    for (auto _ : state)
+        for (int k = 1; k <= kMovies; ++k) {
+            int32_t frame = kFrame;
+            GetFrameFromAvi(MovieCopy(k), box, frame, false);
+        }
+}
+BENCHMARK(GrabOf12Frames)->Unit(benchmark::kMillisecond);
 
 // Opens each movie and seeks to and decodes its frame.
 void BareFFmpegSeeksAndDecodesBaseline(benchmark::State& state) {

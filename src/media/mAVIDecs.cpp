@@ -1,9 +1,9 @@
 #include "media/mAVIDecs.h"
 
-#include "overlays/cDIB.h"
 #include "platform/avifile.h"
 #include "platform/aviframes.h"
 #include "platform/dialogs.h"
+#include "platform/gdi.h"
 #include "platform/listview.h"
 #include "platform/picturebox.h"
 #include "platform/vbcompat.h"
@@ -220,31 +220,30 @@ int FirstVideoStream(const AviFile& file) {
     return -1;
 }
 
-void PaintFrame(const DibImage& frame, PictureBox& box, bool fit) {
-    cDIB picture;
-    if (!picture.CreateFromPackedDIBPointer(PackedDibBytes(frame))) return;
-    if (fit) {
-        box.SetSize(picture.Width(), picture.Height());
-        picture.Paint(box.hdc(), 0, 0, SRCCOPY, COLORONCOLOR);
-    } else {
-        picture.Stretch(box.hdc(), 0, 0, box.Width(), box.Height(), 0, 0, 0, 0, SRCCOPY, COLORONCOLOR);
-    }
+// Painted straight from the decoded bitmap, as a bitmap object would paint it.
+void PaintFrame(DibImage& frame, PictureBox& box, bool fit) {
+    if (fit) box.SetSize(frame.width, frame.height);
+    DeviceContext& target = box.hdc();
+    const int previous = target.SetStretchBltMode(COLORONCOLOR);
+    StretchBlt(target, 0, 0, fit ? frame.width : box.Width(), fit ? frame.height : box.Height(), DibContext(frame), 0,
+               0, frame.width, frame.height, SRCCOPY);
+    if (previous != 0) target.SetStretchBltMode(previous);
 }
 
 }  // namespace
 
 void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool fit) {
     box.Cls();
-    const std::unique_ptr<AviFile> file = AviFile::Open(path);
+    std::unique_ptr<AviFile> file = AviFile::Open(path);
     const int stream = file ? FirstVideoStream(*file) : -1;
     if (stream < 0) {
         MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + "\r\n" + path,
                vbOKOnly | vbInformation);
         return;
     }
-    const AviStreamInfo& info = file->StreamInfo(stream);
-    const std::unique_ptr<AviFrameDecoder> decoder =
-        AviFrameDecoder::Open(path, stream, info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
+    const AviStreamInfo info = file->StreamInfo(stream);
+    const std::unique_ptr<AviFrameDecoder> decoder = AviFrameDecoder::Open(
+        std::move(file), path, stream, info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
     if (!decoder) {
         MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
         return;
@@ -254,7 +253,7 @@ void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool 
         return;
     }
     if (frame == -1) frame = int32_t(info.start);
-    const std::optional<DibImage> picture = decoder->Frame(frame);
+    std::optional<DibImage> picture = decoder->Frame(frame);
     if (!picture) {
         MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + path + "' (" + QString::number(frame) + ")");
         return;

@@ -13,11 +13,16 @@ int64_t TimestampOf(const AVFrame& frame) {
 }  // namespace
 
 std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int streamIndex, int width, int height) {
+    return Open(AviFile::Open(path), path, streamIndex, width, height);
+}
+
+std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> file, const QString& path,
+                                                       int streamIndex, int width, int height) {
     if (width < 1 || height < 1 || width > kMaxDibSide || height > kMaxDibSide ||
         DibBytesPerLine(24, width) * height > kMaxDibImageBytes)
         return nullptr;
     std::unique_ptr<AviFrameDecoder> decoder(new AviFrameDecoder);
-    decoder->file_ = AviFile::Open(path);
+    decoder->file_ = std::move(file);
     if (!decoder->file_ || streamIndex < 0 || uint32_t(streamIndex) >= decoder->file_->Info().streams) return nullptr;
     decoder->stream_ = streamIndex;
     decoder->width_ = width;
@@ -55,9 +60,12 @@ std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
     }
     bool passed = false;
     if (ahead_) {
-        passed = TimestampOf(*ahead_) > position;
-        if (!passed) kept = std::move(ahead_);
+        const int64_t timestamp = TimestampOf(*ahead_);
+        passed = timestamp >= position;
+        if (timestamp <= position) kept = std::move(ahead_);
     }
+    // Frames the decoder still holds from the last position come before any new packet.
+    if (!passed) passed = Receive(position, kept);
     PacketPointer packet(av_packet_alloc());
     while (packet && !passed && av_read_frame(input_.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream_ && avcodec_send_packet(decoder_.get(), packet.get()) >= 0)
@@ -90,17 +98,20 @@ bool AviFrameDecoder::Seek(int64_t position) {
     return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 || target == start;
 }
 
-// Keeps the latest frame at or before position; true once a later one shows,
-// which is kept apart for the next position.
+// Keeps the latest frame at or before position; true once the frame at
+// position or a later one shows (a later one is kept apart for the next position).
 bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
     for (;;) {
-        FramePointer frame(av_frame_alloc());
-        if (!frame || avcodec_receive_frame(decoder_.get(), frame.get()) < 0) return false;
-        if (TimestampOf(*frame) > position) {
-            ahead_ = std::move(frame);
+        if (!spare_) spare_.reset(av_frame_alloc());
+        if (!spare_ || avcodec_receive_frame(decoder_.get(), spare_.get()) < 0) return false;
+        const int64_t timestamp = TimestampOf(*spare_);
+        if (timestamp > position) {
+            ahead_ = std::move(spare_);
             return true;
         }
-        kept = std::move(frame);
+        std::swap(kept, spare_);
+        if (spare_) av_frame_unref(spare_.get());
+        if (timestamp == position) return true;
     }
 }
 
@@ -111,10 +122,13 @@ std::optional<DibImage> AviFrameDecoder::Picture(const AVFrame& frame) {
     scaler_.reset(sws_getCachedContext(scaler_.release(), frame.width, frame.height, AVPixelFormat(frame.format),
                                        width_, height_, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scaler_) return std::nullopt;
-    const FramePointer scaled = ScaledFrame(*scaler_, frame, AV_PIX_FMT_BGR24, width_, height_);
-    if (!scaled) return std::nullopt;
+    if (!scaled_) scaled_ = ScaledFrame(*scaler_, frame, AV_PIX_FMT_BGR24, width_, height_);
+    else if (sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, scaled_->data, scaled_->linesize) !=
+             height_)
+        scaled_.reset();
+    if (!scaled_) return std::nullopt;
     const size_t rowBytes = size_t(width_) * 3;
     for (int y = 0; y < height_; ++y)
-        std::memcpy(dib->TopRow(y), scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0], rowBytes);
+        std::memcpy(dib->TopRow(y), scaled_->data[0] + ptrdiff_t(y) * scaled_->linesize[0], rowBytes);
     return dib;
 }

@@ -20,6 +20,9 @@ public:
     // or the stream cannot be decoded, or the size is empty or past the bitmap
     // limits (refused before anything is allocated).
     static std::unique_ptr<AviFrameDecoder> Open(const QString& path, int streamIndex, int width, int height);
+    // The same on the file of path opened already by the caller, which is not read again.
+    static std::unique_ptr<AviFrameDecoder> Open(std::unique_ptr<AviFile> file, const QString& path, int streamIndex,
+                                                 int width, int height);
 
     // The frame at position, decoded forward from the key frame at or before it.
     // Nothing for a position outside the stream or a frame that cannot be decoded.
@@ -46,4 +49,7 @@ private:
     int64_t last_ = -1;
     FramePointer current_;
     FramePointer ahead_;
+    // Reused between frames: the frame the decoder fills next and the scaled picture.
+    FramePointer spare_;
+    FramePointer scaled_;
 };

@@ -540,16 +540,21 @@ int StretchBlt(DeviceContext& dst, int x, int y, int width, int height, const De
         dst.Changed();
         return 1;
     }
-    const QImage pixels = src.Pixels(source);
+    // A bitmap source is read only where the stretch samples it: a large frame
+    // shrunk to a thumbnail is never converted whole.
+    const DibImage* dib = src.Dib();
+    const QImage pixels = dib ? QImage() : src.Pixels(source);
     DrawOn(dst, target, [&](QImage& drawn, QPoint origin) {
         for (int row = 0; row < drawn.height(); ++row) {
             const int sy = rows[size_t(origin.y() + row - y)];
             if (sy < source.top() || sy > source.bottom()) continue;
-            const QRgb* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(sy - source.top()));
+            const uint8_t* dibRow = dib ? dib->TopRow(sy) : nullptr;
+            const QRgb* from = dib ? nullptr : reinterpret_cast<const QRgb*>(pixels.constScanLine(sy - source.top()));
             QRgb* to = reinterpret_cast<QRgb*>(drawn.scanLine(row));
             for (int column = 0; column < drawn.width(); ++column) {
                 const int sx = columns[size_t(origin.x() + column - x)];
-                if (sx >= source.left() && sx <= source.right()) to[column] = from[sx - source.left()];
+                if (sx < source.left() || sx > source.right()) continue;
+                to[column] = dib ? DibPixel(*dib, dibRow, sx) : from[sx - source.left()];
             }
         }
     });
