@@ -2,7 +2,7 @@
 // at 25 fps with a key frame every 50 frames. Filling the window from the
 // several-movies dialog's list (frame 120 of each), to all thumbnails shown,
 // against 12 bare FFmpeg opens, seeks and decodes of the same frames in the
-// same run (the grab alone, `GetFrameFromAvi` into boxes of a button's size,
+// same run (the grab alone, one `FrameGrabSession`'s grabs into a box of a button's size,
 // shows the window's own share apart); a repaint of a full page of 8 buttons (under 30 ms); and one step
 // of a button dragged near a guide (under 4 ms).
 
@@ -72,11 +72,13 @@ void GrabOf12Frames(benchmark::State& state) {
     if (!theWindow) return state.SkipWithError("the movies could not be made (is ffmpeg installed?)");
     PictureBox box;
     box.SetSize(64, 48);
-    for (auto _ : state)
+    for (auto _ : state) {
+        FrameGrabSession grabs;
         for (int k = 1; k <= kMovies; ++k) {
             int32_t frame = kFrame;
-            GetFrameFromAvi(MovieCopy(k), box, frame, false);
+            grabs.GetFrame(MovieCopy(k), box, frame, false);
         }
+    }
 }
 BENCHMARK(GrabOf12Frames)->Unit(benchmark::kMillisecond);
 

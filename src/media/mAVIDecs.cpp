@@ -233,6 +233,14 @@ void PaintFrame(DibImage& frame, PictureBox& box, bool fit) {
 }  // namespace
 
 void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool fit) {
+    FrameGrabSession().GetFrame(path, box, frame, fit);
+}
+
+FrameGrabSession::FrameGrabSession() : memory_(std::make_unique<FrameMemory>()) {}
+
+FrameGrabSession::~FrameGrabSession() = default;
+
+void FrameGrabSession::GetFrame(const QString& path, PictureBox& box, int32_t& frame, bool fit) {
     box.Cls();
     std::unique_ptr<AviFile> file = AviFile::Open(path);
     const int stream = file ? FirstVideoStream(*file) : -1;
@@ -242,8 +250,9 @@ void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool 
         return;
     }
     const AviStreamInfo info = file->StreamInfo(stream);
-    const std::unique_ptr<AviFrameDecoder> decoder = AviFrameDecoder::Open(
-        std::move(file), path, stream, info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
+    const std::unique_ptr<AviFrameDecoder> decoder =
+        AviFrameDecoder::Open(std::move(file), path, stream, info.frame.right - info.frame.left,
+                              info.frame.bottom - info.frame.top, memory_.get());
     if (!decoder) {
         MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
         return;
@@ -259,4 +268,5 @@ void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool 
         return;
     }
     PaintFrame(*picture, box, fit);
+    memory_->picture = std::move(*picture);
 }

@@ -75,3 +75,17 @@ class PictureBox;
 // decoder for the stream or its frame size (3), a frame past the length (4), a
 // frame that cannot be decoded (5).
 void GetFrameFromAvi(const QString& path, PictureBox& box, int32_t& frame, bool fit);
+
+struct FrameMemory;
+// Memory kept across several grabs (the thumbnails of one fill): grabs after
+// the first reuse the bitmap and frames of the one before.
+class FrameGrabSession {
+public:
+    FrameGrabSession();
+    ~FrameGrabSession();
+    // As GetFrameFromAvi.
+    void GetFrame(const QString& path, PictureBox& box, int32_t& frame, bool fit);
+
+private:
+    std::unique_ptr<FrameMemory> memory_;
+};

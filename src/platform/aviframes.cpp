@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -17,7 +18,7 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(const QString& path, int 
 }
 
 std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> file, const QString& path,
-                                                       int streamIndex, int width, int height) {
+                                                       int streamIndex, int width, int height, FrameMemory* memory) {
     if (width < 1 || height < 1 || width > kMaxDibSide || height > kMaxDibSide ||
         DibBytesPerLine(24, width) * height > kMaxDibImageBytes)
         return nullptr;
@@ -27,6 +28,7 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
     decoder->stream_ = streamIndex;
     decoder->width_ = width;
     decoder->height_ = height;
+    if (memory) decoder->memory_ = memory;
 
     AVFormatContext* context = nullptr;
     const QByteArray url = "file:" + FileSystemPath(path).toUtf8();
@@ -102,33 +104,47 @@ bool AviFrameDecoder::Seek(int64_t position) {
 // position or a later one shows (a later one is kept apart for the next position).
 bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
     for (;;) {
-        if (!spare_) spare_.reset(av_frame_alloc());
-        if (!spare_ || avcodec_receive_frame(decoder_.get(), spare_.get()) < 0) return false;
-        const int64_t timestamp = TimestampOf(*spare_);
+        FramePointer& spare = memory_->spare;
+        if (!spare) spare.reset(av_frame_alloc());
+        if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return false;
+        const int64_t timestamp = TimestampOf(*spare);
         if (timestamp > position) {
-            ahead_ = std::move(spare_);
+            ahead_ = std::move(spare);
             return true;
         }
-        std::swap(kept, spare_);
-        if (spare_) av_frame_unref(spare_.get());
+        std::swap(kept, spare);
+        if (spare) av_frame_unref(spare.get());
         if (timestamp == position) return true;
     }
 }
 
 // The frame as 24-bit rows, bottom row first, at the decoder's size.
 std::optional<DibImage> AviFrameDecoder::Picture(const AVFrame& frame) {
-    std::optional<DibImage> dib = NewDib(width_, height_, 24);
+    std::optional<DibImage> dib = TakePicture();
     if (!dib) return std::nullopt;
-    scaler_.reset(sws_getCachedContext(scaler_.release(), frame.width, frame.height, AVPixelFormat(frame.format),
-                                       width_, height_, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!scaler_) return std::nullopt;
-    if (!scaled_) scaled_ = ScaledFrame(*scaler_, frame, AV_PIX_FMT_BGR24, width_, height_);
-    else if (sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, scaled_->data, scaled_->linesize) !=
+    ScalerPointer& scaler = memory_->scaler;
+    scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format), width_,
+                                      height_, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!scaler) return std::nullopt;
+    FramePointer& scaled = memory_->scaled;
+    if (scaled && (scaled->width != width_ || scaled->height != height_)) scaled.reset();
+    if (!scaled) scaled = ScaledFrame(*scaler, frame, AV_PIX_FMT_BGR24, width_, height_);
+    else if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, scaled->data, scaled->linesize) !=
              height_)
-        scaled_.reset();
-    if (!scaled_) return std::nullopt;
+        scaled.reset();
+    if (!scaled) return std::nullopt;
     const size_t rowBytes = size_t(width_) * 3;
     for (int y = 0; y < height_; ++y)
-        std::memcpy(dib->TopRow(y), scaled_->data[0] + ptrdiff_t(y) * scaled_->linesize[0], rowBytes);
+        std::memcpy(dib->TopRow(y), scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0], rowBytes);
     return dib;
+}
+
+// The memory's picture when it has the decoder's size (its pixels are written
+// over, its row padding stays as NewDib left it), otherwise a new one.
+std::optional<DibImage> AviFrameDecoder::TakePicture() {
+    DibImage& kept = memory_->picture;
+    if (kept.width != width_ || kept.height != height_ || kept.bitCount != 24 || !kept.colors.empty() ||
+        kept.bits.size() != size_t(kept.ImageSize()))
+        return NewDib(width_, height_, 24);
+    return std::exchange(kept, DibImage());
 }

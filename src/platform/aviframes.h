@@ -13,6 +13,17 @@
 #include <optional>
 #include <QString>
 
+// Memory a caller keeps across the grabs of several decoders (the thumbnails of
+// one fill), so that grabs after the first reuse it rather than faulting in
+// fresh pages: the picture given back after use, the decoder's receiving and
+// scaled frames and the scaler. Anything of another size is replaced.
+struct FrameMemory {
+    DibImage picture;
+    FramePointer spare;
+    FramePointer scaled;
+    ScalerPointer scaler;
+};
+
 class AviFrameDecoder {
 public:
     // The decoder of stream streamIndex (a video stream of the file as our reader
@@ -21,13 +32,15 @@ public:
     // limits (refused before anything is allocated).
     static std::unique_ptr<AviFrameDecoder> Open(const QString& path, int streamIndex, int width, int height);
     // The same on the file of path opened already by the caller, which is not read again.
+    // With memory, the decoder works in it (it must outlive the decoder) instead of its own.
     static std::unique_ptr<AviFrameDecoder> Open(std::unique_ptr<AviFile> file, const QString& path, int streamIndex,
-                                                 int width, int height);
+                                                 int width, int height, FrameMemory* memory = nullptr);
 
     // The frame at position, decoded forward from the key frame at or before it.
     // Nothing for a position outside the stream or a frame that cannot be decoded.
     // A later position with no key frame after the one asked last goes on
     // decoding from there without seeking, so a run of frames costs one seek.
+    // The bitmap is the memory's picture when that has the decoder's size.
     std::optional<DibImage> Frame(int64_t position);
 
 private:
@@ -36,6 +49,7 @@ private:
     bool GoesOnFrom(int64_t position) const;
     bool Receive(int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
+    std::optional<DibImage> TakePicture();
 
     std::unique_ptr<AviFile> file_;
     int stream_ = 0;
@@ -43,13 +57,12 @@ private:
     int height_ = 0;
     InputContext input_;
     CodecContext decoder_;
-    ScalerPointer scaler_;
     // Where decoding stands: the last position asked, its frame, and the first
     // frame decoded past it (none before any frame or after the end).
     int64_t last_ = -1;
     FramePointer current_;
     FramePointer ahead_;
-    // Reused between frames: the frame the decoder fills next and the scaled picture.
-    FramePointer spare_;
-    FramePointer scaled_;
+    // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
+    FrameMemory own_;
+    FrameMemory* memory_ = &own_;
 };

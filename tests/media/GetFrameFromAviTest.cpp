@@ -146,6 +146,40 @@ TEST(GetFrameFromAvi, CountsPositionsFromTheStartAcrossKeyAndDroppedFrames) {
     ExpectFrame(box, FrameColor(2), "position 7");
 }
 
+// One session's grabs reuse the memory of the grab before, across movies of
+// other sizes and failed grabs, and still paint what a lone grab paints.
+TEST(GetFrameFromAvi, ASessionPaintsWhatLoneGrabsPaint) {
+    const QString small = ColouredMovie("small.avi", 10);
+    const QString large = ProgramFile("large.avi");
+    AviFileWriter writer;
+    ASSERT_TRUE(writer.OpenFile(large) && writer.CreateStream(1, 25, 90, 30, "Video") &&
+                writer.CreateCompressor(cAVICreator::FourCCFromString("DIVX")) && writer.SetFormat());
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(writer.WriteFrame(i, Solid(FrameColor(i + 20), QSize(90, 30))));
+    ASSERT_TRUE(writer.Close());
+    struct Case {
+        QString path;
+        int32_t frame;
+        bool fit;
+    };
+    const std::vector<Case> cases = {{small, 3, false}, {large, 2, true},  {small, 6, true},
+                                     {small, 10, true}, {small, 9, false}, {ProgramFile("none.avi"), 0, true},
+                                     {large, -1, false}};
+    Dialogs().AllowMessage("Can not get frame").AllowMessage("There was an error working with the file");
+    FrameGrabSession session;
+    for (const Case& c : cases) {
+        PictureBox alone;
+        PictureBox shared;
+        for (PictureBox* box : {&alone, &shared}) box->SetSize(40, 20);
+        int32_t aloneFrame = c.frame;
+        int32_t sharedFrame = c.frame;
+        GetFrameFromAvi(c.path, alone, aloneFrame, c.fit);
+        session.GetFrame(c.path, shared, sharedFrame, c.fit);
+        const std::string what = c.path.toStdString() + " " + std::to_string(c.frame);
+        EXPECT_EQ(sharedFrame, aloneFrame) << what;
+        EXPECT_EQ(shared.Image(), alone.Image()) << what;
+    }
+}
+
 TEST(GetFrameFromAvi, ShowsWhatWentWrongAndLeavesTheBoxCleared) {
     const QString movie = ColouredMovie("ten.avi", 10);
     const QString notAvi = ProgramFile("text.avi");

@@ -61,12 +61,13 @@ void frmPreviewMenu::LoadImages() {
     NumOfChapters = int32_t(movies.size());
     ChapterLeft = QList<float>(NumOfChapters + 1, 0);
     ChapterTop = QList<float>(NumOfChapters + 1, 0);
+    FrameGrabSession grabs;
     for (int i = 1; i <= NumOfChapters; ++i) {
         LoadButton(i);
         const ManyMoviesEntry& movie = movies[i - 1];
         // A movie that cannot be read leaves its holder cleared, after its message.
         int32_t frame = movie.frame;
-        GetFrameFromAvi(movie.path, *Picture1[i], frame, false);
+        grabs.GetFrame(movie.path, *Picture1[i], frame, false);
         SetControlTag(*Picture1[i], movie.path);
         Label4[i]->SetTag(RemoveExtension(GetFileNameOfPath(movie.path)));
         Picture1[i]->hide();
