@@ -1,23 +1,20 @@
 #include "platform/mciaudio.h"
 
 #include <algorithm>
-#include <QAudioDevice>
-#include <QAudioSink>
-#include <QMediaDevices>
 
 namespace {
 
 constexpr int64_t kMicroseconds = 1000000;
 constexpr int kBufferMs = 250;  // what the device holds: enough to ride over a busy window
 
-AVSampleFormat SampleFormatOf(QAudioFormat::SampleFormat format) {
-    switch (format) {
-    case QAudioFormat::UInt8: return AV_SAMPLE_FMT_U8;
-    case QAudioFormat::Int16: return AV_SAMPLE_FMT_S16;
-    case QAudioFormat::Int32: return AV_SAMPLE_FMT_S32;
-    case QAudioFormat::Float: return AV_SAMPLE_FMT_FLT;
-    default: return AV_SAMPLE_FMT_NONE;
+AVSampleFormat SampleFormatOf(PcmFormat::Sample sample) {
+    switch (sample) {
+    case PcmFormat::Sample::UInt8: return AV_SAMPLE_FMT_U8;
+    case PcmFormat::Sample::Int16: return AV_SAMPLE_FMT_S16;
+    case PcmFormat::Sample::Int32: return AV_SAMPLE_FMT_S32;
+    case PcmFormat::Sample::Float: return AV_SAMPLE_FMT_FLT;
     }
+    return AV_SAMPLE_FMT_NONE;
 }
 
 }  // namespace
@@ -26,7 +23,7 @@ AVSampleFormat SampleFormatOf(QAudioFormat::SampleFormat format) {
 
 void MovieAudio::FreeResampler::operator()(SwrContext* resampler) const { swr_free(&resampler); }
 
-std::unique_ptr<MovieAudio> MovieAudio::Open(const QString& file, const QAudioFormat& format) {
+std::unique_ptr<MovieAudio> MovieAudio::Open(const QString& file, const PcmFormat& format) {
     std::unique_ptr<MovieAudio> audio(new MovieAudio);
     if (!audio->Start(file, format)) audio.reset();
     return audio;
@@ -34,17 +31,17 @@ std::unique_ptr<MovieAudio> MovieAudio::Open(const QString& file, const QAudioFo
 
 MovieAudio::~MovieAudio() = default;
 
-bool MovieAudio::Start(const QString& file, const QAudioFormat& format) {
+bool MovieAudio::Start(const QString& file, const PcmFormat& format) {
     format_ = format;
-    const AVSampleFormat sampleFormat = SampleFormatOf(format.sampleFormat());
-    if (sampleFormat == AV_SAMPLE_FMT_NONE || format.sampleRate() <= 0 || format.channelCount() <= 0) return false;
+    const AVSampleFormat sampleFormat = SampleFormatOf(format.sample);
+    if (sampleFormat == AV_SAMPLE_FMT_NONE || format.sampleRate <= 0 || format.channels <= 0) return false;
     frame_.reset(av_frame_alloc());
     if (!frame_ || decoder_.Open(file, AVMEDIA_TYPE_AUDIO) != StreamDecoder::OpenError::None) return false;
     AVCodecContext& codec = decoder_.Codec();
     AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, format.channelCount());
+    av_channel_layout_default(&outLayout, format.channels);
     SwrContext* resampler = nullptr;
-    const int made = swr_alloc_set_opts2(&resampler, &outLayout, sampleFormat, format.sampleRate(), &codec.ch_layout,
+    const int made = swr_alloc_set_opts2(&resampler, &outLayout, sampleFormat, format.sampleRate, &codec.ch_layout,
                                          codec.sample_fmt, codec.sample_rate, 0, nullptr);
     av_channel_layout_uninit(&outLayout);
     resampler_.reset(resampler);
@@ -66,7 +63,7 @@ bool MovieAudio::DecodeMore() {
 }
 
 void MovieAudio::Append(const AVFrame& frame) {
-    const int bytesPerFrame = format_.bytesPerFrame();
+    const int bytesPerFrame = format_.BytesPerFrame();
     const int capacity = swr_get_out_samples(resampler_.get(), frame.nb_samples);
     if (capacity <= 0) return;
     QByteArray converted(qsizetype(capacity) * bytesPerFrame, Qt::Uninitialized);
@@ -78,7 +75,7 @@ void MovieAudio::Append(const AVFrame& frame) {
     if (trimming_ && frame.best_effort_timestamp != AV_NOPTS_VALUE) {
         // A seek lands on the packet before the time asked for: drop the sound before it.
         const int64_t startUs = av_rescale_q(frame.best_effort_timestamp, decoder_.Stream().time_base, AV_TIME_BASE_Q);
-        const int64_t early = std::max<int64_t>(0, (fromUs_ - startUs) * format_.sampleRate() / kMicroseconds);
+        const int64_t early = std::max<int64_t>(0, (fromUs_ - startUs) * format_.sampleRate / kMicroseconds);
         converted.remove(0, qsizetype(std::min<int64_t>(early, samples)) * bytesPerFrame);
     }
     if (!converted.isEmpty()) trimming_ = false;
@@ -86,7 +83,7 @@ void MovieAudio::Append(const AVFrame& frame) {
 }
 
 QByteArray MovieAudio::Read(qsizetype maxBytes) {
-    const int bytesPerFrame = format_.bytesPerFrame();
+    const int bytesPerFrame = format_.BytesPerFrame();
     maxBytes -= maxBytes % bytesPerFrame;
     while (pending_.size() < maxBytes && DecodeMore()) {}
     QByteArray chunk = pending_.left(maxBytes);
@@ -97,17 +94,16 @@ QByteArray MovieAudio::Read(qsizetype maxBytes) {
 // ---- The output device -------------------------------------------------------
 
 std::unique_ptr<MovieSound> MovieSound::Open(const QString& file) {
-    const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-    if (device.isNull()) return nullptr;
-    QAudioFormat format = device.preferredFormat();
-    QAudioFormat int16 = format;
-    int16.setSampleFormat(QAudioFormat::Int16);
-    if (device.isFormatSupported(int16)) format = int16;
+    QString error;
+    std::unique_ptr<SoundOutput> output = OpenSoundOutput(kBufferMs, &error);
+    if (!output) {
+        if (!error.isEmpty()) qWarning("Movies play without sound: %s", qUtf8Printable(error));
+        return nullptr;
+    }
     std::unique_ptr<MovieSound> sound(new MovieSound);
-    sound->audio_ = MovieAudio::Open(file, format);
+    sound->audio_ = MovieAudio::Open(file, output->Format());
     if (!sound->audio_) return nullptr;
-    sound->sink_ = std::make_unique<QAudioSink>(device, format);
-    sound->sink_->setBufferSize(format.bytesForDuration(kBufferMs * 1000));
+    sound->output_ = std::move(output);
     return sound;
 }
 
@@ -118,19 +114,20 @@ void MovieSound::Start(int64_t fromUs) {
     audio_->Seek(fromUs);
     heardUs_ = 0;
     exhausted_ = false;
-    output_ = sink_->start();
+    output_->Start();
+    started_ = true;
     Feed();
 }
 
 void MovieSound::Stop() {
-    if (!output_) return;
-    sink_->stop();
-    output_ = nullptr;
+    if (!started_) return;
+    output_->Stop();
+    started_ = false;
 }
 
 void MovieSound::Feed() {
-    if (!output_ || exhausted_) return;
-    const qsizetype room = sink_->bytesFree();
+    if (!started_ || exhausted_) return;
+    const int64_t room = output_->BytesFree();
     if (room <= 0) return;
     const QByteArray chunk = audio_->Read(room);
     if (chunk.isEmpty()) {
@@ -140,12 +137,12 @@ void MovieSound::Feed() {
         sinceExhausted_.start();
         return;
     }
-    output_->write(chunk);
+    output_->Write(chunk);
 }
 
 int64_t MovieSound::PlayedUs() const {
-    if (!output_) return 0;
+    if (!started_) return 0;
     if (exhausted_) return heardUs_ + sinceExhausted_.nsecsElapsed() / 1000;
-    heardUs_ = std::max<int64_t>(heardUs_, sink_->processedUSecs());  // never back, whatever the device says
+    heardUs_ = std::max<int64_t>(heardUs_, output_->ProcessedUs());  // never back, whatever the device says
     return heardUs_;
 }

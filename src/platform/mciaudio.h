@@ -1,27 +1,25 @@
 #pragma once
 // The sound of a movie for the player: its first audio stream decoded with
 // FFmpeg, turned by libswresample into the output device's format, and played
-// through a Qt Multimedia sink. The time heard is the clock the picture follows.
+// through the sound device (soundoutput.h). The time heard is the clock the picture follows.
 
 #include "platform/ffmpeg.h"
+#include "platform/soundoutput.h"
 #include "platform/streamdecoder.h"
 
 #include <cstdint>
 #include <memory>
-#include <QAudioFormat>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
 
-class QAudioSink;
-class QIODevice;
 struct SwrContext;
 
 // PCM of a movie's first audio stream in a chosen format, from any time on.
 class MovieAudio {
 public:
     // nullptr when the file has no audio stream FFmpeg decodes, or the format is not PCM it can write.
-    static std::unique_ptr<MovieAudio> Open(const QString& file, const QAudioFormat& format);
+    static std::unique_ptr<MovieAudio> Open(const QString& file, const PcmFormat& format);
     ~MovieAudio();
 
     // The next Read starts at this time of the movie.
@@ -35,12 +33,12 @@ private:
     };
 
     MovieAudio() = default;
-    bool Start(const QString& file, const QAudioFormat& format);
+    bool Start(const QString& file, const PcmFormat& format);
     // Decodes one more audio frame into pending_; false at the end of the stream.
     bool DecodeMore();
     void Append(const AVFrame& frame);
 
-    QAudioFormat format_;
+    PcmFormat format_;
     StreamDecoder decoder_;
     FramePointer frame_;
     std::unique_ptr<SwrContext, FreeResampler> resampler_;
@@ -52,7 +50,8 @@ private:
 // A movie's sound on the default output device.
 class MovieSound {
 public:
-    // nullptr when the movie has no sound or there is no output device: the movie then plays silent.
+    // nullptr when the movie has no sound or there is no output device: the movie then plays silent,
+    // with a warning when the device could not be reached at all.
     static std::unique_ptr<MovieSound> Open(const QString& file);
     ~MovieSound();
 
@@ -69,8 +68,8 @@ private:
     MovieSound() = default;
 
     std::unique_ptr<MovieAudio> audio_;
-    std::unique_ptr<QAudioSink> sink_;
-    QIODevice* output_ = nullptr;  // owned by the sink
+    std::unique_ptr<SoundOutput> output_;
+    bool started_ = false;
     mutable int64_t heardUs_ = 0;
     bool exhausted_ = false;
     QElapsedTimer sinceExhausted_;

@@ -317,21 +317,30 @@ TEST(MovieAudioTest, SoundIsReadFromAnyTimeInTheDevicesFormat) {
     MediaFixture fixture = NumberedMovie();
     fixture.audioNames = {"Audio"};
     const QString path = MakeMovie("sound.avi", fixture);
-    QAudioFormat format;
-    format.setSampleFormat(QAudioFormat::Int16);
-    format.setChannelCount(2);
-    format.setSampleRate(44100);
+    const PcmFormat format{PcmFormat::Sample::Int16, 44100, 2};
     std::unique_ptr<MovieAudio> audio = MovieAudio::Open(path, format);
     ASSERT_NE(audio, nullptr);
     const auto secondsFrom = [&](int64_t fromUs) {
         audio->Seek(fromUs);
         qint64 bytes = 0;
         for (QByteArray chunk; !(chunk = audio->Read(4096)).isEmpty();) bytes += chunk.size();
-        return double(format.durationForBytes(bytes)) / 1e6;
+        return double(format.UsForBytes(bytes)) / 1e6;
     };
     EXPECT_NEAR(secondsFrom(0), 2.0, 0.05);
     EXPECT_NEAR(secondsFrom(1500000), 0.5, 0.05);
     EXPECT_NEAR(secondsFrom(0), 2.0, 0.05);  // back again
 
     EXPECT_EQ(MovieAudio::Open(MakeMovie("silent.avi"), format), nullptr);
+}
+
+// The module is found where the build puts it; a machine without a sound device only gets no output.
+TEST(SoundOutputTest, TheSoundModuleLoadsAndOpensTheDeviceIfThereIsOne) {
+    QString error;
+    const std::unique_ptr<SoundOutput> output = OpenSoundOutput(100, &error);
+    EXPECT_EQ(error, QString());
+    if (!output) GTEST_SKIP() << "no sound device";
+    const PcmFormat format = output->Format();
+    EXPECT_GT(format.BytesPerFrame(), 0);
+    EXPECT_GT(format.sampleRate, 0);
+    EXPECT_EQ(output->BytesFree(), 0);  // nothing is taken before Start
 }
