@@ -13,22 +13,13 @@
 #include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
-#include "platform/vbcompat.h"
 
 #include <QPainter>
 #include <QPushButton>
 
-namespace {
-
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
-}  // namespace
-
 void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
     if (isMinimized()) return;
-    const QSize size = Editor->FitCanvas();
-    Command4->move(size.width() - Command4->width() - 4, Command4->y());
-    box.setToolTip(QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height()));
+    const QSize size = FitPageCanvas(*Editor, box, *Command4);
     FollowTitle(*Label1, *Label2, *Label3);
     ResizeBorder1->raise();
     if (size.isEmpty()) return;
@@ -44,8 +35,7 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
         const PageLabel& button = *lbl[i];
         if (button.isHidden() || button.size().isEmpty()) continue;
         const QString& caption = Chapters[i].Caption;
-        const double x = button.x() + (button.width() - captions.horizontalAdvance(caption)) / 2.0;
-        DrawShadowText(painter, QPointF(Whole(x), button.y() + button.height() + 5), caption);
+        DrawCaptionUnder(painter, captions, button.geometry(), caption);
         painter.drawImage(button.pos(),
                           ChapterButtonPicture(Chapters[i].Frame, BorderPicture(button.size()), button.size()));
     }

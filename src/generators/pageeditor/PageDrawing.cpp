@@ -6,9 +6,12 @@
 #include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
+#include "platform/vbcompat.h"
 
 #include <optional>
+#include <QFontMetrics>
 #include <QPainter>
+#include <QWidget>
 
 namespace {
 
@@ -19,6 +22,13 @@ bool SameGradient(const PageBackground& a, const PageBackground& b) {
 }
 
 }  // namespace
+
+QSize FitPageCanvas(PageEditor& editor, PictureBox& box, QWidget& helpButton) {
+    const QSize size = editor.FitCanvas();
+    helpButton.move(size.width() - helpButton.width() - 4, helpButton.y());
+    box.setToolTip(QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height()));
+    return size;
+}
 
 void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient) {
     const PageBackground& background = editor.Page.Background;
@@ -78,6 +88,11 @@ QFont ShadowFont(const QFont& font) {
 
 void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text) {
     painter.drawText(QRectF(topLeft, QSizeF(10000, 10000)), Qt::AlignLeft | Qt::AlignTop, text);
+}
+
+void DrawCaptionUnder(QPainter& painter, const QFontMetrics& metrics, const QRect& button, const QString& caption) {
+    const double x = button.x() + (button.width() - metrics.horizontalAdvance(caption)) / 2.0;
+    DrawShadowText(painter, QPointF(static_cast<int>(RoundHalfEven(x)), button.y() + button.height() + 5), caption);
 }
 
 QImage StretchedFrame(QHash<quint64, QImage>& kept, const QImage& picture, const QSize& size) {

@@ -15,13 +15,20 @@
 
 class PageEditor;
 class PictureBox;
+class QFontMetrics;
 class QPainter;
+class QRect;
+class QWidget;
 
 // A gradient drawn once and kept while its colours and size stay.
 struct PageGradient {
     QImage image;
     PageBackground colors;
 };
+
+// Fits editor's canvas to its window, keeps helpButton at the canvas's right
+// edge and the canvas size in box's tool tip; gives the canvas size.
+QSize FitPageCanvas(PageEditor& editor, PictureBox& box, QWidget& helpButton);
 
 // Paints the background of editor's page over the whole of page.
 void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient);
@@ -33,6 +40,8 @@ QSize MenuPictureSize(const QSize& canvas);
 QFont ShadowFont(const QFont& font);
 // Text with its top-left corner at topLeft, in the painter's font and pen.
 void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& text);
+// A button's caption centred 5 px below it, in the painter's font and pen.
+void DrawCaptionUnder(QPainter& painter, const QFontMetrics& metrics, const QRect& button, const QString& caption);
 
 class PageLabel;
 // The shadows of shown captions in the heading group's shadow colour and

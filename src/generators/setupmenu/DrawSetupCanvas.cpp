@@ -14,9 +14,7 @@
 
 void frmSetup::DrawSetupCanvas(PictureBox& box) {
     if (isMinimized()) return;
-    const QSize size = Editor->FitCanvas();
-    Command4->move(size.width() - Command4->width() - 4, Command4->y());
-    box.setToolTip(QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height()));
+    const QSize size = FitPageCanvas(*Editor, box, *Command4);
     if (size.isEmpty()) return;
 
     const PageState& page = Editor->Page;

@@ -13,23 +13,14 @@
 #include "platform/colors.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
-#include "platform/vbcompat.h"
 
 #include <QPainter>
 #include <QPushButton>
 
-namespace {
-
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
-}  // namespace
-
 void frmPreviewMenu::Form_Resize() {
     if (isMinimized()) return;
     PictureBox& box = *Editor->PicCon;
-    const QSize size = Editor->FitCanvas();
-    Command4->move(size.width() - Command4->width() - 4, Command4->y());
-    box.setToolTip(QString::number(size.width()) + QStringLiteral(" x ") + QString::number(size.height()));
+    const QSize size = FitPageCanvas(*Editor, box, *Command4);
     FollowTitle(*Label1, *Label2, *Label3);
     ResizeBorder1->raise();
     if (size.isEmpty()) return;
@@ -46,8 +37,7 @@ void frmPreviewMenu::Form_Resize() {
         const PageLabel& button = *Label4[i];
         if (button.isHidden() || button.size().isEmpty()) continue;
         const QString caption = button.Tag();
-        const double x = button.x() + (button.width() - captions.horizontalAdvance(caption)) / 2.0;
-        DrawShadowText(painter, QPointF(Whole(x), button.y() + button.height() + 5), caption);
+        DrawCaptionUnder(painter, captions, button.geometry(), caption);
         painter.drawImage(
             button.pos(),
             ChapterButtonPicture(Picture1[i]->Image(), StretchedFrame(frames_, picTemp, button.size()), button.size()));
