@@ -157,7 +157,12 @@ int ToolWindowFrame::CollapsedHeight() const {
 void ToolWindowFrame::MoveWindow(int left, int top, int width, int height) {
     setGeometry(left, top, std::max(0, width), std::max(0, height));
     client_->move(SizingBorder, SizingBorder);
-    client_->SetSize(this->width() - 2 * SizingBorder, this->height() - 2 * SizingBorder);
+    const QSize inner(this->width() - 2 * SizingBorder, this->height() - 2 * SizingBorder);
+    // Hidden, the inner area only takes the size: its picture is made for the
+    // size it has when shown (or drawn on), not for each size start-up passes through.
+    if (client_->isVisible()) client_->SetSize(inner.width(), inner.height());
+    else
+        client_->resize(inner.expandedTo(QSize(0, 0)));
     Form_Resize();
 }
 
@@ -217,6 +222,7 @@ void ToolWindowFrame::PaintTheX(bool AlsoLine) {
 void ToolWindowFrame::PicX_Paint() { PaintTheX(true); }
 
 void ToolWindowFrame::Form_Paint() {
+    client_->SetSize(client_->width(), client_->height());  // the picture in step with a size taken while hidden
     gradientSize_ = client_->size();
     int32_t x = 0, y = 0, width = -1, height = -1;
     PaintGradientForm(*client_, client_->hdc(), 255, 65535, 0, 16711680, std::nullopt, x, y, width, height, 0, 0);
