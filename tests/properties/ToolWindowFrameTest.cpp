@@ -122,10 +122,11 @@ TEST(ToolWindowFrame, AWindowTooSmallForItsPartsKeepsTheirLastSizes) {
 // inside the sizing border is drawn for the size they have then, as a drawing
 // asked for once shown.
 TEST(ToolWindowFrame, AWindowSizedWhileHiddenShowsTheGradientOfItsLastSize) {
-    frmPropMenu sizedTwice, drawnShown;
-    sizedTwice.MoveWindow(0, 0, 240, 400);
-    for (ToolWindowFrame* window : {&sizedTwice, &drawnShown}) {
+    frmPropMenu sizedTwice, drawnWhileHidden, drawnShown;
+    for (ToolWindowFrame* window : {&sizedTwice, &drawnWhileHidden}) window->MoveWindow(0, 0, 240, 400);
+    for (ToolWindowFrame* window : {&sizedTwice, &drawnWhileHidden, &drawnShown}) {
         window->MoveWindow(0, 0, 169, 281);
+        if (window == &drawnWhileHidden) window->Form_Paint();
         window->show();
     }
     drawnShown.Form_Paint();
@@ -134,6 +135,32 @@ TEST(ToolWindowFrame, AWindowSizedWhileHiddenShowsTheGradientOfItsLastSize) {
     };
     ASSERT_EQ(inner(sizedTwice).size(), QSize(163, 275));
     EXPECT_EQ(inner(sizedTwice), inner(drawnShown));
+    EXPECT_EQ(inner(drawnWhileHidden), inner(drawnShown));
+}
+
+// A window hidden at start-up makes its property lines and its inner picture
+// when first shown; what it shows then is what it showed when both were made
+// at once and kept in step with every size it passed through.
+TEST(ToolWindowFrame, AWindowFirstShownAfterChangesWhileHiddenLooksAsIfMadeAtOnce) {
+    QWidget host;
+    host.setGeometry(100, 100, 600, 450);
+    auto* focus = new QLineEdit(&host);  // keeps both windows inactive
+    frmPropMenu* early = new frmPropMenu(&host);
+    frmPropMenu* late = new frmPropMenu(&host);
+    early->Properties1->LinesCount();
+    for (frmPropMenu* window : {early, late}) {
+        window->MoveWindow(0, 0, 240, 400);
+        window->Properties1->SetMiddleWidth(90);
+        window->MoveWindow(window == early ? 10 : 300, 20, 201, 350);
+    }
+    host.show();
+    focus->setFocus();
+    ProcessPendingEvents();
+    ASSERT_FALSE(early->IsActive() || late->IsActive());
+    const QImage earlyLook = early->grab().toImage(), lateLook = late->grab().toImage();
+    ASSERT_EQ(lateLook.size(), QSize(201, 350));
+    EXPECT_EQ(earlyLook, lateLook);
+    EXPECT_EQ(late->Properties1->Caption(7, 1), "menuName");
 }
 
 TEST_F(ToolWindowTest, AutoHideFollowsActivationHoverAndTimerTicks) {
