@@ -202,6 +202,13 @@ void ToolWindowFrame::SetUpFrame() {
 void ToolWindowFrame::Picture1_Paint() { DoThePaint(Pinned(), true); }
 
 void ToolWindowFrame::DoThePaint(bool IsPined, bool DrawAlsoPin) {
+    // Each drawing covers the whole bar: a hidden window keeps only the last one
+    // asked for and draws it when shown.
+    if (!isVisible()) {
+        pendingCaption_ = {IsPined, DrawAlsoPin};
+        return;
+    }
+    pendingCaption_.reset();
     Picture1->Cls();
     int32_t x = 0, y = 0, width = -1, height = -1;
     PaintGradient(*Picture1, 0, 16711680, 255, 65535, std::nullopt, x, y, width, height, 0, 0);
@@ -380,6 +387,7 @@ void ToolWindowFrame::Form_Resize() {
 }
 
 void ToolWindowFrame::showEvent(QShowEvent*) {
+    if (pendingCaption_) DoThePaint(pendingCaption_->first, pendingCaption_->second);
     if (client_->size() != gradientSize_) Form_Paint();
 }
 

@@ -163,6 +163,27 @@ TEST(ToolWindowFrame, AWindowFirstShownAfterChangesWhileHiddenLooksAsIfMadeAtOnc
     EXPECT_EQ(late->Properties1->Caption(7, 1), "menuName");
 }
 
+// The caption bar asked for while the window is hidden is the last one asked
+// for, drawn when the window shows.
+TEST(ToolWindowFrame, ACaptionBarAskedForWhileHiddenShowsWhenTheWindowDoes) {
+    QWidget host;
+    host.setGeometry(100, 100, 600, 450);
+    auto* focus = new QLineEdit(&host);  // keeps both windows inactive
+    frmProp* hidden = new frmProp(&host);
+    frmProp* shown = new frmProp(&host);
+    hidden->hide();
+    host.show();
+    focus->setFocus();
+    ProcessPendingEvents();
+    for (frmProp* window : {hidden, shown}) {
+        window->MoveWindow(0, 0, 220, 300);
+        window->SetPinned(false);
+    }
+    hidden->show();
+    ASSERT_FALSE(hidden->IsActive() || shown->IsActive());
+    EXPECT_EQ(hidden->Picture1->Image(), shown->Picture1->Image());
+}
+
 TEST_F(ToolWindowTest, AutoHideFollowsActivationHoverAndTimerTicks) {
     enum Start { Active, Collapsed, Unfolded };
     struct Case {
