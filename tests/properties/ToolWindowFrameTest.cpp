@@ -75,6 +75,22 @@ protected:
     frmPropMenu* window = nullptr;
 };
 
+// Two windows docked in one host whose line edit keeps the focus, so that both stay inactive.
+template <typename Window>
+struct InactivePair {
+    InactivePair() { host.setGeometry(100, 100, 600, 450); }
+    void Show() {
+        host.show();
+        focus->setFocus();
+        ProcessPendingEvents();
+        ASSERT_FALSE(first->IsActive() || second->IsActive());
+    }
+    QWidget host;
+    QLineEdit* focus = new QLineEdit(&host);
+    Window* first = new Window(&host);
+    Window* second = new Window(&host);
+};
+
 }  // namespace
 
 TEST(ToolWindowFrame, PartsLieWhereTheLayoutPutsThem) {
@@ -142,21 +158,15 @@ TEST(ToolWindowFrame, AWindowSizedWhileHiddenShowsTheGradientOfItsLastSize) {
 // when first shown; what it shows then is what it showed when both were made
 // at once and kept in step with every size it passed through.
 TEST(ToolWindowFrame, AWindowFirstShownAfterChangesWhileHiddenLooksAsIfMadeAtOnce) {
-    QWidget host;
-    host.setGeometry(100, 100, 600, 450);
-    auto* focus = new QLineEdit(&host);  // keeps both windows inactive
-    frmPropMenu* early = new frmPropMenu(&host);
-    frmPropMenu* late = new frmPropMenu(&host);
+    InactivePair<frmPropMenu> windows;
+    frmPropMenu *early = windows.first, *late = windows.second;
     early->Properties1->LinesCount();
     for (frmPropMenu* window : {early, late}) {
         window->MoveWindow(0, 0, 240, 400);
         window->Properties1->SetMiddleWidth(90);
         window->MoveWindow(window == early ? 10 : 300, 20, 201, 350);
     }
-    host.show();
-    focus->setFocus();
-    ProcessPendingEvents();
-    ASSERT_FALSE(early->IsActive() || late->IsActive());
+    windows.Show();
     const QImage earlyLook = early->grab().toImage(), lateLook = late->grab().toImage();
     ASSERT_EQ(lateLook.size(), QSize(201, 350));
     EXPECT_EQ(earlyLook, lateLook);
@@ -166,15 +176,10 @@ TEST(ToolWindowFrame, AWindowFirstShownAfterChangesWhileHiddenLooksAsIfMadeAtOnc
 // The caption bar asked for while the window is hidden is the last one asked
 // for, drawn when the window shows.
 TEST(ToolWindowFrame, ACaptionBarAskedForWhileHiddenShowsWhenTheWindowDoes) {
-    QWidget host;
-    host.setGeometry(100, 100, 600, 450);
-    auto* focus = new QLineEdit(&host);  // keeps both windows inactive
-    frmProp* hidden = new frmProp(&host);
-    frmProp* shown = new frmProp(&host);
+    InactivePair<frmProp> windows;
+    frmProp *hidden = windows.first, *shown = windows.second;
     hidden->hide();
-    host.show();
-    focus->setFocus();
-    ProcessPendingEvents();
+    windows.Show();
     for (frmProp* window : {hidden, shown}) {
         window->MoveWindow(0, 0, 220, 300);
         window->SetPinned(false);
