@@ -221,12 +221,18 @@ void ToolWindowFrame::DoThePaint(bool IsPined, bool DrawAlsoPin) {
 }
 
 void ToolWindowFrame::PaintTheX(bool AlsoLine) {
+    pendingClose_ = false;
     PicX->Cls();
     PrintAt(*PicX, font(), 3, -2, QStringLiteral("x"));
     if (AlsoLine) Outline(*PicX, 0, 0, PicX->Width() - 1, PicX->Height() - 1);
 }
 
-void ToolWindowFrame::PicX_Paint() { PaintTheX(true); }
+// Hidden, as the caption bar: drawn when shown.
+void ToolWindowFrame::PicX_Paint() {
+    if (isVisible()) PaintTheX(true);
+    else
+        pendingClose_ = true;
+}
 
 void ToolWindowFrame::Form_Paint() {
     client_->SetSize(client_->width(), client_->height());  // the picture in step with a size taken while hidden
@@ -388,6 +394,7 @@ void ToolWindowFrame::Form_Resize() {
 
 void ToolWindowFrame::showEvent(QShowEvent*) {
     if (pendingCaption_) DoThePaint(pendingCaption_->first, pendingCaption_->second);
+    if (pendingClose_) PicX_Paint();
     if (client_->size() != gradientSize_) Form_Paint();
 }
 

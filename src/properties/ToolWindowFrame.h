@@ -150,6 +150,7 @@ private:
     PictureBox* client_ = nullptr;  // the inner area, inside the sizing border
     QSize gradientSize_;            // the size of the inner area when its gradient was last drawn
     std::optional<std::pair<bool, bool>> pendingCaption_;  // the caption bar asked for while hidden
+    bool pendingClose_ = false;                            // and the close button
     QWidget* actionFrame_ = nullptr;
     QList<QListWidget*> actionLists_;
     bool isActive_ = false;

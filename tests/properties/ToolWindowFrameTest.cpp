@@ -174,7 +174,7 @@ TEST(ToolWindowFrame, AWindowFirstShownAfterChangesWhileHiddenLooksAsIfMadeAtOnc
 }
 
 // The caption bar asked for while the window is hidden is the last one asked
-// for, drawn when the window shows.
+// for, drawn with the close button when the window shows.
 TEST(ToolWindowFrame, ACaptionBarAskedForWhileHiddenShowsWhenTheWindowDoes) {
     InactivePair<frmProp> windows;
     frmProp *hidden = windows.first, *shown = windows.second;
@@ -187,6 +187,9 @@ TEST(ToolWindowFrame, ACaptionBarAskedForWhileHiddenShowsWhenTheWindowDoes) {
     hidden->show();
     ASSERT_FALSE(hidden->IsActive() || shown->IsActive());
     EXPECT_EQ(hidden->Picture1->Image(), shown->Picture1->Image());
+    const PictureBox& close = *hidden->PicX;
+    EXPECT_EQ(close.Image().pixel(0, 6), ControlColor(close.ForeColor()).rgb()) << "the close button's outline";
+    EXPECT_EQ(close.Image(), shown->PicX->Image());
 }
 
 TEST_F(ToolWindowTest, AutoHideFollowsActivationHoverAndTimerTicks) {
