@@ -110,11 +110,12 @@ public:
         for (const int i : chapters) {
             QList<QImage>& run = runs_[i];
             const QList<QImage> frames = grabbed.value(i);
+            const int32_t start = Start(i);
             QImage shown =
                 window_.Chapters[i].Frame.scaled(window_.lbl[i]->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             for (int32_t k = 0; k <= last_; ++k) {
                 // Past the movie's end the last frame stays.
-                if (const int32_t number = Start(i) + k; number < frames_.Length()) {
+                if (const int32_t number = start + k; number < frames_.Length()) {
                     if (!frames[k].isNull()) shown = frames[k];
                     else
                         Tell(Msg(12, "Can not get frame of file '") + movie_ + QStringLiteral("' (") +
@@ -137,7 +138,8 @@ private:
         QHash<int, QList<QImage>> grabbed;
         for (const int i : chapters) {
             grabbed[i].resize(last_ + 1);
-            for (int32_t k = 0; k <= last_ && Start(i) + k < frames_.Length(); ++k) showing[Start(i) + k] << i;
+            const int32_t start = Start(i);
+            for (int32_t k = 0; k <= last_ && start + k < frames_.Length(); ++k) showing[start + k] << i;
         }
         for (const auto& [number, users] : showing) {
             const QImage frame = frames_.RunFrame(number);
