@@ -13,7 +13,6 @@
 #include "generators/pageeditor/TitleList.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
-#include "platform/pointer.h"
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "services/LabelEx.h"
@@ -120,15 +119,8 @@ void frmVisualMenuForChapters::CompleteThumbnails() {
 // ---- Pages -----------------------------------------------------------------
 
 void frmVisualMenuForChapters::SetPageControls(int32_t pages) {
-    cmdNext->setEnabled(CurrentPage < pages);
-    cmdBef->setEnabled(CurrentPage > 1);
-    const QString caption = QString::number(CurrentPage) + QStringLiteral("/") + QString::number(pages);
-    Label8->SetCaption(caption);
-    Label9->setText(caption);
-    mnuPreviousPage->setEnabled(cmdBef->isEnabled());
-    mnuNextPage->setEnabled(cmdNext->isEnabled());
-    Label5->setVisible(cmdBef->isEnabled());
-    Label6->setVisible(cmdNext->isEnabled());
+    const PageTurnControls controls{cmdBef, mnuPreviousPage, cmdNext, mnuNextPage};
+    Label9->setText(ShowPageTurns(controls, CurrentPage, pages, *Label8, *Label5, *Label6));
     // The Setup item belongs to page 1. The mark that paging hid it is kept
     // apart from its tag, which holds its picture.
     if (!Label11->isHidden() && CurrentPage > 1) {
@@ -204,20 +196,10 @@ void frmVisualMenuForChapters::ChoosePerPage(int32_t perPage) {
 
 // ---- The buttons -----------------------------------------------------------
 
-int frmVisualMenuForChapters::SelectedButton() const {
-    const auto* button = qobject_cast<const PageLabel*>(ResizeBorder1->ToControl());
-    return button ? button->Index() : 0;
-}
-
 void frmVisualMenuForChapters::lbl_MouseDown(int Index, int Button, float X, float Y) {
     ButtonPressX = X;
     ButtonPressY = Y;
-    ResizeBorder1->SetToControl(lbl[Index]);
-    ResizeBorder1->show();
-    ResizeBorder1->raise();
-    ResizeBorder1->setFocus();
-    mnuFrame->setEnabled(true);
-    if (Button == 2) mnuButton->popup(PointerPosition());
+    FrameButton(*ResizeBorder1, *lbl[Index], Button, *mnuFrame, *mnuButton);
 }
 
 void frmVisualMenuForChapters::lbl_MouseMove(int Button) {
@@ -237,7 +219,7 @@ void frmVisualMenuForChapters::ResizeBorder1_OnAction(bool IsMove) {
 }
 
 void frmVisualMenuForChapters::ResizeBorder1_AfterAction(bool IsMove) {
-    const int i = SelectedButton();
+    const int i = FramedButton(*ResizeBorder1);
     if (i == 0) return;
     if (IsMove) {
         ChapterLeft[i] = float(lbl[i]->x());
@@ -249,7 +231,7 @@ void frmVisualMenuForChapters::ResizeBorder1_AfterAction(bool IsMove) {
 }
 
 void frmVisualMenuForChapters::mnuFrame_Click() {
-    const int i = SelectedButton();
+    const int i = FramedButton(*ResizeBorder1);
     if (i == 0 || ResizeBorder1->isHidden()) return Beep();
     const std::optional<QString> answer =
         AskPageValue(QStringLiteral("Set the frame for preview"), Chapters[i].FrameTag, this);

@@ -8,8 +8,8 @@
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
 #include "generators/pageeditor/PagesMenu.h"
-#include "generators/pageeditor/TitleList.h"
-#include "generators/pageeditor/TitleShadows.h"
+#include "generators/pageeditor/PageWindow.h"
+#include "generators/pageeditor/PictureButtons.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -24,7 +24,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -71,9 +70,7 @@ frmVisualMenuForChapters::frmVisualMenuForChapters(Form1& mainWindow) : QDialog(
 frmVisualMenuForChapters::~frmVisualMenuForChapters() = default;
 
 void frmVisualMenuForChapters::BuildToolbar() {
-    Toolbar1 = Named(new QFrame(this), "Toolbar1");
-    Toolbar1->setFrameShape(QFrame::StyledPanel);
-    Toolbar1->setGeometry(0, 0, 747, kToolbarHeight);
+    Toolbar1 = NewToolbar(*this, kToolbarHeight);
     Bar = new DesignerBar(*Toolbar1, {mnuButton, mnuMenu}, [this] { Command1_Click(); });
     Combo1 = Placed(new QComboBox(Toolbar1), "Combo1", {100, 3, 260, 22});
     cmdBef = Placed(new QPushButton(QStringLiteral("<<"), Toolbar1), "cmdBef", {4, 28, 28, 22});
@@ -109,48 +106,25 @@ void frmVisualMenuForChapters::BuildToolbar() {
 
 void frmVisualMenuForChapters::BuildPage() {
     PictureBox* canvas = Editor->PicCon;
-    // The shadows first, so that the title lies above them.
-    Label2 = PageLabel::Heading(canvas, "Label2", QStringLiteral("Select chapter"), {248, 22, 200, 33}, false);
-    Label3 = PageLabel::Heading(canvas, "Label3", QStringLiteral("Select chapter"), {252, 26, 200, 33}, false);
-    Label2->SetForeColor(0xFFFFFF);
-    Label3->SetForeColor(0x808080);
-    Label1 = PageLabel::Heading(canvas, "Label1", QStringLiteral("Select chapter"), {250, 24, 200, 33}, false);
-    Label5 = PageLabel::Heading(canvas, "Label5", QStringLiteral("<<"), {40, 500, 60, 29}, true);
-    Label6 = PageLabel::Heading(canvas, "Label6", QStringLiteral(">>"), {620, 500, 60, 29}, true);
-    Label7 = PageLabel::Heading(canvas, "Label7", QStringLiteral("Main menu"), {296, 520, 128, 29}, true);
+    static_cast<PageHeadings&>(*this) = NewPageHeadings(*canvas, QStringLiteral("Select chapter"),
+                                                        {.title = {250, 24, 200, 33},
+                                                         .previous = {40, 500, 60, 29},
+                                                         .next = {620, 500, 60, 29},
+                                                         .main = {296, 520, 128, 29}});
     Label11 = PageLabel::Heading(canvas, "Label11", QStringLiteral("Setup"), {600, 24, 80, 29}, true);
     Label11->setToolTip(QString());
-    const QList<PageLabel*> followers = {Label5, Label6, Label7, Label11};
-    Editor->SetHeadingGroup(Label1, QList<PageLabel*>{Label2, Label3} + followers, followers);
-    for (PageLabel* element : {Label1, Label5, Label6, Label7, Label11}) Editor->ConnectElement(*element);
-    ConnectTitleShadows(*Editor, *Label1, *Label2, *Label3);
+    GroupPageHeadings(*Editor, *this, {Label11});
 
-    auto* templ = Indexed(new PageLabel(canvas), "lbl", 0);
-    templ->setGeometry(0, 0, 120, 90);
-    templ->setToolTip(QStringLiteral("Double click to change text. Right click for options"));
-    templ->SetForeColor(0);
-    templ->hide();
-    lbl << templ;
+    lbl << NewButtonTemplate(*canvas, "lbl", {120, 90});
     Chapters << ChapterButton{};
-
-    ResizeBorder1 = Named(new ResizeBorder(canvas), "ResizeBorder1");
+    ResizeBorder1 = NewButtonFrame(*canvas, *this);
     ResizeBorder1->SetAllowMove(false);
-    ResizeBorder1->hide();
-    connect(ResizeBorder1, &ResizeBorder::OnAction, this,
-            [this](bool IsMove, int32_t, int32_t) { ResizeBorder1_OnAction(IsMove); });
-    connect(ResizeBorder1, &ResizeBorder::AfterAction, this, &frmVisualMenuForChapters::ResizeBorder1_AfterAction);
 
-    Command4 = Named(new QPushButton(QStringLiteral("Ok"), canvas), "Command4");
-    Command4->setGeometry(640, 4, 76, 24);
+    Command4 = NewOkButton(*canvas);
     Command4->hide();
-    picMsg = Named(new QFrame(canvas), "picMsg");
-    picMsg->setFrameShape(QFrame::Box);
-    picMsg->setGeometry(0, 0, 320, 40);
-    picMsg->setAutoFillBackground(true);
-    picMsg->hide();
-    lblMsg = Named(new Label(picMsg), "lblMsg");
-    lblMsg->setText(QStringLiteral("Label8"));
-    lblMsg->setGeometry(8, 8, 304, 24);
+    const MessagePanel panel = NewMessagePanel(*canvas, QStringLiteral("Label8"));
+    picMsg = panel.picMsg;
+    lblMsg = panel.lblMsg;
     connect(Command4, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command4_Click);
     connect(lblMsg, &Label::Change, this, &frmVisualMenuForChapters::lblMsg_Change);
     canvas->installEventFilter(this);
@@ -163,32 +137,12 @@ void frmVisualMenuForChapters::BuildPage() {
 }
 
 void frmVisualMenuForChapters::BuildMenus() {
-    auto add = [this](QMenu* menu, const char* name, const char* text, auto* receiver, auto command) {
-        QAction* action = Named(menu->addAction(QString::fromLatin1(text)), name);
-        connect(action, &QAction::triggered, receiver, command);
-        return action;
+    ButtonMenuCommands commands = WindowButtonCommands(*this, &frmVisualMenuForChapters::Command3_Click);
+    commands.ownItems = [this](QMenu& menu) {
+        AddMenuItem(menu, "mnuSetCaption123", "Set caption and after <1,2,3...>", [this] { mnuSetCaption123_Click(); });
     };
-    mnuButton = Named(new QMenu(QStringLiteral("Button"), this), "mnuButton");
-    mnuFrame = add(mnuButton, "mnuFrame", "Select frame", this, &frmVisualMenuForChapters::mnuFrame_Click);
-    mnuFrame->setEnabled(false);
-    add(mnuButton, "mnuShape", "Select shape (all buttons)", this, &frmVisualMenuForChapters::Command3_Click);
-    add(mnuButton, "mnuOverlay", "Select overlay (all buttons)", this, &frmVisualMenuForChapters::mnuOverlay_Click);
-    add(mnuButton, "mnuButtonFont", "Set font (all buttons)", this, &frmVisualMenuForChapters::mnuButtonFont_Click);
-    add(mnuButton, "mnuButtonFontColor", "Set font color (all buttons)", this,
-        &frmVisualMenuForChapters::mnuButtonFontColor_Click);
-    add(mnuButton, "mnuSetCaption123", "Set caption and after <1,2,3...>", this,
-        &frmVisualMenuForChapters::mnuSetCaption123_Click);
-    mnuButton->addSeparator();
-    mnuSameSize =
-        add(mnuButton, "mnuSameSize", "Same size for all buttons", this, &frmVisualMenuForChapters::mnuSameSize_Click);
-    mnuSameSize->setCheckable(true);
-
-    const PagesMenu pages = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
-    mnuMenu = pages.mnuMenu;
-    mnu6 = pages.mnu6;
-    mnu8 = pages.mnu8;
-    mnuPreviousPage = pages.mnuPreviousPage;
-    mnuNextPage = pages.mnuNextPage;
+    static_cast<ButtonMenu&>(*this) = BuildButtonMenu(*this, commands);
+    static_cast<PagesMenu&>(*this) = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
 
     mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
     connect(mnuCreate, &QAction::triggered, this, &frmVisualMenuForChapters::Command1_Click);
@@ -200,16 +154,10 @@ void frmVisualMenuForChapters::Form_Load() {
     resize(747, kToolbarHeight + 27 + 576);
     Label9->move(Label8->x() - 1, Label8->y() - 1);
     Label9->lower();
-    Combo1->view()->setMinimumWidth(460);
-    Editor->Guides.lineH.SetColor(mainWindow_.Guides().lineH.Color());
-    Editor->Guides.lineV.SetColor(mainWindow_.Guides().lineV.Color());
-    Editor->PlaceRulers(Toolbar1->height());
-    Editor->FitCanvas();
-    picMsg->move((Editor->PicCon->width() - picMsg->width()) / 2, (Editor->PicCon->height() - picMsg->height()) / 2);
+    LayOutPage(*Editor, Toolbar1->height(), *picMsg, mainWindow_.Guides());
     Editor->ResizeBorder2->SetToControl(Label1);
     Editor->ResizeBorder2->hide();
-    Combo1->addItems(TitleListEntries());
-    Combo1->setCurrentIndex(-1);
+    FillTitleList(*Combo1);
     LoadTextForDesign(*this);
     Bar->SetCaptions({mnuButton->title(), mnuMenu->title(), mnuCreate->text()}, 270);
     Combo1->move(Bar->LabelEx1[1]->x() + Bar->LabelEx1[1]->width() + 5, Combo1->y());
@@ -277,11 +225,7 @@ void frmVisualMenuForChapters::PicCon_Click() {
     DropButtonSelection();
 }
 
-void frmVisualMenuForChapters::DropButtonSelection() {
-    ResizeBorder1->SetToControl(nullptr);
-    ResizeBorder1->hide();
-    mnuFrame->setEnabled(false);
-}
+void frmVisualMenuForChapters::DropButtonSelection() { DropButtonFrame(*ResizeBorder1, *mnuFrame); }
 
 void frmVisualMenuForChapters::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
 
@@ -310,12 +254,7 @@ void frmVisualMenuForChapters::mousePressEvent(QMouseEvent* event) {
 // The bare canvas: a click, or a right press, drops the chapter button's frame
 // too (the page editor drops the other).
 bool frmVisualMenuForChapters::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Editor->PicCon) {
-        if (event->type() == QEvent::MouseButtonRelease) DropButtonSelection();
-        else if (event->type() == QEvent::MouseButtonPress &&
-                 static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-            DropButtonSelection();
-    }
+    if (watched == Editor->PicCon && DropsButtonFrame(*event)) DropButtonSelection();
     return QDialog::eventFilter(watched, event);
 }
 

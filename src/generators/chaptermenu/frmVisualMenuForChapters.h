@@ -8,6 +8,9 @@
 
 #include "generators/chaptermenu/ChapterFrames.h"
 #include "generators/pageeditor/PageDrawing.h"
+#include "generators/pageeditor/PageHeadings.h"
+#include "generators/pageeditor/PagesMenu.h"
+#include "generators/pageeditor/PictureButtons.h"
 
 #include <QDialog>
 #include <QHash>
@@ -44,7 +47,8 @@ struct ChapterButton {
     QString ChapterID;
 };
 
-class frmVisualMenuForChapters : public QDialog {
+// Its page captions, its button menu "Button" and its page menu "Menu" come with its bases.
+class frmVisualMenuForChapters : public QDialog, public PageHeadings, public ButtonMenu, public PagesMenu {
     Q_OBJECT
 
 public:
@@ -69,12 +73,6 @@ public:
     QPushButton* Command3;  // the border picture; its tag holds the picture's path
     QPushButton* Command4;  // "Ok", shown while the wizard drives the window
 
-    PageLabel* Label1;  // the page title, holder of the caption group's font and colour
-    PageLabel* Label2;  // the title's shadows
-    PageLabel* Label3;
-    PageLabel* Label5;   // "<<"
-    PageLabel* Label6;   // ">>"
-    PageLabel* Label7;   // "Main menu"
     PageLabel* Label11;  // "Setup"
     // The chapter buttons: element 0 the hidden template (the captions' font and colour).
     QList<PageLabel*> lbl;
@@ -84,14 +82,6 @@ public:
     Label* lblMsg;
     QImage picTemp;  // the border picture
 
-    QMenu* mnuButton;
-    QAction* mnuFrame;
-    QAction* mnuSameSize;
-    QMenu* mnuMenu;
-    QAction* mnu6;
-    QAction* mnu8;
-    QAction* mnuPreviousPage;
-    QAction* mnuNextPage;
     QAction* mnuCreate;
     QMenu* mnuHidden;
 
@@ -186,13 +176,11 @@ private:
     // The border picture from a file; false (and nothing changed) when it holds none.
     bool LoadBorder(const QString& path);
     void ShowMessagePanel(bool on);
-    int SelectedButton() const;
 
     Form1& mainWindow_;
     ChapterFrames frames_;
     QList<int> pendingThumbnails_;
-    QImage page_;  // the renderer's drawing surface
-    PageGradient gradient_;
+    PageSurface surface_;             // the renderer's
     QHash<quint64, QImage> borders_;  // the border picture stretched, by size
 };
 

@@ -1,9 +1,8 @@
 #pragma once
-// What the title-menu and chapter-menu windows share around their page: the
-// tool labels "Button", "Menu" and "Create..." on the window's toolbar, which
-// light up under the pointer and open the button menu, the page menu or run
-// the creation, and the rule that a user's close only hides a window the
-// wizard still needs.
+// What the generator windows share on their toolbars: tool labels, which
+// light up under the pointer and open a menu or run the creation ("Button",
+// "Menu" and "Create..." on the title-menu and chapter-menu windows), and the
+// rule that a user's close only hides a window the wizard still needs.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +16,17 @@ class QWidget;
 
 // A tool label's caption: one blank before and one after unless it has them.
 QString ToolLabelCaption(const QString& caption);
+
+// A tool label at rest, in the button face colour.
+void DimToolLabel(LabelEx& label);
+// The pointer at X, Y lights the label up when strictly inside it, else dims it.
+void LightToolLabel(LabelEx& label, float X, float Y);
+// A press at X, Y: inside the label lights it and gives true; outside dims it.
+bool PressToolLabel(LabelEx& label, float X, float Y);
+// Opens menu left-aligned under label, 2 pixels below it.
+void PopUpUnder(const LabelEx& label, QMenu& menu);
+// The label dims when menu closes.
+void DimWhenClosed(LabelEx& label, QMenu& menu);
 
 class DesignerBar : public QObject {
     Q_OBJECT

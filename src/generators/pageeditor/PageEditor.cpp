@@ -7,6 +7,7 @@
 #include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PageSettings.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -132,6 +133,11 @@ void PageEditor::SetHeadingGroup(PageLabel* holder, QList<PageLabel*> fontFollow
     heading_ = holder;
     headingFont_ = std::move(fontFollowers);
     headingColor_ = std::move(colorFollowers);
+}
+
+void PageEditor::SpreadHeadingStyle() {
+    for (PageLabel* follower : headingFont_) TakeFont(*heading_, *follower);
+    for (PageLabel* follower : headingColor_) follower->SetForeColor(heading_->ForeColor());
 }
 
 void PageEditor::ConnectElement(PageLabel& element, QMenu* menu, std::function<void()> doubleClick) {

@@ -74,6 +74,8 @@ public:
     // font followers take its font, the colour followers its colour.
     void SetHeadingGroup(PageLabel* holder, QList<PageLabel*> fontFollowers, QList<PageLabel*> colorFollowers);
     PageLabel* HeadingHolder() const { return heading_; }
+    // The caption group's followers take its holder's font and colour.
+    void SpreadHeadingStyle();
     // The element's press, move and (with a double-click command) double click;
     // a right press opens menu, or mnuOtherButtons when menu is null.
     void ConnectElement(PageLabel& element, QMenu* menu = nullptr, std::function<void()> doubleClick = {});
@@ -85,8 +87,6 @@ public:
     // The canvas fills the window's client area right of and below its top-left
     // corner; the rulers run along it. Returns the canvas size.
     QSize FitCanvas();
-    // The guide template colours from the main window's guides.
-    void TakeGuideColor(int32_t color) { Guides.SetColor(color); }
 
     // Element events.
     void ElementMouseDown(PageLabel& element, int Button, float X, float Y, QMenu* menu);

@@ -22,13 +22,13 @@ struct PagesMenuCommands {
 };
 
 struct PagesMenu {
-    QMenu* mnuMenu;
-    QAction* mnu6;  // checkable, 8 checked
-    QAction* mnu8;
-    QAction* mnuSetMotionInSecs;
-    QAction* mnuPreviousPage;
-    QAction* mnuNextPage;
-    QAction* mnuSetSettings;
+    QMenu* mnuMenu = nullptr;
+    QAction* mnu6 = nullptr;  // checkable, 8 checked
+    QAction* mnu8 = nullptr;
+    QAction* mnuSetMotionInSecs = nullptr;
+    QAction* mnuPreviousPage = nullptr;
+    QAction* mnuNextPage = nullptr;
+    QAction* mnuSetSettings = nullptr;
 };
 
 // The menu, owned by window and opened by the editor's bare page.

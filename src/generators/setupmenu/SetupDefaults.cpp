@@ -45,13 +45,7 @@ void frmSetup::LoadDefValues() {
     page.Background.BackgroundPicture =
         section.Text(QStringLiteral("Picture"), JoinPath(AppPath(), QStringLiteral("Templates/Pictures/sky.jpg")));
     page.SoundForMenu = section.Text(QStringLiteral("UseThisSound"), QString());
-    ReadFontSet(section, *Label1, QStringLiteral("2"), {true, 18});
-    TakeFont(*Label1, *Label2);
-    TakeFont(*Label1, *Label7);
-    ReadFontSet(section, *Editor->lNew[0], QStringLiteral("3"), {true, 18});
-    ReadTextShadows(section, page);
-    Label2->SetForeColor(Label1->ForeColor());
-    Label7->SetForeColor(Label1->ForeColor());
+    ReadTextGroups(section, *Editor);
     ReadOrigin(section, *lA[0], QStringLiteral("AudioButton"));
     ReadCaptionElement(section, *Label1, QStringLiteral("Audio"), Label1->x());
     ReadOrigin(section, *lS[0], QStringLiteral("SubtitleButton"));
@@ -66,9 +60,7 @@ void frmSetup::SaveDefValues() {
     WriteFontSet(section, *lA[0], QString());
     section.Put(QStringLiteral("Picture"), page.Background.BackgroundPicture);
     section.Put(QStringLiteral("UseThisSound"), page.SoundForMenu);
-    WriteFontSet(section, *Label2, QStringLiteral("2"));
-    WriteFontSet(section, *Editor->lNew[0], QStringLiteral("3"));
-    WriteTextShadows(section, page);
+    WriteTextGroups(section, *Editor, *Label2);
     WriteOrigin(section, lA, QStringLiteral("AudioButton"));
     WriteCaptionElement(section, *Label1, QStringLiteral("Audio"));
     WriteOrigin(section, lS, QStringLiteral("SubtitleButton"));

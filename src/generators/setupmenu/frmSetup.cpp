@@ -1,17 +1,16 @@
 #include "generators/setupmenu/frmSetup.h"
 
-#include "canvas/GuideLines.h"
 #include "canvas/ResizeBorder.h"
-#include "canvas/RulerGuides.h"
+#include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PageWindow.h"
 #include "generators/pageeditor/TitleList.h"
 #include "generators/setupmenu/TrackCaptions.h"
 #include "mainwindow/Form1.h"
 #include "media/mAVIDecs.h"
 #include "media/TitleElements.h"
-#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -23,7 +22,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 
@@ -31,8 +29,6 @@ namespace {
 
 const QString kWindow = QStringLiteral("frmSetup");
 constexpr int kToolbarHeight = 28;
-const int32_t kHighlight = SystemColorValue(13);
-const int32_t kButtonFace = SystemColorValue(15);
 
 PageEditorParams SetupParams() {
     PageEditorParams params;
@@ -69,11 +65,6 @@ PageLabel* Template(QWidget* canvas, const char* name, const QRect& place) {
     return element;
 }
 
-// The pointer on a tool label: strictly inside it.
-bool Inside(const LabelEx& label, float X, float Y) {
-    return 0 < X && X < label.width() && 0 < Y && Y < label.height();
-}
-
 }  // namespace
 
 frmSetup::frmSetup(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
@@ -88,9 +79,7 @@ frmSetup::frmSetup(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWi
 frmSetup::~frmSetup() = default;
 
 void frmSetup::BuildControls() {
-    Toolbar1 = Named(new QFrame(this), "Toolbar1");
-    Toolbar1->setFrameShape(QFrame::StyledPanel);
-    Toolbar1->setGeometry(0, 0, 747, kToolbarHeight);
+    Toolbar1 = NewToolbar(*this, kToolbarHeight);
     Label4 = Named(new LabelEx(Toolbar1), "Label4");
     Label4->SetCaption(QStringLiteral("Title"));
     Label4->setGeometry(6, 5, 34, 18);
@@ -102,7 +91,7 @@ void frmSetup::BuildControls() {
         LabelEx1[i] = Indexed(new LabelEx(Toolbar1), "LabelEx1", i);
         LabelEx1[i]->SetCaption(QString::fromLatin1(captions[i]));
         LabelEx1[i]->setGeometry(312 + (i - 1) * 52, 5, i == 1 ? 44 : 62, 18);
-        LabelEx1[i]->SetBackColor(kButtonFace);
+        DimToolLabel(*LabelEx1[i]);
         connect(LabelEx1[i], &LabelEx::MouseMove, this,
                 [this, i](short, short, float X, float Y) { LabelEx1_MouseMove(i, X, Y); });
         connect(LabelEx1[i], &LabelEx::MouseDown, this,
@@ -120,17 +109,11 @@ void frmSetup::BuildControls() {
     Editor->SetHeadingGroup(Label1, {Label2, Label7}, {Label2, Label7});
     for (PageLabel* element : {Label1, Label2, Label7}) Editor->ConnectElement(*element);
 
-    Command4 = Named(new QPushButton(QStringLiteral("Ok"), canvas), "Command4");
-    Command4->setGeometry(640, 4, 76, 24);
+    Command4 = NewOkButton(*canvas);
     Command4->hide();
-    picMsg = Named(new QFrame(canvas), "picMsg");
-    picMsg->setFrameShape(QFrame::Box);
-    picMsg->setGeometry(0, 0, 320, 40);
-    picMsg->setAutoFillBackground(true);
-    picMsg->hide();
-    lblMsg = Named(new Label(picMsg), "lblMsg");
-    lblMsg->setText(QStringLiteral("Label8"));
-    lblMsg->setGeometry(8, 8, 304, 24);
+    const MessagePanel panel = NewMessagePanel(*canvas, QStringLiteral("Label8"));
+    picMsg = panel.picMsg;
+    lblMsg = panel.lblMsg;
     lstTracks = Named(new ListView(this), "lstTracks");
     lstTracks->setHeaderLabels({QStringLiteral("Track"), QStringLiteral("Name-Language"), QStringLiteral("Info"),
                                 QStringLiteral("TrackID"), QStringLiteral("startFrame"), QStringLiteral("endFrame")});
@@ -158,7 +141,7 @@ void frmSetup::BuildMenus() {
     QAction* settings = Named(mnuMenu->addAction(QStringLiteral("Set these settings as default")), "mnuSetSettings");
     connect(settings, &QAction::triggered, this, &frmSetup::mnuSetSettings_Click);
     page("mnuHelp", "Help", &PageEditor::mnuHelp_Click);
-    connect(mnuMenu, &QMenu::aboutToHide, this, [this] { LabelEx1[1]->SetBackColor(kButtonFace); });
+    DimWhenClosed(*LabelEx1[1], *mnuMenu);
     Editor->SetPageMenu(mnuMenu);
 
     mnuButtons = Named(new QMenu(QStringLiteral("Buttons"), this), "mnuButtons");
@@ -175,14 +158,8 @@ void frmSetup::BuildMenus() {
 
 void frmSetup::Form_Load() {
     resize(747, kToolbarHeight + 27 + 432);
-    Editor->PlaceRulers(kToolbarHeight);
-    Editor->FitCanvas();
-    picMsg->move((Editor->PicCon->width() - picMsg->width()) / 2, (Editor->PicCon->height() - picMsg->height()) / 2);
-    Combo1->view()->setMinimumWidth(460);
-    Editor->Guides.lineH.SetColor(mainWindow_.Guides().lineH.Color());
-    Editor->Guides.lineV.SetColor(mainWindow_.Guides().lineV.Color());
-    Combo1->addItems(TitleListEntries());
-    Combo1->setCurrentIndex(-1);
+    LayOutPage(*Editor, kToolbarHeight, *picMsg, mainWindow_.Guides());
+    FillTitleList(*Combo1);
     LoadTextForDesign(*this);
     LoadDefValues();
     Editor->SetLoadedMenuName(Editor->Page.NameForMenu);
@@ -209,13 +186,8 @@ void frmSetup::showEvent(QShowEvent* event) {
     Form_Activate();
 }
 
-// The user's close of a window the wizard drives only hides it.
 void frmSetup::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous() && !Combo1->isEnabled()) {
-        event->ignore();
-        hide();
-        return;
-    }
+    if (HideOnUserClose(*event, *this, !Combo1->isEnabled())) return;
     QDialog::closeEvent(event);
 }
 
@@ -290,21 +262,12 @@ void frmSetup::mnuButtonColor_Click() { Editor->ChooseColor(*lA[0], lA.mid(1) + 
 
 // ---- Caption bar, Ok, status -----------------------------------------------
 
-void frmSetup::LabelEx1_MouseMove(int Index, float X, float Y) {
-    LabelEx1[Index]->SetBackColor(Inside(*LabelEx1[Index], X, Y) ? kHighlight : kButtonFace);
-}
+void frmSetup::LabelEx1_MouseMove(int Index, float X, float Y) { LightToolLabel(*LabelEx1[Index], X, Y); }
 
 void frmSetup::LabelEx1_MouseDown(int Index, float X, float Y) {
     LabelEx& label = *LabelEx1[Index];
-    if (!Inside(label, X, Y)) {
-        label.SetBackColor(kButtonFace);
-        return;
-    }
-    label.SetBackColor(kHighlight);
-    if (Index == 1) {
-        mnuMenu->popup(label.mapToGlobal(QPoint(0, label.height() + 2)));
-        return;
-    }
+    if (!PressToolLabel(label, X, Y)) return;
+    if (Index == 1) return PopUpUnder(label, *mnuMenu);
     QString name;
     QString mainMenuID;
     CreateFile(name, mainMenuID, true);

@@ -95,8 +95,7 @@ private:
     void FinishTrackButton(QList<PageLabel*>& buttons, int n);
 
     Form1& mainWindow_;
-    QImage page_;  // the renderer's drawing surface
-    PageGradient gradient_;
+    PageSurface surface_;  // the renderer's
 };
 
 // The setup-menu command of the main window: shows the window modally.

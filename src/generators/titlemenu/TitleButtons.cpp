@@ -17,7 +17,6 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/picturebox.h"
-#include "platform/pointer.h"
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "services/LabelEx.h"
@@ -81,13 +80,7 @@ void frmPreviewMenu::LoadImages() {
 // ---- Pages -----------------------------------------------------------------
 
 void frmPreviewMenu::SetPageControls(int32_t pages) {
-    cmdNext->setEnabled(CurrentPage < pages);
-    cmdBef->setEnabled(CurrentPage > 1);
-    Label8->SetCaption(QString::number(CurrentPage) + QStringLiteral("/") + QString::number(pages));
-    mnuPreviousPage->setEnabled(cmdBef->isEnabled());
-    mnuNextPage->setEnabled(cmdNext->isEnabled());
-    Label5->setVisible(cmdBef->isEnabled());
-    Label6->setVisible(cmdNext->isEnabled());
+    ShowPageTurns({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage, pages, *Label8, *Label5, *Label6);
 }
 
 void frmPreviewMenu::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
@@ -161,20 +154,10 @@ void frmPreviewMenu::mnuSameSize_Click() {
 
 // ---- The buttons -----------------------------------------------------------
 
-int frmPreviewMenu::SelectedButton() const {
-    const auto* button = qobject_cast<const PageLabel*>(ResizeBorder1->ToControl());
-    return button ? button->Index() : 0;
-}
-
 void frmPreviewMenu::Label4_MouseDown(int Index, int Button, float X, float Y) {
     GrabX = X;
     GrabY = Y;
-    ResizeBorder1->SetToControl(Label4[Index]);
-    ResizeBorder1->show();
-    ResizeBorder1->raise();
-    ResizeBorder1->setFocus();
-    mnuFrame->setEnabled(true);
-    if (Button == 2) mnuButton->popup(PointerPosition());
+    FrameButton(*ResizeBorder1, *Label4[Index], Button, *mnuFrame, *mnuButton);
 }
 
 void frmPreviewMenu::Label4_MouseMove(int Button) {
@@ -195,7 +178,7 @@ void frmPreviewMenu::ResizeBorder1_OnAction(bool IsMove) {
 }
 
 void frmPreviewMenu::ResizeBorder1_AfterAction(bool) {
-    const int i = SelectedButton();
+    const int i = FramedButton(*ResizeBorder1);
     if (i == 0) return;
     const PageLabel& moved = *Label4[i];
     ChapterLeft[i] = float(moved.x());
@@ -206,7 +189,7 @@ void frmPreviewMenu::ResizeBorder1_AfterAction(bool) {
 }
 
 void frmPreviewMenu::mnuFrame_Click() {
-    const int i = SelectedButton();
+    const int i = FramedButton(*ResizeBorder1);
     frmManyMovies* dialog = LoadedManyMovies();
     if (i == 0 || ResizeBorder1->isHidden() || !dialog || i > dialog->Movies().size()) return Beep();
     const std::optional<QString> answer =

@@ -12,6 +12,9 @@
 // Page.HeadingShadow (navigation texts) and Page.FreeItemShadow (free texts).
 
 #include "generators/pageeditor/PageDrawing.h"
+#include "generators/pageeditor/PageHeadings.h"
+#include "generators/pageeditor/PagesMenu.h"
+#include "generators/pageeditor/PictureButtons.h"
 
 #include <cstdint>
 #include <QDialog>
@@ -36,7 +39,9 @@ class QPushButton;
 class QRadioButton;
 class ResizeBorder;
 
-class frmPreviewMenu : public QDialog {
+// Its page captions, its button menu "Button" (mnuShape's tag holds the frame
+// picture's path) and its page menu "Menu" come with its bases.
+class frmPreviewMenu : public QDialog, public PageHeadings, public ButtonMenu, public PagesMenu {
     Q_OBJECT
 
 public:
@@ -56,12 +61,6 @@ public:
     QPushButton* Command1;  // hidden "Create"
     QPushButton* Command4;  // "Ok" on the canvas: hides the window
 
-    PageLabel* Label1;  // the page title, holder of the caption group's font and colour
-    PageLabel* Label2;  // the title's shadows
-    PageLabel* Label3;
-    PageLabel* Label5;  // "<<"
-    PageLabel* Label6;  // ">>"
-    PageLabel* Label7;  // "Main menu"
     // The picture buttons: element 0 the hidden template (the captions' font
     // and colour), element i the button of movie i; its tag is the caption.
     QList<PageLabel*> Label4;
@@ -74,20 +73,6 @@ public:
     Label* lblMsg;
     QImage picTemp;  // the frame picture laid over every picture button
 
-    QMenu* mnuButton;
-    QAction* mnuFrame;
-    QAction* mnuShape;  // its tag holds the frame picture's path
-    QAction* mnuOverlay;
-    QAction* mnuButtonFont;
-    QAction* mnuButtonFontColor;
-    QAction* mnuSameSize;
-    QMenu* mnuMenu;
-    QAction* mnu6;
-    QAction* mnu8;
-    QAction* mnuSetMotionInSecs;
-    QAction* mnuPreviousPage;
-    QAction* mnuNextPage;
-    QAction* mnuSetSettings;
     QAction* mnuCreate;
     QMenu* mnuHidden;
 
@@ -159,12 +144,10 @@ private:
     void SetPageControls(int32_t pages);
     // The frame picture from a file; false (and nothing changed) when it holds none.
     bool LoadFramePicture(const QString& path);
-    int SelectedButton() const;
     void DrawPage();
 
     Form1& mainWindow_;
-    QImage page_;  // the renderer's drawing surface
-    PageGradient gradient_;
+    PageSurface surface_;            // the renderer's
     QHash<quint64, QImage> frames_;  // the frame picture stretched, by size
 };
 
