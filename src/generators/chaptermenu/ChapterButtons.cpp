@@ -134,7 +134,7 @@ void frmVisualMenuForChapters::SetPageControls(int32_t pages) {
 void frmVisualMenuForChapters::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
     if (NumOfChapters == 0) return;
     CurrentPage = std::max(CurrentPage, int32_t(1));
-    const int32_t pages = ChapterPageCount(NumOfChapters, ChaptersPerPage);
+    const int32_t pages = Pages();
     while (CurrentPage > pages) {
         const int32_t lowered = CurrentPage - 1;
         CurrentPage = 1;
@@ -159,39 +159,6 @@ void frmVisualMenuForChapters::PlacePictures(bool AutoPlace, bool AlsoResizeForm
         button.setVisible(onPage);
     }
     if (AlsoResizeForm) Form_Resize();
-}
-
-void frmVisualMenuForChapters::SetPage(int32_t page) {
-    CurrentPage = page;
-    PlacePictures(false, true);
-}
-
-void frmVisualMenuForChapters::cmdBef_Click() {
-    if (!TurnPageBack({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage)) return;
-    PlacePictures(false, true);
-    DropButtonSelection();
-}
-
-void frmVisualMenuForChapters::cmdNext_Click() {
-    const PageTurnControls controls{cmdBef, mnuPreviousPage, cmdNext, mnuNextPage};
-    if (!TurnPageForward(controls, CurrentPage, ChapterPageCount(NumOfChapters, ChaptersPerPage))) return;
-    PlacePictures(false, true);
-    DropButtonSelection();
-}
-
-void frmVisualMenuForChapters::Check1_Click() { mnuSameSize->setChecked(Check1->isChecked()); }
-
-void frmVisualMenuForChapters::mnuSameSize_Click() {
-    // The menu item's check has already flipped; the box takes it and hands it back.
-    Check1->setChecked(mnuSameSize->isChecked());
-    Check1_Click();
-}
-
-void frmVisualMenuForChapters::ChoosePerPage(int32_t perPage) {
-    ChangePerPage(ChaptersPerPage, CurrentPage, perPage, [this] { PlacePictures(true, true); });
-    DropButtonSelection();
-    mnu6->setChecked(perPage == 6);
-    mnu8->setChecked(perPage == 8);
 }
 
 // ---- The buttons -----------------------------------------------------------

@@ -19,7 +19,7 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
     FollowTitle(*Label1, *Label2, *Label3);
     ResizeBorder1->raise();
     PaintPage(*Editor, box, surface_, size, [this](QPainter& painter) {
-        PictureButtonPainter buttons(painter, *lbl[0], picTemp, borders_);
+        PictureButtonPainter buttons(painter, *lbl[0], [this](const QSize& size) { return BorderPicture(size); });
         for (int i = 1; i <= NumOfChapters && i < lbl.size(); ++i)
             buttons.Draw(*lbl[i], Chapters[i].Caption, Chapters[i].Frame);
 
@@ -30,4 +30,4 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
     });
 }
 
-QImage frmVisualMenuForChapters::BorderPicture(const QSize& size) { return StretchedFrame(borders_, picTemp, size); }
+QImage frmVisualMenuForChapters::BorderPicture(const QSize& size) { return StretchedButtonPicture(size); }

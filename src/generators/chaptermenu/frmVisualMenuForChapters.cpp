@@ -2,18 +2,15 @@
 
 #include "canvas/ResizeBorder.h"
 #include "generators/pageeditor/DesignerBar.h"
-#include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
-#include "generators/pageeditor/PagePictures.h"
 #include "generators/pageeditor/PagesMenu.h"
 #include "generators/pageeditor/PageWindow.h"
 #include "generators/pageeditor/PictureButtons.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "services/LabelEx.h"
 #include "services/LangDoc.h"
@@ -57,10 +54,8 @@ PageEditorParams ChapterParams() {
 
 }  // namespace
 
-frmVisualMenuForChapters::frmVisualMenuForChapters(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Menu for chapters with preview"));
-    Editor = new PageEditor(*this, ChapterParams(), [this] { Form_Resize(); });
+frmVisualMenuForChapters::frmVisualMenuForChapters(Form1& mainWindow)
+    : PagedButtonsWindow(mainWindow, kWindow, QStringLiteral("Menu for chapters with preview"), ChapterParams()) {
     BuildMenus();
     BuildToolbar();
     BuildPage();
@@ -127,7 +122,6 @@ void frmVisualMenuForChapters::BuildPage() {
     lblMsg = panel.lblMsg;
     connect(Command4, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command4_Click);
     connect(lblMsg, &Label::Change, this, &frmVisualMenuForChapters::lblMsg_Change);
-    canvas->installEventFilter(this);
 
     tmrThumbnails.setObjectName(QStringLiteral("tmrThumbnails"));
     tmrThumbnails.setInterval(0);
@@ -181,21 +175,15 @@ void frmVisualMenuForChapters::Command1_Click() {
 void frmVisualMenuForChapters::Command2_Click() { Editor->mnuBackground_Click(); }
 
 bool frmVisualMenuForChapters::LoadBorder(const QString& path) {
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull()) return false;
-    picTemp = picture.convertToFormat(QImage::Format_RGB32);
-    borders_.clear();
+    if (!TakeButtonPicture(path)) return false;
     SetControlTag(*Command3, path);
     return true;
 }
 
 void frmVisualMenuForChapters::Command3_Click() {
-    const std::optional<QString> file =
-        ChooseExistingFile(this, ControlTag(*Command3), QStringLiteral("Select the shape for the buttons"),
-                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
-    if (!file) return;
     // The path changes only with a picture that loads.
-    if (!PictureChosenLoads(*file, Editor->Params().PictureMessage, this) || !LoadBorder(*file)) return;
+    const std::optional<QString> file = ChooseButtonPicture(ControlTag(*Command3));
+    if (!file || !LoadBorder(*file)) return;
     Form_Resize();
 }
 
@@ -218,22 +206,12 @@ void frmVisualMenuForChapters::Form_KeyDown(int KeyCode) {
     if (KeyCode == kF1) Editor->mnuHelp_Click();
 }
 
-void frmVisualMenuForChapters::Form_Click() { DropButtonSelection(); }
-
 void frmVisualMenuForChapters::PicCon_Click() {
     Editor->PicCon_Click();
     DropButtonSelection();
 }
 
-void frmVisualMenuForChapters::DropButtonSelection() { DropButtonFrame(*ResizeBorder1, *mnuFrame); }
-
 void frmVisualMenuForChapters::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
-
-void frmVisualMenuForChapters::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    Toolbar1->resize(width(), kToolbarHeight);
-    Form_Resize();
-}
 
 void frmVisualMenuForChapters::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -244,18 +222,6 @@ void frmVisualMenuForChapters::closeEvent(QCloseEvent* event) {
     if (HideOnUserClose(*event, *this, !Combo1->isEnabled())) return;
     tmrThumbnails.stop();
     QDialog::closeEvent(event);
-}
-
-void frmVisualMenuForChapters::mousePressEvent(QMouseEvent* event) {
-    QDialog::mousePressEvent(event);
-    Form_Click();
-}
-
-// The bare canvas: a click, or a right press, drops the chapter button's frame
-// too (the page editor drops the other).
-bool frmVisualMenuForChapters::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Editor->PicCon && DropsButtonFrame(*event)) DropButtonSelection();
-    return QDialog::eventFilter(watched, event);
 }
 
 void ShowVisualMenuForChapters(Form1& form) {

@@ -6,6 +6,10 @@
 #include <QAction>
 #include <QPushButton>
 
+int32_t PageCount(int32_t buttons, int32_t perPage) {
+    return perPage <= 0 ? 0 : buttons / perPage + (buttons % perPage != 0 ? 1 : 0);
+}
+
 QString ShowPageTurns(const PageTurnControls& controls, int32_t current, int32_t pages, LabelEx& counter,
                       QWidget& previous, QWidget& next) {
     controls.forward->setEnabled(current < pages);

@@ -19,6 +19,9 @@ struct PageTurnControls {
     QAction* forwardItem;
 };
 
+// Pages for that many buttons at perPage a page, the last one partly filled.
+int32_t PageCount(int32_t buttons, int32_t perPage);
+
 // The controls at page current of pages: back and forward enabled where a
 // page lies that way, their menu items with them, the count "current/pages"
 // on counter, and the page's own Previous and Next items shown likewise.

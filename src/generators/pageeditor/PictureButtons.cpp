@@ -65,9 +65,8 @@ ButtonMenu BuildButtonMenu(QWidget& window, const ButtonMenuCommands& commands) 
     return items;
 }
 
-PictureButtonPainter::PictureButtonPainter(QPainter& painter, const PageLabel& templ, const QImage& border,
-                                           QHash<quint64, QImage>& stretched)
-    : painter_(painter), captions_(templ.font()), border_(border), stretched_(stretched) {
+PictureButtonPainter::PictureButtonPainter(QPainter& painter, const PageLabel& templ, BorderAtSize border)
+    : painter_(painter), captions_(templ.font()), border_(std::move(border)) {
     painter_.setFont(ShadowFont(templ.font()));
     painter_.setPen(ControlColor(templ.ForeColor()));
 }
@@ -75,6 +74,5 @@ PictureButtonPainter::PictureButtonPainter(QPainter& painter, const PageLabel& t
 void PictureButtonPainter::Draw(const PageLabel& button, const QString& caption, const QImage& frame) {
     if (button.isHidden() || button.size().isEmpty()) return;
     DrawCaptionUnder(painter_, captions_, button.geometry(), caption);
-    painter_.drawImage(button.pos(),
-                       ChapterButtonPicture(frame, StretchedFrame(stretched_, border_, button.size()), button.size()));
+    painter_.drawImage(button.pos(), ChapterButtonPicture(frame, border_(button.size()), button.size()));
 }

@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <QFontMetrics>
-#include <QHash>
 #include <QImage>
 
 class PageLabel;
@@ -85,17 +84,16 @@ ButtonMenuCommands WindowButtonCommands(Window& window, void (Window::*shape)())
 }
 
 // Draws the shown picture buttons in the caption font and colour of their
-// template: each frame inside the border picture stretched to its button (kept
-// by size in stretched), its caption centred under it.
+// template: each frame inside the border picture at its button's size, its
+// caption centred under it.
 class PictureButtonPainter {
 public:
-    PictureButtonPainter(QPainter& painter, const PageLabel& templ, const QImage& border,
-                         QHash<quint64, QImage>& stretched);
+    using BorderAtSize = std::function<QImage(const QSize&)>;
+    PictureButtonPainter(QPainter& painter, const PageLabel& templ, BorderAtSize border);
     void Draw(const PageLabel& button, const QString& caption, const QImage& frame);
 
 private:
     QPainter& painter_;
     QFontMetrics captions_;
-    const QImage& border_;
-    QHash<quint64, QImage>& stretched_;
+    BorderAtSize border_;
 };

@@ -7,7 +7,6 @@
 #include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
-#include "generators/pageeditor/PagePictures.h"
 #include "generators/pageeditor/PageTurns.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
@@ -88,7 +87,7 @@ void frmPreviewMenu::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
     // is no page to lay out (and no last page to fall back to).
     if (Label4.size() <= 1 || NumOfChapters <= 0) return;
     CurrentPage = std::max(CurrentPage, int32_t(1));
-    const int32_t pages = TitlePageCount(NumOfChapters, ChaptersPerPage);
+    const int32_t pages = Pages();
     while (CurrentPage > pages) {
         const int32_t lowered = CurrentPage - 1;
         CurrentPage = 1;
@@ -117,39 +116,6 @@ void frmPreviewMenu::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
         if (k < Picture1.size()) Picture1[k]->hide();
     }
     if (AlsoResizeForm) Form_Resize();
-}
-
-void frmPreviewMenu::SetPage(int32_t page) {
-    CurrentPage = page;
-    PlacePictures(false, true);
-}
-
-void frmPreviewMenu::cmdBef_Click() {
-    if (!TurnPageBack({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage)) return;
-    PlacePictures(false, true);
-    DropButtonSelection();
-}
-
-void frmPreviewMenu::cmdNext_Click() {
-    const PageTurnControls controls{cmdBef, mnuPreviousPage, cmdNext, mnuNextPage};
-    if (!TurnPageForward(controls, CurrentPage, TitlePageCount(NumOfChapters, ChaptersPerPage))) return;
-    PlacePictures(false, true);
-    DropButtonSelection();
-}
-
-void frmPreviewMenu::ChoosePerPage(int32_t perPage) {
-    ChangePerPage(ChaptersPerPage, CurrentPage, perPage, [this] { PlacePictures(true, true); });
-    DropButtonSelection();
-    mnu6->setChecked(perPage == 6);
-    mnu8->setChecked(perPage == 8);
-}
-
-void frmPreviewMenu::Check1_Click() { mnuSameSize->setChecked(Check1->isChecked()); }
-
-void frmPreviewMenu::mnuSameSize_Click() {
-    // The menu item's check has already flipped; the box takes it and hands it back.
-    Check1->setChecked(mnuSameSize->isChecked());
-    Check1_Click();
 }
 
 // ---- The buttons -----------------------------------------------------------
@@ -206,13 +172,10 @@ void frmPreviewMenu::mnuFrame_Click() {
 // ---- Commands on all buttons -----------------------------------------------
 
 void frmPreviewMenu::mnuShape_Click() {
-    const std::optional<QString> file =
-        ChooseExistingFile(this, FramePicturePath(), QStringLiteral("Select the shape for the buttons"),
-                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
-    if (!file) return;
     // The path changes only with a picture that loads: a bad one would be
     // stored as the default and name the highlights.
-    if (!PictureChosenLoads(*file, Editor->Params().PictureMessage, this) || !LoadFramePicture(*file)) return;
+    const std::optional<QString> file = ChooseButtonPicture(FramePicturePath());
+    if (!file || !LoadFramePicture(*file)) return;
     Form_Resize();
 }
 

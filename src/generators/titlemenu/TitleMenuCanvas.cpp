@@ -21,7 +21,8 @@ void frmPreviewMenu::Form_Resize() {
     ResizeBorder1->raise();
     PaintPage(*Editor, box, surface_, size, [this](QPainter& painter) {
         // Each button is composed at its own size, whatever size the holders have.
-        PictureButtonPainter buttons(painter, *Label4[0], picTemp, frames_);
+        PictureButtonPainter buttons(painter, *Label4[0],
+                                     [this](const QSize& size) { return StretchedButtonPicture(size); });
         for (int i = 1; i < Picture1.size() && i < Label4.size(); ++i)
             buttons.Draw(*Label4[i], Label4[i]->Tag(), Picture1[i]->Image());
 

@@ -5,7 +5,6 @@
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
-#include "generators/pageeditor/PagePictures.h"
 #include "generators/pageeditor/PagesMenu.h"
 #include "generators/pageeditor/PageWindow.h"
 #include "generators/pageeditor/PictureButtons.h"
@@ -64,10 +63,8 @@ PageEditorParams TitleParams() {
 
 }  // namespace
 
-frmPreviewMenu::frmPreviewMenu(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Preview/Edit/Create menu"));
-    Editor = new PageEditor(*this, TitleParams(), [this] { Form_Resize(); });
+frmPreviewMenu::frmPreviewMenu(Form1& mainWindow)
+    : PagedButtonsWindow(mainWindow, kWindow, QStringLiteral("Preview/Edit/Create menu"), TitleParams()) {
     BuildMenus();
     BuildToolbar();
     BuildPage();
@@ -132,7 +129,6 @@ void frmPreviewMenu::BuildPage() {
     const MessagePanel panel = NewMessagePanel(*canvas, QString());
     picMsg = panel.picMsg;
     lblMsg = panel.lblMsg;
-    canvas->installEventFilter(this);
 }
 
 void frmPreviewMenu::BuildMenus() {
@@ -180,10 +176,7 @@ QString& frmPreviewMenu::MenuBaseName() { return Editor->Page.NameForMenu; }
 QString frmPreviewMenu::FramePicturePath() const { return ControlTag(*mnuShape); }
 
 bool frmPreviewMenu::LoadFramePicture(const QString& path) {
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull()) return false;
-    picTemp = picture.convertToFormat(QImage::Format_RGB32);
-    frames_.clear();
+    if (!TakeButtonPicture(path)) return false;
     SetControlTag(*mnuShape, path);
     return true;
 }
@@ -195,31 +188,9 @@ void frmPreviewMenu::Command1_Click() {
 
 // ---- Window events ---------------------------------------------------------
 
-void frmPreviewMenu::Form_Click() { DropButtonSelection(); }
-
-void frmPreviewMenu::DropButtonSelection() { DropButtonFrame(*ResizeBorder1, *mnuFrame); }
-
-void frmPreviewMenu::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    Toolbar1->resize(width(), kToolbarHeight);
-    Form_Resize();
-}
-
 void frmPreviewMenu::closeEvent(QCloseEvent* event) {
     if (HideOnUserClose(*event, *this, true)) return;
     QDialog::closeEvent(event);
-}
-
-void frmPreviewMenu::mousePressEvent(QMouseEvent* event) {
-    QDialog::mousePressEvent(event);
-    Form_Click();
-}
-
-// The bare canvas: a click, or a right press, drops the picture button's frame
-// too (the page editor drops the other).
-bool frmPreviewMenu::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Editor->PicCon && DropsButtonFrame(*event)) DropButtonSelection();
-    return QDialog::eventFilter(watched, event);
 }
 
 frmPreviewMenu& LoadPreviewMenu(Form1& form) {

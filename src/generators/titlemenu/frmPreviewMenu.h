@@ -11,55 +11,26 @@
 // BackgroundPicture and the gradient colours Page.Background, the shadows
 // Page.HeadingShadow (navigation texts) and Page.FreeItemShadow (free texts).
 
-#include "generators/pageeditor/PageDrawing.h"
-#include "generators/pageeditor/PageHeadings.h"
-#include "generators/pageeditor/PagesMenu.h"
-#include "generators/pageeditor/PictureButtons.h"
+#include "generators/pageeditor/PagedButtonsWindow.h"
 
 #include <cstdint>
-#include <QDialog>
-#include <QHash>
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class DesignerBar;
-class Form1;
-class Label;
-class LabelEx;
-class PageEditor;
 class PageLabel;
 class PictureBox;
-class QAction;
-class QCheckBox;
-class QFrame;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class ResizeBorder;
 
-// Its page captions, its button menu "Button" (mnuShape's tag holds the frame
-// picture's path) and its page menu "Menu" come with its bases.
-class frmPreviewMenu : public QDialog, public PageHeadings, public ButtonMenu, public PagesMenu {
+// Its button menu's mnuShape has the frame picture's path as its tag.
+class frmPreviewMenu : public PagedButtonsWindow {
     Q_OBJECT
 
 public:
     explicit frmPreviewMenu(Form1& mainWindow);
     ~frmPreviewMenu() override;
 
-    PageEditor* Editor;  // the canvas PicCon, rulers, guides, ResizeBorder2, free items, page state
-    QFrame* Toolbar1;
-    DesignerBar* Bar;       // the tool labels LabelEx1 0 to 2
-    QRadioButton* Option1;  // "6/page"
-    QRadioButton* Option2;  // "8/page"
-    LabelEx* Label8;        // page "/" pages
-    QPushButton* cmdBef;
-    QPushButton* cmdNext;
-    QCheckBox* Check1;      // "Same size"
     QPushButton* Command2;  // "?": help
-    QPushButton* Command1;  // hidden "Create"
-    QPushButton* Command4;  // "Ok" on the canvas: hides the window
+    // Command1 is hidden; Command4 on the canvas hides the window.
 
     // The picture buttons: element 0 the hidden template (the captions' font
     // and colour), element i the button of movie i; its tag is the caption.
@@ -67,20 +38,8 @@ public:
     // The hidden holders of the movies' frames, by the same index; each one's
     // tag is the movie's location as listed.
     QList<PictureBox*> Picture1;
-    ResizeBorder* ResizeBorder1;  // frames the picture button pressed
-    PictureBox* PictureP;         // the creation draws each page on it
-    QFrame* picMsg;
-    Label* lblMsg;
-    QImage picTemp;  // the frame picture laid over every picture button
+    PictureBox* PictureP;  // the creation draws each page on it
 
-    QAction* mnuCreate;
-    QMenu* mnuHidden;
-
-    int32_t NumOfChapters = 0;
-    int32_t ChaptersPerPage = 8;
-    int32_t CurrentPage = 1;
-    QList<float> ChapterLeft;  // 1 to NumOfChapters
-    QList<float> ChapterTop;
     int32_t OverlayKind = 0;  // 0 the button's shape, 1 its caption's text
     float GrabX = 0;
     float GrabY = 0;
@@ -98,13 +57,7 @@ public:
     // given, from index 1, with each page's Main button and menu.
     void CreateFile(QString& UseThisName, QStringList* MainMenusID, QStringList* MenuPagesID, bool ShowMsgAtEnd);
 
-    void PlacePictures(bool AutoPlace, bool AlsoResizeForm);
-    void SetPage(int32_t page);
-    void cmdBef_Click();
-    void cmdNext_Click();
-    void Check1_Click();
-    void Option1_Click() { ChoosePerPage(6); }
-    void Option2_Click() { ChoosePerPage(8); }
+    void PlacePictures(bool AutoPlace, bool AlsoResizeForm) override;
 
     void Label4_MouseDown(int Index, int Button, float X, float Y);
     void Label4_MouseMove(int Button);
@@ -116,21 +69,15 @@ public:
     void mnuOverlay_Click();
     void mnuButtonFont_Click();
     void mnuButtonFontColor_Click();
-    void mnuSameSize_Click();
     void mnuSetMotionInSecs_Click();
     void mnuSetSettings_Click() { SaveDefValues(); }
 
     void Command1_Click();
     void Command4_Click() { hide(); }
-    // Lays the window out and draws the page on the canvas.
-    void Form_Resize();
-    void Form_Click();
+    void Form_Resize() override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildToolbar();
@@ -139,16 +86,9 @@ private:
     void Form_Load();
     // Picture button n and its holder, loaded as copies of the templates when missing.
     void LoadButton(int n);
-    void ChoosePerPage(int32_t perPage);
-    void DropButtonSelection();
     void SetPageControls(int32_t pages);
     // The frame picture from a file; false (and nothing changed) when it holds none.
     bool LoadFramePicture(const QString& path);
-    void DrawPage();
-
-    Form1& mainWindow_;
-    PageSurface surface_;            // the renderer's
-    QHash<quint64, QImage> frames_;  // the frame picture stretched, by size
 };
 
 // The program's title-menu window, loaded (hidden) when it is not.

@@ -1,0 +1,105 @@
+#include "generators/pageeditor/PagedButtonsWindow.h"
+
+#include "generators/pageeditor/PageAnswers.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PagePictures.h"
+#include "generators/pageeditor/PageTurns.h"
+#include "mainwindow/Form1.h"
+#include "platform/gdi.h"
+#include "platform/picturebox.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+PagedButtonsWindow::PagedButtonsWindow(Form1& mainWindow, const QString& name, const QString& title,
+                                       PageEditorParams params)
+    : QDialog(&mainWindow), mainWindow_(mainWindow) {
+    setObjectName(name);
+    setWindowTitle(title);
+    Editor = new PageEditor(*this, std::move(params), [this] { Form_Resize(); });
+    Editor->PicCon->installEventFilter(this);
+}
+
+PagedButtonsWindow::~PagedButtonsWindow() = default;
+
+int32_t PagedButtonsWindow::Pages() const { return PageCount(NumOfChapters, ChaptersPerPage); }
+
+void PagedButtonsWindow::SetPage(int32_t page) {
+    CurrentPage = page;
+    PlacePictures(false, true);
+}
+
+void PagedButtonsWindow::cmdBef_Click() {
+    if (!TurnPageBack({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage)) return;
+    PlacePictures(false, true);
+    DropButtonSelection();
+}
+
+void PagedButtonsWindow::cmdNext_Click() {
+    if (!TurnPageForward({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage, Pages())) return;
+    PlacePictures(false, true);
+    DropButtonSelection();
+}
+
+void PagedButtonsWindow::ChoosePerPage(int32_t perPage) {
+    ChangePerPage(ChaptersPerPage, CurrentPage, perPage, [this] { PlacePictures(true, true); });
+    DropButtonSelection();
+    mnu6->setChecked(perPage == 6);
+    mnu8->setChecked(perPage == 8);
+}
+
+void PagedButtonsWindow::Check1_Click() { mnuSameSize->setChecked(Check1->isChecked()); }
+
+void PagedButtonsWindow::mnuSameSize_Click() {
+    // The menu item's check has already flipped; the box takes it and hands it back.
+    Check1->setChecked(mnuSameSize->isChecked());
+    Check1_Click();
+}
+
+bool PagedButtonsWindow::TakeButtonPicture(const QString& path) {
+    const QImage picture = LoadPicture(path);
+    if (picture.isNull()) return false;
+    picTemp = picture.convertToFormat(QImage::Format_RGB32);
+    stretched_.clear();
+    return true;
+}
+
+std::optional<QString> PagedButtonsWindow::ChooseButtonPicture(const QString& current) {
+    const std::optional<QString> file =
+        ChooseExistingFile(this, current, QStringLiteral("Select the shape for the buttons"),
+                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
+    if (!file || !PictureChosenLoads(*file, Editor->Params().PictureMessage, this)) return std::nullopt;
+    return file;
+}
+
+QImage PagedButtonsWindow::StretchedButtonPicture(const QSize& size) {
+    return StretchedFrame(stretched_, picTemp, size);
+}
+
+// ---- Window events ---------------------------------------------------------
+
+void PagedButtonsWindow::Form_Click() { DropButtonSelection(); }
+
+void PagedButtonsWindow::DropButtonSelection() { DropButtonFrame(*ResizeBorder1, *mnuFrame); }
+
+void PagedButtonsWindow::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    Toolbar1->resize(width(), Toolbar1->height());
+    Form_Resize();
+}
+
+void PagedButtonsWindow::mousePressEvent(QMouseEvent* event) {
+    QDialog::mousePressEvent(event);
+    Form_Click();
+}
+
+// The bare canvas: a click, or a right press, drops the picture button's frame
+// too (the page editor drops the other).
+bool PagedButtonsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Editor->PicCon && DropsButtonFrame(*event)) DropButtonSelection();
+    return QDialog::eventFilter(watched, event);
+}
