@@ -48,15 +48,10 @@ DesignerBar::DesignerBar(QWidget& toolbar, std::array<QMenu*, 2> menus, std::fun
     : QObject(&toolbar), menus_(menus), create_(std::move(create)) {
     const char* captions[3] = {"Button", "Menu", "Create..."};
     for (int i = 0; i < 3; ++i) {
-        LabelEx1[i] = Indexed(new LabelEx(&toolbar), "LabelEx1", i);
+        LabelEx1[i] = NewToolLabel(toolbar, i, *this);
         LabelEx1[i]->SetAutoSize(true);
         LabelEx1[i]->setGeometry(0, 5, 60, 18);
         LabelEx1[i]->SetCaption(QString::fromLatin1(captions[i]));
-        DimToolLabel(*LabelEx1[i]);
-        connect(LabelEx1[i], &LabelEx::MouseMove, this,
-                [this, i](short, short, float X, float Y) { LabelEx1_MouseMove(i, X, Y); });
-        connect(LabelEx1[i], &LabelEx::MouseDown, this,
-                [this, i](short, short, float X, float Y) { LabelEx1_MouseDown(i, X, Y); });
     }
     LabelEx1[2]->SetBorderStyle(1);
     for (int i = 0; i < 2; ++i) DimWhenClosed(*LabelEx1[i], *menus_[i]);

@@ -4,12 +4,14 @@
 // "Menu" and "Create..." on the title-menu and chapter-menu windows), and the
 // rule that a user's close only hides a window the wizard still needs.
 
+#include "generators/pageeditor/PageControls.h"
+#include "services/LabelEx.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <QObject>
 
-class LabelEx;
 class QCloseEvent;
 class QMenu;
 class QWidget;
@@ -19,6 +21,19 @@ QString ToolLabelCaption(const QString& caption);
 
 // A tool label at rest, in the button face colour.
 void DimToolLabel(LabelEx& label);
+// Tool label index of the array LabelEx1 on toolbar, at rest; the pointer's
+// moves and presses on it go to owner's LabelEx1_MouseMove and LabelEx1_MouseDown.
+template <typename Owner>
+LabelEx* NewToolLabel(QWidget& toolbar, int index, Owner& owner) {
+    LabelEx* label = Indexed(new LabelEx(&toolbar), "LabelEx1", index);
+    DimToolLabel(*label);
+    Owner* o = &owner;
+    QObject::connect(label, &LabelEx::MouseMove, o,
+                     [o, index](short, short, float X, float Y) { o->LabelEx1_MouseMove(index, X, Y); });
+    QObject::connect(label, &LabelEx::MouseDown, o,
+                     [o, index](short, short, float X, float Y) { o->LabelEx1_MouseDown(index, X, Y); });
+    return label;
+}
 // The pointer at X, Y lights the label up when strictly inside it, else dims it.
 void LightToolLabel(LabelEx& label, float X, float Y);
 // A press at X, Y: inside the label lights it and gives true; outside dims it.

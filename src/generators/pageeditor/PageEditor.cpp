@@ -8,6 +8,7 @@
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PageSettings.h"
+#include "generators/pageeditor/PagesMenu.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -95,9 +96,7 @@ PageEditor::PageEditor(QWidget& window, PageEditorParams params, std::function<v
 
     mnuOtherButtons = Named(new QMenu(params_.OtherButtonsCaption, &window), "mnuOtherButtons");
     auto item = [this](const char* name, const char* text, void (PageEditor::*command)()) {
-        QAction* action = Named(mnuOtherButtons->addAction(QString::fromLatin1(text)), name);
-        connect(action, &QAction::triggered, this, command);
-        return action;
+        return AddMenuItem(*mnuOtherButtons, name, text, [this, command] { (this->*command)(); });
     };
     mnuOtherText = item("mnuOtherText", "Select text", &PageEditor::mnuOtherText_Click);
     mnuOtherPicture = item("mnuOtherPicture", "Select picture", &PageEditor::mnuOtherPicture_Click);

@@ -1,8 +1,9 @@
 #pragma once
-// The page menu "Menu" of the title and chapter windows, whose picture
-// buttons run over pages: buttons per page, the page editor's background,
-// sound, size and name commands, the page turns, the defaults and help. The
-// window hands in what its own items do.
+// The page menu "Menu" of the generator windows: the page editor's
+// background, sound, size and name commands, the defaults and help; in the
+// title and chapter windows, whose picture buttons run over pages, also the
+// buttons per page, the motion length and the page turns. The window hands in
+// what its own items do.
 
 #include <functional>
 #include <QRadioButton>
@@ -33,6 +34,8 @@ struct PagesMenu {
 
 // The menu, owned by window and opened by the editor's bare page.
 PagesMenu BuildPagesMenu(QWidget& window, PageEditor& editor, const PagesMenuCommands& commands);
+// The same without the items of pages.
+PagesMenu BuildPageMenu(QWidget& window, PageEditor& editor, const std::function<void()>& setSettings);
 
 // An item of menu named for the language routine, running command.
 QAction* AddMenuItem(QMenu& menu, const char* name, const char* text, const std::function<void()>& command);

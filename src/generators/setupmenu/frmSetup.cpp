@@ -5,6 +5,7 @@
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PagesMenu.h"
 #include "generators/pageeditor/PageWindow.h"
 #include "generators/pageeditor/TitleList.h"
 #include "generators/setupmenu/TrackCaptions.h"
@@ -88,14 +89,9 @@ void frmSetup::BuildControls() {
     LabelEx1[0] = nullptr;
     const char* captions[3] = {"", "Menu", "Create..."};
     for (int i = 1; i <= 2; ++i) {
-        LabelEx1[i] = Indexed(new LabelEx(Toolbar1), "LabelEx1", i);
+        LabelEx1[i] = NewToolLabel(*Toolbar1, i, *this);
         LabelEx1[i]->SetCaption(QString::fromLatin1(captions[i]));
         LabelEx1[i]->setGeometry(312 + (i - 1) * 52, 5, i == 1 ? 44 : 62, 18);
-        DimToolLabel(*LabelEx1[i]);
-        connect(LabelEx1[i], &LabelEx::MouseMove, this,
-                [this, i](short, short, float X, float Y) { LabelEx1_MouseMove(i, X, Y); });
-        connect(LabelEx1[i], &LabelEx::MouseDown, this,
-                [this, i](short, short, float X, float Y) { LabelEx1_MouseDown(i, X, Y); });
     }
     LabelEx1[2]->SetBorderStyle(1);
 
@@ -124,36 +120,17 @@ void frmSetup::BuildControls() {
 }
 
 void frmSetup::BuildMenus() {
-    mnuMenu = Named(new QMenu(QStringLiteral("Menu"), this), "mnuMenu");
-    auto page = [this](const char* name, const char* text, auto command) {
-        QAction* action = Named(mnuMenu->addAction(QString::fromLatin1(text)), name);
-        connect(action, &QAction::triggered, Editor, command);
-    };
-    page("mnuBackground", "Select Background", &PageEditor::mnuBackground_Click);
-    page("mnuSound", "Use sound for menu", &PageEditor::mnuSound_Click);
-    page("mnuClearSound", "Clear sound for menu", &PageEditor::mnuClearSound_Click);
-    mnuMenu->addSeparator();
-    page("mnuWidth", "Set menu width", &PageEditor::mnuWidth_Click);
-    page("mnuHeight", "Set menu height", &PageEditor::mnuHeight_Click);
-    mnuMenu->addSeparator();
-    page("mnuName", "Set name for menu", &PageEditor::mnuName_Click);
-    mnuMenu->addSeparator();
-    QAction* settings = Named(mnuMenu->addAction(QStringLiteral("Set these settings as default")), "mnuSetSettings");
-    connect(settings, &QAction::triggered, this, &frmSetup::mnuSetSettings_Click);
-    page("mnuHelp", "Help", &PageEditor::mnuHelp_Click);
+    mnuMenu = BuildPageMenu(*this, *Editor, [this] { mnuSetSettings_Click(); }).mnuMenu;
     DimWhenClosed(*LabelEx1[1], *mnuMenu);
-    Editor->SetPageMenu(mnuMenu);
 
     mnuButtons = Named(new QMenu(QStringLiteral("Buttons"), this), "mnuButtons");
-    auto button = [this](const char* name, const char* text, void (frmSetup::*command)()) {
-        QAction* action = Named(mnuButtons->addAction(QString::fromLatin1(text)), name);
-        connect(action, &QAction::triggered, this, command);
-        return action;
-    };
-    mnuButtonText = button("mnuButtonText", "Select button text", &frmSetup::mnuButtonText_Click);
-    mnuButtonPicture = button("mnuButtonPicture", "Select button picture", &frmSetup::mnuButtonPicture_Click);
-    mnuButtonFont = button("mnuButtonFont", "Select button font", &frmSetup::mnuButtonFont_Click);
-    mnuButtonColor = button("mnuButtonColor", "Select button font color", &frmSetup::mnuButtonColor_Click);
+    QMenu& buttons = *mnuButtons;
+    mnuButtonText = AddMenuItem(buttons, "mnuButtonText", "Select button text", [this] { mnuButtonText_Click(); });
+    mnuButtonPicture =
+        AddMenuItem(buttons, "mnuButtonPicture", "Select button picture", [this] { mnuButtonPicture_Click(); });
+    mnuButtonFont = AddMenuItem(buttons, "mnuButtonFont", "Select button font", [this] { mnuButtonFont_Click(); });
+    mnuButtonColor =
+        AddMenuItem(buttons, "mnuButtonColor", "Select button font color", [this] { mnuButtonColor_Click(); });
 }
 
 void frmSetup::Form_Load() {
