@@ -16,10 +16,8 @@
 #include "services/LangDoc.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -120,8 +118,8 @@ void frmVisualMenuForChapters::BuildPage() {
     const MessagePanel panel = NewMessagePanel(*canvas, QStringLiteral("Label8"));
     picMsg = panel.picMsg;
     lblMsg = panel.lblMsg;
-    connect(Command4, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command4_Click);
-    connect(lblMsg, &Label::Change, this, &frmVisualMenuForChapters::lblMsg_Change);
+    connect(Command4, &QPushButton::clicked, this, &GeneratorWindow::Command4_Click);
+    connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 
     tmrThumbnails.setObjectName(QStringLiteral("tmrThumbnails"));
     tmrThumbnails.setInterval(0);
@@ -187,12 +185,6 @@ void frmVisualMenuForChapters::Command3_Click() {
     Form_Resize();
 }
 
-void frmVisualMenuForChapters::Command4_Click() {
-    if (!Combo1->isEnabled()) hide();
-    else
-        close();
-}
-
 // ---- Window events ---------------------------------------------------------
 
 void frmVisualMenuForChapters::Form_Resize() {
@@ -200,7 +192,7 @@ void frmVisualMenuForChapters::Form_Resize() {
     DrawChapterCanvas(*Editor->PicCon);
 }
 
-void frmVisualMenuForChapters::Form_Activate() { Command4->setVisible(!Combo1->isEnabled()); }
+bool frmVisualMenuForChapters::KeptLoaded() const { return !Combo1->isEnabled(); }
 
 void frmVisualMenuForChapters::Form_KeyDown(int KeyCode) {
     if (KeyCode == kF1) Editor->mnuHelp_Click();
@@ -209,19 +201,6 @@ void frmVisualMenuForChapters::Form_KeyDown(int KeyCode) {
 void frmVisualMenuForChapters::PicCon_Click() {
     Editor->PicCon_Click();
     DropButtonSelection();
-}
-
-void frmVisualMenuForChapters::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
-
-void frmVisualMenuForChapters::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    Form_Activate();
-}
-
-void frmVisualMenuForChapters::closeEvent(QCloseEvent* event) {
-    if (HideOnUserClose(*event, *this, !Combo1->isEnabled())) return;
-    tmrThumbnails.stop();
-    QDialog::closeEvent(event);
 }
 
 void ShowVisualMenuForChapters(Form1& form) {

@@ -99,18 +99,15 @@ public:
     void Command1_Click();
     void Command2_Click();
     void Command3_Click();
-    void Command4_Click();
     void Form_Resize() override;
-    void Form_Activate();
+    bool KeptLoaded() const override;
     // F1 (112) opens the window's help; other keys pass on.
     void Form_KeyDown(int KeyCode);
     void PicCon_Click();
-    void lblMsg_Change();
     void mnuSetSettings_Click() { SaveDefValues(); }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Unload() override { tmrThumbnails.stop(); }
 
 private:
     void BuildToolbar();

@@ -4,7 +4,6 @@
 #include "platform/colors.h"
 #include "services/LabelEx.h"
 
-#include <QCloseEvent>
 #include <QMenu>
 
 namespace {
@@ -71,13 +70,4 @@ void DesignerBar::LabelEx1_MouseDown(int Index, float X, float Y) {
     if (!PressToolLabel(label, X, Y)) return;
     if (Index < 2) return PopUpUnder(label, *menus_[Index]);
     create_();
-}
-
-bool HideOnUserClose(QCloseEvent& event, QWidget& window, bool keepLoaded) {
-    // The window system's close (the close box) is spontaneous; the program's
-    // own quit and a session's end close windows from code and go ahead.
-    if (!event.spontaneous() || !keepLoaded) return false;
-    event.ignore();
-    window.hide();
-    return true;
 }

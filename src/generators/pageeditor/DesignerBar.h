@@ -1,8 +1,7 @@
 #pragma once
 // What the generator windows share on their toolbars: tool labels, which
 // light up under the pointer and open a menu or run the creation ("Button",
-// "Menu" and "Create..." on the title-menu and chapter-menu windows), and the
-// rule that a user's close only hides a window the wizard still needs.
+// "Menu" and "Create..." on the title-menu and chapter-menu windows).
 
 #include "generators/pageeditor/PageControls.h"
 #include "services/LabelEx.h"
@@ -12,7 +11,6 @@
 #include <functional>
 #include <QObject>
 
-class QCloseEvent;
 class QMenu;
 class QWidget;
 
@@ -62,7 +60,3 @@ private:
     std::array<QMenu*, 2> menus_;
     std::function<void()> create_;
 };
-
-// Whether a close is the user's (not the program's own quit) of a window that
-// must stay loaded: it is then refused and the window hidden.
-bool HideOnUserClose(QCloseEvent& event, QWidget& window, bool keepLoaded);

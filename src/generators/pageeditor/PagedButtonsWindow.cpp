@@ -5,7 +5,6 @@
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
 #include "generators/pageeditor/PageTurns.h"
-#include "mainwindow/Form1.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 
@@ -17,10 +16,7 @@
 
 PagedButtonsWindow::PagedButtonsWindow(Form1& mainWindow, const QString& name, const QString& title,
                                        PageEditorParams params)
-    : QDialog(&mainWindow), mainWindow_(mainWindow) {
-    setObjectName(name);
-    setWindowTitle(title);
-    Editor = new PageEditor(*this, std::move(params), [this] { Form_Resize(); });
+    : GeneratorWindow(mainWindow, name, title, std::move(params)) {
     Editor->PicCon->installEventFilter(this);
 }
 
@@ -85,12 +81,6 @@ QImage PagedButtonsWindow::StretchedButtonPicture(const QSize& size) {
 void PagedButtonsWindow::Form_Click() { DropButtonSelection(); }
 
 void PagedButtonsWindow::DropButtonSelection() { DropButtonFrame(*ResizeBorder1, *mnuFrame); }
-
-void PagedButtonsWindow::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    Toolbar1->resize(width(), Toolbar1->height());
-    Form_Resize();
-}
 
 void PagedButtonsWindow::mousePressEvent(QMouseEvent* event) {
     QDialog::mousePressEvent(event);

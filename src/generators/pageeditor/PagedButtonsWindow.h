@@ -6,38 +6,29 @@
 // the picture every button is framed with. Each window makes its own
 // controls, lays its buttons out (PlacePictures) and draws its page (Form_Resize).
 
-#include "generators/pageeditor/PageDrawing.h"
+#include "generators/pageeditor/GeneratorWindow.h"
 #include "generators/pageeditor/PageHeadings.h"
 #include "generators/pageeditor/PagesMenu.h"
 #include "generators/pageeditor/PictureButtons.h"
 
 #include <cstdint>
 #include <optional>
-#include <QDialog>
 #include <QHash>
 #include <QImage>
 #include <QList>
 
 class DesignerBar;
-class Form1;
-class Label;
 class LabelEx;
-class PageEditor;
 class QCheckBox;
-class QFrame;
-class QPushButton;
 class QRadioButton;
-struct PageEditorParams;
 
-class PagedButtonsWindow : public QDialog, public PageHeadings, public ButtonMenu, public PagesMenu {
+class PagedButtonsWindow : public GeneratorWindow, public PageHeadings, public ButtonMenu, public PagesMenu {
     Q_OBJECT
 
 public:
     PagedButtonsWindow(Form1& mainWindow, const QString& name, const QString& title, PageEditorParams params);
     ~PagedButtonsWindow() override;
 
-    PageEditor* Editor;  // the canvas PicCon, rulers, guides, ResizeBorder2, free items, page state
-    QFrame* Toolbar1 = nullptr;
     DesignerBar* Bar = nullptr;       // the tool labels LabelEx1 0 to 2
     QRadioButton* Option1 = nullptr;  // "6/page"
     QRadioButton* Option2 = nullptr;  // "8/page"
@@ -46,11 +37,8 @@ public:
     QPushButton* cmdNext = nullptr;
     QCheckBox* Check1 = nullptr;            // "Same size"
     QPushButton* Command1 = nullptr;        // "Create"
-    QPushButton* Command4 = nullptr;        // "Ok" on the page
     ResizeBorder* ResizeBorder1 = nullptr;  // frames the picture button pressed
-    QFrame* picMsg = nullptr;
-    Label* lblMsg = nullptr;
-    QImage picTemp;  // the picture every button is framed with
+    QImage picTemp;                         // the picture every button is framed with
     QAction* mnuCreate = nullptr;
     QMenu* mnuHidden = nullptr;
 
@@ -61,8 +49,6 @@ public:
     QList<float> ChapterTop;
 
     virtual void PlacePictures(bool AutoPlace, bool AlsoResizeForm) = 0;
-    // Lays the window out and draws the page on the canvas.
-    virtual void Form_Resize() = 0;
     void SetPage(int32_t page);
     void cmdBef_Click();
     void cmdNext_Click();
@@ -73,7 +59,6 @@ public:
     void Form_Click();
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -88,9 +73,6 @@ protected:
     std::optional<QString> ChooseButtonPicture(const QString& current);
     // The buttons' picture stretched to size, kept while the picture stays; null without one.
     QImage StretchedButtonPicture(const QSize& size);
-
-    Form1& mainWindow_;
-    PageSurface surface_;  // the renderer's
 
 private:
     QHash<quint64, QImage> stretched_;

@@ -20,7 +20,6 @@
 #include "services/LabelEx.h"
 #include "services/LangDoc.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QMenu>
@@ -68,10 +67,8 @@ PageLabel* Template(QWidget* canvas, const char* name, const QRect& place) {
 
 }  // namespace
 
-frmSetup::frmSetup(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Preview menu for Setup"));
-    Editor = new PageEditor(*this, SetupParams(), [this] { Form_Resize(); });
+frmSetup::frmSetup(Form1& mainWindow)
+    : GeneratorWindow(mainWindow, kWindow, QStringLiteral("Preview menu for Setup"), SetupParams()) {
     BuildControls();
     BuildMenus();
     Form_Load();
@@ -115,8 +112,8 @@ void frmSetup::BuildControls() {
                                 QStringLiteral("TrackID"), QStringLiteral("startFrame"), QStringLiteral("endFrame")});
     lstTracks->hide();
 
-    connect(Command4, &QPushButton::clicked, this, &frmSetup::Command4_Click);
-    connect(lblMsg, &Label::Change, this, &frmSetup::lblMsg_Change);
+    connect(Command4, &QPushButton::clicked, this, &GeneratorWindow::Command4_Click);
+    connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 }
 
 void frmSetup::BuildMenus() {
@@ -150,23 +147,7 @@ void frmSetup::Form_Resize() {
     DrawSetupCanvas(*Editor->PicCon);
 }
 
-void frmSetup::Form_Activate() { Command4->setVisible(!Combo1->isEnabled()); }
-
-void frmSetup::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    Toolbar1->resize(width(), kToolbarHeight);
-    Form_Resize();
-}
-
-void frmSetup::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    Form_Activate();
-}
-
-void frmSetup::closeEvent(QCloseEvent* event) {
-    if (HideOnUserClose(*event, *this, !Combo1->isEnabled())) return;
-    QDialog::closeEvent(event);
-}
+bool frmSetup::KeptLoaded() const { return !Combo1->isEnabled(); }
 
 // ---- Track buttons ---------------------------------------------------------
 
@@ -249,14 +230,6 @@ void frmSetup::LabelEx1_MouseDown(int Index, float X, float Y) {
     QString mainMenuID;
     CreateFile(name, mainMenuID, true);
 }
-
-void frmSetup::Command4_Click() {
-    if (!Combo1->isEnabled()) hide();
-    else
-        close();
-}
-
-void frmSetup::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
 
 void ShowSetup(Form1& form) {
     frmSetup window(form);

@@ -19,10 +19,8 @@
 #include "services/LangDoc.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -125,7 +123,7 @@ void frmPreviewMenu::BuildPage() {
     PictureP = Named(new PictureBox(canvas), "PictureP");
     PictureP->hide();
     Command4 = NewOkButton(*canvas);
-    connect(Command4, &QPushButton::clicked, this, &frmPreviewMenu::Command4_Click);
+    connect(Command4, &QPushButton::clicked, this, &GeneratorWindow::Command4_Click);
     const MessagePanel panel = NewMessagePanel(*canvas, QString());
     picMsg = panel.picMsg;
     lblMsg = panel.lblMsg;
@@ -184,13 +182,6 @@ bool frmPreviewMenu::LoadFramePicture(const QString& path) {
 void frmPreviewMenu::Command1_Click() {
     QString name;
     CreateFile(name, nullptr, nullptr, true);
-}
-
-// ---- Window events ---------------------------------------------------------
-
-void frmPreviewMenu::closeEvent(QCloseEvent* event) {
-    if (HideOnUserClose(*event, *this, true)) return;
-    QDialog::closeEvent(event);
 }
 
 frmPreviewMenu& LoadPreviewMenu(Form1& form) {

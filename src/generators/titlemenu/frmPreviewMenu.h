@@ -73,11 +73,9 @@ public:
     void mnuSetSettings_Click() { SaveDefValues(); }
 
     void Command1_Click();
-    void Command4_Click() { hide(); }
     void Form_Resize() override;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    // The program's one title window stays loaded.
+    bool KeptLoaded() const override { return true; }
 
 private:
     void BuildToolbar();
