@@ -6,8 +6,8 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagesMenu.h"
-#include "generators/pageeditor/PageWindow.h"
 #include "generators/pageeditor/PictureButtons.h"
+#include "generators/pageeditor/TitleList.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -63,7 +63,7 @@ frmVisualMenuForChapters::frmVisualMenuForChapters(Form1& mainWindow)
 frmVisualMenuForChapters::~frmVisualMenuForChapters() = default;
 
 void frmVisualMenuForChapters::BuildToolbar() {
-    Toolbar1 = NewToolbar(*this, kToolbarHeight);
+    BuildToolbar1(kToolbarHeight);
     Bar = new DesignerBar(*Toolbar1, {mnuButton, mnuMenu}, [this] { Command1_Click(); });
     Combo1 = Placed(new QComboBox(Toolbar1), "Combo1", {100, 3, 260, 22});
     cmdBef = Placed(new QPushButton(QStringLiteral("<<"), Toolbar1), "cmdBef", {4, 28, 28, 22});
@@ -113,12 +113,7 @@ void frmVisualMenuForChapters::BuildPage() {
     ResizeBorder1 = NewButtonFrame(*canvas, *this);
     ResizeBorder1->SetAllowMove(false);
 
-    Command4 = NewOkButton(*canvas);
-    Command4->hide();
-    const MessagePanel panel = NewMessagePanel(*canvas, QStringLiteral("Label8"));
-    picMsg = panel.picMsg;
-    lblMsg = panel.lblMsg;
-    connect(Command4, &QPushButton::clicked, this, &GeneratorWindow::Command4_Click);
+    BuildOkAndMessagePanel(QStringLiteral("Label8"));
     connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 
     tmrThumbnails.setObjectName(QStringLiteral("tmrThumbnails"));
@@ -146,7 +141,7 @@ void frmVisualMenuForChapters::Form_Load() {
     resize(747, kToolbarHeight + 27 + 576);
     Label9->move(Label8->x() - 1, Label8->y() - 1);
     Label9->lower();
-    LayOutPage(*Editor, Toolbar1->height(), *picMsg, mainWindow_.Guides());
+    LayOutPage();
     Editor->ResizeBorder2->SetToControl(Label1);
     Editor->ResizeBorder2->hide();
     FillTitleList(*Combo1);

@@ -48,6 +48,17 @@ protected:
     // What a window lets go of when it really closes.
     virtual void Form_Unload() {}
 
+    // The toolbar Toolbar1 across the top, height pixels high.
+    void BuildToolbar1(int height);
+    // The page's "Ok" button Command4 at the canvas's top right, hidden unless
+    // the window is kept loaded, and the hidden message panel picMsg whose
+    // label lblMsg shows text until a message comes.
+    void BuildOkAndMessagePanel(const QString& text);
+    // The page of a loaded window under its toolbar: the rulers, the canvas
+    // filling the window, the guides in the main window's colours and the
+    // message panel in the middle of the canvas.
+    void LayOutPage();
+
     Form1& mainWindow_;
     PageSurface surface_;  // the renderer's
 };

@@ -6,7 +6,6 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagesMenu.h"
-#include "generators/pageeditor/PageWindow.h"
 #include "generators/pageeditor/TitleList.h"
 #include "generators/setupmenu/TrackCaptions.h"
 #include "mainwindow/Form1.h"
@@ -77,7 +76,7 @@ frmSetup::frmSetup(Form1& mainWindow)
 frmSetup::~frmSetup() = default;
 
 void frmSetup::BuildControls() {
-    Toolbar1 = NewToolbar(*this, kToolbarHeight);
+    BuildToolbar1(kToolbarHeight);
     Label4 = Named(new LabelEx(Toolbar1), "Label4");
     Label4->SetCaption(QStringLiteral("Title"));
     Label4->setGeometry(6, 5, 34, 18);
@@ -102,17 +101,12 @@ void frmSetup::BuildControls() {
     Editor->SetHeadingGroup(Label1, {Label2, Label7}, {Label2, Label7});
     for (PageLabel* element : {Label1, Label2, Label7}) Editor->ConnectElement(*element);
 
-    Command4 = NewOkButton(*canvas);
-    Command4->hide();
-    const MessagePanel panel = NewMessagePanel(*canvas, QStringLiteral("Label8"));
-    picMsg = panel.picMsg;
-    lblMsg = panel.lblMsg;
+    BuildOkAndMessagePanel(QStringLiteral("Label8"));
     lstTracks = Named(new ListView(this), "lstTracks");
     lstTracks->setHeaderLabels({QStringLiteral("Track"), QStringLiteral("Name-Language"), QStringLiteral("Info"),
                                 QStringLiteral("TrackID"), QStringLiteral("startFrame"), QStringLiteral("endFrame")});
     lstTracks->hide();
 
-    connect(Command4, &QPushButton::clicked, this, &GeneratorWindow::Command4_Click);
     connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 }
 
@@ -132,7 +126,7 @@ void frmSetup::BuildMenus() {
 
 void frmSetup::Form_Load() {
     resize(747, kToolbarHeight + 27 + 432);
-    LayOutPage(*Editor, kToolbarHeight, *picMsg, mainWindow_.Guides());
+    LayOutPage();
     FillTitleList(*Combo1);
     LoadTextForDesign(*this);
     LoadDefValues();

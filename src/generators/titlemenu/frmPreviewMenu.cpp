@@ -6,7 +6,6 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagesMenu.h"
-#include "generators/pageeditor/PageWindow.h"
 #include "generators/pageeditor/PictureButtons.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
@@ -74,7 +73,7 @@ frmPreviewMenu::~frmPreviewMenu() {
 }
 
 void frmPreviewMenu::BuildToolbar() {
-    Toolbar1 = NewToolbar(*this, kToolbarHeight);
+    BuildToolbar1(kToolbarHeight);
     Bar = new DesignerBar(*Toolbar1, {mnuButton, mnuMenu}, [this] { Command1_Click(); });
     Option1 = Placed(new QRadioButton(QStringLiteral("6/page"), Toolbar1), "Option1", {200, 4, 70, 20});
     Option2 = Placed(new QRadioButton(QStringLiteral("8/page"), Toolbar1), "Option2", {270, 4, 70, 20});
@@ -122,11 +121,7 @@ void frmPreviewMenu::BuildPage() {
 
     PictureP = Named(new PictureBox(canvas), "PictureP");
     PictureP->hide();
-    Command4 = NewOkButton(*canvas);
-    connect(Command4, &QPushButton::clicked, this, &GeneratorWindow::Command4_Click);
-    const MessagePanel panel = NewMessagePanel(*canvas, QString());
-    picMsg = panel.picMsg;
-    lblMsg = panel.lblMsg;
+    BuildOkAndMessagePanel(QString());
 }
 
 void frmPreviewMenu::BuildMenus() {
@@ -143,7 +138,7 @@ void frmPreviewMenu::BuildMenus() {
 
 void frmPreviewMenu::Form_Load() {
     resize(kClientWidth, kClientHeight);
-    LayOutPage(*Editor, Toolbar1->height(), *picMsg, mainWindow_.Guides());
+    LayOutPage();
     PictureBox* canvas = Editor->PicCon;
     Label1->move((canvas->width() - Label1->width()) / 2, Label1->y());
     Editor->ResizeBorder2->SetToControl(Label1);
