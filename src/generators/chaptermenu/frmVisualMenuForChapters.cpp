@@ -87,12 +87,7 @@ void frmVisualMenuForChapters::BuildToolbar() {
     Command3 = Placed(new QPushButton(QStringLiteral("..."), Toolbar1), "Command3", {662, 28, 30, 22});
     Command3->setToolTip(QStringLiteral("Select the border image for the preview"));
 
-    connect(cmdBef, &QPushButton::clicked, this, &frmVisualMenuForChapters::cmdBef_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmVisualMenuForChapters::cmdNext_Click);
-    connect(Option1, &QRadioButton::clicked, this, &frmVisualMenuForChapters::Option1_Click);
-    connect(Option2, &QRadioButton::clicked, this, &frmVisualMenuForChapters::Option2_Click);
-    connect(Check1, &QCheckBox::toggled, this, &frmVisualMenuForChapters::Check1_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command1_Click);
+    ConnectToolbar();
     connect(Command2, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command3_Click);
 }
@@ -131,10 +126,7 @@ void frmVisualMenuForChapters::BuildMenus() {
     static_cast<ButtonMenu&>(*this) = BuildButtonMenu(*this, commands);
     static_cast<PagesMenu&>(*this) = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
 
-    mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
-    connect(mnuCreate, &QAction::triggered, this, &frmVisualMenuForChapters::Command1_Click);
-    mnuHidden = Named(new QMenu(QStringLiteral("Hidden"), this), "mnuHidden");
-    mnuHidden->addMenu(Editor->mnuOtherButtons);
+    BuildHiddenMenus();
 }
 
 void frmVisualMenuForChapters::Form_Load() {

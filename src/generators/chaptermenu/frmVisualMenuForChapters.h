@@ -96,7 +96,7 @@ public:
     void mnuButtonFont_Click();
     void mnuButtonFontColor_Click();
 
-    void Command1_Click();
+    void Command1_Click() override;
     void Command2_Click();
     void Command3_Click();
     void Form_Resize() override;

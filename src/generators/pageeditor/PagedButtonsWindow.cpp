@@ -1,6 +1,7 @@
 #include "generators/pageeditor/PagedButtonsWindow.h"
 
 #include "generators/pageeditor/PageAnswers.h"
+#include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PagePictures.h"
@@ -8,8 +9,10 @@
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFrame>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +24,22 @@ PagedButtonsWindow::PagedButtonsWindow(Form1& mainWindow, const QString& name, c
 }
 
 PagedButtonsWindow::~PagedButtonsWindow() = default;
+
+void PagedButtonsWindow::ConnectToolbar() {
+    connect(cmdBef, &QPushButton::clicked, this, &PagedButtonsWindow::cmdBef_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &PagedButtonsWindow::cmdNext_Click);
+    connect(Option1, &QRadioButton::clicked, this, &PagedButtonsWindow::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &PagedButtonsWindow::Option2_Click);
+    connect(Check1, &QCheckBox::toggled, this, &PagedButtonsWindow::Check1_Click);
+    connect(Command1, &QPushButton::clicked, this, &PagedButtonsWindow::Command1_Click);
+}
+
+void PagedButtonsWindow::BuildHiddenMenus() {
+    mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
+    connect(mnuCreate, &QAction::triggered, this, &PagedButtonsWindow::Command1_Click);
+    mnuHidden = Named(new QMenu(QStringLiteral("Hidden"), this), "mnuHidden");
+    mnuHidden->addMenu(Editor->mnuOtherButtons);
+}
 
 int32_t PagedButtonsWindow::Pages() const { return PageCount(NumOfChapters, ChaptersPerPage); }
 

@@ -49,6 +49,8 @@ public:
     QList<float> ChapterTop;
 
     virtual void PlacePictures(bool AutoPlace, bool AlsoResizeForm) = 0;
+    // Makes the menus from the pages.
+    virtual void Command1_Click() = 0;
     void SetPage(int32_t page);
     void cmdBef_Click();
     void cmdNext_Click();
@@ -59,6 +61,12 @@ public:
     void Form_Click();
 
 protected:
+    // The toolbar's page controls, "Same size" and "Create" to their handlers.
+    void ConnectToolbar();
+    // "Create..." (the caption of the tool label that runs the creation) and
+    // the hidden menu holding the free items' menu.
+    void BuildHiddenMenus();
+
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -93,12 +93,7 @@ void frmPreviewMenu::BuildToolbar() {
     Command1 = Named(new QPushButton(QStringLiteral("Create"), this), "Command1");
     Command1->hide();
 
-    connect(cmdBef, &QPushButton::clicked, this, &frmPreviewMenu::cmdBef_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmPreviewMenu::cmdNext_Click);
-    connect(Option1, &QRadioButton::clicked, this, &frmPreviewMenu::Option1_Click);
-    connect(Option2, &QRadioButton::clicked, this, &frmPreviewMenu::Option2_Click);
-    connect(Check1, &QCheckBox::toggled, this, &frmPreviewMenu::Check1_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmPreviewMenu::Command1_Click);
+    ConnectToolbar();
     connect(Command2, &QPushButton::clicked, Editor, &PageEditor::mnuHelp_Click);
 }
 
@@ -130,10 +125,7 @@ void frmPreviewMenu::BuildMenus() {
     mnuSameSize->setChecked(true);
     static_cast<PagesMenu&>(*this) = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
 
-    mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
-    connect(mnuCreate, &QAction::triggered, this, &frmPreviewMenu::Command1_Click);
-    mnuHidden = Named(new QMenu(QStringLiteral("Hidden"), this), "mnuHidden");
-    mnuHidden->addMenu(Editor->mnuOtherButtons);
+    BuildHiddenMenus();
 }
 
 void frmPreviewMenu::Form_Load() {

@@ -72,7 +72,7 @@ public:
     void mnuSetMotionInSecs_Click();
     void mnuSetSettings_Click() { SaveDefValues(); }
 
-    void Command1_Click();
+    void Command1_Click() override;
     void Form_Resize() override;
     // The program's one title window stays loaded.
     bool KeptLoaded() const override { return true; }
