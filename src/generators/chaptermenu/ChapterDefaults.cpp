@@ -50,7 +50,7 @@ void frmVisualMenuForChapters::LoadDefValues() {
         MsgBox(Editor->Params().PictureMessage + border, vbOKOnly, QString(), this);
     if (ControlTag(*Command3).isEmpty()) LoadBorder(DefaultBorder());
 
-    ReadTextGroups(section, *Editor);
+    Editor->ReadTextGroups(section);
     ReadPageHeadings(section, *this, Editor->PicCon->width());
     ReadCaptionElement(section, *Label11, QStringLiteral("Setup"), Label11->x());
     Text1->setText(section.Text(QStringLiteral("Animation"), QStringLiteral("0")));
@@ -65,7 +65,7 @@ void frmVisualMenuForChapters::SaveDefValues() {
     section.Put(QStringLiteral("WhatOverlay"), double(WhatOverlay));
     section.Put(QStringLiteral("UseThisSound"), page.SoundForMenu);
     section.Put(QStringLiteral("ButtonPicture"), ControlTag(*Command3));
-    WriteTextGroups(section, *Editor, *Label1);
+    Editor->WriteTextGroups(section, *Label1);
     WritePageHeadings(section, *this);
     WriteCaptionElement(section, *Label11, QStringLiteral("Setup"));
     section.Put(QStringLiteral("Animation"), Val(Text1->text()));

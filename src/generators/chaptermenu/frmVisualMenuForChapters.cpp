@@ -119,14 +119,11 @@ void frmVisualMenuForChapters::BuildPage() {
 }
 
 void frmVisualMenuForChapters::BuildMenus() {
-    ButtonMenuCommands commands = WindowButtonCommands(*this, &frmVisualMenuForChapters::Command3_Click);
-    commands.ownItems = [this](QMenu& menu) {
-        AddMenuItem(menu, "mnuSetCaption123", "Set caption and after <1,2,3...>", [this] { mnuSetCaption123_Click(); });
-    };
-    static_cast<ButtonMenu&>(*this) = BuildButtonMenu(*this, commands);
-    static_cast<PagesMenu&>(*this) = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
-
-    BuildHiddenMenus();
+    BuildWindowMenus([this] { Command3_Click(); },
+                     [this](QMenu& menu) {
+                         AddMenuItem(menu, "mnuSetCaption123", "Set caption and after <1,2,3...>",
+                                     [this] { mnuSetCaption123_Click(); });
+                     });
 }
 
 void frmVisualMenuForChapters::Form_Load() {

@@ -89,12 +89,12 @@ public:
     void lbl_DblClick(int Index);
     void ResizeBorder1_OnAction(bool IsMove);
     void ResizeBorder1_AfterAction(bool IsMove);
-    void mnuFrame_Click();
+    void mnuFrame_Click() override;
     void mnuSetCaption123_Click();
-    void mnuSetMotionInSecs_Click();
-    void mnuOverlay_Click();
-    void mnuButtonFont_Click();
-    void mnuButtonFontColor_Click();
+    void mnuSetMotionInSecs_Click() override;
+    void mnuOverlay_Click() override;
+    void mnuButtonFont_Click() override;
+    void mnuButtonFontColor_Click() override;
 
     void Command1_Click() override;
     void Command2_Click();
@@ -104,7 +104,7 @@ public:
     // F1 (112) opens the window's help; other keys pass on.
     void Form_KeyDown(int KeyCode);
     void PicCon_Click();
-    void mnuSetSettings_Click() { SaveDefValues(); }
+    void mnuSetSettings_Click() override { SaveDefValues(); }
 
 protected:
     void Form_Unload() override { tmrThumbnails.stop(); }

@@ -134,9 +134,18 @@ void PageEditor::SetHeadingGroup(PageLabel* holder, QList<PageLabel*> fontFollow
     headingColor_ = std::move(colorFollowers);
 }
 
-void PageEditor::SpreadHeadingStyle() {
-    for (PageLabel* follower : headingFont_) TakeFont(*heading_, *follower);
+void PageEditor::ReadTextGroups(PageSection& section) {
+    ReadFontSet(section, *heading_, QStringLiteral("2"), {true, 18});
+    for (PageLabel* follower : headingFont_) follower->TakeFont(*heading_);
     for (PageLabel* follower : headingColor_) follower->SetForeColor(heading_->ForeColor());
+    ReadFontSet(section, *lNew[0], QStringLiteral("3"), {true, 18});
+    ReadTextShadows(section, Page);
+}
+
+void PageEditor::WriteTextGroups(PageSection& section, const PageLabel& heading) const {
+    WriteFontSet(section, heading, QStringLiteral("2"));
+    WriteFontSet(section, *lNew[0], QStringLiteral("3"));
+    WriteTextShadows(section, Page);
 }
 
 void PageEditor::ConnectElement(PageLabel& element, QMenu* menu, std::function<void()> doubleClick) {

@@ -22,6 +22,7 @@
 #include <QPointer>
 
 class PageLabel;
+class PageSection;
 class PictureBox;
 class QAction;
 class QLineEdit;
@@ -74,8 +75,6 @@ public:
     // font followers take its font, the colour followers its colour.
     void SetHeadingGroup(PageLabel* holder, QList<PageLabel*> fontFollowers, QList<PageLabel*> colorFollowers);
     PageLabel* HeadingHolder() const { return heading_; }
-    // The caption group's followers take its holder's font and colour.
-    void SpreadHeadingStyle();
     // The element's press, move and (with a double-click command) double click;
     // a right press opens menu, or mnuOtherButtons when menu is null.
     void ConnectElement(PageLabel& element, QMenu* menu = nullptr, std::function<void()> doubleClick = {});
@@ -129,6 +128,12 @@ public:
     void mnuSound_Click();
     void mnuClearSound_Click();
     void mnuHelp_Click();
+
+    // The two text groups in the window's settings: the caption group's font
+    // set "2" (read into its holder and handed to its followers; written from
+    // heading, one of its labels), the free items' set "3", and their shadows.
+    void ReadTextGroups(PageSection& section);
+    void WriteTextGroups(PageSection& section, const PageLabel& heading) const;
 
     // The menu name as loaded: a blank appended unless it ends in one, shown in txtMenuName.
     void SetLoadedMenuName(const QString& name);

@@ -1,7 +1,6 @@
 #include "generators/pageeditor/PageSettings.h"
 
 #include "generators/pageeditor/PageAnswers.h"
-#include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PageState.h"
 #include "platform/files.h"
@@ -50,8 +49,6 @@ void WriteFontSet(PageSection& section, const PageLabel& holder, const QString& 
     section.Put("FontColor" + suffix, double(holder.ForeColor()));
 }
 
-namespace {
-
 void ReadTextShadows(PageSection& section, PageState& page) {
     page.HeadingShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor2"), 0);
     page.FreeItemShadow.Color = section.WholeNumber(QStringLiteral("TextShadowColor3"), 0);
@@ -64,26 +61,6 @@ void WriteTextShadows(PageSection& section, const PageState& page) {
     section.Put(QStringLiteral("TextShadowColor3"), double(page.FreeItemShadow.Color));
     section.Put(QStringLiteral("TextShadowDepth2"), double(page.HeadingShadow.Depth));
     section.Put(QStringLiteral("TextShadowDepth3"), double(page.FreeItemShadow.Depth));
-}
-
-}  // namespace
-
-void ReadTextGroups(PageSection& section, PageEditor& editor) {
-    ReadFontSet(section, *editor.HeadingHolder(), QStringLiteral("2"), {true, 18});
-    editor.SpreadHeadingStyle();
-    ReadFontSet(section, *editor.lNew[0], QStringLiteral("3"), {true, 18});
-    ReadTextShadows(section, editor.Page);
-}
-
-void WriteTextGroups(PageSection& section, const PageEditor& editor, const PageLabel& heading) {
-    WriteFontSet(section, heading, QStringLiteral("2"));
-    WriteFontSet(section, *editor.lNew[0], QStringLiteral("3"));
-    WriteTextShadows(section, editor.Page);
-}
-
-void TakeFont(const PageLabel& from, PageLabel& to) {
-    to.setFont(from.font());
-    to.setProperty("FontCharSet", from.property("FontCharSet"));
 }
 
 void ReadCaptionElement(PageSection& section, PageLabel& element, const QString& name, int defaultLeft) {

@@ -38,16 +38,12 @@ struct FontDefaults {
 // "FontName" ... "FontColor" followed by suffix, into or from its holder.
 void ReadFontSet(PageSection& section, PageLabel& holder, const QString& suffix, FontDefaults defaults);
 void WriteFontSet(PageSection& section, const PageLabel& holder, const QString& suffix);
-void TakeFont(const PageLabel& from, PageLabel& to);
 
-class PageEditor;
-// The two text groups of editor's page: the caption group's font set "2" (read
-// into its holder and handed to its followers), the free items' set "3", and
-// their shadows under "TextShadowColor2", "TextShadowColor3",
-// "TextShadowDepth2", "TextShadowDepth3" (0 when missing). The caption group's
-// set is written from heading, one of its labels.
-void ReadTextGroups(PageSection& section, PageEditor& editor);
-void WriteTextGroups(PageSection& section, const PageEditor& editor, const PageLabel& heading);
+struct PageState;
+// The two text groups' shadows under "TextShadowColor2", "TextShadowColor3",
+// "TextShadowDepth2", "TextShadowDepth3" (0 when missing).
+void ReadTextShadows(PageSection& section, PageState& page);
+void WriteTextShadows(PageSection& section, const PageState& page);
 
 // A caption element under the keys name followed by "Text", "Picture",
 // "Left", "Top", "Width", "Height": a stored picture empties the caption (a

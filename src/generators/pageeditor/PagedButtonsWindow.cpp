@@ -34,7 +34,22 @@ void PagedButtonsWindow::ConnectToolbar() {
     connect(Command1, &QPushButton::clicked, this, &PagedButtonsWindow::Command1_Click);
 }
 
-void PagedButtonsWindow::BuildHiddenMenus() {
+void PagedButtonsWindow::BuildWindowMenus(const std::function<void()>& shape,
+                                          const std::function<void(QMenu&)>& ownButtonItems) {
+    static_cast<ButtonMenu&>(*this) = BuildButtonMenu(
+        *this, {[this] { mnuFrame_Click(); }, shape, [this] { mnuOverlay_Click(); }, [this] { mnuButtonFont_Click(); },
+                [this] { mnuButtonFontColor_Click(); }, [this] { mnuSameSize_Click(); }, ownButtonItems});
+    static_cast<PagesMenu&>(*this) = BuildPagesMenu(*this, *Editor,
+                                                    {[this] {
+                                                         Option1->setChecked(true);
+                                                         Option1_Click();
+                                                     },
+                                                     [this] {
+                                                         Option2->setChecked(true);
+                                                         Option2_Click();
+                                                     },
+                                                     [this] { mnuSetMotionInSecs_Click(); }, [this] { cmdBef_Click(); },
+                                                     [this] { cmdNext_Click(); }, [this] { mnuSetSettings_Click(); }});
     mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
     connect(mnuCreate, &QAction::triggered, this, &PagedButtonsWindow::Command1_Click);
     mnuHidden = Named(new QMenu(QStringLiteral("Hidden"), this), "mnuHidden");

@@ -51,6 +51,12 @@ public:
     virtual void PlacePictures(bool AutoPlace, bool AlsoResizeForm) = 0;
     // Makes the menus from the pages.
     virtual void Command1_Click() = 0;
+    virtual void mnuFrame_Click() = 0;
+    virtual void mnuOverlay_Click() = 0;
+    virtual void mnuButtonFont_Click() = 0;
+    virtual void mnuButtonFontColor_Click() = 0;
+    virtual void mnuSetMotionInSecs_Click() = 0;
+    virtual void mnuSetSettings_Click() = 0;
     void SetPage(int32_t page);
     void cmdBef_Click();
     void cmdNext_Click();
@@ -63,9 +69,11 @@ public:
 protected:
     // The toolbar's page controls, "Same size" and "Create" to their handlers.
     void ConnectToolbar();
-    // "Create..." (the caption of the tool label that runs the creation) and
-    // the hidden menu holding the free items' menu.
-    void BuildHiddenMenus();
+    // The button menu, whose shape item runs shape and which holds the
+    // window's own items before its same-size item; the page menu; "Create..."
+    // (the caption of the tool label that runs the creation) and the hidden
+    // menu holding the free items' menu.
+    void BuildWindowMenus(const std::function<void()>& shape, const std::function<void(QMenu&)>& ownButtonItems = {});
 
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

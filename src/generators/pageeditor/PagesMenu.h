@@ -6,7 +6,6 @@
 // what its own items do.
 
 #include <functional>
-#include <QRadioButton>
 
 class PageEditor;
 class QAction;
@@ -39,22 +38,3 @@ PagesMenu BuildPageMenu(QWidget& window, PageEditor& editor, const std::function
 
 // An item of menu named for the language routine, running command.
 QAction* AddMenuItem(QMenu& menu, const char* name, const char* text, const std::function<void()>& command);
-
-// The commands of a window whose option buttons Option1 and Option2 choose 6
-// and 8 buttons a page and whose handlers bear the usual names.
-template <typename Window>
-PagesMenuCommands WindowPageCommands(Window& window) {
-    Window* w = &window;
-    return {[w] {
-                w->Option1->setChecked(true);
-                w->Option1_Click();
-            },
-            [w] {
-                w->Option2->setChecked(true);
-                w->Option2_Click();
-            },
-            [w] { w->mnuSetMotionInSecs_Click(); },
-            [w] { w->cmdBef_Click(); },
-            [w] { w->cmdNext_Click(); },
-            [w] { w->mnuSetSettings_Click(); }};
-}

@@ -70,19 +70,6 @@ struct ButtonMenuCommands {
 // The menu, owned by window.
 ButtonMenu BuildButtonMenu(QWidget& window, const ButtonMenuCommands& commands);
 
-// The commands of a window whose handlers bear the usual names; shape is its own.
-template <typename Window>
-ButtonMenuCommands WindowButtonCommands(Window& window, void (Window::*shape)()) {
-    Window* w = &window;
-    return {[w] { w->mnuFrame_Click(); },
-            [w, shape] { (w->*shape)(); },
-            [w] { w->mnuOverlay_Click(); },
-            [w] { w->mnuButtonFont_Click(); },
-            [w] { w->mnuButtonFontColor_Click(); },
-            [w] { w->mnuSameSize_Click(); },
-            {}};
-}
-
 // Draws the shown picture buttons in the caption font and colour of their
 // template: each frame inside the border picture at its button's size, its
 // caption centred under it.

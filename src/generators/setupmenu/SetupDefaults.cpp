@@ -40,12 +40,12 @@ void frmSetup::LoadDefValues() {
     PageState& page = Editor->Page;
     page.NameForMenu = section.Text(QStringLiteral("MenuName"), page.NameForMenu);
     ReadFontSet(section, *lA[0], QString(), {false, 12});
-    TakeFont(*lA[0], *lS[0]);
+    lS[0]->TakeFont(*lA[0]);
     lS[0]->SetForeColor(lA[0]->ForeColor());
     page.Background.BackgroundPicture =
         section.Text(QStringLiteral("Picture"), JoinPath(AppPath(), QStringLiteral("Templates/Pictures/sky.jpg")));
     page.SoundForMenu = section.Text(QStringLiteral("UseThisSound"), QString());
-    ReadTextGroups(section, *Editor);
+    Editor->ReadTextGroups(section);
     ReadOrigin(section, *lA[0], QStringLiteral("AudioButton"));
     ReadCaptionElement(section, *Label1, QStringLiteral("Audio"), Label1->x());
     ReadOrigin(section, *lS[0], QStringLiteral("SubtitleButton"));
@@ -60,7 +60,7 @@ void frmSetup::SaveDefValues() {
     WriteFontSet(section, *lA[0], QString());
     section.Put(QStringLiteral("Picture"), page.Background.BackgroundPicture);
     section.Put(QStringLiteral("UseThisSound"), page.SoundForMenu);
-    WriteTextGroups(section, *Editor, *Label2);
+    Editor->WriteTextGroups(section, *Label2);
     WriteOrigin(section, lA, QStringLiteral("AudioButton"));
     WriteCaptionElement(section, *Label1, QStringLiteral("Audio"));
     WriteOrigin(section, lS, QStringLiteral("SubtitleButton"));

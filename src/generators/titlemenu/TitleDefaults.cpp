@@ -46,7 +46,7 @@ void frmPreviewMenu::LoadDefValues() {
     else if (!LoadFramePicture(frame))
         MsgBox(Editor->Params().PictureMessage + frame, vbOKOnly, QString(), this);
 
-    ReadTextGroups(section, *Editor);
+    Editor->ReadTextGroups(section);
     ReadPageHeadings(section, *this, Editor->PicCon->width());
 }
 
@@ -60,6 +60,6 @@ void frmPreviewMenu::SaveDefValues() {
     section.Put(QStringLiteral("UseThisSound"), page.SoundForMenu);
     section.Put(QStringLiteral("ButtonPicture"), FramePicturePath());
     section.Put(QStringLiteral("Title"), Label1->Caption());
-    WriteTextGroups(section, *Editor, *Label1);
+    Editor->WriteTextGroups(section, *Label1);
     WritePageHeadings(section, *this);
 }

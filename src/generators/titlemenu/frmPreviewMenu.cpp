@@ -120,12 +120,8 @@ void frmPreviewMenu::BuildPage() {
 }
 
 void frmPreviewMenu::BuildMenus() {
-    static_cast<ButtonMenu&>(*this) =
-        BuildButtonMenu(*this, WindowButtonCommands(*this, &frmPreviewMenu::mnuShape_Click));
+    BuildWindowMenus([this] { mnuShape_Click(); });
     mnuSameSize->setChecked(true);
-    static_cast<PagesMenu&>(*this) = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
-
-    BuildHiddenMenus();
 }
 
 void frmPreviewMenu::Form_Load() {

@@ -64,13 +64,13 @@ public:
     void Label4_DblClick(int Index);
     void ResizeBorder1_OnAction(bool IsMove);
     void ResizeBorder1_AfterAction(bool IsMove);
-    void mnuFrame_Click();
+    void mnuFrame_Click() override;
     void mnuShape_Click();
-    void mnuOverlay_Click();
-    void mnuButtonFont_Click();
-    void mnuButtonFontColor_Click();
-    void mnuSetMotionInSecs_Click();
-    void mnuSetSettings_Click() { SaveDefValues(); }
+    void mnuOverlay_Click() override;
+    void mnuButtonFont_Click() override;
+    void mnuButtonFontColor_Click() override;
+    void mnuSetMotionInSecs_Click() override;
+    void mnuSetSettings_Click() override { SaveDefValues(); }
 
     void Command1_Click() override;
     void Form_Resize() override;
