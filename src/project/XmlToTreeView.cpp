@@ -291,7 +291,9 @@ constexpr qint64 kThreadedLoadBytes = qint64(1) << 20;
 int LoadThreads(qint64 bytes) {
     if (bytes < kThreadedLoadBytes) return 0;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return cores < 2 ? 0 : std::min(cores, 8);
+    // More threads gain little once the parse and the steps in document order
+    // are most of a load, and lose more when other programs hold the cores.
+    return cores < 2 ? 0 : std::min(cores, 4);
 }
 
 // A part of a document built on one thread: a run of siblings with their
@@ -329,10 +331,12 @@ private:
             run.reset();
             runBytes = 0;
         };
+        ptrdiff_t childStart = element.first_child().offset_debug();
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
             const pugi::xml_node next = child.next_sibling();
             const ptrdiff_t childEnd = next ? next.offset_debug() : end;
-            const size_t bytes = static_cast<size_t>(std::max<ptrdiff_t>(childEnd - child.offset_debug(), 0));
+            const size_t bytes = static_cast<size_t>(std::max<ptrdiff_t>(childEnd - childStart, 0));
+            childStart = childEnd;
             if (bytes > target_ && child.type() == pugi::node_element && child.first_child()) {
                 endRun();
                 parts.push_back({element, child, child, parentPart, true});
