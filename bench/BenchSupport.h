@@ -35,15 +35,18 @@ inline const QString& BenchFolder() {
 // The path of a command-line tool on PATH ("ffmpeg", "ffprobe"); empty when it is not installed.
 inline QString ToolPath(const char* name) { return QStandardPaths::findExecutable(name); }
 
-// Runs program with arguments to its end once an iteration; a failed run skips
-// the benchmark with the program's error output.
+// Runs program with arguments to its end; a failed run skips the benchmark with
+// the program's error output.
+inline void RunToEnd(benchmark::State& state, const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    if (process.exitCode() != 0) state.SkipWithError(process.readAllStandardError().constData());
+}
+
+// RunToEnd once an iteration.
 inline void RunEachIteration(benchmark::State& state, const QString& program, const QStringList& arguments) {
-    for (auto _ : state) {
-        QProcess process;
-        process.start(program, arguments);
-        process.waitForFinished(-1);
-        if (process.exitCode() != 0) state.SkipWithError(process.readAllStandardError().constData());
-    }
+    for (auto _ : state) RunToEnd(state, program, arguments);
 }
 
 // RunEachIteration for a command-line tool on PATH; skips the benchmark when it is not installed.

@@ -5,11 +5,15 @@
 //   the ffmpeg command line encoding 51 frames of a page from raw frames, twice,
 //   with the same codec settings; also with the single encoding of the
 //   temporary AVI (cli.exe left out). The peak use of the work folder "tmp"
-//   and of the temporary AVI during the run is counted.
+//   and of the temporary AVI during the run is counted. The menu videos alone
+//   (the same 51 frames a page through the temporary AVI and the encoder
+//   program, no thumbnails or menus) show what the video maker itself costs.
 // - a still menu of 16 chapters at 6 a page (3 pages), against the new-menu
 //   dialog making 3 still videos alone.
 
 #include "BenchSupport.h"
+#include "divxbuild/frmNewMenu.h"
+#include "divxbuild/MenuVideoBuilders.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "mainwindow/Form1.h"
 #include "MenuPagePicture.h"
@@ -150,6 +154,17 @@ void FfmpegEncodes51FramesOf2PagesBaseline(benchmark::State& state) {
         }
 }
 BENCHMARK(FfmpegEncodes51FramesOf2PagesBaseline)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void MovingMenuVideosOf2PagesAlone(benchmark::State& state) {
+    const QImage page = MenuPagePicture().convertToFormat(QImage::Format_RGB32);
+    const MenuFrames frames{51, [&page](int) { return page; }};
+    for (auto _ : state)
+        for (int p = 1; p <= 2; ++p)
+            if (!theForm->FreshNewMenuDialog().CreateAviFromPics(frames, BenchFolder() + "/alone" + QString::number(p),
+                                                                 QString()))
+                state.SkipWithError("no video was made");
+}
+BENCHMARK(MovingMenuVideosOf2PagesAlone)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void StillMenuOf16ChaptersOn3Pages(benchmark::State& state) { Create(state, 1, "0"); }
 BENCHMARK(StillMenuOf16ChaptersOn3Pages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();

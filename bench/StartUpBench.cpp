@@ -14,6 +14,7 @@
 #include <cstring>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -64,6 +65,34 @@ void BareWindowToFirstPaint(benchmark::State& state) {
     RunChild(state, QCoreApplication::applicationFilePath(), {"--child=bare"});
 }
 BENCHMARK(BareWindowToFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The program and the bare window above started in turn, each iteration both,
+// so that on a shared machine both meet the same load: ratio is the program's
+// time to its first paint over the bare window's.
+void ProgramBesideBareWindow(benchmark::State& state) {
+    const QString self = QCoreApplication::applicationFilePath();
+    const QStringList program = {"--child=program", ProgramFolder()}, bare = {"--child=bare"};
+    const auto timed = [&](const QStringList& arguments) {
+        QElapsedTimer timer;
+        timer.start();
+        RunToEnd(state, self, arguments);
+        return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    };
+    double programMs = 0, bareMs = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        // Taking turns at going first, so that neither always follows the other.
+        const bool programFirst = turn++ % 2 == 0;
+        if (programFirst) programMs += timed(program);
+        bareMs += timed(bare);
+        if (!programFirst) programMs += timed(program);
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["program_ms"] = programMs / iterations;
+    state.counters["bare_ms"] = bareMs / iterations;
+    state.counters["ratio"] = bareMs > 0 ? programMs / bareMs : 0;
+}
+BENCHMARK(ProgramBesideBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same window in a program linked with Qt only: the difference to the one
 // above is what loading the program's other libraries costs.

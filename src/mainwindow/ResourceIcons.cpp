@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <QHash>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -321,6 +322,44 @@ void Program(QPainter& p) {
     p.drawPolygon(QPolygonF({{9.5, 4}, {14, 8}, {9.5, 12}}));
 }
 
+// An icon drawn the first time a picture of it is asked for: start-up makes the
+// icons of trees and toolbars that stay hidden until a project is open.
+class DrawnIconEngine : public QIconEngine {
+public:
+    DrawnIconEngine(Drawing drawing, QList<int> sizes) : drawing_(std::move(drawing)), sizes_(std::move(sizes)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Drawn().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Drawn().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Drawn().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("DrawnIconEngine"); }
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+
+private:
+    const QIcon& Drawn() {
+        if (drawn_.isNull())
+            for (int size : sizes_) drawn_.addPixmap(Draw(drawing_, size, size));
+        return drawn_;
+    }
+
+    Drawing drawing_;
+    QList<int> sizes_;
+    QIcon drawn_;
+};
+
+QIcon DrawnIcon(Drawing drawing, QList<int> sizes = {16}) {
+    return QIcon(new DrawnIconEngine(std::move(drawing), std::move(sizes)));
+}
+
 }  // namespace
 
 QIcon LoadResIcon(const QString& name) {
@@ -328,22 +367,19 @@ QIcon LoadResIcon(const QString& name) {
     const QString key = name.toLower();
     if (!cache.contains(key)) {
         const auto drawing = Drawings().find(key);
-        cache.insert(key, drawing == Drawings().end() ? QIcon() : QIcon(Draw(*drawing, 16, 16)));
+        cache.insert(key, drawing == Drawings().end() ? QIcon() : DrawnIcon(*drawing));
     }
     return cache.value(key);
 }
 
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48}) {
-        icon.addPixmap(Draw(
-            [size](QPainter& p) {
-                p.scale(size / 16.0, size / 16.0);
-                Program(p);
-            },
-            size, size));
-    }
-    return icon;
+    return DrawnIcon(
+        [](QPainter& p) {
+            const qreal scale = p.device()->width() / 16.0;
+            p.scale(scale, scale);
+            Program(p);
+        },
+        {16, 32, 48});
 }
 
 QPixmap LoadResBitmap(const QString& name) {

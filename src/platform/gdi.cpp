@@ -78,13 +78,28 @@ void SetDibColor(const DibImage& dib, uint8_t* row, int x, QRgb color) {
     }
 }
 
+// The colours of width pixels of a 24-bit row, read four bytes a pixel: blue,
+// green, red and the next pixel's first byte, which the alpha replaces. The
+// last pixel is read alone, so nothing past the bitmap is touched.
+void Row24Pixels(const uint8_t* row, QRgb* line, int width) {
+    for (int x = 0; x < width - 1; ++x) {
+        uint32_t bgr;
+        std::memcpy(&bgr, row + 3 * x, sizeof bgr);
+        line[x] = 0xFF000000u | bgr;
+    }
+    if (width > 0) line[width - 1] = qRgb(row[3 * width - 1], row[3 * width - 2], row[3 * width - 3]);
+}
+
 // The pixels of an area of a bitmap as 32-bit colour.
 QImage DibPixels(const DibImage& dib, const QRect& area) {
     QImage pixels(area.size(), QImage::Format_RGB32);
     for (int y = 0; y < area.height(); ++y) {
         const uint8_t* row = dib.TopRow(area.top() + y);
         QRgb* line = reinterpret_cast<QRgb*>(pixels.scanLine(y));
-        for (int x = 0; x < area.width(); ++x) line[x] = DibPixel(dib, row, area.left() + x);
+        // Every decoded movie frame is 24-bit: its rows go without the per-pixel depth switch.
+        if (dib.bitCount == 24) Row24Pixels(row + 3 * area.left(), line, area.width());
+        else
+            for (int x = 0; x < area.width(); ++x) line[x] = DibPixel(dib, row, area.left() + x);
     }
     return pixels;
 }

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <utility>
 
 namespace {
 
@@ -117,6 +118,16 @@ Properties::Properties(QWidget* parent) : QWidget(parent) {
     UserControl_Resize();
 }
 
+void Properties::AddLinesWhenNeeded(std::function<void()> addLines) {
+    Lines();  // earlier ones first
+    pendingLines_ = std::move(addLines);
+}
+
+const QList<Properties::Line>& Properties::Lines() const {
+    if (pendingLines_) std::exchange(pendingLines_, nullptr)();
+    return lines_;
+}
+
 bool Properties::IndexOk(int32_t Index) const {
     if (Index >= 1 && Index <= LinesCount()) return true;
     ShowBoundsError();
@@ -180,7 +191,7 @@ void Properties::SetItemEnabled(int32_t Index, bool Value) {
     line.disabled = !Value;
 }
 
-int32_t Properties::LinesCount() const { return static_cast<int32_t>(lines_.size()) - 1; }
+int32_t Properties::LinesCount() const { return static_cast<int32_t>(Lines().size()) - 1; }
 
 QString Properties::Caption(int32_t Index, int32_t Col) const {
     if (!IndexOk(Index)) return {};
@@ -222,6 +233,7 @@ void Properties::SetMiddleWidth(double Value) {
 }
 
 void Properties::Clear() {
+    Lines();
     for (int i = 1; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         // Deleted later: a host may clear the list from inside one of its events.
@@ -266,6 +278,7 @@ void Properties::SetItemType(int32_t Index, int32_t TypeStringOrCombo0ForString)
 
 void Properties::AddLine(const QString& Capt, const QString& Value, int32_t TypeStringOrCombo0ForString,
                          const QVariant& ComboItems, int32_t DefComboIndex, int32_t HorSize) {
+    Lines();
     const int n = static_cast<int>(lines_.size());
     const Line model = lines_[0];  // a copy: appending may move the lines
     Line line;
@@ -342,6 +355,8 @@ void Properties::Move(int Left, int Top, int Width, int Height) {
 
 void Properties::resizeEvent(QResizeEvent*) { UserControl_Resize(); }
 
+void Properties::showEvent(QShowEvent*) { Lines(); }
+
 void Properties::UserControl_Resize() {
     const bool needed = UpdateScrollBar();
     const int M = MiddleWidth();
@@ -360,7 +375,7 @@ void Properties::UserControl_Resize() {
 }
 
 bool Properties::UpdateScrollBar() {
-    const int n = LinesCount();
+    const int n = static_cast<int>(lines_.size()) - 1;  // the lines made so far
     const int H = lines_[0].Text1->height();
     const int SH = height();
     const bool needed = n * H - n > SH;

@@ -9,6 +9,7 @@
 // is enabled again.
 
 #include <cstdint>
+#include <functional>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -61,15 +62,20 @@ public:
     void AddLine(const QString& Capt, const QString& Value, int32_t TypeStringOrCombo0ForString = 0,
                  const QVariant& ComboItems = QVariant(), int32_t DefComboIndex = -1, int32_t HorSize = 0);
 
+    // The lines a host makes at load, added when the control is first shown or
+    // its lines are first read or changed, before anything else: a window that
+    // stays hidden at start-up need not make them.
+    void AddLinesWhenNeeded(std::function<void()> addLines);
+
     // Places and sizes the control and lays its lines out at once, also while it
     // is hidden (Qt holds back the resize events of hidden widgets).
     void Move(int Left, int Top, int Width, int Height);
 
     // Child controls; element 0 of each array is the hidden template of new lines.
-    QLabel* Label1(int index) const { return lines_.at(index).Label1; }
-    QLineEdit* Text1(int index) const { return lines_.at(index).Text1; }
-    QComboBox* Combo1(int index) const { return lines_.at(index).Combo1; }
-    QWidget* Line1(int index) const { return lines_.at(index).Line1; }
+    QLabel* Label1(int index) const { return Lines().at(index).Label1; }
+    QLineEdit* Text1(int index) const { return Lines().at(index).Text1; }
+    QComboBox* Combo1(int index) const { return Lines().at(index).Combo1; }
+    QWidget* Line1(int index) const { return Lines().at(index).Line1; }
     QWidget* Picture1 = nullptr;  // the panel that holds the lines and scrolls
     QWidget* Label2 = nullptr;    // the column splitter
     QScrollBar* VScroll1 = nullptr;
@@ -89,6 +95,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -103,6 +110,7 @@ private:
         int32_t foreColor = 0;
     };
 
+    const QList<Line>& Lines() const;  // with the lines the host left for later
     bool IndexOk(int32_t Index) const;
     int LineOf(QObject* control) const;  // 0 for a control that is no line's
     void SelectComboItem(int32_t Index, const QString& text);
@@ -123,6 +131,7 @@ private:
     void Label2_MouseUp(const QMouseEvent& mouse);
 
     QList<Line> lines_;  // lines_[0] holds the templates
+    mutable std::function<void()> pendingLines_;
     bool EventsOn = false;
     QString SavedText;
     int32_t SavedSelStart = 0;

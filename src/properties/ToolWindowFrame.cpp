@@ -157,7 +157,12 @@ int ToolWindowFrame::CollapsedHeight() const {
 void ToolWindowFrame::MoveWindow(int left, int top, int width, int height) {
     setGeometry(left, top, std::max(0, width), std::max(0, height));
     client_->move(SizingBorder, SizingBorder);
-    client_->SetSize(this->width() - 2 * SizingBorder, this->height() - 2 * SizingBorder);
+    const QSize inner(this->width() - 2 * SizingBorder, this->height() - 2 * SizingBorder);
+    // Hidden, the inner area only takes the size: its picture is made for the
+    // size it has when shown (or drawn on), not for each size start-up passes through.
+    if (client_->isVisible()) client_->SetSize(inner.width(), inner.height());
+    else
+        client_->resize(inner.expandedTo(QSize(0, 0)));
     Form_Resize();
 }
 
@@ -197,6 +202,13 @@ void ToolWindowFrame::SetUpFrame() {
 void ToolWindowFrame::Picture1_Paint() { DoThePaint(Pinned(), true); }
 
 void ToolWindowFrame::DoThePaint(bool IsPined, bool DrawAlsoPin) {
+    // Each drawing covers the whole bar: a hidden window keeps only the last one
+    // asked for and draws it when shown.
+    if (!isVisible()) {
+        pendingCaption_ = {IsPined, DrawAlsoPin};
+        return;
+    }
+    pendingCaption_.reset();
     Picture1->Cls();
     int32_t x = 0, y = 0, width = -1, height = -1;
     PaintGradient(*Picture1, 0, 16711680, 255, 65535, std::nullopt, x, y, width, height, 0, 0);
@@ -209,14 +221,21 @@ void ToolWindowFrame::DoThePaint(bool IsPined, bool DrawAlsoPin) {
 }
 
 void ToolWindowFrame::PaintTheX(bool AlsoLine) {
+    pendingClose_ = false;
     PicX->Cls();
     PrintAt(*PicX, font(), 3, -2, QStringLiteral("x"));
     if (AlsoLine) Outline(*PicX, 0, 0, PicX->Width() - 1, PicX->Height() - 1);
 }
 
-void ToolWindowFrame::PicX_Paint() { PaintTheX(true); }
+// Hidden, as the caption bar: drawn when shown.
+void ToolWindowFrame::PicX_Paint() {
+    if (isVisible()) PaintTheX(true);
+    else
+        pendingClose_ = true;
+}
 
 void ToolWindowFrame::Form_Paint() {
+    client_->SetSize(client_->width(), client_->height());  // the picture in step with a size taken while hidden
     gradientSize_ = client_->size();
     int32_t x = 0, y = 0, width = -1, height = -1;
     PaintGradientForm(*client_, client_->hdc(), 255, 65535, 0, 16711680, std::nullopt, x, y, width, height, 0, 0);
@@ -374,6 +393,8 @@ void ToolWindowFrame::Form_Resize() {
 }
 
 void ToolWindowFrame::showEvent(QShowEvent*) {
+    if (pendingCaption_) DoThePaint(pendingCaption_->first, pendingCaption_->second);
+    if (pendingClose_) PicX_Paint();
     if (client_->size() != gradientSize_) Form_Paint();
 }
 

@@ -19,8 +19,10 @@
 #include "properties/DockedWindow.h"
 
 #include <cstdint>
+#include <optional>
 #include <QFrame>
 #include <QList>
+#include <utility>
 
 class cToolTipNew;
 class PictureBox;
@@ -147,6 +149,8 @@ private:
     QLabel* title_ = nullptr;
     PictureBox* client_ = nullptr;  // the inner area, inside the sizing border
     QSize gradientSize_;            // the size of the inner area when its gradient was last drawn
+    std::optional<std::pair<bool, bool>> pendingCaption_;  // the caption bar asked for while hidden
+    bool pendingClose_ = false;                            // and the close button
     QWidget* actionFrame_ = nullptr;
     QList<QListWidget*> actionLists_;
     bool isActive_ = false;

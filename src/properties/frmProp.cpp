@@ -64,7 +64,7 @@ frmProp::frmProp(QWidget* parent) : ToolWindowFrame(parent, "Label1", QStringLit
 void frmProp::Form_Load() {
     LoadTextForDesign(*this);
     SetUpFrame();
-    AddLines();
+    Properties1->AddLinesWhenNeeded([this] { AddLines(); });
 }
 
 void frmProp::AddLines() {

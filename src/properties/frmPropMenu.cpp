@@ -78,7 +78,7 @@ void frmPropMenu::Form_Load() {
     LoadTextForDesign(*this);
     PlaceActionRows();
     SetUpFrame();
-    AddLines();
+    Properties1->AddLinesWhenNeeded([this] { AddLines(); });
 }
 
 // The "+" and "-" of both rows start after the wider label in the labels' own

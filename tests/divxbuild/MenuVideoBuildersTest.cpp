@@ -140,6 +140,38 @@ TEST_F(MenuVideoBuildersTest, VirtualDubReencodesWithTheSoundAndCleansUp) {
     }
 }
 
+// The re-encoding script copies the video (its mode 0): the default method's
+// menu video holds the temporary AVI's frames exactly as they were compressed.
+TEST_F(MenuVideoBuildersTest, VirtualDubKeepsTheFramesOfTheTemporaryVideo) {
+    ASSERT_TRUE(MakeWavFixture(AppPath() + "/tune.wav", 1000));
+    const QList<QRgb> colours{kRed, kGreen, kBlue};
+    const MenuFrames frames{3, [&](int k) {
+                                QImage frame(64, 48, QImage::Format_RGB32);
+                                frame.fill(colours[k]);
+                                return frame;
+                            }};
+    UseMethod(1, false, true);  // the temporary AVI itself, renamed
+    ASSERT_TRUE(BuildAviFromFrames(Out("t.avi.avi.avi"), Out("temporary.avi"), frames, 25, ""));
+    UseMethod(0);
+    ASSERT_TRUE(BuildAviFromFrames(Out("m.avi.avi.avi"), Out("menu.avi"), frames, 25, AppPath() + "/tune.wav"));
+
+    EXPECT_EQ(StreamPackets(Out("menu.avi"), 0), StreamPackets(Out("temporary.avi"), 0));
+    const auto avi = Video(Out("menu.avi"));
+    ASSERT_TRUE(avi);
+    ASSERT_EQ(avi->Info().streams, 2u);
+    const AviStreamInfo& video = avi->StreamInfo(0);
+    EXPECT_EQ(video.handler, "DIVX");
+    EXPECT_EQ(video.length, 4u);
+    EXPECT_EQ(video.rate / video.scale, 25u);
+    EXPECT_EQ(video.frame.right, 64);
+    EXPECT_EQ(video.frame.bottom, 48);
+    EXPECT_EQ(avi->StreamInfo(1).type, "auds");
+    const QList<QRgb> shown = FrameColours(Out("menu.avi"));
+    ASSERT_EQ(shown.size(), 4);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(NearColour(shown[i], QList<QRgb>{kRed, kRed, kGreen, kBlue}[i])) << i;
+    EXPECT_EQ(Leftovers(), QStringList({"tune.wav", "menu.avi", "temporary.avi"}));
+}
+
 TEST_F(MenuVideoBuildersTest, VirtualDubAloneEncodesThePictures) {
     UseMethod(0, true);
     EXPECT_TRUE(BuildAviFromPic(Out("x.avi.avi.avi"), Out("still.avi"), Picture("menu.jpg"), 25, ""));

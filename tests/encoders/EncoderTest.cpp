@@ -179,3 +179,61 @@ TEST(MenuEncoder, FailureNamesItsReasonAndLeavesTheOutputAsItWas) {
         EXPECT_TRUE(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files).isEmpty());
     }
 }
+
+TEST(MenuEncoder, DirectCopyKeepsTheCompressedFramesTheirPlacesAndKeyFrames) {
+    MediaFixture fixture;
+    fixture.rateNumerator = 30000;
+    fixture.rateDenominator = 1001;
+    fixture.frames = 12;
+    fixture.numberedFrames = true;
+    fixture.droppedFrames = {7};
+    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+    const std::vector<QByteArray> sourceFrames = StreamPackets(InFolder("in.avi"), 0);
+
+    const struct {
+        int64_t frameDurationUs;
+        bool keepSound;
+        double rate;
+    } cases[] = {{0, true, 30000.0 / 1001}, {0, false, 30000.0 / 1001}, {40000, false, 25}};
+    for (const auto& test : cases) {
+        EncodeJob job;
+        job.source = InFolder("in.avi");
+        job.directCopy = true;
+        job.frameDurationUs = test.frameDurationUs;
+        job.keepSourceAudio = test.keepSound;
+        job.output = InFolder("out.avi");
+        std::string lines;
+        const EncodeOutcome outcome = Encode(job, &lines);
+        ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
+        EXPECT_EQ(outcome.frames, 11) << "the dropped frame is no frame";
+        EXPECT_EQ(outcome.width, 64);
+        EXPECT_EQ(outcome.height, 48);
+        EXPECT_NE(lines.find("step=copy\ndone=11\ntotal=12\n"), std::string::npos) << lines;
+
+        EXPECT_EQ(StreamPackets(job.output, 0), sourceFrames) << "every chunk as it was, the empty one too";
+        const auto avi = OpenAvi(job.output);
+        ASSERT_TRUE(avi);
+        ASSERT_EQ(avi->Info().streams, test.keepSound ? 2u : 1u);
+        const AviStreamInfo& video = avi->StreamInfo(0);
+        EXPECT_EQ(video.handler, "DIVX");
+        EXPECT_DOUBLE_EQ(double(video.rate) / video.scale, test.rate);
+        EXPECT_EQ(video.length, 12u);
+        for (const int64_t key : {0, 5, 10}) EXPECT_EQ(avi->FindKeyFrame(0, key, AviSearch::NextKey), key);
+        EXPECT_EQ(avi->FindKeyFrame(0, 1, AviSearch::NextKey), 5);
+    }
+}
+
+TEST(MenuEncoder, DirectCopyTakesOnlyAnAvisMpeg4Video) {
+    ASSERT_TRUE(MakePictureFixture(InFolder("VD1.bmp"), 16, 16, qRgb(1, 2, 3)));
+    MediaFixture soundOnly;
+    soundOnly.video = false;
+    ASSERT_TRUE(MakeAviFixture(InFolder("sound.avi"), soundOnly));
+    for (const QString& source : {InFolder("VD1.bmp"), InFolder("sound.avi")}) {
+        WriteTestFile(InFolder("out.avi"), "old");
+        EncodeJob job = SeriesJob(source, 40000);
+        job.directCopy = true;
+        EXPECT_EQ(Encode(job).reason,
+                  "cannot copy the video of " + source + ": only an AVI's MPEG-4 Part 2 video is copied");
+        EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "old");
+    }
+}

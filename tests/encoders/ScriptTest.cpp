@@ -1,5 +1,8 @@
 #include "platform/progresswriter.h"
 #include "Script.h"
+#include "support/MediaFixtures.h"
+#include "support/MediaProbe.h"
+#include "support/TestWindows.h"
 #include "VirtualDubMod.h"
 
 #include <gtest/gtest.h>
@@ -71,4 +74,28 @@ TEST(VirtualDubModScript, RefusesCallsItDoesNotTake) {
     EXPECT_EQ(RunProblem("VirtualDub.video.SetCompression(0x64697678,0,10000,0);"),
               "line 1: no compressor 0x64697678: only DivX (0x78766964)");
     EXPECT_EQ(RunProblem("VirtualDub.SaveAVI(\"b.avi\");"), "line 1: SaveAVI before Open");
+}
+
+TEST(VirtualDubModScript, ModeZeroCopiesTheVideoAndOtherModesCompressItAgain) {
+    const QString folder = TestProgramFolder();
+    MediaFixture fixture;
+    fixture.frames = 6;
+    ASSERT_TRUE(MakeAviFixture(folder + "/in.avi", fixture));
+    const std::vector<QByteArray> source = StreamPackets(folder + "/in.avi", 0);
+    const struct {
+        QByteArray mode;
+        bool copied;
+    } cases[] = {{"VirtualDub.video.SetMode(0);", true}, {"VirtualDub.video.SetMode(3);", false}, {"", false}};
+    for (const auto& test : cases) {
+        const QByteArray script = "VirtualDub.Open(\"" + folder.toUtf8() + "/in.avi\",0,0);" + test.mode +
+                                  "VirtualDub.video.SetCompression();VirtualDub.SaveAVI(\"" + folder.toUtf8() +
+                                  "/out.avi\");";
+        std::ostringstream out;
+        Progress progress(out);
+        QString reason;
+        ASSERT_TRUE(RunScript(Parsed(script), progress, reason)) << reason.toStdString();
+        const std::vector<QByteArray> written = StreamPackets(folder + "/out.avi", 0);
+        EXPECT_EQ(written.size(), source.size()) << test.mode.toStdString();
+        EXPECT_EQ(written == source, test.copied) << test.mode.toStdString();
+    }
 }

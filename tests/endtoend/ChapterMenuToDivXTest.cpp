@@ -9,12 +9,16 @@
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "media/ChapterSupport.h"
 #include "media/NewTitleSupport.h"
+#include "platform/aviframes.h"
+#include "platform/gdi.h"
 #include "project/ProjectTree.h"
 #include "support/TestWindows.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRegularExpression>
 
 namespace {
@@ -69,6 +73,23 @@ TEST_F(ChapterMenuToDivXTest, EveryChapterButtonPlaysItsChapterInTheDivXFile) {
         for (const QString& main : run.mains) form->ActionFromButtonToMenu(main, runs[0].pages[0]);
         form->ActionFromButtonToMenu(run.setup, run.pages[0]);
     }
+
+    // The moving page's video, made the default way (the encoder program copies
+    // the temporary AVI's frames): one second at 25 fps, the first picture twice,
+    // each thumbnail showing its chapter's own frames.
+    const QString moving = AppPath() + "/My Disc/moving.avi";
+    const auto file = AviFile::Open(moving);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->StreamInfo(0).handler, "DIVX");
+    EXPECT_EQ(file->StreamInfo(0).length, 27u);
+    const AviRect size = file->StreamInfo(0).frame;
+    const auto decoder = AviFrameDecoder::Open(moving, 0, size.right - size.left, size.bottom - size.top);
+    ASSERT_TRUE(decoder);
+    const QImage frame = DibToImage(*decoder->Frame(13));
+    QLabel shot;
+    shot.setPixmap(QPixmap::fromImage(frame));
+    shot.resize(frame.size());
+    SaveWindowPicture(shot, "chapter-moving-menu-made-the-default-way");
 
     const QString output = SaveAndCreateDivX();
     ASSERT_TRUE(QFile::exists(output));

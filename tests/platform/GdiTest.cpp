@@ -234,6 +234,28 @@ TEST(Gdi, DirectColourBitmapsTakeTheColoursDrawn) {
     }
 }
 
+// 24-bit rows are read four bytes at a time: every pixel keeps its own three
+// bytes, at a row's end (padded or not) and in an area that ends at the right edge.
+TEST(Gdi, TwentyFourBitPixelsAreReadWhateverTheRowsPadding) {
+    for (const int width : {1, 2, 4, 5}) {
+        DibImage dib = *NewDib(width, 3, 24);
+        for (size_t i = 0; i < dib.bits.size(); ++i) dib.bits[i] = uint8_t(37 * i + 11);
+        const auto expected = [&](int x, int y) {
+            const uint8_t* row = dib.TopRow(y);
+            return qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
+        };
+        const QImage whole = DibToImage(dib);
+        DibContext dc(dib);
+        const QRect edge(width - 1, 1, 1, 2);
+        const QImage area = dc.Pixels(edge);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                EXPECT_EQ(whole.pixel(x, y), expected(x, y)) << width << ' ' << x << ' ' << y;
+        for (int y = 0; y < edge.height(); ++y)
+            EXPECT_EQ(area.pixel(0, y), expected(edge.left(), edge.top() + y)) << width << ' ' << y;
+    }
+}
+
 TEST(Gdi, BitmapHandlesStayUntilReleased) {
     const int first = RegisterBitmapHandle(QImage(3, 2, QImage::Format_RGB32));
     QImage* picture = BitmapOfHandle(first);

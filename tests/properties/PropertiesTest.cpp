@@ -456,3 +456,45 @@ TEST(Properties, AChangeWithoutAKeyRestoresTheBoxsOwnText) {
     EXPECT_EQ(log.changes[1].oldText, "value2");
     EXPECT_EQ(box->text(), "value2");
 }
+
+// A host's lines left for later are made, once and before any other, by the
+// first thing that reads or changes a line or shows the control; placing and
+// sizing the control do not make them.
+TEST(Properties, LinesLeftForLaterAreMadeWhenFirstNeeded) {
+    struct Case {
+        const char* access;
+        std::function<void(Properties&)> use;
+    };
+    const Case cases[] = {
+        {"LinesCount", [](Properties& list) { list.LinesCount(); }},
+        {"Caption", [](Properties& list) { EXPECT_EQ(list.Caption(2, 2), "b"); }},
+        {"SetLabelForeColor", [](Properties& list) { list.SetLabelForeColor(1, 255); }},
+        {"Text1", [](Properties& list) { EXPECT_EQ(list.Text1(1)->text(), "a"); }},
+        {"AddLine", [](Properties& list) { list.AddLine("third", "c"); }},
+        {"Clear", [](Properties& list) { list.Clear(); }},
+        {"show", [](Properties& list) { list.show(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.access);
+        Properties list;
+        int made = 0;
+        list.AddLinesWhenNeeded([&] {
+            ++made;
+            list.AddLine("first", "a");
+            list.AddLine("second", "b", -1, QStringList{"a", "b"});
+        });
+        list.Move(0, 0, 200, 30);
+        list.SetMiddleWidth(60);
+        ASSERT_EQ(made, 0);
+        c.use(list);
+        EXPECT_EQ(made, 1);
+        list.LinesCount();
+        EXPECT_EQ(made, 1);
+        if (std::string(c.access) == "Clear") continue;
+        EXPECT_EQ(list.Caption(1, 1), "first");
+        EXPECT_EQ(list.Caption(2, 1), "second");
+        EXPECT_EQ(list.Text1(2)->y(), list.Text1(1)->y() + 20);
+        EXPECT_EQ(list.Label1(1)->width(), 60);
+        EXPECT_TRUE(list.VScroll1->isVisibleTo(&list)) << "laid out for the size it was given while they waited";
+    }
+}

@@ -75,6 +75,22 @@ protected:
     frmPropMenu* window = nullptr;
 };
 
+// Two windows docked in one host whose line edit keeps the focus, so that both stay inactive.
+template <typename Window>
+struct InactivePair {
+    InactivePair() { host.setGeometry(100, 100, 600, 450); }
+    void Show() {
+        host.show();
+        focus->setFocus();
+        ProcessPendingEvents();
+        ASSERT_FALSE(first->IsActive() || second->IsActive());
+    }
+    QWidget host;
+    QLineEdit* focus = new QLineEdit(&host);
+    Window* first = new Window(&host);
+    Window* second = new Window(&host);
+};
+
 }  // namespace
 
 TEST(ToolWindowFrame, PartsLieWhereTheLayoutPutsThem) {
@@ -122,10 +138,11 @@ TEST(ToolWindowFrame, AWindowTooSmallForItsPartsKeepsTheirLastSizes) {
 // inside the sizing border is drawn for the size they have then, as a drawing
 // asked for once shown.
 TEST(ToolWindowFrame, AWindowSizedWhileHiddenShowsTheGradientOfItsLastSize) {
-    frmPropMenu sizedTwice, drawnShown;
-    sizedTwice.MoveWindow(0, 0, 240, 400);
-    for (ToolWindowFrame* window : {&sizedTwice, &drawnShown}) {
+    frmPropMenu sizedTwice, drawnWhileHidden, drawnShown;
+    for (ToolWindowFrame* window : {&sizedTwice, &drawnWhileHidden}) window->MoveWindow(0, 0, 240, 400);
+    for (ToolWindowFrame* window : {&sizedTwice, &drawnWhileHidden, &drawnShown}) {
         window->MoveWindow(0, 0, 169, 281);
+        if (window == &drawnWhileHidden) window->Form_Paint();
         window->show();
     }
     drawnShown.Form_Paint();
@@ -134,6 +151,45 @@ TEST(ToolWindowFrame, AWindowSizedWhileHiddenShowsTheGradientOfItsLastSize) {
     };
     ASSERT_EQ(inner(sizedTwice).size(), QSize(163, 275));
     EXPECT_EQ(inner(sizedTwice), inner(drawnShown));
+    EXPECT_EQ(inner(drawnWhileHidden), inner(drawnShown));
+}
+
+// A window hidden at start-up makes its property lines and its inner picture
+// when first shown; what it shows then is what it showed when both were made
+// at once and kept in step with every size it passed through.
+TEST(ToolWindowFrame, AWindowFirstShownAfterChangesWhileHiddenLooksAsIfMadeAtOnce) {
+    InactivePair<frmPropMenu> windows;
+    frmPropMenu *early = windows.first, *late = windows.second;
+    early->Properties1->LinesCount();
+    for (frmPropMenu* window : {early, late}) {
+        window->MoveWindow(0, 0, 240, 400);
+        window->Properties1->SetMiddleWidth(90);
+        window->MoveWindow(window == early ? 10 : 300, 20, 201, 350);
+    }
+    windows.Show();
+    const QImage earlyLook = early->grab().toImage(), lateLook = late->grab().toImage();
+    ASSERT_EQ(lateLook.size(), QSize(201, 350));
+    EXPECT_EQ(earlyLook, lateLook);
+    EXPECT_EQ(late->Properties1->Caption(7, 1), "menuName");
+}
+
+// The caption bar asked for while the window is hidden is the last one asked
+// for, drawn with the close button when the window shows.
+TEST(ToolWindowFrame, ACaptionBarAskedForWhileHiddenShowsWhenTheWindowDoes) {
+    InactivePair<frmProp> windows;
+    frmProp *hidden = windows.first, *shown = windows.second;
+    hidden->hide();
+    windows.Show();
+    for (frmProp* window : {hidden, shown}) {
+        window->MoveWindow(0, 0, 220, 300);
+        window->SetPinned(false);
+    }
+    hidden->show();
+    ASSERT_FALSE(hidden->IsActive() || shown->IsActive());
+    EXPECT_EQ(hidden->Picture1->Image(), shown->Picture1->Image());
+    const PictureBox& close = *hidden->PicX;
+    EXPECT_EQ(close.Image().pixel(0, 6), ControlColor(close.ForeColor()).rgb()) << "the close button's outline";
+    EXPECT_EQ(close.Image(), shown->PicX->Image());
 }
 
 TEST_F(ToolWindowTest, AutoHideFollowsActivationHoverAndTimerTicks) {

@@ -4,7 +4,9 @@
 // every frame with FFmpeg's MPEG-4 Part 2 encoder and writes an AVI whose video
 // stream is tagged "DIVX", at the size of the first frame (later frames of
 // another size are scaled to it), with each frame at its source position and
-// frame 0 a key frame. The settings are fixed, so that every menu video is
+// frame 0 a key frame. Asked for a direct stream copy, it instead writes the
+// compressed frames of an AVI's MPEG-4 Part 2 video as they are, at their
+// positions, tagged "DIVX". The settings are fixed, so that every menu video is
 // made alike and an ffmpeg command line can repeat them:
 //
 //   ffmpeg ... -c:v mpeg4 -vtag DIVX -pix_fmt yuv420p -qscale:v 3 -g 300 -bf 0 -threads 1
@@ -33,6 +35,9 @@ struct EncodeJob {
     // Microseconds per frame; 0 keeps the source's rate (pictures have none).
     int64_t frameDurationUs = 0;
     VideoCompression compression = VideoCompression::DivX;
+    // The source's compressed frames copied unchanged, not decoded and encoded
+    // again; the source must be an AVI whose video is MPEG-4 Part 2.
+    bool directCopy = false;
     bool keepSourceAudio = true;  // the movie's first audio stream, when it has one
     QString sound;                // a file whose first audio stream is the sound instead; empty for none
     QString output;

@@ -187,6 +187,46 @@ std::unique_ptr<VideoSource> OpenMovie(const QString& path, InputContext input, 
 
 QByteArray FileAddress(const QString& path) { return "file:" + QFile::encodeName(path); }
 
+MoviePackets::MoviePackets(QString path, InputContext input, AVStream* stream)
+    : path_(std::move(path)), input_(std::move(input)), stream_(stream) {}
+
+std::unique_ptr<MoviePackets> MoviePackets::Open(const QString& path, QString& reason) {
+    InputContext input = OpenInput(path, reason);
+    if (!input) return nullptr;
+    // The AVI's headers tell all that a copy needs: no probing by decoding.
+    const int stream = qstrcmp(input->iformat->name, "avi") == 0
+                           ? av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)
+                           : -1;
+    if (stream < 0 || input->streams[stream]->codecpar->codec_id != AV_CODEC_ID_MPEG4) {
+        reason = QStringLiteral("cannot copy the video of %1: only an AVI's MPEG-4 Part 2 video is copied").arg(path);
+        return nullptr;
+    }
+    AVStream* video = input->streams[stream];
+    return std::unique_ptr<MoviePackets>(new MoviePackets(path, std::move(input), video));
+}
+
+AVPacket* MoviePackets::Next(QString& reason) {
+    for (;;) {
+        av_packet_unref(packet_.get());
+        const int read = av_read_frame(input_.get(), packet_.get());
+        if (read == AVERROR_EOF) return nullptr;
+        if (read < 0) {
+            reason = QStringLiteral("cannot read %1: %2").arg(path_, FfmpegError(read));
+            return nullptr;
+        }
+        // An empty chunk stands for a dropped frame: the positions keep its place.
+        if (packet_->stream_index != stream_->index || packet_->size == 0) continue;
+        AVPacket& packet = *packet_;
+        if (packet.dts == AV_NOPTS_VALUE) packet.dts = packet.pts;
+        // Counted from the stream's start, as the decoded frames' positions are.
+        if (start_ == AV_NOPTS_VALUE) start_ = stream_->start_time == AV_NOPTS_VALUE ? 0 : stream_->start_time;
+        if (packet.pts != AV_NOPTS_VALUE) packet.pts -= start_;
+        if (packet.dts != AV_NOPTS_VALUE) packet.dts -= start_;
+        packet.pos = -1;
+        return &packet;
+    }
+}
+
 std::unique_ptr<VideoSource> VideoSource::Open(const QString& path, QString& reason) {
     InputContext input = OpenInput(path, reason);
     if (!input) return nullptr;

@@ -33,5 +33,30 @@ public:
     virtual AVFrame* Next(int64_t& position, QString& reason) = 0;
 };
 
+// The compressed frames of an AVI's MPEG-4 Part 2 video, read without
+// decoding, for a direct stream copy.
+class MoviePackets {
+public:
+    // nullptr, with the reason, when the file is not an AVI whose video is MPEG-4 Part 2.
+    static std::unique_ptr<MoviePackets> Open(const QString& path, QString& reason);
+
+    const AVCodecParameters& Parameters() const { return *stream_->codecpar; }
+    AVRational FrameDuration() const { return stream_->time_base; }
+    int64_t FrameCount() const { return stream_->nb_frames > 0 ? stream_->nb_frames : -1; }
+
+    // The next frame's packet, timed in positions from the first frame; nullptr
+    // at the end, or on a failure, with the reason. Valid until the next call.
+    AVPacket* Next(QString& reason);
+
+private:
+    MoviePackets(QString path, InputContext input, AVStream* stream);
+
+    QString path_;
+    InputContext input_;
+    AVStream* stream_;
+    PacketPointer packet_{av_packet_alloc()};
+    int64_t start_ = AV_NOPTS_VALUE;
+};
+
 // "file:" before a path, so that FFmpeg never reads a name as a protocol.
 QByteArray FileAddress(const QString& path);

@@ -52,6 +52,13 @@ bool SetSource(const ScriptCall& call, ScriptState& state, Progress&, QString&) 
     return true;
 }
 
+// Mode 0 is direct stream copy: the source's compressed frames go to the
+// output as they are; every other mode decodes and compresses them again.
+bool SetMode(const ScriptCall& call, ScriptState& state, Progress&, QString&) {
+    state.job.directCopy = NumberArgument(call, 0) == 0;
+    return true;
+}
+
 bool SetFrameRate(const ScriptCall& call, ScriptState& state, Progress&, QString& reason) {
     const int64_t microseconds = NumberArgument(call, 0);
     if (microseconds < 0 || microseconds > INT32_MAX || NumberArgument(call, 1) != 1) {
@@ -92,7 +99,7 @@ const std::map<QString, CallForm>& Calls() {
         {"VirtualDub.RemoveInputStreams", {{""}, RemoveInputStreams}},
         {"VirtualDub.stream[0].SetSource", {{"si"}, SetSource}},
         {"VirtualDub.video.SetDepth", {{"ii"}, Accepted}},
-        {"VirtualDub.video.SetMode", {{"i"}, Accepted}},
+        {"VirtualDub.video.SetMode", {{"i"}, SetMode}},
         {"VirtualDub.video.SetFrameRate", {{"ii"}, SetFrameRate}},
         {"VirtualDub.video.SetIVTC", {{"iiii"}, Accepted}},
         {"VirtualDub.video.SetCompression", {{"", "iiii"}, SetCompression}},

@@ -12,10 +12,15 @@
 //                                          copied whole (its content decides, not code)
 //   VirtualDub.video.SetFrameRate(us,1)    0 keeps the source's rate; otherwise
 //                                          exactly 1000000/us frames per second
+//   VirtualDub.video.SetMode(m)            0: direct stream copy, the source's
+//                                          compressed frames (an AVI's MPEG-4 Part 2)
+//                                          copied as they are, tagged "DIVX", the
+//                                          compression left aside; any other mode
+//                                          (the default) decodes and compresses again
 //   VirtualDub.video.SetCompression()      the source's own compressor (MPEG-4 Part 2)
 //   VirtualDub.video.SetCompression(0x78766964,a,b,c)
 //                                          DivX: MPEG-4 Part 2 tagged "DIVX"
-//   VirtualDub.video.SetDepth(a,b), .SetMode(m), .SetIVTC(a,b,c,d),
+//   VirtualDub.video.SetDepth(a,b), .SetIVTC(a,b,c,d),
 //   VirtualDub.video.filters.Clear(), VirtualDub.subset.Delete()
 //                                          accepted; nothing to do here
 //   VirtualDub.SaveAVI("file")             encodes the video into the file

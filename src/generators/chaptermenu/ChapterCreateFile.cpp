@@ -34,6 +34,7 @@
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
+#include <map>
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -94,8 +95,10 @@ QList<int> ChaptersOnPage(const frmVisualMenuForChapters& window) {
 namespace {
 
 // The thumbnails of a moving page: chapter i shows frame start + k at frame k
-// of the video. Each chapter's run of frames is taken in one pass through the
-// movie, at the button's size, before the page is encoded: one seek a chapter.
+// of the video, at the button's size, all taken before the page is encoded.
+// The frames the page needs are taken once each, in frame order, so the
+// decoder only goes forward: chapters whose runs overlap or lie within one
+// group of pictures share one pass instead of each decoding from its key frame.
 class MovingThumbnails {
 public:
     MovingThumbnails(frmVisualMenuForChapters& window, ChapterFrames& frames, const QString& movie, int32_t last)
@@ -103,16 +106,17 @@ public:
 
     void Take(const QList<int>& chapters) {
         runs_.clear();
+        const QHash<int, QList<QImage>> grabbed = Grab(chapters);
         for (const int i : chapters) {
             QList<QImage>& run = runs_[i];
-            const QSize size = window_.lbl[i]->size();
-            QImage shown = window_.Chapters[i].Frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            const int32_t start = CLng(Val(window_.Chapters[i].FrameTag));
+            const QList<QImage> frames = grabbed.value(i);
+            const int32_t start = Start(i);
+            QImage shown =
+                window_.Chapters[i].Frame.scaled(window_.lbl[i]->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
             for (int32_t k = 0; k <= last_; ++k) {
                 // Past the movie's end the last frame stays.
                 if (const int32_t number = start + k; number < frames_.Length()) {
-                    const QImage frame = frames_.RunFrame(number);
-                    if (!frame.isNull()) shown = frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                    if (!frames[k].isNull()) shown = frames[k];
                     else
                         Tell(Msg(12, "Can not get frame of file '") + movie_ + QStringLiteral("' (") +
                                  QString::number(number) + QStringLiteral(")"),
@@ -125,6 +129,28 @@ public:
     QImage Of(int chapter, int k) const { return runs_.value(chapter).value(k); }
 
 private:
+    int32_t Start(int chapter) const { return CLng(Val(window_.Chapters[chapter].FrameTag)); }
+
+    // Frame k of every chapter's run before the movie's end, at the button's
+    // size; null where the frame could not be taken. Each frame is taken once.
+    QHash<int, QList<QImage>> Grab(const QList<int>& chapters) {
+        std::map<int32_t, QList<int>> showing;  // frame number: the chapters whose run shows it
+        QHash<int, QList<QImage>> grabbed;
+        for (const int i : chapters) {
+            grabbed[i].resize(last_ + 1);
+            const int32_t start = Start(i);
+            for (int32_t k = 0; k <= last_ && start + k < frames_.Length(); ++k) showing[start + k] << i;
+        }
+        for (const auto& [number, users] : showing) {
+            const QImage frame = frames_.RunFrame(number);
+            if (frame.isNull()) continue;
+            for (const int i : users)
+                grabbed[i][number - Start(i)] =
+                    frame.scaled(window_.lbl[i]->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        }
+        return grabbed;
+    }
+
     frmVisualMenuForChapters& window_;
     ChapterFrames& frames_;
     QString movie_;

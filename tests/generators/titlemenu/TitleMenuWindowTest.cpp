@@ -62,7 +62,7 @@ TEST_F(TitleMenuTest, MoviesBecomeButtonsOnPagesOfSixOrEight) {
     // A second load with fewer movies hides the others and takes the file names again.
     window.Label4[1]->SetTag("edited");
     frmManyMovies& dialog = *LoadedManyMovies();
-    for (int k = 0; k < 11; ++k) dialog.List1->takeItem(0);
+    for (int k = 0; k < 11; ++k) delete dialog.List1->takeItem(0);
     window.LoadImages();
     EXPECT_EQ(window.NumOfChapters, 3);
     EXPECT_EQ(window.Label8->Caption(), "1/1");
