@@ -362,12 +362,11 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     PageFrames pageFrames;
 
     MadeMenus made;
-    PageGradient gradient;
     const int32_t pages = ChapterPageCount(NumOfChapters, ChaptersPerPage);
     for (int32_t p = 1; p <= pages; ++p) {
         CurrentPage = p;
         PlacePictures(false, false);
-        const QImage picture = ChapterPagePicture(*this, p, pages, gradient);
+        const QImage picture = ChapterPagePicture(*this, p, pages, surface_.gradient);
         run.Progress(QStringLiteral("Creating menu/movie for chapters... ") + QString::number(p));
         const QString pageVideo = ChapterPageVideo(video, p);
         bool madeVideo = false;

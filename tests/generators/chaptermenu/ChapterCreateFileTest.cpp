@@ -229,6 +229,36 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
     }
 }
 
+// The page videos show the page's colours as they are at Create, whatever
+// gradient the window drew on its canvas before.
+TEST_F(ChapterCreateFileTest, ThePageVideoShowsTheColoursOfTheMomentNotTheCanvasDrawnBefore) {
+    ChooseTitle(0);
+    frmVisualMenuForChapters& window = Chapters();
+    PageBackground& background = ChapterEditor().Page.Background;
+    background.BackgroundPicture.clear();
+    background.UseFourColors = true;
+    auto paint = [&](int32_t grey) {
+        background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
+            grey;
+    };
+    paint(0x808080);
+    window.Form_Resize();  // the canvas keeps the grey gradient
+    for (const int32_t grey : {0x303030, 0xD0D0D0, 0x808080}) {
+        paint(grey);  // the canvas is not drawn again
+        const QString name = TestProgramFolder() + "/still" + QString::number(grey);
+        ASSERT_FALSE(Create(name).isEmpty()) << grey;
+        const QString video = name + ".avi";
+        const auto file = AviFile::Open(video);
+        ASSERT_TRUE(file);
+        const AviRect size = file->StreamInfo(0).frame;
+        const auto decoder = AviFrameDecoder::Open(video, 0, size.right - size.left, size.bottom - size.top);
+        ASSERT_TRUE(decoder);
+        const QRgb corner = DibToImage(*decoder->Frame(0)).pixel(4, 4);
+        for (const int channel : {qRed(corner), qGreen(corner), qBlue(corner)})
+            EXPECT_NEAR(channel, grey & 0xFF, 6) << std::hex << grey << " " << corner;
+    }
+}
+
 // A run's frames have the pixels of the window's kept thumbnails; a frame
 // still held keeps its pixels while the next one is taken; past the end there is none.
 TEST_F(ChapterCreateFileTest, RunFramesAreTheThumbnailsPixelsAndStayWhileHeld) {
