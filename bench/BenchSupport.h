@@ -105,6 +105,12 @@ struct MenuCreationBench : BenchProgramFolder {
     Form1 form;
 };
 
+// The runs of a menu creation and of its baseline: 3 iterations in each of 5 repetitions, in milliseconds,
+// the aggregates reported.
+inline void MenuCreationRuns(benchmark::internal::Benchmark* runs) {
+    runs->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
 // The chapter and title buttons' default border picture, copied from framesFolder into the bench program's folder.
 inline void CopyDefaultButtonBorder(const QString& framesFolder) {
     QDir(BenchFolder()).mkpath("frames");

@@ -25,22 +25,14 @@ void CreateFileOf4AudioAnd4SubtitleButtons(benchmark::State& state) {
         if (theWindow->CreateFile(name, mainMenuID, false).isEmpty()) state.SkipWithError("no menu was made");
     }
 }
-BENCHMARK(CreateFileOf4AudioAnd4SubtitleButtons)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(CreateFileOf4AudioAnd4SubtitleButtons)->Apply(MenuCreationRuns);
 
 void CreateAviFromaPicOfTheSamePageBaseline(benchmark::State& state) {
     const QString picture = BenchFolder() + "/page.bmp";
     SetupPagePicture(*theWindow).save(picture, "BMP");
     MakeMenuVideosAlone(state, *theForm, {picture});
 }
-BENCHMARK(CreateAviFromaPicOfTheSamePageBaseline)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(CreateAviFromaPicOfTheSamePageBaseline)->Apply(MenuCreationRuns);
 
 // A project of one title whose movie has 4 audio and 4 subtitle streams.
 bool OpenProject() {

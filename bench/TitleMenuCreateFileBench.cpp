@@ -30,11 +30,7 @@ void CreateFileOf7MoviesOn2Pages(benchmark::State& state) {
         if (menus.size() != 3) state.SkipWithError("no menus were made");
     }
 }
-BENCHMARK(CreateFileOf7MoviesOn2Pages)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(CreateFileOf7MoviesOn2Pages)->Apply(MenuCreationRuns);
 
 void CreateAviFromaPicOfTheSamePagesBaseline(benchmark::State& state) {
     QStringList pictures;
@@ -47,11 +43,7 @@ void CreateAviFromaPicOfTheSamePagesBaseline(benchmark::State& state) {
     theWindow->SetPage(1);
     MakeMenuVideosAlone(state, *theForm, pictures);
 }
-BENCHMARK(CreateAviFromaPicOfTheSamePagesBaseline)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(CreateAviFromaPicOfTheSamePagesBaseline)->Apply(MenuCreationRuns);
 
 // A project of 7 titles, each with a movie of its own.
 bool OpenProject() {

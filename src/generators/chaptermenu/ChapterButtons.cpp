@@ -13,7 +13,6 @@
 #include "generators/pageeditor/TitleList.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
-#include "platform/pointer.h"
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "services/LabelEx.h"
@@ -120,15 +119,8 @@ void frmVisualMenuForChapters::CompleteThumbnails() {
 // ---- Pages -----------------------------------------------------------------
 
 void frmVisualMenuForChapters::SetPageControls(int32_t pages) {
-    cmdNext->setEnabled(CurrentPage < pages);
-    cmdBef->setEnabled(CurrentPage > 1);
-    const QString caption = QString::number(CurrentPage) + QStringLiteral("/") + QString::number(pages);
-    Label8->SetCaption(caption);
-    Label9->setText(caption);
-    mnuPreviousPage->setEnabled(cmdBef->isEnabled());
-    mnuNextPage->setEnabled(cmdNext->isEnabled());
-    Label5->setVisible(cmdBef->isEnabled());
-    Label6->setVisible(cmdNext->isEnabled());
+    const PageTurnControls controls{cmdBef, mnuPreviousPage, cmdNext, mnuNextPage};
+    Label9->setText(ShowPageTurns(controls, CurrentPage, pages, *Label8, *Label5, *Label6));
     // The Setup item belongs to page 1. The mark that paging hid it is kept
     // apart from its tag, which holds its picture.
     if (!Label11->isHidden() && CurrentPage > 1) {
@@ -142,7 +134,7 @@ void frmVisualMenuForChapters::SetPageControls(int32_t pages) {
 void frmVisualMenuForChapters::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
     if (NumOfChapters == 0) return;
     CurrentPage = std::max(CurrentPage, int32_t(1));
-    const int32_t pages = ChapterPageCount(NumOfChapters, ChaptersPerPage);
+    const int32_t pages = Pages();
     while (CurrentPage > pages) {
         const int32_t lowered = CurrentPage - 1;
         CurrentPage = 1;
@@ -169,55 +161,12 @@ void frmVisualMenuForChapters::PlacePictures(bool AutoPlace, bool AlsoResizeForm
     if (AlsoResizeForm) Form_Resize();
 }
 
-void frmVisualMenuForChapters::SetPage(int32_t page) {
-    CurrentPage = page;
-    PlacePictures(false, true);
-}
-
-void frmVisualMenuForChapters::cmdBef_Click() {
-    if (!TurnPageBack({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage)) return;
-    PlacePictures(false, true);
-    DropButtonSelection();
-}
-
-void frmVisualMenuForChapters::cmdNext_Click() {
-    const PageTurnControls controls{cmdBef, mnuPreviousPage, cmdNext, mnuNextPage};
-    if (!TurnPageForward(controls, CurrentPage, ChapterPageCount(NumOfChapters, ChaptersPerPage))) return;
-    PlacePictures(false, true);
-    DropButtonSelection();
-}
-
-void frmVisualMenuForChapters::Check1_Click() { mnuSameSize->setChecked(Check1->isChecked()); }
-
-void frmVisualMenuForChapters::mnuSameSize_Click() {
-    // The menu item's check has already flipped; the box takes it and hands it back.
-    Check1->setChecked(mnuSameSize->isChecked());
-    Check1_Click();
-}
-
-void frmVisualMenuForChapters::ChoosePerPage(int32_t perPage) {
-    ChangePerPage(ChaptersPerPage, CurrentPage, perPage, [this] { PlacePictures(true, true); });
-    DropButtonSelection();
-    mnu6->setChecked(perPage == 6);
-    mnu8->setChecked(perPage == 8);
-}
-
 // ---- The buttons -----------------------------------------------------------
-
-int frmVisualMenuForChapters::SelectedButton() const {
-    const auto* button = qobject_cast<const PageLabel*>(ResizeBorder1->ToControl());
-    return button ? button->Index() : 0;
-}
 
 void frmVisualMenuForChapters::lbl_MouseDown(int Index, int Button, float X, float Y) {
     ButtonPressX = X;
     ButtonPressY = Y;
-    ResizeBorder1->SetToControl(lbl[Index]);
-    ResizeBorder1->show();
-    ResizeBorder1->raise();
-    ResizeBorder1->setFocus();
-    mnuFrame->setEnabled(true);
-    if (Button == 2) mnuButton->popup(PointerPosition());
+    FrameButton(*ResizeBorder1, *lbl[Index], Button, *mnuFrame, *mnuButton);
 }
 
 void frmVisualMenuForChapters::lbl_MouseMove(int Button) {
@@ -237,7 +186,7 @@ void frmVisualMenuForChapters::ResizeBorder1_OnAction(bool IsMove) {
 }
 
 void frmVisualMenuForChapters::ResizeBorder1_AfterAction(bool IsMove) {
-    const int i = SelectedButton();
+    const int i = FramedButton(*ResizeBorder1);
     if (i == 0) return;
     if (IsMove) {
         ChapterLeft[i] = float(lbl[i]->x());
@@ -249,7 +198,7 @@ void frmVisualMenuForChapters::ResizeBorder1_AfterAction(bool IsMove) {
 }
 
 void frmVisualMenuForChapters::mnuFrame_Click() {
-    const int i = SelectedButton();
+    const int i = FramedButton(*ResizeBorder1);
     if (i == 0 || ResizeBorder1->isHidden()) return Beep();
     const std::optional<QString> answer =
         AskPageValue(QStringLiteral("Set the frame for preview"), Chapters[i].FrameTag, this);

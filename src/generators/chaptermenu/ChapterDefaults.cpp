@@ -6,9 +6,9 @@
 
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageHeadings.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PageSettings.h"
-#include "generators/pageeditor/TitleShadows.h"
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -50,18 +50,8 @@ void frmVisualMenuForChapters::LoadDefValues() {
         MsgBox(Editor->Params().PictureMessage + border, vbOKOnly, QString(), this);
     if (ControlTag(*Command3).isEmpty()) LoadBorder(DefaultBorder());
 
-    ReadFontSet(section, *Label1, QStringLiteral("2"), {true, 18});
-    for (PageLabel* follower : {Label2, Label3, Label5, Label6, Label7, Label11}) TakeFont(*Label1, *follower);
-    ReadFontSet(section, *Editor->lNew[0], QStringLiteral("3"), {true, 18});
-    ReadTextShadows(section, page);
-    for (PageLabel* follower : {Label5, Label6, Label7, Label11}) follower->SetForeColor(Label1->ForeColor());
-
-    const int width = Editor->PicCon->width();
-    ReadCaptionElement(section, *Label1, QStringLiteral("Title"), (width - Label1->width()) / 2);
-    FollowTitle(*Label1, *Label2, *Label3);
-    ReadCaptionElement(section, *Label7, QStringLiteral("Main"), (width - Label7->width()) / 2);
-    ReadCaptionElement(section, *Label5, QStringLiteral("Previous"), Label5->x());
-    ReadCaptionElement(section, *Label6, QStringLiteral("Next"), Label6->x());
+    Editor->ReadTextGroups(section);
+    ReadPageHeadings(section, *this, Editor->PicCon->width());
     ReadCaptionElement(section, *Label11, QStringLiteral("Setup"), Label11->x());
     Text1->setText(section.Text(QStringLiteral("Animation"), QStringLiteral("0")));
 }
@@ -75,13 +65,8 @@ void frmVisualMenuForChapters::SaveDefValues() {
     section.Put(QStringLiteral("WhatOverlay"), double(WhatOverlay));
     section.Put(QStringLiteral("UseThisSound"), page.SoundForMenu);
     section.Put(QStringLiteral("ButtonPicture"), ControlTag(*Command3));
-    WriteFontSet(section, *Label1, QStringLiteral("2"));
-    WriteFontSet(section, *Editor->lNew[0], QStringLiteral("3"));
-    WriteTextShadows(section, page);
-    WriteCaptionElement(section, *Label1, QStringLiteral("Title"));
-    WriteCaptionElement(section, *Label7, QStringLiteral("Main"));
-    WriteCaptionElement(section, *Label5, QStringLiteral("Previous"));
-    WriteCaptionElement(section, *Label6, QStringLiteral("Next"));
+    Editor->WriteTextGroups(section, *Label1);
+    WritePageHeadings(section, *this);
     WriteCaptionElement(section, *Label11, QStringLiteral("Setup"));
     section.Put(QStringLiteral("Animation"), Val(Text1->text()));
 }

@@ -1,8 +1,8 @@
 #include "generators/chaptermenu/ChapterLayout.h"
 
-int32_t ChapterPageCount(int32_t chapters, int32_t perPage) {
-    return perPage <= 0 ? 0 : chapters / perPage + (chapters % perPage != 0 ? 1 : 0);
-}
+#include "generators/pageeditor/PageTurns.h"
+
+int32_t ChapterPageCount(int32_t chapters, int32_t perPage) { return PageCount(chapters, perPage); }
 
 QList<QPointF> AutoChapterPlaces(int32_t chapters, int32_t perPage, const QSizeF& page, const QSizeF& button) {
     const int32_t n = perPage / 2;

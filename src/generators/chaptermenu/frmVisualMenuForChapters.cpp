@@ -2,29 +2,23 @@
 
 #include "canvas/ResizeBorder.h"
 #include "generators/pageeditor/DesignerBar.h"
-#include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
-#include "generators/pageeditor/PagePictures.h"
 #include "generators/pageeditor/PagesMenu.h"
+#include "generators/pageeditor/PictureButtons.h"
 #include "generators/pageeditor/TitleList.h"
-#include "generators/pageeditor/TitleShadows.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "services/LabelEx.h"
 #include "services/LangDoc.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,10 +52,8 @@ PageEditorParams ChapterParams() {
 
 }  // namespace
 
-frmVisualMenuForChapters::frmVisualMenuForChapters(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Menu for chapters with preview"));
-    Editor = new PageEditor(*this, ChapterParams(), [this] { Form_Resize(); });
+frmVisualMenuForChapters::frmVisualMenuForChapters(Form1& mainWindow)
+    : PagedButtonsWindow(mainWindow, kWindow, QStringLiteral("Menu for chapters with preview"), ChapterParams()) {
     BuildMenus();
     BuildToolbar();
     BuildPage();
@@ -71,9 +63,7 @@ frmVisualMenuForChapters::frmVisualMenuForChapters(Form1& mainWindow) : QDialog(
 frmVisualMenuForChapters::~frmVisualMenuForChapters() = default;
 
 void frmVisualMenuForChapters::BuildToolbar() {
-    Toolbar1 = Named(new QFrame(this), "Toolbar1");
-    Toolbar1->setFrameShape(QFrame::StyledPanel);
-    Toolbar1->setGeometry(0, 0, 747, kToolbarHeight);
+    BuildToolbar1(kToolbarHeight);
     Bar = new DesignerBar(*Toolbar1, {mnuButton, mnuMenu}, [this] { Command1_Click(); });
     Combo1 = Placed(new QComboBox(Toolbar1), "Combo1", {100, 3, 260, 22});
     cmdBef = Placed(new QPushButton(QStringLiteral("<<"), Toolbar1), "cmdBef", {4, 28, 28, 22});
@@ -97,63 +87,29 @@ void frmVisualMenuForChapters::BuildToolbar() {
     Command3 = Placed(new QPushButton(QStringLiteral("..."), Toolbar1), "Command3", {662, 28, 30, 22});
     Command3->setToolTip(QStringLiteral("Select the border image for the preview"));
 
-    connect(cmdBef, &QPushButton::clicked, this, &frmVisualMenuForChapters::cmdBef_Click);
-    connect(cmdNext, &QPushButton::clicked, this, &frmVisualMenuForChapters::cmdNext_Click);
-    connect(Option1, &QRadioButton::clicked, this, &frmVisualMenuForChapters::Option1_Click);
-    connect(Option2, &QRadioButton::clicked, this, &frmVisualMenuForChapters::Option2_Click);
-    connect(Check1, &QCheckBox::toggled, this, &frmVisualMenuForChapters::Check1_Click);
-    connect(Command1, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command1_Click);
+    ConnectToolbar();
     connect(Command2, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command3_Click);
 }
 
 void frmVisualMenuForChapters::BuildPage() {
     PictureBox* canvas = Editor->PicCon;
-    // The shadows first, so that the title lies above them.
-    Label2 = PageLabel::Heading(canvas, "Label2", QStringLiteral("Select chapter"), {248, 22, 200, 33}, false);
-    Label3 = PageLabel::Heading(canvas, "Label3", QStringLiteral("Select chapter"), {252, 26, 200, 33}, false);
-    Label2->SetForeColor(0xFFFFFF);
-    Label3->SetForeColor(0x808080);
-    Label1 = PageLabel::Heading(canvas, "Label1", QStringLiteral("Select chapter"), {250, 24, 200, 33}, false);
-    Label5 = PageLabel::Heading(canvas, "Label5", QStringLiteral("<<"), {40, 500, 60, 29}, true);
-    Label6 = PageLabel::Heading(canvas, "Label6", QStringLiteral(">>"), {620, 500, 60, 29}, true);
-    Label7 = PageLabel::Heading(canvas, "Label7", QStringLiteral("Main menu"), {296, 520, 128, 29}, true);
+    static_cast<PageHeadings&>(*this) = NewPageHeadings(*canvas, QStringLiteral("Select chapter"),
+                                                        {.title = {250, 24, 200, 33},
+                                                         .previous = {40, 500, 60, 29},
+                                                         .next = {620, 500, 60, 29},
+                                                         .main = {296, 520, 128, 29}});
     Label11 = PageLabel::Heading(canvas, "Label11", QStringLiteral("Setup"), {600, 24, 80, 29}, true);
     Label11->setToolTip(QString());
-    const QList<PageLabel*> followers = {Label5, Label6, Label7, Label11};
-    Editor->SetHeadingGroup(Label1, QList<PageLabel*>{Label2, Label3} + followers, followers);
-    for (PageLabel* element : {Label1, Label5, Label6, Label7, Label11}) Editor->ConnectElement(*element);
-    ConnectTitleShadows(*Editor, *Label1, *Label2, *Label3);
+    GroupPageHeadings(*Editor, *this, {Label11});
 
-    auto* templ = Indexed(new PageLabel(canvas), "lbl", 0);
-    templ->setGeometry(0, 0, 120, 90);
-    templ->setToolTip(QStringLiteral("Double click to change text. Right click for options"));
-    templ->SetForeColor(0);
-    templ->hide();
-    lbl << templ;
+    lbl << NewButtonTemplate(*canvas, "lbl", {120, 90});
     Chapters << ChapterButton{};
-
-    ResizeBorder1 = Named(new ResizeBorder(canvas), "ResizeBorder1");
+    ResizeBorder1 = NewButtonFrame(*canvas, *this);
     ResizeBorder1->SetAllowMove(false);
-    ResizeBorder1->hide();
-    connect(ResizeBorder1, &ResizeBorder::OnAction, this,
-            [this](bool IsMove, int32_t, int32_t) { ResizeBorder1_OnAction(IsMove); });
-    connect(ResizeBorder1, &ResizeBorder::AfterAction, this, &frmVisualMenuForChapters::ResizeBorder1_AfterAction);
 
-    Command4 = Named(new QPushButton(QStringLiteral("Ok"), canvas), "Command4");
-    Command4->setGeometry(640, 4, 76, 24);
-    Command4->hide();
-    picMsg = Named(new QFrame(canvas), "picMsg");
-    picMsg->setFrameShape(QFrame::Box);
-    picMsg->setGeometry(0, 0, 320, 40);
-    picMsg->setAutoFillBackground(true);
-    picMsg->hide();
-    lblMsg = Named(new Label(picMsg), "lblMsg");
-    lblMsg->setText(QStringLiteral("Label8"));
-    lblMsg->setGeometry(8, 8, 304, 24);
-    connect(Command4, &QPushButton::clicked, this, &frmVisualMenuForChapters::Command4_Click);
-    connect(lblMsg, &Label::Change, this, &frmVisualMenuForChapters::lblMsg_Change);
-    canvas->installEventFilter(this);
+    BuildOkAndMessagePanel(QStringLiteral("Label8"));
+    connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 
     tmrThumbnails.setObjectName(QStringLiteral("tmrThumbnails"));
     tmrThumbnails.setInterval(0);
@@ -163,53 +119,21 @@ void frmVisualMenuForChapters::BuildPage() {
 }
 
 void frmVisualMenuForChapters::BuildMenus() {
-    auto add = [this](QMenu* menu, const char* name, const char* text, auto* receiver, auto command) {
-        QAction* action = Named(menu->addAction(QString::fromLatin1(text)), name);
-        connect(action, &QAction::triggered, receiver, command);
-        return action;
-    };
-    mnuButton = Named(new QMenu(QStringLiteral("Button"), this), "mnuButton");
-    mnuFrame = add(mnuButton, "mnuFrame", "Select frame", this, &frmVisualMenuForChapters::mnuFrame_Click);
-    mnuFrame->setEnabled(false);
-    add(mnuButton, "mnuShape", "Select shape (all buttons)", this, &frmVisualMenuForChapters::Command3_Click);
-    add(mnuButton, "mnuOverlay", "Select overlay (all buttons)", this, &frmVisualMenuForChapters::mnuOverlay_Click);
-    add(mnuButton, "mnuButtonFont", "Set font (all buttons)", this, &frmVisualMenuForChapters::mnuButtonFont_Click);
-    add(mnuButton, "mnuButtonFontColor", "Set font color (all buttons)", this,
-        &frmVisualMenuForChapters::mnuButtonFontColor_Click);
-    add(mnuButton, "mnuSetCaption123", "Set caption and after <1,2,3...>", this,
-        &frmVisualMenuForChapters::mnuSetCaption123_Click);
-    mnuButton->addSeparator();
-    mnuSameSize =
-        add(mnuButton, "mnuSameSize", "Same size for all buttons", this, &frmVisualMenuForChapters::mnuSameSize_Click);
-    mnuSameSize->setCheckable(true);
-
-    const PagesMenu pages = BuildPagesMenu(*this, *Editor, WindowPageCommands(*this));
-    mnuMenu = pages.mnuMenu;
-    mnu6 = pages.mnu6;
-    mnu8 = pages.mnu8;
-    mnuPreviousPage = pages.mnuPreviousPage;
-    mnuNextPage = pages.mnuNextPage;
-
-    mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
-    connect(mnuCreate, &QAction::triggered, this, &frmVisualMenuForChapters::Command1_Click);
-    mnuHidden = Named(new QMenu(QStringLiteral("Hidden"), this), "mnuHidden");
-    mnuHidden->addMenu(Editor->mnuOtherButtons);
+    BuildWindowMenus([this] { Command3_Click(); },
+                     [this](QMenu& menu) {
+                         AddMenuItem(menu, "mnuSetCaption123", "Set caption and after <1,2,3...>",
+                                     [this] { mnuSetCaption123_Click(); });
+                     });
 }
 
 void frmVisualMenuForChapters::Form_Load() {
     resize(747, kToolbarHeight + 27 + 576);
     Label9->move(Label8->x() - 1, Label8->y() - 1);
     Label9->lower();
-    Combo1->view()->setMinimumWidth(460);
-    Editor->Guides.lineH.SetColor(mainWindow_.Guides().lineH.Color());
-    Editor->Guides.lineV.SetColor(mainWindow_.Guides().lineV.Color());
-    Editor->PlaceRulers(Toolbar1->height());
-    Editor->FitCanvas();
-    picMsg->move((Editor->PicCon->width() - picMsg->width()) / 2, (Editor->PicCon->height() - picMsg->height()) / 2);
+    LayOutPage();
     Editor->ResizeBorder2->SetToControl(Label1);
     Editor->ResizeBorder2->hide();
-    Combo1->addItems(TitleListEntries());
-    Combo1->setCurrentIndex(-1);
+    FillTitleList(*Combo1);
     LoadTextForDesign(*this);
     Bar->SetCaptions({mnuButton->title(), mnuMenu->title(), mnuCreate->text()}, 270);
     Combo1->move(Bar->LabelEx1[1]->x() + Bar->LabelEx1[1]->width() + 5, Combo1->y());
@@ -233,28 +157,16 @@ void frmVisualMenuForChapters::Command1_Click() {
 void frmVisualMenuForChapters::Command2_Click() { Editor->mnuBackground_Click(); }
 
 bool frmVisualMenuForChapters::LoadBorder(const QString& path) {
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull()) return false;
-    picTemp = picture.convertToFormat(QImage::Format_RGB32);
-    borders_.clear();
+    if (!TakeButtonPicture(path)) return false;
     SetControlTag(*Command3, path);
     return true;
 }
 
 void frmVisualMenuForChapters::Command3_Click() {
-    const std::optional<QString> file =
-        ChooseExistingFile(this, ControlTag(*Command3), QStringLiteral("Select the shape for the buttons"),
-                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
-    if (!file) return;
     // The path changes only with a picture that loads.
-    if (!PictureChosenLoads(*file, Editor->Params().PictureMessage, this) || !LoadBorder(*file)) return;
+    const std::optional<QString> file = ChooseButtonPicture(ControlTag(*Command3));
+    if (!file || !LoadBorder(*file)) return;
     Form_Resize();
-}
-
-void frmVisualMenuForChapters::Command4_Click() {
-    if (!Combo1->isEnabled()) hide();
-    else
-        close();
 }
 
 // ---- Window events ---------------------------------------------------------
@@ -264,59 +176,15 @@ void frmVisualMenuForChapters::Form_Resize() {
     DrawChapterCanvas(*Editor->PicCon);
 }
 
-void frmVisualMenuForChapters::Form_Activate() { Command4->setVisible(!Combo1->isEnabled()); }
+bool frmVisualMenuForChapters::KeptLoaded() const { return !Combo1->isEnabled(); }
 
 void frmVisualMenuForChapters::Form_KeyDown(int KeyCode) {
     if (KeyCode == kF1) Editor->mnuHelp_Click();
 }
 
-void frmVisualMenuForChapters::Form_Click() { DropButtonSelection(); }
-
 void frmVisualMenuForChapters::PicCon_Click() {
     Editor->PicCon_Click();
     DropButtonSelection();
-}
-
-void frmVisualMenuForChapters::DropButtonSelection() {
-    ResizeBorder1->SetToControl(nullptr);
-    ResizeBorder1->hide();
-    mnuFrame->setEnabled(false);
-}
-
-void frmVisualMenuForChapters::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
-
-void frmVisualMenuForChapters::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    Toolbar1->resize(width(), kToolbarHeight);
-    Form_Resize();
-}
-
-void frmVisualMenuForChapters::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    Form_Activate();
-}
-
-void frmVisualMenuForChapters::closeEvent(QCloseEvent* event) {
-    if (HideOnUserClose(*event, *this, !Combo1->isEnabled())) return;
-    tmrThumbnails.stop();
-    QDialog::closeEvent(event);
-}
-
-void frmVisualMenuForChapters::mousePressEvent(QMouseEvent* event) {
-    QDialog::mousePressEvent(event);
-    Form_Click();
-}
-
-// The bare canvas: a click, or a right press, drops the chapter button's frame
-// too (the page editor drops the other).
-bool frmVisualMenuForChapters::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Editor->PicCon) {
-        if (event->type() == QEvent::MouseButtonRelease) DropButtonSelection();
-        else if (event->type() == QEvent::MouseButtonPress &&
-                 static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
-            DropButtonSelection();
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void ShowVisualMenuForChapters(Form1& form) {

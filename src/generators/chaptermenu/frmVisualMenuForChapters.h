@@ -7,32 +7,18 @@
 // drives several, hidden, with the title list disabled.
 
 #include "generators/chaptermenu/ChapterFrames.h"
-#include "generators/pageeditor/PageDrawing.h"
+#include "generators/pageeditor/PagedButtonsWindow.h"
 
-#include <QDialog>
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 
-class DesignerBar;
-class Form1;
-class Label;
-class LabelEx;
-class PageEditor;
 class PageLabel;
 class PictureBox;
-class QAction;
-class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLineEdit;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class ResizeBorder;
 
 // A chapter's button besides its label lbl(i): the frame it shows (PictureP's
 // picture), that frame's number as text (PictureP's tag), its caption
@@ -44,62 +30,26 @@ struct ChapterButton {
     QString ChapterID;
 };
 
-class frmVisualMenuForChapters : public QDialog {
+class frmVisualMenuForChapters : public PagedButtonsWindow {
     Q_OBJECT
 
 public:
     explicit frmVisualMenuForChapters(Form1& mainWindow);
     ~frmVisualMenuForChapters() override;
 
-    PageEditor* Editor;  // the canvas PicCon, rulers, guides, ResizeBorder2, free items, page state
-    QFrame* Toolbar1;
-    DesignerBar* Bar;   // the tool labels LabelEx1 0 to 2
     QComboBox* Combo1;  // the titles: objectID "|" location
-    QPushButton* cmdBef;
-    LabelEx* Label8;  // page "/" pages
     Label* Label9;
-    QPushButton* cmdNext;
-    QRadioButton* Option1;  // "6/page"
-    QRadioButton* Option2;  // "8/page"
-    QCheckBox* Check1;      // "Same size"
     Label* Label10;         // "Motion in sec"
     QLineEdit* Text1;       // the motion length in seconds
-    QPushButton* Command1;  // "Create"
     QPushButton* Command2;  // "Background"
     QPushButton* Command3;  // the border picture; its tag holds the picture's path
-    QPushButton* Command4;  // "Ok", shown while the wizard drives the window
+    // Command1 is "Create"; Command4 "Ok", shown while the wizard drives the window.
 
-    PageLabel* Label1;  // the page title, holder of the caption group's font and colour
-    PageLabel* Label2;  // the title's shadows
-    PageLabel* Label3;
-    PageLabel* Label5;   // "<<"
-    PageLabel* Label6;   // ">>"
-    PageLabel* Label7;   // "Main menu"
     PageLabel* Label11;  // "Setup"
     // The chapter buttons: element 0 the hidden template (the captions' font and colour).
     QList<PageLabel*> lbl;
     QList<ChapterButton> Chapters;  // by the same index
-    ResizeBorder* ResizeBorder1;    // frames the chapter button pressed
-    QFrame* picMsg;
-    Label* lblMsg;
-    QImage picTemp;  // the border picture
 
-    QMenu* mnuButton;
-    QAction* mnuFrame;
-    QAction* mnuSameSize;
-    QMenu* mnuMenu;
-    QAction* mnu6;
-    QAction* mnu8;
-    QAction* mnuPreviousPage;
-    QAction* mnuNextPage;
-    QAction* mnuCreate;
-    QMenu* mnuHidden;
-
-    int32_t NumOfChapters = 0;
-    int32_t ChaptersPerPage = 8;
-    int32_t CurrentPage = 1;
-    QList<float> ChapterLeft;  // 1 to NumOfChapters
-    QList<float> ChapterTop;
     bool SetupHiddenByPaging = false;  // Label11 hidden on a page after the first
     int32_t WhatOverlay = 0;           // 0 the button's shape, 1 its caption's text
     float ButtonPressX = 0;
@@ -132,46 +82,32 @@ public:
     void tmrThumbnails_Timer();
     // Decodes every missing thumbnail now (the creation and the wizard need them all).
     void CompleteThumbnails();
-    void PlacePictures(bool AutoPlace, bool AlsoResizeForm);
-    void SetPage(int32_t page);
-    void cmdBef_Click();
-    void cmdNext_Click();
-    void Check1_Click();
-    void Option1_Click() { ChoosePerPage(6); }
-    void Option2_Click() { ChoosePerPage(8); }
+    void PlacePictures(bool AutoPlace, bool AlsoResizeForm) override;
 
     void lbl_MouseDown(int Index, int Button, float X, float Y);
     void lbl_MouseMove(int Button);
     void lbl_DblClick(int Index);
     void ResizeBorder1_OnAction(bool IsMove);
     void ResizeBorder1_AfterAction(bool IsMove);
-    void mnuFrame_Click();
+    void mnuFrame_Click() override;
     void mnuSetCaption123_Click();
-    void mnuSetMotionInSecs_Click();
-    void mnuOverlay_Click();
-    void mnuSameSize_Click();
-    void mnuButtonFont_Click();
-    void mnuButtonFontColor_Click();
+    void mnuSetMotionInSecs_Click() override;
+    void mnuOverlay_Click() override;
+    void mnuButtonFont_Click() override;
+    void mnuButtonFontColor_Click() override;
 
-    void Command1_Click();
+    void Command1_Click() override;
     void Command2_Click();
     void Command3_Click();
-    void Command4_Click();
-    void Form_Resize();
-    void Form_Activate();
-    void Form_Click();
+    void Form_Resize() override;
+    bool KeptLoaded() const override;
     // F1 (112) opens the window's help; other keys pass on.
     void Form_KeyDown(int KeyCode);
     void PicCon_Click();
-    void lblMsg_Change();
-    void mnuSetSettings_Click() { SaveDefValues(); }
+    void mnuSetSettings_Click() override { SaveDefValues(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Form_Unload() override { tmrThumbnails.stop(); }
 
 private:
     void BuildToolbar();
@@ -180,20 +116,13 @@ private:
     void Form_Load();
     // Chapter button n, loaded as a copy of the template when missing.
     PageLabel& ChapterLabel(int n);
-    void ChoosePerPage(int32_t perPage);
-    void DropButtonSelection();
     void SetPageControls(int32_t pages);
     // The border picture from a file; false (and nothing changed) when it holds none.
     bool LoadBorder(const QString& path);
     void ShowMessagePanel(bool on);
-    int SelectedButton() const;
 
-    Form1& mainWindow_;
     ChapterFrames frames_;
     QList<int> pendingThumbnails_;
-    QImage page_;  // the renderer's drawing surface
-    PageGradient gradient_;
-    QHash<quint64, QImage> borders_;  // the border picture stretched, by size
 };
 
 // The chapter-menu command of the main window: shows the window modally.

@@ -4,7 +4,6 @@
 #include "platform/colors.h"
 #include "services/LabelEx.h"
 
-#include <QCloseEvent>
 #include <QMenu>
 
 namespace {
@@ -26,23 +25,35 @@ QString ToolLabelCaption(const QString& caption) {
     return padded;
 }
 
+void DimToolLabel(LabelEx& label) { label.SetBackColor(kButtonFace); }
+
+void LightToolLabel(LabelEx& label, float X, float Y) {
+    label.SetBackColor(Inside(label, X, Y) ? kHighlight : kButtonFace);
+}
+
+bool PressToolLabel(LabelEx& label, float X, float Y) {
+    const bool inside = Inside(label, X, Y);
+    label.SetBackColor(inside ? kHighlight : kButtonFace);
+    return inside;
+}
+
+void PopUpUnder(const LabelEx& label, QMenu& menu) { menu.popup(label.mapToGlobal(QPoint(0, label.height() + 2))); }
+
+void DimWhenClosed(LabelEx& label, QMenu& menu) {
+    QObject::connect(&menu, &QMenu::aboutToHide, &label, [&label] { DimToolLabel(label); });
+}
+
 DesignerBar::DesignerBar(QWidget& toolbar, std::array<QMenu*, 2> menus, std::function<void()> create)
     : QObject(&toolbar), menus_(menus), create_(std::move(create)) {
     const char* captions[3] = {"Button", "Menu", "Create..."};
     for (int i = 0; i < 3; ++i) {
-        LabelEx1[i] = Indexed(new LabelEx(&toolbar), "LabelEx1", i);
+        LabelEx1[i] = NewToolLabel(toolbar, i, *this);
         LabelEx1[i]->SetAutoSize(true);
         LabelEx1[i]->setGeometry(0, 5, 60, 18);
         LabelEx1[i]->SetCaption(QString::fromLatin1(captions[i]));
-        LabelEx1[i]->SetBackColor(kButtonFace);
-        connect(LabelEx1[i], &LabelEx::MouseMove, this,
-                [this, i](short, short, float X, float Y) { LabelEx1_MouseMove(i, X, Y); });
-        connect(LabelEx1[i], &LabelEx::MouseDown, this,
-                [this, i](short, short, float X, float Y) { LabelEx1_MouseDown(i, X, Y); });
     }
     LabelEx1[2]->SetBorderStyle(1);
-    for (int i = 0; i < 2; ++i)
-        connect(menus_[i], &QMenu::aboutToHide, this, [this, i] { LabelEx1[i]->SetBackColor(kButtonFace); });
+    for (int i = 0; i < 2; ++i) DimWhenClosed(*LabelEx1[i], *menus_[i]);
 }
 
 void DesignerBar::SetCaptions(const std::array<QString, 3>& captions, int gap) {
@@ -52,30 +63,11 @@ void DesignerBar::SetCaptions(const std::array<QString, 3>& captions, int gap) {
     LabelEx1[2]->move(LabelEx1[1]->x() + LabelEx1[1]->width() + gap, LabelEx1[2]->y());
 }
 
-void DesignerBar::LabelEx1_MouseMove(int Index, float X, float Y) {
-    LabelEx1[Index]->SetBackColor(Inside(*LabelEx1[Index], X, Y) ? kHighlight : kButtonFace);
-}
+void DesignerBar::LabelEx1_MouseMove(int Index, float X, float Y) { LightToolLabel(*LabelEx1[Index], X, Y); }
 
 void DesignerBar::LabelEx1_MouseDown(int Index, float X, float Y) {
     LabelEx& label = *LabelEx1[Index];
-    if (!Inside(label, X, Y)) {
-        label.SetBackColor(kButtonFace);
-        return;
-    }
-    label.SetBackColor(kHighlight);
-    if (Index < 2) {
-        // Left-aligned under the label, 2 pixels below it.
-        menus_[Index]->popup(label.mapToGlobal(QPoint(0, label.height() + 2)));
-        return;
-    }
+    if (!PressToolLabel(label, X, Y)) return;
+    if (Index < 2) return PopUpUnder(label, *menus_[Index]);
     create_();
-}
-
-bool HideOnUserClose(QCloseEvent& event, QWidget& window, bool keepLoaded) {
-    // The window system's close (the close box) is spontaneous; the program's
-    // own quit and a session's end close windows from code and go ahead.
-    if (!event.spontaneous() || !keepLoaded) return false;
-    event.ignore();
-    window.hide();
-    return true;
 }

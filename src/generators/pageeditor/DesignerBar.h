@@ -1,22 +1,45 @@
 #pragma once
-// What the title-menu and chapter-menu windows share around their page: the
-// tool labels "Button", "Menu" and "Create..." on the window's toolbar, which
-// light up under the pointer and open the button menu, the page menu or run
-// the creation, and the rule that a user's close only hides a window the
-// wizard still needs.
+// What the generator windows share on their toolbars: tool labels, which
+// light up under the pointer and open a menu or run the creation ("Button",
+// "Menu" and "Create..." on the title-menu and chapter-menu windows).
+
+#include "generators/pageeditor/PageControls.h"
+#include "services/LabelEx.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <QObject>
 
-class LabelEx;
-class QCloseEvent;
 class QMenu;
 class QWidget;
 
 // A tool label's caption: one blank before and one after unless it has them.
 QString ToolLabelCaption(const QString& caption);
+
+// A tool label at rest, in the button face colour.
+void DimToolLabel(LabelEx& label);
+// Tool label index of the array LabelEx1 on toolbar, at rest; the pointer's
+// moves and presses on it go to owner's LabelEx1_MouseMove and LabelEx1_MouseDown.
+template <typename Owner>
+LabelEx* NewToolLabel(QWidget& toolbar, int index, Owner& owner) {
+    LabelEx* label = Indexed(new LabelEx(&toolbar), "LabelEx1", index);
+    DimToolLabel(*label);
+    Owner* o = &owner;
+    QObject::connect(label, &LabelEx::MouseMove, o,
+                     [o, index](short, short, float X, float Y) { o->LabelEx1_MouseMove(index, X, Y); });
+    QObject::connect(label, &LabelEx::MouseDown, o,
+                     [o, index](short, short, float X, float Y) { o->LabelEx1_MouseDown(index, X, Y); });
+    return label;
+}
+// The pointer at X, Y lights the label up when strictly inside it, else dims it.
+void LightToolLabel(LabelEx& label, float X, float Y);
+// A press at X, Y: inside the label lights it and gives true; outside dims it.
+bool PressToolLabel(LabelEx& label, float X, float Y);
+// Opens menu left-aligned under label, 2 pixels below it.
+void PopUpUnder(const LabelEx& label, QMenu& menu);
+// The label dims when menu closes.
+void DimWhenClosed(LabelEx& label, QMenu& menu);
 
 class DesignerBar : public QObject {
     Q_OBJECT
@@ -37,7 +60,3 @@ private:
     std::array<QMenu*, 2> menus_;
     std::function<void()> create_;
 };
-
-// Whether a close is the user's (not the program's own quit) of a window that
-// must stay loaded: it is then refused and the window hidden.
-bool HideOnUserClose(QCloseEvent& event, QWidget& window, bool keepLoaded);

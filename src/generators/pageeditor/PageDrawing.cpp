@@ -53,6 +53,19 @@ void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageG
     QPainter(&page).drawImage(0, 0, gradient.image);
 }
 
+void PaintPage(PageEditor& editor, PictureBox& box, PageSurface& surface, const QSize& size,
+               const std::function<void(QPainter&)>& drawLayer) {
+    if (size.isEmpty()) return;
+    QImage& page = surface.page;
+    if (page.size() != size) page = QImage(size, QImage::Format_RGB32);
+    DrawPageBackground(editor, box, page, surface.gradient);
+    QPainter painter(&page);
+    drawLayer(painter);
+    DrawFreeItems(editor, painter);
+    painter.end();
+    box.hdc().StorePixels(QRect(QPoint(0, 0), size), page, box.Image());
+}
+
 void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
                         std::initializer_list<const PageLabel*> captions) {
     const int32_t depth = page.HeadingShadow.Depth;

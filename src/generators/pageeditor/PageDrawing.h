@@ -6,6 +6,7 @@
 
 #include "generators/pageeditor/PageState.h"
 
+#include <functional>
 #include <QFont>
 #include <QHash>
 #include <QImage>
@@ -26,12 +27,24 @@ struct PageGradient {
     PageBackground colors;
 };
 
+// What a window's renderer keeps between passes: the page it draws on, and the gradient.
+struct PageSurface {
+    QImage page;
+    PageGradient gradient;
+};
+
 // Fits editor's canvas to its window, keeps helpButton at the canvas's right
 // edge and the canvas size in box's tool tip; gives the canvas size.
 QSize FitPageCanvas(PageEditor& editor, PictureBox& box, QWidget& helpButton);
 
 // Paints the background of editor's page over the whole of page.
 void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient);
+
+// Draws editor's page of the given size on surface: the background, then the
+// window's own layer, then the free items; then copies it into box at once.
+// Nothing is drawn for an empty size.
+void PaintPage(PageEditor& editor, PictureBox& box, PageSurface& surface, const QSize& size,
+               const std::function<void(QPainter&)>& drawLayer);
 
 // The size of a menu picture made from a canvas: each side lowered to a
 // multiple of 4, which the encoders want.

@@ -7,6 +7,8 @@
 #include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PageSettings.h"
+#include "generators/pageeditor/PagesMenu.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -94,9 +96,7 @@ PageEditor::PageEditor(QWidget& window, PageEditorParams params, std::function<v
 
     mnuOtherButtons = Named(new QMenu(params_.OtherButtonsCaption, &window), "mnuOtherButtons");
     auto item = [this](const char* name, const char* text, void (PageEditor::*command)()) {
-        QAction* action = Named(mnuOtherButtons->addAction(QString::fromLatin1(text)), name);
-        connect(action, &QAction::triggered, this, command);
-        return action;
+        return AddMenuItem(*mnuOtherButtons, name, text, [this, command] { (this->*command)(); });
     };
     mnuOtherText = item("mnuOtherText", "Select text", &PageEditor::mnuOtherText_Click);
     mnuOtherPicture = item("mnuOtherPicture", "Select picture", &PageEditor::mnuOtherPicture_Click);
@@ -132,6 +132,20 @@ void PageEditor::SetHeadingGroup(PageLabel* holder, QList<PageLabel*> fontFollow
     heading_ = holder;
     headingFont_ = std::move(fontFollowers);
     headingColor_ = std::move(colorFollowers);
+}
+
+void PageEditor::ReadTextGroups(PageSection& section) {
+    ReadFontSet(section, *heading_, QStringLiteral("2"), {true, 18});
+    for (PageLabel* follower : headingFont_) follower->TakeFont(*heading_);
+    for (PageLabel* follower : headingColor_) follower->SetForeColor(heading_->ForeColor());
+    ReadFontSet(section, *lNew[0], QStringLiteral("3"), {true, 18});
+    ReadTextShadows(section, Page);
+}
+
+void PageEditor::WriteTextGroups(PageSection& section, const PageLabel& heading) const {
+    WriteFontSet(section, heading, QStringLiteral("2"));
+    WriteFontSet(section, *lNew[0], QStringLiteral("3"));
+    WriteTextShadows(section, Page);
 }
 
 void PageEditor::ConnectElement(PageLabel& element, QMenu* menu, std::function<void()> doubleClick) {

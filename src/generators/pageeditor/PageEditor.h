@@ -22,6 +22,7 @@
 #include <QPointer>
 
 class PageLabel;
+class PageSection;
 class PictureBox;
 class QAction;
 class QLineEdit;
@@ -85,8 +86,6 @@ public:
     // The canvas fills the window's client area right of and below its top-left
     // corner; the rulers run along it. Returns the canvas size.
     QSize FitCanvas();
-    // The guide template colours from the main window's guides.
-    void TakeGuideColor(int32_t color) { Guides.SetColor(color); }
 
     // Element events.
     void ElementMouseDown(PageLabel& element, int Button, float X, float Y, QMenu* menu);
@@ -129,6 +128,12 @@ public:
     void mnuSound_Click();
     void mnuClearSound_Click();
     void mnuHelp_Click();
+
+    // The two text groups in the window's settings: the caption group's font
+    // set "2" (read into its holder and handed to its followers; written from
+    // heading, one of its labels), the free items' set "3", and their shadows.
+    void ReadTextGroups(PageSection& section);
+    void WriteTextGroups(PageSection& section, const PageLabel& heading) const;
 
     // The menu name as loaded: a blank appended unless it ends in one, shown in txtMenuName.
     void SetLoadedMenuName(const QString& name);

@@ -66,6 +66,11 @@ PageLabel* PageLabel::Heading(QWidget* canvas, const char* name, const QString& 
     return element;
 }
 
+void PageLabel::TakeFont(const PageLabel& from) {
+    setFont(from.font());
+    setProperty("FontCharSet", from.property("FontCharSet"));
+}
+
 PageLabel* PageLabel::LoadCopy(const PageLabel& templ, int index) {
     auto* copy = new PageLabel(templ.parentWidget());
     copy->setObjectName(templ.objectName());

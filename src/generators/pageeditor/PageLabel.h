@@ -31,6 +31,8 @@ public:
     void AutoSizeOnce();
     // The place in an array, 0 for the hidden template; -1 outside an array.
     int Index() const;
+    // The font of from, with its character set.
+    void TakeFont(const PageLabel& from);
 
     // A new member index of an array: a hidden copy of the template (font,
     // colour, place, size, alignment, tag), in the template's container.

@@ -1,7 +1,6 @@
 #include "generators/pageeditor/PageSettings.h"
 
 #include "generators/pageeditor/PageAnswers.h"
-
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PageState.h"
 #include "platform/files.h"
@@ -62,11 +61,6 @@ void WriteTextShadows(PageSection& section, const PageState& page) {
     section.Put(QStringLiteral("TextShadowColor3"), double(page.FreeItemShadow.Color));
     section.Put(QStringLiteral("TextShadowDepth2"), double(page.HeadingShadow.Depth));
     section.Put(QStringLiteral("TextShadowDepth3"), double(page.FreeItemShadow.Depth));
-}
-
-void TakeFont(const PageLabel& from, PageLabel& to) {
-    to.setFont(from.font());
-    to.setProperty("FontCharSet", from.property("FontCharSet"));
 }
 
 void ReadCaptionElement(PageSection& section, PageLabel& element, const QString& name, int defaultLeft) {

@@ -38,7 +38,6 @@ struct FontDefaults {
 // "FontName" ... "FontColor" followed by suffix, into or from its holder.
 void ReadFontSet(PageSection& section, PageLabel& holder, const QString& suffix, FontDefaults defaults);
 void WriteFontSet(PageSection& section, const PageLabel& holder, const QString& suffix);
-void TakeFont(const PageLabel& from, PageLabel& to);
 
 struct PageState;
 // The two text groups' shadows under "TextShadowColor2", "TextShadowColor3",

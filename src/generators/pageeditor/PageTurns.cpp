@@ -1,9 +1,27 @@
 #include "generators/pageeditor/PageTurns.h"
 
 #include "platform/sound.h"
+#include "services/LabelEx.h"
 
 #include <QAction>
 #include <QPushButton>
+
+int32_t PageCount(int32_t buttons, int32_t perPage) {
+    return perPage <= 0 ? 0 : buttons / perPage + (buttons % perPage != 0 ? 1 : 0);
+}
+
+QString ShowPageTurns(const PageTurnControls& controls, int32_t current, int32_t pages, LabelEx& counter,
+                      QWidget& previous, QWidget& next) {
+    controls.forward->setEnabled(current < pages);
+    controls.back->setEnabled(current > 1);
+    const QString count = QString::number(current) + QStringLiteral("/") + QString::number(pages);
+    counter.SetCaption(count);
+    controls.backItem->setEnabled(controls.back->isEnabled());
+    controls.forwardItem->setEnabled(controls.forward->isEnabled());
+    previous.setVisible(controls.back->isEnabled());
+    next.setVisible(controls.forward->isEnabled());
+    return count;
+}
 
 bool TurnPageBack(const PageTurnControls& controls, int32_t& current) {
     if (current > 1) {

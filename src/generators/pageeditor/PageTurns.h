@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <QString>
 
+class LabelEx;
 class QAction;
 class QPushButton;
+class QWidget;
 
 struct PageTurnControls {
     QPushButton* back;
@@ -15,6 +18,16 @@ struct PageTurnControls {
     QPushButton* forward;
     QAction* forwardItem;
 };
+
+// Pages for that many buttons at perPage a page, the last one partly filled.
+int32_t PageCount(int32_t buttons, int32_t perPage);
+
+// The controls at page current of pages: back and forward enabled where a
+// page lies that way, their menu items with them, the count "current/pages"
+// on counter, and the page's own Previous and Next items shown likewise.
+// Gives the count.
+QString ShowPageTurns(const PageTurnControls& controls, int32_t current, int32_t pages, LabelEx& counter,
+                      QWidget& previous, QWidget& next);
 
 // One page back; at the first page a beep, the back controls disabled and
 // page 1 made current, and false.

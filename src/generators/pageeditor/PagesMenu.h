@@ -1,11 +1,11 @@
 #pragma once
-// The page menu "Menu" of the title and chapter windows, whose picture
-// buttons run over pages: buttons per page, the page editor's background,
-// sound, size and name commands, the page turns, the defaults and help. The
-// window hands in what its own items do.
+// The page menu "Menu" of the generator windows: the page editor's
+// background, sound, size and name commands, the defaults and help; in the
+// title and chapter windows, whose picture buttons run over pages, also the
+// buttons per page, the motion length and the page turns. The window hands in
+// what its own items do.
 
 #include <functional>
-#include <QRadioButton>
 
 class PageEditor;
 class QAction;
@@ -22,36 +22,19 @@ struct PagesMenuCommands {
 };
 
 struct PagesMenu {
-    QMenu* mnuMenu;
-    QAction* mnu6;  // checkable, 8 checked
-    QAction* mnu8;
-    QAction* mnuSetMotionInSecs;
-    QAction* mnuPreviousPage;
-    QAction* mnuNextPage;
-    QAction* mnuSetSettings;
+    QMenu* mnuMenu = nullptr;
+    QAction* mnu6 = nullptr;  // checkable, 8 checked
+    QAction* mnu8 = nullptr;
+    QAction* mnuSetMotionInSecs = nullptr;
+    QAction* mnuPreviousPage = nullptr;
+    QAction* mnuNextPage = nullptr;
+    QAction* mnuSetSettings = nullptr;
 };
 
 // The menu, owned by window and opened by the editor's bare page.
 PagesMenu BuildPagesMenu(QWidget& window, PageEditor& editor, const PagesMenuCommands& commands);
+// The same without the items of pages.
+PagesMenu BuildPageMenu(QWidget& window, PageEditor& editor, const std::function<void()>& setSettings);
 
 // An item of menu named for the language routine, running command.
 QAction* AddMenuItem(QMenu& menu, const char* name, const char* text, const std::function<void()>& command);
-
-// The commands of a window whose option buttons Option1 and Option2 choose 6
-// and 8 buttons a page and whose handlers bear the usual names.
-template <typename Window>
-PagesMenuCommands WindowPageCommands(Window& window) {
-    Window* w = &window;
-    return {[w] {
-                w->Option1->setChecked(true);
-                w->Option1_Click();
-            },
-            [w] {
-                w->Option2->setChecked(true);
-                w->Option2_Click();
-            },
-            [w] { w->mnuSetMotionInSecs_Click(); },
-            [w] { w->cmdBef_Click(); },
-            [w] { w->cmdNext_Click(); },
-            [w] { w->mnuSetSettings_Click(); }};
-}

@@ -5,6 +5,15 @@
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 
+#include <QComboBox>
+#include <QListView>
+
+void FillTitleList(QComboBox& list) {
+    list.view()->setMinimumWidth(460);
+    list.addItems(TitleListEntries());
+    list.setCurrentIndex(-1);
+}
+
 QStringList TitleListEntries() {
     QStringList entries;
     const ProjectTree& project = Project();

@@ -6,7 +6,11 @@
 
 #include <QStringList>
 
+class QComboBox;
+
 QStringList TitleListEntries();
+// The entries in list, none chosen yet, its drop-down wide enough for long locations.
+void FillTitleList(QComboBox& list);
 
 // The movie of an entry: the location after the first "|", relative to the
 // project's folder unless absolute; nothing for an entry without "|" or with

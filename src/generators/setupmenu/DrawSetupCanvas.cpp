@@ -6,7 +6,6 @@
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
 #include "platform/colors.h"
-#include "platform/gdi.h"
 #include "platform/picturebox.h"
 
 #include <QPainter>
@@ -15,32 +14,24 @@
 void frmSetup::DrawSetupCanvas(PictureBox& box) {
     if (isMinimized()) return;
     const QSize size = FitPageCanvas(*Editor, box, *Command4);
-    if (size.isEmpty()) return;
+    PaintPage(*Editor, box, surface_, size, [this](QPainter& painter) {
+        for (const QList<PageLabel*>* buttons : {&lA, &lS})
+            for (const PageLabel* button : *buttons)
+                if (!button->isHidden()) Editor->DrawElementPicture(painter, *button);
 
-    const PageState& page = Editor->Page;
-    // Drawn on a page kept between calls, then copied into the box at once.
-    if (page_.size() != size) page_ = QImage(size, QImage::Format_RGB32);
-    DrawPageBackground(*Editor, box, page_, gradient_);
-    QPainter painter(&page_);
-
-    for (const QList<PageLabel*>* buttons : {&lA, &lS})
-        for (const PageLabel* button : *buttons)
-            if (!button->isHidden()) Editor->DrawElementPicture(painter, *button);
-
-    if (const int32_t depth = page.HeadingShadow.Depth; depth != 0) {
-        painter.setPen(ControlColor(page.HeadingShadow.Color));
-        painter.setFont(ShadowFont(Label1->font()));
-        const QFontMetrics metrics(Label1->font());
-        for (const PageLabel* caption : {Label1, Label2, Label7}) {
-            if (caption->isHidden() || caption->Caption().isEmpty()) continue;
-            const double centred =
-                caption == Label7 ? (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0 : 0;
-            DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
+        const PageState& page = Editor->Page;
+        if (const int32_t depth = page.HeadingShadow.Depth; depth != 0) {
+            painter.setPen(ControlColor(page.HeadingShadow.Color));
+            painter.setFont(ShadowFont(Label1->font()));
+            const QFontMetrics metrics(Label1->font());
+            for (const PageLabel* caption : {Label1, Label2, Label7}) {
+                if (caption->isHidden() || caption->Caption().isEmpty()) continue;
+                const double centred =
+                    caption == Label7 ? (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0 : 0;
+                DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth),
+                               caption->Caption());
+            }
         }
-    }
-    for (const PageLabel* caption : {Label1, Label2, Label7}) Editor->DrawElementPicture(painter, *caption);
-
-    DrawFreeItems(*Editor, painter);
-    painter.end();
-    box.hdc().StorePixels(QRect(QPoint(0, 0), size), page_, box.Image());
+        for (const PageLabel* caption : {Label1, Label2, Label7}) Editor->DrawElementPicture(painter, *caption);
+    });
 }

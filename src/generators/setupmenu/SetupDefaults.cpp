@@ -40,18 +40,12 @@ void frmSetup::LoadDefValues() {
     PageState& page = Editor->Page;
     page.NameForMenu = section.Text(QStringLiteral("MenuName"), page.NameForMenu);
     ReadFontSet(section, *lA[0], QString(), {false, 12});
-    TakeFont(*lA[0], *lS[0]);
+    lS[0]->TakeFont(*lA[0]);
     lS[0]->SetForeColor(lA[0]->ForeColor());
     page.Background.BackgroundPicture =
         section.Text(QStringLiteral("Picture"), JoinPath(AppPath(), QStringLiteral("Templates/Pictures/sky.jpg")));
     page.SoundForMenu = section.Text(QStringLiteral("UseThisSound"), QString());
-    ReadFontSet(section, *Label1, QStringLiteral("2"), {true, 18});
-    TakeFont(*Label1, *Label2);
-    TakeFont(*Label1, *Label7);
-    ReadFontSet(section, *Editor->lNew[0], QStringLiteral("3"), {true, 18});
-    ReadTextShadows(section, page);
-    Label2->SetForeColor(Label1->ForeColor());
-    Label7->SetForeColor(Label1->ForeColor());
+    Editor->ReadTextGroups(section);
     ReadOrigin(section, *lA[0], QStringLiteral("AudioButton"));
     ReadCaptionElement(section, *Label1, QStringLiteral("Audio"), Label1->x());
     ReadOrigin(section, *lS[0], QStringLiteral("SubtitleButton"));
@@ -66,9 +60,7 @@ void frmSetup::SaveDefValues() {
     WriteFontSet(section, *lA[0], QString());
     section.Put(QStringLiteral("Picture"), page.Background.BackgroundPicture);
     section.Put(QStringLiteral("UseThisSound"), page.SoundForMenu);
-    WriteFontSet(section, *Label2, QStringLiteral("2"));
-    WriteFontSet(section, *Editor->lNew[0], QStringLiteral("3"));
-    WriteTextShadows(section, page);
+    Editor->WriteTextGroups(section, *Label2);
     WriteOrigin(section, lA, QStringLiteral("AudioButton"));
     WriteCaptionElement(section, *Label1, QStringLiteral("Audio"));
     WriteOrigin(section, lS, QStringLiteral("SubtitleButton"));

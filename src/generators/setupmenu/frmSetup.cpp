@@ -1,17 +1,16 @@
 #include "generators/setupmenu/frmSetup.h"
 
-#include "canvas/GuideLines.h"
 #include "canvas/ResizeBorder.h"
-#include "canvas/RulerGuides.h"
+#include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PagesMenu.h"
 #include "generators/pageeditor/TitleList.h"
 #include "generators/setupmenu/TrackCaptions.h"
 #include "mainwindow/Form1.h"
 #include "media/mAVIDecs.h"
 #include "media/TitleElements.h"
-#include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -20,10 +19,8 @@
 #include "services/LabelEx.h"
 #include "services/LangDoc.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 
@@ -31,8 +28,6 @@ namespace {
 
 const QString kWindow = QStringLiteral("frmSetup");
 constexpr int kToolbarHeight = 28;
-const int32_t kHighlight = SystemColorValue(13);
-const int32_t kButtonFace = SystemColorValue(15);
 
 PageEditorParams SetupParams() {
     PageEditorParams params;
@@ -69,17 +64,10 @@ PageLabel* Template(QWidget* canvas, const char* name, const QRect& place) {
     return element;
 }
 
-// The pointer on a tool label: strictly inside it.
-bool Inside(const LabelEx& label, float X, float Y) {
-    return 0 < X && X < label.width() && 0 < Y && Y < label.height();
-}
-
 }  // namespace
 
-frmSetup::frmSetup(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWindow) {
-    setObjectName(kWindow);
-    setWindowTitle(QStringLiteral("Preview menu for Setup"));
-    Editor = new PageEditor(*this, SetupParams(), [this] { Form_Resize(); });
+frmSetup::frmSetup(Form1& mainWindow)
+    : GeneratorWindow(mainWindow, kWindow, QStringLiteral("Preview menu for Setup"), SetupParams()) {
     BuildControls();
     BuildMenus();
     Form_Load();
@@ -88,9 +76,7 @@ frmSetup::frmSetup(Form1& mainWindow) : QDialog(&mainWindow), mainWindow_(mainWi
 frmSetup::~frmSetup() = default;
 
 void frmSetup::BuildControls() {
-    Toolbar1 = Named(new QFrame(this), "Toolbar1");
-    Toolbar1->setFrameShape(QFrame::StyledPanel);
-    Toolbar1->setGeometry(0, 0, 747, kToolbarHeight);
+    BuildToolbar1(kToolbarHeight);
     Label4 = Named(new LabelEx(Toolbar1), "Label4");
     Label4->SetCaption(QStringLiteral("Title"));
     Label4->setGeometry(6, 5, 34, 18);
@@ -99,14 +85,9 @@ void frmSetup::BuildControls() {
     LabelEx1[0] = nullptr;
     const char* captions[3] = {"", "Menu", "Create..."};
     for (int i = 1; i <= 2; ++i) {
-        LabelEx1[i] = Indexed(new LabelEx(Toolbar1), "LabelEx1", i);
+        LabelEx1[i] = NewToolLabel(*Toolbar1, i, *this);
         LabelEx1[i]->SetCaption(QString::fromLatin1(captions[i]));
         LabelEx1[i]->setGeometry(312 + (i - 1) * 52, 5, i == 1 ? 44 : 62, 18);
-        LabelEx1[i]->SetBackColor(kButtonFace);
-        connect(LabelEx1[i], &LabelEx::MouseMove, this,
-                [this, i](short, short, float X, float Y) { LabelEx1_MouseMove(i, X, Y); });
-        connect(LabelEx1[i], &LabelEx::MouseDown, this,
-                [this, i](short, short, float X, float Y) { LabelEx1_MouseDown(i, X, Y); });
     }
     LabelEx1[2]->SetBorderStyle(1);
 
@@ -120,69 +101,33 @@ void frmSetup::BuildControls() {
     Editor->SetHeadingGroup(Label1, {Label2, Label7}, {Label2, Label7});
     for (PageLabel* element : {Label1, Label2, Label7}) Editor->ConnectElement(*element);
 
-    Command4 = Named(new QPushButton(QStringLiteral("Ok"), canvas), "Command4");
-    Command4->setGeometry(640, 4, 76, 24);
-    Command4->hide();
-    picMsg = Named(new QFrame(canvas), "picMsg");
-    picMsg->setFrameShape(QFrame::Box);
-    picMsg->setGeometry(0, 0, 320, 40);
-    picMsg->setAutoFillBackground(true);
-    picMsg->hide();
-    lblMsg = Named(new Label(picMsg), "lblMsg");
-    lblMsg->setText(QStringLiteral("Label8"));
-    lblMsg->setGeometry(8, 8, 304, 24);
+    BuildOkAndMessagePanel(QStringLiteral("Label8"));
     lstTracks = Named(new ListView(this), "lstTracks");
     lstTracks->setHeaderLabels({QStringLiteral("Track"), QStringLiteral("Name-Language"), QStringLiteral("Info"),
                                 QStringLiteral("TrackID"), QStringLiteral("startFrame"), QStringLiteral("endFrame")});
     lstTracks->hide();
 
-    connect(Command4, &QPushButton::clicked, this, &frmSetup::Command4_Click);
-    connect(lblMsg, &Label::Change, this, &frmSetup::lblMsg_Change);
+    connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 }
 
 void frmSetup::BuildMenus() {
-    mnuMenu = Named(new QMenu(QStringLiteral("Menu"), this), "mnuMenu");
-    auto page = [this](const char* name, const char* text, auto command) {
-        QAction* action = Named(mnuMenu->addAction(QString::fromLatin1(text)), name);
-        connect(action, &QAction::triggered, Editor, command);
-    };
-    page("mnuBackground", "Select Background", &PageEditor::mnuBackground_Click);
-    page("mnuSound", "Use sound for menu", &PageEditor::mnuSound_Click);
-    page("mnuClearSound", "Clear sound for menu", &PageEditor::mnuClearSound_Click);
-    mnuMenu->addSeparator();
-    page("mnuWidth", "Set menu width", &PageEditor::mnuWidth_Click);
-    page("mnuHeight", "Set menu height", &PageEditor::mnuHeight_Click);
-    mnuMenu->addSeparator();
-    page("mnuName", "Set name for menu", &PageEditor::mnuName_Click);
-    mnuMenu->addSeparator();
-    QAction* settings = Named(mnuMenu->addAction(QStringLiteral("Set these settings as default")), "mnuSetSettings");
-    connect(settings, &QAction::triggered, this, &frmSetup::mnuSetSettings_Click);
-    page("mnuHelp", "Help", &PageEditor::mnuHelp_Click);
-    connect(mnuMenu, &QMenu::aboutToHide, this, [this] { LabelEx1[1]->SetBackColor(kButtonFace); });
-    Editor->SetPageMenu(mnuMenu);
+    mnuMenu = BuildPageMenu(*this, *Editor, [this] { mnuSetSettings_Click(); }).mnuMenu;
+    DimWhenClosed(*LabelEx1[1], *mnuMenu);
 
     mnuButtons = Named(new QMenu(QStringLiteral("Buttons"), this), "mnuButtons");
-    auto button = [this](const char* name, const char* text, void (frmSetup::*command)()) {
-        QAction* action = Named(mnuButtons->addAction(QString::fromLatin1(text)), name);
-        connect(action, &QAction::triggered, this, command);
-        return action;
-    };
-    mnuButtonText = button("mnuButtonText", "Select button text", &frmSetup::mnuButtonText_Click);
-    mnuButtonPicture = button("mnuButtonPicture", "Select button picture", &frmSetup::mnuButtonPicture_Click);
-    mnuButtonFont = button("mnuButtonFont", "Select button font", &frmSetup::mnuButtonFont_Click);
-    mnuButtonColor = button("mnuButtonColor", "Select button font color", &frmSetup::mnuButtonColor_Click);
+    QMenu& buttons = *mnuButtons;
+    mnuButtonText = AddMenuItem(buttons, "mnuButtonText", "Select button text", [this] { mnuButtonText_Click(); });
+    mnuButtonPicture =
+        AddMenuItem(buttons, "mnuButtonPicture", "Select button picture", [this] { mnuButtonPicture_Click(); });
+    mnuButtonFont = AddMenuItem(buttons, "mnuButtonFont", "Select button font", [this] { mnuButtonFont_Click(); });
+    mnuButtonColor =
+        AddMenuItem(buttons, "mnuButtonColor", "Select button font color", [this] { mnuButtonColor_Click(); });
 }
 
 void frmSetup::Form_Load() {
     resize(747, kToolbarHeight + 27 + 432);
-    Editor->PlaceRulers(kToolbarHeight);
-    Editor->FitCanvas();
-    picMsg->move((Editor->PicCon->width() - picMsg->width()) / 2, (Editor->PicCon->height() - picMsg->height()) / 2);
-    Combo1->view()->setMinimumWidth(460);
-    Editor->Guides.lineH.SetColor(mainWindow_.Guides().lineH.Color());
-    Editor->Guides.lineV.SetColor(mainWindow_.Guides().lineV.Color());
-    Combo1->addItems(TitleListEntries());
-    Combo1->setCurrentIndex(-1);
+    LayOutPage();
+    FillTitleList(*Combo1);
     LoadTextForDesign(*this);
     LoadDefValues();
     Editor->SetLoadedMenuName(Editor->Page.NameForMenu);
@@ -196,28 +141,7 @@ void frmSetup::Form_Resize() {
     DrawSetupCanvas(*Editor->PicCon);
 }
 
-void frmSetup::Form_Activate() { Command4->setVisible(!Combo1->isEnabled()); }
-
-void frmSetup::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    Toolbar1->resize(width(), kToolbarHeight);
-    Form_Resize();
-}
-
-void frmSetup::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    Form_Activate();
-}
-
-// The user's close of a window the wizard drives only hides it.
-void frmSetup::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous() && !Combo1->isEnabled()) {
-        event->ignore();
-        hide();
-        return;
-    }
-    QDialog::closeEvent(event);
-}
+bool frmSetup::KeptLoaded() const { return !Combo1->isEnabled(); }
 
 // ---- Track buttons ---------------------------------------------------------
 
@@ -290,33 +214,16 @@ void frmSetup::mnuButtonColor_Click() { Editor->ChooseColor(*lA[0], lA.mid(1) + 
 
 // ---- Caption bar, Ok, status -----------------------------------------------
 
-void frmSetup::LabelEx1_MouseMove(int Index, float X, float Y) {
-    LabelEx1[Index]->SetBackColor(Inside(*LabelEx1[Index], X, Y) ? kHighlight : kButtonFace);
-}
+void frmSetup::LabelEx1_MouseMove(int Index, float X, float Y) { LightToolLabel(*LabelEx1[Index], X, Y); }
 
 void frmSetup::LabelEx1_MouseDown(int Index, float X, float Y) {
     LabelEx& label = *LabelEx1[Index];
-    if (!Inside(label, X, Y)) {
-        label.SetBackColor(kButtonFace);
-        return;
-    }
-    label.SetBackColor(kHighlight);
-    if (Index == 1) {
-        mnuMenu->popup(label.mapToGlobal(QPoint(0, label.height() + 2)));
-        return;
-    }
+    if (!PressToolLabel(label, X, Y)) return;
+    if (Index == 1) return PopUpUnder(label, *mnuMenu);
     QString name;
     QString mainMenuID;
     CreateFile(name, mainMenuID, true);
 }
-
-void frmSetup::Command4_Click() {
-    if (!Combo1->isEnabled()) hide();
-    else
-        close();
-}
-
-void frmSetup::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
 
 void ShowSetup(Form1& form) {
     frmSetup window(form);

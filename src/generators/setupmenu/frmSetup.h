@@ -5,36 +5,27 @@
 // generators' page editor. Every value belongs to one window instance: the
 // new-project wizard drives several, hidden, with the title list disabled.
 
-#include "generators/pageeditor/PageDrawing.h"
+#include "generators/pageeditor/GeneratorWindow.h"
 
 #include <array>
-#include <QDialog>
-#include <QImage>
 #include <QList>
 #include <QString>
 
-class Form1;
-class Label;
 class LabelEx;
 class ListView;
-class PageEditor;
 class PageLabel;
 class PictureBox;
 class QAction;
 class QComboBox;
-class QFrame;
 class QMenu;
-class QPushButton;
 
-class frmSetup : public QDialog {
+class frmSetup : public GeneratorWindow {
     Q_OBJECT
 
 public:
     explicit frmSetup(Form1& mainWindow);
     ~frmSetup() override;
 
-    PageEditor* Editor;  // the canvas PicCon, rulers, guides, frame, free items, page state
-    QFrame* Toolbar1;
     LabelEx* Label4;                   // "Title"
     QComboBox* Combo1;                 // the titles: objectID "|" location
     std::array<LabelEx*, 3> LabelEx1;  // 1 "Menu", 2 "Create..."; 0 unused
@@ -44,9 +35,6 @@ public:
     // The track buttons: element 0 the hidden template of each array.
     QList<PageLabel*> lA;
     QList<PageLabel*> lS;
-    QPushButton* Command4;  // "Ok", shown while the wizard drives the window
-    QFrame* picMsg;
-    Label* lblMsg;
     ListView* lstTracks;  // hidden: the chosen title's streams
 
     QMenu* mnuMenu;
@@ -67,8 +55,8 @@ public:
     // returned and its Main-menu button's in MainMenuID; "" when nothing was made.
     QString CreateFile(QString& UseThisName, QString& MainMenuID, bool ShowMsgAtEnd);
 
-    void Form_Resize();
-    void Form_Activate();
+    void Form_Resize() override;
+    bool KeptLoaded() const override;
     void Combo1_Click();
     void TrackButton_DblClick();
     void mnuButtonText_Click();
@@ -77,14 +65,7 @@ public:
     void mnuButtonColor_Click();
     void LabelEx1_MouseMove(int Index, float X, float Y);
     void LabelEx1_MouseDown(int Index, float X, float Y);
-    void Command4_Click();
-    void lblMsg_Change();
     void mnuSetSettings_Click() { SaveDefValues(); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls();
@@ -93,10 +74,6 @@ private:
     // Track button n of an array, loaded as a copy of its template when missing.
     PageLabel& TrackButton(QList<PageLabel*>& buttons, int n);
     void FinishTrackButton(QList<PageLabel*>& buttons, int n);
-
-    Form1& mainWindow_;
-    QImage page_;  // the renderer's drawing surface
-    PageGradient gradient_;
 };
 
 // The setup-menu command of the main window: shows the window modally.

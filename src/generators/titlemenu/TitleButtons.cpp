@@ -7,7 +7,6 @@
 #include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
-#include "generators/pageeditor/PagePictures.h"
 #include "generators/pageeditor/PageTurns.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
@@ -17,7 +16,6 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/picturebox.h"
-#include "platform/pointer.h"
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "services/LabelEx.h"
@@ -81,13 +79,7 @@ void frmPreviewMenu::LoadImages() {
 // ---- Pages -----------------------------------------------------------------
 
 void frmPreviewMenu::SetPageControls(int32_t pages) {
-    cmdNext->setEnabled(CurrentPage < pages);
-    cmdBef->setEnabled(CurrentPage > 1);
-    Label8->SetCaption(QString::number(CurrentPage) + QStringLiteral("/") + QString::number(pages));
-    mnuPreviousPage->setEnabled(cmdBef->isEnabled());
-    mnuNextPage->setEnabled(cmdNext->isEnabled());
-    Label5->setVisible(cmdBef->isEnabled());
-    Label6->setVisible(cmdNext->isEnabled());
+    ShowPageTurns({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage, pages, *Label8, *Label5, *Label6);
 }
 
 void frmPreviewMenu::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
@@ -95,7 +87,7 @@ void frmPreviewMenu::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
     // is no page to lay out (and no last page to fall back to).
     if (Label4.size() <= 1 || NumOfChapters <= 0) return;
     CurrentPage = std::max(CurrentPage, int32_t(1));
-    const int32_t pages = TitlePageCount(NumOfChapters, ChaptersPerPage);
+    const int32_t pages = Pages();
     while (CurrentPage > pages) {
         const int32_t lowered = CurrentPage - 1;
         CurrentPage = 1;
@@ -126,55 +118,12 @@ void frmPreviewMenu::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
     if (AlsoResizeForm) Form_Resize();
 }
 
-void frmPreviewMenu::SetPage(int32_t page) {
-    CurrentPage = page;
-    PlacePictures(false, true);
-}
-
-void frmPreviewMenu::cmdBef_Click() {
-    if (!TurnPageBack({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage)) return;
-    PlacePictures(false, true);
-    DropButtonSelection();
-}
-
-void frmPreviewMenu::cmdNext_Click() {
-    const PageTurnControls controls{cmdBef, mnuPreviousPage, cmdNext, mnuNextPage};
-    if (!TurnPageForward(controls, CurrentPage, TitlePageCount(NumOfChapters, ChaptersPerPage))) return;
-    PlacePictures(false, true);
-    DropButtonSelection();
-}
-
-void frmPreviewMenu::ChoosePerPage(int32_t perPage) {
-    ChangePerPage(ChaptersPerPage, CurrentPage, perPage, [this] { PlacePictures(true, true); });
-    DropButtonSelection();
-    mnu6->setChecked(perPage == 6);
-    mnu8->setChecked(perPage == 8);
-}
-
-void frmPreviewMenu::Check1_Click() { mnuSameSize->setChecked(Check1->isChecked()); }
-
-void frmPreviewMenu::mnuSameSize_Click() {
-    // The menu item's check has already flipped; the box takes it and hands it back.
-    Check1->setChecked(mnuSameSize->isChecked());
-    Check1_Click();
-}
-
 // ---- The buttons -----------------------------------------------------------
-
-int frmPreviewMenu::SelectedButton() const {
-    const auto* button = qobject_cast<const PageLabel*>(ResizeBorder1->ToControl());
-    return button ? button->Index() : 0;
-}
 
 void frmPreviewMenu::Label4_MouseDown(int Index, int Button, float X, float Y) {
     GrabX = X;
     GrabY = Y;
-    ResizeBorder1->SetToControl(Label4[Index]);
-    ResizeBorder1->show();
-    ResizeBorder1->raise();
-    ResizeBorder1->setFocus();
-    mnuFrame->setEnabled(true);
-    if (Button == 2) mnuButton->popup(PointerPosition());
+    FrameButton(*ResizeBorder1, *Label4[Index], Button, *mnuFrame, *mnuButton);
 }
 
 void frmPreviewMenu::Label4_MouseMove(int Button) {
@@ -195,7 +144,7 @@ void frmPreviewMenu::ResizeBorder1_OnAction(bool IsMove) {
 }
 
 void frmPreviewMenu::ResizeBorder1_AfterAction(bool) {
-    const int i = SelectedButton();
+    const int i = FramedButton(*ResizeBorder1);
     if (i == 0) return;
     const PageLabel& moved = *Label4[i];
     ChapterLeft[i] = float(moved.x());
@@ -206,7 +155,7 @@ void frmPreviewMenu::ResizeBorder1_AfterAction(bool) {
 }
 
 void frmPreviewMenu::mnuFrame_Click() {
-    const int i = SelectedButton();
+    const int i = FramedButton(*ResizeBorder1);
     frmManyMovies* dialog = LoadedManyMovies();
     if (i == 0 || ResizeBorder1->isHidden() || !dialog || i > dialog->Movies().size()) return Beep();
     const std::optional<QString> answer =
@@ -223,13 +172,10 @@ void frmPreviewMenu::mnuFrame_Click() {
 // ---- Commands on all buttons -----------------------------------------------
 
 void frmPreviewMenu::mnuShape_Click() {
-    const std::optional<QString> file =
-        ChooseExistingFile(this, FramePicturePath(), QStringLiteral("Select the shape for the buttons"),
-                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
-    if (!file) return;
     // The path changes only with a picture that loads: a bad one would be
     // stored as the default and name the highlights.
-    if (!PictureChosenLoads(*file, Editor->Params().PictureMessage, this) || !LoadFramePicture(*file)) return;
+    const std::optional<QString> file = ChooseButtonPicture(FramePicturePath());
+    if (!file || !LoadFramePicture(*file)) return;
     Form_Resize();
 }
 

@@ -4,9 +4,9 @@
 // shadows, and the four caption elements' texts, pictures and places.
 
 #include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageHeadings.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/PageSettings.h"
-#include "generators/pageeditor/TitleShadows.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "platform/app.h"
 #include "platform/controls.h"
@@ -46,18 +46,8 @@ void frmPreviewMenu::LoadDefValues() {
     else if (!LoadFramePicture(frame))
         MsgBox(Editor->Params().PictureMessage + frame, vbOKOnly, QString(), this);
 
-    ReadFontSet(section, *Label1, QStringLiteral("2"), {true, 18});
-    for (PageLabel* follower : {Label2, Label3, Label5, Label6, Label7}) TakeFont(*Label1, *follower);
-    for (PageLabel* follower : {Label5, Label6, Label7}) follower->SetForeColor(Label1->ForeColor());
-    ReadFontSet(section, *Editor->lNew[0], QStringLiteral("3"), {true, 18});
-    ReadTextShadows(section, page);
-
-    const int width = Editor->PicCon->width();
-    ReadCaptionElement(section, *Label1, QStringLiteral("Title"), (width - Label1->width()) / 2);
-    FollowTitle(*Label1, *Label2, *Label3);
-    ReadCaptionElement(section, *Label7, QStringLiteral("Main"), (width - Label7->width()) / 2);
-    ReadCaptionElement(section, *Label5, QStringLiteral("Previous"), Label5->x());
-    ReadCaptionElement(section, *Label6, QStringLiteral("Next"), Label6->x());
+    Editor->ReadTextGroups(section);
+    ReadPageHeadings(section, *this, Editor->PicCon->width());
 }
 
 void frmPreviewMenu::SaveDefValues() {
@@ -70,11 +60,6 @@ void frmPreviewMenu::SaveDefValues() {
     section.Put(QStringLiteral("UseThisSound"), page.SoundForMenu);
     section.Put(QStringLiteral("ButtonPicture"), FramePicturePath());
     section.Put(QStringLiteral("Title"), Label1->Caption());
-    WriteFontSet(section, *Label1, QStringLiteral("2"));
-    WriteFontSet(section, *Editor->lNew[0], QStringLiteral("3"));
-    WriteTextShadows(section, page);
-    WriteCaptionElement(section, *Label1, QStringLiteral("Title"));
-    WriteCaptionElement(section, *Label7, QStringLiteral("Main"));
-    WriteCaptionElement(section, *Label5, QStringLiteral("Previous"));
-    WriteCaptionElement(section, *Label6, QStringLiteral("Next"));
+    Editor->WriteTextGroups(section, *Label1);
+    WritePageHeadings(section, *this);
 }

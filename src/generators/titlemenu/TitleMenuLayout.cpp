@@ -1,11 +1,11 @@
 #include "generators/titlemenu/TitleMenuLayout.h"
 
-#include "generators/chaptermenu/ChapterLayout.h"
+#include "generators/pageeditor/PageTurns.h"
 #include "platform/vbcompat.h"
 
 #include <algorithm>
 
-int32_t TitlePageCount(int32_t buttons, int32_t perPage) { return ChapterPageCount(buttons, perPage); }
+int32_t TitlePageCount(int32_t buttons, int32_t perPage) { return PageCount(buttons, perPage); }
 
 QList<QPointF> AutoTitlePlaces(int32_t buttons, int32_t perPage, int32_t currentPage, const QSizeF& page,
                                const QSizeF& button, double firstLeft) {

@@ -11,91 +11,35 @@
 // BackgroundPicture and the gradient colours Page.Background, the shadows
 // Page.HeadingShadow (navigation texts) and Page.FreeItemShadow (free texts).
 
-#include "generators/pageeditor/PageDrawing.h"
+#include "generators/pageeditor/PagedButtonsWindow.h"
 
 #include <cstdint>
-#include <QDialog>
-#include <QHash>
-#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-class DesignerBar;
-class Form1;
-class Label;
-class LabelEx;
-class PageEditor;
 class PageLabel;
 class PictureBox;
-class QAction;
-class QCheckBox;
-class QFrame;
-class QMenu;
-class QPushButton;
-class QRadioButton;
-class ResizeBorder;
 
-class frmPreviewMenu : public QDialog {
+// Its button menu's mnuShape has the frame picture's path as its tag.
+class frmPreviewMenu : public PagedButtonsWindow {
     Q_OBJECT
 
 public:
     explicit frmPreviewMenu(Form1& mainWindow);
     ~frmPreviewMenu() override;
 
-    PageEditor* Editor;  // the canvas PicCon, rulers, guides, ResizeBorder2, free items, page state
-    QFrame* Toolbar1;
-    DesignerBar* Bar;       // the tool labels LabelEx1 0 to 2
-    QRadioButton* Option1;  // "6/page"
-    QRadioButton* Option2;  // "8/page"
-    LabelEx* Label8;        // page "/" pages
-    QPushButton* cmdBef;
-    QPushButton* cmdNext;
-    QCheckBox* Check1;      // "Same size"
     QPushButton* Command2;  // "?": help
-    QPushButton* Command1;  // hidden "Create"
-    QPushButton* Command4;  // "Ok" on the canvas: hides the window
+    // Command1 is hidden; Command4 on the canvas hides the window.
 
-    PageLabel* Label1;  // the page title, holder of the caption group's font and colour
-    PageLabel* Label2;  // the title's shadows
-    PageLabel* Label3;
-    PageLabel* Label5;  // "<<"
-    PageLabel* Label6;  // ">>"
-    PageLabel* Label7;  // "Main menu"
     // The picture buttons: element 0 the hidden template (the captions' font
     // and colour), element i the button of movie i; its tag is the caption.
     QList<PageLabel*> Label4;
     // The hidden holders of the movies' frames, by the same index; each one's
     // tag is the movie's location as listed.
     QList<PictureBox*> Picture1;
-    ResizeBorder* ResizeBorder1;  // frames the picture button pressed
-    PictureBox* PictureP;         // the creation draws each page on it
-    QFrame* picMsg;
-    Label* lblMsg;
-    QImage picTemp;  // the frame picture laid over every picture button
+    PictureBox* PictureP;  // the creation draws each page on it
 
-    QMenu* mnuButton;
-    QAction* mnuFrame;
-    QAction* mnuShape;  // its tag holds the frame picture's path
-    QAction* mnuOverlay;
-    QAction* mnuButtonFont;
-    QAction* mnuButtonFontColor;
-    QAction* mnuSameSize;
-    QMenu* mnuMenu;
-    QAction* mnu6;
-    QAction* mnu8;
-    QAction* mnuSetMotionInSecs;
-    QAction* mnuPreviousPage;
-    QAction* mnuNextPage;
-    QAction* mnuSetSettings;
-    QAction* mnuCreate;
-    QMenu* mnuHidden;
-
-    int32_t NumOfChapters = 0;
-    int32_t ChaptersPerPage = 8;
-    int32_t CurrentPage = 1;
-    QList<float> ChapterLeft;  // 1 to NumOfChapters
-    QList<float> ChapterTop;
     int32_t OverlayKind = 0;  // 0 the button's shape, 1 its caption's text
     float GrabX = 0;
     float GrabY = 0;
@@ -113,39 +57,25 @@ public:
     // given, from index 1, with each page's Main button and menu.
     void CreateFile(QString& UseThisName, QStringList* MainMenusID, QStringList* MenuPagesID, bool ShowMsgAtEnd);
 
-    void PlacePictures(bool AutoPlace, bool AlsoResizeForm);
-    void SetPage(int32_t page);
-    void cmdBef_Click();
-    void cmdNext_Click();
-    void Check1_Click();
-    void Option1_Click() { ChoosePerPage(6); }
-    void Option2_Click() { ChoosePerPage(8); }
+    void PlacePictures(bool AutoPlace, bool AlsoResizeForm) override;
 
     void Label4_MouseDown(int Index, int Button, float X, float Y);
     void Label4_MouseMove(int Button);
     void Label4_DblClick(int Index);
     void ResizeBorder1_OnAction(bool IsMove);
     void ResizeBorder1_AfterAction(bool IsMove);
-    void mnuFrame_Click();
+    void mnuFrame_Click() override;
     void mnuShape_Click();
-    void mnuOverlay_Click();
-    void mnuButtonFont_Click();
-    void mnuButtonFontColor_Click();
-    void mnuSameSize_Click();
-    void mnuSetMotionInSecs_Click();
-    void mnuSetSettings_Click() { SaveDefValues(); }
+    void mnuOverlay_Click() override;
+    void mnuButtonFont_Click() override;
+    void mnuButtonFontColor_Click() override;
+    void mnuSetMotionInSecs_Click() override;
+    void mnuSetSettings_Click() override { SaveDefValues(); }
 
-    void Command1_Click();
-    void Command4_Click() { hide(); }
-    // Lays the window out and draws the page on the canvas.
-    void Form_Resize();
-    void Form_Click();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Command1_Click() override;
+    void Form_Resize() override;
+    // The program's one title window stays loaded.
+    bool KeptLoaded() const override { return true; }
 
 private:
     void BuildToolbar();
@@ -154,18 +84,9 @@ private:
     void Form_Load();
     // Picture button n and its holder, loaded as copies of the templates when missing.
     void LoadButton(int n);
-    void ChoosePerPage(int32_t perPage);
-    void DropButtonSelection();
     void SetPageControls(int32_t pages);
     // The frame picture from a file; false (and nothing changed) when it holds none.
     bool LoadFramePicture(const QString& path);
-    int SelectedButton() const;
-    void DrawPage();
-
-    Form1& mainWindow_;
-    QImage page_;  // the renderer's drawing surface
-    PageGradient gradient_;
-    QHash<quint64, QImage> frames_;  // the frame picture stretched, by size
 };
 
 // The program's title-menu window, loaded (hidden) when it is not.

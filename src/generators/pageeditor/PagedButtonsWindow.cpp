@@ -1,0 +1,129 @@
+#include "generators/pageeditor/PagedButtonsWindow.h"
+
+#include "generators/pageeditor/PageAnswers.h"
+#include "generators/pageeditor/PageControls.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PagePictures.h"
+#include "generators/pageeditor/PageTurns.h"
+#include "platform/gdi.h"
+#include "platform/picturebox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+PagedButtonsWindow::PagedButtonsWindow(Form1& mainWindow, const QString& name, const QString& title,
+                                       PageEditorParams params)
+    : GeneratorWindow(mainWindow, name, title, std::move(params)) {
+    Editor->PicCon->installEventFilter(this);
+}
+
+PagedButtonsWindow::~PagedButtonsWindow() = default;
+
+void PagedButtonsWindow::ConnectToolbar() {
+    connect(cmdBef, &QPushButton::clicked, this, &PagedButtonsWindow::cmdBef_Click);
+    connect(cmdNext, &QPushButton::clicked, this, &PagedButtonsWindow::cmdNext_Click);
+    connect(Option1, &QRadioButton::clicked, this, &PagedButtonsWindow::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &PagedButtonsWindow::Option2_Click);
+    connect(Check1, &QCheckBox::toggled, this, &PagedButtonsWindow::Check1_Click);
+    connect(Command1, &QPushButton::clicked, this, &PagedButtonsWindow::Command1_Click);
+}
+
+void PagedButtonsWindow::BuildWindowMenus(const std::function<void()>& shape,
+                                          const std::function<void(QMenu&)>& ownButtonItems) {
+    static_cast<ButtonMenu&>(*this) = BuildButtonMenu(
+        *this, {[this] { mnuFrame_Click(); }, shape, [this] { mnuOverlay_Click(); }, [this] { mnuButtonFont_Click(); },
+                [this] { mnuButtonFontColor_Click(); }, [this] { mnuSameSize_Click(); }, ownButtonItems});
+    static_cast<PagesMenu&>(*this) = BuildPagesMenu(*this, *Editor,
+                                                    {[this] {
+                                                         Option1->setChecked(true);
+                                                         Option1_Click();
+                                                     },
+                                                     [this] {
+                                                         Option2->setChecked(true);
+                                                         Option2_Click();
+                                                     },
+                                                     [this] { mnuSetMotionInSecs_Click(); }, [this] { cmdBef_Click(); },
+                                                     [this] { cmdNext_Click(); }, [this] { mnuSetSettings_Click(); }});
+    mnuCreate = Named(new QAction(QStringLiteral("Create..."), this), "mnuCreate");
+    connect(mnuCreate, &QAction::triggered, this, &PagedButtonsWindow::Command1_Click);
+    mnuHidden = Named(new QMenu(QStringLiteral("Hidden"), this), "mnuHidden");
+    mnuHidden->addMenu(Editor->mnuOtherButtons);
+}
+
+int32_t PagedButtonsWindow::Pages() const { return PageCount(NumOfChapters, ChaptersPerPage); }
+
+void PagedButtonsWindow::SetPage(int32_t page) {
+    CurrentPage = page;
+    PlacePictures(false, true);
+}
+
+void PagedButtonsWindow::cmdBef_Click() {
+    if (!TurnPageBack({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage)) return;
+    PlacePictures(false, true);
+    DropButtonSelection();
+}
+
+void PagedButtonsWindow::cmdNext_Click() {
+    if (!TurnPageForward({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage, Pages())) return;
+    PlacePictures(false, true);
+    DropButtonSelection();
+}
+
+void PagedButtonsWindow::ChoosePerPage(int32_t perPage) {
+    ChangePerPage(ChaptersPerPage, CurrentPage, perPage, [this] { PlacePictures(true, true); });
+    DropButtonSelection();
+    mnu6->setChecked(perPage == 6);
+    mnu8->setChecked(perPage == 8);
+}
+
+void PagedButtonsWindow::Check1_Click() { mnuSameSize->setChecked(Check1->isChecked()); }
+
+void PagedButtonsWindow::mnuSameSize_Click() {
+    // The menu item's check has already flipped; the box takes it and hands it back.
+    Check1->setChecked(mnuSameSize->isChecked());
+    Check1_Click();
+}
+
+bool PagedButtonsWindow::TakeButtonPicture(const QString& path) {
+    const QImage picture = LoadPicture(path);
+    if (picture.isNull()) return false;
+    picTemp = picture.convertToFormat(QImage::Format_RGB32);
+    stretched_.clear();
+    return true;
+}
+
+std::optional<QString> PagedButtonsWindow::ChooseButtonPicture(const QString& current) {
+    const std::optional<QString> file =
+        ChooseExistingFile(this, current, QStringLiteral("Select the shape for the buttons"),
+                           QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif"));
+    if (!file || !PictureChosenLoads(*file, Editor->Params().PictureMessage, this)) return std::nullopt;
+    return file;
+}
+
+QImage PagedButtonsWindow::StretchedButtonPicture(const QSize& size) {
+    return StretchedFrame(stretched_, picTemp, size);
+}
+
+// ---- Window events ---------------------------------------------------------
+
+void PagedButtonsWindow::Form_Click() { DropButtonSelection(); }
+
+void PagedButtonsWindow::DropButtonSelection() { DropButtonFrame(*ResizeBorder1, *mnuFrame); }
+
+void PagedButtonsWindow::mousePressEvent(QMouseEvent* event) {
+    QDialog::mousePressEvent(event);
+    Form_Click();
+}
+
+// The bare canvas: a click, or a right press, drops the picture button's frame
+// too (the page editor drops the other).
+bool PagedButtonsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Editor->PicCon && DropsButtonFrame(*event)) DropButtonSelection();
+    return QDialog::eventFilter(watched, event);
+}

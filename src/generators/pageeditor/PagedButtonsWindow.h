@@ -1,0 +1,95 @@
+#pragma once
+// What the title-menu and chapter-menu windows are alike in: a page of
+// picture buttons that run over pages, 6 or 8 to a page, with the page's
+// captions, its button menu "Button" and page menu "Menu", the page controls
+// of the toolbar, the frame of the button pressed, the "Same size" switch and
+// the picture every button is framed with. Each window makes its own
+// controls, lays its buttons out (PlacePictures) and draws its page (Form_Resize).
+
+#include "generators/pageeditor/GeneratorWindow.h"
+#include "generators/pageeditor/PageHeadings.h"
+#include "generators/pageeditor/PagesMenu.h"
+#include "generators/pageeditor/PictureButtons.h"
+
+#include <cstdint>
+#include <optional>
+#include <QHash>
+#include <QImage>
+#include <QList>
+
+class DesignerBar;
+class LabelEx;
+class QCheckBox;
+class QRadioButton;
+
+class PagedButtonsWindow : public GeneratorWindow, public PageHeadings, public ButtonMenu, public PagesMenu {
+    Q_OBJECT
+
+public:
+    PagedButtonsWindow(Form1& mainWindow, const QString& name, const QString& title, PageEditorParams params);
+    ~PagedButtonsWindow() override;
+
+    DesignerBar* Bar = nullptr;       // the tool labels LabelEx1 0 to 2
+    QRadioButton* Option1 = nullptr;  // "6/page"
+    QRadioButton* Option2 = nullptr;  // "8/page"
+    LabelEx* Label8 = nullptr;        // page "/" pages
+    QPushButton* cmdBef = nullptr;
+    QPushButton* cmdNext = nullptr;
+    QCheckBox* Check1 = nullptr;            // "Same size"
+    QPushButton* Command1 = nullptr;        // "Create"
+    ResizeBorder* ResizeBorder1 = nullptr;  // frames the picture button pressed
+    QImage picTemp;                         // the picture every button is framed with
+    QAction* mnuCreate = nullptr;
+    QMenu* mnuHidden = nullptr;
+
+    int32_t NumOfChapters = 0;
+    int32_t ChaptersPerPage = 8;
+    int32_t CurrentPage = 1;
+    QList<float> ChapterLeft;  // 1 to NumOfChapters
+    QList<float> ChapterTop;
+
+    virtual void PlacePictures(bool AutoPlace, bool AlsoResizeForm) = 0;
+    // Makes the menus from the pages.
+    virtual void Command1_Click() = 0;
+    virtual void mnuFrame_Click() = 0;
+    virtual void mnuOverlay_Click() = 0;
+    virtual void mnuButtonFont_Click() = 0;
+    virtual void mnuButtonFontColor_Click() = 0;
+    virtual void mnuSetMotionInSecs_Click() = 0;
+    virtual void mnuSetSettings_Click() = 0;
+    void SetPage(int32_t page);
+    void cmdBef_Click();
+    void cmdNext_Click();
+    void Check1_Click();
+    void Option1_Click() { ChoosePerPage(6); }
+    void Option2_Click() { ChoosePerPage(8); }
+    void mnuSameSize_Click();
+    void Form_Click();
+
+protected:
+    // The toolbar's page controls, "Same size" and "Create" to their handlers.
+    void ConnectToolbar();
+    // The button menu, whose shape item runs shape and which holds the
+    // window's own items before its same-size item; the page menu; "Create..."
+    // (the caption of the tool label that runs the creation) and the hidden
+    // menu holding the free items' menu.
+    void BuildWindowMenus(const std::function<void()>& shape, const std::function<void(QMenu&)>& ownButtonItems = {});
+
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The pages of the buttons there are.
+    int32_t Pages() const;
+    void ChoosePerPage(int32_t perPage);
+    void DropButtonSelection();
+    // The buttons' picture from a file; false (and nothing changed) when it holds none.
+    bool TakeButtonPicture(const QString& path);
+    // A picture file for the buttons the user picks, starting at current;
+    // nothing on cancel, or after its message for a file that holds no picture.
+    std::optional<QString> ChooseButtonPicture(const QString& current);
+    // The buttons' picture stretched to size, kept while the picture stays; null without one.
+    QImage StretchedButtonPicture(const QSize& size);
+
+private:
+    QHash<quint64, QImage> stretched_;
+};
