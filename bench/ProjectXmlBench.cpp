@@ -20,6 +20,7 @@ constexpr unsigned kBareParseOptions =
     pugi::parse_default | pugi::parse_declaration | pugi::parse_doctype | pugi::parse_pi | pugi::parse_comments;
 constexpr unsigned kBareSaveOptions = pugi::format_raw | pugi::format_no_declaration;
 
+// Wall clock throughout: a large load builds its tree on several threads.
 void LoadXmlFileToTreeBench(benchmark::State& state) {
     for (auto _ : state) {
         const bool loaded = LoadXmlFileToTree(Files().project, Project().Tree());
@@ -28,7 +29,17 @@ void LoadXmlFileToTreeBench(benchmark::State& state) {
     state.counters["nodes"] = Project().Tree().Count();
     state.SetBytesProcessed(state.iterations() * Files().bytes);
 }
-BENCHMARK(LoadXmlFileToTreeBench)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadXmlFileToTreeBench)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same load with the tree built node by node on one thread.
+void LoadXmlFileToTreeOneThreadBench(benchmark::State& state) {
+    for (auto _ : state) {
+        const bool loaded = LoadXmlFileToTree(Files().project, Project().Tree(), 0);
+        if (!loaded) state.SkipWithError("the project did not load");
+    }
+    state.SetBytesProcessed(state.iterations() * Files().bytes);
+}
+BENCHMARK(LoadXmlFileToTreeOneThreadBench)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BarePugixmlParse(benchmark::State& state) {
     const QByteArray path = Files().project.toUtf8();
@@ -39,7 +50,7 @@ void BarePugixmlParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * Files().bytes);
 }
-BENCHMARK(BarePugixmlParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePugixmlParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's own reading and parsing of the file, the first step of a load,
 // with the document of the last iteration kept until the next is parsed, as a
@@ -53,7 +64,7 @@ void ProgramXmlFileParse(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * Files().bytes);
 }
-BENCHMARK(ProgramXmlFileParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProgramXmlFileParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least any tree made from the parsed document costs on top of the parse:
 // a visit of every node and attribute that reads its name and value.
@@ -75,7 +86,7 @@ void BarePugixmlParseAndVisit(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * Files().bytes);
 }
-BENCHMARK(BarePugixmlParseAndVisit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePugixmlParseAndVisit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 QByteArray FileBytes(const QString& path) {
     QFile file(path);

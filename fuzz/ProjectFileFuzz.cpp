@@ -1,6 +1,7 @@
 // libFuzzer target for the project loader and writer: any file text is refused
 // with a message or loads; a loaded project saves (leaving out what the format
 // does not keep), and the saved file loads and saves again to the same text.
+// The second load builds the tree on two threads, the way a large file loads.
 
 #include "FuzzSupport.h"
 #include "platform/treeview.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-bool Load(const QString& path, TreeView& tree) {
+bool Load(const QString& path, TreeView& tree, int threads) {
     Project().NextObjectID = 0;
-    return LoadXmlFileToTree(path, tree);
+    return LoadXmlFileToTree(path, tree, threads);
 }
 
 // An objectID with blanks at its ends keys its element as it is written but is
@@ -36,7 +37,7 @@ bool HasObjectIDWithBlanks(const TreeView& tree) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static FuzzProgram program;
     TreeView tree;
-    if (!Load(program.Write("input.xml", data, size), tree)) return 0;
+    if (!Load(program.Write("input.xml", data, size), tree, 0)) return 0;
     const QString first = program.Path("first.xml");
     try {
         SaveTreeToXmlFile(tree, first, true);
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;  // a name the writer refuses, as it says so to the user
     }
     TreeView again;
-    if (!Load(first, again)) {
+    if (!Load(first, again, 2)) {
         FUZZ_CHECK(HasObjectIDWithBlanks(tree));
         return 0;
     }

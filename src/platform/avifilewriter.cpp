@@ -85,7 +85,16 @@ bool AviFileWriter::SetFormat() {
 }
 
 bool AviFileWriter::WriteFrame(int64_t position, const QImage& picture) {
-    if (!headerWritten_ || picture.isNull() || av_frame_make_writable(frame_.get()) < 0) return false;
+    if (!headerWritten_ || picture.isNull()) return false;
+    // A picture's cache key changes with every change of its pixels.
+    if (converted_ != picture.cacheKey() && !Convert(picture)) return false;
+    frame_->pts = position;
+    return avcodec_send_frame(encoder_.get(), frame_.get()) >= 0 && WritePackets();
+}
+
+bool AviFileWriter::Convert(const QImage& picture) {
+    converted_.reset();
+    if (av_frame_make_writable(frame_.get()) < 0) return false;
     const QImage source =
         picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
     scaler_.reset(sws_getCachedContext(scaler_.release(), source.width(), source.height(), AV_PIX_FMT_RGB32,
@@ -95,8 +104,8 @@ bool AviFileWriter::WriteFrame(int64_t position, const QImage& picture) {
     const uint8_t* const planes[1] = {source.constBits()};
     const int strides[1] = {int(source.bytesPerLine())};
     sws_scale(scaler_.get(), planes, strides, 0, source.height(), frame_->data, frame_->linesize);
-    frame_->pts = position;
-    return avcodec_send_frame(encoder_.get(), frame_.get()) >= 0 && WritePackets();
+    converted_ = picture.cacheKey();
+    return true;
 }
 
 bool AviFileWriter::WritePackets() {
@@ -120,6 +129,7 @@ bool AviFileWriter::Close() {
     }
     if (output_ && output_->pb) ok = avio_closep(&output_->pb) >= 0 && ok;
     scaler_.reset();
+    converted_.reset();
     packet_.reset();
     frame_.reset();
     encoder_.reset();

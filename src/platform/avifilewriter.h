@@ -15,6 +15,7 @@
 #include "platform/ffmpeg.h"
 
 #include <cstdint>
+#include <optional>
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -42,7 +43,8 @@ public:
     // Opens the encoder and writes the file's header; false when either fails.
     bool SetFormat();
     // Encodes the picture, scaled to the stream's size when it differs, as the
-    // frame at position; positions must rise.
+    // frame at position; positions must rise. The same picture again (a still
+    // video) is not converted again.
     bool WriteFrame(int64_t position, const QImage& picture);
     // Drains the encoder, writes the index and closes the file; a file whose header
     // was never written is closed as it stands. False when any of that failed.
@@ -53,6 +55,7 @@ public:
     bool HasCompressor() const { return encoder_ != nullptr; }
 
 private:
+    bool Convert(const QImage& picture);
     bool Drain();
     bool WritePackets();
 
@@ -63,5 +66,7 @@ private:
     FramePointer frame_;
     PacketPointer packet_;
     ScalerPointer scaler_;
+    // The picture frame_ holds converted, by its cache key; none before the first.
+    std::optional<qint64> converted_;
     bool headerWritten_ = false;
 };

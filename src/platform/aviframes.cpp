@@ -48,8 +48,24 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
 }
 
 std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
+    const AVFrame* frame = Decoded(position);
+    return frame ? Picture(*frame) : std::nullopt;
+}
+
+bool AviFrameDecoder::FramePixels(int64_t position, uint8_t* rows, ptrdiff_t bytesPerLine) {
+    const AVFrame* frame = Decoded(position);
+    const AVFrame* scaled = frame ? Scaled(*frame, AV_PIX_FMT_RGB32) : nullptr;
+    if (!scaled) return false;
+    const size_t rowBytes = size_t(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(rows + y * bytesPerLine, scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0], rowBytes);
+    return true;
+}
+
+// The decoder's frame at position, kept until the next position is asked; nullptr as Frame says.
+const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     const AviStreamInfo& info = file_->StreamInfo(stream_);
-    if (position < info.start || position >= int64_t(info.start) + info.length) return std::nullopt;
+    if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
     FramePointer kept;
     if (GoesOnFrom(position)) {
         kept = std::move(current_);
@@ -57,7 +73,7 @@ std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
         ahead_.reset();
         if (!Seek(position)) {
             last_ = -1;
-            return std::nullopt;
+            return nullptr;
         }
     }
     bool passed = false;
@@ -77,10 +93,9 @@ std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
     // The decoder drained at the end cannot go on: the next frame seeks again.
     if (!passed && avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
     last_ = passed && kept ? position : -1;
-    if (!kept) return std::nullopt;
-    std::optional<DibImage> picture = Picture(*kept);
+    if (!kept) return nullptr;
     current_ = std::move(kept);
-    return picture;
+    return current_.get();
 }
 
 // Decoding from the key frame at or before position would pass the frames
@@ -121,22 +136,27 @@ bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
 // The frame as 24-bit rows, bottom row first, at the decoder's size.
 std::optional<DibImage> AviFrameDecoder::Picture(const AVFrame& frame) {
     std::optional<DibImage> dib = TakePicture();
-    if (!dib) return std::nullopt;
-    ScalerPointer& scaler = memory_->scaler;
-    scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format), width_,
-                                      height_, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!scaler) return std::nullopt;
-    FramePointer& scaled = memory_->scaled;
-    if (scaled && (scaled->width != width_ || scaled->height != height_)) scaled.reset();
-    if (!scaled) scaled = ScaledFrame(*scaler, frame, AV_PIX_FMT_BGR24, width_, height_);
-    else if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, scaled->data, scaled->linesize) !=
-             height_)
-        scaled.reset();
+    const AVFrame* scaled = dib ? Scaled(frame, AV_PIX_FMT_BGR24) : nullptr;
     if (!scaled) return std::nullopt;
     const size_t rowBytes = size_t(width_) * 3;
     for (int y = 0; y < height_; ++y)
         std::memcpy(dib->TopRow(y), scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0], rowBytes);
     return dib;
+}
+
+// The frame at the decoder's size in format, in the memory's scaled frame.
+const AVFrame* AviFrameDecoder::Scaled(const AVFrame& frame, AVPixelFormat format) {
+    ScalerPointer& scaler = memory_->scaler;
+    scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format), width_,
+                                      height_, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!scaler) return nullptr;
+    FramePointer& scaled = memory_->scaled;
+    if (scaled && (scaled->width != width_ || scaled->height != height_ || scaled->format != format)) scaled.reset();
+    if (!scaled) scaled = ScaledFrame(*scaler, frame, format, width_, height_);
+    else if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, scaled->data, scaled->linesize) !=
+             height_)
+        scaled.reset();
+    return scaled.get();
 }
 
 // The memory's picture when it has the decoder's size (its pixels are written

@@ -42,13 +42,20 @@ public:
     // decoding from there without seeking, so a run of frames costs one seek.
     // The bitmap is the memory's picture when that has the decoder's size.
     std::optional<DibImage> Frame(int64_t position);
+    // The same frame as 32-bit pixels written into rows (the decoder's height of
+    // rows bytesPerLine apart, top row first, each pixel blue, green, red, 255 in
+    // memory): the pixels DibToImage gives of Frame's bitmap, without the bitmap
+    // in between. False where Frame gives nothing.
+    bool FramePixels(int64_t position, uint8_t* rows, ptrdiff_t bytesPerLine);
 
 private:
     AviFrameDecoder() = default;
+    const AVFrame* Decoded(int64_t position);
     bool Seek(int64_t position);
     bool GoesOnFrom(int64_t position) const;
     bool Receive(int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
+    const AVFrame* Scaled(const AVFrame& frame, AVPixelFormat format);
     std::optional<DibImage> TakePicture();
 
     std::unique_ptr<AviFile> file_;

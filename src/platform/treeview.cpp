@@ -432,13 +432,34 @@ public:
         if (size > textStart_ || !region_.GrowTexts(textStart_ - size)) [[unlikely]]
             RaiseOutOfMemory();
         textStart_ -= size;
-        char* out = region_.Start() + textStart_;
+        CopyPieces(region_.Start() + textStart_, pieces);
+        return static_cast<quint32>(textStart_);
+    }
+
+    static void CopyPieces(char* out, std::initializer_list<std::string_view> pieces) {
         for (std::string_view piece : pieces) {
             std::memcpy(out, piece.data(), piece.size());
             out += piece.size();
         }
-        return static_cast<quint32>(textStart_);
     }
+
+    // Room for parts built on several threads: count node numbers in a row
+    // (the first of them), and size bytes of text room (where it starts).
+    quint32 TakeNodes(quint32 count) {
+        std::lock_guard lock(growth_);
+        const size_t end = (size_t(nodeCount_) + count + 1) * sizeof(TreeNode);
+        if (!region_.GrowNodes(end)) RaiseOutOfMemory();
+        const quint32 first = nodeCount_ + 1;
+        nodeCount_ += count;
+        return first;
+    }
+    size_t TakeText(size_t size) {
+        std::lock_guard lock(growth_);
+        if (size > textStart_ || !region_.GrowTexts(textStart_ - size)) RaiseOutOfMemory();
+        textStart_ -= size;
+        return textStart_;
+    }
+    char* Bytes(size_t at) const { return region_.Start() + at; }
 
     [[gnu::always_inline]] void StoreUtf8(TreeNode* node, std::initializer_list<std::string_view> pieces) {
         size_t size = 0;
@@ -448,11 +469,13 @@ public:
         node->utf8Size_ = static_cast<quint32>(size);
     }
 
-    void StoreTagUtf8(const TreeNode* node, std::string_view utf8) {
+    // Gives node the tag whose UTF-8 bytes lie at `at` in the region.
+    void PlaceTagUtf8(TreeNode* node, quint32 at, quint32 size) {
+        node->hasTag_ = size != 0;
         NodeExtra& extra = Extra(node);
         extra.tag = QString();
-        extra.tagUtf8 = PutUtf8({utf8}, utf8.size());
-        extra.tagUtf8Size = static_cast<quint32>(utf8.size());
+        extra.tagUtf8 = at;
+        extra.tagUtf8Size = size;
     }
 
     const QString& Tag(const TreeNode* node) const {
@@ -467,6 +490,12 @@ public:
 
     // Links node into parent's children before `before` (at the end when none).
     void Link(TreeNode* node, TreeNode* parent, TreeNode* before) {
+        Attach(node, parent, before);
+        ForgetCursor();
+    }
+
+    // The same without forgetting the cursor: parts built at once link their own nodes.
+    void Attach(TreeNode* node, TreeNode* parent, TreeNode* before) const {
         const quint32 number = NumberOf(node);
         node->parent_ = NumberOf(parent);
         node->next_ = before ? NumberOf(before) : 0;
@@ -475,7 +504,6 @@ public:
         (before ? before->previous_ : parent->lastChild_) = number;
         node->row_ = parent->children_++;
         if (before) parent->rowsStale_ = true;  // renumbered when next asked for
-        ForgetCursor();
     }
 
     void Unlink(TreeNode* node) {
@@ -552,7 +580,9 @@ public:
     }
 
 private:
+    friend class ::TreeBulkBuild;
     Region region_;
+    std::mutex growth_;                    // of the region, by parts built at once
     quint32 nodeCount_ = kTop;             // the numbers given so far
     size_t textStart_ = kTreeRegionBytes;  // where the texts stored so far start
     Numbers freeNodes_;
@@ -635,8 +665,8 @@ void TreeNode::SetTag(const QString& tag) {
 void TreeNode::SetTagUtf8(std::string_view utf8) {
     if (Removed()) return;
     if (!hasTag_ && utf8.empty()) return;
-    hasTag_ = !utf8.empty();
-    Store()->StoreTagUtf8(this, utf8);
+    TreeStore* store = Store();
+    store->PlaceTagUtf8(this, store->PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size()));
 }
 
 TreeNode* TreeNode::Parent() const { return parent_ == TreeStore::kTop ? nullptr : At(parent_); }
@@ -810,6 +840,184 @@ void TreeView::Swap(TreeView& other) {
     other.store_->owner = &other;
     if (observer_) observer_->TreeReset();
     if (other.observer_) other.observer_->TreeReset();
+}
+
+// ---- Trees built in parts ----
+
+int32_t LoadCounters::*LoadCounters::CounterOf(char letter) {
+    switch (letter) {
+    case 'n': return &LoadCounters::elements;
+    case 'a': return &LoadCounters::attributes;
+    case 't': return &LoadCounters::texts;
+    case 'c': return &LoadCounters::comments;
+    default: return nullptr;
+    }
+}
+
+namespace {
+
+// Parts take node numbers and text room in chunks, so that they seldom wait on each other.
+constexpr quint32 kNodeChunk = 1024;
+constexpr size_t kTextChunk = size_t(64) << 10;
+
+std::mutex imagesMutex;  // of the image keys, while parts are written at once
+
+constexpr char kLoadKeyLetters[] = {'n', 'a', 't', 'c'};
+
+}  // namespace
+
+TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initializer_list<std::string_view> text,
+                                const QString& image) {
+    size_t size = 0;
+    for (std::string_view piece : text) size += piece.size();
+    // The text first: running out of room then leaves no half-made node behind.
+    const quint32 utf8 = size ? PutUtf8(text, size) : 0;
+    const quint32 number = NewNodeNumber();
+    TreeNode* node = store_->At(number);
+    *node = blankNode;
+    node->image_ = ImageNumberOf(image);
+    node->keyLetter_ = key.Letter();
+    node->keyNumber_ = static_cast<quint32>(key.Number());
+    node->utf8_ = utf8;
+    node->utf8Size_ = static_cast<quint32>(size);
+    if (parent == parent_) topNodes_.push_back(number);
+    else
+        store_->Attach(node, parent, nullptr);
+    return node;
+}
+
+void TreeBulkPart::SetImage(TreeNode* node, const QString& image) { node->image_ = ImageNumberOf(image); }
+
+void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
+    tags_.push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size())});
+}
+
+quint32 TreeBulkPart::NewNodeNumber() {
+    if (room_.nextNode == room_.nodesEnd) {
+        room_.nextNode = store_->TakeNodes(kNodeChunk);
+        room_.nodesEnd = room_.nextNode + kNodeChunk;
+    }
+    if (runs_.empty() || runs_.back().first + runs_.back().count != room_.nextNode)
+        runs_.push_back({room_.nextNode, 0});
+    ++runs_.back().count;
+    return room_.nextNode++;
+}
+
+quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
+    size_t at = 0;
+    if (size > kTextChunk / 4) {
+        at = store_->TakeText(size);  // a long text gets room of its own
+    } else {
+        if (room_.textEnd - room_.textStart < size) {
+            room_.textStart = store_->TakeText(kTextChunk);
+            room_.textEnd = room_.textStart + kTextChunk;
+        }
+        at = room_.textStart;
+        room_.textStart += size;
+    }
+    TreeStore::CopyPieces(store_->Bytes(at), pieces);
+    return static_cast<quint32>(at);
+}
+
+// As ImageNumber, with the part's own memory of the last images in front. It
+// keeps images by where their characters lie while those stay put: the texts
+// held, and constant texts (which hold no allocated data).
+quint32 TreeBulkPart::ImageNumberOf(const QString& image) {
+    const auto at = reinterpret_cast<quintptr>(image.constData());
+    RecentImage& recent = room_.images[((at >> 1) ^ (at >> 7)) % room_.images.size()];
+    if (recent.data == image.constData() && recent.size == image.size()) return recent.number;
+    std::lock_guard lock(imagesMutex);
+    const quint32 number = ImageNumber(image);
+    const bool constant = !const_cast<QString&>(image).data_ptr().d_ptr();
+    if (constant || Images()[number].constData() == image.constData())
+        recent = {image.constData(), image.size(), number};
+    return number;
+}
+
+TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts) : tree_(tree), parts_(parts) {
+    for (TreeBulkPart& part : parts_) part.store_ = tree.store_.get();
+}
+
+void TreeBulkBuild::Finish(int threads) {
+    if (auto* observer = tree_.Observer()) observer->TreeAboutToBeReset();
+    TreeStore& store = *tree_.store_;
+    // Where each part's nodes start in the collection, and its keys' numbers.
+    std::vector<size_t> firstIndex;
+    std::vector<LoadCounters> keyBase;
+    size_t total = store.nodes.size();
+    LoadCounters counted = tree_.counters_;
+    for (const TreeBulkPart& part : parts_) {
+        firstIndex.push_back(total);
+        keyBase.push_back(counted);
+        for (const TreeBulkPart::Run& run : part.runs_) total += run.count;
+        for (char letter : kLoadKeyLetters)
+            counted.*LoadCounters::CounterOf(letter) += part.counters_.*LoadCounters::CounterOf(letter);
+    }
+    const size_t added = total - store.nodes.size();
+    Reserve(store.nodes, total);
+    store.nodes.resize(total);
+    for (char letter : kLoadKeyLetters) {
+        Numbers& numbers = store.byNumber_[uchar(letter)];
+        const size_t needed = size_t(counted.*LoadCounters::CounterOf(letter)) + 1;
+        Reserve(numbers, needed);
+        numbers.resize(std::max(numbers.size(), needed));
+    }
+
+    const quint32 serialBase = store.lastSerial_ - static_cast<quint32>(store.nodes.size() - added);
+    std::atomic<size_t> next{0};
+    RunOnThreads(threads, [&] {
+        for (size_t p = next++; p < parts_.size(); p = next++) {
+            size_t index = firstIndex[p];
+            for (const TreeBulkPart::Run& run : parts_[p].runs_) {
+                for (quint32 number = run.first; number < run.first + run.count; ++number) {
+                    TreeNode* node = store.At(number);
+                    store.nodes[index++] = number;
+                    node->index_ = static_cast<int>(index);
+                    node->serial_ = serialBase + static_cast<quint32>(index);
+                    node->keyNumber_ += keyBase[p].*LoadCounters::CounterOf(node->keyLetter_);
+                    store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = number;
+                }
+            }
+        }
+    });
+
+    for (TreeBulkPart& part : parts_) {
+        TreeNode* parent = part.parent_ ? part.parent_ : store.top;
+        for (quint32 number : part.topNodes_) store.Link(store.At(number), parent, nullptr);
+        for (const TreeBulkPart::Tag& tag : part.tags_)
+            if (tag.node->hasTag_ || tag.size) store.PlaceTagUtf8(tag.node, tag.at, tag.size);
+        // Numbers taken and not used serve the nodes added later.
+        for (quint32 number = part.room_.nextNode; number < part.room_.nodesEnd; ++number) {
+            *store.At(number) = blankNode;
+            store.FreeNode(store.At(number));
+        }
+    }
+    store.live += static_cast<int>(added);
+    nodesInTrees += static_cast<qint64>(added);
+    store.lastSerial_ += static_cast<quint32>(added);
+    tree_.counters_ = counted;
+    if (auto* observer = tree_.Observer()) observer->TreeReset();
+}
+
+void TreeBulkBuild::SetNumberedKeys(char letter, const std::vector<std::vector<NumberedNode>>& lists, int threads) {
+    TreeStore& store = *tree_.store_;
+    Numbers& numbers = store.byNumber_[uchar(letter)];
+    size_t needed = numbers.size();
+    for (const auto& list : lists)
+        for (const NumberedNode& keyed : list) needed = std::max(needed, size_t(keyed.number) + 1);
+    Reserve(numbers, needed);
+    numbers.resize(needed);
+    std::atomic<size_t> next{0};
+    RunOnThreads(threads, [&] {
+        for (size_t l = next++; l < lists.size(); l = next++) {
+            for (const auto& [node, number] : lists[l]) {
+                store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = 0;  // the load key goes
+                node->keyLetter_ = letter;
+                node->keyNumber_ = number;
+                numbers[number] = store.NumberOf(node);
+            }
+        }
+    });
 }
 
 // ---- The widget ----

@@ -8,6 +8,8 @@
 // for a key or an index that does not exist raises VbError, as the control does;
 // Find() gives no node instead.
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -17,6 +19,8 @@
 #include <QTreeView>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 class TreeView;
 
@@ -52,6 +56,7 @@ constexpr int tvwErrElementNotFound = 35601;
 constexpr int tvwErrKeyNotUnique = 35602;
 
 class TreeStore;
+class TreeBulkPart;
 
 // Numbers of the keys that loading gives nodes: "n" (elements and processing
 // instructions), "a" (attribute leaves), "t" (text nodes) and "c" (comments);
@@ -62,6 +67,9 @@ struct LoadCounters {
     int32_t attributes = 0;
     int32_t texts = 0;
     int32_t comments = 0;
+
+    // The counter of a load key's letter; none for other letters.
+    static int32_t LoadCounters::*CounterOf(char letter);
 };
 
 // The nodes of one tree lie in a range of addresses of its own, aligned to its
@@ -110,6 +118,8 @@ private:
     friend class TreeStore;
     friend class TreeView;
     friend class TreeNodeRef;
+    friend class TreeBulkPart;
+    friend class TreeBulkBuild;
     TreeKey KeyOf() const;
     QString StoredTag() const;
     // A removed node stays readable, but changes to it are passed over.
@@ -226,6 +236,7 @@ public:
     TreeViewObserver* Observer() const { return observer_; }
 
 private:
+    friend class TreeBulkBuild;
     // A new node for the given place, not yet in the tree; raises on a bad relationship or a taken key.
     TreeNode* NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& image);
     TreeNode* Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship);
@@ -233,6 +244,104 @@ private:
     std::shared_ptr<TreeStore> store_;  // shared only with the weak references of TreeNodeRef
     TreeViewObserver* observer_ = nullptr;
     LoadCounters counters_;
+};
+
+// One part of a tree built by TreeBulkBuild: a run of nodes in add order,
+// written by one thread. Its nodes are added as last children of a node of the
+// part, or as the part's top nodes below the part's parent (a node of an
+// earlier part, or none for top-level nodes). Keys are load keys (the letters
+// of LoadCounters) numbered within the part: the counters count from 0 in
+// each part and Counters() says how far they went.
+class alignas(64) TreeBulkPart {  // apart from its neighbours' cache lines: each is written by its own thread
+public:
+    void SetParent(TreeNode* parent) { parent_ = parent; }
+    TreeNode* AddUtf8(TreeNode* parent, const TreeKey& key, std::initializer_list<std::string_view> text,
+                      const QString& image);
+    void SetImage(TreeNode* node, const QString& image);
+    // Also on the part's parent; the tags take effect in add order when the build finishes.
+    void SetTagUtf8(TreeNode* node, std::string_view utf8);
+    LoadCounters& Counters() { return counters_; }
+
+private:
+    friend class TreeBulkBuild;
+    struct Run {
+        quint32 first, count;
+    };
+    struct Tag {
+        TreeNode* node;
+        quint32 at, size;
+    };
+    struct RecentImage {
+        const QChar* data = nullptr;
+        qsizetype size = 0;
+        quint32 number = 0;
+    };
+    // What a thread took from the tree and has not used yet, handed from part to part.
+    struct Room {
+        quint32 nextNode = 0, nodesEnd = 0;
+        size_t textStart = 0, textEnd = 0;
+        std::array<RecentImage, 64> images{};
+    };
+    quint32 NewNodeNumber();
+    quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size);
+    quint32 ImageNumberOf(const QString& image);
+
+    TreeStore* store_ = nullptr;
+    TreeNode* parent_ = nullptr;
+    LoadCounters counters_;
+    std::vector<Run> runs_;          // the part's nodes in add order
+    std::vector<quint32> topNodes_;  // linked below the parent when the build finishes
+    std::vector<Tag> tags_;
+    Room room_;
+};
+
+// Runs worker() on up to threads threads at once, the caller's among them.
+template <typename Worker>
+void RunOnThreads(int threads, const Worker& worker) {
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(worker);
+    worker();
+}
+
+// Builds the nodes of a tree that holds none in parts written on several
+// threads at once, one thread to a part. Finish then makes the tree what adding
+// the parts' nodes one by one, part after part, would have made it: the
+// collection order, load keys and counters, links of the parts' top nodes and tags.
+class TreeBulkBuild {
+public:
+    TreeBulkBuild(TreeView& tree, size_t parts);
+    TreeBulkPart& Part(size_t index) { return parts_[index]; }
+    // Writes the parts of the given numbers, each by write(part, number), on up
+    // to threads threads. write must not throw.
+    template <typename Write>
+    void WriteParts(const std::vector<size_t>& numbers, int threads, const Write& write) {
+        std::atomic<size_t> next{0};
+        RunOnThreads(threads, [&] {
+            TreeBulkPart* last = nullptr;
+            for (size_t i = next++; i < numbers.size(); i = next++) {
+                TreeBulkPart& part = parts_[numbers[i]];
+                if (last) std::swap(part.room_, last->room_);
+                write(part, numbers[i]);
+                last = &part;
+            }
+        });
+    }
+    // After every part is written; the numbering runs on up to threads threads.
+    void Finish(int threads);
+
+    struct NumberedNode {
+        TreeNode* node;
+        quint32 number;
+    };
+    // After Finish: gives the nodes of the lists keys of the letter and their
+    // numbers in place of their load keys, as SetKey would, on up to threads
+    // threads. The numbers are unique, in use by no node, and the largest is
+    // about as large as the tree (the keys are found through a dense table).
+    void SetNumberedKeys(char letter, const std::vector<std::vector<NumberedNode>>& lists, int threads);
+
+private:
+    TreeView& tree_;
+    std::vector<TreeBulkPart> parts_;
 };
 
 // The bytes of freed trees' memory kept for the trees made next.

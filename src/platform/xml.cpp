@@ -144,10 +144,10 @@ bool ParsesAsXml(const char* utf8) {
     // Comments are mostly plain text: those are told without a parse.
     const std::string_view text(utf8);
     if (!CanBeDocument(text)) return false;
-    // Parsed in place in a copy, both kept for the next call (which empties the
-    // document first): no allocation for short texts.
-    static std::string copy;
-    static pugi::xml_document scratch;
+    // Parsed in place in a copy, both kept for the thread's next call (which
+    // empties the document first): no allocation for short texts.
+    thread_local std::string copy;
+    thread_local pugi::xml_document scratch;
     copy.assign(text);
     return scratch.load_buffer_inplace(copy.data(), copy.size(), kParseOptions, pugi::encoding_utf8) &&
            !TopLevelFaultOf(scratch);

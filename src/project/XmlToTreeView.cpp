@@ -1,15 +1,19 @@
 #include "project/XmlToTreeView.h"
 
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <QFileInfo>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -55,104 +59,12 @@ bool ObjectIdInRange(double number) {
     return number >= std::numeric_limits<int32_t>::min() && number < std::numeric_limits<int32_t>::max();
 }
 
-// Builds tree nodes from parsed XML with its own copies of the tree's load
-// counters and NextObjectID, which are taken over only when the load succeeds.
-class TreeBuilder {
+// Keys elements by their objectID as written and raises NextObjectID past their numbers.
+class ObjectIds {
 public:
-    TreeBuilder(TreeView& tree, int32_t nextObjectID)
-        : tree_(tree), counters_(tree.Counters()), nextObjectID_(nextObjectID) {}
+    ObjectIds(TreeView& tree, int32_t nextObjectID) : tree_(tree), nextObjectID_(nextObjectID) {}
 
-    // One node at the top of the input; an element comes with its whole subtree.
-    void AddTopLevelNode(const pugi::xml_node& source, TreeNode* relative, TreeRelationship relationship,
-                         const QString& elementImage) {
-        TreeNode* node = nullptr;
-        if (IsProcessingInstruction(source)) {
-            node = tree_.AddUtf8(relative, relationship, TreeKey('n', ++counters_.elements), {source.name()},
-                                 QStringLiteral("procinstr"));
-        } else if (source.type() == pugi::node_comment) {
-            node = tree_.AddUtf8(relative, relationship, TreeKey('c', ++counters_.comments), {source.value()},
-                                 QStringLiteral("comment"));
-        } else {
-            const std::string_view name = NodeName(source);
-            node = tree_.AddUtf8(relative, relationship, TreeKey('n', ++counters_.elements), {name},
-                                 elementImage.isEmpty() ? ImageOfElement(name) : elementImage);
-        }
-        added_.push_back(node);
-        if (source.type() == pugi::node_element) {
-            AddXmlAttributesToTree(node, source);
-            AddXmlChildrenToTree(node, source);
-        }
-    }
-
-    void Commit(ProjectTree& project) const {
-        tree_.Counters() = counters_;
-        project.NextObjectID = nextObjectID_;
-    }
-
-    // Takes out the top-level nodes added so far.
-    void Undo() {
-        for (auto it = added_.rbegin(); it != added_.rend(); ++it) tree_.Remove(*it);
-        added_.clear();
-    }
-
-private:
-    void AddXmlAttributesToTree(TreeNode* node, const pugi::xml_node& element) {
-        static const QString propImage = QStringLiteral("prop"), objectIdImage = QStringLiteral("objectid");
-        const bool isMediaTrack = NameIs(element.name(), "mediatrack");
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
-            const TreeKey key('a', ++counters_.attributes);
-            const char* name = attribute.name();
-            const bool isObjectId = NameIs(name, "objectid");
-            if (isObjectId) TakeObjectId(node, attribute.value());
-            if (isMediaTrack && NameIs(name, "type")) {
-                const QString& trackImage = ImageOfMediaTrackType(attribute.value());
-                if (!trackImage.isEmpty()) node->SetImage(trackImage);
-            }
-            tree_.AddUtf8(node, tvwChild, key, {name, " = ", attribute.value()},
-                          isObjectId ? objectIdImage : propImage);
-        }
-    }
-
-    void AddXmlChildrenToTree(TreeNode* node, const pugi::xml_node& element) {
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
-            switch (child.type()) {
-            case pugi::node_pcdata:
-                tree_.AddUtf8(node, tvwChild, TreeKey('t', ++counters_.texts), {child.value()}, QStringLiteral("text"));
-                break;
-            case pugi::node_comment: AddComment(node, child); break;
-            default: AddElement(node, element, child); break;
-            }
-        }
-    }
-
-    void AddComment(TreeNode* node, const pugi::xml_node& comment) {
-        ++counters_.comments;
-        if (ParsesAsXml(comment.value())) {
-            node->SetTagUtf8(comment.value());
-            return;
-        }
-        TreeNode* leaf = tree_.AddUtf8(node, tvwChild, TreeKey('c', counters_.comments), {comment.value()},
-                                       QStringLiteral("comment"));
-        leaf->SetTag(leaf->Text());
-    }
-
-    // A CDATA section or a processing instruction is added like an element; a
-    // processing instruction keeps its own picture, by which the writer leaves it out.
-    void AddElement(TreeNode* node, const pugi::xml_node& parent, const pugi::xml_node& element) {
-        static const QString procinstrImage = QStringLiteral("procinstr"), actionImage = QStringLiteral("action");
-        static const QString& otherImage = ImageOfElement(std::string_view());  // "node", for names outside the table
-        const std::string_view name = NodeName(element);
-        const QString& image = IsProcessingInstruction(element) ? procinstrImage : ImageOfElement(name);
-        const bool belowAction = &image == &otherImage && NameIs(parent.name(), "action");
-        TreeNode* child = tree_.AddUtf8(node, tvwChild, TreeKey('n', ++counters_.elements), {name},
-                                        belowAction ? actionImage : image);
-        if (element.type() == pugi::node_element) AddXmlAttributesToTree(child, element);
-        AddXmlChildrenToTree(child, element);
-    }
-
-    // Keys the element by its objectID as written and raises NextObjectID past its number.
-    void TakeObjectId(TreeNode* node, const char* utf8Value) {
+    void Take(TreeNode* node, const char* utf8Value) {
         const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
         if (const TreeNode* owner = tree_.Find(key); owner && owner != node)
             throw LoadRefused{QStringLiteral("More than one element has the objectID ") + QString::fromUtf8(utf8Value) +
@@ -164,10 +76,182 @@ private:
         if (nextObjectID_ <= number) nextObjectID_ = static_cast<int32_t>(number) + 1;
     }
 
+    int32_t NextObjectID() const { return nextObjectID_; }
+
+private:
     TreeView& tree_;
-    LoadCounters counters_;
     int32_t nextObjectID_;
+};
+
+// Where a builder's nodes go: straight into a tree, top-level nodes in the
+// given relationship to a node, with objectIDs taken at once.
+class TreeSink {
+public:
+    TreeSink(TreeView& tree, TreeNode* relative, TreeRelationship relationship, int32_t nextObjectID)
+        : tree_(tree), relative_(relative), relationship_(relationship), objectIds_(tree, nextObjectID) {}
+
+    TreeNode* Add(TreeNode* parent, const TreeKey& key, std::initializer_list<std::string_view> text,
+                  const QString& image) {
+        if (parent) return tree_.AddUtf8(parent, tvwChild, key, text, image);
+        TreeNode* node = tree_.AddUtf8(relative_, relationship_, key, text, image);
+        added_.push_back(node);
+        return node;
+    }
+    void SetImage(TreeNode* node, const QString& image) { node->SetImage(image); }
+    void SetTagUtf8(TreeNode* node, std::string_view utf8) { node->SetTagUtf8(utf8); }
+    void ObjectId(TreeNode* node, const char* utf8Value) { objectIds_.Take(node, utf8Value); }
+
+    int32_t NextObjectID() const { return objectIds_.NextObjectID(); }
+
+    // Takes out the top-level nodes added so far.
+    void Undo() {
+        for (auto it = added_.rbegin(); it != added_.rend(); ++it) tree_.Remove(*it);
+        added_.clear();
+    }
+
+private:
+    TreeView& tree_;
+    TreeNode* relative_;
+    TreeRelationship relationship_;
+    ObjectIds objectIds_;
     std::vector<TreeNode*> added_;
+};
+
+// The objectIDs of one part of a tree built on several threads, in document
+// order. Plain ones (a decimal number in range, the usual kind) are keyed all
+// at once when none is taken twice; any other asks for one pass in document order.
+struct alignas(64) PartObjectIds {                           // written by its part's thread alone
+    std::vector<TreeBulkBuild::NumberedNode> plain;          // each with its number
+    std::vector<std::pair<TreeNode*, const char*>> written;  // all of them, as written
+    bool allPlain = true;
+};
+
+// The number of a plain objectID; none for any other.
+std::optional<quint32> PlainObjectId(const char* utf8Value) {
+    const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
+    if (!key.IsNumbered() || number < 0 || !ObjectIdInRange(number)) return std::nullopt;
+    return static_cast<quint32>(number);
+}
+
+// Where the nodes of one part of a tree built on several threads go; its
+// objectIDs are kept until every part is built.
+class PartSink {
+public:
+    PartSink(TreeBulkPart& part, PartObjectIds& objectIds) : part_(part), objectIds_(objectIds) {}
+
+    TreeNode* Add(TreeNode* parent, const TreeKey& key, std::initializer_list<std::string_view> text,
+                  const QString& image) {
+        return part_.AddUtf8(parent, key, text, image);
+    }
+    void SetImage(TreeNode* node, const QString& image) { part_.SetImage(node, image); }
+    void SetTagUtf8(TreeNode* node, std::string_view utf8) { part_.SetTagUtf8(node, utf8); }
+    void ObjectId(TreeNode* node, const char* utf8Value) {
+        const std::optional<quint32> number = PlainObjectId(utf8Value);
+        // An element's second objectID replaces its first: told apart in document order.
+        const bool again = !objectIds_.plain.empty() && objectIds_.plain.back().node == node;
+        if (!number || again) objectIds_.allPlain = false;
+        else
+            objectIds_.plain.push_back({node, *number});
+        objectIds_.written.emplace_back(node, utf8Value);
+    }
+
+private:
+    TreeBulkPart& part_;
+    PartObjectIds& objectIds_;
+};
+
+// Builds tree nodes from parsed XML into a sink, counting the load keys in
+// counters.
+template <typename Sink>
+class TreeBuilder {
+public:
+    TreeBuilder(Sink& sink, LoadCounters& counters) : sink_(sink), counters_(counters) {}
+
+    // One node at the top of the input; an element comes with its attributes
+    // and, unless alone, its children. The node made.
+    TreeNode* AddTopLevelNode(const pugi::xml_node& source, const QString& elementImage, bool alone = false) {
+        TreeNode* node = nullptr;
+        if (IsProcessingInstruction(source)) {
+            node = sink_.Add(nullptr, TreeKey('n', ++counters_.elements), {source.name()}, QStringLiteral("procinstr"));
+        } else if (source.type() == pugi::node_comment) {
+            node = sink_.Add(nullptr, TreeKey('c', ++counters_.comments), {source.value()}, QStringLiteral("comment"));
+        } else {
+            const std::string_view name = NodeName(source);
+            node = sink_.Add(nullptr, TreeKey('n', ++counters_.elements), {name},
+                             elementImage.isEmpty() ? ImageOfElement(name) : elementImage);
+        }
+        if (source.type() == pugi::node_element) {
+            AddXmlAttributesToTree(node, source);
+            if (!alone) AddXmlChildrenToTree(node, source);
+        }
+        return node;
+    }
+
+    // A child of element, whose node is node, with its subtree; an element
+    // alone comes with its attributes only. The node made, if any.
+    TreeNode* AddChild(TreeNode* node, const pugi::xml_node& element, const pugi::xml_node& child, bool alone = false) {
+        switch (child.type()) {
+        case pugi::node_pcdata:
+            return sink_.Add(node, TreeKey('t', ++counters_.texts), {child.value()}, QStringLiteral("text"));
+        case pugi::node_comment: return AddComment(node, child);
+        default: return AddElement(node, element, child, alone);
+        }
+    }
+
+private:
+    void AddXmlAttributesToTree(TreeNode* node, const pugi::xml_node& element) {
+        static const QString propImage = QStringLiteral("prop"), objectIdImage = QStringLiteral("objectid");
+        const bool isMediaTrack = NameIs(element.name(), "mediatrack");
+        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+             attribute = attribute.next_attribute()) {
+            const TreeKey key('a', ++counters_.attributes);
+            const char* name = attribute.name();
+            const bool isObjectId = NameIs(name, "objectid");
+            if (isObjectId) sink_.ObjectId(node, attribute.value());
+            if (isMediaTrack && NameIs(name, "type")) {
+                const QString& trackImage = ImageOfMediaTrackType(attribute.value());
+                if (!trackImage.isEmpty()) sink_.SetImage(node, trackImage);
+            }
+            sink_.Add(node, key, {name, " = ", attribute.value()}, isObjectId ? objectIdImage : propImage);
+        }
+    }
+
+    void AddXmlChildrenToTree(TreeNode* node, const pugi::xml_node& element) {
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
+            AddChild(node, element, child);
+    }
+
+    // A comment that parses as XML is its element's tag; any other is a leaf
+    // that carries its text as its tag too.
+    TreeNode* AddComment(TreeNode* node, const pugi::xml_node& comment) {
+        ++counters_.comments;
+        if (ParsesAsXml(comment.value())) {
+            sink_.SetTagUtf8(node, comment.value());
+            return nullptr;
+        }
+        TreeNode* leaf =
+            sink_.Add(node, TreeKey('c', counters_.comments), {comment.value()}, QStringLiteral("comment"));
+        sink_.SetTagUtf8(leaf, comment.value());
+        return leaf;
+    }
+
+    // A CDATA section or a processing instruction is added like an element; a
+    // processing instruction keeps its own picture, by which the writer leaves it out.
+    TreeNode* AddElement(TreeNode* node, const pugi::xml_node& parent, const pugi::xml_node& element, bool alone) {
+        static const QString procinstrImage = QStringLiteral("procinstr"), actionImage = QStringLiteral("action");
+        static const QString& otherImage = ImageOfElement(std::string_view());  // "node", for names outside the table
+        const std::string_view name = NodeName(element);
+        const QString& image = IsProcessingInstruction(element) ? procinstrImage : ImageOfElement(name);
+        const bool belowAction = &image == &otherImage && NameIs(parent.name(), "action");
+        TreeNode* child =
+            sink_.Add(node, TreeKey('n', ++counters_.elements), {name}, belowAction ? actionImage : image);
+        if (element.type() == pugi::node_element) AddXmlAttributesToTree(child, element);
+        if (!alone) AddXmlChildrenToTree(child, element);
+        return child;
+    }
+
+    Sink& sink_;
+    LoadCounters& counters_;
 };
 
 // Runs the building of a load; the message when it stops part way.
@@ -199,7 +283,162 @@ void ShowXmlParseError(const XmlParseError& error) {
     MsgBox(text, vbExclamation | vbOKOnly, QStringLiteral("XML Parse Error"));
 }
 
+namespace {
+
+// A file at least this large is built on several threads where there are several.
+constexpr qint64 kThreadedLoadBytes = qint64(1) << 20;
+
+int LoadThreads(qint64 bytes) {
+    if (bytes < kThreadedLoadBytes) return 0;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    // More threads gain little once the parse and the steps in document order
+    // are most of a load, and lose more when other programs hold the cores.
+    return cores < 2 ? 0 : std::min(cores, 4);
+}
+
+// A part of a document built on one thread: a run of siblings with their
+// subtrees, or one element alone with its attributes, whose children are later parts.
+struct LoadPart {
+    pugi::xml_node element;  // whose children the part holds; none for top-level nodes
+    pugi::xml_node first, last;
+    size_t parentPart;  // the part that holds element alone
+    bool alone;
+};
+
+constexpr size_t kNoPart = std::numeric_limits<size_t>::max();
+
+// Cuts a document into parts in document order, by the bytes of their text:
+// an element larger than the target is taken alone and its children cut
+// further, smaller siblings are joined into runs up to the target.
+class LoadPlan {
+public:
+    LoadPlan(const pugi::xml_document& doc, qint64 bytes, size_t target) : target_(target) {
+        const pugi::xml_node root = doc.first_child();
+        parts.push_back({pugi::xml_node(), root, root, kNoPart, true});
+        CutChildren(0, root, root.next_sibling() ? root.next_sibling().offset_debug() : bytes);
+        if (root.next_sibling())
+            parts.push_back({pugi::xml_node(), root.next_sibling(), doc.last_child(), kNoPart, false});
+    }
+
+    std::vector<LoadPart> parts;
+
+private:
+    void CutChildren(size_t parentPart, const pugi::xml_node& element, ptrdiff_t end) {
+        std::optional<LoadPart> run;
+        size_t runBytes = 0;
+        auto endRun = [&] {
+            if (run) parts.push_back(*run);
+            run.reset();
+            runBytes = 0;
+        };
+        ptrdiff_t childStart = element.first_child().offset_debug();
+        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+            const pugi::xml_node next = child.next_sibling();
+            const ptrdiff_t childEnd = next ? next.offset_debug() : end;
+            const size_t bytes = static_cast<size_t>(std::max<ptrdiff_t>(childEnd - childStart, 0));
+            childStart = childEnd;
+            if (bytes > target_ && child.type() == pugi::node_element && child.first_child()) {
+                endRun();
+                parts.push_back({element, child, child, parentPart, true});
+                CutChildren(parts.size() - 1, child, childEnd);
+                continue;
+            }
+            if (!run) run = LoadPart{element, child, child, parentPart, false};
+            run->last = child;
+            runBytes += bytes;
+            if (runBytes >= target_) endRun();
+        }
+        endRun();
+    }
+
+    size_t target_;
+};
+
+// Keys the elements of a tree built on several threads by their objectIDs all
+// at once, and raises NextObjectID past them, when each is plain and taken
+// once, and they are about as many as their largest number; false, with
+// nothing changed, when a pass in document order must take them.
+bool TakePlainObjectIds(TreeBulkBuild& build, std::vector<PartObjectIds>& objectIds, int threads,
+                        int32_t& nextObjectID) {
+    size_t count = 0;
+    std::optional<quint32> largest;
+    std::vector<std::vector<TreeBulkBuild::NumberedNode>> lists;
+    for (const PartObjectIds& ids : objectIds) {
+        if (!ids.allPlain) return false;
+        count += ids.plain.size();
+        for (const auto& keyed : ids.plain) largest = std::max(largest.value_or(0), keyed.number);
+    }
+    if (!largest) return true;
+    if (*largest > 4 * count + 1024) return false;
+    std::vector<bool> taken(size_t(*largest) + 1);
+    for (const PartObjectIds& ids : objectIds) {
+        for (const auto& keyed : ids.plain) {
+            if (taken[keyed.number]) return false;
+            taken[keyed.number] = true;
+        }
+    }
+    for (PartObjectIds& ids : objectIds) lists.push_back(std::move(ids.plain));
+    build.SetNumberedKeys('k', lists, threads);
+    nextObjectID = std::max(nextObjectID, static_cast<int32_t>(*largest) + 1);
+    return true;
+}
+
+// Builds a document's nodes into a fresh tree on several threads. The message
+// when the load is refused: the first reason in document order.
+std::optional<QString> BuildOnThreads(const pugi::xml_document& doc, qint64 bytes, int threads, TreeView& fresh,
+                                      int32_t& nextObjectID) {
+    const LoadPlan plan(doc, bytes, std::max<size_t>(static_cast<size_t>(bytes) / (16 * threads), 256));
+    const size_t count = plan.parts.size();
+    TreeBulkBuild build(fresh, count);
+    std::vector<TreeNode*> partNodes(count, nullptr);  // of the parts alone
+    std::vector<PartObjectIds> objectIds(count);
+    std::vector<std::optional<QString>> refusals(count);
+    std::vector<size_t> alone, runs;
+    for (size_t p = 0; p < count; ++p) (plan.parts[p].alone ? alone : runs).push_back(p);
+
+    static const QString divxImage = QStringLiteral("divx");
+    auto write = [&](TreeBulkPart& part, size_t p) {
+        const LoadPart& cut = plan.parts[p];
+        TreeNode* parent = cut.parentPart == kNoPart ? nullptr : partNodes[cut.parentPart];
+        if (cut.parentPart != kNoPart && !parent) return;  // its parent failed; the load is refused
+        part.SetParent(parent);
+        PartSink sink(part, objectIds[p]);
+        TreeBuilder builder(sink, part.Counters());
+        refusals[p] = Refusal([&] {
+            for (pugi::xml_node node = cut.first;; node = node.next_sibling()) {
+                TreeNode* made = cut.element ? builder.AddChild(parent, cut.element, node, cut.alone)
+                                             : builder.AddTopLevelNode(node, divxImage, cut.alone);
+                if (cut.alone) partNodes[p] = made;
+                if (node == cut.last) break;
+            }
+        });
+    };
+    build.WriteParts(alone, 1, write);  // first: they are the parents of the runs
+    build.WriteParts(runs, threads, write);
+    build.Finish(threads);
+
+    if (std::all_of(refusals.begin(), refusals.end(), [](const auto& refused) { return !refused; }) &&
+        TakePlainObjectIds(build, objectIds, threads, nextObjectID))
+        return std::nullopt;
+    ObjectIds taken(fresh, nextObjectID);
+    for (size_t p = 0; p < count; ++p) {
+        if (auto refused = Refusal([&] {
+                for (const auto& [node, value] : objectIds[p].written) taken.Take(node, value);
+            }))
+            return refused;
+        if (refusals[p]) return refusals[p];
+    }
+    nextObjectID = taken.NextObjectID();
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
+    return LoadXmlFileToTree(path, tree, LoadThreads(QFileInfo(FileSystemPath(path)).size()));
+}
+
+bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
     auto doc = std::make_unique<pugi::xml_document>();
     if (auto error = LoadXmlFile(*doc, path)) {
         ShowXmlParseError(*error);
@@ -212,16 +451,23 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
     }
     ProjectTree& project = Project();
     TreeView fresh;
-    TreeBuilder builder(fresh, project.NextObjectID);
-    const auto refusal = Refusal([&] {
-        for (const pugi::xml_node& node : doc->children())
-            builder.AddTopLevelNode(node, nullptr, tvwChild, QStringLiteral("divx"));
-    });
+    int32_t nextObjectID = project.NextObjectID;
+    std::optional<QString> refusal;
+    if (threads > 0) {
+        refusal = BuildOnThreads(*doc, QFileInfo(FileSystemPath(path)).size(), threads, fresh, nextObjectID);
+    } else {
+        TreeSink sink(fresh, nullptr, tvwChild, nextObjectID);
+        TreeBuilder builder(sink, fresh.Counters());
+        refusal = Refusal([&] {
+            for (const pugi::xml_node& node : doc->children()) builder.AddTopLevelNode(node, QStringLiteral("divx"));
+        });
+        nextObjectID = sink.NextObjectID();
+    }
     if (refusal) {
         MsgBox(*refusal, vbExclamation | vbOKOnly);
         return false;
     }
-    builder.Commit(project);
+    project.NextObjectID = nextObjectID;
     tree.Swap(fresh);
     project.ReplaceTreeXmlDoc(std::move(doc));
     return true;
@@ -234,16 +480,18 @@ bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative
         return false;
     }
     ProjectTree& project = Project();
-    TreeBuilder builder(tree, project.NextObjectID);
+    TreeSink sink(tree, relative, relationship, project.NextObjectID);
+    LoadCounters counters = tree.Counters();
+    TreeBuilder builder(sink, counters);
     const auto refusal = Refusal([&] {
-        for (const pugi::xml_node& node : doc.children())
-            builder.AddTopLevelNode(node, relative, relationship, QString());
+        for (const pugi::xml_node& node : doc.children()) builder.AddTopLevelNode(node, QString());
     });
     if (refusal) {
-        builder.Undo();
+        sink.Undo();
         MsgBox(*refusal, vbExclamation | vbOKOnly);
         return false;
     }
-    builder.Commit(project);
+    tree.Counters() = counters;
+    project.NextObjectID = sink.NextObjectID();
     return true;
 }

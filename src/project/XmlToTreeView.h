@@ -24,8 +24,12 @@ void ShowXmlParseError(const XmlParseError& error);
 // Replaces the tree's content with the project file at path. False, after a
 // message, when the file does not parse, its first node is not the root element
 // "RidUZazadOdorezi" or an objectID cannot be taken; the tree, the load counters,
-// NextObjectID and TreeXmlDoc are then as they were.
+// NextObjectID and TreeXmlDoc are then as they were. A large file's tree is
+// built on several threads.
 bool LoadXmlFileToTree(const QString& path, TreeView& tree);
+// The same with the tree built on the given number of threads whatever the
+// file's size; 0 builds it node by node on the caller's.
+bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads);
 
 // Adds the top-level nodes of an XML text in the given relationship to relative;
 // keys continue from the load counters. False, after a message, with the tree

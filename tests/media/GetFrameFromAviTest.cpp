@@ -4,6 +4,7 @@
 #include "overlays/cDIB.h"
 #include "platform/avifile.h"
 #include "platform/avifilewriter.h"
+#include "platform/aviframes.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "support/DialogScript.h"
@@ -279,4 +280,79 @@ TEST(GetFrameFromAvi, ScreenshotOfAGrabbedFrameBesideADrawnBitmap) {
     const QRgb shown = grabbed->Image().pixel(160, 200);
     EXPECT_NEAR(qRed(shown), qRed(picture.pixel(160, 200)), 12);
     EXPECT_NEAR(qBlue(shown), qBlue(picture.pixel(160, 200)), 12);
+}
+
+namespace {
+
+// Frame i of a colourful movie: a gradient turning with i, so every frame has
+// its own colours in every direction.
+QImage GradientFrame(int i, QSize size) {
+    QImage picture(size, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, size.width(), size.height() * (i % 3));
+    gradient.setColorAt(0, FrameColor(i));
+    gradient.setColorAt(1, FrameColor(i + 7));
+    painter.fillRect(picture.rect(), gradient);
+    return picture;
+}
+
+QRgb Centre(const QImage& picture) { return picture.pixel(picture.width() / 2, picture.height() / 2); }
+
+}  // namespace
+
+// The 32-bit pixels of a run of frames are those of the 24-bit bitmaps turned
+// into pictures, at the movie's size and scaled, forward, backward and past the end.
+TEST(AviFrameDecoder, FramePixelsAreTheBitmapsPixels) {
+    const QSize size(90, 30);
+    const QString movie = ProgramFile("gradient.avi");
+    AviFileWriter writer(4);
+    ASSERT_TRUE(writer.OpenFile(movie) && writer.CreateStream(1, 25, size.width(), size.height(), "Video") &&
+                writer.CreateCompressor(cAVICreator::FourCCFromString("DIVX")) && writer.SetFormat());
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(writer.WriteFrame(i, GradientFrame(i, size)));
+    ASSERT_TRUE(writer.Close());
+    for (const QSize decoded : {size, QSize(37, 19)}) {
+        const auto bitmaps = AviFrameDecoder::Open(movie, 0, decoded.width(), decoded.height());
+        const auto pixels = AviFrameDecoder::Open(movie, 0, decoded.width(), decoded.height());
+        ASSERT_TRUE(bitmaps && pixels);
+        for (const int position : {0, 1, 2, 5, 9, 3, 11, 12, -1, 6}) {
+            const std::string what = std::to_string(decoded.width()) + " frame " + std::to_string(position);
+            const std::optional<DibImage> bitmap = bitmaps->Frame(position);
+            QImage picture(decoded, QImage::Format_RGB32);
+            picture.fill(Qt::black);
+            ASSERT_EQ(pixels->FramePixels(position, picture.bits(), picture.bytesPerLine()), bitmap.has_value())
+                << what;
+            if (bitmap) EXPECT_EQ(picture, DibToImage(*bitmap)) << what;
+        }
+    }
+}
+
+// A still video gives the one picture to every frame: the frames show it as it
+// is at each frame, whether it changed in place, another picture came between
+// or a copy of it follows.
+TEST(AviFileWriter, EveryFrameShowsThePictureAsItIsThen) {
+    const QString movie = ProgramFile("still.avi");
+    AviFileWriter writer;
+    ASSERT_TRUE(writer.OpenFile(movie) && writer.CreateStream(1, 25, kWidth, kHeight, "Video") &&
+                writer.CreateCompressor(cAVICreator::FourCCFromString("DIVX")) && writer.SetFormat());
+    QImage still = Solid(FrameColor(1));
+    const QImage other = Solid(FrameColor(9));
+    ASSERT_TRUE(writer.WriteFrame(0, still) && writer.WriteFrame(1, still));
+    QPainter(&still).fillRect(still.rect(), QColor(FrameColor(5)));
+    const QImage copy = still;
+    ASSERT_TRUE(writer.WriteFrame(2, still) && writer.WriteFrame(3, other) && writer.WriteFrame(4, copy));
+    still.fill(FrameColor(2));
+    ASSERT_TRUE(writer.WriteFrame(5, still) && writer.WriteFrame(6, still));
+    ASSERT_TRUE(writer.Close());
+    const auto decoder = AviFrameDecoder::Open(movie, 0, kWidth, kHeight);
+    ASSERT_TRUE(decoder);
+    const int shows[] = {1, 1, 5, 9, 5, 2, 2};
+    for (int position = 0; position < 7; ++position) {
+        const std::optional<DibImage> frame = decoder->Frame(position);
+        ASSERT_TRUE(frame) << position;
+        const QRgb centre = Centre(DibToImage(*frame));
+        const QRgb expected = FrameColor(shows[position]);
+        EXPECT_NEAR(qRed(centre), qRed(expected), 12) << position;
+        EXPECT_NEAR(qGreen(centre), qGreen(expected), 12) << position;
+        EXPECT_NEAR(qBlue(centre), qBlue(expected), 12) << position;
+    }
 }

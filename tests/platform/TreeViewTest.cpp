@@ -222,6 +222,98 @@ TEST(TreeView, SwapExchangesWholeTreesWithTheirKeys) {
     EXPECT_EQ(shown.Find("k3"), made->Child());
 }
 
+namespace {
+
+// Key, text, image, tag, parent's key, row and children of every node in collection order.
+QString Outline(const TreeView& tree) {
+    QStringList lines;
+    for (int i = 1; i <= tree.Count(); ++i) {
+        const TreeNode* node = tree.Item(i);
+        lines << QStringLiteral("%1 %2 %3 #%4 ^%5 r%6 c%7")
+                     .arg(node->Key(), node->Text(), node->Image(), node->Tag(),
+                          node->Parent() ? node->Parent()->Key() : QString())
+                     .arg(node->Row())
+                     .arg(node->Children());
+    }
+    return lines.join('\n');
+}
+
+// The nodes of one part below parent, through add(parent, key, text, image) and
+// tag(node, text): more than a chunk of node numbers, long and short texts,
+// images of lasting and passing texts, and a tag on parent.
+template <typename Add, typename Tag>
+void WritePart(int part, TreeNode* parent, LoadCounters& counters, const Add& add, const Tag& tag) {
+    for (int e = 0; e < 400; ++e) {
+        const std::string name = std::to_string(part) + "." + std::to_string(e);
+        TreeNode* element = add(parent, TreeKey('n', ++counters.elements), name, QStringLiteral("element"));
+        const std::string value(e % 97 == 0 ? 20000 : 3, 'v');  // some longer than a part's room for texts
+        add(element, TreeKey('a', ++counters.attributes), std::string("a = ").append(value),
+            QStringLiteral("pro") + QLatin1Char('p'));
+        ++counters.comments;  // a comment kept as a tag counts without a node
+        if (e % 50 == 0) tag(element, "tag of " + name);
+        add(element, TreeKey('t', ++counters.texts), "text", QStringLiteral("text"));
+    }
+    tag(parent, "part " + std::to_string(part));
+}
+
+}  // namespace
+
+// Parts written on several threads make the tree that adding their nodes one
+// by one, part after part, makes; and it goes on as such a tree.
+TEST(TreeView, ATreeBuiltInPartsIsTheTreeAddedNodeByNode) {
+    constexpr int kParts = 6;
+    for (int threads : {1, 3}) {
+        TreeView serial;
+        LoadCounters& counters = serial.Counters();
+        TreeNode* root = serial.Add(nullptr, tvwChild, TreeKey('n', ++counters.elements), "root", "divx");
+        for (int p = 1; p < kParts; ++p)
+            WritePart(
+                p, root, counters,
+                [&](TreeNode* parent, const TreeKey& key, const std::string& text, const QString& image) {
+                    return serial.AddUtf8(parent, tvwChild, key, {text}, image);
+                },
+                [](TreeNode* node, const std::string& tag) { node->SetTagUtf8(tag); });
+        serial.Add(nullptr, tvwChild, TreeKey('c', ++counters.comments), "after", "comment");
+
+        TreeView parts;
+        TreeBulkBuild build(parts, kParts + 1);
+        TreeNode* bulkRoot = nullptr;
+        build.WriteParts({0}, 1, [&](TreeBulkPart& part, size_t) {
+            bulkRoot = part.AddUtf8(nullptr, TreeKey('n', ++part.Counters().elements), {"root"}, "divx");
+        });
+        std::vector<size_t> runs{kParts};
+        for (size_t p = 1; p < kParts; ++p) runs.push_back(p);
+        build.WriteParts(runs, threads, [&](TreeBulkPart& part, size_t p) {
+            if (p == kParts) {
+                part.AddUtf8(nullptr, TreeKey('c', ++part.Counters().comments), {"after"}, "comment");
+                return;
+            }
+            part.SetParent(bulkRoot);
+            WritePart(
+                static_cast<int>(p), bulkRoot, part.Counters(),
+                [&](TreeNode* parent, const TreeKey& key, const std::string& text, const QString& image) {
+                    return part.AddUtf8(parent, key, {text}, image);
+                },
+                [&](TreeNode* node, const std::string& tag) { part.SetTagUtf8(node, tag); });
+        });
+        build.Finish(threads);
+
+        EXPECT_EQ(Outline(parts), Outline(serial)) << threads;
+        EXPECT_EQ(parts.Counters().comments, counters.comments);
+        EXPECT_EQ(parts.Find("t2000")->Parent(), parts.Find("n2001"));
+
+        // Removing, adding and finding go on as in the tree added node by node.
+        for (TreeView* tree : {&serial, &parts}) {
+            tree->Remove(tree->Find("n300"));
+            TreeNode* added = tree->Add(tree->Find("n1"), tvwChild, "k7", "added", "node");
+            tree->AddUtf8(added, tvwChild, TreeKey('a', 9000), {"b = 2"}, "prop");
+            tree->Add(tree->Find("n2"), tvwPrevious, "k8", "before", "node");
+        }
+        EXPECT_EQ(Outline(parts), Outline(serial)) << threads;
+        EXPECT_EQ(parts.Find("k8")->Index(), parts.Count());
+    }
+}
+
 TEST(TreeViewWidget, ShowsTheModelAndFollowsItBothWays) {
     TreeView tree;
     auto widget = MakeShownWindow<TreeViewWidget>(300, 200);

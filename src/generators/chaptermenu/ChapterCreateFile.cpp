@@ -15,6 +15,7 @@
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/GeneratorRun.h"
+#include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/pageeditor/TitleList.h"
@@ -34,6 +35,7 @@
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
+#include <cstring>
 #include <map>
 #include <QAction>
 #include <QComboBox>
@@ -156,6 +158,27 @@ private:
     QString movie_;
     int32_t last_;
     QHash<int, QList<QImage>> runs_;
+};
+
+// The frames of a moving page, each the page's picture with the buttons laid
+// over it. The video maker lets a frame go only once it has the next, so two
+// frames taken in turn are written over in place rather than made anew.
+class PageFrames {
+public:
+    QImage& Over(const QImage& picture) {
+        QImage& frame = frames_[turn_];
+        turn_ = 1 - turn_;
+        if (frame.isDetached() && frame.size() == picture.size() && frame.format() == picture.format() &&
+            frame.bytesPerLine() == picture.bytesPerLine())
+            std::memcpy(frame.bits(), picture.constBits(), size_t(picture.sizeInBytes()));
+        else
+            frame = picture.copy();
+        return frame;
+    }
+
+private:
+    QImage frames_[2];
+    int turn_ = 0;
 };
 
 }  // namespace
@@ -336,13 +359,15 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
         }
     }
     MovingThumbnails moving(*this, frames_, movie, last);
+    PageFrames pageFrames;
 
     MadeMenus made;
+    PageGradient gradient;
     const int32_t pages = ChapterPageCount(NumOfChapters, ChaptersPerPage);
     for (int32_t p = 1; p <= pages; ++p) {
         CurrentPage = p;
         PlacePictures(false, false);
-        const QImage picture = ChapterPagePicture(*this, p, pages);
+        const QImage picture = ChapterPagePicture(*this, p, pages, gradient);
         run.Progress(QStringLiteral("Creating menu/movie for chapters... ") + QString::number(p));
         const QString pageVideo = ChapterPageVideo(video, p);
         bool madeVideo = false;
@@ -356,7 +381,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
                                         run.Progress(QStringLiteral("Getting frames for motion chapter menu ") +
                                                      QString::number(p) + QStringLiteral("... ") + QString::number(k) +
                                                      QStringLiteral("/") + QString::number(last));
-                                        QImage frame = picture;
+                                        QImage& frame = pageFrames.Over(picture);
                                         LayChapterButtons(frame, *this, [&](int i) { return moving.Of(i, k); });
                                         return frame;
                                     }};

@@ -42,8 +42,8 @@ ChapterFrames::Movie ChapterFrames::OpenMovie() {
     }
     const AviStreamInfo& info = file_->StreamInfo(stream);
     length_ = int64_t(info.length);
-    decoder_ =
-        AviFrameDecoder::Open(movie_, stream, info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
+    size_ = QSize(info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
+    decoder_ = AviFrameDecoder::Open(movie_, stream, size_.width(), size_.height());
     return decoder_ ? Movie::Open : Movie::NoDecoder;
 }
 
@@ -67,8 +67,9 @@ bool ChapterFrames::Open() {
 
 QImage ChapterFrames::RunFrame(int32_t number) {
     if (OpenMovie() != Movie::Open) return {};
-    const std::optional<DibImage> picture = decoder_->Frame(number);
-    return picture ? DibToImage(*picture).convertToFormat(QImage::Format_RGB32) : QImage();
+    if (!runFrame_.isDetached() || runFrame_.size() != size_) runFrame_ = QImage(size_, QImage::Format_RGB32);
+    if (runFrame_.isNull() || !decoder_->FramePixels(number, runFrame_.bits(), runFrame_.bytesPerLine())) return {};
+    return runFrame_;
 }
 
 QImage ChapterFrames::Frame(int32_t number) {

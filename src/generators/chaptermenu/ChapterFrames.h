@@ -35,6 +35,7 @@ public:
     void Reopen();
     // A frame of the open movie, not kept; null past the end or when it cannot
     // be decoded. Frames asked in increasing order are decoded on without seeking.
+    // Its pixels are written over by the next frame asked once it is let go.
     QImage RunFrame(int32_t number);
     // The frames of the open movie's video stream.
     int64_t Length() const { return length_; }
@@ -48,5 +49,7 @@ private:
     std::unique_ptr<AviFile> file_;
     std::unique_ptr<AviFrameDecoder> decoder_;
     int64_t length_ = 0;
+    QSize size_;
     QHash<int32_t, QImage> frames_;
+    QImage runFrame_;
 };

@@ -84,11 +84,10 @@ void DrawFreeItems(QPainter& painter, PageEditor& editor) {
 
 }  // namespace
 
-QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages) {
+QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages, PageGradient& gradient) {
     PageEditor& editor = *window.Editor;
     QImage canvas(editor.PicCon->size(), QImage::Format_RGB32);
     canvas.fill(Qt::white);
-    PageGradient gradient;
     DrawPageBackground(editor, *editor.PicCon, canvas, gradient);
     QPainter painter(&canvas);
     DrawChapterCaptions(painter, window);

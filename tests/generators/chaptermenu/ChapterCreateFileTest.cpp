@@ -3,6 +3,7 @@
 // thumbnails; and the bad input that must leave the project as it was.
 
 #include "generators/chaptermenu/ChapterFixture.h"
+#include "generators/chaptermenu/ChapterFrames.h"
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
@@ -226,6 +227,27 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
             SaveWindowPicture(shot, "chapter-motion-frame-25");
         }
     }
+}
+
+// A run's frames have the pixels of the window's kept thumbnails; a frame
+// still held keeps its pixels while the next one is taken; past the end there is none.
+TEST_F(ChapterCreateFileTest, RunFramesAreTheThumbnailsPixelsAndStayWhileHeld) {
+    const QString movie = TestProgramFolder() + "/movie.avi";
+    ChapterFrames kept;
+    ChapterFrames run;
+    kept.UseTitle("3|movie", movie);
+    run.UseTitle("3|movie", movie);
+    ASSERT_EQ(run.OpenMovie(), ChapterFrames::Movie::Open);
+    QImage held;
+    for (const int number : {0, 1, 7, 30, 31, 59}) {
+        const QImage before = held.copy();
+        const QImage frame = run.RunFrame(number);
+        EXPECT_EQ(held, before) << number;
+        EXPECT_EQ(frame, kept.Frame(number)) << number;
+        EXPECT_EQ(FrameNumberOf(frame), number);
+        held = frame;
+    }
+    EXPECT_TRUE(run.RunFrame(60).isNull());
 }
 
 // The title's chapters are those of the title chosen, not of the last title
