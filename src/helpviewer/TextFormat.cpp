@@ -84,6 +84,7 @@ void TextFormat::UserControl_Initialize() {
 int TextFormat::BackColor() const { return Picture1->Surface().BackColor(); }
 
 void TextFormat::SetBackColor(int color) {
+    DrawWaitingRender();
     Picture1->Surface().SetBackColor(color);
     picTemp.SetBackColor(color);
     QPalette palette = Picture2->palette();
@@ -92,6 +93,7 @@ void TextFormat::SetBackColor(int color) {
 }
 
 void TextFormat::SetAutoRedraw(bool on) {
+    DrawWaitingRender();
     autoRedraw_ = on;
     if (on) RenderMarkup();
 }
@@ -102,6 +104,7 @@ void TextFormat::SetRightMargin(int margin) {
 }
 
 void TextFormat::SetPrintAreaTM(int side) {
+    DrawWaitingRender();
     printAreaTM_ = side;
     RecomputeCanvasHeight();
 }
@@ -129,11 +132,23 @@ void TextFormat::SetMenuCopyVisible(bool on) { mnuCopy->setVisible(on); }
 bool TextFormat::MenuCopyFormatedVisible() const { return mnuCopyFormated->isVisible(); }
 void TextFormat::SetMenuCopyFormatedVisible(bool on) { mnuCopyFormated->setVisible(on); }
 
-void TextFormat::Refresh() {
-    const bool saved = autoRedraw_;
-    autoRedraw_ = true;
-    RenderMarkup();
-    autoRedraw_ = saved;
+void TextFormat::Refresh() { Draw(Enabled()); }
+
+CanvasPicture* TextFormat::PictureBox() {
+    DrawWaitingRender();
+    return Picture1;
+}
+
+// Fonts and the format method change the next render: one still waiting is drawn
+// with the ones it was asked with.
+QStringList& TextFormat::Fonts() {
+    DrawWaitingRender();
+    return fonts_;
+}
+
+void TextFormat::SetFormatMethod(int method) {
+    DrawWaitingRender();
+    formatMethod_ = method;
 }
 
 // The order matters: the intermediate layouts run while AutoRedraw is still
@@ -147,6 +162,7 @@ void TextFormat::ReadProperties(const PropertyBag& bag) {
     printAreaTM_ = bag.ReadProperty(QStringLiteral("PrintAreaTM"), 5000).toInt();
     SetPointerForLink(bag.ReadProperty(QStringLiteral("PointerForLink"), QPixmap()).value<QPixmap>());
     SetRightMargin(bag.ReadProperty(QStringLiteral("RightMargin"), 0).toInt());
+    DrawWaitingRender();
     autoRedraw_ = bag.ReadProperty(QStringLiteral("AutoRedraw"), true).toBool();
     SetBackColor(bag.ReadProperty(QStringLiteral("BackColor"), BackColor()).toInt());
     SetText(bag.ReadProperty(QStringLiteral("Text"), QString()).toString());
@@ -202,6 +218,10 @@ void TextFormat::Move(int Left, int Top, int Width, int Height) {
 
 void TextFormat::resizeEvent(QResizeEvent*) { UserControl_Resize(); }
 
+// Qt delivers a hidden viewer's held-back resize before the show, so the waiting
+// render is drawn once, for the size it is shown at.
+void TextFormat::showEvent(QShowEvent*) { DrawWaitingRender(); }
+
 void TextFormat::VScroll1_Change() {
     PlaceInFrame(Picture1, 0, -VScroll1->value(), Picture1->width(), Picture1->height());
 }
@@ -210,19 +230,33 @@ int TextFormat::GrayTextColor() const { return ColorValue(SystemColor(SysColor::
 
 void TextFormat::RenderMarkup() {
     if (!autoRedraw_) return;
+    if (drawFirstWhenShown_ && !isVisible()) {
+        waitingRender_ = Enabled();
+        return;
+    }
+    Draw(Enabled());
+}
+
+void TextFormat::DrawWaitingRender() {
+    if (waitingRender_) Draw(*waitingRender_);
+}
+
+void TextFormat::Draw(bool enabled) {
+    drawFirstWhenShown_ = false;
+    waitingRender_.reset();
     CanvasImage& canvas = Picture1->Surface();
     canvas.SetHeight(canvasHeight_);
     picTemp.SetHeight(canvasHeight_);
     const QString prepared = PrepareMarkup(text_, formatMethod_);
     tokens_.TokenizeMarkup(prepared, formatMethod_);
-    RenderPass pass(canvas, picTemp, tokens_, {prepared, formatMethod_, Enabled(), GrayTextColor(), fonts_});
+    RenderPass pass(canvas, picTemp, tokens_, {prepared, formatMethod_, enabled, GrayTextColor(), fonts_});
     const int contentHeight = pass.Run();
     LinkTable = pass.LinkTable();
     canvas.SetHeight(contentHeight);
     Picture1->resize(Picture1->width(), contentHeight);
     Picture1->update();
     SetUpScrollBar(contentHeight, pass.State().fontLineHeight);
-    if (!Enabled()) VScroll1->setEnabled(false);
+    if (!enabled) VScroll1->setEnabled(false);
     tokens_.Clear();
 }
 
@@ -279,6 +313,7 @@ bool TextFormat::eventFilter(QObject* watched, QEvent* event) {
 // canvas gets its own font back so that the next render starts from it.
 void TextFormat::LocateTextAtXY(int& CharPos, int& X, int& Y, std::optional<CanvasFont>& HitFont, int& Margin,
                                 int& Hanging) {
+    DrawWaitingRender();
     CanvasImage& canvas = Picture1->Surface();
     const CanvasFont font = canvas.Font();
     ::LocateTextAtXY(canvas, tokens_, text_, formatMethod_, {CharPos, X, Y, HitFont, Margin, Hanging});
@@ -300,6 +335,7 @@ void TextFormat::SetLinkPointer(float X, float Y) {
 
 // The host sees the event first and may change its arguments.
 void TextFormat::Picture1_MouseDown(short Button, short Shift, float X, float Y) {
+    DrawWaitingRender();
     emit MouseDown(Button, Shift, X, Y);
     if (Button == 1 && enableSelectText_) {
         SelAnchorX = CLng(X);
@@ -318,6 +354,7 @@ void TextFormat::Picture1_MouseDown(short Button, short Shift, float X, float Y)
 // A drag paints from the anchor to the character under the pointer; before any
 // press has hit text there is no anchor and nothing is painted.
 void TextFormat::Picture1_MouseMove(short Button, short Shift, float X, float Y) {
+    DrawWaitingRender();
     emit MouseMove(Button, Shift, X, Y);
     if (Button == 0) {
         SetLinkPointer(X, Y);
@@ -330,6 +367,7 @@ void TextFormat::Picture1_MouseMove(short Button, short Shift, float X, float Y)
 }
 
 void TextFormat::Picture1_MouseUp(short Button, short Shift, float X, float Y) {
+    DrawWaitingRender();
     emit MouseUp(Button, Shift, X, Y);
     const int link = GetLinkAtXY(X, Y);
     if (Button == 2) {
@@ -348,6 +386,7 @@ void TextFormat::ShowPopup(QMenu* menu) { menu->popup(QCursor::pos()); }
 
 // The keys scroll within the scroll bar's range.
 void TextFormat::Picture1_KeyDown(int KeyCode, short) {
+    DrawWaitingRender();
     if (!VScroll1->isEnabled()) return;
     const int v = VScroll1->value();
     const int max = VScroll1->maximum();

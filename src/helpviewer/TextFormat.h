@@ -48,14 +48,15 @@ public:
     // (Qt holds back the resize events of hidden widgets).
     void Move(int Left, int Top, int Width, int Height);
 
-    CanvasPicture* PictureBox() const { return Picture1; }
+    // The canvas, drawn: a render left waiting by DrawFirstWhenShown is done first.
+    CanvasPicture* PictureBox();
     int BackColor() const;
     void SetBackColor(int color);
     bool AutoRedraw() const { return autoRedraw_; }
     void SetAutoRedraw(bool on);
     bool EnableSelectText() const { return enableSelectText_; }
     void SetEnableSelectText(bool on) { enableSelectText_ = on; }
-    QStringList& Fonts() { return fonts_; }
+    QStringList& Fonts();
     int RightMargin() const { return rightMargin_; }
     void SetRightMargin(int margin);
     int PrintAreaTM() const { return printAreaTM_; }
@@ -63,7 +64,7 @@ public:
     QPixmap PointerForLink() const { return Picture1->MouseIcon; }
     void SetPointerForLink(const QPixmap& picture) { Picture1->MouseIcon = picture; }
     int FormatMethod() const { return formatMethod_; }
-    void SetFormatMethod(int method) { formatMethod_ = method; }
+    void SetFormatMethod(int method);
     int BorderStyle() const { return borderStyle_; }
     // Raises overflow for a value outside the 16-bit range.
     void SetBorderStyle(int style);
@@ -90,6 +91,10 @@ public:
     int CanvasHeight() const { return canvasHeight_; }
 
     void RenderMarkup();
+    // For a viewer that may stay hidden for long: until its first render is drawn,
+    // renders asked for while it is hidden wait for it to be shown (or for its canvas
+    // to be read) and only the last one is drawn, as it would have been drawn then.
+    void DrawFirstWhenShown() { drawFirstWhenShown_ = true; }
     void UserControl_Resize();
     void VScroll1_Change();
 
@@ -115,6 +120,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -122,6 +128,8 @@ private:
     void RecomputeCanvasHeight();
     void PlaceInFrame(QWidget* widget, int left, int top, int width, int height);
     void SetUpScrollBar(int contentHeight, int smallStep);
+    void Draw(bool enabled);
+    void DrawWaitingRender();
     int GrayTextColor() const;
     void SetLinkPointer(float X, float Y);
     void ShowPopup(QMenu* menu);
@@ -159,6 +167,9 @@ private:
     int canvasHeight_ = 0;
     int rightMargin_ = 0;
     bool autoRedraw_ = false;
+    bool drawFirstWhenShown_ = false;
+    // The render waiting for the viewer to show, with the enabled state it was asked in.
+    std::optional<bool> waitingRender_;
     int printAreaTM_ = 0;
     int borderStyle_ = 1;
     QStringList fonts_;

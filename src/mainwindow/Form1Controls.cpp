@@ -176,6 +176,7 @@ void Form1::BuildPanes() {
     Properties1->Move(0, 20, 300, 160);
     TextFormat1 = Named(new TextFormat(PicCon2), "TextFormat1");
     TextFormat1->Move(0, 185, 300, 200);
+    TextFormat1->DrawFirstWhenShown();           // the pane is hidden until a project is open
     TextFormat1->ReadProperties(PropertyBag());  // draws from here on
 
     lblWizard = Named(new Label(client_), "lblWizard");

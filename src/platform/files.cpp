@@ -34,11 +34,44 @@ QStringList Entries(const QString& folder, QDir::Filters filters) {
 
 QStringList ListSubFolders(const QString& folder) { return Entries(folder, QDir::Dirs); }
 
+namespace {
+// A pattern with at most one '*' and no other wildcard: the text before the star
+// and the text after it (the whole pattern when there is no star).
+struct PlainPattern {
+    QStringView head;
+    QStringView tail;
+    bool star = false;
+};
+
+std::optional<PlainPattern> AsPlainPattern(QStringView pattern) {
+    for (const QChar c : {QChar('?'), QChar('['), QChar(']'), QChar('\\')})
+        if (pattern.contains(c)) return std::nullopt;
+    const qsizetype star = pattern.indexOf('*');
+    if (star < 0) return PlainPattern{pattern, {}, false};
+    if (pattern.indexOf('*', star + 1) >= 0) return std::nullopt;
+    return PlainPattern{pattern.first(star), pattern.sliced(star + 1), true};
+}
+
+bool Matches(const PlainPattern& pattern, QStringView name) {
+    if (!pattern.star) return name.compare(pattern.head, Qt::CaseInsensitive) == 0;
+    return name.size() >= pattern.head.size() + pattern.tail.size() &&
+           name.startsWith(pattern.head, Qt::CaseInsensitive) && name.endsWith(pattern.tail, Qt::CaseInsensitive);
+}
+}  // namespace
+
+// The program's own patterns ("*.bmp", "_tmpFile_*.xml") are compared as texts:
+// compiling a regular expression for each costs more than the whole listing.
 QStringList FindFiles(const QString& folder, const QString& pattern) {
-    QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
-                             QRegularExpression::CaseInsensitiveOption);
     QStringList found;
-    for (const QString& name : Entries(folder, QDir::Files))
+    const QStringList names = Entries(folder, QDir::Files);
+    if (const std::optional<PlainPattern> plain = AsPlainPattern(pattern)) {
+        for (const QString& name : names)
+            if (Matches(*plain, name)) found << name;
+        return found;
+    }
+    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(pattern),
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : names)
         if (match.match(name).hasMatch()) found << name;
     return found;
 }

@@ -85,16 +85,16 @@ std::optional<XmlParseError> Checked(pugi::xml_document& doc, const pugi::xml_pa
     return ErrorAt(text(), offset, fault->code, QString::fromUtf8(fault->reason));
 }
 
-std::optional<XmlParseError> LoadUtf8(pugi::xml_document& doc, const QByteArray& utf8) {
+}  // namespace
+
+std::optional<XmlParseError> LoadXmlBytes(pugi::xml_document& doc, const QByteArray& utf8) {
     const pugi::xml_parse_result result =
         doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
     return Checked(doc, result, [&] { return utf8; });
 }
 
-}  // namespace
-
 std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString& text) {
-    return LoadUtf8(doc, text.toUtf8());
+    return LoadXmlBytes(doc, text.toUtf8());
 }
 
 std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path) {
@@ -109,12 +109,12 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
     // A file of known size is read into a buffer the document takes over and
     // parses in place, as pugixml's own file loading does: no copy of the text.
     const qint64 size = file.isSequential() ? 0 : file.size();
-    if (size <= 0) return LoadUtf8(doc, file.readAll());
+    if (size <= 0) return LoadXmlBytes(doc, file.readAll());
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(static_cast<size_t>(size)));
     if (!buffer || file.read(buffer, size) != size || !file.atEnd()) {  // the file changed while it was read
         if (buffer) pugi::get_memory_deallocation_function()(buffer);
         file.seek(0);
-        return LoadUtf8(doc, file.readAll());
+        return LoadXmlBytes(doc, file.readAll());
     }
     const pugi::xml_parse_result result =
         doc.load_buffer_inplace_own(buffer, static_cast<size_t>(size), kParseOptions, pugi::encoding_utf8);

@@ -23,6 +23,8 @@ struct XmlParseError {
 
 // Parses text into doc (replacing what it held). Nothing on success.
 std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString& text);
+// Parses UTF-8 bytes into doc, as LoadXmlText does.
+std::optional<XmlParseError> LoadXmlBytes(pugi::xml_document& doc, const QByteArray& utf8);
 // Parses a UTF-8 file into doc; a missing or unreadable file is an error too.
 std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path);
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -29,15 +30,40 @@ QString LanguageFilePath(const QString& baseName) {
     return QString();
 }
 
-// Replaces the document only when the file parses.
+pugi::xml_document& Document() {
+    static pugi::xml_document document;
+    return document;
+}
+
+// The file the document was parsed from and its bytes then; forgotten when the
+// document is handed out for changing.
+struct ParsedFile {
+    QString path;
+    QByteArray bytes;
+};
+std::optional<ParsedFile>& Parsed() {
+    static std::optional<ParsedFile> parsed;
+    return parsed;
+}
+
+// Replaces the document only when the file parses. Start-up reads the saved
+// language's file right after the English one, mostly the same file: a document
+// already parsed from the same bytes is kept.
 bool LoadLangFile(const QString& path) {
+    QFile file(FileSystemPath(path));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = file.readAll();
+    if (Parsed() && Parsed()->path == path && Parsed()->bytes == bytes) return true;
     pugi::xml_document loaded;
-    if (LoadXmlFile(loaded, path)) return false;
-    LangDoc() = std::move(loaded);
+    if (LoadXmlBytes(loaded, bytes)) return false;
+    Document() = std::move(loaded);
+    Parsed() = ParsedFile{path, bytes};
     return true;
 }
 
-pugi::xml_node OwnSection(const QString& name) { return LangDoc().document_element().child(name.toUtf8().constData()); }
+pugi::xml_node OwnSection(const QString& name) {
+    return Document().document_element().child(name.toUtf8().constData());
+}
 
 // One text of a window that a language file can replace: the name of its
 // attribute in the window's "_Design" element, and how it is read and set.
@@ -170,8 +196,8 @@ QString DesignSectionName(const QWidget& window) { return window.objectName() + 
 }  // namespace
 
 pugi::xml_document& LangDoc() {
-    static pugi::xml_document document;
-    return document;
+    Parsed().reset();  // the caller may change it
+    return Document();
 }
 
 QString& CurrentLang() {
@@ -188,7 +214,8 @@ QString LanguageName(const QString& baseName) {
 
 void LoadStartupLang() {
     CurrentLang() = LanguageBaseName("English");
-    LangDoc().reset();
+    Document().reset();
+    Parsed().reset();
     const QString path = LanguageFilePath(CurrentLang());
     if (!path.isEmpty()) LoadLangFile(path);
 }

@@ -12,7 +12,8 @@
 
 class QWidget;
 
-// The document of the current language file, shared by every window.
+// The document of the current language file, shared by every window. A caller
+// may change it, so the next language load parses its file again.
 pugi::xml_document& LangDoc();
 // The base name of the current language file.
 QString& CurrentLang();

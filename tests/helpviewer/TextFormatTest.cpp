@@ -7,6 +7,9 @@
 #include <QFrame>
 #include <QScrollBar>
 
+#include <functional>
+#include <string>
+
 namespace {
 
 const QString kHelpBoxPrefix = QStringLiteral("[am2][amt2][ab3x1][abc16744576]");
@@ -196,4 +199,57 @@ TEST(TextFormat, HelpPaneSectionShowsAsFramedBox) {
     const QColor lightBlue(128, 128, 255);
     EXPECT_EQ(image.pixelColor(1, 40), lightBlue) << "outer frame, left";
     EXPECT_EQ(image.pixelColor(image.width() - 1, 60), lightBlue) << "shadow line on the last pixel column";
+}
+
+// A viewer whose first render waits for it to show draws nothing while hidden, and
+// once shown (or its canvas read) it looks as one that drew every render at once.
+TEST(TextFormat, AFirstRenderLeftForTheShowLooksAsIfDrawnAtOnce) {
+    const struct {
+        const char* what;
+        std::function<void(TextFormat&)> whileHidden;
+    } cases[] = {
+        {"nothing", [](TextFormat&) {}},
+        {"a long text", [](TextFormat& v) { v.SetText(Lines(40)); }},
+        {"disabled", [](TextFormat& v) { v.SetText(Lines(40)), v.SetEnabled(false); }},
+        {"format and fonts after the text",
+         [](TextFormat& v) {
+             v.SetText(kHelpBoxPrefix + "[f1]" + Lines(3));
+             v.SetFormatMethod(1);
+             v.Fonts() << QStringLiteral("Courier New");
+         }},
+        {"auto-redraw off after the text",
+         [](TextFormat& v) { v.SetText(Lines(2)), v.SetAutoRedraw(false), v.SetText(Lines(30)); }},
+    };
+    for (const auto& c : cases) {
+        const auto make = [&](bool waits) {
+            auto host = std::make_unique<QWidget>();
+            host->resize(400, 520);
+            auto* viewer = new TextFormat(host.get());
+            if (waits) viewer->DrawFirstWhenShown();
+            viewer->Move(0, 185, 300, 200);
+            viewer->ReadProperties(PropertyBag());
+            c.whileHidden(*viewer);
+            viewer->resize(280, 300);
+            return host;
+        };
+        const auto atOnce = make(false);
+        const auto waiting = make(true);
+        auto* viewer = waiting->findChild<TextFormat*>();
+        if (c.what == std::string("nothing"))
+            EXPECT_TRUE(viewer->findChild<CanvasPicture*>()->Surface().Image().isNull()) << "drawn while hidden";
+        atOnce->show();
+        waiting->show();
+        ProcessPendingEvents();
+        EXPECT_EQ(viewer->grab().toImage(), atOnce->findChild<TextFormat*>()->grab().toImage()) << c.what;
+        EXPECT_EQ(ScrollBar(*viewer)->isEnabled(), ScrollBar(*atOnce->findChild<TextFormat*>())->isEnabled());
+    }
+    // Reading the canvas of a hidden viewer draws it.
+    QWidget host;
+    auto* viewer = new TextFormat(&host);
+    viewer->DrawFirstWhenShown();
+    viewer->Move(0, 0, 300, 200);
+    viewer->ReadProperties(PropertyBag());
+    viewer->SetText(Lines(3));
+    EXPECT_GT(viewer->PictureBox()->Surface().Height(), 0);
+    EXPECT_EQ(viewer->PictureBox()->height(), viewer->PictureBox()->Surface().Height());
 }

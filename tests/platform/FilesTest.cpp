@@ -69,6 +69,45 @@ TEST(Files, FindFilesMatchesWithoutRegardToCase) {
     EXPECT_TRUE(FindFiles(root + "/missing", "*.*").isEmpty());
 }
 
+// Plain patterns are compared as texts, the others go through the wildcard
+// expression: both kinds find what the wildcard rules say, without regard to case.
+TEST(Files, FindFilesByPlainAndWildcardPatterns) {
+    const QString root = TestProgramFolder();
+    for (const char* name : {"Sunset.bmp", "a.BMP", ".hidden.bmp", "abc.txt", "b.txt", "x", "xx", "noext",
+                             "\xc3\x84rger.bmp", "English.Orvelline.exe.xml", "English.Orvelline.exe.xml.New"})
+        WriteTestFile(root + '/' + QString::fromUtf8(name), "");
+    MakeFolder(root + "/folder.bmp");
+    const struct {
+        const char* pattern;
+        QStringList found;
+    } cases[] = {
+        {"*.bmp", {".hidden.bmp", "Sunset.bmp", "a.BMP", "\xc3\x84rger.bmp"}},
+        {"\xc3\xa4RGER.BMP", {"\xc3\x84rger.bmp"}},
+        {"sunset.bmp", {"Sunset.bmp"}},
+        {"sunset", {}},
+        {"*bmp", {".hidden.bmp", "Sunset.bmp", "a.BMP", "\xc3\x84rger.bmp"}},
+        {"english*.xml", {"English.Orvelline.exe.xml"}},
+        {"*.xml.new", {"English.Orvelline.exe.xml.New"}},
+        {"x*x", {"xx"}},  // the star may be empty, but head and tail do not overlap
+        {"*",
+         {".hidden.bmp", "English.Orvelline.exe.xml", "English.Orvelline.exe.xml.New", "Sunset.bmp", "a.BMP", "abc.txt",
+          "b.txt", "noext", "x", "xx", "\xc3\x84rger.bmp"}},
+        {"*.*",
+         {".hidden.bmp", "English.Orvelline.exe.xml", "English.Orvelline.exe.xml.New", "Sunset.bmp", "a.BMP", "abc.txt",
+          "b.txt", "\xc3\x84rger.bmp"}},
+        {"?.txt", {"b.txt"}},
+        {"[ab]*.TXT", {"abc.txt", "b.txt"}},
+        {"*.exe.*", {"English.Orvelline.exe.xml", "English.Orvelline.exe.xml.New"}},
+    };
+    for (const auto& c : cases) {
+        QStringList found = FindFiles(root, QString::fromUtf8(c.pattern));
+        found.sort();
+        QStringList expected = c.found;
+        expected.sort();
+        EXPECT_EQ(found, expected) << c.pattern;
+    }
+}
+
 TEST(Files, ListSubFoldersSkipsFilesAndDots) {
     const QString root = TestProgramFolder();
     MakeFolder(root + "/b");

@@ -1,6 +1,8 @@
 #include "platform/app.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/listview.h"
+#include "platform/paths.h"
 #include "platform/xml.h"
 #include "properties/frmProp.h"
 #include "properties/Properties.h"
@@ -11,6 +13,7 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
@@ -284,4 +287,42 @@ TEST_F(LangDocTest, WrittenSectionHoldsEveryTextTheWindowTakesUnderItsName) {
     EXPECT_EQ(window.Toolbar1->actions()[1]->toolTip(), "open");
     EXPECT_EQ(window.mnuFile->title(), "File");
     EXPECT_EQ(window.mnuOpen->text(), "Open");
+}
+
+// Loading the language in force again reads its file as it is now: a document
+// parsed from the same bytes is kept, any other change is seen, and the window's
+// texts are put on it either way.
+TEST_F(LangDocTest, LoadingTheSameLanguageAgainSeesEveryChange) {
+    const QString german = QStringLiteral("German.Orvelline.exe");
+    const auto germanWith = [](const char* s1) {
+        return QByteArray(kGermanFile).replace(R"(s1="Eins")", QByteArray(R"(s1=")") + s1 + '"');
+    };
+    const struct {
+        const char* what;
+        std::function<void()> between;
+        const char* message;
+        const char* title;
+    } cases[] = {
+        {"nothing", [] {}, "Eins", "Testfenster"},
+        {"the file rewritten at once, same size",
+         [&] { WriteProgramFile("German.Orvelline.exe.xml", germanWith("Vier")); }, "Vier", "Testfenster"},
+        {"the file rewritten, longer", [&] { WriteProgramFile("German.Orvelline.exe.xml", germanWith("Einsen")); },
+         "Einsen", "Testfenster"},
+        {"the document changed in memory",
+         [] { LangDoc().document_element().child("frmTest_Module").attribute("s1").set_value("x"); }, "Eins",
+         "Testfenster"},
+        {"a newer file beside it",
+         [] { WriteProgramFile("German.Orvelline.exe.xml.New", R"(<L><frmTest_Module s1="Neu"/></L>)"); }, "Neu",
+         "Designed caption"},
+    };
+    for (const auto& c : cases) {
+        DeleteFile(JoinPath(AppPath(), german + ".xml.New"));
+        WriteProgramFile("German.Orvelline.exe.xml", kGermanFile);
+        ASSERT_TRUE(LoadNewLang(german, nullptr));
+        c.between();
+        frmTest window;
+        EXPECT_TRUE(LoadNewLang(german, &window)) << c.what;
+        EXPECT_EQ(GetMsg("frmTest", 1, "One"), c.message) << c.what;
+        EXPECT_EQ(window.windowTitle(), c.title) << c.what;
+    }
 }
