@@ -362,19 +362,18 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     PageFrames pageFrames;
 
     MadeMenus made;
-    PageGradient gradient;
     const int32_t pages = ChapterPageCount(NumOfChapters, ChaptersPerPage);
     for (int32_t p = 1; p <= pages; ++p) {
         CurrentPage = p;
         PlacePictures(false, false);
-        const QImage picture = ChapterPagePicture(*this, p, pages, gradient);
+        QImage picture = ChapterPagePicture(*this, p, pages, surface_.gradient);
         run.Progress(QStringLiteral("Creating menu/movie for chapters... ") + QString::number(p));
         const QString pageVideo = ChapterPageVideo(video, p);
         bool madeVideo = false;
         if (last == 0) {
-            QImage still = picture;
-            LayChapterButtons(still, *this, [this](int i) { return Chapters[i].Frame; });
-            madeVideo = MakeStillMenuVideo(form, still, pageVideo, Editor->Page.SoundForMenu);
+            // Laid over the page itself: a still page is needed only once.
+            LayChapterButtons(picture, *this, [this](int i) { return Chapters[i].Frame; });
+            madeVideo = MakeStillMenuVideo(form, picture, pageVideo, Editor->Page.SoundForMenu);
         } else {
             moving.Take(ChaptersOnPage(*this));
             const MenuFrames frames{last + 1, [&](int k) {

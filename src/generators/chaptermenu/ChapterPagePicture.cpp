@@ -100,7 +100,8 @@ QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages,
     if (page > 1) DrawItem(painter, editor, *window.Label5, titleFont);
     if (page < pages) DrawItem(painter, editor, *window.Label6, titleFont);
     painter.end();
-    return canvas.copy(QRect(QPoint(0, 0), MenuPictureSize(canvas.size())));
+    const QSize size = MenuPictureSize(canvas.size());
+    return size == canvas.size() ? canvas : canvas.copy(QRect(QPoint(0, 0), size));
 }
 
 void LayChapterButtons(QImage& picture, frmVisualMenuForChapters& window,

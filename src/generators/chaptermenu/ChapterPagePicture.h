@@ -15,7 +15,8 @@ struct PageGradient;
 // Page page of pages, laid out on the window already; the canvas's size
 // lowered to multiples of 4 (a background picture is stretched over the whole
 // canvas and cut there). The gradient is drawn into gradient, which the pages
-// of one run share: it is drawn again only for another size or other colours.
+// share with the window's own drawing of the canvas: it is drawn again only
+// for another size or other colours.
 QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages, PageGradient& gradient);
 
 // The visible chapter buttons laid over picture: chapter i's thumbnail from

@@ -35,6 +35,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 GeneratorRun::GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form)
     : editor_(editor), panel_(panel), message_(message), form_(form), keptOverlayPos_(Settings().DefOverlayPos) {
@@ -193,11 +195,17 @@ void GiveSelectAction(Form1& form, Form2& editor, const QString& buttonID) {
 void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const QFont& font, const QString& caption,
                              const QRect& place) {
     frmPropText& palette = *form.frmPropText;
-    palette.SetLabelFont({font, 1});
-    palette.lblFont->setText(FontCaption(font));
-    palette.SetText(caption);
-    palette.Combo1->setCurrentIndex(2);
-    palette.txt3D->setText(QStringLiteral("0"));
+    {
+        // Each of these fields applies itself to the overlay when changed; it is applied once, with all of them.
+        const QSignalBlocker text(palette.Text1);
+        const QSignalBlocker outline(palette.Combo1);
+        const QSignalBlocker shadow(palette.txt3D);
+        palette.SetLabelFont({font, 1});
+        palette.lblFont->setText(FontCaption(font));
+        palette.SetText(caption);
+        palette.Combo1->setCurrentIndex(2);
+        palette.txt3D->setText(QStringLiteral("0"));
+    }
     palette.ApplyTextProps(palette.Text(), palette.LabelFont(), palette.Combo1->currentIndex(), palette.ShadowText());
     PlaceShapeToPos(form, canvasIndex, place.x(), place.y(), place.width(), place.height());
 }

@@ -7,6 +7,7 @@
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
+#include "generators/pageeditor/PageDrawing.h"
 
 #include "canvas/CanvasState.h"
 #include "menus/Form2.h"
@@ -226,6 +227,40 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
             shot.resize(frame.size());
             SaveWindowPicture(shot, "chapter-motion-frame-25");
         }
+    }
+}
+
+// The page videos show the page's colours as they are at Create, whatever
+// gradient the window drew on its canvas before.
+TEST_F(ChapterCreateFileTest, ThePageVideoShowsTheColoursOfTheMomentNotTheCanvasDrawnBefore) {
+    ChooseTitle(0);
+    frmVisualMenuForChapters& window = Chapters();
+    PageBackground& background = ChapterEditor().Page.Background;
+    background.BackgroundPicture.clear();
+    background.UseFourColors = true;
+    auto paint = [&](int32_t grey) {
+        background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
+            grey;
+    };
+    paint(0x808080);
+    window.Form_Resize();  // the canvas keeps the grey gradient
+    // The middle run on a canvas whose sides are no multiples of 4: the video is cut to them.
+    const std::pair<int32_t, QSize> runs[] = {{0x303030, {720, 576}}, {0xD0D0D0, {718, 573}}, {0x808080, {720, 576}}};
+    for (const auto& [grey, canvas] : runs) {
+        paint(grey);  // the canvas is not drawn again
+        ChapterEditor().PicCon->resize(canvas);
+        const QString name = TestProgramFolder() + "/still" + QString::number(grey);
+        ASSERT_FALSE(Create(name).isEmpty()) << grey;
+        const QString video = name + ".avi";
+        const auto file = AviFile::Open(video);
+        ASSERT_TRUE(file);
+        const AviRect size = file->StreamInfo(0).frame;
+        EXPECT_EQ(QSize(size.right - size.left, size.bottom - size.top), MenuPictureSize(canvas));
+        const auto decoder = AviFrameDecoder::Open(video, 0, size.right - size.left, size.bottom - size.top);
+        ASSERT_TRUE(decoder);
+        const QRgb corner = DibToImage(*decoder->Frame(0)).pixel(4, 4);
+        for (const int channel : {qRed(corner), qGreen(corner), qBlue(corner)})
+            EXPECT_NEAR(channel, grey & 0xFF, 6) << std::hex << grey << " " << corner;
     }
 }
 
