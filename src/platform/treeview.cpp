@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -78,6 +79,14 @@ public:
     quint32 Add() {
         if ((count_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(kMask + 1));
         return ++count_;
+    }
+    // Makes count slots at once; the number of the first. Slots made so far
+    // may then be filled on several threads at once, each slot by one.
+    quint32 AddMany(quint32 count) {
+        const quint32 first = count_ + 1;
+        count_ += count;
+        while (chunks_.size() << kShift < count_) chunks_.push_back(std::make_unique<T[]>(kMask + 1));
+        return first;
     }
 
 private:
@@ -889,7 +898,8 @@ TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initi
 void TreeBulkPart::SetImage(TreeNode* node, const QString& image) { node->image_ = ImageNumberOf(image); }
 
 void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
-    tags_.push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size())});
+    (node == parent_ ? parentTags_ : tags_)
+        .push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size())});
 }
 
 quint32 TreeBulkPart::NewNodeNumber() {
@@ -938,37 +948,50 @@ TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts) : tree_(tree), parts_
     for (TreeBulkPart& part : parts_) part.store_ = tree.store_.get();
 }
 
-void TreeBulkBuild::Finish(int threads) {
+void TreeBulkBuild::Finish(int threads) { Finish(threads, NumberedKeys()); }
+
+bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     if (auto* observer = tree_.Observer()) observer->TreeAboutToBeReset();
     TreeStore& store = *tree_.store_;
-    // Where each part's nodes start in the collection, and its keys' numbers.
+    // Where each part's nodes start in the collection, its keys' numbers and
+    // the first slot for its own nodes' tags.
     std::vector<size_t> firstIndex;
     std::vector<LoadCounters> keyBase;
-    size_t total = store.nodes.size();
+    std::vector<quint32> firstExtra;
+    size_t total = store.nodes.size(), ownTags = 0;
     LoadCounters counted = tree_.counters_;
     for (const TreeBulkPart& part : parts_) {
         firstIndex.push_back(total);
         keyBase.push_back(counted);
+        firstExtra.push_back(static_cast<quint32>(ownTags));
         for (const TreeBulkPart::Run& run : part.runs_) total += run.count;
+        ownTags += part.tags_.size();
         for (char letter : kLoadKeyLetters)
             counted.*LoadCounters::CounterOf(letter) += part.counters_.*LoadCounters::CounterOf(letter);
     }
     const size_t added = total - store.nodes.size();
     Reserve(store.nodes, total);
     store.nodes.resize(total);
-    for (char letter : kLoadKeyLetters) {
+    auto makeRoom = [&](char letter, size_t needed) {
         Numbers& numbers = store.byNumber_[uchar(letter)];
-        const size_t needed = size_t(counted.*LoadCounters::CounterOf(letter)) + 1;
         Reserve(numbers, needed);
         numbers.resize(std::max(numbers.size(), needed));
+    };
+    for (char letter : kLoadKeyLetters) makeRoom(letter, size_t(counted.*LoadCounters::CounterOf(letter)) + 1);
+    size_t keyCount = 0;
+    if (!keys.byPart.empty()) {
+        makeRoom(keys.letter, size_t(keys.largest) + 1);
+        for (const auto& list : keys.byPart) keyCount += list.size();
     }
+    const quint32 extraBase = ownTags ? store.extras_.AddMany(static_cast<quint32>(ownTags)) : 0;
 
     const quint32 serialBase = store.lastSerial_ - static_cast<quint32>(store.nodes.size() - added);
     std::atomic<size_t> next{0};
     RunOnThreads(threads, [&] {
         for (size_t p = next++; p < parts_.size(); p = next++) {
+            const TreeBulkPart& part = parts_[p];
             size_t index = firstIndex[p];
-            for (const TreeBulkPart::Run& run : parts_[p].runs_) {
+            for (const TreeBulkPart::Run& run : part.runs_) {
                 for (quint32 number = run.first; number < run.first + run.count; ++number) {
                     TreeNode* node = store.At(number);
                     store.nodes[index++] = number;
@@ -978,13 +1001,28 @@ void TreeBulkBuild::Finish(int threads) {
                     store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = number;
                 }
             }
+            quint32 extra = extraBase + firstExtra[p];
+            for (const TreeBulkPart::Tag& tag : part.tags_) {
+                if (!tag.node->hasTag_ && !tag.size) continue;
+                if (!tag.node->extra_) tag.node->extra_ = extra++;
+                store.PlaceTagUtf8(tag.node, tag.at, tag.size);
+            }
+            if (keys.byPart.empty()) continue;
+            for (const auto& [node, number] : keys.byPart[p]) {
+                store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = 0;  // the load key goes
+                node->keyLetter_ = keys.letter;
+                node->keyNumber_ = number;
+                // Two parts may give one number: the table then holds fewer nodes than were keyed.
+                std::atomic_ref(store.byNumber_[uchar(keys.letter)][number])
+                    .store(store.NumberOf(node), std::memory_order_relaxed);
+            }
         }
     });
 
     for (TreeBulkPart& part : parts_) {
         TreeNode* parent = part.parent_ ? part.parent_ : store.top;
         for (quint32 number : part.topNodes_) store.Link(store.At(number), parent, nullptr);
-        for (const TreeBulkPart::Tag& tag : part.tags_)
+        for (const TreeBulkPart::Tag& tag : part.parentTags_)
             if (tag.node->hasTag_ || tag.size) store.PlaceTagUtf8(tag.node, tag.at, tag.size);
         // Numbers taken and not used serve the nodes added later.
         for (quint32 number = part.room_.nextNode; number < part.room_.nodesEnd; ++number) {
@@ -997,27 +1035,9 @@ void TreeBulkBuild::Finish(int threads) {
     store.lastSerial_ += static_cast<quint32>(added);
     tree_.counters_ = counted;
     if (auto* observer = tree_.Observer()) observer->TreeReset();
-}
-
-void TreeBulkBuild::SetNumberedKeys(char letter, const std::vector<std::vector<NumberedNode>>& lists, int threads) {
-    TreeStore& store = *tree_.store_;
-    Numbers& numbers = store.byNumber_[uchar(letter)];
-    size_t needed = numbers.size();
-    for (const auto& list : lists)
-        for (const NumberedNode& keyed : list) needed = std::max(needed, size_t(keyed.number) + 1);
-    Reserve(numbers, needed);
-    numbers.resize(needed);
-    std::atomic<size_t> next{0};
-    RunOnThreads(threads, [&] {
-        for (size_t l = next++; l < lists.size(); l = next++) {
-            for (const auto& [node, number] : lists[l]) {
-                store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = 0;  // the load key goes
-                node->keyLetter_ = letter;
-                node->keyNumber_ = number;
-                numbers[number] = store.NumberOf(node);
-            }
-        }
-    });
+    const Numbers& keyed = store.byNumber_[uchar(keys.letter)];
+    return keys.byPart.empty() ||
+           static_cast<size_t>(std::count_if(keyed.begin(), keyed.end(), [](quint32 n) { return n != 0; })) == keyCount;
 }
 
 // ---- The widget ----
