@@ -948,6 +948,38 @@ TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts) : tree_(tree), parts_
     for (TreeBulkPart& part : parts_) part.store_ = tree.store_.get();
 }
 
+std::vector<TreeBulkBuild::TopChain> TreeBulkBuild::ChainTopNodes() {
+    TreeStore& store = *tree_.store_;
+    std::vector<TopChain> chains(parts_.size());
+    QHash<TreeNode*, size_t> lastPartOf;  // of each parent, so far
+    for (size_t p = 0; p < parts_.size(); ++p) {
+        const std::vector<quint32>& tops = parts_[p].topNodes_;
+        if (tops.empty()) continue;
+        TreeNode* parent = parts_[p].parent_ ? parts_[p].parent_ : store.top;
+        chains[p].parent = store.NumberOf(parent);
+        auto last = lastPartOf.find(parent);
+        if (last == lastPartOf.end()) {  // after the children the parent's own part gave it
+            chains[p].previous = parent->lastChild_;
+            chains[p].firstRow = parent->children_;
+            (parent->lastChild_ ? store.At(parent->lastChild_)->next_ : parent->firstChild_) = tops.front();
+            lastPartOf.insert(parent, p);
+        } else {
+            const size_t before = *last;
+            chains[p].previous = parts_[before].topNodes_.back();
+            chains[p].firstRow = chains[before].firstRow + static_cast<int>(parts_[before].topNodes_.size());
+            chains[before].next = tops.front();
+            *last = p;
+        }
+    }
+    for (auto last = lastPartOf.begin(); last != lastPartOf.end(); ++last) {
+        TreeNode* parent = last.key();
+        const TreeBulkPart& part = parts_[*last];
+        parent->lastChild_ = part.topNodes_.back();
+        parent->children_ = chains[*last].firstRow + static_cast<int>(part.topNodes_.size());
+    }
+    return chains;
+}
+
 void TreeBulkBuild::Finish(int threads) { Finish(threads, NumberedKeys()); }
 
 bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
@@ -985,6 +1017,7 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     }
     const quint32 extraBase = ownTags ? store.extras_.AddMany(static_cast<quint32>(ownTags)) : 0;
 
+    const std::vector<TopChain> chains = ChainTopNodes();
     const quint32 serialBase = store.lastSerial_ - static_cast<quint32>(store.nodes.size() - added);
     std::atomic<size_t> next{0};
     RunOnThreads(threads, [&] {
@@ -1000,6 +1033,16 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
                     node->keyNumber_ += keyBase[p].*LoadCounters::CounterOf(node->keyLetter_);
                     store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = number;
                 }
+            }
+            quint32 previous = chains[p].previous;
+            int row = chains[p].firstRow;
+            for (auto top = part.topNodes_.begin(); top != part.topNodes_.end(); ++top) {
+                TreeNode* node = store.At(*top);
+                node->parent_ = chains[p].parent;
+                node->previous_ = previous;
+                node->next_ = top + 1 != part.topNodes_.end() ? top[1] : chains[p].next;
+                node->row_ = row++;
+                previous = *top;
             }
             quint32 extra = extraBase + firstExtra[p];
             for (const TreeBulkPart::Tag& tag : part.tags_) {
@@ -1019,9 +1062,8 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
         }
     });
 
+    store.ForgetCursor();
     for (TreeBulkPart& part : parts_) {
-        TreeNode* parent = part.parent_ ? part.parent_ : store.top;
-        for (quint32 number : part.topNodes_) store.Link(store.At(number), parent, nullptr);
         for (const TreeBulkPart::Tag& tag : part.parentTags_)
             if (tag.node->hasTag_ || tag.size) store.PlaceTagUtf8(tag.node, tag.at, tag.size);
         // Numbers taken and not used serve the nodes added later.

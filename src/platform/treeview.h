@@ -347,6 +347,15 @@ public:
     void Finish(int threads);
 
 private:
+    // Where the top nodes of a part go: after the children their parent has
+    // from the parts before, followed by those of the parts after.
+    struct TopChain {
+        quint32 parent = 0, previous = 0, next = 0;
+        int firstRow = 0;
+    };
+    // Links the parents to their first and last top nodes, and tells each part where its top nodes go.
+    std::vector<TopChain> ChainTopNodes();
+
     TreeView& tree_;
     std::vector<TreeBulkPart> parts_;
 };

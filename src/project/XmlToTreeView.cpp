@@ -445,13 +445,8 @@ std::optional<QString> BuildOnThreads(const pugi::xml_document& doc, qint64 byte
     return std::nullopt;
 }
 
-}  // namespace
-
-bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
-    return LoadXmlFileToTree(path, tree, LoadThreads(QFileInfo(FileSystemPath(path)).size()));
-}
-
-bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
+// A file of the given size into the tree, built on threads threads (0: node by node).
+bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 bytes) {
     auto doc = std::make_unique<pugi::xml_document>();
     if (auto error = LoadXmlFile(*doc, path)) {
         ShowXmlParseError(*error);
@@ -467,7 +462,7 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
     int32_t nextObjectID = project.NextObjectID;
     std::optional<QString> refusal;
     if (threads > 0) {
-        refusal = BuildOnThreads(*doc, QFileInfo(FileSystemPath(path)).size(), threads, fresh, nextObjectID);
+        refusal = BuildOnThreads(*doc, bytes, threads, fresh, nextObjectID);
     } else {
         TreeSink sink(fresh, nullptr, tvwChild, nextObjectID);
         TreeBuilder builder(sink, fresh.Counters());
@@ -484,6 +479,17 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
     tree.Swap(fresh);
     project.ReplaceTreeXmlDoc(std::move(doc));
     return true;
+}
+
+}  // namespace
+
+bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
+    const qint64 bytes = QFileInfo(FileSystemPath(path)).size();
+    return LoadFileToTree(path, tree, LoadThreads(bytes), bytes);
+}
+
+bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
+    return LoadFileToTree(path, tree, threads, threads > 0 ? QFileInfo(FileSystemPath(path)).size() : 0);
 }
 
 bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative, TreeRelationship relationship) {
