@@ -7,19 +7,23 @@
 
 namespace {
 
+QString KeyOf(const TreeNode* node) { return node ? node->Key() : QStringLiteral("-"); }
+
 // Everything a load gives each node, in collection order.
 QStringList NodeByNode(const TreeView& tree) {
     QStringList lines;
     for (int i = 1; i <= tree.Count(); ++i) {
         const TreeNode* node = tree.Item(i);
-        const TreeNode* parent = node->Parent();
         lines << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                     .arg(node->Key(), node->Text(), node->Image(), node->Tag())
-                     .arg(node->Index())
-                     .arg(parent ? parent->Key() : QStringLiteral("-"))
-                     .arg(node->Row())
-                     .arg(node->Children())
-                     .arg(node->Expanded());
+                         .arg(node->Key(), node->Text(), node->Image(), node->Tag())
+                         .arg(node->Index())
+                         .arg(KeyOf(node->Parent()))
+                         .arg(node->Row())
+                         .arg(node->Children())
+                         .arg(node->Expanded()) +
+                     QStringLiteral("|%1<>%2|%3..%4")
+                         .arg(KeyOf(node->Previous()), KeyOf(node->Next()), KeyOf(node->Child()),
+                              KeyOf(node->LastChild()));
     }
     return lines;
 }
