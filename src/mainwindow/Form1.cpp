@@ -60,7 +60,7 @@ QAction* Form1::Item(const QString& name, int index) const {
 QList<QAction*> Form1::ItemArray(const QString& name) const {
     QList<QAction*> items;
     // Array items are made only in the menus, which all hang below the menu bar:
-    // searching there passes over the thousands of objects of the window's controls.
+    // searching there passes over the many objects inside the window's controls.
     for (QAction* item : menuBar()->findChildren<QAction*>(name))
         if (item->property("Index").isValid()) items << item;
     std::sort(items.begin(), items.end(),
