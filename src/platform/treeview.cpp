@@ -14,6 +14,7 @@
 #include <new>
 #include <QAbstractItemModel>
 #include <QStringEncoder>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -184,7 +185,24 @@ public:
         return spare;
     }
 
+    // Runs release on a thread of its own once the release before it has
+    // ended; on the caller's once the program is ending. release must not wait
+    // for a release.
+    template <typename Release>
+    void ReleaseApart(Release&& release) {
+        std::lock_guard lock(releaseMutex_);
+        if (releasing_.joinable()) releasing_.join();
+        if (ending_) release();
+        else
+            releasing_ = std::jthread(std::forward<Release>(release));
+    }
+    void WaitForRelease() {
+        std::lock_guard lock(releaseMutex_);
+        if (releasing_.joinable()) releasing_.join();
+    }
+
     Region TakeRegion() {
+        WaitForRelease();  // its region is the one to take
         std::unique_lock lock(mutex_);
         if (regions_.empty()) {
             lock.unlock();
@@ -228,12 +246,14 @@ public:
 
     // Gives everything back to the system.
     void Clear() {
+        WaitForRelease();
         std::lock_guard lock(mutex_);
         regions_.clear();
         vectors_.clear();
     }
 
     size_t Bytes() {
+        WaitForRelease();
         std::lock_guard lock(mutex_);
         size_t bytes = 0;
         for (const Region& region : regions_) bytes += std::min(region.UsableBytes(), kNodeBytes + kTextBytes);
@@ -249,9 +269,22 @@ private:
     static constexpr size_t kSmallestVector = 1 << 14;
     static constexpr size_t kLargestVector = 1 << 19;
 
+    SpareMemory() {
+        // No release may still run while the program's statics go.
+        std::atexit([] {
+            SpareMemory& spare = Get();
+            std::lock_guard lock(spare.releaseMutex_);
+            if (spare.releasing_.joinable()) spare.releasing_.join();
+            spare.ending_ = true;
+        });
+    }
+
     std::mutex mutex_;
     std::vector<Region> regions_;
     std::vector<Numbers> vectors_;
+    std::mutex releaseMutex_;
+    std::jthread releasing_;
+    bool ending_ = false;
 };
 
 void Grow(Numbers& vector, size_t size) {
@@ -317,15 +350,25 @@ public:
     TreeStore(const TreeStore&) = delete;
     TreeStore& operator=(const TreeStore&) = delete;
 
+    // The tree's memory goes to the spare memory (a large tree's on another
+    // thread: closing a project need not wait for its pages to go back); its
+    // nodes are gone at once for the references.
     ~TreeStore() {
         nodesInTrees -= live;
-        SpareMemory& spare = SpareMemory::Get();
-        spare.Give(std::move(region_));
-        spare.Give(std::move(nodes));
-        for (auto& numbers : byNumber_) spare.Give(std::move(numbers));
+        auto release = [region = std::move(region_), nodes = std::move(nodes), byNumber = std::move(byNumber_),
+                        texts = std::move(texts_), extras = std::move(extras_)]() mutable {
+            SpareMemory& spare = SpareMemory::Get();
+            spare.Give(std::move(region));
+            spare.Give(std::move(nodes));
+            for (auto& numbers : byNumber) spare.Give(std::move(numbers));
+        };
+        if (live >= kReleasedApart) SpareMemory::Get().ReleaseApart(std::move(release));
+        else
+            release();
     }
 
-    static constexpr quint32 kTop = 1;  // the hidden parent of the top-level nodes
+    static constexpr quint32 kTop = 1;              // the hidden parent of the top-level nodes
+    static constexpr int kReleasedApart = 1 << 16;  // nodes of a tree whose memory goes back on another thread
 
     TreeView* owner;
     TreeNode* top = nullptr;
