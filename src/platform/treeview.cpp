@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -895,6 +896,66 @@ void TreeView::Swap(TreeView& other) {
 }
 
 // ---- Trees built in parts ----
+
+namespace {
+
+// The helper threads of RunOnThreads: starting three threads took some 0.2 ms
+// here, a tenth of a large load's work after its parse. Never freed: the
+// helpers only wait while the program ends.
+class HelperThreads {
+public:
+    static HelperThreads& Get() {
+        static HelperThreads& helpers = *new HelperThreads;
+        return helpers;
+    }
+
+    void Run(int count, const std::function<void()>& job) {
+        std::lock_guard run(runMutex_);  // one run at a time
+        {
+            std::lock_guard lock(mutex_);
+            while (static_cast<int>(threads_.size()) < count) threads_.emplace_back([this] { Serve(); });
+            job_ = &job;
+            wanted_ = running_ = count;
+            ++generation_;
+        }
+        wake_.notify_all();
+        job();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return running_ == 0; });
+    }
+
+private:
+    // Takes at most one place in each run.
+    void Serve() {
+        quint64 served = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return generation_ != served && wanted_ > 0; });
+            served = generation_;
+            --wanted_;
+            const std::function<void()>& job = *job_;
+            lock.unlock();
+            job();
+            lock.lock();
+            if (--running_ == 0) done_.notify_one();
+        }
+    }
+
+    std::mutex runMutex_, mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* job_ = nullptr;
+    quint64 generation_ = 0;
+    int wanted_ = 0, running_ = 0;
+};
+
+}  // namespace
+
+void RunOnThreads(int threads, const std::function<void()>& worker) {
+    if (threads > 1) HelperThreads::Get().Run(threads - 1, worker);
+    else
+        worker();
+}
 
 int32_t LoadCounters::*LoadCounters::CounterOf(char letter) {
     switch (letter) {

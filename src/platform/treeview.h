@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <QHash>
@@ -296,13 +297,9 @@ private:
     Room room_;
 };
 
-// Runs worker() on up to threads threads at once, the caller's among them.
-template <typename Worker>
-void RunOnThreads(int threads, const Worker& worker) {
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(worker);
-    worker();
-}
+// Runs worker() on up to threads threads at once, the caller's among them, and
+// returns when each has returned. The other threads are kept from call to call.
+void RunOnThreads(int threads, const std::function<void()>& worker);
 
 // Builds the nodes of a tree that holds none in parts written on several
 // threads at once, one thread to a part. Finish then makes the tree what adding
