@@ -90,10 +90,10 @@ QString ItemName(const QString& name, qsizetype item) { return name + '_' + QStr
 
 // A user control's caption is its property "Caption". Controls without a
 // caption (text boxes, pictures, lists) have none.
-std::optional<DesignText> Caption(QObject* control, const QString& name) {
-    const QMetaObject* meta = control->metaObject();
-    if (const int index = meta->indexOfProperty("Caption"); index >= 0 && meta->property(index).isWritable()) {
-        const QMetaProperty caption = meta->property(index);
+// captionProperty: the index of the class's writable property "Caption", or -1.
+std::optional<DesignText> Caption(QObject* control, const QString& name, int captionProperty) {
+    if (captionProperty >= 0) {
+        const QMetaProperty caption = control->metaObject()->property(captionProperty);
         return DesignText{name, [=] { return caption.read(control).toString(); },
                           [=](const QString& text) { caption.write(control, text); }};
     }
@@ -118,8 +118,9 @@ std::optional<DesignText> ToolTip(QObject* control, const QString& name) {
                       [=](const QString& text) { widget->setToolTip(text); }};
 }
 
-void VisitCaptionAndToolTip(QObject* control, const QString& name, const DesignTextVisitor& visit) {
-    if (auto text = Caption(control, name)) visit(*text);
+void VisitCaptionAndToolTip(QObject* control, const QString& name, int captionProperty,
+                            const DesignTextVisitor& visit) {
+    if (auto text = Caption(control, name, captionProperty)) visit(*text);
     if (auto text = ToolTip(control, name)) visit(*text);
 }
 
@@ -153,15 +154,16 @@ void VisitToolbarButtons(QToolBar* toolbar, const QString& name, const DesignTex
 enum class Items { None, TabStrip, ListView, Toolbar };
 
 // What the walk asks of a class. A window holds hundreds of controls of a few
-// dozen classes, so each class is looked at once per walk.
+// dozen classes, so each class is looked at once.
 struct ClassFacts {
     Items items = Items::None;
     bool ownsInnerControls = false;  // controls with items, user controls and windows of their own
     bool container = false;
-    int index = -1;  // a declared property "Index"
+    int index = -1;    // a declared property "Index"
+    int caption = -1;  // a writable property "Caption"
 };
 
-ClassFacts FactsOf(const QMetaObject* meta) {
+ClassFacts FindFacts(const QMetaObject* meta) {
     ClassFacts facts;
     const char* kind = meta->className();
     if (std::strcmp(kind, "TabStrip") == 0) facts.items = Items::TabStrip;
@@ -173,7 +175,18 @@ ClassFacts FactsOf(const QMetaObject* meta) {
         facts.items != Items::None || meta->indexOfClassInfo("UserControl") >= 0 || meta->indexOfClassInfo("Form") >= 0;
     facts.container = meta->indexOfClassInfo("Container") >= 0;
     facts.index = meta->indexOfProperty("Index");
+    if (const int caption = meta->indexOfProperty("Caption"); caption >= 0 && meta->property(caption).isWritable())
+        facts.caption = caption;
     return facts;
+}
+
+// Classes are compiled in, so their facts hold for the whole run.
+ClassFacts Facts(const QObject* object) {
+    static QHash<const QMetaObject*, ClassFacts> known;
+    const QMetaObject* meta = object->metaObject();
+    auto found = known.constFind(meta);
+    if (found == known.cend()) found = known.insert(meta, FindFacts(meta));
+    return *found;
 }
 
 // The controls a start-up pass put texts on, each watched so that one deleted
@@ -207,13 +220,6 @@ public:
     }
 
 private:
-    ClassFacts Facts(const QObject* object) {
-        const QMetaObject* meta = object->metaObject();
-        auto found = facts_.find(meta);
-        if (found == facts_.end()) found = facts_.insert(meta, FactsOf(meta));
-        return *found;
-    }
-
     bool Visits(const QObject* control, const ClassFacts& facts) {
         if (record_) record_->insert(control, control);
         return !skip_ || facts.items != Items::None || !WasApplied(*skip_, control);
@@ -259,11 +265,10 @@ private:
         else if (auto* toolbar = single && facts.items == Items::Toolbar ? qobject_cast<QToolBar*>(control) : nullptr)
             VisitToolbarButtons(toolbar, name, visit_);
         else
-            VisitCaptionAndToolTip(control, name, visit_);
+            VisitCaptionAndToolTip(control, name, facts.caption, visit_);
     }
 
     const DesignTextVisitor& visit_;
-    QHash<const QMetaObject*, ClassFacts> facts_;
     AppliedControls* record_ = nullptr;
     const AppliedControls* skip_ = nullptr;
 };
