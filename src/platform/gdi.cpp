@@ -421,21 +421,25 @@ QImage ImageContext::Pixels(const QRect& area) const {
 }
 
 void ImageContext::StorePixels(const QRect& area, const QImage& drawn, const QImage& /*before*/) {
-    QImage& image = Target();
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    QImage& image = *Rgb32Image();
     for (int y = 0; y < area.height(); ++y)
         std::memcpy(image.scanLine(area.top() + y) + area.left() * 4, drawn.constScanLine(y), size_t(area.width()) * 4);
 }
 
 void ImageContext::Fill(const std::vector<QRect>& rects, QRgb color) {
-    QImage& image = Target();
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    QImage& image = *Rgb32Image();
     for (const QRect& rect : rects) {
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             std::fill(line + rect.left(), line + rect.right() + 1, color);
         }
     }
+}
+
+QImage* ImageContext::Rgb32Image() {
+    QImage& image = Target();
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    return &image;
 }
 
 QImage& MemoryContext::Target() const {
@@ -559,19 +563,41 @@ int StretchBlt(DeviceContext& dst, int x, int y, int width, int height, const De
     // shrunk to a thumbnail is never converted whole.
     const DibImage* dib = src.Dib();
     const QImage pixels = dib ? QImage() : src.Pixels(source);
-    DrawOn(dst, target, [&](QImage& drawn, QPoint origin) {
-        for (int row = 0; row < drawn.height(); ++row) {
-            const int sy = rows[size_t(origin.y() + row - y)];
-            if (sy < source.top() || sy > source.bottom()) continue;
-            const uint8_t* dibRow = dib ? dib->TopRow(sy) : nullptr;
-            const QRgb* from = dib ? nullptr : reinterpret_cast<const QRgb*>(pixels.constScanLine(sy - source.top()));
-            QRgb* to = reinterpret_cast<QRgb*>(drawn.scanLine(row));
-            for (int column = 0; column < drawn.width(); ++column) {
-                const int sx = columns[size_t(origin.x() + column - x)];
-                if (sx < source.left() || sx > source.right()) continue;
-                to[column] = dib ? DibPixel(*dib, dibRow, sx) : from[sx - source.left()];
-            }
+    // Target row ty from column tx on, count pixels; unsampled pixels are left alone.
+    const auto sampleRow = [&](QRgb* to, int ty, int tx, int count) {
+        const int sy = rows[size_t(ty - y)];
+        if (sy < source.top() || sy > source.bottom()) return;
+        const uint8_t* dibRow = dib ? dib->TopRow(sy) : nullptr;
+        const QRgb* from = dib ? nullptr : reinterpret_cast<const QRgb*>(pixels.constScanLine(sy - source.top()));
+        const int first = columns[size_t(tx - x)];
+        // An unscaled span inside the source is copied a row at a time.
+        if (width == srcWidth && first >= source.left() && first + count - 1 <= source.right()) {
+            if (!dib) std::memcpy(to, from + (first - source.left()), size_t(count) * sizeof(QRgb));
+            else if (dib->bitCount == 24)
+                Row24Pixels(dibRow + 3 * first, to, count);
+            else
+                for (int i = 0; i < count; ++i) to[i] = DibPixel(*dib, dibRow, first + i);
+            return;
         }
+        for (int i = 0; i < count; ++i) {
+            const int sx = columns[size_t(tx + i - x)];
+            if (sx < source.left() || sx > source.right()) continue;
+            to[i] = dib ? DibPixel(*dib, dibRow, sx) : from[sx - source.left()];
+        }
+    };
+    // A 32-bit target is written in place, without a copy of its pixels before and after.
+    if (QImage* image = dst.Rgb32Image()) {
+        const QRect clipped = target & Bounds(dst);
+        if (clipped.isEmpty()) return 1;
+        for (int ty = clipped.top(); ty <= clipped.bottom(); ++ty)
+            sampleRow(reinterpret_cast<QRgb*>(image->scanLine(ty)) + clipped.left(), ty, clipped.left(),
+                      clipped.width());
+        dst.Changed();
+        return 1;
+    }
+    DrawOn(dst, target, [&](QImage& drawn, QPoint origin) {
+        for (int row = 0; row < drawn.height(); ++row)
+            sampleRow(reinterpret_cast<QRgb*>(drawn.scanLine(row)), origin.y() + row, origin.x(), drawn.width());
     });
     return 1;
 }
