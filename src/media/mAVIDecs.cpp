@@ -250,9 +250,9 @@ void FrameGrabSession::GetFrame(const QString& path, PictureBox& box, int32_t& f
         return;
     }
     const AviStreamInfo info = file->StreamInfo(stream);
+    const QSize size(info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
     const std::unique_ptr<AviFrameDecoder> decoder =
-        AviFrameDecoder::Open(std::move(file), path, stream, info.frame.right - info.frame.left,
-                              info.frame.bottom - info.frame.top, memory_.get());
+        AviFrameDecoder::Open(std::move(file), path, stream, size.width(), size.height(), memory_.get());
     if (!decoder) {
         MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
         return;
@@ -262,11 +262,20 @@ void FrameGrabSession::GetFrame(const QString& path, PictureBox& box, int32_t& f
         return;
     }
     if (frame == -1) frame = int32_t(info.start);
-    std::optional<DibImage> picture = decoder->Frame(frame);
-    if (!picture) {
+    const auto cannotGetFrame = [&] {
         MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + path + "' (" + QString::number(frame) + ")");
+    };
+    // A box of the frame's size already (a menu's video on the canvas) takes the
+    // decoded pixels straight, as the unscaled copy of the bitmap would give them.
+    DeviceContext& target = box.hdc();
+    QImage& pixels = *target.Rgb32Image();
+    if (fit && pixels.size() == size) {
+        if (!decoder->FramePixels(frame, pixels.bits(), pixels.bytesPerLine())) return cannotGetFrame();
+        target.Changed();
         return;
     }
+    std::optional<DibImage> picture = decoder->Frame(frame);
+    if (!picture) return cannotGetFrame();
     PaintFrame(*picture, box, fit);
     memory_->picture = std::move(*picture);
 }
