@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
@@ -502,32 +503,64 @@ void FrameRect(DeviceContext& dc, const QRect& rect, int32_t color) {
     FillRects(dc, edges, DrawingColor(color));
 }
 
+namespace {
+
+// A text laid out in a font: its lines and what drawing them needs.
+struct TextLayout {
+    QFont font;
+    std::vector<TextLine> lines;
+    int lineHeight = 0;
+    int ascent = 0;
+};
+
+// The layout of the text asked last is kept: an outlined caption is the same
+// text drawn many times over, only moved.
+const TextLayout& LayOut(const QString& text, const LogFont& logFont, int maxWidth, bool wordBreak) {
+    struct Asked {
+        QString text;
+        LogFont font;
+        int maxWidth;
+        bool wordBreak;
+        bool operator==(const Asked&) const = default;
+    };
+    thread_local std::optional<Asked> last;
+    thread_local TextLayout layout;
+    Asked asked{text, logFont, maxWidth, wordBreak};
+    if (last == asked) return layout;
+    layout.font = FontFromLogFont(logFont);
+    const QFontMetrics metrics(layout.font);
+    layout.lines = TextLines(text, metrics, maxWidth, wordBreak);
+    layout.lineHeight = metrics.height();
+    layout.ascent = metrics.ascent();
+    last = std::move(asked);
+    return layout;
+}
+
+}  // namespace
+
 int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags) {
-    const QFont font = FontFromLogFont(dc.Font());
-    const QFontMetrics metrics(font);
-    const std::vector<TextLine> lines = TextLines(text, metrics, rect.Right - rect.Left, (flags & DT_WORDBREAK) != 0);
-    const int lineHeight = metrics.height();
-    const int height = text.isEmpty() ? 0 : int(lines.size()) * lineHeight;
+    const TextLayout& layout = LayOut(text, dc.Font(), rect.Right - rect.Left, (flags & DT_WORDBREAK) != 0);
+    const int height = text.isEmpty() ? 0 : int(layout.lines.size()) * layout.lineHeight;
     if (flags & DT_CALCRECT) {
         int widest = 0;
-        for (const TextLine& line : lines) widest = std::max(widest, line.width);
+        for (const TextLine& line : layout.lines) widest = std::max(widest, line.width);
         rect.Right = rect.Left + widest;
         rect.Bottom = rect.Top + height;
         return height;
     }
     const QRect box(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
     PaintOn(dc, box, [&](QPainter& painter) {
-        painter.setFont(font);
+        painter.setFont(layout.font);
         painter.setPen(QColor(DrawingColor(dc.TextColor())));
         painter.setClipRect(box);
         int top = rect.Top;
-        for (const TextLine& line : lines) {
+        for (const TextLine& line : layout.lines) {
             int left = rect.Left;
             if (flags & DT_CENTER) left += (rect.Right - rect.Left - line.width) / 2;
             else if (flags & DT_RIGHT)
                 left = rect.Right - line.width;
-            painter.drawText(QPoint(left, top + metrics.ascent()), line.text);
-            top += lineHeight;
+            painter.drawText(QPoint(left, top + layout.ascent), line.text);
+            top += layout.lineHeight;
         }
     });
     return height;

@@ -154,6 +154,43 @@ TEST(Gdi, TextIsDrawnInTheTextColourOnlyAndMeasured) {
     EXPECT_TRUE(QRect(20, 20, 20, 6).contains(InkBox(clipped)));
 }
 
+// Each measure depends on the text, the font, the width and the word breaks
+// alone, whatever was measured before it.
+TEST(Gdi, TextIsMeasuredAfreshWhenAnythingOfItChanges) {
+    LogFont small;
+    small.faceName = "Arial";
+    small.weight = 400;
+    LogFont large = small;
+    large.height = -30;
+    struct Measure {
+        const char* text;
+        LogFont font;
+        int width;
+        int flags;
+    };
+    // Each differs from the one before in one thing.
+    const std::vector<Measure> measures = {
+        {"Menu one", small, 40, DT_WORDBREAK},
+        {"Menu one", large, 40, DT_WORDBREAK},
+        {"Menu one", large, 40, 0},
+        {"Menu one", large, 40, DT_WORDBREAK},
+        {"Menu one", large, 500, DT_WORDBREAK},
+        {"Menu one two", large, 500, DT_WORDBREAK},
+    };
+    DibImage dib = OverlayDib(10, 10);
+    DibContext dc(dib);
+    const auto measure = [&](const Measure& m) {
+        dc.SelectFont(m.font);
+        TextRect rect{0, 0, m.width, 400};
+        const int height = DrawText(dc, m.text, rect, DT_CALCRECT | m.flags);
+        return QSize(rect.Right, height);
+    };
+    std::vector<QSize> forward;
+    for (const Measure& m : measures) forward.push_back(measure(m));
+    for (size_t i = measures.size(); i-- > 0;) EXPECT_EQ(measure(measures[i]), forward[i]) << i;
+    for (size_t i = 1; i < forward.size(); ++i) EXPECT_NE(forward[i], forward[i - 1]) << i;
+}
+
 TEST(Gdi, StretchDropsOrRepeatsRowsAndColumnsWithoutBlending) {
     QImage source(2, 2, QImage::Format_RGB32);
     source.setPixel(0, 0, qRgb(255, 0, 0));
