@@ -41,19 +41,28 @@ QString ProgramFolder() {
     return folder;
 }
 
-double ChildrenCpuMs() {
+rusage ChildrenUsage() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
+    return usage;
+}
+
+double CpuMs(const rusage& usage) {
     const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Runs the bench itself as a child each iteration; the child's processor time
-// is reported beside the wall time, which other work on the machine stretches.
+// is reported beside the wall time, which other work on the machine stretches,
+// and so are its page faults, which that work does not change and which cost
+// much on a virtual machine.
 void RunChild(benchmark::State& state, const QString& program, const QStringList& arguments) {
-    const double before = ChildrenCpuMs();
+    const rusage before = ChildrenUsage();
     RunEachIteration(state, program, arguments);
-    state.counters["child_cpu_ms"] = (ChildrenCpuMs() - before) / static_cast<double>(state.iterations());
+    const rusage after = ChildrenUsage();
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["child_cpu_ms"] = (CpuMs(after) - CpuMs(before)) / iterations;
+    state.counters["child_page_faults"] = static_cast<double>(after.ru_minflt - before.ru_minflt) / iterations;
 }
 
 void ProgramToFirstPaint(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 
 Form1::Form1(QWidget* parent) : QMainWindow(parent), client_(new QWidget(this)) {
     setObjectName("Form1");
@@ -58,7 +59,9 @@ QAction* Form1::Item(const QString& name, int index) const {
 
 QList<QAction*> Form1::ItemArray(const QString& name) const {
     QList<QAction*> items;
-    for (QAction* item : findChildren<QAction*>(name))
+    // Array items are made only in the menus, which all hang below the menu bar:
+    // searching there passes over the many objects inside the window's controls.
+    for (QAction* item : menuBar()->findChildren<QAction*>(name))
         if (item->property("Index").isValid()) items << item;
     std::sort(items.begin(), items.end(),
               [](QAction* a, QAction* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });

@@ -91,8 +91,6 @@ Properties::Properties(QWidget* parent) : QWidget(parent) {
     templates.Label1->setTextFormat(Qt::PlainText);
     templates.Label1->setIndent(2);
     templates.Label1->setForegroundRole(QPalette::WindowText);
-    templates.Text1 = MakeTemplate<QLineEdit>(Picture1, "Text1", 77, 21);
-    templates.Combo1 = MakeTemplate<QComboBox>(Picture1, "Combo1", 65, 21);
     templates.Line1 = MakeTemplate<QWidget>(Picture1, "Line1", 1, 1);
     templates.Line1->setAutoFillBackground(true);
     templates.Line1->setBackgroundRole(QPalette::Window);
@@ -126,6 +124,22 @@ void Properties::AddLinesWhenNeeded(std::function<void()> addLines) {
 const QList<Properties::Line>& Properties::Lines() const {
     if (pendingLines_) std::exchange(pendingLines_, nullptr)();
     return lines_;
+}
+
+// The value editors' templates are made with the first line or when first asked
+// for: a list that stays empty (a hidden window's) never lays out a text box.
+const Properties::Line& Properties::Templates() const {
+    Line& templates = const_cast<Properties*>(this)->lines_[0];
+    if (!templates.Text1) {
+        templates.Text1 = MakeTemplate<QLineEdit>(Picture1, "Text1", 77, 21);
+        templates.Combo1 = MakeTemplate<QComboBox>(Picture1, "Combo1", 65, 21);
+    }
+    return templates;
+}
+
+const Properties::Line& Properties::LineAt(int index) const {
+    Lines();
+    return index == 0 ? Templates() : lines_.at(index);
 }
 
 bool Properties::IndexOk(int32_t Index) const {
@@ -280,7 +294,7 @@ void Properties::AddLine(const QString& Capt, const QString& Value, int32_t Type
                          const QVariant& ComboItems, int32_t DefComboIndex, int32_t HorSize) {
     Lines();
     const int n = static_cast<int>(lines_.size());
-    const Line model = lines_[0];  // a copy: appending may move the lines
+    const Line model = Templates();  // a copy: appending may move the lines
     Line line;
     line.Label1 = CopyOf(model.Label1, n);
     line.Label1->setTextFormat(Qt::PlainText);
@@ -376,7 +390,7 @@ void Properties::UserControl_Resize() {
 
 bool Properties::UpdateScrollBar() {
     const int n = static_cast<int>(lines_.size()) - 1;  // the lines made so far
-    const int H = lines_[0].Text1->height();
+    const int H = n > 0 ? lines_[0].Text1->height() : 0;
     const int SH = height();
     const bool needed = n * H - n > SH;
     VScroll1->setEnabled(needed);

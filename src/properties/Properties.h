@@ -72,10 +72,10 @@ public:
     void Move(int Left, int Top, int Width, int Height);
 
     // Child controls; element 0 of each array is the hidden template of new lines.
-    QLabel* Label1(int index) const { return Lines().at(index).Label1; }
-    QLineEdit* Text1(int index) const { return Lines().at(index).Text1; }
-    QComboBox* Combo1(int index) const { return Lines().at(index).Combo1; }
-    QWidget* Line1(int index) const { return Lines().at(index).Line1; }
+    QLabel* Label1(int index) const { return LineAt(index).Label1; }
+    QLineEdit* Text1(int index) const { return LineAt(index).Text1; }
+    QComboBox* Combo1(int index) const { return LineAt(index).Combo1; }
+    QWidget* Line1(int index) const { return LineAt(index).Line1; }
     QWidget* Picture1 = nullptr;  // the panel that holds the lines and scrolls
     QWidget* Label2 = nullptr;    // the column splitter
     QScrollBar* VScroll1 = nullptr;
@@ -111,6 +111,8 @@ private:
     };
 
     const QList<Line>& Lines() const;  // with the lines the host left for later
+    const Line& Templates() const;     // lines_[0], its value editors made when first needed
+    const Line& LineAt(int index) const;
     bool IndexOk(int32_t Index) const;
     int LineOf(QObject* control) const;  // 0 for a control that is no line's
     void SelectComboItem(int32_t Index, const QString& text);

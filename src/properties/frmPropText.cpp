@@ -32,11 +32,22 @@ namespace {
 // The record's FontSize: the size to four decimals, "." whatever the locale.
 QString FontSizeText(double size) { return NumberText(std::round(size * 10000) / 10000); }
 
+// Gives the palette the design's 8-point sans, which the design places fit, before
+// its controls are made: they take it at once instead of through a change passed
+// down to each of them afterwards.
+QWidget* WithDesignFont(QWidget* palette) {
+    QFont small = palette->font();
+    small.setPixelSize(11);
+    palette->setFont(small);
+    return palette;
+}
+
 }  // namespace
 
 frmPropText::frmPropText(QWidget* parent)
     : QFrame(parent),
-      Label2(Placed(new QLabel(QStringLiteral(" Text Overlay Propepties"), this), "Label2", 1, 1, 184, 16)),
+      Label2(Placed(new QLabel(QStringLiteral(" Text Overlay Propepties"), WithDesignFont(this)), "Label2", 1, 1, 184,
+                    16)),
       Command1(Placed(new QPushButton(QStringLiteral("Font..."), this), "Command1", 6, 32, 55, 29)),
       lblFont(Placed(new QLabel(QStringLiteral("Arial"), this), "lblFont", 66, 16, 115, 61)),
       Label5(Placed(new QLabel(QStringLiteral("Outline width"), this), "Label5", 6, 80, 104, 13)),
@@ -54,10 +65,7 @@ frmPropText::frmPropText(QWidget* parent)
     setFrameShape(QFrame::Panel);
     setAutoFillBackground(true);
     resize(186, 189);
-    QFont small = font();  // the design's 8-point sans, which the design places fit
-    small.setPixelSize(11);
-    setFont(small);
-    QFont caption = small;  // the design's bold 8.25-point sans
+    QFont caption = font();  // the design's bold 8.25-point sans
     caption.setBold(true);
     Label2->setFont(caption);
     Label2->setAutoFillBackground(true);

@@ -498,3 +498,25 @@ TEST(Properties, LinesLeftForLaterAreMadeWhenFirstNeeded) {
         EXPECT_TRUE(list.VScroll1->isVisibleTo(&list)) << "laid out for the size it was given while they waited";
     }
 }
+
+// The value editors' templates wait for the first line (or for being asked for):
+// a list that stays empty never lays out a text box.
+TEST(Properties, ValueEditorTemplatesAreMadeWithTheFirstLine) {
+    Properties list;
+    EXPECT_TRUE(list.Picture1->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_TRUE(list.Picture1->findChildren<QComboBox*>().isEmpty());
+    list.AddLine("name", "v");
+    EXPECT_EQ(list.Picture1->findChildren<QLineEdit*>().size(), 2);
+    EXPECT_EQ(list.Picture1->findChildren<QComboBox*>().size(), 2);
+    EXPECT_EQ(list.Text1(1)->geometry().top(), -1) << "below the template, as the first line always lay";
+
+    Properties asked;
+    for (QWidget* model : std::initializer_list<QWidget*>{asked.Text1(0), asked.Combo1(0)}) {
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->isHidden());
+        EXPECT_EQ(model->property("Index").toInt(), 0);
+        EXPECT_EQ(model->height(), 21);
+    }
+    EXPECT_EQ(asked.Text1(0)->objectName(), "Text1");
+    EXPECT_EQ(asked.LinesCount(), 0);
+}
