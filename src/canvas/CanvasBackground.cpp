@@ -17,8 +17,11 @@
 #include "services/SharedState.h"
 
 #include <algorithm>
+#include <QFileInfo>
 
 namespace {
+
+constexpr qsizetype kRememberedBackgrounds = 8;
 
 // The location of the first "location" leaf, completed; empty when there is none.
 QString LocationOf(const TreeNode* source) {
@@ -44,15 +47,50 @@ void DrawPicture(Form1& form, const QString& file) {
     page.update();
 }
 
+// The page sized as a decoded frame sizes it: first by the stream's header, then by the frame.
+void SizePage(Form1& form, QSize header, QSize frame) {
+    PictureBox& page = *form.Picture1;
+    page.SetSize(header.width(), header.height());
+    PicCon_Resize(form);
+    if (frame.isValid()) page.SetSize(frame.width(), frame.height());
+}
+
+// The remembered frame of the file as it is now, if any.
+const ShownBackground* Remembered(const ShownBackground& asked) {
+    const std::optional<QList<ShownBackground>>& memory = Canvas().ShownBackgrounds;
+    if (!memory) return nullptr;
+    for (const ShownBackground& shown : *memory)
+        if (shown.file == asked.file && shown.bytes == asked.bytes && shown.modified == asked.modified &&
+            shown.frame == asked.frame)
+            return &shown;
+    return nullptr;
+}
+
 void DrawVideoFrame(Form1& form, const QString& file, int32_t frame) {
     PictureBox& page = *form.Picture1;
+    const QFileInfo info(file);
+    ShownBackground asked{file, info.size(), info.lastModified(), frame, {}, {}};
+    if (const ShownBackground* shown = Remembered(asked)) {
+        SizePage(form, shown->streamSize, shown->page.size());
+        QImage picture = shown->page;
+        const ImageContext from(picture);
+        BitBlt(page.hdc(), 0, 0, picture.width(), picture.height(), from, 0, 0, SRCCOPY);
+        page.update();
+        return;
+    }
     int32_t start = 0, length = 0, width = 0, height = 0;
     float rate = 0;
     GetStreamInfoByType(file, QStringLiteral("video"), start, length, rate, width, height);
-    page.SetSize(width, height);
-    PicCon_Resize(form);
-    GetFrameFromAvi(file, page, frame, true);
+    SizePage(form, {width, height}, {});
+    const bool drawn = FrameGrabSession().GetFrame(file, page, frame, true);
     page.update();
+    std::optional<QList<ShownBackground>>& memory = Canvas().ShownBackgrounds;
+    if (!drawn || !memory) return;
+    asked.streamSize = {width, height};
+    asked.page = page.Image();
+    // A run shows a few pages over and over; the oldest goes first.
+    if (memory->size() == kRememberedBackgrounds) memory->removeFirst();
+    memory->append(asked);
 }
 
 }  // namespace
@@ -77,4 +115,12 @@ void LoadMenuBackground(Form1& form, const TreeNode* source, int32_t frame) {
         state.MenuStreamCount = std::min(CountMediaStreams(file), 2);
     }
     state.MenuBackgroundFile = location;
+}
+
+BackgroundMemory::BackgroundMemory() : owner_(!Canvas().ShownBackgrounds) {
+    if (owner_) Canvas().ShownBackgrounds.emplace();
+}
+
+BackgroundMemory::~BackgroundMemory() {
+    if (owner_) Canvas().ShownBackgrounds.reset();
 }

@@ -16,3 +16,17 @@ class TreeNode;
 // page keeps its size) and counts 2 streams. Sets MenuBackgroundFile; without a
 // source or a location it is empty and the page stays as it was.
 void LoadMenuBackground(Form1& form, const TreeNode* source, int32_t frame);
+
+// While it lives, a background video frame shown again is drawn as it was shown
+// before when its file still has the same size and modification time, without
+// decoding it again: a generator run shows each menu it makes more than once.
+class BackgroundMemory {
+public:
+    BackgroundMemory();
+    ~BackgroundMemory();
+    BackgroundMemory(const BackgroundMemory&) = delete;
+    BackgroundMemory& operator=(const BackgroundMemory&) = delete;
+
+private:
+    bool owner_ = false;  // an enclosing memory stays in charge
+};

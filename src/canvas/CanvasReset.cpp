@@ -18,6 +18,7 @@ void ResetCanvas(Form1& form) {
     fresh.Copies = state.Copies;
     fresh.MenuMovieOpen = state.MenuMovieOpen;
     fresh.AddButtonMode = state.AddButtonMode;
+    fresh.ShownBackgrounds = std::move(state.ShownBackgrounds);  // belongs to the run that shows the menus
     state = fresh;
     Menus().MenuEnterActionID.clear();
     Menus().MenuExitActionID.clear();

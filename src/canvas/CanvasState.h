@@ -8,7 +8,10 @@
 #include "platform/treeview.h"
 
 #include <cstdint>
+#include <optional>
 #include <QAction>
+#include <QDateTime>
+#include <QImage>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -24,6 +27,16 @@ struct CanvasRect {
 
 // A copied button's rectangle in whole canvas pixels (right = left + width).
 using CopiedRect = EdgeRect;
+
+// A frame of a background video as the page showed it, with what tells its file apart.
+struct ShownBackground {
+    QString file;
+    qint64 bytes = 0;
+    QDateTime modified;
+    int32_t frame = 0;
+    QSize streamSize;  // the frame size of the stream's header, which the page took first
+    QImage page;
+};
 
 // The buttons and the button size copied on the canvas. They belong to the
 // program run, not to a menu or a project: a paste may go into another project.
@@ -66,6 +79,9 @@ struct CanvasState {
     int32_t MenuStreamCount = 2;
     // The background picture or video of the menu; empty when it has none.
     QString MenuBackgroundFile;
+    // While a run that shows the menus it makes lasts (BackgroundMemory), the
+    // video frames it showed; nothing otherwise.
+    std::optional<QList<ShownBackground>> ShownBackgrounds;
     // The background movie is open for playing under the alias "menu".
     bool MenuMovieOpen = false;
     // The objectIDs of the buttons on the canvas, in layout order, each once.

@@ -72,6 +72,7 @@ std::optional<QString> PrivateAttribute(const char* name) {
 void Form1::Form_Initialize() { LoadStartupLang(); }
 
 void Form1::Form_Load() {
+    std::optional<StartupTexts> texts(std::in_place, *this);
     LoadTextForDesign(*this);
     const std::vector<Step> reported = {
         [] { Settings().RulerSize = RulerThickness; },
@@ -80,6 +81,7 @@ void Form1::Form_Load() {
             LoadValues(this);
             ApplySettings();
         },
+        [&texts] { texts.reset(); },
         [this] {
             if (Settings().RulerSize == 0) {
                 Settings().RulerSize = 1;

@@ -240,33 +240,44 @@ FrameGrabSession::FrameGrabSession() : memory_(std::make_unique<FrameMemory>()) 
 
 FrameGrabSession::~FrameGrabSession() = default;
 
-void FrameGrabSession::GetFrame(const QString& path, PictureBox& box, int32_t& frame, bool fit) {
+bool FrameGrabSession::GetFrame(const QString& path, PictureBox& box, int32_t& frame, bool fit) {
     box.Cls();
     std::unique_ptr<AviFile> file = AviFile::Open(path);
     const int stream = file ? FirstVideoStream(*file) : -1;
     if (stream < 0) {
         MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + "\r\n" + path,
                vbOKOnly | vbInformation);
-        return;
+        return false;
     }
     const AviStreamInfo info = file->StreamInfo(stream);
+    const QSize size(info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
     const std::unique_ptr<AviFrameDecoder> decoder =
-        AviFrameDecoder::Open(std::move(file), path, stream, info.frame.right - info.frame.left,
-                              info.frame.bottom - info.frame.top, memory_.get());
+        AviFrameDecoder::Open(std::move(file), path, stream, size.width(), size.height(), memory_.get());
     if (!decoder) {
         MsgBox(GetMsg("Module1", 3, "No suitable decompressor found for this video stream!"), vbOKOnly | vbInformation);
-        return;
+        return false;
     }
     if (frame > int64_t(info.length)) {
         MsgBox(GetMsg("Module1", 4, "Frame not found"));
-        return;
+        return false;
     }
     if (frame == -1) frame = int32_t(info.start);
-    std::optional<DibImage> picture = decoder->Frame(frame);
-    if (!picture) {
+    const auto cannotGetFrame = [&] {
         MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + path + "' (" + QString::number(frame) + ")");
-        return;
+        return false;
+    };
+    // A box of the frame's size already (a menu's video on the canvas) takes the
+    // decoded pixels straight, as the unscaled copy of the bitmap would give them.
+    DeviceContext& target = box.hdc();
+    QImage& pixels = *target.Rgb32Image();
+    if (fit && pixels.size() == size) {
+        if (!decoder->FramePixels(frame, pixels.bits(), pixels.bytesPerLine())) return cannotGetFrame();
+        target.Changed();
+        return true;
     }
+    std::optional<DibImage> picture = decoder->Frame(frame);
+    if (!picture) return cannotGetFrame();
     PaintFrame(*picture, box, fit);
     memory_->picture = std::move(*picture);
+    return true;
 }

@@ -83,8 +83,8 @@ class FrameGrabSession {
 public:
     FrameGrabSession();
     ~FrameGrabSession();
-    // As GetFrameFromAvi.
-    void GetFrame(const QString& path, PictureBox& box, int32_t& frame, bool fit);
+    // As GetFrameFromAvi; true when the frame was drawn.
+    bool GetFrame(const QString& path, PictureBox& box, int32_t& frame, bool fit);
 
 private:
     std::unique_ptr<FrameMemory> memory_;

@@ -54,12 +54,7 @@ std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
 
 bool AviFrameDecoder::FramePixels(int64_t position, uint8_t* rows, ptrdiff_t bytesPerLine) {
     const AVFrame* frame = Decoded(position);
-    const AVFrame* scaled = frame ? Scaled(*frame, AV_PIX_FMT_RGB32) : nullptr;
-    if (!scaled) return false;
-    const size_t rowBytes = size_t(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(rows + y * bytesPerLine, scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0], rowBytes);
-    return true;
+    return frame && CopyScaled(*frame, AV_PIX_FMT_RGB32, 4, rows, bytesPerLine);
 }
 
 // The decoder's frame at position, kept until the next position is asked; nullptr as Frame says.
@@ -136,12 +131,21 @@ bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
 // The frame as 24-bit rows, bottom row first, at the decoder's size.
 std::optional<DibImage> AviFrameDecoder::Picture(const AVFrame& frame) {
     std::optional<DibImage> dib = TakePicture();
-    const AVFrame* scaled = dib ? Scaled(frame, AV_PIX_FMT_BGR24) : nullptr;
-    if (!scaled) return std::nullopt;
-    const size_t rowBytes = size_t(width_) * 3;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(dib->TopRow(y), scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0], rowBytes);
+    // The bitmap's rows run bottom up.
+    if (!dib || !CopyScaled(frame, AV_PIX_FMT_BGR24, 3, dib->TopRow(0), -ptrdiff_t(dib->BytesPerLine())))
+        return std::nullopt;
     return dib;
+}
+
+// The frame scaled into format (pixelBytes a pixel) and its rows copied to rows, bytesPerLine apart.
+bool AviFrameDecoder::CopyScaled(const AVFrame& frame, AVPixelFormat format, int pixelBytes, uint8_t* rows,
+                                 ptrdiff_t bytesPerLine) {
+    const AVFrame* scaled = Scaled(frame, format);
+    if (!scaled) return false;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(rows + y * bytesPerLine, scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0],
+                    size_t(width_) * size_t(pixelBytes));
+    return true;
 }
 
 // The frame at the decoder's size in format, in the memory's scaled frame.

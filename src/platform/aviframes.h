@@ -56,6 +56,7 @@ private:
     bool Receive(int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
     const AVFrame* Scaled(const AVFrame& frame, AVPixelFormat format);
+    bool CopyScaled(const AVFrame& frame, AVPixelFormat format, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine);
     std::optional<DibImage> TakePicture();
 
     std::unique_ptr<AviFile> file_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
@@ -421,21 +422,25 @@ QImage ImageContext::Pixels(const QRect& area) const {
 }
 
 void ImageContext::StorePixels(const QRect& area, const QImage& drawn, const QImage& /*before*/) {
-    QImage& image = Target();
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    QImage& image = *Rgb32Image();
     for (int y = 0; y < area.height(); ++y)
         std::memcpy(image.scanLine(area.top() + y) + area.left() * 4, drawn.constScanLine(y), size_t(area.width()) * 4);
 }
 
 void ImageContext::Fill(const std::vector<QRect>& rects, QRgb color) {
-    QImage& image = Target();
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    QImage& image = *Rgb32Image();
     for (const QRect& rect : rects) {
         for (int y = rect.top(); y <= rect.bottom(); ++y) {
             QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
             std::fill(line + rect.left(), line + rect.right() + 1, color);
         }
     }
+}
+
+QImage* ImageContext::Rgb32Image() {
+    QImage& image = Target();
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    return &image;
 }
 
 QImage& MemoryContext::Target() const {
@@ -498,32 +503,64 @@ void FrameRect(DeviceContext& dc, const QRect& rect, int32_t color) {
     FillRects(dc, edges, DrawingColor(color));
 }
 
+namespace {
+
+// A text laid out in a font: its lines and what drawing them needs.
+struct TextLayout {
+    QFont font;
+    std::vector<TextLine> lines;
+    int lineHeight = 0;
+    int ascent = 0;
+};
+
+// The layout of the text asked last is kept: an outlined caption is the same
+// text drawn many times over, only moved.
+const TextLayout& LayOut(const QString& text, const LogFont& logFont, int maxWidth, bool wordBreak) {
+    struct Asked {
+        QString text;
+        LogFont font;
+        int maxWidth;
+        bool wordBreak;
+        bool operator==(const Asked&) const = default;
+    };
+    thread_local std::optional<Asked> last;
+    thread_local TextLayout layout;
+    Asked asked{text, logFont, maxWidth, wordBreak};
+    if (last == asked) return layout;
+    layout.font = FontFromLogFont(logFont);
+    const QFontMetrics metrics(layout.font);
+    layout.lines = TextLines(text, metrics, maxWidth, wordBreak);
+    layout.lineHeight = metrics.height();
+    layout.ascent = metrics.ascent();
+    last = std::move(asked);
+    return layout;
+}
+
+}  // namespace
+
 int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags) {
-    const QFont font = FontFromLogFont(dc.Font());
-    const QFontMetrics metrics(font);
-    const std::vector<TextLine> lines = TextLines(text, metrics, rect.Right - rect.Left, (flags & DT_WORDBREAK) != 0);
-    const int lineHeight = metrics.height();
-    const int height = text.isEmpty() ? 0 : int(lines.size()) * lineHeight;
+    const TextLayout& layout = LayOut(text, dc.Font(), rect.Right - rect.Left, (flags & DT_WORDBREAK) != 0);
+    const int height = text.isEmpty() ? 0 : int(layout.lines.size()) * layout.lineHeight;
     if (flags & DT_CALCRECT) {
         int widest = 0;
-        for (const TextLine& line : lines) widest = std::max(widest, line.width);
+        for (const TextLine& line : layout.lines) widest = std::max(widest, line.width);
         rect.Right = rect.Left + widest;
         rect.Bottom = rect.Top + height;
         return height;
     }
     const QRect box(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
     PaintOn(dc, box, [&](QPainter& painter) {
-        painter.setFont(font);
+        painter.setFont(layout.font);
         painter.setPen(QColor(DrawingColor(dc.TextColor())));
         painter.setClipRect(box);
         int top = rect.Top;
-        for (const TextLine& line : lines) {
+        for (const TextLine& line : layout.lines) {
             int left = rect.Left;
             if (flags & DT_CENTER) left += (rect.Right - rect.Left - line.width) / 2;
             else if (flags & DT_RIGHT)
                 left = rect.Right - line.width;
-            painter.drawText(QPoint(left, top + metrics.ascent()), line.text);
-            top += lineHeight;
+            painter.drawText(QPoint(left, top + layout.ascent), line.text);
+            top += layout.lineHeight;
         }
     });
     return height;
@@ -559,19 +596,41 @@ int StretchBlt(DeviceContext& dst, int x, int y, int width, int height, const De
     // shrunk to a thumbnail is never converted whole.
     const DibImage* dib = src.Dib();
     const QImage pixels = dib ? QImage() : src.Pixels(source);
-    DrawOn(dst, target, [&](QImage& drawn, QPoint origin) {
-        for (int row = 0; row < drawn.height(); ++row) {
-            const int sy = rows[size_t(origin.y() + row - y)];
-            if (sy < source.top() || sy > source.bottom()) continue;
-            const uint8_t* dibRow = dib ? dib->TopRow(sy) : nullptr;
-            const QRgb* from = dib ? nullptr : reinterpret_cast<const QRgb*>(pixels.constScanLine(sy - source.top()));
-            QRgb* to = reinterpret_cast<QRgb*>(drawn.scanLine(row));
-            for (int column = 0; column < drawn.width(); ++column) {
-                const int sx = columns[size_t(origin.x() + column - x)];
-                if (sx < source.left() || sx > source.right()) continue;
-                to[column] = dib ? DibPixel(*dib, dibRow, sx) : from[sx - source.left()];
-            }
+    // Target row ty from column tx on, count pixels; unsampled pixels are left alone.
+    const auto sampleRow = [&](QRgb* to, int ty, int tx, int count) {
+        const int sy = rows[size_t(ty - y)];
+        if (sy < source.top() || sy > source.bottom()) return;
+        const uint8_t* dibRow = dib ? dib->TopRow(sy) : nullptr;
+        const QRgb* from = dib ? nullptr : reinterpret_cast<const QRgb*>(pixels.constScanLine(sy - source.top()));
+        const int first = columns[size_t(tx - x)];
+        // An unscaled span inside the source is copied a row at a time.
+        if (width == srcWidth && first >= source.left() && first + count - 1 <= source.right()) {
+            if (!dib) std::memcpy(to, from + (first - source.left()), size_t(count) * sizeof(QRgb));
+            else if (dib->bitCount == 24)
+                Row24Pixels(dibRow + 3 * first, to, count);
+            else
+                for (int i = 0; i < count; ++i) to[i] = DibPixel(*dib, dibRow, first + i);
+            return;
         }
+        for (int i = 0; i < count; ++i) {
+            const int sx = columns[size_t(tx + i - x)];
+            if (sx < source.left() || sx > source.right()) continue;
+            to[i] = dib ? DibPixel(*dib, dibRow, sx) : from[sx - source.left()];
+        }
+    };
+    // A 32-bit target is written in place, without a copy of its pixels before and after.
+    if (QImage* image = dst.Rgb32Image()) {
+        const QRect clipped = target & Bounds(dst);
+        if (clipped.isEmpty()) return 1;
+        for (int ty = clipped.top(); ty <= clipped.bottom(); ++ty)
+            sampleRow(reinterpret_cast<QRgb*>(image->scanLine(ty)) + clipped.left(), ty, clipped.left(),
+                      clipped.width());
+        dst.Changed();
+        return 1;
+    }
+    DrawOn(dst, target, [&](QImage& drawn, QPoint origin) {
+        for (int row = 0; row < drawn.height(); ++row)
+            sampleRow(reinterpret_cast<QRgb*>(drawn.scanLine(row)), origin.y() + row, origin.x(), drawn.width());
     });
     return 1;
 }

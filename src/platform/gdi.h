@@ -122,6 +122,9 @@ public:
     // Sets every pixel of the rectangles (inside the target) to one colour; on a
     // bitmap with a table, to the index of that colour.
     virtual void Fill(const std::vector<QRect>& rects, QRgb color) = 0;
+    // The 32-bit image behind the target, for copies written straight into it;
+    // null when the target must go through Pixels and StorePixels.
+    virtual QImage* Rgb32Image() { return nullptr; }
     // The bitmap behind the target, for copies that keep colour-table indices.
     virtual const DibImage* Dib() const { return nullptr; }
     virtual DibImage* Dib() { return nullptr; }
@@ -157,6 +160,7 @@ public:
     QImage Pixels(const QRect& area) const override;
     void StorePixels(const QRect& area, const QImage& drawn, const QImage& before) override;
     void Fill(const std::vector<QRect>& rects, QRgb color) override;
+    QImage* Rgb32Image() override;
 
 protected:
     ImageContext() = default;

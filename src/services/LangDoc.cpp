@@ -5,15 +5,18 @@
 #include "platform/paths.h"
 #include "platform/xml.h"
 
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -33,6 +36,12 @@ QString LanguageFilePath(const QString& baseName) {
 pugi::xml_document& Document() {
     static pugi::xml_document document;
     return document;
+}
+
+// Counts the document's replacements and hand-outs for changing.
+quint64& Generation() {
+    static quint64 generation = 0;
+    return generation;
 }
 
 // The file the document was parsed from and its bytes then; forgotten when the
@@ -57,6 +66,7 @@ bool LoadLangFile(const QString& path) {
     pugi::xml_document loaded;
     if (LoadXmlBytes(loaded, bytes)) return false;
     Document() = std::move(loaded);
+    ++Generation();
     Parsed() = ParsedFile{path, bytes};
     return true;
 }
@@ -80,10 +90,10 @@ QString ItemName(const QString& name, qsizetype item) { return name + '_' + QStr
 
 // A user control's caption is its property "Caption". Controls without a
 // caption (text boxes, pictures, lists) have none.
-std::optional<DesignText> Caption(QObject* control, const QString& name) {
-    const QMetaObject* meta = control->metaObject();
-    if (const int index = meta->indexOfProperty("Caption"); index >= 0 && meta->property(index).isWritable()) {
-        const QMetaProperty caption = meta->property(index);
+// captionProperty: the index of the class's writable property "Caption", or -1.
+std::optional<DesignText> Caption(QObject* control, const QString& name, int captionProperty) {
+    if (captionProperty >= 0) {
+        const QMetaProperty caption = control->metaObject()->property(captionProperty);
         return DesignText{name, [=] { return caption.read(control).toString(); },
                           [=](const QString& text) { caption.write(control, text); }};
     }
@@ -108,8 +118,9 @@ std::optional<DesignText> ToolTip(QObject* control, const QString& name) {
                       [=](const QString& text) { widget->setToolTip(text); }};
 }
 
-void VisitCaptionAndToolTip(QObject* control, const QString& name, const DesignTextVisitor& visit) {
-    if (auto text = Caption(control, name)) visit(*text);
+void VisitCaptionAndToolTip(QObject* control, const QString& name, int captionProperty,
+                            const DesignTextVisitor& visit) {
+    if (auto text = Caption(control, name, captionProperty)) visit(*text);
     if (auto text = ToolTip(control, name)) visit(*text);
 }
 
@@ -140,63 +151,166 @@ void VisitToolbarButtons(QToolBar* toolbar, const QString& name, const DesignTex
     }
 }
 
-// A control-array member takes its texts under "<name>_<index>"; of the
-// controls with items only a tab strip keeps its item texts there.
-void VisitControl(QObject* control, const DesignTextVisitor& visit) {
-    const QString kind = QString::fromLatin1(control->metaObject()->className());
-    const QVariant index = control->property("Index");
-    const bool single = !index.isValid();
-    const QString name = single ? control->objectName() : ItemName(control->objectName(), index.toInt());
-    if (auto* tabs = kind == "TabStrip" ? qobject_cast<QTabBar*>(control) : nullptr) VisitTabs(tabs, name, visit);
-    else if (auto* list = single && kind == "ListView" ? qobject_cast<QTreeWidget*>(control) : nullptr)
-        VisitColumnHeaders(list, name, visit);
-    else if (auto* toolbar = single && kind == "Toolbar" ? qobject_cast<QToolBar*>(control) : nullptr)
-        VisitToolbarButtons(toolbar, name, visit);
-    else
-        VisitCaptionAndToolTip(control, name, visit);
+enum class Items { None, TabStrip, ListView, Toolbar };
+
+// What the walk asks of a class. A window holds hundreds of controls of a few
+// dozen classes, so each class is looked at once.
+struct ClassFacts {
+    Items items = Items::None;
+    bool ownsInnerControls = false;  // controls with items, user controls and windows of their own
+    bool container = false;
+    int index = -1;    // a declared property "Index"
+    int caption = -1;  // a writable property "Caption"
+};
+
+ClassFacts FindFacts(const QMetaObject* meta) {
+    ClassFacts facts;
+    const char* kind = meta->className();
+    if (std::strcmp(kind, "TabStrip") == 0) facts.items = Items::TabStrip;
+    else if (std::strcmp(kind, "ListView") == 0)
+        facts.items = Items::ListView;
+    else if (std::strcmp(kind, "Toolbar") == 0)
+        facts.items = Items::Toolbar;
+    facts.ownsInnerControls =
+        facts.items != Items::None || meta->indexOfClassInfo("UserControl") >= 0 || meta->indexOfClassInfo("Form") >= 0;
+    facts.container = meta->indexOfClassInfo("Container") >= 0;
+    facts.index = meta->indexOfProperty("Index");
+    if (const int caption = meta->indexOfProperty("Caption"); caption >= 0 && meta->property(caption).isWritable())
+        facts.caption = caption;
+    return facts;
 }
 
-// Controls with items and user controls (classes that declare the class info
-// "UserControl") keep their inner parts to themselves, and a window has texts of
-// its own, also when it is docked inside another one (classes that declare the
-// class info "Form"); menus are popups but hold items. A container control
-// (class info "Container") holds its host's controls beside its own parts.
-bool HoldsControls(QObject* object) {
-    const QString kind = QString::fromLatin1(object->metaObject()->className());
-    if (kind == "TabStrip" || kind == "ListView" || kind == "Toolbar") return false;
+// Classes are compiled in, so their facts hold for the whole run.
+ClassFacts Facts(const QObject* object) {
+    static QHash<const QMetaObject*, ClassFacts> known;
     const QMetaObject* meta = object->metaObject();
-    if (meta->indexOfClassInfo("UserControl") >= 0 || meta->indexOfClassInfo("Form") >= 0) return false;
-    auto* widget = qobject_cast<QWidget*>(object);
-    return !widget || !widget->isWindow() || qobject_cast<QMenu*>(object);
+    auto found = known.constFind(meta);
+    if (found == known.cend()) found = known.insert(meta, FindFacts(meta));
+    return *found;
 }
 
-// The parts of a container control that belong to the control, not its host.
-bool IsContainerPart(const QObject& parent, const QObject& child) {
-    return parent.metaObject()->indexOfClassInfo("Container") >= 0 && child.property("ContainerPart").toBool();
+// The controls a start-up pass put texts on, each watched so that one deleted
+// and another made at its address is not taken for it.
+using AppliedControls = QHash<const QObject*, QPointer<const QObject>>;
+
+bool WasApplied(const AppliedControls& applied, const QObject* control) {
+    const auto found = applied.constFind(control);
+    return found != applied.cend() && found->data() == control;
 }
 
-void VisitControls(QObject& parent, const DesignTextVisitor& visit) {
-    for (QObject* child : parent.children()) {
-        if (IsContainerPart(parent, *child)) continue;
-        if (!child->objectName().isEmpty()) VisitControl(child, visit);
-        if (HoldsControls(child)) VisitControls(*child, visit);
+// Walks a window's texts in a fixed order: the window's caption, then its
+// controls depth-first in child order.
+class DesignWalk {
+public:
+    explicit DesignWalk(const DesignTextVisitor& visit) : visit_(visit) {}
+
+    // Notes every control visited.
+    void RecordInto(AppliedControls& applied) { record_ = &applied; }
+    // Leaves out controls already given their texts; controls with items are
+    // visited whole, as items may have been added to them.
+    void Skip(const AppliedControls& applied) { skip_ = &applied; }
+
+    void Window(QWidget& window) {
+        if (Visits(&window, ClassFacts())) {
+            QWidget* own = &window;
+            visit_({window.objectName(), [=] { return own->windowTitle(); },
+                    [=](const QString& text) { own->setWindowTitle(text); }});
+        }
+        Controls(window);
     }
-}
 
-// Every text of the window a language file can replace, the window's caption first.
-void VisitDesignTexts(QWidget& window, const DesignTextVisitor& visit) {
-    QWidget* own = &window;
-    visit({window.objectName(), [=] { return own->windowTitle(); },
-           [=](const QString& text) { own->setWindowTitle(text); }});
-    VisitControls(window, visit);
-}
+private:
+    bool Visits(const QObject* control, const ClassFacts& facts) {
+        if (record_) record_->insert(control, control);
+        return !skip_ || facts.items != Items::None || !WasApplied(*skip_, control);
+    }
+
+    // Controls with items and user controls (classes that declare the class
+    // info "UserControl") keep their inner parts to themselves, and a window has
+    // texts of its own, also when it is docked inside another one (classes that
+    // declare the class info "Form"); menus are popups but hold items. A
+    // container control (class info "Container") holds its host's controls
+    // beside its own parts.
+    bool HoldsControls(QObject* object, const ClassFacts& facts) const {
+        if (facts.ownsInnerControls) return false;
+        auto* widget = qobject_cast<QWidget*>(object);
+        return !widget || !widget->isWindow() || qobject_cast<QMenu*>(object);
+    }
+
+    QVariant Index(QObject* control, const ClassFacts& facts) const {
+        if (facts.index >= 0) return control->metaObject()->property(facts.index).read(control);
+        return control->dynamicPropertyNames().contains("Index") ? control->property("Index") : QVariant();
+    }
+
+    void Controls(QObject& parent) {
+        const bool container = Facts(&parent).container;
+        for (QObject* child : parent.children()) {
+            if (container && child->property("ContainerPart").toBool()) continue;
+            const ClassFacts facts = Facts(child);
+            if (!child->objectName().isEmpty() && Visits(child, facts)) Control(child, facts);
+            if (HoldsControls(child, facts)) Controls(*child);
+        }
+    }
+
+    // A control-array member takes its texts under "<name>_<index>"; of the
+    // controls with items only a tab strip keeps its item texts there.
+    void Control(QObject* control, const ClassFacts& facts) {
+        const QVariant index = Index(control, facts);
+        const bool single = !index.isValid();
+        const QString name = single ? control->objectName() : ItemName(control->objectName(), index.toInt());
+        if (auto* tabs = facts.items == Items::TabStrip ? qobject_cast<QTabBar*>(control) : nullptr)
+            VisitTabs(tabs, name, visit_);
+        else if (auto* list = single && facts.items == Items::ListView ? qobject_cast<QTreeWidget*>(control) : nullptr)
+            VisitColumnHeaders(list, name, visit_);
+        else if (auto* toolbar = single && facts.items == Items::Toolbar ? qobject_cast<QToolBar*>(control) : nullptr)
+            VisitToolbarButtons(toolbar, name, visit_);
+        else
+            VisitCaptionAndToolTip(control, name, facts.caption, visit_);
+    }
+
+    const DesignTextVisitor& visit_;
+    AppliedControls* record_ = nullptr;
+    const AppliedControls* skip_ = nullptr;
+};
 
 QString DesignSectionName(const QWidget& window) { return window.objectName() + "_Design"; }
+
+// Puts the texts of the window's section onto it, the walk set up by prepare.
+// Names are looked up in a table of the section made once: a window asks for
+// hundreds of names, most of which the section lacks.
+void PutTexts(QWidget& window, const std::function<void(DesignWalk&)>& prepare) {
+    const pugi::xml_node design = OwnSection(DesignSectionName(window));
+    if (!design) return;
+    QHash<QString, const char*> texts;
+    for (const pugi::xml_attribute attr : design.attributes()) {
+        const QString name = QString::fromUtf8(attr.name());
+        if (!texts.contains(name)) texts.insert(name, attr.value());  // the first of a name counts
+    }
+    const DesignTextVisitor put = [&](const DesignText& text) {
+        if (const auto found = texts.constFind(text.name); found != texts.cend()) text.write(QString::fromUtf8(*found));
+    };
+    DesignWalk walk(put);
+    prepare(walk);
+    walk.Window(window);
+}
+
+// The main window while start-up gives it its texts, and what its last
+// LoadTextForDesign put them on from which document.
+struct StartupApplied {
+    const QWidget* window;
+    std::optional<quint64> generation;
+    AppliedControls controls;
+};
+std::optional<StartupApplied>& StartupRecord() {
+    static std::optional<StartupApplied> record;
+    return record;
+}
 
 }  // namespace
 
 pugi::xml_document& LangDoc() {
     Parsed().reset();  // the caller may change it
+    ++Generation();
     return Document();
 }
 
@@ -215,6 +329,7 @@ QString LanguageName(const QString& baseName) {
 void LoadStartupLang() {
     CurrentLang() = LanguageBaseName("English");
     Document().reset();
+    ++Generation();
     Parsed().reset();
     const QString path = LanguageFilePath(CurrentLang());
     if (!path.isEmpty()) LoadLangFile(path);
@@ -224,7 +339,12 @@ bool LoadNewLang(const QString& baseName, QWidget* mainWindow) {
     const QString path = LanguageFilePath(baseName);
     if (path.isEmpty() || !LoadLangFile(path)) return false;
     CurrentLang() = baseName;
-    if (mainWindow) LoadTextForDesign(*mainWindow);
+    if (!mainWindow) return true;
+    const std::optional<StartupApplied>& startup = StartupRecord();
+    if (startup && startup->window == mainWindow && startup->generation == Generation())
+        PutTexts(*mainWindow, [&](DesignWalk& walk) { walk.Skip(startup->controls); });
+    else
+        LoadTextForDesign(*mainWindow);
     return true;
 }
 
@@ -235,21 +355,27 @@ QString GetMsg(const QString& owner, int number, const QString& english) {
 }
 
 void LoadTextForDesign(QWidget& window) {
-    const pugi::xml_node design = OwnSection(DesignSectionName(window));
-    if (!design) return;
-    VisitDesignTexts(window, [&](const DesignText& text) {
-        if (const pugi::xml_attribute attr = design.attribute(text.name.toUtf8().constData()))
-            text.write(QString::fromUtf8(attr.value()));
+    PutTexts(window, [&](DesignWalk& walk) {
+        std::optional<StartupApplied>& startup = StartupRecord();
+        if (!startup || startup->window != &window) return;
+        startup->generation = Generation();
+        startup->controls.clear();
+        walk.RecordInto(startup->controls);
     });
 }
 
+StartupTexts::StartupTexts(QWidget& mainWindow) { StartupRecord() = StartupApplied{&mainWindow, std::nullopt, {}}; }
+
+StartupTexts::~StartupTexts() { StartupRecord().reset(); }
+
 pugi::xml_node AppendDesignSection(pugi::xml_node root, QWidget& window) {
     pugi::xml_node design = root.append_child(DesignSectionName(window).toUtf8().constData());
-    VisitDesignTexts(window, [&](const DesignText& text) {
+    const DesignTextVisitor append = [&](const DesignText& text) {
         const QByteArray name = text.name.toUtf8();
         const QString value = text.read();
         if (value.isEmpty() || design.attribute(name.constData())) return;
         design.append_attribute(name.constData()).set_value(value.toUtf8().constData());
-    });
+    };
+    DesignWalk(append).Window(window);
     return design;
 }

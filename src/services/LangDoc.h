@@ -50,6 +50,19 @@ QString GetMsg(const QString& owner, int number, const QString& english);
 // Texts the document lacks stay as they are.
 void LoadTextForDesign(QWidget& window);
 
+// Start-up puts the main window's texts on it, then fills in its language menu
+// and loads the saved language, mostly the same document again. While this
+// lives, a LoadNewLang of the document the window's last LoadTextForDesign
+// used puts texts only on the window's controls made since that and on the
+// items of its controls with items.
+class StartupTexts {
+public:
+    explicit StartupTexts(QWidget& mainWindow);
+    ~StartupTexts();
+    StartupTexts(const StartupTexts&) = delete;
+    StartupTexts& operator=(const StartupTexts&) = delete;
+};
+
 // The mirror of LoadTextForDesign: appends to root the window's "_Design"
 // element, holding every text LoadTextForDesign would replace, as the window
 // shows it now, under the attribute name it reads it from. Empty texts are left

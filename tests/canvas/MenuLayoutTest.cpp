@@ -1,6 +1,7 @@
 // Laying menus out on the canvas: buttons from their rectangles, overlays from
 // their records, the menu's settings, its background and the property window.
 
+#include "canvas/CanvasBackground.h"
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasReset.h"
 #include "canvas/LabelExBorder.h"
@@ -10,6 +11,7 @@
 #include "project/ExtraInfo.h"
 #include "support/MediaFixtures.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 class MenuLayoutTest : public CanvasTest {
@@ -139,6 +141,50 @@ TEST_F(MenuLayoutTest, TheBackgroundVideoSetsThePageItsFrameAndTheStreamCount) {
     }
     EXPECT_EQ(MenuLine(8), "2");
     EXPECT_EQ(MenuLine(9), "7");
+}
+
+// While a run remembers the backgrounds it showed, a frame shown again is
+// drawn as before without reading the file, until the file's size or time
+// changes; without the memory every showing reads the file.
+TEST_F(MenuLayoutTest, ARunShowsItsBackgroundsAgainUntilTheirFileChanges) {
+    Video("menus/plain.avi");
+    const QString file = TestProgramFolder() + "/menus/plain.avi";
+    const auto show = [&](int frame) {
+        LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "menus\\plain.avi",
+                           QString("<Orvelline frame='%1'/>").arg(frame)));
+        EXPECT_EQ(PageSize(), QSize(64, 48)) << frame;
+        return ShownFrame();
+    };
+    // The decoder becomes unknown while the file keeps its size and, unless asked, its time.
+    const auto spoil = [&](bool keepTime) {
+        const QDateTime modified = QFileInfo(file).lastModified();
+        ASSERT_TRUE(PatchFileUint32(file, FindInFile(file, "strf") + 8 + 16, 0x51515151));
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+        touched.setFileTime(keepTime ? modified : modified.addSecs(2), QFileDevice::FileModificationTime);
+    };
+    const QString noDecoder = "No suitable decompressor found for this video stream!";
+    {
+        BackgroundMemory memory;
+        EXPECT_EQ(show(3), 3);
+        const QImage decoded = Page().Image().copy();
+        EXPECT_EQ(show(5), 5);
+        spoil(true);
+        EXPECT_EQ(show(3), 3) << "remembered";
+        EXPECT_EQ(Page().Image(), decoded);
+        EXPECT_EQ(show(5), 5) << "remembered";
+        spoil(false);
+        Dialogs().ExpectMessage(noDecoder);
+        show(3);
+        Dialogs().VerifyAllShown();
+    }
+    Video("menus/plain.avi");
+    EXPECT_EQ(show(4), 4);
+    spoil(true);
+    Dialogs().ExpectMessage(noDecoder);
+    show(4);
+    Dialogs().VerifyAllShown();
+    EXPECT_FALSE(Canvas().ShownBackgrounds) << "nothing is kept after the run";
 }
 
 TEST_F(MenuLayoutTest, AJpgInAnyLetterCaseIsAPictureAtItsOwnSize) {

@@ -154,3 +154,37 @@ TEST_F(Form1LanguagesTest, ALanguageNamedWithADotSurvivesARestart) {
     EXPECT_EQ(form->Item("mnuFile")->text(), "Arquivo");
     EXPECT_EQ(Credit()->Text(), "Language by Rui");
 }
+
+// A start puts the English texts on, fills in the language items, then puts
+// the saved language's texts on: what that language lacks stays English, and
+// the items take texts only from the saved language's file.
+TEST_F(Form1LanguagesTest, AStartPutsTheEnglishTextsOnAndThenTheSavedLanguages) {
+    WriteProgramFile("English.Orvelline.exe.xml",
+                     LanguageFile("<Private/>", R"(<Form1_Design mnuFile="File E" mnuAddLang="Add E")"
+                                                R"( mnuLangDef_1="First E" mnuLangDef_2="Second E"/>)"));
+    WriteProgramFile("Deutsch.Orvelline.exe.xml",
+                     LanguageFile("<Private/>", R"(<Form1_Design mnuFile="Datei" mnuLangDef_2="Zweite"/>)"));
+    const struct {
+        const char* saved;
+        const char* file;
+        QStringList items;  // empty: the item keeps its language's name
+    } cases[] = {
+        {"English", "File E", {"First E", "Second E"}},
+        {"Deutsch", "Datei", {QString(), "Zweite"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        ResetProgramState();
+        WriteTestFile(SettingsFilePath(), QByteArray("[General]\nLang=") + c.saved + "\n");
+        form = Start();
+        EXPECT_EQ(form->Item("mnuFile")->text(), c.file);
+        EXPECT_EQ(form->Item("mnuAddLang")->text(), "Add E");
+        for (int index = 1; index <= 2; ++index) {
+            const QString text = form->Item("mnuLangDef", index)->text();
+            if (c.items[index - 1].isNull()) EXPECT_TRUE(text == "Deutsch" || text == "English") << text.toStdString();
+            else
+                EXPECT_EQ(text, c.items[index - 1]);
+        }
+        form.reset();
+    }
+}

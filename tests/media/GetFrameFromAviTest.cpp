@@ -298,18 +298,48 @@ QImage GradientFrame(int i, QSize size) {
 
 QRgb Centre(const QImage& picture) { return picture.pixel(picture.width() / 2, picture.height() / 2); }
 
+// Twelve gradient frames, a key frame every 4.
+QString GradientMovie(const QString& name, QSize size) {
+    const QString movie = ProgramFile(name);
+    AviFileWriter writer(4);
+    EXPECT_TRUE(writer.OpenFile(movie) && writer.CreateStream(1, 25, size.width(), size.height(), "Video") &&
+                writer.CreateCompressor(cAVICreator::FourCCFromString("DIVX")) && writer.SetFormat());
+    for (int i = 0; i < 12; ++i) EXPECT_TRUE(writer.WriteFrame(i, GradientFrame(i, size)));
+    EXPECT_TRUE(writer.Close());
+    return movie;
+}
+
 }  // namespace
+
+// A box that has the frame's size already shows what a box of another size
+// shows once fitted; a frame that cannot be had leaves it cleared.
+TEST(GetFrameFromAvi, ABoxOfTheFramesSizeShowsWhatAnyOtherShows) {
+    const QSize size(90, 30);
+    const QString movie = GradientMovie("gradient.avi", size);
+    for (const int32_t position : {5, 0, 11, 12}) {
+        if (position == 12)
+            for (int box = 0; box < 2; ++box) Dialogs().ExpectMessage("Can not get frame of file '" + movie + "' (12)");
+        PictureBox ready;
+        PictureBox other;
+        ready.SetSize(size.width(), size.height());
+        other.SetSize(7, 7);
+        int32_t readyFrame = position;
+        int32_t otherFrame = position;
+        GetFrameFromAvi(movie, ready, readyFrame, true);
+        GetFrameFromAvi(movie, other, otherFrame, true);
+        EXPECT_EQ(ready.Image().size(), size) << position;
+        if (position < 12) EXPECT_EQ(ready.Image(), other.Image()) << position;
+        else
+            EXPECT_TRUE(Cleared(ready));
+    }
+    Dialogs().VerifyAllShown();
+}
 
 // The 32-bit pixels of a run of frames are those of the 24-bit bitmaps turned
 // into pictures, at the movie's size and scaled, forward, backward and past the end.
 TEST(AviFrameDecoder, FramePixelsAreTheBitmapsPixels) {
     const QSize size(90, 30);
-    const QString movie = ProgramFile("gradient.avi");
-    AviFileWriter writer(4);
-    ASSERT_TRUE(writer.OpenFile(movie) && writer.CreateStream(1, 25, size.width(), size.height(), "Video") &&
-                writer.CreateCompressor(cAVICreator::FourCCFromString("DIVX")) && writer.SetFormat());
-    for (int i = 0; i < 12; ++i) ASSERT_TRUE(writer.WriteFrame(i, GradientFrame(i, size)));
-    ASSERT_TRUE(writer.Close());
+    const QString movie = GradientMovie("gradient.avi", size);
     for (const QSize decoded : {size, QSize(37, 19)}) {
         const auto bitmaps = AviFrameDecoder::Open(movie, 0, decoded.width(), decoded.height());
         const auto pixels = AviFrameDecoder::Open(movie, 0, decoded.width(), decoded.height());

@@ -154,6 +154,43 @@ TEST(Gdi, TextIsDrawnInTheTextColourOnlyAndMeasured) {
     EXPECT_TRUE(QRect(20, 20, 20, 6).contains(InkBox(clipped)));
 }
 
+// Each measure depends on the text, the font, the width and the word breaks
+// alone, whatever was measured before it.
+TEST(Gdi, TextIsMeasuredAfreshWhenAnythingOfItChanges) {
+    LogFont small;
+    small.faceName = "Arial";
+    small.weight = 400;
+    LogFont large = small;
+    large.height = -30;
+    struct Measure {
+        const char* text;
+        LogFont font;
+        int width;
+        int flags;
+    };
+    // Each differs from the one before in one thing.
+    const std::vector<Measure> measures = {
+        {"Menu one", small, 40, DT_WORDBREAK},
+        {"Menu one", large, 40, DT_WORDBREAK},
+        {"Menu one", large, 40, 0},
+        {"Menu one", large, 40, DT_WORDBREAK},
+        {"Menu one", large, 500, DT_WORDBREAK},
+        {"Menu one two", large, 500, DT_WORDBREAK},
+    };
+    DibImage dib = OverlayDib(10, 10);
+    DibContext dc(dib);
+    const auto measure = [&](const Measure& m) {
+        dc.SelectFont(m.font);
+        TextRect rect{0, 0, m.width, 400};
+        const int height = DrawText(dc, m.text, rect, DT_CALCRECT | m.flags);
+        return QSize(rect.Right, height);
+    };
+    std::vector<QSize> forward;
+    for (const Measure& m : measures) forward.push_back(measure(m));
+    for (size_t i = measures.size(); i-- > 0;) EXPECT_EQ(measure(measures[i]), forward[i]) << i;
+    for (size_t i = 1; i < forward.size(); ++i) EXPECT_NE(forward[i], forward[i - 1]) << i;
+}
+
 TEST(Gdi, StretchDropsOrRepeatsRowsAndColumnsWithoutBlending) {
     QImage source(2, 2, QImage::Format_RGB32);
     source.setPixel(0, 0, qRgb(255, 0, 0));
@@ -253,6 +290,53 @@ TEST(Gdi, TwentyFourBitPixelsAreReadWhateverTheRowsPadding) {
                 EXPECT_EQ(whole.pixel(x, y), expected(x, y)) << width << ' ' << x << ' ' << y;
         for (int y = 0; y < edge.height(); ++y)
             EXPECT_EQ(area.pixel(0, y), expected(edge.left(), edge.top() + y)) << width << ' ' << y;
+    }
+}
+
+TEST(Gdi, UnscaledCopiesTakeEachPixelWhereverSourceAndTargetEnd) {
+    DibImage deep = *NewDib(5, 4, 24);
+    for (size_t i = 0; i < deep.bits.size(); ++i) deep.bits[i] = uint8_t(37 * i + 11);
+    DibImage paletted = *NewDib(5, 4, 8);
+    paletted.colors.assign(256, 0);
+    for (int i = 0; i < 256; ++i) paletted.colors[size_t(i)] = uint32_t(i * 0x010203);
+    for (size_t i = 0; i < paletted.bits.size(); ++i) paletted.bits[i] = uint8_t(53 * i + 7);
+    QImage image = DibToImage(deep).mirrored(true, false).convertToFormat(QImage::Format_RGB32);
+    DibContext deepDc(deep), palettedDc(paletted);
+    ImageContext imageDc(image);
+    const std::vector<std::pair<const char*, DeviceContext*>> sources = {
+        {"24-bit", &deepDc}, {"8-bit", &palettedDc}, {"image", &imageDc}};
+    struct Copy {
+        int x, y, xSrc, ySrc;
+    };
+    // Whole, running off the target's right and bottom and the source's, off its left and top.
+    for (const Copy copy : {Copy{0, 0, 0, 0}, Copy{3, 4, 1, 1}, Copy{-2, -1, 0, 0}}) {
+        for (const auto& [name, source] : sources) {
+            const QImage from = source->Pixels(QRect(QPoint(0, 0), source->Size()));
+            const auto expected = [&](const QImage& before, int tx, int ty) {
+                const QPoint at(tx - copy.x + copy.xSrc, ty - copy.y + copy.ySrc);
+                const bool copied = tx >= copy.x && ty >= copy.y && tx < copy.x + 5 && ty < copy.y + 4;
+                return copied && from.rect().contains(at) ? from.pixel(at) : before.pixel(tx, ty);
+            };
+            QImage target(7, 6, QImage::Format_RGB32);
+            target.fill(qRgb(1, 2, 3));
+            const QImage kept = target;  // shares the pixels until the copy writes
+            ImageContext targetDc(target);
+            EXPECT_EQ(BitBlt(targetDc, copy.x, copy.y, 5, 4, *source, copy.xSrc, copy.ySrc, SRCCOPY), 1);
+            DibImage bitmap = *NewDib(7, 6, 24);
+            DibContext bitmapDc(bitmap);
+            FillRect(bitmapDc, QRect(0, 0, 7, 6), 0x030201);
+            const QImage bitmapBefore = DibToImage(bitmap);
+            BitBlt(bitmapDc, copy.x, copy.y, 5, 4, *source, copy.xSrc, copy.ySrc, SRCCOPY);
+            const QImage bitmapAfter = DibToImage(bitmap);
+            for (int ty = 0; ty < 6; ++ty)
+                for (int tx = 0; tx < 7; ++tx) {
+                    EXPECT_EQ(target.pixel(tx, ty), expected(kept, tx, ty))
+                        << name << ' ' << copy.x << ' ' << tx << ',' << ty;
+                    EXPECT_EQ(bitmapAfter.pixel(tx, ty), expected(bitmapBefore, tx, ty))
+                        << name << " onto a bitmap " << copy.x << ' ' << tx << ',' << ty;
+                }
+            EXPECT_EQ(kept.pixel(0, 0), qRgb(1, 2, 3)) << "a copy of the target's picture held elsewhere stays";
+        }
     }
 }
 

@@ -223,6 +223,46 @@ TEST_F(LangDocTest, SwitchingToALanguageThatLacksAnEntryKeepsThePreviousText) {
     EXPECT_EQ(GetMsg("frmTest", 2, "Two"), "Zwei");
 }
 
+// Start-up gives the main window its texts, adds controls, then loads the
+// saved language: of the same document only what was added since takes texts.
+TEST_F(LangDocTest, AStartUpsSecondLoadOfTheSameDocumentReachesOnlyWhatWasAddedSince) {
+    const QString german = "German.Orvelline.exe";
+    WriteProgramFile(german + ".xml", R"(<L><frmTest_Design cmdOK="Gut" mnuLate="Spät" Toolbar1_4="Neu"/></L>)");
+    WriteProgramFile("Sparse.Orvelline.exe.xml", kSparseFile);
+    ASSERT_TRUE(LoadNewLang(german, nullptr));
+    frmTest window;
+    {
+        const StartupTexts startup(window);
+        LoadTextForDesign(window);
+        EXPECT_EQ(window.cmdOK->text(), "Gut");
+        window.cmdOK->setText("Set since");  // shows whether the button is visited again
+        QAction* late = window.mnuFile->addAction("Late");
+        late->setObjectName("mnuLate");
+        QAction* button = window.Toolbar1->addAction("fourth");
+        ASSERT_TRUE(LoadNewLang(german, &window));
+        EXPECT_EQ(window.cmdOK->text(), "Set since");
+        EXPECT_EQ(late->text(), "Spät");
+        EXPECT_EQ(button->text(), "Neu");
+
+        // Another document, or the same file changed on disk, reaches everything.
+        ASSERT_TRUE(LoadNewLang("Sparse.Orvelline.exe", &window));
+        EXPECT_EQ(window.cmdOK->text(), "Sparse");
+        WriteProgramFile(german + ".xml", R"(<L><frmTest_Design cmdOK="Besser" mnuLate="Später"/></L>)");
+        window.cmdOK->setText("Set since");
+        ASSERT_TRUE(LoadNewLang(german, &window));
+        EXPECT_EQ(window.cmdOK->text(), "Besser");
+        EXPECT_EQ(late->text(), "Später");
+        window.cmdOK->setText("Set since");
+        LangDoc();  // handed out for changing
+        ASSERT_TRUE(LoadNewLang(german, &window));
+        EXPECT_EQ(window.cmdOK->text(), "Besser");
+        window.cmdOK->setText("Set since");
+    }
+    // After start-up every load reaches every control.
+    ASSERT_TRUE(LoadNewLang(german, &window));
+    EXPECT_EQ(window.cmdOK->text(), "Besser");
+}
+
 TEST_F(LangDocTest, StartUpReadsTheEnglishFileOfTheProgramFolder) {
     CopyProgramData("English.Orvelline.exe.xml");
     CurrentLang() = "Other.Orvelline.exe";

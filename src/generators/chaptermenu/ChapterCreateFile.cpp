@@ -219,6 +219,15 @@ void ChooseChapterRow(Form2& editor, const QString& chapterID) {
     editor.lstChapters->setCurrentItem(chosen);
 }
 
+// The editor, loaded once for all the pages and links of the run, with the
+// lists a freshly loaded one shows: the titles, and the menus as they are now.
+Form2& RunEditor(Form1& form, GeneratorRun& run) {
+    Form2& editor = run.ActionEditor();
+    editor.lstTitles->clear();
+    form.LoadTitlesInForm();
+    return editor;
+}
+
 // The page's menu on the canvas gets its buttons: chapters, Previous, Next,
 // Main and Setup, in that order, then each chapter button its highlight and
 // the action playing its chapter, and all of them their links.
@@ -247,8 +256,7 @@ void MakePageButtons(frmVisualMenuForChapters& window, Form1& form, GeneratorRun
     made.next << buttons.next;
     made.main << buttons.main;
 
-    Form2& editor = run.ActionEditor();
-    form.LoadTitlesInForm();
+    Form2& editor = RunEditor(form, run);
     ChooseActionKind(editor, QStringLiteral("PlayAction"));
     ChooseTitleRow(editor, titleID);
     for (int k = 1; k <= chapters.size(); ++k) {
@@ -258,15 +266,13 @@ void MakePageButtons(frmVisualMenuForChapters& window, Form1& form, GeneratorRun
         GiveChapterOverlay(window, form, chapters[k - 1], int16_t(k));
         GiveSelectAction(form, editor, buttons.chapters[k - 1]);
     }
-    run.UnloadActionEditor();
     WriteNavigationLinks(ChapterPageLinks(buttons));
 }
 
 // Every Next button leads to the following page's menu and every Previous
 // button to the one before, through the editor as a user would.
 void LinkPages(Form1& form, GeneratorRun& run, const MadeMenus& made) {
-    Form2& editor = run.ActionEditor();
-    form.LoadTitlesInForm();
+    Form2& editor = RunEditor(form, run);
     ChooseActionKind(editor, QStringLiteral("MenuTransitionAction"));
     auto link = [&](const QString& buttonID, const QString& menuID) {
         for (int row = 1; row <= editor.lstMenus->ItemCount(); ++row) {
@@ -285,7 +291,6 @@ void LinkPages(Form1& form, GeneratorRun& run, const MadeMenus& made) {
     };
     for (int p = 0; p + 1 < made.pages.size(); ++p) link(made.next[p], made.pages[p + 1]);
     for (int p = 1; p < made.pages.size(); ++p) link(made.previous[p], made.pages[p - 1]);
-    run.UnloadActionEditor();
 }
 
 }  // namespace

@@ -79,13 +79,14 @@ QImage ChapterFrames::Frame(int32_t number) {
         MsgBox(GetMsg("Module1", 4, "Frame not found"));
         return {};
     }
-    const std::optional<DibImage> picture = decoder_->Frame(number);
-    if (!picture) {
+    QImage frame(size_, QImage::Format_RGB32);
+    if (frame.isNull() || !decoder_->FramePixels(number, frame.bits(), frame.bytesPerLine())) {
         MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + movie_ + QStringLiteral("' (") +
                QString::number(number) + QStringLiteral(")"));
         return {};
     }
-    const QImage frame = DibToImage(*picture).convertToFormat(QImage::Format_RGB32);
+    // Told apart as a picture of the movie's 24-bit frame, as pictures of bitmaps are.
+    frame.setText(kBitCountKey, QStringLiteral("24"));
     frames_.insert(number, frame);
     return frame;
 }

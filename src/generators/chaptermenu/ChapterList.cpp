@@ -51,6 +51,6 @@ std::optional<QList<ChapterEntry>> ChaptersOfTitleEntry(const QString& entry) {
         entry.ObjectID = id;
         chapters << entry;
     }
-    if (chapters.isEmpty()) chapters << ChapterEntry{kChapter + QStringLiteral("1"), 0};
+    if (chapters.isEmpty()) chapters << ChapterEntry{kChapter + QStringLiteral("1"), 0, QString()};
     return chapters;
 }

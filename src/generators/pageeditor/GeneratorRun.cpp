@@ -194,6 +194,8 @@ void GiveSelectAction(Form1& form, Form2& editor, const QString& buttonID) {
 
 void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const QFont& font, const QString& caption,
                              const QRect& place) {
+    // Placed first, so that the text is drawn once, at the size it keeps.
+    PlaceShapeToPos(form, canvasIndex, place.x(), place.y(), place.width(), place.height());
     frmPropText& palette = *form.frmPropText;
     {
         // Each of these fields applies itself to the overlay when changed; it is applied once, with all of them.
@@ -207,7 +209,6 @@ void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const QFont& font
         palette.txt3D->setText(QStringLiteral("0"));
     }
     palette.ApplyTextProps(palette.Text(), palette.LabelFont(), palette.Combo1->currentIndex(), palette.ShadowText());
-    PlaceShapeToPos(form, canvasIndex, place.x(), place.y(), place.width(), place.height());
 }
 
 void WriteNavigationLinks(const std::vector<NavigationLink>& links) {

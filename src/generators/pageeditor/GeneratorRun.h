@@ -4,6 +4,7 @@
 // which a page element becomes a button of the new menu with its highlight,
 // its action and its links, driven through the operations a user's commands use.
 
+#include "canvas/CanvasBackground.h"
 #include "generators/pageeditor/NavigationLink.h"
 
 #include <cstdint>
@@ -24,8 +25,9 @@ class QWidget;
 
 // A run of a generator window: the overlay position is 1 for the run (so every
 // highlight covers its button), the progress panel is shown from the first
-// progress text, and the action-list editor is driven unseen. Everything is put
-// back when the run ends, however it ends.
+// progress text, the action-list editor is driven unseen, and the menus it
+// shows keep their background frames. Everything is put back when the run
+// ends, however it ends.
 class GeneratorRun {
 public:
     GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form);
@@ -49,6 +51,7 @@ private:
     int32_t keptOverlayPos_;
     bool progressShown_ = false;
     bool form2Loaded_ = false;
+    BackgroundMemory backgrounds_;
 };
 
 // The menu video's name, given or asked for with the save dialog, ending in
