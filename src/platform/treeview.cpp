@@ -5,6 +5,8 @@
 #include <sys/mman.h>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -13,6 +15,7 @@
 #include <new>
 #include <QAbstractItemModel>
 #include <QStringEncoder>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -78,6 +81,14 @@ public:
     quint32 Add() {
         if ((count_ & kMask) == 0) chunks_.push_back(std::make_unique<T[]>(kMask + 1));
         return ++count_;
+    }
+    // Makes count slots at once; the number of the first. Slots made so far
+    // may then be filled on several threads at once, each slot by one.
+    quint32 AddMany(quint32 count) {
+        const quint32 first = count_ + 1;
+        count_ += count;
+        while (chunks_.size() << kShift < count_) chunks_.push_back(std::make_unique<T[]>(kMask + 1));
+        return first;
     }
 
 private:
@@ -175,7 +186,24 @@ public:
         return spare;
     }
 
+    // Runs release on a thread of its own once the release before it has
+    // ended; on the caller's once the program is ending. release must not wait
+    // for a release.
+    template <typename Release>
+    void ReleaseApart(Release&& release) {
+        std::lock_guard lock(releaseMutex_);
+        if (releasing_.joinable()) releasing_.join();
+        if (ending_) release();
+        else
+            releasing_ = std::jthread(std::forward<Release>(release));
+    }
+    void WaitForRelease() {
+        std::lock_guard lock(releaseMutex_);
+        if (releasing_.joinable()) releasing_.join();
+    }
+
     Region TakeRegion() {
+        WaitForRelease();  // its region is the one to take
         std::unique_lock lock(mutex_);
         if (regions_.empty()) {
             lock.unlock();
@@ -219,12 +247,14 @@ public:
 
     // Gives everything back to the system.
     void Clear() {
+        WaitForRelease();
         std::lock_guard lock(mutex_);
         regions_.clear();
         vectors_.clear();
     }
 
     size_t Bytes() {
+        WaitForRelease();
         std::lock_guard lock(mutex_);
         size_t bytes = 0;
         for (const Region& region : regions_) bytes += std::min(region.UsableBytes(), kNodeBytes + kTextBytes);
@@ -240,9 +270,22 @@ private:
     static constexpr size_t kSmallestVector = 1 << 14;
     static constexpr size_t kLargestVector = 1 << 19;
 
+    SpareMemory() {
+        // No release may still run while the program's statics go.
+        std::atexit([] {
+            SpareMemory& spare = Get();
+            std::lock_guard lock(spare.releaseMutex_);
+            if (spare.releasing_.joinable()) spare.releasing_.join();
+            spare.ending_ = true;
+        });
+    }
+
     std::mutex mutex_;
     std::vector<Region> regions_;
     std::vector<Numbers> vectors_;
+    std::mutex releaseMutex_;
+    std::jthread releasing_;
+    bool ending_ = false;
 };
 
 void Grow(Numbers& vector, size_t size) {
@@ -308,15 +351,25 @@ public:
     TreeStore(const TreeStore&) = delete;
     TreeStore& operator=(const TreeStore&) = delete;
 
+    // The tree's memory goes to the spare memory (a large tree's on another
+    // thread: closing a project need not wait for its pages to go back); its
+    // nodes are gone at once for the references.
     ~TreeStore() {
         nodesInTrees -= live;
-        SpareMemory& spare = SpareMemory::Get();
-        spare.Give(std::move(region_));
-        spare.Give(std::move(nodes));
-        for (auto& numbers : byNumber_) spare.Give(std::move(numbers));
+        auto release = [region = std::move(region_), nodes = std::move(nodes), byNumber = std::move(byNumber_),
+                        texts = std::move(texts_), extras = std::move(extras_)]() mutable {
+            SpareMemory& spare = SpareMemory::Get();
+            spare.Give(std::move(region));
+            spare.Give(std::move(nodes));
+            for (auto& numbers : byNumber) spare.Give(std::move(numbers));
+        };
+        if (live >= kReleasedApart) SpareMemory::Get().ReleaseApart(std::move(release));
+        else
+            release();
     }
 
-    static constexpr quint32 kTop = 1;  // the hidden parent of the top-level nodes
+    static constexpr quint32 kTop = 1;              // the hidden parent of the top-level nodes
+    static constexpr int kReleasedApart = 1 << 16;  // nodes of a tree whose memory goes back on another thread
 
     TreeView* owner;
     TreeNode* top = nullptr;
@@ -844,6 +897,66 @@ void TreeView::Swap(TreeView& other) {
 
 // ---- Trees built in parts ----
 
+namespace {
+
+// The helper threads of RunOnThreads: starting three threads took some 0.2 ms
+// here, a tenth of a large load's work after its parse. Never freed: the
+// helpers only wait while the program ends.
+class HelperThreads {
+public:
+    static HelperThreads& Get() {
+        static HelperThreads& helpers = *new HelperThreads;
+        return helpers;
+    }
+
+    void Run(int count, const std::function<void()>& job) {
+        std::lock_guard run(runMutex_);  // one run at a time
+        {
+            std::lock_guard lock(mutex_);
+            while (static_cast<int>(threads_.size()) < count) threads_.emplace_back([this] { Serve(); });
+            job_ = &job;
+            wanted_ = running_ = count;
+            ++generation_;
+        }
+        wake_.notify_all();
+        job();
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return running_ == 0; });
+    }
+
+private:
+    // Takes at most one place in each run.
+    void Serve() {
+        quint64 served = 0;
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return generation_ != served && wanted_ > 0; });
+            served = generation_;
+            --wanted_;
+            const std::function<void()>& job = *job_;
+            lock.unlock();
+            job();
+            lock.lock();
+            if (--running_ == 0) done_.notify_one();
+        }
+    }
+
+    std::mutex runMutex_, mutex_;
+    std::condition_variable wake_, done_;
+    std::vector<std::thread> threads_;
+    const std::function<void()>* job_ = nullptr;
+    quint64 generation_ = 0;
+    int wanted_ = 0, running_ = 0;
+};
+
+}  // namespace
+
+void RunOnThreads(int threads, const std::function<void()>& worker) {
+    if (threads > 1) HelperThreads::Get().Run(threads - 1, worker);
+    else
+        worker();
+}
+
 int32_t LoadCounters::*LoadCounters::CounterOf(char letter) {
     switch (letter) {
     case 'n': return &LoadCounters::elements;
@@ -889,7 +1002,8 @@ TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initi
 void TreeBulkPart::SetImage(TreeNode* node, const QString& image) { node->image_ = ImageNumberOf(image); }
 
 void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
-    tags_.push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size())});
+    (node == parent_ ? parentTags_ : tags_)
+        .push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size())});
 }
 
 quint32 TreeBulkPart::NewNodeNumber() {
@@ -938,37 +1052,83 @@ TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts) : tree_(tree), parts_
     for (TreeBulkPart& part : parts_) part.store_ = tree.store_.get();
 }
 
-void TreeBulkBuild::Finish(int threads) {
+std::vector<TreeBulkBuild::TopChain> TreeBulkBuild::ChainTopNodes() {
+    TreeStore& store = *tree_.store_;
+    std::vector<TopChain> chains(parts_.size());
+    QHash<TreeNode*, size_t> lastPartOf;  // of each parent, so far
+    for (size_t p = 0; p < parts_.size(); ++p) {
+        const std::vector<quint32>& tops = parts_[p].topNodes_;
+        if (tops.empty()) continue;
+        TreeNode* parent = parts_[p].parent_ ? parts_[p].parent_ : store.top;
+        chains[p].parent = store.NumberOf(parent);
+        auto last = lastPartOf.find(parent);
+        if (last == lastPartOf.end()) {  // after the children the parent's own part gave it
+            chains[p].previous = parent->lastChild_;
+            chains[p].firstRow = parent->children_;
+            (parent->lastChild_ ? store.At(parent->lastChild_)->next_ : parent->firstChild_) = tops.front();
+            lastPartOf.insert(parent, p);
+        } else {
+            const size_t before = *last;
+            chains[p].previous = parts_[before].topNodes_.back();
+            chains[p].firstRow = chains[before].firstRow + static_cast<int>(parts_[before].topNodes_.size());
+            chains[before].next = tops.front();
+            *last = p;
+        }
+    }
+    for (auto last = lastPartOf.begin(); last != lastPartOf.end(); ++last) {
+        TreeNode* parent = last.key();
+        const TreeBulkPart& part = parts_[*last];
+        parent->lastChild_ = part.topNodes_.back();
+        parent->children_ = chains[*last].firstRow + static_cast<int>(part.topNodes_.size());
+    }
+    return chains;
+}
+
+void TreeBulkBuild::Finish(int threads) { Finish(threads, NumberedKeys()); }
+
+bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     if (auto* observer = tree_.Observer()) observer->TreeAboutToBeReset();
     TreeStore& store = *tree_.store_;
-    // Where each part's nodes start in the collection, and its keys' numbers.
+    // Where each part's nodes start in the collection, its keys' numbers and
+    // the first slot for its own nodes' tags.
     std::vector<size_t> firstIndex;
     std::vector<LoadCounters> keyBase;
-    size_t total = store.nodes.size();
+    std::vector<quint32> firstExtra;
+    size_t total = store.nodes.size(), ownTags = 0;
     LoadCounters counted = tree_.counters_;
     for (const TreeBulkPart& part : parts_) {
         firstIndex.push_back(total);
         keyBase.push_back(counted);
+        firstExtra.push_back(static_cast<quint32>(ownTags));
         for (const TreeBulkPart::Run& run : part.runs_) total += run.count;
+        ownTags += part.tags_.size();
         for (char letter : kLoadKeyLetters)
             counted.*LoadCounters::CounterOf(letter) += part.counters_.*LoadCounters::CounterOf(letter);
     }
     const size_t added = total - store.nodes.size();
     Reserve(store.nodes, total);
     store.nodes.resize(total);
-    for (char letter : kLoadKeyLetters) {
+    auto makeRoom = [&](char letter, size_t needed) {
         Numbers& numbers = store.byNumber_[uchar(letter)];
-        const size_t needed = size_t(counted.*LoadCounters::CounterOf(letter)) + 1;
         Reserve(numbers, needed);
         numbers.resize(std::max(numbers.size(), needed));
+    };
+    for (char letter : kLoadKeyLetters) makeRoom(letter, size_t(counted.*LoadCounters::CounterOf(letter)) + 1);
+    size_t keyCount = 0;
+    if (!keys.byPart.empty()) {
+        makeRoom(keys.letter, size_t(keys.largest) + 1);
+        for (const auto& list : keys.byPart) keyCount += list.size();
     }
+    const quint32 extraBase = ownTags ? store.extras_.AddMany(static_cast<quint32>(ownTags)) : 0;
 
+    const std::vector<TopChain> chains = ChainTopNodes();
     const quint32 serialBase = store.lastSerial_ - static_cast<quint32>(store.nodes.size() - added);
     std::atomic<size_t> next{0};
     RunOnThreads(threads, [&] {
         for (size_t p = next++; p < parts_.size(); p = next++) {
+            const TreeBulkPart& part = parts_[p];
             size_t index = firstIndex[p];
-            for (const TreeBulkPart::Run& run : parts_[p].runs_) {
+            for (const TreeBulkPart::Run& run : part.runs_) {
                 for (quint32 number = run.first; number < run.first + run.count; ++number) {
                     TreeNode* node = store.At(number);
                     store.nodes[index++] = number;
@@ -978,13 +1138,37 @@ void TreeBulkBuild::Finish(int threads) {
                     store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = number;
                 }
             }
+            quint32 previous = chains[p].previous;
+            int row = chains[p].firstRow;
+            for (auto top = part.topNodes_.begin(); top != part.topNodes_.end(); ++top) {
+                TreeNode* node = store.At(*top);
+                node->parent_ = chains[p].parent;
+                node->previous_ = previous;
+                node->next_ = top + 1 != part.topNodes_.end() ? top[1] : chains[p].next;
+                node->row_ = row++;
+                previous = *top;
+            }
+            quint32 extra = extraBase + firstExtra[p];
+            for (const TreeBulkPart::Tag& tag : part.tags_) {
+                if (!tag.node->hasTag_ && !tag.size) continue;
+                if (!tag.node->extra_) tag.node->extra_ = extra++;
+                store.PlaceTagUtf8(tag.node, tag.at, tag.size);
+            }
+            if (keys.byPart.empty()) continue;
+            for (const auto& [node, number] : keys.byPart[p]) {
+                store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = 0;  // the load key goes
+                node->keyLetter_ = keys.letter;
+                node->keyNumber_ = number;
+                // Two parts may give one number: the table then holds fewer nodes than were keyed.
+                std::atomic_ref(store.byNumber_[uchar(keys.letter)][number])
+                    .store(store.NumberOf(node), std::memory_order_relaxed);
+            }
         }
     });
 
+    store.ForgetCursor();
     for (TreeBulkPart& part : parts_) {
-        TreeNode* parent = part.parent_ ? part.parent_ : store.top;
-        for (quint32 number : part.topNodes_) store.Link(store.At(number), parent, nullptr);
-        for (const TreeBulkPart::Tag& tag : part.tags_)
+        for (const TreeBulkPart::Tag& tag : part.parentTags_)
             if (tag.node->hasTag_ || tag.size) store.PlaceTagUtf8(tag.node, tag.at, tag.size);
         // Numbers taken and not used serve the nodes added later.
         for (quint32 number = part.room_.nextNode; number < part.room_.nodesEnd; ++number) {
@@ -997,27 +1181,9 @@ void TreeBulkBuild::Finish(int threads) {
     store.lastSerial_ += static_cast<quint32>(added);
     tree_.counters_ = counted;
     if (auto* observer = tree_.Observer()) observer->TreeReset();
-}
-
-void TreeBulkBuild::SetNumberedKeys(char letter, const std::vector<std::vector<NumberedNode>>& lists, int threads) {
-    TreeStore& store = *tree_.store_;
-    Numbers& numbers = store.byNumber_[uchar(letter)];
-    size_t needed = numbers.size();
-    for (const auto& list : lists)
-        for (const NumberedNode& keyed : list) needed = std::max(needed, size_t(keyed.number) + 1);
-    Reserve(numbers, needed);
-    numbers.resize(needed);
-    std::atomic<size_t> next{0};
-    RunOnThreads(threads, [&] {
-        for (size_t l = next++; l < lists.size(); l = next++) {
-            for (const auto& [node, number] : lists[l]) {
-                store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = 0;  // the load key goes
-                node->keyLetter_ = letter;
-                node->keyNumber_ = number;
-                numbers[number] = store.NumberOf(node);
-            }
-        }
-    });
+    const Numbers& keyed = store.byNumber_[uchar(keys.letter)];
+    return keys.byPart.empty() ||
+           static_cast<size_t>(std::count_if(keyed.begin(), keyed.end(), [](quint32 n) { return n != 0; })) == keyCount;
 }
 
 // ---- The widget ----

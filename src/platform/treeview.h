@@ -11,6 +11,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <QHash>
@@ -291,17 +292,14 @@ private:
     LoadCounters counters_;
     std::vector<Run> runs_;          // the part's nodes in add order
     std::vector<quint32> topNodes_;  // linked below the parent when the build finishes
-    std::vector<Tag> tags_;
+    std::vector<Tag> tags_;          // of the part's own nodes
+    std::vector<Tag> parentTags_;    // of the part's parent, placed after every part's own
     Room room_;
 };
 
-// Runs worker() on up to threads threads at once, the caller's among them.
-template <typename Worker>
-void RunOnThreads(int threads, const Worker& worker) {
-    std::vector<std::jthread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(worker);
-    worker();
-}
+// Runs worker() on up to threads threads at once, the caller's among them, and
+// returns when each has returned. The other threads are kept from call to call.
+void RunOnThreads(int threads, const std::function<void()>& worker);
 
 // Builds the nodes of a tree that holds none in parts written on several
 // threads at once, one thread to a part. Finish then makes the tree what adding
@@ -326,20 +324,35 @@ public:
             }
         });
     }
-    // After every part is written; the numbering runs on up to threads threads.
-    void Finish(int threads);
-
     struct NumberedNode {
         TreeNode* node;
         quint32 number;
     };
-    // After Finish: gives the nodes of the lists keys of the letter and their
-    // numbers in place of their load keys, as SetKey would, on up to threads
-    // threads. The numbers are unique, in use by no node, and the largest is
-    // about as large as the tree (the keys are found through a dense table).
-    void SetNumberedKeys(char letter, const std::vector<std::vector<NumberedNode>>& lists, int threads);
+    // Keys of a letter other than the load keys' that nodes take in place of
+    // their load keys, as SetKey would give them, by the part that wrote the
+    // nodes. The largest number is about as large as the tree: the keys are
+    // found through a dense table.
+    struct NumberedKeys {
+        char letter = 0;
+        std::vector<std::vector<NumberedNode>> byPart;  // empty or one list for each part
+        quint32 largest = 0;
+    };
+    // After every part is written; the numbering, the keys and the tags of the
+    // parts' own nodes are done on up to threads threads. False when two nodes
+    // were given keys of one number: the tree is then only fit to be thrown away.
+    bool Finish(int threads, const NumberedKeys& keys);
+    void Finish(int threads);
 
 private:
+    // Where the top nodes of a part go: after the children their parent has
+    // from the parts before, followed by those of the parts after.
+    struct TopChain {
+        quint32 parent = 0, previous = 0, next = 0;
+        int firstRow = 0;
+    };
+    // Links the parents to their first and last top nodes, and tells each part where its top nodes go.
+    std::vector<TopChain> ChainTopNodes();
+
     TreeView& tree_;
     std::vector<TreeBulkPart> parts_;
 };

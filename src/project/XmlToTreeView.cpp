@@ -124,6 +124,7 @@ struct alignas(64) PartObjectIds {                           // written by its p
     std::vector<TreeBulkBuild::NumberedNode> plain;          // each with its number
     std::vector<std::pair<TreeNode*, const char*>> written;  // all of them, as written
     bool allPlain = true;
+    quint32 largest = 0;  // of the plain ones
 };
 
 // The number of a plain objectID; none for any other.
@@ -149,9 +150,12 @@ public:
         const std::optional<quint32> number = PlainObjectId(utf8Value);
         // An element's second objectID replaces its first: told apart in document order.
         const bool again = !objectIds_.plain.empty() && objectIds_.plain.back().node == node;
-        if (!number || again) objectIds_.allPlain = false;
-        else
+        if (!number || again) {
+            objectIds_.allPlain = false;
+        } else {
             objectIds_.plain.push_back({node, *number});
+            objectIds_.largest = std::max(objectIds_.largest, *number);
+        }
         objectIds_.written.emplace_back(node, utf8Value);
     }
 
@@ -354,33 +358,36 @@ private:
     size_t target_;
 };
 
-// Keys the elements of a tree built on several threads by their objectIDs all
-// at once, and raises NextObjectID past them, when each is plain and taken
-// once, and they are about as many as their largest number; false, with
-// nothing changed, when a pass in document order must take them.
-bool TakePlainObjectIds(TreeBulkBuild& build, std::vector<PartObjectIds>& objectIds, int threads,
-                        int32_t& nextObjectID) {
+// The keys of the elements of a tree built on several threads by their
+// objectIDs, given all at once when each is plain and they are about as many
+// as their largest number; none when a pass in document order must take them.
+// The lists are taken from objectIds.
+std::optional<TreeBulkBuild::NumberedKeys> PlainObjectIdKeys(std::vector<PartObjectIds>& objectIds) {
+    TreeBulkBuild::NumberedKeys keys{'k', {}, 0};
     size_t count = 0;
-    std::optional<quint32> largest;
-    std::vector<std::vector<TreeBulkBuild::NumberedNode>> lists;
     for (const PartObjectIds& ids : objectIds) {
-        if (!ids.allPlain) return false;
+        if (!ids.allPlain) return std::nullopt;
         count += ids.plain.size();
-        for (const auto& keyed : ids.plain) largest = std::max(largest.value_or(0), keyed.number);
+        keys.largest = std::max(keys.largest, ids.largest);
     }
-    if (!largest) return true;
-    if (*largest > 4 * count + 1024) return false;
-    std::vector<bool> taken(size_t(*largest) + 1);
-    for (const PartObjectIds& ids : objectIds) {
-        for (const auto& keyed : ids.plain) {
-            if (taken[keyed.number]) return false;
+    if (count == 0) return keys;
+    if (keys.largest > 4 * count + 1024) return std::nullopt;
+    for (PartObjectIds& ids : objectIds) keys.byPart.push_back(std::move(ids.plain));
+    return keys;
+}
+
+// The refusal of plain objectIDs of which some are taken twice: the first taken again in document order.
+QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
+    std::vector<bool> taken(size_t(keys.largest) + 1);
+    for (const auto& list : keys.byPart) {
+        for (const auto& keyed : list) {
+            if (taken[keyed.number])
+                return QStringLiteral("More than one element has the objectID ") + QString::number(keyed.number) +
+                       QStringLiteral(". Nothing was loaded.");
             taken[keyed.number] = true;
         }
     }
-    for (PartObjectIds& ids : objectIds) lists.push_back(std::move(ids.plain));
-    build.SetNumberedKeys('k', lists, threads);
-    nextObjectID = std::max(nextObjectID, static_cast<int32_t>(*largest) + 1);
-    return true;
+    return QString();
 }
 
 // Builds a document's nodes into a fresh tree on several threads. The message
@@ -415,11 +422,17 @@ std::optional<QString> BuildOnThreads(const pugi::xml_document& doc, qint64 byte
     };
     build.WriteParts(alone, 1, write);  // first: they are the parents of the runs
     build.WriteParts(runs, threads, write);
-    build.Finish(threads);
 
-    if (std::all_of(refusals.begin(), refusals.end(), [](const auto& refused) { return !refused; }) &&
-        TakePlainObjectIds(build, objectIds, threads, nextObjectID))
+    std::optional<TreeBulkBuild::NumberedKeys> keys;
+    if (std::all_of(refusals.begin(), refusals.end(), [](const auto& refused) { return !refused; }))
+        keys = PlainObjectIdKeys(objectIds);
+    const bool keysOnce = build.Finish(threads, keys ? *keys : TreeBulkBuild::NumberedKeys());
+    if (keys) {
+        // Plain objectIDs can only be refused for being taken twice.
+        if (!keysOnce) return FirstPlainObjectIdTwice(*keys);
+        if (!keys->byPart.empty()) nextObjectID = std::max(nextObjectID, static_cast<int32_t>(keys->largest) + 1);
         return std::nullopt;
+    }
     ObjectIds taken(fresh, nextObjectID);
     for (size_t p = 0; p < count; ++p) {
         if (auto refused = Refusal([&] {
@@ -432,13 +445,8 @@ std::optional<QString> BuildOnThreads(const pugi::xml_document& doc, qint64 byte
     return std::nullopt;
 }
 
-}  // namespace
-
-bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
-    return LoadXmlFileToTree(path, tree, LoadThreads(QFileInfo(FileSystemPath(path)).size()));
-}
-
-bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
+// A file of the given size into the tree, built on threads threads (0: node by node).
+bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 bytes) {
     auto doc = std::make_unique<pugi::xml_document>();
     if (auto error = LoadXmlFile(*doc, path)) {
         ShowXmlParseError(*error);
@@ -454,7 +462,7 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
     int32_t nextObjectID = project.NextObjectID;
     std::optional<QString> refusal;
     if (threads > 0) {
-        refusal = BuildOnThreads(*doc, QFileInfo(FileSystemPath(path)).size(), threads, fresh, nextObjectID);
+        refusal = BuildOnThreads(*doc, bytes, threads, fresh, nextObjectID);
     } else {
         TreeSink sink(fresh, nullptr, tvwChild, nextObjectID);
         TreeBuilder builder(sink, fresh.Counters());
@@ -471,6 +479,17 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
     tree.Swap(fresh);
     project.ReplaceTreeXmlDoc(std::move(doc));
     return true;
+}
+
+}  // namespace
+
+bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
+    const qint64 bytes = QFileInfo(FileSystemPath(path)).size();
+    return LoadFileToTree(path, tree, LoadThreads(bytes), bytes);
+}
+
+bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
+    return LoadFileToTree(path, tree, threads, threads > 0 ? QFileInfo(FileSystemPath(path)).size() : 0);
 }
 
 bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative, TreeRelationship relationship) {

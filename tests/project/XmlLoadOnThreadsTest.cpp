@@ -7,19 +7,23 @@
 
 namespace {
 
+QString KeyOf(const TreeNode* node) { return node ? node->Key() : QStringLiteral("-"); }
+
 // Everything a load gives each node, in collection order.
 QStringList NodeByNode(const TreeView& tree) {
     QStringList lines;
     for (int i = 1; i <= tree.Count(); ++i) {
         const TreeNode* node = tree.Item(i);
-        const TreeNode* parent = node->Parent();
         lines << QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9")
-                     .arg(node->Key(), node->Text(), node->Image(), node->Tag())
-                     .arg(node->Index())
-                     .arg(parent ? parent->Key() : QStringLiteral("-"))
-                     .arg(node->Row())
-                     .arg(node->Children())
-                     .arg(node->Expanded());
+                         .arg(node->Key(), node->Text(), node->Image(), node->Tag())
+                         .arg(node->Index())
+                         .arg(KeyOf(node->Parent()))
+                         .arg(node->Row())
+                         .arg(node->Children())
+                         .arg(node->Expanded()) +
+                     QStringLiteral("|%1<>%2|%3..%4")
+                         .arg(KeyOf(node->Previous()), KeyOf(node->Next()), KeyOf(node->Child()),
+                              KeyOf(node->LastChild()));
     }
     return lines;
 }
@@ -89,6 +93,27 @@ TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
     }
 }
 
+// Plain objectIDs, the usual kind, are keyed all at once.
+TEST_F(LoadOnThreads, PlainObjectIdsKeyTheNodesAsNodeByNode) {
+    const QString path = WriteProgramFile("plain.xml", QByteArray::fromStdString(GeneratedProject({40, 6, 30, 8})));
+    Project().NextObjectID = 5;
+    ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), 0));
+    const QStringList expected = NodeByNode(Tree());
+    const QString counters = CountersText(Tree().Counters());
+    const int32_t nextObjectID = Project().NextObjectID;
+    for (int threads : {1, 3}) {
+        Project().NextObjectID = 5;
+        ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), threads)) << threads;
+        EXPECT_EQ(NodeByNode(Tree()), expected) << threads;
+        EXPECT_EQ(CountersText(Tree().Counters()), counters) << threads;
+        EXPECT_EQ(Project().NextObjectID, nextObjectID) << threads;
+    }
+    // Keys and load keys stay found after the keying: a node moved in by hand takes a free load key.
+    EXPECT_EQ(Tree().Find("k1")->Text(), "RidUZazadOdorezi");
+    EXPECT_EQ(Tree().Find("n1"), nullptr);
+    EXPECT_NE(Tree().Add(Tree().Find("k2"), tvwChild, "n1", "Moved", "node"), nullptr);
+}
+
 TEST_F(LoadOnThreads, AProjectRoundTripsByteForByte) {
     const std::string text = GeneratedProject({30, 6, 20, 8});
     const QString path = WriteProgramFile("generated.xml", QByteArray::fromStdString(text));
@@ -133,6 +158,12 @@ TEST_F(LoadOnThreads, ARefusalNamesTheFirstFaultInDocumentOrder) {
              if (b == 9) replaceId(block, "-2147483649");
          },
          "More than one element has the objectID  7. Nothing was loaded."},
+        {"a duplicate among plain objectIDs only",
+         [](int b, std::string& block) {
+             const std::string id = std::to_string(b == 45 ? 20 : b + 10);
+             block = "<Menu objectID='" + id + "'><Title objectID='" + std::to_string(b + 100) + "'/></Menu>";
+         },
+         "More than one element has the objectID 20. Nothing was loaded."},
     };
     for (const Case& c : cases) {
         const QString path = WriteProgramFile("bad.xml", QByteArray::fromStdString(UnusualProject(60, c.change)));
