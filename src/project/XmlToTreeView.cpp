@@ -59,6 +59,11 @@ bool ObjectIdInRange(double number) {
     return number >= std::numeric_limits<int32_t>::min() && number < std::numeric_limits<int32_t>::max();
 }
 
+QString ObjectIdTakenTwice(const QString& written) {
+    return QStringLiteral("More than one element has the objectID ") + written +
+           QStringLiteral(". Nothing was loaded.");
+}
+
 // Keys elements by their objectID as written and raises NextObjectID past their numbers.
 class ObjectIds {
 public:
@@ -67,8 +72,7 @@ public:
     void Take(TreeNode* node, const char* utf8Value) {
         const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
         if (const TreeNode* owner = tree_.Find(key); owner && owner != node)
-            throw LoadRefused{QStringLiteral("More than one element has the objectID ") + QString::fromUtf8(utf8Value) +
-                              QStringLiteral(". Nothing was loaded.")};
+            throw LoadRefused{ObjectIdTakenTwice(QString::fromUtf8(utf8Value))};
         if (!ObjectIdInRange(number))
             throw LoadRefused{QStringLiteral("The objectID ") + QString::fromUtf8(utf8Value) +
                               QStringLiteral(" is out of range. Nothing was loaded.")};
@@ -381,9 +385,7 @@ QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
     std::vector<bool> taken(size_t(keys.largest) + 1);
     for (const auto& list : keys.byPart) {
         for (const auto& keyed : list) {
-            if (taken[keyed.number])
-                return QStringLiteral("More than one element has the objectID ") + QString::number(keyed.number) +
-                       QStringLiteral(". Nothing was loaded.");
+            if (taken[keyed.number]) return ObjectIdTakenTwice(QString::number(keyed.number));
             taken[keyed.number] = true;
         }
     }
