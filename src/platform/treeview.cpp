@@ -17,6 +17,7 @@
 #include <QStringEncoder>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,11 +52,16 @@ RecentImage& RecentSlot(const QString& image) {
     return recentImages[(reinterpret_cast<quintptr>(image.constData()) >> 1) % recentImages.size()];
 }
 
+[[noreturn]] void RaiseOutOfMemory() { throw VbError(7, QStringLiteral("TreeView"), QStringLiteral("Out of memory")); }
+
 quint32 SearchImageNumber(const QString& image) {
     ImageKeys& names = Images();
     auto it = std::find(names.begin(), names.end(), image);
     const auto number = static_cast<quint32>(it - names.begin());
-    if (it == names.end()) names.push_back(image);
+    if (it == names.end()) {
+        if (names.size() >= size_t(1) << kTreeImageBits) RaiseOutOfMemory();  // nodes keep the number in so many bits
+        names.push_back(image);
+    }
     const QString& held = names[number];
     if (held.constData() == image.constData()) RecentSlot(image) = {held.constData(), held.size(), number};
     return number;
@@ -172,7 +178,23 @@ private:
     size_t textStart_ = kTreeRegionBytes;  // and from here to the end
 };
 
-using Numbers = std::vector<quint32>;
+// Leaves the numbers a vector grows by unset unless given a value: a large
+// tree's collection is made at once and each of its numbers written once.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    template <typename U, typename... Values>
+    void construct(U* at, Values&&... values) {
+        if constexpr (sizeof...(Values) == 0) ::new (static_cast<void*>(at)) U;
+        else
+            ::new (static_cast<void*>(at)) U(std::forward<Values>(values)...);
+    }
+};
+
+using Numbers = std::vector<quint32, UnsetAllocator<quint32>>;
 
 // Memory of freed trees, kept for the trees made next: a program opens one
 // project after another, and memory given back to the system must be faulted
@@ -304,7 +326,31 @@ inline void Reserve(Numbers& vector, size_t size) {
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
 
-[[noreturn]] void RaiseOutOfMemory() { throw VbError(7, QStringLiteral("TreeView"), QStringLiteral("Out of memory")); }
+// A node's text lies in the region after its size, written in 7-bit groups,
+// the lowest first, each but the last with the top bit set: most texts are
+// short, and the size then takes one byte instead of a field in every node.
+struct SizePrefix {
+    explicit SizePrefix(size_t size) {
+        do {
+            bytes[length++] = static_cast<char>((size & 0x7f) | (size > 0x7f ? 0x80 : 0));
+            size >>= 7;
+        } while (size);
+    }
+    std::string_view View() const { return {bytes, length}; }
+    char bytes[10];
+    size_t length = 0;
+};
+
+// The text whose size prefix starts at at.
+std::string_view SizedText(const char* at) {
+    size_t size = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<uchar>(*at++);
+        size |= size_t(byte & 0x7f) << shift;
+        if (!(byte & 0x80)) break;
+    }
+    return {at, size};
+}
 
 }  // namespace
 
@@ -332,7 +378,7 @@ QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString:
 
 // ---- TreeStore ----
 
-static_assert(sizeof(TreeNode) == 64, "a node fills one cache line");
+static_assert(sizeof(TreeNode) == 48, "half a million nodes: every field counts");
 static_assert(std::is_trivially_destructible_v<TreeNode>, "regions are freed without visiting their nodes");
 
 // Everything a tree holds, apart from its observer, so that two trees swap their
@@ -357,7 +403,7 @@ public:
     ~TreeStore() {
         nodesInTrees -= live;
         auto release = [region = std::move(region_), nodes = std::move(nodes), byNumber = std::move(byNumber_),
-                        texts = std::move(texts_), extras = std::move(extras_)]() mutable {
+                        sides = std::move(sides_), extras = std::move(extras_)]() mutable {
             SpareMemory& spare = SpareMemory::Get();
             spare.Give(std::move(region));
             spare.Give(std::move(nodes));
@@ -409,12 +455,14 @@ public:
             node = At(freeNodes_.back());
             freeNodes_.pop_back();
             // Its slots are kept, emptied, for the node that takes its place.
-            const quint32 textSlot = node->textSlot_, extra = node->extra_;
-            if (textSlot) texts_[textSlot] = QString();
-            if (extra) extras_[extra] = NodeExtra();
+            const quint32 side = node->side_;
+            if (side) {
+                sides_[side].text = QString();
+                if (const quint32 extra = sides_[side].extra) extras_[extra] = NodeExtra();
+            }
             *node = blankNode;
-            node->textSlot_ = textSlot;
-            node->extra_ = extra;
+            node->side_ = side;
+            ++reuses_[NumberOf(node)];
         } else {
             const size_t end = (size_t(nodeCount_) + 2) * sizeof(TreeNode);
             if (!region_.GrowNodes(end)) [[unlikely]]
@@ -422,7 +470,6 @@ public:
             node = At(++nodeCount_);
             *node = blankNode;
         }
-        node->serial_ = ++lastSerial_;
         node->image_ = image;
         WriteKey(node, key);
         return node;
@@ -457,10 +504,7 @@ public:
 
     // What few nodes hold apart from the nodes, made when first needed: the text
     // once it is asked for or set, and the tag and a key held apart.
-    QString& Text(const TreeNode* node) const {
-        if (!node->textSlot_) node->textSlot_ = texts_.Add();
-        return texts_[node->textSlot_];
-    }
+    QString& Text(const TreeNode* node) const { return Side(node).text; }
 
     struct NodeExtra {
         QString tag;
@@ -470,26 +514,45 @@ public:
         qint64 largeNumber = 0;
     };
 
-    NodeExtra& Extra(const TreeNode* node) const {
-        if (!node->extra_) node->extra_ = extras_.Add();
-        return extras_[node->extra_];
+    // Held apart from the text: the text is asked for of many nodes, the rest of few.
+    struct NodeSide {
+        QString text;
+        quint32 extra = 0;  // number from 1 of the node's NodeExtra
+    };
+
+    NodeSide& Side(const TreeNode* node) const {
+        if (!node->side_) node->side_ = sides_.Add();
+        return sides_[node->side_];
     }
 
+    NodeExtra& Extra(const TreeNode* node) const {
+        NodeSide& side = Side(node);
+        if (!side.extra) side.extra = extras_.Add();
+        return extras_[side.extra];
+    }
+
+    // How often the memory of the node of a number served a new node.
+    quint32 Reuses(const TreeNode* node) const { return reuses_.value(NumberOf(node)); }
+
     std::string_view Utf8(quint32 at, quint32 size) const { return {region_.Start() + at, size_t(size)}; }
-    std::string_view Utf8(const TreeNode* node) const { return Utf8(node->utf8_, node->utf8Size_); }
+    std::string_view Utf8(const TreeNode* node) const { return SizedText(region_.Start() + node->utf8_); }
 
     // Joins the pieces below the texts stored so far, in one pass: the pieces
     // were just written by the caller, and reading them twice, summed in wide
     // reads by the compiler, stalled on every node added. Where they lie.
-    [[gnu::always_inline]] quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
+    [[gnu::always_inline]] quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size,
+                                           std::string_view prefix = {}) {
+        size += prefix.size();
         if (size > textStart_ || !region_.GrowTexts(textStart_ - size)) [[unlikely]]
             RaiseOutOfMemory();
         textStart_ -= size;
-        CopyPieces(region_.Start() + textStart_, pieces);
+        CopyPieces(region_.Start() + textStart_, pieces, prefix);
         return static_cast<quint32>(textStart_);
     }
 
-    static void CopyPieces(char* out, std::initializer_list<std::string_view> pieces) {
+    static void CopyPieces(char* out, std::initializer_list<std::string_view> pieces, std::string_view prefix) {
+        std::memcpy(out, prefix.data(), prefix.size());
+        out += prefix.size();
         for (std::string_view piece : pieces) {
             std::memcpy(out, piece.data(), piece.size());
             out += piece.size();
@@ -518,8 +581,7 @@ public:
         size_t size = 0;
         for (std::string_view piece : pieces) size += piece.size();
         if (size == 0) return;
-        node->utf8_ = PutUtf8(pieces, size);
-        node->utf8Size_ = static_cast<quint32>(size);
+        node->utf8_ = PutUtf8(pieces, size, SizePrefix(size).View());
     }
 
     // Gives node the tag whose UTF-8 bytes lie at `at` in the region.
@@ -613,7 +675,7 @@ public:
         const qint64 size = static_cast<qint64>(numbers.size());
         if (key.Number() >= size && key.Number() <= 2 * size + 1024) {
             Reserve(numbers, key.Number() + 1);
-            numbers.resize(numbers.capacity());  // all the room at once: numbers mostly come counted up
+            numbers.resize(numbers.capacity(), 0);  // all the room at once: numbers mostly come counted up
         }
         if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = NumberOf(node);
         else
@@ -639,8 +701,8 @@ private:
     quint32 nodeCount_ = kTop;             // the numbers given so far
     size_t textStart_ = kTreeRegionBytes;  // where the texts stored so far start
     Numbers freeNodes_;
-    quint32 lastSerial_ = 0;
-    mutable Slots<QString> texts_;
+    QHash<quint32, quint32> reuses_;  // of the nodes' memory, by node number; most nodes are never reused
+    mutable Slots<NodeSide> sides_;
     mutable Slots<NodeExtra> extras_;
 
     // Numbered keys by letter in vectors indexed by the number while the numbers
@@ -657,7 +719,7 @@ private:
 
 const QString& TreeNode::Text() const {
     static const QString none;
-    if (!utf8_ && !textSlot_) return none;
+    if (!utf8_ && !side_) return none;
     QString& text = Store()->Text(this);
     if (utf8_ && text.isNull()) {
         const std::string_view utf8 = Store()->Utf8(this);
@@ -760,11 +822,11 @@ TreeView& TreeNode::Tree() const { return *Store()->owner; }
 TreeNodeRef::TreeNodeRef(TreeNode* node)
     : store_(node ? node->Store()->weak_from_this() : std::weak_ptr<TreeStore>()),
       node_(node),
-      serial_(node ? node->serial_ : 0) {}
+      reuses_(node ? node->Store()->Reuses(node) : 0) {}
 
 TreeNode* TreeNodeRef::Get() const {
     if (!node_ || store_.expired()) return nullptr;
-    return node_->serial_ == serial_ && !node_->Removed() ? node_ : nullptr;
+    return !node_->Removed() && node_->Store()->Reuses(node_) == reuses_ ? node_ : nullptr;
 }
 
 // ---- TreeView ----
@@ -984,7 +1046,7 @@ TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initi
     size_t size = 0;
     for (std::string_view piece : text) size += piece.size();
     // The text first: running out of room then leaves no half-made node behind.
-    const quint32 utf8 = size ? PutUtf8(text, size) : 0;
+    const quint32 utf8 = size ? PutUtf8(text, size, SizePrefix(size).View()) : 0;
     const quint32 number = NewNodeNumber();
     TreeNode* node = store_->At(number);
     *node = blankNode;
@@ -992,7 +1054,6 @@ TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initi
     node->keyLetter_ = key.Letter();
     node->keyNumber_ = static_cast<quint32>(key.Number());
     node->utf8_ = utf8;
-    node->utf8Size_ = static_cast<quint32>(size);
     if (parent == parent_) topNodes_.push_back(number);
     else
         store_->Attach(node, parent, nullptr);
@@ -1017,7 +1078,8 @@ quint32 TreeBulkPart::NewNodeNumber() {
     return room_.nextNode++;
 }
 
-quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
+quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, size_t size, std::string_view prefix) {
+    size += prefix.size();
     size_t at = 0;
     if (size > kTextChunk / 4) {
         at = store_->TakeText(size);  // a long text gets room of its own
@@ -1029,7 +1091,7 @@ quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, si
         at = room_.textStart;
         room_.textStart += size;
     }
-    TreeStore::CopyPieces(store_->Bytes(at), pieces);
+    TreeStore::CopyPieces(store_->Bytes(at), pieces, prefix);
     return static_cast<quint32>(at);
 }
 
@@ -1107,11 +1169,11 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     }
     const size_t added = total - store.nodes.size();
     Reserve(store.nodes, total);
-    store.nodes.resize(total);
+    store.nodes.resize(total);  // each part writes its own range
     auto makeRoom = [&](char letter, size_t needed) {
         Numbers& numbers = store.byNumber_[uchar(letter)];
         Reserve(numbers, needed);
-        numbers.resize(std::max(numbers.size(), needed));
+        numbers.resize(std::max(numbers.size(), needed), 0);
     };
     for (char letter : kLoadKeyLetters) makeRoom(letter, size_t(counted.*LoadCounters::CounterOf(letter)) + 1);
     size_t keyCount = 0;
@@ -1119,10 +1181,10 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
         makeRoom(keys.letter, size_t(keys.largest) + 1);
         for (const auto& list : keys.byPart) keyCount += list.size();
     }
+    const quint32 sideBase = ownTags ? store.sides_.AddMany(static_cast<quint32>(ownTags)) : 0;
     const quint32 extraBase = ownTags ? store.extras_.AddMany(static_cast<quint32>(ownTags)) : 0;
 
     const std::vector<TopChain> chains = ChainTopNodes();
-    const quint32 serialBase = store.lastSerial_ - static_cast<quint32>(store.nodes.size() - added);
     std::atomic<size_t> next{0};
     RunOnThreads(threads, [&] {
         for (size_t p = next++; p < parts_.size(); p = next++) {
@@ -1133,7 +1195,6 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
                     TreeNode* node = store.At(number);
                     store.nodes[index++] = number;
                     node->index_ = static_cast<int>(index);
-                    node->serial_ = serialBase + static_cast<quint32>(index);
                     node->keyNumber_ += keyBase[p].*LoadCounters::CounterOf(node->keyLetter_);
                     store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = number;
                 }
@@ -1148,10 +1209,11 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
                 node->row_ = row++;
                 previous = *top;
             }
-            quint32 extra = extraBase + firstExtra[p];
+            quint32 side = sideBase + firstExtra[p], extra = extraBase + firstExtra[p];
             for (const TreeBulkPart::Tag& tag : part.tags_) {
                 if (!tag.node->hasTag_ && !tag.size) continue;
-                if (!tag.node->extra_) tag.node->extra_ = extra++;
+                if (!tag.node->side_) tag.node->side_ = side++;
+                if (TreeStore::NodeSide& slot = store.sides_[tag.node->side_]; !slot.extra) slot.extra = extra++;
                 store.PlaceTagUtf8(tag.node, tag.at, tag.size);
             }
             if (keys.byPart.empty()) continue;
@@ -1178,7 +1240,6 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     }
     store.live += static_cast<int>(added);
     nodesInTrees += static_cast<qint64>(added);
-    store.lastSerial_ += static_cast<quint32>(added);
     tree_.counters_ = counted;
     if (auto* observer = tree_.Observer()) observer->TreeReset();
     const Numbers& keyed = store.byNumber_[uchar(keys.letter)];
