@@ -457,8 +457,10 @@ public:
             // Its slots are kept, emptied, for the node that takes its place.
             const quint32 side = node->side_;
             if (side) {
-                sides_[side].text = QString();
-                if (const quint32 extra = sides_[side].extra) extras_[extra] = NodeExtra();
+                NodeSide& slot = sides_[side];
+                slot.text = QString();
+                slot.tagUtf8 = 0;
+                if (slot.extra) extras_[slot.extra] = NodeExtra();
             }
             *node = blankNode;
             node->side_ = side;
@@ -508,16 +510,16 @@ public:
 
     struct NodeExtra {
         QString tag;
-        quint32 tagUtf8 = 0;  // where a tag set in UTF-8 lies in the region, until it is asked for
-        quint32 tagUtf8Size = 0;
         QString textKey;
         qint64 largeNumber = 0;
     };
 
-    // Held apart from the text: the text is asked for of many nodes, the rest of few.
+    // The text is asked for of many nodes, the rest of few; a project's tags
+    // come in UTF-8 and most are never asked for.
     struct NodeSide {
         QString text;
-        quint32 extra = 0;  // number from 1 of the node's NodeExtra
+        quint32 extra = 0;    // number from 1 of the node's NodeExtra
+        quint32 tagUtf8 = 0;  // where a tag set in UTF-8 lies in the region, as a text, until it is asked for
     };
 
     NodeSide& Side(const TreeNode* node) const {
@@ -534,7 +536,6 @@ public:
     // How often the memory of the node of a number served a new node.
     quint32 Reuses(const TreeNode* node) const { return reuses_.value(NumberOf(node)); }
 
-    std::string_view Utf8(quint32 at, quint32 size) const { return {region_.Start() + at, size_t(size)}; }
     std::string_view Utf8(const TreeNode* node) const { return SizedText(region_.Start() + node->utf8_); }
 
     // Joins the pieces below the texts stored so far, in one pass: the pieces
@@ -584,21 +585,26 @@ public:
         node->utf8_ = PutUtf8(pieces, size, SizePrefix(size).View());
     }
 
-    // Gives node the tag whose UTF-8 bytes lie at `at` in the region.
-    void PlaceTagUtf8(TreeNode* node, quint32 at, quint32 size) {
-        node->hasTag_ = size != 0;
-        NodeExtra& extra = Extra(node);
-        extra.tag = QString();
-        extra.tagUtf8 = at;
-        extra.tagUtf8Size = size;
+    // Where a tag in UTF-8 is placed, its size first, as the nodes' texts; 0 for an empty one.
+    quint32 PutTagUtf8(std::string_view utf8) {
+        return utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size(), SizePrefix(utf8.size()).View());
+    }
+
+    // Gives node the tag placed at `at` in the region (none for 0).
+    void PlaceTagUtf8(TreeNode* node, quint32 at) {
+        node->hasTag_ = at != 0;
+        NodeSide& side = Side(node);
+        side.tagUtf8 = at;
+        if (side.extra) extras_[side.extra].tag = QString();
     }
 
     const QString& Tag(const TreeNode* node) const {
+        NodeSide& side = Side(node);
         NodeExtra& extra = Extra(node);
-        if (extra.tagUtf8Size) {
-            const std::string_view utf8 = Utf8(extra.tagUtf8, extra.tagUtf8Size);
+        if (side.tagUtf8) {
+            const std::string_view utf8 = SizedText(region_.Start() + side.tagUtf8);
             extra.tag = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-            extra.tagUtf8Size = 0;
+            side.tagUtf8 = 0;
         }
         return extra.tag;
     }
@@ -772,16 +778,15 @@ void TreeNode::SetTag(const QString& tag) {
     if (Removed()) return;
     if (!hasTag_ && tag.isEmpty()) return;
     hasTag_ = !tag.isEmpty();
-    TreeStore::NodeExtra& extra = Store()->Extra(this);
-    extra.tag = tag;
-    extra.tagUtf8Size = 0;
+    Store()->Side(this).tagUtf8 = 0;
+    Store()->Extra(this).tag = tag;
 }
 
 void TreeNode::SetTagUtf8(std::string_view utf8) {
     if (Removed()) return;
     if (!hasTag_ && utf8.empty()) return;
     TreeStore* store = Store();
-    store->PlaceTagUtf8(this, store->PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size()));
+    store->PlaceTagUtf8(this, store->PutTagUtf8(utf8));
 }
 
 TreeNode* TreeNode::Parent() const { return parent_ == TreeStore::kTop ? nullptr : At(parent_); }
@@ -1064,7 +1069,8 @@ void TreeBulkPart::SetImage(TreeNode* node, const QString& image) { node->image_
 
 void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
     (node == parent_ ? parentTags_ : tags_)
-        .push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size())});
+        .push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size(), SizePrefix(utf8.size()).View()),
+                    static_cast<quint32>(utf8.size())});
 }
 
 quint32 TreeBulkPart::NewNodeNumber() {
@@ -1155,13 +1161,13 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     // the first slot for its own nodes' tags.
     std::vector<size_t> firstIndex;
     std::vector<LoadCounters> keyBase;
-    std::vector<quint32> firstExtra;
+    std::vector<quint32> firstSide;
     size_t total = store.nodes.size(), ownTags = 0;
     LoadCounters counted = tree_.counters_;
     for (const TreeBulkPart& part : parts_) {
         firstIndex.push_back(total);
         keyBase.push_back(counted);
-        firstExtra.push_back(static_cast<quint32>(ownTags));
+        firstSide.push_back(static_cast<quint32>(ownTags));
         for (const TreeBulkPart::Run& run : part.runs_) total += run.count;
         ownTags += part.tags_.size();
         for (char letter : kLoadKeyLetters)
@@ -1182,7 +1188,6 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
         for (const auto& list : keys.byPart) keyCount += list.size();
     }
     const quint32 sideBase = ownTags ? store.sides_.AddMany(static_cast<quint32>(ownTags)) : 0;
-    const quint32 extraBase = ownTags ? store.extras_.AddMany(static_cast<quint32>(ownTags)) : 0;
 
     const std::vector<TopChain> chains = ChainTopNodes();
     std::atomic<size_t> next{0};
@@ -1209,12 +1214,11 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
                 node->row_ = row++;
                 previous = *top;
             }
-            quint32 side = sideBase + firstExtra[p], extra = extraBase + firstExtra[p];
+            quint32 side = sideBase + firstSide[p];
             for (const TreeBulkPart::Tag& tag : part.tags_) {
                 if (!tag.node->hasTag_ && !tag.size) continue;
                 if (!tag.node->side_) tag.node->side_ = side++;
-                if (TreeStore::NodeSide& slot = store.sides_[tag.node->side_]; !slot.extra) slot.extra = extra++;
-                store.PlaceTagUtf8(tag.node, tag.at, tag.size);
+                store.PlaceTagUtf8(tag.node, tag.at);
             }
             if (keys.byPart.empty()) continue;
             for (const auto& [node, number] : keys.byPart[p]) {
@@ -1231,7 +1235,7 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     store.ForgetCursor();
     for (TreeBulkPart& part : parts_) {
         for (const TreeBulkPart::Tag& tag : part.parentTags_)
-            if (tag.node->hasTag_ || tag.size) store.PlaceTagUtf8(tag.node, tag.at, tag.size);
+            if (tag.node->hasTag_ || tag.size) store.PlaceTagUtf8(tag.node, tag.at);
         // Numbers taken and not used serve the nodes added later.
         for (quint32 number = part.room_.nextNode; number < part.room_.nodesEnd; ++number) {
             *store.At(number) = blankNode;
