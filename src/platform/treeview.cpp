@@ -326,9 +326,10 @@ inline void Reserve(Numbers& vector, size_t size) {
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
 
-// A node's text lies in the region after its size, written in 7-bit groups,
-// the lowest first, each but the last with the top bit set: most texts are
-// short, and the size then takes one byte instead of a field in every node.
+// A text in the region (a node's text or tag as added) lies after its size,
+// written in 7-bit groups, the lowest first, each but the last with the top bit
+// set: most texts are short, and the size then takes one byte instead of a
+// field in every node.
 struct SizePrefix {
     explicit SizePrefix(size_t size) {
         do {
@@ -336,7 +337,6 @@ struct SizePrefix {
             size >>= 7;
         } while (size);
     }
-    std::string_view View() const { return {bytes, length}; }
     char bytes[10];
     size_t length = 0;
 };
@@ -538,22 +538,23 @@ public:
 
     std::string_view Utf8(const TreeNode* node) const { return SizedText(region_.Start() + node->utf8_); }
 
-    // Joins the pieces below the texts stored so far, in one pass: the pieces
-    // were just written by the caller, and reading them twice, summed in wide
-    // reads by the compiler, stalled on every node added. Where they lie.
-    [[gnu::always_inline]] quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size,
-                                           std::string_view prefix = {}) {
-        size += prefix.size();
+    // Joins the pieces, size bytes, below the texts stored so far, in one pass:
+    // the pieces were just written by the caller, and reading them twice,
+    // summed in wide reads by the compiler, stalled on every node added. Where
+    // the text lies, its size first.
+    [[gnu::always_inline]] quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
+        const SizePrefix prefix(size);
+        size += prefix.length;
         if (size > textStart_ || !region_.GrowTexts(textStart_ - size)) [[unlikely]]
             RaiseOutOfMemory();
         textStart_ -= size;
-        CopyPieces(region_.Start() + textStart_, pieces, prefix);
+        CopyPieces(region_.Start() + textStart_, prefix, pieces);
         return static_cast<quint32>(textStart_);
     }
 
-    static void CopyPieces(char* out, std::initializer_list<std::string_view> pieces, std::string_view prefix) {
-        std::memcpy(out, prefix.data(), prefix.size());
-        out += prefix.size();
+    static void CopyPieces(char* out, const SizePrefix& prefix, std::initializer_list<std::string_view> pieces) {
+        std::memcpy(out, prefix.bytes, prefix.length);
+        out += prefix.length;
         for (std::string_view piece : pieces) {
             std::memcpy(out, piece.data(), piece.size());
             out += piece.size();
@@ -582,15 +583,10 @@ public:
         size_t size = 0;
         for (std::string_view piece : pieces) size += piece.size();
         if (size == 0) return;
-        node->utf8_ = PutUtf8(pieces, size, SizePrefix(size).View());
+        node->utf8_ = PutUtf8(pieces, size);
     }
 
-    // Where a tag in UTF-8 is placed, its size first, as the nodes' texts; 0 for an empty one.
-    quint32 PutTagUtf8(std::string_view utf8) {
-        return utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size(), SizePrefix(utf8.size()).View());
-    }
-
-    // Gives node the tag placed at `at` in the region (none for 0).
+    // Gives node the tag put at `at` in the region (none for 0).
     void PlaceTagUtf8(TreeNode* node, quint32 at) {
         node->hasTag_ = at != 0;
         NodeSide& side = Side(node);
@@ -786,7 +782,7 @@ void TreeNode::SetTagUtf8(std::string_view utf8) {
     if (Removed()) return;
     if (!hasTag_ && utf8.empty()) return;
     TreeStore* store = Store();
-    store->PlaceTagUtf8(this, store->PutTagUtf8(utf8));
+    store->PlaceTagUtf8(this, utf8.empty() ? 0 : store->PutUtf8({utf8}, utf8.size()));
 }
 
 TreeNode* TreeNode::Parent() const { return parent_ == TreeStore::kTop ? nullptr : At(parent_); }
@@ -1051,7 +1047,7 @@ TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initi
     size_t size = 0;
     for (std::string_view piece : text) size += piece.size();
     // The text first: running out of room then leaves no half-made node behind.
-    const quint32 utf8 = size ? PutUtf8(text, size, SizePrefix(size).View()) : 0;
+    const quint32 utf8 = size ? PutUtf8(text, size) : 0;
     const quint32 number = NewNodeNumber();
     TreeNode* node = store_->At(number);
     *node = blankNode;
@@ -1069,8 +1065,7 @@ void TreeBulkPart::SetImage(TreeNode* node, const QString& image) { node->image_
 
 void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
     (node == parent_ ? parentTags_ : tags_)
-        .push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size(), SizePrefix(utf8.size()).View()),
-                    static_cast<quint32>(utf8.size())});
+        .push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size())});
 }
 
 quint32 TreeBulkPart::NewNodeNumber() {
@@ -1084,8 +1079,9 @@ quint32 TreeBulkPart::NewNodeNumber() {
     return room_.nextNode++;
 }
 
-quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, size_t size, std::string_view prefix) {
-    size += prefix.size();
+quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
+    const SizePrefix prefix(size);
+    size += prefix.length;
     size_t at = 0;
     if (size > kTextChunk / 4) {
         at = store_->TakeText(size);  // a long text gets room of its own
@@ -1097,7 +1093,7 @@ quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, si
         at = room_.textStart;
         room_.textStart += size;
     }
-    TreeStore::CopyPieces(store_->Bytes(at), pieces, prefix);
+    TreeStore::CopyPieces(store_->Bytes(at), prefix, pieces);
     return static_cast<quint32>(at);
 }
 

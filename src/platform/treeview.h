@@ -284,7 +284,7 @@ private:
         std::array<RecentImage, 64> images{};
     };
     quint32 NewNodeNumber();
-    quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size, std::string_view prefix = {});
+    quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size);
     quint32 ImageNumberOf(const QString& image);
 
     TreeStore* store_ = nullptr;
