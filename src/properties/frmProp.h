@@ -31,7 +31,10 @@ public:
     static constexpr int32_t WidthLine = 9;
     static constexpr int32_t HeightLine = 10;
 
-    explicit frmProp(QWidget* parent = nullptr);
+    explicit frmProp(QWidget* parent = nullptr, MakingControls making = MakingControls::AtOnce);
+
+    // Empties and switches off the action list and its buttons, also before they are made.
+    void DisableActions();
 
     // "+": opens the action-list editor on the selected canvas button's action
     // list. Nothing without a selected button.
@@ -54,6 +57,7 @@ public:
     QPushButton* cmdRemoveButtonAction;
 
 private:
+    void Make() override;
     void Form_Load();
     // overlayID (disabled), selectAction, upAction, downAction, leftAction,
     // rightAction (lists), left, top, width, height.
@@ -67,4 +71,6 @@ private:
     void ShowAction(const QString& objectID);
     void PlaceButton(Form1& form, int32_t AtLine, const QString& value);
     TreeNode* SelectedButtonNode(const Form1& form) const;
+
+    bool actionsDisabled_ = false;
 };
