@@ -127,7 +127,7 @@ void Form1::BuildStatus1() {
 void Form1::BuildPanes() {
     TreeView1 = Named(new TreeViewWidget(client_), "TreeView1");
     TreeView1->SetTree(&Project().Tree());
-    tv2 = Named(new TreeViewWidget(client_), "tv2");
+    tv2 = Named(new TreeViewWidget(client_, ViewModel::WhenShown), "tv2");
     tv2->SetTree(&SimpleTree());
     for (const char* key : {"attribute", "comment2", "node", "text", "procinstr"}) imlIcons.Add(key, LoadResIcon(key));
     tv2->hide();
