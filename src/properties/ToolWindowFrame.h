@@ -157,7 +157,7 @@ private:
     std::optional<std::pair<bool, bool>> pendingCaption_;  // the caption bar asked for while hidden
     bool pendingClose_ = false;                            // and the close button
     int actionFrameLeft_ = 0;
-    int actionFrameHeight_ = 0;  // none without
+    int actionFrameHeight_ = 0;  // 0: no action frame
     QWidget* actionFrame_ = nullptr;
     QList<QListWidget*> actionLists_;
     bool isActive_ = false;

@@ -50,11 +50,11 @@ public:
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
 
     QLabel* Label1;  // the title on the caption bar
-    QGroupBox* Frame1;
-    QListWidget* lstButtonActions;
-    QWidget* Picture2;
-    QPushButton* cmdAddButtonAction;
-    QPushButton* cmdRemoveButtonAction;
+    QGroupBox* Frame1 = nullptr;
+    QListWidget* lstButtonActions = nullptr;
+    QWidget* Picture2 = nullptr;
+    QPushButton* cmdAddButtonAction = nullptr;
+    QPushButton* cmdRemoveButtonAction = nullptr;
 
 private:
     void Make() override;

@@ -40,16 +40,16 @@ public:
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
 
     QLabel* Label3;  // the title on the caption bar
-    QGroupBox* Frame2;
-    QWidget* Picture3;
-    QLabel* Label1;
-    QLabel* Label2;
-    QListWidget* lstEnter;
-    QListWidget* lstExit;
-    QPushButton* cmdAddMenuAction;
-    QPushButton* cmdRemoveMenuAction;
-    QPushButton* Command1;
-    QPushButton* Command2;
+    QGroupBox* Frame2 = nullptr;
+    QWidget* Picture3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* lstEnter = nullptr;
+    QListWidget* lstExit = nullptr;
+    QPushButton* cmdAddMenuAction = nullptr;
+    QPushButton* cmdRemoveMenuAction = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
 
 private:
     void Make() override;
