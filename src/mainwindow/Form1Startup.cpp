@@ -77,15 +77,15 @@ void Form1::Form_Load() {
         [] { Settings().RulerSize = RulerThickness; },
         [this] { FillLanguageMenu(); },
         [this] {
-            // The saved language goes onto the main window only: the property
-            // windows keep the start-up texts, and so the controls they have not
-            // made yet are made before another language replaces those.
-            if (LanguageBaseName(OpenSettings("General").GetString("Lang", "English")) != CurrentLang())
-                for (ControlsOnDemand* window : std::initializer_list<ControlsOnDemand*>{
-                         frmProp.Unmade(), frmPropMenu.Unmade(), frmPropText.Unmade()})
-                    window->MakeControls();
+            const QString startLang = CurrentLang();
             LoadValues(this);
             ApplySettings();
+            // The saved language reaches the main window's texts; the property
+            // windows, made with the start-up language, take it here.
+            if (CurrentLang() != startLang)
+                for (QWidget* window :
+                     std::initializer_list<QWidget*>{frmProp.Unmade(), frmPropMenu.Unmade(), frmPropText.Unmade()})
+                    LoadTextForDesign(*window);
         },
         [&texts] { texts.reset(); },
         [this] {

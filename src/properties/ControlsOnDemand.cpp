@@ -24,9 +24,8 @@ QWidget* LastFocusTakerOf(QWidget& window) {
 // New controls join the end of their top-level window's focus chain: they are
 // moved to where the window's stretch ends, as if made with the window, so that
 // the tab key and a focus leaving a hidden control go where they always went.
-// The language document is the one the window's last language pass used:
-// start-up makes the controls before it loads a saved language other than the
-// start-up one.
+// Their texts come from the current language document, which is the one the
+// window's last language pass used.
 void ControlsOnDemand::MakeControls() {
     if (made_) return;
     made_ = true;

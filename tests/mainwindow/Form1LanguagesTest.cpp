@@ -195,17 +195,16 @@ TEST_F(Form1LanguagesTest, AStartPutsTheEnglishTextsOnAndThenTheSavedLanguages) 
 }
 
 // A property window makes its inner controls when it is first shown or handed
-// out, and they take the texts the rest of the window has. The saved language
-// reaches the main window only, so a start with another language than English
-// makes them before that language comes.
+// out, and they take the texts the rest of the window has. A start with a saved
+// language other than English gives the property windows its texts too.
 TEST_F(Form1LanguagesTest, PropertyWindowControlsAreMadeWhenFirstNeededWithTheirWindowsTexts) {
     WriteProgramFile("English.Orvelline.exe.xml",
                      LanguageFile("<Private/>", R"(<frmProp_Design Frame1="Action E"/>)"
                                                 R"(<frmPropMenu_Design Label1="enter E"/>)"
                                                 R"(<frmPropText_Design Label5="Outline E"/>)"));
     WriteProgramFile("Deutsch.Orvelline.exe.xml",
-                     LanguageFile("<Private/>", R"(<frmProp_Design Frame1="Aktion"/>)"
-                                                R"(<frmPropMenu_Design Label1="Eintritt"/>)"
+                     LanguageFile("<Private/>", R"(<frmProp_Design Frame1="Aktion" Label1="Knopf"/>)"
+                                                R"(<frmPropMenu_Design Label1="Eintritt" Label3="Menü"/>)"
                                                 R"(<frmPropText_Design Label5="Umriss"/>)"));
     const auto made = [this] {
         return QList<bool>{form->frmProp.Unmade()->ControlsMade(), form->frmPropMenu.Unmade()->ControlsMade(),
@@ -246,8 +245,10 @@ TEST_F(Form1LanguagesTest, PropertyWindowControlsAreMadeWhenFirstNeededWithTheir
     WriteTestFile(SettingsFilePath(), "[General]\nLang=Deutsch\n");
     form = Start();
     EXPECT_EQ(CurrentLang(), "Deutsch.Orvelline.exe");
-    EXPECT_EQ(made(), QList<bool>({true, true, true}));
-    EXPECT_EQ(form->frmProp->Frame1->title(), "Action E");
-    EXPECT_EQ(form->frmPropMenu->Label1->text(), "enter E");
-    EXPECT_EQ(form->frmPropText->Label5->text(), "Outline E");
+    EXPECT_EQ(made(), QList<bool>({false, false, false}));
+    EXPECT_EQ(form->frmProp.Unmade()->Label1->text(), "Knopf");  // made at start, before the saved language
+    EXPECT_EQ(form->frmPropMenu.Unmade()->Label3->text(), "Menü");
+    EXPECT_EQ(form->frmProp->Frame1->title(), "Aktion");
+    EXPECT_EQ(form->frmPropMenu->Label1->text(), "Eintritt");
+    EXPECT_EQ(form->frmPropText->Label5->text(), "Umriss");
 }
