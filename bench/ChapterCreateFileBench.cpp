@@ -70,9 +70,12 @@ void Create(benchmark::State& state, int title, const char* seconds) {
     theWindow->CompleteThumbnails();
     theWindow->Option1->click();  // six a page
     theWindow->Text1->setText(seconds);
-    // The panel's text changes at every frame: the work files are counted then.
-    const QMetaObject::Connection counting =
-        QObject::connect(theWindow->lblMsg, &Label::Change, [] { peakBytes = std::max(peakBytes, WorkBytes()); });
+    // The panel's text changes at every frame of a moving menu: the work files
+    // are counted then. A still menu makes none, and is timed without the count.
+    QMetaObject::Connection counting;
+    if (QString(seconds) != "0")
+        counting =
+            QObject::connect(theWindow->lblMsg, &Label::Change, [] { peakBytes = std::max(peakBytes, WorkBytes()); });
     peakBytes = 0;
     for (auto _ : state) {
         QString name = BenchFolder() + "/chapters";
@@ -80,8 +83,10 @@ void Create(benchmark::State& state, int title, const char* seconds) {
         if (theWindow->CreateFile(name, nullptr, nullptr, setupID, false).isEmpty())
             state.SkipWithError("no menu was made");
     }
-    QObject::disconnect(counting);
-    state.counters["peak_work_MB"] = double(peakBytes) / 1e6;
+    if (counting) {
+        QObject::disconnect(counting);
+        state.counters["peak_work_MB"] = double(peakBytes) / 1e6;
+    }
 }
 
 void MovingMenuOf8ChaptersOn2Pages(benchmark::State& state) {

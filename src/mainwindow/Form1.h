@@ -4,6 +4,7 @@
 
 #include "mainwindow/NodeHistory.h"
 #include "platform/controls.h"
+#include "properties/ControlsOnDemand.h"
 
 #include <memory>
 #include <QHash>
@@ -224,9 +225,9 @@ public:
     ImageList imlIcons;
     ImageList ImageList1;
     ImageList ImageList2;
-    class frmProp* frmProp = nullptr;
-    class frmPropMenu* frmPropMenu = nullptr;
-    class frmPropText* frmPropText = nullptr;
+    WindowHold<class frmProp> frmProp;
+    WindowHold<class frmPropMenu> frmPropMenu;
+    WindowHold<class frmPropText> frmPropText;
 
     // X of the last press on either splitter, in the splitter's own coordinates.
     float DiaxDownX = 0;

@@ -127,7 +127,7 @@ void Form1::BuildStatus1() {
 void Form1::BuildPanes() {
     TreeView1 = Named(new TreeViewWidget(client_), "TreeView1");
     TreeView1->SetTree(&Project().Tree());
-    tv2 = Named(new TreeViewWidget(client_), "tv2");
+    tv2 = Named(new TreeViewWidget(client_, ViewModel::WhenShown), "tv2");
     tv2->SetTree(&SimpleTree());
     for (const char* key : {"attribute", "comment2", "node", "text", "procinstr"}) imlIcons.Add(key, LoadResIcon(key));
     tv2->hide();
@@ -188,9 +188,9 @@ void Form1::BuildPanes() {
 // The property windows start as tool windows of their own; start-up makes them
 // child windows of the client area.
 void Form1::BuildPropertyWindows() {
-    frmProp = new class frmProp(client_);
-    frmPropMenu = new class frmPropMenu(client_);
-    frmPropText = new class frmPropText(client_);
+    frmProp = new class frmProp(client_, MakingControls::WhenNeeded);
+    frmPropMenu = new class frmPropMenu(client_, MakingControls::WhenNeeded);
+    frmPropText = new class frmPropText(client_, MakingControls::WhenNeeded);
     for (QWidget* window : PropertyWindows()) window->setWindowFlags(Qt::Tool);
 }
 
@@ -205,4 +205,6 @@ void Form1::LoadGuideLines() {
     guides_->View->resize(Picture1->size());
 }
 
-QList<QWidget*> Form1::PropertyWindows() const { return {frmPropText, frmProp, frmPropMenu}; }
+QList<QWidget*> Form1::PropertyWindows() const {
+    return {frmPropText.Unmade(), frmProp.Unmade(), frmPropMenu.Unmade()};
+}

@@ -6,10 +6,6 @@
 #include "properties/Properties.h"
 #include "services/ProgramSettings.h"
 
-#include <QLabel>
-#include <QListWidget>
-#include <QPushButton>
-
 void Form1::EnableItems(const bool& Enable) {
     for (const char* name : {"mnuClose", "mnuSave", "mnuSaveAs", "mnuNormalize", "mnuCheck", "mnuAddTitle",
                              "mnuRefreshTitle", "mnuAddLang", "mnuAddMenu", "mnuAddButton", "mnuRemoveTitle",
@@ -22,9 +18,6 @@ void Form1::EnableItems(const bool& Enable) {
 }
 
 void Form1::EnableMenuProp(const bool& Enable) {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             frmPropMenu->Properties1, frmPropMenu->Command1, frmPropMenu->Command2, frmPropMenu->cmdAddMenuAction,
-             frmPropMenu->cmdRemoveMenuAction, frmPropMenu->lstEnter, frmPropMenu->lstExit, frmPropMenu->Label1,
-             frmPropMenu->Label2})
-        control->setEnabled(Enable);
+    frmPropMenu.Unmade()->Properties1->setEnabled(Enable);
+    frmPropMenu.Unmade()->EnableActions(Enable);
 }

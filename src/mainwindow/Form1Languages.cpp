@@ -35,10 +35,10 @@ void Form1::mnuLangDef_Click(int16_t Index) {
     if (!clicked || !LoadNewLang(LanguageBaseName(clicked->text()), this)) return;
     for (QAction* item : ItemArray("mnuLangDef")) item->setChecked(false);
     clicked->setChecked(true);
-    LoadTextForDesign(*frmProp);
-    LoadTextForDesign(*frmPropMenu);
-    LoadTextForDesign(*frmPropText);
-    frmProp->Picture1_Paint();
-    frmPropMenu->Picture1_Paint();
+    LoadTextForDesign(*frmProp.Unmade());
+    LoadTextForDesign(*frmPropMenu.Unmade());
+    LoadTextForDesign(*frmPropText.Unmade());
+    frmProp.Unmade()->Picture1_Paint();
+    frmPropMenu.Unmade()->Picture1_Paint();
     ShowLanguageCredit(true);
 }

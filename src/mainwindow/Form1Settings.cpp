@@ -70,11 +70,11 @@ void Form1::ApplySettings() {
     }
     PlaceWindow(*this, s);
     LayOutNow();
-    PlacePropertyWindow(*frmPropText, s.PropText);
-    PlaceToolWindow(*frmProp, s.Prop);
-    PlaceToolWindow(*frmPropMenu, s.PropMenu);
-    frmPropMenu->Properties1->SetMiddleWidth(s.PropMenu.MiddleWidth);
-    frmProp->Properties1->SetMiddleWidth(s.Prop.MiddleWidth);
+    PlacePropertyWindow(*frmPropText.Unmade(), s.PropText);
+    PlaceToolWindow(*frmProp.Unmade(), s.Prop);
+    PlaceToolWindow(*frmPropMenu.Unmade(), s.PropMenu);
+    frmPropMenu.Unmade()->Properties1->SetMiddleWidth(s.PropMenu.MiddleWidth);
+    frmProp.Unmade()->Properties1->SetMiddleWidth(s.Prop.MiddleWidth);
     lblDiax->move(static_cast<int>(s.Diax), lblDiax->y());
     lblDiax2->move(static_cast<int>(s.Diax2), lblDiax2->y());
     lblDiax_MouseUp(1, 0, 0, 0);
@@ -95,11 +95,11 @@ void Form1::FillRecentFiles(const QStringList& files) {
 
 void Form1::StoreSettings() {
     ProgramSettings& s = Settings();
-    StorePropertyWindow(*frmPropText, s.PropText);
-    StoreToolWindow(*frmProp, s.Prop);
-    StoreToolWindow(*frmPropMenu, s.PropMenu);
-    s.PropMenu.MiddleWidth = frmPropMenu->Properties1->MiddleWidth();
-    s.Prop.MiddleWidth = frmProp->Properties1->MiddleWidth();
+    StorePropertyWindow(*frmPropText.Unmade(), s.PropText);
+    StoreToolWindow(*frmProp.Unmade(), s.Prop);
+    StoreToolWindow(*frmPropMenu.Unmade(), s.PropMenu);
+    s.PropMenu.MiddleWidth = frmPropMenu.Unmade()->Properties1->MiddleWidth();
+    s.Prop.MiddleWidth = frmProp.Unmade()->Properties1->MiddleWidth();
     s.Diax = static_cast<float>(lblDiax->x());
     s.Diax2 = static_cast<float>(lblDiax2->x());
     s.Left = static_cast<float>(x() * TwipsPerPixel);

@@ -30,7 +30,6 @@
 #include <functional>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -78,8 +77,15 @@ void Form1::Form_Load() {
         [] { Settings().RulerSize = RulerThickness; },
         [this] { FillLanguageMenu(); },
         [this] {
+            const QString startLang = CurrentLang();
             LoadValues(this);
             ApplySettings();
+            // The saved language reaches the main window's texts; the property
+            // windows, made with the start-up language, take it here.
+            if (CurrentLang() != startLang)
+                for (QWidget* window :
+                     std::initializer_list<QWidget*>{frmProp.Unmade(), frmPropMenu.Unmade(), frmPropText.Unmade()})
+                    LoadTextForDesign(*window);
         },
         [&texts] { texts.reset(); },
         [this] {
@@ -107,11 +113,8 @@ void Form1::Form_Load() {
             Canvas().MenuColor3 = 16777215;
         },
         [this] {
-            frmProp->Properties1->setEnabled(false);
-            frmProp->lstButtonActions->clear();
-            frmProp->cmdAddButtonAction->setEnabled(false);
-            frmProp->cmdRemoveButtonAction->setEnabled(false);
-            frmProp->lstButtonActions->setEnabled(false);
+            frmProp.Unmade()->Properties1->setEnabled(false);
+            frmProp.Unmade()->DisableActions();
         },
         [this] {
             for (const char* name : {"mnuPreviusNode", "mnuNextNode", "mnuNormalize", "mnuCheck"})
@@ -143,7 +146,8 @@ void Form1::Form_Load() {
             SetControlTag(*lblDiax2, QString::number(client_->width() - lblDiax2->x()));
         },
         [this] {
-            for (QWidget* window : std::initializer_list<QWidget*>{frmProp, frmPropMenu, frmPropText}) {
+            for (QWidget* window :
+                 std::initializer_list<QWidget*>{frmProp.Unmade(), frmPropMenu.Unmade(), frmPropText.Unmade()}) {
                 const QPoint place = window->pos();
                 window->setParent(client_, Qt::Widget);
                 window->move(place);
@@ -165,9 +169,9 @@ void Form1::Form_Load() {
         [this] { FillToolbarImages(*Toolbar1, ImageList2, {}); },
         [this] { FillToolbarImages(*ToolbarPic, ImageList1, {"pause"}); },
         [this] {
-            frmPropMenu->hide();
-            frmProp->hide();
-            frmPropText->hide();
+            frmPropMenu.Unmade()->hide();
+            frmProp.Unmade()->hide();
+            frmPropText.Unmade()->hide();
         },
         [this] {
             const QString nick = JoinPath(AppPath(), "nick.xml");
@@ -189,9 +193,9 @@ void Form1::Form_Unload(bool& Cancel) {
     CloseMultimedia("menu");
     StoreSettings();
     SaveValues();
-    frmProp->Unload();
-    frmPropMenu->Unload();
-    frmPropText->close();
+    frmProp.Unmade()->Unload();
+    frmPropMenu.Unmade()->Unload();
+    frmPropText.Unmade()->close();
 }
 
 void Form1::ShowLanguageCredit(bool afterSwitch) {

@@ -99,8 +99,8 @@ void Form1::TreeView1_NodeClick(TreeNode* Node) {
     const bool menuFlag = menu != nullptr;
     if (menuFlag) ShowMenuOfNode(menu, Node);
     PicCon->setVisible(menuFlag);
-    frmProp->setVisible(menuFlag);
-    frmPropMenu->setVisible(menuFlag);
+    frmProp.Unmade()->setVisible(menuFlag);
+    frmPropMenu.Unmade()->setVisible(menuFlag);
     if (TreeView1->isVisible() && TreeView1->isEnabled()) TreeView1->setFocus();
     else if (tv2->isVisible() && tv2->isEnabled())
         tv2->setFocus();
@@ -121,7 +121,7 @@ void Form1::TreeView1_NodeClick(TreeNode* Node) {
         Item("mnuPasteButtons2")->setEnabled(ControlTag(*Item("mnuPasteButtons2")) == QLatin1String("1"));
     } else {
         Item("mnuPasteButtons2")->setEnabled(false);
-        frmPropText->hide();
+        frmPropText.Unmade()->hide();
     }
     for (const char* name : {"mnuCopyButtons2", "mnuCopySize2", "mnuPasteSize2"}) Item(name)->setEnabled(false);
     Item("mnuShowButtonProp")->setEnabled(menuFlag);

@@ -47,8 +47,8 @@ void ShowProjectCaption(Form1& form) {
 
 // Neither a menu nor a node is shown once the project is replaced or closed.
 void HideEditors(Form1& form) {
-    for (QWidget* editor :
-         std::initializer_list<QWidget*>{form.PicCon, form.PicCon2, form.lblDiax2, form.frmProp, form.frmPropMenu})
+    for (QWidget* editor : std::initializer_list<QWidget*>{form.PicCon, form.PicCon2, form.lblDiax2,
+                                                           form.frmProp.Unmade(), form.frmPropMenu.Unmade()})
         editor->hide();
     form.Status1->Panel("menu")->SetText(QString());
 }

@@ -9,6 +9,7 @@
 #include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QScopedValueRollback>
 
@@ -41,11 +42,30 @@ std::vector<Piece> Pieces(int rule, int W, int H, int w, int h) {
     return {{{0, 0, W, H}, {0, 0, w, h}}};
 }
 
+// The controls owing a picture while rebuilds are deferred; none outside such a scope.
+std::optional<std::vector<QPointer<TransPaint>>>& OwingControls() {
+    static std::optional<std::vector<QPointer<TransPaint>>> owing;
+    return owing;
+}
+
 }  // namespace
+
+TransPaint::DeferredRebuilds::DeferredRebuilds() : owner_(!OwingControls()) {
+    if (owner_) OwingControls().emplace();
+}
+
+TransPaint::DeferredRebuilds::~DeferredRebuilds() {
+    if (!owner_) return;
+    const std::vector<QPointer<TransPaint>> owing = std::move(*OwingControls());
+    OwingControls().reset();
+    for (const QPointer<TransPaint>& control : owing)
+        if (control) control->BuildOwed();
+}
 
 TransPaint::TransPaint(QWidget* parent) : QWidget(parent) {}
 
 cDIB& TransPaint::GetDib() {
+    BuildOwed();
     if (!picture_) picture_ = std::make_unique<cDIB>();
     return *picture_;
 }
@@ -77,6 +97,8 @@ bool TransPaint::SaveFile(const QString& saveFileName) {
 }
 
 void TransPaint::SetFilename(const QString& newName, int32_t UsedResizeMethod) {
+    // What the generator owes is drawn first: a file that fails leaves it shown.
+    BuildOwed();
     filename_ = newName.trimmed();
     if (filename_.isEmpty()) {
         picture_.reset();
@@ -97,6 +119,23 @@ void TransPaint::Move(int left, int top, int width, int height) {
 }
 
 void TransPaint::Rebuild() {
+    // Only generated pictures wait: a file's rebuild may have to tell of the file at once.
+    if (generatorMode_ && OwingControls() && !rebuilding_) {
+        builtSize_ = size();
+        if (!owed_) OwingControls()->emplace_back(this);
+        owed_ = true;
+        update();
+        return;
+    }
+    RebuildNow();
+}
+
+void TransPaint::BuildOwed() {
+    if (owed_) RebuildNow();
+}
+
+void TransPaint::RebuildNow() {
+    owed_ = false;
     // A message box of this rebuild may let resizes through; they wait for the next one.
     if (rebuilding_) return;
     const QScopedValueRollback guard(rebuilding_, true);
@@ -190,6 +229,7 @@ void TransPaint::ShowPicture() {
 }
 
 void TransPaint::paintEvent(QPaintEvent*) {
+    BuildOwed();
     QPainter painter(this);
     painter.drawImage(0, 0, surface_);
 }

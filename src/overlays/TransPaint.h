@@ -9,6 +9,11 @@
 //
 // Qt holds back resize events of hidden widgets, so a host that resizes a hidden
 // control and reads its picture at once uses Move, which rebuilds right away.
+//
+// While a TransPaint::DeferredRebuilds lives, a generated picture is drawn only
+// when it is shown or asked for, or when the last such scope ends: a generator
+// run changes an overlay several times and unloads many unseen, and would
+// otherwise draw every step.
 
 #include "overlays/cDIB.h"
 
@@ -27,6 +32,18 @@ class TransPaint : public QWidget {
 
 public:
     explicit TransPaint(QWidget* parent = nullptr);
+
+    class DeferredRebuilds {
+    public:
+        DeferredRebuilds();
+        // Draws what is still owed by the controls that are left.
+        ~DeferredRebuilds();
+        DeferredRebuilds(const DeferredRebuilds&) = delete;
+        DeferredRebuilds& operator=(const DeferredRebuilds&) = delete;
+
+    private:
+        bool owner_ = false;  // an enclosing scope stays in charge
+    };
 
     // Generator mode: the picture is drawn by funcToCall ("CreateShape1",
     // "CreateOval", "CreateRect" with the line width; "CreateText" with the text,
@@ -71,6 +88,9 @@ protected:
 
 private:
     void Rebuild();
+    // Draws the picture now; Rebuild may leave that to BuildOwed.
+    void RebuildNow();
+    void BuildOwed();
     void RebuildFromGenerator();
     void RebuildFromFile();
     // Copies the file's picture into the picture by the stretch rule.
@@ -84,6 +104,7 @@ private:
     QImage surface_;  // what the control shows; only a rebuild changes it
     QSize builtSize_;
     bool rebuilding_ = false;
+    bool owed_ = false;  // a deferred rebuild is still to be drawn
     QString filename_;
     int32_t rule_ = 0;  // how a file is scaled: 0 whole picture, 1 frame, 2 side marks
     bool generatorMode_ = false;

@@ -246,17 +246,13 @@ void cDIB::DrawOutlinedText(const QString& text, const TextRect& rectangle, int3
             box.Top = measured.Top + d;
         }
     }
-    const int32_t textColor = TextColor();
-    SetTextColor(outlineColor);
-    for (int32_t dx = -outlineWidth; dx <= outlineWidth; ++dx) {
-        for (int32_t dy = -outlineWidth; dy <= outlineWidth; ++dy) {
-            TextRect moved{box.Left + dx, box.Top + dy, box.Right + dx, box.Bottom + dy};
-            ::DrawText(*dc_, text, moved, flags);
-        }
-    }
-    SetTextColor(textColor);
-    TextRect last = box;
-    ::DrawText(*dc_, text, last, flags);
+    // The outline is the text moved every way by up to outlineWidth, the text itself over it.
+    std::vector<TextDraw> draws;
+    for (int32_t dx = -outlineWidth; dx <= outlineWidth; ++dx)
+        for (int32_t dy = -outlineWidth; dy <= outlineWidth; ++dy)
+            draws.push_back({{box.Left + dx, box.Top + dy, box.Right + dx, box.Bottom + dy}, outlineColor});
+    draws.push_back({box, TextColor()});
+    DrawTexts(*dc_, text, draws, flags);
 }
 
 bool cDIB::TextFits(const QString& text, const TextRect& rectangle, bool wordWrap, int32_t& excess) {

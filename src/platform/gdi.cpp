@@ -536,6 +536,26 @@ const TextLayout& LayOut(const QString& text, const LogFont& logFont, int maxWid
     return layout;
 }
 
+QRect TextBox(const TextRect& rect) {
+    return QRect(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
+}
+
+// The laid-out lines in color, each aligned within rect and clipped to it.
+void PaintTextLines(QPainter& painter, const TextLayout& layout, const TextRect& rect, int flags, int32_t color) {
+    painter.setFont(layout.font);
+    painter.setPen(QColor(DrawingColor(color)));
+    painter.setClipRect(TextBox(rect));
+    int top = rect.Top;
+    for (const TextLine& line : layout.lines) {
+        int left = rect.Left;
+        if (flags & DT_CENTER) left += (rect.Right - rect.Left - line.width) / 2;
+        else if (flags & DT_RIGHT)
+            left = rect.Right - line.width;
+        painter.drawText(QPoint(left, top + layout.ascent), line.text);
+        top += layout.lineHeight;
+    }
+}
+
 }  // namespace
 
 int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags) {
@@ -548,22 +568,20 @@ int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags) 
         rect.Bottom = rect.Top + height;
         return height;
     }
-    const QRect box(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
-    PaintOn(dc, box, [&](QPainter& painter) {
-        painter.setFont(layout.font);
-        painter.setPen(QColor(DrawingColor(dc.TextColor())));
-        painter.setClipRect(box);
-        int top = rect.Top;
-        for (const TextLine& line : layout.lines) {
-            int left = rect.Left;
-            if (flags & DT_CENTER) left += (rect.Right - rect.Left - line.width) / 2;
-            else if (flags & DT_RIGHT)
-                left = rect.Right - line.width;
-            painter.drawText(QPoint(left, top + layout.ascent), line.text);
-            top += layout.lineHeight;
-        }
-    });
+    PaintOn(dc, TextBox(rect),
+            [&](QPainter& painter) { PaintTextLines(painter, layout, rect, flags, dc.TextColor()); });
     return height;
+}
+
+void DrawTexts(DeviceContext& dc, const QString& text, const std::vector<TextDraw>& draws, int flags) {
+    if (draws.empty()) return;
+    const TextRect& first = draws.front().rect;
+    const TextLayout& layout = LayOut(text, dc.Font(), first.Right - first.Left, (flags & DT_WORDBREAK) != 0);
+    QRect area;
+    for (const TextDraw& draw : draws) area |= TextBox(draw.rect);
+    PaintOn(dc, area, [&](QPainter& painter) {
+        for (const TextDraw& draw : draws) PaintTextLines(painter, layout, draw.rect, flags & ~DT_CALCRECT, draw.color);
+    });
 }
 
 int StretchBlt(DeviceContext& dst, int x, int y, int width, int height, const DeviceContext& src, int xSrc, int ySrc,

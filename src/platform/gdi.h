@@ -224,6 +224,16 @@ struct TextRect {
 // Right and Bottom become the extent of the text. Returns the text's height.
 int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags);
 
+struct TextDraw {
+    TextRect rect;
+    int32_t color = 0;  // a program colour value
+};
+// One text drawn at several rectangles of the same width, each in its colour and
+// over the ones before, through one pass over the target's pixels. It gives what
+// DrawText in turn gives wherever every colour met maps to a table entry of its
+// own (always on a 32-bit target).
+void DrawTexts(DeviceContext& dc, const QString& text, const std::vector<TextDraw>& draws, int flags);
+
 // Copies the source rectangle onto the destination rectangle (SRCCOPY only).
 // Rows and columns are dropped or repeated, never blended; source pixels outside
 // the source leave the destination as it was. Between bitmaps with the same depth

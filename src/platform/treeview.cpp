@@ -14,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <QAbstractItemModel>
+#include <QShowEvent>
 #include <QStringEncoder>
 #include <thread>
 #include <type_traits>
@@ -1328,22 +1329,33 @@ private:
     TreeView* tree_ = nullptr;
 };
 
-TreeViewWidget::TreeViewWidget(QWidget* parent) : QTreeView(parent), model_(new TreeItemModel(*this)) {
+TreeViewWidget::TreeViewWidget(QWidget* parent, ViewModel when) : QTreeView(parent), model_(new TreeItemModel(*this)) {
     setHeaderHidden(true);
     setUniformRowHeights(true);
-    setModel(model_);
+    if (when == ViewModel::AtOnce) TakeModel();
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (TreeNode* node = NodeAt(index); node && !syncing_) node->SetExpanded(true);
     });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
         if (TreeNode* node = NodeAt(index); node && !syncing_) node->SetExpanded(false);
     });
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (tree_ && !syncing_) tree_->SetSelectedItem(NodeAt(current));
-    });
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex& index) {
         if (TreeNode* node = NodeAt(index)) emit NodeClick(node);
     });
+}
+
+void TreeViewWidget::TakeModel() {
+    if (model()) return;
+    setModel(model_);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (tree_ && !syncing_) tree_->SetSelectedItem(NodeAt(current));
+    });
+    ShowAllExpanded();
+}
+
+void TreeViewWidget::showEvent(QShowEvent* event) {
+    TakeModel();
+    QTreeView::showEvent(event);
 }
 
 TreeViewWidget::~TreeViewWidget() {
@@ -1362,6 +1374,7 @@ TreeNode* TreeViewWidget::NodeAt(const QModelIndex& index) const { return TreeIt
 
 void TreeViewWidget::EnsureVisible(TreeNode* node) {
     if (!node) return;
+    TakeModel();
     for (TreeNode* up = node->Parent(); up; up = up->Parent()) up->SetExpanded(true);
     scrollTo(IndexOf(node));
 }
@@ -1373,13 +1386,16 @@ void TreeViewWidget::keyPressEvent(QKeyEvent* event) {
     if (TreeNode* after = NodeAt(currentIndex()); after && after != before) emit NodeClick(after);
 }
 
+// Without its model yet, the view takes the tree's state when it takes the model.
 void TreeViewWidget::ShowExpanded(TreeNode* node) {
+    if (!model()) return;
     syncing_ = true;
     setExpanded(IndexOf(node), node->Expanded());
     syncing_ = false;
 }
 
 void TreeViewWidget::ShowSelected(TreeNode* node) {
+    if (!model()) return;
     syncing_ = true;
     if (node) setCurrentIndex(IndexOf(node));
     else

@@ -365,6 +365,10 @@ void ResetTreeViewState();
 
 class TreeItemModel;
 
+// When a TreeViewWidget takes its model: a view hidden at start may take it
+// when first shown, as setting a model is most of what making a view costs.
+enum class ViewModel { AtOnce, WhenShown };
+
 // Shows a TreeView with the pictures of an image list found by the nodes' image
 // keys. Expanding, collapsing and selecting in the widget update the model and
 // the other way round; a click on a node is reported by NodeClick only when the
@@ -373,7 +377,7 @@ class TreeViewWidget : public QTreeView {
     Q_OBJECT
 
 public:
-    explicit TreeViewWidget(QWidget* parent = nullptr);
+    explicit TreeViewWidget(QWidget* parent = nullptr, ViewModel when = ViewModel::AtOnce);
     ~TreeViewWidget() override;
 
     void SetTree(TreeView* tree);
@@ -396,9 +400,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class TreeItemModel;
+    // Sets the model once, showing the tree's expanded nodes and selection.
+    void TakeModel();
     void ShowExpanded(TreeNode* node);
     void ShowSelected(TreeNode* node);
     void ShowAllExpanded();

@@ -93,7 +93,8 @@ void FrameShape::paintEvent(QPaintEvent*) {
 
 // ---- ToolWindowFrame ----------------------------------------------------------
 
-ToolWindowFrame::ToolWindowFrame(QWidget* parent, const char* titleName, const QString& title) : QFrame(parent) {
+ToolWindowFrame::ToolWindowFrame(QWidget* parent, const char* titleName, const QString& title)
+    : QFrame(parent), ControlsOnDemand(static_cast<QWidget&>(*this)) {
     client_ = new PictureBox(this);
     Picture4 = new QWidget(client_);
     Picture4->setObjectName("Picture4");
@@ -171,9 +172,17 @@ void ToolWindowFrame::Unload() {
     close();
 }
 
+void ToolWindowFrame::SetActionFramePlace(int left, int height) {
+    actionFrameLeft_ = left;
+    actionFrameHeight_ = height;
+}
+
+// A frame made while the window is shown is shown with it.
 void ToolWindowFrame::SetActionFrame(QWidget* frame, const QList<QListWidget*>& lists) {
     actionFrame_ = frame;
     actionLists_ = lists;
+    PlaceActionFrame(client_->Height());
+    if (frame->parentWidget()->isVisible()) frame->show();
 }
 
 void ToolWindowFrame::SetUpFrame() {
@@ -372,17 +381,7 @@ void ToolWindowFrame::Form_Resize() {
     PicX->move(Picture1->Width() - PicX->Width() - 5, PicX->y());
     PinLeft = PicX->x() - PicAutoHide->Width() - 2;
     PinRight = PinLeft + kPinGlyphWidth;
-    if (actionFrame_) {
-        QWidget& frame = *actionFrame_;
-        const int listWidth = UnlessNegative(Picture4->width() - 2 * Properties1->x(), Properties1->width());
-        const int listHeight = UnlessNegative(H - frame.height() - Picture4->y() - 13, Properties1->height());
-        Properties1->Move(Properties1->x(), Properties1->y(), listWidth, listHeight);
-        frame.setGeometry(frame.x(), Properties1->y() + Properties1->height() + 3, Properties1->width(),
-                          frame.height());
-        for (QListWidget* list : actionLists_)
-            list->resize(UnlessNegative(frame.width() - list->x() - 5, list->width()), list->height());
-        Picture4->resize(Picture4->width(), frame.y() + frame.height() + 5);
-    }
+    PlaceActionFrame(H);
     // The caption bar is drawn again only across a new width: a change of height
     // leaves the look of the pin and the close button as it was.
     if (widthChanged || PinLeft != pinWas) Picture1_Paint();
@@ -392,7 +391,23 @@ void ToolWindowFrame::Form_Resize() {
     if (client_->size() != gradientSize_ && client_->isVisible()) Form_Paint();
 }
 
+void ToolWindowFrame::PlaceActionFrame(int innerHeight) {
+    if (actionFrameHeight_ == 0) return;
+    const int listWidth = UnlessNegative(Picture4->width() - 2 * Properties1->x(), Properties1->width());
+    const int listHeight = UnlessNegative(innerHeight - actionFrameHeight_ - Picture4->y() - 13, Properties1->height());
+    Properties1->Move(Properties1->x(), Properties1->y(), listWidth, listHeight);
+    const QRect frame(actionFrameLeft_, Properties1->y() + Properties1->height() + 3, Properties1->width(),
+                      actionFrameHeight_);
+    if (actionFrame_) {
+        actionFrame_->setGeometry(frame);
+        for (QListWidget* list : actionLists_)
+            list->resize(UnlessNegative(frame.width() - list->x() - 5, list->width()), list->height());
+    }
+    Picture4->resize(Picture4->width(), frame.y() + frame.height() + 5);
+}
+
 void ToolWindowFrame::showEvent(QShowEvent*) {
+    MakeControls();
     if (pendingCaption_) DoThePaint(pendingCaption_->first, pendingCaption_->second);
     if (pendingClose_) PicX_Paint();
     if (client_->size() != gradientSize_) Form_Paint();

@@ -16,6 +16,7 @@
 // Sizes are pixels. The window is the outer rectangle; its inner (client) area
 // lies SizingBorder pixels inside it on every side.
 
+#include "properties/ControlsOnDemand.h"
 #include "properties/DockedWindow.h"
 
 #include <cstdint>
@@ -49,7 +50,7 @@ private:
     int32_t borderColor_ = 0;
 };
 
-class ToolWindowFrame : public QFrame {
+class ToolWindowFrame : public QFrame, public ControlsOnDemand {
     Q_OBJECT
     Q_CLASSINFO("Form", "true")  // docked in the main window, but a window with texts of its own
 
@@ -111,7 +112,10 @@ protected:
     // title: the hidden label whose caption the caption bar shows ("Label1" or "Label3").
     ToolWindowFrame(QWidget* parent, const char* titleName, const QString& title);
 
-    // The frame below the property list and the lists in it that follow its width.
+    // The place of the frame below the property list: its left and height. The
+    // property list makes room for it whether the frame is made yet or not.
+    void SetActionFramePlace(int left, int height);
+    // The frame, once made, and the lists in it that follow its width.
     void SetActionFrame(QWidget* frame, const QList<QListWidget*>& lists);
     // The frame's part of the load: tips, pin rectangle, ActiveHeight, places, caption bar.
     void SetUpFrame();
@@ -144,6 +148,7 @@ private:
     void FocusChanged(QWidget* old, QWidget* now);
     void PressElsewhere(QObject* target, const QPoint& global);
     bool Contains(const QWidget* widget) const;
+    void PlaceActionFrame(int innerHeight);
     Qt::Edges EdgesAt(const QPoint& at) const;
 
     QLabel* title_ = nullptr;
@@ -151,6 +156,8 @@ private:
     QSize gradientSize_;            // the size of the inner area when its gradient was last drawn
     std::optional<std::pair<bool, bool>> pendingCaption_;  // the caption bar asked for while hidden
     bool pendingClose_ = false;                            // and the close button
+    int actionFrameLeft_ = 0;
+    int actionFrameHeight_ = 0;  // 0: no action frame
     QWidget* actionFrame_ = nullptr;
     QList<QListWidget*> actionLists_;
     bool isActive_ = false;

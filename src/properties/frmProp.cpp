@@ -35,9 +35,21 @@ int CanvasPixels(double value) { return static_cast<int>(RoundHalfEven(std::clam
 
 }  // namespace
 
-frmProp::frmProp(QWidget* parent) : ToolWindowFrame(parent, "Label1", QStringLiteral("Button properties")) {
+frmProp::frmProp(QWidget* parent, MakingControls making)
+    : ToolWindowFrame(parent, "Label1", QStringLiteral("Button properties")) {
     setObjectName("frmProp");
     Label1 = TitleLabel();
+    SetActionFramePlace(2, 49);
+    MoveWindow(0, 0, 169, 293);
+    Form_Load();
+
+    connect(Properties1, &Properties::ValueChanged, this, &frmProp::Properties1_ValueChanged);
+    connect(Properties1, &Properties::ClickAtLabel, this, &frmProp::Properties1_ClickAtLabel);
+    connect(Properties1, &Properties::DblClickAtLabel, this, &frmProp::Properties1_DblClickAtLabel);
+    if (making == MakingControls::AtOnce) MakeControls();
+}
+
+void frmProp::Make() {
     Frame1 = Placed(new QGroupBox(QStringLiteral("Button action"), Picture4), "Frame1", 2, 0, 100, 49);
     lstButtonActions = Placed(new QListWidget(Frame1), "lstButtonActions", 68, 20, 20, 17);
     Picture2 = Placed(new QWidget(Frame1), "Picture2", 10, 14, 59, 29);
@@ -47,18 +59,23 @@ frmProp::frmProp(QWidget* parent) : ToolWindowFrame(parent, "Label1", QStringLit
     cmdAddButtonAction->setToolTip(QStringLiteral("Add new or edit current action"));
     cmdRemoveButtonAction->setToolTip(QStringLiteral("Delete current action"));
     SetActionFrame(Frame1, {lstButtonActions});
-    MoveWindow(0, 0, 169, 293);
-    Form_Load();
+    if (actionsDisabled_) DisableActions();
 
-    connect(Properties1, &Properties::ValueChanged, this, &frmProp::Properties1_ValueChanged);
-    connect(Properties1, &Properties::ClickAtLabel, this, &frmProp::Properties1_ClickAtLabel);
-    connect(Properties1, &Properties::DblClickAtLabel, this, &frmProp::Properties1_DblClickAtLabel);
     connect(cmdAddButtonAction, &QPushButton::clicked, this, [this] {
         if (Form1* form = MainWindowOf(*this)) cmdAddButtonAction_Click(*form);
     });
     connect(cmdRemoveButtonAction, &QPushButton::clicked, this, [this] {
         if (Form1* form = MainWindowOf(*this)) cmdRemoveButtonAction_Click(*form);
     });
+}
+
+void frmProp::DisableActions() {
+    actionsDisabled_ = true;
+    if (!ControlsMade()) return;
+    lstButtonActions->clear();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{cmdAddButtonAction, cmdRemoveButtonAction, lstButtonActions})
+        control->setEnabled(false);
 }
 
 void frmProp::Form_Load() {

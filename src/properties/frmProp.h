@@ -31,7 +31,10 @@ public:
     static constexpr int32_t WidthLine = 9;
     static constexpr int32_t HeightLine = 10;
 
-    explicit frmProp(QWidget* parent = nullptr);
+    explicit frmProp(QWidget* parent = nullptr, MakingControls making = MakingControls::AtOnce);
+
+    // Empties and switches off the action list and its buttons, also before they are made.
+    void DisableActions();
 
     // "+": opens the action-list editor on the selected canvas button's action
     // list. Nothing without a selected button.
@@ -47,13 +50,14 @@ public:
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
 
     QLabel* Label1;  // the title on the caption bar
-    QGroupBox* Frame1;
-    QListWidget* lstButtonActions;
-    QWidget* Picture2;
-    QPushButton* cmdAddButtonAction;
-    QPushButton* cmdRemoveButtonAction;
+    QGroupBox* Frame1 = nullptr;
+    QListWidget* lstButtonActions = nullptr;
+    QWidget* Picture2 = nullptr;
+    QPushButton* cmdAddButtonAction = nullptr;
+    QPushButton* cmdRemoveButtonAction = nullptr;
 
 private:
+    void Make() override;
     void Form_Load();
     // overlayID (disabled), selectAction, upAction, downAction, leftAction,
     // rightAction (lists), left, top, width, height.
@@ -67,4 +71,6 @@ private:
     void ShowAction(const QString& objectID);
     void PlaceButton(Form1& form, int32_t AtLine, const QString& value);
     TreeNode* SelectedButtonNode(const Form1& form) const;
+
+    bool actionsDisabled_ = false;
 };

@@ -38,9 +38,20 @@ QString Trimmed(TreeNode& menu, const QString& attribute) {
 
 }  // namespace
 
-frmPropMenu::frmPropMenu(QWidget* parent) : ToolWindowFrame(parent, "Label3", QStringLiteral("Menu properties")) {
+frmPropMenu::frmPropMenu(QWidget* parent, MakingControls making)
+    : ToolWindowFrame(parent, "Label3", QStringLiteral("Menu properties")) {
     setObjectName("frmPropMenu");
     Label3 = TitleLabel();
+    SetActionFramePlace(2, 57);
+    MoveWindow(0, 0, 169, 281);
+    Form_Load();
+
+    connect(Properties1, &Properties::ValueChanged, this, &frmPropMenu::Properties1_ValueChanged);
+    connect(Properties1, &Properties::DblClickAtLabel, this, &frmPropMenu::Properties1_DblClickAtLabel);
+    if (making == MakingControls::AtOnce) MakeControls();
+}
+
+void frmPropMenu::Make() {
     Frame2 = Placed(new QGroupBox(QStringLiteral("Menu actions"), Picture4), "Frame2", 2, 0, 100, 57);
     lstEnter = Placed(new QListWidget(Frame2), "lstEnter", 80, 16, 20, 17);
     lstExit = Placed(new QListWidget(Frame2), "lstExit", 80, 32, 20, 17);
@@ -58,12 +69,8 @@ frmPropMenu::frmPropMenu(QWidget* parent) : ToolWindowFrame(parent, "Label3", QS
     QPalette red = Label2->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     Label2->setPalette(red);
-    SetActionFrame(Frame2, {lstEnter, lstExit});
-    MoveWindow(0, 0, 169, 281);
-    Form_Load();
+    EnableActions(actionsEnabled_);
 
-    connect(Properties1, &Properties::ValueChanged, this, &frmPropMenu::Properties1_ValueChanged);
-    connect(Properties1, &Properties::DblClickAtLabel, this, &frmPropMenu::Properties1_DblClickAtLabel);
     connect(cmdRemoveMenuAction, &QPushButton::clicked, this, &frmPropMenu::cmdRemoveMenuAction_Click);
     connect(Command2, &QPushButton::clicked, this, &frmPropMenu::Command2_Click);
     connect(cmdAddMenuAction, &QPushButton::clicked, this, [this] {
@@ -74,16 +81,23 @@ frmPropMenu::frmPropMenu(QWidget* parent) : ToolWindowFrame(parent, "Label3", QS
     });
 }
 
+void frmPropMenu::EnableActions(bool enable) {
+    actionsEnabled_ = enable;
+    if (!ControlsMade()) return;
+    for (QWidget* control : std::initializer_list<QWidget*>{Command1, Command2, cmdAddMenuAction, cmdRemoveMenuAction,
+                                                            lstEnter, lstExit, Label1, Label2})
+        control->setEnabled(enable);
+}
+
 void frmPropMenu::Form_Load() {
     LoadTextForDesign(*this);
-    PlaceActionRows();
     SetUpFrame();
     Properties1->AddLinesWhenNeeded([this] { AddLines(); });
 }
 
 // The "+" and "-" of both rows start after the wider label in the labels' own
 // font and language, and the lists after them, so that no label is covered.
-void frmPropMenu::PlaceActionRows() {
+void frmPropMenu::AfterTexts() {
     constexpr int kLabelLeft = 4, kGap = 2, kButtonStep = 20, kMargin = 2;
     const int labelWidth = std::max(Label1->sizeHint().width(), Label2->sizeHint().width());
     for (QLabel* label : {Label1, Label2}) label->setGeometry(kLabelLeft, label->y(), labelWidth, label->height());
@@ -93,6 +107,7 @@ void frmPropMenu::PlaceActionRows() {
     Picture3->resize(Command2->geometry().right() + 1 + kMargin, Picture3->height());
     for (QListWidget* list : {lstEnter, lstExit})
         list->move(Picture3->x() + Picture3->width() + 1 + kMargin, list->y());
+    SetActionFrame(Frame2, {lstEnter, lstExit});
 }
 
 void frmPropMenu::AddLines() {

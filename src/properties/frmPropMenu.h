@@ -21,7 +21,10 @@ class frmPropMenu : public ToolWindowFrame {
     Q_OBJECT
 
 public:
-    explicit frmPropMenu(QWidget* parent = nullptr);
+    explicit frmPropMenu(QWidget* parent = nullptr, MakingControls making = MakingControls::AtOnce);
+
+    // Switches the action lists, their labels and buttons on or off, also before they are made.
+    void EnableActions(bool enable);
 
     // The enter "-": removes the canvas menu's enter action (lstEnter's item) and
     // its enterAction attribute. The exit "-" (Command2_Click) removes the exit
@@ -37,20 +40,22 @@ public:
     void Properties1_ValueChanged(int32_t AtLine, QString& OldText, bool& RestoreOldForText);
 
     QLabel* Label3;  // the title on the caption bar
-    QGroupBox* Frame2;
-    QWidget* Picture3;
-    QLabel* Label1;
-    QLabel* Label2;
-    QListWidget* lstEnter;
-    QListWidget* lstExit;
-    QPushButton* cmdAddMenuAction;
-    QPushButton* cmdRemoveMenuAction;
-    QPushButton* Command1;
-    QPushButton* Command2;
+    QGroupBox* Frame2 = nullptr;
+    QWidget* Picture3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QListWidget* lstEnter = nullptr;
+    QListWidget* lstExit = nullptr;
+    QPushButton* cmdAddMenuAction = nullptr;
+    QPushButton* cmdRemoveMenuAction = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
 
 private:
+    void Make() override;
+    // Places the action rows, then the frame holding them.
+    void AfterTexts() override;
     void Form_Load();
-    void PlaceActionRows();
     // backgroundVideoID, backgroundAudioID, startingMenuItemID, enterAction,
     // exitAction, menuType (lists), menuName, startFrame, endFrame.
     void AddLines();
@@ -62,4 +67,6 @@ private:
     // The comment before the menu's element: " -> Menu", a blank and the name
     // unless it is empty, " (", the type and ")". Nothing for a menu without one.
     static void RenameMenuComment(TreeNode& menu, const QString& name, const QString& type);
+
+    bool actionsEnabled_ = true;
 };

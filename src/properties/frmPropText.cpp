@@ -32,39 +32,39 @@ namespace {
 // The record's FontSize: the size to four decimals, "." whatever the locale.
 QString FontSizeText(double size) { return NumberText(std::round(size * 10000) / 10000); }
 
-// Gives the palette the design's 8-point sans, which the design places fit, before
-// its controls are made: they take it at once instead of through a change passed
-// down to each of them afterwards.
-QWidget* WithDesignFont(QWidget* palette) {
-    QFont small = palette->font();
-    small.setPixelSize(11);
-    palette->setFont(small);
-    return palette;
-}
-
 }  // namespace
 
-frmPropText::frmPropText(QWidget* parent)
-    : QFrame(parent),
-      Label2(Placed(new QLabel(QStringLiteral(" Text Overlay Propepties"), WithDesignFont(this)), "Label2", 1, 1, 184,
-                    16)),
-      Command1(Placed(new QPushButton(QStringLiteral("Font..."), this), "Command1", 6, 32, 55, 29)),
-      lblFont(Placed(new QLabel(QStringLiteral("Arial"), this), "lblFont", 66, 16, 115, 61)),
-      Label5(Placed(new QLabel(QStringLiteral("Outline width"), this), "Label5", 6, 80, 104, 13)),
-      Combo1(Placed(new QComboBox(this), "Combo1", 114, 76, 67, 21)),
-      Label6(Placed(new QLabel(QStringLiteral("Shadow bevel"), this), "Label6", 6, 120, 76, 13)),
-      txt3D(Placed(new QLineEdit(QStringLiteral("2"), this), "txt3D", 84, 116, 37, 21)),
-      Check1{Placed(new QRadioButton(QStringLiteral("'   "), this), "Check1", 126, 108, 25, 17),
-             Placed(new QRadioButton(QStringLiteral("   '"), this), "Check1", 156, 108, 25, 17),
-             Placed(new QRadioButton(QStringLiteral("   ."), this), "Check1", 156, 128, 25, 17),
-             Placed(new QRadioButton(QStringLiteral(".   "), this), "Check1", 126, 128, 25, 17)},
-      Label1(Placed(new QLabel(QStringLiteral("Text"), this), "Label1", 6, 160, 21, 13)),
-      Text1(Placed(new QPlainTextEdit(this), "Text1", 48, 148, 133, 37)) {
+frmPropText::frmPropText(QWidget* parent, MakingControls making)
+    : QFrame(parent), ControlsOnDemand(static_cast<QWidget&>(*this)) {
     setObjectName("frmPropText");
     setWindowTitle("Form3");
     setFrameShape(QFrame::Panel);
     setAutoFillBackground(true);
     resize(186, 189);
+    // The design's 8-point sans, which the design places fit: set before the
+    // controls are made, they take it at once instead of through a change passed
+    // down to each of them.
+    QFont small = font();
+    small.setPixelSize(11);
+    setFont(small);
+    Form_Load();
+    if (making == MakingControls::AtOnce) MakeControls();
+}
+
+void frmPropText::Make() {
+    Label2 = Placed(new QLabel(QStringLiteral(" Text Overlay Propepties"), this), "Label2", 1, 1, 184, 16);
+    Command1 = Placed(new QPushButton(QStringLiteral("Font..."), this), "Command1", 6, 32, 55, 29);
+    lblFont = Placed(new QLabel(QStringLiteral("Arial"), this), "lblFont", 66, 16, 115, 61);
+    Label5 = Placed(new QLabel(QStringLiteral("Outline width"), this), "Label5", 6, 80, 104, 13);
+    Combo1 = Placed(new QComboBox(this), "Combo1", 114, 76, 67, 21);
+    Label6 = Placed(new QLabel(QStringLiteral("Shadow bevel"), this), "Label6", 6, 120, 76, 13);
+    txt3D = Placed(new QLineEdit(QStringLiteral("2"), this), "txt3D", 84, 116, 37, 21);
+    Check1 = {Placed(new QRadioButton(QStringLiteral("'   "), this), "Check1", 126, 108, 25, 17),
+              Placed(new QRadioButton(QStringLiteral("   '"), this), "Check1", 156, 108, 25, 17),
+              Placed(new QRadioButton(QStringLiteral("   ."), this), "Check1", 156, 128, 25, 17),
+              Placed(new QRadioButton(QStringLiteral(".   "), this), "Check1", 126, 128, 25, 17)};
+    Label1 = Placed(new QLabel(QStringLiteral("Text"), this), "Label1", 6, 160, 21, 13);
+    Text1 = Placed(new QPlainTextEdit(this), "Text1", 48, 148, 133, 37);
     QFont caption = font();  // the design's bold 8.25-point sans
     caption.setBold(true);
     Label2->setFont(caption);
@@ -82,7 +82,12 @@ frmPropText::frmPropText(QWidget* parent)
         Check1[size_t(i)]->setToolTip(QLatin1String(tips[i]));
     }
     Check1[2]->setChecked(true);
-    Form_Load();
+    for (int width = 0; width <= 7; ++width) Combo1->addItem(QString::number(width));
+    Combo1->setCurrentIndex(-1);
+    Label2->resize(width() - 3 * Label2->x(), Label2->height());
+    // Made while the palette is shown, they are shown with it.
+    if (isVisible())
+        for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
 
     connect(Text1, &QPlainTextEdit::textChanged, this, &frmPropText::ApplyPalette);
     connect(txt3D, &QLineEdit::textChanged, this, &frmPropText::ApplyPalette);
@@ -97,11 +102,11 @@ frmPropText::frmPropText(QWidget* parent)
     Label2->installEventFilter(this);
 }
 
-void frmPropText::Form_Load() {
-    LoadTextForDesign(*this);
-    for (int width = 0; width <= 7; ++width) Combo1->addItem(QString::number(width));
-    Combo1->setCurrentIndex(-1);
-    Label2->resize(width() - 3 * Label2->x(), Label2->height());
+void frmPropText::Form_Load() { LoadTextForDesign(*this); }
+
+void frmPropText::showEvent(QShowEvent* event) {
+    MakeControls();
+    QFrame::showEvent(event);
 }
 
 TextFont frmPropText::LabelFont() const { return {lblFont->font(), lblFontCharset_}; }

@@ -8,6 +8,7 @@
 // window's right edge.
 
 #include "overlays/TextOverlays.h"
+#include "properties/ControlsOnDemand.h"
 #include "properties/DockedWindow.h"
 
 #include <array>
@@ -21,12 +22,12 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-class frmPropText : public QFrame {
+class frmPropText : public QFrame, public ControlsOnDemand {
     Q_OBJECT
     Q_CLASSINFO("Form", "true")  // docked in the main window, but a window with texts of its own
 
 public:
-    explicit frmPropText(QWidget* parent = nullptr);
+    explicit frmPropText(QWidget* parent = nullptr, MakingControls making = MakingControls::AtOnce);
 
     // Writes Shape "*Text", Text, Outline, Shadow, Font, FontSize and FontCharset
     // (in this order when new) into the record of the selected button, else of the
@@ -53,21 +54,23 @@ public:
     void Label2_MouseMove(int Button, int Shift, float X, float Y);
     void Label2_MouseUp(int Button, int Shift, float X, float Y);
 
-    QLabel* Label2;  // the caption bar
-    QPushButton* Command1;
-    QLabel* lblFont;
-    QLabel* Label5;
-    QComboBox* Combo1;  // outline widths 0 to 7
-    QLabel* Label6;
-    QLineEdit* txt3D;                     // shadow depth
-    std::array<QRadioButton*, 4> Check1;  // shadow corner: left-top, right-top, right-bottom, left-bottom
-    QLabel* Label1;
-    QPlainTextEdit* Text1;
+    QLabel* Label2 = nullptr;  // the caption bar
+    QPushButton* Command1 = nullptr;
+    QLabel* lblFont = nullptr;
+    QLabel* Label5 = nullptr;
+    QComboBox* Combo1 = nullptr;  // outline widths 0 to 7
+    QLabel* Label6 = nullptr;
+    QLineEdit* txt3D = nullptr;             // shadow depth
+    std::array<QRadioButton*, 4> Check1{};  // shadow corner: left-top, right-top, right-bottom, left-bottom
+    QLabel* Label1 = nullptr;
+    QPlainTextEdit* Text1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    void Make() override;
     void Form_Load();
     // What every change handler does: applies the palette as it stands.
     void ApplyPalette();

@@ -3,9 +3,14 @@
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
+#include "properties/Properties.h"
 #include "support/ProgramState.h"
 
+#include <algorithm>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
 
 namespace {
 
@@ -187,4 +192,63 @@ TEST_F(Form1LanguagesTest, AStartPutsTheEnglishTextsOnAndThenTheSavedLanguages) 
         }
         form.reset();
     }
+}
+
+// A property window makes its inner controls when it is first shown or handed
+// out, and they take the texts the rest of the window has. A start with a saved
+// language other than English gives the property windows its texts too.
+TEST_F(Form1LanguagesTest, PropertyWindowControlsAreMadeWhenFirstNeededWithTheirWindowsTexts) {
+    WriteProgramFile("English.Orvelline.exe.xml",
+                     LanguageFile("<Private/>", R"(<frmProp_Design Frame1="Action E"/>)"
+                                                R"(<frmPropMenu_Design Label1="enter E"/>)"
+                                                R"(<frmPropText_Design Label5="Outline E"/>)"));
+    WriteProgramFile("Deutsch.Orvelline.exe.xml",
+                     LanguageFile("<Private/>", R"(<frmProp_Design Frame1="Aktion" Label1="Knopf"/>)"
+                                                R"(<frmPropMenu_Design Label1="Eintritt" Label3="Menü"/>)"
+                                                R"(<frmPropText_Design Label5="Umriss"/>)"));
+    const auto made = [this] {
+        return QList<bool>{form->frmProp.Unmade()->ControlsMade(), form->frmPropMenu.Unmade()->ControlsMade(),
+                           form->frmPropText.Unmade()->ControlsMade()};
+    };
+
+    WriteTestFile(SettingsFilePath(), "[General]\nLang=English\n");
+    form = Start();
+    EXPECT_EQ(made(), QList<bool>({false, false, false}));
+    EXPECT_EQ(form->frmPropMenu.Unmade()->findChild<QListWidget*>("lstEnter"), nullptr);
+    Choose("Deutsch");
+    EXPECT_EQ(made(), QList<bool>({false, false, false}));
+    form->frmProp.Unmade()->show();
+    form->frmPropText.Unmade()->show();
+    EXPECT_EQ(made(), QList<bool>({true, false, true}));
+    EXPECT_TRUE(form->frmProp->Frame1->isVisible());
+    EXPECT_EQ(form->frmProp->Frame1->title(), "Aktion");
+    EXPECT_TRUE(form->frmPropText->Label5->isVisible());
+    EXPECT_EQ(form->frmPropText->Label5->text(), "Umriss");
+    EXPECT_EQ(form->frmPropMenu->Label1->text(), "Eintritt");
+    EXPECT_FALSE(form->frmPropMenu->lstEnter->isEnabled());  // as start-up left the menu's actions
+    // The tab key meets the windows' controls in the order the windows were
+    // made in (the lines of their property lists are made when needed).
+    QList<int> tabOrder;
+    const QList<QWidget*> windows = {form->frmProp, form->frmPropMenu, form->frmPropText};
+    const auto inLines = [&](QWidget* widget) {
+        return form->frmProp->Properties1->isAncestorOf(widget) || form->frmPropMenu->Properties1->isAncestorOf(widget);
+    };
+    for (QWidget* widget = form->nextInFocusChain(); widget != form.get(); widget = widget->nextInFocusChain())
+        for (int i = 0; i < windows.size(); ++i)
+            if (widget->focusPolicy() != Qt::NoFocus && windows[i]->isAncestorOf(widget) && !inLines(widget))
+                tabOrder << i;
+    EXPECT_TRUE(std::is_sorted(tabOrder.begin(), tabOrder.end()));
+    EXPECT_TRUE(tabOrder.contains(2));
+    form.reset();
+
+    ResetProgramState();
+    WriteTestFile(SettingsFilePath(), "[General]\nLang=Deutsch\n");
+    form = Start();
+    EXPECT_EQ(CurrentLang(), "Deutsch.Orvelline.exe");
+    EXPECT_EQ(made(), QList<bool>({false, false, false}));
+    EXPECT_EQ(form->frmProp.Unmade()->Label1->text(), "Knopf");  // made at start, before the saved language
+    EXPECT_EQ(form->frmPropMenu.Unmade()->Label3->text(), "Menü");
+    EXPECT_EQ(form->frmProp->Frame1->title(), "Aktion");
+    EXPECT_EQ(form->frmPropMenu->Label1->text(), "Eintritt");
+    EXPECT_EQ(form->frmPropText->Label5->text(), "Umriss");
 }

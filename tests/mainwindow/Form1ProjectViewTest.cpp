@@ -96,3 +96,18 @@ TEST_F(SimpleModeTest, AClickOnTheShownViewIsHandled) {
     EXPECT_EQ(Canvas().CurrentMenuID, 18);
     SaveWindowPicture(*form, "simple-mode");
 }
+
+// The hidden simplified view takes its model when first shown, with the
+// expanded nodes and the selection its tree was given while it was hidden.
+TEST_F(SimpleModeTest, TheViewTakesItsModelWhenFirstShownWithTheTreesState) {
+    SetInIDEForTests(true);
+    EXPECT_EQ(form->tv2->model(), nullptr);
+    TreeNode* button = ViewNode("Button 19");
+    button->Parent()->SetExpanded(true);
+    button->SetSelected(true);
+    form->Item("mnuSimpleMode")->trigger();
+    ASSERT_NE(form->tv2->model(), nullptr);
+    EXPECT_TRUE(form->tv2->isExpanded(form->tv2->IndexOf(button->Parent())));
+    EXPECT_EQ(form->tv2->currentIndex(), form->tv2->IndexOf(button));
+    EXPECT_EQ(SimpleTree().SelectedItem(), button);
+}

@@ -264,3 +264,44 @@ TEST(TransPaint, PressesOnSeeThroughPixelsReachWhatLiesBeneath) {
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(clicks, 1);
 }
+
+// Under deferred rebuilds a generated picture is drawn when asked for, or when
+// the scope ends, and is then what the same changes made at once draw; a file
+// still rebuilds at once, over the generated picture owed so far.
+TEST(TransPaint, DeferredRebuildsEndWithWhatTheChangesMadeAtOnceDraw) {
+    const auto change = [](TransPaint& overlay) {
+        overlay.SetDIBFromFunc("CreateRect", 3);
+        overlay.SetRGBColor(1, 10, 20, 30);
+        overlay.Move(0, 0, 50, 24);
+        overlay.SetDIBFromFunc("CreateOval", 2);
+        overlay.SetRGBColor(2, 40, 50, 60);
+    };
+    auto atOnce = Overlay(40, 20);
+    change(*atOnce);
+    auto kept = Overlay(40, 20);
+    auto asked = Overlay(40, 20);
+    auto failing = Overlay(40, 20);
+    const QString missing = ProgramFile("gone.bmp");
+    {
+        const TransPaint::DeferredRebuilds deferred;
+        const TransPaint::DeferredRebuilds inner;  // an enclosing scope stays in charge
+        auto unloaded = Overlay(40, 20);
+        for (TransPaint* overlay : {kept.get(), asked.get(), failing.get(), unloaded.get()}) change(*overlay);
+        unloaded.reset();
+        EXPECT_TRUE(kept->mask().isEmpty()) << "not drawn yet";
+        EXPECT_EQ(PixelsOfIndex(asked->GetDib(), 1), PixelsOfIndex(atOnce->GetDib(), 1));
+        asked->Move(0, 0, 30, 30);
+        Dialogs().ExpectMessage("File '" + missing + "' not found");
+        failing->SetFilename(missing);
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(failing->mask(), atOnce->mask()) << "the file's failure leaves the owed picture shown";
+    }
+    EXPECT_EQ(kept->mask(), atOnce->mask());
+    EXPECT_EQ(PixelsOfIndex(kept->GetDib(), 2), PixelsOfIndex(atOnce->GetDib(), 2));
+    std::vector<uint32_t> keptTable, atOnceTable;
+    kept->GetDib().GetColorTable(keptTable);
+    atOnce->GetDib().GetColorTable(atOnceTable);
+    EXPECT_EQ(keptTable, atOnceTable);
+    atOnce->Move(0, 0, 30, 30);
+    EXPECT_EQ(asked->mask(), atOnce->mask()) << "drawn again at its last size";
+}

@@ -191,6 +191,64 @@ TEST(Gdi, TextIsMeasuredAfreshWhenAnythingOfItChanges) {
     for (size_t i = 1; i < forward.size(); ++i) EXPECT_NE(forward[i], forward[i - 1]) << i;
 }
 
+// Texts drawn in one pass over the pixels, each over the ones before, give what
+// drawing them in turn gives, on an overlay bitmap and on a 32-bit picture,
+// also where the rectangles run off the target.
+TEST(Gdi, TextsDrawnInOnePassEqualTheSameDrawsInTurn) {
+    LogFont font;
+    font.faceName = "Arial";
+    font.height = -14;
+    font.weight = 700;
+    struct Case {
+        const char* text;
+        TextRect box;
+        int flags;
+        int outline;
+    };
+    const std::vector<Case> cases = {
+        {"Chapter 1", {4, 4, 76, 30}, DT_CENTER | DT_WORDBREAK, 2},
+        {"Two words", {-6, -5, 30, 20}, DT_WORDBREAK, 1},
+        {"Right", {40, 18, 90, 40}, DT_RIGHT, 3},
+        {"Lone", {10, 10, 50, 26}, 0, 0},
+    };
+    const auto drawsOf = [](const Case& c) {
+        std::vector<TextDraw> draws;
+        for (int dx = -c.outline; dx <= c.outline; ++dx)
+            for (int dy = -c.outline; dy <= c.outline; ++dy)
+                draws.push_back({{c.box.Left + dx, c.box.Top + dy, c.box.Right + dx, c.box.Bottom + dy},
+                                 dx == dy ? kYellow : kWhite});
+        draws.push_back({c.box, kRed});
+        return draws;
+    };
+    const auto drawBoth = [&](DeviceContext& inTurn, DeviceContext& inOnePass, const Case& c) {
+        for (DeviceContext* dc : {&inTurn, &inOnePass}) {
+            dc->SelectFont(font);
+            dc->SetTextColor(kYellow);
+            TextRect under{0, 0, 80, 40};
+            DrawText(*dc, "under", under, DT_CENTER);  // what lay there before
+        }
+        for (TextDraw draw : drawsOf(c)) {
+            inTurn.SetTextColor(draw.color);
+            DrawText(inTurn, c.text, draw.rect, c.flags);
+        }
+        DrawTexts(inOnePass, c.text, drawsOf(c), c.flags);
+    };
+    for (const Case& c : cases) {
+        DibImage inTurn = OverlayDib(80, 40), inOnePass = OverlayDib(80, 40);
+        DibContext turnDc(inTurn), passDc(inOnePass);
+        drawBoth(turnDc, passDc, c);
+        EXPECT_EQ(IndexMap(inOnePass), IndexMap(inTurn)) << c.text;
+        EXPECT_TRUE(IndexSet(inOnePass).contains(1)) << c.text << ": the text is drawn";
+
+        QImage turnImage(80, 40, QImage::Format_RGB32), passImage(80, 40, QImage::Format_RGB32);
+        turnImage.fill(Qt::blue);
+        passImage.fill(Qt::blue);
+        ImageContext turnImageDc(turnImage), passImageDc(passImage);
+        drawBoth(turnImageDc, passImageDc, c);
+        EXPECT_EQ(passImage, turnImage) << c.text;
+    }
+}
+
 TEST(Gdi, StretchDropsOrRepeatsRowsAndColumnsWithoutBlending) {
     QImage source(2, 2, QImage::Format_RGB32);
     source.setPixel(0, 0, qRgb(255, 0, 0));

@@ -72,6 +72,7 @@ void GeneratorRun::UnloadActionEditor() {
 
 void GeneratorRun::Finish() {
     UnloadActionEditor();
+    overlays_.reset();
     if (!progressShown_) return;
     editor_.ResizeBorder2->SetToControl(nullptr);
     panel_.hide();

@@ -6,9 +6,11 @@
 
 #include "canvas/CanvasBackground.h"
 #include "generators/pageeditor/NavigationLink.h"
+#include "overlays/TransPaint.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -26,8 +28,9 @@ class QWidget;
 // A run of a generator window: the overlay position is 1 for the run (so every
 // highlight covers its button), the progress panel is shown from the first
 // progress text, the action-list editor is driven unseen, and the menus it
-// shows keep their background frames. Everything is put back when the run
-// ends, however it ends.
+// shows keep their background frames. Overlay pictures are drawn once the run
+// is over, for the buttons still on the canvas. Everything is put back when the
+// run ends, however it ends.
 class GeneratorRun {
 public:
     GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form);
@@ -40,7 +43,7 @@ public:
     // The editor, loaded afresh when it is not loaded.
     Form2& ActionEditor();
     void UnloadActionEditor();
-    // The editor unloaded and the panel hidden, before the closing message.
+    // The editor unloaded, the overlays drawn and the panel hidden, before the closing message.
     void Finish();
 
 private:
@@ -52,6 +55,7 @@ private:
     bool progressShown_ = false;
     bool form2Loaded_ = false;
     BackgroundMemory backgrounds_;
+    std::optional<TransPaint::DeferredRebuilds> overlays_{std::in_place};
 };
 
 // The menu video's name, given or asked for with the save dialog, ending in
