@@ -9,10 +9,14 @@
 #include "project/XmlToTreeView.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <string>
 
 namespace {
 
@@ -178,6 +182,64 @@ void ShowProjectInWidget(benchmark::State& state) {
 }
 BENCHMARK(ShowProjectInWidget)->Unit(benchmark::kMillisecond);
 
+// The peak memory of a whole process (QApplication included) that loads the
+// project once into an empty tree, beside one that parses it with bare pugixml:
+// each in a child process of its own, started in turn, so that neither inherits
+// the other's pages or the memory kept from earlier loads. The argument is the
+// load's threads; -1 chooses them as the program does.
+qint64 PeakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
+    return 0;
+}
+
+int RunPeakChild(const char* what, const QString& path, int threads) {
+    if (std::strcmp(what, "--child=bare-parse") == 0) {
+        pugi::xml_document doc;
+        if (!doc.load_file(path.toUtf8().constData(), kBareParseOptions)) return 1;
+    } else {
+        const bool loaded = threads < 0 ? LoadXmlFileToTree(path, Project().Tree())
+                                        : LoadXmlFileToTree(path, Project().Tree(), threads);
+        if (!loaded) return 1;
+    }
+    std::printf("%lld\n", static_cast<long long>(PeakKilobytes()));
+    return 0;
+}
+
+double ChildPeakMegabytes(benchmark::State& state, const QStringList& arguments) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    if (child.exitCode() != 0) state.SkipWithError("a child process failed");
+    return child.readAllStandardOutput().trimmed().toDouble() / 1024;
+}
+
+void LoadPeakMemoryBesideBareParse(benchmark::State& state) {
+    const QString threads = QString::number(state.range(0));
+    double loadMb = 0, bareMb = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        const bool loadFirst = turn++ % 2 == 0;
+        if (loadFirst) loadMb += ChildPeakMegabytes(state, {"--child=load", Files().project, threads});
+        bareMb += ChildPeakMegabytes(state, {"--child=bare-parse", Files().project, threads});
+        if (!loadFirst) loadMb += ChildPeakMegabytes(state, {"--child=load", Files().project, threads});
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["load_peak_mb"] = loadMb / iterations;
+    state.counters["bare_peak_mb"] = bareMb / iterations;
+    state.counters["ratio"] = bareMb > 0 ? loadMb / bareMb : 0;
+}
+BENCHMARK(LoadPeakMemoryBesideBareParse)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
 }  // namespace
 
-int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strncmp(argv[1], "--child=", 8) == 0) {
+        UseOffscreenPlatform();
+        int childArgc = 1;
+        QApplication application(childArgc, argv);
+        return RunPeakChild(argv[1], QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    }
+    return RunQtBenchmarks(argc, argv);
+}

@@ -18,6 +18,7 @@
 #include <QStringEncoder>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,11 +53,16 @@ RecentImage& RecentSlot(const QString& image) {
     return recentImages[(reinterpret_cast<quintptr>(image.constData()) >> 1) % recentImages.size()];
 }
 
+[[noreturn]] void RaiseOutOfMemory() { throw VbError(7, QStringLiteral("TreeView"), QStringLiteral("Out of memory")); }
+
 quint32 SearchImageNumber(const QString& image) {
     ImageKeys& names = Images();
     auto it = std::find(names.begin(), names.end(), image);
     const auto number = static_cast<quint32>(it - names.begin());
-    if (it == names.end()) names.push_back(image);
+    if (it == names.end()) {
+        if (names.size() >= size_t(1) << kTreeImageBits) RaiseOutOfMemory();  // nodes keep the number in so many bits
+        names.push_back(image);
+    }
     const QString& held = names[number];
     if (held.constData() == image.constData()) RecentSlot(image) = {held.constData(), held.size(), number};
     return number;
@@ -173,7 +179,23 @@ private:
     size_t textStart_ = kTreeRegionBytes;  // and from here to the end
 };
 
-using Numbers = std::vector<quint32>;
+// Leaves the numbers a vector grows by unset unless given a value: a large
+// tree's collection is made at once and each of its numbers written once.
+template <typename T>
+struct UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    template <typename U, typename... Values>
+    void construct(U* at, Values&&... values) {
+        if constexpr (sizeof...(Values) == 0) ::new (static_cast<void*>(at)) U;
+        else
+            ::new (static_cast<void*>(at)) U(std::forward<Values>(values)...);
+    }
+};
+
+using Numbers = std::vector<quint32, UnsetAllocator<quint32>>;
 
 // Memory of freed trees, kept for the trees made next: a program opens one
 // project after another, and memory given back to the system must be faulted
@@ -305,7 +327,31 @@ inline void Reserve(Numbers& vector, size_t size) {
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
 
-[[noreturn]] void RaiseOutOfMemory() { throw VbError(7, QStringLiteral("TreeView"), QStringLiteral("Out of memory")); }
+// A text in the region (a node's text or tag as added) lies after its size,
+// written in 7-bit groups, the lowest first, each but the last with the top bit
+// set: most texts are short, and the size then takes one byte instead of a
+// field in every node.
+struct SizePrefix {
+    explicit SizePrefix(size_t size) {
+        do {
+            bytes[length++] = static_cast<char>((size & 0x7f) | (size > 0x7f ? 0x80 : 0));
+            size >>= 7;
+        } while (size);
+    }
+    char bytes[10];
+    size_t length = 0;
+};
+
+// The text whose size prefix starts at at.
+std::string_view SizedText(const char* at) {
+    size_t size = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto byte = static_cast<uchar>(*at++);
+        size |= size_t(byte & 0x7f) << shift;
+        if (!(byte & 0x80)) break;
+    }
+    return {at, size};
+}
 
 }  // namespace
 
@@ -333,7 +379,7 @@ QString TreeKey::Text() const { return letter_ ? QLatin1Char(letter_) + QString:
 
 // ---- TreeStore ----
 
-static_assert(sizeof(TreeNode) == 64, "a node fills one cache line");
+static_assert(sizeof(TreeNode) == 48, "half a million nodes: every field counts");
 static_assert(std::is_trivially_destructible_v<TreeNode>, "regions are freed without visiting their nodes");
 
 // Everything a tree holds, apart from its observer, so that two trees swap their
@@ -358,7 +404,7 @@ public:
     ~TreeStore() {
         nodesInTrees -= live;
         auto release = [region = std::move(region_), nodes = std::move(nodes), byNumber = std::move(byNumber_),
-                        texts = std::move(texts_), extras = std::move(extras_)]() mutable {
+                        sides = std::move(sides_), extras = std::move(extras_)]() mutable {
             SpareMemory& spare = SpareMemory::Get();
             spare.Give(std::move(region));
             spare.Give(std::move(nodes));
@@ -410,12 +456,16 @@ public:
             node = At(freeNodes_.back());
             freeNodes_.pop_back();
             // Its slots are kept, emptied, for the node that takes its place.
-            const quint32 textSlot = node->textSlot_, extra = node->extra_;
-            if (textSlot) texts_[textSlot] = QString();
-            if (extra) extras_[extra] = NodeExtra();
+            const quint32 side = node->side_;
+            if (side) {
+                NodeSide& slot = sides_[side];
+                slot.text = QString();
+                slot.tagUtf8 = 0;
+                if (slot.extra) extras_[slot.extra] = NodeExtra();
+            }
             *node = blankNode;
-            node->textSlot_ = textSlot;
-            node->extra_ = extra;
+            node->side_ = side;
+            ++reuses_[NumberOf(node)];
         } else {
             const size_t end = (size_t(nodeCount_) + 2) * sizeof(TreeNode);
             if (!region_.GrowNodes(end)) [[unlikely]]
@@ -423,7 +473,6 @@ public:
             node = At(++nodeCount_);
             *node = blankNode;
         }
-        node->serial_ = ++lastSerial_;
         node->image_ = image;
         WriteKey(node, key);
         return node;
@@ -458,39 +507,55 @@ public:
 
     // What few nodes hold apart from the nodes, made when first needed: the text
     // once it is asked for or set, and the tag and a key held apart.
-    QString& Text(const TreeNode* node) const {
-        if (!node->textSlot_) node->textSlot_ = texts_.Add();
-        return texts_[node->textSlot_];
-    }
+    QString& Text(const TreeNode* node) const { return Side(node).text; }
 
     struct NodeExtra {
         QString tag;
-        quint32 tagUtf8 = 0;  // where a tag set in UTF-8 lies in the region, until it is asked for
-        quint32 tagUtf8Size = 0;
         QString textKey;
         qint64 largeNumber = 0;
     };
 
-    NodeExtra& Extra(const TreeNode* node) const {
-        if (!node->extra_) node->extra_ = extras_.Add();
-        return extras_[node->extra_];
+    // The text is asked for of many nodes, the rest of few; a project's tags
+    // come in UTF-8 and most are never asked for.
+    struct NodeSide {
+        QString text;
+        quint32 extra = 0;    // number from 1 of the node's NodeExtra
+        quint32 tagUtf8 = 0;  // where a tag set in UTF-8 lies in the region, as a text, until it is asked for
+    };
+
+    NodeSide& Side(const TreeNode* node) const {
+        if (!node->side_) node->side_ = sides_.Add();
+        return sides_[node->side_];
     }
 
-    std::string_view Utf8(quint32 at, quint32 size) const { return {region_.Start() + at, size_t(size)}; }
-    std::string_view Utf8(const TreeNode* node) const { return Utf8(node->utf8_, node->utf8Size_); }
+    NodeExtra& Extra(const TreeNode* node) const {
+        NodeSide& side = Side(node);
+        if (!side.extra) side.extra = extras_.Add();
+        return extras_[side.extra];
+    }
 
-    // Joins the pieces below the texts stored so far, in one pass: the pieces
-    // were just written by the caller, and reading them twice, summed in wide
-    // reads by the compiler, stalled on every node added. Where they lie.
+    // How often the memory of the node of a number served a new node.
+    quint32 Reuses(const TreeNode* node) const { return reuses_.value(NumberOf(node)); }
+
+    std::string_view Utf8(const TreeNode* node) const { return SizedText(region_.Start() + node->utf8_); }
+
+    // Joins the pieces, size bytes, below the texts stored so far, in one pass:
+    // the pieces were just written by the caller, and reading them twice,
+    // summed in wide reads by the compiler, stalled on every node added. Where
+    // the text lies, its size first.
     [[gnu::always_inline]] quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
+        const SizePrefix prefix(size);
+        size += prefix.length;
         if (size > textStart_ || !region_.GrowTexts(textStart_ - size)) [[unlikely]]
             RaiseOutOfMemory();
         textStart_ -= size;
-        CopyPieces(region_.Start() + textStart_, pieces);
+        CopyPieces(region_.Start() + textStart_, prefix, pieces);
         return static_cast<quint32>(textStart_);
     }
 
-    static void CopyPieces(char* out, std::initializer_list<std::string_view> pieces) {
+    static void CopyPieces(char* out, const SizePrefix& prefix, std::initializer_list<std::string_view> pieces) {
+        std::memcpy(out, prefix.bytes, prefix.length);
+        out += prefix.length;
         for (std::string_view piece : pieces) {
             std::memcpy(out, piece.data(), piece.size());
             out += piece.size();
@@ -520,24 +585,23 @@ public:
         for (std::string_view piece : pieces) size += piece.size();
         if (size == 0) return;
         node->utf8_ = PutUtf8(pieces, size);
-        node->utf8Size_ = static_cast<quint32>(size);
     }
 
-    // Gives node the tag whose UTF-8 bytes lie at `at` in the region.
-    void PlaceTagUtf8(TreeNode* node, quint32 at, quint32 size) {
-        node->hasTag_ = size != 0;
-        NodeExtra& extra = Extra(node);
-        extra.tag = QString();
-        extra.tagUtf8 = at;
-        extra.tagUtf8Size = size;
+    // Gives node the tag put at `at` in the region (none for 0).
+    void PlaceTagUtf8(TreeNode* node, quint32 at) {
+        node->hasTag_ = at != 0;
+        NodeSide& side = Side(node);
+        side.tagUtf8 = at;
+        if (side.extra) extras_[side.extra].tag = QString();
     }
 
     const QString& Tag(const TreeNode* node) const {
+        NodeSide& side = Side(node);
         NodeExtra& extra = Extra(node);
-        if (extra.tagUtf8Size) {
-            const std::string_view utf8 = Utf8(extra.tagUtf8, extra.tagUtf8Size);
+        if (side.tagUtf8) {
+            const std::string_view utf8 = SizedText(region_.Start() + side.tagUtf8);
             extra.tag = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-            extra.tagUtf8Size = 0;
+            side.tagUtf8 = 0;
         }
         return extra.tag;
     }
@@ -614,7 +678,7 @@ public:
         const qint64 size = static_cast<qint64>(numbers.size());
         if (key.Number() >= size && key.Number() <= 2 * size + 1024) {
             Reserve(numbers, key.Number() + 1);
-            numbers.resize(numbers.capacity());  // all the room at once: numbers mostly come counted up
+            numbers.resize(numbers.capacity(), 0);  // all the room at once: numbers mostly come counted up
         }
         if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = NumberOf(node);
         else
@@ -640,8 +704,8 @@ private:
     quint32 nodeCount_ = kTop;             // the numbers given so far
     size_t textStart_ = kTreeRegionBytes;  // where the texts stored so far start
     Numbers freeNodes_;
-    quint32 lastSerial_ = 0;
-    mutable Slots<QString> texts_;
+    QHash<quint32, quint32> reuses_;  // of the nodes' memory, by node number; most nodes are never reused
+    mutable Slots<NodeSide> sides_;
     mutable Slots<NodeExtra> extras_;
 
     // Numbered keys by letter in vectors indexed by the number while the numbers
@@ -658,7 +722,7 @@ private:
 
 const QString& TreeNode::Text() const {
     static const QString none;
-    if (!utf8_ && !textSlot_) return none;
+    if (!utf8_ && !side_) return none;
     QString& text = Store()->Text(this);
     if (utf8_ && text.isNull()) {
         const std::string_view utf8 = Store()->Utf8(this);
@@ -711,16 +775,15 @@ void TreeNode::SetTag(const QString& tag) {
     if (Removed()) return;
     if (!hasTag_ && tag.isEmpty()) return;
     hasTag_ = !tag.isEmpty();
-    TreeStore::NodeExtra& extra = Store()->Extra(this);
-    extra.tag = tag;
-    extra.tagUtf8Size = 0;
+    Store()->Side(this).tagUtf8 = 0;
+    Store()->Extra(this).tag = tag;
 }
 
 void TreeNode::SetTagUtf8(std::string_view utf8) {
     if (Removed()) return;
     if (!hasTag_ && utf8.empty()) return;
     TreeStore* store = Store();
-    store->PlaceTagUtf8(this, store->PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size()));
+    store->PlaceTagUtf8(this, utf8.empty() ? 0 : store->PutUtf8({utf8}, utf8.size()));
 }
 
 TreeNode* TreeNode::Parent() const { return parent_ == TreeStore::kTop ? nullptr : At(parent_); }
@@ -761,11 +824,11 @@ TreeView& TreeNode::Tree() const { return *Store()->owner; }
 TreeNodeRef::TreeNodeRef(TreeNode* node)
     : store_(node ? node->Store()->weak_from_this() : std::weak_ptr<TreeStore>()),
       node_(node),
-      serial_(node ? node->serial_ : 0) {}
+      reuses_(node ? node->Store()->Reuses(node) : 0) {}
 
 TreeNode* TreeNodeRef::Get() const {
     if (!node_ || store_.expired()) return nullptr;
-    return node_->serial_ == serial_ && !node_->Removed() ? node_ : nullptr;
+    return !node_->Removed() && node_->Store()->Reuses(node_) == reuses_ ? node_ : nullptr;
 }
 
 // ---- TreeView ----
@@ -993,7 +1056,6 @@ TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initi
     node->keyLetter_ = key.Letter();
     node->keyNumber_ = static_cast<quint32>(key.Number());
     node->utf8_ = utf8;
-    node->utf8Size_ = static_cast<quint32>(size);
     if (parent == parent_) topNodes_.push_back(number);
     else
         store_->Attach(node, parent, nullptr);
@@ -1019,6 +1081,8 @@ quint32 TreeBulkPart::NewNodeNumber() {
 }
 
 quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
+    const SizePrefix prefix(size);
+    size += prefix.length;
     size_t at = 0;
     if (size > kTextChunk / 4) {
         at = store_->TakeText(size);  // a long text gets room of its own
@@ -1030,7 +1094,7 @@ quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, si
         at = room_.textStart;
         room_.textStart += size;
     }
-    TreeStore::CopyPieces(store_->Bytes(at), pieces);
+    TreeStore::CopyPieces(store_->Bytes(at), prefix, pieces);
     return static_cast<quint32>(at);
 }
 
@@ -1094,13 +1158,13 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     // the first slot for its own nodes' tags.
     std::vector<size_t> firstIndex;
     std::vector<LoadCounters> keyBase;
-    std::vector<quint32> firstExtra;
+    std::vector<quint32> firstSide;
     size_t total = store.nodes.size(), ownTags = 0;
     LoadCounters counted = tree_.counters_;
     for (const TreeBulkPart& part : parts_) {
         firstIndex.push_back(total);
         keyBase.push_back(counted);
-        firstExtra.push_back(static_cast<quint32>(ownTags));
+        firstSide.push_back(static_cast<quint32>(ownTags));
         for (const TreeBulkPart::Run& run : part.runs_) total += run.count;
         ownTags += part.tags_.size();
         for (char letter : kLoadKeyLetters)
@@ -1108,11 +1172,11 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     }
     const size_t added = total - store.nodes.size();
     Reserve(store.nodes, total);
-    store.nodes.resize(total);
+    store.nodes.resize(total);  // each part writes its own range
     auto makeRoom = [&](char letter, size_t needed) {
         Numbers& numbers = store.byNumber_[uchar(letter)];
         Reserve(numbers, needed);
-        numbers.resize(std::max(numbers.size(), needed));
+        numbers.resize(std::max(numbers.size(), needed), 0);
     };
     for (char letter : kLoadKeyLetters) makeRoom(letter, size_t(counted.*LoadCounters::CounterOf(letter)) + 1);
     size_t keyCount = 0;
@@ -1120,10 +1184,9 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
         makeRoom(keys.letter, size_t(keys.largest) + 1);
         for (const auto& list : keys.byPart) keyCount += list.size();
     }
-    const quint32 extraBase = ownTags ? store.extras_.AddMany(static_cast<quint32>(ownTags)) : 0;
+    const quint32 sideBase = ownTags ? store.sides_.AddMany(static_cast<quint32>(ownTags)) : 0;
 
     const std::vector<TopChain> chains = ChainTopNodes();
-    const quint32 serialBase = store.lastSerial_ - static_cast<quint32>(store.nodes.size() - added);
     std::atomic<size_t> next{0};
     RunOnThreads(threads, [&] {
         for (size_t p = next++; p < parts_.size(); p = next++) {
@@ -1134,7 +1197,6 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
                     TreeNode* node = store.At(number);
                     store.nodes[index++] = number;
                     node->index_ = static_cast<int>(index);
-                    node->serial_ = serialBase + static_cast<quint32>(index);
                     node->keyNumber_ += keyBase[p].*LoadCounters::CounterOf(node->keyLetter_);
                     store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = number;
                 }
@@ -1149,11 +1211,11 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
                 node->row_ = row++;
                 previous = *top;
             }
-            quint32 extra = extraBase + firstExtra[p];
+            quint32 side = sideBase + firstSide[p];
             for (const TreeBulkPart::Tag& tag : part.tags_) {
                 if (!tag.node->hasTag_ && !tag.size) continue;
-                if (!tag.node->extra_) tag.node->extra_ = extra++;
-                store.PlaceTagUtf8(tag.node, tag.at, tag.size);
+                if (!tag.node->side_) tag.node->side_ = side++;
+                store.PlaceTagUtf8(tag.node, tag.at);
             }
             if (keys.byPart.empty()) continue;
             for (const auto& [node, number] : keys.byPart[p]) {
@@ -1170,7 +1232,7 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     store.ForgetCursor();
     for (TreeBulkPart& part : parts_) {
         for (const TreeBulkPart::Tag& tag : part.parentTags_)
-            if (tag.node->hasTag_ || tag.size) store.PlaceTagUtf8(tag.node, tag.at, tag.size);
+            if (tag.node->hasTag_ || tag.size) store.PlaceTagUtf8(tag.node, tag.at);
         // Numbers taken and not used serve the nodes added later.
         for (quint32 number = part.room_.nextNode; number < part.room_.nodesEnd; ++number) {
             *store.At(number) = blankNode;
@@ -1179,7 +1241,6 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     }
     store.live += static_cast<int>(added);
     nodesInTrees += static_cast<qint64>(added);
-    store.lastSerial_ += static_cast<quint32>(added);
     tree_.counters_ = counted;
     if (auto* observer = tree_.Observer()) observer->TreeReset();
     const Numbers& keyed = store.byNumber_[uchar(keys.letter)];

@@ -77,6 +77,8 @@ struct LoadCounters {
 // size: a node finds the other nodes by their numbers, and its tree, by
 // arithmetic alone, so that its links are 32-bit numbers.
 inline constexpr std::uintptr_t kTreeRegionBytes = std::uintptr_t(1) << 32;
+// The image keys the program may hold at once, all trees together; more raise "Out of memory".
+inline constexpr int kTreeImageBits = 22;
 
 class TreeNode {
 public:
@@ -142,24 +144,22 @@ private:
     quint32 lastChild_ = 0;
     quint32 next_ = 0;
     quint32 previous_ = 0;
-    quint32 utf8_ = 0;  // where the text as added in UTF-8 lies in the region, until it is changed
-    quint32 utf8Size_ = 0;
+    quint32 utf8_ = 0;  // where the text as added lies in the region (its size, then its UTF-8), until it is changed
     quint32 keyNumber_ = 0;  // of a numbered key that fits; larger numbers are held apart
-    int children_ = 0;
-    mutable int row_ = 0;
-    int index_ = 0;
-    quint32 serial_ = 0;  // tells this node from later ones that reuse its memory
-    // Numbers from 1 of what the store holds for few nodes (0: nothing yet): the
-    // text once it is asked for or set, and the tag and a key held apart.
-    mutable quint32 textSlot_ = 0;
-    mutable quint32 extra_ = 0;
-    quint32 image_ = 0;   // the image key's number among the image keys in use
-    char keyLetter_ = 0;  // of a numbered key; 0 for none or a key held as text
+    // The small flags share the words of counts that never reach 2^30.
+    int children_ : 31 = 0;
+    bool expanded_ : 1 = false;
+    mutable int row_ : 31 = 0;
+    mutable bool rowsStale_ : 1 = false;  // the children's rows wait to be numbered again
+    int index_ : 31 = 0;
+    bool hasTag_ : 1 = false;
+    // Number from 1 of what the store holds for few nodes (0: nothing yet): the
+    // text once it is asked for or set, the tag and a key held apart.
+    mutable quint32 side_ = 0;
+    quint32 image_ : kTreeImageBits = 0;  // the image key's number among the image keys in use
+    quint32 keyLetter_ : 8 = 0;           // of a numbered key; 0 for none or a key held as text
     bool hasTextKey_ : 1 = false;
     bool hasLargeNumber_ : 1 = false;
-    bool hasTag_ : 1 = false;
-    bool expanded_ : 1 = false;
-    mutable bool rowsStale_ : 1 = false;  // the children's rows wait to be numbered again
 };
 
 // A reference to a node that notices when the node is gone: removed from its
@@ -175,7 +175,7 @@ public:
 private:
     std::weak_ptr<TreeStore> store_;
     TreeNode* node_ = nullptr;
-    quint32 serial_ = 0;
+    quint32 reuses_ = 0;  // of the node's memory when the reference was made
 };
 
 // What a view of the model is told; the model knows no widgets.

@@ -124,9 +124,11 @@ private:
 // The objectIDs of one part of a tree built on several threads, in document
 // order. Plain ones (a decimal number in range, the usual kind) are keyed all
 // at once when none is taken twice; any other asks for one pass in document order.
+// A plain objectID is written as its number is, so only the others are kept as
+// written: a large project has a hundred thousand of them.
 struct alignas(64) PartObjectIds {                           // written by its part's thread alone
-    std::vector<TreeBulkBuild::NumberedNode> plain;          // each with its number
-    std::vector<std::pair<TreeNode*, const char*>> written;  // all of them, as written
+    std::vector<TreeBulkBuild::NumberedNode> plain;          // each with its number, up to the first other one
+    std::vector<std::pair<TreeNode*, const char*>> written;  // from the first other one on, as written
     bool allPlain = true;
     quint32 largest = 0;  // of the plain ones
 };
@@ -151,14 +153,16 @@ public:
     void SetImage(TreeNode* node, const QString& image) { part_.SetImage(node, image); }
     void SetTagUtf8(TreeNode* node, std::string_view utf8) { part_.SetTagUtf8(node, utf8); }
     void ObjectId(TreeNode* node, const char* utf8Value) {
-        const std::optional<quint32> number = PlainObjectId(utf8Value);
-        // An element's second objectID replaces its first: told apart in document order.
-        const bool again = !objectIds_.plain.empty() && objectIds_.plain.back().node == node;
-        if (!number || again) {
+        if (objectIds_.allPlain) {
+            const std::optional<quint32> number = PlainObjectId(utf8Value);
+            // An element's second objectID replaces its first: told apart in document order.
+            const bool again = !objectIds_.plain.empty() && objectIds_.plain.back().node == node;
+            if (number && !again) {
+                objectIds_.plain.push_back({node, *number});
+                objectIds_.largest = std::max(objectIds_.largest, *number);
+                return;
+            }
             objectIds_.allPlain = false;
-        } else {
-            objectIds_.plain.push_back({node, *number});
-            objectIds_.largest = std::max(objectIds_.largest, *number);
         }
         objectIds_.written.emplace_back(node, utf8Value);
     }
@@ -438,6 +442,8 @@ std::optional<QString> BuildOnThreads(const pugi::xml_document& doc, qint64 byte
     ObjectIds taken(fresh, nextObjectID);
     for (size_t p = 0; p < count; ++p) {
         if (auto refused = Refusal([&] {
+                for (const auto& [node, number] : objectIds[p].plain)
+                    taken.Take(node, QByteArray::number(number).constData());
                 for (const auto& [node, value] : objectIds[p].written) taken.Take(node, value);
             }))
             return refused;

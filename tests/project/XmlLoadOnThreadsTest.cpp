@@ -164,6 +164,12 @@ TEST_F(LoadOnThreads, ARefusalNamesTheFirstFaultInDocumentOrder) {
              block = "<Menu objectID='" + id + "'><Title objectID='" + std::to_string(b + 100) + "'/></Menu>";
          },
          "More than one element has the objectID 20. Nothing was loaded."},
+        {"a duplicate among plain objectIDs too far apart to be keyed at once",
+         [](int b, std::string& block) {
+             const std::string id = std::to_string(b == 45 ? 1000000 : 1000000 + 1000 * b);
+             block = "<Menu objectID='" + id + "'><Title objectID='" + std::to_string(500000000 + b) + "'/></Menu>";
+         },
+         "More than one element has the objectID 1000000. Nothing was loaded."},
     };
     for (const Case& c : cases) {
         const QString path = WriteProgramFile("bad.xml", QByteArray::fromStdString(UnusualProject(60, c.change)));
