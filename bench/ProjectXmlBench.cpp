@@ -9,6 +9,7 @@
 #include "project/XmlToTreeView.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -182,11 +183,12 @@ void ShowProjectInWidget(benchmark::State& state) {
 }
 BENCHMARK(ShowProjectInWidget)->Unit(benchmark::kMillisecond);
 
-// The peak memory of a whole process (QApplication included) that loads the
-// project once into an empty tree, beside one that parses it with bare pugixml:
-// each in a child process of its own, started in turn, so that neither inherits
-// the other's pages or the memory kept from earlier loads. The argument is the
-// load's threads; -1 chooses them as the program does.
+// A first load of the project into an empty tree, beside a bare pugixml parse
+// of it: each in a child process of its own, started in turn, so that neither
+// inherits the other's pages or the memory kept from earlier loads. Reported: the
+// peak memory of each whole process (QApplication included) and the wall time of
+// the load or parse alone. The argument is the load's threads; -1 chooses them as
+// the program does.
 qint64 PeakKilobytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -194,7 +196,8 @@ qint64 PeakKilobytes() {
     return 0;
 }
 
-int RunPeakChild(const char* what, const QString& path, int threads) {
+int RunFirstLoadChild(const char* what, const QString& path, int threads) {
+    const auto start = std::chrono::steady_clock::now();
     if (std::strcmp(what, "--child=bare-parse") == 0) {
         pugi::xml_document doc;
         if (!doc.load_file(path.toUtf8().constData(), kBareParseOptions)) return 1;
@@ -203,34 +206,52 @@ int RunPeakChild(const char* what, const QString& path, int threads) {
                                         : LoadXmlFileToTree(path, Project().Tree(), threads);
         if (!loaded) return 1;
     }
-    std::printf("%lld\n", static_cast<long long>(PeakKilobytes()));
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("%lld %f\n", static_cast<long long>(PeakKilobytes()), elapsed.count());
     return 0;
 }
 
-double ChildPeakMegabytes(benchmark::State& state, const QStringList& arguments) {
+struct ChildMeasure {
+    double peakMb = 0;
+    double ms = 0;
+};
+
+ChildMeasure RunChild(benchmark::State& state, const QStringList& arguments) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
-    if (child.exitCode() != 0) state.SkipWithError("a child process failed");
-    return child.readAllStandardOutput().trimmed().toDouble() / 1024;
+    const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+    if (child.exitCode() != 0 || figures.size() != 2) {
+        state.SkipWithError("a child process failed");
+        return {};
+    }
+    return {figures[0].toDouble() / 1024, figures[1].toDouble()};
 }
 
-void LoadPeakMemoryBesideBareParse(benchmark::State& state) {
+void FirstLoadBesideBareParse(benchmark::State& state) {
     const QString threads = QString::number(state.range(0));
-    double loadMb = 0, bareMb = 0;
+    double loadMb = 0, bareMb = 0, loadMs = 0, bareMs = 0;
     int turn = 0;
     for (auto _ : state) {
         const bool loadFirst = turn++ % 2 == 0;
-        if (loadFirst) loadMb += ChildPeakMegabytes(state, {"--child=load", Files().project, threads});
-        bareMb += ChildPeakMegabytes(state, {"--child=bare-parse", Files().project, threads});
-        if (!loadFirst) loadMb += ChildPeakMegabytes(state, {"--child=load", Files().project, threads});
+        ChildMeasure load, bare;
+        if (loadFirst) load = RunChild(state, {"--child=load", Files().project, threads});
+        bare = RunChild(state, {"--child=bare-parse", Files().project, threads});
+        if (!loadFirst) load = RunChild(state, {"--child=load", Files().project, threads});
+        loadMb += load.peakMb;
+        bareMb += bare.peakMb;
+        loadMs += load.ms;
+        bareMs += bare.ms;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["load_peak_mb"] = loadMb / iterations;
     state.counters["bare_peak_mb"] = bareMb / iterations;
-    state.counters["ratio"] = bareMb > 0 ? loadMb / bareMb : 0;
+    state.counters["peak_ratio"] = bareMb > 0 ? loadMb / bareMb : 0;
+    state.counters["load_ms"] = loadMs / iterations;
+    state.counters["bare_ms"] = bareMs / iterations;
+    state.counters["time_ratio"] = bareMs > 0 ? loadMs / bareMs : 0;
 }
-BENCHMARK(LoadPeakMemoryBesideBareParse)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(FirstLoadBesideBareParse)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 
@@ -239,7 +260,7 @@ int main(int argc, char** argv) {
         UseOffscreenPlatform();
         int childArgc = 1;
         QApplication application(childArgc, argv);
-        return RunPeakChild(argv[1], QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+        return RunFirstLoadChild(argv[1], QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     }
     return RunQtBenchmarks(argc, argv);
 }
