@@ -70,8 +70,8 @@ TEST_F(CanvasLayoutTest, APageThatFitsOrFillsTheViewportExactlyGetsNoBars) {
         Lay(600, 450, c.page.width(), c.page.height());
         EXPECT_EQ(!Across().isHidden(), c.across) << c.page.width();
         EXPECT_EQ(!Down().isHidden(), c.down) << c.page.height();
-        if (!c.across) EXPECT_EQ(Page().x(), 27);
-        if (!c.down) EXPECT_EQ(Page().y(), T() + 27);
+        if (!c.across) { EXPECT_EQ(Page().x(), 27); }
+        if (!c.down) { EXPECT_EQ(Page().y(), T() + 27); }
     }
 }
 

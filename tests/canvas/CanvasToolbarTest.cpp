@@ -26,6 +26,15 @@ QByteArray MovieMenu(const QString& record) {
                        record);
 }
 
+// The input box's answer: text typed and OK pressed.
+DialogAnswer Typed(const QString& text) {
+    DialogAnswer answer;
+    answer.accepted = true;
+    answer.button = vbOK;
+    answer.text = text;
+    return answer;
+}
+
 }  // namespace
 
 class CanvasToolbarTest : public CanvasTest {
@@ -125,7 +134,7 @@ TEST_F(CanvasToolbarTest, ARightPressOnTheFrameButtonsAsksForTheFrame) {
         RightPress(previous.x() + 1);
         EXPECT_EQ(MenuAttr("frame"), QString(c.frame)) << c.typed.toStdString();
     }
-    Dialogs().Expect(DialogKind::Input, "Type the frame to use", DialogAnswer{true, vbOK, "20"});
+    Dialogs().Expect(DialogKind::Input, "Type the frame to use", Typed("20"));
     RightPress(next.x() + next.width() - 1);
     EXPECT_EQ(PageFrame(), 20);
     // No question on the edges, outside them, or for the left button.
@@ -138,7 +147,7 @@ TEST_F(CanvasToolbarTest, ARightPressOnTheFrameButtonsAsksForTheFrame) {
 TEST_F(CanvasToolbarTest, ARightClickOnAFrameButtonAsksOnce) {
     OpenMovieMenu();
     QWidget& next = ToolWidget("next");
-    Dialogs().Expect(DialogKind::Input, "Type the frame to use", DialogAnswer{true, vbOK, "4"});
+    Dialogs().Expect(DialogKind::Input, "Type the frame to use", Typed("4"));
     const QPointF at(3, 3);
     QMouseEvent press(QEvent::MouseButtonPress, at, next.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
                       Qt::NoModifier);

@@ -38,8 +38,6 @@ void Press(QWidget& window, const QPoint& at, Qt::KeyboardModifiers modifiers = 
     QCoreApplication::sendEvent(window.windowHandle(), &release);
 }
 
-QRgb PixelAt(QWidget& widget, int x, int y) { return widget.grab().toImage().pixel(x, y); }
-
 }  // namespace
 
 TEST(LabelExBorder, TheBorderTheCaptionAreaAndTheSunkenEdgeFollowBorderStyleAndAppearance) {

@@ -149,9 +149,10 @@ TEST_F(BuildRoadTest, AFailedBuildShowsTheMuxersFirstReasonBesideTheMainWindow) 
     const QRect menuAndToolbar(form->frameGeometry().topLeft(), QPoint(form->frameGeometry().right(), toolbarBottom));
     EXPECT_FALSE(window->frameGeometry().intersects(menuAndToolbar))
         << window->frameGeometry() << " over the menu and toolbar " << menuAndToolbar;
-    if (QGuiApplication::platformName() == "xcb")
+    if (QGuiApplication::platformName() == "xcb") {
         EXPECT_FALSE(window->frameGeometry().intersects(form->frameGeometry()))
             << window->frameGeometry() << " over the main window " << form->frameGeometry();
+    }
     EXPECT_TRUE(window->cmdClose->isEnabled());
     SaveWindowPicture(*window, "CreateDivX_failed_output");
     if (QGuiApplication::platformName() == "xcb")

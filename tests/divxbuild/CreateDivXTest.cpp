@@ -151,7 +151,7 @@ TEST_F(CreateDivXTest, TheOverlaySwitchDownReusesTheMenuFilesOfAnEarlierBuildOnl
         const bool reused = test.runs.size() == 1;
         EXPECT_EQ(QDir(WorkFolder()).entryList({"*.bmp"}).size(), reused ? 0 : 2) << "bitmaps with the overlays";
         EXPECT_TRUE(FileExists(Work("project.xml"))) << "the copy is written";
-        if (reused) EXPECT_EQ(WorkText("4_menu1.avi.divx"), "an earlier build's");
+        if (reused) { EXPECT_EQ(WorkText("4_menu1.avi.divx"), "an earlier build's"); }
     }
 }
 

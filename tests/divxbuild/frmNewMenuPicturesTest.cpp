@@ -81,7 +81,7 @@ TEST_F(NewMenuPicturesTest, VideoNameGetsAviUnlessItEndsSoAndTheTemporaryFileFol
         result.ok = true;
         return result;
     });
-    for (const QString& name : {"a.AVI", "b", "c.avi.x", "d.divx"}) {
+    for (const QString& name : QStringList{"a.AVI", "b", "c.avi.x", "d.divx"}) {
         const QString path = AppPath() + "/" + name;
         const QString video = name == QString("a.AVI") ? path : path + ".avi";
         WriteTestFile(video + ".avi.avi", "an old temporary file");
@@ -125,7 +125,7 @@ TEST_F(NewMenuPicturesTest, CancelledDialogsChangeNothing) {
     WriteTestFile(AppPath() + "/broken.jpg", "not a picture");
     WriteTestFile(AppPath() + "/empty.jpg", "");
     ASSERT_TRUE(MakePictureFixture(AppPath() + "/huge.jpg", 8000, 8000, qRgb(1, 2, 3)));
-    for (const QString& name : {"broken.jpg", "empty.jpg", "huge.jpg", "missing.jpg"}) {
+    for (const QString& name : QStringList{"broken.jpg", "empty.jpg", "huge.jpg", "missing.jpg"}) {
         Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not read the picture " + AppPath() +
                                 "/" + name + ": ");
         EXPECT_FALSE(dialog->CreateAviFromaPic(AppPath() + "/" + name, AppPath() + "/v.avi", ""));

@@ -37,13 +37,6 @@ struct ButtonPlace {
 };
 const ButtonPlace kButtons[] = {{16, 16, 48, 24}, {16, 64, 48, 24}, {88, 16, 56, 32}};
 
-DialogAnswer Chosen(const QString& path) {
-    DialogAnswer answer;
-    answer.accepted = true;
-    answer.files = {path};
-    return answer;
-}
-
 // A click on a row of one of the editor's lists: selected, then its handler.
 void Pick(ListView& list, int row, const std::function<void(QTreeWidgetItem*)>& handler = {}) {
     list.setCurrentItem(list.Item(row));

@@ -235,8 +235,9 @@ TEST(TextFormat, AFirstRenderLeftForTheShowLooksAsIfDrawnAtOnce) {
         const auto atOnce = make(false);
         const auto waiting = make(true);
         auto* viewer = waiting->findChild<TextFormat*>();
-        if (c.what == std::string("nothing"))
+        if (c.what == std::string("nothing")) {
             EXPECT_TRUE(viewer->findChild<CanvasPicture*>()->Surface().Image().isNull()) << "drawn while hidden";
+        }
         atOnce->show();
         waiting->show();
         ProcessPendingEvents();

@@ -11,6 +11,7 @@ namespace {
 // buttons 62, 65 and 68 play chapters 40, 44 and 44; NextObjectID is 71.
 QByteArray ProjectWithOldChaptersAndMenu() {
     return ChapterProject({.oldChapters = true,
+                           .extraTitles = {},
                            .menus = R"(<LanguageMenus objectID="60" languageCode="en">)" +
                                     MenuPlaying(61, "Main", {40, 44, 44}, 62) + "</LanguageMenus>"});
 }
@@ -205,7 +206,8 @@ TEST_F(CreateChapsTest, CancelAtTheSecondOfThreeTitlesEndsThePass) {
     WriteExampleMovie();
     WriteChapterMovie("two.avi", 100, {0});
     WriteChapterMovie("three.avi", 100, {0});
-    OpenProject(ChapterProject({.extraTitles = TitleWithChapter(40, "two.avi") + TitleWithChapter(50, "three.avi")}));
+    OpenProject(ChapterProject(
+        {.extraTitles = TitleWithChapter(40, "two.avi") + TitleWithChapter(50, "three.avi"), .menus = {}}));
     const QString second = Xml(40), third = Xml(50);
     ExpectChapterDialog([](frmChap& dialog) {
         dialog.chkAll->setChecked(true);
@@ -260,12 +262,12 @@ TEST_F(CreateChapsTest, TheTitleTheCallerFixes) {
         {false, "", true, -1, true, true},
     };
     for (const auto& c : cases) {
-        OpenProject(ChapterProject({.extraTitles = TitleWithChapter(40, "Two.avi")}));
+        OpenProject(ChapterProject({.extraTitles = TitleWithChapter(40, "Two.avi"), .menus = {}}));
         ExpectChapterDialog([&](frmChap& dialog) {
             EXPECT_EQ(dialog.Combo1->currentIndex(), c.selected) << c.location;
             EXPECT_EQ(dialog.Combo1->isEnabled(), c.titlesEnabled) << c.location;
             EXPECT_EQ(dialog.chkAll->isEnabled(), c.allEnabled) << c.location;
-            if (c.selected >= 0) EXPECT_EQ(dialog.lstTracks->ItemCount(), 3) << c.location;
+            if (c.selected >= 0) { EXPECT_EQ(dialog.lstTracks->ItemCount(), 3) << c.location; }
             dialog.Command1->click();
         });
         EXPECT_FALSE(CreateChaptersShown(c.firstTitleOnly, c.location, c.lockAll));
@@ -275,7 +277,7 @@ TEST_F(CreateChapsTest, TheTitleTheCallerFixes) {
 
 TEST_F(CreateChapsTest, AProjectWithoutTranslationTableGetsOne) {
     WriteExampleMovie();
-    OpenProject(ChapterProject({.withTable = false}));
+    OpenProject(ChapterProject({.extraTitles = {}, .menus = {}, .withTable = false}));
     ExpectChapterDialog(CountChapters(0, "1"));
     EXPECT_TRUE(CreateChaptersShown());
     TreeNode* table = ProjectRoot()->LastChild();
@@ -307,7 +309,7 @@ TEST_F(CreateChapsTest, ATitleThatWouldGetNoChapterStaysAsItWas) {
     for (const auto& c : cases) {
         QFile::remove(TestProgramFolder() + "/movie.avi");
         if (c.movie) WriteExampleMovie();
-        OpenProject(ChapterProject({.oldChapters = true}));
+        OpenProject(ChapterProject({.oldChapters = true, .extraTitles = {}, .menus = {}}));
         Shared().FileChanged = false;
         const QStringList before = Outline();
         if (c.count) ExpectChapterDialog(CountChapters(0, c.count));
@@ -373,7 +375,7 @@ TEST_F(CreateChapsTest, ATitleWithoutMovieLocationIsSkipped) {
 TEST_F(CreateChapsTest, TheSeveralMoviesDialogDrivesTheDialogHidden) {
     WriteExampleMovie();
     WriteChapterMovie("two.avi", 1500, {0, 740});
-    OpenProject(ChapterProject({.extraTitles = TitleWithChapter(40, "two.avi")}));
+    OpenProject(ChapterProject({.extraTitles = TitleWithChapter(40, "two.avi"), .menus = {}}));
     frmChap& dialog = LoadChapterDialog(form.get());
     dialog.Combo1->setCurrentIndex(0);
     dialog.chkAll->setChecked(true);

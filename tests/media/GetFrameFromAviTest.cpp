@@ -351,7 +351,7 @@ TEST(AviFrameDecoder, FramePixelsAreTheBitmapsPixels) {
             picture.fill(Qt::black);
             ASSERT_EQ(pixels->FramePixels(position, picture.bits(), picture.bytesPerLine()), bitmap.has_value())
                 << what;
-            if (bitmap) EXPECT_EQ(picture, DibToImage(*bitmap)) << what;
+            if (bitmap) { EXPECT_EQ(picture, DibToImage(*bitmap)) << what; }
         }
     }
 }

@@ -199,7 +199,9 @@ TEST_F(MovieWithChaptersTest, OneRunFromTheMovieToTheFinalQuestion) {
         EXPECT_EQ(Shared().ProjectPath, AppPath() + "/Untitled.xml");
         EXPECT_EQ(form->windowTitle(), "Untitled.xml - Orvelline ver. 4.2.0");
         EXPECT_EQ(LoadedChapterDialog(), nullptr);
-        if (c.menu) EXPECT_EQ(Project().Tree().SelectedItem(), Element(c.menu->first + 2)) << "the intro menu is shown";
+        if (c.menu) {
+            EXPECT_EQ(Project().Tree().SelectedItem(), Element(c.menu->first + 2)) << "the intro menu is shown";
+        }
         if (!c.introThere) QFile::rename(intro + ".away", intro);
     }
 }
@@ -436,7 +438,7 @@ TEST_F(MovieWithChaptersTest, TheExitTransitionBecomesAPlayActionOfTheTitle) {
         const QString before = ProjectText();
         EXPECT_EQ(ExitTransitionToPlayAction(c.menuID, "6"), !c.turned.isEmpty());
         EXPECT_EQ(TreeToXmlString(Element(20)), c.turned.isEmpty() ? QString::fromUtf8(c.menu) : c.turned);
-        if (c.turned.isEmpty()) EXPECT_EQ(ProjectText(), before);
+        if (c.turned.isEmpty()) { EXPECT_EQ(ProjectText(), before); }
     }
     Open(R"(<RidUZazadOdorezi objectID="1"><DivXMediaMenu objectID="20"><Action objectID="21">)"
          R"(<MenuTransitionAction objectID="22" menuID="20"/></Action></DivXMediaMenu></RidUZazadOdorezi>)");
@@ -461,7 +463,7 @@ TEST_F(MovieWithChaptersTest, AnIntroMenuThatCannotBeLinkedIsTold) {
         if (!withAction) Dialogs().ExpectMessage(kNotLinked);
         EXPECT_EQ(LinkIntroMenu(*form, "20", "6"), withAction);
         Dialogs().VerifyAllShown();
-        if (!withAction) EXPECT_EQ(ProjectText(), before) << "the project stays as it is";
+        if (!withAction) { EXPECT_EQ(ProjectText(), before) << "the project stays as it is"; }
         EXPECT_EQ(Project().Tree().SelectedItem(), Element(20));
     }
 }

@@ -353,10 +353,10 @@ TEST_F(ManualListTest, InsertingEditingAndDeletingKeepTheRowsInFrameOrder) {
         c.act(*this);
         Dialogs().VerifyAllShown();
         EXPECT_EQ(ChapterRows(*d), c.expected);
-        if (c.expectedSelected >= 0) EXPECT_EQ(SelectedRow(), c.expectedSelected);
+        if (c.expectedSelected >= 0) { EXPECT_EQ(SelectedRow(), c.expectedSelected); }
         EXPECT_EQ(d->txtStartFrame->text(), c.startBox);
         EXPECT_EQ(d->txtName->text(), c.nameBox);
-        if (c.message.isEmpty() || !d->EditItem) EXPECT_EQ(d->Command7->text(), "Insert");
+        if (c.message.isEmpty() || !d->EditItem) { EXPECT_EQ(d->Command7->text(), "Insert"); }
     }
 }
 

@@ -109,8 +109,9 @@ TEST_F(frmChapTest, TheWindowsControlsAsDesigned) {
         EXPECT_EQ(text.toString(), c.text) << name.toStdString();
         EXPECT_EQ(c.control->toolTip(), c.toolTip) << name.toStdString();
         EXPECT_EQ(c.control->isEnabled(), c.enabled) << name.toStdString();
-        if (auto* button = qobject_cast<QPushButton*>(c.control))
+        if (auto* button = qobject_cast<QPushButton*>(c.control)) {
             EXPECT_FALSE(button->autoDefault()) << name.toStdString() << ": Enter presses nothing";
+        }
     }
     EXPECT_EQ(dialog.Frame1->title(), "Create chapters");
     EXPECT_TRUE(dialog.optChapters->isChecked());

@@ -268,10 +268,11 @@ TEST_P(AddActionTest, CommandOneAddsARowOrRefusesWithItsMessage) {
     EXPECT_EQ(RowTexts(*editor.lstActions), c.rows);
     EXPECT_EQ(editor.TargetPending(), c.rows.isEmpty() && pendingBefore) << "a refusal leaves the mark as it was";
     ASSERT_EQ(Dialogs().Shown().size(), c.message ? 1 : 0);
-    if (c.message)
+    if (c.message) {
         EXPECT_EQ(Dialogs().Shown().first().style & 7, c.answer == vbOK ? vbOKOnly
                                                        : c.type == 0    ? vbYesNoCancel
                                                                         : vbYesNo);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Form2, AddActionTest, ::testing::ValuesIn(kAddCases));

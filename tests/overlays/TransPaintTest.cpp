@@ -208,7 +208,10 @@ public:
     DialogAnswer Answer(const DialogRequest&) override {
         ++messages;
         overlay_.Move(0, 0, overlay_.width() + 10, 20);
-        return {true, vbOK};
+        DialogAnswer answer;
+        answer.accepted = true;
+        answer.button = vbOK;
+        return answer;
     }
     int messages = 0;
 

@@ -267,7 +267,7 @@ private:
             reasons_ << QStringLiteral("%1 has no location").arg(Describe(source));
             return false;
         }
-        plan.sources.push_back({*IdNumber(Value(source, "objectID")), QString::fromLatin1(kind), location});
+        plan.sources.push_back({*IdNumber(Value(source, "objectID")), QString::fromLatin1(kind), location, {}, {}, {}});
         return true;
     }
 
