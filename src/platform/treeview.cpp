@@ -1065,8 +1065,7 @@ TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initi
 void TreeBulkPart::SetImage(TreeNode* node, const QString& image) { node->image_ = ImageNumberOf(image); }
 
 void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
-    (node == parent_ ? parentTags_ : tags_)
-        .push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size()), static_cast<quint32>(utf8.size())});
+    (node == parent_ ? parentTags_ : tags_).push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size())});
 }
 
 quint32 TreeBulkPart::NewNodeNumber() {
@@ -1213,7 +1212,7 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
             }
             quint32 side = sideBase + firstSide[p];
             for (const TreeBulkPart::Tag& tag : part.tags_) {
-                if (!tag.node->hasTag_ && !tag.size) continue;
+                if (!tag.node->hasTag_ && !tag.at) continue;
                 if (!tag.node->side_) tag.node->side_ = side++;
                 store.PlaceTagUtf8(tag.node, tag.at);
             }
@@ -1232,7 +1231,7 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     store.ForgetCursor();
     for (TreeBulkPart& part : parts_) {
         for (const TreeBulkPart::Tag& tag : part.parentTags_)
-            if (tag.node->hasTag_ || tag.size) store.PlaceTagUtf8(tag.node, tag.at);
+            if (tag.node->hasTag_ || tag.at) store.PlaceTagUtf8(tag.node, tag.at);
         // Numbers taken and not used serve the nodes added later.
         for (quint32 number = part.room_.nextNode; number < part.room_.nodesEnd; ++number) {
             *store.At(number) = blankNode;

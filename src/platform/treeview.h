@@ -270,7 +270,7 @@ private:
     };
     struct Tag {
         TreeNode* node;
-        quint32 at, size;
+        quint32 at;  // where the tag lies in the region; 0 for an empty one
     };
     struct RecentImage {
         const QChar* data = nullptr;
