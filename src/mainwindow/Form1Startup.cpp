@@ -83,9 +83,7 @@ void Form1::Form_Load() {
             // The saved language reaches the main window's texts; the property
             // windows, made with the start-up language, take it here.
             if (CurrentLang() != startLang)
-                for (QWidget* window :
-                     std::initializer_list<QWidget*>{frmProp.Unmade(), frmPropMenu.Unmade(), frmPropText.Unmade()})
-                    LoadTextForDesign(*window);
+                for (QWidget* window : PropertyWindows()) LoadTextForDesign(*window);
         },
         [&texts] { texts.reset(); },
         [this] {
