@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -112,6 +113,29 @@ QStringList StreamNames(const QString& path) {
     return names;
 }
 
+// The file names of the shared libraries the muxer program loads in a run, from
+// the dynamic loader's own report, written into folder.
+QStringList LoadedLibraries(const QStringList& arguments, const QString& folder) {
+    const QString report = folder + "/loader";
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_DEBUG", "files");
+    environment.insert("LD_DEBUG_OUTPUT", report);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(DIVXMUX_EXE), arguments);
+    EXPECT_TRUE(process.waitForStarted(60000));
+    const QString reportFile = report + "." + QString::number(process.processId());
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QStringList libraries;
+    static const QRegularExpression loaded("file=(\\S+) \\[0\\];  generating link map");
+    for (const QString& line : QString::fromUtf8(ReadTestFile(reportFile)).split('\n'))
+        if (const QRegularExpressionMatch match = loaded.match(line); match.hasMatch()) libraries << match.captured(1);
+    QFile::remove(reportFile);
+    return libraries;
+}
+
 }  // namespace
 
 TEST_F(MuxerRun, TheThreeCommandFormsMakeAFileThatPlaysAndHoldsTheMenus) {
@@ -185,6 +209,26 @@ TEST_F(MuxerRun, TheThreeCommandFormsMakeAFileThatPlaysAndHoldsTheMenus) {
             for (int x = 0; x < kWidth; ++x)
                 wrong += decoded->indices[size_t(y * kWidth + x)] != HighlightIndex(n, x, y);
         EXPECT_EQ(wrong, 0) << "highlight " << n;
+    }
+}
+
+// The final file and the inspector read and copy only our own structures: they
+// start without FFmpeg's libraries and the hundred others those bring.
+TEST_F(MuxerRun, OnlyTheFormsThatCopyStreamsLoadFfmpeg) {
+    const struct {
+        QStringList arguments;
+        QString folder;
+        bool loadsFfmpeg;
+    } runs[] = {{MenuWithoutButtons(), Tmp(""), true},
+                {MenuWithHighlights(), Tmp(""), true},
+                {FinalFile(), Proj(""), false},
+                {{"--info", Proj("proj.divx")}, root_, false}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.arguments.join(' ').toStdString());
+        const QStringList libraries = LoadedLibraries(run.arguments, run.folder);
+        ASSERT_FALSE(libraries.filter(QRegularExpression("^libQt6Core")).isEmpty()) << libraries.join(' ').toStdString();
+        EXPECT_EQ(!libraries.filter(QRegularExpression("^libav")).isEmpty(), run.loadsFfmpeg)
+            << libraries.join(' ').toStdString();
     }
 }
 
