@@ -39,7 +39,7 @@ int HighlightIndex(int n, int x, int y) {
 
 QString HighlightName(int n) { return QStringLiteral("Orvelline_menu.avi45_41_%1.bmp").arg(n); }
 
-const QByteArray kLinker = LinkerText({HighlightName(0), HighlightName(1), HighlightName(2)}, kWidth - 1, kHeight - 1);
+const QByteArray kMenuLinker = LinkerText({HighlightName(0), HighlightName(1), HighlightName(2)}, kWidth - 1, kHeight - 1);
 
 // What a build leaves: the project with two titles, two menu videos, the work
 // folder with the highlight bitmaps, the linker file and the project copy.
@@ -67,7 +67,7 @@ protected:
         for (int n = 0; n < 3; ++n)
             WriteTestFile(Tmp(HighlightName(n)),
                           FourBitBmp(kWidth, kHeight, [n](int x, int y) { return HighlightIndex(n, x, y); }));
-        WriteTestFile(Tmp("linkerfile41.txt"), kLinker);
+        WriteTestFile(Tmp("linkerfile41.txt"), kMenuLinker);
         WriteTestFile(Tmp("proj.xml"), SampleProjectCopy("title1.avi", "movies\\title2.avi", Tmp("41_menu.avi.divx"),
                                                          Tmp("70_menu2.avi.divx")));
     }
@@ -233,7 +233,7 @@ TEST_F(MuxerRun, OnlyTheFormsThatCopyStreamsLoadFfmpeg) {
 }
 
 TEST_F(MuxerRun, ABuildFoundNoHighlightBitmapGivesAnEmptyHighlightStream) {
-    WriteTestFile(Tmp("linkerfile41.txt"), kLinker.left(kLinker.indexOf("00:00")));
+    WriteTestFile(Tmp("linkerfile41.txt"), kMenuLinker.left(kMenuLinker.indexOf("00:00")));
     ExpectSucceeded(RunMuxer(MenuWithHighlights(), Tmp("")), Tmp("41_menu.avi.divx"));
     EXPECT_EQ(StreamNames(Tmp("41_menu.avi.divx")), QStringList({"vids:Video", "auds:Audio", "vids:SUBTITLE Menu"}));
     EXPECT_TRUE(StreamPackets(Tmp("41_menu.avi.divx"), 2).empty());
@@ -257,7 +257,7 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         {"malformed linker line",
          [&] {
              WriteTestFile(linker,
-                           QByteArray(kLinker).replace("1.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t",
+                           QByteArray(kMenuLinker).replace("1.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t",
                                                        "1.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" "));
          },
          MenuWithHighlights(),
