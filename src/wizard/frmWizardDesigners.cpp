@@ -92,7 +92,7 @@ void frmWizard::PrepareSetupMenus() {
         for (int j : EntriesOfMovie(*designer.Combo1, i)) {
             designer.Combo1->setCurrentIndex(j);
             designer.Combo1->setEnabled(false);
-            designer.LabelEx1[2]->hide();
+            designer.Bar->LabelEx1[2]->hide();
             if (OffersTrackChoice(designer)) {
                 AddTreeNode(TreeView1->topLevelItem(2), QStringLiteral("k_") + QString::number(i),
                             GetFileNameOfPath(movie));

@@ -457,7 +457,7 @@ TEST_F(ChapterTest, ToolLabelsAndRightPressesOpenTheirMenus) {
     bar.LabelEx1_MouseDown(1, 5, 5);
     EXPECT_TRUE(window.mnuMenu->isVisible());
     CloseMenus();
-    bar.LabelEx1_MouseDown(2, 5, 5);  // "Create...": the creation's stand-in makes nothing
+    bar.LabelEx1_MouseMove(2, 3, 5);
     EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(13));
     bar.LabelEx1_MouseMove(2, -1, 5);
     EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(15));
