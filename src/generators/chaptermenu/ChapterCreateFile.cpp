@@ -43,6 +43,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 
@@ -65,21 +66,26 @@ struct MadeMenus {
     QString setup;
 };
 
-// The page shown and the chapter buttons' frame, put back however the run ends.
+// The page shown and the chapter buttons' frame, put back however the run ends
+// (a finished run puts them back before its closing message).
 class PageKeeper {
 public:
     explicit PageKeeper(frmVisualMenuForChapters& window) : window_(window), page_(window.CurrentPage) {}
-    ~PageKeeper() {
+    ~PageKeeper() { PutBack(); }
+    PageKeeper(const PageKeeper&) = delete;
+    PageKeeper& operator=(const PageKeeper&) = delete;
+
+    void PutBack() {
+        if (std::exchange(putBack_, true)) return;
         window_.CurrentPage = page_;
         window_.PlacePictures(false, true);
         window_.ResizeBorder1->SetToControl(nullptr);
     }
-    PageKeeper(const PageKeeper&) = delete;
-    PageKeeper& operator=(const PageKeeper&) = delete;
 
 private:
     frmVisualMenuForChapters& window_;
     int32_t page_;
+    bool putBack_ = false;
 };
 
 // The chapter buttons visible on the page, by index.
@@ -412,6 +418,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     }
     if (pages > 1) LinkPages(form, run, made);
 
+    keeper.PutBack();
     run.Finish();
     if (ShowMsgAtEnd) MsgBox(Msg(2, "Creating menu for chapters done"), vbOKOnly, AppTitle(), this);
     if (!made.setup.isEmpty()) SetupID = made.setup;
