@@ -10,7 +10,6 @@
 #include "canvas/ResizeBorder.h"
 #include "divxbuild/frmNewMenu.h"
 #include "generators/chaptermenu/ChapterLayout.h"
-#include "generators/chaptermenu/ChapterNavigation.h"
 #include "generators/chaptermenu/ChapterPagePicture.h"
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
@@ -244,10 +243,10 @@ void MakePageButtons(frmVisualMenuForChapters& window, Form1& form, GeneratorRun
     form.TreeView1_NodeClick(menu);
 
     const QList<int> chapters = ChaptersOnPage(window);
-    ChapterPageButtons buttons;
+    PageRing buttons;
     for (const int i : chapters) {
         const QRect place = window.lbl[i]->geometry();
-        buttons.chapters << AddButtonAt(form, place.translated(1, 0));
+        buttons.pictures << AddButtonAt(form, place.translated(1, 0));
     }
     if (page > 1) buttons.previous = AddButtonAt(form, window.Label5->geometry());
     if (page < pages) buttons.next = AddButtonAt(form, window.Label6->geometry());
@@ -270,9 +269,9 @@ void MakePageButtons(frmVisualMenuForChapters& window, Form1& form, GeneratorRun
         editor.Command1_Click();
         Label1_Click(form, int16_t(k));
         GiveChapterOverlay(window, form, chapters[k - 1], int16_t(k));
-        GiveSelectAction(form, editor, buttons.chapters[k - 1]);
+        GiveSelectAction(form, editor, buttons.pictures[k - 1]);
     }
-    WriteNavigationLinks(ChapterPageLinks(buttons));
+    WriteNavigationLinks(PageRingLinks(buttons));
 }
 
 // Every Next button leads to the following page's menu and every Previous
