@@ -68,8 +68,8 @@ PageLabel* Template(QWidget* canvas, const char* name, const QRect& place) {
 
 frmSetup::frmSetup(Form1& mainWindow)
     : GeneratorWindow(mainWindow, kWindow, QStringLiteral("Preview menu for Setup"), SetupParams()) {
-    BuildMenus();
     BuildControls();
+    BuildMenus();
     Form_Load();
 }
 
@@ -82,11 +82,6 @@ void frmSetup::BuildControls() {
     Label4->setGeometry(6, 5, 34, 18);
     Combo1 = Named(new QComboBox(Toolbar1), "Combo1");
     Combo1->setGeometry(42, 3, 260, 22);
-    Bar = new DesignerBar(*Toolbar1, {nullptr, mnuMenu}, [this] {
-        QString name;
-        QString mainMenuID;
-        CreateFile(name, mainMenuID, true);
-    });
 
     PictureBox* canvas = Editor->PicCon;
     Label1 = Element(canvas, "Label1", QStringLiteral("Audio"), {84, 20, 127, 33});
@@ -107,6 +102,11 @@ void frmSetup::BuildControls() {
 
 void frmSetup::BuildMenus() {
     mnuMenu = BuildPageMenu(*this, *Editor, [this] { mnuSetSettings_Click(); }).mnuMenu;
+    Bar = new DesignerBar(*Toolbar1, {nullptr, mnuMenu}, [this] {
+        QString name;
+        QString mainMenuID;
+        CreateFile(name, mainMenuID, true);
+    });
 
     mnuButtons = Named(new QMenu(QStringLiteral("Buttons"), this), "mnuButtons");
     QMenu& buttons = *mnuButtons;
