@@ -113,7 +113,7 @@ protected:
             const TreeNode* rect = Element(project.Get1NodeInNode(Element(button.toInt()), "MenuRectangle").toInt());
             const auto value = [&](const char* name) { return project.GetPropertyInNode(rect, name).toInt(); };
             const QRect place(value("left"), value("top"), value("width"), value("height"));
-            if (place.height() < 60) continue;  // a text button: Main menu, Setup
+            if (place.height() < 60) continue;              // a text button: Main menu, Setup
             numbers << FrameNumberOf(picture.copy(place));  // the picture fills it, under its frame's edges
         }
         return numbers;

@@ -257,7 +257,7 @@ TEST_F(CreateChapsTest, TheTitleTheCallerFixes) {
         int selected;
         bool titlesEnabled, allEnabled;
     } cases[] = {
-        {true, "", false, 0, false, false}, {false, "40", true, 1, false, false}, {false, "6", false, 0, false, true},
+        {true, "", false, 0, false, false},   {false, "40", true, 1, false, false}, {false, "6", false, 0, false, true},
         {false, "77", true, -1, true, false}, {false, "", true, -1, true, true},
     };
     for (const auto& c : cases) {

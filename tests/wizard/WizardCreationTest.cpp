@@ -10,8 +10,8 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
-#include "platform/files.h"
 #include "mainwindow/Form1.h"
+#include "platform/files.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
 
@@ -66,7 +66,8 @@ TEST_F(WizardCreationTest, TheLinksTakeTheirObjectIDsInTheirOrder) {
     Real().btnNext_Click();
     ProjectTree& project = Project();
     const TreeNode* language = GetNodeByKey("k" + project.Get1NodeInNode(ProjectRoot(), "LanguageMenus"));
-    const QStringList menus = project.GetAllNodesInNode(language, "DivXMediaMenu");  // title, then per movie chapter, setup
+    // The title menu, then per movie its chapter and its setup menu.
+    const QStringList menus = project.GetAllNodesInNode(language, "DivXMediaMenu");
     ASSERT_EQ(menus.size(), 5);
     // The select action of a menu's button, counted from its last at -1.
     const auto select = [&](int menu, int button) {

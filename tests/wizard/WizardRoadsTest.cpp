@@ -284,9 +284,7 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
         QFile project(file);
         EXPECT_TRUE(project.open(QIODevice::ReadOnly));
         saved[road.name] = project.readAll();
-        if (road.sameFileAs) {
-            EXPECT_TRUE(saved[road.name] == saved[road.sameFileAs]);
-        }
+        if (road.sameFileAs) { EXPECT_TRUE(saved[road.name] == saved[road.sameFileAs]); }
         CloseReal();
     }
 }
