@@ -255,11 +255,23 @@ void PageEditor::PicCon_MouseDown(int Button) {
 // ---- Rulers ----------------------------------------------------------------
 
 RulerAxis PageEditor::LeftAxis() {
-    return {*rullerL, Guides.lineH, Guides.DragLineH, float(PicCon->height()), float(PicCon->width()), RulerSize};
+    return {*rullerL,
+            Guides.lineH,
+            Guides.DragLineH,
+            float(PicCon->height()),
+            float(PicCon->width()),
+            RulerSize,
+            PageOrigin(*PicCon, *rullerL, Qt::Vertical)};
 }
 
 RulerAxis PageEditor::TopAxis() {
-    return {*rullerT, Guides.lineV, Guides.DragLineV, float(PicCon->width()), float(PicCon->height()), RulerSize};
+    return {*rullerT,
+            Guides.lineV,
+            Guides.DragLineV,
+            float(PicCon->width()),
+            float(PicCon->height()),
+            RulerSize,
+            PageOrigin(*PicCon, *rullerT, Qt::Horizontal)};
 }
 
 void PageEditor::rullerL_MouseDown(int Button, float Y) { RulerMouseDown(Guides, LeftAxis(), int16_t(Button), Y); }
@@ -275,12 +287,14 @@ void PageEditor::PaintRuler(QPainter& painter, const GuideLineArray& lines, cons
     scale.Orientation = vertical ? Qt::Vertical : Qt::Horizontal;
     scale.Thickness = vertical ? ruler.width() : ruler.height();
     scale.RulerSize = RulerSize;
+    scale.Origin = int(PageOrigin(*PicCon, ruler, vertical ? Qt::Vertical : Qt::Horizontal));
     // The scale runs on to the ruler's end.
     scale.Extent = vertical ? ruler.height() : ruler.width();
     scale.TextColor = ruler.palette().color(QPalette::ButtonText);
     scale.Mark = vertical ? QStringLiteral(">") : QStringLiteral("|");
+    // Each mark's middle on its guide.
     scale.MarkAtZero =
-        vertical ? QPointF(RulerSize / 2.0 + 1, RulerSize - 3) : QPointF(RulerSize + 1, RulerSize / 2.0 + 1);
+        vertical ? QPointF(RulerSize / 2.0 + 1, scale.Origin - 5) : QPointF(scale.Origin - 1, RulerSize / 2.0 + 1);
     scale.MarkColor = ControlColor(lines.Color());
     scale.Guides = Positions(lines);
     PaintRulerScale(painter, scale);
