@@ -212,7 +212,8 @@ void PageEditor::ResizeBorder2_BeforeAction() {
 }
 
 void PageEditor::ResizeBorder2_OnAction(bool IsMove) {
-    if (IsMove) SnapFramedControl(*ResizeBorder2, QPointF(GrabX, GrabY), SnappedLineH, SnappedLineV);
+    if (IsMove && params_.ElementsSnapToGuides)
+        SnapFramedControl(*ResizeBorder2, QPointF(GrabX, GrabY), SnappedLineH, SnappedLineV);
 }
 
 void PageEditor::SnapFramedControl(ResizeBorder& frame, const QPointF& grab, int32_t& snappedH, int32_t& snappedV) {

@@ -17,9 +17,19 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace {
+
+PageEditorParams WithPictureButtons(PageEditorParams params) {
+    // The picture buttons cling to the guides; the page's texts do not.
+    params.ElementsSnapToGuides = false;
+    return params;
+}
+
+}  // namespace
+
 PagedButtonsWindow::PagedButtonsWindow(Form1& mainWindow, const QString& name, const QString& title,
                                        PageEditorParams params)
-    : GeneratorWindow(mainWindow, name, title, std::move(params)) {
+    : GeneratorWindow(mainWindow, name, title, WithPictureButtons(std::move(params))) {
     Editor->PicCon->installEventFilter(this);
 }
 
