@@ -49,4 +49,7 @@ struct PageEditorParams {
     // A moved page element clings to the guides (the setup window's do; the
     // texts of the title and chapter windows, whose picture buttons cling, do not).
     bool ElementsSnapToGuides = true;
+    // Every press on the bare canvas drops the selection (else a click does,
+    // and a right press).
+    bool DropsSelectionOnPress = false;
 };
