@@ -57,24 +57,20 @@ TEST_F(ChapterMouseTest, AClickKeepsItsSelectionAndTheBarePageDropsItOnTheClick)
     ResizeBorder& texts = *ChapterEditor().ResizeBorder2;
     PageLabel& button = *window.lbl[3];
 
-    mouse.Click(button, {20, 20});
-    EXPECT_EQ(buttons.ToControl(), &button);
-    EXPECT_FALSE(buttons.isHidden());
+    mouse.Click(button, mouse.kGrab);
+    ExpectFramed(buttons, button);
     EXPECT_TRUE(window.mnuFrame->isEnabled());
-    EXPECT_EQ(window.focusWidget(), &buttons) << "the arrow keys go to the frame";
     const QPoint before = button.pos();
     QTest::keyClick(window.focusWidget(), Qt::Key_Left);
     EXPECT_EQ(button.pos(), before - QPoint(1, 0));
     EXPECT_EQ(window.ChapterLeft[3], before.x() - 1);
 
-    mouse.Click(*window.Label11, {10, 5});
-    EXPECT_EQ(texts.ToControl(), window.Label11);
-    EXPECT_FALSE(texts.isHidden());
+    mouse.Click(*window.Label11, mouse.kGrab);
+    ExpectFramed(texts, *window.Label11);
     EXPECT_EQ(buttons.ToControl(), &button) << "both frames stay";
 
     PictureBox& page = ChapterPage();
-    const QPoint bare(page.width() - 5, page.height() - 5);
-    ASSERT_EQ(page.childAt(bare), nullptr);
+    const QPoint bare = BarePoint(page);
     // Released off the page (over the left ruler): no click, nothing dropped.
     mouse.Press(page, bare);
     mouse.MoveTo(ChapterEditor().rullerL->mapToGlobal(QPoint(10, 300)));
@@ -89,7 +85,7 @@ TEST_F(ChapterMouseTest, AClickKeepsItsSelectionAndTheBarePageDropsItOnTheClick)
     EXPECT_TRUE(texts.isHidden());
     EXPECT_FALSE(window.mnuFrame->isEnabled());
     // The right button drops them at the press, before the page menu opens.
-    mouse.Click(button, {20, 20});
+    mouse.Click(button, mouse.kGrab);
     mouse.Press(page, bare, Qt::RightButton);
     EXPECT_TRUE(buttons.isHidden());
     EXPECT_TRUE(window.mnuMenu->isVisible());
@@ -109,54 +105,34 @@ TEST_F(ChapterMouseTest, ButtonsDraggedResizedAndKeyedLandInTheMenuWhereThePageS
     const int guide = window.lbl[6]->y() - 30;
     PageMouse& m = mouse;
     ResizeBorder& frame = *window.ResizeBorder1;
-    auto grip = [&](int g, int dx, int dy) {
-        return [&m, &frame, g, dx, dy](PageLabel& b) {
-            m.Click(b, {30, 30});
-            m.DragGrip(frame, g, dx, dy);
-        };
-    };
-
-    struct Change {
-        const char* what;
-        int chapter;
-        std::function<void(PageLabel&)> act;
-        std::function<QRect(QRect)> expected;
-    };
-    const Change changes[] = {
-        {"dragged", 2,
-         [&](PageLabel& b) {
-             m.Drag(b, {30, 30}, 21, 13);
-         },
+    QList<PageLabel*>& lbl = window.lbl;
+    const std::vector<ElementChange> changes = {
+        {"dragged", lbl[2], [&](QWidget& b) { m.Drag(b, m.kGrab, 21, 13); },
          [](QRect r) { return r.translated(21, 13); }},
-        {"resized from the top-left grip", 3, grip(0, -14, -9), [](QRect r) { return r.adjusted(-14, -9, 0, 0); }},
-        {"resized from the left grip", 4, grip(7, 10, 0), [](QRect r) { return r.adjusted(10, 0, 0, 0); }},
-        {"resized from the top grip", 5, grip(1, 0, 12), [](QRect r) { return r.adjusted(0, 12, 0, 0); }},
-        {"resized from the bottom-right grip", 8, grip(4, 16, 8), [](QRect r) { return r.adjusted(0, 0, 16, 8); }},
-        {"moved with the arrow keys", 1,
-         [&](PageLabel& b) {
-             m.Click(b, {30, 30});
-             QTest::keyClick(window.focusWidget(), Qt::Key_Right);
-             QTest::keyClick(window.focusWidget(), Qt::Key_Down);
-             QTest::keyClick(window.focusWidget(), Qt::Key_Down);
+        {"resized from the top-left grip", lbl[3], [&](QWidget& b) { m.Resize(b, frame, 0, -14, -9); },
+         [](QRect r) { return r.adjusted(-14, -9, 0, 0); }},
+        {"resized from the left grip", lbl[4], [&](QWidget& b) { m.Resize(b, frame, 7, 10, 0); },
+         [](QRect r) { return r.adjusted(10, 0, 0, 0); }},
+        {"resized from the top grip", lbl[5], [&](QWidget& b) { m.Resize(b, frame, 1, 0, 12); },
+         [](QRect r) { return r.adjusted(0, 12, 0, 0); }},
+        {"resized from the bottom-right grip", lbl[8], [&](QWidget& b) { m.Resize(b, frame, 4, 16, 8); },
+         [](QRect r) { return r.adjusted(0, 0, 16, 8); }},
+        {"moved with the arrow keys", lbl[1],
+         [&](QWidget& b) {
+             m.Keys(b, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down});
          },
          [](QRect r) { return r.translated(1, 2); }},
         // A guide made above the button; the pointer 26 rows up brings the top 4 rows
         // below the guide, and it clings.
-        {"dragged onto a guide", 6,
-         [&](PageLabel& b) {
+        {"dragged onto a guide", lbl[6],
+         [&](QWidget& b) {
              GuideAtRow(guide);
-             m.Drag(b, {30, 30}, 0, -26);
+             m.Drag(b, m.kGrab, 0, -26);
          },
          [guide](QRect r) { return QRect(QPoint(r.x(), guide), r.size()); }},
     };
-    QMap<int, QRect> placed;
-    for (const Change& c : changes) {
-        PageLabel& button = *window.lbl[c.chapter];
-        const QRect before = button.geometry();
-        c.act(button);
-        placed[c.chapter] = c.expected(before);
-        EXPECT_EQ(button.geometry(), placed[c.chapter]) << c.what;
-    }
+    const QList<QRect> placed = MakeChanges(changes);
+    auto chapterOf = [&](int k) { return static_cast<PageLabel*>(changes[k].element)->Index(); };
 
     ASSERT_EQ(ChapterEditor().Guides.lineH.Position(1), guide) << "the guide under the pointer";
     // The title dragged across the guide stays under the pointer.
@@ -168,9 +144,9 @@ TEST_F(ChapterMouseTest, ButtonsDraggedResizedAndKeyedLandInTheMenuWhereThePageS
 
     window.cmdNext_Click();
     window.cmdBef_Click();
-    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
-        EXPECT_EQ(window.lbl[it.key()]->geometry(), it.value()) << "chapter " << it.key() << " over a page turn";
-    mouse.Click(*window.lbl[3], {30, 30});
+    for (int k = 0; k < placed.size(); ++k)
+        EXPECT_EQ(changes[k].element->geometry(), placed[k]) << changes[k].what << " over a page turn";
+    mouse.Click(*window.lbl[3], mouse.kGrab);
     SaveWindowPicture(window, "chapter-buttons-resized-after-a-page-turn");
 
     QString name = TestProgramFolder() + "/chapters.avi";
@@ -181,14 +157,14 @@ TEST_F(ChapterMouseTest, ButtonsDraggedResizedAndKeyedLandInTheMenuWhereThePageS
     ASSERT_GE(buttons.size(), 8);
     const QImage video = FirstPictureOf(name);
     ASSERT_FALSE(video.isNull());
-    SavePicture(video, placed.values(), "chapter-video-with-the-page-buttons-outlined");
-    for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
-        const int i = it.key();
-        const QRect& r = it.value();
+    SavePicture(video, placed, "chapter-video-with-the-page-buttons-outlined");
+    for (int k = 0; k < placed.size(); ++k) {
+        const int i = chapterOf(k);
+        const QRect& r = placed[k];
         // A chapter's menu rectangle starts one pixel right of its button, as the chapter menus are made.
         EXPECT_EQ(FactsOf(buttons[i - 1], {}).rectangle,
                   QString("%1 %2 %3 %4").arg(r.x() + 1).arg(r.y()).arg(r.width()).arg(r.height()))
-            << "chapter " << i;
-        EXPECT_EQ(FrameNumberOf(video.copy(r.adjusted(2, 2, -2, -2))), StartOf(i)) << "chapter " << i;
+            << changes[k].what;
+        EXPECT_EQ(FrameNumberOf(video.copy(r.adjusted(2, 2, -2, -2))), StartOf(i)) << changes[k].what;
     }
 }

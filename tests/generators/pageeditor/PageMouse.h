@@ -1,5 +1,6 @@
 #pragma once
-// The user's mouse on a generator window, sent as Qt's test library sends it:
+// The user's mouse and keys on a generator window, sent as Qt's test library
+// sends them:
 // a press goes to the widget under the pointer, which keeps the mouse until
 // the release unless a drag takes it (a selection frame holds the mouse while
 // it drags, and the moves and the release then go to it, as the window system
@@ -11,10 +12,16 @@
 #include "platform/pointer.h"
 #include "support/TestWindows.h"
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QTest>
+#include <vector>
 
 class PageMouse {
 public:
@@ -55,6 +62,19 @@ public:
     void DragGrip(ResizeBorder& frame, int grip, int dx, int dy) {
         Drag(frame, FrameGrips::Cell(grip, frame.size()).center(), dx, dy);
     }
+    // A click on an element, then a drag of a grip of the frame it gets.
+    void Resize(QWidget& element, ResizeBorder& frame, int grip, int dx, int dy) {
+        Click(element, kGrab);
+        DragGrip(frame, grip, dx, dy);
+    }
+    // A click on an element, then the keys, each to the widget that has its window's focus.
+    void Keys(QWidget& element, std::initializer_list<Qt::Key> keys) {
+        Click(element, kGrab);
+        for (const Qt::Key key : keys) QTest::keyClick(element.window()->focusWidget(), key);
+    }
+
+    // Where the changes below take hold of an element.
+    static constexpr QPoint kGrab{5, 5};
 
 private:
     QWidget& Receiver() const {
@@ -65,3 +85,39 @@ private:
     QPointer<QWidget> pressed_;
     Qt::MouseButton button_ = Qt::LeftButton;
 };
+
+// The frame is around the element, shown, and has its window's focus, so that
+// the arrow keys go to it.
+inline void ExpectFramed(const ResizeBorder& frame, const QWidget& element) {
+    EXPECT_EQ(frame.ToControl(), &element);
+    EXPECT_FALSE(frame.isHidden());
+    EXPECT_EQ(frame.window()->focusWidget(), &frame);
+}
+
+// A point of the page near its bottom-right corner, where no element lies.
+inline QPoint BarePoint(const QWidget& page) {
+    const QPoint point(page.width() - 5, page.height() - 5);
+    EXPECT_EQ(page.childAt(point), nullptr);
+    return point;
+}
+
+// One change the user makes to a page element, and where it leaves the
+// element, from its place before.
+struct ElementChange {
+    const char* what;
+    QWidget* element;
+    std::function<void(QWidget&)> make;
+    std::function<QRect(QRect)> placed;
+};
+
+// Makes the changes in turn, each checked on the page; the places they leave.
+inline QList<QRect> MakeChanges(const std::vector<ElementChange>& changes) {
+    QList<QRect> places;
+    for (const ElementChange& change : changes) {
+        const QRect before = change.element->geometry();
+        change.make(*change.element);
+        places << change.placed(before);
+        EXPECT_EQ(change.element->geometry(), places.last()) << change.what;
+    }
+    return places;
+}

@@ -48,23 +48,20 @@ TEST_F(SetupMouseTest, AClickKeepsItsSelectionAndTheBarePageDropsItOnTheClick) {
     frmSetup& window = Window();
     ResizeBorder& frame = *Editor().ResizeBorder2;
     PageLabel& track = *window.lA[1];
-    mouse.Click(track, {5, 5});
-    EXPECT_EQ(frame.ToControl(), &track);
-    EXPECT_FALSE(frame.isHidden());
-    EXPECT_EQ(window.focusWidget(), &frame);
+    mouse.Click(track, mouse.kGrab);
+    ExpectFramed(frame, track);
     const QPoint before = track.pos();
     QTest::keyClick(window.focusWidget(), Qt::Key_Down);
     EXPECT_EQ(track.pos(), before + QPoint(0, 1));
 
     PictureBox& page = Page();
-    const QPoint bare(page.width() - 5, page.height() - 5);
-    ASSERT_EQ(page.childAt(bare), nullptr);
+    const QPoint bare = BarePoint(page);
     mouse.Press(page, bare);
     EXPECT_FALSE(frame.isHidden()) << "kept while the button is down";
     mouse.Release();
     EXPECT_TRUE(frame.isHidden());
     EXPECT_EQ(Editor().SelectedLabel, &track);
-    mouse.Click(track, {5, 5});
+    mouse.Click(track, mouse.kGrab);
     mouse.Press(page, bare, Qt::RightButton);
     EXPECT_TRUE(frame.isHidden());
     EXPECT_TRUE(window.mnuMenu->isVisible());
@@ -80,47 +77,26 @@ TEST_F(SetupMouseTest, ElementsDraggedResizedAndKeyedLandInTheMenuWhereThePageSh
     frmSetup& window = Window();
     PageMouse& m = mouse;
     const int guide = window.lS[1]->y() - 40;
-    struct Change {
-        const char* what;
-        PageLabel* element;
-        std::function<void(PageLabel&)> act;
-        std::function<QRect(QRect)> expected;
-    };
-    const Change changes[] = {
-        {"dragged", window.lA[1],
-         [&](PageLabel& e) {
-             m.Drag(e, {5, 5}, 31, 9);
-         },
+    const std::vector<ElementChange> changes = {
+        {"dragged", window.lA[1], [&](QWidget& e) { m.Drag(e, m.kGrab, 31, 9); },
          [](QRect r) { return r.translated(31, 9); }},
         {"resized from the top-left grip", window.lA[2],
-         [&](PageLabel& e) {
-             m.Click(e, {5, 5});
-             m.DragGrip(*Editor().ResizeBorder2, 0, -12, -6);
-         },
+         [&](QWidget& e) { m.Resize(e, *Editor().ResizeBorder2, 0, -12, -6); },
          [](QRect r) { return r.adjusted(-12, -6, 0, 0); }},
         {"moved with the arrow keys", window.Label7,
-         [&](PageLabel& e) {
-             m.Click(e, {5, 5});
-             QTest::keyClick(window.focusWidget(), Qt::Key_Right);
-             QTest::keyClick(window.focusWidget(), Qt::Key_Right);
+         [&](QWidget& e) {
+             m.Keys(e, {Qt::Key_Right, Qt::Key_Right});
          },
          [](QRect r) { return r.translated(2, 0); }},
         // A guide 40 rows above the subtitle button, which the pointer brings 5 rows below it.
         {"dragged onto a guide", window.lS[1],
-         [&](PageLabel& e) {
-             m.Press(*Editor().rullerL, {10, 27 + guide});
-             m.Release();
-             m.Drag(e, {5, 5}, 0, -35);
+         [&](QWidget& e) {
+             m.Click(*Editor().rullerL, {10, 27 + guide});
+             m.Drag(e, m.kGrab, 0, -35);
          },
          [guide](QRect r) { return QRect(QPoint(r.x(), guide), r.size()); }},
     };
-    QList<QRect> placed;
-    for (const Change& c : changes) {
-        const QRect before = c.element->geometry();
-        c.act(*c.element);
-        placed << c.expected(before);
-        EXPECT_EQ(c.element->geometry(), placed.last()) << c.what;
-    }
+    const QList<QRect> placed = MakeChanges(changes);
 
     QString name = TestProgramFolder() + "/setup.avi";
     QString mainID;

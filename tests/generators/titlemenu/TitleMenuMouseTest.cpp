@@ -32,11 +32,9 @@ TEST_F(TitleMenuMouseTest, AClickKeepsItsSelectionAndTheBarePageDropsItAtThePres
     ResizeBorder& texts = *window.Editor->ResizeBorder2;
     PageLabel& button = *window.Label4[2];
 
-    mouse.Click(button, {20, 20});
-    EXPECT_EQ(buttons.ToControl(), &button);
-    EXPECT_FALSE(buttons.isHidden());
+    mouse.Click(button, mouse.kGrab);
+    ExpectFramed(buttons, button);
     EXPECT_TRUE(window.mnuFrame->isEnabled());
-    EXPECT_EQ(window.focusWidget(), &buttons) << "the arrow keys go to the frame";
     SaveWindowPicture(window, "title-button-selected-by-a-click");
     const QPoint before = button.pos();
     QTest::keyClick(window.focusWidget(), Qt::Key_Right);
@@ -46,16 +44,12 @@ TEST_F(TitleMenuMouseTest, AClickKeepsItsSelectionAndTheBarePageDropsItAtThePres
     EXPECT_EQ(window.ChapterTop[2], before.y() + 1);
 
     // A text clicked too: both frames stay.
-    mouse.Click(*window.Label7, {10, 5});
-    EXPECT_EQ(texts.ToControl(), window.Label7);
-    EXPECT_FALSE(texts.isHidden());
+    mouse.Click(*window.Label7, mouse.kGrab);
+    ExpectFramed(texts, *window.Label7);
     EXPECT_EQ(buttons.ToControl(), &button);
-    EXPECT_EQ(window.focusWidget(), &texts);
 
     PictureBox& page = TitlePage();
-    const QPoint bare(page.width() - 5, page.height() - 5);
-    ASSERT_EQ(page.childAt(bare), nullptr);
-    mouse.Press(page, bare);
+    mouse.Press(page, BarePoint(page));
     EXPECT_TRUE(buttons.isHidden()) << "dropped at the press";
     EXPECT_TRUE(texts.isHidden());
     EXPECT_FALSE(window.mnuFrame->isEnabled());
@@ -75,52 +69,22 @@ TEST_F(TitleMenuMouseTest, ButtonsDraggedResizedAndKeyedLandInTheMenuWhereThePag
     ASSERT_FALSE(window.Check1->isChecked());
     ASSERT_EQ(window.Label8->Caption(), "1/2");
     PageMouse& m = mouse;
-
-    struct Change {
-        const char* what;
-        int button;
-        std::function<void(PageLabel&)> act;
-        std::function<QRect(QRect)> expected;
-    };
-    const Change changes[] = {
-        {"dragged", 1,
-         [&](PageLabel& b) {
-             m.Drag(b, {30, 30}, 23, 17);
-         },
+    ResizeBorder& frame = *window.ResizeBorder1;
+    const std::vector<ElementChange> changes = {
+        {"dragged", window.Label4[1], [&](QWidget& b) { m.Drag(b, m.kGrab, 23, 17); },
          [](QRect r) { return r.translated(23, 17); }},
-        {"resized from the top-left grip", 2,
-         [&](PageLabel& b) {
-             m.Click(b, {30, 30});
-             m.DragGrip(*window.ResizeBorder1, 0, -18, -11);
-         },
+        {"resized from the top-left grip", window.Label4[2], [&](QWidget& b) { m.Resize(b, frame, 0, -18, -11); },
          [](QRect r) { return r.adjusted(-18, -11, 0, 0); }},
-        {"resized from the left grip", 3,
-         [&](PageLabel& b) {
-             m.Click(b, {30, 30});
-             m.DragGrip(*window.ResizeBorder1, 7, 12, 0);
-         },
+        {"resized from the left grip", window.Label4[3], [&](QWidget& b) { m.Resize(b, frame, 7, 12, 0); },
          [](QRect r) { return r.adjusted(12, 0, 0, 0); }},
-        {"moved with the arrow keys", 4,
-         [&](PageLabel& b) {
-             m.Click(b, {30, 30});
-             for (int k = 0; k < 3; ++k) QTest::keyClick(window.focusWidget(), Qt::Key_Left);
-             QTest::keyClick(window.focusWidget(), Qt::Key_Up);
+        {"moved with the arrow keys", window.Label4[4],
+         [&](QWidget& b) {
+             m.Keys(b, {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up});
          },
          [](QRect r) { return r.translated(-3, -1); }},
-        {"clicked only", 5,
-         [&](PageLabel& b) {
-             m.Click(b, {30, 30});
-         },
-         [](QRect r) { return r; }},
+        {"clicked only", window.Label4[5], [&](QWidget& b) { m.Click(b, m.kGrab); }, [](QRect r) { return r; }},
     };
-    QList<QRect> placed;
-    for (const Change& c : changes) {
-        PageLabel& button = *window.Label4[c.button];
-        const QRect before = button.geometry();
-        c.act(button);
-        placed << c.expected(before);
-        EXPECT_EQ(button.geometry(), placed.last()) << c.what;
-    }
+    const QList<QRect> placed = MakeChanges(changes);
 
     // A guide just below the title; the title dragged across it stays under the pointer.
     PageEditor& editor = *window.Editor;
