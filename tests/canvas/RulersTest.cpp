@@ -181,7 +181,7 @@ TEST_F(RulersTest, TheMarksOfTheGuidesAreWrittenInTheTemplatesColour) {
     int bottom = -1;
     for (int x = 0; x < 27; ++x)
         for (int y = 0; y < left.height(); ++y)
-            if (const QColor c = left.pixel(x, y); c.green() > 150 && c.red() < 100 && c.blue() < 100) {
+            if (const QColor c = left.pixel(x, y); c.green() - std::max(c.red(), c.blue()) > 40) {
                 EXPECT_GE(x, 14);
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
