@@ -44,62 +44,50 @@ QString Links(const PageRing& page) {
 
 }  // namespace
 
-TEST(PageRingTest, EveryTitlePageClosesItsOwnRing) {
+TEST(PageRingTest, EveryTitleAndChapterPageClosesItsOwnRing) {
     struct Case {
+        const char* prefix;  // "b" a title page's picture buttons, "c" a chapter page's
         int pageCount, page, pictures;
-        bool main;
-        const char* links;
-    };
-    const Case cases[] = {
-        // the only page
-        {1, 1, 1, false, "b1:b1/b1/"},
-        {1, 1, 1, true, "b1:M/M/M M:b1/b1/"},
-        {1, 1, 2, false, "b1:b2/b2/ b2:b1/b1/"},
-        {1, 1, 3, true, "b1:M/b2/ b2:b1/b3/ b3:b2/M/M M:b3/b1/"},
-        // first of several
-        {2, 1, 2, false, "b1:N/b2/ b2:b1/N/ N:b2/b1/"},
-        {3, 1, 3, true, "b1:N/b2/ b2:b1/b3/ b3:b2/M/M M:b3/N/ N:M/b1/"},
-        // between first and last
-        {3, 2, 2, false, "b1:N/b2/ b2:b1/P/ P:b2/N/ N:P/b1/"},
-        {3, 2, 3, true, "b1:N/b2/ b2:b1/b3/ b3:b2/P/M P:b3/M/ M:P/N/ N:M/b1/"},
-        // last of several, also with one button (9 items at 8 a page)
-        {2, 2, 1, false, "b1:P/P/ P:b1/b1/"},
-        {2, 2, 1, true, "b1:M/P/M P:b1/M/ M:P/b1/"},
-        {3, 3, 4, true, "b1:M/b2/ b2:b1/b3/ b3:b2/b4/ b4:b3/P/M P:b4/M/ M:P/b1/"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Links(Page("b", c.pageCount, c.page, c.pictures, c.main, false)), c.links)
-            << "page " << c.page << " of " << c.pageCount << ", " << c.pictures << " pictures, main " << c.main;
-}
-
-TEST(PageRingTest, EveryChapterPageClosesItsOwnRing) {
-    struct Case {
-        int pageCount, page, chapters;
         bool main, setup;
         const char* links;
     };
     const Case cases[] = {
-        // one page, with and without Main and Setup
-        {1, 1, 1, false, false, "c1:c1/c1/"},
-        {1, 1, 1, true, false, "c1:M/M/M M:c1/c1/"},
-        {1, 1, 1, false, true, "c1:S/S/ S:c1/c1/"},
-        {1, 1, 1, true, true, "c1:S/M/M M:c1/S/ S:M/c1/"},
-        {1, 1, 3, true, true, "c1:S/c2/ c2:c1/c3/ c3:c2/M/M M:c3/S/ S:M/c1/"},
+        // title pages: the only page
+        {"b", 1, 1, 1, false, false, "b1:b1/b1/"},
+        {"b", 1, 1, 1, true, false, "b1:M/M/M M:b1/b1/"},
+        {"b", 1, 1, 2, false, false, "b1:b2/b2/ b2:b1/b1/"},
+        {"b", 1, 1, 3, true, false, "b1:M/b2/ b2:b1/b3/ b3:b2/M/M M:b3/b1/"},
+        // first of several
+        {"b", 2, 1, 2, false, false, "b1:N/b2/ b2:b1/N/ N:b2/b1/"},
+        {"b", 3, 1, 3, true, false, "b1:N/b2/ b2:b1/b3/ b3:b2/M/M M:b3/N/ N:M/b1/"},
+        // between first and last
+        {"b", 3, 2, 2, false, false, "b1:N/b2/ b2:b1/P/ P:b2/N/ N:P/b1/"},
+        {"b", 3, 2, 3, true, false, "b1:N/b2/ b2:b1/b3/ b3:b2/P/M P:b3/M/ M:P/N/ N:M/b1/"},
+        // last of several, also with one button (9 items at 8 a page)
+        {"b", 2, 2, 1, false, false, "b1:P/P/ P:b1/b1/"},
+        {"b", 2, 2, 1, true, false, "b1:M/P/M P:b1/M/ M:P/b1/"},
+        {"b", 3, 3, 4, true, false, "b1:M/b2/ b2:b1/b3/ b3:b2/b4/ b4:b3/P/M P:b4/M/ M:P/b1/"},
+        // chapter pages: one page, with and without Main and Setup
+        {"c", 1, 1, 1, false, false, "c1:c1/c1/"},
+        {"c", 1, 1, 1, true, false, "c1:M/M/M M:c1/c1/"},
+        {"c", 1, 1, 1, false, true, "c1:S/S/ S:c1/c1/"},
+        {"c", 1, 1, 1, true, true, "c1:S/M/M M:c1/S/ S:M/c1/"},
+        {"c", 1, 1, 3, true, true, "c1:S/c2/ c2:c1/c3/ c3:c2/M/M M:c3/S/ S:M/c1/"},
         // the first of several: Setup without Main leads left to the last chapter
-        {2, 1, 2, true, true, "c1:N/c2/ c2:c1/M/M M:c2/S/ S:M/N/ N:S/c1/"},
-        {2, 1, 2, false, true, "c1:N/c2/ c2:c1/S/ S:c2/N/ N:S/c1/"},
-        {2, 1, 2, false, false, "c1:N/c2/ c2:c1/N/ N:c2/c1/"},
+        {"c", 2, 1, 2, true, true, "c1:N/c2/ c2:c1/M/M M:c2/S/ S:M/N/ N:S/c1/"},
+        {"c", 2, 1, 2, false, true, "c1:N/c2/ c2:c1/S/ S:c2/N/ N:S/c1/"},
+        {"c", 2, 1, 2, false, false, "c1:N/c2/ c2:c1/N/ N:c2/c1/"},
         // a middle page of three
-        {3, 2, 2, true, true, "c1:N/c2/ c2:c1/P/M P:c2/M/ M:P/N/ N:M/c1/"},
+        {"c", 3, 2, 2, true, true, "c1:N/c2/ c2:c1/P/M P:c2/M/ M:P/N/ N:M/c1/"},
         // the last page, also with a single chapter (9 chapters at 8 a page)
-        {3, 3, 2, true, true, "c1:M/c2/ c2:c1/P/M P:c2/M/ M:P/c1/"},
-        {2, 2, 1, true, false, "c1:M/P/M P:c1/M/ M:P/c1/"},
-        {2, 2, 1, false, false, "c1:P/P/ P:c1/c1/"},
+        {"c", 3, 3, 2, true, true, "c1:M/c2/ c2:c1/P/M P:c2/M/ M:P/c1/"},
+        {"c", 2, 2, 1, true, false, "c1:M/P/M P:c1/M/ M:P/c1/"},
+        {"c", 2, 2, 1, false, false, "c1:P/P/ P:c1/c1/"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Links(Page("c", c.pageCount, c.page, c.chapters, c.main, c.setup)), c.links)
-            << "page " << c.page << " of " << c.pageCount << ", " << c.chapters << " chapters, main " << c.main
-            << ", setup " << c.setup;
+        EXPECT_EQ(Links(Page(c.prefix, c.pageCount, c.page, c.pictures, c.main, c.setup)), c.links)
+            << c.prefix << ": page " << c.page << " of " << c.pageCount << ", " << c.pictures << " pictures, main "
+            << c.main << ", setup " << c.setup;
 }
 
 TEST(PageRingTest, TheLinksAreWrittenOntoTheButtonNodes) {
