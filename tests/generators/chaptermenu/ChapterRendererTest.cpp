@@ -104,13 +104,28 @@ TEST_F(ChapterTest, NavigationShadowsAndOnlyVisibleItemPictures) {
     for (int x = 290; x < 520; x += 3) EXPECT_EQ(PagePixel(x, 410), 0xFFFFFFu);
 }
 
-TEST_F(ChapterTest, ARepaintDrawsWithoutAnyTitleAndWhileMinimised) {
+TEST_F(ChapterTest, ARepaintDrawsWithoutAnyTitleAndNothingWhileMinimised) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
+    PageBackground& background = ChapterEditor().Page.Background;
+    auto paint = [&](int32_t grey) {
+        background.BackgroundPicture.clear();
+        background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
+            grey;
+    };
+    paint(0x808080);
     window.Form_Resize();  // NumOfChapters 0: the background alone
-    window.showMinimized();
-    window.Form_Resize();
+    EXPECT_EQ(PagePixel(360, 200), 0x808080u);
     EXPECT_EQ(ChapterPage().toolTip(), "720 x 576");
+
+    // Minimised, neither the window's repaint nor a direct call lays out or draws.
+    window.showMinimized();
+    paint(0x303030);
+    ChapterPage().setToolTip("kept");
+    window.Form_Resize();
+    window.DrawChapterCanvas(ChapterPage());
+    EXPECT_EQ(PagePixel(10, 10), 0x808080u);
+    EXPECT_EQ(ChapterPage().toolTip(), "kept");
 }
 
 TEST_F(ChapterTest, TheBackgroundButtonRefusesANonPictureAndTakesColours) {

@@ -106,7 +106,11 @@ TEST_F(SetupTest, MissingEmptyAndBrokenKeysGiveTheirDefaultsOrZero) {
                   "MenuName=Mine\r\nSubtitlePicture=" +
                       notAPicture.toUtf8() + "\r\n");
     frmSetup& window = Window();
-    EXPECT_EQ(window.Label1->font().pointSizeF(), Window().Label2->font().pointSizeF());
+    // An empty size is no size a font takes: the heading keeps the one it had
+    // (its canvas's), not the default 18, and the other headings copy it.
+    EXPECT_EQ(window.Label1->font().pointSizeF(), Page().font().pointSizeF());
+    EXPECT_NE(window.Label1->font().pointSizeF(), 18);
+    EXPECT_EQ(window.Label2->font().pointSizeF(), window.Label1->font().pointSizeF());
     EXPECT_EQ(window.lA[0]->ForeColor(), 0);
     EXPECT_EQ(Editor().Page.HeadingShadow.Depth, 0);
     EXPECT_EQ(Editor().Page.FreeItemShadow.Color, 2147483647);
