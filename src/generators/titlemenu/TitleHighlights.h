@@ -7,6 +7,8 @@
 // under it; Main gets an oval; Next and Previous go to the neighbouring page.
 
 #include <cstdint>
+#include "overlays/TextOverlays.h"
+
 #include <QFont>
 #include <QRect>
 #include <QSize>
@@ -20,7 +22,7 @@ class Form2;
 struct TitleHighlightStyle {
     int32_t whatOverlay = 0;  // 0 the border picture's shape, 1 the title's name
     QString buttonPicture;    // full path of the border picture
-    QFont buttonFont;         // of the captions
+    TextFont buttonFont;      // of the captions, with its character set
 };
 
 // The overlay path (below the overlays folder) of the border picture's bitmap,
