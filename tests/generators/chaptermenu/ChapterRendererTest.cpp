@@ -150,3 +150,17 @@ TEST_F(ChapterTest, TheBackgroundButtonRefusesANonPictureAndTakesColours) {
     EXPECT_GT(corner.red(), 0xF0);
     EXPECT_LT(corner.green() + corner.blue(), 0x10);
 }
+
+// A resize lays the page out and draws it at the new size before it returns, so
+// no resize is left waiting when a later repaint comes.
+TEST_F(ChapterTest, AResizeRepaintsThePageAtItsNewSizeAtOnce) {
+    OpenChapterProject();
+    frmVisualMenuForChapters& window = Chapters();
+    PageBackground& background = ChapterEditor().Page.Background;
+    background.BackgroundPicture.clear();
+    background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
+        0x808080;
+    window.resize(window.width() + 53, window.height() + 43);
+    EXPECT_EQ(ChapterPage().toolTip(), "773 x 619");
+    EXPECT_EQ(PagePixel(772, 618), 0x808080u);
+}
