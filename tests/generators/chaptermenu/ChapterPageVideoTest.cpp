@@ -11,6 +11,8 @@
 #include "platform/picturebox.h"
 #include "support/MediaProbe.h"
 
+#include <QLabel>
+#include <QPixmap>
 #include <QRadioButton>
 #include <vector>
 
@@ -188,9 +190,11 @@ TEST_F(ChapterPageVideoTest, TheGradientFillsThePagePictureAndAPictureTheCanvas)
     background.ColorTopRight = 0xFF0000;
     background.ColorBottomLeft = 0x0000FF;
     background.ColorBottomRight = 0xFFFFFF;
+    window.Form_Resize();
+    SaveWindowPicture(window, "chapter-window-four-colour-gradient");
     ChapterEditor().PicCon->resize(723, 579);
     PageGradient kept;
-    const QImage page = ChapterPagePicture(window, 1, 1, kept);
+    QImage page = ChapterPagePicture(window, 1, 1, kept);
     ASSERT_EQ(page.size(), QSize(720, 576));
 
     PictureBox expected;
@@ -200,6 +204,11 @@ TEST_F(ChapterPageVideoTest, TheGradientFillsThePagePictureAndAPictureTheCanvas)
                   background.ColorBottomRight, std::nullopt, x, y, width, height, 0, 0);
     for (const QPoint corner : {QPoint(0, 0), QPoint(719, 0), QPoint(0, 575), QPoint(719, 575)})
         EXPECT_EQ(page.pixel(corner), expected.Image().pixel(corner)) << corner.x() << "," << corner.y();
+    LayChapterButtons(page, window, [&](int i) { return window.Chapters[i].Frame; });
+    QLabel shot;
+    shot.setPixmap(QPixmap::fromImage(page));
+    shot.resize(page.size());
+    SaveWindowPicture(shot, "chapter-page-picture-gradient-720x576-of-723x579");
 
     // A picture whose right and bottom 3 px rows differ: stretched over 723 x 579, they are cut off.
     QImage picture(723, 579, QImage::Format_RGB32);

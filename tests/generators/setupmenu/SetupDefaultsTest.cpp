@@ -6,6 +6,7 @@
 #include "project/ProjectTree.h"
 #include "support/CommaLocale.h"
 #include "support/TestFiles.h"
+#include "support/TestWindows.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ TEST_F(SetupTest, TheStoredCharacterSetReachesNewTrackButtonsAndTheirTextOverlay
     ASSERT_EQ(Captions(window.lA).size() + Captions(window.lS).size(), 4);  // two audio, a subtitle and None
     for (const QList<PageLabel*>* buttons : {&window.lA, &window.lS})
         for (const PageLabel* button : *buttons) EXPECT_EQ(button->property("FontCharSet").toInt(), 204);
+    SaveWindowPicture(window, "setup-page-character-set-204");
     QString name = TestProgramFolder() + "/setup";
     QString mainID;
     const QString menu = window.CreateFile(name, mainID, false);
@@ -147,4 +149,7 @@ TEST_F(SetupTest, TheStoredCharacterSetReachesNewTrackButtonsAndTheirTextOverlay
         if (overlay.Attr("Shape") == "*Text") charsets << overlay.Attr("FontCharset");
     }
     EXPECT_EQ(charsets, QStringList({"204", "204", "204", "204"}));
+    form->resize(1400, 900);
+    ProcessPendingEvents();
+    SaveWindowPicture(*form, "setup-menu-character-set-204-on-the-canvas");
 }
