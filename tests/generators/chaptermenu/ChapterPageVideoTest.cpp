@@ -77,11 +77,6 @@ protected:
         item.SetTag(Picture(name, colour));
         item.setGeometry(place);
     }
-    static void Paint(PageBackground& background, int32_t colour) {
-        background.BackgroundPicture.clear();
-        background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
-            colour;
-    }
 };
 
 }  // namespace
@@ -93,7 +88,7 @@ TEST_F(ChapterPageVideoTest, EachPageVideoShowsItsItemsInTheirDrawingOrder) {
     frmVisualMenuForChapters& window = Chapters();
     window.Option1->click();
     PageEditor& editor = ChapterEditor();
-    Paint(editor.Page.Background, Stored(kBackground));
+    FlatBackground(Stored(kBackground));
     MakePictureItem(*window.Label11, "setup", kSetup, {600, 10, 60, 40});
     MakePictureItem(*window.Label5, "previous", kPrevious, {40, 500, 80, 50});
     MakePictureItem(*window.Label6, "next", kNext, {600, 500, 80, 50});

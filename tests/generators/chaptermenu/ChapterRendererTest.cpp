@@ -28,9 +28,7 @@ QString MakeBorder(const QString& path) {
 TEST_F(ChapterTest, TheThumbnailLiesInsideTheBorderWithItsCaptionBelow) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
-    ChapterEditor().Page.Background.BackgroundPicture.clear();
-    ChapterEditor().Page.Background.ColorTopLeft = ChapterEditor().Page.Background.ColorTopRight =
-        ChapterEditor().Page.Background.ColorBottomLeft = ChapterEditor().Page.Background.ColorBottomRight = 0x808080;
+    FlatBackground(0x808080);
     ASSERT_TRUE(MakeBorder(TestProgramFolder() + "/border.bmp").size());
     AnswerFile(TestProgramFolder() + "/border.bmp");
     window.Command3_Click();
@@ -70,10 +68,7 @@ TEST_F(ChapterTest, TheThumbnailLiesInsideTheBorderWithItsCaptionBelow) {
 TEST_F(ChapterTest, NavigationShadowsAndOnlyVisibleItemPictures) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
-    PageBackground& background = ChapterEditor().Page.Background;
-    background.BackgroundPicture.clear();
-    background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
-        0xFFFFFF;
+    FlatBackground(0xFFFFFF);
     QImage picture(20, 20, QImage::Format_RGB32);
     picture.fill(QColor(0, 0, 254));
     ASSERT_TRUE(picture.save(TestProgramFolder() + "/nav.bmp"));
@@ -107,20 +102,14 @@ TEST_F(ChapterTest, NavigationShadowsAndOnlyVisibleItemPictures) {
 TEST_F(ChapterTest, ARepaintDrawsWithoutAnyTitleAndNothingWhileMinimised) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
-    PageBackground& background = ChapterEditor().Page.Background;
-    auto paint = [&](int32_t grey) {
-        background.BackgroundPicture.clear();
-        background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
-            grey;
-    };
-    paint(0x808080);
+    FlatBackground(0x808080);
     window.Form_Resize();  // NumOfChapters 0: the background alone
     EXPECT_EQ(PagePixel(360, 200), 0x808080u);
     EXPECT_EQ(ChapterPage().toolTip(), "720 x 576");
 
     // Minimised, neither the window's repaint nor a direct call lays out or draws.
     window.showMinimized();
-    paint(0x303030);
+    FlatBackground(0x303030);
     ChapterPage().setToolTip("kept");
     window.Form_Resize();
     window.DrawChapterCanvas(ChapterPage());
@@ -156,10 +145,7 @@ TEST_F(ChapterTest, TheBackgroundButtonRefusesANonPictureAndTakesColours) {
 TEST_F(ChapterTest, AResizeRepaintsThePageAtItsNewSizeAtOnce) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
-    PageBackground& background = ChapterEditor().Page.Background;
-    background.BackgroundPicture.clear();
-    background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
-        0x808080;
+    FlatBackground(0x808080);
     window.resize(window.width() + 53, window.height() + 43);
     EXPECT_EQ(ChapterPage().toolTip(), "773 x 619");
     EXPECT_EQ(PagePixel(772, 618), 0x808080u);

@@ -86,10 +86,7 @@ TEST_F(ChapterThumbnailsTest, EveryThumbnailOfAPageIsFFmpegsDecodeOfItsFrame) {
         frmVisualMenuForChapters& window = Chapters();
         ASSERT_EQ(window.NumOfChapters, 8);
         window.picTemp = QImage();
-        PageBackground& background = ChapterEditor().Page.Background;
-        background.BackgroundPicture.clear();
-        background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
-            0x808080;
+        FlatBackground(0x808080);
         QString name = TestProgramFolder() + "/thumbs" + QString::number(t);
         QString setupID;
         ASSERT_FALSE(window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty());
