@@ -20,9 +20,8 @@ QImage ChapterButtonPicture(const QImage& frame, const QImage& border, const QSi
         auto* out = reinterpret_cast<QRgb*>(button.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
             const QRgb pixel = shape ? shape[x] & 0xFFFFFF : kGreen;
-            if (pixel == kGreen) out[x] = 0xFF000000 | (picture ? picture[x] : 0);
-            else
-                out[x] = pixel == kRed ? 0 : (0xFF000000 | pixel);
+            const QRgb shown = pixel == kGreen ? (picture ? picture[x] : 0) : pixel;
+            out[x] = pixel == kRed ? 0 : (0xFF000000 | shown);
         }
     }
     return button;

@@ -6,10 +6,9 @@
 // bitmap in overlays/frames when there is one, else by its title's name
 // under it; Main gets an oval; Next and Previous go to the neighbouring page.
 
-#include <cstdint>
 #include "overlays/TextOverlays.h"
 
-#include <QFont>
+#include <cstdint>
 #include <QRect>
 #include <QSize>
 #include <QString>
