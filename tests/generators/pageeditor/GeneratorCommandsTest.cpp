@@ -44,6 +44,8 @@ protected:
         window.show();
         window.activateWindow();
         ProcessPendingEvents();
+        // At once offscreen; on a real screen once the window system has made it active.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     // The title of the help page shown, or "" with none; the help window is closed after.
