@@ -1,11 +1,13 @@
 #include "generators/pageeditor/GeneratorWindow.h"
 
+#include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
+#include "services/LabelEx.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -43,7 +45,14 @@ void GeneratorWindow::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void GeneratorWindow::Form_Activate() { Command4->setVisible(KeptLoaded()); }
+void GeneratorWindow::Form_Activate() {
+    const bool wizard = DrivenByWizard();
+    Command4->setVisible(wizard);
+    // The wizard makes the menus itself: a menu made here would stand apart from the ones it links.
+    if (!wizard) return;
+    Bar->LabelEx1[2]->hide();
+    if (Command1) Command1->hide();
+}
 
 void GeneratorWindow::Command4_Click() {
     if (KeptLoaded()) hide();
@@ -63,7 +72,7 @@ void GeneratorWindow::BuildOkAndMessagePanel(const QString& text) {
     PictureBox* canvas = Editor->PicCon;
     Command4 = Named(new QPushButton(QStringLiteral("Ok"), canvas), "Command4");
     Command4->setGeometry(640, 4, 76, 24);
-    if (!KeptLoaded()) Command4->hide();
+    if (!DrivenByWizard()) Command4->hide();
     connect(Command4, &QPushButton::clicked, this, &GeneratorWindow::Command4_Click);
     picMsg = Named(new QFrame(canvas), "picMsg");
     picMsg->setFrameShape(QFrame::Box);
@@ -73,6 +82,7 @@ void GeneratorWindow::BuildOkAndMessagePanel(const QString& text) {
     lblMsg = Named(new Label(picMsg), "lblMsg");
     if (!text.isEmpty()) lblMsg->setText(text);
     lblMsg->setGeometry(8, 8, 304, 24);
+    connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 }
 
 void GeneratorWindow::LayOutPage() {

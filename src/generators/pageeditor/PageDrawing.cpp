@@ -30,9 +30,10 @@ QSize FitPageCanvas(PageEditor& editor, PictureBox& box, QWidget& helpButton) {
     return size;
 }
 
-void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient) {
+void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient,
+                        const QSize& pictureSize) {
     const PageBackground& background = editor.Page.Background;
-    const QImage picture = editor.Pictures.Stretched(background.BackgroundPicture, page.size(), false);
+    const QImage picture = editor.Pictures.Stretched(background.BackgroundPicture, pictureSize, false);
     if (!picture.isNull()) {
         QPainter(&page).drawImage(0, 0, picture);
         return;
@@ -58,7 +59,7 @@ void PaintPage(PageEditor& editor, PictureBox& box, PageSurface& surface, const 
     if (size.isEmpty()) return;
     QImage& page = surface.page;
     if (page.size() != size) page = QImage(size, QImage::Format_RGB32);
-    DrawPageBackground(editor, box, page, surface.gradient);
+    DrawPageBackground(editor, box, page, surface.gradient, size);
     QPainter painter(&page);
     drawLayer(painter);
     DrawFreeItems(editor, painter);
@@ -66,8 +67,8 @@ void PaintPage(PageEditor& editor, PictureBox& box, PageSurface& surface, const 
     box.hdc().StorePixels(QRect(QPoint(0, 0), size), page, box.Image());
 }
 
-void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
-                        std::initializer_list<const PageLabel*> captions) {
+void DrawHeadingShadows(QPainter& painter, const PageState& page, const QFont& font,
+                        std::initializer_list<const PageLabel*> captions, ShadowPlace place) {
     const int32_t depth = page.HeadingShadow.Depth;
     if (depth == 0) return;
     painter.setPen(ControlColor(page.HeadingShadow.Color));
@@ -75,9 +76,16 @@ void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& f
     const QFontMetrics metrics(font);
     for (const PageLabel* caption : captions) {
         if (caption->isHidden() || caption->Caption().isEmpty()) continue;
-        const double centred = (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0;
+        const double centred = place == ShadowPlace::Centred
+                                   ? (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0
+                                   : 0.0;
         DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
     }
+}
+
+void DrawShownPictures(PageEditor& editor, QPainter& painter, const QList<PageLabel*>& items) {
+    for (const PageLabel* item : items)
+        if (!item->isHidden()) editor.DrawElementPicture(painter, *item);
 }
 
 void DrawFreeItems(PageEditor& editor, QPainter& painter) {

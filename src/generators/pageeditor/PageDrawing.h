@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -34,11 +35,18 @@ struct PageSurface {
 };
 
 // Fits editor's canvas to its window, keeps helpButton at the canvas's right
-// edge and the canvas size in box's tool tip; gives the canvas size.
+// edge and the canvas size in box's tool tip; gives the canvas size. The
+// renderers start here without letting pending events run first: a resize
+// repaints the page before it returns, so none is left waiting, and other
+// events run here could start a command or a creation inside the one that
+// asked for the repaint.
 QSize FitPageCanvas(PageEditor& editor, PictureBox& box, QWidget& helpButton);
 
-// Paints the background of editor's page over the whole of page.
-void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient);
+// Paints the background of editor's page over the whole of page: the picture
+// stretched over pictureSize from the top-left corner (cut where page is
+// smaller), or the gradient over exactly page.
+void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient,
+                        const QSize& pictureSize);
 
 // Draws editor's page of the given size on surface: the background, then the
 // window's own layer, then the free items; then copies it into box at once.
@@ -57,10 +65,14 @@ void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& te
 void DrawCaptionUnder(QPainter& painter, const QFontMetrics& metrics, const QRect& button, const QString& caption);
 
 class PageLabel;
+// Where a caption's shadow lies along its label: from its left edge, or centred in it.
+enum class ShadowPlace { Left, Centred };
 // The shadows of shown captions in the heading group's shadow colour and
-// depth, each centred in its label (no shadow at depth 0).
-void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
-                        std::initializer_list<const PageLabel*> captions);
+// depth (no shadow at depth 0).
+void DrawHeadingShadows(QPainter& painter, const PageState& page, const QFont& font,
+                        std::initializer_list<const PageLabel*> captions, ShadowPlace place);
+// The pictures of the shown picture items among items, in their order.
+void DrawShownPictures(PageEditor& editor, QPainter& painter, const QList<PageLabel*>& items);
 // The free items: pictures, and the shadows of the texts at their labels' left.
 void DrawFreeItems(PageEditor& editor, QPainter& painter);
 

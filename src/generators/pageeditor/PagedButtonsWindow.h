@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QList>
 
-class DesignerBar;
 class LabelEx;
 class QCheckBox;
 class QRadioButton;
@@ -29,14 +28,12 @@ public:
     PagedButtonsWindow(Form1& mainWindow, const QString& name, const QString& title, PageEditorParams params);
     ~PagedButtonsWindow() override;
 
-    DesignerBar* Bar = nullptr;       // the tool labels LabelEx1 0 to 2
     QRadioButton* Option1 = nullptr;  // "6/page"
     QRadioButton* Option2 = nullptr;  // "8/page"
     LabelEx* Label8 = nullptr;        // page "/" pages
     QPushButton* cmdBef = nullptr;
     QPushButton* cmdNext = nullptr;
     QCheckBox* Check1 = nullptr;            // "Same size"
-    QPushButton* Command1 = nullptr;        // "Create"
     ResizeBorder* ResizeBorder1 = nullptr;  // frames the picture button pressed
     QImage picTemp;                         // the picture every button is framed with
     QAction* mnuCreate = nullptr;
@@ -65,6 +62,8 @@ public:
     void Option2_Click() { ChoosePerPage(8); }
     void mnuSameSize_Click();
     void Form_Click();
+    // F1 (112) opens the window's help page; other keys go on to the focused control.
+    void Form_KeyDown(int KeyCode);
 
 protected:
     // The toolbar's page controls, "Same size" and "Create" to their handlers.
@@ -76,7 +75,6 @@ protected:
     void BuildWindowMenus(const std::function<void()>& shape, const std::function<void(QMenu&)>& ownButtonItems = {});
 
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The pages of the buttons there are.
     int32_t Pages() const;

@@ -1,3 +1,4 @@
+#include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/PageEditorFixture.h"
 
 #include "canvas/Ruler.h"
@@ -36,8 +37,8 @@ TEST_F(PageEditorTest, PressFramesAndSelectsTheElementAndARightPressOpensItsMenu
 
 TEST_F(PageEditorTest, ADraggedElementSnapsToAGuideAndTheMovedPointerKeepsItsGrab) {
     frmSetup& window = Window();
-    Editor().rullerL_MouseDown(1, 129);  // a guide at page row 100
-    Editor().rullerL_MouseUp(1, 129);
+    Editor().rullerL_MouseDown(1, 127);  // a guide at page row 100
+    Editor().rullerL_MouseUp(1, 127);
     ASSERT_EQ(Editor().Guides.lineH.UBound(), 1);
     PageLabel& label = *window.Label1;
     Press(label, 1, 5, 6);
@@ -235,15 +236,15 @@ TEST_F(PageEditorTest, GuidesAreMadeMovedAndRemovedOnTheRulers) {
     EXPECT_EQ(rows.UBound(), 0);
     Editor().rullerL_MouseDown(1, 28);
     ASSERT_EQ(rows.UBound(), 1);
-    EXPECT_EQ(rows.Position(1), -1);
-    Editor().rullerL_MouseMove(1, 129);
-    Editor().rullerL_MouseUp(1, 129);
+    EXPECT_EQ(rows.Position(1), 1) << "the page starts 27 pixels into the ruler";
+    Editor().rullerL_MouseMove(1, 127);
+    Editor().rullerL_MouseUp(1, 127);
     EXPECT_EQ(rows.Position(1), 100);
-    // Caught from 126 to 132 only.
-    Editor().rullerL_MouseDown(1, 125);
+    // Caught from 124 to 130 only.
+    Editor().rullerL_MouseDown(1, 123);
     EXPECT_EQ(rows.UBound(), 2);
-    Editor().rullerL_MouseUp(1, 125);
-    Editor().rullerL_MouseDown(1, 132);
+    Editor().rullerL_MouseUp(1, 123);
+    Editor().rullerL_MouseDown(1, 130);
     EXPECT_EQ(Editor().Guides.DragLineH, 1);
     // Released before the page the guide is removed.
     Editor().rullerL_MouseUp(1, 26);
@@ -269,19 +270,21 @@ TEST_F(PageEditorTest, GuidesAreMadeMovedAndRemovedOnTheRulers) {
 
 TEST_F(PageEditorTest, ToolLabelsHelpOkAndTheStatusRelay) {
     frmSetup& window = Window();
-    LabelEx& menu = *window.LabelEx1[1];
-    window.LabelEx1_MouseDown(1, 0, 5);
+    DesignerBar& bar = *window.Bar;
+    EXPECT_EQ(bar.LabelEx1[0], nullptr);  // no button menu here
+    LabelEx& menu = *bar.LabelEx1[1];
+    bar.LabelEx1_MouseDown(1, 0, 5);
     EXPECT_EQ(menu.BackColor(), SystemColorValue(15));
     EXPECT_FALSE(window.mnuMenu->isVisible());
-    window.LabelEx1_MouseDown(1, 5, 5);
+    bar.LabelEx1_MouseDown(1, 5, 5);
     EXPECT_EQ(menu.BackColor(), SystemColorValue(13));
     EXPECT_TRUE(window.mnuMenu->isVisible());
     window.mnuMenu->hide();
     EXPECT_EQ(menu.BackColor(), SystemColorValue(15));
-    window.LabelEx1_MouseMove(2, 3, 3);
-    EXPECT_EQ(window.LabelEx1[2]->BackColor(), SystemColorValue(13));
-    window.LabelEx1_MouseMove(2, -1, 3);
-    EXPECT_EQ(window.LabelEx1[2]->BackColor(), SystemColorValue(15));
+    bar.LabelEx1_MouseMove(2, 3, 3);
+    EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(13));
+    bar.LabelEx1_MouseMove(2, -1, 3);
+    EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(15));
 
     CopyProgramData("Orvelline.help");
     Settings().HelpOnTop = false;
