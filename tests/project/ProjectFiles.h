@@ -305,7 +305,7 @@ inline std::string RealShapedProject(const RealProjectShape& shape) {
     std::vector<TitleIds> titles(shape.titles);
     for (int t = 0; t < shape.titles; ++t) {
         TitleIds& ids = titles[t];
-        ids.lookup = translated(t % 7 == 0 ? "Tom &amp; Jerry &lt;" + number(t) + "&gt;"
+        ids.lookup = translated(t % 7 == 0 ? "Tom &amp; Jerry &lt;" + number(t) + ">"
                                            : "Movie \xE2\x80\x9C" + number(t) + "\xE2\x80\x9D");
         for (int a = 0; a < shape.audioTracks; ++a)
             ids.audio.push_back(translated(std::string("Audio ") + names[a % 8]));
