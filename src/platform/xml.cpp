@@ -281,8 +281,17 @@ void XmlWriter::Attribute(std::string_view name, std::string_view value) {
 
 void XmlWriter::Comment(std::string_view text) {
     CloseStartTag();
+    text = text.substr(0, text.find('\0'));
     out_ += "<!--";
-    out_ += text.substr(0, text.find('\0'));
+    // A dash before a dash or at the end gets a blank after it, so the comment stays one.
+    size_t from = 0;
+    for (size_t at = text.find('-'); at != std::string_view::npos; at = text.find('-', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] != '-') continue;
+        out_.append(text.substr(from, at + 1 - from));
+        out_ += ' ';
+        from = at + 1;
+    }
+    out_.append(text.substr(from));
     out_ += "-->";
 }
 

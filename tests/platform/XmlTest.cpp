@@ -230,7 +230,8 @@ struct BothWriters {
 
 // The writer writes the bytes pugixml saves for the same document: every byte
 // a value or a text may hold escaped as pugixml escapes it, a NUL ending it,
-// empty elements and texts, comments, and an attribute set again in its place.
+// empty elements and texts, comments with their dashes kept apart, and an
+// attribute set again in its place.
 TEST(Xml, TheWriterWritesWhatPugixmlSavesForTheSameDocument) {
     std::vector<std::string> values = {"",
                                        "plain",
@@ -246,8 +247,9 @@ TEST(Xml, TheWriterWritesWhatPugixmlSavesForTheSameDocument) {
         const std::string& value = values[i];
         both.Start("Value").Attribute("v", value).Text(value).End();
         both.Start("Empty").End().Start("EmptyText").Text("").End();
-        if (i % 16 == 0) both.Comment(" <Orvelline Text='" + value.substr(0, value.find('-')) + "'/> ");
+        if (i % 16 == 0) both.Comment(" <Orvelline Text='" + value + "'/> ");
     }
+    for (const char* comment : {"", "-", "--", "---", "a--b", "x-", "-x", " -- -"}) both.Comment(comment);
     both.Start("Again").Attribute("a", "1").Attribute("b", "2").Attribute("c", "3");
     both.Attribute("b", "a longer value & more").Attribute("a", "").Attribute("c", "<3>").Attribute("d", "4").End();
     both.End();
