@@ -214,7 +214,8 @@ namespace {
 constexpr unsigned char kSpecialInText = 1, kSpecialInValue = 2;
 constexpr std::array<unsigned char, 256> kSpecialBytes = [] {
     std::array<unsigned char, 256> bytes{};
-    for (int c = 0; c < 32; ++c) bytes[c] = (c == '\t' || c == '\n' || c == '\r' ? 0 : kSpecialInText) | kSpecialInValue;
+    for (int c = 0; c < 32; ++c)
+        bytes[c] = (c == '\t' || c == '\n' || c == '\r' ? 0 : kSpecialInText) | kSpecialInValue;
     bytes['&'] = bytes['<'] = kSpecialInText | kSpecialInValue;
     bytes['>'] = kSpecialInText;
     bytes['"'] = kSpecialInValue;

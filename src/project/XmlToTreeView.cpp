@@ -128,8 +128,8 @@ private:
 // A plain objectID is written as its number is, so only the others are kept as
 // written (apart from the parsed document, which goes once the parts are built):
 // a large project has a hundred thousand of them.
-struct alignas(64) PartObjectIds {                            // written by its part's thread alone
-    std::vector<TreeBulkBuild::NumberedNode> plain;           // each with its number, up to the first other one
+struct alignas(64) PartObjectIds {                           // written by its part's thread alone
+    std::vector<TreeBulkBuild::NumberedNode> plain;          // each with its number, up to the first other one
     std::vector<std::pair<TreeNode*, std::string>> written;  // from the first other one on, as written
     bool allPlain = true;
     quint32 largest = 0;  // of the plain ones

@@ -172,7 +172,8 @@ TEST_F(SaveTree, LargeProjectsRoundTripUnchanged) {
         const QByteArray saved = Saved(true);
         const qsizetype differs =
             std::mismatch(saved.begin(), saved.end(), file.begin(), file.end()).first - saved.begin();
-        EXPECT_EQ(saved, file) << "first difference: " << saved.mid(differs - 40, 80).toStdString() << "\nin the file: " << file.mid(differs - 40, 80).toStdString();
+        EXPECT_EQ(saved, file) << "first difference: " << saved.mid(differs - 40, 80).toStdString()
+                               << "\nin the file: " << file.mid(differs - 40, 80).toStdString();
         const int count = Tree().Count();
         ASSERT_TRUE(OpenText(saved));
         EXPECT_EQ(Tree().Count(), count);
