@@ -21,6 +21,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
+#include "properties/ButtonProperties.h"
 #include "properties/frmPropText.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
@@ -77,6 +78,9 @@ void GeneratorRun::Finish() {
     editor_.ResizeBorder2->SetToControl(nullptr);
     panel_.hide();
     progressShown_ = false;
+    // The button selected on the canvas got its action and links after the
+    // property window was filled for it.
+    if (const int32_t selected = Canvas().SelectedButtonIndex; selected > 0) AddPropertiesButton(form_, selected, true);
 }
 
 namespace {
