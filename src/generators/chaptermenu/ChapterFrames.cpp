@@ -81,8 +81,9 @@ AviFrameDecoder* ChapterFrames::Reader(int reader) {
     std::unique_ptr<AviFrameDecoder>& decoder = readers_[size_t(reader) - 1];
     if (!decoder) {
         if (!readerMemory_) readerMemory_ = std::make_unique<FrameMemory>();
-        decoder = AviFrameDecoder::Open(AviFile::Open(movie_), movie_, stream_, size_.width(), size_.height(),
-                                        readerMemory_.get());
+        // The headers and index read once serve every reader.
+        decoder = AviFrameDecoder::Open(std::make_unique<AviFile>(*file_), movie_, stream_, size_.width(),
+                                        size_.height(), readerMemory_.get());
     }
     return decoder.get();
 }

@@ -24,8 +24,8 @@ MotionThumbnails::MotionThumbnails(ChapterFrames& frames, const QList<Chapter>& 
     Start();
 }
 
-// Chapters by their starts join the group before them while their runs
-// overlap its last one's and what the group would hold ahead fits the budget.
+// Chapters by their starts join the group before them while what the group
+// would hold ahead fits the budget.
 void MotionThumbnails::FormGroups(size_t heldBudget) {
     std::vector<size_t> order(members_.size());
     std::iota(order.begin(), order.end(), size_t(0));
@@ -36,8 +36,7 @@ void MotionThumbnails::FormGroups(size_t heldBudget) {
         if (!groups_.empty()) {
             std::vector<size_t> joined = groups_.back().members;
             joined.push_back(m);
-            if (int64_t(start) - members_[joined[joined.size() - 2]].chapter.start <= last_ &&
-                HeldAhead(joined, start) <= heldBudget) {
+            if (HeldAhead(joined, start) <= heldBudget) {
                 groups_.back().members = std::move(joined);
                 continue;
             }

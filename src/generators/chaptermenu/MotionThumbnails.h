@@ -3,11 +3,12 @@
 // video is written: at frame k a chapter shows frame start + k of the title's
 // movie at its button's size, and past the movie's end the last one it showed.
 //
-// Little of the motion is held, whatever its length. Chapters whose runs of
-// frames overlap read the movie with one decoder going forward, which keeps
-// the thumbnails it passed until their chapters show them, as far as they fit
-// in a budget: each frame is then decoded once, as chapters close together
-// share it. Every other chapter reads with a decoder of its own.
+// Little of the motion is held, whatever its length. Chapters read the movie
+// with one decoder going forward, which keeps the thumbnails it passed until
+// the chapters behind show them, as long as those fit in a budget: chapters
+// close together then share every frame decoded, and chapters far apart in a
+// short motion share a decoder as one decoder took them all before. Beyond the
+// budget a chapter reads with a decoder of its own.
 
 #include <cstddef>
 #include <cstdint>

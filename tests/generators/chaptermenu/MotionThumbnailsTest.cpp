@@ -90,10 +90,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, MotionThumbnailsTest,
                              MotionCase{
                                  "OverlappingOnASmallBudget", {3, 7, 12, 20, 21, 21}, 30, 6 * kThumbnailBytes, 3},
                              MotionCase{"NothingHeld", {3, 7, 12, 20, 21, 21}, 30, 0, 5},
-                             // Runs far apart each have a decoder and hold nothing.
-                             MotionCase{"FarApart", {40, 0, 20}, 9, 0, 3},
+                             // Runs far apart share a decoder while their whole runs fit the
+                             // budget, and have one each when nothing may be held.
+                             MotionCase{"FarApart", {40, 0, 20}, 9, 64 * kThumbnailBytes, 1},
+                             MotionCase{"FarApartNothingHeld", {40, 0, 20}, 9, 0, 3},
                              // Past the end, before the start, and a chapter beyond the movie.
-                             MotionCase{"AtTheEnds", {50, -3, 70, 55}, 12, 64 * kThumbnailBytes, 3}),
+                             MotionCase{"AtTheEnds", {50, -3, 70, 55}, 12, 64 * kThumbnailBytes, 1},
+                             MotionCase{"AtTheEndsNothingHeld", {50, -3, 70, 55}, 12, 0, 4}),
                          [](const ::testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.what); });
 
 // A chapter's run held ahead costs the same at any length of the motion: only
