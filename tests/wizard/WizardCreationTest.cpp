@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "project/ProjectTree.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -55,8 +56,10 @@ TEST_F(WizardCreationTest, CreateMakesTheMenusAndListsTheFilesWritten) {
 }
 
 // Movie b's setup file is there: No, then a cancelled name stops the stage
-// after movie a's menus; Create again asks about both, and a's menu name is
-// made afresh, not grown.
+// after movie a's menus. Create again: the files the first Create made are
+// the backgrounds of its menus, so they are not offered for replacing but
+// told, and other names are asked for; b's setup file is replaced on Yes, and
+// a's menu name is made afresh, not grown.
 TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     frmWizard& wizard = Real();
     const QString bSetup = wizard.SetupMenuFiles[1];
@@ -70,19 +73,63 @@ TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(wizard.SetupMenuFiles[1], bSetup);
     const QString aName = wizard.SetupDesigners[0]->Editor->txtMenuName->text();
 
-    Dialogs().ExpectMessage("The file name for title menu a.avi_Title.avi exist. Replace it?", vbYes);
-    for (const char* made :
-         {"chapter menu a.avi_Chapter.avi", "setup menu a.avi_Setup.avi", "chapter menu b.avi_Chapter.avi"})
-        Dialogs().ExpectMessage(QString("The file name for %1 exist. Replace it?").arg(made), vbYes);
-    Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbNo);
-    AnswerSaveDialog(TestProgramFolder() + "/other.avi");
+    const QStringList made = {wizard.TitleMenuFile, wizard.ChapterMenuFiles[0], wizard.SetupMenuFiles[0],
+                              wizard.ChapterMenuFiles[1]};
+    std::vector<QByteArray> bytes;
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        bytes.push_back(ReadTestFile(made[i]));
+        Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + made[i] +
+                                "\r\nIs used as MediaSource in menu ");
+        AnswerSaveDialog(TestProgramFolder() + QString("/other%1.avi").arg(i));
+    }
+    Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbYes);
     Dialogs().ExpectMessage("Menu creation finished");
     wizard.btnNext_Click();
     EXPECT_EQ(wizard.WizardPage, 3);
-    EXPECT_EQ(wizard.SetupMenuFiles[1], TestProgramFolder() + "/other.avi");
-    EXPECT_TRUE(Listed().contains(TestProgramFolder() + "/other.avi"));
+    for (qsizetype i = 0; i < made.size(); ++i) EXPECT_EQ(ReadTestFile(made[i]), bytes[size_t(i)]) << i;
+    EXPECT_EQ(wizard.TitleMenuFile, TestProgramFolder() + "/other0.avi");
+    EXPECT_TRUE(Listed().contains(TestProgramFolder() + "/other0.avi"));
+    EXPECT_EQ(wizard.SetupMenuFiles[1], bSetup);
+    EXPECT_NE(ReadTestFile(bSetup), "old");
     EXPECT_EQ(wizard.SetupDesigners[0]->Editor->txtMenuName->text(), aName);
 }
+
+// A name chosen with "..." for movie a's setup menu that is a file the project
+// uses: the movie, the title menu's video made a moment before, or the movie
+// through a link. Create tells which element uses it and asks for another
+// name; Cancel there stops before the setup designer writes anything.
+struct UsedName {
+    const char* name;
+    const char* user;
+};
+
+class WizardUsedNameTest : public WizardCreationTest, public ::testing::WithParamInterface<UsedName> {};
+
+TEST_P(WizardUsedNameTest, IsToldAndNotReplaced) {
+    frmWizard& wizard = Real();
+    const QString folder = TestProgramFolder(), name = folder + "/" + GetParam().name;
+    ASSERT_TRUE(QFile::link(folder + "/a.avi", folder + "/link.avi"));
+    wizard.TreeView1_NodeClick(NodeAt({2, 0}));  // Setup, a.avi
+    AnswerSaveDialog(name);
+    wizard.Command4->click();
+    const QByteArray movie = ReadTestFile(folder + "/a.avi");
+    Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + name + "\r\n" +
+                            GetParam().user);
+    AnswerSaveDialog(QString());
+    wizard.btnNext_Click();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(wizard.WizardPage, 2);
+    EXPECT_EQ(ReadTestFile(folder + "/a.avi"), movie);
+    EXPECT_TRUE(FileExists(name));
+    int menus = 0;  // the title menu and a's chapter menu, made before
+    for (int i = 1; i <= Project().Tree().Count(); ++i) menus += Project().Tree().Item(i)->Text() == "DivXMediaMenu";
+    EXPECT_EQ(menus, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WizardUsedNameTest,
+                         ::testing::Values(UsedName{"a.avi", "Is used as MediaSource in title "},
+                                           UsedName{"a.avi_Title.avi", "Is used as MediaSource in menu "},
+                                           UsedName{"link.avi", "Is used as MediaSource in title "}));
 
 // A name the encoders' command lines can not carry, chosen with "...": the
 // setup designer refuses it, the other menus are made, and the closing
