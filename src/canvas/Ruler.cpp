@@ -55,10 +55,9 @@ void PaintRulerScale(QPainter& painter, const RulerScale& scale) {
     font.setPointSizeF(6);
     painter.setFont(font);
     const bool vertical = scale.Orientation == Qt::Vertical;
-    const int end = Whole(scale.Extent + scale.RulerSize);
-    for (int i = scale.RulerSize; i <= end; i += 2) {
-        const int d = i - scale.RulerSize;
-        const int t = i + 1;
+    const int end = Whole(scale.Extent);
+    for (int d = 0; d <= end; d += 2) {
+        const int t = scale.Origin + d;
         // From its start to the edge next to the page, the last pixel left out.
         const int from = Whole(TickStart(d, scale.RulerSize));
         const int to = scale.Thickness - 2;

@@ -40,14 +40,15 @@ private:
     QPalette::ColorRole background_;
 };
 
-// What one ruler shows: a tick every 2 pixels from its zero, RulerSize pixels
-// from its start, to Extent beyond it; a number every 20 pixels; a mark for
-// each guide of its direction.
+// What one ruler shows: a tick every 2 pixels from its zero, level with the
+// page's first row or column, to Extent beyond it; a number every 20 pixels; a
+// mark for each guide of its direction.
 struct RulerScale {
     // Horizontal: the top ruler, counting along x; Vertical: the left ruler.
     Qt::Orientation Orientation = Qt::Vertical;
     int Thickness = 27;  // across the ruler, in pixels
-    int RulerSize = 27;
+    int RulerSize = 27;  // the tick lengths are parts of it
+    int Origin = 27;     // the ruler position of the page's zero
     double Extent = 0;   // the page's width or height
     QColor TextColor;    // the numbers' colour: the system's button text
     QString Mark;        // ">" on the left ruler, "|" on the top ruler

@@ -27,12 +27,16 @@ void rullerHide_MouseDown(RulerGuides& guides, int16_t Button) {
         if (ruler) ruler->update();
 }
 
+float PageOrigin(const QWidget& page, const Ruler& ruler, Qt::Orientation along) {
+    return float(along == Qt::Vertical ? page.y() - ruler.y() : page.x() - ruler.x());
+}
+
 namespace {
 
 // A guide within less than this many pixels of a press is caught.
 constexpr float kCatchDistance = 4;
 
-float PageAt(const RulerAxis& axis, float c) { return c - float(axis.RulerSize) - 2; }
+float PageAt(const RulerAxis& axis, float c) { return c - axis.origin; }
 
 void Changed(const RulerGuides& guides, Ruler& ruler) {
     guides.Redraw();
@@ -52,7 +56,7 @@ void RulerMouseDown(const RulerGuides& guides, const RulerAxis& axis, int16_t Bu
     if (Button != 1) return;
     axis.drag = 0;
     for (int k = 1; k <= axis.lines.UBound(); ++k) {
-        if (std::fabs(axis.lines.Position(k) + float(axis.RulerSize) + 2 - c) < kCatchDistance) {
+        if (std::fabs(axis.lines.Position(k) + axis.origin - c) < kCatchDistance) {
             axis.drag = static_cast<int16_t>(k);
             return;
         }
@@ -77,7 +81,7 @@ void RulerMouseUp(const RulerGuides& guides, const RulerAxis& axis, int16_t Butt
         axis.lines.Remove(axis.drag);
     } else {
         const int32_t place =
-            MinLong(int32_t(RoundHalfEven(PageAt(axis, c))), int32_t(RoundHalfEven(axis.extent - axis.RulerSize - 2)));
+            MinLong(int32_t(RoundHalfEven(PageAt(axis, c))), int32_t(RoundHalfEven(PageAt(axis, axis.extent))));
         axis.lines.Place(axis.drag, float(place), axis.across);
     }
     axis.drag = 0;

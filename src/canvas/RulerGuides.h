@@ -34,7 +34,8 @@ void rullerHide_MouseDown(RulerGuides& guides, int16_t Button);
 
 // One ruler of a window with what it works on: the left ruler with the
 // horizontal guides and the page's height along it, or the top ruler with the
-// vertical ones. Ruler position c stands for the page position c - RulerSize - 2.
+// vertical ones. Ruler position c stands for the page position c - origin, so
+// that a guide lies under the pointer that made it.
 struct RulerAxis {
     Ruler& ruler;
     GuideLineArray& lines;
@@ -42,7 +43,12 @@ struct RulerAxis {
     float extent;  // the page along the ruler
     float across;  // the page across it: a guide's length
     int32_t RulerSize;
+    float origin;  // the ruler position of the page's first row or column
 };
+
+// Where page and ruler, children of one container, put the page's start along
+// the ruler: its top (along the left ruler) or its left (along the top ruler).
+float PageOrigin(const QWidget& page, const Ruler& ruler, Qt::Orientation along);
 
 // A left press within 4 pixels of a guide catches it (the lowest index first),
 // else one inside the page makes a new guide; a right press removes the ruler's
@@ -51,5 +57,5 @@ void RulerMouseDown(const RulerGuides& guides, const RulerAxis& axis, int16_t Bu
 // The left button held moves the guide being dragged anywhere.
 void RulerMouseMove(const RulerGuides& guides, const RulerAxis& axis, int16_t Button, float c);
 // The left release drops the guide before the page (removing it) or fixes it,
-// limited to the page's extent less RulerSize + 2.
+// limited to the page position of ruler position extent.
 void RulerMouseUp(const RulerGuides& guides, const RulerAxis& axis, int16_t Button, float c);

@@ -24,7 +24,8 @@ RulerAxis LeftAxis(Form1& form) {
             guides.DragLineH,
             float(form.Picture1->height()),
             float(form.Picture1->width()),
-            Settings().RulerSize};
+            Settings().RulerSize,
+            PageOrigin(*form.Picture1, *guides.rullerL, Qt::Vertical)};
 }
 
 RulerAxis TopAxis(Form1& form) {
@@ -34,7 +35,8 @@ RulerAxis TopAxis(Form1& form) {
             guides.DragLineV,
             float(form.Picture1->width()),
             float(form.Picture1->height()),
-            Settings().RulerSize};
+            Settings().RulerSize,
+            PageOrigin(*form.Picture1, *guides.rullerT, Qt::Horizontal)};
 }
 
 void Paint(const Form1& form, QPainter& painter, const GuideLineArray& lines, const Ruler& ruler) {
@@ -44,10 +46,12 @@ void Paint(const Form1& form, QPainter& painter, const GuideLineArray& lines, co
     scale.Orientation = vertical ? Qt::Vertical : Qt::Horizontal;
     scale.Thickness = vertical ? ruler.width() : ruler.height();
     scale.RulerSize = size;
+    scale.Origin = int(PageOrigin(*form.Picture1, ruler, vertical ? Qt::Vertical : Qt::Horizontal));
     scale.Extent = vertical ? form.Picture1->height() : form.Picture1->width();
     scale.TextColor = ruler.palette().color(QPalette::ButtonText);
     scale.Mark = vertical ? QStringLiteral(">") : QStringLiteral("|");
-    scale.MarkAtZero = vertical ? QPointF(size / 2.0, size - 3) : QPointF(size + 1, size / 2.0 - 2);
+    // Each mark's middle on its guide.
+    scale.MarkAtZero = vertical ? QPointF(size / 2.0, scale.Origin - 5) : QPointF(scale.Origin - 1, size / 2.0 - 2);
     scale.MarkColor = ControlColor(lines.Color());
     for (int i = 1; i <= lines.UBound(); ++i) scale.Guides << lines.Position(i);
     PaintRulerScale(painter, scale);

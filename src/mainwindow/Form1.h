@@ -137,10 +137,11 @@ public:
 
     // The chapter builder (src/media): the chapters described in the chapter
     // dialog, shown first when ShowDialog is set, else as its controls stand once
-    // DialogOK is set. FirstTitleOnly, or a TitleLocation, fixes the title (with
-    // LockAll the all-titles box too). AllTitles is set when all titles were
-    // built; ChaptersCreated tells whether the run ended with OK.
-    void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll, bool& AllTitles,
+    // DialogOK is set. FirstTitleOnly, or a TitleID (the title's objectID, not its
+    // movie: two titles may play one movie), fixes the title (with LockAll the
+    // all-titles box too). AllTitles is set when all titles were built;
+    // ChaptersCreated tells whether the run ended with OK.
+    void CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleID, bool LockAll, bool& AllTitles,
                      bool& ChaptersCreated);
     void mnuCreateChapters_Click();
     // Features > Refresh Title (src/media): the selected title's tracks, or its

@@ -131,8 +131,8 @@ TitleBuilt BuildTitle(Form1& form, const frmChap& dialog, const QList<ManualChap
 }
 
 // What the caller asks to be fixed before the dialog shows: the first title, or
-// the title of a location, and the all-titles box.
-void LockTitle(frmChap& dialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll) {
+// the title of an objectID, and the all-titles box.
+void LockTitle(frmChap& dialog, bool FirstTitleOnly, const QString& TitleID, bool LockAll) {
     if (FirstTitleOnly) {
         if (dialog.Combo1->count() > 0) {
             dialog.Combo1->setCurrentIndex(0);
@@ -141,10 +141,9 @@ void LockTitle(frmChap& dialog, bool FirstTitleOnly, const QString& TitleLocatio
         dialog.chkAll->setEnabled(false);
         return;
     }
-    if (TitleLocation.isEmpty()) return;
+    if (TitleID.isEmpty()) return;
     for (int i = 0; i < dialog.Combo1->count(); ++i) {
-        const QString item = dialog.Combo1->itemText(i);
-        if (TextEquals(item.mid(item.indexOf('|') + 1), TitleLocation)) {
+        if (dialog.Combo1->itemText(i).section('|', 0, 0) == TitleID) {
             dialog.Combo1->setCurrentIndex(i);
             dialog.Combo1->setEnabled(false);
             break;
@@ -155,12 +154,12 @@ void LockTitle(frmChap& dialog, bool FirstTitleOnly, const QString& TitleLocatio
 
 }  // namespace
 
-void Form1::CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleLocation, bool LockAll,
-                        bool& AllTitles, bool& ChaptersCreated) {
+void Form1::CreateChaps(bool ShowDialog, bool FirstTitleOnly, const QString& TitleID, bool LockAll, bool& AllTitles,
+                        bool& ChaptersCreated) {
     frmChap& dialog = LoadChapterDialog(this);
     if (ShowDialog) {
         CenterForm(dialog, *this);
-        LockTitle(dialog, FirstTitleOnly, TitleLocation, LockAll);
+        LockTitle(dialog, FirstTitleOnly, TitleID, LockAll);
     }
     for (bool show = ShowDialog;; show = true) {
         if (show) {

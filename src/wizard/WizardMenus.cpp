@@ -12,8 +12,9 @@ int32_t PageNumberOf(const QString& pageText) { return CLng(Val(pageText.mid(pag
 
 int32_t KeyNumber(const QString& key, int from) { return CLng(Val(key.mid(from))); }
 
-QString DefaultMenuFile(const QString& movie, const QString& suffix) {
-    return GetPathOfFile(movie) + '/' + GetFileNameOfPath(movie) + suffix;
+QString DefaultMenuFile(const QString& movie, int listing, const QString& suffix) {
+    const QString again = listing > 1 ? '_' + QString::number(listing) : QString();
+    return GetPathOfFile(movie) + '/' + GetFileNameOfPath(movie) + again + suffix;
 }
 
 QStringList MenuPageFiles(const QString& file, int32_t pages) {
@@ -25,8 +26,7 @@ QStringList MenuPageFiles(const QString& file, int32_t pages) {
     return files;
 }
 
-bool EntryBelongsToMovie(const QString& entry, const QString& movie, const QString& titleID) {
+bool EntryIsTitle(const QString& entry, const QString& titleID) {
     const qsizetype bar = entry.indexOf('|');
-    if (!titleID.isEmpty()) return bar >= 0 && entry.left(bar) == titleID;
-    return TextEquals(bar < 0 ? entry : entry.mid(bar + 1), movie);
+    return !titleID.isEmpty() && bar >= 0 && entry.left(bar) == titleID;
 }

@@ -2,7 +2,7 @@
 // What the wizard reads from and works out for its menu designers without a
 // window: the page count of a page indicator, the page number of a tree node,
 // the default menu files, the files a menu of several pages is written to,
-// and which title-list entry of a designer belongs to a movie.
+// and which title-list entry of a designer is a movie's title.
 
 #include <cstdint>
 #include <QString>
@@ -17,14 +17,15 @@ int32_t PageNumberOf(const QString& pageText);
 int32_t KeyNumber(const QString& key, int from);
 
 // The default menu file of a movie: its folder, its file name and the suffix
-// ("_Title.avi", "_Chapter.avi", "_Setup.avi").
-QString DefaultMenuFile(const QString& movie, const QString& suffix);
+// ("_Title.avi", "_Chapter.avi", "_Setup.avi"). A movie listed again gets its
+// listing number before the suffix ("_2_Chapter.avi"), a name that neither the
+// first listing's files nor their page files ("_Chapter_2.avi") can take.
+QString DefaultMenuFile(const QString& movie, int listing, const QString& suffix);
 // The files a designer writes for a menu of that many pages named file: the
 // name ending in ".avi" for page 1, then the name less ".avi", "_", the page
 // and ".avi" for each further page.
 QStringList MenuPageFiles(const QString& file, int32_t pages);
 
-// Whether a designer's title-list entry ("objectID|location") is the movie's
-// title: by its objectID when the movie's title is known, else by its
-// location, compared without regard to case.
-bool EntryBelongsToMovie(const QString& entry, const QString& movie, const QString& titleID);
+// Whether a designer's title-list entry ("objectID|location") is the title of
+// that objectID: never by its location, which two titles of one movie share.
+bool EntryIsTitle(const QString& entry, const QString& titleID);

@@ -6,13 +6,13 @@
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "platform/help.h"
 #include "platform/picturebox.h"
 #include "services/clsIniFile.h"
 #include "services/FrameNew.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
+#include "wizard/CreationRollback.h"
 #include "wizard/Info.h"
 
 #include <QCheckBox>
@@ -194,6 +194,7 @@ void frmWizard::BuildPage0() {
     Command2->hide();
     Command3 = NewButton(page, "Command3", QStringLiteral("Create chapters"), {168, 320, 139, 21});
     FrameNew2 = NewFrame(page, "FrameNew2", QStringLiteral("Details"), {318, 108, 439, 225});
+    FrameNew2->SetFont(bold);
     const char* const kinds[] = {"Video:", "Audio:", "Subtitles:"};
     const int tops[] = {20, 72, 152};
     for (int i = 0; i < 3; ++i) {
@@ -364,12 +365,17 @@ void frmWizard::EnterPreviewPage() {
 
 bool frmWizard::EnterFinishPage() {
     const StageScope stage(*this);
+    const CreationRollback before(mainWindow_);
     const MenuCreation made = CreateMenus();
     if (!made.completed) {
-        // A cancelled file-name dialog: back to the preview page as it was, so
-        // that the next Create makes the remaining menus.
+        // A cancelled file-name dialog: the menus made so far go again, and
+        // the preview page stays, so that the next Create makes the whole set.
+        before.Restore(made.files);
         WizardPage = 2;
         picMsg->hide();
+        MsgBox(GetMsg(kWindow, 10,
+                      QStringLiteral("Menu creation was cancelled. The menus made before it were removed again.")),
+               vbOKOnly, QString(), this);
         return false;
     }
     LinkMenus();
@@ -384,9 +390,7 @@ void frmWizard::ShowFinishPage(const MenuCreation& made) {
     btnNext->setText(lblClose->text());
     picMsg->hide();
     List3->clear();
-    // Only what was written: a designer that made nothing leaves no name.
-    for (const QString& file : made.files)
-        if (FileExists(file)) List3->addItem(file);
+    List3->addItems(made.files);
     QString message = GetMsg(kWindow, 5, QStringLiteral("Menu creation finished"));
     if (!made.notMade.isEmpty())
         message += QStringLiteral("\r\n\r\nNot made:\r\n") + made.notMade.join(QStringLiteral("\r\n"));

@@ -30,9 +30,9 @@ class QTreeWidgetItem;
 class frmSetup;
 class frmVisualMenuForChapters;
 
-// What the creation stage made: the menu files written, and whether it ran to
-// its end (a cancelled file-name dialog stops it); the menus a designer did
-// not make, named for the user.
+// What the creation stage made: the files written for the menus made, and
+// whether it ran to its end (a cancelled file-name dialog stops it); the menus
+// a designer did not make, named for the user.
 struct MenuCreation {
     bool completed = true;
     QStringList files;
@@ -208,8 +208,11 @@ private:
     void PrepareChapterMenus();
     void PrepareTitleMenu();
     void CreateTitleMenu(MenuCreation& creation);
-    // The entries of a designer's title list that belong to movie i.
-    QList<int> EntriesOfMovie(const QComboBox& titles, int i) const;
+    // The entry of a designer's title list that is movie i's title; -1 for none.
+    int EntryOfMovie(const QComboBox& titles, int i) const;
+    // Movie i's default file of that menu kind, with its listing number when
+    // the movie is listed more than once.
+    QString DefaultFileOf(int i, const QString& suffix) const;
     QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
     void AddPageNodes(QTreeWidgetItem* parent, int32_t from, int32_t to);
     // Page nodes under parent added or removed to match the designer's page indicator.
@@ -220,7 +223,7 @@ private:
     QString AskMenuFileName(const QString& current);
     // Sets the menu name the designer gives its menus: its own name and the movie's.
     void NameMenusAfterMovie(QLineEdit& menuName, const QString& movie);
-    void CreateChapterMenu(int i, MenuCreation& creation, QString& setupButton);
+    void CreateChapterMenu(int i, MenuCreation& creation, QString& setupButton, QStringList& mainButtons);
     void CreateSetupMenu(int i, MenuCreation& creation, const QString& setupButton);
     void PreviewTitlePage(int32_t page);
     void PreviewChapterPage(int title, int32_t page);

@@ -55,11 +55,17 @@ frmVisualMenuForChapters& frmWizard::ChapterDesigner(int i) {
     return *ChapterDesigners[i];
 }
 
-QList<int> frmWizard::EntriesOfMovie(const QComboBox& titles, int i) const {
-    QList<int> entries;
+int frmWizard::EntryOfMovie(const QComboBox& titles, int i) const {
     for (int j = 0; j < titles.count(); ++j)
-        if (EntryBelongsToMovie(titles.itemText(j), List1->item(i)->text(), MovieTitleID(i))) entries << j;
-    return entries;
+        if (EntryIsTitle(titles.itemText(j), MovieTitleID(i))) return j;
+    return -1;
+}
+
+QString frmWizard::DefaultFileOf(int i, const QString& suffix) const {
+    const QString movie = List1->item(i)->text();
+    int listing = 1;
+    for (int j = 0; j < i; ++j) listing += TextEquals(List1->item(j)->text(), movie);
+    return DefaultMenuFile(movie, listing, suffix);
 }
 
 QTreeWidgetItem* frmWizard::AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text) {
@@ -89,18 +95,19 @@ void frmWizard::PrepareSetupMenus() {
     if (chkCreateSetupMenu->checkState() != Qt::Checked) return;
     for (int i = 0; i < List1->count(); ++i) {
         frmSetup& designer = SetupDesigner(i);
-        const QString movie = List1->item(i)->text();
-        for (int j : EntriesOfMovie(*designer.Combo1, i)) {
-            designer.Combo1->setCurrentIndex(j);
-            designer.Combo1->setEnabled(false);
-            designer.LabelEx1[2]->hide();
-            if (OffersTrackChoice(designer)) {
-                AddTreeNode(TreeView1->topLevelItem(2), QStringLiteral("k_") + QString::number(i),
-                            GetFileNameOfPath(movie));
-                designer.DrawSetupCanvas(*designer.Editor->PicCon);
-            }
-            SetupMenuFiles[i] = DefaultMenuFile(movie, QStringLiteral("_Setup.avi"));
+        const int entry = EntryOfMovie(*designer.Combo1, i);
+        if (entry < 0) continue;
+        designer.Combo1->setCurrentIndex(entry);
+        designer.Combo1->setEnabled(false);
+        designer.LabelEx1[2]->hide();
+        if (OffersTrackChoice(designer)) {
+            AddTreeNode(TreeView1->topLevelItem(2), QStringLiteral("k_") + QString::number(i),
+                        GetFileNameOfPath(List1->item(i)->text()));
+            designer.DrawSetupCanvas(*designer.Editor->PicCon);
         }
+        // The name is made again: what the user chose with "..." goes with it.
+        SetupMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Setup.avi"));
+        IsSetupFileChosen[i] = false;
     }
 }
 
@@ -109,24 +116,25 @@ void frmWizard::PrepareChapterMenus() {
     const bool setupMenus = chkCreateSetupMenu->checkState() == Qt::Checked;
     for (int i = 0; i < List1->count(); ++i) {
         frmVisualMenuForChapters& designer = ChapterDesigner(i);
-        const QString movie = List1->item(i)->text();
-        for (int j : EntriesOfMovie(*designer.Combo1, i)) {
-            designer.Label11->setVisible(setupMenus && SetupDesigners[i] && OffersTrackChoice(*SetupDesigners[i]));
-            designer.Label7->setVisible(designer.Combo1->count() != 1 ||
-                                        chkCreateTitleMenu->checkState() == Qt::Checked);
-            designer.Combo1->setCurrentIndex(j);
-            if (ChaptersMade.value(i) && ChapterDesignersLoaded) designer.Combo1_Click();
-            if (i < ChaptersMade.size()) ChaptersMade[i] = false;
-            // The preview and the creation need every chapter's picture.
-            designer.CompleteThumbnails();
-            designer.Combo1->setEnabled(false);
-            designer.Bar->LabelEx1[2]->hide();
-            QTreeWidgetItem* title = AddTreeNode(TreeView1->topLevelItem(1), QStringLiteral("k") + QString::number(i),
-                                                 GetFileNameOfPath(movie));
-            AddPageNodes(title, 1, PageCountOf(designer.Label8->Caption()));
-            ChapterMenuFiles[i] = DefaultMenuFile(movie, QStringLiteral("_Chapter.avi"));
-            designer.Label1->SetCaption(lblSelectChapterFor->text() + ' ' + GetFileNameOfPath(movie));
-        }
+        const int entry = EntryOfMovie(*designer.Combo1, i);
+        if (entry < 0) continue;
+        const QString movie = GetFileNameOfPath(List1->item(i)->text());
+        designer.Label11->setVisible(setupMenus && SetupDesigners[i] && OffersTrackChoice(*SetupDesigners[i]));
+        // A Main-menu button only where a title menu is made for it to open.
+        designer.Label7->setVisible(chkCreateTitleMenu->checkState() == Qt::Checked);
+        designer.Combo1->setCurrentIndex(entry);
+        if (ChaptersMade.value(i) && ChapterDesignersLoaded) designer.Combo1_Click();
+        if (i < ChaptersMade.size()) ChaptersMade[i] = false;
+        // The preview and the creation need every chapter's picture.
+        designer.CompleteThumbnails();
+        designer.Combo1->setEnabled(false);
+        designer.Bar->LabelEx1[2]->hide();
+        QTreeWidgetItem* title =
+            AddTreeNode(TreeView1->topLevelItem(1), QStringLiteral("k") + QString::number(i), movie);
+        AddPageNodes(title, 1, PageCountOf(designer.Label8->Caption()));
+        ChapterMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Chapter.avi"));
+        IsChapterFileChosen[i] = false;
+        designer.Label1->SetCaption(lblSelectChapterFor->text() + ' ' + movie);
     }
     ChapterDesignersLoaded = true;
 }
@@ -145,7 +153,8 @@ void frmWizard::PrepareTitleMenu() {
     designer.Bar->LabelEx1[2]->hide();
     designer.Label7->hide();
     AddPageNodes(TreeView1->topLevelItem(0), 1, PageCountOf(designer.Label8->Caption()));
-    TitleMenuFile = DefaultMenuFile(List1->item(0)->text(), QStringLiteral("_Title.avi"));
+    TitleMenuFile = DefaultFileOf(0, QStringLiteral("_Title.avi"));
+    IsTitleFileChosen = false;
 }
 
 // ---- Creating the menus ----------------------------------------------------
@@ -187,7 +196,7 @@ void frmWizard::NameMenusAfterMovie(QLineEdit& menuName, const QString& movie) {
     menuName.setText(own + GetFileNameOfPath(movie) + ' ');
 }
 
-void frmWizard::CreateChapterMenu(int i, MenuCreation& creation, QString& setupButton) {
+void frmWizard::CreateChapterMenu(int i, MenuCreation& creation, QString& setupButton, QStringList& mainButtons) {
     frmVisualMenuForChapters& designer = ChapterDesigner(i);
     const QString movie = GetFileNameOfPath(List1->item(i)->text());
     ShowMessage(*lblMsg, QStringLiteral("Creating menu for chapters... ") + movie);
@@ -196,13 +205,11 @@ void frmWizard::CreateChapterMenu(int i, MenuCreation& creation, QString& setupB
         return;
     }
     NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
-    QStringList mainButtons;
     const QString menu = designer.CreateFile(ChapterMenuFiles[i], &mainButtons, nullptr, setupButton, false);
     made_.chapterMenus[i] = menu;
-    creation.files << MenuPageFiles(ChapterMenuFiles[i], PageCountOf(designer.Label8->Caption()));
     if (menu.isEmpty()) creation.notMade << QStringLiteral("Chapter menu of ") + movie;
-    if (chkCreateTitleMenu->checkState() == Qt::Checked)
-        LinkChapterPagesToTitleMenu(mainWindow_, mainButtons, made_.titlePages.value(0));
+    else
+        creation.files << MenuPageFiles(ChapterMenuFiles[i], PageCountOf(designer.Label8->Caption()));
 }
 
 void frmWizard::CreateSetupMenu(int i, MenuCreation& creation, const QString& setupButton) {
@@ -216,8 +223,9 @@ void frmWizard::CreateSetupMenu(int i, MenuCreation& creation, const QString& se
     NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
     QString mainButton;
     const QString menu = designer.CreateFile(SetupMenuFiles[i], mainButton, false);
-    creation.files << MenuPageFiles(SetupMenuFiles[i], 1);
     if (menu.isEmpty()) creation.notMade << QStringLiteral("Setup menu of ") + movie;
+    else
+        creation.files << MenuPageFiles(SetupMenuFiles[i], 1);
     LinkSetupMenu(mainWindow_, setupButton, menu, mainButton, made_.chapterMenus[i]);
 }
 
@@ -232,8 +240,9 @@ void frmWizard::CreateTitleMenu(MenuCreation& creation) {
     designer.CreateFile(TitleMenuFile, nullptr, &pages, false);
     made_.titlePages = pages.mid(1);  // page p at p
     made_.titlesPerPage = designer.Option1->isChecked() ? 6 : 8;
-    creation.files << MenuPageFiles(TitleMenuFile, PageCountOf(designer.Label8->Caption()));
     if (made_.titlePages.isEmpty()) creation.notMade << QStringLiteral("Title menu");
+    else
+        creation.files << MenuPageFiles(TitleMenuFile, PageCountOf(designer.Label8->Caption()));
 }
 
 MenuCreation frmWizard::CreateMenus() {
@@ -247,10 +256,15 @@ MenuCreation frmWizard::CreateMenus() {
     for (int i = 0; i < movies && creation.completed; ++i) {
         // Each movie's own: nothing a designer returned for the movie before carries over.
         QString setupButton;
-        if (chkCreateChapterMenu->checkState() != Qt::Unchecked) CreateChapterMenu(i, creation, setupButton);
+        QStringList mainButtons;
+        if (chkCreateChapterMenu->checkState() != Qt::Unchecked)
+            CreateChapterMenu(i, creation, setupButton, mainButtons);
         if (creation.completed && chkCreateSetupMenu->checkState() == Qt::Checked && SetupDesigners.value(i) &&
             OffersTrackChoice(*SetupDesigners[i]))
             CreateSetupMenu(i, creation, setupButton);
+        // After the setup links, so that the new actions take their objectIDs in that order.
+        if (creation.completed && chkCreateTitleMenu->checkState() == Qt::Checked)
+            LinkChapterPagesToTitleMenu(mainWindow_, mainButtons, made_.titlePages.value(0));
     }
     return creation;
 }

@@ -78,13 +78,13 @@ void frmWizard::Command1_Click() {
     btnNext->setEnabled(List1->count() >= 1);
 }
 
-// Flags the movie by its place in the list, never by its file: the same movie
-// may be listed twice, as two titles.
+// Finds the title, and flags the movie, by the list entry, never by its file:
+// the same movie may be listed twice, as two titles.
 void frmWizard::Command3_Click() {
     const int selected = List1->currentRow();
     if (selected < 0 || !List1->item(selected)->isSelected()) return;
     bool allTitles = false, made = false;
-    mainWindow_.CreateChaps(true, false, List1->item(selected)->text(), false, allTitles, made);
+    mainWindow_.CreateChaps(true, false, MovieTitleID(selected), false, allTitles, made);
     if (!made) return;
     for (int i = 0; i < List1->count(); ++i)
         if (allTitles || i == selected) {

@@ -154,10 +154,10 @@ TEST_F(CanvasOnScreenTest, AlignedSizedSnappedRecolouredAndPlayedOnScreen) {
     EXPECT_EQ(Value(21, "width"), QString::number(Label(1)->width())) << "the members follow";
 
     // A horizontal guide at 200 and a vertical one at 150; button 6 dragged near both.
-    rullerL_MouseDown(*form, 1, 0, 5, 229);
-    rullerL_MouseUp(*form, 1, 0, 5, 229);
-    rullerT_MouseDown(*form, 1, 0, 179, 5);
-    rullerT_MouseUp(*form, 1, 0, 179, 5);
+    rullerL_MouseDown(*form, 1, 0, 5, 227);
+    rullerL_MouseUp(*form, 1, 0, 5, 227);
+    rullerT_MouseDown(*form, 1, 0, 177, 5);
+    rullerT_MouseUp(*form, 1, 0, 177, 5);
     Label1_MouseDown(*form, 6, 1, 0, 150, 150);
     Pointer().position = form->Picture1->mapToGlobal(Label(6)->pos() + QPoint(10, 10));
     Label1_MouseMove(*form, 6, 1, 0, 0, 0);

@@ -44,32 +44,32 @@ protected:
 };
 
 TEST_F(RulersTest, APressMakesAGuideThatTheDragMovesAndTheReleaseFixes) {
-    rullerL_MouseDown(*form, 1, 0, 5, 129);
+    rullerL_MouseDown(*form, 1, 0, 5, 127);  // the page's row 100: the ruler starts 27 pixels above the page
     ASSERT_EQ(H().UBound(), 1);
     EXPECT_EQ(form->Guides().DragLineH, 1);
     const GuideLine& line = H().Line(1);
     EXPECT_EQ(QRectF(QPointF(line.X1, line.Y1), QPointF(line.X2, line.Y2)), QRectF(QPointF(0, 100), QPointF(500, 100)));
     EXPECT_TRUE(line.Visible);
     rullerL_MouseMove(*form, 1, 0, 5, 600);
-    EXPECT_EQ(H().Position(1), 571) << "not limited while dragging";
+    EXPECT_EQ(H().Position(1), 573) << "not limited while dragging";
     rullerL_MouseMove(*form, 3, 0, 5, 200);
-    EXPECT_EQ(H().Position(1), 571) << "a move with both buttons drags nothing";
+    EXPECT_EQ(H().Position(1), 573) << "a move with both buttons drags nothing";
     rullerL_MouseUp(*form, 2, 0, 5, 200);
     EXPECT_EQ(form->Guides().DragLineH, 1) << "a right release does not end the drag";
     rullerL_MouseUp(*form, 1, 0, 5, 200);
-    EXPECT_EQ(H().Position(1), 171);
+    EXPECT_EQ(H().Position(1), 173);
     EXPECT_EQ(form->Guides().DragLineH, 0);
 }
 
 TEST_F(RulersTest, AGuideIsCaughtThreePixelsAwayButNotFour) {
-    Drop(129, 129);
-    Drop(132, 140);
+    Drop(127, 127);
+    Drop(130, 138);
     EXPECT_EQ(Positions(H()), QList<float>({111})) << "caught at 3 pixels and moved";
-    Drop(144, 144);
+    Drop(142, 142);
     EXPECT_EQ(Positions(H()), QList<float>({111, 115})) << "4 pixels away: a new guide";
-    rullerL_MouseDown(*form, 1, 0, 5, 142);
+    rullerL_MouseDown(*form, 1, 0, 5, 140);
     EXPECT_EQ(form->Guides().DragLineH, 1) << "of two in reach the lower index";
-    rullerL_MouseUp(*form, 1, 0, 5, 142);
+    rullerL_MouseUp(*form, 1, 0, 5, 140);
 }
 
 TEST_F(RulersTest, ThePressMakesNoGuideOverTheRulerOrPastThePagesExtent) {
@@ -87,10 +87,10 @@ TEST_F(RulersTest, TheReleasePlaceDecidesWhetherTheGuideStaysAndWhere) {
         float release;
         QList<float> positions;
     };
-    const Case cases[] = {{26, {}}, {27, {-2}}, {100.5f, {72}}, {101.5f, {72}}, {102.5f, {74}}, {900, {371}}};
+    const Case cases[] = {{26, {}}, {27, {0}}, {98.5f, {72}}, {99.5f, {72}}, {100.5f, {74}}, {900, {373}}};
     for (const Case& c : cases) {
         H().Clear();
-        Drop(129, c.release);
+        Drop(127, c.release);
         EXPECT_EQ(Positions(H()), c.positions) << "released at " << c.release;
         EXPECT_EQ(form->Guides().DragLineH, 0);
     }
@@ -101,7 +101,7 @@ TEST_F(RulersTest, ARemovedGuidesFollowersMoveDownOneIndex) {
     Drop(90, 90);
     Drop(120, 120);
     Drop(90, 10);
-    EXPECT_EQ(Positions(H()), QList<float>({31, 91}));
+    EXPECT_EQ(Positions(H()), QList<float>({33, 93}));
 }
 
 TEST_F(RulersTest, ARightClickClearsItsRulersGuidesAndTheCornerBoxClearsBoth) {
@@ -141,7 +141,7 @@ TEST_F(RulersTest, TheRealMouseOnTheTopRulerMakesAVerticalGuide) {
     SendMouse(form->rullerT, QEvent::MouseButtonPress, {80, 5}, Qt::LeftButton, Qt::LeftButton);
     SendMouse(form->rullerT, QEvent::MouseMove, {130, 5}, Qt::NoButton, Qt::LeftButton);
     SendMouse(form->rullerT, QEvent::MouseButtonRelease, {130, 5}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(Positions(V()), QList<float>({101}));
+    EXPECT_EQ(Positions(V()), QList<float>({103})) << "under the pointer: the page starts 27 pixels into the ruler";
     const GuideLine& line = V().Line(1);
     EXPECT_EQ(line.Y2, 400) << "across the page";
 }
@@ -149,14 +149,15 @@ TEST_F(RulersTest, TheRealMouseOnTheTopRulerMakesAVerticalGuide) {
 TEST_F(RulersTest, TheScaleHasATickEveryTwoPixelsAndANumberEveryTwenty) {
     const QImage top = Painted(false);
     const QRgb black = qRgb(0, 0, 0);
-    // Ticks at column d + 28: numbered ones from row 16, those halfway from 12, the rest from 21, to row 25.
-    const std::pair<int, int> ticks[] = {{28, 16}, {30, 21}, {38, 12}, {48, 16}, {128, 16}};
+    // Ticks at column d + 27, level with the page's column d: numbered ones from row 16, those halfway
+    // from 12, the rest from 21, to row 25.
+    const std::pair<int, int> ticks[] = {{27, 16}, {29, 21}, {37, 12}, {47, 16}, {127, 16}};
     for (const auto& [column, from] : ticks) {
         EXPECT_NE(top.pixel(column, from - 1), black) << column;
         for (int y = from; y <= 25; ++y) EXPECT_EQ(top.pixel(column, y), black) << column << ", " << y;
         EXPECT_NE(top.pixel(column, 26), black) << "the last pixel left out";
     }
-    EXPECT_NE(top.pixel(29, 20), black) << "no tick at odd columns";
+    EXPECT_NE(top.pixel(28, 20), black) << "no tick between two";
     // The numbers: "0" from 2 pixels, "20" from 4 and "100" from 7 pixels before their tick.
     auto inkFrom = [&](int left, int right) {
         for (int x = left; x < right; ++x)
@@ -164,25 +165,27 @@ TEST_F(RulersTest, TheScaleHasATickEveryTwoPixelsAndANumberEveryTwenty) {
                 if (top.pixel(x, y) != qRgb(255, 255, 255)) return x;
         return -1;
     };
-    EXPECT_EQ(inkFrom(20, 28), 26);
-    EXPECT_EQ(inkFrom(40, 48), 44);
-    EXPECT_EQ(inkFrom(118, 128), 121);
+    EXPECT_EQ(inkFrom(20, 28), 25);
+    EXPECT_EQ(inkFrom(40, 48), 43);
+    EXPECT_EQ(inkFrom(118, 128), 120);
 }
 
 TEST_F(RulersTest, TheMarksOfTheGuidesAreWrittenInTheTemplatesColour) {
     SetGuideLinesColor(*form, 0xFF00);  // green
-    Drop(77, 77);                       // page position 48
+    Drop(75, 75);                       // page position 48
     EXPECT_EQ(H().Color(), 0xFF00);
     EXPECT_EQ(V().Color(), 0xFF00);
     const QImage left = Painted(true);
-    int green = 0;
+    // The mark '>' from column 14, its middle level with the guide: ruler row 48 + 27.
+    int top = left.height();
+    int bottom = -1;
     for (int x = 0; x < 27; ++x)
         for (int y = 0; y < left.height(); ++y)
-            if (const QColor c = left.pixel(x, y); c.green() > 150 && c.red() < 100 && c.blue() < 100) {
-                ++green;
+            if (const QColor c = left.pixel(x, y); c.green() - std::max(c.red(), c.blue()) > 40) {
                 EXPECT_GE(x, 14);
-                EXPECT_GE(y, 48 + 24);
-                EXPECT_LT(y, 48 + 24 + 12);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
             }
-    EXPECT_GT(green, 0) << "the mark '>' at (14, 72)";
+    ASSERT_GE(bottom, 0) << "no mark";
+    EXPECT_NEAR((top + bottom) / 2.0, 48 + 27, 1);
 }

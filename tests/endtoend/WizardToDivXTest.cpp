@@ -1,15 +1,18 @@
-// The new-project wizard to the DivX file: two movies added on its first page
-// with chapters for both, a title menu, a chapter menu and a setup menu per
-// movie made and linked by the wizard, a save, and Create DivX with our own
-// tool programs. The built file plays, and in its menu structure each title
-// button opens its movie's chapter menu, each chapter page's Main-menu button
-// the title menu, its Setup button the movie's setup menu and the setup menu's
-// Main-menu button the chapter menu again.
+// The new-project wizard to the DivX file: movies added on its first page,
+// chapters made there, the menus it proposes made and linked by it, a save,
+// and Create DivX with our own tool programs. The built file plays, and in its
+// menu structure each title button opens its own movie's chapter menu, each
+// chapter page's Main-menu button the title menu, its Setup button the
+// movie's setup menu and the setup menu's Main-menu button the chapter menu
+// again; so also after a Create cancelled and made again, and for one movie
+// listed twice, whose chapter pages each show their own title's chapters.
 
 #include "EndToEndFixture.h"
 
 #include "media/ChapterSupport.h"
 #include "media/NewTitleSupport.h"
+#include "platform/aviframes.h"
+#include "platform/gdi.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "wizard/frmWizard.h"
@@ -60,6 +63,106 @@ protected:
         for (const QString& button : ButtonsOf(menuID)) menus << targets.value(button);
         return menus;
     }
+
+    // A movie in "My Disc" of numbered frames, long enough for the frame the title menu shows of it (100).
+    static QString MakeMovie(const QString& name, const QStringList& audio, const QStringList& subtitles) {
+        MediaFixture fixture;
+        fixture.frames = 101;
+        fixture.keyInterval = 10;
+        fixture.numberedFrames = true;
+        fixture.audioNames = audio;
+        fixture.subtitleNames = subtitles;
+        const QString path = AppPath() + "/My Disc/" + name;
+        EXPECT_TRUE(MakeAviFixture(path, fixture));
+        return path;
+    }
+
+    // The wizard opened with the main window's command, movies chosen with its
+    // Add; act works in it from there as the user does, to its Finish page.
+    void RunWizard(const QStringList& movies, const std::function<void(frmWizard&)>& act) {
+        Dialogs().ExpectWindow("frmWizard", [act](QDialog& window) {
+            auto& wizard = static_cast<frmWizard&>(window);
+            wizard.Command1->click();
+            act(wizard);
+            wizard.btnNext->click();  // Close
+        });
+        DialogAnswer chosen;
+        chosen.accepted = true;
+        chosen.files = movies;
+        Dialogs().Expect(DialogKind::OpenFile, QString(), chosen);
+        for (qsizetype i = 0; i < movies.size(); ++i) ExpectNewTitleWindow(PressOk);
+    }
+
+    // The start frames of title's chapters, as the pictures on its chapter
+    // page show them: read from the built file's copy of that page's video
+    // at each chapter button's place.
+    static QList<int> ThumbnailFrames(const QString& output, const QString& chapterMenu) {
+        const ProjectTree& project = Project();
+        const TreeNode* menu = Element(chapterMenu.toInt());
+        const TreeNode* video = Element(project.GetPropertyInNode(menu, "backgroundVideoID").toInt());
+        const QString page = Extracted(output, project.GetPropertyInNode(video, "mediaSourceID"));
+        const auto file = AviFile::Open(page);
+        if (!file) return {};
+        const AviRect size = file->StreamInfo(0).frame;
+        const auto decoder = AviFrameDecoder::Open(page, 0, size.right - size.left, size.bottom - size.top);
+        const std::optional<DibImage> frame = decoder ? decoder->Frame(0) : std::nullopt;
+        if (!frame) return {};
+        const QImage picture = DibToImage(*frame);
+        QList<int> numbers;
+        for (const QString& button : project.GetAllNodesInNode(menu, "ButtonMenu")) {
+            const TreeNode* rect = Element(project.Get1NodeInNode(Element(button.toInt()), "MenuRectangle").toInt());
+            const auto value = [&](const char* name) { return project.GetPropertyInNode(rect, name).toInt(); };
+            const QRect place(value("left"), value("top"), value("width"), value("height"));
+            if (place.height() < 60) continue;              // a text button: Main menu, Setup
+            numbers << FrameNumberOf(picture.copy(place));  // the picture fills it, under its frame's edges
+        }
+        return numbers;
+    }
+
+    // The video start frames of a title's chapters.
+    static QList<int> ChapterStarts(const QString& titleID) {
+        const ProjectTree& project = Project();
+        QList<int> starts;
+        for (const QString& chapter : project.GetAllNodesInNode(Element(titleID.toInt()), "Chapter"))
+            for (const QString& track : project.GetAllNodesInNode(Element(chapter.toInt()), "MediaTrack"))
+                if (project.GetPropertyInNode(Element(track.toInt()), "type") == "video")
+                    starts << project.GetPropertyInNode(Element(track.toInt()), "startFrame").toInt();
+        return starts.isEmpty() ? QList<int>{0} : starts;  // no chapters: one picture of the title's start
+    }
+
+    // Saves and builds the project, and reads the built file back: it plays,
+    // and holds exactly a title menu and a chapter and a setup menu for each
+    // listing (named by the file names of their videos' stems, "a.avi",
+    // "a.avi_2"), linked both ways; the title menu is the starting menu, and
+    // each chapter page's pictures are its own title's chapters.
+    void ExpectOneLinkedSetBuilt(const QStringList& listings) {
+        const QString output = SaveAndCreateDivX();
+        ASSERT_TRUE(QFile::exists(output));
+        ExpectPlayable(output);
+        const QMap<QString, QString> menus = MenusByVideo();
+        QStringList expected{listings.first() + "_Title.avi"};
+        for (const QString& listing : listings) expected << listing + "_Chapter.avi" << listing + "_Setup.avi";
+        expected.sort();
+        ASSERT_EQ(menus.keys(), expected);
+        const QString title = menus.value(listings.first() + "_Title.avi");
+        const TreeNode* language = Element(Project().Get1NodeInNode(ProjectRoot(), "LanguageMenus").toInt());
+        EXPECT_EQ(Project().GetPropertyInNode(language, "startingMenuID"), title);
+
+        const QMap<QString, QString> targets = ButtonTargets(Inspect(output).structure);
+        const QStringList titles = Project().GetAllNodesInNode(FirstChildNamed(ProjectRoot(), "Media"), "Title");
+        QStringList chapters;
+        for (const QString& listing : listings) chapters << menus.value(listing + "_Chapter.avi");
+        EXPECT_EQ(TargetsOf(targets, title), chapters);  // the titles on one page: no page buttons
+        for (qsizetype t = 0; t < listings.size(); ++t) {
+            SCOPED_TRACE(listings[t].toStdString());
+            const QString setup = menus.value(listings[t] + "_Setup.avi");
+            const QStringList fromChapters = TargetsOf(targets, chapters[t]);
+            EXPECT_TRUE(fromChapters.contains(title));
+            EXPECT_TRUE(fromChapters.contains(setup));
+            EXPECT_TRUE(TargetsOf(targets, setup).contains(chapters[t]));
+            EXPECT_EQ(ThumbnailFrames(output, chapters[t]), ChapterStarts(titles[t]));
+        }
+    }
 };
 
 }  // namespace
@@ -67,35 +170,15 @@ protected:
 TEST_F(WizardToDivXTest, TheWizardsMenusReachEachOtherInTheDivXFile) {
     ASSERT_TRUE(QDir().mkpath(AppPath() + "/My Disc"));
     CopyProgramData("frames");  // the chapter buttons' default border
-    QStringList movies;
-    for (const auto& [name, audio, subtitles] :
-         {std::tuple<QString, QStringList, QStringList>{"a.avi", {"Audio - en", "Audio - de"}, {}},
-          {"b.avi", {"Audio - en"}, {"Subtitle - en"}}}) {
-        MediaFixture fixture;
-        fixture.frames = 101;  // the title menu shows frame 100 of each
-        fixture.keyInterval = 10;
-        fixture.numberedFrames = true;
-        fixture.audioNames = audio;
-        fixture.subtitleNames = subtitles;
-        movies << AppPath() + "/My Disc/" + name;
-        ASSERT_TRUE(MakeAviFixture(movies.last(), fixture));
-    }
-
+    const QStringList movies = {MakeMovie("a.avi", {"Audio - en", "Audio - de"}, {}),
+                                MakeMovie("b.avi", {"Audio - en"}, {"Subtitle - en"})};
     // A new user's way through the wizard: Add both movies, chapters for all,
     // Next with the menus it proposes, Create, Close.
-    Dialogs().ExpectWindow("frmWizard", [](QDialog& window) {
-        auto& wizard = static_cast<frmWizard&>(window);
-        wizard.Command1->click();
+    RunWizard(movies, [](frmWizard& wizard) {
         wizard.List1->setCurrentRow(0);
         wizard.Command3->click();
-        for (int page = 1; page <= 4; ++page) wizard.btnNext->click();
+        for (int page = 1; page <= 3; ++page) wizard.btnNext->click();
     });
-    DialogAnswer chosen;
-    chosen.accepted = true;
-    chosen.files = movies;
-    Dialogs().Expect(DialogKind::OpenFile, QString(), chosen);
-    ExpectNewTitleWindow(PressOk);
-    ExpectNewTitleWindow(PressOk);
     ExpectChapterDialog([](frmChap& dialog) {
         dialog.chkAll->setChecked(true);
         CountChapters(0, "2")(dialog);
@@ -104,24 +187,53 @@ TEST_F(WizardToDivXTest, TheWizardsMenusReachEachOtherInTheDivXFile) {
     form->Item("mnuNewWizard")->trigger();
     Dialogs().VerifyAllShown();
     EXPECT_EQ(LoadedWizard(), nullptr);
+    ExpectOneLinkedSetBuilt({"a.avi", "b.avi"});
+}
 
-    const QString output = SaveAndCreateDivX();
-    ASSERT_TRUE(QFile::exists(output));
-    ExpectPlayable(output);
-    const QMap<QString, QString> menus = MenusByVideo();
-    const QString title = menus.value("a.avi_Title.avi");
-    const QStringList chapters = {menus.value("a.avi_Chapter.avi"), menus.value("b.avi_Chapter.avi")};
-    const QStringList setups = {menus.value("a.avi_Setup.avi"), menus.value("b.avi_Setup.avi")};
-    ASSERT_FALSE(title.isEmpty() || chapters.contains(QString()) || setups.contains(QString()))
-        << QStringList(menus.keys()).join(",").toStdString();
+// Movie b's setup file is there already: Create, No to replacing it, and
+// Cancel in the file dialog; then Create again, Yes.
+TEST_F(WizardToDivXTest, ACreateCancelledAndMadeAgainBuildsOneLinkedSet) {
+    ASSERT_TRUE(QDir().mkpath(AppPath() + "/My Disc"));
+    CopyProgramData("frames");
+    const QStringList movies = {MakeMovie("a.avi", {"Audio - en", "Audio - de"}, {}),
+                                MakeMovie("b.avi", {"Audio - en"}, {"Subtitle - en"})};
+    WriteTestFile(AppPath() + "/My Disc/b.avi_Setup.avi", "old");
+    RunWizard(movies, [](frmWizard& wizard) {
+        wizard.List1->setCurrentRow(1);
+        wizard.Command3->click();
+        for (int page = 1; page <= 3; ++page) wizard.btnNext->click();  // the last cancelled
+        EXPECT_EQ(wizard.WizardPage, 2);
+        wizard.btnNext->click();
+    });
+    ExpectChapterDialog(CountChapters(1, "3"));
+    const QString question = "The file name for setup menu b.avi_Setup.avi exist. Replace it?";
+    Dialogs().ExpectMessage(question, vbNo);
+    Dialogs().Expect(DialogKind::SaveFile, QString(), DialogAnswer());
+    Dialogs().ExpectMessage("Menu creation was cancelled. The menus made before it were removed again.");
+    Dialogs().ExpectMessage(question, vbYes);
+    Dialogs().ExpectMessage("Menu creation finished");
+    form->Item("mnuNewWizard")->trigger();
+    Dialogs().VerifyAllShown();
+    ExpectOneLinkedSetBuilt({"a.avi", "b.avi"});
+}
 
-    const QMap<QString, QString> targets = ButtonTargets(Inspect(output).structure);
-    EXPECT_EQ(TargetsOf(targets, title), chapters);  // two titles on one page: no page buttons
-    for (int t = 0; t < 2; ++t) {
-        SCOPED_TRACE(t);
-        const QStringList fromChapters = TargetsOf(targets, chapters[t]);
-        EXPECT_TRUE(fromChapters.contains(title));
-        EXPECT_TRUE(fromChapters.contains(setups[t]));
-        EXPECT_TRUE(TargetsOf(targets, setups[t]).contains(chapters[t]));
-    }
+// Chapters for the second listing only: its chapter page shows its three
+// chapters, the first listing's page the one picture of its title's start.
+TEST_F(WizardToDivXTest, OneMovieListedTwiceBuildsMenusOfItsOwnForEachListing) {
+    ASSERT_TRUE(QDir().mkpath(AppPath() + "/My Disc"));
+    CopyProgramData("frames");
+    const QString movie = MakeMovie("a.avi", {"Audio - en", "Audio - de"}, {});
+    RunWizard({movie, movie}, [](frmWizard& wizard) {
+        wizard.List1->setCurrentRow(1);
+        wizard.Command3->click();
+        for (int page = 1; page <= 3; ++page) wizard.btnNext->click();
+    });
+    ExpectChapterDialog([](frmChap& dialog) {
+        dialog.txtChapters->setText("3");
+        dialog.Command2->click();
+    });
+    Dialogs().ExpectMessage("Menu creation finished");
+    form->Item("mnuNewWizard")->trigger();
+    Dialogs().VerifyAllShown();
+    ExpectOneLinkedSetBuilt({"a.avi", "a.avi_2"});
 }

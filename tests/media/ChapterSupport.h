@@ -180,10 +180,10 @@ protected:
     }
 
     // The chapter builder with the dialog shown, as the menu command runs it.
-    bool CreateChaptersShown(bool firstTitleOnly = false, const QString& location = QString(), bool lockAll = true,
+    bool CreateChaptersShown(bool firstTitleOnly = false, const QString& titleID = QString(), bool lockAll = true,
                              bool* allTitles = nullptr) {
         bool all = false, created = false;
-        form->CreateChaps(true, firstTitleOnly, location, lockAll, all, created);
+        form->CreateChaps(true, firstTitleOnly, titleID, lockAll, all, created);
         if (allTitles) *allTitles = all;
         return created;
     }

@@ -247,30 +247,29 @@ TEST_F(CreateChapsTest, ApplyBuildsAndShowsTheDialogAgain) {
     }
 }
 
+// The title is fixed by its objectID: title 40 plays the same movie as title 6.
 TEST_F(CreateChapsTest, TheTitleTheCallerFixes) {
     WriteExampleMovie();
-    WriteChapterMovie("Two.avi", 100, {0});
     const struct {
         bool firstTitleOnly;
-        const char* location;
+        const char* titleID;
         bool lockAll;
         int selected;
         bool titlesEnabled, allEnabled;
     } cases[] = {
-        {true, "", false, 0, false, false},        {false, "TWO.AVI", true, 1, false, false},
-        {false, "two.avi", false, 1, false, true}, {false, "none.avi", true, -1, true, false},
-        {false, "", true, -1, true, true},
+        {true, "", false, 0, false, false},   {false, "40", true, 1, false, false}, {false, "6", false, 0, false, true},
+        {false, "77", true, -1, true, false}, {false, "", true, -1, true, true},
     };
     for (const auto& c : cases) {
-        OpenProject(ChapterProject({.extraTitles = TitleWithChapter(40, "Two.avi"), .menus = {}}));
+        OpenProject(ChapterProject({.extraTitles = TitleWithChapter(40, "movie.avi"), .menus = {}}));
         ExpectChapterDialog([&](frmChap& dialog) {
-            EXPECT_EQ(dialog.Combo1->currentIndex(), c.selected) << c.location;
-            EXPECT_EQ(dialog.Combo1->isEnabled(), c.titlesEnabled) << c.location;
-            EXPECT_EQ(dialog.chkAll->isEnabled(), c.allEnabled) << c.location;
-            if (c.selected >= 0) { EXPECT_EQ(dialog.lstTracks->ItemCount(), 3) << c.location; }
+            EXPECT_EQ(dialog.Combo1->currentIndex(), c.selected) << c.titleID;
+            EXPECT_EQ(dialog.Combo1->isEnabled(), c.titlesEnabled) << c.titleID;
+            EXPECT_EQ(dialog.chkAll->isEnabled(), c.allEnabled) << c.titleID;
+            if (c.selected >= 0) { EXPECT_EQ(dialog.lstTracks->ItemCount(), 3) << c.titleID; }
             dialog.Command1->click();
         });
-        EXPECT_FALSE(CreateChaptersShown(c.firstTitleOnly, c.location, c.lockAll));
+        EXPECT_FALSE(CreateChaptersShown(c.firstTitleOnly, c.titleID, c.lockAll));
         EXPECT_FALSE(Shared().FileChanged);
     }
 }

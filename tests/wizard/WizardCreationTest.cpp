@@ -1,13 +1,18 @@
 // Create on the preview page: the menus made through the hidden designers,
 // their files listed on the Finish page, the question before a file is
-// replaced, and a cancelled file name that leaves the wizard on its preview page.
+// replaced, and a cancelled file name that takes the Create back and leaves
+// the wizard on its preview page.
 
 #include "WizardDesignersFixture.h"
 
+#include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
+#include "mainwindow/Form1.h"
 #include "platform/files.h"
+#include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
 
 #include <QFile>
@@ -55,49 +60,79 @@ TEST_F(WizardCreationTest, CreateMakesTheMenusAndListsTheFilesWritten) {
     EXPECT_TRUE(wizard.SetupDesigners[0]->Editor->txtMenuName->text().endsWith("a.avi "));
 }
 
-// Movie b's setup file is there: No, then a cancelled name stops the stage
-// after movie a's menus. Create again: the files the first Create made are
-// the backgrounds of its menus, so they are not offered for replacing but
-// told, and other names are asked for; b's setup file is replaced on Yes, and
-// a's menu name is made afresh, not grown.
+// Per movie its setup links, then its chapter pages' link to the title menu;
+// the title buttons last: each link's Action takes the next objectID but one.
+TEST_F(WizardCreationTest, TheLinksTakeTheirObjectIDsInTheirOrder) {
+    Dialogs().ExpectMessage("Menu creation finished");
+    Real().btnNext_Click();
+    ProjectTree& project = Project();
+    const TreeNode* language = GetNodeByKey("k" + project.Get1NodeInNode(ProjectRoot(), "LanguageMenus"));
+    // The title menu, then per movie its chapter and its setup menu.
+    const QStringList menus = project.GetAllNodesInNode(language, "DivXMediaMenu");
+    ASSERT_EQ(menus.size(), 5);
+    // The select action of a menu's button, counted from its last at -1.
+    const auto select = [&](int menu, int button) {
+        const QStringList buttons = project.GetAllNodesInNode(GetNodeByKey("k" + menus[menu]), "ButtonMenu");
+        const QString id = buttons.value(button < 0 ? buttons.size() + button : button);
+        return project.GetPropertyInNode(GetNodeByKey("k" + id), "selectAction").toInt();
+    };
+    QList<int> actions;
+    for (int movie = 0; movie < 2; ++movie) {
+        const int chapters = 1 + 2 * movie, setup = chapters + 1;
+        actions << select(chapters, -1) << select(setup, -1) << select(chapters, -2);  // Setup, back, Main
+    }
+    actions << select(0, 0) << select(0, 1);
+    for (qsizetype i = 1; i < actions.size(); ++i) EXPECT_GT(actions[i], actions[i - 1]) << i;
+    for (int movie = 0; movie < 2; ++movie)
+        EXPECT_EQ(actions[3 * movie + 2] - actions[3 * movie], 4) << "three links of movie " << movie << " in a row";
+}
+
+// Movie b's setup file is there: No, then a cancelled name takes out again
+// what this Create made (the menus with what holds them, their files, the undo
+// steps of their pages) and says so; b's own file stays. Create again asks
+// about b's file alone, and a's menu name is made afresh, not grown.
 TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     frmWizard& wizard = Real();
     const QString bSetup = wizard.SetupMenuFiles[1];
     WriteProgramFile("b.avi_Setup.avi", "old");
+    const int nodes = Project().Tree().Count();
+    const int32_t nextID = Project().NextObjectID;
+    const bool changed = Shared().FileChanged;
     Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbNo);
     AnswerSaveDialog(QString());
+    Dialogs().ExpectMessage("Menu creation was cancelled. The menus made before it were removed again.");
     wizard.btnNext_Click();
     EXPECT_EQ(wizard.WizardPage, 2);
     EXPECT_FALSE(wizard.Picture1[2]->isHidden());
     EXPECT_TRUE(wizard.isEnabled());
     EXPECT_EQ(wizard.SetupMenuFiles[1], bSetup);
+    EXPECT_EQ(Project().Tree().Count(), nodes);
+    EXPECT_EQ(Project().NextObjectID, nextID);
+    EXPECT_EQ(Shared().FileChanged, changed);
+    EXPECT_EQ(UndoStack().UndoTop, -1);
+    EXPECT_FALSE(form->Item("mnuUndo")->isEnabled());
+    EXPECT_EQ(Canvas().CurrentMenuID, 0);
+    for (const QString& made :
+         {wizard.TitleMenuFile, wizard.ChapterMenuFiles[0], wizard.SetupMenuFiles[0], wizard.ChapterMenuFiles[1]})
+        EXPECT_FALSE(FileExists(made)) << made.toStdString();
+    EXPECT_TRUE(FileExists(bSetup));
     const QString aName = wizard.SetupDesigners[0]->Editor->txtMenuName->text();
 
-    const QStringList made = {wizard.TitleMenuFile, wizard.ChapterMenuFiles[0], wizard.SetupMenuFiles[0],
-                              wizard.ChapterMenuFiles[1]};
-    std::vector<QByteArray> bytes;
-    for (qsizetype i = 0; i < made.size(); ++i) {
-        bytes.push_back(ReadTestFile(made[i]));
-        Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + made[i] +
-                                "\r\nIs used as MediaSource in menu ");
-        AnswerSaveDialog(TestProgramFolder() + QString("/other%1.avi").arg(i));
-    }
-    Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbYes);
+    Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbNo);
+    AnswerSaveDialog(TestProgramFolder() + "/other.avi");
     Dialogs().ExpectMessage("Menu creation finished");
     wizard.btnNext_Click();
     EXPECT_EQ(wizard.WizardPage, 3);
-    for (qsizetype i = 0; i < made.size(); ++i) EXPECT_EQ(ReadTestFile(made[i]), bytes[size_t(i)]) << i;
-    EXPECT_EQ(wizard.TitleMenuFile, TestProgramFolder() + "/other0.avi");
-    EXPECT_TRUE(Listed().contains(TestProgramFolder() + "/other0.avi"));
-    EXPECT_EQ(wizard.SetupMenuFiles[1], bSetup);
-    EXPECT_NE(ReadTestFile(bSetup), "old");
+    EXPECT_EQ(wizard.SetupMenuFiles[1], TestProgramFolder() + "/other.avi");
+    EXPECT_TRUE(Listed().contains(TestProgramFolder() + "/other.avi"));
     EXPECT_EQ(wizard.SetupDesigners[0]->Editor->txtMenuName->text(), aName);
 }
 
 // A name chosen with "..." for movie a's setup menu that is a file the project
 // uses: the movie, the title menu's video made a moment before, or the movie
-// through a link. Create tells which element uses it and asks for another
-// name; Cancel there stops before the setup designer writes anything.
+// through a link. Create tells which element uses it, without asking to
+// replace it, and asks for another name; Cancel there takes the Create back,
+// and the movie is as it was.
 struct UsedName {
     const char* name;
     const char* user;
@@ -113,17 +148,16 @@ TEST_P(WizardUsedNameTest, IsToldAndNotReplaced) {
     AnswerSaveDialog(name);
     wizard.Command4->click();
     const QByteArray movie = ReadTestFile(folder + "/a.avi");
+    const int nodes = Project().Tree().Count();
     Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + name + "\r\n" +
                             GetParam().user);
     AnswerSaveDialog(QString());
+    Dialogs().ExpectMessage("Menu creation was cancelled");
     wizard.btnNext_Click();
     Dialogs().VerifyAllShown();
     EXPECT_EQ(wizard.WizardPage, 2);
     EXPECT_EQ(ReadTestFile(folder + "/a.avi"), movie);
-    EXPECT_TRUE(FileExists(name));
-    int menus = 0;  // the title menu and a's chapter menu, made before
-    for (int i = 1; i <= Project().Tree().Count(); ++i) menus += Project().Tree().Item(i)->Text() == "DivXMediaMenu";
-    EXPECT_EQ(menus, 2);
+    EXPECT_EQ(Project().Tree().Count(), nodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(, WizardUsedNameTest,

@@ -68,7 +68,7 @@ TEST_F(WizardDesignersTest, ThePreviewTreeListsThePagesOfTheChosenMenus) {
         EXPECT_FALSE(chapters.Combo1->isEnabled() || setup.Combo1->isEnabled());
         EXPECT_TRUE(chapters.Bar->LabelEx1[2]->isHidden() && setup.LabelEx1[2]->isHidden());
         EXPECT_EQ(chapters.Label11->isHidden(), i == 1) << i;  // Setup only where a setup menu is made
-        EXPECT_FALSE(chapters.Label7->isHidden());             // several titles: a Main-menu button
+        EXPECT_TRUE(chapters.Label7->isHidden());              // no title menu for a Main-menu button
         EXPECT_EQ(chapters.Label1->Caption(), "Select chapter for " + names[i]);
     }
     EXPECT_TRUE(wizard.ChapterDesignersLoaded);

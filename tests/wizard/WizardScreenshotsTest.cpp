@@ -7,6 +7,7 @@
 #include "support/TestInput.h"
 #include "wizard/Info.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -66,6 +67,39 @@ TEST_F(WizardDesignerPicturesTest, PicturesOfThePreviewsAndTheFinishPage) {
     Click(wizard.btnNext, wizard.btnNext->rect().center());  // Close: the project stays open in the main window
     ProcessPendingEvents();
     SaveWindowPicture(*form, "wizard-result");
+}
+
+}  // namespace
+
+namespace {
+
+// One movie listed twice, its second listing's chapter page previewed with the
+// file of its own; then a Create cancelled at a question and made again, and
+// the Finish page that lists each file once.
+TEST_F(WizardDesignerPicturesTest, PicturesOfOneMovieListedTwiceAndOfTheFinishAfterACancelledCreate) {
+    const QString movie = Movie("holiday.avi", {"Audio - en", "Audio - de"});
+    AddMovies({movie, movie});
+    ChooseMenus(true, true, true);
+    frmWizard& wizard = Real();
+    wizard.show();
+    wizard.TreeView1->setCurrentItem(NodeAt({1, 1, 0}));
+    wizard.TreeView1_NodeClick(NodeAt({1, 1, 0}));
+    ProcessPendingEvents();
+    SaveWindowPicture(wizard, "wizard-one-movie-listed-twice");
+    EXPECT_EQ(wizard.Text1->text(), TestProgramFolder() + "/holiday.avi_2_Chapter.avi");
+
+    WriteProgramFile("holiday.avi_2_Setup.avi", "old");
+    const QString question = "The file name for setup menu holiday.avi_2_Setup.avi exist. Replace it?";
+    Dialogs().ExpectMessage(question, vbNo);
+    Dialogs().Expect(DialogKind::SaveFile, QString(), DialogAnswer());
+    Dialogs().ExpectMessage("Menu creation was cancelled.");
+    Click(wizard.btnNext, wizard.btnNext->rect().center());
+    Dialogs().ExpectMessage(question, vbYes);
+    Dialogs().ExpectMessage("Menu creation finished");
+    Click(wizard.btnNext, wizard.btnNext->rect().center());
+    ProcessPendingEvents();
+    SaveWindowPicture(wizard, "wizard-finish-after-a-cancelled-create");
+    EXPECT_EQ(wizard.List3->count(), 5);
 }
 
 }  // namespace

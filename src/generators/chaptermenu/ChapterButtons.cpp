@@ -188,12 +188,12 @@ void frmVisualMenuForChapters::ResizeBorder1_OnAction(bool IsMove) {
 void frmVisualMenuForChapters::ResizeBorder1_AfterAction(bool IsMove) {
     const int i = FramedButton(*ResizeBorder1);
     if (i == 0) return;
-    if (IsMove) {
-        ChapterLeft[i] = float(lbl[i]->x());
-        ChapterTop[i] = float(lbl[i]->y());
-    } else if (Check1->isChecked()) {
+    // A resize from a left or top grip moves the button too: the page and the
+    // menu made from it keep the place shown.
+    ChapterLeft[i] = float(lbl[i]->x());
+    ChapterTop[i] = float(lbl[i]->y());
+    if (!IsMove && Check1->isChecked())
         for (int k = 1; k <= NumOfChapters; ++k) lbl[k]->resize(lbl[i]->size());
-    }
     Form_Resize();
 }
 

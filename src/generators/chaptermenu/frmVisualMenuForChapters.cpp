@@ -106,7 +106,6 @@ void frmVisualMenuForChapters::BuildPage() {
     lbl << NewButtonTemplate(*canvas, "lbl", {120, 90});
     Chapters << ChapterButton{};
     ResizeBorder1 = NewButtonFrame(*canvas, *this);
-    ResizeBorder1->SetAllowMove(false);
 
     BuildOkAndMessagePanel(QStringLiteral("Label8"));
     connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);

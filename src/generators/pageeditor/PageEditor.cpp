@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <utility>
 
 namespace {
 
@@ -41,22 +42,28 @@ QList<float> Positions(const GuideLineArray& lines) {
     return positions;
 }
 
-// Hands the canvas's presses and clicks to the editor.
+// Hands the bare canvas's presses and clicks to the editor: a click is a
+// press on it and the release of that press over it. The page's elements keep
+// their own presses and releases.
 class CanvasMouse : public QObject {
 public:
     explicit CanvasMouse(PageEditor& editor) : QObject(&editor), editor_(editor) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress)
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressed_ = true;
             editor_.PicCon_MouseDown(ButtonNumber(*static_cast<QMouseEvent*>(event)));
-        else if (event->type() == QEvent::MouseButtonRelease)
-            editor_.PicCon_Click();
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+            if (std::exchange(pressed_, false) && editor_.PicCon->rect().contains(at)) editor_.PicCon_Click();
+        }
         return false;
     }
 
 private:
     PageEditor& editor_;
+    bool pressed_ = false;
 };
 
 }  // namespace
@@ -76,6 +83,8 @@ PageEditor::PageEditor(QWidget& window, PageEditorParams params, std::function<v
     rullerHide->setToolTip(QStringLiteral("Right click to clear all guide lines"));
     PicCon = Named(new PictureBox(&window), "PicCon");
     PicCon->SetBackColor(0xFFFFFF);
+    // The window under the canvas has clicks of its own.
+    PicCon->setAttribute(Qt::WA_NoMousePropagation);
     PicCon->installEventFilter(new CanvasMouse(*this));
     Guides.rullerL = rullerL;
     Guides.rullerT = rullerT;
@@ -212,7 +221,8 @@ void PageEditor::ResizeBorder2_BeforeAction() {
 }
 
 void PageEditor::ResizeBorder2_OnAction(bool IsMove) {
-    if (IsMove) SnapFramedControl(*ResizeBorder2, QPointF(GrabX, GrabY), SnappedLineH, SnappedLineV);
+    if (IsMove && params_.ElementsSnapToGuides)
+        SnapFramedControl(*ResizeBorder2, QPointF(GrabX, GrabY), SnappedLineH, SnappedLineV);
 }
 
 void PageEditor::SnapFramedControl(ResizeBorder& frame, const QPointF& grab, int32_t& snappedH, int32_t& snappedV) {
@@ -244,22 +254,36 @@ void PageEditor::ResizeBorder2_AfterAction() {
     Repaint();
 }
 
-void PageEditor::PicCon_Click() { ResizeBorder2->SetToControl(nullptr); }
+void PageEditor::PicCon_Click() {
+    ResizeBorder2->SetToControl(nullptr);
+    emit SelectionDropped();
+}
 
 void PageEditor::PicCon_MouseDown(int Button) {
-    if (Button != 2) return;
-    PicCon_Click();
-    if (pageMenu_) pageMenu_->popup(PointerPosition());
+    if (Button == 2 || params_.DropsSelectionOnPress) PicCon_Click();
+    if (Button == 2 && pageMenu_) pageMenu_->popup(PointerPosition());
 }
 
 // ---- Rulers ----------------------------------------------------------------
 
 RulerAxis PageEditor::LeftAxis() {
-    return {*rullerL, Guides.lineH, Guides.DragLineH, float(PicCon->height()), float(PicCon->width()), RulerSize};
+    return {*rullerL,
+            Guides.lineH,
+            Guides.DragLineH,
+            float(PicCon->height()),
+            float(PicCon->width()),
+            RulerSize,
+            PageOrigin(*PicCon, *rullerL, Qt::Vertical)};
 }
 
 RulerAxis PageEditor::TopAxis() {
-    return {*rullerT, Guides.lineV, Guides.DragLineV, float(PicCon->width()), float(PicCon->height()), RulerSize};
+    return {*rullerT,
+            Guides.lineV,
+            Guides.DragLineV,
+            float(PicCon->width()),
+            float(PicCon->height()),
+            RulerSize,
+            PageOrigin(*PicCon, *rullerT, Qt::Horizontal)};
 }
 
 void PageEditor::rullerL_MouseDown(int Button, float Y) { RulerMouseDown(Guides, LeftAxis(), int16_t(Button), Y); }
@@ -275,12 +299,14 @@ void PageEditor::PaintRuler(QPainter& painter, const GuideLineArray& lines, cons
     scale.Orientation = vertical ? Qt::Vertical : Qt::Horizontal;
     scale.Thickness = vertical ? ruler.width() : ruler.height();
     scale.RulerSize = RulerSize;
+    scale.Origin = int(PageOrigin(*PicCon, ruler, vertical ? Qt::Vertical : Qt::Horizontal));
     // The scale runs on to the ruler's end.
     scale.Extent = vertical ? ruler.height() : ruler.width();
     scale.TextColor = ruler.palette().color(QPalette::ButtonText);
     scale.Mark = vertical ? QStringLiteral(">") : QStringLiteral("|");
+    // Each mark's middle on its guide.
     scale.MarkAtZero =
-        vertical ? QPointF(RulerSize / 2.0 + 1, RulerSize - 3) : QPointF(RulerSize + 1, RulerSize / 2.0 + 1);
+        vertical ? QPointF(RulerSize / 2.0 + 1, scale.Origin - 5) : QPointF(scale.Origin - 1, RulerSize / 2.0 + 1);
     scale.MarkColor = ControlColor(lines.Color());
     scale.Guides = Positions(lines);
     PaintRulerScale(painter, scale);

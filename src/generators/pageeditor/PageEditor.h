@@ -97,7 +97,10 @@ public:
     void ResizeBorder2_BeforeAction();
     void ResizeBorder2_OnAction(bool IsMove);
     void ResizeBorder2_AfterAction();
+    // A click on the bare canvas: no element framed any more.
     void PicCon_Click();
+    // A press on the bare canvas: the right button drops the selection and
+    // opens the page menu; another drops it where the window says so.
     void PicCon_MouseDown(int Button);
     void rullerL_MouseDown(int Button, float Y);
     void rullerL_MouseMove(int Button, float Y);
@@ -150,6 +153,10 @@ public:
     // or colour preset, the choice given to the holder and then to the followers.
     bool ChooseFont(PageLabel& holder, const QList<PageLabel*>& followers);
     bool ChooseColor(PageLabel& holder, const QList<PageLabel*>& followers);
+
+signals:
+    // The bare canvas dropped the selection: the window drops its own frames too.
+    void SelectionDropped();
 
 private:
     RulerAxis LeftAxis();

@@ -46,4 +46,10 @@ struct PageEditorParams {
     QString OtherButtonsCaption;
     // The shadow-colour dialog starts from the group's shadow colour (else its text colour).
     bool ShadowColorFromShadow;
+    // A moved page element clings to the guides (the setup window's do; the
+    // texts of the title and chapter windows, whose picture buttons cling, do not).
+    bool ElementsSnapToGuides = true;
+    // Every press on the bare canvas drops the selection (else a click does,
+    // and a right press).
+    bool DropsSelectionOnPress = false;
 };

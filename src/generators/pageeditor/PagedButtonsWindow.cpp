@@ -17,10 +17,20 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+namespace {
+
+PageEditorParams WithPictureButtons(PageEditorParams params) {
+    // The picture buttons cling to the guides; the page's texts do not.
+    params.ElementsSnapToGuides = false;
+    return params;
+}
+
+}  // namespace
+
 PagedButtonsWindow::PagedButtonsWindow(Form1& mainWindow, const QString& name, const QString& title,
                                        PageEditorParams params)
-    : GeneratorWindow(mainWindow, name, title, std::move(params)) {
-    Editor->PicCon->installEventFilter(this);
+    : GeneratorWindow(mainWindow, name, title, WithPictureButtons(std::move(params))) {
+    connect(Editor, &PageEditor::SelectionDropped, this, &PagedButtonsWindow::DropButtonSelection);
 }
 
 PagedButtonsWindow::~PagedButtonsWindow() = default;
@@ -119,11 +129,4 @@ void PagedButtonsWindow::DropButtonSelection() { DropButtonFrame(*ResizeBorder1,
 void PagedButtonsWindow::mousePressEvent(QMouseEvent* event) {
     QDialog::mousePressEvent(event);
     Form_Click();
-}
-
-// The bare canvas: a click, or a right press, drops the picture button's frame
-// too (the page editor drops the other).
-bool PagedButtonsWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Editor->PicCon && DropsButtonFrame(*event)) DropButtonSelection();
-    return QDialog::eventFilter(watched, event);
 }

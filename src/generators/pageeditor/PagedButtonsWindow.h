@@ -76,7 +76,6 @@ protected:
     void BuildWindowMenus(const std::function<void()>& shape, const std::function<void(QMenu&)>& ownButtonItems = {});
 
     void mousePressEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The pages of the buttons there are.
     int32_t Pages() const;

@@ -9,7 +9,6 @@
 #include "platform/pointer.h"
 
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPainter>
 
 PageLabel* NewButtonTemplate(QWidget& canvas, const char* name, const QSize& size) {
@@ -39,12 +38,6 @@ void DropButtonFrame(ResizeBorder& frame, QAction& mnuFrame) {
 int FramedButton(const ResizeBorder& frame) {
     const auto* button = qobject_cast<const PageLabel*>(frame.ToControl());
     return button ? button->Index() : 0;
-}
-
-bool DropsButtonFrame(const QEvent& event) {
-    return event.type() == QEvent::MouseButtonRelease ||
-           (event.type() == QEvent::MouseButtonPress &&
-            static_cast<const QMouseEvent&>(event).button() == Qt::RightButton);
 }
 
 ButtonMenu BuildButtonMenu(QWidget& window, const ButtonMenuCommands& commands) {

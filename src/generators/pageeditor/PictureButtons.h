@@ -12,7 +12,6 @@
 
 class PageLabel;
 class QAction;
-class QEvent;
 class QMenu;
 class QPainter;
 class QSize;
@@ -21,12 +20,14 @@ class QWidget;
 // The template, element 0 of the array name: hidden, of the given size, black captions.
 PageLabel* NewButtonTemplate(QWidget& canvas, const char* name, const QSize& size);
 
-// The frame of the button pressed; the window's ResizeBorder1_OnAction and
+// The frame of the button pressed, grips only: a button moves when it is
+// itself dragged. The window's ResizeBorder1_OnAction and
 // ResizeBorder1_AfterAction follow what it does.
 template <typename Window>
 ResizeBorder* NewButtonFrame(QWidget& canvas, Window& window) {
     auto* frame = new ResizeBorder(&canvas);
     frame->setObjectName(QStringLiteral("ResizeBorder1"));
+    frame->SetAllowMove(false);
     frame->hide();
     Window* w = &window;
     QObject::connect(frame, &ResizeBorder::OnAction, w,
@@ -42,9 +43,6 @@ void FrameButton(ResizeBorder& frame, PageLabel& button, int Button, QAction& mn
 void DropButtonFrame(ResizeBorder& frame, QAction& mnuFrame);
 // The index of the framed button, 0 for none.
 int FramedButton(const ResizeBorder& frame);
-// A release on the bare canvas, or a right press on it, drops the button's
-// frame (the page editor drops its own).
-bool DropsButtonFrame(const QEvent& event);
 
 struct ButtonMenu {
     QMenu* mnuButton = nullptr;

@@ -55,6 +55,7 @@ PageEditorParams TitleParams() {
     params.PictureMessage = GetMsg(kWindow, 5, QStringLiteral("The picture can not be loaded: "));
     params.OtherButtonsCaption = QStringLiteral("Other Buttons");
     params.ShadowColorFromShadow = false;
+    params.DropsSelectionOnPress = true;
     return params;
 }
 

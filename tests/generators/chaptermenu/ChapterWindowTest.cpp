@@ -211,8 +211,8 @@ TEST_F(ChapterTest, ButtonsSnapToGuidesKeepTheirPlaceAndResizeTogether) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
     ChooseTitle(0);
-    ChapterEditor().rullerL_MouseDown(1, 229);  // a guide at page row 200
-    ChapterEditor().rullerL_MouseUp(1, 229);
+    ChapterEditor().rullerL_MouseDown(1, 227);  // a guide at page row 200
+    ChapterEditor().rullerL_MouseUp(1, 227);
     PageLabel& button = *window.lbl[2];
     window.lbl_MouseDown(2, 1, 10, 10);
     EXPECT_TRUE(window.mnuFrame->isEnabled());
@@ -399,10 +399,10 @@ TEST_F(ChapterTest, AsAUserSeesIt) {
     ChooseTitle(0);
     SaveWindowPicture(window, "chapters-page1");
     window.cmdNext_Click();
-    ChapterEditor().rullerL_MouseDown(1, 229);  // guides at row 200 and column 400
-    ChapterEditor().rullerL_MouseUp(1, 229);
-    ChapterEditor().rullerT_MouseDown(1, 429);
-    ChapterEditor().rullerT_MouseUp(1, 429);
+    ChapterEditor().rullerL_MouseDown(1, 227);  // guides at row 200 and column 400
+    ChapterEditor().rullerL_MouseUp(1, 227);
+    ChapterEditor().rullerT_MouseDown(1, 427);
+    ChapterEditor().rullerT_MouseUp(1, 427);
     // Chapter 10 dragged near both guides snaps to them.
     window.lbl_MouseDown(10, 1, 10, 10);
     window.lbl[10]->move(395, 196);

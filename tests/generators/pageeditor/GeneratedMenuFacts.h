@@ -1,11 +1,14 @@
 #pragma once
 // A button of a generated menu as the project holds it, with objectIDs given
-// short names, for comparing with a table.
+// short names, for comparing with a table; the first picture of a menu video.
 
+#include "platform/aviframes.h"
+#include "platform/gdi.h"
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
 
 #include <gtest/gtest.h>
+#include <QImage>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -46,4 +49,15 @@ inline ButtonFacts FactsOf(const QString& buttonID, const QMap<QString, QString>
     }
     facts.shape = ExtraInfo(button->Tag()).Attr("Shape");
     return facts;
+}
+
+// The first picture of a menu video; null when it cannot be read.
+inline QImage FirstPictureOf(const QString& video) {
+    const auto file = AviFile::Open(video);
+    if (!file) return {};
+    const AviRect frame = file->StreamInfo(0).frame;
+    const auto decoder = AviFrameDecoder::Open(video, 0, frame.right - frame.left, frame.bottom - frame.top);
+    if (!decoder) return {};
+    const std::optional<DibImage> picture = decoder->Frame(0);
+    return picture ? DibToImage(*picture) : QImage();
 }

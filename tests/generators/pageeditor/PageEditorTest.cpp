@@ -36,8 +36,8 @@ TEST_F(PageEditorTest, PressFramesAndSelectsTheElementAndARightPressOpensItsMenu
 
 TEST_F(PageEditorTest, ADraggedElementSnapsToAGuideAndTheMovedPointerKeepsItsGrab) {
     frmSetup& window = Window();
-    Editor().rullerL_MouseDown(1, 129);  // a guide at page row 100
-    Editor().rullerL_MouseUp(1, 129);
+    Editor().rullerL_MouseDown(1, 127);  // a guide at page row 100
+    Editor().rullerL_MouseUp(1, 127);
     ASSERT_EQ(Editor().Guides.lineH.UBound(), 1);
     PageLabel& label = *window.Label1;
     Press(label, 1, 5, 6);
@@ -235,15 +235,15 @@ TEST_F(PageEditorTest, GuidesAreMadeMovedAndRemovedOnTheRulers) {
     EXPECT_EQ(rows.UBound(), 0);
     Editor().rullerL_MouseDown(1, 28);
     ASSERT_EQ(rows.UBound(), 1);
-    EXPECT_EQ(rows.Position(1), -1);
-    Editor().rullerL_MouseMove(1, 129);
-    Editor().rullerL_MouseUp(1, 129);
+    EXPECT_EQ(rows.Position(1), 1) << "the page starts 27 pixels into the ruler";
+    Editor().rullerL_MouseMove(1, 127);
+    Editor().rullerL_MouseUp(1, 127);
     EXPECT_EQ(rows.Position(1), 100);
-    // Caught from 126 to 132 only.
-    Editor().rullerL_MouseDown(1, 125);
+    // Caught from 124 to 130 only.
+    Editor().rullerL_MouseDown(1, 123);
     EXPECT_EQ(rows.UBound(), 2);
-    Editor().rullerL_MouseUp(1, 125);
-    Editor().rullerL_MouseDown(1, 132);
+    Editor().rullerL_MouseUp(1, 123);
+    Editor().rullerL_MouseDown(1, 130);
     EXPECT_EQ(Editor().Guides.DragLineH, 1);
     // Released before the page the guide is removed.
     Editor().rullerL_MouseUp(1, 26);

@@ -89,10 +89,10 @@ TEST_F(SetupTest, AsAUserSeesIt) {
     frmSetup& window = Window();
     window.resize(747, 28 + 27 + 432);
     ChooseTitle(0);
-    Editor().rullerL_MouseDown(1, 229);
-    Editor().rullerL_MouseUp(1, 229);
-    Editor().rullerT_MouseDown(1, 429);
-    Editor().rullerT_MouseUp(1, 429);
+    Editor().rullerL_MouseDown(1, 227);
+    Editor().rullerL_MouseUp(1, 227);
+    Editor().rullerT_MouseDown(1, 427);
+    Editor().rullerT_MouseUp(1, 427);
     // The Main-menu label dragged near the guides snaps to both.
     Editor().ElementMouseDown(*window.Label7, 1, 10, 10, nullptr);
     window.Label7->move(395, 196);

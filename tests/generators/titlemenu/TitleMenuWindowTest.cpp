@@ -106,8 +106,8 @@ TEST_F(TitleMenuTest, PageCommandsBeepAtTheEndsAndDropTheSelection) {
 
 TEST_F(TitleMenuTest, DraggedButtonsClingToGuidesAndKeepTheirPlace) {
     frmPreviewMenu& window = Filled(3);
-    window.Editor->rullerL_MouseDown(1, 129);
-    window.Editor->rullerL_MouseUp(1, 129);
+    window.Editor->rullerL_MouseDown(1, 127);
+    window.Editor->rullerL_MouseUp(1, 127);
     const int guide = int(window.Editor->Guides.lineH.Position(1));
     PageLabel& button = *window.Label4[2];
     button.resize(120, 60);

@@ -1,0 +1,33 @@
+#pragma once
+// A Create of the wizard that the user cancels part way leaves the project as
+// it found it, so that the next Create makes the whole set of menus once. A
+// Create only adds to the tree (its menus, their tracks and sources, the
+// elements that hold them), so what was there keeps its place and the nodes
+// added after it are taken out again.
+
+#include "canvas/Undo.h"
+#include "platform/treeview.h"
+
+#include <cstdint>
+#include <QStringList>
+
+class Form1;
+
+class CreationRollback {
+public:
+    // Notes the project as it is before the Create.
+    explicit CreationRollback(Form1& form);
+
+    // Takes out every node added since, gives back NextObjectID, the list of
+    // menu tracks, the undo stack, FileChanged and the element the main window
+    // shows, and deletes the menu videos written (those of the menus made).
+    void Restore(const QStringList& writtenFiles) const;
+
+private:
+    Form1& form_;
+    int nodes_;
+    int32_t nextObjectID_;
+    bool fileChanged_;
+    UndoState undo_;
+    TreeNodeRef selected_;
+};
