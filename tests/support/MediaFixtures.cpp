@@ -119,17 +119,23 @@ constexpr int kNumberBars = 8;
 constexpr uint8_t kBlack = 16;
 constexpr uint8_t kWhite = 235;
 
-// The bars of number on grey chroma.
-void DrawNumber(AVFrame& frame, int number) {
+// The bars of number on grey chroma, and with redBar a pure red bottom quarter
+// (red 255 after decoding: its chroma lies past what the conversion keeps).
+void DrawNumber(AVFrame& frame, int number, bool redBar) {
+    const int barTop = redBar ? frame.height * 3 / 4 : frame.height;
     for (int y = 0; y < frame.height; ++y) {
         uint8_t* row = frame.data[0] + ptrdiff_t(y) * frame.linesize[0];
         for (int x = 0; x < frame.width; ++x) {
             const int bit = kNumberBars - 1 - x * kNumberBars / frame.width;
-            row[x] = (number >> bit) & 1 ? kWhite : kBlack;
+            row[x] = y >= barTop ? 82 : (number >> bit) & 1 ? kWhite : kBlack;
         }
     }
     FillPlane(frame, 1, 128);
     FillPlane(frame, 2, 128);
+    for (int y = barTop / 2; y < frame.height / 2; ++y) {
+        std::memset(frame.data[1] + ptrdiff_t(y) * frame.linesize[1], 85, size_t(frame.width / 2));
+        std::memset(frame.data[2] + ptrdiff_t(y) * frame.linesize[2], 255, size_t(frame.width / 2));
+    }
 }
 
 // A key frame and one following frame of a still picture; the movie repeats them.
@@ -166,7 +172,7 @@ bool EncodeNumberedVideo(const MediaFixture& fixture, EncodedStream& stream) {
         if (std::find(fixture.droppedFrames.begin(), fixture.droppedFrames.end(), k) != fixture.droppedFrames.end())
             continue;
         if (av_frame_make_writable(frame.get()) < 0) return false;
-        DrawNumber(*frame, k);
+        DrawNumber(*frame, k, fixture.redBar);
         frame->pts = k;
         frame->pict_type = k % interval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
         if (!Encode(*context, frame.get(), encoded)) return false;

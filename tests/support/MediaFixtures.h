@@ -37,6 +37,7 @@ struct MediaFixture {
     // reads back; the frames listed in droppedFrames are written as empty chunks.
     bool numberedFrames = false;
     std::vector<int> droppedFrames;
+    bool redBar = false;  // numbered frames: their bottom quarter pure red (FrameNumberOf reads above it)
 };
 
 // The number a numbered frame shows (eight bars, the highest bit on the left,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <QFile>
@@ -77,6 +78,37 @@ QList<QRgb> FrameColours(const QString& path) {
     DecodeFirstStream(path, AVMEDIA_TYPE_VIDEO,
                       [&](const AVFrame& frame, AVRational) { colours << CentreColour(frame); });
     return colours;
+}
+
+std::vector<DecodedFrame> DecodedFrames(const QString& path) {
+    std::vector<DecodedFrame> frames;
+    ScalerPointer scaler;
+    DecodeFirstStream(path, AVMEDIA_TYPE_VIDEO, [&](const AVFrame& frame, AVRational) {
+        scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format),
+                                          frame.width, frame.height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr,
+                                          nullptr));
+        const FramePointer rgb = ScaledFrame(*scaler, frame, AV_PIX_FMT_RGB32, frame.width, frame.height);
+        QImage picture(frame.width, frame.height, QImage::Format_RGB32);
+        for (int y = 0; rgb && y < frame.height; ++y)
+            std::memcpy(picture.scanLine(y), rgb->data[0] + ptrdiff_t(y) * rgb->linesize[0], size_t(frame.width) * 4);
+        const int64_t timestamp =
+            frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pkt_dts;
+        frames.push_back({timestamp, rgb ? picture : QImage()});
+    });
+    return frames;
+}
+
+double Psnr(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.isNull()) return 0;
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) squares += d * d;
+        }
+    if (squares == 0) return 99;
+    return 10 * std::log10(255.0 * 255.0 * 3 * a.width() * a.height() / squares);
 }
 
 bool NearColour(QRgb a, QRgb b, int tolerance) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <QByteArray>
+#include <QImage>
 #include <QJsonArray>
 #include <QList>
 #include <QRgb>
@@ -20,6 +21,19 @@ QJsonArray FfprobeStreams(const QString& path, const QString& entries, bool coun
 
 // The colour at the centre of every decoded frame of the first video stream, in order.
 QList<QRgb> FrameColours(const QString& path);
+
+// Every frame of the first video stream as FFmpeg's decoder gives it when the
+// file is read from its start without seeking, as a 32-bit picture at the
+// stream's size, with its timestamp (for an AVI its chunk's position).
+struct DecodedFrame {
+    int64_t timestamp = 0;
+    QImage picture;
+};
+std::vector<DecodedFrame> DecodedFrames(const QString& path);
+
+// The peak signal-to-noise ratio of b against a in decibels over their colour
+// channels; 99 for equal pictures, 0 for pictures of other sizes.
+double Psnr(const QImage& a, const QImage& b);
 
 // Whether two colours differ by at most tolerance in each channel (lossy video).
 bool NearColour(QRgb a, QRgb b, int tolerance = 16);

@@ -200,7 +200,7 @@ void GiveChapterOverlay(frmVisualMenuForChapters& window, Form1& form, int chapt
     const QString& caption = window.Chapters[chapter].Caption;
     const QFontMetricsF metrics(window.lbl[0]->font());
     const int width = Whole(metrics.horizontalAdvance(caption));
-    ApplyCaptionTextOverlay(form, k, window.lbl[0]->font(), caption,
+    ApplyCaptionTextOverlay(form, k, FontSetOf(*window.lbl[0]), caption,
                             {Whole((button.width() - width) / 2.0 + button.x()), button.height() + button.y() + 3,
                              width + 3, Whole(metrics.height() + 4)});
 }

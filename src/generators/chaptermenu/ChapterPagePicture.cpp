@@ -86,10 +86,11 @@ void DrawFreeItems(QPainter& painter, PageEditor& editor) {
 
 QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages, PageGradient& gradient) {
     PageEditor& editor = *window.Editor;
-    QImage canvas(editor.PicCon->size(), QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    DrawPageBackground(editor, *editor.PicCon, canvas, gradient);
-    QPainter painter(&canvas);
+    const QSize canvas = editor.PicCon->size();
+    QImage picture(MenuPictureSize(canvas), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    DrawPageBackground(editor, *editor.PicCon, picture, gradient, canvas);
+    QPainter painter(&picture);
     DrawChapterCaptions(painter, window);
     DrawNavigationShadows(painter, window, editor.Page.HeadingShadow);
     if (!window.Label11->isHidden() && page == 1) DrawItem(painter, editor, *window.Label11, window.Label11->font());
@@ -100,8 +101,7 @@ QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages,
     if (page > 1) DrawItem(painter, editor, *window.Label5, titleFont);
     if (page < pages) DrawItem(painter, editor, *window.Label6, titleFont);
     painter.end();
-    const QSize size = MenuPictureSize(canvas.size());
-    return size == canvas.size() ? canvas : canvas.copy(QRect(QPoint(0, 0), size));
+    return picture;
 }
 
 void LayChapterButtons(QImage& picture, frmVisualMenuForChapters& window,

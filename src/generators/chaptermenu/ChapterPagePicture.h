@@ -13,8 +13,9 @@ class frmVisualMenuForChapters;
 struct PageGradient;
 
 // Page page of pages, laid out on the window already; the canvas's size
-// lowered to multiples of 4 (a background picture is stretched over the whole
-// canvas and cut there). The gradient is drawn into gradient, which the pages
+// lowered to multiples of 4. A background picture is stretched over the whole
+// canvas and cut there; the gradient fills the page picture, its corners in the
+// picture's corners. The gradient is drawn into gradient, which the pages
 // share with the window's own drawing of the canvas: it is drawn again only
 // for another size or other colours.
 QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages, PageGradient& gradient);

@@ -19,9 +19,9 @@ QImage ChapterButtonPicture(const QImage& frame, const QImage& border, const QSi
         const auto* picture = thumbnail.isNull() ? nullptr : reinterpret_cast<const QRgb*>(thumbnail.constScanLine(y));
         auto* out = reinterpret_cast<QRgb*>(button.scanLine(y));
         for (int x = 0; x < size.width(); ++x) {
-            QRgb pixel = shape ? shape[x] & 0xFFFFFF : kGreen;
-            if (pixel == kGreen) pixel = picture ? picture[x] & 0xFFFFFF : 0;
-            out[x] = pixel == kRed ? 0 : (0xFF000000 | pixel);
+            const QRgb pixel = shape ? shape[x] & 0xFFFFFF : kGreen;
+            const QRgb shown = pixel == kGreen ? (picture ? picture[x] : 0) : pixel;
+            out[x] = pixel == kRed ? 0 : (0xFF000000 | shown);
         }
     }
     return button;

@@ -1,7 +1,8 @@
 #pragma once
 // A picture button as the chapter and title pages show it: the thumbnail inside the border
-// picture. Where the border is pure green the thumbnail shows; where the result
-// is pure red the page shows through (the pixel is left see-through).
+// picture. Where the border is pure green the thumbnail shows; where the border
+// is pure red the page shows through (the pixel is left see-through). The
+// thumbnail's own pixels always show, pure red ones too: a movie's red is no key.
 
 #include <QImage>
 #include <QSize>

@@ -224,7 +224,12 @@ void GiveSelectAction(Form1& form, Form2& editor, const QString& buttonID) {
     editor.lstActions->clear();
 }
 
-void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const QFont& font, const QString& caption,
+TextFont FontSetOf(const PageLabel& holder) {
+    const QVariant charset = holder.property("FontCharSet");
+    return {holder.font(), charset.isValid() ? charset.toInt() : 1};
+}
+
+void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const TextFont& font, const QString& caption,
                              const QRect& place) {
     // Placed first, so that the text is drawn once, at the size it keeps.
     PlaceShapeToPos(form, canvasIndex, place.x(), place.y(), place.width(), place.height());
@@ -234,13 +239,20 @@ void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const QFont& font
         const QSignalBlocker text(palette.Text1);
         const QSignalBlocker outline(palette.Combo1);
         const QSignalBlocker shadow(palette.txt3D);
-        palette.SetLabelFont({font, 1});
-        palette.lblFont->setText(FontCaption(font));
+        palette.SetLabelFont(font);
+        palette.lblFont->setText(FontCaption(font.font));
         palette.SetText(caption);
         palette.Combo1->setCurrentIndex(2);
         palette.txt3D->setText(QStringLiteral("0"));
     }
-    palette.ApplyTextProps(palette.Text(), palette.LabelFont(), palette.Combo1->currentIndex(), palette.ShadowText());
+    const auto apply = [&] {
+        palette.ApplyTextProps(palette.Text(), palette.LabelFont(), palette.Combo1->currentIndex(),
+                               palette.ShadowText());
+    };
+    apply();
+    // A new record takes character set 1, as after a user's first edit; applied
+    // again, as after the next edits, it takes the font's.
+    if (font.charset != 1) apply();
 }
 
 void WriteNavigationLinks(const std::vector<NavigationLink>& links) {

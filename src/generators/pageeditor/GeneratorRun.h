@@ -6,6 +6,7 @@
 
 #include "canvas/CanvasBackground.h"
 #include "generators/pageeditor/NavigationLink.h"
+#include "overlays/TextOverlays.h"
 #include "overlays/TransPaint.h"
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class frmNewMenu;
 class QImage;
 class Label;
 class PageEditor;
-class QFont;
+class PageLabel;
 class QFrame;
 class QWidget;
 
@@ -98,10 +99,13 @@ void AddActionRow(Form2& editor, const QString& kind, const QString& first, cons
 // The rows of the editor become the action of the button, the selected canvas
 // button, and its select action; the rows are emptied.
 void GiveSelectAction(Form1& form, Form2& editor, const QString& buttonID);
+// The font of a label that holds a font set, with the character set stored
+// beside it (1 when none is).
+TextFont FontSetOf(const PageLabel& holder);
 // The text overlay of the selected canvas button (index canvasIndex) through the
 // text palette, as a user's edits give it: caption outlined 2 without shadow in
-// font, its shape placed at place.
-void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const QFont& font, const QString& caption,
+// font and its character set, its shape placed at place.
+void ApplyCaptionTextOverlay(Form1& form, int16_t canvasIndex, const TextFont& font, const QString& caption,
                              const QRect& place);
 // Writes the links in order, adding the attributes the buttons do not have yet.
 void WriteNavigationLinks(const std::vector<NavigationLink>& links);

@@ -30,9 +30,10 @@ QSize FitPageCanvas(PageEditor& editor, PictureBox& box, QWidget& helpButton) {
     return size;
 }
 
-void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient) {
+void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient,
+                        const QSize& pictureSize) {
     const PageBackground& background = editor.Page.Background;
-    const QImage picture = editor.Pictures.Stretched(background.BackgroundPicture, page.size(), false);
+    const QImage picture = editor.Pictures.Stretched(background.BackgroundPicture, pictureSize, false);
     if (!picture.isNull()) {
         QPainter(&page).drawImage(0, 0, picture);
         return;
@@ -58,7 +59,7 @@ void PaintPage(PageEditor& editor, PictureBox& box, PageSurface& surface, const 
     if (size.isEmpty()) return;
     QImage& page = surface.page;
     if (page.size() != size) page = QImage(size, QImage::Format_RGB32);
-    DrawPageBackground(editor, box, page, surface.gradient);
+    DrawPageBackground(editor, box, page, surface.gradient, size);
     QPainter painter(&page);
     drawLayer(painter);
     DrawFreeItems(editor, painter);

@@ -34,11 +34,18 @@ struct PageSurface {
 };
 
 // Fits editor's canvas to its window, keeps helpButton at the canvas's right
-// edge and the canvas size in box's tool tip; gives the canvas size.
+// edge and the canvas size in box's tool tip; gives the canvas size. The
+// renderers start here without letting pending events run first: a resize
+// repaints the page before it returns, so none is left waiting, and other
+// events run here could start a command or a creation inside the one that
+// asked for the repaint.
 QSize FitPageCanvas(PageEditor& editor, PictureBox& box, QWidget& helpButton);
 
-// Paints the background of editor's page over the whole of page.
-void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient);
+// Paints the background of editor's page over the whole of page: the picture
+// stretched over pictureSize from the top-left corner (cut where page is
+// smaller), or the gradient over exactly page.
+void DrawPageBackground(PageEditor& editor, PictureBox& box, QImage& page, PageGradient& gradient,
+                        const QSize& pictureSize);
 
 // Draws editor's page of the given size on surface: the background, then the
 // window's own layer, then the free items; then copies it into box at once.

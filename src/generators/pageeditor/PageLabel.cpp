@@ -75,7 +75,7 @@ PageLabel* PageLabel::LoadCopy(const PageLabel& templ, int index) {
     auto* copy = new PageLabel(templ.parentWidget());
     copy->setObjectName(templ.objectName());
     copy->setProperty("Index", index);
-    copy->setFont(templ.font());
+    copy->TakeFont(templ);
     copy->SetForeColor(templ.ForeColor());
     copy->setAlignment(templ.alignment());
     copy->setGeometry(templ.geometry());

@@ -109,7 +109,7 @@ bool ChooseTrack(Form2& editor, const QString& kind, int ordinal) {
 void ApplyTextOverlay(Form1& form, const MadeButton& button, const PageLabel& templ, const QFontMetrics& metrics) {
     const QRect place = button.label->geometry();
     ApplyCaptionTextOverlay(
-        form, button.canvasIndex, templ.font(), button.label->Caption(),
+        form, button.canvasIndex, FontSetOf(templ), button.label->Caption(),
         {place.x(), place.y() - 2, metrics.horizontalAdvance(button.label->Caption()) + 3, metrics.height() + 4});
 }
 

@@ -62,7 +62,7 @@ bool GivePictureButtonItsAction(Form1& form, Form2& editor, const TitlePictureBu
     if (const QString frame = FrameHighlightOf(style); !frame.isEmpty()) {
         SetThisOverlay(form, frame);
     } else {
-        const QFontMetrics metrics(style.buttonFont);
+        const QFontMetrics metrics(style.buttonFont.font);
         ApplyCaptionTextOverlay(
             form, button.canvasIndex, style.buttonFont, button.titleName,
             TitleNameHighlightRect(button.rect, {metrics.horizontalAdvance(button.titleName), metrics.height()}));

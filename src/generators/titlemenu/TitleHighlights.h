@@ -6,8 +6,9 @@
 // bitmap in overlays/frames when there is one, else by its title's name
 // under it; Main gets an oval; Next and Previous go to the neighbouring page.
 
+#include "overlays/TextOverlays.h"
+
 #include <cstdint>
-#include <QFont>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -20,7 +21,7 @@ class Form2;
 struct TitleHighlightStyle {
     int32_t whatOverlay = 0;  // 0 the border picture's shape, 1 the title's name
     QString buttonPicture;    // full path of the border picture
-    QFont buttonFont;         // of the captions
+    TextFont buttonFont;      // of the captions, with its character set
 };
 
 // The overlay path (below the overlays folder) of the border picture's bitmap,

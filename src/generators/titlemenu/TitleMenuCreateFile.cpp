@@ -99,7 +99,7 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
         request.sound = Editor->Page.SoundForMenu;
         request.buttons = NumOfChapters;
         request.perPage = ChaptersPerPage;
-        request.style = {OverlayKind, FramePicturePath(), Label4[0]->font()};
+        request.style = {OverlayKind, FramePicturePath(), FontSetOf(*Label4[0])};
         request.failedVideoMessage =
             GetMsg(kWindow, 101, QStringLiteral("The menu video was not made, so no menu was added: "));
         request.failedMenuMessage =

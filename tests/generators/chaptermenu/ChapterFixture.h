@@ -101,6 +101,13 @@ protected:
         return captions;
     }
     QRgb PagePixel(int x, int y) { return ChapterPage().Image().pixel(x, y) & 0xFFFFFF; }
+    // The page's background one colour (as stored: blue·65536 + green·256 + red): a gradient of equal corners.
+    void FlatBackground(int32_t colour) {
+        PageBackground& background = ChapterEditor().Page.Background;
+        background.BackgroundPicture.clear();
+        background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
+            colour;
+    }
 
     void ChapterPointerAt(int x, int y) { Pointer().position = ChapterPage().mapToGlobal(QPoint(x, y)); }
     void CloseChapters() { chapters_.reset(); }

@@ -28,9 +28,7 @@ QString MakeBorder(const QString& path) {
 TEST_F(ChapterTest, TheThumbnailLiesInsideTheBorderWithItsCaptionBelow) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
-    ChapterEditor().Page.Background.BackgroundPicture.clear();
-    ChapterEditor().Page.Background.ColorTopLeft = ChapterEditor().Page.Background.ColorTopRight =
-        ChapterEditor().Page.Background.ColorBottomLeft = ChapterEditor().Page.Background.ColorBottomRight = 0x808080;
+    FlatBackground(0x808080);
     ASSERT_TRUE(MakeBorder(TestProgramFolder() + "/border.bmp").size());
     AnswerFile(TestProgramFolder() + "/border.bmp");
     window.Command3_Click();
@@ -70,10 +68,7 @@ TEST_F(ChapterTest, TheThumbnailLiesInsideTheBorderWithItsCaptionBelow) {
 TEST_F(ChapterTest, NavigationShadowsAndOnlyVisibleItemPictures) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
-    PageBackground& background = ChapterEditor().Page.Background;
-    background.BackgroundPicture.clear();
-    background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
-        0xFFFFFF;
+    FlatBackground(0xFFFFFF);
     QImage picture(20, 20, QImage::Format_RGB32);
     picture.fill(QColor(0, 0, 254));
     ASSERT_TRUE(picture.save(TestProgramFolder() + "/nav.bmp"));
@@ -104,13 +99,22 @@ TEST_F(ChapterTest, NavigationShadowsAndOnlyVisibleItemPictures) {
     for (int x = 290; x < 520; x += 3) EXPECT_EQ(PagePixel(x, 410), 0xFFFFFFu);
 }
 
-TEST_F(ChapterTest, ARepaintDrawsWithoutAnyTitleAndWhileMinimised) {
+TEST_F(ChapterTest, ARepaintDrawsWithoutAnyTitleAndNothingWhileMinimised) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
+    FlatBackground(0x808080);
     window.Form_Resize();  // NumOfChapters 0: the background alone
-    window.showMinimized();
-    window.Form_Resize();
+    EXPECT_EQ(PagePixel(360, 200), 0x808080u);
     EXPECT_EQ(ChapterPage().toolTip(), "720 x 576");
+
+    // Minimised, neither the window's repaint nor a direct call lays out or draws.
+    window.showMinimized();
+    FlatBackground(0x303030);
+    ChapterPage().setToolTip("kept");
+    window.Form_Resize();
+    window.DrawChapterCanvas(ChapterPage());
+    EXPECT_EQ(PagePixel(10, 10), 0x808080u);
+    EXPECT_EQ(ChapterPage().toolTip(), "kept");
 }
 
 TEST_F(ChapterTest, TheBackgroundButtonRefusesANonPictureAndTakesColours) {
@@ -134,4 +138,15 @@ TEST_F(ChapterTest, TheBackgroundButtonRefusesANonPictureAndTakesColours) {
     const QColor corner = QColor::fromRgb(PagePixel(0, 0));  // the top-left corner's red
     EXPECT_GT(corner.red(), 0xF0);
     EXPECT_LT(corner.green() + corner.blue(), 0x10);
+}
+
+// A resize lays the page out and draws it at the new size before it returns, so
+// no resize is left waiting when a later repaint comes.
+TEST_F(ChapterTest, AResizeRepaintsThePageAtItsNewSizeAtOnce) {
+    OpenChapterProject();
+    frmVisualMenuForChapters& window = Chapters();
+    FlatBackground(0x808080);
+    window.resize(window.width() + 53, window.height() + 43);
+    EXPECT_EQ(ChapterPage().toolTip(), "773 x 619");
+    EXPECT_EQ(PagePixel(772, 618), 0x808080u);
 }

@@ -1,8 +1,12 @@
+#include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/setupmenu/SetupFixture.h"
 
 #include "platform/profile.h"
+#include "project/ExtraInfo.h"
+#include "project/ProjectTree.h"
 #include "support/CommaLocale.h"
 #include "support/TestFiles.h"
+#include "support/TestWindows.h"
 
 namespace {
 
@@ -106,7 +110,11 @@ TEST_F(SetupTest, MissingEmptyAndBrokenKeysGiveTheirDefaultsOrZero) {
                   "MenuName=Mine\r\nSubtitlePicture=" +
                       notAPicture.toUtf8() + "\r\n");
     frmSetup& window = Window();
-    EXPECT_EQ(window.Label1->font().pointSizeF(), Window().Label2->font().pointSizeF());
+    // An empty size is no size a font takes: the heading keeps the one it had
+    // (its canvas's), not the default 18, and the other headings copy it.
+    EXPECT_EQ(window.Label1->font().pointSizeF(), Page().font().pointSizeF());
+    EXPECT_NE(window.Label1->font().pointSizeF(), 18);
+    EXPECT_EQ(window.Label2->font().pointSizeF(), window.Label1->font().pointSizeF());
     EXPECT_EQ(window.lA[0]->ForeColor(), 0);
     EXPECT_EQ(Editor().Page.HeadingShadow.Depth, 0);
     EXPECT_EQ(Editor().Page.FreeItemShadow.Color, 2147483647);
@@ -116,4 +124,32 @@ TEST_F(SetupTest, MissingEmptyAndBrokenKeysGiveTheirDefaultsOrZero) {
     // A stored picture that does not load is passed over: the caption stays.
     EXPECT_EQ(window.Label2->Caption(), "Subtitles");
     EXPECT_EQ(window.Label2->Tag(), "");
+}
+
+// The stored character set of the track buttons reaches the buttons loaded for
+// a title and the text overlays made of their captions: a new overlay record
+// would take 1.
+TEST_F(SetupTest, TheStoredCharacterSetReachesNewTrackButtonsAndTheirTextOverlays) {
+    WriteTestFile(SettingsFile(), "[SetupMenu]\r\nFontCharSet=204\r\n");
+    MakeMenuVideosFromTheStills();
+    OpenSetupProject();
+    ChooseTitle(0);
+    frmSetup& window = Window();
+    ASSERT_EQ(Captions(window.lA).size() + Captions(window.lS).size(), 4);  // two audio, a subtitle and None
+    for (const QList<PageLabel*>* buttons : {&window.lA, &window.lS})
+        for (const PageLabel* button : *buttons) EXPECT_EQ(button->property("FontCharSet").toInt(), 204);
+    SaveWindowPicture(window, "setup-page-character-set-204");
+    QString name = TestProgramFolder() + "/setup";
+    QString mainID;
+    const QString menu = window.CreateFile(name, mainID, false);
+    ASSERT_FALSE(menu.isEmpty());
+    QStringList charsets;
+    for (const QString& button : Project().GetAllNodesInNode(Project().Tree().Find("k" + menu), "ButtonMenu")) {
+        const ExtraInfo overlay(Project().Tree().Find("k" + button)->Tag());
+        if (overlay.Attr("Shape") == "*Text") charsets << overlay.Attr("FontCharset");
+    }
+    EXPECT_EQ(charsets, QStringList({"204", "204", "204", "204"}));
+    form->resize(1400, 900);
+    ProcessPendingEvents();
+    SaveWindowPicture(*form, "setup-menu-character-set-204-on-the-canvas");
 }

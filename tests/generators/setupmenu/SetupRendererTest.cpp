@@ -123,3 +123,15 @@ TEST_F(SetupTest, AHiddenWindowMakesItsButtonsAndDrawsItsPage) {
     EXPECT_EQ(hidden.Editor->PicCon->Image().pixel(0, 0) & 0xF0F0F0, 0xF00000u);
     EXPECT_FALSE(hidden.isVisible());
 }
+
+// A resize lays the page out and draws it at the new size before it returns, so
+// no resize is left waiting when a later repaint comes.
+TEST_F(SetupTest, AResizeRepaintsThePageAtItsNewSizeAtOnce) {
+    PageBackground& background = Editor().Page.Background;
+    background.BackgroundPicture.clear();
+    background.ColorTopLeft = background.ColorTopRight = background.ColorBottomLeft = background.ColorBottomRight =
+        0x808080;
+    Window().resize(Window().width() + 53, Window().height() + 43);
+    EXPECT_EQ(Page().toolTip(), "773 x 475");
+    EXPECT_EQ(At(Page(), 772, 474), 0x808080u);
+}
