@@ -4,6 +4,7 @@
 #include "media/mAVIDecs.h"
 #include "media/ModuleMultimedia.h"
 #include "media/PreviewPlayer.h"
+#include "media/TitleEntries.h"
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -346,17 +347,9 @@ void frmChap::Form_Load() {
     LoadTextForDesign(*this);
 }
 
-// One item per title whose MediaSource exists: its objectID, "|" and the source's location.
 void frmChap::FillTitles() {
     const QSignalBlocker noTitleYet(Combo1);  // the first item added would become the selected one
-    const ProjectTree& project = Project();
-    TreeNode* media = FirstChildNamed(ProjectRoot(), QStringLiteral("media"));
-    for (const QString& id : project.GetAllNodesInNode(media, QStringLiteral("title"))) {
-        const TreeNode* title = GetNodeByKey(QStringLiteral("k") + id);
-        const QString sourceID = project.Get1NodeInNode(title, QStringLiteral("mediasource"));
-        if (const TreeNode* source = GetNodeByKey(QStringLiteral("k") + sourceID))
-            Combo1->addItem(id + QStringLiteral("|") + project.GetPropertyInNode(source, QStringLiteral("location")));
-    }
+    Combo1->addItems(TitleListEntries());
     Combo1->setCurrentIndex(-1);
 }
 

@@ -99,7 +99,7 @@ void frmWizard::PrepareSetupMenus() {
         if (entry < 0) continue;
         designer.Combo1->setCurrentIndex(entry);
         designer.Combo1->setEnabled(false);
-        designer.LabelEx1[2]->hide();
+        designer.Bar->LabelEx1[2]->hide();
         if (OffersTrackChoice(designer)) {
             AddTreeNode(TreeView1->topLevelItem(2), QStringLiteral("k_") + QString::number(i),
                         GetFileNameOfPath(List1->item(i)->text()));

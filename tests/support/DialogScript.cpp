@@ -28,13 +28,19 @@ DialogScript& DialogScript::ExpectMessage(const QString& textPart, int button) {
     return Expect(DialogKind::Message, textPart, answer);
 }
 
+DialogScript& DialogScript::ExpectMessage(const QString& textPart, std::function<void()> look) {
+    ExpectMessage(textPart);
+    expected_.back().look = std::move(look);
+    return *this;
+}
+
 DialogScript& DialogScript::Expect(DialogKind kind, const QString& textPart, const DialogAnswer& answer) {
-    expected_.push_back({kind, textPart, answer, nullptr});
+    expected_.push_back({kind, textPart, answer, nullptr, nullptr});
     return *this;
 }
 
 DialogScript& DialogScript::ExpectWindow(const QString& objectName, std::function<void(QDialog&)> act) {
-    expected_.push_back({DialogKind::Window, objectName, DialogAnswer(), std::move(act)});
+    expected_.push_back({DialogKind::Window, objectName, DialogAnswer(), std::move(act), nullptr});
     return *this;
 }
 
@@ -70,6 +76,7 @@ DialogAnswer DialogScript::Answer(const DialogRequest& request) {
         << "expected a dialog containing \"" << next.textPart.toStdString() << "\", got \""
         << request.text.toStdString() << "\"";
     if (request.kind == DialogKind::Window && request.window && next.act) next.act(*request.window);
+    if (next.look) next.look();
     return next.answer;
 }
 

@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 
 #include <deque>
+#include <functional>
 #include <QList>
 
 class DialogScript : public DialogResponder {
@@ -16,6 +17,8 @@ public:
 
     // Expects a message box whose text contains textPart; answers with button.
     DialogScript& ExpectMessage(const QString& textPart, int button = vbOK);
+    // The same, with look run while the message is shown, to see the windows behind it.
+    DialogScript& ExpectMessage(const QString& textPart, std::function<void()> look);
     // Expects a dialog of any kind whose text contains textPart; answers with answer.
     DialogScript& Expect(DialogKind kind, const QString& textPart, const DialogAnswer& answer);
     // Answers OK, any number of times, to a message box containing textPart that
@@ -39,6 +42,7 @@ private:
         QString textPart;
         DialogAnswer answer;
         std::function<void(QDialog&)> act;
+        std::function<void()> look;
     };
     std::deque<Expectation> expected_;
     QStringList allowed_;

@@ -66,7 +66,7 @@ TEST_F(WizardDesignersTest, ThePreviewTreeListsThePagesOfTheChosenMenus) {
         EXPECT_EQ(chapters.Combo1->currentText().section('|', 0, 0), wizard.MovieTitleID(i));
         EXPECT_EQ(setup.Combo1->currentText().section('|', 0, 0), wizard.MovieTitleID(i));
         EXPECT_FALSE(chapters.Combo1->isEnabled() || setup.Combo1->isEnabled());
-        EXPECT_TRUE(chapters.Bar->LabelEx1[2]->isHidden() && setup.LabelEx1[2]->isHidden());
+        EXPECT_TRUE(chapters.Bar->LabelEx1[2]->isHidden() && setup.Bar->LabelEx1[2]->isHidden());
         EXPECT_EQ(chapters.Label11->isHidden(), i == 1) << i;  // Setup only where a setup menu is made
         EXPECT_TRUE(chapters.Label7->isHidden());              // no title menu for a Main-menu button
         EXPECT_EQ(chapters.Label1->Caption(), "Select chapter for " + names[i]);

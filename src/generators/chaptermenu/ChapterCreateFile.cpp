@@ -10,7 +10,6 @@
 #include "canvas/ResizeBorder.h"
 #include "divxbuild/frmNewMenu.h"
 #include "generators/chaptermenu/ChapterLayout.h"
-#include "generators/chaptermenu/ChapterNavigation.h"
 #include "generators/chaptermenu/ChapterPagePicture.h"
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
@@ -43,6 +42,7 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 
@@ -65,21 +65,26 @@ struct MadeMenus {
     QString setup;
 };
 
-// The page shown and the chapter buttons' frame, put back however the run ends.
+// The page shown and the chapter buttons' frame, put back however the run ends
+// (a finished run puts them back before its closing message).
 class PageKeeper {
 public:
     explicit PageKeeper(frmVisualMenuForChapters& window) : window_(window), page_(window.CurrentPage) {}
-    ~PageKeeper() {
+    ~PageKeeper() { PutBack(); }
+    PageKeeper(const PageKeeper&) = delete;
+    PageKeeper& operator=(const PageKeeper&) = delete;
+
+    void PutBack() {
+        if (std::exchange(putBack_, true)) return;
         window_.CurrentPage = page_;
         window_.PlacePictures(false, true);
         window_.ResizeBorder1->SetToControl(nullptr);
     }
-    PageKeeper(const PageKeeper&) = delete;
-    PageKeeper& operator=(const PageKeeper&) = delete;
 
 private:
     frmVisualMenuForChapters& window_;
     int32_t page_;
+    bool putBack_ = false;
 };
 
 // The chapter buttons visible on the page, by index.
@@ -238,10 +243,10 @@ void MakePageButtons(frmVisualMenuForChapters& window, Form1& form, GeneratorRun
     form.TreeView1_NodeClick(menu);
 
     const QList<int> chapters = ChaptersOnPage(window);
-    ChapterPageButtons buttons;
+    PageRing buttons;
     for (const int i : chapters) {
         const QRect place = window.lbl[i]->geometry();
-        buttons.chapters << AddButtonAt(form, place.translated(1, 0));
+        buttons.pictures << AddButtonAt(form, place.translated(1, 0));
     }
     if (page > 1) buttons.previous = AddButtonAt(form, window.Label5->geometry());
     if (page < pages) buttons.next = AddButtonAt(form, window.Label6->geometry());
@@ -264,9 +269,9 @@ void MakePageButtons(frmVisualMenuForChapters& window, Form1& form, GeneratorRun
         editor.Command1_Click();
         Label1_Click(form, int16_t(k));
         GiveChapterOverlay(window, form, chapters[k - 1], int16_t(k));
-        GiveSelectAction(form, editor, buttons.chapters[k - 1]);
+        GiveSelectAction(form, editor, buttons.pictures[k - 1]);
     }
-    WriteNavigationLinks(ChapterPageLinks(buttons));
+    WriteNavigationLinks(PageRingLinks(buttons));
 }
 
 // Every Next button leads to the following page's menu and every Previous
@@ -412,6 +417,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     }
     if (pages > 1) LinkPages(form, run, made);
 
+    keeper.PutBack();
     run.Finish();
     if (ShowMsgAtEnd) MsgBox(Msg(2, "Creating menu for chapters done"), vbOKOnly, AppTitle(), this);
     if (!made.setup.isEmpty()) SetupID = made.setup;

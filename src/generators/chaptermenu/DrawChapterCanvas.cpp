@@ -23,10 +23,10 @@ void frmVisualMenuForChapters::DrawChapterCanvas(PictureBox& box) {
         for (int i = 1; i <= NumOfChapters && i < lbl.size(); ++i)
             buttons.Draw(*lbl[i], Chapters[i].Caption, Chapters[i].Frame);
 
-        DrawCentredShadows(painter, Editor->Page, Label1->font(), {Label11, Label5, Label6, Label7});
+        DrawHeadingShadows(painter, Editor->Page, Label1->font(), {Label11, Label5, Label6, Label7},
+                           ShadowPlace::Centred);
         // Only the items the page shows: a hidden Previous or Next has no picture either.
-        for (const PageLabel* item : {Label11, Label1, Label5, Label6, Label7})
-            if (!item->isHidden()) Editor->DrawElementPicture(painter, *item);
+        DrawShownPictures(*Editor, painter, {Label11, Label1, Label5, Label6, Label7});
     });
 }
 

@@ -22,13 +22,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 
 namespace {
 
 const QString kWindow = QStringLiteral("frmVisualMenuForChapters");
 constexpr int kToolbarHeight = 54;
-constexpr int kF1 = 112;
 
 PageEditorParams ChapterParams() {
     PageEditorParams params;
@@ -108,13 +106,10 @@ void frmVisualMenuForChapters::BuildPage() {
     ResizeBorder1 = NewButtonFrame(*canvas, *this);
 
     BuildOkAndMessagePanel(QStringLiteral("Label8"));
-    connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 
     tmrThumbnails.setObjectName(QStringLiteral("tmrThumbnails"));
     tmrThumbnails.setInterval(0);
     connect(&tmrThumbnails, &QTimer::timeout, this, &frmVisualMenuForChapters::tmrThumbnails_Timer);
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { Form_KeyDown(kF1); });
 }
 
 void frmVisualMenuForChapters::BuildMenus() {
@@ -175,11 +170,7 @@ void frmVisualMenuForChapters::Form_Resize() {
     DrawChapterCanvas(*Editor->PicCon);
 }
 
-bool frmVisualMenuForChapters::KeptLoaded() const { return !Combo1->isEnabled(); }
-
-void frmVisualMenuForChapters::Form_KeyDown(int KeyCode) {
-    if (KeyCode == kF1) Editor->mnuHelp_Click();
-}
+bool frmVisualMenuForChapters::DrivenByWizard() const { return !Combo1->isEnabled(); }
 
 void frmVisualMenuForChapters::PicCon_Click() {
     Editor->PicCon_Click();

@@ -43,7 +43,8 @@ public:
     QLineEdit* Text1;       // the motion length in seconds
     QPushButton* Command2;  // "Background"
     QPushButton* Command3;  // the border picture; its tag holds the picture's path
-    // Command1 is "Create"; Command4 "Ok", shown while the wizard drives the window.
+    // Command1 is "Create"; Command4 "Ok": while the wizard drives the window
+    // (its title list disabled) the one is hidden and the other shown.
 
     PageLabel* Label11;  // "Setup"
     // The chapter buttons: element 0 the hidden template (the captions' font and colour).
@@ -100,9 +101,7 @@ public:
     void Command2_Click();
     void Command3_Click();
     void Form_Resize() override;
-    bool KeptLoaded() const override;
-    // F1 (112) opens the window's help; other keys pass on.
-    void Form_KeyDown(int KeyCode);
+    bool DrivenByWizard() const override;
     void PicCon_Click();
     void mnuSetSettings_Click() override { SaveDefValues(); }
 

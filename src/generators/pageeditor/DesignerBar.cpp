@@ -47,20 +47,33 @@ DesignerBar::DesignerBar(QWidget& toolbar, std::array<QMenu*, 2> menus, std::fun
     : QObject(&toolbar), menus_(menus), create_(std::move(create)) {
     const char* captions[3] = {"Button", "Menu", "Create..."};
     for (int i = 0; i < 3; ++i) {
+        if (i < 2 && !menus_[i]) {
+            LabelEx1[i] = nullptr;
+            continue;
+        }
         LabelEx1[i] = NewToolLabel(toolbar, i, *this);
         LabelEx1[i]->SetAutoSize(true);
         LabelEx1[i]->setGeometry(0, 5, 60, 18);
         LabelEx1[i]->SetCaption(QString::fromLatin1(captions[i]));
+        if (i < 2) DimWhenClosed(*LabelEx1[i], *menus_[i]);
     }
     LabelEx1[2]->SetBorderStyle(1);
-    for (int i = 0; i < 2; ++i) DimWhenClosed(*LabelEx1[i], *menus_[i]);
 }
 
 void DesignerBar::SetCaptions(const std::array<QString, 3>& captions, int gap) {
-    for (int i = 0; i < 3; ++i) LabelEx1[i]->SetCaption(ToolLabelCaption(captions[i]));
-    LabelEx1[0]->move(0, LabelEx1[0]->y());
-    LabelEx1[1]->move(LabelEx1[0]->x() + LabelEx1[0]->width(), LabelEx1[1]->y());
-    LabelEx1[2]->move(LabelEx1[1]->x() + LabelEx1[1]->width() + gap, LabelEx1[2]->y());
+    for (int i = 0; i < 3; ++i)
+        if (LabelEx1[i]) LabelEx1[i]->SetCaption(ToolLabelCaption(captions[i]));
+    LayOut(0, gap);
+}
+
+void DesignerBar::LayOut(int left, int gap) {
+    int x = left;
+    for (int i = 0; i < 3; ++i) {
+        if (!LabelEx1[i]) continue;
+        if (i == 2) x += gap;
+        LabelEx1[i]->move(x, LabelEx1[i]->y());
+        x += LabelEx1[i]->width();
+    }
 }
 
 void DesignerBar::LabelEx1_MouseMove(int Index, float X, float Y) { LightToolLabel(*LabelEx1[Index], X, Y); }
@@ -70,4 +83,6 @@ void DesignerBar::LabelEx1_MouseDown(int Index, float X, float Y) {
     if (!PressToolLabel(label, X, Y)) return;
     if (Index < 2) return PopUpUnder(label, *menus_[Index]);
     create_();
+    // The pointer is no longer where it was when the creation began.
+    DimToolLabel(label);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the generator windows share on their toolbars: tool labels, which
 // light up under the pointer and open a menu or run the creation ("Button",
-// "Menu" and "Create..." on the title-menu and chapter-menu windows).
+// "Menu" and "Create..." on the title-menu and chapter-menu windows, "Menu"
+// and "Create..." on the setup window).
 
 #include "generators/pageeditor/PageControls.h"
 #include "services/LabelEx.h"
@@ -45,14 +46,16 @@ class DesignerBar : public QObject {
     Q_OBJECT
 
 public:
-    // Labels 0 and 1 open the two menus under them, label 2 runs create.
+    // Labels 0 and 1 open the two menus under them, label 2 runs create and
+    // comes to rest after it. A label without a menu is not made (null).
     DesignerBar(QWidget& toolbar, std::array<QMenu*, 2> menus, std::function<void()> create);
 
     std::array<LabelEx*, 3> LabelEx1;
 
-    // The menus' captions on the labels, laid out from the left edge: label 1
-    // right after label 0, label 2 gap pixels after label 1.
+    // The menus' captions on the labels, each with a blank at both ends, laid out from the left edge.
     void SetCaptions(const std::array<QString, 3>& captions, int gap);
+    // The labels side by side from left, label 2 gap pixels after the one before it.
+    void LayOut(int left, int gap);
     void LabelEx1_MouseMove(int Index, float X, float Y);
     void LabelEx1_MouseDown(int Index, float X, float Y);
 

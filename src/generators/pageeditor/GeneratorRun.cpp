@@ -22,6 +22,7 @@
 #include "platform/vbcompat.h"
 #include "project/MediaSources.h"
 #include "project/ProjectTree.h"
+#include "properties/ButtonProperties.h"
 #include "properties/frmPropText.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
@@ -78,6 +79,9 @@ void GeneratorRun::Finish() {
     editor_.ResizeBorder2->SetToControl(nullptr);
     panel_.hide();
     progressShown_ = false;
+    // The button selected on the canvas got its action and links after the
+    // property window was filled for it.
+    if (const int32_t selected = Canvas().SelectedButtonIndex; selected > 0) AddPropertiesButton(form_, selected, true);
 }
 
 namespace {

@@ -45,7 +45,9 @@ public:
     // The editor, loaded afresh when it is not loaded.
     Form2& ActionEditor();
     void UnloadActionEditor();
-    // The editor unloaded, the overlays drawn and the panel hidden, before the closing message.
+    // The editor unloaded, the overlays drawn, the panel hidden and the button
+    // property window showing the selected button as the run left it, before
+    // the closing message.
     void Finish();
 
 private:

@@ -1,21 +1,33 @@
 #include "generators/pageeditor/GeneratorWindow.h"
 
+#include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "mainwindow/Form1.h"
 #include "platform/controls.h"
 #include "platform/picturebox.h"
+#include "services/LabelEx.h"
 
 #include <QCloseEvent>
 #include <QFrame>
 #include <QPushButton>
+#include <QShortcut>
+
+namespace {
+
+constexpr int kF1 = 112;
+
+}  // namespace
 
 GeneratorWindow::GeneratorWindow(Form1& mainWindow, const QString& name, const QString& title, PageEditorParams params)
     : QDialog(&mainWindow), mainWindow_(mainWindow) {
     setObjectName(name);
     setWindowTitle(title);
     Editor = new PageEditor(*this, std::move(params), [this] { Form_Resize(); });
+    // The window sees F1 before its controls, whichever of them has the focus.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { Form_KeyDown(kF1); });
 }
 
 GeneratorWindow::~GeneratorWindow() = default;
@@ -43,12 +55,23 @@ void GeneratorWindow::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-void GeneratorWindow::Form_Activate() { Command4->setVisible(KeptLoaded()); }
+void GeneratorWindow::Form_Activate() {
+    const bool wizard = DrivenByWizard();
+    Command4->setVisible(wizard);
+    // The wizard makes the menus itself: a menu made here would stand apart from the ones it links.
+    if (!wizard) return;
+    Bar->LabelEx1[2]->hide();
+    if (Command1) Command1->hide();
+}
 
 void GeneratorWindow::Command4_Click() {
     if (KeptLoaded()) hide();
     else
         close();
+}
+
+void GeneratorWindow::Form_KeyDown(int KeyCode) {
+    if (KeyCode == kF1) Editor->mnuHelp_Click();
 }
 
 void GeneratorWindow::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
@@ -63,7 +86,7 @@ void GeneratorWindow::BuildOkAndMessagePanel(const QString& text) {
     PictureBox* canvas = Editor->PicCon;
     Command4 = Named(new QPushButton(QStringLiteral("Ok"), canvas), "Command4");
     Command4->setGeometry(640, 4, 76, 24);
-    if (!KeptLoaded()) Command4->hide();
+    if (!DrivenByWizard()) Command4->hide();
     connect(Command4, &QPushButton::clicked, this, &GeneratorWindow::Command4_Click);
     picMsg = Named(new QFrame(canvas), "picMsg");
     picMsg->setFrameShape(QFrame::Box);
@@ -73,6 +96,7 @@ void GeneratorWindow::BuildOkAndMessagePanel(const QString& text) {
     lblMsg = Named(new Label(picMsg), "lblMsg");
     if (!text.isEmpty()) lblMsg->setText(text);
     lblMsg->setGeometry(8, 8, 304, 24);
+    connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 }
 
 void GeneratorWindow::LayOutPage() {

@@ -3,14 +3,19 @@
 // toolbar across the top, the page's "Ok" button, a message panel on the page,
 // and a renderer that draws the page whenever the window or its editor asks
 // (Form_Resize). Each window makes its own controls and draws its own page.
-// A window the program keeps loaded shows its "Ok" button, which hides it, and
-// a user's close only hides it too; the status of its message panel goes to
-// the main window's wizard label where the window connects it.
+//
+// The commands the windows share are wired here once, so that none can be
+// missed in one window: the help (its page menu's "Help", F1 from any control),
+// the message panel's texts passed on to the main window's wizard label, and
+// what the new-project wizard changes: while it drives a window, "Ok" shows and
+// hides the window, the window's own creation commands are hidden, and a
+// user's close only hides the window.
 
 #include "generators/pageeditor/PageDrawing.h"
 
 #include <QDialog>
 
+class DesignerBar;
 class Form1;
 class Label;
 class PageEditor;
@@ -27,18 +32,25 @@ public:
 
     PageEditor* Editor;  // the canvas PicCon, rulers, guides, ResizeBorder2, free items, page state
     QFrame* Toolbar1 = nullptr;
+    DesignerBar* Bar = nullptr;       // the tool labels LabelEx1; 2 is "Create..."
+    QPushButton* Command1 = nullptr;  // the window's own "Create" button, where it has one
     QPushButton* Command4 = nullptr;  // "Ok" on the page
     QFrame* picMsg = nullptr;
     Label* lblMsg = nullptr;
 
     // Lays the window out and draws the page on the canvas.
     virtual void Form_Resize() = 0;
-    // The title window always; the others while the wizard drives them (their
-    // title list disabled).
-    virtual bool KeptLoaded() const = 0;
+    // The wizard drives the window: the title window while its "Create..." is
+    // hidden, the others while their title list is disabled.
+    virtual bool DrivenByWizard() const = 0;
+    // A user's close only hides the window: the title window always, the
+    // others while the wizard drives them.
+    virtual bool KeptLoaded() const { return DrivenByWizard(); }
 
     void Form_Activate();
     void Command4_Click();
+    // F1 (112) opens the window's help page; other keys go on to the focused control.
+    void Form_KeyDown(int KeyCode);
     void lblMsg_Change();
 
 protected:
@@ -51,8 +63,9 @@ protected:
     // The toolbar Toolbar1 across the top, height pixels high.
     void BuildToolbar1(int height);
     // The page's "Ok" button Command4 at the canvas's top right, hidden unless
-    // the window is kept loaded, and the hidden message panel picMsg whose
-    // label lblMsg shows text until a message comes.
+    // the wizard drives the window, and the hidden message panel picMsg whose
+    // label lblMsg shows text until a message comes; each of its texts goes on
+    // to the main window's wizard label.
     void BuildOkAndMessagePanel(const QString& text);
     // The page of a loaded window under its toolbar: the rulers, the canvas
     // filling the window, the guides in the main window's colours and the

@@ -67,8 +67,8 @@ void PaintPage(PageEditor& editor, PictureBox& box, PageSurface& surface, const 
     box.hdc().StorePixels(QRect(QPoint(0, 0), size), page, box.Image());
 }
 
-void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
-                        std::initializer_list<const PageLabel*> captions) {
+void DrawHeadingShadows(QPainter& painter, const PageState& page, const QFont& font,
+                        std::initializer_list<const PageLabel*> captions, ShadowPlace place) {
     const int32_t depth = page.HeadingShadow.Depth;
     if (depth == 0) return;
     painter.setPen(ControlColor(page.HeadingShadow.Color));
@@ -76,9 +76,16 @@ void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& f
     const QFontMetrics metrics(font);
     for (const PageLabel* caption : captions) {
         if (caption->isHidden() || caption->Caption().isEmpty()) continue;
-        const double centred = (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0;
+        const double centred = place == ShadowPlace::Centred
+                                   ? (caption->width() - metrics.horizontalAdvance(caption->Caption())) / 2.0
+                                   : 0.0;
         DrawShadowText(painter, QPointF(caption->x() + depth + centred, caption->y() + depth), caption->Caption());
     }
+}
+
+void DrawShownPictures(PageEditor& editor, QPainter& painter, const QList<PageLabel*>& items) {
+    for (const PageLabel* item : items)
+        if (!item->isHidden()) editor.DrawElementPicture(painter, *item);
 }
 
 void DrawFreeItems(PageEditor& editor, QPainter& painter) {

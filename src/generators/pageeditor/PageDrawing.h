@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QPointF>
 #include <QSize>
 #include <QString>
@@ -64,10 +65,14 @@ void DrawShadowText(QPainter& painter, const QPointF& topLeft, const QString& te
 void DrawCaptionUnder(QPainter& painter, const QFontMetrics& metrics, const QRect& button, const QString& caption);
 
 class PageLabel;
+// Where a caption's shadow lies along its label: from its left edge, or centred in it.
+enum class ShadowPlace { Left, Centred };
 // The shadows of shown captions in the heading group's shadow colour and
-// depth, each centred in its label (no shadow at depth 0).
-void DrawCentredShadows(QPainter& painter, const PageState& page, const QFont& font,
-                        std::initializer_list<const PageLabel*> captions);
+// depth (no shadow at depth 0).
+void DrawHeadingShadows(QPainter& painter, const PageState& page, const QFont& font,
+                        std::initializer_list<const PageLabel*> captions, ShadowPlace place);
+// The pictures of the shown picture items among items, in their order.
+void DrawShownPictures(PageEditor& editor, QPainter& painter, const QList<PageLabel*>& items);
 // The free items: pictures, and the shadows of the texts at their labels' left.
 void DrawFreeItems(PageEditor& editor, QPainter& painter);
 

@@ -17,7 +17,6 @@
 #include <QImage>
 #include <QList>
 
-class DesignerBar;
 class LabelEx;
 class QCheckBox;
 class QRadioButton;
@@ -29,14 +28,12 @@ public:
     PagedButtonsWindow(Form1& mainWindow, const QString& name, const QString& title, PageEditorParams params);
     ~PagedButtonsWindow() override;
 
-    DesignerBar* Bar = nullptr;       // the tool labels LabelEx1 0 to 2
     QRadioButton* Option1 = nullptr;  // "6/page"
     QRadioButton* Option2 = nullptr;  // "8/page"
     LabelEx* Label8 = nullptr;        // page "/" pages
     QPushButton* cmdBef = nullptr;
     QPushButton* cmdNext = nullptr;
     QCheckBox* Check1 = nullptr;            // "Same size"
-    QPushButton* Command1 = nullptr;        // "Create"
     ResizeBorder* ResizeBorder1 = nullptr;  // frames the picture button pressed
     QImage picTemp;                         // the picture every button is framed with
     QAction* mnuCreate = nullptr;

@@ -1,14 +1,11 @@
 #pragma once
-// The title list of the generator windows: one entry per title of the open
-// project whose media source exists, in the order of the titles, made of the
-// title's objectID, "|" and the source's location. Empty without a "Media"
-// element.
+// The title list of the generator windows: the project's titles as the title
+// lists show them (TitleListEntries), and the movie an entry names.
 
-#include <QStringList>
+#include "media/TitleEntries.h"
 
 class QComboBox;
 
-QStringList TitleListEntries();
 // The entries in list, none chosen yet, its drop-down wide enough for long locations.
 void FillTitleList(QComboBox& list);
 

@@ -1,5 +1,6 @@
 #include "generators/pageeditor/frmSelectColor.h"
 
+#include "generators/pageeditor/HeadedGroup.h"
 #include "generators/pageeditor/PageAnswers.h"
 #include "generators/pageeditor/PageControls.h"
 #include "generators/pageeditor/PageLabel.h"
@@ -16,23 +17,31 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 
 const char* const kCornerNames[5] = {"Top-Left", "Top-Right", "Bottom-Left", "Bottom-Right", "Middle"};
-// The cells: the corners in a square, the middle cell in its centre.
-const QRect kCells[5] = {
-    {40, 198, 44, 30}, {236, 198, 44, 30}, {40, 266, 44, 30}, {236, 266, 44, 30}, {138, 232, 44, 30}};
-const QPoint kCaptions[5] = {{40, 180}, {236, 180}, {40, 298}, {236, 298}, {188, 238}};
+// The cells: the corners in a square (row, column), the middle cell in its centre.
+const QPoint kCells[5] = {{1, 0}, {1, 2}, {3, 0}, {3, 2}, {2, 1}};
+const QSize kCellSize(44, 30);
 
-QFrame* Group(QWidget* parent, const char* name, const QRect& place) {
+QFrame* Group(QWidget* parent, const char* name) {
     auto* frame = Named(new QFrame(parent), name);
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setGeometry(place);
     return frame;
+}
+
+// A control that keeps its room while hidden, so that the dialog keeps its size.
+void KeepRoomWhenHidden(QWidget& control) {
+    QSizePolicy policy = control.sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    control.setSizePolicy(policy);
 }
 
 QString NoPictureMessage() {
@@ -46,47 +55,36 @@ frmSelectColor::frmSelectColor(QWidget* parent)
                           Qt::WindowCloseButtonHint) {
     setObjectName("frmSelectColor");
     setWindowTitle(QStringLiteral("Select background image"));
-    FrameNew2 = Group(this, "FrameNew2", {8, 12, 320, 104});
-    FrameNew1 = Group(this, "FrameNew1", {8, 132, 320, 192});
+    FrameNew2 = Group(this, "FrameNew2");
+    FrameNew1 = Group(this, "FrameNew1");
     Option3 = Named(new QRadioButton(QStringLiteral("Use picture"), this), "Option3");
-    Option3->setGeometry(16, 2, 120, 20);
     Option4 = Named(new QRadioButton(QStringLiteral("Use colors"), this), "Option4");
-    Option4->setGeometry(16, 122, 120, 20);
     auto* kind = new QButtonGroup(this);
     kind->addButton(Option3);
     kind->addButton(Option4);
     Label2 = Named(new QLabel(this), "Label2");
     Label2->setFrameShape(QFrame::Box);
-    Label2->setGeometry(16, 32, 304, 22);
     Command1 = Named(new QPushButton(QStringLiteral("Select picture"), this), "Command1");
-    Command1->setGeometry(16, 64, 104, 28);
     Check1 = Named(new QCheckBox(QStringLiteral("Auto size window to fit picture"), this), "Check1");
-    Check1->setGeometry(126, 68, 198, 20);
     Check1->setChecked(true);
     Option1 = Named(new QRadioButton(QStringLiteral("4 colors"), this), "Option1");
-    Option1->setGeometry(24, 150, 90, 20);
     Option2 = Named(new QRadioButton(QStringLiteral("5 colors"), this), "Option2");
-    Option2->setGeometry(128, 150, 90, 20);
     auto* count = new QButtonGroup(this);
     count->addButton(Option1);
     count->addButton(Option2);
     for (int i = 0; i < 5; ++i) {
         lblColor[i] = Indexed(new PageLabel(this), "lblColor", i);
-        lblColor[i]->setGeometry(kCells[i]);
+        lblColor[i]->setFixedSize(kCellSize);
         lblColor[i]->SetBorderStyle(1);
         lblColor[i]->setAutoFillBackground(true);
         SetCellColor(i, ColorValue(palette().color(QPalette::Base)));
         connect(lblColor[i], &PageLabel::MouseDown, this, [this, i] { lblColor_Click(i); });
         Label1[i] = Indexed(new QLabel(QString::fromLatin1(kCornerNames[i]), this), "Label1", i);
-        Label1[i]->move(kCaptions[i]);
     }
     OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
-    OKButton->setGeometry(340, 18, 90, 28);
     CancelButton = Named(new QPushButton(QStringLiteral("Cancel"), this), "CancelButton");
-    CancelButton->setGeometry(340, 54, 90, 28);
     OKButton->setAutoDefault(false);
     CancelButton->setAutoDefault(false);
-    setFixedSize(440, 334);
 
     connect(Command1, &QPushButton::clicked, this, &frmSelectColor::Command1_Click);
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
@@ -103,6 +101,55 @@ frmSelectColor::frmSelectColor(QWidget* parent)
     Option1->setChecked(true);
     Shared().DialogOK = false;
     LoadTextForDesign(*this);
+    LayOut();
+}
+
+// The groups one above the other, OK and Cancel at their right, every control
+// at the size its text asks for in the dialog's font.
+void frmSelectColor::LayOut() {
+    // A path takes the room of about forty-four letters; a longer one does not widen the dialog.
+    Label2->setMinimumWidth(Label2->fontMetrics().averageCharWidth() * 44);
+    Label2->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    auto* picture = new QVBoxLayout(FrameNew2);
+    picture->addWidget(Label2);
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->addWidget(Command1);
+    pictureRow->addWidget(Check1);
+    pictureRow->addStretch();
+    picture->addLayout(pictureRow);
+
+    auto* colours = new QVBoxLayout(FrameNew1);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(Option1);
+    countRow->addWidget(Option2);
+    countRow->addStretch();
+    colours->addLayout(countRow);
+    auto* cells = new QGridLayout;
+    cells->setContentsMargins(24, 0, 0, 0);
+    for (int i = 0; i < 4; ++i) {
+        cells->addWidget(lblColor[i], kCells[i].x(), kCells[i].y(), Qt::AlignLeft);
+        // Each corner's name on its outer side: above the top cells, below the bottom ones.
+        cells->addWidget(Label1[i], i < 2 ? 0 : 4, kCells[i].y(), Qt::AlignLeft);
+    }
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(lblColor[4]);
+    middle->addWidget(Label1[4]);
+    cells->addLayout(middle, kCells[4].x(), kCells[4].y(), Qt::AlignCenter);
+    KeepRoomWhenHidden(*lblColor[4]);
+    KeepRoomWhenHidden(*Label1[4]);
+    colours->addLayout(cells);
+
+    auto* groups = new QVBoxLayout;
+    groups->addWidget(new HeadedGroup(this, FrameNew2, Option3));
+    groups->addWidget(new HeadedGroup(this, FrameNew1, Option4));
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    buttons->addStretch();
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(groups);
+    page->addLayout(buttons);
+    page->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 int32_t frmSelectColor::CellColor(int index) const {

@@ -47,4 +47,7 @@ public:
     void Option2_Click();
     void OKButton_Click();
     void CancelButton_Click();
+
+private:
+    void LayOut();
 };

@@ -6,8 +6,8 @@
 #include "platform/paths.h"
 #include "services/LangDoc.h"
 #include "services/SharedState.h"
-#include "services/Twips.h"
 
+#include <QBoxLayout>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -33,13 +33,24 @@ frmSelectOverlay::frmSelectOverlay(QWidget* parent)
                     QDir::toNativeSeparators(JoinPath(AppPath(), QStringLiteral("overlays/frames/"))) +
                     QStringLiteral("\" exist  a bmp file with same name as the shape name for the button."));
     for (QLabel* label : {Label1, Label2}) label->setWordWrap(true);
-    PlaceInTwips(*OKButton, 3510, 2040, 1215, 375);
-    PlaceInTwips(*CancelButton, 4860, 2040, 1215, 375);
-    PlaceInTwips(*Option1, 180, 180, 2895, 255);
-    PlaceInTwips(*Label1, 540, 480, 5505, 435);
-    PlaceInTwips(*Option2, 180, 1560, 5865, 255);
-    PlaceInTwips(*Label2, 540, 960, 5505, 435);
-    setFixedSize(6210 / 15, 2535 / 15);
+    // Option1 with its two notes indented under it, Option2, then OK and Cancel
+    // at the right, each as large as its text in the dialog's font asks.
+    auto* notes = new QVBoxLayout;
+    notes->setContentsMargins(Option1->sizeHint().height(), 0, 0, 0);
+    notes->addWidget(Label1);
+    notes->addWidget(Label2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    auto* page = new QVBoxLayout(this);
+    page->addWidget(Option1);
+    page->addLayout(notes);
+    page->addSpacing(Option2->sizeHint().height() / 2);
+    page->addWidget(Option2);
+    page->addSpacing(Option2->sizeHint().height() / 2);
+    page->addLayout(buttons);
+    page->setSizeConstraint(QLayout::SetFixedSize);
     OKButton->setAutoDefault(false);
     CancelButton->setAutoDefault(false);
     Option1->setChecked(true);

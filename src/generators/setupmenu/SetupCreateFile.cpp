@@ -6,7 +6,6 @@
 // use, so that it is what the same steps by hand would give.
 
 #include "canvas/ButtonEvents.h"
-#include "canvas/CanvasState.h"
 #include "canvas/MoveResize.h"
 #include "canvas/ResizeBorder.h"
 #include "divxbuild/BuildFiles.h"
@@ -169,8 +168,6 @@ QString MakeSetupButtons(const frmSetup& window, Form1& form, TreeNode& menu, Fo
         GiveTrackButtonItsAction(form, editor, subtitles[n - 1], *window.lS[0], metrics, mainID);
     }
     WriteNavigationLinks(SetupMenuLinks(IDsOf(audio), IDsOf(subtitles), mainID));
-    // The selected button's properties shown again, with the action and links written after it was selected.
-    if (const int32_t selected = Canvas().SelectedButtonIndex; selected > 0) Label1_Click(form, int16_t(selected));
     return mainID;
 }
 

@@ -82,14 +82,6 @@ void frmSetup::BuildControls() {
     Label4->setGeometry(6, 5, 34, 18);
     Combo1 = Named(new QComboBox(Toolbar1), "Combo1");
     Combo1->setGeometry(42, 3, 260, 22);
-    LabelEx1[0] = nullptr;
-    const char* captions[3] = {"", "Menu", "Create..."};
-    for (int i = 1; i <= 2; ++i) {
-        LabelEx1[i] = NewToolLabel(*Toolbar1, i, *this);
-        LabelEx1[i]->SetCaption(QString::fromLatin1(captions[i]));
-        LabelEx1[i]->setGeometry(312 + (i - 1) * 52, 5, i == 1 ? 44 : 62, 18);
-    }
-    LabelEx1[2]->SetBorderStyle(1);
 
     PictureBox* canvas = Editor->PicCon;
     Label1 = Element(canvas, "Label1", QStringLiteral("Audio"), {84, 20, 127, 33});
@@ -106,13 +98,15 @@ void frmSetup::BuildControls() {
     lstTracks->setHeaderLabels({QStringLiteral("Track"), QStringLiteral("Name-Language"), QStringLiteral("Info"),
                                 QStringLiteral("TrackID"), QStringLiteral("startFrame"), QStringLiteral("endFrame")});
     lstTracks->hide();
-
-    connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
 }
 
 void frmSetup::BuildMenus() {
     mnuMenu = BuildPageMenu(*this, *Editor, [this] { mnuSetSettings_Click(); }).mnuMenu;
-    DimWhenClosed(*LabelEx1[1], *mnuMenu);
+    Bar = new DesignerBar(*Toolbar1, {nullptr, mnuMenu}, [this] {
+        QString name;
+        QString mainMenuID;
+        CreateFile(name, mainMenuID, true);
+    });
 
     mnuButtons = Named(new QMenu(QStringLiteral("Buttons"), this), "mnuButtons");
     QMenu& buttons = *mnuButtons;
@@ -129,6 +123,8 @@ void frmSetup::Form_Load() {
     LayOutPage();
     FillTitleList(*Combo1);
     LoadTextForDesign(*this);
+    // The tool labels fit their captions, after the title list.
+    Bar->LayOut(Combo1->x() + Combo1->width() + 10, 8);
     LoadDefValues();
     Editor->SetLoadedMenuName(Editor->Page.NameForMenu);
     // A choice by the user or by code that sets the entry; none is chosen yet.
@@ -141,7 +137,7 @@ void frmSetup::Form_Resize() {
     DrawSetupCanvas(*Editor->PicCon);
 }
 
-bool frmSetup::KeptLoaded() const { return !Combo1->isEnabled(); }
+bool frmSetup::DrivenByWizard() const { return !Combo1->isEnabled(); }
 
 // ---- Track buttons ---------------------------------------------------------
 
@@ -211,19 +207,6 @@ void frmSetup::mnuButtonPicture_Click() {
 void frmSetup::mnuButtonFont_Click() { Editor->ChooseFont(*lA[0], lA.mid(1) + lS); }
 
 void frmSetup::mnuButtonColor_Click() { Editor->ChooseColor(*lA[0], lA.mid(1) + lS); }
-
-// ---- Caption bar, Ok, status -----------------------------------------------
-
-void frmSetup::LabelEx1_MouseMove(int Index, float X, float Y) { LightToolLabel(*LabelEx1[Index], X, Y); }
-
-void frmSetup::LabelEx1_MouseDown(int Index, float X, float Y) {
-    LabelEx& label = *LabelEx1[Index];
-    if (!PressToolLabel(label, X, Y)) return;
-    if (Index == 1) return PopUpUnder(label, *mnuMenu);
-    QString name;
-    QString mainMenuID;
-    CreateFile(name, mainMenuID, true);
-}
 
 void ShowSetup(Form1& form) {
     frmSetup window(form);

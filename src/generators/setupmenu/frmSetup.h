@@ -4,10 +4,10 @@
 // a "None" button under "Subtitles", and a "Main menu" button, edited with the
 // generators' page editor. Every value belongs to one window instance: the
 // new-project wizard drives several, hidden, with the title list disabled.
+// Its tool labels (Bar) are "Menu" (1) and "Create..." (2).
 
 #include "generators/pageeditor/GeneratorWindow.h"
 
-#include <array>
 #include <QList>
 #include <QString>
 
@@ -26,12 +26,11 @@ public:
     explicit frmSetup(Form1& mainWindow);
     ~frmSetup() override;
 
-    LabelEx* Label4;                   // "Title"
-    QComboBox* Combo1;                 // the titles: objectID "|" location
-    std::array<LabelEx*, 3> LabelEx1;  // 1 "Menu", 2 "Create..."; 0 unused
-    PageLabel* Label1;                 // heading "Audio", holder of the caption group's font and colour
-    PageLabel* Label2;                 // heading "Subtitles"
-    PageLabel* Label7;                 // "Main menu"
+    LabelEx* Label4;    // "Title"
+    QComboBox* Combo1;  // the titles: objectID "|" location
+    PageLabel* Label1;  // heading "Audio", holder of the caption group's font and colour
+    PageLabel* Label2;  // heading "Subtitles"
+    PageLabel* Label7;  // "Main menu"
     // The track buttons: element 0 the hidden template of each array.
     QList<PageLabel*> lA;
     QList<PageLabel*> lS;
@@ -56,15 +55,13 @@ public:
     QString CreateFile(QString& UseThisName, QString& MainMenuID, bool ShowMsgAtEnd);
 
     void Form_Resize() override;
-    bool KeptLoaded() const override;
+    bool DrivenByWizard() const override;
     void Combo1_Click();
     void TrackButton_DblClick();
     void mnuButtonText_Click();
     void mnuButtonPicture_Click();
     void mnuButtonFont_Click();
     void mnuButtonColor_Click();
-    void LabelEx1_MouseMove(int Index, float X, float Y);
-    void LabelEx1_MouseDown(int Index, float X, float Y);
     void mnuSetSettings_Click() { SaveDefValues(); }
 
 private:

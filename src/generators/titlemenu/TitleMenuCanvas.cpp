@@ -26,10 +26,9 @@ void frmPreviewMenu::Form_Resize() {
         for (int i = 1; i < Picture1.size() && i < Label4.size(); ++i)
             buttons.Draw(*Label4[i], Label4[i]->Tag(), Picture1[i]->Image());
 
-        DrawCentredShadows(painter, Editor->Page, Label1->font(), {Label5, Label6, Label7});
+        DrawHeadingShadows(painter, Editor->Page, Label1->font(), {Label5, Label6, Label7}, ShadowPlace::Centred);
         // Only the items the page shows, as in the menus made from it: Previous
         // and Next exist only where a neighbour page does.
-        for (const PageLabel* item : {Label1, Label5, Label6, Label7})
-            if (!item->isHidden()) Editor->DrawElementPicture(painter, *item);
+        DrawShownPictures(*Editor, painter, {Label1, Label5, Label6, Label7});
     });
 }

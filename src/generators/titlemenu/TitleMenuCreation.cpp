@@ -5,7 +5,6 @@
 #include "generators/pageeditor/GeneratorRun.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/TitleMenuLayout.h"
-#include "generators/titlemenu/TitleMenuNavigation.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -88,7 +87,10 @@ bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleM
 
         Form2& editor = run.ActionEditor();
         PreparePlayActions(form, editor);
-        TitlePageButtons ring{{}, buttons.previous, buttons.main, buttons.next};
+        PageRing ring;
+        ring.previous = buttons.previous;
+        ring.main = buttons.main;
+        ring.next = buttons.next;
         for (const TitlePictureButton& button : buttons.pictures) {
             ring.pictures << button.objectID;
             if (!GivePictureButtonItsAction(form, editor, button, request.style)) {
@@ -96,7 +98,7 @@ bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleM
                 return false;
             }
         }
-        WriteTitlePageNavigation(TitlePageNavigation(ring));
+        WriteNavigationLinks(PageRingLinks(ring));
         run.UnloadActionEditor();
         made.menus << menuID;
         made.mains << buttons.main;

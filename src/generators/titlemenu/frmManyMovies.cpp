@@ -2,6 +2,7 @@
 
 #include "generators/titlemenu/frmPreviewMenu.h"
 
+#include "generators/pageeditor/HeadedGroup.h"
 #include "generators/pageeditor/TitleList.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/NewProject.h"
@@ -26,6 +27,8 @@
 #include <limits>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +36,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -93,7 +97,7 @@ frmManyMovies::frmManyMovies(Form1& mainWindow) : QDialog(&mainWindow), form_(ma
     BuildFrameControls();
     BuildChapterControls();
     BuildCommandButtons();
-    setFixedSize(604, 306);  // 9,060 x 4,590 twips
+    LayOut();
     ConnectHandlers();
     Form_Load();
 }
@@ -104,57 +108,39 @@ frmManyMovies::~frmManyMovies() {
 
 void frmManyMovies::BuildListControls() {
     Command2 = NewButton(this, "Command2", QStringLiteral("Remove"));
-    Command2->setGeometry(8, 6, 84, 26);
     Command1 = NewButton(this, "Command1", QStringLiteral("Add"));
-    Command1->setGeometry(98, 6, 84, 26);
     Command3 = NewButton(this, "Command3", QStringLiteral("Close existing file"));
-    Command3->setGeometry(188, 6, 140, 26);
     Label1 = NewLabel(this, "Label1", QStringLiteral("List of movies"));
-    Label1->setGeometry(8, 38, 290, 18);
     List1 = Named(new QListWidget(this), "List1");
-    List1->setGeometry(8, 58, 290, 108);
+    List1->setMinimumWidth(290);
+    List1->setFixedHeight(108);  // beside the preview
 }
 
 void frmManyMovies::BuildFrameControls() {
     Label5 = NewLabel(this, "Label5", QStringLiteral("Frame preview"));
-    Label5->setGeometry(310, 38, 286, 18);
     Picture1 = Named(new PictureBox(this), "Picture1");
-    Picture1->move(310, 58);
     Picture1->SetSize(286, 108);  // the drawing surface too, while the window is hidden
+    Picture1->setFixedSize(286, 108);
     Label2 = NewLabel(this, "Label2", QStringLiteral("Frame to get for selected movie"));
-    Label2->setGeometry(8, 174, 192, 18);
     Text1 = NewTextBox(this, "Text1", QStringLiteral("10"));
-    Text1->setGeometry(200, 172, 46, 22);
     Command5 = NewButton(this, "Command5", QStringLiteral("\\/"));
-    Command5->setGeometry(250, 172, 24, 22);
     Command4 = NewButton(this, "Command4", QStringLiteral("/\\"));
-    Command4->setGeometry(276, 172, 24, 22);
     Check1 = Named(new QCheckBox(QStringLiteral("Preview >>"), this), "Check1");
-    Check1->setGeometry(310, 173, 120, 20);
     Check1->setChecked(true);
 }
 
 void frmManyMovies::BuildChapterControls() {
     Frame1 = Named(new QFrame(this), "Frame1");
     Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setGeometry(8, 210, 588, 50);
     // Lies on the frame's top edge as its title.
     chkCreateChap = Named(new QCheckBox(QStringLiteral("Also create chapters for all movies"), this), "chkCreateChap");
-    chkCreateChap->setGeometry(18, 200, 250, 20);
-    chkCreateChap->setAutoFillBackground(true);
     Picture2 = Named(new QFrame(Frame1), "Picture2");
-    Picture2->setGeometry(8, 16, 572, 28);
     optPerMin = Named(new QRadioButton(QStringLiteral("Every minutes"), Picture2), "optPerMin");
-    optPerMin->setGeometry(0, 4, 112, 20);
     optPerMin->setChecked(true);
     txtMinutes = NewTextBox(Picture2, "txtMinutes", QStringLiteral("5"));
-    txtMinutes->setGeometry(114, 2, 44, 22);
     optChapters = Named(new QRadioButton(QStringLiteral("Exactly"), Picture2), "optChapters");
-    optChapters->setGeometry(190, 4, 76, 20);
     txtChapters = NewTextBox(Picture2, "txtChapters", QStringLiteral("20"));
-    txtChapters->setGeometry(268, 2, 44, 22);
     Label6 = NewLabel(Picture2, "Label6", QStringLiteral("chapters"));
-    Label6->setGeometry(318, 5, 80, 18);
 }
 
 void frmManyMovies::BuildCommandButtons() {
@@ -165,9 +151,58 @@ void frmManyMovies::BuildCommandButtons() {
     txtColumns = NewTextBox(this, "txtColumns", QStringLiteral("3"));
     for (QWidget* hidden : std::initializer_list<QWidget*>{Label3, txtRows, Label4, txtColumns}) hidden->hide();
     Command6 = NewButton(this, "Command6", QStringLiteral("Preview/Edit/Create menu"));
-    Command6->setGeometry(8, 272, 200, 28);
     OKButton = NewButton(this, "OKButton", QStringLiteral("Close"));
-    OKButton->setGeometry(504, 272, 92, 28);
+}
+
+// The buttons along the top, the list beside the preview, the frame number
+// under the list, the chapter group, and the two commands at the bottom; every
+// control as large as its text in the dialog's font asks.
+void frmManyMovies::LayOut() {
+    // Number boxes and the arrow buttons as wide as what they hold.
+    auto fitTo = [](QWidget* control, const QString& sample) {
+        control->setFixedWidth(control->fontMetrics().horizontalAdvance(sample) + 14);
+    };
+    for (QLineEdit* number : {Text1, txtMinutes, txtChapters}) fitTo(number, QStringLiteral("000000"));
+    for (QPushButton* step : {Command5, Command4}) fitTo(step, step->text());
+
+    auto* commands = new QHBoxLayout;
+    for (QPushButton* command : {Command2, Command1, Command3}) commands->addWidget(command);
+    commands->addStretch();
+    auto* frameRow = new QHBoxLayout;
+    frameRow->addWidget(Label2);
+    frameRow->addWidget(Text1);
+    frameRow->addWidget(Command5);
+    frameRow->addWidget(Command4);
+    frameRow->addStretch();
+    auto* movies = new QGridLayout;
+    movies->addWidget(Label1, 0, 0);
+    movies->addWidget(List1, 1, 0);
+    movies->addLayout(frameRow, 2, 0);
+    movies->addWidget(Label5, 0, 1);
+    movies->addWidget(Picture1, 1, 1, Qt::AlignTop);
+    movies->addWidget(Check1, 2, 1);
+
+    auto* rule = new QHBoxLayout(Picture2);
+    rule->setContentsMargins(0, 0, 0, 0);
+    rule->addWidget(optPerMin);
+    rule->addWidget(txtMinutes);
+    rule->addSpacing(24);
+    rule->addWidget(optChapters);
+    rule->addWidget(txtChapters);
+    rule->addWidget(Label6);
+    rule->addStretch();
+    (new QVBoxLayout(Frame1))->addWidget(Picture2);
+
+    auto* closing = new QHBoxLayout;
+    closing->addWidget(Command6);
+    closing->addStretch();
+    closing->addWidget(OKButton);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(commands);
+    page->addLayout(movies);
+    page->addWidget(new HeadedGroup(this, Frame1, chkCreateChap));
+    page->addLayout(closing);
+    page->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void frmManyMovies::ConnectHandlers() {

@@ -97,6 +97,7 @@ private:
     void BuildFrameControls();
     void BuildChapterControls();
     void BuildCommandButtons();
+    void LayOut();
     void ConnectHandlers();
     void Form_Load();
     void ListProjectTitles();

@@ -44,7 +44,7 @@ PageEditorParams TitleParams() {
     params.Section = QStringLiteral("TitleMenu");
     params.MenuName = QStringLiteral("Title ");
     params.UseFourColors = false;
-    params.HelpContext = 6;
+    params.HelpContext = 5;
     params.SoundMessage =
         GetMsg(kWindow, 3,
                QStringLiteral("You can use sound to menu only if you use the VistualDubMod. Please go to dialog")) +
@@ -162,6 +162,8 @@ bool frmPreviewMenu::LoadFramePicture(const QString& path) {
     SetControlTag(*mnuShape, path);
     return true;
 }
+
+bool frmPreviewMenu::DrivenByWizard() const { return Bar->LabelEx1[2]->isHidden(); }
 
 void frmPreviewMenu::Command1_Click() {
     QString name;

@@ -74,6 +74,8 @@ public:
 
     void Command1_Click() override;
     void Form_Resize() override;
+    // The wizard hides its "Create...".
+    bool DrivenByWizard() const override;
     // The program's one title window stays loaded.
     bool KeptLoaded() const override { return true; }
 

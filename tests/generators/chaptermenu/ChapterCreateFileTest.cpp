@@ -98,17 +98,29 @@ TEST(ChapterRunTest, PageVideosAndMotionLengths) {
 
 // Ten chapters at eight a page: two menus, each with its buttons, their
 // highlights, the chapters they play and the ring of links, Next and Previous
-// leading to the other page; the run's state put back.
+// leading to the other page; the run's state put back, the page shown before
+// the closing message, and the button property window showing what was written.
 TEST_F(ChapterCreateFileTest, EveryPageBecomesAChapterMenuWithItsButtonsActionsAndLinks) {
     ChooseTitle(0);
     frmVisualMenuForChapters& window = Chapters();
-    window.SetPage(2);
     ASSERT_EQ(window.NumOfChapters, 10);
     ASSERT_FALSE(window.Label7->isHidden());
     const QString video = TestProgramFolder() + "/chap.avi";
-    Dialogs().ExpectMessage("Creating menu for chapters done");
+    QImage behindTheMessage;
+    Dialogs().ExpectMessage("Creating menu for chapters done", [&] {
+        EXPECT_EQ(window.Label8->Caption(), "1/2");
+        EXPECT_TRUE(window.lbl[1]->isVisible() && window.lbl[9]->isHidden());
+        behindTheMessage = window.Editor->PicCon->Image().copy();
+    });
     const QString first = Create(TestProgramFolder() + "/chap", true);
     Dialogs().VerifyAllShown();
+    EXPECT_EQ(window.CurrentPage, 1) << "the page shown is put back";
+    window.Form_Resize();
+    EXPECT_EQ(behindTheMessage, window.Editor->PicCon->Image()) << "the page was drawn again before the message";
+    const SelectedButtonValues selected = SelectedButtonValuesOf(*form);
+    ASSERT_FALSE(selected.held.isEmpty());
+    EXPECT_FALSE(selected.held.join("").isEmpty());
+    EXPECT_EQ(selected.shown, selected.held);
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(first, menus[0]);
     EXPECT_TRUE(QFile::exists(video));
@@ -174,8 +186,6 @@ TEST_F(ChapterCreateFileTest, EveryPageBecomesAChapterMenuWithItsButtonsActionsA
     EXPECT_EQ(caption.Attr("Outline"), "2");
 
     EXPECT_EQ(Settings().DefOverlayPos, 0) << "the overlay position is put back";
-    EXPECT_EQ(window.CurrentPage, 2) << "the page shown is put back";
-    EXPECT_TRUE(window.lbl[9]->isVisible());
     EXPECT_TRUE(window.picMsg->isHidden());
     EXPECT_TRUE(form->findChildren<Form2*>().isEmpty() || form->findChildren<Form2*>().first()->Unloaded());
     form->resize(1400, 900);

@@ -360,6 +360,36 @@ TEST_F(ChapterTest, TitleShadowsHelpCloseRulesAndTheStatusRelay) {
     EXPECT_TRUE(quit.isAccepted());
 }
 
+// The wizard names the movie in the page title: the title widens about its
+// centre to show it whole (where the menu picture centres it), and its shadows follow.
+TEST_F(ChapterTest, APageTitleTooWideForItsLabelShowsWhole) {
+    CopyProgramData("Templates");  // the default background
+    OpenChapterProject();
+    frmVisualMenuForChapters& window = Chapters();
+    ChooseTitle(0);
+    window.Combo1->setEnabled(false);  // as the wizard leaves it
+    window.Bar->LabelEx1[2]->hide();
+    const QRect before = window.Label1->geometry();
+    const QString caption = "Select chapter for m1.avi";
+    window.Label1->SetCaption(caption);
+    window.hide();  // the wizard shows it from hidden
+    window.show();
+    ProcessPendingEvents();
+    SaveWindowPicture(window, "chapter-designer-from-the-wizard");
+
+    const QRect title = window.Label1->geometry();
+    EXPECT_LE(QFontMetrics(window.Label1->font()).horizontalAdvance(caption), window.Label1->contentsRect().width());
+    EXPECT_LE(std::abs(title.center().x() - before.center().x()), 1);
+    EXPECT_EQ(title.y(), before.y());
+    EXPECT_EQ(window.Label2->geometry(), title.translated(-2, -2));
+    EXPECT_EQ(window.Label3->geometry(), title.translated(2, 2));
+    EXPECT_EQ(window.Label2->Caption(), caption);
+
+    // A shorter caption keeps the size the title has.
+    window.Label1->SetCaption("Chapters");
+    EXPECT_EQ(window.Label1->geometry(), title);
+}
+
 TEST_F(ChapterTest, TheBorderChoiceKeepsOnlyPicturesThatLoad) {
     OpenChapterProject();
     frmVisualMenuForChapters& window = Chapters();
@@ -457,7 +487,7 @@ TEST_F(ChapterTest, ToolLabelsAndRightPressesOpenTheirMenus) {
     bar.LabelEx1_MouseDown(1, 5, 5);
     EXPECT_TRUE(window.mnuMenu->isVisible());
     CloseMenus();
-    bar.LabelEx1_MouseDown(2, 5, 5);  // "Create...": the creation's stand-in makes nothing
+    bar.LabelEx1_MouseMove(2, 3, 5);
     EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(13));
     bar.LabelEx1_MouseMove(2, -1, 5);
     EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(15));

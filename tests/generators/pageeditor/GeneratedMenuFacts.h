@@ -1,11 +1,19 @@
 #pragma once
 // A button of a generated menu as the project holds it, with objectIDs given
-// short names, for comparing with a table; the first picture of a menu video.
+// short names, for comparing with a table; the selected canvas button as the
+// button property window shows it; the first picture of a menu video.
 
+#include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
+#include "canvas/LabelExBorder.h"
+#include "mainwindow/Form1.h"
 #include "platform/aviframes.h"
+#include "platform/controls.h"
 #include "platform/gdi.h"
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
+#include "properties/frmProp.h"
+#include "properties/Properties.h"
 
 #include <gtest/gtest.h>
 #include <QImage>
@@ -49,6 +57,30 @@ inline ButtonFacts FactsOf(const QString& buttonID, const QMap<QString, QString>
     }
     facts.shape = ExtraInfo(button->Tag()).Attr("Shape");
     return facts;
+}
+
+// The selected canvas button's select action and its up, down, left and right
+// links, as the button property window shows them and as the project holds them.
+struct SelectedButtonValues {
+    QStringList shown;
+    QStringList held;
+};
+
+inline SelectedButtonValues SelectedButtonValuesOf(const Form1& form) {
+    const LabelExBorder* label = CanvasLabel(form, Canvas().SelectedButtonIndex);
+    if (!label) return {};
+    const ProjectTree& project = Project();
+    const TreeNode* button = project.Tree().Find("k" + ControlTag(*label));
+    const Properties& lines = *form.frmProp->Properties1;
+    SelectedButtonValues values;
+    values.shown << lines.Caption(frmProp::SelectLine, 2);
+    values.held << project.GetPropertyInNode(button, "selectAction");
+    int line = frmProp::FirstNavigationLine;
+    for (const char* key : {"upAction", "downAction", "leftAction", "rightAction"}) {
+        values.shown << lines.Caption(line++, 2);
+        values.held << project.GetPropertyInNode(button, key);
+    }
+    return values;
 }
 
 // The first picture of a menu video; null when it cannot be read.

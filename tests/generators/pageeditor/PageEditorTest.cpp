@@ -1,3 +1,4 @@
+#include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/PageEditorFixture.h"
 
 #include "canvas/Ruler.h"
@@ -269,19 +270,21 @@ TEST_F(PageEditorTest, GuidesAreMadeMovedAndRemovedOnTheRulers) {
 
 TEST_F(PageEditorTest, ToolLabelsHelpOkAndTheStatusRelay) {
     frmSetup& window = Window();
-    LabelEx& menu = *window.LabelEx1[1];
-    window.LabelEx1_MouseDown(1, 0, 5);
+    DesignerBar& bar = *window.Bar;
+    EXPECT_EQ(bar.LabelEx1[0], nullptr);  // no button menu here
+    LabelEx& menu = *bar.LabelEx1[1];
+    bar.LabelEx1_MouseDown(1, 0, 5);
     EXPECT_EQ(menu.BackColor(), SystemColorValue(15));
     EXPECT_FALSE(window.mnuMenu->isVisible());
-    window.LabelEx1_MouseDown(1, 5, 5);
+    bar.LabelEx1_MouseDown(1, 5, 5);
     EXPECT_EQ(menu.BackColor(), SystemColorValue(13));
     EXPECT_TRUE(window.mnuMenu->isVisible());
     window.mnuMenu->hide();
     EXPECT_EQ(menu.BackColor(), SystemColorValue(15));
-    window.LabelEx1_MouseMove(2, 3, 3);
-    EXPECT_EQ(window.LabelEx1[2]->BackColor(), SystemColorValue(13));
-    window.LabelEx1_MouseMove(2, -1, 3);
-    EXPECT_EQ(window.LabelEx1[2]->BackColor(), SystemColorValue(15));
+    bar.LabelEx1_MouseMove(2, 3, 3);
+    EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(13));
+    bar.LabelEx1_MouseMove(2, -1, 3);
+    EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(15));
 
     CopyProgramData("Orvelline.help");
     Settings().HelpOnTop = false;

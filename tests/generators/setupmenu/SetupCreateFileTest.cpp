@@ -2,6 +2,7 @@
 // project with one button per track, their actions, overlays and links, and the
 // bad input that must leave the project as it was.
 
+#include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/setupmenu/SetupFixture.h"
@@ -13,6 +14,7 @@
 #include "overlays/OverlayMenus.h"
 #include "overlays/TextOverlays.h"
 #include "platform/batchrunner.h"
+#include "platform/colors.h"
 #include "project/ExtraInfo.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
@@ -23,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -175,6 +178,27 @@ TEST_F(SetupCreateFileTest, TheNameDialogAndAFramesBitmapOverlay) {
     EXPECT_EQ(ExtraInfo(Project().Tree().Find("k" + buttons[1])->Tag()).Attr("Position"), "0 0 0 0");
     EXPECT_EQ(FactsOf(buttons[2], {}).shape, "*Text");
     EXPECT_EQ(FactsOf(buttons[3], {{"3", "T"}}).actions.first(), "SubtitleSelectAction titleID=T trackID=04sb");
+}
+
+// "Create..." pressed on the toolbar: the run asks for the name and ends with
+// its message; then the label is at rest, however long the pointer stood still
+// over it, and the button property window shows what the run wrote.
+TEST_F(SetupCreateFileTest, CreateFromItsToolLabel) {
+    ChooseTitle(1);
+    LabelEx& create = *Window().Bar->LabelEx1[2];
+    DialogAnswer name;
+    name.accepted = true;
+    name.files = {video};
+    Dialogs().Expect(DialogKind::SaveFile, QString(), name);
+    Dialogs().ExpectMessage("Creating menu for setup done");
+    QTest::mousePress(&create, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&create, Qt::LeftButton, {}, QPoint(5, 5));
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(QFile::exists(video));
+    EXPECT_EQ(create.BackColor(), SystemColorValue(15));
+    const SelectedButtonValues selected = SelectedButtonValuesOf(*form);
+    ASSERT_FALSE(selected.held.isEmpty());
+    EXPECT_EQ(selected.shown, selected.held);
 }
 
 struct BadInput {

@@ -8,6 +8,7 @@
 
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
+#include "generators/pageeditor/GeneratedMenuFacts.h"
 #include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -154,6 +155,11 @@ TEST(TitleMenuFiles, PagesAndVideoNames) {
 
 TEST_F(TitleMenuCreationTest, ThirteenMoviesAtSixAPageGiveThreeLinkedMenusPlayingTheirOwnTitles) {
     ASSERT_TRUE(Create());
+    // The button left selected shows the action and links written after it was selected.
+    const SelectedButtonValues selected = SelectedButtonValuesOf(*form);
+    ASSERT_FALSE(selected.held.isEmpty());
+    EXPECT_FALSE(selected.held.first().isEmpty());
+    EXPECT_EQ(selected.shown, selected.held);
     ASSERT_EQ(made.menus.size(), 3);
     const QStringList types = {"title", "other", "other"};
     for (int p = 0; p < 3; ++p) {

@@ -1,7 +1,7 @@
-#include "generators/chaptermenu/ChapterNavigation.h"
+#include "generators/pageeditor/NavigationLink.h"
 
-std::vector<NavigationLink> ChapterPageLinks(const ChapterPageButtons& page) {
-    QStringList ring = page.chapters;
+std::vector<NavigationLink> PageRingLinks(const PageRing& page) {
+    QStringList ring = page.pictures;
     for (const QString& button : {page.previous, page.main, page.setup, page.next})
         if (!button.isEmpty()) ring << button;
     std::vector<NavigationLink> links;
@@ -10,7 +10,7 @@ std::vector<NavigationLink> ChapterPageLinks(const ChapterPageButtons& page) {
         links.push_back({ring[j], QStringLiteral("leftAction"), ring[(j + n - 1) % n]});
         links.push_back({ring[j], QStringLiteral("rightAction"), ring[(j + 1) % n]});
     }
-    if (!page.main.isEmpty() && !page.chapters.isEmpty())
-        links.push_back({page.chapters.last(), QStringLiteral("downAction"), page.main});
+    if (!page.main.isEmpty() && !page.pictures.isEmpty())
+        links.push_back({page.pictures.last(), QStringLiteral("downAction"), page.main});
     return links;
 }
