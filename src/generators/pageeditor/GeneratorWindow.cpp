@@ -12,22 +12,12 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QPushButton>
-#include <QShortcut>
-
-namespace {
-
-constexpr int kF1 = 112;
-
-}  // namespace
 
 GeneratorWindow::GeneratorWindow(Form1& mainWindow, const QString& name, const QString& title, PageEditorParams params)
     : QDialog(&mainWindow), mainWindow_(mainWindow) {
     setObjectName(name);
     setWindowTitle(title);
     Editor = new PageEditor(*this, std::move(params), [this] { Form_Resize(); });
-    // The window sees F1 before its controls, whichever of them has the focus.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [this] { Form_KeyDown(kF1); });
 }
 
 GeneratorWindow::~GeneratorWindow() = default;
@@ -68,10 +58,6 @@ void GeneratorWindow::Command4_Click() {
     if (KeptLoaded()) hide();
     else
         close();
-}
-
-void GeneratorWindow::Form_KeyDown(int KeyCode) {
-    if (KeyCode == kF1) Editor->mnuHelp_Click();
 }
 
 void GeneratorWindow::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }

@@ -5,7 +5,7 @@
 // (Form_Resize). Each window makes its own controls and draws its own page.
 //
 // The commands the windows share are wired here once, so that none can be
-// missed in one window: the help (its page menu's "Help", F1 from any control),
+// missed in one window: the help of its page menu,
 // the message panel's texts passed on to the main window's wizard label, and
 // what the new-project wizard changes: while it drives a window, "Ok" shows and
 // hides the window, the window's own creation commands are hidden, and a
@@ -49,8 +49,6 @@ public:
 
     void Form_Activate();
     void Command4_Click();
-    // F1 (112) opens the window's help page; other keys go on to the focused control.
-    void Form_KeyDown(int KeyCode);
     void lblMsg_Change();
 
 protected:

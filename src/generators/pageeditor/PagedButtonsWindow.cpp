@@ -16,8 +16,11 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 
 namespace {
+
+constexpr int kF1 = 112;
 
 PageEditorParams WithPictureButtons(PageEditorParams params) {
     // The picture buttons cling to the guides; the page's texts do not.
@@ -31,6 +34,13 @@ PagedButtonsWindow::PagedButtonsWindow(Form1& mainWindow, const QString& name, c
                                        PageEditorParams params)
     : GeneratorWindow(mainWindow, name, title, WithPictureButtons(std::move(params))) {
     connect(Editor, &PageEditor::SelectionDropped, this, &PagedButtonsWindow::DropButtonSelection);
+    // The window sees F1 before its controls, whichever of them has the focus.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [this] { Form_KeyDown(kF1); });
+}
+
+void PagedButtonsWindow::Form_KeyDown(int KeyCode) {
+    if (KeyCode == kF1) Editor->mnuHelp_Click();
 }
 
 PagedButtonsWindow::~PagedButtonsWindow() = default;

@@ -62,6 +62,8 @@ public:
     void Option2_Click() { ChoosePerPage(8); }
     void mnuSameSize_Click();
     void Form_Click();
+    // F1 (112) opens the window's help page; other keys go on to the focused control.
+    void Form_KeyDown(int KeyCode);
 
 protected:
     // The toolbar's page controls, "Same size" and "Create" to their handlers.

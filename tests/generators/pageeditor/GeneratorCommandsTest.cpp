@@ -63,6 +63,7 @@ struct Designer {
     const char* name;
     GeneratorWindow& (*open)(GeneratorCommandsTest&);
     const char* helpPage;
+    bool helpKey;  // F1 opens the help page too
     // What the wizard does to the window when it prepares it.
     void (*driveByWizard)(GeneratorWindow&);
 };
@@ -80,25 +81,25 @@ void DriveWithTitleList(GeneratorWindow& window) {
 }
 
 const Designer kDesigners[] = {
-    {"Titles", [](GeneratorCommandsTest& t) -> GeneratorWindow& { return t.TitleWindow(); }, "Title menu",
+    {"Titles", [](GeneratorCommandsTest& t) -> GeneratorWindow& { return t.TitleWindow(); }, "Title menu", true,
      [](GeneratorWindow& w) { w.Bar->LabelEx1[2]->hide(); }},
-    {"Chapters", [](GeneratorCommandsTest& t) -> GeneratorWindow& { return t.ChapterWindow(); }, "Chapter menu",
+    {"Chapters", [](GeneratorCommandsTest& t) -> GeneratorWindow& { return t.ChapterWindow(); }, "Chapter menu", true,
      DriveWithTitleList},
-    {"Setup", [](GeneratorCommandsTest& t) -> GeneratorWindow& { return t.SetupWindow(); }, "Setup menu",
+    {"Setup", [](GeneratorCommandsTest& t) -> GeneratorWindow& { return t.SetupWindow(); }, "Setup menu", false,
      DriveWithTitleList},
 };
 
 }  // namespace
 
-// F1 from a control of the page, "Help" of the page menu and, in the title
-// window, "?" all open the window's own help page.
+// "Help" of the page menu, F1 from a control of the page in the title and
+// chapter windows, and "?" in the title window all open the window's own help page.
 TEST_P(GeneratorCommandsTable, HelpOpensTheWindowsOwnPage) {
     GeneratorWindow& window = GetParam().open(*this);
     ShowActive(window);
     QTest::keyClick(window.Editor->PicCon, Qt::Key_F2);
     EXPECT_EQ(HelpShown(), "");
     QTest::keyClick(window.Editor->PicCon, Qt::Key_F1);
-    EXPECT_EQ(HelpShown(), GetParam().helpPage);
+    EXPECT_EQ(HelpShown(), GetParam().helpKey ? GetParam().helpPage : "");
     window.findChild<QAction*>("mnuHelp")->trigger();
     EXPECT_EQ(HelpShown(), GetParam().helpPage);
     if (auto* help = window.findChild<QPushButton*>("Command2"); help && help->text() == "?") {
