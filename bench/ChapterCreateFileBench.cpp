@@ -10,20 +10,31 @@
 //   program, no thumbnails or menus) show what the video maker itself costs.
 // - a still menu of 16 chapters at 6 a page (3 pages), against the new-menu
 //   dialog making 3 still videos alone.
+// - one moving page of 8 chapters, 40 frames apart in a 75-second movie, of 2
+//   and of 60 seconds, with buttons of the default 120 x 90 and of 240 x 180:
+//   each Create in a child process of its own, started in turn, so that none
+//   inherits another's memory. Reported are the peak memory of the whole
+//   process during the Create, beside its peak before, and the time a frame of
+//   the page's video takes.
 
 #include "BenchSupport.h"
 #include "divxbuild/frmNewMenu.h"
 #include "divxbuild/MenuVideoBuilders.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/PageLabel.h"
 #include "mainwindow/Form1.h"
 #include "MenuPagePicture.h"
 #include "services/ProgramSettings.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -36,9 +47,9 @@ int64_t peakBytes = 0;
 
 int StartFrame(int chapter) { return 30 + chapter * 40; }
 
-QByteArray Title(int titleID, int chapters, int& id) {
+QByteArray Title(int titleID, int chapters, int& id, const QByteArray& movie = "movie.avi") {
     QByteArray xml = "<Title objectID=\"" + QByteArray::number(titleID) + "\"><MediaSource objectID=\"" +
-                     QByteArray::number(titleID + 1) + "\" mediaType=\"featureAvi\" location=\"movie.avi\"/>";
+                     QByteArray::number(titleID + 1) + "\" mediaType=\"featureAvi\" location=\"" + movie + "\"/>";
     for (int c = 0; c < chapters; ++c, id += 2)
         xml += "<Chapter objectID=\"" + QByteArray::number(id) + "\"><MediaTrack objectID=\"" +
                QByteArray::number(id + 1) + "\" type=\"video\" startFrame=\"" + QByteArray::number(StartFrame(c)) +
@@ -181,13 +192,85 @@ void CreateAviFromaPic3TimesBaseline(benchmark::State& state) {
 }
 BENCHMARK(CreateAviFromaPic3TimesBaseline)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// ---- A moving page in a process of its own ---------------------------------
+
+// A movie long enough for every chapter's 60 seconds, made once a run.
+const QString& LongMovie() {
+    static const QString movie = MakeDivxMovie(BenchFolder() + "/long.avi", 75, 250);
+    return movie;
+}
+
+qint64 PeakKilobytes() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// In the child: one Create of a moving page of 8 chapters of the movie, of the
+// seconds given, with buttons width wide (3 : 4 high). Prints the peak memory
+// before and after it in kilobytes, its milliseconds and the frames of its video.
+int RunMovingPage(Form1& form, const QString& movie, int seconds, int width) {
+    int id = 100;
+    if (!OpenBenchProject(Title(3, 8, id, movie.toUtf8()), 1000)) return 1;
+    frmVisualMenuForChapters window(form);
+    window.show();
+    window.Combo1->setCurrentIndex(0);
+    window.CompleteThumbnails();
+    window.Option2->click();  // eight a page
+    for (int i = 1; i <= 8; ++i) window.lbl[i]->resize(width, width * 3 / 4);
+    window.PlacePictures(true, true);
+    window.Text1->setText(QString::number(seconds));
+    const qint64 before = PeakKilobytes();
+    QElapsedTimer timer;
+    timer.start();
+    QString name = BenchFolder() + "/moving";
+    QString setupID;
+    if (window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty()) return 1;
+    const qint64 elapsed = timer.elapsed();
+    std::printf("%lld %lld %lld %d\n", static_cast<long long>(before), static_cast<long long>(PeakKilobytes()),
+                static_cast<long long>(elapsed), seconds * 25 + 1);
+    return 0;
+}
+
+void MovingPageOf8Chapters(benchmark::State& state) {
+    if (LongMovie().isEmpty()) return state.SkipWithError("the movie was not made");
+    double peakMb = 0, beforeMb = 0, msPerFrame = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--child=moving", LongMovie(), QString::number(state.range(0)), QString::number(state.range(1))});
+        child.waitForFinished(-1);
+        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+        if (child.exitCode() != 0 || figures.size() != 4) return state.SkipWithError("the child process failed");
+        beforeMb += figures[0].toDouble() / 1024;
+        peakMb += figures[1].toDouble() / 1024;
+        msPerFrame += figures[2].toDouble() / figures[3].toDouble();
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["peak_mb"] = peakMb / iterations;
+    state.counters["before_create_mb"] = beforeMb / iterations;
+    state.counters["create_mb"] = (peakMb - beforeMb) / iterations;
+    state.counters["ms_per_frame"] = msPerFrame / iterations;
+}
+BENCHMARK(MovingPageOf8Chapters)
+    ->ArgNames({"seconds", "button_width"})
+    ->ArgsProduct({{2, 60}, {120, 240}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
     AnswerOK answerOK;
-    BenchApplication application(argc, argv, answerOK);
+    const bool child = argc == 5 && std::strcmp(argv[1], "--child=moving") == 0;
+    int applicationArgc = child ? 1 : argc;
+    BenchApplication application(applicationArgc, argv, answerOK);
     MenuCreationBench bench(CLI_EXE, VIRTUALDUBMOD_EXE);
     Form1& form = bench.form;
+    if (child) return RunMovingPage(form, QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
     if (!OpenProject()) return 1;
     frmVisualMenuForChapters window(form);
     window.show();

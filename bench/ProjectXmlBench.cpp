@@ -1,5 +1,7 @@
 // Loading and saving a generated project of about 10 MB, beside bare pugixml
 // parsing and saving the same file; and how the tree's operations grow with its size.
+// The save and the first load also take the project shaped like a real one
+// (argument 1; 0 is the generated one of few kinds of element).
 
 #include "BenchSupport.h"
 #include "GeneratedProjectFile.h"
@@ -98,23 +100,27 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+const BenchFiles& FilesOf(int64_t shape) { return shape == 0 ? Files() : RealShapedFiles(); }
+
 void SaveTreeToXmlFileBench(benchmark::State& state) {
-    LoadXmlFileToTree(Files().project, Project().Tree());
-    for (auto _ : state) SaveTreeToXmlFile(Project().Tree(), Files().saved, true);
-    state.SetBytesProcessed(state.iterations() * Files().bytes);
-    if (FileBytes(Files().saved) != FileBytes(Files().project)) state.SkipWithError("the saved file differs");
+    const BenchFiles& files = FilesOf(state.range(0));
+    LoadXmlFileToTree(files.project, Project().Tree());
+    for (auto _ : state) SaveTreeToXmlFile(Project().Tree(), files.saved, true);
+    state.SetBytesProcessed(state.iterations() * files.bytes);
+    if (FileBytes(files.saved) != FileBytes(files.project)) state.SkipWithError("the saved file differs");
 }
-BENCHMARK(SaveTreeToXmlFileBench)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveTreeToXmlFileBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BarePugixmlSave(benchmark::State& state) {
+    const BenchFiles& files = FilesOf(state.range(0));
     pugi::xml_document doc;
-    doc.load_file(Files().project.toUtf8().constData(), kBareParseOptions);
-    const QByteArray path = Files().saved.toUtf8();
+    doc.load_file(files.project.toUtf8().constData(), kBareParseOptions);
+    const QByteArray path = files.saved.toUtf8();
     for (auto _ : state)
         if (!doc.save_file(path.constData(), "", kBareSaveOptions)) state.SkipWithError("the file was not written");
-    state.SetBytesProcessed(state.iterations() * Files().bytes);
+    state.SetBytesProcessed(state.iterations() * files.bytes);
 }
-BENCHMARK(BarePugixmlSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePugixmlSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A tree of n nodes: elements of four attribute leaves each below one flat parent.
 void FillTree(TreeView& tree, int64_t n) {
@@ -187,8 +193,8 @@ BENCHMARK(ShowProjectInWidget)->Unit(benchmark::kMillisecond);
 // of it: each in a child process of its own, started in turn, so that neither
 // inherits the other's pages or the memory kept from earlier loads. Reported: the
 // peak memory of each whole process (QApplication included) and the wall time of
-// the load or parse alone. The argument is the load's threads; -1 chooses them as
-// the program does.
+// the load or parse alone. The arguments are the load's threads (-1 chooses them
+// as the program does) and the project's shape.
 qint64 PeakKilobytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -230,14 +236,15 @@ ChildMeasure RunChild(benchmark::State& state, const QStringList& arguments) {
 
 void FirstLoadBesideBareParse(benchmark::State& state) {
     const QString threads = QString::number(state.range(0));
+    const QString& project = FilesOf(state.range(1)).project;
     double loadMb = 0, bareMb = 0, loadMs = 0, bareMs = 0;
     int turn = 0;
     for (auto _ : state) {
         const bool loadFirst = turn++ % 2 == 0;
         ChildMeasure load, bare;
-        if (loadFirst) load = RunChild(state, {"--child=load", Files().project, threads});
-        bare = RunChild(state, {"--child=bare-parse", Files().project, threads});
-        if (!loadFirst) load = RunChild(state, {"--child=load", Files().project, threads});
+        if (loadFirst) load = RunChild(state, {"--child=load", project, threads});
+        bare = RunChild(state, {"--child=bare-parse", project, threads});
+        if (!loadFirst) load = RunChild(state, {"--child=load", project, threads});
         loadMb += load.peakMb;
         bareMb += bare.peakMb;
         loadMs += load.ms;
@@ -251,7 +258,11 @@ void FirstLoadBesideBareParse(benchmark::State& state) {
     state.counters["bare_ms"] = bareMs / iterations;
     state.counters["time_ratio"] = bareMs > 0 ? loadMs / bareMs : 0;
 }
-BENCHMARK(FirstLoadBesideBareParse)->Arg(-1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(FirstLoadBesideBareParse)
+    ->ArgsProduct({{-1, 0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 

@@ -671,6 +671,12 @@ public:
         if (side.extra) extras_[side.extra].tag = QString();
     }
 
+    // The tag as it was set in UTF-8, until it is asked for as a text; empty otherwise.
+    std::string_view TagUtf8(const TreeNode* node) const {
+        const quint32 at = node->side_ ? sides_[node->side_].tagUtf8 : 0;
+        return at ? SizedText(region_.Start() + at) : std::string_view();
+    }
+
     const QString& Tag(const TreeNode* node) const {
         NodeSide& side = Side(node);
         NodeExtra& extra = Extra(node);
@@ -814,14 +820,21 @@ void TreeNode::SetText(const QString& text) {
     if (auto* observer = Store()->Observer()) observer->NodeChanged(this);
 }
 
-std::string_view TreeNode::Utf8Text(std::string& buffer) const {
-    if (utf8_) return Store()->Utf8(this);
-    const QString& text = Text();
+namespace {
+
+std::string_view EncodedUtf8(const QString& text, std::string& buffer) {
     QStringEncoder encoder(QStringEncoder::Utf8);
     buffer.resize(static_cast<size_t>(encoder.requiredSpace(text.size())));
     const char* end = encoder.appendToBuffer(buffer.data(), text);
     buffer.resize(static_cast<size_t>(end - buffer.data()));
     return buffer;
+}
+
+}  // namespace
+
+std::string_view TreeNode::Utf8Text(std::string& buffer) const {
+    if (utf8_) return Store()->Utf8(this);
+    return EncodedUtf8(Text(), buffer);
 }
 
 TreeKey TreeNode::KeyOf() const { return Store()->KeyOf(this); }
@@ -846,6 +859,12 @@ void TreeNode::SetImage(const QString& image) {
 }
 
 QString TreeNode::StoredTag() const { return Store()->Tag(this); }
+
+std::string_view TreeNode::Utf8Tag(std::string& buffer) const {
+    if (!hasTag_) return {};
+    if (const std::string_view utf8 = Store()->TagUtf8(this); !utf8.empty()) return utf8;
+    return EncodedUtf8(Store()->Tag(this), buffer);
+}
 
 void TreeNode::SetTag(const QString& tag) {
     if (Removed()) return;

@@ -92,6 +92,10 @@ public:
     const QString& Image() const;
     void SetImage(const QString& image);
     QString Tag() const { return hasTag_ ? StoredTag() : QString(); }
+    bool HasTag() const { return hasTag_; }
+    // The tag in UTF-8: the bytes it was set with in UTF-8 until it is first
+    // asked for as a text, else encoded into buffer.
+    std::string_view Utf8Tag(std::string& buffer) const;
     void SetTag(const QString& tag);
     // The same with the tag given in UTF-8; made a text when first asked for.
     void SetTagUtf8(std::string_view utf8);

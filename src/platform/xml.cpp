@@ -206,6 +206,164 @@ bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
     return file.commit();
 }
 
+namespace {
+
+// The bytes an attribute value or a text cannot hold as they are: control
+// characters (a text keeps tab, line feed and carriage return), "&" and "<",
+// and "\"" in a value or ">" in a text. A NUL ends either.
+constexpr unsigned char kSpecialInText = 1, kSpecialInValue = 2;
+constexpr std::array<unsigned char, 256> kSpecialBytes = [] {
+    std::array<unsigned char, 256> bytes{};
+    for (int c = 0; c < 32; ++c)
+        bytes[c] = (c == '\t' || c == '\n' || c == '\r' ? 0 : kSpecialInText) | kSpecialInValue;
+    bytes['&'] = bytes['<'] = kSpecialInText | kSpecialInValue;
+    bytes['>'] = kSpecialInText;
+    bytes['"'] = kSpecialInValue;
+    return bytes;
+}();
+
+// Gathered bytes go out in pieces of about this size.
+constexpr size_t kFlushBytes = size_t(1) << 16;
+
+}  // namespace
+
+XmlWriter::XmlWriter(std::function<void(std::string_view)> flush) : flush_(std::move(flush)) {}
+
+void XmlWriter::StartElement(std::string_view name) {
+    CloseStartTag();
+    if (flush_ && out_.size() >= kFlushBytes) {
+        flush_(out_);
+        out_.clear();
+    }
+    out_ += '<';
+    out_ += name;
+    if (depth_ == open_.size()) open_.emplace_back();
+    open_[depth_++].assign(name);
+    startTagOpen_ = true;
+    attributes_.clear();
+    namesSeen_ = 0;
+}
+
+void XmlWriter::Attribute(std::string_view name, std::string_view value) {
+    // Any spread of names over the bits will do: a shared bit only costs a search.
+    const uint64_t bit = uint64_t(1) << ((name.size() * 7 + uchar(name.front()) + 3 * uchar(name.back())) % 64);
+    if (namesSeen_ & bit) {
+        for (size_t i = 0; i < attributes_.size(); ++i) {
+            WrittenAttribute& written = attributes_[i];
+            if (std::string_view(out_).substr(written.name, written.nameSize) != name) continue;
+            // The rest of the start tag moves behind the new value.
+            std::string rest = out_.substr(written.value + written.valueSize);
+            out_.resize(written.value);
+            Escaped(value, true);
+            const size_t valueSize = out_.size() - written.value;
+            out_ += rest;
+            const ptrdiff_t moved = ptrdiff_t(valueSize) - ptrdiff_t(written.valueSize);
+            written.valueSize = valueSize;
+            for (size_t j = i + 1; j < attributes_.size(); ++j) {
+                attributes_[j].name += moved;
+                attributes_[j].value += moved;
+            }
+            return;
+        }
+    }
+    namesSeen_ |= bit;
+    WrittenAttribute written;
+    out_ += ' ';
+    written.name = out_.size();
+    written.nameSize = name.size();
+    out_ += name;
+    out_ += "=\"";
+    written.value = out_.size();
+    Escaped(value, true);
+    written.valueSize = out_.size() - written.value;
+    out_ += '"';
+    attributes_.push_back(written);
+}
+
+void XmlWriter::Comment(std::string_view text) {
+    CloseStartTag();
+    text = text.substr(0, text.find('\0'));
+    out_ += "<!--";
+    // A dash before a dash or at the end gets a blank after it, so the comment stays one.
+    size_t from = 0;
+    for (size_t at = text.find('-'); at != std::string_view::npos; at = text.find('-', at + 1)) {
+        if (at + 1 < text.size() && text[at + 1] != '-') continue;
+        out_.append(text.substr(from, at + 1 - from));
+        out_ += ' ';
+        from = at + 1;
+    }
+    out_.append(text.substr(from));
+    out_ += "-->";
+}
+
+void XmlWriter::Text(std::string_view text) {
+    CloseStartTag();
+    Escaped(text, false);
+}
+
+void XmlWriter::EndElement() {
+    if (depth_ == 0) return;
+    const std::string& name = open_[--depth_];
+    if (startTagOpen_) {
+        out_ += "/>";
+        startTagOpen_ = false;
+    } else {
+        out_ += "</";
+        out_ += name;
+        out_ += '>';
+    }
+}
+
+void XmlWriter::Finish() {
+    while (depth_ > 0) EndElement();
+    if (flush_ && !out_.empty()) {
+        flush_(out_);
+        out_.clear();
+    }
+}
+
+void XmlWriter::CloseStartTag() {
+    if (!startTagOpen_) return;
+    out_ += '>';
+    startTagOpen_ = false;
+}
+
+void XmlWriter::Escaped(std::string_view text, bool inAttribute) {
+    const unsigned char special = inAttribute ? kSpecialInValue : kSpecialInText;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char* run = at;
+        while (at < end && !(kSpecialBytes[static_cast<unsigned char>(*at)] & special)) ++at;
+        out_.append(run, size_t(at - run));
+        if (at == end) return;
+        const auto c = static_cast<unsigned char>(*at++);
+        switch (c) {
+        case 0: return;
+        case '&': out_ += "&amp;"; break;
+        case '<': out_ += "&lt;"; break;
+        case '>': out_ += "&gt;"; break;
+        case '"': out_ += "&quot;"; break;
+        default: {
+            const char reference[] = {'&', '#', char('0' + c / 10), char('0' + c % 10), ';'};
+            out_.append(reference, sizeof reference);
+        }
+        }
+    }
+}
+
+bool WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write) {
+    if (IsReadOnlyFile(path)) return false;
+    QSaveFile file(FileSystemPath(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    XmlWriter writer([&file](std::string_view bytes) {
+        if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size())) file.cancelWriting();
+    });
+    write(writer);
+    writer.Finish();
+    return file.commit();
+}
+
 QString XmlName(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }
 
 QString XmlAttr(const pugi::xml_node& node, const char* name) {

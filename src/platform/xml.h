@@ -9,10 +9,14 @@
 // it (the declaration first, a document type before the root). Anything else
 // there, or no root at all, is a parse error.
 
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <pugixml.hpp>
 #include <QString>
+#include <string>
 #include <string_view>
+#include <vector>
 
 struct XmlParseError {
     int errorCode = 0;  // a negative number, one per kind of error
@@ -45,6 +49,55 @@ pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& q
 // already at path is replaced only by a complete new one: false, with it left as
 // it was, when the new file cannot be written or the file is read-only.
 bool SaveXmlFile(const pugi::xml_document& doc, const QString& path);
+
+// Writes XML element by element in the form SaveXmlFile and XmlText give: the
+// bytes pugixml writes for the same document, without the document in between.
+// Names are written as given (the caller checks them); values and texts are
+// escaped and end at a NUL, as pugixml's are. A document of several megabytes
+// is written in the time of a plain copy, with no memory beyond its buffer.
+class XmlWriter {
+public:
+    // Written bytes go to flush once some have gathered, and at Finish; without
+    // a flush they gather in Written().
+    explicit XmlWriter(std::function<void(std::string_view)> flush = {});
+
+    void StartElement(std::string_view name);
+    // An attribute of the element started last, before anything is written into
+    // it; a name written already takes the new value in its place.
+    void Attribute(std::string_view name, std::string_view value);
+    void Comment(std::string_view text);
+    void Text(std::string_view text);
+    void EndElement();
+    // Ends the elements left open and flushes what is written.
+    void Finish();
+
+    const std::string& Written() const { return out_; }
+
+private:
+    void CloseStartTag();
+    void Escaped(std::string_view text, bool inAttribute);
+
+    struct WrittenAttribute {
+        size_t name = 0;  // where the name lies in out_
+        size_t nameSize = 0;
+        size_t value = 0;  // where the value lies, escaped
+        size_t valueSize = 0;
+    };
+
+    std::function<void(std::string_view)> flush_;
+    std::string out_;
+    std::vector<std::string> open_;  // the names of the open elements; their strings are reused
+    size_t depth_ = 0;
+    bool startTagOpen_ = false;
+    std::vector<WrittenAttribute> attributes_;  // of the start tag still open
+    uint64_t namesSeen_ = 0;                    // of those attributes, one bit per name by a hash
+};
+
+// Writes a file with write as SaveXmlFile writes a document: a file already at
+// path is replaced only by a complete new one. False, with it left as it was,
+// when the file cannot be written or is read-only; an exception from write
+// leaves it as it was too and goes on to the caller.
+bool WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write);
 
 // Attribute and name helpers that speak QString.
 QString XmlName(const pugi::xml_node& node);

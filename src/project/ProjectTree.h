@@ -36,7 +36,8 @@ public:
     // The objectID the next new element takes; whoever uses it counts it up.
     int32_t NextObjectID = 0;
 
-    // The document the last file load left, created empty on first use.
+    // The document the last template insertion parsed, created empty on first
+    // use; a file load that succeeds leaves it empty, as it lets its parse go.
     pugi::xml_document& TreeXmlDoc();
     void ReplaceTreeXmlDoc(std::unique_ptr<pugi::xml_document> doc) { treeXmlDoc_ = std::move(doc); }
 

@@ -18,45 +18,46 @@ namespace {
 // How a tag is framed with blanks before it becomes a comment.
 enum class TagRule { Element, Leaf, Snapshot };
 
-QString FramedTag(QString tag, TagRule rule) {
-    const QChar blank(' ');
+// The tag (UTF-8, not empty) framed by rule into framed.
+void FrameTag(std::string_view tag, TagRule rule, std::string& framed) {
+    framed.assign(tag);
     const bool bothEnds = rule == TagRule::Leaf;
     auto frameFront = [&] {
-        tag.prepend(blank);
-        if (bothEnds) tag.append(blank);
+        framed.insert(framed.begin(), ' ');
+        if (bothEnds) framed += ' ';
     };
-    if (tag.startsWith('-')) frameFront();
-    if (rule == TagRule::Snapshot) return tag;
-    if (!tag.startsWith(blank)) frameFront();
-    if (!tag.endsWith(blank)) tag.append(blank);
-    return tag;
+    if (framed.front() == '-') frameFront();
+    if (rule == TagRule::Snapshot) return;
+    if (framed.front() != ' ') frameFront();
+    if (framed.back() != ' ') framed += ' ';
 }
 
 // A comment may hold no "--" and may not end with "-". In an XML text (ExtraInfo)
 // a dash that follows a dash becomes a character reference, which its readers
 // parse back to the same value; other text gets a blank between the dashes.
-bool IsSecondDash(QStringView text, qsizetype i) { return text[i] == '-' && i > 0 && text[i - 1] == '-'; }
-
-QString CommentSafe(const QString& text) {
-    bool hasDoubleDash = false;  // looked for by hand: Qt's search for a text is slow on short ones
-    for (qsizetype i = 1; i < text.size() && !hasDoubleDash; ++i) hasDoubleDash = IsSecondDash(text, i);
-    if (!hasDoubleDash && !text.endsWith('-')) return text;
-    const bool isXml = ParsesAsXml(text.toUtf8().constData());
-    QString safe;
+void MakeCommentSafe(std::string& text) {
+    if (text.find("--") == std::string::npos && text.back() != '-') return;
+    const bool isXml = ParsesAsXml(text.c_str());
+    std::string safe;
     safe.reserve(text.size() + 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (IsSecondDash(text, i)) safe += isXml ? QStringLiteral("&#45;") : QStringLiteral(" -");
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && text[i] == '-' && text[i - 1] == '-') safe += isXml ? "&#45;" : " -";
         else
             safe += text[i];
     }
-    if (safe.endsWith('-')) safe += ' ';
-    return safe;
+    if (safe.back() == '-') safe += ' ';
+    text.swap(safe);
 }
 
-void AppendTagComment(TreeNode* node, pugi::xml_node into, TagRule rule) {
-    const QString written = CommentSafe(FramedTag(node->Tag(), rule));
-    node->SetTag(written);
-    into.append_child(pugi::node_comment).set_value(written.toUtf8().constData());
+// Writes node's tag as a comment framed by rule; the node keeps the text written.
+template <typename Out>
+void WriteTagComment(TreeNode* node, Out& out, TagRule rule) {
+    static std::string buffer, framed;  // reused: one thread, and the writers copy what they are given
+    const std::string_view tag = node->Utf8Tag(buffer);
+    FrameTag(tag, rule, framed);
+    MakeCommentSafe(framed);
+    if (framed != tag) node->SetTagUtf8(framed);
+    out.Comment(framed);
 }
 
 // The kinds of leaf told apart by their pictures.
@@ -88,105 +89,144 @@ LeafKind KindOf(const TreeNode* leaf) {
 
 // A leaf that stands for an element with neither attributes nor children.
 bool IsEmptyElement(const TreeNode* node, LeafKind kind) {
-    return kind == LeafKind::Other && !node->Text().contains('=') && IsXmlName(node->Text());
+    if (kind != LeafKind::Other) return false;
+    std::string buffer;
+    const std::string_view text = node->Utf8Text(buffer);
+    return text.find('=') == std::string_view::npos && IsXmlName(text);
 }
 
 bool IsElement(const TreeNode* node, LeafKind kind) { return node->Children() > 0 || IsEmptyElement(node, kind); }
 
-// The element named by node's text.
-pugi::xml_node AppendElement(pugi::xml_node parent, const TreeNode* node) {
-    std::string buffer;
-    const std::string name(node->Utf8Text(buffer));
+// Starts the element named by node's text.
+template <typename Out>
+void StartElement(const TreeNode* node, Out& out) {
+    static std::string buffer;
+    const std::string_view name = node->Utf8Text(buffer);
     if (!IsXmlName(name))
         throw VbError(5, AppTitle(),
                       QStringLiteral("\"") + node->Text() + QStringLiteral("\" is not a valid element name"));
-    return parent.append_child(name.c_str());
+    out.StartElement(name);
 }
 
-// An element being written, with a note of the attribute names it may hold so
-// that most attributes are appended without searching for one of the same name.
-struct ElementWriter {
-    pugi::xml_node element;
-    quint64 namesSeen = 0;  // one bit per name by its hash
-
-    void SetAttribute(const std::string& name, std::string_view value) {
-        // Any spread of names over the bits will do: a shared bit only costs a search.
-        const quint64 bit = quint64(1) << ((name.size() * 7 + uchar(name.front()) + 3 * uchar(name.back())) % 64);
-        pugi::xml_attribute attribute;
-        if (namesSeen & bit) attribute = element.attribute(name.c_str());
-        if (!attribute) attribute = element.append_attribute(name.c_str());
-        namesSeen |= bit;
-        attribute.set_value(value.data(), value.size());
-    }
-};
-
-// An attribute leaf sets its attribute (a later leaf of the same name wins; an
-// invalid name is passed over), a text leaf becomes text; comments are tags.
-void WriteLeaf(const TreeNode* leaf, LeafKind kind, ElementWriter& writer) {
-    static std::string buffer, name;  // reused: one thread, and pugixml copies what it is given
-    if (kind == LeafKind::Comment) return;
+// The attribute of a leaf whose text holds "=" (a later leaf of the same name
+// wins; an invalid name is passed over). Comments have none, text leaves only
+// when textsAreAttributes.
+template <typename Out>
+void WriteAttribute(const TreeNode* leaf, LeafKind kind, Out& out, bool textsAreAttributes) {
+    static std::string buffer;
+    if (kind == LeafKind::Comment || (kind == LeafKind::Text && !textsAreAttributes)) return;
     const std::string_view text = leaf->Utf8Text(buffer);
-    if (kind == LeafKind::Text) {
-        writer.element.append_child(pugi::node_pcdata).set_value(text.data(), text.size());
-        return;
-    }
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos) return;
-    name.assign(TrimBlanks(text.substr(0, equals)));
-    if (IsXmlName(name)) writer.SetAttribute(name, TrimBlanks(text.substr(equals + 1)));
+    const std::string_view name = TrimBlanks(text.substr(0, equals));
+    if (IsXmlName(name)) out.Attribute(name, TrimBlanks(text.substr(equals + 1)));
 }
 
-// Writes node's children into element. With ExtraInfo, tags of child elements
-// are framed by elementRule, and leaves' tags are written when leafTags is set.
-void WriteChildren(TreeNode* node, pugi::xml_node element, bool withExtraInfo, TagRule elementRule, bool leafTags) {
-    ElementWriter writer{element};
+// The attributes of node's element, from its leaves in tree order.
+template <typename Out>
+void WriteAttributes(const TreeNode* node, Out& out) {
+    for (const TreeNode* child = node->Child(); child; child = child->Next())
+        if (const LeafKind kind = KindOf(child); !IsElement(child, kind)) WriteAttribute(child, kind, out, false);
+}
+
+template <typename Out>
+void WriteContent(TreeNode* node, Out& out, bool withExtraInfo, TagRule elementRule, bool leafTags);
+
+// The element of node with its attributes, its tag framed by tagRule when
+// ExtraInfo is written, and its content.
+template <typename Out>
+void WriteElement(TreeNode* node, Out& out, bool withExtraInfo, TagRule tagRule) {
+    StartElement(node, out);
+    WriteAttributes(node, out);
+    if (withExtraInfo && node->HasTag()) WriteTagComment(node, out, tagRule);
+    WriteContent(node, out, withExtraInfo, TagRule::Element, true);
+    out.EndElement();
+}
+
+// What node's element holds besides its attributes, in tree order: child
+// elements (with ExtraInfo, their tags framed by elementRule), texts, and the
+// tags of leaves when leafTags is set.
+template <typename Out>
+void WriteContent(TreeNode* node, Out& out, bool withExtraInfo, TagRule elementRule, bool leafTags) {
+    static std::string buffer;
     for (TreeNode* child = node->Child(); child; child = child->Next()) {
         const LeafKind kind = KindOf(child);
         if (IsElement(child, kind)) {
-            pugi::xml_node childElement = AppendElement(element, child);
-            if (withExtraInfo && !child->Tag().isEmpty()) AppendTagComment(child, childElement, elementRule);
-            AddTreeChildrenToXml(child, childElement, withExtraInfo);
-        } else {
-            if (withExtraInfo && leafTags && !child->Tag().isEmpty()) AppendTagComment(child, element, TagRule::Leaf);
-            WriteLeaf(child, kind, writer);
+            WriteElement(child, out, withExtraInfo, elementRule);
+            continue;
         }
+        if (withExtraInfo && leafTags && child->HasTag()) WriteTagComment(child, out, TagRule::Leaf);
+        if (kind == LeafKind::Text) out.Text(child->Utf8Text(buffer));
     }
 }
+
+// Writes into an element of a pugixml document what the XML writer would write.
+class DocumentOut {
+public:
+    explicit DocumentOut(pugi::xml_node element) : open_{element} {}
+
+    void StartElement(std::string_view name) { open_.push_back(open_.back().append_child(std::string(name).c_str())); }
+    void Attribute(std::string_view name, std::string_view value) {
+        const std::string key(name);
+        pugi::xml_attribute attribute = open_.back().attribute(key.c_str());
+        if (!attribute) attribute = open_.back().append_attribute(key.c_str());
+        attribute.set_value(value.data(), value.size());
+    }
+    void Comment(std::string_view text) {
+        open_.back().append_child(pugi::node_comment).set_value(std::string(text).c_str());
+    }
+    void Text(std::string_view text) {
+        open_.back().append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+    }
+    void EndElement() { open_.pop_back(); }
+
+private:
+    std::vector<pugi::xml_node> open_;
+};
 
 }  // namespace
 
 void AddTreeChildrenToXml(TreeNode* node, pugi::xml_node element, bool withExtraInfo) {
-    WriteChildren(node, element, withExtraInfo, TagRule::Element, true);
+    DocumentOut out(element);
+    WriteAttributes(node, out);
+    WriteContent(node, out, withExtraInfo, TagRule::Element, true);
 }
 
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) {
-    pugi::xml_document doc;
     TreeNode* root = tree.Item(1);
-    pugi::xml_node rootElement = AppendElement(doc, root);
     // The root's children in the order they were added; their own tags are not written.
     std::vector<TreeNode*> children;
     for (TreeNode* child = root->Child(); child; child = child->Next()) children.push_back(child);
     std::sort(children.begin(), children.end(),
               [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
-    ElementWriter writer{rootElement};
-    // Every leaf of the root whose text holds "=", a text node's too, is a root attribute.
-    for (TreeNode* node : children) {
-        const LeafKind kind = KindOf(node);
-        if (IsElement(node, kind)) AddTreeChildrenToXml(node, AppendElement(rootElement, node), withExtraInfo);
-        else
-            WriteLeaf(node, kind == LeafKind::Text ? LeafKind::Attribute : kind, writer);
-    }
-    if (!SaveXmlFile(doc, path)) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
+    const bool written = WriteXmlFile(path, [&](XmlWriter& out) {
+        StartElement(root, out);
+        // Every leaf of the root whose text holds "=", a text node's too, is a root attribute.
+        for (const TreeNode* node : children)
+            if (const LeafKind kind = KindOf(node); !IsElement(node, kind)) WriteAttribute(node, kind, out, true);
+        for (TreeNode* node : children) {
+            if (!IsElement(node, KindOf(node))) continue;
+            StartElement(node, out);
+            WriteAttributes(node, out);
+            WriteContent(node, out, withExtraInfo, TagRule::Element, true);
+            out.EndElement();
+        }
+        out.EndElement();
+    });
+    if (!written) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
 }
 
 void AppendSnapshotTagComment(TreeNode* node, pugi::xml_node element) {
-    AppendTagComment(node, element, TagRule::Snapshot);
+    DocumentOut out(element);
+    WriteTagComment(node, out, TagRule::Snapshot);
 }
 
 QString TreeToXmlString(TreeNode* node) {
-    pugi::xml_document doc;
-    pugi::xml_node top = AppendElement(doc, node);
-    if (!node->Tag().isEmpty()) AppendSnapshotTagComment(node, top);
-    WriteChildren(node, top, true, TagRule::Snapshot, false);
-    return XmlText(doc);
+    XmlWriter out;
+    StartElement(node, out);
+    WriteAttributes(node, out);
+    if (node->HasTag()) WriteTagComment(node, out, TagRule::Snapshot);
+    WriteContent(node, out, true, TagRule::Snapshot, false);
+    out.Finish();
+    return QString::fromStdString(out.Written());
 }

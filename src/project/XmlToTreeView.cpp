@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <QFileInfo>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -125,10 +126,11 @@ private:
 // order. Plain ones (a decimal number in range, the usual kind) are keyed all
 // at once when none is taken twice; any other asks for one pass in document order.
 // A plain objectID is written as its number is, so only the others are kept as
-// written: a large project has a hundred thousand of them.
+// written (apart from the parsed document, which goes once the parts are built):
+// a large project has a hundred thousand of them.
 struct alignas(64) PartObjectIds {                           // written by its part's thread alone
     std::vector<TreeBulkBuild::NumberedNode> plain;          // each with its number, up to the first other one
-    std::vector<std::pair<TreeNode*, const char*>> written;  // from the first other one on, as written
+    std::vector<std::pair<TreeNode*, std::string>> written;  // from the first other one on, as written
     bool allPlain = true;
     quint32 largest = 0;  // of the plain ones
 };
@@ -396,22 +398,24 @@ QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
     return QString();
 }
 
-// Builds a document's nodes into a fresh tree on several threads. The message
-// when the load is refused: the first reason in document order.
-std::optional<QString> BuildOnThreads(const pugi::xml_document& doc, qint64 bytes, int threads, TreeView& fresh,
-                                      int32_t& nextObjectID) {
-    const LoadPlan plan(doc, bytes, std::max<size_t>(static_cast<size_t>(bytes) / (16 * threads), 256));
-    const size_t count = plan.parts.size();
+// Builds a document's nodes into a fresh tree on several threads, and lets the
+// document go as soon as every node is built. The message when the load is
+// refused: the first reason in document order.
+std::optional<QString> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
+                                      TreeView& fresh, int32_t& nextObjectID) {
+    std::optional<LoadPlan> plan(std::in_place, *doc, bytes,
+                                 std::max<size_t>(static_cast<size_t>(bytes) / (16 * threads), 256));
+    const size_t count = plan->parts.size();
     TreeBulkBuild build(fresh, count);
     std::vector<TreeNode*> partNodes(count, nullptr);  // of the parts alone
     std::vector<PartObjectIds> objectIds(count);
     std::vector<std::optional<QString>> refusals(count);
     std::vector<size_t> alone, runs;
-    for (size_t p = 0; p < count; ++p) (plan.parts[p].alone ? alone : runs).push_back(p);
+    for (size_t p = 0; p < count; ++p) (plan->parts[p].alone ? alone : runs).push_back(p);
 
     static const QString divxImage = QStringLiteral("divx");
     auto write = [&](TreeBulkPart& part, size_t p) {
-        const LoadPart& cut = plan.parts[p];
+        const LoadPart& cut = plan->parts[p];
         TreeNode* parent = cut.parentPart == kNoPart ? nullptr : partNodes[cut.parentPart];
         if (cut.parentPart != kNoPart && !parent) return;  // its parent failed; the load is refused
         part.SetParent(parent);
@@ -428,6 +432,8 @@ std::optional<QString> BuildOnThreads(const pugi::xml_document& doc, qint64 byte
     };
     build.WriteParts(alone, 1, write);  // first: they are the parents of the runs
     build.WriteParts(runs, threads, write);
+    plan.reset();
+    doc.reset();
 
     std::optional<TreeBulkBuild::NumberedKeys> keys;
     if (std::all_of(refusals.begin(), refusals.end(), [](const auto& refused) { return !refused; }))
@@ -444,7 +450,7 @@ std::optional<QString> BuildOnThreads(const pugi::xml_document& doc, qint64 byte
         if (auto refused = Refusal([&] {
                 for (const auto& [node, number] : objectIds[p].plain)
                     taken.Take(node, QByteArray::number(number).constData());
-                for (const auto& [node, value] : objectIds[p].written) taken.Take(node, value);
+                for (const auto& [node, value] : objectIds[p].written) taken.Take(node, value.c_str());
             }))
             return refused;
         if (refusals[p]) return refusals[p];
@@ -470,7 +476,7 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
     int32_t nextObjectID = project.NextObjectID;
     std::optional<QString> refusal;
     if (threads > 0) {
-        refusal = BuildOnThreads(*doc, bytes, threads, fresh, nextObjectID);
+        refusal = BuildOnThreads(std::move(doc), bytes, threads, fresh, nextObjectID);
     } else {
         TreeSink sink(fresh, nullptr, tvwChild, nextObjectID);
         TreeBuilder builder(sink, fresh.Counters());
@@ -478,6 +484,7 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
             for (const pugi::xml_node& node : doc->children()) builder.AddTopLevelNode(node, QStringLiteral("divx"));
         });
         nextObjectID = sink.NextObjectID();
+        doc.reset();
     }
     if (refusal) {
         MsgBox(*refusal, vbExclamation | vbOKOnly);
@@ -485,7 +492,8 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
     }
     project.NextObjectID = nextObjectID;
     tree.Swap(fresh);
-    project.ReplaceTreeXmlDoc(std::move(doc));
+    // Nothing reads the parse once the tree is built: the open project's is let go with it.
+    project.ReplaceTreeXmlDoc(nullptr);
     return true;
 }
 

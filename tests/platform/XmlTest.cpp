@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <csignal>
+#include <functional>
 #include <QDir>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -143,21 +147,135 @@ TEST(Xml, TellsNamesAndXmlTexts) {
 }
 
 // The old file is replaced only by a complete new one: a write that fails part
-// way, or cannot start, leaves it as it was and no stray file beside it.
+// way, or cannot start, leaves it as it was and no stray file beside it. So
+// does a written file whose writing stops with an exception.
 TEST(Xml, AFailedSaveLeavesTheOldFile) {
     const QString path = TestProgramFolder() + "/project.xml";
     WriteTestFile(path, "<old/>");
     pugi::xml_document doc;
-    doc.append_child("Root").append_attribute("text").set_value(std::string(200000, 'x').c_str());
-    {
-        FileSizeLimit limit(100000);
-        EXPECT_FALSE(SaveXmlFile(doc, path));
+    const std::string text(200000, 'x');
+    doc.append_child("Root").append_attribute("text").set_value(text.c_str());
+    const std::function<bool(const QString&)> savers[] = {
+        [&](const QString& to) { return SaveXmlFile(doc, to); },
+        [&](const QString& to) {
+            return WriteXmlFile(to, [&](XmlWriter& out) {
+                out.StartElement("Root");
+                out.Attribute("text", text);
+            });
+        },
+    };
+    for (const auto& save : savers) {
+        {
+            FileSizeLimit limit(100000);
+            EXPECT_FALSE(save(path));
+        }
+        EXPECT_EQ(ReadTestFile(path), QByteArray("<old/>"));
+        EXPECT_FALSE(save(path + "/below-a-file.xml"));
+        EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
     }
+    EXPECT_THROW(WriteXmlFile(path,
+                              [&](XmlWriter& out) {
+                                  for (int i = 0; i < 20000; ++i) out.StartElement("Element");  // flushed on the way
+                                  throw std::runtime_error("stopped");
+                              }),
+                 std::runtime_error);
     EXPECT_EQ(ReadTestFile(path), QByteArray("<old/>"));
-    EXPECT_FALSE(SaveXmlFile(doc, path + "/below-a-file.xml"));
     EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
 
-    ASSERT_TRUE(SaveXmlFile(doc, path));
-    EXPECT_EQ(ReadTestFile(path).size(), 200000 + 15);
-    EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
+    for (const auto& save : savers) {
+        ASSERT_TRUE(save(path));
+        EXPECT_EQ(ReadTestFile(path).size(), 200000 + 15);
+        EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
+    }
+}
+
+namespace {
+
+// One document made both through pugixml and through the writer.
+struct BothWriters {
+    pugi::xml_document doc;
+    std::vector<pugi::xml_node> open{doc};
+    XmlWriter writer;
+
+    BothWriters& Start(const char* name) {
+        open.push_back(open.back().append_child(name));
+        writer.StartElement(name);
+        return *this;
+    }
+    BothWriters& Attribute(const char* name, std::string_view value) {
+        pugi::xml_attribute attribute = open.back().attribute(name);
+        if (!attribute) attribute = open.back().append_attribute(name);
+        attribute.set_value(value.data(), value.size());
+        writer.Attribute(name, value);
+        return *this;
+    }
+    BothWriters& Comment(std::string_view text) {
+        open.back().append_child(pugi::node_comment).set_value(std::string(text).c_str());
+        writer.Comment(text);
+        return *this;
+    }
+    BothWriters& Text(std::string_view text) {
+        open.back().append_child(pugi::node_pcdata).set_value(text.data(), text.size());
+        writer.Text(text);
+        return *this;
+    }
+    BothWriters& End() {
+        open.pop_back();
+        writer.EndElement();
+        return *this;
+    }
+};
+
+}  // namespace
+
+// The writer writes the bytes pugixml saves for the same document: every byte
+// a value or a text may hold escaped as pugixml escapes it, a NUL ending it,
+// empty elements and texts, comments with their dashes kept apart, and an
+// attribute set again in its place.
+TEST(Xml, TheWriterWritesWhatPugixmlSavesForTheSameDocument) {
+    std::vector<std::string> values = {"",
+                                       "plain",
+                                       "Men\xc3\xbc \xe2\x80\x9c\xe6\x97\xa5",
+                                       "\xff\xfe\x80",
+                                       std::string("before\0after", 12),
+                                       "a]]>b",
+                                       "'single' \"double\""};
+    for (int c = 1; c < 128; ++c) values.push_back(std::string{'<', char(c), '>'});
+    BothWriters both;
+    both.Start("Root").Attribute("first", "1");
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string& value = values[i];
+        both.Start("Value").Attribute("v", value).Text(value).End();
+        both.Start("Empty").End().Start("EmptyText").Text("").End();
+        if (i % 16 == 0) both.Comment(" <Orvelline Text='" + value + "'/> ");
+    }
+    for (const char* comment : {"", "-", "--", "---", "a--b", "x-", "-x", " -- -"}) both.Comment(comment);
+    both.Start("Again").Attribute("a", "1").Attribute("b", "2").Attribute("c", "3");
+    both.Attribute("b", "a longer value & more").Attribute("a", "").Attribute("c", "<3>").Attribute("d", "4").End();
+    both.End();
+    both.writer.Finish();
+    EXPECT_EQ(QString::fromStdString(both.writer.Written()), XmlText(both.doc));
+
+    // In pieces through a flush, the same bytes.
+    std::string flushed;
+    int flushes = 0;
+    XmlWriter pieces([&](std::string_view bytes) {
+        flushed += bytes;
+        ++flushes;
+    });
+    for (int i = 0; i < 5000; ++i) {
+        pieces.StartElement("Element");
+        pieces.Attribute("objectID", std::to_string(i));
+        pieces.Comment(" note ");
+    }
+    pieces.Finish();
+    XmlWriter gathered;
+    for (int i = 0; i < 5000; ++i) {
+        gathered.StartElement("Element");
+        gathered.Attribute("objectID", std::to_string(i));
+        gathered.Comment(" note ");
+    }
+    gathered.Finish();
+    EXPECT_EQ(flushed, gathered.Written());
+    EXPECT_GT(flushes, 1);
 }

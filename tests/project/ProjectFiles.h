@@ -4,6 +4,7 @@
 // the writer produces (double quotes, no white space between elements, comments
 // framed by blanks), so loading and saving them gives the same text.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,19 +62,31 @@ struct ProjectShape {
     int buttonsPerMenu = 1;
 };
 
-// A project of the given shape; each element carries the next objectID.
-inline std::string GeneratedProject(const ProjectShape& shape) {
+// Writes elements in the writer's form: double quotes, nothing between them.
+// Values are given as they stand in the file, escaped.
+struct ProjectText {
     std::string out;
     int nextId = 1;
-    auto id = [&nextId] { return std::to_string(nextId++); };
-    auto open = [&out](const char* name, const std::vector<std::pair<const char*, std::string>>& attributes,
-                       bool empty) {
+
+    std::string id() { return std::to_string(nextId++); }
+    void open(const char* name, const std::vector<std::pair<const char*, std::string>>& attributes, bool empty) {
         out += '<';
         out += name;
         for (const auto& [attribute, value] : attributes) out += std::string(" ") + attribute + "=\"" + value + '"';
         out += empty ? "/>" : ">";
-    };
-    auto close = [&out](const char* name) { out += std::string("</") + name + '>'; };
+    }
+    void close(const char* name) { out += std::string("</") + name + '>'; }
+    void comment(const std::string& text) { out += "<!-- " + text + " -->"; }
+};
+
+// A project of the given shape; each element carries the next objectID.
+inline std::string GeneratedProject(const ProjectShape& shape) {
+    ProjectText text;
+    std::string& out = text.out;
+    auto id = [&text] { return text.id(); };
+    auto open = [&text](const char* name, const std::vector<std::pair<const char*, std::string>>& attributes,
+                        bool empty) { text.open(name, attributes, empty); };
+    auto close = [&text](const char* name) { text.close(name); };
 
     open("RidUZazadOdorezi",
          {{"menuVersion", "1"}, {"objectID", id()}, {"defaultMenuLanguage", "en"}, {"version", "1.0"}}, false);
@@ -233,4 +246,264 @@ inline std::string GeneratedProject(const ProjectShape& shape) {
     close("LanguageMenus");
     close("RidUZazadOdorezi");
     return out;
+}
+
+struct RealProjectShape {
+    int titles = 1;
+    int chaptersPerTitle = 1;
+    int audioTracks = 1;     // per title, each in a language of its own
+    int subtitleTracks = 0;  // per title
+    int languages = 1;       // translations of every name
+};
+
+// A project as the program's own commands and generators leave one: titles
+// with audio and subtitle tracks and chapters, every name translated into
+// several languages (some with characters to escape or beyond ASCII), the
+// descriptive comments; title menus of six titles a page, chapter menus of
+// eight chapters a page and a setup menu per title, their buttons with
+// highlight records (shapes and captions), rectangles, navigation, overlay
+// tracks and actions, and the menus' colour records and transitions.
+inline std::string RealShapedProject(const RealProjectShape& shape) {
+    static const char* const codes[] = {"en", "de", "fr", "es", "it", "nl", "sv", "ja"};
+    static const char* const names[] = {"English",
+                                        "Deutsch",
+                                        "Fran\xC3\xA7"
+                                        "ais",
+                                        "Espa\xC3\xB1ol",
+                                        "Italiano",
+                                        "Nederlands",
+                                        "Svenska",
+                                        "\xE6\x97\xA5\xE6\x9C\xAC"};
+    ProjectText p;
+    auto number = [](int n) { return std::to_string(n); };
+    const int languages = std::min(shape.languages, 8);
+
+    p.open("RidUZazadOdorezi",
+           {{"menuVersion", "1"}, {"objectID", p.id()}, {"defaultMenuLanguage", "en"}, {"version", "1.0"}}, false);
+    const std::string media = p.id(), table = p.id();
+
+    // A name and its translations: every title, track and chapter has one.
+    struct Named {
+        std::string lookup;
+        std::string text;
+    };
+    std::vector<Named> lookups;
+    p.open("TranslationTable", {{"objectID", table}}, false);
+    auto translated = [&](const std::string& text) {
+        lookups.push_back({p.id(), text});
+        p.open("TranslationLookup", {{"objectID", lookups.back().lookup}}, false);
+        for (int l = 0; l < languages; ++l)
+            p.open("Translation",
+                   {{"objectID", p.id()}, {"languageCode", codes[l]}, {"value", text + " (" + codes[l] + ")"}}, true);
+        p.close("TranslationLookup");
+        return lookups.back().lookup;
+    };
+    struct TitleIds {
+        std::string title, lookup, video;
+        std::vector<std::string> audio, subtitles, chapters, chapterLookups;
+    };
+    std::vector<TitleIds> titles(shape.titles);
+    for (int t = 0; t < shape.titles; ++t) {
+        TitleIds& ids = titles[t];
+        ids.lookup = translated(t % 7 == 0 ? "Tom &amp; Jerry &lt;" + number(t) + ">"
+                                           : "Movie \xE2\x80\x9C" + number(t) + "\xE2\x80\x9D");
+        for (int a = 0; a < shape.audioTracks; ++a)
+            ids.audio.push_back(translated(std::string("Audio ") + names[a % 8]));
+        for (int s = 0; s < shape.subtitleTracks; ++s)
+            ids.subtitles.push_back(translated(std::string("Subtitles ") + names[s % 8]));
+        for (int c = 0; c < shape.chaptersPerTitle; ++c)
+            ids.chapterLookups.push_back(
+                translated("Chapter " + number(c + 1) + (c % 5 == 0 ? " &quot;Intro&quot;" : "")));
+    }
+    p.close("TranslationTable");
+
+    p.open("Media", {{"objectID", media}}, false);
+    auto track = [&](const std::string& source, const char* trackId, const char* type, int start, int end,
+                     const std::string& lookup, int language, bool inChapter) {
+        std::vector<std::pair<const char*, std::string>> attributes = {{"objectID", p.id()}, {"mediaSourceID", source}};
+        if (inChapter) attributes.push_back({"sourceTrackID", "none"});
+        attributes.push_back({"trackID", trackId});
+        if (std::string(type) != "video") {
+            attributes.push_back({"languageCode", codes[language % 8]});
+            attributes.push_back({"strn", names[language % 8]});
+            attributes.push_back({"translationLookupID", lookup});
+        } else {
+            attributes.push_back({"startFrame", number(start)});
+            attributes.push_back({"endFrame", number(end)});
+        }
+        attributes.push_back({"type", type});
+        p.open("MediaTrack", attributes, true);
+    };
+    for (int t = 0; t < shape.titles; ++t) {
+        TitleIds& ids = titles[t];
+        ids.title = p.id();
+        const std::string source = p.id();
+        p.open("Title",
+               {{"objectID", ids.title},
+                {"translationLookupID", ids.lookup},
+                {"defaultAudioTrack", "01wb"},
+                {"defaultSubtitleTrack", shape.subtitleTracks > 0 ? "03sb" : "none"}},
+               false);
+        p.open(
+            "MediaSource",
+            {{"objectID", source}, {"mediaType", "featureAvi"}, {"location", "movies\\title " + number(t) + ".divx"}},
+            true);
+        track(source, "00dc", "video", 0, 180000, "", 0, false);
+        for (int a = 0; a < shape.audioTracks; ++a) track(source, "01wb", "audio", 0, 0, ids.audio[a], a, false);
+        for (int s = 0; s < shape.subtitleTracks; ++s)
+            track(source, "03sb", "subtitle", 0, 0, ids.subtitles[s], s, false);
+        for (int c = 0; c < shape.chaptersPerTitle; ++c) {
+            p.comment("-> Chapter " + number(c + 1));
+            ids.chapters.push_back(p.id());
+            p.open("Chapter", {{"objectID", ids.chapters.back()}, {"translationLookupID", ids.chapterLookups[c]}},
+                   false);
+            track(source, "00dc", "video", c * 7500, c * 7500 + 7499, "", 0, true);
+            for (int a = 0; a < shape.audioTracks; ++a) track(source, "01wb", "audio", 0, 0, ids.audio[a], a, true);
+            p.close("Chapter");
+        }
+        p.close("Title");
+    }
+
+    // The menus: each button's caption (none for a shaped highlight) and action.
+    struct Button {
+        std::string caption;  // empty for a shaped highlight
+        std::vector<std::pair<const char*, std::string>> actionAttributes;
+        std::string actionName;
+    };
+    struct Menu {
+        std::string name, type, id, video, source;
+        std::vector<Button> buttons;
+        std::vector<std::string> buttonIds, rects, overlays;
+    };
+    std::vector<Menu> menus;
+    auto addMenu = [&menus](const std::string& name, const char* type) -> Menu& {
+        Menu& menu = menus.emplace_back();
+        menu.name = name;
+        menu.type = type;
+        return menu;
+    };
+    for (int page = 0; page * 6 < shape.titles; ++page) {
+        Menu& menu = addMenu("Titles " + number(page + 1), "title");
+        for (int t = page * 6; t < std::min(shape.titles, page * 6 + 6); ++t)
+            menu.buttons.push_back({"", {{"titleID", titles[t].title}}, "PlayAction"});
+    }
+    for (int t = 0; t < shape.titles; ++t) {
+        for (int page = 0; page * 8 < shape.chaptersPerTitle; ++page) {
+            Menu& menu = addMenu("Chapters " + number(t) + "-" + number(page + 1), "chapter");
+            for (int c = page * 8; c < std::min(shape.chaptersPerTitle, page * 8 + 8); ++c)
+                menu.buttons.push_back({"Chapter " + number(c + 1),
+                                        {{"titleID", titles[t].title}, {"mediaObjectID", titles[t].chapters[c]}},
+                                        "PlayAction"});
+        }
+        Menu& setup = addMenu("Setup " + number(t), "setup");
+        for (int a = 0; a < shape.audioTracks; ++a)
+            setup.buttons.push_back(
+                {names[a % 8], {{"titleID", titles[t].title}, {"trackID", "01wb"}}, "AudioSelectAction"});
+        for (int s = 0; s < shape.subtitleTracks; ++s)
+            setup.buttons.push_back(
+                {names[s % 8], {{"titleID", titles[t].title}, {"trackID", "03sb"}}, "SubtitleSelectAction"});
+    }
+    for (Menu& menu : menus) {
+        menu.id = p.id(), menu.video = p.id(), menu.source = p.id();
+        // Every menu also leads back to the first one.
+        menu.buttons.push_back({"Main", {}, "MenuTransitionAction"});
+        for (size_t b = 0; b < menu.buttons.size(); ++b)
+            menu.buttonIds.push_back(p.id()), menu.rects.push_back(p.id()), menu.overlays.push_back(p.id());
+    }
+    for (Menu& menu : menus)
+        for (Button& button : menu.buttons)
+            if (button.actionName == "MenuTransitionAction") button.actionAttributes = {{"menuID", menus.front().id}};
+
+    p.open("MenuTracks", {{"objectID", p.id()}}, false);
+    for (const Menu& menu : menus) {
+        p.open("MediaSource",
+               {{"objectID", menu.source}, {"mediaType", "menuAvi"}, {"location", "menus\\" + menu.name + ".avi"}},
+               true);
+        p.open("MediaTrack",
+               {{"objectID", menu.video},
+                {"mediaSourceID", menu.source},
+                {"sourceTrackID", "none"},
+                {"trackID", "00dc"},
+                {"startFrame", "0"},
+                {"endFrame", menu.type == "chapter" ? "251" : "126"},
+                {"type", "video"}},
+               false);
+        p.comment("<Orvelline Buttons='" + number(int(menu.buttons.size())) + "' menuID='" + menu.id + "'/>");
+        p.close("MediaTrack");
+        for (size_t b = 0; b < menu.buttons.size(); ++b) {
+            p.open("MediaTrack",
+                   {{"objectID", menu.overlays[b]},
+                    {"mediaSourceID", menu.source},
+                    {"sourceTrackID", "none"},
+                    {"trackID", "01sb"},
+                    {"startFrame", number(int(b))},
+                    {"endFrame", number(int(b))},
+                    {"type", "subtitle"}},
+                   false);
+            p.comment("<Orvelline rectID='" + menu.rects[b] + "'/>");
+            p.close("MediaTrack");
+        }
+    }
+    p.close("MenuTracks");
+    p.close("Media");
+
+    p.open("LanguageMenus",
+           {{"objectID", p.id()}, {"languageCode", "en"}, {"startingMenuID", menus.front().id}, {"rootMenuID", "none"}},
+           false);
+    for (const Menu& menu : menus) {
+        const std::string exitAction = p.id();
+        const int count = int(menu.buttons.size());
+        p.comment("-> Menu (" + menu.name + ")");
+        p.open("DivXMediaMenu",
+               {{"objectID", menu.id},
+                {"backgroundVideoID", menu.video},
+                {"backgroundAudioID", "none"},
+                {"menuType", menu.type},
+                {"menuName", menu.name},
+                {"exitAction", exitAction},
+                {"startingMenuItemID", menu.buttonIds.front()}},
+               false);
+        p.comment("<Orvelline Color1=\"255\" Color2=\"65280\" Color3=\"16711680\" frame=\"-1\" lock=\"0\"/>");
+        for (int b = 0; b < count; ++b) {
+            const Button& button = menu.buttons[b];
+            const std::string action = p.id();
+            auto neighbour = [&](int step) { return menu.buttonIds[(b + step + count) % count]; };
+            p.open("ButtonMenu",
+                   {{"objectID", menu.buttonIds[b]},
+                    {"overlayID", menu.overlays[b]},
+                    {"selectAction", action},
+                    {"upAction", neighbour(-1)},
+                    {"downAction", neighbour(1)},
+                    {"leftAction", neighbour(-2)},
+                    {"rightAction", neighbour(2)}},
+                   false);
+            const std::string position = number(40 + b % 4 * 160) + " " + number(80 + b / 4 * 150) + " 120 90";
+            if (button.caption.empty())
+                p.comment("<Orvelline Shape=\"*Rect\" width=\"3\" Position=\"" + position + "\"/>");
+            else
+                p.comment("<Orvelline Shape=\"*Text\" width=\"3\" Position=\"" + position + "\" Text=\"" +
+                          button.caption +
+                          "\" Outline=\"1\" Shadow=\"4\" Font=\"Arial,B\" FontSize=\"14\" FontCharset=\"1\"/>");
+            p.open("MenuRectangle",
+                   {{"objectID", menu.rects[b]},
+                    {"left", number(40 + b % 4 * 160)},
+                    {"top", number(80 + b / 4 * 150)},
+                    {"width", "120"},
+                    {"height", "90"}},
+                   true);
+            p.open("Action", {{"objectID", action}}, false);
+            std::vector<std::pair<const char*, std::string>> attributes = {{"objectID", p.id()}};
+            attributes.insert(attributes.end(), button.actionAttributes.begin(), button.actionAttributes.end());
+            p.open(button.actionName.c_str(), attributes, true);
+            p.close("Action");
+            p.close("ButtonMenu");
+        }
+        p.open("Action", {{"objectID", exitAction}}, false);
+        p.open("MenuTransitionAction", {{"objectID", p.id()}, {"menuID", menu.id}}, true);
+        p.close("Action");
+        p.close("DivXMediaMenu");
+    }
+    p.close("LanguageMenus");
+    p.close("RidUZazadOdorezi");
+    return p.out;
 }

@@ -162,13 +162,30 @@ TEST_F(SaveTree, FailuresReachTheCaller) {
     EXPECT_FALSE(QFile::exists(TestProgramFolder() + "/saved.xml"));
 }
 
-TEST_F(SaveTree, LargeProjectRoundTripsUnchanged) {
-    const QByteArray file = QByteArray::fromStdString(GeneratedProject({20, 10, 10, 12}));
-    ASSERT_TRUE(OpenText(file));
-    const QByteArray saved = Saved(true);
-    EXPECT_EQ(saved, file);
-    const int count = Tree().Count();
-    ASSERT_TRUE(OpenText(saved));
-    EXPECT_EQ(Tree().Count(), count);
-    EXPECT_EQ(Saved(true), file);
+// Generated projects save back to their own bytes, and every menu's snapshot
+// is its element's text in the file.
+TEST_F(SaveTree, LargeProjectsRoundTripUnchanged) {
+    const std::string files[] = {GeneratedProject({20, 10, 10, 12}), RealShapedProject({8, 11, 3, 2, 4})};
+    for (const std::string& text : files) {
+        const QByteArray file = QByteArray::fromStdString(text);
+        ASSERT_TRUE(OpenText(file));
+        const QByteArray saved = Saved(true);
+        const qsizetype differs =
+            std::mismatch(saved.begin(), saved.end(), file.begin(), file.end()).first - saved.begin();
+        EXPECT_EQ(saved, file) << "first difference: " << saved.mid(differs - 40, 80).toStdString()
+                               << "\nin the file: " << file.mid(differs - 40, 80).toStdString();
+        const int count = Tree().Count();
+        ASSERT_TRUE(OpenText(saved));
+        EXPECT_EQ(Tree().Count(), count);
+        EXPECT_EQ(Saved(true), file);
+        int menus = 0;
+        for (TreeNode* child = Tree().Item(1)->Child(); child; child = child->Next()) {
+            if (child->Text() != "LanguageMenus") continue;
+            for (TreeNode* menu = child->Child(); menu; menu = menu->Next(), ++menus)
+                if (menu->Text() == "DivXMediaMenu") {
+                    EXPECT_TRUE(file.contains(TreeToXmlString(menu).toUtf8())) << menu->Key().toStdString();
+                }
+        }
+        EXPECT_GT(menus, 10);
+    }
 }

@@ -73,9 +73,7 @@ TEST_F(FileLoad, HandWrittenProjectGetsKeysImagesAndTags) {
     EXPECT_EQ(Project().NextObjectID, 26);
     EXPECT_EQ(Project().Tree().Counters().comments, 6);
     EXPECT_EQ(Project().Tree().Counters().elements, 25);
-    EXPECT_EQ(
-        SelectXmlNodes(Project().TreeXmlDoc(), "RidUZazadOdorezi/LanguageMenus/DivXMediaMenu[@objectID='18']").size(),
-        1u);
+    EXPECT_FALSE(Project().TreeXmlDoc().first_child()) << "the parse is let go once the tree is built";
 }
 
 TEST_F(FileLoad, FollowsTheLoadRulesOfUnusualFiles) {

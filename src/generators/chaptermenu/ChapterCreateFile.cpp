@@ -13,6 +13,7 @@
 #include "generators/chaptermenu/ChapterPagePicture.h"
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/chaptermenu/MotionThumbnails.h"
 #include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -35,11 +36,9 @@
 #include "services/SharedState.h"
 
 #include <cstring>
-#include <map>
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetricsF>
-#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <utility>
@@ -101,69 +100,18 @@ QList<int> ChaptersOnPage(const frmVisualMenuForChapters& window) {
 
 namespace {
 
-// The thumbnails of a moving page: chapter i shows frame start + k at frame k
-// of the video, at the button's size, all taken before the page is encoded.
-// The frames the page needs are taken once each, in frame order, so the
-// decoder only goes forward: chapters whose runs overlap or lie within one
-// group of pictures share one pass instead of each decoding from its key frame.
-class MovingThumbnails {
-public:
-    MovingThumbnails(frmVisualMenuForChapters& window, ChapterFrames& frames, const QString& movie, int32_t last)
-        : window_(window), frames_(frames), movie_(movie), last_(last) {}
-
-    void Take(const QList<int>& chapters) {
-        runs_.clear();
-        const QHash<int, QList<QImage>> grabbed = Grab(chapters);
-        for (const int i : chapters) {
-            QList<QImage>& run = runs_[i];
-            const QList<QImage> frames = grabbed.value(i);
-            const int32_t start = Start(i);
-            QImage shown =
-                window_.Chapters[i].Frame.scaled(window_.lbl[i]->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            for (int32_t k = 0; k <= last_; ++k) {
-                // Past the movie's end the last frame stays.
-                if (const int32_t number = start + k; number < frames_.Length()) {
-                    if (!frames[k].isNull()) shown = frames[k];
-                    else
-                        Tell(Msg(12, "Can not get frame of file '") + movie_ + QStringLiteral("' (") +
-                                 QString::number(number) + QStringLiteral(")"),
-                             &window_);
-                }
-                run << shown;
-            }
-        }
+// The chapters of the page as a moving page shows them: each from its own
+// frame at its button's size, the window's thumbnail until a frame is had.
+QList<MotionThumbnails::Chapter> MovingChapters(const frmVisualMenuForChapters& window) {
+    QList<MotionThumbnails::Chapter> chapters;
+    for (const int i : ChaptersOnPage(window)) {
+        const QSize size = window.lbl[i]->size();
+        chapters << MotionThumbnails::Chapter{
+            i, CLng(Val(window.Chapters[i].FrameTag)), size,
+            window.Chapters[i].Frame.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)};
     }
-    QImage Of(int chapter, int k) const { return runs_.value(chapter).value(k); }
-
-private:
-    int32_t Start(int chapter) const { return CLng(Val(window_.Chapters[chapter].FrameTag)); }
-
-    // Frame k of every chapter's run before the movie's end, at the button's
-    // size; null where the frame could not be taken. Each frame is taken once.
-    QHash<int, QList<QImage>> Grab(const QList<int>& chapters) {
-        std::map<int32_t, QList<int>> showing;  // frame number: the chapters whose run shows it
-        QHash<int, QList<QImage>> grabbed;
-        for (const int i : chapters) {
-            grabbed[i].resize(last_ + 1);
-            const int32_t start = Start(i);
-            for (int32_t k = 0; k <= last_ && start + k < frames_.Length(); ++k) showing[start + k] << i;
-        }
-        for (const auto& [number, users] : showing) {
-            const QImage frame = frames_.RunFrame(number);
-            if (frame.isNull()) continue;
-            for (const int i : users)
-                grabbed[i][number - Start(i)] =
-                    frame.scaled(window_.lbl[i]->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        }
-        return grabbed;
-    }
-
-    frmVisualMenuForChapters& window_;
-    ChapterFrames& frames_;
-    QString movie_;
-    int32_t last_;
-    QHash<int, QList<QImage>> runs_;
-};
+    return chapters;
+}
 
 // The frames of a moving page, each the page's picture with the buttons laid
 // over it. The video maker lets a frame go only once it has the next, so two
@@ -368,7 +316,6 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
             return QString();
         }
     }
-    MovingThumbnails moving(*this, frames_, movie, last);
     PageFrames pageFrames;
 
     MadeMenus made;
@@ -385,13 +332,20 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
             LayChapterButtons(picture, *this, [this](int i) { return Chapters[i].Frame; });
             madeVideo = MakeStillMenuVideo(form, picture, pageVideo, Editor->Page.SoundForMenu);
         } else {
-            moving.Take(ChaptersOnPage(*this));
+            // Each frame's thumbnails are made as the video maker takes the frame.
+            MotionThumbnails moving(frames_, MovingChapters(*this), last);
+            auto cannotGet = [&](int32_t number) {
+                Tell(Msg(12, "Can not get frame of file '") + movie + QStringLiteral("' (") + QString::number(number) +
+                         QStringLiteral(")"),
+                     this);
+            };
             const MenuFrames frames{last + 1, [&](int k) {
                                         run.Progress(QStringLiteral("Getting frames for motion chapter menu ") +
                                                      QString::number(p) + QStringLiteral("... ") + QString::number(k) +
                                                      QStringLiteral("/") + QString::number(last));
+                                        moving.ShowFrame(k, cannotGet);
                                         QImage& frame = pageFrames.Over(picture);
-                                        LayChapterButtons(frame, *this, [&](int i) { return moving.Of(i, k); });
+                                        LayChapterButtons(frame, *this, [&](int i) { return moving.Of(i); });
                                         return frame;
                                     }};
             madeVideo = MakeMenuVideo(form, pageVideo, [&](frmNewMenu& dialog) {

@@ -10,9 +10,11 @@
 #include <QHash>
 #include <QImage>
 #include <QString>
+#include <vector>
 
 class AviFile;
 class AviFrameDecoder;
+struct FrameMemory;
 
 class ChapterFrames {
 public:
@@ -33,21 +35,29 @@ public:
     Movie OpenMovie();
     // The movie opened afresh at the next frame: a run reads the file as it is now.
     void Reopen();
-    // A frame of the open movie, not kept; null past the end or when it cannot
-    // be decoded. Frames asked in increasing order are decoded on without seeking.
-    // Its pixels are written over by the next frame asked once it is let go.
-    QImage RunFrame(int32_t number);
+    // A frame of the open movie read by reader (0 for the first), not kept; null
+    // past the end or when it cannot be decoded. Each reader has a decoder of its
+    // own, so readers going forward through different stretches of the movie
+    // decode on without seeking. The frame's pixels are written over by the next
+    // frame asked of any reader once it is let go.
+    QImage RunFrame(int reader, int32_t number);
     // The frames of the open movie's video stream.
     int64_t Length() const { return length_; }
 
 private:
     bool Open();
+    AviFrameDecoder* Reader(int reader);
+    void CloseReaders();
 
     QString entry_;
     QString movie_;
     bool opened_ = false;  // tried to open the movie
     std::unique_ptr<AviFile> file_;
     std::unique_ptr<AviFrameDecoder> decoder_;
+    int stream_ = -1;
+    // The readers after the first, opened when first asked for, sharing one memory.
+    std::vector<std::unique_ptr<AviFrameDecoder>> readers_;
+    std::unique_ptr<FrameMemory> readerMemory_;
     int64_t length_ = 0;
     QSize size_;
     QHash<int32_t, QImage> frames_;

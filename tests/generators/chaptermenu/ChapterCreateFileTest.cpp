@@ -275,8 +275,10 @@ TEST_F(ChapterCreateFileTest, ThePageVideoShowsTheColoursOfTheMomentNotTheCanvas
     }
 }
 
-// A run's frames have the pixels of the window's kept thumbnails; a frame
-// still held keeps its pixels while the next one is taken; past the end there is none.
+// A run's frames have the pixels of the window's kept thumbnails, whichever
+// reader takes them, readers going through different stretches in turn; a
+// frame still held keeps its pixels while the next one is taken; past the end
+// there is none.
 TEST_F(ChapterCreateFileTest, RunFramesAreTheThumbnailsPixelsAndStayWhileHeld) {
     const QString movie = TestProgramFolder() + "/movie.avi";
     ChapterFrames kept;
@@ -285,15 +287,17 @@ TEST_F(ChapterCreateFileTest, RunFramesAreTheThumbnailsPixelsAndStayWhileHeld) {
     run.UseTitle("3|movie", movie);
     ASSERT_EQ(run.OpenMovie(), ChapterFrames::Movie::Open);
     QImage held;
-    for (const int number : {0, 1, 7, 30, 31, 59}) {
+    const std::pair<int, int> asked[] = {{0, 0}, {1, 30}, {0, 1}, {1, 31}, {2, 7}, {0, 2}, {1, 59}, {0, 3}};
+    for (const auto& [reader, number] : asked) {
         const QImage before = held.copy();
-        const QImage frame = run.RunFrame(number);
+        const QImage frame = run.RunFrame(reader, number);
         EXPECT_EQ(held, before) << number;
         EXPECT_EQ(frame, kept.Frame(number)) << number;
         EXPECT_EQ(FrameNumberOf(frame), number);
         held = frame;
     }
-    EXPECT_TRUE(run.RunFrame(60).isNull());
+    EXPECT_TRUE(run.RunFrame(0, 60).isNull());
+    EXPECT_TRUE(run.RunFrame(1, 60).isNull());
 }
 
 // The title's chapters are those of the title chosen, not of the last title

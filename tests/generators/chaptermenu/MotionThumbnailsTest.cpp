@@ -1,0 +1,118 @@
+// The thumbnails of a moving page, made frame by frame: every chapter shows its
+// own frame of the movie whatever decoder reads it, keeps its last frame past the
+// movie's end, and what is held ahead stays within the budget.
+
+#include "generators/chaptermenu/ChapterFrames.h"
+#include "generators/chaptermenu/MotionThumbnails.h"
+#include "support/MediaFixtures.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <QList>
+
+namespace {
+
+constexpr int kMovieFrames = 60;
+
+struct MotionCase {
+    const char* what;
+    QList<int32_t> starts;  // one chapter each, numbered from 1
+    int32_t last;           // the motion's last frame
+    size_t budget;
+    int readers;  // the decoders the chapters are read with
+};
+
+class MotionThumbnailsTest : public ::testing::TestWithParam<MotionCase> {
+protected:
+    void SetUp() override {
+        MediaFixture movie;
+        movie.width = 160;
+        movie.height = 120;
+        movie.frames = kMovieFrames;
+        movie.keyInterval = 10;
+        movie.numberedFrames = true;
+        ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/movie.avi", movie));
+        frames.UseTitle("3|movie.avi", TestProgramFolder() + "/movie.avi");
+        ASSERT_EQ(frames.OpenMovie(), ChapterFrames::Movie::Open);
+    }
+
+    ChapterFrames frames;
+};
+
+constexpr size_t kThumbnailBytes = 48 * 36 * 4;
+
+}  // namespace
+
+// Every chapter at every frame shows frame start + k, or its last frame past
+// the movie's end, or the picture it had until a frame can be had; each frame
+// that cannot be had is told once, in the chapters' order. Asked again from
+// the start, the motion is the same.
+TEST_P(MotionThumbnailsTest, EveryChapterShowsItsOwnFrameWithinTheBudget) {
+    const MotionCase& test = GetParam();
+    QList<MotionThumbnails::Chapter> chapters;
+    QImage before(48, 36, QImage::Format_RGB32);
+    before.fill(Qt::red);
+    for (int i = 0; i < test.starts.size(); ++i)
+        chapters << MotionThumbnails::Chapter{i + 1, test.starts[i], {48, 36}, before};
+    MotionThumbnails motion(frames, chapters, test.last, test.budget);
+    EXPECT_EQ(motion.Readers(), test.readers);
+    for (int pass = 0; pass < 2; ++pass) {
+        QList<int32_t> untold;
+        for (int32_t k = 0; k <= test.last; ++k) {
+            QList<int32_t> told;
+            motion.ShowFrame(k, [&](int32_t number) { told << number; });
+            if (k == 0) motion.ShowFrame(0, [&](int32_t number) { told << number; });  // the same frame again
+            EXPECT_LE(motion.HeldBytes(), test.budget) << k;
+            QList<int32_t> expectedTold;
+            for (int i = 0; i < test.starts.size(); ++i) {
+                const int32_t wanted = test.starts[i] + k;
+                const int32_t shown = std::min(wanted, kMovieFrames - 1);
+                const QImage thumbnail = motion.Of(i + 1);
+                EXPECT_EQ(thumbnail.size(), QSize(48, 36));
+                if (wanted < 0) expectedTold << wanted;
+                if (shown < 0 || test.starts[i] >= kMovieFrames) {
+                    EXPECT_EQ(thumbnail, before) << test.what << " chapter " << i + 1 << " frame " << k;
+                } else {
+                    EXPECT_EQ(FrameNumberOf(thumbnail), shown) << test.what << " chapter " << i + 1 << " frame " << k;
+                }
+            }
+            EXPECT_EQ(told, expectedTold) << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MotionThumbnailsTest,
+                         ::testing::Values(
+                             // Runs that overlap share one decoder while the budget holds what they share.
+                             MotionCase{"Overlapping", {3, 7, 12, 20, 21, 21}, 30, 64 * kThumbnailBytes, 1},
+                             // A budget too small for that gives more decoders, and the same thumbnails.
+                             MotionCase{
+                                 "OverlappingOnASmallBudget", {3, 7, 12, 20, 21, 21}, 30, 6 * kThumbnailBytes, 3},
+                             MotionCase{"NothingHeld", {3, 7, 12, 20, 21, 21}, 30, 0, 5},
+                             // Runs far apart share a decoder while their whole runs fit the
+                             // budget, and have one each when nothing may be held.
+                             MotionCase{"FarApart", {40, 0, 20}, 9, 64 * kThumbnailBytes, 1},
+                             MotionCase{"FarApartNothingHeld", {40, 0, 20}, 9, 0, 3},
+                             // Past the end, before the start, and a chapter beyond the movie.
+                             MotionCase{"AtTheEnds", {50, -3, 70, 55}, 12, 64 * kThumbnailBytes, 1},
+                             MotionCase{"AtTheEndsNothingHeld", {50, -3, 70, 55}, 12, 0, 4}),
+                         [](const ::testing::TestParamInfo<MotionCase>& info) { return std::string(info.param.what); });
+
+// A chapter's run held ahead costs the same at any length of the motion: only
+// the frames between the chapters that share a decoder are held.
+TEST_F(MotionThumbnailsTest, WhatIsHeldDoesNotGrowWithTheMotion) {
+    auto mostHeld = [&](int32_t last) {
+        QList<MotionThumbnails::Chapter> chapters;
+        for (int i = 0; i < 4; ++i) chapters << MotionThumbnails::Chapter{i + 1, 2 * i, {48, 36}, QImage()};
+        MotionThumbnails motion(frames, chapters, last);
+        size_t most = 0;
+        for (int32_t k = 0; k <= last; ++k) {
+            motion.ShowFrame(k, [](int32_t) {});
+            most = std::max(most, motion.HeldBytes());
+        }
+        return most;
+    };
+    EXPECT_EQ(mostHeld(50), 6 * kThumbnailBytes);
+    EXPECT_EQ(mostHeld(8), mostHeld(50));
+}
