@@ -4,13 +4,13 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "project/ElementNodes.h"
 #include "project/ExtraInfo.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
-#include "services/SharedState.h"
 
 #include <limits>
 #include <QHash>
@@ -27,22 +27,7 @@ QString Msg(int number, const char* english) {
 
 void Tell(Form1& form, const QString& text) { MsgBox(text, vbOKOnly, AppTitle(), &form); }
 
-// The root element: the tree's first node, or none for an empty tree.
-TreeNode* Root() {
-    const TreeView& tree = Project().Tree();
-    return tree.Count() > 0 ? tree.Item(1) : nullptr;
-}
-
 TreeNode* ElementById(const QString& id) { return GetNodeByKey(QStringLiteral("k") + id); }
-
-// The elements named name among node's children, in tree order; those whose
-// objectID keys no node are passed over.
-QList<TreeNode*> ChildElements(const TreeNode* node, const char* name) {
-    QList<TreeNode*> elements;
-    for (const QString& id : Project().GetAllNodesInNode(node, QString::fromLatin1(name)))
-        if (TreeNode* element = ElementById(id)) elements << element;
-    return elements;
-}
 
 QString ObjectId(const TreeNode* element) { return Project().GetPropertyInNode(element, QStringLiteral("objectID")); }
 
@@ -117,12 +102,6 @@ bool CheckKeyReference(Form1& form, TreeNode* element, const KeyReference& refer
     return true;
 }
 
-// The location of a MediaSource as the checks test it: relative to the project's folder unless absolute.
-QString TestedPath(const TreeNode* source) {
-    return ResolvePath(GetPathOfFile(Shared().ProjectPath),
-                       Project().GetPropertyInNode(source, QStringLiteral("location")));
-}
-
 // A regular file whose name does not start with ".".
 bool IsOrdinaryFile(const QString& path) {
     return FileExists(path) && !GetFileNameOfPath(path).startsWith(QLatin1Char('.'));
@@ -130,27 +109,6 @@ bool IsOrdinaryFile(const QString& path) {
 
 QString MissingFileText(const QString& path, int usedByMsg, const char* usedByText, const QString& user) {
     return Msg(11, "Can not find file ") + CRLF + path + CRLF + Msg(usedByMsg, usedByText) + user;
-}
-
-// The menu of each menu source by its objectID's four-digit form, from the
-// "menuID" of the first track of the menu tracks that plays from it and holds one.
-QHash<QString, QString> MenusOfTracks(const TreeNode* menuTracks) {
-    QHash<QString, QString> menus;
-    for (const TreeNode* track : ChildElements(menuTracks, "MediaTrack")) {
-        const ExtraInfo record(track->Tag());
-        if (!record.Has("menuID")) continue;
-        const QString source = IdForm(Project().GetPropertyInNode(track, QStringLiteral("mediaSourceID")));
-        if (!menus.contains(source)) menus.insert(source, record.Attr("menuID"));
-    }
-    return menus;
-}
-
-// The menu a menu source belongs to: the "menuID" of its own editor data, else
-// that of its menu's video track.
-QString MenuOfSource(const QHash<QString, QString>& menusOfTracks, const TreeNode* source) {
-    const ExtraInfo own(source->Tag());
-    if (own.Has("menuID")) return own.Attr("menuID");
-    return menusOfTracks.value(IdForm(ObjectId(source)), QStringLiteral("???"));
 }
 
 bool CheckFrameValues(Form1& form, TreeNode* media) {
@@ -169,7 +127,7 @@ bool CheckTitleSources(Form1& form, const TreeNode* media) {
     for (const TreeNode* title : ChildElements(media, "Title")) {
         TreeNode* source = ElementById(Project().Get1NodeInNode(title, QStringLiteral("MediaSource")));
         if (!source) continue;
-        const QString path = TestedPath(source);
+        const QString path = MediaSourcePath(source);
         if (IsOrdinaryFile(path)) continue;
         errors = true;
         ShowNode(form, source);
@@ -184,7 +142,7 @@ bool CheckMenuSources(Form1& form, const TreeNode* media) {
     bool errors = false;
     const QHash<QString, QString> menusOfTracks = MenusOfTracks(menuTracks);
     for (TreeNode* source : ChildElements(menuTracks, "MediaSource")) {
-        const QString path = TestedPath(source);
+        const QString path = MediaSourcePath(source);
         if (IsOrdinaryFile(path)) continue;
         errors = true;
         form.TreeView1->EnsureVisible(source->Parent()->LastChild());
@@ -197,7 +155,7 @@ bool CheckMenuSources(Form1& form, const TreeNode* media) {
 }  // namespace
 
 bool CheckForErrors(Form1& form, bool ShowMessage) {
-    TreeNode* root = Root();
+    TreeNode* root = ProjectRoot();
     if (!root) return false;
     IdList ids;
     LoadIDs(root, ids);
@@ -237,7 +195,7 @@ void ParceForErrors(Form1& form, TreeNode* node, const IdList& ids, bool& HasErr
 
 bool CheckMenusForErrors(Form1& form) {
     bool errors = false;
-    for (TreeNode* languageMenus : ChildElements(Root(), "LanguageMenus")) {
+    for (TreeNode* languageMenus : ChildElements(ProjectRoot(), "LanguageMenus")) {
         errors = CheckKeyReference(form, languageMenus, StartingMenu) || errors;
         for (TreeNode* menu : ChildElements(languageMenus, "DivXMediaMenu")) {
             errors = CheckKeyReference(form, menu, ExitAction) || errors;
@@ -250,7 +208,7 @@ bool CheckMenusForErrors(Form1& form) {
 
 bool CheckMediaForErrors(Form1& form) {
     bool errors = false;
-    for (TreeNode* media : ChildElements(Root(), "Media")) {
+    for (TreeNode* media : ChildElements(ProjectRoot(), "Media")) {
         errors = CheckTitleSources(form, media) || errors;
         errors = CheckMenuSources(form, media) || errors;
         errors = CheckFrameValues(form, media) || errors;

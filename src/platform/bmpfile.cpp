@@ -119,7 +119,11 @@ std::optional<DibImage> ReadBmpFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     // A BMP is no larger than its headers, its table and the largest pixel block.
-    return ReadBmp(file.read(kMaxDibImageBytes + (int64_t(1) << 20)));
+    // Only a bitmap is read whole, and only as much as the file holds: a read
+    // sizes its buffer before it reads.
+    const qint64 size = file.size();
+    if (size > kMaxDibImageBytes + (int64_t(1) << 20) || file.peek(2) != "BM") return std::nullopt;
+    return ReadBmp(file.read(size));
 }
 
 std::optional<DibImage> ReadPackedDib(QByteArrayView packed) { return ParseDib(packed, PixelPlace::AfterTable, 0); }

@@ -63,7 +63,8 @@ std::optional<DibImage> ReadBmp(QByteArrayView file);
 // for a refusal; nothing when the file does not start with "BM" and an
 // information header of 40 bytes or more with one plane.
 std::optional<DibHeaderFields> ReadBmpHeaderFields(QByteArrayView file);
-// Nothing when the file cannot be read or holds no bitmap we take.
+// Nothing when the file cannot be read, is larger than any bitmap we take, or
+// holds none; only a bitmap file is read, into a buffer of its size.
 std::optional<DibImage> ReadBmpFile(const QString& path);
 // A packed bitmap: the information header, the table (depths up to 8) and the pixels right after it.
 std::optional<DibImage> ReadPackedDib(QByteArrayView packed);

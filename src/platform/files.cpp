@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <sys/stat.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,14 @@ bool IsReadOnlyFile(const QString& path) {
     constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     const QFileInfo info(FileSystemPath(path));
     return info.exists() && (!info.isWritable() || !(info.permissions() & kAnyWrite));
+}
+
+bool IsSameFile(const QString& first, const QString& second) {
+    const QString a = QDir::cleanPath(FileSystemPath(first)), b = QDir::cleanPath(FileSystemPath(second));
+    if (!a.isEmpty() && a == b) return true;
+    struct stat one {}, other {};
+    return stat(QFile::encodeName(a).constData(), &one) == 0 && stat(QFile::encodeName(b).constData(), &other) == 0 &&
+           one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }
 
 bool DeleteFile(const QString& path) { return FileExists(path) && QFile::remove(FileSystemPath(path)); }

@@ -13,6 +13,10 @@ bool FolderExists(const QString& path);
 // counts as read-only even for a user the system lets through.
 bool IsReadOnlyFile(const QString& path);
 
+// Whether two paths name one file: the same path once cleaned, or an existing
+// file that both reach (through a link, another name of it, or "..").
+bool IsSameFile(const QString& first, const QString& second);
+
 // Deletes a file; false when it could not (missing, or not allowed).
 bool DeleteFile(const QString& path);
 

@@ -106,8 +106,10 @@ private:
 
 // A tree's range of addresses, aligned to its size: a header naming the store,
 // then the nodes by number from the start up, and the texts the nodes were
-// added with from the end down. Pages are made usable as the two fronts reach
-// them and come from the system when first written.
+// added with from the end down. Only the range's two ends are mapped at first,
+// each as large as the largest project we load needs; a front that outgrows
+// its end maps the addresses next to it. Pages are made usable as the two
+// fronts reach them and come from the system when first written.
 class Region {
 public:
     Region() = default;
@@ -116,38 +118,40 @@ public:
         std::swap(start_, other.start_);
         std::swap(nodeEnd_, other.nodeEnd_);
         std::swap(textStart_, other.textStart_);
+        std::swap(nodeMapped_, other.nodeMapped_);
+        std::swap(textMapped_, other.textMapped_);
         return *this;
     }
     ~Region() {
-        if (start_) munmap(start_, kTreeRegionBytes);
+        if (!start_) return;
+        // Only what the region mapped: another mapping may lie between its ends.
+        munmap(start_, nodeMapped_);
+        if (textMapped_ < kTreeRegionBytes) munmap(start_ + textMapped_, kTreeRegionBytes - textMapped_);
     }
 
     static Region Reserve() {
-        // Twice the size, so that an aligned range lies within; the rest goes back.
-        void* wide = mmap(nullptr, 2 * kTreeRegionBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (wide == MAP_FAILED) throw std::bad_alloc();
-        const auto at = reinterpret_cast<quintptr>(wide);
-        const quintptr aligned = (at + kTreeRegionBytes - 1) & ~(kTreeRegionBytes - 1);
-        if (aligned > at) munmap(wide, aligned - at);
-        if (const quintptr after = at + 2 * kTreeRegionBytes - (aligned + kTreeRegionBytes))
-            munmap(reinterpret_cast<void*>(aligned + kTreeRegionBytes), after);
         Region region;
-        region.start_ = reinterpret_cast<char*>(aligned);
+        if (!region.MapEnds()) region.MapWhole();
         // A large tree's pages come from the system in large pages: faulting
         // in half a million nodes page by page was most of a load. The first
         // pages of each front stay small, so that small trees stay small.
-        madvise(region.start_ + kStep, kTreeRegionBytes - 2 * kStep, MADV_HUGEPAGE);
-        region.textStart_ = kTreeRegionBytes;
+        const size_t nodes = std::min(region.nodeMapped_, kTreeRegionBytes - kStep);
+        madvise(region.start_ + kStep, nodes - kStep, MADV_HUGEPAGE);
+        if (region.textMapped_ < kTreeRegionBytes - kStep)
+            madvise(region.start_ + region.textMapped_, kTreeRegionBytes - kStep - region.textMapped_, MADV_HUGEPAGE);
         return region;
     }
 
     char* Start() const { return start_; }
-    // Makes room for the bytes up to end; false when the nodes would meet the texts.
+    // Makes room for the bytes up to end; false when the nodes would meet the
+    // texts or another mapping.
     bool GrowNodes(size_t end) {
         if (end <= nodeEnd_) [[likely]]
             return true;
         const size_t grown = std::min(Round(std::max(end, 2 * nodeEnd_)), textStart_);
-        if (end > grown || mprotect(start_ + nodeEnd_, grown - nodeEnd_, PROT_READ | PROT_WRITE) != 0) return false;
+        if (end > grown || !Map(nodeEnd_, grown) ||
+            mprotect(start_ + nodeEnd_, grown - nodeEnd_, PROT_READ | PROT_WRITE) != 0)
+            return false;
         nodeEnd_ = grown;
         return true;
     }
@@ -156,7 +160,9 @@ public:
             return true;
         const size_t room = kTreeRegionBytes - textStart_;
         const size_t grown = std::max(RoundDown(std::min(start, kTreeRegionBytes - 2 * room)), nodeEnd_);
-        if (start < grown || mprotect(start_ + grown, textStart_ - grown, PROT_READ | PROT_WRITE) != 0) return false;
+        if (start < grown || !Map(grown, textStart_) ||
+            mprotect(start_ + grown, textStart_ - grown, PROT_READ | PROT_WRITE) != 0)
+            return false;
         textStart_ = grown;
         return true;
     }
@@ -171,12 +177,82 @@ public:
 
 private:
     static constexpr size_t kStep = size_t(2) << 20;  // a large page
+    // The ends mapped at first: the nodes and the texts of a 10 MB project of
+    // half a million nodes, the largest we load, fit.
+    static constexpr size_t kNodeEnd = size_t(32) << 20;
+    static constexpr size_t kTextEnd = size_t(16) << 20;
+    // How far below the mappings made so far a range is placed: the system
+    // places later mappings in the highest gap that fits them, which is then
+    // the gap above the range and not the one between its ends.
+    static constexpr quintptr kDistance = quintptr(64) << 30;
+    static constexpr int kPlaces = 256;  // ranges tried, each below the one before
     static size_t Round(size_t bytes) { return (bytes + kStep - 1) & ~(kStep - 1); }
     static size_t RoundDown(size_t bytes) { return bytes & ~(kStep - 1); }
 
+    // Maps bytes at the address at, unusable for now; false when anything lies
+    // there (a system that does not know the flag places it elsewhere: undone).
+    static bool MapAt(char* at, size_t bytes) {
+        void* mapped =
+            mmap(at, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
+        if (mapped == at) return true;
+        if (mapped != MAP_FAILED) munmap(mapped, bytes);
+        return false;
+    }
+
+    // Maps the two ends of an aligned range that lies far enough below where
+    // the system maps now; false when no such range is free.
+    bool MapEnds() {
+        void* probe = mmap(nullptr, kNodeEnd, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (probe == MAP_FAILED) throw std::bad_alloc();
+        munmap(probe, kNodeEnd);
+        const quintptr top = reinterpret_cast<quintptr>(probe) & ~(kTreeRegionBytes - 1);
+        for (int place = 1; place <= kPlaces && top > kDistance + place * kTreeRegionBytes; ++place) {
+            char* start = reinterpret_cast<char*>(top - kDistance - place * kTreeRegionBytes);
+            if (!MapAt(start, kNodeEnd)) continue;
+            if (MapAt(start + kTreeRegionBytes - kTextEnd, kTextEnd)) {
+                start_ = start;
+                nodeMapped_ = kNodeEnd;
+                textMapped_ = kTreeRegionBytes - kTextEnd;
+                return true;
+            }
+            munmap(start, kNodeEnd);
+        }
+        return false;
+    }
+
+    // Maps the whole range, wherever the system finds room for it.
+    void MapWhole() {
+        // Twice the size, so that an aligned range lies within; the rest goes back.
+        void* wide = mmap(nullptr, 2 * kTreeRegionBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (wide == MAP_FAILED) throw std::bad_alloc();
+        const auto at = reinterpret_cast<quintptr>(wide);
+        const quintptr aligned = (at + kTreeRegionBytes - 1) & ~(kTreeRegionBytes - 1);
+        if (aligned > at) munmap(wide, aligned - at);
+        if (const quintptr after = at + 2 * kTreeRegionBytes - (aligned + kTreeRegionBytes))
+            munmap(reinterpret_cast<void*>(aligned + kTreeRegionBytes), after);
+        start_ = reinterpret_cast<char*>(aligned);
+        nodeMapped_ = kTreeRegionBytes;
+        textMapped_ = kTreeRegionBytes;
+    }
+
+    // Maps what is not yet mapped of the bytes from `from` to `to`, which
+    // continue an end; false when another mapping lies there.
+    bool Map(size_t from, size_t to) {
+        from = std::max(from, nodeMapped_);
+        to = std::min(to, textMapped_);
+        if (from >= to) return true;
+        if (!MapAt(start_ + from, to - from)) return false;
+        madvise(start_ + from, to - from, MADV_HUGEPAGE);
+        if (from == nodeMapped_) nodeMapped_ = to;
+        if (to == textMapped_) textMapped_ = from;
+        return true;
+    }
+
     char* start_ = nullptr;
-    size_t nodeEnd_ = 0;                   // usable from the start to here
-    size_t textStart_ = kTreeRegionBytes;  // and from here to the end
+    size_t nodeEnd_ = 0;                    // usable from the start to here
+    size_t textStart_ = kTreeRegionBytes;   // and from here to the end
+    size_t nodeMapped_ = 0;                 // mapped from the start to here
+    size_t textMapped_ = kTreeRegionBytes;  // and from here to the end
 };
 
 // Leaves the numbers a vector grows by unset unless given a value: a large

@@ -16,6 +16,13 @@ TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name) {
     return nullptr;
 }
 
+QList<TreeNode*> ChildElements(const TreeNode* node, const QString& name) {
+    QList<TreeNode*> elements;
+    for (const QString& id : Project().GetAllNodesInNode(node, name))
+        if (TreeNode* element = GetNodeByKey(QStringLiteral("k") + id)) elements << element;
+    return elements;
+}
+
 bool IsCommentLeaf(const TreeNode* node) { return node->Children() == 0 && node->Image() == QLatin1String("comment"); }
 
 TreeNode* CommentLeafBefore(const TreeNode* node) {

@@ -5,6 +5,7 @@
 // "name = value" without a key.
 
 #include <cstdint>
+#include <QList>
 #include <QString>
 
 class TreeNode;
@@ -15,6 +16,10 @@ TreeNode* ProjectRoot();
 // The first direct child of parent whose text equals name without regard to case,
 // or nullptr (also for no parent).
 TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name);
+
+// The child elements of node named name, as GetAllNodesInNode finds them, in tree
+// order; those whose objectID keys no node are passed over.
+QList<TreeNode*> ChildElements(const TreeNode* node, const QString& name);
 
 // Whether node is a comment leaf: a comment read from inside an element.
 bool IsCommentLeaf(const TreeNode* node);

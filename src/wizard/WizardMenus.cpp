@@ -1,5 +1,6 @@
 #include "wizard/WizardMenus.h"
 
+#include "generators/pageeditor/GeneratorRun.h"
 #include "platform/vbcompat.h"
 #include "services/Module1.h"
 
@@ -21,8 +22,7 @@ QStringList MenuPageFiles(const QString& file, int32_t pages) {
     const QString first =
         file.right(4).compare(QLatin1String(".avi"), Qt::CaseInsensitive) == 0 ? file : file + QStringLiteral(".avi");
     QStringList files{first};
-    const QString stem = first.left(first.size() - 4);
-    for (int32_t page = 2; page <= pages; ++page) files << stem + '_' + QString::number(page) + QStringLiteral(".avi");
+    for (int32_t page = 2; page <= pages; ++page) files << PageMenuVideo(first, page);
     return files;
 }
 

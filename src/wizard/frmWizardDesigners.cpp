@@ -6,6 +6,7 @@
 
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/DesignerBar.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
@@ -173,12 +174,16 @@ QString frmWizard::AskMenuFileName(const QString& current) {
     return dialog.Filename;
 }
 
-// The file asked about is the one the designer writes, ".avi" added.
+// The file asked about is the one the designer writes, ".avi" added. A file
+// the project uses is not offered for replacing: told, and another name asked.
 bool frmWizard::ConfirmMenuFile(QString& file, bool chosen, WizardMenu kind) {
     const QString written = MenuPageFiles(file, 1).first();
-    if (chosen || !FileExists(written)) return true;
-    if (MsgBox(ReplaceQuestion(kind, GetFileNameOfPath(written)), vbYesNo | vbDefaultButton1, QString(), this) == vbYes)
-        return true;
+    if (!TellProjectUse({written}, this)) {
+        if (chosen || !FileExists(written)) return true;
+        if (MsgBox(ReplaceQuestion(kind, GetFileNameOfPath(written)), vbYesNo | vbDefaultButton1, QString(), this) ==
+            vbYes)
+            return true;
+    }
     const QString other = AskMenuFileName(file);
     if (other.isEmpty()) return false;
     file = other;

@@ -1,4 +1,5 @@
 #include "platform/bmpfile.h"
+#include "support/AddressSpace.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -144,6 +145,18 @@ TEST(BmpFile, RefusesBitmapsThatLieOrPassTheLimits) {
         damage(bad);
         EXPECT_FALSE(ReadBmp(bad)) << name;
     }
+}
+
+// A file larger than any bitmap we take is refused without being read.
+TEST(BmpFile, AFileLargerThanAnyBitmapIsRefusedUnread) {
+    const QString path = TestProgramFolder() + "/huge.bmp";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(BmpFileBytes(Sample4Bit()));
+    ASSERT_TRUE(file.resize(kMaxDibImageBytes + (int64_t(2) << 20)));  // holes: no room on the disk
+    file.close();
+    const AddressSpaceCap cap(qint64(64) << 20);
+    EXPECT_FALSE(ReadBmpFile(path));
 }
 
 TEST(BmpFile, ReadsPackedBitmaps) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <unistd.h>
 
 TEST(Paths, AbsoluteRelativeAndJoined) {
     EXPECT_TRUE(IsAbsolutePath("/home/a.avi"));
@@ -56,6 +57,26 @@ TEST(Files, ExistsDeleteAndFolders) {
     EXPECT_FALSE(DeleteFile(root + "/movie.avi"));
     EXPECT_FALSE(DeleteFile(root + "/one"));
     EXPECT_TRUE(FolderExists(root + "/one"));
+}
+
+// One file however it is reached; two files alike in content are two.
+TEST(Files, SameFileByAnyPathThatReachesIt) {
+    const QString folder = TestProgramFolder();
+    WriteTestFile(folder + "/movie.avi", "movie");
+    WriteTestFile(folder + "/copy.avi", "movie");
+    QDir().mkpath(folder + "/sub");
+    ASSERT_TRUE(QFile::link(folder + "/movie.avi", folder + "/sub/link.avi"));
+    ASSERT_TRUE(::link(QFile::encodeName(folder + "/movie.avi").constData(),
+                       QFile::encodeName(folder + "/second name.avi").constData()) == 0);
+    const struct {
+        QString other;
+        bool same;
+    } cases[] = {{folder + "/movie.avi", true},         {folder + "\\movie.avi", true},
+                 {folder + "/sub/../movie.avi", true},  {folder + "/sub/link.avi", true},
+                 {folder + "/second name.avi", true},   {folder + "/copy.avi", false},
+                 {folder + "/missing.avi", false},      {QString(), false}};
+    for (const auto& c : cases) EXPECT_EQ(IsSameFile(folder + "/movie.avi", c.other), c.same) << c.other.toStdString();
+    EXPECT_TRUE(IsSameFile(folder + "/gone.avi", folder + "/sub/../gone.avi")) << "a path the project names, not on disk";
 }
 
 TEST(Files, FindFilesMatchesWithoutRegardToCase) {

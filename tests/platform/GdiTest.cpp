@@ -1,6 +1,7 @@
 #include "overlays/cDIB.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
+#include "support/AddressSpace.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -416,6 +417,18 @@ TEST(Gdi, BitmapHandlesStayUntilReleased) {
     ReleaseBitmapHandle(selected);
     EXPECT_EQ(dc.Size(), QSize(1, 1)) << "a released bitmap is never drawn on";
     FillRect(dc, QRect(0, 0, 4, 4), kBlue);
+}
+
+// A picture is read into a buffer of its file's size: held to 64 MB more
+// address space than it has, the process still loads small pictures of each kind.
+TEST(Gdi, PicturesAreReadInTheRoomTheirFilesTake) {
+    const QString bmp = TestProgramFolder() + "/overlay.bmp", jpg = TestProgramFolder() + "/picture.jpg";
+    ASSERT_TRUE(WriteBmpFile(bmp, OverlayDib(3, 2)));
+    QImage colours(5, 4, QImage::Format_RGB32);
+    colours.fill(Qt::green);
+    ASSERT_TRUE(colours.save(jpg));
+    const AddressSpaceCap cap(qint64(64) << 20);
+    for (const QString& path : {bmp, jpg}) EXPECT_FALSE(LoadPicture(path).isNull()) << path.toStdString();
 }
 
 TEST(Gdi, PicturesKeepTheDepthOfTheirBitmap) {

@@ -1,5 +1,6 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "support/AddressSpace.h"
 #include "support/TestInput.h"
 #include "support/TestWindows.h"
 
@@ -396,6 +397,29 @@ TEST(TreeView, AClosedLargeTreeKeepsOnlyAModestSpare) {
     EXPECT_LE(SpareTreeMemory(), size_t(32) << 20);
     ResetTreeViewState();
     EXPECT_EQ(SpareTreeMemory(), 0u);
+}
+
+// A tree maps at first the room a large project needs, not the whole range its
+// nodes may span, so that several trees fit a modest address space; nodes and
+// texts past that room get more of it and read back whole.
+TEST(TreeView, MapsMoreRoomOnlyAsItGrows) {
+    ResetTreeViewState();  // no spare range of an earlier tree to take
+    const qint64 before = MappedBytes();
+    TreeView tree;
+    EXPECT_LT(MappedBytes() - before, qint64(256) << 20);
+    TreeNode* root = tree.Add(nullptr, tvwChild, "k1", "root");
+    const std::string longText(size_t(20) << 20, 't');
+    TreeNode* longNode = tree.AddUtf8(root, tvwChild, "k2", {longText}, "");
+    constexpr int kNodes = 800000;  // 38 MB of nodes
+    for (int i = 3; i <= kNodes; ++i) tree.AddUtf8(root, tvwChild, TreeKey('k', i), {"node ", std::to_string(i)}, "");
+    std::string buffer;
+    EXPECT_EQ(longNode->Utf8Text(buffer), longText);
+    for (const int i : {3, kNodes / 2, kNodes}) {
+        const TreeNode* node = tree.Item(TreeKey('k', i));
+        EXPECT_EQ(node->Text(), "node " + QString::number(i));
+        EXPECT_EQ(node->Index(), i);
+    }
+    EXPECT_EQ(root->Children(), kNodes - 1);
 }
 
 TEST(TreeView, ImageKeysAreForgottenOnlyWhenNoTreeHoldsNodes) {

@@ -15,6 +15,7 @@
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -126,6 +127,43 @@ TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_TRUE(Listed().contains(TestProgramFolder() + "/other.avi"));
     EXPECT_EQ(wizard.SetupDesigners[0]->Editor->txtMenuName->text(), aName);
 }
+
+// A name chosen with "..." for movie a's setup menu that is a file the project
+// uses: the movie, the title menu's video made a moment before, or the movie
+// through a link. Create tells which element uses it, without asking to
+// replace it, and asks for another name; Cancel there takes the Create back,
+// and the movie is as it was.
+struct UsedName {
+    const char* name;
+    const char* user;
+};
+
+class WizardUsedNameTest : public WizardCreationTest, public ::testing::WithParamInterface<UsedName> {};
+
+TEST_P(WizardUsedNameTest, IsToldAndNotReplaced) {
+    frmWizard& wizard = Real();
+    const QString folder = TestProgramFolder(), name = folder + "/" + GetParam().name;
+    ASSERT_TRUE(QFile::link(folder + "/a.avi", folder + "/link.avi"));
+    wizard.TreeView1_NodeClick(NodeAt({2, 0}));  // Setup, a.avi
+    AnswerSaveDialog(name);
+    wizard.Command4->click();
+    const QByteArray movie = ReadTestFile(folder + "/a.avi");
+    const int nodes = Project().Tree().Count();
+    Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + name + "\r\n" +
+                            GetParam().user);
+    AnswerSaveDialog(QString());
+    Dialogs().ExpectMessage("Menu creation was cancelled");
+    wizard.btnNext_Click();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(wizard.WizardPage, 2);
+    EXPECT_EQ(ReadTestFile(folder + "/a.avi"), movie);
+    EXPECT_EQ(Project().Tree().Count(), nodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WizardUsedNameTest,
+                         ::testing::Values(UsedName{"a.avi", "Is used as MediaSource in title "},
+                                           UsedName{"a.avi_Title.avi", "Is used as MediaSource in menu "},
+                                           UsedName{"link.avi", "Is used as MediaSource in title "}));
 
 // A name the encoders' command lines can not carry, chosen with "...": the
 // setup designer refuses it, the other menus are made, and the closing

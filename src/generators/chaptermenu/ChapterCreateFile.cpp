@@ -297,7 +297,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     }
     CompleteThumbnails();
     QString video = UseThisName;
-    if (!PrepareMenuVideoName(*this, video, Msg(7, "The menu video can not be made under this name: ")))
+    if (!PrepareMenuVideoName(*this, video, Msg(7, "The menu video can not be made under this name: "), Pages()))
         return QString();
 
     PageKeeper keeper(*this);
@@ -325,7 +325,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
         PlacePictures(false, false);
         QImage picture = ChapterPagePicture(*this, p, pages, surface_.gradient);
         run.Progress(QStringLiteral("Creating menu/movie for chapters... ") + QString::number(p));
-        const QString pageVideo = ChapterPageVideo(video, p);
+        const QString pageVideo = PageMenuVideo(video, p);
         bool madeVideo = false;
         if (last == 0) {
             // Laid over the page itself: a still page is needed only once.

@@ -6,11 +6,6 @@
 #include <cmath>
 #include <QLocale>
 
-QString ChapterPageVideo(const QString& first, int32_t page) {
-    if (page == 1) return first;
-    return first.left(first.size() - 4) + QStringLiteral("_") + QString::number(page) + QStringLiteral(".avi");
-}
-
 std::optional<int32_t> MotionSeconds(const QString& text) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) return 0;

@@ -1,6 +1,6 @@
 #pragma once
-// What a chapter-menu run works out before it makes anything: the name of each
-// page's menu video and the motion's length in frames.
+// What a chapter-menu run works out before it makes anything: the motion's
+// length in frames.
 
 #include <cstdint>
 #include <optional>
@@ -9,10 +9,6 @@
 // The longest motion a chapter menu is made with, in seconds: every frame of
 // every page goes through the encoder.
 constexpr int32_t kLongestChapterMotion = 60;
-
-// Page 1's video is first; page p's is first without its last four characters
-// (".avi"), "_", p and ".avi".
-QString ChapterPageVideo(const QString& first, int32_t page);
 
 // The whole seconds of the motion text (a half to the even neighbour; a
 // negative length or an empty text is 0, a still menu); nothing when the text

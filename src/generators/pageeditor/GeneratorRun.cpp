@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "properties/frmPropText.h"
@@ -120,15 +121,45 @@ bool VideoNameUsable(const QString& video, QWidget* owner, const QString& unusab
 
 }  // namespace
 
-bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, const QString& filter) {
+bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, int32_t pages,
+                          const QString& filter) {
     if (video.isEmpty() && !AskVideoName(window, video, filter)) return false;
     if (video.right(4).toLower() != QLatin1String(".avi")) video += QStringLiteral(".avi");
     if (!VideoNameUsable(video, &window, unusable)) return false;
+    QStringList videos{video};
+    for (int32_t page = 2; page <= pages; ++page) videos << PageMenuVideo(video, page);
+    if (TellProjectUse(videos, &window)) return false;
     // A folder of that name is not deleted either: nothing is made then.
     if ((FileExists(video) || FolderExists(video)) && !DeleteFile(video)) {
         Tell(GetMsg(QStringLiteral("frmNewMenu"), 1, QStringLiteral("Can not delete file ")) + video, &window);
         return false;
     }
+    return true;
+}
+
+QString PageMenuVideo(const QString& first, int32_t page) {
+    if (page == 1) return first;
+    return first.left(first.size() - 4) + QStringLiteral("_") + QString::number(page) + QStringLiteral(".avi");
+}
+
+bool TellProjectUse(const QStringList& files, QWidget* owner) {
+    const std::optional<FileUse> use = ProjectUseOfFiles(files);
+    if (!use) return false;
+    QString user;
+    switch (use->user) {
+    case FileUse::User::ProjectFile:
+        user = GetMsg(QStringLiteral("Module1"), 10, QStringLiteral("Is the project file"));
+        break;
+    case FileUse::User::Title:
+        user = GetMsg(QStringLiteral("Form1"), 12, QStringLiteral("Is used as MediaSource in title ")) + use->objectID;
+        break;
+    case FileUse::User::Menu:
+        user = GetMsg(QStringLiteral("Form1"), 13, QStringLiteral("Is used as MediaSource in menu ")) + use->objectID;
+        break;
+    }
+    Tell(GetMsg(QStringLiteral("Module1"), 9, QStringLiteral("A menu video may not replace a file the project uses: ")) +
+             use->file + QStringLiteral("\r\n") + user,
+         owner);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <optional>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class Form1;
@@ -63,11 +64,19 @@ private:
 
 // The menu video's name, given or asked for with the save dialog, ending in
 // ".avi", one the encoders' command lines can carry in a folder that takes
-// files, with nothing of that name left. False when there is none: cancelled
-// silently, else told with unusable (the window's text) and the reason. The
-// save dialog offers filter.
-bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable,
+// files, with nothing of that name left; neither it nor the name of any of the
+// pages' videos is a file the open project uses. False when there is none:
+// cancelled silently, else told, with unusable (the window's text) and the
+// reason, or with the file and what uses it. The save dialog offers filter.
+bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, int32_t pages = 1,
                           const QString& filter = QStringLiteral("*.avi|*.avi"));
+// The menu video of a page: the first page's under its name, a later page's
+// under that name without its last four characters, "_", the page and ".avi".
+QString PageMenuVideo(const QString& first, int32_t page);
+// Whether the open project uses one of files (the project file, a title's movie,
+// a menu's background), which no menu video may replace: then told, naming the
+// file and its user.
+bool TellProjectUse(const QStringList& files, QWidget* owner);
 
 // The menu video made by make on a fresh new-menu dialog: true when the dialog
 // then holds that video, which AddNewMenu takes; else the dialog is unloaded.

@@ -79,7 +79,7 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
     QString video = UseThisName;
     if (!PrepareMenuVideoName(*this, video,
                               GetMsg(kWindow, 100, QStringLiteral("The menu video can not be made under this name: ")),
-                              QStringLiteral("*.avi;*.divx|*.avi;*.divx")))
+                              Pages(), QStringLiteral("*.avi;*.divx|*.avi;*.divx")))
         return;
 
     TitleMenusMade made;

@@ -67,7 +67,7 @@ bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleM
         const TitleMenuPage layout = layOut(page, count);
         run.Progress(QStringLiteral("Creating menu movie... %1").arg(page));
         const QImage picture = DrawTitleMenuPage(layout.scene, page, count, pictures);
-        const QString video = TitleMenuVideoName(request.video, page);
+        const QString video = PageMenuVideo(request.video, page);
         if (!MakeStillMenuVideo(form, picture, video, request.sound)) {
             Tell(request.failedVideoMessage + video, owner);
             return false;
@@ -111,10 +111,6 @@ bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleM
 }
 
 }  // namespace
-
-QString TitleMenuVideoName(const QString& video, int page) {
-    return page == 1 ? video : video.left(video.size() - 4) + QStringLiteral("_%1.avi").arg(page);
-}
 
 QString MovieWithoutTitle(const QList<ManyMoviesEntry>& movies, int buttons) {
     for (int i = 0; i < buttons; ++i) {

@@ -53,10 +53,6 @@ struct TitleMenusMade {
     QStringList mains;  // each page's Main button, empty where none
 };
 
-// Page's menu video: page 1 the video itself, page p its name less the last
-// four characters followed by "_", p and ".avi".
-QString TitleMenuVideoName(const QString& video, int page);
-
 // The movie of each item whose title is no longer a title of the project; empty when all are.
 QString MovieWithoutTitle(const QList<ManyMoviesEntry>& movies, int buttons);
 

@@ -6,6 +6,7 @@
 #include "generators/chaptermenu/ChapterFrames.h"
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/pageeditor/GeneratedMenuFacts.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageDrawing.h"
 
@@ -72,9 +73,9 @@ QString Rectangle(const QWidget& label, int dx = 0) {
 }  // namespace
 
 TEST(ChapterRunTest, PageVideosAndMotionLengths) {
-    EXPECT_EQ(ChapterPageVideo("/m/chap.avi", 1), "/m/chap.avi");
-    EXPECT_EQ(ChapterPageVideo("/m/chap.avi", 2), "/m/chap_2.avi");
-    EXPECT_EQ(ChapterPageVideo("D:\\x\\c.AVI", 13), "D:\\x\\c_13.avi");
+    EXPECT_EQ(PageMenuVideo("/m/chap.avi", 1), "/m/chap.avi");
+    EXPECT_EQ(PageMenuVideo("/m/chap.avi", 2), "/m/chap_2.avi");
+    EXPECT_EQ(PageMenuVideo("D:\\x\\c.AVI", 13), "D:\\x\\c_13.avi");
     const struct {
         const char* text;
         std::optional<int32_t> seconds;

@@ -150,7 +150,7 @@ TEST(TitleMenuFiles, PagesAndVideoNames) {
                  {"/m/Titles.avi", 2, "/m/Titles_2.avi"},
                  {"/m/T.AVI", 3, "/m/T_3.avi"},
                  {"/m/x.divx.avi", 2, "/m/x.divx_2.avi"}};
-    for (const auto& n : names) EXPECT_EQ(TitleMenuVideoName(n.video, n.page), n.name);
+    for (const auto& n : names) EXPECT_EQ(PageMenuVideo(n.video, n.page), n.name);
 }
 
 TEST_F(TitleMenuCreationTest, ThirteenMoviesAtSixAPageGiveThreeLinkedMenusPlayingTheirOwnTitles) {
@@ -165,7 +165,7 @@ TEST_F(TitleMenuCreationTest, ThirteenMoviesAtSixAPageGiveThreeLinkedMenusPlayin
     for (int p = 0; p < 3; ++p) {
         EXPECT_EQ(Value(made.menus[p], "menuName"), QString("Title %1").arg(p + 1));
         EXPECT_EQ(Value(made.menus[p], "menuType"), types[p]);
-        EXPECT_TRUE(QFile::exists(TitleMenuVideoName(request.video, p + 1)));
+        EXPECT_TRUE(QFile::exists(PageMenuVideo(request.video, p + 1)));
     }
     EXPECT_FALSE(QFile::exists(AppPath() + "/tmp/picformenu.bmp"));
     EXPECT_EQ(Settings().DefOverlayPos, 0) << "restored";

@@ -1,0 +1,68 @@
+#include "project/MediaSources.h"
+
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "project/ElementNodes.h"
+#include "project/ExtraInfo.h"
+#include "project/ProjectIDs.h"
+#include "project/ProjectTree.h"
+#include "services/Module1.h"
+#include "services/SharedState.h"
+
+#include <QList>
+
+namespace {
+
+QString ObjectIdOf(const TreeNode* element) {
+    return Project().GetPropertyInNode(element, QStringLiteral("objectID"));
+}
+
+// Every file of the open project with its user, the project file first, then
+// the titles' movies and the menus' backgrounds in tree order.
+QList<FileUse> ProjectFiles() {
+    QList<FileUse> files;
+    if (!Shared().ProjectPath.isEmpty()) files << FileUse{Shared().ProjectPath, FileUse::User::ProjectFile, {}};
+    for (const TreeNode* media : ChildElements(ProjectRoot(), QStringLiteral("Media"))) {
+        for (const TreeNode* title : ChildElements(media, QStringLiteral("Title")))
+            for (const TreeNode* source : ChildElements(title, QStringLiteral("MediaSource")))
+                files << FileUse{MediaSourcePath(source), FileUse::User::Title, ObjectIdOf(title)};
+        for (const TreeNode* menuTracks : ChildElements(media, QStringLiteral("MenuTracks"))) {
+            const QHash<QString, QString> menus = MenusOfTracks(menuTracks);
+            for (const TreeNode* source : ChildElements(menuTracks, QStringLiteral("MediaSource")))
+                files << FileUse{MediaSourcePath(source), FileUse::User::Menu, MenuOfSource(menus, source)};
+        }
+    }
+    return files;
+}
+
+}  // namespace
+
+QString MediaSourcePath(const TreeNode* source) {
+    return ResolvePath(GetPathOfFile(Shared().ProjectPath),
+                       Project().GetPropertyInNode(source, QStringLiteral("location")));
+}
+
+QHash<QString, QString> MenusOfTracks(const TreeNode* menuTracks) {
+    QHash<QString, QString> menus;
+    for (const TreeNode* track : ChildElements(menuTracks, QStringLiteral("MediaTrack"))) {
+        const ExtraInfo record(track->Tag());
+        if (!record.Has("menuID")) continue;
+        const QString source = IdForm(Project().GetPropertyInNode(track, QStringLiteral("mediaSourceID")));
+        if (!menus.contains(source)) menus.insert(source, record.Attr("menuID"));
+    }
+    return menus;
+}
+
+QString MenuOfSource(const QHash<QString, QString>& menusOfTracks, const TreeNode* source) {
+    const ExtraInfo own(source->Tag());
+    if (own.Has("menuID")) return own.Attr("menuID");
+    return menusOfTracks.value(IdForm(ObjectIdOf(source)), QStringLiteral("???"));
+}
+
+std::optional<FileUse> ProjectUseOfFiles(const QStringList& files) {
+    const QList<FileUse> used = ProjectFiles();
+    for (const QString& file : files)
+        for (const FileUse& use : used)
+            if (IsSameFile(file, use.file)) return FileUse{file, use.user, use.objectID};
+    return std::nullopt;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The media files of the open project: the file of each MediaSource, its
+// location resolved as the project resolves it, the title or menu it belongs
+// to, and which of them, or the project file itself, a file on disk is.
+
+#include <optional>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class TreeNode;
+
+// The file of a MediaSource: its location, below the project file's folder unless absolute.
+QString MediaSourcePath(const TreeNode* source);
+
+// The menu of each menu source under menuTracks, by the source's objectID in its
+// four-digit form: the "menuID" of the first track that plays from it and holds one.
+QHash<QString, QString> MenusOfTracks(const TreeNode* menuTracks);
+// The menu a menu source belongs to: the "menuID" of its own editor data, else
+// that of its menu's video track; "???" when neither names one.
+QString MenuOfSource(const QHash<QString, QString>& menusOfTracks, const TreeNode* source);
+
+// A file of the open project and what uses it.
+struct FileUse {
+    enum class User { ProjectFile, Title, Menu };
+    QString file;  // as it was asked about
+    User user = User::ProjectFile;
+    QString objectID;  // of the title or the menu
+};
+
+// The first of files that the open project uses, whatever path or link reaches
+// it: the project file, the movie of a title or the background of a menu. None
+// when the project uses none of them.
+std::optional<FileUse> ProjectUseOfFiles(const QStringList& files);
