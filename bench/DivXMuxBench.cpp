@@ -1,7 +1,10 @@
 // The final muxer run of a build, DivXMux.exe -x over a project copy with a
 // sparse two-hour title (its index describes two hours, its key frames make
 // about 360 MB) and one small menu file, against cp of the same two files in
-// the same run. Both are started as programs, as the build starts the muxer.
+// the same run; and the start of DivXMux.exe --info on the file it made against
+// the start of /bin/true. All are started as programs, as the build starts the
+// muxer. Medians of several repetitions; --benchmark_enable_random_interleaving
+// spreads the machine's other load over both sides.
 
 #include "BenchSupport.h"
 #include "TwoHourMovie.h"
@@ -86,17 +89,22 @@ int Run(const std::vector<std::string>& arguments, const QString& folder) {
 
 std::string Local(const QString& path) { return path.toLocal8Bit().toStdString(); }
 
+QString FinalOutput(const Files& files) { return files.folder.filePath("final.divx"); }
+
+int RunFinalMuxer(const Files& files) {
+    return Run({DIVXMUX_EXE, "-x", Local(files.copy), "-t", Local(files.folder.path()), "-o", Local(FinalOutput(files))},
+               files.folder.path());
+}
+
 void FinalMuxerRun(benchmark::State& state) {
     const Files& files = BenchFiles();
     if (!files.made) return state.SkipWithError("the bench files could not be made");
-    const QString output = files.folder.filePath("final.divx");
     for (auto _ : state)
-        if (Run({DIVXMUX_EXE, "-x", Local(files.copy), "-t", Local(files.folder.path()), "-o", Local(output)},
-                files.folder.path()) != 0)
-            return state.SkipWithError("the muxer failed");
-    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(output).size());
+        if (RunFinalMuxer(files) != 0) return state.SkipWithError("the muxer failed");
+    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(FinalOutput(files)).size());
 }
-BENCHMARK(FinalMuxerRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(FinalMuxerRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void CopyOfTheSameFiles(benchmark::State& state) {
     const Files& files = BenchFiles();
@@ -107,7 +115,27 @@ void CopyOfTheSameFiles(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * (QFile(files.title).size() + QFile(files.menu).size()));
 }
-BENCHMARK(CopyOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(CopyOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The inspector reads only the menu structure of a file: its time is its start.
+void InfoStartUp(benchmark::State& state) {
+    const Files& files = BenchFiles();
+    if (!files.made) return state.SkipWithError("the bench files could not be made");
+    if (!QFile::exists(FinalOutput(files)) && RunFinalMuxer(files) != 0) return state.SkipWithError("the muxer failed");
+    for (auto _ : state)
+        if (Run({DIVXMUX_EXE, "--info", Local(FinalOutput(files))}, files.folder.path()) != 0)
+            return state.SkipWithError("the inspector failed");
+}
+BENCHMARK(InfoStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void TrueStartUp(benchmark::State& state) {
+    for (auto _ : state)
+        if (Run({"/bin/true"}, BenchFolder()) != 0) return state.SkipWithError("/bin/true failed");
+}
+BENCHMARK(TrueStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "platform/outputfile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <system_error>
 
@@ -19,6 +20,10 @@ bool OutputFile::Open(QStringList& reasons) {
 }
 
 bool OutputFile::Commit(QStringList& reasons) {
+    // The earlier file goes first: renaming over it makes ext4 write the new file
+    // out before the rename returns (its guard for programs that do not sync), which
+    // cost a final file more than its copy. It stays until the new one is complete.
+    ::unlink(path_.toStdString().c_str());
     std::error_code error;
     std::filesystem::rename(temporary_.fileName().toStdString(), path_.toStdString(), error);
     if (error) {

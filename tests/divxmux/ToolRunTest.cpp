@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -38,7 +39,7 @@ int HighlightIndex(int n, int x, int y) {
 
 QString HighlightName(int n) { return QStringLiteral("Orvelline_menu.avi45_41_%1.bmp").arg(n); }
 
-const QByteArray kLinker = LinkerText({HighlightName(0), HighlightName(1), HighlightName(2)}, kWidth - 1, kHeight - 1);
+const QByteArray kMenuLinker = LinkerText({HighlightName(0), HighlightName(1), HighlightName(2)}, kWidth - 1, kHeight - 1);
 
 // What a build leaves: the project with two titles, two menu videos, the work
 // folder with the highlight bitmaps, the linker file and the project copy.
@@ -66,7 +67,7 @@ protected:
         for (int n = 0; n < 3; ++n)
             WriteTestFile(Tmp(HighlightName(n)),
                           FourBitBmp(kWidth, kHeight, [n](int x, int y) { return HighlightIndex(n, x, y); }));
-        WriteTestFile(Tmp("linkerfile41.txt"), kLinker);
+        WriteTestFile(Tmp("linkerfile41.txt"), kMenuLinker);
         WriteTestFile(Tmp("proj.xml"), SampleProjectCopy("title1.avi", "movies\\title2.avi", Tmp("41_menu.avi.divx"),
                                                          Tmp("70_menu2.avi.divx")));
     }
@@ -110,6 +111,29 @@ QStringList StreamNames(const QString& path) {
     for (int i = 0; file && i < int(file->Info().streams); ++i)
         names << QString::fromLatin1(file->StreamInfo(i).type) + ":" + file->StreamInfo(i).name;
     return names;
+}
+
+// The file names of the shared libraries the muxer program loads in a run, from
+// the dynamic loader's own report, written into folder.
+QStringList LoadedLibraries(const QStringList& arguments, const QString& folder) {
+    const QString report = folder + "/loader";
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_DEBUG", "files");
+    environment.insert("LD_DEBUG_OUTPUT", report);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(DIVXMUX_EXE), arguments);
+    EXPECT_TRUE(process.waitForStarted(60000));
+    const QString reportFile = report + "." + QString::number(process.processId());
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QStringList libraries;
+    static const QRegularExpression loaded("file=(\\S+) \\[0\\];  generating link map");
+    for (const QString& line : QString::fromUtf8(ReadTestFile(reportFile)).split('\n'))
+        if (const QRegularExpressionMatch match = loaded.match(line); match.hasMatch()) libraries << match.captured(1);
+    QFile::remove(reportFile);
+    return libraries;
 }
 
 }  // namespace
@@ -188,8 +212,28 @@ TEST_F(MuxerRun, TheThreeCommandFormsMakeAFileThatPlaysAndHoldsTheMenus) {
     }
 }
 
+// The final file and the inspector read and copy only our own structures: they
+// start without FFmpeg's libraries and the hundred others those bring.
+TEST_F(MuxerRun, OnlyTheFormsThatCopyStreamsLoadFfmpeg) {
+    const struct {
+        QStringList arguments;
+        QString folder;
+        bool loadsFfmpeg;
+    } runs[] = {{MenuWithoutButtons(), Tmp(""), true},
+                {MenuWithHighlights(), Tmp(""), true},
+                {FinalFile(), Proj(""), false},
+                {{"--info", Proj("proj.divx")}, root_, false}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.arguments.join(' ').toStdString());
+        const QStringList libraries = LoadedLibraries(run.arguments, run.folder);
+        ASSERT_FALSE(libraries.filter(QRegularExpression("^libQt6Core")).isEmpty()) << libraries.join(' ').toStdString();
+        EXPECT_EQ(!libraries.filter(QRegularExpression("^libav")).isEmpty(), run.loadsFfmpeg)
+            << libraries.join(' ').toStdString();
+    }
+}
+
 TEST_F(MuxerRun, ABuildFoundNoHighlightBitmapGivesAnEmptyHighlightStream) {
-    WriteTestFile(Tmp("linkerfile41.txt"), kLinker.left(kLinker.indexOf("00:00")));
+    WriteTestFile(Tmp("linkerfile41.txt"), kMenuLinker.left(kMenuLinker.indexOf("00:00")));
     ExpectSucceeded(RunMuxer(MenuWithHighlights(), Tmp("")), Tmp("41_menu.avi.divx"));
     EXPECT_EQ(StreamNames(Tmp("41_menu.avi.divx")), QStringList({"vids:Video", "auds:Audio", "vids:SUBTITLE Menu"}));
     EXPECT_TRUE(StreamPackets(Tmp("41_menu.avi.divx"), 2).empty());
@@ -213,7 +257,7 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         {"malformed linker line",
          [&] {
              WriteTestFile(linker,
-                           QByteArray(kLinker).replace("1.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t",
+                           QByteArray(kMenuLinker).replace("1.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t",
                                                        "1.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" "));
          },
          MenuWithHighlights(),

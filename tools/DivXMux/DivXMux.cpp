@@ -11,10 +11,6 @@
 
 #include <QFile>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 
 QString Resolved(const QString& currentFolder, const QString& path) {
@@ -90,8 +86,6 @@ void WriteLogs(const QString& outputPath, const QString& workFolder, const QStri
 }  // namespace
 
 int RunDivXMux(const QStringList& arguments, const QString& currentFolder, std::ostream& out, std::ostream& errors) {
-    // FFmpeg's warnings are no reasons of ours (it warns of the 0/0 rate it writes for XSUB itself).
-    av_log_set_level(AV_LOG_ERROR);
     QStringList reasons;
     QString outputArgument;
     const std::optional<MuxCommand> command = ParseMuxCommand(arguments, reasons, &outputArgument);

@@ -206,7 +206,12 @@ bool SelectStream(MediaInput& input, StreamKind kind, int n, AviOutput& output, 
 
 class Inputs {
 public:
-    Inputs(QString currentFolder, QStringList& reasons) : currentFolder_(std::move(currentFolder)), reasons_(reasons) {}
+    // The first call into FFmpeg of a run, which loads its libraries: the final
+    // file and --info read only our own structures and never get here.
+    Inputs(QString currentFolder, QStringList& reasons) : currentFolder_(std::move(currentFolder)), reasons_(reasons) {
+        // FFmpeg's warnings are no reasons of ours (it warns of the 0/0 rate it writes for XSUB itself).
+        av_log_set_level(AV_LOG_ERROR);
+    }
 
     // The input of a path as given, opened once however often it is named.
     MediaInput* Get(const QString& given) {
