@@ -92,8 +92,9 @@ std::string Local(const QString& path) { return path.toLocal8Bit().toStdString()
 QString FinalOutput(const Files& files) { return files.folder.filePath("final.divx"); }
 
 int RunFinalMuxer(const Files& files) {
-    return Run({DIVXMUX_EXE, "-x", Local(files.copy), "-t", Local(files.folder.path()), "-o", Local(FinalOutput(files))},
-               files.folder.path());
+    return Run(
+        {DIVXMUX_EXE, "-x", Local(files.copy), "-t", Local(files.folder.path()), "-o", Local(FinalOutput(files))},
+        files.folder.path());
 }
 
 void FinalMuxerRun(benchmark::State& state) {
@@ -103,7 +104,11 @@ void FinalMuxerRun(benchmark::State& state) {
         if (RunFinalMuxer(files) != 0) return state.SkipWithError("the muxer failed");
     state.SetBytesProcessed(int64_t(state.iterations()) * QFile(FinalOutput(files)).size());
 }
-BENCHMARK(FinalMuxerRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(5)
+BENCHMARK(FinalMuxerRun)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void CopyOfTheSameFiles(benchmark::State& state) {
@@ -115,7 +120,11 @@ void CopyOfTheSameFiles(benchmark::State& state) {
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * (QFile(files.title).size() + QFile(files.menu).size()));
 }
-BENCHMARK(CopyOfTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(5)
+BENCHMARK(CopyOfTheSameFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 // The inspector reads only the menu structure of a file: its time is its start.
@@ -127,14 +136,22 @@ void InfoStartUp(benchmark::State& state) {
         if (Run({DIVXMUX_EXE, "--info", Local(FinalOutput(files))}, files.folder.path()) != 0)
             return state.SkipWithError("the inspector failed");
 }
-BENCHMARK(InfoStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50)->Repetitions(5)
+BENCHMARK(InfoStartUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(50)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void TrueStartUp(benchmark::State& state) {
     for (auto _ : state)
         if (Run({"/bin/true"}, BenchFolder()) != 0) return state.SkipWithError("/bin/true failed");
 }
-BENCHMARK(TrueStartUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50)->Repetitions(5)
+BENCHMARK(TrueStartUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(50)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -24,7 +24,8 @@ bool IsReadOnlyFile(const QString& path) {
 bool IsSameFile(const QString& first, const QString& second) {
     const QString a = QDir::cleanPath(FileSystemPath(first)), b = QDir::cleanPath(FileSystemPath(second));
     if (!a.isEmpty() && a == b) return true;
-    struct stat one {}, other {};
+    struct stat one {};
+    struct stat other {};
     return stat(QFile::encodeName(a).constData(), &one) == 0 && stat(QFile::encodeName(b).constData(), &other) == 0 &&
            one.st_dev == other.st_dev && one.st_ino == other.st_ino;
 }

@@ -13,9 +13,7 @@
 
 namespace {
 
-QString ObjectIdOf(const TreeNode* element) {
-    return Project().GetPropertyInNode(element, QStringLiteral("objectID"));
-}
+QString ObjectIdOf(const TreeNode* element) { return Project().GetPropertyInNode(element, QStringLiteral("objectID")); }
 
 // Every file of the open project with its user, the project file first, then
 // the titles' movies and the menus' backgrounds in tree order.

@@ -39,7 +39,8 @@ int HighlightIndex(int n, int x, int y) {
 
 QString HighlightName(int n) { return QStringLiteral("Orvelline_menu.avi45_41_%1.bmp").arg(n); }
 
-const QByteArray kMenuLinker = LinkerText({HighlightName(0), HighlightName(1), HighlightName(2)}, kWidth - 1, kHeight - 1);
+const QByteArray kMenuLinker =
+    LinkerText({HighlightName(0), HighlightName(1), HighlightName(2)}, kWidth - 1, kHeight - 1);
 
 // What a build leaves: the project with two titles, two menu videos, the work
 // folder with the highlight bitmaps, the linker file and the project copy.
@@ -226,7 +227,8 @@ TEST_F(MuxerRun, OnlyTheFormsThatCopyStreamsLoadFfmpeg) {
     for (const auto& run : runs) {
         SCOPED_TRACE(run.arguments.join(' ').toStdString());
         const QStringList libraries = LoadedLibraries(run.arguments, run.folder);
-        ASSERT_FALSE(libraries.filter(QRegularExpression("^libQt6Core")).isEmpty()) << libraries.join(' ').toStdString();
+        ASSERT_FALSE(libraries.filter(QRegularExpression("^libQt6Core")).isEmpty())
+            << libraries.join(' ').toStdString();
         EXPECT_EQ(!libraries.filter(QRegularExpression("^libav")).isEmpty(), run.loadsFfmpeg)
             << libraries.join(' ').toStdString();
     }
@@ -256,9 +258,9 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
     } cases[] = {
         {"malformed linker line",
          [&] {
-             WriteTestFile(linker,
-                           QByteArray(kMenuLinker).replace("1.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t",
-                                                       "1.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" "));
+             WriteTestFile(linker, QByteArray(kMenuLinker)
+                                       .replace("1.000\t00:00:01.000\t\"Orvelline_menu.avi45_41_1.bmp\"\t",
+                                                "1.000 00:00:01.000 \"Orvelline_menu.avi45_41_1.bmp\" "));
          },
          MenuWithHighlights(),
          linker +

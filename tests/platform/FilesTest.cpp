@@ -4,9 +4,9 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 
 TEST(Paths, AbsoluteRelativeAndJoined) {
     EXPECT_TRUE(IsAbsolutePath("/home/a.avi"));
@@ -71,12 +71,13 @@ TEST(Files, SameFileByAnyPathThatReachesIt) {
     const struct {
         QString other;
         bool same;
-    } cases[] = {{folder + "/movie.avi", true},         {folder + "\\movie.avi", true},
-                 {folder + "/sub/../movie.avi", true},  {folder + "/sub/link.avi", true},
-                 {folder + "/second name.avi", true},   {folder + "/copy.avi", false},
-                 {folder + "/missing.avi", false},      {QString(), false}};
+    } cases[] = {{folder + "/movie.avi", true},        {folder + "\\movie.avi", true},
+                 {folder + "/sub/../movie.avi", true}, {folder + "/sub/link.avi", true},
+                 {folder + "/second name.avi", true},  {folder + "/copy.avi", false},
+                 {folder + "/missing.avi", false},     {QString(), false}};
     for (const auto& c : cases) EXPECT_EQ(IsSameFile(folder + "/movie.avi", c.other), c.same) << c.other.toStdString();
-    EXPECT_TRUE(IsSameFile(folder + "/gone.avi", folder + "/sub/../gone.avi")) << "a path the project names, not on disk";
+    EXPECT_TRUE(IsSameFile(folder + "/gone.avi", folder + "/sub/../gone.avi"))
+        << "a path the project names, not on disk";
 }
 
 TEST(Files, FindFilesMatchesWithoutRegardToCase) {

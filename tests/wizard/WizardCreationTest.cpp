@@ -149,8 +149,7 @@ TEST_P(WizardUsedNameTest, IsToldAndNotReplaced) {
     wizard.Command4->click();
     const QByteArray movie = ReadTestFile(folder + "/a.avi");
     const int nodes = Project().Tree().Count();
-    Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + name + "\r\n" +
-                            GetParam().user);
+    Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + name + "\r\n" + GetParam().user);
     AnswerSaveDialog(QString());
     Dialogs().ExpectMessage("Menu creation was cancelled");
     wizard.btnNext_Click();

@@ -157,9 +157,9 @@ bool TellProjectUse(const QStringList& files, QWidget* owner) {
         user = GetMsg(QStringLiteral("Form1"), 13, QStringLiteral("Is used as MediaSource in menu ")) + use->objectID;
         break;
     }
-    Tell(GetMsg(QStringLiteral("Module1"), 9, QStringLiteral("A menu video may not replace a file the project uses: ")) +
-             use->file + QStringLiteral("\r\n") + user,
-         owner);
+    const QString refusal =
+        GetMsg(QStringLiteral("Module1"), 9, QStringLiteral("A menu video may not replace a file the project uses: "));
+    Tell(refusal + use->file + QStringLiteral("\r\n") + user, owner);
     return true;
 }
 

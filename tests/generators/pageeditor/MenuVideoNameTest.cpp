@@ -128,21 +128,21 @@ const char kTitle3[] = "Is used as MediaSource in title 3";
 const char kMenu30[] = "Is used as MediaSource in menu 30";
 const char kProject[] = "Is the project file";
 
-INSTANTIATE_TEST_SUITE_P(
-    , MenuVideoNameTest,
-    ::testing::Values(Refusal{Generator::Setup, "movie.avi", "movie.avi", kTitle3},
-                      Refusal{Generator::Setup, "menu", "menu.avi", kMenu30},
-                      Refusal{Generator::Setup, "project.avi", "project.avi", kProject},
-                      Refusal{Generator::Setup, "link.avi", "link.avi", kTitle3},
-                      Refusal{Generator::Chapters, "movie.avi", "movie.avi", kTitle3},
-                      Refusal{Generator::Chapters, "menu.avi", "menu.avi", kMenu30},
-                      Refusal{Generator::Chapters, "project.avi", "project.avi", kProject},
-                      Refusal{Generator::Chapters, "link.avi", "link.avi", kTitle3},
-                      Refusal{Generator::Chapters, "pages", "pages_2.avi", "Is used as MediaSource in title 50"},
-                      Refusal{Generator::Titles, "movie.avi", "movie.avi", kTitle3},
-                      Refusal{Generator::Titles, "menu.avi", "menu.avi", kMenu30},
-                      Refusal{Generator::Titles, "project.avi", "project.avi", kProject},
-                      Refusal{Generator::Titles, "link.avi", "link.avi", kTitle3}),
-    RefusalName);
+INSTANTIATE_TEST_SUITE_P(, MenuVideoNameTest,
+                         ::testing::Values(Refusal{Generator::Setup, "movie.avi", "movie.avi", kTitle3},
+                                           Refusal{Generator::Setup, "menu", "menu.avi", kMenu30},
+                                           Refusal{Generator::Setup, "project.avi", "project.avi", kProject},
+                                           Refusal{Generator::Setup, "link.avi", "link.avi", kTitle3},
+                                           Refusal{Generator::Chapters, "movie.avi", "movie.avi", kTitle3},
+                                           Refusal{Generator::Chapters, "menu.avi", "menu.avi", kMenu30},
+                                           Refusal{Generator::Chapters, "project.avi", "project.avi", kProject},
+                                           Refusal{Generator::Chapters, "link.avi", "link.avi", kTitle3},
+                                           Refusal{Generator::Chapters, "pages", "pages_2.avi",
+                                                   "Is used as MediaSource in title 50"},
+                                           Refusal{Generator::Titles, "movie.avi", "movie.avi", kTitle3},
+                                           Refusal{Generator::Titles, "menu.avi", "menu.avi", kMenu30},
+                                           Refusal{Generator::Titles, "project.avi", "project.avi", kProject},
+                                           Refusal{Generator::Titles, "link.avi", "link.avi", kTitle3}),
+                         RefusalName);
 
 }  // namespace
