@@ -29,8 +29,6 @@ void Tell(Form1& form, const QString& text) { MsgBox(text, vbOKOnly, AppTitle(),
 
 TreeNode* ElementById(const QString& id) { return GetNodeByKey(QStringLiteral("k") + id); }
 
-QString ObjectId(const TreeNode* element) { return Project().GetPropertyInNode(element, QStringLiteral("objectID")); }
-
 // A node is shown and opened where the user can see what the message names.
 void ShowNode(Form1& form, TreeNode* node) {
     form.TreeView1->EnsureVisible(node);
@@ -95,9 +93,9 @@ bool CheckKeyReference(Form1& form, TreeNode* element, const KeyReference& refer
     const TreeNode* target = ElementById(id);
     if (target && target->Text().toLower() == QLatin1String(reference.requiredKind)) return false;
     ShowNode(form, element);
-    if (!target) Tell(form, Msg(reference.missingMsg, reference.missingText) + ObjectId(element));
+    if (!target) Tell(form, Msg(reference.missingMsg, reference.missingText) + ElementObjectId(element));
     else
-        Tell(form, Msg(reference.wrongKindMsg, reference.wrongKindText) + ObjectId(element) +
+        Tell(form, Msg(reference.wrongKindMsg, reference.wrongKindText) + ElementObjectId(element) +
                        Msg(reference.requiredMsg, reference.requiredText) + target->Text());
     return true;
 }
@@ -117,7 +115,7 @@ bool CheckFrameValues(Form1& form, TreeNode* media) {
         ShowNode(form, fault.track);
         Tell(form, Msg(58, "Not a whole frame number from 0 to 2147483647: ") + fault.attribute +
                        QStringLiteral("=\"") + fault.value + QStringLiteral("\"") + Msg(59, " in MediaTrack ") +
-                       ObjectId(fault.track));
+                       ElementObjectId(fault.track));
     }
     return !faults.isEmpty();
 }
@@ -131,7 +129,7 @@ bool CheckTitleSources(Form1& form, const TreeNode* media) {
         if (IsOrdinaryFile(path)) continue;
         errors = true;
         ShowNode(form, source);
-        Tell(form, MissingFileText(path, 12, "Is used as MediaSource in title ", ObjectId(title)));
+        Tell(form, MissingFileText(path, 12, "Is used as MediaSource in title ", ElementObjectId(title)));
     }
     return errors;
 }

@@ -23,6 +23,10 @@ QList<TreeNode*> ChildElements(const TreeNode* node, const QString& name) {
     return elements;
 }
 
+QString ElementObjectId(const TreeNode* element) {
+    return Project().GetPropertyInNode(element, QStringLiteral("objectID"));
+}
+
 bool IsCommentLeaf(const TreeNode* node) { return node->Children() == 0 && node->Image() == QLatin1String("comment"); }
 
 TreeNode* CommentLeafBefore(const TreeNode* node) {

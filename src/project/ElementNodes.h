@@ -21,6 +21,9 @@ TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name);
 // order; those whose objectID keys no node are passed over.
 QList<TreeNode*> ChildElements(const TreeNode* node, const QString& name);
 
+// The objectID attribute of element.
+QString ElementObjectId(const TreeNode* element);
+
 // Whether node is a comment leaf: a comment read from inside an element.
 bool IsCommentLeaf(const TreeNode* node);
 // The comment leaf just before node (the "-> Menu ..." line before a menu), or nullptr.

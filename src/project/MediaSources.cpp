@@ -13,8 +13,6 @@
 
 namespace {
 
-QString ObjectIdOf(const TreeNode* element) { return Project().GetPropertyInNode(element, QStringLiteral("objectID")); }
-
 // Every file of the open project with its user, the project file first, then
 // the titles' movies and the menus' backgrounds in tree order.
 QList<FileUse> ProjectFiles() {
@@ -23,7 +21,7 @@ QList<FileUse> ProjectFiles() {
     for (const TreeNode* media : ChildElements(ProjectRoot(), QStringLiteral("Media"))) {
         for (const TreeNode* title : ChildElements(media, QStringLiteral("Title")))
             for (const TreeNode* source : ChildElements(title, QStringLiteral("MediaSource")))
-                files << FileUse{MediaSourcePath(source), FileUse::User::Title, ObjectIdOf(title)};
+                files << FileUse{MediaSourcePath(source), FileUse::User::Title, ElementObjectId(title)};
         for (const TreeNode* menuTracks : ChildElements(media, QStringLiteral("MenuTracks"))) {
             const QHash<QString, QString> menus = MenusOfTracks(menuTracks);
             for (const TreeNode* source : ChildElements(menuTracks, QStringLiteral("MediaSource")))
@@ -54,7 +52,7 @@ QHash<QString, QString> MenusOfTracks(const TreeNode* menuTracks) {
 QString MenuOfSource(const QHash<QString, QString>& menusOfTracks, const TreeNode* source) {
     const ExtraInfo own(source->Tag());
     if (own.Has("menuID")) return own.Attr("menuID");
-    return menusOfTracks.value(IdForm(ObjectIdOf(source)), QStringLiteral("???"));
+    return menusOfTracks.value(IdForm(ElementObjectId(source)), QStringLiteral("???"));
 }
 
 std::optional<FileUse> ProjectUseOfFiles(const QStringList& files) {
