@@ -187,23 +187,38 @@ pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& q
     } catch (const pugi::xpath_exception&) { return {}; }
 }
 
-bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
+namespace {
+
+// Writes a file with write, beside the old one and renamed over it once
+// complete, so that a failed write (or an exception from write) leaves the old
+// file as it was. False when it cannot be written or is read-only.
+bool ReplaceFile(const QString& path, const std::function<void(QSaveFile&)>& write) {
     if (IsReadOnlyFile(path)) return false;
-    // Written beside the old file and renamed over it once complete, so that a
-    // failed write leaves the old file as it was.
     QSaveFile file(FileSystemPath(path));
     if (!file.open(QIODevice::WriteOnly)) return false;
-    // Straight from pugixml's UTF-8 into the file.
-    struct FileWriter : pugi::xml_writer {
-        QSaveFile& file;
-        explicit FileWriter(QSaveFile& file) : file(file) {}
-        void write(const void* data, size_t size) override {
-            if (file.write(static_cast<const char*>(data), static_cast<qint64>(size)) != qint64(size))
-                file.cancelWriting();
-        }
-    } writer(file);
-    doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
+    write(file);
     return file.commit();
+}
+
+// A short write makes the commit fail.
+void WriteOrCancel(QSaveFile& file, std::string_view bytes) {
+    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size())) file.cancelWriting();
+}
+
+}  // namespace
+
+bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
+    return ReplaceFile(path, [&doc](QSaveFile& file) {
+        // Straight from pugixml's UTF-8 into the file.
+        struct FileWriter : pugi::xml_writer {
+            QSaveFile& file;
+            explicit FileWriter(QSaveFile& file) : file(file) {}
+            void write(const void* data, size_t size) override {
+                WriteOrCancel(file, std::string_view(static_cast<const char*>(data), size));
+            }
+        } writer(file);
+        doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
+    });
 }
 
 namespace {
@@ -353,15 +368,11 @@ void XmlWriter::Escaped(std::string_view text, bool inAttribute) {
 }
 
 bool WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write) {
-    if (IsReadOnlyFile(path)) return false;
-    QSaveFile file(FileSystemPath(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    XmlWriter writer([&file](std::string_view bytes) {
-        if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size())) file.cancelWriting();
+    return ReplaceFile(path, [&write](QSaveFile& file) {
+        XmlWriter writer([&file](std::string_view bytes) { WriteOrCancel(file, bytes); });
+        write(writer);
+        writer.Finish();
     });
-    write(writer);
-    writer.Finish();
-    return file.commit();
 }
 
 QString XmlName(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }
