@@ -250,7 +250,7 @@ bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& ou
     QFile in(FileSystemPath(path));
     QFile out(FileSystemPath(outputPath));
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
-        CopyRange(in.handle(), offset, out.handle(), 0, size)) {
+        CopyRange(in.handle(), offset, out.handle(), 0, size).has_value()) {
         error = QStringLiteral("cannot copy the AVI out");
         return false;
     }
