@@ -3,11 +3,9 @@
 // any path that reaches it, for the first page's video or a later page's. It
 // tells which element uses the file, writes nothing and leaves the file as it was.
 
-#include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
-#include "generators/titlemenu/frmManyMovies.h"
-#include "generators/titlemenu/frmPreviewMenu.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "services/SharedState.h"
@@ -20,8 +18,6 @@
 #include <QFile>
 
 namespace {
-
-enum class Generator { Setup, Chapters, Titles };
 
 struct Refusal {
     Generator window;
@@ -72,36 +68,6 @@ protected:
     }
 
     static QString Folder() { return TestProgramFolder(); }
-
-    // Create of the window, given the name, on the first title.
-    void Create(Generator window, QString name) {
-        switch (window) {
-        case Generator::Setup: {
-            Window().Combo1->setCurrentIndex(0);
-            QString mainMenu;
-            EXPECT_EQ(Window().CreateFile(name, mainMenu, false), "");
-            break;
-        }
-        case Generator::Chapters: {
-            frmVisualMenuForChapters chapters(*form);
-            chapters.show();
-            chapters.Combo1->setCurrentIndex(0);
-            chapters.CompleteThumbnails();
-            QString setupButton;
-            EXPECT_EQ(chapters.CreateFile(name, nullptr, nullptr, setupButton, false), "");
-            break;
-        }
-        case Generator::Titles: {
-            frmManyMovies& movies = LoadManyMovies(*form);
-            for (int k = 0; k < 2; ++k) movies.SetMovieFrame(k, 1);  // the movie is short
-            frmPreviewMenu& titles = LoadPreviewMenu(*form);
-            titles.show();
-            titles.LoadImages();
-            titles.CreateFile(name, nullptr, nullptr, false);
-            break;
-        }
-        }
-    }
 };
 
 TEST_P(MenuVideoNameTest, AFileTheProjectUsesIsToldAndLeftAsItWas) {
@@ -111,7 +77,7 @@ TEST_P(MenuVideoNameTest, AFileTheProjectUsesIsToldAndLeftAsItWas) {
     const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::System);
     const QString project = TreeToXmlString(Project().Tree().Item(1));
     Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + used + "\r\n" + refusal.user);
-    Create(refusal.window, Folder() + "/" + refusal.name);
+    EXPECT_EQ(CreateWith(refusal.window, *form, Window(), Folder() + "/" + refusal.name), "");
     Dialogs().VerifyAllShown();
     EXPECT_EQ(ReadTestFile(used), bytes);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::System), files) << "nothing written";
