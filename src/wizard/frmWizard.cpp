@@ -423,6 +423,10 @@ void frmWizard::ShowFinishPage(const MenuCreation& made) {
     QString message = GetMsg(kWindow, 5, QStringLiteral("Menu creation finished"));
     for (const QStringList& note : std::as_const(notes)) {
         List4->addItems(note);
+        QListWidgetItem* heading = List4->item(List4->count() - int(note.size()));
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
         message += QStringLiteral("\r\n\r\n") + note.join(QStringLiteral("\r\n"));
     }
     List4->setVisible(!notes.isEmpty());
