@@ -10,8 +10,6 @@
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "services/SharedState.h"
-#include "support/MediaFixtures.h"
-#include "support/TestFiles.h"
 
 #include <QAction>
 
@@ -23,29 +21,7 @@ protected:
         PageEditorTest::SetUp();
         CopyProgramData("frames");  // the picture buttons' border
         MakeMenuVideosFromTheStills();
-        MediaFixture movie;
-        movie.frames = 10;
-        movie.keyInterval = 1;
-        movie.audioNames = {"Audio - en", "Audio - de"};
-        ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/movie.avi", movie));
-        WriteTestFile(TestProgramFolder() + "/menu.avi", "the menu's background");
-        QByteArray chapters;  // two pages of them
-        for (int i = 1; i <= 9; ++i)
-            chapters += QString(R"(<Chapter objectID="%1"><MediaTrack objectID="%2" mediaSourceID="4" trackID="00dc" )"
-                                R"(startFrame="%3" type="video"/></Chapter>)")
-                            .arg(100 + 2 * i)
-                            .arg(101 + 2 * i)
-                            .arg(i)
-                            .toUtf8();
-        Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)"
-             R"(<Title objectID="3"><MediaSource objectID="4" mediaType="featureAvi" location="movie.avi"/>)" +
-             chapters +
-             R"(</Title><MenuTracks objectID="20"><MediaSource objectID="21" mediaType="menuAvi" location="menu.avi"/>)"
-             R"(<MediaTrack objectID="22" mediaSourceID="21" trackID="00dc" startFrame="0" endFrame="0" )"
-             R"(type="video"><!--<Orvelline Buttons="0" menuID="30"/>--></MediaTrack></MenuTracks></Media>)"
-             R"(<LanguageMenus objectID="40" languageCode="en" startingMenuID="30" rootMenuID="none">)"
-             R"(<DivXMediaMenu objectID="30" backgroundVideoID="22" backgroundAudioID="none" menuType="title" )"
-             R"(menuName="Titles"/></LanguageMenus></RidUZazadOdorezi>)");
+        Open(CreateTestProject());
         Shared().ProjectPath = TestProgramFolder() + "/project.xml";
         Click(Element(1));
     }

@@ -34,34 +34,11 @@ protected:
         PageEditorTest::SetUp();
         CopyProgramData("frames");  // the picture buttons' border
         MakeMenuVideosFromTheStills();
-        MediaFixture movie;
-        movie.frames = 10;
-        movie.keyInterval = 1;
-        movie.audioNames = {"Audio - en"};
-        ASSERT_TRUE(MakeAviFixture(Folder() + "/movie.avi", movie));
+        const QByteArray project = CreateTestProject(
+            R"(<Title objectID="50"><MediaSource objectID="51" mediaType="featureAvi" location="pages_2.avi"/></Title>)");
         ASSERT_TRUE(QFile::copy(Folder() + "/movie.avi", Folder() + "/pages_2.avi"));
         ASSERT_TRUE(QFile::link(Folder() + "/movie.avi", Folder() + "/link.avi"));
-        WriteTestFile(Folder() + "/menu.avi", "the menu's background");
-        QByteArray chapters;  // two pages of them
-        for (int i = 1; i <= 9; ++i)
-            chapters += QString(R"(<Chapter objectID="%1"><MediaTrack objectID="%2" mediaSourceID="4" trackID="00dc" )"
-                                R"(startFrame="%3" type="video"/></Chapter>)")
-                            .arg(100 + 2 * i)
-                            .arg(101 + 2 * i)
-                            .arg(i)
-                            .toUtf8();
-        Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)"
-             R"(<Title objectID="3"><MediaSource objectID="4" mediaType="featureAvi" location="movie.avi"/>)" +
-             chapters +
-             R"(</Title><Title objectID="50"><MediaSource objectID="51" mediaType="featureAvi" )"
-             R"(location="pages_2.avi"/></Title>)"
-             R"(<MenuTracks objectID="20"><MediaSource objectID="21" mediaType="menuAvi" location=")" +
-             (Folder() + "/menu.avi").toUtf8() +
-             R"("/><MediaTrack objectID="22" mediaSourceID="21" trackID="00dc" startFrame="0" endFrame="0" )"
-             R"(type="video"><!--<Orvelline Buttons="0" menuID="30"/>--></MediaTrack></MenuTracks></Media>)"
-             R"(<LanguageMenus objectID="40" languageCode="en" startingMenuID="30" rootMenuID="none">)"
-             R"(<DivXMediaMenu objectID="30" backgroundVideoID="22" backgroundAudioID="none" menuType="title" )"
-             R"(menuName="Titles"/></LanguageMenus></RidUZazadOdorezi>)");
+        Open(project);
         // A project saved under a name a menu video could take.
         Shared().ProjectPath = Folder() + "/project.avi";
         WriteTestFile(Shared().ProjectPath, "the project");
