@@ -41,7 +41,7 @@ bool CheckedFirst(Form1& form) {
 }
 
 // Runs step; false, after telling the user why, when it stops the build.
-bool Went(Form1& form, const std::function<void()>& step) {
+bool Completed(Form1& form, const std::function<void()>& step) {
     try {
         step();
     } catch (const VbError& error) {
@@ -65,7 +65,7 @@ bool PrepareWorkFolder(Form1& form) {
                vbOKOnly, QString(), &form);
         return false;
     }
-    return Went(form, [&] { CopyNewFile(muxer, copy); });
+    return Completed(form, [&] { CopyNewFile(muxer, copy); });
 }
 
 }  // namespace
@@ -83,8 +83,8 @@ void mnuCreateDivX_Click(Form1& form) {
     if (!CheckedFirst(form)) return;
     // Held before anything in the folder is touched, until the clean-up is done.
     std::unique_ptr<FileLock> hold;
-    if (!Went(form, [&] { hold = HoldWorkFolder(); }) || !PrepareWorkFolder(form) ||
-        !Went(form, RequireBuildableProject))
+    if (!Completed(form, [&] { hold = HoldWorkFolder(); }) || !PrepareWorkFolder(form) ||
+        !Completed(form, RequireBuildableProject))
         return;
     StepBox(QStringLiteral("Before create overlays"));
     if (!ReusesEarlierOverlays(form) && !CreateOverlays(form)) return;
