@@ -131,6 +131,11 @@ void frmVisualMenuForChapters::SetPageControls(int32_t pages) {
     }
 }
 
+void frmVisualMenuForChapters::ShowSetupItem(bool shown) {
+    SetupHiddenByPaging = shown && CurrentPage > 1;
+    Label11->setVisible(shown && CurrentPage <= 1);
+}
+
 void frmVisualMenuForChapters::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
     if (NumOfChapters == 0) return;
     CurrentPage = std::max(CurrentPage, int32_t(1));

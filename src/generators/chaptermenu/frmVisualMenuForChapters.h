@@ -84,6 +84,9 @@ public:
     // Decodes every missing thumbnail now (the creation and the wizard need them all).
     void CompleteThumbnails();
     void PlacePictures(bool AutoPlace, bool AlsoResizeForm) override;
+    // Whether the menu gets a Setup item: shown on page 1, and on a later page
+    // kept for paging to show when it comes back to page 1.
+    void ShowSetupItem(bool shown);
 
     void lbl_MouseDown(int Index, int Button, float X, float Y);
     void lbl_MouseMove(int Button);

@@ -11,6 +11,7 @@
 #include "mainwindow/Form1.h"
 #include "menus/ActionNodes.h"
 #include "menus/Form2.h"
+#include "menus/NewMenu.h"
 #include "overlays/TextOverlays.h"
 #include "platform/app.h"
 #include "platform/controls.h"
@@ -41,7 +42,12 @@
 #include <QSignalBlocker>
 
 GeneratorRun::GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form)
-    : editor_(editor), panel_(panel), message_(message), form_(form), keptOverlayPos_(Settings().DefOverlayPos) {
+    : editor_(editor),
+      panel_(panel),
+      message_(message),
+      form_(form),
+      keptOverlayPos_(Settings().DefOverlayPos),
+      undoStep_(form, LanguageMenusOfNewMenu()) {
     Settings().DefOverlayPos = 1;
 }
 
