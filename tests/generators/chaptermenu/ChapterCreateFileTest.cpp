@@ -349,12 +349,7 @@ TEST_P(ChapterBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
     test.arrange(*this);
     const QString before = ProjectXml();
     const qsizetype menusBefore = before.count("<DivXMediaMenu");
-    if (!test.message.isEmpty()) Dialogs().ExpectMessage(test.message);
-    QString name = test.name;
-    name.replace("@", TestProgramFolder());
-    EXPECT_EQ(Create(name), "");
-    Dialogs().VerifyAllShown();
-    if (!test.message.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(test.message)); }
+    ExpectRefusedCreation(test.name, test.message, [this](const QString& name) { return Create(name); });
     if (test.menusLeft == 0) {
         EXPECT_EQ(ProjectXml(), before);
     } else {
