@@ -35,7 +35,9 @@ public:
     // open popup menu takes it).
     void Press(QWidget& widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         const QPoint global = widget.mapToGlobal(at);
-        if (!QApplication::activePopupWidget()) EXPECT_EQ(UnderPointer(widget.window(), global), &widget);
+        if (!QApplication::activePopupWidget()) {
+            EXPECT_EQ(UnderPointer(widget.window(), global), &widget) << "something lies over the point pressed";
+        }
         Pointer().position = global;
         window_ = widget.window()->windowHandle();
         button_ = button;
