@@ -171,8 +171,14 @@ bool MakeMenuVideo(Form1& form, const QString& video, const std::function<bool(f
 }
 
 bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound) {
+    std::unique_ptr<FileLock> hold;  // a build in the work folder refuses this one
+    try {
+        hold = HoldWorkFolder();
+    } catch (const VbError& refused) {
+        Tell(refused.Description(), &form);
+        return false;
+    }
     const QString pictureFile = WorkFile(QStringLiteral("picformenu.bmp"));
-    if (!FolderExists(WorkFolder())) MakeFolder(WorkFolder());
     DeleteFile(pictureFile);
     if (!picture.save(FileSystemPath(pictureFile), "BMP")) return false;
     const bool made = MakeMenuVideo(
