@@ -222,12 +222,7 @@ TEST_P(SetupBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
     test.arrange(*this);
     const QString before = ProjectXml();
     const int32_t nextID = Project().NextObjectID;
-    if (!test.message.isEmpty()) Dialogs().ExpectMessage(test.message);
-    QString name = test.name;
-    name.replace("@", TestProgramFolder());
-    EXPECT_EQ(Create(name), "");
-    Dialogs().VerifyAllShown();
-    if (!test.message.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(test.message)); }
+    ExpectRefusedCreation(test.name, test.message, [this](const QString& name) { return Create(name); });
     EXPECT_EQ(ProjectXml(), before);
     EXPECT_EQ(Project().NextObjectID, nextID);
     EXPECT_EQ(Settings().DefOverlayPos, 0);
