@@ -35,16 +35,20 @@ struct RegionError {
     QString reason;
 };
 
-// The AVI's bytes seen from its own start, read through a window of the file:
-// a walk over a movie's chunks reads each stretch of the file once, in large
-// reads, rather than each header on its own.
+// A walk over every chunk of a movie reads each stretch of the file once, in
+// large reads, rather than each header on its own; the readers of a few
+// headers here and there read little more than those.
+constexpr uint64_t kWalkWindow = uint64_t(1) << 20;
+constexpr uint64_t kHeadersWindow = uint64_t(1) << 16;
+
+// The AVI's bytes seen from its own start, read through a window of the file.
 class Region {
 public:
-    Region(int fd, uint64_t start, uint64_t size)
+    Region(int fd, uint64_t start, uint64_t size, uint64_t window)
         : fd_(fd),
           start_(start),
           size_(size),
-          windowSize_(std::min(kWindowSize, size)),
+          windowSize_(std::min(window, size)),
           window_(std::make_unique_for_overwrite<char[]>(windowSize_)) {}
 
     uint64_t Size() const { return size_; }
@@ -82,8 +86,6 @@ public:
     }
 
 private:
-    static constexpr uint64_t kWindowSize = uint64_t(1) << 20;
-
     void CheckWithin(uint64_t at, uint64_t size) const {
         if (at > size_ || size > size_ - at) throw RegionError{QStringLiteral("data past the end of the AVI")};
     }
@@ -276,7 +278,7 @@ private:
 
 bool CheckAviStructure(int fd, uint64_t fileSize, QString& error) {
     try {
-        Region region(fd, 0, fileSize);
+        Region region(fd, 0, fileSize, kWalkWindow);
         StructureWalk(region).Run();
         return true;
     } catch (const RegionError& failure) {
@@ -321,7 +323,7 @@ bool WriteAt(int fd, uint64_t position, const void* data, size_t size) {
 
 std::optional<uint64_t> AviExtent(int fd, uint64_t fileSize, QString& error) {
     try {
-        Region region(fd, 0, fileSize);
+        Region region(fd, 0, fileSize, kHeadersWindow);
         uint64_t at = 0;
         uint64_t end = 0;
         while (const std::optional<Chunk> riff = region.ChunkAt(at, fileSize)) {
@@ -344,7 +346,7 @@ std::optional<uint64_t> AviExtent(int fd, uint64_t fileSize, QString& error) {
 bool RebaseAvi(int fd, uint64_t start, uint64_t size, uint64_t oldBase, uint64_t newBase, const char* tag,
                QString& error) {
     try {
-        Region region(fd, start, size);
+        Region region(fd, start, size, kHeadersWindow);
         Rebaser(region, oldBase, newBase).Run(tag);
         return true;
     } catch (const RegionError& failure) {
