@@ -120,8 +120,11 @@ void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent) {
     QStringList names;
     if (settings.deleteTemp) {
         for (const QString& name : FindFiles(folder, QStringLiteral("*"))) {
-            const bool kept = failed && (TextEquals(name, QStringLiteral("divxmux.log")) ||
-                                         (!keptLog.isEmpty() && JoinPath(folder, name) == keptLog));
+            // The lock's file stays: with it deleted, a build starting now would
+            // lock a new one while this build still holds the folder.
+            const bool kept =
+                name == WorkFolderLockName() || (failed && (TextEquals(name, QStringLiteral("divxmux.log")) ||
+                                                            (!keptLog.isEmpty() && JoinPath(folder, name) == keptLog)));
             if (!kept) names << name;
         }
     } else {
