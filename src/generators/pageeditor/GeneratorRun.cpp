@@ -151,21 +151,9 @@ QString PageMenuVideo(const QString& first, int32_t page) {
 bool TellProjectUse(const QStringList& files, QWidget* owner) {
     const std::optional<FileUse> use = ProjectUseOfFiles(files);
     if (!use) return false;
-    QString user;
-    switch (use->user) {
-    case FileUse::User::ProjectFile:
-        user = GetMsg(QStringLiteral("Module1"), 10, QStringLiteral("Is the project file"));
-        break;
-    case FileUse::User::Title:
-        user = GetMsg(QStringLiteral("Form1"), 12, QStringLiteral("Is used as MediaSource in title ")) + use->objectID;
-        break;
-    case FileUse::User::Menu:
-        user = GetMsg(QStringLiteral("Form1"), 13, QStringLiteral("Is used as MediaSource in menu ")) + use->objectID;
-        break;
-    }
     const QString refusal =
         GetMsg(QStringLiteral("Module1"), 9, QStringLiteral("A menu video may not replace a file the project uses: "));
-    Tell(refusal + use->file + QStringLiteral("\r\n") + user, owner);
+    Tell(refusal + use->file + QStringLiteral("\r\n") + FileUseText(*use), owner);
     return true;
 }
 

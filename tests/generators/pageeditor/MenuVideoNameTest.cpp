@@ -38,6 +38,9 @@ protected:
             R"(<Title objectID="50"><MediaSource objectID="51" mediaType="featureAvi" location="pages_2.avi"/></Title>)");
         ASSERT_TRUE(QFile::copy(Folder() + "/movie.avi", Folder() + "/pages_2.avi"));
         ASSERT_TRUE(QFile::link(Folder() + "/movie.avi", Folder() + "/link.avi"));
+        // A folder reached through a link: ".." after it leads to the project's folder.
+        ASSERT_TRUE(QDir().mkpath(Folder() + "/sub") && QDir().mkpath(Folder() + "/elsewhere"));
+        ASSERT_TRUE(QFile::link(Folder() + "/sub", Folder() + "/elsewhere/sdir"));
         Open(project);
         // A project saved under a name a menu video could take.
         Shared().ProjectPath = Folder() + "/project.avi";
@@ -64,28 +67,37 @@ TEST_P(MenuVideoNameTest, AFileTheProjectUsesIsToldAndLeftAsItWas) {
 
 std::string RefusalName(const ::testing::TestParamInfo<Refusal>& info) {
     static const char* const kWindows[] = {"Setup", "Chapters", "Titles"};
-    return kWindows[int(info.param.window)] + std::string("_") + QString(info.param.name).remove(".avi").toStdString();
+    QString name = QString(info.param.name).remove(".avi");
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber()) c = '_';
+    return kWindows[int(info.param.window)] + std::string("_") + name.toStdString();
 }
 
 const char kTitle3[] = "Is used as MediaSource in title 3";
 const char kMenu30[] = "Is used as MediaSource in menu 30";
 const char kProject[] = "Is the project file";
 
-INSTANTIATE_TEST_SUITE_P(, MenuVideoNameTest,
-                         ::testing::Values(Refusal{Generator::Setup, "movie.avi", "movie.avi", kTitle3},
-                                           Refusal{Generator::Setup, "menu", "menu.avi", kMenu30},
-                                           Refusal{Generator::Setup, "project.avi", "project.avi", kProject},
-                                           Refusal{Generator::Setup, "link.avi", "link.avi", kTitle3},
-                                           Refusal{Generator::Chapters, "movie.avi", "movie.avi", kTitle3},
-                                           Refusal{Generator::Chapters, "menu.avi", "menu.avi", kMenu30},
-                                           Refusal{Generator::Chapters, "project.avi", "project.avi", kProject},
-                                           Refusal{Generator::Chapters, "link.avi", "link.avi", kTitle3},
-                                           Refusal{Generator::Chapters, "pages", "pages_2.avi",
-                                                   "Is used as MediaSource in title 50"},
-                                           Refusal{Generator::Titles, "movie.avi", "movie.avi", kTitle3},
-                                           Refusal{Generator::Titles, "menu.avi", "menu.avi", kMenu30},
-                                           Refusal{Generator::Titles, "project.avi", "project.avi", kProject},
-                                           Refusal{Generator::Titles, "link.avi", "link.avi", kTitle3}),
-                         RefusalName);
+INSTANTIATE_TEST_SUITE_P(
+    , MenuVideoNameTest,
+    ::testing::Values(Refusal{Generator::Setup, "movie.avi", "movie.avi", kTitle3},
+                      Refusal{Generator::Setup, "menu", "menu.avi", kMenu30},
+                      Refusal{Generator::Setup, "project.avi", "project.avi", kProject},
+                      Refusal{Generator::Setup, "link.avi", "link.avi", kTitle3},
+                      Refusal{Generator::Setup, "elsewhere/sdir/../movie.avi", "elsewhere/sdir/../movie.avi", kTitle3},
+                      Refusal{Generator::Setup, "sub/../menu.avi", "sub/../menu.avi", kMenu30},
+                      Refusal{Generator::Chapters, "movie.avi", "movie.avi", kTitle3},
+                      Refusal{Generator::Chapters, "menu.avi", "menu.avi", kMenu30},
+                      Refusal{Generator::Chapters, "project.avi", "project.avi", kProject},
+                      Refusal{Generator::Chapters, "link.avi", "link.avi", kTitle3},
+                      Refusal{Generator::Chapters, "pages", "pages_2.avi", "Is used as MediaSource in title 50"},
+                      Refusal{Generator::Chapters, "elsewhere/sdir/../pages", "elsewhere/sdir/../pages_2.avi",
+                              "Is used as MediaSource in title 50"},
+                      Refusal{Generator::Titles, "movie.avi", "movie.avi", kTitle3},
+                      Refusal{Generator::Titles, "menu.avi", "menu.avi", kMenu30},
+                      Refusal{Generator::Titles, "project.avi", "project.avi", kProject},
+                      Refusal{Generator::Titles, "link.avi", "link.avi", kTitle3},
+                      Refusal{Generator::Titles, "elsewhere/sdir/../project.avi", "elsewhere/sdir/../project.avi",
+                              kProject}),
+    RefusalName);
 
 }  // namespace
