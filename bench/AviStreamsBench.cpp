@@ -20,7 +20,7 @@ const QString& MoviePath() {
     static const QString path = [] {
         const QString file = folder.filePath("two-hours.avi");
         QFile out(file);
-        if (out.open(QIODevice::WriteOnly)) out.write(TwoHourMovie(0));
+        if (out.open(QIODevice::WriteOnly)) out.write(TwoHourMovie());
         return file;
     }();
     return path;

@@ -1,10 +1,14 @@
-// The final muxer run of a build, DivXMux.exe -x over a project copy with a
-// sparse two-hour title (its index describes two hours, its key frames make
-// about 360 MB) and one small menu file, against cp of the same two files in
-// the same run; and the start of DivXMux.exe --info on the file it made against
-// the start of /bin/true. All are started as programs, as the build starts the
-// muxer. Medians of several repetitions; --benchmark_enable_random_interleaving
-// spreads the machine's other load over both sides.
+// The muxer as the build starts it, against what a user would compare it with,
+// in the same run: the final form (DivXMux.exe -x over a project copy with one
+// title and a one-second menu) against cp of the same two files, and the streams
+// form (the title's video and audio) against a stream copy into AVI by the ffmpeg
+// program. Each on a real-shaped two-hour title (180,000 video and 225,000 AC-3
+// audio chunks, about 235 MB) and a ten-minute one (40,000 chunks, MP3 audio).
+// The two commands take turns, the first of a pair alternating; every run writes
+// into a new folder, removed after it outside the timing; each pair gives the
+// ratio ours / baseline, reported as its minimum, median and maximum with the
+// median times. And the start of DivXMux.exe --info against the start of
+// /bin/true. The files lie in TMPDIR: run it once on tmpfs and once on a disk.
 
 #include "BenchSupport.h"
 #include "TwoHourMovie.h"
@@ -13,8 +17,14 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -23,19 +33,25 @@ extern char** environ;
 
 namespace {
 
-constexpr qsizetype kKeyFrameBytes = 500 * 1000;
+struct Title {
+    QString movie;
+    QString copy;  // a project copy with the title and the menu
+};
 
 struct Files {
     QTemporaryDir folder;
-    QString title;
     QString menu;
-    QString copy;
+    Title twoHours;
+    Title tenMinutes;
+    QString info;  // a final file for the inspector
     bool made = false;
 };
 
 bool Write(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    // On disk, the files are written out before the runs start rather than during them.
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+           ::fsync(file.handle()) == 0;
 }
 
 QByteArray OneSecondMenu() {
@@ -46,30 +62,28 @@ QByteArray OneSecondMenu() {
     return OpenDmlWriter::Write({video}, {QByteArray(20000, 'k'), QByteArray()}, chunks, 1000000 / kFramesPerSecond, 1);
 }
 
-const Files& BenchFiles() {
-    static Files files;
-    static const bool made = [] {
-        files.title = files.folder.filePath("title.avi");
-        files.menu = files.folder.filePath("41_menu.avi.divx");
-        files.copy = files.folder.filePath("project.xml");
-        const QByteArray copy =
-            QStringLiteral(
-                R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)"
-                R"(<Title objectID="6"><MediaSource objectID="7" mediaType="featureAvi" location="title.avi"/></Title>)"
-                R"(<MenuTracks objectID="40"><MediaSource objectID="41" mediaType="menuAvi" location="%1"/>)"
-                R"(<MediaTrack objectID="42" mediaSourceID="41" trackID="00dc" startFrame="0" endFrame="24" type="video"/>)"
-                R"(</MenuTracks></Media>)"
-                R"(<LanguageMenus objectID="44" languageCode="en" startingMenuID="45" rootMenuID="none">)"
-                R"(<DivXMediaMenu objectID="45" backgroundVideoID="42" backgroundAudioID="none" menuType="title" menuName="Main" exitAction="none"/>)"
-                R"(</LanguageMenus></RidUZazadOdorezi>)")
-                .arg(files.menu)
-                .toUtf8();
-        return Write(files.title, TwoHourMovie(kKeyFrameBytes)) && Write(files.menu, OneSecondMenu()) &&
-               Write(files.copy, copy);
-    }();
-    files.made = made;
-    return files;
+QByteArray ProjectCopy(const QString& title, const QString& menu) {
+    return QStringLiteral(
+               R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)"
+               R"(<Title objectID="6"><MediaSource objectID="7" mediaType="featureAvi" location="%1"/></Title>)"
+               R"(<MenuTracks objectID="40"><MediaSource objectID="41" mediaType="menuAvi" location="%2"/>)"
+               R"(<MediaTrack objectID="42" mediaSourceID="41" trackID="00dc" startFrame="0" endFrame="24" type="video"/>)"
+               R"(</MenuTracks></Media>)"
+               R"(<LanguageMenus objectID="44" languageCode="en" startingMenuID="45" rootMenuID="none">)"
+               R"(<DivXMediaMenu objectID="45" backgroundVideoID="42" backgroundAudioID="none" menuType="title" menuName="Main" exitAction="none"/>)"
+               R"(</LanguageMenus></RidUZazadOdorezi>)")
+        .arg(title, menu)
+        .toUtf8();
 }
+
+bool MakeTitle(Files& files, Title& title, const QString& name, int seconds, const MovieAudio& audio) {
+    title.movie = files.folder.filePath(name + ".avi");
+    title.copy = files.folder.filePath(name + ".xml");
+    return Write(title.movie, RealShapedMovie(seconds, audio)) &&
+           Write(title.copy, ProjectCopy(title.movie, files.menu));
+}
+
+std::string Local(const QString& path) { return path.toLocal8Bit().toStdString(); }
 
 // Starts a program with its arguments in folder and waits for it; its exit code.
 int Run(const std::vector<std::string>& arguments, const QString& folder) {
@@ -87,53 +101,125 @@ int Run(const std::vector<std::string>& arguments, const QString& folder) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Local(const QString& path) { return path.toLocal8Bit().toStdString(); }
-
-QString FinalOutput(const Files& files) { return files.folder.filePath("final.divx"); }
-
-int RunFinalMuxer(const Files& files) {
-    return Run(
-        {DIVXMUX_EXE, "-x", Local(files.copy), "-t", Local(files.folder.path()), "-o", Local(FinalOutput(files))},
-        files.folder.path());
+std::vector<std::string> FinalForm(const Title& title, const QString& output) {
+    return {DIVXMUX_EXE, "-x", Local(title.copy), "-t", Local(QFileInfo(title.copy).path()), "-o", Local(output)};
 }
 
-void FinalMuxerRun(benchmark::State& state) {
-    const Files& files = BenchFiles();
-    if (!files.made) return state.SkipWithError("the bench files could not be made");
-    for (auto _ : state)
-        if (RunFinalMuxer(files) != 0) return state.SkipWithError("the muxer failed");
-    state.SetBytesProcessed(int64_t(state.iterations()) * QFile(FinalOutput(files)).size());
+const Files& BenchFiles() {
+    static Files files;
+    static const bool made = [] {
+        files.menu = files.folder.filePath("41_menu.avi.divx");
+        files.info = files.folder.filePath("info.divx");
+        return Write(files.menu, OneSecondMenu()) &&
+               MakeTitle(files, files.twoHours, "two-hours", kSeconds, kAc3Audio) &&
+               MakeTitle(files, files.tenMinutes, "ten-minutes", 10 * 60, kMp3Audio) &&
+               Run(FinalForm(files.tenMinutes, files.info), files.folder.path()) == 0;
+    }();
+    files.made = made;
+    return files;
 }
-BENCHMARK(FinalMuxerRun)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 
-void CopyOfTheSameFiles(benchmark::State& state) {
+// A command writing into the folder given.
+using Command = std::function<std::vector<std::string>(const QString& output)>;
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Seconds of one run of command writing into a new folder, which is removed afterwards; nothing on failure.
+std::optional<double> TimedRun(const Files& files, const Command& command) {
+    static int runs = 0;
+    const QString output = files.folder.filePath(QStringLiteral("run-%1").arg(++runs));
+    if (!QDir().mkpath(output)) return std::nullopt;
+    const std::vector<std::string> arguments = command(output);
+    const auto start = std::chrono::steady_clock::now();
+    const int exitCode = Run(arguments, files.folder.path());
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    QDir(output).removeRecursively();
+    if (exitCode != 0) return std::nullopt;
+    return seconds.count();
+}
+
+// Ours and the baseline in turn, one pair an iteration after a pair not counted; the iteration's time is ours.
+void Pairs(benchmark::State& state, const Command& ours, const Command& baseline) {
     const Files& files = BenchFiles();
     if (!files.made) return state.SkipWithError("the bench files could not be made");
+    if (!TimedRun(files, ours) || !TimedRun(files, baseline))
+        return state.SkipWithError("a command failed: run it by hand to see why");
+    std::vector<double> ourTimes;
+    std::vector<double> baselineTimes;
+    std::vector<double> ratios;
     for (auto _ : state) {
-        Run({"/bin/cp", Local(files.title), Local(files.folder.filePath("title-copy.avi"))}, files.folder.path());
-        Run({"/bin/cp", Local(files.menu), Local(files.folder.filePath("menu-copy.avi"))}, files.folder.path());
+        const bool oursFirst = ratios.size() % 2 == 0;
+        const std::optional<double> first = TimedRun(files, oursFirst ? ours : baseline);
+        const std::optional<double> second = TimedRun(files, oursFirst ? baseline : ours);
+        if (!first || !second) return state.SkipWithError("a command failed: run it by hand to see why");
+        ourTimes.push_back(oursFirst ? *first : *second);
+        baselineTimes.push_back(oursFirst ? *second : *first);
+        ratios.push_back(ourTimes.back() / baselineTimes.back());
+        state.SetIterationTime(ourTimes.back());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * (QFile(files.title).size() + QFile(files.menu).size()));
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = Median(ratios);
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["ours_ms"] = 1000 * Median(ourTimes);
+    state.counters["baseline_ms"] = 1000 * Median(baselineTimes);
 }
-BENCHMARK(CopyOfTheSameFiles)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(10)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+
+void FinalFormAgainstCp(benchmark::State& state, Title Files::*title) {
+    const Files& files = BenchFiles();
+    const Title& chosen = files.*title;
+    Pairs(
+        state, [&](const QString& output) { return FinalForm(chosen, output + "/final.divx"); },
+        [&](const QString& output) {
+            return std::vector<std::string>{"/bin/cp", Local(chosen.movie), Local(files.menu), Local(output)};
+        });
+}
+
+void StreamsFormAgainstFfmpegCopy(benchmark::State& state, Title Files::*title) {
+    const QString ffmpeg = ToolPath("ffmpeg");
+    if (ffmpeg.isEmpty()) return state.SkipWithError("ffmpeg is not installed");
+    const Title& chosen = BenchFiles().*title;
+    Pairs(
+        state,
+        [&](const QString& output) {
+            return std::vector<std::string>{DIVXMUX_EXE,
+                                            "-v",
+                                            Local(chosen.movie),
+                                            "-a",
+                                            "#1",
+                                            Local(chosen.movie),
+                                            "-o",
+                                            Local(output + "/streams.divx")};
+        },
+        [&](const QString& output) {
+            return std::vector<std::string>{
+                Local(ffmpeg), "-v",   "error", "-i",  Local(chosen.movie),        "-map", "0:v:0", "-map", "0:a:0",
+                "-c",          "copy", "-f",    "avi", Local(output + "/copy.avi")};
+        });
+}
+
+void PairRuns(benchmark::internal::Benchmark* runs, int pairs) {
+    runs->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(pairs);
+}
+
+BENCHMARK_CAPTURE(FinalFormAgainstCp, TwoHours, &Files::twoHours)->Apply([](auto* runs) { PairRuns(runs, 11); });
+BENCHMARK_CAPTURE(FinalFormAgainstCp, TenMinutes, &Files::tenMinutes)->Apply([](auto* runs) { PairRuns(runs, 21); });
+BENCHMARK_CAPTURE(StreamsFormAgainstFfmpegCopy, TwoHours, &Files::twoHours)->Apply([](auto* runs) {
+    PairRuns(runs, 9);
+});
+BENCHMARK_CAPTURE(StreamsFormAgainstFfmpegCopy, TenMinutes, &Files::tenMinutes)->Apply([](auto* runs) {
+    PairRuns(runs, 21);
+});
 
 // The inspector reads only the menu structure of a file: its time is its start.
 void InfoStartUp(benchmark::State& state) {
     const Files& files = BenchFiles();
     if (!files.made) return state.SkipWithError("the bench files could not be made");
-    if (!QFile::exists(FinalOutput(files)) && RunFinalMuxer(files) != 0) return state.SkipWithError("the muxer failed");
     for (auto _ : state)
-        if (Run({DIVXMUX_EXE, "--info", Local(FinalOutput(files))}, files.folder.path()) != 0)
+        if (Run({DIVXMUX_EXE, "--info", Local(files.info)}, files.folder.path()) != 0)
             return state.SkipWithError("the inspector failed");
 }
 BENCHMARK(InfoStartUp)

@@ -2,8 +2,10 @@
 // same codec settings (MPEG-4 Part 2 tagged "DIVX", quantiser 3, a key frame
 // every 300 frames, no B-frames, one thread to decode and one to encode):
 // VirtualDubMod.exe on "vDubTEST.vcf" encoding 125 copies of a 720 x 576 JPEG
-// at 25 frames per second, and cli.exe and VirtualDubMod.exe on "vDub.vcf"
-// re-encoding the temporary AVI of a still menu against ffmpeg re-encoding it.
+// at 25 frames per second; cli.exe re-encoding the temporary AVI of a still menu
+// against ffmpeg re-encoding it; and VirtualDubMod.exe on "vDub.vcf", whose
+// direct stream copy mode copies that AVI's frames as they are, against a stream
+// copy by ffmpeg.
 
 #include "BenchSupport.h"
 #include "divxbuild/cAVICreator.h"
@@ -81,11 +83,18 @@ void CliReencodesTheTemporaryAvi(benchmark::State& state) {
 }
 BENCHMARK(CliReencodesTheTemporaryAvi)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void VirtualDubModReencodesTheTemporaryAvi(benchmark::State& state) {
+void VirtualDubModStreamCopiesTheTemporaryAvi(benchmark::State& state) {
     const QString script = Script("vDub.vcf", ReencodeScript(TemporaryAvi(), BenchFolder() + "/vdub.avi", QString()));
     RunEachIteration(state, VIRTUALDUBMOD_EXE, {"-s" + script, "/x"});
 }
-BENCHMARK(VirtualDubModReencodesTheTemporaryAvi)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(VirtualDubModStreamCopiesTheTemporaryAvi)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FfmpegStreamCopiesTheTemporaryAvi(benchmark::State& state) {
+    RunToolEachIteration(state, "ffmpeg",
+                         {"-v", "error", "-i", TemporaryAvi(), "-an", "-c:v", "copy", "-vtag", "DIVX", "-y",
+                          BenchFolder() + "/copied.avi"});
+}
+BENCHMARK(FfmpegStreamCopiesTheTemporaryAvi)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void FfmpegReencodesTheTemporaryAvi(benchmark::State& state) {
     RunToolEachIteration(state, "ffmpeg",

@@ -102,7 +102,7 @@ void DragStepNearAGuide(benchmark::State& state) {
     theWindow->LoadImages();
     theWindow->Editor->rullerL_MouseDown(1, 229);
     theWindow->Editor->rullerL_MouseUp(1, 229);
-    theWindow->Label4_MouseDown(2, 1, 10, 10);
+    theWindow->Button_MouseDown(2, 1, 10, 10);
     const QPoint origin = theWindow->Editor->PicCon->mapToGlobal(QPoint(0, 0));
     int step = 0;
     for (auto _ : state) {

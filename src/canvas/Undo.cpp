@@ -191,11 +191,12 @@ void ResetUndo() { TheStack() = UndoState(); }
 
 namespace {
 
-// Pushes a snapshot of element (the canvas menu or a LanguageMenus) and the MenuTracks.
-void PushSnapshot(Form1& form, TreeNode* element) {
+// Pushes a snapshot of element (the canvas menu or a LanguageMenus) and the
+// MenuTracks; false when it cannot.
+bool PushSnapshot(Form1& form, TreeNode* element) {
     TreeNode* tracks = LastChildElement(MediaNode(), QStringLiteral("menutracks"));
     TreeNode* selected = Project().Tree().SelectedItem();
-    if (!element || !tracks || !selected) return;
+    if (!element || !tracks || !selected) return false;
 
     UndoState& stack = TheStack();
     if (stack.UndoTop == UndoState::Slots - 1) {
@@ -223,6 +224,7 @@ void PushSnapshot(Form1& form, TreeNode* element) {
         MsgBox(GetMsg(QStringLiteral("Form1"), 54, QStringLiteral("Error in undo")), vbOKOnly, AppTitle(), &form);
     snapshot.MenuParent = TreeNodeRef(element->Parent());
     form.Item(QStringLiteral("mnuUndo"))->setEnabled(true);
+    return true;
 }
 
 }  // namespace
@@ -265,4 +267,35 @@ UndoBatch::UndoBatch(Form1& form) {
 UndoBatch::UndoBatch(Form1& form, TreeNode* languageMenus) {
     if (!TheStack().SuppressUndo) PushSnapshot(form, languageMenus);
     suppress_.emplace();
+}
+
+MenusUndoStep::MenusUndoStep(Form1& form, TreeNode* languageMenus) : form_(form) {
+    if (TheStack().SuppressUndo) return;
+    before_ = TheStack();
+    nodes_ = Project().Tree().Count();
+    snapshotTaken_ = PushSnapshot(form, languageMenus);
+    languageMenus_ = TreeNodeRef(languageMenus);
+    menuTracks_ = TreeNodeRef(LastChildElement(MediaNode(), QStringLiteral("menutracks")));
+    suppress_.emplace();
+}
+
+MenusUndoStep::~MenusUndoStep() {
+    if (!before_) return;
+    suppress_.reset();
+    // The tree numbers its nodes in the order they were added: those past the
+    // count noted are the command's, each branch counted at its first node.
+    const TreeView& tree = Project().Tree();
+    const bool added = tree.Count() > nodes_;
+    bool outside = false;
+    for (int i = nodes_ + 1; i <= tree.Count() && !outside; ++i) {
+        const TreeNode* node = tree.Item(i);
+        if (node->Parent() && node->Parent()->Index() > nodes_) continue;
+        outside = !IsWithin(node, languageMenus_.Get()) && !IsWithin(node, menuTracks_.Get());
+    }
+    if (!added) {
+        TheStack() = *before_;
+        form_.Item(QStringLiteral("mnuUndo"))->setEnabled(before_->UndoTop >= 0);
+    } else if (!snapshotTaken_ || outside) {
+        EmptyUndoStack(form_);
+    }
 }

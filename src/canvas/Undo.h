@@ -97,3 +97,27 @@ public:
 private:
     std::optional<SuppressUndoGuard> suppress_;
 };
+
+// One undo step for a command that adds menus under languageMenus (a menu
+// generator's Create): a snapshot of that element and of the MenuTracks, taken
+// first, and none other while it lasts. Where that snapshot cannot take the
+// whole command back (no such element yet, or something added elsewhere), the
+// stack is emptied at its end, so that no older step takes back part of the
+// command; a command that added nothing leaves the stack as it found it. Inside
+// another step, or while undo is suppressed, it does nothing.
+class MenusUndoStep {
+public:
+    MenusUndoStep(Form1& form, TreeNode* languageMenus);
+    ~MenusUndoStep();
+    MenusUndoStep(const MenusUndoStep&) = delete;
+    MenusUndoStep& operator=(const MenusUndoStep&) = delete;
+
+private:
+    Form1& form_;
+    std::optional<UndoState> before_;  // only for the outermost step
+    int nodes_ = 0;
+    bool snapshotTaken_ = false;
+    TreeNodeRef languageMenus_;
+    TreeNodeRef menuTracks_;
+    std::optional<SuppressUndoGuard> suppress_;
+};

@@ -4,9 +4,11 @@
 #include "platform/app.h"
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
+#include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
@@ -28,6 +30,24 @@ QString PropertyOf(const TreeNode* node, const char* name) {
 QString WorkFolder() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
 
 QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
+
+QString WorkFolderLockName() { return QStringLiteral(".lock"); }
+
+std::unique_ptr<FileLock> HoldWorkFolder() {
+    const QString folder = WorkFolder();
+    if (!FolderExists(folder) && !MakeFolder(folder))
+        StopBuild(QStringLiteral("The work folder cannot be made: ") + folder);
+    FileLockAttempt attempt = TryLockFile(WorkFile(WorkFolderLockName()));
+    if (attempt.heldElsewhere)
+        StopBuild(GetMsg(QStringLiteral("Module1"), 11,
+                         QStringLiteral("Another copy of the program is building a DivX file or making a menu video in "
+                                        "the work folder. Try again when it has finished.")) +
+                  QStringLiteral("\r\n") + folder);
+    if (!attempt.lock)
+        StopBuild(GetMsg(QStringLiteral("Module1"), 12, QStringLiteral("The work folder can not be locked: ")) +
+                  folder + QStringLiteral("\r\n") + attempt.error);
+    return std::move(attempt.lock);
+}
 
 QString ProjectFolder() { return GetPathOfFile(Shared().ProjectPath); }
 

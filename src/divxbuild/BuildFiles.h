@@ -6,7 +6,10 @@
 // A stage that cannot go on raises a VbError whose description tells the user
 // why; the stage's entry shows it (ShowBuildStop) and ends the build there.
 
+#include "platform/filelock.h"
+
 #include <cstdint>
+#include <memory>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -18,6 +21,20 @@ class VbError;
 // The work folder "tmp" below the program folder, and a file in it.
 QString WorkFolder();
 QString WorkFile(const QString& name);
+
+// One user of the work folder at a time. Copies of the program started from one
+// program folder share its "tmp", where a build's files have fixed names: a
+// build holds the folder for its whole run, a generator while it makes a menu
+// video there, and whoever comes meanwhile is refused before touching anything
+// there. The hold is a kernel lock on a file in the folder, so it goes with its
+// holder, also when that copy of the program crashes or is killed.
+//
+// Makes the work folder when missing and holds it while the result lives.
+// Raises the build's stop, saying why, when another holds it or it cannot be
+// made or held.
+std::unique_ptr<FileLock> HoldWorkFolder();
+// The name of the lock's file in the work folder, which the clean-up leaves.
+QString WorkFolderLockName();
 
 // The element of the project tree with that objectID; none when there is none.
 TreeNode* ElementOfID(const QString& objectID);

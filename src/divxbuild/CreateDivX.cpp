@@ -19,6 +19,7 @@
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 
+#include <functional>
 #include <QAction>
 
 namespace {
@@ -39,10 +40,10 @@ bool CheckedFirst(Form1& form) {
     return true;
 }
 
-// False, after telling the user, when the project holds what the build cannot carry.
-bool BuildableProject(Form1& form) {
+// Runs step; false, after telling the user why, when it stops the build.
+bool Completed(Form1& form, const std::function<void()>& step) {
     try {
-        RequireBuildableProject();
+        step();
     } catch (const VbError& error) {
         ShowBuildStop(error, &form);
         return false;
@@ -50,17 +51,11 @@ bool BuildableProject(Form1& form) {
     return true;
 }
 
-// The work folder with its copy of the muxer; false, after telling the user, when
-// it cannot be had. A copy already there is used as it is.
+// The copy of the muxer in the held work folder; false, after telling the user,
+// when it cannot be had. A copy already there is used as it is.
 bool PrepareWorkFolder(Form1& form) {
-    const QString folder = WorkFolder();
-    if (!FolderExists(folder) && !MakeFolder(folder)) {
-        MsgBox(QStringLiteral("The DivX file was not created.\r\nThe work folder cannot be made: ") + folder,
-               vbOKOnly | vbExclamation, QString(), &form);
-        return false;
-    }
     StepBox(QStringLiteral("Before DivXMux"));
-    const QString copy = JoinPath(folder, kMuxer);
+    const QString copy = WorkFile(kMuxer);
     if (FileExists(copy)) return true;
     const QString muxer = JoinPath(AppPath(), kMuxer);
     if (!FileExists(muxer)) {
@@ -70,13 +65,7 @@ bool PrepareWorkFolder(Form1& form) {
                vbOKOnly, QString(), &form);
         return false;
     }
-    try {
-        CopyNewFile(muxer, copy);
-    } catch (const VbError& error) {
-        ShowBuildStop(error, &form);
-        return false;
-    }
-    return true;
+    return Completed(form, [&] { CopyNewFile(muxer, copy); });
 }
 
 }  // namespace
@@ -91,7 +80,12 @@ bool ReusesEarlierOverlays(const Form1& form) {
 }
 
 void mnuCreateDivX_Click(Form1& form) {
-    if (!CheckedFirst(form) || !PrepareWorkFolder(form) || !BuildableProject(form)) return;
+    if (!CheckedFirst(form)) return;
+    // Held before anything in the folder is touched, until the clean-up is done.
+    std::unique_ptr<FileLock> hold;
+    if (!Completed(form, [&] { hold = HoldWorkFolder(); }) || !PrepareWorkFolder(form) ||
+        !Completed(form, RequireBuildableProject))
+        return;
     StepBox(QStringLiteral("Before create overlays"));
     if (!ReusesEarlierOverlays(form) && !CreateOverlays(form)) return;
     StepBox(QStringLiteral("Before replace"));

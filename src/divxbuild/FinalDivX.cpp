@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
@@ -47,9 +48,20 @@ std::optional<QString> AskOutputFile(Form1& form) {
     return dialog.Filename;
 }
 
+// The output is written beside its name and renamed over it once complete: a file
+// the project uses would be lost to it, and, with replaceExistDivX, deleted before
+// the muxer could read it. Such a name stops the build before anything is touched.
+void RefuseProjectFile(const QString& output) {
+    const std::optional<FileUse> use = ProjectUseOfFiles({output});
+    if (!use) return;
+    StopBuild(QStringLiteral("Its name is that of a file the project uses: ") + output + QStringLiteral("\r\n") +
+              FileUseText(*use));
+}
+
 QString FreeOutputName(Form1& form, const QString& base) {
     const QString divx = QStringLiteral(".divx");
     if (Settings().replaceExistDivX) {
+        RefuseProjectFile(base + divx);
         if (FileExists(base + divx) && !DeleteFile(base + divx))
             MsgBox(GetMsg(QStringLiteral("Form1"), 47, QStringLiteral("Failed to delete existing DivX file")), vbOKOnly,
                    QString(), &form);
@@ -88,7 +100,11 @@ BatchVerdict RunFinalBatch(Form1& form, const QString& output) {
 std::optional<QString> ChooseOutputFile(Form1& form) {
     const QString& setting = Settings().NewDivXSaveToFolder;
     const double where = Val(setting);
-    if (where == 2) return AskOutputFile(form);
+    if (where == 2) {
+        const std::optional<QString> chosen = AskOutputFile(form);
+        if (chosen) RefuseProjectFile(*chosen);
+        return chosen;
+    }
     const QString& project = Shared().ProjectPath;
     const QString base =
         ReplaceExtension(where == 1 ? project : JoinPath(setting, GetFileNameOfPath(project)), QString());
@@ -120,8 +136,11 @@ void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent) {
     QStringList names;
     if (settings.deleteTemp) {
         for (const QString& name : FindFiles(folder, QStringLiteral("*"))) {
-            const bool kept = failed && (TextEquals(name, QStringLiteral("divxmux.log")) ||
-                                         (!keptLog.isEmpty() && JoinPath(folder, name) == keptLog));
+            // The lock's file stays: with it deleted, a build starting now would
+            // lock a new one while this build still holds the folder.
+            const bool kept =
+                name == WorkFolderLockName() || (failed && (TextEquals(name, QStringLiteral("divxmux.log")) ||
+                                                            (!keptLog.isEmpty() && JoinPath(folder, name) == keptLog)));
             if (!kept) names << name;
         }
     } else {

@@ -21,13 +21,15 @@ void CreateDivXwithOverlays(Form1& form);
 // names. A name not chosen in the dialog is the project's, without its
 // extension, followed by ".divx"; an existing file of that name is deleted with
 // replaceExistDivX (message 47 when it cannot be), else the first free name with
-// "_" and a number is taken. Raises the build's stop when the folder is missing.
+// "_" and a number is taken. Raises the build's stop when the folder is missing,
+// or when the output would replace a file the project uses (before it is deleted).
 std::optional<QString> ChooseOutputFile(Form1& form);
 
 // The lines of "FinalDivX.bat" making output from the project copy.
 QStringList FinalDivXLines(const QString& output);
 
-// Deletes the work folder's files as deleteTemp, deleteBmp and deleteDivX say.
-// After a failed build "divxmux.log" and keptLog (the log shown) stay. Files that
-// cannot be deleted are named in one message; the others are deleted all the same.
+// Deletes the work folder's files as deleteTemp, deleteBmp and deleteDivX say,
+// but never the file of its lock. After a failed build "divxmux.log" and keptLog
+// (the log shown) stay. Files that cannot be deleted are named in one message;
+// the others are deleted all the same.
 void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent);

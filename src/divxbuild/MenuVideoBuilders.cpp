@@ -88,19 +88,19 @@ void EncodeWithCli(const QString& temporaryAvi, const QString& output) {
     StepBox("Before involving cli.exe");
     const QString commandLine = CliCommandLine(ToolPath(), temporaryAvi, output);
     const QString batch = AppPath() + "/__runcli__.bat";
+    const QString folder = GetPathOfFile(temporaryAvi);
+    TemporaryFiles encoderFiles({JoinPath(folder, "vid-0.avi"), JoinPath(folder, "statistics.xml"),
+                                 JoinPath(folder, "info-1.mdat"), temporaryAvi});
+    TemporaryFiles batchFiles({LogPathFor(batch), batch});
     if (Settings().ShowDOScli) {
         WriteNewFile(batch, (commandLine + "\r\npause\r\n").toUtf8());
         RunEncoder(Quoted(batch), WindowStyle::NormalFocus);
-        DeleteIfPresent(LogPathFor(batch));
     } else {
         RunEncoder(commandLine, WindowStyle::Hidden);
     }
-    DeleteIfPresent(batch);
+    batchFiles.Delete();
     StepBox("After involving cli.exe");
-    const QString folder = GetPathOfFile(temporaryAvi);
-    for (const char* sideFile : {"vid-0.avi", "statistics.xml", "info-1.mdat"})
-        DeleteIfPresent(JoinPath(folder, sideFile));
-    DeleteIfPresent(temporaryAvi);
+    encoderFiles.Delete();
 }
 
 // The output from the temporary AVI, by the method of the options.
@@ -114,7 +114,8 @@ void Encode(const QString& temporaryAvi, const QString& output, const QString& s
 
 void ShowError(const VbError& error, bool withNumber) {
     QString text = Msg(2, "An error occurred whilst creating the AVI: ") + error.Description();
-    if (withNumber) text += "\r\n" + QString::number(error.Number());
+    // Our own failures name in their description what failed; their number would tell nothing more.
+    if (withNumber && error.Number() != kMenuVideoError) text += "\r\n" + QString::number(error.Number());
     MsgBox(text, vbOKOnly | vbExclamation, AppTitle());
 }
 
@@ -184,6 +185,8 @@ bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, do
 
 bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString& output, double frameRate,
            const QString& soundPath) {
+    // Whatever happens, the temporary AVI does not stay beside the user's files.
+    TemporaryFiles temporary({temporaryAvi});
     try {
         if (pictures.Count() == 0) RaiseMenuVideoError("No picture to make the video from");
         RequireQuotable(QStringList{temporaryAvi, output, soundPath, AppPath()} + pictures.paths);

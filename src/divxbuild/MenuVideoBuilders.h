@@ -9,7 +9,8 @@
 //
 // True only when the output was made: a readable AVI with the frames it should
 // have. Every failure is told to the user (messages 1 and 2 of Module1, or the
-// tool-path dialog left unconfirmed) and gives false.
+// tool-path dialog left unconfirmed) and gives false. Either way the temporary
+// AVI, the encoders' scripts, batch and side files are gone afterwards.
 
 #include <functional>
 #include <QImage>

@@ -35,6 +35,18 @@ void CopyNewFile(const QString& from, const QString& to) {
         RaiseMenuVideoError("Can not copy " + from + " to " + to);
 }
 
+TemporaryFiles::~TemporaryFiles() {
+    for (const QString& path : paths_)
+        if (FileExists(path)) DeleteFile(path);
+}
+
+void TemporaryFiles::Delete() {
+    while (!paths_.isEmpty()) {
+        DeleteIfPresent(paths_.first());
+        paths_.removeFirst();
+    }
+}
+
 void RunEncoder(const QString& commandLine, WindowStyle style) {
     const RunResult result = RunAndWait(commandLine, style);
     if (!result.ok)

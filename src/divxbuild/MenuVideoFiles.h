@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 constexpr int kMenuVideoError = 75;
 
@@ -25,6 +26,22 @@ void WriteNewFile(const QString& path, const QByteArray& bytes);
 void DeleteIfPresent(const QString& path);
 // Copies a file to a path where none is.
 void CopyNewFile(const QString& from, const QString& to);
+
+// The temporary files of a step, gone on every way out of it: Delete() deletes
+// them in order where the step ends well, raising as DeleteIfPresent does; on
+// any other way out the destructor deletes what is left, passing over a file
+// that cannot be deleted, since an error is already on its way.
+class TemporaryFiles {
+public:
+    explicit TemporaryFiles(QStringList paths) : paths_(std::move(paths)) {}
+    TemporaryFiles(const TemporaryFiles&) = delete;
+    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
+    ~TemporaryFiles();
+    void Delete();
+
+private:
+    QStringList paths_;
+};
 
 // Runs an encoder's command line (or a batch file) and waits for its end; a run
 // that failed is raised with the runner's reason and the program's last words.

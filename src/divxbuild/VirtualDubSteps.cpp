@@ -20,31 +20,34 @@ void RunScript(const QString& scriptPath) {
 
 void ReencodeAviWithVDub(const QString& temporaryAvi, const QString& output, const QString& soundPath) {
     const QString script = ScriptPath("vDub.vcf");
+    TemporaryFiles temporary({temporaryAvi, script});
     WriteNewFile(script, ReencodeScript(temporaryAvi, output, soundPath));
     RunScript(script);
-    DeleteIfPresent(temporaryAvi);
-    DeleteIfPresent(script);
+    temporary.Delete();
 }
 
 bool EncodeImageSequenceWithVDub(const QString& firstPicture, const QString& output, double frameRate,
                                  const QString& soundPath) {
     const QString script = ScriptPath("vDubTEST.vcf");
+    TemporaryFiles temporary({script});
     WriteNewFile(script, PictureSeriesScript(firstPicture, output, frameRate, soundPath));
     RunScript(script);
-    DeleteIfPresent(script);
+    temporary.Delete();
     return true;
 }
 
 bool BuildStillVideoWithVDub(const QString& picture, const QString& output, double frameRate,
                              const QString& soundPath) {
-    const int copies = StillCopyCount(frameRate);
-    for (int i = 1; i <= copies; ++i) {
-        DeleteIfPresent(StillCopyPath(picture, i));
-        CopyNewFile(picture, StillCopyPath(picture, i));
+    QStringList copies;
+    for (int i = 1; i <= StillCopyCount(frameRate); ++i) copies << StillCopyPath(picture, i);
+    TemporaryFiles temporary(copies);
+    for (const QString& copy : copies) {
+        DeleteIfPresent(copy);
+        CopyNewFile(picture, copy);
     }
-    DeleteIfPresent(StillCopyPath(picture, copies + 1));
+    DeleteIfPresent(StillCopyPath(picture, int(copies.size()) + 1));
     EncodeImageSequenceWithVDub(StillCopyPath(picture, 1), output, frameRate, soundPath);
-    for (int i = 1; i <= copies; ++i) DeleteIfPresent(StillCopyPath(picture, i));
+    temporary.Delete();
     return true;
 }
 

@@ -2,13 +2,13 @@
 // The steps in which "VirtualDubMod.exe" makes a menu video from a script it
 // runs minimized, without the focus: re-encoding a temporary AVI, encoding a
 // numbered series of pictures, and encoding copies of one picture. Each step
-// raises its failures (MenuVideoFiles) to the builder that called it, leaving
-// the files it wrote so far; after a step that ended normally neither script
-// nor picture copy is left.
+// raises its failures (MenuVideoFiles) to the builder that called it. Neither
+// script nor picture copy is left after a step, however it ended, nor the
+// temporary AVI after the re-encoding.
 
 #include <QString>
 
-// "vDub.vcf" in the program folder, then the temporary AVI, are deleted after the run.
+// The temporary AVI, then "vDub.vcf" in the program folder, are deleted after the run.
 void ReencodeAviWithVDub(const QString& temporaryAvi, const QString& output, const QString& soundPath);
 // "vDubTEST.vcf" on the series beginning with firstPicture. Returns true.
 bool EncodeImageSequenceWithVDub(const QString& firstPicture, const QString& output, double frameRate,

@@ -232,12 +232,6 @@ QString MenuExtraInfo(const pugi::xml_document& doc) {
     return QString();
 }
 
-// The LanguageMenus that AddNewMenu puts a menu in when its dialog is not shown.
-TreeNode* LanguageMenusOfNewMenu() {
-    const QList<LanguageEntry> entries = MenuLanguageEntries();
-    return ElementByID(entries[PreselectedLanguageEntry(entries, Project().Tree().SelectedItem())].elementID);
-}
-
 }  // namespace
 
 QString TemplatesFolder() {

@@ -142,6 +142,12 @@ int PreselectedLanguageEntry(const QList<LanguageEntry>& entries, TreeNode* sele
     return 0;
 }
 
+TreeNode* LanguageMenusOfNewMenu() {
+    const QList<LanguageEntry> entries = MenuLanguageEntries();
+    const QString id = entries[PreselectedLanguageEntry(entries, Project().Tree().SelectedItem())].elementID;
+    return id.isEmpty() ? nullptr : GetNodeByKey("k" + id);
+}
+
 QString CreateNewMenu(const NewMenuChoice& choice) {
     if (!ProjectRoot()) return QString();
     const std::optional<Background> background = ReadBackground(choice.background);

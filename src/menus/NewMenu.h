@@ -21,6 +21,9 @@ struct LanguageEntry {
 QList<LanguageEntry> MenuLanguageEntries();
 // The entry of the LanguageMenus element that selected is or lies in; else 0.
 int PreselectedLanguageEntry(const QList<LanguageEntry>& entries, TreeNode* selected);
+// The LanguageMenus that AddNewMenu puts a menu in when its dialog is not shown;
+// none when the project has none yet.
+TreeNode* LanguageMenusOfNewMenu();
 
 // The fields as the dialog holds them.
 struct NewMenuChoice {

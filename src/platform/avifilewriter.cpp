@@ -20,6 +20,7 @@ bool AviFileWriter::IsKnownCompressor(uint32_t handler) {
 
 bool AviFileWriter::OpenFile(const QString& path) {
     Close();
+    if (!FfmpegLoaded()) return false;
     AVFormatContext* context = nullptr;
     if (avformat_alloc_output_context2(&context, av_guess_format("avi", nullptr, nullptr), nullptr, nullptr) < 0)
         return false;

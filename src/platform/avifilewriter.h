@@ -33,7 +33,8 @@ public:
     AviFileWriter& operator=(const AviFileWriter&) = delete;
     ~AviFileWriter() { Close(); }
 
-    // Creates the file, replacing one of that name; false when it cannot be created.
+    // Creates the file, replacing one of that name; false when it cannot be created
+    // or FFmpeg cannot be loaded.
     bool OpenFile(const QString& path);
     // The video stream: frames per second rate / scale, the frame size and the stream's name.
     // False without a file, or for a rate, scale or size the stream cannot take.

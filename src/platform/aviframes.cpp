@@ -24,7 +24,9 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
         return nullptr;
     std::unique_ptr<AviFrameDecoder> decoder(new AviFrameDecoder);
     decoder->file_ = std::move(file);
-    if (!decoder->file_ || streamIndex < 0 || uint32_t(streamIndex) >= decoder->file_->Info().streams) return nullptr;
+    if (!decoder->file_ || streamIndex < 0 || uint32_t(streamIndex) >= decoder->file_->Info().streams ||
+        !FfmpegLoaded())
+        return nullptr;
     decoder->stream_ = streamIndex;
     decoder->width_ = width;
     decoder->height_ = height;

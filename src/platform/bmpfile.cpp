@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <QFile>
 #include <QRandomGenerator>
@@ -124,6 +125,26 @@ std::optional<DibImage> ReadBmpFile(const QString& path) {
     const qint64 size = file.size();
     if (size > kMaxDibImageBytes + (int64_t(1) << 20) || file.peek(2) != "BM") return std::nullopt;
     return ReadBmp(file.read(size));
+}
+
+bool IsBmpFileCutShort(const QString& path) {
+    constexpr uint32_t kBitFields = 3, kAlphaBitFields = 6;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.read(kFileHeaderSize + kInfoHeaderSize);
+    if (!head.startsWith("BM")) return false;
+    if (head.size() < kFileHeaderSize + 4) return true;
+    if (U32(head, kFileHeaderSize) < kInfoHeaderSize) return false;  // an older layout: Qt's reader judges it
+    if (head.size() < kFileHeaderSize + kInfoHeaderSize) return true;
+    const std::optional<DibHeaderFields> fields = ReadBmpHeaderFields(head);
+    if (!fields) return false;
+    const uint32_t compression = fields->compression;
+    if ((compression != kUncompressed && compression != kBitFields && compression != kAlphaBitFields) ||
+        !IsDibDepth(fields->bitCount) || fields->width < 1)
+        return false;
+    const int64_t rows = std::abs(int64_t(fields->height));
+    const int64_t pixels = std::max<int64_t>(U32(head, 10), kFileHeaderSize + int64_t(fields->size));
+    return file.size() < pixels + DibBytesPerLine(fields->bitCount, fields->width) * rows;
 }
 
 std::optional<DibImage> ReadPackedDib(QByteArrayView packed) { return ParseDib(packed, PixelPlace::AfterTable, 0); }

@@ -3,8 +3,10 @@
 // freed on every path by the one function FFmpeg gives for it, and the text of
 // FFmpeg's error codes.
 
+#include <functional>
 #include <memory>
 #include <QString>
+#include <QStringList>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,15 +20,113 @@ extern "C" {
 // FFmpeg and the hundred libraries it brings are loaded when a function of it is
 // first called, not when the program starts: loading them took about half of the
 // time to the main window's first paint. The program calls FFmpeg through the
-// names below, each found once; a function not named here does not link. FFmpeg's
-// headers go in above, before the names are taken over.
-void* FfmpegFunction(const char* name);
+// names below, each found once, when the libraries are loaded; a function not
+// named here does not link. FFmpeg's headers go in above, before the names are
+// taken over.
+//
+// A system whose FFmpeg cannot be loaded, or lacks one of these functions, still
+// runs: whatever reaches FFmpeg asks FfmpegLoaded first and fails as a file that
+// cannot be read does.
 
-#define ORVELLINE_FFMPEG(name)                                                                   \
-    ([]() noexcept {                                                                             \
-        static const auto function = reinterpret_cast<decltype(&::name)>(FfmpegFunction(#name)); \
-        return function;                                                                         \
-    }())
+// Whether FFmpeg's libraries load and hold every function named below; tried
+// once, then remembered. Without, what is missing (a library and the loader's
+// reason, or a function) in missing.
+bool FfmpegLoaded(QString* missing = nullptr);
+
+// Called once, with what is missing, when FFmpeg is found not to load; the
+// program tells the user. None: nothing is told.
+void SetFfmpegMissingNotice(std::function<void(const QString& missing)> notice);
+
+// Tests load these libraries in place of FFmpeg's (a name that is not there
+// stands for a missing FFmpeg), from the next FfmpegLoaded on; empty goes back
+// to FFmpeg's own. Loading is tried anew only when the libraries change.
+void SetFfmpegLibrariesForTests(const QStringList& libraries);
+
+// Every function the program calls, resolved together when FFmpeg loads. A name
+// is taken over below only when it is here too (it does not compile otherwise).
+#define ORVELLINE_FFMPEG_FUNCTIONS(X)  \
+    X(av_channel_layout_default)       \
+    X(av_channel_layout_uninit)        \
+    X(av_compare_ts)                   \
+    X(av_dict_copy)                    \
+    X(av_dict_free)                    \
+    X(av_dict_set)                     \
+    X(av_find_best_stream)             \
+    X(av_find_input_format)            \
+    X(av_frame_alloc)                  \
+    X(av_frame_free)                   \
+    X(av_frame_get_buffer)             \
+    X(av_frame_make_writable)          \
+    X(av_frame_unref)                  \
+    X(av_guess_format)                 \
+    X(av_index_search_timestamp)       \
+    X(av_interleaved_write_frame)      \
+    X(av_log_set_level)                \
+    X(av_malloc)                       \
+    X(av_mallocz)                      \
+    X(av_new_packet)                   \
+    X(av_packet_alloc)                 \
+    X(av_packet_free)                  \
+    X(av_packet_rescale_ts)            \
+    X(av_packet_unref)                 \
+    X(av_read_frame)                   \
+    X(av_reduce)                       \
+    X(av_rescale)                      \
+    X(av_rescale_q)                    \
+    X(av_rescale_q_rnd)                \
+    X(av_rescale_rnd)                  \
+    X(av_seek_frame)                   \
+    X(av_strerror)                     \
+    X(av_write_trailer)                \
+    X(avcodec_alloc_context3)          \
+    X(avcodec_encode_subtitle)         \
+    X(avcodec_find_decoder)            \
+    X(avcodec_find_encoder)            \
+    X(avcodec_flush_buffers)           \
+    X(avcodec_free_context)            \
+    X(avcodec_open2)                   \
+    X(avcodec_parameters_alloc)        \
+    X(avcodec_parameters_copy)         \
+    X(avcodec_parameters_free)         \
+    X(avcodec_parameters_from_context) \
+    X(avcodec_parameters_to_context)   \
+    X(avcodec_receive_frame)           \
+    X(avcodec_receive_packet)          \
+    X(avcodec_send_frame)              \
+    X(avcodec_send_packet)             \
+    X(avformat_alloc_output_context2)  \
+    X(avformat_close_input)            \
+    X(avformat_find_stream_info)       \
+    X(avformat_free_context)           \
+    X(avformat_index_get_entry)        \
+    X(avformat_new_stream)             \
+    X(avformat_open_input)             \
+    X(avformat_seek_file)              \
+    X(avformat_write_header)           \
+    X(avio_closep)                     \
+    X(avio_open)                       \
+    X(avsubtitle_free)                 \
+    X(swr_alloc_set_opts2)             \
+    X(swr_convert)                     \
+    X(swr_free)                        \
+    X(swr_get_out_samples)             \
+    X(swr_init)                        \
+    X(sws_freeContext)                 \
+    X(sws_getCachedContext)            \
+    X(sws_scale)
+
+enum FfmpegFunctionIndex : int {
+#define ORVELLINE_FFMPEG_INDEX(name) kFfmpeg_##name,
+    ORVELLINE_FFMPEG_FUNCTIONS(ORVELLINE_FFMPEG_INDEX)
+#undef ORVELLINE_FFMPEG_INDEX
+        kFfmpegFunctionCount
+};
+
+// The address of a function of the list. Only what FfmpegLoaded let through
+// calls it; a call without FFmpeg is a fault of the program's own and stops it.
+void* FfmpegFunction(FfmpegFunctionIndex index);
+
+#define ORVELLINE_FFMPEG(name) (reinterpret_cast<decltype(&::name)>(FfmpegFunction(kFfmpeg_##name)))
 #define av_channel_layout_default ORVELLINE_FFMPEG(av_channel_layout_default)
 #define av_channel_layout_uninit ORVELLINE_FFMPEG(av_channel_layout_uninit)
 #define av_compare_ts ORVELLINE_FFMPEG(av_compare_ts)

@@ -13,8 +13,9 @@ bool FolderExists(const QString& path);
 // counts as read-only even for a user the system lets through.
 bool IsReadOnlyFile(const QString& path);
 
-// Whether two paths name one file: the same path once cleaned, or an existing
-// file that both reach (through a link, another name of it, or "..").
+// Whether two paths name one file as the file system resolves them (through a
+// link to the file or to a folder on the way, "..", or another name of it),
+// also a file not made yet: the same name in the same folder.
 bool IsSameFile(const QString& first, const QString& second);
 
 // Deletes a file; false when it could not (missing, or not allowed).

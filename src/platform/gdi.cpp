@@ -322,6 +322,8 @@ int PictureBitCount(const QImage& picture) {
 
 QImage LoadPicture(const QString& path) {
     if (const std::optional<DibImage> dib = ReadBmpFile(path)) return DibToImage(*dib);
+    // Qt's reader would draw the rows a bitmap cut short does not hold.
+    if (IsBmpFileCutShort(path)) return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(false);
     return reader.read();

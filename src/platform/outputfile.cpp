@@ -1,7 +1,6 @@
 #include "platform/outputfile.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 #include <filesystem>
 #include <system_error>
 
@@ -20,10 +19,8 @@ bool OutputFile::Open(QStringList& reasons) {
 }
 
 bool OutputFile::Commit(QStringList& reasons) {
-    // The earlier file goes first: renaming over it makes ext4 write the new file
-    // out before the rename returns (its guard for programs that do not sync), which
-    // cost a final file more than its copy. It stays until the new one is complete.
-    ::unlink(path_.toStdString().c_str());
+    // One rename over the earlier file: at every moment the name holds the earlier
+    // file or the new one, whenever the run is stopped.
     std::error_code error;
     std::filesystem::rename(temporary_.fileName().toStdString(), path_.toStdString(), error);
     if (error) {

@@ -13,9 +13,11 @@ public:
 
     // False, with the reason, when the output's folder cannot be written.
     bool Open(QStringList& reasons);
+    const QString& Path() const { return path_; }
     QString TemporaryPath() const { return temporary_.fileName(); }
     int Handle() { return temporary_.handle(); }
-    // Renames the complete file to its real name, replacing a file of that name.
+    // Renames the complete file to its real name, replacing a file of that name in
+    // the same step; false, with the reason, leaves that file as it was.
     bool Commit(QStringList& reasons);
 
 private:

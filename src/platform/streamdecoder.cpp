@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 
 StreamDecoder::OpenError StreamDecoder::Open(const QString& file, AVMediaType type) {
+    if (!FfmpegLoaded()) return OpenError::CannotRead;
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, FileSystemPath(file).toUtf8().constData(), nullptr, nullptr) < 0)
         return OpenError::CannotRead;

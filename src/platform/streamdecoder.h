@@ -10,6 +10,7 @@ class StreamDecoder {
 public:
     enum class OpenError { None, CannotRead, NoStream };
 
+    // CannotRead also when FFmpeg cannot be loaded.
     OpenError Open(const QString& file, AVMediaType type);
 
     AVStream& Stream() const { return *stream_; }

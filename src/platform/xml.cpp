@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -197,6 +198,10 @@ bool ReplaceFile(const QString& path, const std::function<void(QSaveFile&)>& wri
     QSaveFile file(FileSystemPath(path));
     if (!file.open(QIODevice::WriteOnly)) return false;
     write(file);
+    // What is still buffered, and what the system holds back, is written here: a
+    // document smaller than the buffer meets a full disk only now, and commit()
+    // does not see a failed flush of its own.
+    if (!file.flush() || ::fsync(file.handle()) != 0) file.cancelWriting();
     return file.commit();
 }
 

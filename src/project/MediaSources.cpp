@@ -6,6 +6,7 @@
 #include "project/ExtraInfo.h"
 #include "project/ProjectIDs.h"
 #include "project/ProjectTree.h"
+#include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
@@ -61,4 +62,16 @@ std::optional<FileUse> ProjectUseOfFiles(const QStringList& files) {
         for (const FileUse& use : used)
             if (IsSameFile(file, use.file)) return FileUse{file, use.user, use.objectID};
     return std::nullopt;
+}
+
+QString FileUseText(const FileUse& use) {
+    switch (use.user) {
+    case FileUse::User::ProjectFile:
+        return GetMsg(QStringLiteral("Module1"), 10, QStringLiteral("Is the project file"));
+    case FileUse::User::Title:
+        return GetMsg(QStringLiteral("Form1"), 12, QStringLiteral("Is used as MediaSource in title ")) + use.objectID;
+    case FileUse::User::Menu:
+        return GetMsg(QStringLiteral("Form1"), 13, QStringLiteral("Is used as MediaSource in menu ")) + use.objectID;
+    }
+    return QString();
 }

@@ -47,3 +47,25 @@ void LinkTitleButtonsToChapterMenus(Form1& form, const QStringList& titlePages, 
         }
     }
 }
+
+QSet<QString> MenusReached(const QString& menu) {
+    const ProjectTree& project = Project();
+    const TreeNode* node = Element(menu);
+    QStringList pending;
+    if (node && node->Parent()) pending << project.GetPropertyInNode(node->Parent(), QStringLiteral("startingMenuID"));
+    QSet<QString> reached;
+    while (!pending.isEmpty()) {
+        const QString id = pending.takeLast();
+        const TreeNode* page = Element(id);
+        if (!page || reached.contains(id)) continue;
+        reached.insert(id);
+        for (const QString& button : project.GetAllNodesInNode(page, QStringLiteral("ButtonMenu"))) {
+            const TreeNode* action =
+                Element(project.GetPropertyInNode(Element(button), QStringLiteral("selectAction")));
+            if (!action) continue;
+            for (const QString& step : project.GetAllNodesInNode(action, QStringLiteral("MenuTransitionAction")))
+                pending << project.GetPropertyInNode(Element(step), QStringLiteral("menuID"));
+        }
+    }
+    return reached;
+}

@@ -4,6 +4,7 @@
 // link whose button or menu is empty or unknown is passed over, so a menu that
 // was not made leaves its buttons as they were.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,3 +21,7 @@ void LinkChapterPagesToTitleMenu(Form1& form, const QStringList& chapterMainButt
 // perPage titles each, in the order of chapterMenus. Page buttons keep theirs.
 void LinkTitleButtonsToChapterMenus(Form1& form, const QStringList& titlePages, const QStringList& chapterMenus,
                                     int perPage);
+
+// The menus a viewer reaches through the buttons' select actions from the
+// starting menu of the LanguageMenus that holds menu, that one included.
+QSet<QString> MenusReached(const QString& menu);

@@ -1,9 +1,11 @@
 #include "wizard/frmWizard.h"
 
+#include "canvas/Undo.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/setupmenu/frmSetup.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "mainwindow/Form1.h"
+#include "menus/NewMenu.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
@@ -11,6 +13,7 @@
 #include "services/clsIniFile.h"
 #include "services/FrameNew.h"
 #include "services/LangDoc.h"
+#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "wizard/CreationRollback.h"
 #include "wizard/Info.h"
@@ -256,6 +259,7 @@ void frmWizard::BuildPage2() {
     Text1 = Named(new QLineEdit(page), "Text1");
     Text1->setGeometry(384, 336, 313, 19);
     Text1->setEnabled(false);
+    Text1->setReadOnly(true);  // a name is chosen with "..."
     Command4 = NewButton(page, "Command4", QStringLiteral("..."), {702, 336, 25, 19});
     Command4->setEnabled(false);
 }
@@ -267,6 +271,9 @@ void frmWizard::BuildPage3() {
     Label15 = NewLabel(page, "Label15", QStringLiteral("Files created"), {42, 100, 163, 17});
     List3 = Named(new QListWidget(page), "List3");
     List3->setGeometry(42, 120, 637, 199);
+    List4 = Named(new QListWidget(page), "List4");
+    List4->setGeometry(42, 232, 637, 87);
+    List4->hide();
 }
 
 void frmWizard::BuildButtonsAndPanel() {
@@ -355,6 +362,10 @@ void frmWizard::EnterPreviewPage() {
     lblMsg->setText(QStringLiteral("Loading menus..."));
     repaint();
     TreeView1->clear();
+    // No page is previewed, and the names are made again.
+    Text1->clear();
+    Text1->setEnabled(false);
+    Command4->setEnabled(false);
     for (const QLabel* top : {lblTitles, lblChapters, lblSetup})
         TreeView1->addTopLevelItem(new QTreeWidgetItem(QStringList(top->text())));
     PrepareDesigners();
@@ -366,11 +377,19 @@ void frmWizard::EnterPreviewPage() {
 bool frmWizard::EnterFinishPage() {
     const StageScope stage(*this);
     const CreationRollback before(mainWindow_);
-    const MenuCreation made = CreateMenus();
+    MenuCreation made;
+    {
+        // Undo takes back the whole Create or nothing of it.
+        const MenusUndoStep oneStep(mainWindow_, LanguageMenusOfNewMenu());
+        made = CreateMenus();
+        if (made.completed) LinkMenus();
+    }
     if (!made.completed) {
-        // A cancelled file-name dialog: the menus made so far go again, and
-        // the preview page stays, so that the next Create makes the whole set.
+        // A cancelled file-name dialog: the menus made so far go again, the
+        // files they replaced come back, and the preview page stays, so that
+        // the next Create makes the whole set.
         before.Restore(made.files);
+        replaced_.PutBack();
         WizardPage = 2;
         picMsg->hide();
         MsgBox(GetMsg(kWindow, 10,
@@ -378,7 +397,8 @@ bool frmWizard::EnterFinishPage() {
                vbOKOnly, QString(), this);
         return false;
     }
-    LinkMenus();
+    replaced_.LetGo();
+    made.unreached = UnreachedMenus();
     ShowFinishPage(made);
     return true;
 }
@@ -391,10 +411,45 @@ void frmWizard::ShowFinishPage(const MenuCreation& made) {
     picMsg->hide();
     List3->clear();
     List3->addItems(made.files);
-    QString message = GetMsg(kWindow, 5, QStringLiteral("Menu creation finished"));
+    // What the user has to finish by hand, each under its heading: also under the files.
+    QList<QStringList> notes;
     if (!made.notMade.isEmpty())
-        message += QStringLiteral("\r\n\r\nNot made:\r\n") + made.notMade.join(QStringLiteral("\r\n"));
+        notes.append(QStringList(GetMsg(kWindow, 11, QStringLiteral("Not made:"))) + made.notMade);
+    if (!made.unreached.isEmpty())
+        notes.append(
+            QStringList(GetMsg(kWindow, 15, QStringLiteral("No button leads to these menus from the starting menu:"))) +
+            made.unreached);
+    List4->clear();
+    QString message = GetMsg(kWindow, 5, QStringLiteral("Menu creation finished"));
+    for (const QStringList& note : std::as_const(notes)) {
+        List4->addItems(note);
+        QListWidgetItem* heading = List4->item(List4->count() - int(note.size()));
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        message += QStringLiteral("\r\n\r\n") + note.join(QStringLiteral("\r\n"));
+    }
+    List4->setVisible(!notes.isEmpty());
+    List3->resize(List3->width(), notes.isEmpty() ? 199 : 107);
     MsgBox(message, vbOKOnly, QString(), this);
+}
+
+QString frmWizard::MenuName(WizardMenu kind, int i) const {
+    if (kind == WizardMenu::Title) return GetMsg(kWindow, 12, QStringLiteral("Title menu"));
+    const QString menu = kind == WizardMenu::Chapter ? GetMsg(kWindow, 13, QStringLiteral("Chapter menu of "))
+                                                     : GetMsg(kWindow, 14, QStringLiteral("Setup menu of "));
+    QString name = menu + GetFileNameOfPath(List1->item(i)->text());
+    if (TimesListed(i, List1->count()) > 1)
+        name += QStringLiteral(" (") + GetMsg(kWindow, 16, QStringLiteral("listing ")) +
+                QString::number(TimesListed(i, i + 1)) + ')';
+    return name;
+}
+
+int frmWizard::TimesListed(int i, int among) const {
+    const QString movie = List1->item(i)->text();
+    int times = 0;
+    for (int j = 0; j < among; ++j) times += TextEquals(List1->item(j)->text(), movie);
+    return times;
 }
 
 void frmWizard::btnBack_Click() {
@@ -508,14 +563,14 @@ bool frmWizard::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-QString ReplaceQuestion(WizardMenu kind, const QString& file) {
+QString ReplaceQuestion(WizardMenu kind, const QString& files) {
     QString first;
     switch (kind) {
     case WizardMenu::Title: first = GetMsg(kWindow, 1, QStringLiteral("The file name for title menu ")); break;
     case WizardMenu::Chapter: first = GetMsg(kWindow, 3, QStringLiteral("The file name for chapter menu ")); break;
     case WizardMenu::Setup: first = GetMsg(kWindow, 4, QStringLiteral("The file name for setup menu ")); break;
     }
-    return first + file + GetMsg(kWindow, 2, QStringLiteral(" exist. Replace it?"));
+    return first + files + GetMsg(kWindow, 2, QStringLiteral(" exist. Replace it?"));
 }
 
 frmWizard* LoadedWizard() { return Loaded(); }

@@ -6,7 +6,11 @@
 // the menu files made. The project is changed at once through the main
 // window's operations; Back and Cancel undo nothing.
 
+#include "wizard/ReplacedFiles.h"
+
 #include <array>
+#include <functional>
+#include <optional>
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -31,18 +35,20 @@ class frmSetup;
 class frmVisualMenuForChapters;
 
 // What the creation stage made: the files written for the menus made, and
-// whether it ran to its end (a cancelled file-name dialog stops it); the menus
-// a designer did not make, named for the user.
+// whether it ran to its end (a cancelled file-name dialog stops it); named for
+// the user, the menus not made and those no button leads to from the starting menu.
 struct MenuCreation {
     bool completed = true;
     QStringList files;
     QStringList notMade;
+    QStringList unreached;
 };
 
 // The objectIDs one creation stage collects for the links between the menus.
 struct MenusMade {
     QStringList titlePages;    // the title menu's pages in order
     QStringList chapterMenus;  // by title index: the first page of its chapter menu, "" for none
+    QStringList setupMenus;    // by title index, "" for none
     int titlesPerPage = 6;
 };
 
@@ -103,6 +109,7 @@ public:
     QLabel* Label16;
     QLabel* Label15;
     QListWidget* List3;  // the menu files made
+    QListWidget* List4;  // shown when some menu was not made or cannot be reached
 
     QPushButton* Command5;  // Help
     QPushButton* btnBack;
@@ -217,14 +224,33 @@ private:
     void AddPageNodes(QTreeWidgetItem* parent, int32_t from, int32_t to);
     // Page nodes under parent added or removed to match the designer's page indicator.
     void AlignPageNodes(QTreeWidgetItem* parent, const QString& indicator);
-    // False when the user cancelled the file name asked for in place of an existing file.
-    bool ConfirmMenuFile(QString& file, bool chosen, WizardMenu kind);
+    // The file of a menu of that many pages, another name asked for while a
+    // page's file is one the project uses or an existing file the user will not
+    // have replaced; chosen when the file dialog gave the name. False when the
+    // user cancelled.
+    bool ChooseMenuFile(QString& file, bool chosen, WizardMenu kind, int32_t pages);
+    // Makes one menu of movie i (-1 for the title menu) through make, which
+    // returns its first page: the file chosen, the files it replaces kept
+    // aside, and whatever a designer that did not make it left taken back. The
+    // menu, "" when not made; nothing when the user cancelled.
+    std::optional<QString> MakeMenu(MenuCreation& creation, QString& file, bool chosen, WizardMenu kind, int i,
+                                    int32_t pages, const std::function<QString()>& make);
     // The chosen name, or "" when cancelled.
     QString AskMenuFileName(const QString& current);
     // Sets the menu name the designer gives its menus: its own name and the movie's.
     void NameMenusAfterMovie(QLineEdit& menuName, const QString& movie);
+    // Movie i's chapter menu and setup menu, linked to one another and to the title menu.
+    void CreateMovieMenus(int i, MenuCreation& creation);
     void CreateChapterMenu(int i, MenuCreation& creation, QString& setupButton, QStringList& mainButtons);
     void CreateSetupMenu(int i, MenuCreation& creation, const QString& setupButton);
+    // The menus made that no button leads to from the starting menu, named.
+    QStringList UnreachedMenus() const;
+    // A menu named for the user: "Title menu", or its kind and movie i with
+    // the movie's listing when the movie is listed more than once.
+    QString MenuName(WizardMenu kind, int i) const;
+    // How often movie i is listed among the first entries of List1: among i + 1
+    // gives its listing (1 for its first, 2 for the next, ...).
+    int TimesListed(int i, int among) const;
     void PreviewTitlePage(int32_t page);
     void PreviewChapterPage(int title, int32_t page);
     void PreviewSetupMenu(int title);
@@ -238,9 +264,10 @@ private:
     bool stageRunning_ = false;
     bool unloaded_ = false;
     QHash<const QObject*, QString> menuNames_;  // each designer's own menu name
+    ReplacedFiles replaced_;                    // by the Create running
 };
-// The question asked before an existing menu file of that kind is replaced.
-QString ReplaceQuestion(WizardMenu kind, const QString& file);
+// The question asked before existing menu files of that kind are replaced (their names, joined).
+QString ReplaceQuestion(WizardMenu kind, const QString& files);
 
 // The wizard while one is loaded; nullptr otherwise.
 frmWizard* LoadedWizard();

@@ -19,6 +19,7 @@
 #include "services/CdlgEx.h"
 #include "services/LabelEx.h"
 #include "services/Module1.h"
+#include "wizard/CreationRollback.h"
 #include "wizard/WizardLinks.h"
 #include "wizard/WizardMenus.h"
 
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -62,10 +64,7 @@ int frmWizard::EntryOfMovie(const QComboBox& titles, int i) const {
 }
 
 QString frmWizard::DefaultFileOf(int i, const QString& suffix) const {
-    const QString movie = List1->item(i)->text();
-    int listing = 1;
-    for (int j = 0; j < i; ++j) listing += TextEquals(List1->item(j)->text(), movie);
-    return DefaultMenuFile(movie, listing, suffix);
+    return DefaultMenuFile(List1->item(i)->text(), TimesListed(i, i + 1), suffix);
 }
 
 QTreeWidgetItem* frmWizard::AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text) {
@@ -119,7 +118,7 @@ void frmWizard::PrepareChapterMenus() {
         const int entry = EntryOfMovie(*designer.Combo1, i);
         if (entry < 0) continue;
         const QString movie = GetFileNameOfPath(List1->item(i)->text());
-        designer.Label11->setVisible(setupMenus && SetupDesigners[i] && OffersTrackChoice(*SetupDesigners[i]));
+        designer.ShowSetupItem(setupMenus && SetupDesigners[i] && OffersTrackChoice(*SetupDesigners[i]));
         // A Main-menu button only where a title menu is made for it to open.
         designer.Label7->setVisible(chkCreateTitleMenu->checkState() == Qt::Checked);
         designer.Combo1->setCurrentIndex(entry);
@@ -174,20 +173,49 @@ QString frmWizard::AskMenuFileName(const QString& current) {
     return dialog.Filename;
 }
 
-// The file asked about is the one the designer writes, ".avi" added. A file
+// The names asked about are those the designer writes, ".avi" added. A file
 // the project uses is not offered for replacing: told, and another name asked.
-bool frmWizard::ConfirmMenuFile(QString& file, bool chosen, WizardMenu kind) {
-    const QString written = MenuPageFiles(file, 1).first();
-    if (!TellProjectUse({written}, this)) {
-        if (chosen || !FileExists(written)) return true;
-        if (MsgBox(ReplaceQuestion(kind, GetFileNameOfPath(written)), vbYesNo | vbDefaultButton1, QString(), this) ==
-            vbYes)
-            return true;
+bool frmWizard::ChooseMenuFile(QString& file, bool chosen, WizardMenu kind, int32_t pages) {
+    for (;;) {
+        const QStringList files = MenuPageFiles(file, pages);
+        if (!TellProjectUse(files, this)) {
+            // The file dialog asked about the name it gave.
+            QStringList existing;
+            for (const QString& page : files)
+                if (FileExists(page) && !(chosen && page == file)) existing << GetFileNameOfPath(page);
+            if (existing.isEmpty() || MsgBox(ReplaceQuestion(kind, existing.join(QStringLiteral(", "))),
+                                             vbYesNo | vbDefaultButton1, QString(), this) == vbYes)
+                return true;
+        }
+        const QString other = AskMenuFileName(file);
+        if (other.isEmpty()) return false;
+        file = other;
+        chosen = true;
     }
-    const QString other = AskMenuFileName(file);
-    if (other.isEmpty()) return false;
-    file = other;
-    return true;
+}
+
+std::optional<QString> frmWizard::MakeMenu(MenuCreation& creation, QString& file, bool chosen, WizardMenu kind, int i,
+                                           int32_t pages, const std::function<QString()>& make) {
+    if (!ChooseMenuFile(file, chosen, kind, pages)) {
+        creation.completed = false;
+        return std::nullopt;
+    }
+    const QStringList files = MenuPageFiles(file, pages);
+    replaced_.KeepAside(files);
+    QStringList free;  // what the designer writes there is its own
+    for (const QString& page : files)
+        if (!FileExists(page)) free << page;
+    const CreationRollback before(mainWindow_);
+    const QString menu = make();
+    if (!menu.isEmpty()) {
+        creation.files << files;
+        return menu;
+    }
+    // A designer that stopped part way may have added pages and written files.
+    before.Restore(free);
+    replaced_.PutBack(files);
+    creation.notMade << MenuName(kind, i);
+    return QString();
 }
 
 void frmWizard::NameMenusAfterMovie(QLineEdit& menuName, const QString& movie) {
@@ -200,73 +228,102 @@ void frmWizard::CreateChapterMenu(int i, MenuCreation& creation, QString& setupB
     frmVisualMenuForChapters& designer = ChapterDesigner(i);
     const QString movie = GetFileNameOfPath(List1->item(i)->text());
     ShowMessage(*lblMsg, QStringLiteral("Creating menu for chapters... ") + movie);
-    if (!ConfirmMenuFile(ChapterMenuFiles[i], IsChapterFileChosen[i], WizardMenu::Chapter)) {
-        creation.completed = false;
-        return;
-    }
-    NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
-    const QString menu = designer.CreateFile(ChapterMenuFiles[i], &mainButtons, nullptr, setupButton, false);
-    made_.chapterMenus[i] = menu;
-    if (menu.isEmpty()) creation.notMade << QStringLiteral("Chapter menu of ") + movie;
-    else
-        creation.files << MenuPageFiles(ChapterMenuFiles[i], PageCountOf(designer.Label8->Caption()));
+    // A Main-menu button only where a title menu was made for it to open.
+    designer.Label7->setVisible(!made_.titlePages.isEmpty());
+    const std::optional<QString> menu =
+        MakeMenu(creation, ChapterMenuFiles[i], IsChapterFileChosen[i], WizardMenu::Chapter, i,
+                 PageCountOf(designer.Label8->Caption()), [&] {
+                     NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
+                     return designer.CreateFile(ChapterMenuFiles[i], &mainButtons, nullptr, setupButton, false);
+                 });
+    if (menu) made_.chapterMenus[i] = *menu;
 }
 
 void frmWizard::CreateSetupMenu(int i, MenuCreation& creation, const QString& setupButton) {
     frmSetup& designer = SetupDesigner(i);
     const QString movie = GetFileNameOfPath(List1->item(i)->text());
     ShowMessage(*lblMsg, QStringLiteral("Creating menu for setup... ") + movie);
-    if (!ConfirmMenuFile(SetupMenuFiles[i], IsSetupFileChosen[i], WizardMenu::Setup)) {
-        creation.completed = false;
-        return;
-    }
-    NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
     QString mainButton;
-    const QString menu = designer.CreateFile(SetupMenuFiles[i], mainButton, false);
-    if (menu.isEmpty()) creation.notMade << QStringLiteral("Setup menu of ") + movie;
-    else
-        creation.files << MenuPageFiles(SetupMenuFiles[i], 1);
-    LinkSetupMenu(mainWindow_, setupButton, menu, mainButton, made_.chapterMenus[i]);
+    const std::optional<QString> menu =
+        MakeMenu(creation, SetupMenuFiles[i], IsSetupFileChosen[i], WizardMenu::Setup, i, 1, [&] {
+            NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
+            return designer.CreateFile(SetupMenuFiles[i], mainButton, false);
+        });
+    if (!menu || menu->isEmpty()) return;
+    made_.setupMenus[i] = *menu;
+    LinkSetupMenu(mainWindow_, setupButton, *menu, mainButton, made_.chapterMenus[i]);
+}
+
+void frmWizard::CreateMovieMenus(int i, MenuCreation& creation) {
+    // Each movie's own: nothing a designer returned for the movie before carries over.
+    QString setupButton;
+    QStringList mainButtons;
+    const qsizetype filesBefore = creation.files.size();
+    const CreationRollback beforeMovie(mainWindow_);
+    if (chkCreateChapterMenu->checkState() != Qt::Unchecked) CreateChapterMenu(i, creation, setupButton, mainButtons);
+    if (creation.completed && chkCreateSetupMenu->checkState() == Qt::Checked && SetupDesigners.value(i) &&
+        OffersTrackChoice(*SetupDesigners[i])) {
+        // Only a chapter menu leads to a setup menu.
+        if (made_.chapterMenus[i].isEmpty()) creation.notMade << MenuName(WizardMenu::Setup, i);
+        else
+            CreateSetupMenu(i, creation, setupButton);
+        if (creation.completed && made_.setupMenus[i].isEmpty() && !setupButton.isEmpty()) {
+            // The chapter menu shows a Setup button with no setup menu to open:
+            // it is made again without it, under the same names.
+            beforeMovie.Restore(creation.files.mid(filesBefore));
+            creation.files.resize(filesBefore);
+            frmVisualMenuForChapters& designer = ChapterDesigner(i);
+            designer.ShowSetupItem(false);
+            setupButton.clear();
+            mainButtons.clear();
+            CreateChapterMenu(i, creation, setupButton, mainButtons);
+            designer.ShowSetupItem(true);
+        }
+    }
+    // After the setup links, so that the new actions take their objectIDs in that order.
+    if (creation.completed && chkCreateTitleMenu->checkState() == Qt::Checked)
+        LinkChapterPagesToTitleMenu(mainWindow_, mainButtons, made_.titlePages.value(0));
 }
 
 void frmWizard::CreateTitleMenu(MenuCreation& creation) {
     ShowMessage(*lblMsg, QStringLiteral("Creating menu for titles..."));
-    if (!ConfirmMenuFile(TitleMenuFile, IsTitleFileChosen, WizardMenu::Title)) {
-        creation.completed = false;
-        return;
-    }
     frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
     QStringList pages;
-    designer.CreateFile(TitleMenuFile, nullptr, &pages, false);
+    const std::optional<QString> menu = MakeMenu(creation, TitleMenuFile, IsTitleFileChosen, WizardMenu::Title, -1,
+                                                 PageCountOf(designer.Label8->Caption()), [&] {
+                                                     designer.CreateFile(TitleMenuFile, nullptr, &pages, false);
+                                                     return pages.value(1);
+                                                 });
+    if (!menu || menu->isEmpty()) return;
     made_.titlePages = pages.mid(1);  // page p at p
     made_.titlesPerPage = designer.Option1->isChecked() ? 6 : 8;
-    if (made_.titlePages.isEmpty()) creation.notMade << QStringLiteral("Title menu");
-    else
-        creation.files << MenuPageFiles(TitleMenuFile, PageCountOf(designer.Label8->Caption()));
 }
 
 MenuCreation frmWizard::CreateMenus() {
     MenuCreation creation;
     made_ = MenusMade();
+    const int movies = List1->count();
+    made_.chapterMenus = made_.setupMenus = QStringList(movies, QString());
     picMsg->show();
     repaint();
     if (chkCreateTitleMenu->checkState() == Qt::Checked) CreateTitleMenu(creation);
-    const int movies = List1->count();
-    made_.chapterMenus = QStringList(movies, QString());
-    for (int i = 0; i < movies && creation.completed; ++i) {
-        // Each movie's own: nothing a designer returned for the movie before carries over.
-        QString setupButton;
-        QStringList mainButtons;
-        if (chkCreateChapterMenu->checkState() != Qt::Unchecked)
-            CreateChapterMenu(i, creation, setupButton, mainButtons);
-        if (creation.completed && chkCreateSetupMenu->checkState() == Qt::Checked && SetupDesigners.value(i) &&
-            OffersTrackChoice(*SetupDesigners[i]))
-            CreateSetupMenu(i, creation, setupButton);
-        // After the setup links, so that the new actions take their objectIDs in that order.
-        if (creation.completed && chkCreateTitleMenu->checkState() == Qt::Checked)
-            LinkChapterPagesToTitleMenu(mainWindow_, mainButtons, made_.titlePages.value(0));
-    }
+    for (int i = 0; i < movies && creation.completed; ++i) CreateMovieMenus(i, creation);
     return creation;
+}
+
+QStringList frmWizard::UnreachedMenus() const {
+    QList<std::pair<QString, QString>> menus;  // the first page's objectID and the menu's name
+    if (!made_.titlePages.isEmpty()) menus.append({made_.titlePages.first(), MenuName(WizardMenu::Title, -1)});
+    for (int i = 0; i < made_.chapterMenus.size(); ++i) {
+        if (!made_.chapterMenus[i].isEmpty()) menus.append({made_.chapterMenus[i], MenuName(WizardMenu::Chapter, i)});
+        if (!made_.setupMenus.value(i).isEmpty()) menus.append({made_.setupMenus[i], MenuName(WizardMenu::Setup, i)});
+    }
+    if (menus.isEmpty()) return {};
+    const QSet<QString> reached = MenusReached(menus.first().first);
+    QStringList unreached;
+    for (const auto& [menu, name] : menus)
+        if (!reached.contains(menu)) unreached << name;
+    return unreached;
 }
 
 void frmWizard::LinkMenus() {

@@ -114,7 +114,7 @@ void frmWizard::PreviewSetupMenu(int title) {
 void frmWizard::ShowPreviewFile(int32_t kind, int title) {
     PreviewKind = kind;
     PreviewTitle = title;
-    Text1->setText(PreviewedFile());
+    Text1->setText(MenuPageFiles(PreviewedFile(), 1).first());  // the file written
     Text1->setEnabled(true);
     Command4->setEnabled(true);
 }
@@ -171,5 +171,5 @@ void frmWizard::Command4_Click() {
     if (PreviewKind == kTitlePreview) IsTitleFileChosen = true;
     else
         (PreviewKind == kChapterPreview ? IsChapterFileChosen : IsSetupFileChosen)[PreviewTitle] = true;
-    Text1->setText(chosen);
+    Text1->setText(MenuPageFiles(chosen, 1).first());
 }

@@ -135,6 +135,52 @@ TEST_F(FinalDivXTest, AnExistingOutputIsReplacedWhenAskedAndMessage47WhenItCanno
     }
 }
 
+// An output name that is a file the project uses, by any path that reaches it,
+// stops the build before anything is deleted or run: a title's movie named like
+// the project with replaceExistDivX, or a file chosen in the save dialog.
+TEST_F(FinalDivXTest, AnOutputThatIsAFileTheProjectUsesStopsTheBuildBeforeAnythingIsTouched) {
+    const QString p = AppPath();
+    QByteArray xml = BuildProject();
+    xml.replace(R"(location="movie.avi")", R"(location="project.divx")");
+    MakeMedia();
+    ASSERT_TRUE(QFile::rename(p + "/movie.avi", p + "/project.divx"));
+    OpenProject(xml);
+    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    ASSERT_TRUE(QDir().mkpath(p + "/elsewhere"));
+    ASSERT_TRUE(QFile::link(p + "/menus", p + "/elsewhere/mdir"));  // "../" after it leads to the project's folder
+    const QString title = "Is used as MediaSource in title 6";
+    const struct {
+        const char* where;
+        bool replace;
+        QString chosen;  // in the save dialog
+        QString told;
+        QString user;
+    } cases[] = {
+        {"1", true, QString(), p + "/project.divx", title},
+        {"2", false, p + "/project.divx", p + "/project.divx", title},
+        {"2", false, p + "/elsewhere/mdir/../project.divx", p + "/elsewhere/mdir/../project.divx", title},
+        {"2", false, p + "/elsewhere/mdir/menu2.avi", p + "/elsewhere/mdir/menu2.avi",
+         "Is used as MediaSource in menu 40"},
+        {"2", false, p + "/project.xml", p + "/project.xml", "Is the project file"},
+    };
+    const QByteArray movie = ReadTestFile(p + "/project.divx"), project = ReadTestFile(p + "/project.xml");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.toStdString());
+        Settings().NewDivXSaveToFolder = c.where;
+        Settings().replaceExistDivX = c.replace;
+        if (!c.chosen.isEmpty()) Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(c.chosen));
+        Dialogs().ExpectMessage("The DivX file was not created.\r\nIts name is that of a file the project uses: " +
+                                c.told + "\r\n" + c.user);
+        runs.clear();
+        Build();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
+        EXPECT_EQ(ReadTestFile(p + "/project.divx"), movie);
+        EXPECT_EQ(ReadTestFile(p + "/project.xml"), project);
+        EXPECT_TRUE(FileExists(p + "/menus/menu2.avi"));
+    }
+}
+
 TEST_F(FinalDivXTest, AGoodBuildOpensTheResultDeletesTheEmptyLogAndEmptiesTheWorkFolder) {
     OpenBuildProject();
     WriteTestFile(AppPath() + "/project.log", "from before");

@@ -18,6 +18,9 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <csignal>
+#include <optional>
 #include <QDir>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -29,6 +32,28 @@ namespace {
 constexpr QRgb kRed = 0xffdc1e1e;
 constexpr QRgb kGreen = 0xff1ec81e;
 constexpr QRgb kBlue = 0xff1e1edc;
+
+// A disk with room for files of at most limit bytes, for this process and the
+// programs it starts, while it lives: a write beyond fails as on a full disk.
+class DiskRoom {
+public:
+    explicit DiskRoom(rlim_t limit) : ignored_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limited = saved_;
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    DiskRoom(const DiskRoom&) = delete;
+    DiskRoom& operator=(const DiskRoom&) = delete;
+    ~DiskRoom() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, ignored_);
+    }
+
+private:
+    void (*ignored_)(int);
+    rlimit saved_{};
+};
 
 class MenuVideoBuildersTest : public ::testing::Test {
 protected:
@@ -293,13 +318,48 @@ TEST_F(MenuVideoBuildersTest, AnEncoderThatFailsOrMakesNothingIsAFailure) {
     const QString picture = Picture("menu.jpg");
     UseMethod(1);
     Settings().cliPath = "/bin/false";
-    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: /bin/false ended with exit code 1\r\n75");
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: /bin/false ended with exit code 1");
     EXPECT_FALSE(BuildAviFromPic(Out("f.avi.avi.avi"), Out("f.avi"), picture, 25, ""));
-    EXPECT_TRUE(QFile::exists(Out("f.avi.avi.avi"))) << "what was written stays after an error";
+    EXPECT_EQ(Dialogs().Shown().last().text,
+              "An error occurred whilst creating the AVI: /bin/false ended with exit code 1")
+        << "what failed, without an internal number";
 
     Settings().cliPath = "/bin/true";
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: The encoder made no video " + Out("f.avi"));
     EXPECT_FALSE(BuildAviFromPic(Out("f.avi.avi.avi"), Out("f.avi"), picture, 25, ""));
+}
+
+// Whatever fails, neither the temporary video beside the output nor a script,
+// batch or picture copy of an encoder stays.
+TEST_F(MenuVideoBuildersTest, AFailedEncodingLeavesNoTemporaryFile) {
+    const QString picture = Picture("menu.jpg");
+    const QString noSound = picture;  // VirtualDubMod fails on a sound without audio
+    const struct {
+        const char* what;
+        int method;
+        bool onlyVD;
+        bool visibleCli;
+        QString sound;
+        rlim_t diskRoom;  // bytes a file may grow to, 0 for no limit
+    } cases[] = {
+        {"VirtualDubMod fails", 0, false, false, noSound, 0},
+        {"VirtualDubMod alone fails", 0, true, false, noSound, 0},
+        {"cli.exe fails", 1, false, false, "", 0},
+        {"cli.exe fails in its visible batch", 1, false, true, "", 0},
+        {"the disk fills while the temporary video is written", 0, false, false, "", 4096},
+    };
+    Settings().cliPath = "/bin/false";
+    for (const auto& test : cases) {
+        UseMethod(test.method, test.onlyVD, false, test.visibleCli);
+        Dialogs().ExpectMessage("An error occurred whilst creating the AVI: ");
+        {
+            const std::optional<DiskRoom> room =
+                test.diskRoom ? std::make_optional<DiskRoom>(test.diskRoom) : std::nullopt;
+            EXPECT_FALSE(BuildAviFromPic(Out("menu.avi.avi.avi"), Out("menu.avi"), picture, 25, test.sound))
+                << test.what;
+        }
+        EXPECT_EQ(Leftovers(), QStringList()) << test.what;
+    }
 }
 
 TEST_F(MenuVideoBuildersTest, BadInputIsToldAndWritesNothing) {
@@ -327,7 +387,7 @@ TEST_F(MenuVideoBuildersTest, BadInputIsToldAndWritesNothing) {
 
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: " + QString(VIRTUALDUBMOD_EXE) +
                             " ended with exit code 1: VirtualDubMod.exe: line 11: cannot read sound " + picture +
-                            ": it has no audio stream\r\n75");
+                            ": it has no audio stream");
     EXPECT_FALSE(BuildAviFromPic(Out("s.avi.avi.avi"), Out("sound.avi"), picture, 25, picture))
         << "a sound without audio";
     EXPECT_TRUE(QDir(AppPath() + "/out").entryList({"*.avi", "*.part"}, QDir::Files).filter("sound").isEmpty());

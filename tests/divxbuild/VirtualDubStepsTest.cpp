@@ -93,7 +93,7 @@ TEST_F(VirtualDubStepsTest, ReencodingDeletesTheTemporaryVideoAndScriptAfterTheR
     EXPECT_TRUE(ProgramFiles().isEmpty());
 }
 
-TEST_F(VirtualDubStepsTest, FailuresAreRaisedAndLeaveWhatWasWritten) {
+TEST_F(VirtualDubStepsTest, FailuresAreRaisedAndLeaveNoTemporaryFile) {
     const QString picture = WriteProgramFile("menu.bmp", "bmp");
     RunResult failed;
     failed.error = "VirtualDubMod.exe ended with exit code 1";
@@ -102,8 +102,13 @@ TEST_F(VirtualDubStepsTest, FailuresAreRaisedAndLeaveWhatWasWritten) {
         BuildStillVideoWithVDub(picture, "/out/menu.avi", 2, "");
         ADD_FAILURE() << "no error raised";
     } catch (const VbError& error) { EXPECT_EQ(error.Description(), "VirtualDubMod.exe ended with exit code 1"); }
-    EXPECT_EQ(QDir(AppPath() + "/tmp").entryList(QDir::Files).size(), 10);
-    EXPECT_TRUE(ProgramFiles().contains("vDubTEST.vcf"));
+    EXPECT_EQ(copiesDuringRun.size(), 10);
+    EXPECT_TRUE(QDir(AppPath() + "/tmp").entryList(QDir::Files).isEmpty()) << "no picture copy stays";
+    EXPECT_EQ(ProgramFiles(), QStringList{"menu.bmp"}) << "nor the script";
+
+    const QString temporary = WriteProgramFile("m.avi.avi.avi", "temp");
+    EXPECT_THROW(ReencodeAviWithVDub(temporary, AppPath() + "/m.avi", ""), VbError);
+    EXPECT_EQ(ProgramFiles(), QStringList{"menu.bmp"}) << "neither the temporary video nor vDub.vcf stays";
 
     QDir(AppPath() + "/tmp").removeRecursively();
     runs.clear();

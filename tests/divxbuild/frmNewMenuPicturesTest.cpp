@@ -195,6 +195,7 @@ TEST_F(NewMenuPicturesTest, AVideoNotMadeLeavesNoVideoChosen) {
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: /bin/false ended with exit code 1");
     EXPECT_FALSE(dialog->CreateAviFromaPic(picture, AppPath() + "/menu.avi", ""));
     EXPECT_EQ(dialog->lblVideo->text(), "");
+    EXPECT_TRUE(VideoFiles().isEmpty()) << "no temporary menu.avi.avi.avi beside the user's files";
 
     if (geteuid() == 0) GTEST_SKIP() << "a file cannot be kept from the superuser";
     const QString locked = AppPath() + "/locked";

@@ -46,7 +46,8 @@ QString WriteTwoTitles(const QString& folder) {
     EXPECT_TRUE(out.open(QIODevice::ReadWrite | QIODevice::Truncate));
     std::ostringstream progressText;
     Progress progress(progressText);
-    EXPECT_TRUE(WriteDivXFile(out.handle(), *plan, folder, progress, reasons)) << reasons.join('\n').toStdString();
+    EXPECT_TRUE(WriteDivXFile(out.handle(), path, *plan, folder, progress, reasons))
+        << reasons.join('\n').toStdString();
     return path;
 }
 

@@ -6,16 +6,24 @@
 #include "MuxTestSupport.h"
 #include "platform/avifile.h"
 #include "platform/paths.h"
+#include "support/FileFaults.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libswresample/swresample.h>
+}
 
 namespace {
 
@@ -422,6 +430,189 @@ TEST_F(MuxerRun, AnOutputNamedLikeItsOwnLogIsRefusedAndLeftAlone) {
         EXPECT_EQ(run.errors.trimmed(), reason);
         EXPECT_EQ(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed().split('\n').last(), reason);
         EXPECT_EQ(ReadTestFile(output), "an earlier file");
+    }
+}
+
+// The output takes its name when it is complete: an output that is one of the
+// run's inputs, by any path that reaches it, would replace it. It is refused
+// before anything is written, and the input stays as it was.
+TEST_F(MuxerRun, AnOutputThatIsOneOfItsInputsIsRefusedAndTheInputLeftAlone) {
+    ASSERT_TRUE(QDir(root_).mkpath("elsewhere") && QDir(root_).mkpath("menus/sub"));
+    ASSERT_TRUE(QFile::link(Proj("movies"), root_ + "/elsewhere/mdir"));  // "../" after it leads to proj
+    const QString video = Menus("menu2.avi");
+    const struct {
+        QStringList arguments;
+        QString folder;
+        QString output;  // as the run names it
+        QString input;
+    } cases[] = {
+        {{"-v", video, "-a", "#1", video, "-o", video}, Tmp(""), video, video},
+        {{"-v", Menus("menu.avi"), "-s", "#1", video, "-o", Menus("sub/../menu2.avi")},
+         Tmp(""),
+         Menus("sub/../menu2.avi"),
+         video},
+        {{"-s", "linkerfile41.txt", "-m", "-v", Menus("menu.avi"), "-o", "linkerfile41.txt"},
+         Tmp(""),
+         Tmp("linkerfile41.txt"),
+         Tmp("linkerfile41.txt")},
+        {{"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", Proj("title1.avi")},
+         Proj(""),
+         Proj("title1.avi"),
+         Proj("title1.avi")},
+        {{"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", root_ + "/elsewhere/mdir/../title1.avi"},
+         Proj(""),
+         root_ + "/elsewhere/mdir/../title1.avi",
+         Proj("title1.avi")},
+        {{"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", Tmp("proj.xml")}, Proj(""), Tmp("proj.xml"), Tmp("proj.xml")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
+        const QByteArray before = ReadTestFile(c.input);
+        const MuxRun run = RunMuxer(c.arguments, c.folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.endsWith("status=failed\nprogress=end\n")) << run.out.toStdString();
+        EXPECT_EQ(run.errors.trimmed(),
+                  "the output " + c.output + " is the input " + c.input + ": give it another name");
+        EXPECT_EQ(ReadTestFile(c.input), before);
+        EXPECT_EQ(QDir(QFileInfo(c.input).path()).entryList({"*.part"}), QStringList());
+    }
+}
+
+// A run stopped at the moment it gives the complete output its name, killed or
+// refused by the system, leaves the earlier output whole: the name never stands
+// empty. Refused, it says so and leaves no file of its own.
+TEST_F(MuxerRun, AnEarlierOutputStaysWholeWhenTheRunIsStoppedAtItsEnd) {
+    const struct {
+        const char* form;
+        QStringList arguments;
+        QString folder;
+        QString output;
+    } forms[] = {
+        {"menu file", MenuWithoutButtons(), Tmp(""), Tmp("70_menu2.avi.divx")},
+        {"final file", FinalFile(), Proj(""), Proj("proj.divx")},
+    };
+    ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        ASSERT_EQ(RunMuxer(f.arguments, f.folder).exitCode, 0);
+        const QByteArray earlier = ReadTestFile(f.output);
+        const auto RunStoppedBy = [&](uint32_t action) {
+            return StatusOfChild([&] { return StopAtRename(action) ? RunMuxer(f.arguments, f.folder).exitCode : 77; });
+        };
+
+        const int killed = RunStoppedBy(SECCOMP_RET_KILL_PROCESS);
+        if (WIFEXITED(killed) && WEXITSTATUS(killed) == 77) GTEST_SKIP() << "no system-call filter on this system";
+        EXPECT_TRUE(WIFSIGNALED(killed)) << killed;
+        EXPECT_EQ(ReadTestFile(f.output), earlier);
+        for (const QString& part : QDir(QFileInfo(f.output).path()).entryList({"*.part"}))
+            QFile::remove(QFileInfo(f.output).path() + "/" + part);  // a killed run cannot take it away
+
+        QFile::remove(Tmp("divxmux.log"));
+        const int refused = RunStoppedBy(SECCOMP_RET_ERRNO | ENOSPC);
+        EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 1) << refused;
+        EXPECT_EQ(ReadTestFile(f.output), earlier);
+        EXPECT_EQ(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed(),
+                  "cannot write output: " + f.output + ": No space left on device");
+        EXPECT_EQ(QDir(QFileInfo(f.output).path()).entryList({"*.part"}), QStringList());
+    }
+}
+
+// An output the disk cannot take, or past the process's file-size limit: the
+// log line names the output and the system's reason, and the earlier output
+// stays as it was.
+TEST_F(MuxerRun, AnOutputTheDiskCannotTakeIsNamedWithTheSystemsReason) {
+    ASSERT_EQ(RunMuxer(MenuWithoutButtons(), Tmp("")).exitCode, 0);
+    ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
+    const QString disk = root_ + "/disk";
+    ASSERT_TRUE(QDir(root_).mkpath("disk"));
+    const QString video = Menus("menu2.avi");
+    const struct {
+        const char* form;
+        QStringList arguments;
+        QString folder;
+    } forms[] = {
+        {"menu file", {"-v", video, "-a", "#1", video, "-s", "#1", video, "-o", disk + "/menu.divx"}, Tmp("")},
+        {"final file", {"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", disk + "/proj.divx"}, Proj("")},
+    };
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.form);
+        const QString output = f.arguments.last();
+        ASSERT_EQ(RunMuxer(f.arguments, f.folder).exitCode, 0);
+        const qint64 size = QFileInfo(output).size();
+        // The run, on a disk the fault has made; true when it failed as it must.
+        const auto RunRefused = [&](const QString& reason) {
+            QFile::remove(Tmp("divxmux.log"));
+            const MuxRun run = RunMuxer(f.arguments, f.folder);
+            const QString line = QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed();
+            EXPECT_EQ(line, "cannot write output: " + output + ": " + reason);
+            return run.exitCode == 1 && line == "cannot write output: " + output + ": " + reason &&
+                   ReadTestFile(output) == "an earlier file" && QDir(disk).entryList({"*.part"}).isEmpty();
+        };
+        WriteTestFile(output, "an earlier file");
+        {
+            const FileSizeLimit limit(rlim_t(size / 2));
+            EXPECT_TRUE(RunRefused("File too large"));
+        }
+        const std::optional<bool> full = InSmallFileSystem(disk, [&] {
+            WriteTestFile(output, "an earlier file");
+            FillFileSystem(disk);
+            return RunRefused("No space left on device");
+        });
+        EXPECT_NE(full, std::optional(false));
+        if (!full) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
+    }
+}
+
+// Without FFmpeg (its library no library, or one without its functions) the
+// forms that copy streams fail at once: a log line naming what is missing, a
+// failed status, no file of their own and the earlier output as it was.
+TEST_F(MuxerRun, WithoutFfmpegTheStreamFormsFailWithALogLineAndWriteNothing) {
+    const QString libraries = root_ + "/libraries";
+    ASSERT_TRUE(QDir(root_).mkpath("libraries"));
+    const QString avformat = libraries + "/libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
+    // Another of FFmpeg's libraries, which holds none of libavformat's functions.
+    void* swresample = dlopen("libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR), RTLD_LAZY);
+    const link_map* loaded = nullptr;
+    ASSERT_TRUE(swresample && dlinfo(swresample, RTLD_DI_LINKMAP, &loaded) == 0 && loaded);
+    const QString otherLibrary = QString::fromLocal8Bit(loaded->l_name);
+    const struct {
+        const char* broken;
+        std::function<void()> make;
+        QString missing;  // what the line names
+    } cases[] = {
+        {"no library", [&] { WriteTestFile(avformat, "not a library"); }, avformat},
+        {"no function",
+         [&] {
+             QFile::remove(avformat);
+             ASSERT_TRUE(QFile::copy(otherLibrary, avformat));
+         },
+         "no function av"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.broken);
+        c.make();
+        for (const QStringList& arguments : {MenuWithoutButtons(), MenuWithHighlights()}) {
+            const QString output = Tmp(arguments.last());
+            WriteTestFile(output, "an earlier file");
+            QFile::remove(Tmp("divxmux.log"));
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("LD_LIBRARY_PATH", libraries);
+            process.setProcessEnvironment(environment);
+            process.setWorkingDirectory(Tmp(""));
+            process.start(QStringLiteral(DIVXMUX_EXE), arguments);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(process.exitCode(), 1);
+            EXPECT_TRUE(process.readAllStandardOutput().endsWith("status=failed\nprogress=end\n"));
+            const QStringList log = LogLines(output);
+            ASSERT_EQ(log.size(), 1);
+            EXPECT_TRUE(log.first().startsWith("cannot load FFmpeg: ")) << log.first().toStdString();
+            EXPECT_TRUE(log.first().contains(c.missing)) << log.first().toStdString();
+            EXPECT_EQ(ReadTestFile(Tmp("divxmux.log")).trimmed(), log.first().toUtf8());
+            EXPECT_EQ(ReadTestFile(output), "an earlier file");
+            EXPECT_EQ(QDir(Tmp("")).entryList({"*.part"}), QStringList());
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "CliCommand.h"
 #include "platform/avifile.h"
+#include "platform/ffmpeg.h"
 #include "support/MediaFixtures.h"
 #include "support/MenuFixtures.h"
 #include "support/TestFiles.h"
@@ -96,6 +97,24 @@ TEST(CliExe, RunsAsItsOwnProgramAndSaysWhyItFailed) {
         failed.out.endsWith("status=failed\nreason=cannot read missing.avi: No such file or directory\n"
                             "progress=end\n"));
     EXPECT_FALSE(QFile::exists(InFolder("out2.avi")));
+}
+
+// Without FFmpeg's libraries the encoder says what is missing and fails,
+// leaving the output as it was.
+TEST(CliExe, WithoutFfmpegSaysWhatIsMissingAndLeavesTheOutputAsItWas) {
+    MediaFixture fixture;
+    fixture.frames = 3;
+    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+    WriteTestFile(InFolder("out.avi"), "old");
+    SetFfmpegMissingNotice({});  // the encoder's own process tells no user
+    SetFfmpegLibrariesForTests({"libavformat-missing.so"});
+    std::string err;
+    EXPECT_EQ(Cli({"-i", InFolder("in.avi"), "-o", InFolder("out.avi")}, &err), 1);
+    EXPECT_EQ(err,
+              "cli.exe: cannot load FFmpeg: libavformat-missing.so: cannot open shared object file: No such "
+              "file or directory\n");
+    EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "old");
+    EXPECT_TRUE(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files).isEmpty());
 }
 
 TEST(VirtualDubModExe, RunsAScriptGivenAsOneArgumentAndEnds) {

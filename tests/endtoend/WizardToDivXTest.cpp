@@ -5,7 +5,9 @@
 // chapter page's Main-menu button the title menu, its Setup button the
 // movie's setup menu and the setup menu's Main-menu button the chapter menu
 // again; so also after a Create cancelled and made again, and for one movie
-// listed twice, whose chapter pages each show their own title's chapters.
+// listed twice, whose chapter pages each show their own title's chapters. A
+// setup menu unticked after a chapter page was previewed leaves no button
+// without a place to go.
 
 #include "EndToEndFixture.h"
 
@@ -17,10 +19,13 @@
 #include "services/Module1.h"
 #include "wizard/frmWizard.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
+#include <QTreeWidget>
 
 namespace {
 
@@ -236,4 +241,67 @@ TEST_F(WizardToDivXTest, OneMovieListedTwiceBuildsMenusOfItsOwnForEachListing) {
     form->Item("mnuNewWizard")->trigger();
     Dialogs().VerifyAllShown();
     ExpectOneLinkedSetBuilt({"a.avi", "a.avi_2"});
+}
+
+// Two movies of ten chapters with two audio tracks each; page 2 of a chapter
+// menu previewed, then Back, the setup menu unticked, Next and Create. Every
+// button of the built file leads somewhere (no Setup button leads nowhere),
+// and every menu is reached from the starting menu.
+TEST_F(WizardToDivXTest, TheSetupMenuUntickedAfterAPagePreviewBuildsOnlyButtonsThatLeadSomewhere) {
+    ASSERT_TRUE(QDir().mkpath(AppPath() + "/My Disc"));
+    CopyProgramData("frames");
+    const QStringList movies = {MakeMovie("a.avi", {"Audio - en", "Audio - de"}, {}),
+                                MakeMovie("b.avi", {"Audio - en", "Audio - fr"}, {})};
+    RunWizard(movies, [](frmWizard& wizard) {
+        wizard.List1->setCurrentRow(0);
+        wizard.Command3->click();
+        wizard.btnNext->click();
+        wizard.btnNext->click();
+        wizard.TreeView1->setCurrentItem(wizard.TreeView1->topLevelItem(1)->child(0)->child(1));
+        wizard.TreeView1_NodeClick(wizard.TreeView1->currentItem());  // Chapters, a.avi, Page 2
+        wizard.btnBack->click();
+        wizard.chkCreateSetupMenu->click();
+        wizard.btnNext->click();
+        wizard.btnNext->click();  // Create
+    });
+    ExpectChapterDialog([](frmChap& dialog) {
+        dialog.chkAll->setChecked(true);
+        CountChapters(0, "10")(dialog);
+    });
+    Dialogs().ExpectMessage("Menu creation finished");
+    form->Item("mnuNewWizard")->trigger();
+    Dialogs().VerifyAllShown();
+    const QString output = SaveAndCreateDivX();
+    ASSERT_TRUE(QFile::exists(output));
+    ExpectPlayable(output);
+
+    // From the inspector's text: each menu's buttons, where they lead, and the starting menu.
+    const QStringList lines = Inspect(output).structure.split('\n');
+    static const QRegularExpression start(R"(^language \S+: starting menu (\d+))");
+    static const QRegularExpression menu(R"(^  menu (\d+) )");
+    static const QRegularExpression button(R"(^    button (\d+) at .*select (\S+)$)");
+    static const QRegularExpression action(R"(^      action (\d+): (.*)$)");
+    QString first, current;
+    QMap<QString, QStringList> leadsTo;
+    QStringList selects, actions;
+    for (const QString& line : lines) {
+        if (const auto match = start.match(line); match.hasMatch()) first = match.captured(1);
+        if (const auto match = menu.match(line); match.hasMatch()) leadsTo[current = match.captured(1)];
+        if (const auto match = button.match(line); match.hasMatch()) selects << match.captured(2);
+        if (const auto match = action.match(line); match.hasMatch()) {
+            actions << match.captured(1);
+            for (const QString& step : match.captured(2).split("; "))
+                if (step.startsWith("menu ")) leadsTo[current] << step.mid(5);
+        }
+    }
+    EXPECT_EQ(leadsTo.size(), 5) << "a title menu and two chapter menus of two pages each";
+    EXPECT_EQ(selects.size(), 2 + 2 * (8 + 1 + 1) + 2 * (2 + 1 + 1));
+    for (const QString& select : std::as_const(selects)) EXPECT_TRUE(actions.contains(select)) << select.toStdString();
+    QSet<QString> reached;
+    for (QStringList pending{first}; !pending.isEmpty();) {
+        const QString next = pending.takeLast();
+        if (!reached.contains(next)) pending << leadsTo.value(next);
+        reached.insert(next);
+    }
+    EXPECT_EQ(reached.size(), leadsTo.size());
 }

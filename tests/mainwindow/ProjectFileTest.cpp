@@ -6,8 +6,10 @@
 #include "platform/vbcompat.h"
 #include "project/TreeViewToXml.h"
 #include "properties/frmProp.h"
+#include "support/FileFaults.h"
 #include "support/MediaFixtures.h"
 
+#include <iostream>
 #include <QTimer>
 
 namespace {
@@ -220,6 +222,62 @@ TEST_F(ProjectWindowTest, AFailedSaveKeepsTheOldFileAndTheProject) {
     EXPECT_TRUE(Shared().FileChanged);
     EXPECT_EQ(Project().Tree().Item(1)->Text(), "RidUZazadOdorezi");
     EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files).filter("project"), QStringList{"project.xml"});
+}
+
+// A save the file system refuses, of a document small enough to wait in the
+// write buffer until the end: a read-only file, a file-size limit below the
+// document, a full disk. Each leaves the earlier file as it was, says so and
+// keeps the project unsaved.
+TEST_F(ProjectWindowTest, ASaveTheFileSystemRefusesKeepsTheEarlierFileAndSaysSo) {
+    const QString disk = TestProgramFolder() + "/disk";
+    const QString path = WriteProject("disk/project.xml");
+    OpenFile(*form, path);
+    const QByteArray earlier = ReadTestFile(path);
+    ASSERT_LT(earlier.size(), 4000);
+    ChangeMenuName("Unsaved");
+    // The toolbar's Save; true when it went as it must.
+    const auto SaveIsRefused = [&] {
+        Dialogs().ExpectMessage("The project could not be saved to\n" + path);
+        form->Toolbar1_ButtonClick(form->Toolbar1Button("save"));
+        return !Dialogs().Shown().isEmpty() && Dialogs().Shown().last().text.contains("could not be saved") &&
+               ReadTestFile(path) == earlier && Shared().FileChanged &&
+               QDir(disk).entryList(QDir::Files).filter("project") == QStringList{"project.xml"};
+    };
+    const struct {
+        const char* fault;
+        std::function<std::optional<bool>()> save;
+    } faults[] = {
+        {"read-only file",
+         [&] {
+             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+             const bool refused = SaveIsRefused();
+             QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+             return refused;
+         }},
+        {"file-size limit",
+         [&] {
+             const FileSizeLimit limit(100);
+             return SaveIsRefused();
+         }},
+        {"full disk",
+         [&] {
+             return InSmallFileSystem(disk, [&] {
+                 WriteTestFile(path, earlier);
+                 FillFileSystem(disk);
+                 return SaveIsRefused();
+             });
+         }},
+    };
+    for (const auto& c : faults) {
+        SCOPED_TRACE(c.fault);
+        const std::optional<bool> refused = c.save();
+        if (!refused) {
+            std::cout << "[  SKIPPED ] " << c.fault << ": no file system of a test's own can be made here\n";
+            continue;
+        }
+        EXPECT_TRUE(*refused);
+        Dialogs().VerifyAllShown();
+    }
 }
 
 // A missing file, one that does not parse and one that is not a project leave the

@@ -59,25 +59,48 @@ TEST(Files, ExistsDeleteAndFolders) {
     EXPECT_TRUE(FolderExists(root + "/one"));
 }
 
-// One file however it is reached; two files alike in content are two.
+// One file however it is reached; two files alike in content are two. A folder
+// reached through a link is left by ".." into the link's target's parent, as the
+// file system goes, not back where the link stands.
 TEST(Files, SameFileByAnyPathThatReachesIt) {
     const QString folder = TestProgramFolder();
     WriteTestFile(folder + "/movie.avi", "movie");
     WriteTestFile(folder + "/copy.avi", "movie");
-    QDir().mkpath(folder + "/sub");
+    QDir().mkpath(folder + "/sub/deeper");
+    QDir().mkpath(folder + "/elsewhere");
     ASSERT_TRUE(QFile::link(folder + "/movie.avi", folder + "/sub/link.avi"));
+    ASSERT_TRUE(QFile::link(folder + "/sub", folder + "/elsewhere/sdir"));
+    ASSERT_TRUE(QFile::link(folder + "/sub/deeper", folder + "/elsewhere/ddir"));
+    WriteTestFile(folder + "/elsewhere/movie.avi", "another movie");
     ASSERT_TRUE(::link(QFile::encodeName(folder + "/movie.avi").constData(),
                        QFile::encodeName(folder + "/second name.avi").constData()) == 0);
     const struct {
-        QString other;
+        QString first, second;
         bool same;
-    } cases[] = {{folder + "/movie.avi", true},        {folder + "\\movie.avi", true},
-                 {folder + "/sub/../movie.avi", true}, {folder + "/sub/link.avi", true},
-                 {folder + "/second name.avi", true},  {folder + "/copy.avi", false},
-                 {folder + "/missing.avi", false},     {QString(), false}};
-    for (const auto& c : cases) EXPECT_EQ(IsSameFile(folder + "/movie.avi", c.other), c.same) << c.other.toStdString();
-    EXPECT_TRUE(IsSameFile(folder + "/gone.avi", folder + "/sub/../gone.avi"))
-        << "a path the project names, not on disk";
+    } cases[] = {
+        {folder + "/movie.avi", folder + "/movie.avi", true},
+        {folder + "/movie.avi", folder + "\\movie.avi", true},
+        {folder + "/movie.avi", folder + "/sub/../movie.avi", true},
+        {folder + "/movie.avi", folder + "/sub/link.avi", true},
+        {folder + "/movie.avi", folder + "/second name.avi", true},
+        {folder + "/movie.avi", folder + "/elsewhere/sdir/../movie.avi", true},
+        {folder + "/movie.avi", folder + "/elsewhere/ddir/../../movie.avi", true},
+        {folder + "/movie.avi", folder + "/elsewhere/sdir/../sub/link.avi", true},
+        {folder + "/elsewhere/movie.avi", folder + "/elsewhere/sdir/../movie.avi", false},
+        {folder + "/movie.avi", folder + "/copy.avi", false},
+        {folder + "/movie.avi", folder + "/missing.avi", false},
+        {folder + "/movie.avi", QString(), false},
+        // Files not made yet: the same name in the same folder, however reached.
+        {folder + "/gone.avi", folder + "/sub/../gone.avi", true},
+        {folder + "/gone.avi", folder + "/elsewhere/sdir/../gone.avi", true},
+        {folder + "/sub/gone.avi", folder + "/elsewhere/sdir/gone.avi", true},
+        {folder + "/elsewhere/gone.avi", folder + "/elsewhere/sdir/../gone.avi", false},
+        {folder + "/no folder/gone.avi", folder + "/no folder/../no folder/gone.avi", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSameFile(c.first, c.second), c.same) << c.first.toStdString() << " " << c.second.toStdString();
+        EXPECT_EQ(IsSameFile(c.second, c.first), c.same) << c.second.toStdString() << " " << c.first.toStdString();
+    }
 }
 
 TEST(Files, FindFilesMatchesWithoutRegardToCase) {

@@ -2,6 +2,7 @@
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "support/AddressSpace.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -429,6 +430,33 @@ TEST(Gdi, PicturesAreReadInTheRoomTheirFilesTake) {
     ASSERT_TRUE(colours.save(jpg));
     const AddressSpaceCap cap(qint64(64) << 20);
     for (const QString& path : {bmp, jpg}) EXPECT_FALSE(LoadPicture(path).isNull()) << path.toStdString();
+}
+
+// A bitmap cut short, in its rows, its colour table or its headers, is no
+// picture: none is made up from rows the file does not hold. Whole, it is one.
+TEST(Gdi, ABitmapCutShortIsNoPicture) {
+    std::optional<DibImage> colours = NewDib(7, 5, 24);
+    ASSERT_TRUE(colours);
+    std::fill(colours->bits.begin(), colours->bits.end(), uint8_t(0x80));
+    const qsizetype headers = 14 + 40;
+    const struct {
+        DibImage dib;
+        qsizetype kept;  // bytes of the file left
+    } cases[] = {
+        {*colours, headers + 5 * DibBytesPerLine(24, 7) - 1},  // the last byte of the top row
+        {*colours, headers + 2 * DibBytesPerLine(24, 7)},      // three rows
+        {OverlayDib(16, 4), headers + 16 * 4 - 10},            // in the colour table
+        {OverlayDib(16, 4), 30},                               // in the information header
+    };
+    for (const auto& c : cases) {
+        const QByteArray bytes = BmpFileBytes(c.dib);
+        SCOPED_TRACE(testing::Message() << c.dib.bitCount << " bits, " << c.kept << " of " << bytes.size() << " bytes");
+        const QString path = TestProgramFolder() + "/cut.bmp";
+        WriteTestFile(path, bytes.left(c.kept));
+        EXPECT_TRUE(LoadPicture(path).isNull());
+        WriteTestFile(path, bytes);
+        EXPECT_EQ(LoadPicture(path).size(), QSize(c.dib.width, c.dib.height));
+    }
 }
 
 TEST(Gdi, PicturesKeepTheDepthOfTheirBitmap) {

@@ -1,8 +1,12 @@
 // Movie playback on the real decoder: the frame shown after seeks and plays,
 // time formats, the play's clock, several aliases and files that are not fit.
 
+#include "platform/avifilewriter.h"
+#include "platform/aviframes.h"
+#include "platform/ffmpeg.h"
 #include "platform/mci.h"
 #include "platform/mciaudio.h"
+#include "support/DialogScript.h"
 #include "support/MoviePlayback.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +245,29 @@ TEST_F(MciTest, FilesThatAreNotMoviesDoNotOpen) {
     EXPECT_EQ(MciOpen("video1", noVideo, &screen), MciError::NoVideo);
     EXPECT_EQ(MciMode("video1"), std::nullopt);
     EXPECT_EQ(screen.findChildren<QWidget*>().size(), 0);
+}
+
+// Without FFmpeg's libraries no movie opens, to be played, to give frames or to
+// be written; the user is told once what is missing, and nothing else stops.
+TEST_F(MciTest, WithoutFfmpegNoMovieOpensAndTheUserIsToldOnce) {
+    const QString movie = MakeMovie("movie.avi");
+    const QString made = TestProgramFolder() + "/made.avi";
+    SetFfmpegLibrariesForTests({"libavformat-missing.so"});
+    Dialogs().ExpectMessage(
+        "Movies cannot be decoded or made: FFmpeg could not be loaded.\r\n"
+        "libavformat-missing.so: cannot open shared object file");
+    EXPECT_EQ(MciOpen("video1", movie, &screen), MciError::CannotOpen);
+    EXPECT_EQ(MciOpen("video2", movie, &screen), MciError::CannotOpen);
+    EXPECT_EQ(AviFrameDecoder::Open(movie, 0, 64, 48), nullptr);
+    AviFileWriter writer;
+    EXPECT_FALSE(writer.OpenFile(made));
+    EXPECT_FALSE(QFile::exists(made));
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 1);
+
+    SetFfmpegLibrariesForTests({});
+    Open(movie);
+    EXPECT_EQ(ShownFrame("video1"), 0);
 }
 
 TEST_F(MciTest, DroppedFramesShowThePictureBeforeThem) {

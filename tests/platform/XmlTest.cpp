@@ -1,40 +1,14 @@
 #include "platform/xml.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <csignal>
 #include <functional>
 #include <QDir>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Files written while it lives may not grow beyond limit bytes; a write past it
-// fails (for root as well) instead of stopping the process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = saved_;
-        limited.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
-}  // namespace
 
 TEST(Xml, KeepsDeclarationCommentsAndAttributeOrder) {
     pugi::xml_document doc;
@@ -147,14 +121,19 @@ TEST(Xml, TellsNamesAndXmlTexts) {
 }
 
 // The old file is replaced only by a complete new one: a write that fails part
-// way, or cannot start, leaves it as it was and no stray file beside it. So
+// way, or cannot start, leaves it as it was and no stray file beside it; so
+// does a document small enough to wait in the write buffer until the end. So
 // does a written file whose writing stops with an exception.
 TEST(Xml, AFailedSaveLeavesTheOldFile) {
     const QString path = TestProgramFolder() + "/project.xml";
     WriteTestFile(path, "<old/>");
     pugi::xml_document doc;
-    const std::string text(200000, 'x');
-    doc.append_child("Root").append_attribute("text").set_value(text.c_str());
+    std::string text;
+    const auto Document = [&](size_t size) {
+        text.assign(size, 'x');
+        doc.reset();
+        doc.append_child("Root").append_attribute("text").set_value(text.c_str());
+    };
     const std::function<bool(const QString&)> savers[] = {
         [&](const QString& to) { return SaveXmlFile(doc, to); },
         [&](const QString& to) {
@@ -164,14 +143,22 @@ TEST(Xml, AFailedSaveLeavesTheOldFile) {
             });
         },
     };
-    for (const auto& save : savers) {
-        {
-            FileSizeLimit limit(100000);
-            EXPECT_FALSE(save(path));
+    const struct {
+        size_t size;
+        rlim_t limit;
+    } tooLarge[] = {{200000, 100000}, {7000, 1000}};
+    for (const auto& document : tooLarge) {
+        Document(document.size);
+        for (const auto& save : savers) {
+            SCOPED_TRACE(document.size);
+            {
+                FileSizeLimit limit(document.limit);
+                EXPECT_FALSE(save(path));
+            }
+            EXPECT_EQ(ReadTestFile(path), QByteArray("<old/>"));
+            EXPECT_FALSE(save(path + "/below-a-file.xml"));
+            EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
         }
-        EXPECT_EQ(ReadTestFile(path), QByteArray("<old/>"));
-        EXPECT_FALSE(save(path + "/below-a-file.xml"));
-        EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
     }
     EXPECT_THROW(WriteXmlFile(path,
                               [&](XmlWriter& out) {
@@ -182,6 +169,7 @@ TEST(Xml, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(ReadTestFile(path), QByteArray("<old/>"));
     EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
 
+    Document(200000);
     for (const auto& save : savers) {
         ASSERT_TRUE(save(path));
         EXPECT_EQ(ReadTestFile(path).size(), 200000 + 15);

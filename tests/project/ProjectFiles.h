@@ -65,15 +65,27 @@ struct ProjectShape {
 // Writes elements in the writer's form: double quotes, nothing between them.
 // Values are given as they stand in the file, escaped.
 struct ProjectText {
+    using Attributes = std::vector<std::pair<const char*, std::string>>;
     std::string out;
     int nextId = 1;
 
     std::string id() { return std::to_string(nextId++); }
-    void open(const char* name, const std::vector<std::pair<const char*, std::string>>& attributes, bool empty) {
+    void open(const char* name, const Attributes& attributes, bool empty) {
         out += '<';
         out += name;
         for (const auto& [attribute, value] : attributes) out += std::string(" ") + attribute + "=\"" + value + '"';
         out += empty ? "/>" : ">";
+    }
+    // A media track of a title's source with the next objectID; a chapter's
+    // names no source track. details stand between its trackID and its type.
+    void track(const std::string& source, bool inChapter, const char* trackId, const Attributes& details,
+               const char* type) {
+        Attributes attributes = {{"objectID", id()}, {"mediaSourceID", source}};
+        if (inChapter) attributes.emplace_back("sourceTrackID", "none");
+        attributes.emplace_back("trackID", trackId);
+        attributes.insert(attributes.end(), details.begin(), details.end());
+        attributes.emplace_back("type", type);
+        open("MediaTrack", attributes, true);
     }
     void close(const char* name) { out += std::string("</") + name + '>'; }
     void comment(const std::string& text) { out += "<!-- " + text + " -->"; }
@@ -84,8 +96,9 @@ inline std::string GeneratedProject(const ProjectShape& shape) {
     ProjectText text;
     std::string& out = text.out;
     auto id = [&text] { return text.id(); };
-    auto open = [&text](const char* name, const std::vector<std::pair<const char*, std::string>>& attributes,
-                        bool empty) { text.open(name, attributes, empty); };
+    auto open = [&text](const char* name, const ProjectText::Attributes& attributes, bool empty) {
+        text.open(name, attributes, empty);
+    };
     auto close = [&text](const char* name) { text.close(name); };
 
     open("RidUZazadOdorezi",
@@ -116,45 +129,18 @@ inline std::string GeneratedProject(const ProjectShape& shape) {
               {"mediaType", "featureAvi"},
               {"location", "D:\\movies\\title " + std::to_string(t) + ".avi"}},
              true);
-        open("MediaTrack",
-             {{"objectID", id()},
-              {"mediaSourceID", source},
-              {"trackID", "00dc"},
-              {"startFrame", "0"},
-              {"endFrame", "90000"},
-              {"type", "video"}},
-             true);
-        open("MediaTrack",
-             {{"objectID", id()},
-              {"mediaSourceID", source},
-              {"trackID", "01wb"},
-              {"languageCode", "en"},
-              {"strn", "English"},
-              {"translationLookupID", *lookup},
-              {"type", "audio"}},
-             true);
+        // The title and each chapter have the same English audio track.
+        const ProjectText::Attributes english = {
+            {"languageCode", "en"}, {"strn", "English"}, {"translationLookupID", *lookup}};
+        text.track(source, false, "00dc", {{"startFrame", "0"}, {"endFrame", "90000"}}, "video");
+        text.track(source, false, "01wb", english, "audio");
         for (int c = 0; c < shape.chaptersPerTitle; ++c) {
             out += "<!-- -> Chapter " + std::to_string(c + 1) + " -->";
             open("Chapter", {{"objectID", id()}, {"translationLookupID", lookup[c + 1]}}, false);
-            open("MediaTrack",
-                 {{"objectID", id()},
-                  {"mediaSourceID", source},
-                  {"sourceTrackID", "none"},
-                  {"trackID", "00dc"},
-                  {"startFrame", std::to_string(c * 1000)},
-                  {"endFrame", std::to_string(c * 1000 + 999)},
-                  {"type", "video"}},
-                 true);
-            open("MediaTrack",
-                 {{"objectID", id()},
-                  {"mediaSourceID", source},
-                  {"sourceTrackID", "none"},
-                  {"trackID", "01wb"},
-                  {"languageCode", "en"},
-                  {"strn", "English"},
-                  {"translationLookupID", *lookup},
-                  {"type", "audio"}},
-                 true);
+            text.track(source, true, "00dc",
+                       {{"startFrame", std::to_string(c * 1000)}, {"endFrame", std::to_string(c * 1000 + 999)}},
+                       "video");
+            text.track(source, true, "01wb", english, "audio");
             close("Chapter");
         }
         close("Title");
@@ -320,19 +306,13 @@ inline std::string RealShapedProject(const RealProjectShape& shape) {
     p.open("Media", {{"objectID", media}}, false);
     auto track = [&](const std::string& source, const char* trackId, const char* type, int start, int end,
                      const std::string& lookup, int language, bool inChapter) {
-        std::vector<std::pair<const char*, std::string>> attributes = {{"objectID", p.id()}, {"mediaSourceID", source}};
-        if (inChapter) attributes.push_back({"sourceTrackID", "none"});
-        attributes.push_back({"trackID", trackId});
-        if (std::string(type) != "video") {
-            attributes.push_back({"languageCode", codes[language % 8]});
-            attributes.push_back({"strn", names[language % 8]});
-            attributes.push_back({"translationLookupID", lookup});
-        } else {
-            attributes.push_back({"startFrame", number(start)});
-            attributes.push_back({"endFrame", number(end)});
-        }
-        attributes.push_back({"type", type});
-        p.open("MediaTrack", attributes, true);
+        p.track(source, inChapter, trackId,
+                std::string(type) == "video"
+                    ? ProjectText::Attributes{{"startFrame", number(start)}, {"endFrame", number(end)}}
+                    : ProjectText::Attributes{{"languageCode", codes[language % 8]},
+                                              {"strn", names[language % 8]},
+                                              {"translationLookupID", lookup}},
+                type);
     };
     for (int t = 0; t < shape.titles; ++t) {
         TitleIds& ids = titles[t];

@@ -41,8 +41,9 @@ QRgb CentreColour(const AVFrame& frame) {
 
 // Decodes the first stream of a type, handing every frame with its stream's
 // time base to receive; false when the file or its decoder cannot be opened.
+// At most `most` frames are decoded.
 bool DecodeFirstStream(const QString& path, AVMediaType type,
-                       const std::function<void(const AVFrame&, AVRational)>& receive) {
+                       const std::function<void(const AVFrame&, AVRational)>& receive, int most = INT_MAX) {
     AVFormatContext* context = nullptr;
     if (avformat_open_input(&context, ("file:" + QFile::encodeName(path)).constData(), nullptr, nullptr) < 0)
         return false;
@@ -59,9 +60,12 @@ bool DecodeFirstStream(const QString& path, AVMediaType type,
     PacketPointer packet(av_packet_alloc());
     FramePointer frame(av_frame_alloc());
     auto drain = [&] {
-        while (avcodec_receive_frame(decoder.get(), frame.get()) == 0) receive(*frame, found.time_base);
+        while (most > 0 && avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
+            receive(*frame, found.time_base);
+            --most;
+        }
     };
-    while (av_read_frame(input.get(), packet.get()) >= 0) {
+    while (most > 0 && av_read_frame(input.get(), packet.get()) >= 0) {
         if (packet->stream_index == stream && packet->size > 0) avcodec_send_packet(decoder.get(), packet.get());
         av_packet_unref(packet.get());
         drain();
@@ -80,21 +84,25 @@ QList<QRgb> FrameColours(const QString& path) {
     return colours;
 }
 
-std::vector<DecodedFrame> DecodedFrames(const QString& path) {
+std::vector<DecodedFrame> DecodedFrames(const QString& path, int most) {
     std::vector<DecodedFrame> frames;
     ScalerPointer scaler;
-    DecodeFirstStream(path, AVMEDIA_TYPE_VIDEO, [&](const AVFrame& frame, AVRational) {
-        scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format),
-                                          frame.width, frame.height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr,
-                                          nullptr));
-        const FramePointer rgb = ScaledFrame(*scaler, frame, AV_PIX_FMT_RGB32, frame.width, frame.height);
-        QImage picture(frame.width, frame.height, QImage::Format_RGB32);
-        for (int y = 0; rgb && y < frame.height; ++y)
-            std::memcpy(picture.scanLine(y), rgb->data[0] + ptrdiff_t(y) * rgb->linesize[0], size_t(frame.width) * 4);
-        const int64_t timestamp =
-            frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pkt_dts;
-        frames.push_back({timestamp, rgb ? picture : QImage()});
-    });
+    DecodeFirstStream(
+        path, AVMEDIA_TYPE_VIDEO,
+        [&](const AVFrame& frame, AVRational) {
+            scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format),
+                                              frame.width, frame.height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr,
+                                              nullptr, nullptr));
+            const FramePointer rgb = ScaledFrame(*scaler, frame, AV_PIX_FMT_RGB32, frame.width, frame.height);
+            QImage picture(frame.width, frame.height, QImage::Format_RGB32);
+            for (int y = 0; rgb && y < frame.height; ++y)
+                std::memcpy(picture.scanLine(y), rgb->data[0] + ptrdiff_t(y) * rgb->linesize[0],
+                            size_t(frame.width) * 4);
+            const int64_t timestamp =
+                frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pkt_dts;
+            frames.push_back({timestamp, rgb ? picture : QImage()});
+        },
+        most);
     return frames;
 }
 

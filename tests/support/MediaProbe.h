@@ -3,6 +3,7 @@
 // as ffprobe reports them, the colours of the decoded video frames, the packets
 // of a stream and the highlight (XSUB) packets decoded with libavcodec.
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <QByteArray>
@@ -24,12 +25,13 @@ QList<QRgb> FrameColours(const QString& path);
 
 // Every frame of the first video stream as FFmpeg's decoder gives it when the
 // file is read from its start without seeking, as a 32-bit picture at the
-// stream's size, with its timestamp (for an AVI its chunk's position).
+// stream's size, with its timestamp (for an AVI its chunk's position); the
+// first `most` of them.
 struct DecodedFrame {
     int64_t timestamp = 0;
     QImage picture;
 };
-std::vector<DecodedFrame> DecodedFrames(const QString& path);
+std::vector<DecodedFrame> DecodedFrames(const QString& path, int most = INT_MAX);
 
 // The peak signal-to-noise ratio of b against a in decibels over their colour
 // channels; 99 for equal pictures, 0 for pictures of other sizes.

@@ -14,6 +14,8 @@
 #include "platform/app.h"
 #include "platform/batchrunner.h"
 #include "platform/capture.h"
+#include "platform/ffmpeg.h"
+#include "platform/ffmpegnotice.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/mci.h"
@@ -94,6 +96,8 @@ void ResetProgramState() {
     ResetBitmapHandles();
     ResetRegistryForTests();
     ResetCaptureState();
+    SetFfmpegLibrariesForTests({});
+    InstallFfmpegMissingNotice();
     SetCaptureSettleMs(0);
     CurrentPointer() = TestPointer();
     SetTestPointer(&CurrentPointer());

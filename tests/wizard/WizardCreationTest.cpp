@@ -15,6 +15,7 @@
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,7 +131,7 @@ TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
 
 // A name chosen with "..." for movie a's setup menu that is a file the project
 // uses: the movie, the title menu's video made a moment before, or the movie
-// through a link. Create tells which element uses it, without asking to
+// through a link to it or to a folder on the way. Create tells which element uses it, without asking to
 // replace it, and asks for another name; Cancel there takes the Create back,
 // and the movie is as it was.
 struct UsedName {
@@ -144,7 +145,9 @@ TEST_P(WizardUsedNameTest, IsToldAndNotReplaced) {
     frmWizard& wizard = Real();
     const QString folder = TestProgramFolder(), name = folder + "/" + GetParam().name;
     ASSERT_TRUE(QFile::link(folder + "/a.avi", folder + "/link.avi"));
-    wizard.TreeView1_NodeClick(NodeAt({2, 0}));  // Setup, a.avi
+    ASSERT_TRUE(QDir().mkpath(folder + "/sub") && QDir().mkpath(folder + "/elsewhere"));
+    ASSERT_TRUE(QFile::link(folder + "/sub", folder + "/elsewhere/sdir"));  // "../" after it leads to folder
+    wizard.TreeView1_NodeClick(NodeAt({2, 0}));                             // Setup, a.avi
     AnswerSaveDialog(name);
     wizard.Command4->click();
     const QByteArray movie = ReadTestFile(folder + "/a.avi");
@@ -162,7 +165,8 @@ TEST_P(WizardUsedNameTest, IsToldAndNotReplaced) {
 INSTANTIATE_TEST_SUITE_P(, WizardUsedNameTest,
                          ::testing::Values(UsedName{"a.avi", "Is used as MediaSource in title "},
                                            UsedName{"a.avi_Title.avi", "Is used as MediaSource in menu "},
-                                           UsedName{"link.avi", "Is used as MediaSource in title "}));
+                                           UsedName{"link.avi", "Is used as MediaSource in title "},
+                                           UsedName{"elsewhere/sdir/../a.avi", "Is used as MediaSource in title "}));
 
 // A name the encoders' command lines can not carry, chosen with "...": the
 // setup designer refuses it, the other menus are made, and the closing

@@ -103,3 +103,33 @@ TEST_F(WizardDesignerPicturesTest, PicturesOfOneMovieListedTwiceAndOfTheFinishAf
 }
 
 }  // namespace
+
+namespace {
+
+// Three movies without a title menu, the second's setup menu refused its name:
+// the Finish page names the menu not made and the menus nothing leads to.
+TEST_F(WizardDesignerPicturesTest, PictureOfTheFinishPageWithMenusLeftToTheUser) {
+    AddMovies({Movie("holiday.avi", {"Audio - en", "Audio - de"}), Movie("trip.avi", {"Audio - en"}, {"Subtitle"}),
+               Movie("party.avi", {"Audio - en", "Audio - de"})});
+    ChooseMenus(false, true, true);
+    frmWizard& wizard = Real();
+    wizard.show();
+    wizard.TreeView1_NodeClick(NodeAt({2, 1}));  // Setup, trip.avi
+    DialogAnswer refused;
+    refused.accepted = true;
+    refused.files = {TestProgramFolder() + "/a \"quoted\" name.avi"};
+    Dialogs().Expect(DialogKind::SaveFile, QString(), refused);
+    wizard.Command4->click();
+    Dialogs().ExpectMessage("can not be made under this name");
+    Dialogs().ExpectMessage("Menu creation finished");
+    Click(wizard.btnNext, wizard.btnNext->rect().center());
+    ProcessPendingEvents();
+    SaveWindowPicture(wizard, "wizard-finish-with-menus-left");
+    QStringList notes;
+    for (int i = 0; i < wizard.List4->count(); ++i) notes << wizard.List4->item(i)->text();
+    EXPECT_EQ(notes, (QStringList{"Not made:", "Setup menu of trip.avi",
+                                  "No button leads to these menus from the starting menu:", "Chapter menu of trip.avi",
+                                  "Chapter menu of party.avi", "Setup menu of party.avi"}));
+}
+
+}  // namespace

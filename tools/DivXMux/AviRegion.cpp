@@ -1,7 +1,9 @@
 #include "AviRegion.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <QFile>
 #include <QtEndian>
 #include <set>
@@ -33,49 +35,86 @@ struct RegionError {
     QString reason;
 };
 
-// The AVI's bytes seen from its own start.
+// A walk over every chunk of a movie reads each stretch of the file once, in
+// large reads, rather than each header on its own; the readers of a few
+// headers here and there read little more than those.
+constexpr uint64_t kWalkWindow = uint64_t(1) << 20;
+constexpr uint64_t kHeadersWindow = uint64_t(1) << 16;
+
+// The AVI's bytes seen from its own start, read through a window of the file.
 class Region {
 public:
-    Region(int fd, uint64_t start, uint64_t size) : fd_(fd), start_(start), size_(size) {}
+    Region(int fd, uint64_t start, uint64_t size, uint64_t window)
+        : fd_(fd),
+          start_(start),
+          size_(size),
+          windowSize_(std::min(window, size)),
+          window_(std::make_unique_for_overwrite<char[]>(windowSize_)) {}
 
     uint64_t Size() const { return size_; }
 
     std::vector<char> Read(uint64_t at, uint64_t size) const {
-        if (at > size_ || size > size_ - at) throw RegionError{QStringLiteral("data past the end of the AVI")};
+        CheckWithin(at, size);
         std::vector<char> bytes(size);
         if (!ReadAt(fd_, start_ + at, bytes.data(), size)) throw RegionError{QStringLiteral("read error")};
         return bytes;
     }
-    uint32_t U32(uint64_t at) const { return qFromLittleEndian<quint32>(Read(at, 4).data()); }
-    uint64_t U64(uint64_t at) const { return qFromLittleEndian<quint64>(Read(at, 8).data()); }
+    uint32_t U32(uint64_t at) { return qFromLittleEndian<quint32>(Bytes(at, 4)); }
+    uint64_t U64(uint64_t at) { return qFromLittleEndian<quint64>(Bytes(at, 8)); }
 
-    void Write(uint64_t at, const void* data, size_t size) const {
+    void Write(uint64_t at, const void* data, size_t size) {
         if (!WriteAt(fd_, start_ + at, data, size)) throw RegionError{QStringLiteral("write error")};
+        // What the window holds of the written bytes is theirs now.
+        const uint64_t from = std::max(at, windowAt_);
+        const uint64_t to = std::min(at + size, windowAt_ + windowFill_);
+        if (from < to)
+            std::memcpy(window_.get() + (from - windowAt_), static_cast<const char*>(data) + (from - at), to - from);
     }
-    void SetU32(uint64_t at, uint32_t value) const {
+    void SetU32(uint64_t at, uint32_t value) {
         const quint32 little = qToLittleEndian(value);
         Write(at, &little, 4);
     }
-    void SetU64(uint64_t at, uint64_t value) const {
+    void SetU64(uint64_t at, uint64_t value) {
         const quint64 little = qToLittleEndian(value);
         Write(at, &little, 8);
     }
 
-    std::optional<Chunk> ChunkAt(uint64_t at, uint64_t end) const {
+    std::optional<Chunk> ChunkAt(uint64_t at, uint64_t end) {
         if (at > end || end - at < 8) return std::nullopt;
-        const std::vector<char> header = Read(at, 8);
-        return Chunk{qFromLittleEndian<quint32>(header.data()), at, qFromLittleEndian<quint32>(header.data() + 4)};
+        const char* header = Bytes(at, 8);
+        return Chunk{qFromLittleEndian<quint32>(header), at, qFromLittleEndian<quint32>(header + 4)};
     }
 
 private:
+    void CheckWithin(uint64_t at, uint64_t size) const {
+        if (at > size_ || size > size_ - at) throw RegionError{QStringLiteral("data past the end of the AVI")};
+    }
+
+    // size bytes (at most a header's) at at, valid until the next read or write.
+    const char* Bytes(uint64_t at, uint64_t size) {
+        CheckWithin(at, size);
+        if (at < windowAt_ || at + size > windowAt_ + windowFill_) {
+            const uint64_t fill = std::min(windowSize_, size_ - at);
+            windowFill_ = 0;
+            if (!ReadAt(fd_, start_ + at, window_.get(), fill)) throw RegionError{QStringLiteral("read error")};
+            windowAt_ = at;
+            windowFill_ = fill;
+        }
+        return window_.get() + (at - windowAt_);
+    }
+
     int fd_;
     uint64_t start_;
     uint64_t size_;
+    uint64_t windowSize_;
+    std::unique_ptr<char[]> window_;
+    uint64_t windowAt_ = 0;  // the window holds the region's bytes from windowAt_ to windowAt_ + windowFill_
+    uint64_t windowFill_ = 0;
 };
 
 class Rebaser {
 public:
-    Rebaser(const Region& region, uint64_t oldBase, uint64_t newBase)
+    Rebaser(Region& region, uint64_t oldBase, uint64_t newBase)
         : region_(region), oldBase_(oldBase), newBase_(newBase) {}
 
     void Run(const char* tag) {
@@ -105,7 +144,7 @@ private:
         }
     }
 
-    uint32_t ListType(const Chunk& chunk) const { return chunk.size >= 4 ? region_.U32(chunk.Data()) : 0; }
+    uint32_t ListType(const Chunk& chunk) { return chunk.size >= 4 ? region_.U32(chunk.Data()) : 0; }
 
     void RebaseHeaderRiff(uint64_t begin, uint64_t end) {
         std::optional<uint64_t> movie;
@@ -137,9 +176,8 @@ private:
 
     void RebaseIndex(const Chunk& index, bool superIndexAllowed) {
         if (index.size < kIndexHeaderSize) throw RegionError{QStringLiteral("index too short")};
-        const std::vector<char> header = region_.Read(index.Data(), kIndexHeaderSize);
-        const auto type = uint8_t(header[3]);
-        const uint32_t entries = qFromLittleEndian<quint32>(header.data() + 4);
+        const auto type = uint8_t(region_.U32(index.Data()) >> 24);
+        const uint32_t entries = region_.U32(index.Data() + 4);
         if (type == kIndexOfChunks) {
             // qwBaseOffset: the chunks' entries count from it.
             region_.SetU64(index.Data() + 12, Moved(region_.U64(index.Data() + 12)));
@@ -180,7 +218,7 @@ private:
         region_.Write(idx1.Data(), entries.data(), entries.size());
     }
 
-    const Region& region_;
+    Region& region_;
     uint64_t oldBase_;
     uint64_t newBase_;
     std::set<uint64_t> done_;  // standard indexes already moved
@@ -190,7 +228,7 @@ private:
 // "movi" lists too, without recursion, as lists may nest deeply in a hostile file.
 class StructureWalk {
 public:
-    explicit StructureWalk(const Region& region) : region_(region) {}
+    explicit StructureWalk(Region& region) : region_(region) {}
 
     void Run() {
         uint64_t at = 0;
@@ -233,14 +271,15 @@ private:
         }
     }
 
-    const Region& region_;
+    Region& region_;
 };
 
 }  // namespace
 
 bool CheckAviStructure(int fd, uint64_t fileSize, QString& error) {
     try {
-        StructureWalk(Region(fd, 0, fileSize)).Run();
+        Region region(fd, 0, fileSize, kWalkWindow);
+        StructureWalk(region).Run();
         return true;
     } catch (const RegionError& failure) {
         error = failure.reason;
@@ -284,7 +323,7 @@ bool WriteAt(int fd, uint64_t position, const void* data, size_t size) {
 
 std::optional<uint64_t> AviExtent(int fd, uint64_t fileSize, QString& error) {
     try {
-        const Region region(fd, 0, fileSize);
+        Region region(fd, 0, fileSize, kHeadersWindow);
         uint64_t at = 0;
         uint64_t end = 0;
         while (const std::optional<Chunk> riff = region.ChunkAt(at, fileSize)) {
@@ -307,7 +346,7 @@ std::optional<uint64_t> AviExtent(int fd, uint64_t fileSize, QString& error) {
 bool RebaseAvi(int fd, uint64_t start, uint64_t size, uint64_t oldBase, uint64_t newBase, const char* tag,
                QString& error) {
     try {
-        const Region region(fd, start, size);
+        Region region(fd, start, size, kHeadersWindow);
         Rebaser(region, oldBase, newBase).Run(tag);
         return true;
     } catch (const RegionError& failure) {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <QFile>
 #include <QtEndian>
 #include <string_view>
@@ -23,30 +24,44 @@ constexpr uint64_t kMagicSize = 8;
 constexpr uint64_t kTrailerSize = 24;  // "JUNK", 16, magic, position of the structure chunk
 constexpr size_t kCopyBlock = size_t(1) << 20;
 
-// Copies length bytes in the kernel where it can, else through a buffer.
-bool CopyRange(int in, uint64_t from, int out, uint64_t to, uint64_t length) {
+// Why a copy stopped: the input could not be read (error 0: it ended early), or
+// the output could not be written, with the system's error number.
+struct CopyFailure {
+    bool inOutput = false;
+    int error = 0;
+};
+
+// Copies length bytes in the kernel where it can, else through a buffer. The
+// kernel's copy does not say which side failed: after any of its errors the rest
+// goes through the buffer, which does.
+std::optional<CopyFailure> CopyRange(int in, uint64_t from, int out, uint64_t to, uint64_t length) {
     auto inAt = off_t(from);
     auto outAt = off_t(to);
     while (length > 0) {
         const ssize_t copied =
             ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<uint64_t>(length, 1u << 30)), 0);
-        if (copied > 0) {
-            length -= uint64_t(copied);
-            continue;
-        }
-        if (copied == 0) return false;
-        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) return false;
-        std::vector<char> block(std::min<uint64_t>(length, kCopyBlock));
-        while (length > 0) {
-            const size_t size = size_t(std::min<uint64_t>(length, block.size()));
-            if (!ReadAt(in, uint64_t(inAt), block.data(), size) || !WriteAt(out, uint64_t(outAt), block.data(), size))
-                return false;
-            inAt += off_t(size);
-            outAt += off_t(size);
-            length -= size;
-        }
+        if (copied == 0) return CopyFailure{false, 0};
+        if (copied < 0) break;
+        length -= uint64_t(copied);
     }
-    return true;
+    std::vector<char> block(std::min<uint64_t>(length, kCopyBlock));
+    while (length > 0) {
+        const size_t size = size_t(std::min<uint64_t>(length, block.size()));
+        errno = 0;
+        if (!ReadAt(in, uint64_t(inAt), block.data(), size)) return CopyFailure{false, errno};
+        if (!WriteAt(out, uint64_t(outAt), block.data(), size)) return CopyFailure{true, errno};
+        inAt += off_t(size);
+        outAt += off_t(size);
+        length -= size;
+    }
+    return std::nullopt;
+}
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(strerror(error)); }
+
+// The line of an output that cannot be written, with the system's reason.
+QString CannotWrite(const QString& output, int error) {
+    return QStringLiteral("cannot write output: %1: %2").arg(output, SystemReason(error));
 }
 
 QByteArray ChunkHeader(const char* tag, uint32_t size) {
@@ -61,16 +76,12 @@ struct Input {
     QString name;  // as the copy writes it, for messages
 };
 
-QString InputPath(const QString& currentFolder, const QString& location) {
-    return FileSystemPath(ResolvePath(currentFolder, location));
-}
-
 // Every source must exist, read as a sound AVI and hold what the structure says
 // of it before anything is copied.
 bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& currentFolder, QStringList& reasons) {
     const qsizetype before = reasons.size();
     for (const EmbeddedSource& source : sources) {
-        const QString path = InputPath(currentFolder, source.location);
+        const QString path = SourcePath(currentFolder, source.location);
         if (!QFile::exists(path)) {
             reasons << QStringLiteral("missing input: %1").arg(path);
             continue;
@@ -85,8 +96,8 @@ bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& cur
     return reasons.size() == before;
 }
 
-// Copies one AVI to at and gives back its size.
-std::optional<uint64_t> Embed(int out, uint64_t at, const QString& path, QStringList& reasons) {
+// Copies one AVI to at of the output and gives back its size.
+std::optional<uint64_t> Embed(int out, const QString& output, uint64_t at, const QString& path, QStringList& reasons) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, file.errorString());
@@ -98,8 +109,12 @@ std::optional<uint64_t> Embed(int out, uint64_t at, const QString& path, QString
         reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
         return std::nullopt;
     }
-    if (!CopyRange(file.handle(), 0, out, at, *size)) {
-        reasons << QStringLiteral("cannot write output: copying %1 failed").arg(path);
+    if (const std::optional<CopyFailure> failure = CopyRange(file.handle(), 0, out, at, *size)) {
+        if (failure->inOutput) reasons << CannotWrite(output, failure->error);
+        else
+            reasons << QStringLiteral("unreadable stream: %1: %2")
+                           .arg(path, failure->error ? SystemReason(failure->error)
+                                                     : QStringLiteral("the file ended while it was copied"));
         return std::nullopt;
     }
     if (at != 0 && !RebaseAvi(out, at, *size, 0, at, "JUNK", error)) {
@@ -156,27 +171,32 @@ std::optional<QString> AviEntryPastTheEnd(const QByteArray& text, uint64_t end) 
 
 }  // namespace
 
-bool WriteDivXFile(int fd, MenuPlan& plan, const QString& currentFolder, Progress& progress, QStringList& reasons) {
+QString SourcePath(const QString& currentFolder, const QString& location) {
+    return FileSystemPath(ResolvePath(currentFolder, location));
+}
+
+bool WriteDivXFile(int fd, const QString& output, MenuPlan& plan, const QString& currentFolder, Progress& progress,
+                   QStringList& reasons) {
     if (!CheckSources(plan.sources, currentFolder, reasons)) return false;
     uint64_t at = 0;
     const auto total = QString::number(plan.sources.size());
     for (size_t i = 0; i < plan.sources.size(); ++i) {
         const EmbeddedSource& source = plan.sources[i];
-        const QString path = InputPath(currentFolder, source.location);
-        const std::optional<uint64_t> size = Embed(fd, at, path, reasons);
+        const QString path = SourcePath(currentFolder, source.location);
+        const std::optional<uint64_t> size = Embed(fd, output, at, path, reasons);
         if (!size) return false;
         pugi::xml_node entry = AviEntry(*plan.structure, source.source);
         entry.append_attribute("offset") = qulonglong(at);
         entry.append_attribute("size") = qulonglong(*size);
         at += *size;
         if (at % 2 && !WriteBytes(fd, at, QByteArray(1, '\0'))) {
-            reasons << QStringLiteral("cannot write output: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+            reasons << CannotWrite(output, errno);
             return false;
         }
         progress.Report({{"step", "embed"}, {"file", path}, {"done", QString::number(i + 1)}, {"total", total}});
     }
     if (!WriteStructure(fd, at, *plan.structure)) {
-        reasons << QStringLiteral("cannot write output: %1").arg(QString::fromLocal8Bit(strerror(errno)));
+        reasons << CannotWrite(output, errno);
         return false;
     }
     return true;
@@ -230,7 +250,7 @@ bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& ou
     QFile in(FileSystemPath(path));
     QFile out(FileSystemPath(outputPath));
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
-        !CopyRange(in.handle(), offset, out.handle(), 0, size)) {
+        CopyRange(in.handle(), offset, out.handle(), 0, size).has_value()) {
         error = QStringLiteral("cannot copy the AVI out");
         return false;
     }

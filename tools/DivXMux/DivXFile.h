@@ -12,11 +12,15 @@
 
 class Progress;
 
-// Writes the file into path (opened as fd) from the plan's sources, whose
-// locations count from currentFolder, and completes the plan's structure with
-// where each AVI lies. False, with the reasons, when a source is missing or
-// unreadable or the file cannot be written.
-bool WriteDivXFile(int fd, MenuPlan& plan, const QString& currentFolder, Progress& progress, QStringList& reasons);
+// The file of a source's location, which counts from currentFolder.
+QString SourcePath(const QString& currentFolder, const QString& location);
+
+// Writes the file behind fd from the plan's sources and completes the plan's
+// structure with where each AVI lies. False, with the reasons, when a source is
+// missing or unreadable or the file cannot be written (named output in the
+// reason, with the system's own).
+bool WriteDivXFile(int fd, const QString& output, MenuPlan& plan, const QString& currentFolder, Progress& progress,
+                   QStringList& reasons);
 
 // The menu structure of a final file; nothing, with the reason, when it has
 // none or it places an AVI past the end of the file.

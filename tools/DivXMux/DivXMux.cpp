@@ -4,6 +4,8 @@
 #include "MenuInfo.h"
 #include "MenuStructure.h"
 #include "MuxCommand.h"
+#include "platform/ffmpeg.h"
+#include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/progresswriter.h"
@@ -17,34 +19,69 @@ QString Resolved(const QString& currentFolder, const QString& path) {
     return FileSystemPath(ResolvePath(currentFolder, FileSystemPath(path)));
 }
 
-bool MakeFinalFile(const MuxCommand& command, const QString& currentFolder, OutputFile& output, Progress& progress,
-                   QStringList& reasons) {
-    const QString copyPath = Resolved(currentFolder, command.projectCopy);
+// The plan of the final file from the project copy; nothing, with the reasons,
+// when the copy cannot be read or used.
+std::optional<MenuPlan> ReadPlan(const QString& copyPath, QStringList& reasons) {
     QFile copy(copyPath);
     if (!copy.exists()) {
         reasons << QStringLiteral("missing input: %1").arg(copyPath);
-        return false;
+        return std::nullopt;
     }
     if (!copy.open(QIODevice::ReadOnly)) {
         reasons << QStringLiteral("unreadable input: %1: %2").arg(copyPath, copy.errorString());
-        return false;
+        return std::nullopt;
     }
-    std::optional<MenuPlan> plan = PlanFromProjectCopy(copy.readAll(), copyPath, reasons);
-    return plan && WriteDivXFile(output.Handle(), *plan, currentFolder, progress, reasons);
+    return PlanFromProjectCopy(copy.readAll(), copyPath, reasons);
+}
+
+// Every file a run reads, as the command and the plan name them.
+QStringList InputsOf(const MuxCommand& command, const QString& currentFolder, const std::optional<MenuPlan>& plan) {
+    QStringList inputs;
+    for (const QString& file : {command.video, command.audioFile, command.linker, command.projectCopy})
+        if (!file.isEmpty()) inputs << Resolved(currentFolder, file);
+    for (const std::vector<NumberedStream>* streams : {&command.audio, &command.subtitles})
+        for (const NumberedStream& stream : *streams) inputs << Resolved(currentFolder, stream.file);
+    if (plan)
+        for (const EmbeddedSource& source : plan->sources) inputs << SourcePath(currentFolder, source.location);
+    return inputs;
+}
+
+// The output takes its name only when the run is complete, so an output that is
+// one of the inputs would replace it: refused before anything is written.
+bool IsOneOfItsInputs(const QString& outputPath, const QStringList& inputs, QStringList& reasons) {
+    for (const QString& input : inputs) {
+        if (!IsSameFile(outputPath, input)) continue;
+        reasons << QStringLiteral("the output %1 is the input %2: give it another name").arg(outputPath, input);
+        return true;
+    }
+    return false;
+}
+
+// The forms that copy streams need FFmpeg; without it they fail before anything is written.
+bool FfmpegMissing(const MuxCommand& command, QStringList& reasons) {
+    QString missing;
+    if (command.form == MuxForm::Final || FfmpegLoaded(&missing)) return false;
+    reasons << QStringLiteral("cannot load FFmpeg: %1").arg(missing);
+    return true;
 }
 
 bool Mux(const MuxCommand& command, const QString& currentFolder, const QString& outputPath, Progress& progress,
          QStringList& reasons) {
+    std::optional<MenuPlan> plan;
+    if (command.form == MuxForm::Final && !(plan = ReadPlan(Resolved(currentFolder, command.projectCopy), reasons)))
+        return false;
+    if (IsOneOfItsInputs(outputPath, InputsOf(command, currentFolder, plan), reasons) ||
+        FfmpegMissing(command, reasons))
+        return false;
     OutputFile output(outputPath);
     if (!output.Open(reasons)) return false;
     progress.Report({{"step", "start"}, {"output", outputPath}});
     bool made = false;
-    if (command.form == MuxForm::Streams)
-        made = CopyStreams(command, currentFolder, output.TemporaryPath(), progress, reasons);
+    if (command.form == MuxForm::Streams) made = CopyStreams(command, currentFolder, output, progress, reasons);
     else if (command.form == MuxForm::Highlights)
-        made = CopyStreamsWithHighlights(command, currentFolder, output.TemporaryPath(), progress, reasons);
+        made = CopyStreamsWithHighlights(command, currentFolder, output, progress, reasons);
     else
-        made = MakeFinalFile(command, currentFolder, output, progress, reasons);
+        made = WriteDivXFile(output.Handle(), outputPath, *plan, currentFolder, progress, reasons);
     return made && output.Commit(reasons);
 }
 

@@ -4,6 +4,7 @@
 #include "HighlightStream.h"
 #include "platform/avifile.h"
 #include "platform/ffmpeg.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/progresswriter.h"
 
@@ -126,10 +127,11 @@ int64_t PacketTime(const AVPacket& packet) {
 // The output AVI, written under its temporary name.
 class AviOutput {
 public:
-    bool Open(const QString& path, QStringList& reasons) {
-        path_ = path;
+    bool Open(const OutputFile& output, QStringList& reasons) {
+        path_ = output.TemporaryPath();
+        name_ = output.Path();
         AVFormatContext* context = nullptr;
-        const int made = avformat_alloc_output_context2(&context, nullptr, "avi", path.toUtf8().constData());
+        const int made = avformat_alloc_output_context2(&context, nullptr, "avi", path_.toUtf8().constData());
         if (made < 0) return Fail(reasons, made);
         context_.reset(context);
         return true;
@@ -165,11 +167,12 @@ public:
 
 private:
     bool Fail(QStringList& reasons, int code) const {
-        reasons << QStringLiteral("cannot write output: %1: %2").arg(path_, FfmpegError(code));
+        reasons << QStringLiteral("cannot write output: %1: %2").arg(name_, FfmpegError(code));
         return false;
     }
 
-    QString path_;
+    QString path_;  // the temporary name written
+    QString name_;  // the output's own, for messages
     OutputContext context_;
 };
 
@@ -287,12 +290,12 @@ bool Finish(Inputs& inputs, HighlightSource highlights, AviOutput& output, Progr
 
 }  // namespace
 
-bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const QString& outputPath, Progress& progress,
-                 QStringList& reasons) {
+bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const OutputFile& outputFile,
+                 Progress& progress, QStringList& reasons) {
     Inputs inputs(currentFolder, reasons);
     AviOutput output;
     MediaInput* video = inputs.Get(command.video);
-    if (!video || !output.Open(outputPath, reasons)) return false;
+    if (!video || !output.Open(outputFile, reasons)) return false;
     bool selected = SelectStream(*video, StreamKind::Video, 1, output, reasons);
     for (const NumberedStream& audio : command.audio) {
         MediaInput* input = inputs.Get(audio.file);
@@ -305,13 +308,13 @@ bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const 
     return selected && Finish(inputs, {}, output, progress, reasons);
 }
 
-bool CopyStreamsWithHighlights(const MuxCommand& command, const QString& currentFolder, const QString& outputPath,
+bool CopyStreamsWithHighlights(const MuxCommand& command, const QString& currentFolder, const OutputFile& outputFile,
                                Progress& progress, QStringList& reasons) {
     Inputs inputs(currentFolder, reasons);
     AviOutput output;
     MediaInput* video = inputs.Get(command.video);
     MediaInput* audio = command.audioFile.isEmpty() ? nullptr : inputs.Get(command.audioFile);
-    if (!video || (!command.audioFile.isEmpty() && !audio) || !output.Open(outputPath, reasons)) return false;
+    if (!video || (!command.audioFile.isEmpty() && !audio) || !output.Open(outputFile, reasons)) return false;
     if (!SelectStream(*video, StreamKind::Video, 1, output, reasons)) return false;
     if (audio && !SelectStream(*audio, StreamKind::Audio, 1, output, reasons)) return false;
     const AVCodecParameters& frame = *video->Context().streams[video->NthStream(StreamKind::Video, 1)]->codecpar;

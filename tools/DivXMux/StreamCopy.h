@@ -7,10 +7,12 @@
 #include <QString>
 #include <QStringList>
 
+class OutputFile;
 class Progress;
 
-// Paths in the command count from currentFolder; the file is written at outputPath.
-bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const QString& outputPath, Progress& progress,
+// Paths in the command count from currentFolder; the file is written under the
+// output's temporary name.
+bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const OutputFile& output, Progress& progress,
                  QStringList& reasons);
-bool CopyStreamsWithHighlights(const MuxCommand& command, const QString& currentFolder, const QString& outputPath,
+bool CopyStreamsWithHighlights(const MuxCommand& command, const QString& currentFolder, const OutputFile& output,
                                Progress& progress, QStringList& reasons);

@@ -208,6 +208,10 @@ bool CopyFrames(MoviePackets& source, DivXWriter& writer, const QByteArray& addr
 
 bool Encode(const EncodeJob& job, Progress& progress, EncodeOutcome& outcome) {
     QString& reason = outcome.reason;
+    if (QString missing; !FfmpegLoaded(&missing)) {
+        reason = QStringLiteral("cannot load FFmpeg: %1").arg(missing);
+        return false;
+    }
     std::unique_ptr<VideoSource> frames;
     std::unique_ptr<MoviePackets> packets;
     if (job.directCopy) packets = MoviePackets::Open(job.source, reason);

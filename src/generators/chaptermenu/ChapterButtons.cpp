@@ -37,13 +37,7 @@ constexpr double kLongestMotion = 3600;
 
 PageLabel& frmVisualMenuForChapters::ChapterLabel(int n) {
     while (lbl.size() <= n) {
-        const int index = int(lbl.size());
-        PageLabel* button = PageLabel::LoadCopy(*lbl[0], index);
-        connect(button, &PageLabel::MouseDown, this,
-                [this, index](int Button, int, float X, float Y) { lbl_MouseDown(index, Button, X, Y); });
-        connect(button, &PageLabel::MouseMove, this, [this](int Button, int, float, float) { lbl_MouseMove(Button); });
-        connect(button, &PageLabel::DblClick, this, [this, index] { lbl_DblClick(index); });
-        lbl << button;
+        lbl << NewPictureButton(int(lbl.size()));
         Chapters << ChapterButton{};
     }
     return *lbl[n];
@@ -131,59 +125,16 @@ void frmVisualMenuForChapters::SetPageControls(int32_t pages) {
     }
 }
 
-void frmVisualMenuForChapters::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
-    if (NumOfChapters == 0) return;
-    CurrentPage = std::max(CurrentPage, int32_t(1));
-    const int32_t pages = Pages();
-    while (CurrentPage > pages) {
-        const int32_t lowered = CurrentPage - 1;
-        CurrentPage = 1;
-        PlacePictures(true, true);
-        CurrentPage = lowered;
-    }
-    SetPageControls(pages);
-    const int32_t first = (CurrentPage - 1) * ChaptersPerPage + 1;
-    const int32_t last = std::min(first + ChaptersPerPage - 1, NumOfChapters);
-    if (AutoPlace) {
-        const QList<QPointF> places =
-            AutoChapterPlaces(NumOfChapters, ChaptersPerPage, Editor->PicCon->size(), lbl[1]->size());
-        for (int k = 1; k <= NumOfChapters; ++k) {
-            ChapterLeft[k] = float(places[k].x());
-            ChapterTop[k] = float(places[k].y());
-        }
-    }
-    for (int k = 1; k <= NumOfChapters; ++k) {
-        PageLabel& button = *lbl[k];
-        const bool onPage = k >= first && k <= last;
-        if (onPage) button.move(CLng(ChapterLeft[k]), CLng(ChapterTop[k]));
-        button.setVisible(onPage);
-    }
-    if (AlsoResizeForm) Form_Resize();
+void frmVisualMenuForChapters::ShowSetupItem(bool shown) {
+    SetupHiddenByPaging = shown && CurrentPage > 1;
+    Label11->setVisible(shown && CurrentPage <= 1);
+}
+
+QList<QPointF> frmVisualMenuForChapters::AutoPlaces() {
+    return AutoChapterPlaces(NumOfChapters, ChaptersPerPage, Editor->PicCon->size(), lbl[1]->size());
 }
 
 // ---- The buttons -----------------------------------------------------------
-
-void frmVisualMenuForChapters::lbl_MouseDown(int Index, int Button, float X, float Y) {
-    ButtonPressX = X;
-    ButtonPressY = Y;
-    FrameButton(*ResizeBorder1, *lbl[Index], Button, *mnuFrame, *mnuButton);
-}
-
-void frmVisualMenuForChapters::lbl_MouseMove(int Button) {
-    if (Button == 1 && ResizeBorder1->ToControl()) ResizeBorder1->StartActionMove(ButtonPressX, ButtonPressY);
-}
-
-void frmVisualMenuForChapters::lbl_DblClick(int Index) {
-    const std::optional<QString> answer =
-        AskPageValue(QStringLiteral("Type anything you want"), Chapters[Index].Caption, this);
-    if (!answer) return;
-    Chapters[Index].Caption = *answer;
-    Form_Resize();
-}
-
-void frmVisualMenuForChapters::ResizeBorder1_OnAction(bool IsMove) {
-    if (IsMove) Editor->SnapFramedControl(*ResizeBorder1, QPointF(ButtonPressX, ButtonPressY), SnapGuideH, SnapGuideV);
-}
 
 void frmVisualMenuForChapters::ResizeBorder1_AfterAction(bool IsMove) {
     const int i = FramedButton(*ResizeBorder1);

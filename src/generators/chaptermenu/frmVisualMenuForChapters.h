@@ -53,10 +53,6 @@ public:
 
     bool SetupHiddenByPaging = false;  // Label11 hidden on a page after the first
     int32_t WhatOverlay = 0;           // 0 the button's shape, 1 its caption's text
-    float ButtonPressX = 0;
-    float ButtonPressY = 0;
-    int32_t SnapGuideH = 0;
-    int32_t SnapGuideV = 0;
     // Decodes the thumbnails still missing after a title is chosen, one at each
     // tick, so the window takes input between them.
     QTimer tmrThumbnails;
@@ -83,12 +79,11 @@ public:
     void tmrThumbnails_Timer();
     // Decodes every missing thumbnail now (the creation and the wizard need them all).
     void CompleteThumbnails();
-    void PlacePictures(bool AutoPlace, bool AlsoResizeForm) override;
+    // Whether the menu gets a Setup item: shown on page 1, and on a later page
+    // kept for paging to show when it comes back to page 1.
+    void ShowSetupItem(bool shown);
+    QList<PageLabel*>& PictureButtons() override { return lbl; }
 
-    void lbl_MouseDown(int Index, int Button, float X, float Y);
-    void lbl_MouseMove(int Button);
-    void lbl_DblClick(int Index);
-    void ResizeBorder1_OnAction(bool IsMove);
     void ResizeBorder1_AfterAction(bool IsMove);
     void mnuFrame_Click() override;
     void mnuSetCaption123_Click();
@@ -107,6 +102,10 @@ public:
 
 protected:
     void Form_Unload() override { tmrThumbnails.stop(); }
+    QList<QPointF> AutoPlaces() override;
+    void SetPageControls(int32_t pages) override;
+    QString ButtonCaption(int Index) override { return Chapters[Index].Caption; }
+    void SetButtonCaption(int Index, const QString& caption) override { Chapters[Index].Caption = caption; }
 
 private:
     void BuildToolbar();
@@ -115,7 +114,6 @@ private:
     void Form_Load();
     // Chapter button n, loaded as a copy of the template when missing.
     PageLabel& ChapterLabel(int n);
-    void SetPageControls(int32_t pages);
     // The border picture from a file; false (and nothing changed) when it holds none.
     bool LoadBorder(const QString& path);
     void ShowMessagePanel(bool on);

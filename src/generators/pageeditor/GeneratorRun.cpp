@@ -11,6 +11,7 @@
 #include "mainwindow/Form1.h"
 #include "menus/ActionNodes.h"
 #include "menus/Form2.h"
+#include "menus/NewMenu.h"
 #include "overlays/TextOverlays.h"
 #include "platform/app.h"
 #include "platform/controls.h"
@@ -41,7 +42,12 @@
 #include <QSignalBlocker>
 
 GeneratorRun::GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form)
-    : editor_(editor), panel_(panel), message_(message), form_(form), keptOverlayPos_(Settings().DefOverlayPos) {
+    : editor_(editor),
+      panel_(panel),
+      message_(message),
+      form_(form),
+      keptOverlayPos_(Settings().DefOverlayPos),
+      undoStep_(form, LanguageMenusOfNewMenu()) {
     Settings().DefOverlayPos = 1;
 }
 
@@ -145,21 +151,9 @@ QString PageMenuVideo(const QString& first, int32_t page) {
 bool TellProjectUse(const QStringList& files, QWidget* owner) {
     const std::optional<FileUse> use = ProjectUseOfFiles(files);
     if (!use) return false;
-    QString user;
-    switch (use->user) {
-    case FileUse::User::ProjectFile:
-        user = GetMsg(QStringLiteral("Module1"), 10, QStringLiteral("Is the project file"));
-        break;
-    case FileUse::User::Title:
-        user = GetMsg(QStringLiteral("Form1"), 12, QStringLiteral("Is used as MediaSource in title ")) + use->objectID;
-        break;
-    case FileUse::User::Menu:
-        user = GetMsg(QStringLiteral("Form1"), 13, QStringLiteral("Is used as MediaSource in menu ")) + use->objectID;
-        break;
-    }
     const QString refusal =
         GetMsg(QStringLiteral("Module1"), 9, QStringLiteral("A menu video may not replace a file the project uses: "));
-    Tell(refusal + use->file + QStringLiteral("\r\n") + user, owner);
+    Tell(refusal + use->file + QStringLiteral("\r\n") + FileUseText(*use), owner);
     return true;
 }
 
@@ -171,8 +165,14 @@ bool MakeMenuVideo(Form1& form, const QString& video, const std::function<bool(f
 }
 
 bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound) {
+    std::unique_ptr<FileLock> hold;  // a build in the work folder refuses this one
+    try {
+        hold = HoldWorkFolder();
+    } catch (const VbError& refused) {
+        Tell(refused.Description(), &form);
+        return false;
+    }
     const QString pictureFile = WorkFile(QStringLiteral("picformenu.bmp"));
-    if (!FolderExists(WorkFolder())) MakeFolder(WorkFolder());
     DeleteFile(pictureFile);
     if (!picture.save(FileSystemPath(pictureFile), "BMP")) return false;
     const bool made = MakeMenuVideo(

@@ -5,6 +5,7 @@
 // its action and its links, driven through the operations a user's commands use.
 
 #include "canvas/CanvasBackground.h"
+#include "canvas/Undo.h"
 #include "generators/pageeditor/NavigationLink.h"
 #include "overlays/TextOverlays.h"
 #include "overlays/TransPaint.h"
@@ -31,8 +32,8 @@ class QWidget;
 // highlight covers its button), the progress panel is shown from the first
 // progress text, the action-list editor is driven unseen, and the menus it
 // shows keep their background frames. Overlay pictures are drawn once the run
-// is over, for the buttons still on the canvas. Everything is put back when the
-// run ends, however it ends.
+// is over, for the buttons still on the canvas. What the run adds is one undo
+// step. Everything is put back when the run ends, however it ends.
 class GeneratorRun {
 public:
     GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form);
@@ -60,6 +61,7 @@ private:
     bool form2Loaded_ = false;
     BackgroundMemory backgrounds_;
     std::optional<TransPaint::DeferredRebuilds> overlays_{std::in_place};
+    MenusUndoStep undoStep_;
 };
 
 // The menu video's name, given or asked for with the save dialog, ending in

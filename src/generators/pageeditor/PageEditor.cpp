@@ -21,6 +21,7 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,8 +44,10 @@ QList<float> Positions(const GuideLineArray& lines) {
 }
 
 // Hands the bare canvas's presses and clicks to the editor: a click is a
-// press on it and the release of that press over it. The page's elements keep
-// their own presses and releases.
+// press on it and the release of that press over it. A popup menu the press
+// opens (the page menu) takes that release, so the press makes no click; a
+// later release that an element passes on is not the canvas's either. The
+// page's elements keep their own presses and releases.
 class CanvasMouse : public QObject {
 public:
     explicit CanvasMouse(PageEditor& editor) : QObject(&editor), editor_(editor) {}
@@ -52,8 +55,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonPress) {
-            pressed_ = true;
             editor_.PicCon_MouseDown(ButtonNumber(*static_cast<QMouseEvent*>(event)));
+            pressed_ = !QApplication::activePopupWidget();
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
             if (std::exchange(pressed_, false) && editor_.PicCon->rect().contains(at)) editor_.PicCon_Click();

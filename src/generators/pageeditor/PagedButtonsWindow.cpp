@@ -8,7 +8,9 @@
 #include "generators/pageeditor/PageTurns.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
+#include "platform/vbcompat.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
@@ -128,6 +130,70 @@ std::optional<QString> PagedButtonsWindow::ChooseButtonPicture(const QString& cu
 
 QImage PagedButtonsWindow::StretchedButtonPicture(const QSize& size) {
     return StretchedFrame(stretched_, picTemp, size);
+}
+
+// ---- The buttons -----------------------------------------------------------
+
+PageLabel* PagedButtonsWindow::NewPictureButton(int index) {
+    PageLabel* button = PageLabel::LoadCopy(*PictureButtons()[0], index);
+    connect(button, &PageLabel::MouseDown, this,
+            [this, index](int Button, int, float X, float Y) { Button_MouseDown(index, Button, X, Y); });
+    connect(button, &PageLabel::MouseMove, this, [this](int Button, int, float, float) { Button_MouseMove(Button); });
+    connect(button, &PageLabel::DblClick, this, [this, index] { Button_DblClick(index); });
+    return button;
+}
+
+void PagedButtonsWindow::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
+    QList<PageLabel*>& buttons = PictureButtons();
+    // No buttons, also with controls left from an earlier, longer list: there
+    // is no page to lay out (and no last page to fall back to).
+    if (buttons.size() <= 1 || NumOfChapters <= 0) return;
+    CurrentPage = std::max(CurrentPage, int32_t(1));
+    const int32_t pages = Pages();
+    while (CurrentPage > pages) {
+        const int32_t lowered = CurrentPage - 1;
+        CurrentPage = 1;
+        PlacePictures(true, true);
+        CurrentPage = lowered;
+    }
+    SetPageControls(pages);
+    const int32_t first = (CurrentPage - 1) * ChaptersPerPage + 1;
+    const int32_t last = std::min(first + ChaptersPerPage - 1, NumOfChapters);
+    if (AutoPlace) {
+        const QList<QPointF> places = AutoPlaces();
+        for (int k = 1; k <= NumOfChapters; ++k) {
+            ChapterLeft[k] = float(places[k].x());
+            ChapterTop[k] = float(places[k].y());
+        }
+    }
+    for (int k = 1; k <= NumOfChapters && k < buttons.size(); ++k) {
+        const bool onPage = k >= first && k <= last;
+        if (onPage) buttons[k]->move(CLng(ChapterLeft[k]), CLng(ChapterTop[k]));
+        buttons[k]->setVisible(onPage);
+    }
+    if (AlsoResizeForm) Form_Resize();
+}
+
+void PagedButtonsWindow::Button_MouseDown(int Index, int Button, float X, float Y) {
+    GrabX = X;
+    GrabY = Y;
+    FrameButton(*ResizeBorder1, *PictureButtons()[Index], Button, *mnuFrame, *mnuButton);
+}
+
+void PagedButtonsWindow::Button_MouseMove(int Button) {
+    if (Button == 1 && ResizeBorder1->ToControl()) ResizeBorder1->StartActionMove(GrabX, GrabY);
+}
+
+void PagedButtonsWindow::Button_DblClick(int Index) {
+    const std::optional<QString> answer =
+        AskPageValue(QStringLiteral("Type anything you want"), ButtonCaption(Index), this);
+    if (!answer) return;
+    SetButtonCaption(Index, *answer);
+    Form_Resize();
+}
+
+void PagedButtonsWindow::ResizeBorder1_OnAction(bool IsMove) {
+    if (IsMove) Editor->SnapFramedControl(*ResizeBorder1, QPointF(GrabX, GrabY), SnappedGuideH, SnappedGuideV);
 }
 
 // ---- Window events ---------------------------------------------------------

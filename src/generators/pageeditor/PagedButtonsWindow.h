@@ -3,8 +3,10 @@
 // picture buttons that run over pages, 6 or 8 to a page, with the page's
 // captions, its button menu "Button" and page menu "Menu", the page controls
 // of the toolbar, the frame of the button pressed, the "Same size" switch and
-// the picture every button is framed with. Each window makes its own
-// controls, lays its buttons out (PlacePictures) and draws its page (Form_Resize).
+// the picture every button is framed with; a button pressed, dragged (clinging
+// to the guides) and renamed, and the current page's buttons put in their
+// places. Each window makes its own controls and buttons, says where its
+// automatic layout puts them and draws its page (Form_Resize).
 
 #include "generators/pageeditor/GeneratorWindow.h"
 #include "generators/pageeditor/PageHeadings.h"
@@ -16,8 +18,10 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPointF>
 
 class LabelEx;
+class PageLabel;
 class QCheckBox;
 class QRadioButton;
 
@@ -44,8 +48,26 @@ public:
     int32_t CurrentPage = 1;
     QList<float> ChapterLeft;  // 1 to NumOfChapters
     QList<float> ChapterTop;
+    // Where the framed button was pressed, in pixels from its top-left corner.
+    float GrabX = 0;
+    float GrabY = 0;
+    // The guides the dragged button clings to, 0 for none; they outlive a drag.
+    int32_t SnappedGuideH = 0;
+    int32_t SnappedGuideV = 0;
 
-    virtual void PlacePictures(bool AutoPlace, bool AlsoResizeForm) = 0;
+    // The picture buttons: element 0 the hidden template (the captions' font
+    // and colour), element i the button of title or chapter i.
+    virtual QList<PageLabel*>& PictureButtons() = 0;
+    // Shows the current page's buttons at their places (AutoPlace: the
+    // automatic layout's places first) and hides the others; a page beyond
+    // the last becomes the last.
+    void PlacePictures(bool AutoPlace, bool AlsoResizeForm);
+    void Button_MouseDown(int Index, int Button, float X, float Y);
+    void Button_MouseMove(int Button);
+    // Asks for the button's caption.
+    void Button_DblClick(int Index);
+    // A step of a drag: the button clings to the guides it comes near.
+    virtual void ResizeBorder1_OnAction(bool IsMove);
     // Makes the menus from the pages.
     virtual void Command1_Click() = 0;
     virtual void mnuFrame_Click() = 0;
@@ -66,6 +88,15 @@ public:
     void Form_KeyDown(int KeyCode);
 
 protected:
+    // Button index: a copy of the template, its events connected.
+    PageLabel* NewPictureButton(int index);
+    // The automatic layout's places of buttons 1 to NumOfChapters (element 0 unused).
+    virtual QList<QPointF> AutoPlaces() = 0;
+    // The page counter, the page turns and what else a page shows.
+    virtual void SetPageControls(int32_t pages) = 0;
+    virtual QString ButtonCaption(int Index) = 0;
+    virtual void SetButtonCaption(int Index, const QString& caption) = 0;
+
     // The toolbar's page controls, "Same size" and "Create" to their handlers.
     void ConnectToolbar();
     // The button menu, whose shape item runs shape and which holds the

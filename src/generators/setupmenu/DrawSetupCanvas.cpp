@@ -18,6 +18,7 @@ void frmSetup::DrawSetupCanvas(PictureBox& box) {
         // The headings stand at their labels' left, "Main menu" centred in its label.
         DrawHeadingShadows(painter, Editor->Page, Label1->font(), {Label1, Label2}, ShadowPlace::Left);
         DrawHeadingShadows(painter, Editor->Page, Label1->font(), {Label7}, ShadowPlace::Centred);
-        DrawShownPictures(*Editor, painter, {Label1, Label2, Label7});
+        // Shown or not: the menu made from the page has its Main button either way.
+        for (const PageLabel* item : {Label1, Label2, Label7}) Editor->DrawElementPicture(painter, *item);
     });
 }

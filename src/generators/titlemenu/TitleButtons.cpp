@@ -31,16 +31,7 @@
 // ---- Loading the movies ----------------------------------------------------
 
 void frmPreviewMenu::LoadButton(int n) {
-    while (Label4.size() <= n) {
-        const int index = int(Label4.size());
-        PageLabel* button = PageLabel::LoadCopy(*Label4[0], index);
-        connect(button, &PageLabel::MouseDown, this,
-                [this, index](int Button, int, float X, float Y) { Label4_MouseDown(index, Button, X, Y); });
-        connect(button, &PageLabel::MouseMove, this,
-                [this](int Button, int, float, float) { Label4_MouseMove(Button); });
-        connect(button, &PageLabel::DblClick, this, [this, index] { Label4_DblClick(index); });
-        Label4 << button;
-    }
+    while (Label4.size() <= n) Label4 << NewPictureButton(int(Label4.size()));
     while (Picture1.size() <= n) {
         auto* holder = new PictureBox(Picture1[0]->parentWidget());
         holder->setObjectName(Picture1[0]->objectName());
@@ -82,64 +73,20 @@ void frmPreviewMenu::SetPageControls(int32_t pages) {
     ShowPageTurns({cmdBef, mnuPreviousPage, cmdNext, mnuNextPage}, CurrentPage, pages, *Label8, *Label5, *Label6);
 }
 
-void frmPreviewMenu::PlacePictures(bool AutoPlace, bool AlsoResizeForm) {
-    // No buttons, also with controls left from an earlier, longer list: there
-    // is no page to lay out (and no last page to fall back to).
-    if (Label4.size() <= 1 || NumOfChapters <= 0) return;
-    CurrentPage = std::max(CurrentPage, int32_t(1));
-    const int32_t pages = Pages();
-    while (CurrentPage > pages) {
-        const int32_t lowered = CurrentPage - 1;
-        CurrentPage = 1;
-        PlacePictures(true, true);
-        CurrentPage = lowered;
-    }
-    const int32_t first = (CurrentPage - 1) * ChaptersPerPage + 1;
-    const int32_t last = std::min(first + ChaptersPerPage - 1, NumOfChapters);
-    SetPageControls(pages);
-    if (AutoPlace) {
-        const QList<QPointF> places = AutoTitlePlaces(NumOfChapters, ChaptersPerPage, CurrentPage,
-                                                      Editor->PicCon->size(), Label4[1]->size(), Label4[1]->x());
-        for (int k = 1; k <= NumOfChapters; ++k) {
-            ChapterLeft[k] = float(places[k].x());
-            ChapterTop[k] = float(places[k].y());
-        }
-    }
-    for (int k = 1; k <= NumOfChapters && k < Label4.size(); ++k) {
-        const bool onPage = k >= first && k <= last;
-        if (onPage) {
-            const QPoint place(CLng(ChapterLeft[k]), CLng(ChapterTop[k]));
-            Label4[k]->move(place);
-            if (k < Picture1.size()) Picture1[k]->move(place);
-        }
-        Label4[k]->setVisible(onPage);
-        if (k < Picture1.size()) Picture1[k]->hide();
-    }
-    if (AlsoResizeForm) Form_Resize();
+QList<QPointF> frmPreviewMenu::AutoPlaces() {
+    return AutoTitlePlaces(NumOfChapters, ChaptersPerPage, CurrentPage, Editor->PicCon->size(), Label4[1]->size(),
+                           Label4[1]->x());
 }
 
 // ---- The buttons -----------------------------------------------------------
 
-void frmPreviewMenu::Label4_MouseDown(int Index, int Button, float X, float Y) {
-    GrabX = X;
-    GrabY = Y;
-    FrameButton(*ResizeBorder1, *Label4[Index], Button, *mnuFrame, *mnuButton);
-}
+QString frmPreviewMenu::ButtonCaption(int Index) { return Label4[Index]->Tag(); }
 
-void frmPreviewMenu::Label4_MouseMove(int Button) {
-    if (Button == 1 && ResizeBorder1->ToControl()) ResizeBorder1->StartActionMove(GrabX, GrabY);
-}
-
-void frmPreviewMenu::Label4_DblClick(int Index) {
-    const std::optional<QString> answer =
-        AskPageValue(QStringLiteral("Type anything you want"), Label4[Index]->Tag(), this);
-    if (!answer) return;
-    Label4[Index]->SetTag(*answer);
-    Form_Resize();
-}
+void frmPreviewMenu::SetButtonCaption(int Index, const QString& caption) { Label4[Index]->SetTag(caption); }
 
 void frmPreviewMenu::ResizeBorder1_OnAction(bool IsMove) {
-    if (IsMove) Editor->SnapFramedControl(*ResizeBorder1, QPointF(GrabX, GrabY), SnappedGuideH, SnappedGuideV);
+    PagedButtonsWindow::ResizeBorder1_OnAction(IsMove);
+    // The title page is drawn again at every step.
     Form_Resize();
 }
 

@@ -41,10 +41,6 @@ public:
     PictureBox* PictureP;  // the creation draws each page on it
 
     int32_t OverlayKind = 0;  // 0 the button's shape, 1 its caption's text
-    float GrabX = 0;
-    float GrabY = 0;
-    int32_t SnappedGuideH = 0;
-    int32_t SnappedGuideV = 0;
 
     QString& MenuBaseName();
     QString FramePicturePath() const;
@@ -57,12 +53,9 @@ public:
     // given, from index 1, with each page's Main button and menu.
     void CreateFile(QString& UseThisName, QStringList* MainMenusID, QStringList* MenuPagesID, bool ShowMsgAtEnd);
 
-    void PlacePictures(bool AutoPlace, bool AlsoResizeForm) override;
+    QList<PageLabel*>& PictureButtons() override { return Label4; }
 
-    void Label4_MouseDown(int Index, int Button, float X, float Y);
-    void Label4_MouseMove(int Button);
-    void Label4_DblClick(int Index);
-    void ResizeBorder1_OnAction(bool IsMove);
+    void ResizeBorder1_OnAction(bool IsMove) override;
     void ResizeBorder1_AfterAction(bool IsMove);
     void mnuFrame_Click() override;
     void mnuShape_Click();
@@ -86,7 +79,10 @@ private:
     void Form_Load();
     // Picture button n and its holder, loaded as copies of the templates when missing.
     void LoadButton(int n);
-    void SetPageControls(int32_t pages);
+    QList<QPointF> AutoPlaces() override;
+    void SetPageControls(int32_t pages) override;
+    QString ButtonCaption(int Index) override;
+    void SetButtonCaption(int Index, const QString& caption) override;
     // The frame picture from a file; false (and nothing changed) when it holds none.
     bool LoadFramePicture(const QString& path);
 };

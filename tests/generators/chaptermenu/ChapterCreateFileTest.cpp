@@ -98,23 +98,26 @@ TEST(ChapterRunTest, PageVideosAndMotionLengths) {
 
 // Ten chapters at eight a page: two menus, each with its buttons, their
 // highlights, the chapters they play and the ring of links, Next and Previous
-// leading to the other page; the run's state put back, the page shown before
-// the closing message, and the button property window showing what was written.
+// leading to the other page; the run's state put back (the second page shown
+// again, before the closing message), and the button property window showing
+// what was written.
 TEST_F(ChapterCreateFileTest, EveryPageBecomesAChapterMenuWithItsButtonsActionsAndLinks) {
     ChooseTitle(0);
     frmVisualMenuForChapters& window = Chapters();
+    window.SetPage(2);
     ASSERT_EQ(window.NumOfChapters, 10);
     ASSERT_FALSE(window.Label7->isHidden());
     const QString video = TestProgramFolder() + "/chap.avi";
     QImage behindTheMessage;
     Dialogs().ExpectMessage("Creating menu for chapters done", [&] {
-        EXPECT_EQ(window.Label8->Caption(), "1/2");
-        EXPECT_TRUE(window.lbl[1]->isVisible() && window.lbl[9]->isHidden());
+        EXPECT_EQ(window.Label8->Caption(), "2/2");
+        EXPECT_TRUE(window.lbl[9]->isVisible() && window.lbl[1]->isHidden());
         behindTheMessage = window.Editor->PicCon->Image().copy();
     });
     const QString first = Create(TestProgramFolder() + "/chap", true);
     Dialogs().VerifyAllShown();
-    EXPECT_EQ(window.CurrentPage, 1) << "the page shown is put back";
+    EXPECT_EQ(window.CurrentPage, 2) << "the page shown is put back";
+    EXPECT_TRUE(window.lbl[9]->isVisible());
     window.Form_Resize();
     EXPECT_EQ(behindTheMessage, window.Editor->PicCon->Image()) << "the page was drawn again before the message";
     const SelectedButtonValues selected = SelectedButtonValuesOf(*form);
@@ -346,12 +349,7 @@ TEST_P(ChapterBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
     test.arrange(*this);
     const QString before = ProjectXml();
     const qsizetype menusBefore = before.count("<DivXMediaMenu");
-    if (!test.message.isEmpty()) Dialogs().ExpectMessage(test.message);
-    QString name = test.name;
-    name.replace("@", TestProgramFolder());
-    EXPECT_EQ(Create(name), "");
-    Dialogs().VerifyAllShown();
-    if (!test.message.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(test.message)); }
+    ExpectRefusedCreation(test.name, test.message, [this](const QString& name) { return Create(name); });
     if (test.menusLeft == 0) {
         EXPECT_EQ(ProjectXml(), before);
     } else {

@@ -93,6 +93,28 @@ TEST_F(ChapterMouseTest, AClickKeepsItsSelectionAndTheBarePageDropsItOnTheClick)
     mouse.Release();
 }
 
+// The page menu takes the release of the right click that opened it: the
+// first click after it, however the menu was left, keeps its selection.
+TEST_F(ChapterMouseTest, TheFirstClickAfterThePageMenuKeepsItsSelection) {
+    frmVisualMenuForChapters& window = Chapters();
+    ChooseTitle(0);
+    ResizeBorder& buttons = *window.ResizeBorder1;
+    ResizeBorder& texts = *ChapterEditor().ResizeBorder2;
+    const struct {
+        MenuExit exit;
+        PageLabel* element;
+        ResizeBorder* frame;
+    } cases[] = {{MenuExit::Escape, window.Label7, &texts},
+                 {MenuExit::ItemChosenWithTheMouse, window.Label7, &texts},
+                 {MenuExit::Escape, window.lbl[3], &buttons},
+                 {MenuExit::ItemChosenWithTheMouse, window.lbl[3], &buttons}};
+    for (const auto& c : cases) {
+        ClickAroundThePageMenu(mouse, ChapterEditor(), *window.mnuMenu, c.exit, *c.element, *c.frame);
+        EXPECT_EQ(window.mnuFrame->isEnabled(), c.frame == &buttons) << "\"Select frame\" follows the button frame";
+    }
+    SaveWindowPicture(window, "chapter-button-framed-after-the-page-menu");
+}
+
 // Each chapter button changed by the user's hands on page 1, the page turned
 // and turned back, then Create: the saved project and the page video have
 // every button where the page showed it. A button resized from its left or top

@@ -214,7 +214,7 @@ TEST_F(ChapterTest, ButtonsSnapToGuidesKeepTheirPlaceAndResizeTogether) {
     ChapterEditor().rullerL_MouseDown(1, 227);  // a guide at page row 200
     ChapterEditor().rullerL_MouseUp(1, 227);
     PageLabel& button = *window.lbl[2];
-    window.lbl_MouseDown(2, 1, 10, 10);
+    window.Button_MouseDown(2, 1, 10, 10);
     EXPECT_TRUE(window.mnuFrame->isEnabled());
     EXPECT_FALSE(window.ResizeBorder1->isHidden());
 
@@ -223,7 +223,7 @@ TEST_F(ChapterTest, ButtonsSnapToGuidesKeepTheirPlaceAndResizeTogether) {
     };
     // Top edge 6 pixels off snaps, 7 does not; the bottom edge snaps onto the guide's row.
     for (const Case& c : {Case{216, 200}, Case{217, 207}, Case{204, 200}, Case{123, 111}}) {
-        window.SnapGuideH = 0;
+        window.SnappedGuideH = 0;
         button.move(184, c.pointerY - 10);
         ChapterPointerAt(194, c.pointerY);
         window.ResizeBorder1_OnAction(true);
@@ -242,7 +242,7 @@ TEST_F(ChapterTest, ButtonsSnapToGuidesKeepTheirPlaceAndResizeTogether) {
     // Same size: one resize reaches the buttons of every page.
     window.mnuSameSize->trigger();
     EXPECT_TRUE(window.Check1->isChecked());
-    window.lbl_MouseDown(3, 1, 5, 5);
+    window.Button_MouseDown(3, 1, 5, 5);
     window.lbl[3]->resize(160, 120);
     window.ResizeBorder1_AfterAction(false);
     EXPECT_EQ(window.lbl[10]->size(), QSize(160, 120));
@@ -266,7 +266,7 @@ TEST_F(ChapterTest, ButtonCommandsFrameCaptionsMotionAndOverlay) {
     window.mnuFrame_Click();
     EXPECT_EQ(beeps, 1);  // no button selected
 
-    window.lbl_MouseDown(3, 1, 5, 5);
+    window.Button_MouseDown(3, 1, 5, 5);
     Answer("Set the frame for preview", "33 frames");
     window.mnuFrame_Click();
     EXPECT_EQ(window.Chapters[3].FrameTag, "33");
@@ -276,10 +276,10 @@ TEST_F(ChapterTest, ButtonCommandsFrameCaptionsMotionAndOverlay) {
     EXPECT_EQ(ThumbnailOf(3), 0);
 
     Answer("Type anything you want", "");
-    window.lbl_DblClick(4);
+    window.Button_DblClick(4);
     EXPECT_EQ(window.Chapters[4].Caption, "");
     Answer("Type anything you want", std::nullopt);
-    window.lbl_DblClick(1);
+    window.Button_DblClick(1);
     EXPECT_EQ(window.Chapters[1].Caption, "Intro");
 
     // Numbered captions on page 2 start at 1 and leave page 1 alone.
@@ -434,7 +434,7 @@ TEST_F(ChapterTest, AsAUserSeesIt) {
     ChapterEditor().rullerT_MouseDown(1, 427);
     ChapterEditor().rullerT_MouseUp(1, 427);
     // Chapter 10 dragged near both guides snaps to them.
-    window.lbl_MouseDown(10, 1, 10, 10);
+    window.Button_MouseDown(10, 1, 10, 10);
     window.lbl[10]->move(395, 196);
     ChapterPointerAt(405, 206);
     window.ResizeBorder1_OnAction(true);
@@ -493,7 +493,7 @@ TEST_F(ChapterTest, ToolLabelsAndRightPressesOpenTheirMenus) {
     EXPECT_EQ(bar.LabelEx1[2]->BackColor(), SystemColorValue(15));
 
     ChooseTitle(0);
-    window.lbl_MouseDown(2, 2, 5, 5);
+    window.Button_MouseDown(2, 2, 5, 5);
     EXPECT_TRUE(window.mnuButton->isVisible());
     CloseMenus();
     ChapterEditor().ElementMouseDown(*window.Label11, 2, 3, 3, nullptr);

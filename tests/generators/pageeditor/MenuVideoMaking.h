@@ -1,11 +1,16 @@
 #pragma once
 // How the creation tests have their menu videos made: from the page's still
-// without an encoder program, or through an encoder program that fails.
+// without an encoder program, or through an encoder program that fails; and
+// how they run a creation that must be refused.
 
 #include "platform/batchrunner.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <functional>
 
 // A 25 fps project whose menu videos are the pages' stills as they are (no encoder program needed), with the
 // overlays at their default place.
@@ -22,4 +27,16 @@ inline void UseAFailingEncoder() {
     Settings().cliPath = "/bin/false";
     SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
     Dialogs().AllowMessage("");  // the encoder's own report
+}
+
+// Runs create with name (a leading "@" stands for the test's program folder),
+// which must make nothing and show the message that starts with message (none
+// when it is empty).
+inline void ExpectRefusedCreation(QString name, const QString& message,
+                                  const std::function<QString(const QString&)>& create) {
+    if (!message.isEmpty()) Dialogs().ExpectMessage(message);
+    name.replace("@", TestProgramFolder());
+    EXPECT_EQ(create(name), "");
+    Dialogs().VerifyAllShown();
+    if (!message.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(message)); }
 }

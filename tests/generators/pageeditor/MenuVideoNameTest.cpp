@@ -3,11 +3,9 @@
 // any path that reaches it, for the first page's video or a later page's. It
 // tells which element uses the file, writes nothing and leaves the file as it was.
 
-#include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
-#include "generators/titlemenu/frmManyMovies.h"
-#include "generators/titlemenu/frmPreviewMenu.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "services/SharedState.h"
@@ -20,8 +18,6 @@
 #include <QFile>
 
 namespace {
-
-enum class Generator { Setup, Chapters, Titles };
 
 struct Refusal {
     Generator window;
@@ -38,70 +34,20 @@ protected:
         PageEditorTest::SetUp();
         CopyProgramData("frames");  // the picture buttons' border
         MakeMenuVideosFromTheStills();
-        MediaFixture movie;
-        movie.frames = 10;
-        movie.keyInterval = 1;
-        movie.audioNames = {"Audio - en"};
-        ASSERT_TRUE(MakeAviFixture(Folder() + "/movie.avi", movie));
+        const QByteArray project = CreateTestProject(
+            R"(<Title objectID="50"><MediaSource objectID="51" mediaType="featureAvi" location="pages_2.avi"/></Title>)");
         ASSERT_TRUE(QFile::copy(Folder() + "/movie.avi", Folder() + "/pages_2.avi"));
         ASSERT_TRUE(QFile::link(Folder() + "/movie.avi", Folder() + "/link.avi"));
-        WriteTestFile(Folder() + "/menu.avi", "the menu's background");
-        QByteArray chapters;  // two pages of them
-        for (int i = 1; i <= 9; ++i)
-            chapters += QString(R"(<Chapter objectID="%1"><MediaTrack objectID="%2" mediaSourceID="4" trackID="00dc" )"
-                                R"(startFrame="%3" type="video"/></Chapter>)")
-                            .arg(100 + 2 * i)
-                            .arg(101 + 2 * i)
-                            .arg(i)
-                            .toUtf8();
-        Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)"
-             R"(<Title objectID="3"><MediaSource objectID="4" mediaType="featureAvi" location="movie.avi"/>)" +
-             chapters +
-             R"(</Title><Title objectID="50"><MediaSource objectID="51" mediaType="featureAvi" )"
-             R"(location="pages_2.avi"/></Title>)"
-             R"(<MenuTracks objectID="20"><MediaSource objectID="21" mediaType="menuAvi" location=")" +
-             (Folder() + "/menu.avi").toUtf8() +
-             R"("/><MediaTrack objectID="22" mediaSourceID="21" trackID="00dc" startFrame="0" endFrame="0" )"
-             R"(type="video"><!--<Orvelline Buttons="0" menuID="30"/>--></MediaTrack></MenuTracks></Media>)"
-             R"(<LanguageMenus objectID="40" languageCode="en" startingMenuID="30" rootMenuID="none">)"
-             R"(<DivXMediaMenu objectID="30" backgroundVideoID="22" backgroundAudioID="none" menuType="title" )"
-             R"(menuName="Titles"/></LanguageMenus></RidUZazadOdorezi>)");
+        // A folder reached through a link: ".." after it leads to the project's folder.
+        ASSERT_TRUE(QDir().mkpath(Folder() + "/sub") && QDir().mkpath(Folder() + "/elsewhere"));
+        ASSERT_TRUE(QFile::link(Folder() + "/sub", Folder() + "/elsewhere/sdir"));
+        Open(project);
         // A project saved under a name a menu video could take.
         Shared().ProjectPath = Folder() + "/project.avi";
         WriteTestFile(Shared().ProjectPath, "the project");
     }
 
     static QString Folder() { return TestProgramFolder(); }
-
-    // Create of the window, given the name, on the first title.
-    void Create(Generator window, QString name) {
-        switch (window) {
-        case Generator::Setup: {
-            Window().Combo1->setCurrentIndex(0);
-            QString mainMenu;
-            EXPECT_EQ(Window().CreateFile(name, mainMenu, false), "");
-            break;
-        }
-        case Generator::Chapters: {
-            frmVisualMenuForChapters chapters(*form);
-            chapters.show();
-            chapters.Combo1->setCurrentIndex(0);
-            chapters.CompleteThumbnails();
-            QString setupButton;
-            EXPECT_EQ(chapters.CreateFile(name, nullptr, nullptr, setupButton, false), "");
-            break;
-        }
-        case Generator::Titles: {
-            frmManyMovies& movies = LoadManyMovies(*form);
-            for (int k = 0; k < 2; ++k) movies.SetMovieFrame(k, 1);  // the movie is short
-            frmPreviewMenu& titles = LoadPreviewMenu(*form);
-            titles.show();
-            titles.LoadImages();
-            titles.CreateFile(name, nullptr, nullptr, false);
-            break;
-        }
-        }
-    }
 };
 
 TEST_P(MenuVideoNameTest, AFileTheProjectUsesIsToldAndLeftAsItWas) {
@@ -111,7 +57,7 @@ TEST_P(MenuVideoNameTest, AFileTheProjectUsesIsToldAndLeftAsItWas) {
     const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::System);
     const QString project = TreeToXmlString(Project().Tree().Item(1));
     Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + used + "\r\n" + refusal.user);
-    Create(refusal.window, Folder() + "/" + refusal.name);
+    EXPECT_EQ(CreateWith(refusal.window, *form, Window(), Folder() + "/" + refusal.name), "");
     Dialogs().VerifyAllShown();
     EXPECT_EQ(ReadTestFile(used), bytes);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::System), files) << "nothing written";
@@ -121,28 +67,37 @@ TEST_P(MenuVideoNameTest, AFileTheProjectUsesIsToldAndLeftAsItWas) {
 
 std::string RefusalName(const ::testing::TestParamInfo<Refusal>& info) {
     static const char* const kWindows[] = {"Setup", "Chapters", "Titles"};
-    return kWindows[int(info.param.window)] + std::string("_") + QString(info.param.name).remove(".avi").toStdString();
+    QString name = QString(info.param.name).remove(".avi");
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber()) c = '_';
+    return kWindows[int(info.param.window)] + std::string("_") + name.toStdString();
 }
 
 const char kTitle3[] = "Is used as MediaSource in title 3";
 const char kMenu30[] = "Is used as MediaSource in menu 30";
 const char kProject[] = "Is the project file";
 
-INSTANTIATE_TEST_SUITE_P(, MenuVideoNameTest,
-                         ::testing::Values(Refusal{Generator::Setup, "movie.avi", "movie.avi", kTitle3},
-                                           Refusal{Generator::Setup, "menu", "menu.avi", kMenu30},
-                                           Refusal{Generator::Setup, "project.avi", "project.avi", kProject},
-                                           Refusal{Generator::Setup, "link.avi", "link.avi", kTitle3},
-                                           Refusal{Generator::Chapters, "movie.avi", "movie.avi", kTitle3},
-                                           Refusal{Generator::Chapters, "menu.avi", "menu.avi", kMenu30},
-                                           Refusal{Generator::Chapters, "project.avi", "project.avi", kProject},
-                                           Refusal{Generator::Chapters, "link.avi", "link.avi", kTitle3},
-                                           Refusal{Generator::Chapters, "pages", "pages_2.avi",
-                                                   "Is used as MediaSource in title 50"},
-                                           Refusal{Generator::Titles, "movie.avi", "movie.avi", kTitle3},
-                                           Refusal{Generator::Titles, "menu.avi", "menu.avi", kMenu30},
-                                           Refusal{Generator::Titles, "project.avi", "project.avi", kProject},
-                                           Refusal{Generator::Titles, "link.avi", "link.avi", kTitle3}),
-                         RefusalName);
+INSTANTIATE_TEST_SUITE_P(
+    , MenuVideoNameTest,
+    ::testing::Values(Refusal{Generator::Setup, "movie.avi", "movie.avi", kTitle3},
+                      Refusal{Generator::Setup, "menu", "menu.avi", kMenu30},
+                      Refusal{Generator::Setup, "project.avi", "project.avi", kProject},
+                      Refusal{Generator::Setup, "link.avi", "link.avi", kTitle3},
+                      Refusal{Generator::Setup, "elsewhere/sdir/../movie.avi", "elsewhere/sdir/../movie.avi", kTitle3},
+                      Refusal{Generator::Setup, "sub/../menu.avi", "sub/../menu.avi", kMenu30},
+                      Refusal{Generator::Chapters, "movie.avi", "movie.avi", kTitle3},
+                      Refusal{Generator::Chapters, "menu.avi", "menu.avi", kMenu30},
+                      Refusal{Generator::Chapters, "project.avi", "project.avi", kProject},
+                      Refusal{Generator::Chapters, "link.avi", "link.avi", kTitle3},
+                      Refusal{Generator::Chapters, "pages", "pages_2.avi", "Is used as MediaSource in title 50"},
+                      Refusal{Generator::Chapters, "elsewhere/sdir/../pages", "elsewhere/sdir/../pages_2.avi",
+                              "Is used as MediaSource in title 50"},
+                      Refusal{Generator::Titles, "movie.avi", "movie.avi", kTitle3},
+                      Refusal{Generator::Titles, "menu.avi", "menu.avi", kMenu30},
+                      Refusal{Generator::Titles, "project.avi", "project.avi", kProject},
+                      Refusal{Generator::Titles, "link.avi", "link.avi", kTitle3},
+                      Refusal{Generator::Titles, "elsewhere/sdir/../project.avi", "elsewhere/sdir/../project.avi",
+                              kProject}),
+    RefusalName);
 
 }  // namespace

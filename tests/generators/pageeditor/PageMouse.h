@@ -1,14 +1,16 @@
 #pragma once
-// The user's mouse and keys on a generator window, sent as Qt's test library
-// sends them:
-// a press goes to the widget under the pointer, which keeps the mouse until
-// the release unless a drag takes it (a selection frame holds the mouse while
-// it drags, and the moves and the release then go to it, as the window system
-// routes them). The test pointer follows every event, so that the guides'
-// snapping reads where it is.
+// The user's mouse and keys on a generator window, delivered as the window
+// system delivers them: each event enters through the window, which gives it
+// to the open popup menu while one is open, else to the widget under the
+// pointer; after a press that widget keeps the mouse until the release, even
+// when the pointer leaves it. A selection frame that holds the mouse while it
+// drags gets the moves and the release itself. The test pointer follows every
+// event, so that the guides' snapping reads where it is.
 
 #include "canvas/FrameGrips.h"
 #include "canvas/ResizeBorder.h"
+#include "generators/pageeditor/PageEditor.h"
+#include "platform/picturebox.h"
 #include "platform/pointer.h"
 #include "support/TestWindows.h"
 
@@ -17,32 +19,44 @@
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
+#include <QAction>
+#include <QApplication>
 #include <QList>
+#include <QMenu>
 #include <QPointer>
 #include <QRect>
 #include <QTest>
+#include <QWindow>
 #include <vector>
 
 class PageMouse {
 public:
-    // A press at a point of widget's.
+    // A press at a point of widget's, which must be what lies there (or the
+    // open popup menu takes it).
     void Press(QWidget& widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        Pointer().position = widget.mapToGlobal(at);
-        pressed_ = &widget;
+        const QPoint global = widget.mapToGlobal(at);
+        if (!QApplication::activePopupWidget()) {
+            EXPECT_EQ(UnderPointer(widget.window(), global), &widget) << "something lies over the point pressed";
+        }
+        Pointer().position = global;
+        window_ = widget.window()->windowHandle();
         button_ = button;
-        QTest::mousePress(&widget, button, {}, at);
+        QTest::mousePress(window_, button, {}, window_->mapFromGlobal(global));
     }
     // The held button moved to a point of the screen.
     void MoveTo(QPoint global) {
-        QWidget& receiver = Receiver();
         Pointer().position = global;
-        QTest::mouseMove(&receiver, receiver.mapFromGlobal(global));
+        if (QWidget* holder = MouseCaptureHolder()) QTest::mouseMove(holder, holder->mapFromGlobal(global));
+        else
+            QTest::mouseMove(window_, window_->mapFromGlobal(global));
     }
     // The held button released where the pointer is.
     void Release() {
-        QWidget& receiver = Receiver();
-        QTest::mouseRelease(&receiver, button_, {}, receiver.mapFromGlobal(Pointer().position));
-        pressed_ = nullptr;
+        const QPoint global = Pointer().position;
+        if (QWidget* holder = MouseCaptureHolder())
+            QTest::mouseRelease(holder, button_, {}, holder->mapFromGlobal(global));
+        else
+            QTest::mouseRelease(window_, button_, {}, window_->mapFromGlobal(global));
     }
     void Click(QWidget& widget, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         Press(widget, at, button);
@@ -72,17 +86,30 @@ public:
         Click(element, kGrab);
         for (const Qt::Key key : keys) QTest::keyClick(element.window()->focusWidget(), key);
     }
+    // Escape pressed while a popup menu is open.
+    void Escape() { QTest::keyClick(window_, Qt::Key_Escape); }
+    // The pointer brought onto an item of the open popup menu, and a click there.
+    void Choose(QAction& item) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no popup menu is open";
+        const QPoint at = menu->actionGeometry(&item).center();
+        window_ = menu->windowHandle();
+        Pointer().position = menu->mapToGlobal(at);
+        QTest::mouseMove(window_, window_->mapFromGlobal(Pointer().position));
+        Click(*menu, at);
+    }
 
     // Where the changes below take hold of an element.
     static constexpr QPoint kGrab{5, 5};
 
 private:
-    QWidget& Receiver() const {
-        QWidget* holder = MouseCaptureHolder();
-        return holder ? *holder : *pressed_;
+    static QWidget* UnderPointer(QWidget* window, QPoint global) {
+        QWidget* under = window->childAt(window->mapFromGlobal(global));
+        return under ? under : window;
     }
 
-    QPointer<QWidget> pressed_;
+    // The window the last press entered through.
+    QPointer<QWindow> window_;
     Qt::MouseButton button_ = Qt::LeftButton;
 };
 
@@ -120,4 +147,31 @@ inline QList<QRect> MakeChanges(const std::vector<ElementChange>& changes) {
         EXPECT_EQ(change.element->geometry(), places.last()) << change.what;
     }
     return places;
+}
+
+// How the user leaves the page menu that a right click on the bare page opened.
+enum class MenuExit { Escape, ItemChosenWithTheMouse };
+
+// The element clicked and framed; a right click on the bare page drops the
+// frame and opens the page menu, which takes the release; the user leaves
+// the menu (the item chosen is "Clear sound for menu", which asks nothing);
+// then the first click on the element frames it again.
+inline void ClickAroundThePageMenu(PageMouse& mouse, PageEditor& editor, QMenu& menu, MenuExit exit, QWidget& element,
+                                   ResizeBorder& frame) {
+    SCOPED_TRACE(element.objectName().toStdString() + (exit == MenuExit::Escape ? " after Escape" : " after an item"));
+    mouse.Click(element, PageMouse::kGrab);
+    ExpectFramed(frame, element);
+    mouse.Click(*editor.PicCon, BarePoint(*editor.PicCon), Qt::RightButton);
+    EXPECT_TRUE(frame.isHidden()) << "the right press dropped it";
+    ASSERT_TRUE(menu.isVisible()) << "the release leaves the menu open";
+    if (exit == MenuExit::Escape) {
+        mouse.Escape();
+    } else {
+        editor.Page.SoundForMenu = QStringLiteral("sound.wav");
+        mouse.Choose(*menu.findChild<QAction*>(QStringLiteral("mnuClearSound")));
+        EXPECT_EQ(editor.Page.SoundForMenu, QString()) << "the item ran";
+    }
+    EXPECT_FALSE(menu.isVisible());
+    mouse.Click(element, PageMouse::kGrab);
+    ExpectFramed(frame, element);
 }

@@ -10,6 +10,7 @@
 
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasState.h"
+#include "divxbuild/BuildFiles.h"
 #include "menus/Form2.h"
 #include "overlays/OverlayMenus.h"
 #include "overlays/TextOverlays.h"
@@ -221,12 +222,7 @@ TEST_P(SetupBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
     test.arrange(*this);
     const QString before = ProjectXml();
     const int32_t nextID = Project().NextObjectID;
-    if (!test.message.isEmpty()) Dialogs().ExpectMessage(test.message);
-    QString name = test.name;
-    name.replace("@", TestProgramFolder());
-    EXPECT_EQ(Create(name), "");
-    Dialogs().VerifyAllShown();
-    if (!test.message.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(test.message)); }
+    ExpectRefusedCreation(test.name, test.message, [this](const QString& name) { return Create(name); });
     EXPECT_EQ(ProjectXml(), before);
     EXPECT_EQ(Project().NextObjectID, nextID);
     EXPECT_EQ(Settings().DefOverlayPos, 0);
@@ -292,6 +288,22 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                "@/setup", "The menu video was not made, so no menu was added"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
+
+TEST_F(SetupCreateFileTest, ABuildInTheWorkFolderRefusesTheMenuVideoAndNoMenuIsAdded) {
+    ChooseTitle(0);
+    const std::unique_ptr<FileLock> build = HoldWorkFolder();  // as a running build holds it
+    const QString before = ProjectXml();
+    Dialogs().ExpectMessage(
+        "Another copy of the program is building a DivX file or making a menu video in the work "
+        "folder. Try again when it has finished.\r\n" +
+        AppPath() + "/tmp");
+    Dialogs().ExpectMessage("The menu video was not made, so no menu was added: " + video);
+    EXPECT_EQ(Create(video), "");
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(ProjectXml(), before);
+    EXPECT_FALSE(QFile::exists(video));
+    EXPECT_EQ(QDir(AppPath() + "/tmp").entryList(QDir::Files | QDir::Hidden), QStringList{".lock"});
+}
 
 TEST_F(SetupCreateFileTest, ThePagePictureIsTheCanvasFloorededToMultiplesOfFour) {
     EXPECT_EQ(SetupPictureSize({720, 432}), QSize(720, 432));

@@ -69,6 +69,22 @@ TEST_F(SetupMouseTest, AClickKeepsItsSelectionAndTheBarePageDropsItOnTheClick) {
     mouse.Release();
 }
 
+// The page menu takes the release of the right click that opened it: the
+// first click after it, however the menu was left, keeps its selection.
+TEST_F(SetupMouseTest, TheFirstClickAfterThePageMenuKeepsItsSelection) {
+    frmSetup& window = Window();
+    ResizeBorder& frame = *Editor().ResizeBorder2;
+    const struct {
+        MenuExit exit;
+        PageLabel* element;
+    } cases[] = {{MenuExit::Escape, window.Label7},
+                 {MenuExit::ItemChosenWithTheMouse, window.Label7},
+                 {MenuExit::Escape, window.lA[1]},
+                 {MenuExit::ItemChosenWithTheMouse, window.lA[1]}};
+    for (const auto& c : cases) ClickAroundThePageMenu(mouse, Editor(), *window.mnuMenu, c.exit, *c.element, frame);
+    SaveWindowPicture(window, "setup-track-framed-after-the-page-menu");
+}
+
 // Each element changed by the user's hands, then Create: the saved project has
 // every button where the page showed it, and the page video shows there what
 // the page shows. The setup window's elements cling to the guides.

@@ -72,6 +72,29 @@ TEST_F(SetupTest, AnItemPictureLetsTheBackgroundThroughItsPureBlue) {
     EXPECT_EQ(At(Page(), 120, 70), 0xFFFFFFu);
 }
 
+// The headings' and "Main menu"'s pictures are drawn whether the items are
+// shown or not: the menu made from the page has its Main button either way.
+TEST_F(SetupTest, TheFixedItemsPicturesAreDrawnAlsoWhileTheyAreHidden) {
+    const QString white = TestProgramFolder() + "/white.png";
+    const QString red = TestProgramFolder() + "/red.png";
+    ASSERT_TRUE(MakePictureFixture(white, 8, 8, qRgb(255, 255, 255), "PNG"));
+    ASSERT_TRUE(MakePictureFixture(red, 8, 8, qRgb(255, 0, 0), "PNG"));
+    frmSetup& window = Window();
+    Editor().Page.Background.BackgroundPicture = white;
+    int left = 100;
+    for (PageLabel* item : {window.Label1, window.Label2, window.Label7}) {
+        item->SetCaption(QString());
+        item->SetTag(red);
+        item->setGeometry(left, 200, 20, 20);
+        left += 100;
+    }
+    window.Label2->hide();
+    window.Label7->hide();
+    window.Form_Resize();
+    for (PageLabel* item : {window.Label1, window.Label2, window.Label7})
+        EXPECT_EQ(At(Page(), item->x() + 10, 210), 0xFF0000u) << item->objectName().toStdString();
+}
+
 TEST_F(SetupTest, ShadowsLieTheirDepthFromTheTextAndTheMainMenuShadowIsCentred) {
     const QString white = TestProgramFolder() + "/white.png";
     ASSERT_TRUE(MakePictureFixture(white, 8, 8, qRgb(255, 255, 255), "PNG"));

@@ -57,6 +57,27 @@ TEST_F(TitleMenuMouseTest, AClickKeepsItsSelectionAndTheBarePageDropsItAtThePres
     EXPECT_EQ(window.Editor->SelectedLabel, window.Label7) << "the element pressed last stays the one commands act on";
 }
 
+// The page menu takes the release of the right click that opened it: the
+// first click after it, however the menu was left, keeps its selection.
+TEST_F(TitleMenuMouseTest, TheFirstClickAfterThePageMenuKeepsItsSelection) {
+    frmPreviewMenu& window = Filled(3);
+    ResizeBorder& buttons = *window.ResizeBorder1;
+    ResizeBorder& texts = *window.Editor->ResizeBorder2;
+    const struct {
+        MenuExit exit;
+        PageLabel* element;
+        ResizeBorder* frame;
+    } cases[] = {{MenuExit::Escape, window.Label4[2], &buttons},
+                 {MenuExit::ItemChosenWithTheMouse, window.Label4[2], &buttons},
+                 {MenuExit::Escape, window.Label7, &texts},
+                 {MenuExit::ItemChosenWithTheMouse, window.Label7, &texts}};
+    for (const auto& c : cases) {
+        ClickAroundThePageMenu(mouse, *window.Editor, *window.mnuMenu, c.exit, *c.element, *c.frame);
+        EXPECT_EQ(window.mnuFrame->isEnabled(), c.frame == &buttons) << "\"Select frame\" follows the button frame";
+    }
+    SaveWindowPicture(window, "title-button-framed-after-the-page-menu");
+}
+
 // Each button changed by the user's hands on page 1, the page turned and
 // turned back, then Create: the saved project and the page video have every
 // button where the page showed it. A dragged text passes a guide without

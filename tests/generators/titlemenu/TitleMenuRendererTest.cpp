@@ -70,7 +70,7 @@ TEST_F(TitleMenuTest, ButtonsAreFramedThumbnailsWithTheirCaptionsBelow) {
 
     // A holder of another size (the frame's own, after "Select frame") still
     // gives the whole button, stretched to it.
-    window.Label4_MouseDown(2, 1, 4, 4);
+    window.Button_MouseDown(2, 1, 4, 4);
     Answer("Set the frame for preview", "5");
     window.mnuFrame_Click();
     ASSERT_EQ(window.Picture1[2]->size(), QSize(64, 48));
@@ -114,7 +114,7 @@ TEST_F(TitleMenuTest, ShotsOfTheWindowWithSevenMovies) {
     window.cmdNext_Click();
     SaveWindowPicture(window, "title-menu-page-2");
     window.cmdBef_Click();
-    window.Label4_MouseDown(1, 1, 5, 5);
+    window.Button_MouseDown(1, 1, 5, 5);
     window.Label4[1]->resize(190, 110);
     window.ResizeBorder1_AfterAction(false);
     EXPECT_EQ(window.Label4[5]->size(), QSize(190, 110));

@@ -81,7 +81,7 @@ TEST_F(TitleMenuTest, PageCommandsBeepAtTheEndsAndDropTheSelection) {
     ListMovies(9);
     window.LoadImages();
     EXPECT_EQ(window.Label8->Caption(), "1/2");
-    window.Label4_MouseDown(2, 1, 4, 4);
+    window.Button_MouseDown(2, 1, 4, 4);
     EXPECT_TRUE(window.mnuFrame->isEnabled());
     window.SetPage(2);  // the wizard's page change keeps the selection
     EXPECT_TRUE(window.mnuFrame->isEnabled());
@@ -90,7 +90,7 @@ TEST_F(TitleMenuTest, PageCommandsBeepAtTheEndsAndDropTheSelection) {
     window.cmdBef->click();
     EXPECT_FALSE(window.mnuFrame->isEnabled());
     EXPECT_TRUE(window.ResizeBorder1->isHidden());
-    window.Label4_MouseDown(3, 1, 4, 4);
+    window.Button_MouseDown(3, 1, 4, 4);
     window.cmdBef_Click();  // only a beep: the selection stays
     EXPECT_EQ(beeps, 3);
     EXPECT_TRUE(window.mnuFrame->isEnabled());
@@ -111,7 +111,7 @@ TEST_F(TitleMenuTest, DraggedButtonsClingToGuidesAndKeepTheirPlace) {
     const int guide = int(window.Editor->Guides.lineH.Position(1));
     PageLabel& button = *window.Label4[2];
     button.resize(120, 60);
-    window.Label4_MouseDown(2, 1, 10, 20);
+    window.Button_MouseDown(2, 1, 10, 20);
 
     struct Case {
         int pointerY, top, warpedTo;  // warpedTo -1: the pointer stays
@@ -155,15 +155,15 @@ TEST_F(TitleMenuTest, DraggedButtonsClingToGuidesAndKeepTheirPlace) {
 TEST_F(TitleMenuTest, ButtonCommandsCaptionFrameFontAndOverlay) {
     frmPreviewMenu& window = Filled(2);
     Answer("Type anything you want", "Feature");
-    window.Label4_DblClick(1);
+    window.Button_DblClick(1);
     EXPECT_EQ(window.Label4[1]->Tag(), "Feature");
     Answer("Type anything you want", std::nullopt);
-    window.Label4_DblClick(1);
+    window.Button_DblClick(1);
     EXPECT_EQ(window.Label4[1]->Tag(), "Feature");
 
     window.mnuFrame_Click();  // nothing selected
     EXPECT_EQ(beeps, 1);
-    window.Label4_MouseDown(2, 2, 4, 4);
+    window.Button_MouseDown(2, 2, 4, 4);
     CloseMenus();
     struct Case {
         QString answer;

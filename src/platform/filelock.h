@@ -1,0 +1,32 @@
+#pragma once
+// An advisory lock on a file, which the kernel holds for the holder's open of it:
+// it goes when the holder is destroyed and, without fail, when its process ends
+// in any way (a crash, a kill), so no lock outlives its process. Programs the
+// process starts do not inherit it. Each attempt opens the file anew, so a
+// second lock of one file is refused also within one process.
+
+#include <memory>
+#include <QString>
+
+struct FileLockAttempt;
+
+class FileLock {
+public:
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    friend FileLockAttempt TryLockFile(const QString& path);
+    explicit FileLock(int descriptor) : descriptor_(descriptor) {}
+    int descriptor_;
+};
+
+struct FileLockAttempt {
+    std::unique_ptr<FileLock> lock;  // when it was had
+    bool heldElsewhere = false;      // another holder has it
+    QString error;                   // why the file could not be opened or locked otherwise
+};
+
+// Locks the file at path, made (empty) when missing, without waiting.
+FileLockAttempt TryLockFile(const QString& path);

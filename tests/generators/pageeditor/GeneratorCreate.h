@@ -1,0 +1,77 @@
+#pragma once
+// A Create of one of the three generator windows on the project's first title,
+// as the window's command runs it, with the name given for the menu video; and
+// the project such tests open.
+
+#include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/setupmenu/frmSetup.h"
+#include "generators/titlemenu/frmManyMovies.h"
+#include "generators/titlemenu/frmPreviewMenu.h"
+#include "support/MediaFixtures.h"
+#include "support/TestFiles.h"
+
+#include <QComboBox>
+
+enum class Generator { Setup, Chapters, Titles };
+
+// The first page's menu; "" when the run made none.
+inline QString CreateWith(Generator window, Form1& form, frmSetup& setup, QString name) {
+    switch (window) {
+    case Generator::Setup: {
+        setup.Combo1->setCurrentIndex(0);
+        QString mainMenu;
+        return setup.CreateFile(name, mainMenu, false);
+    }
+    case Generator::Chapters: {
+        frmVisualMenuForChapters chapters(form);
+        chapters.show();
+        chapters.Combo1->setCurrentIndex(0);
+        chapters.CompleteThumbnails();
+        QString setupButton;
+        return chapters.CreateFile(name, nullptr, nullptr, setupButton, false);
+    }
+    case Generator::Titles: {
+        frmManyMovies& movies = LoadManyMovies(form);
+        for (int k = 0; k < movies.Movies().size(); ++k) movies.SetMovieFrame(k, 1);  // the movies are short
+        frmPreviewMenu& titles = LoadPreviewMenu(form);
+        titles.show();
+        titles.LoadImages();
+        QStringList pages;
+        titles.CreateFile(name, nullptr, &pages, false);
+        return pages.value(1);
+    }
+    }
+    return QString();
+}
+
+// Writes movie.avi (ten frames, one audio track) and the background menu.avi in
+// the program folder, and returns a project of them: title 3 of movie.avi with
+// nine chapters (two pages of them), then otherTitles, and menu 30 of
+// LanguageMenus 40 on menu.avi.
+inline QByteArray CreateTestProject(const QByteArray& otherTitles = {}) {
+    const QString folder = TestProgramFolder();
+    MediaFixture movie;
+    movie.frames = 10;
+    movie.keyInterval = 1;
+    movie.audioNames = {"Audio - en"};
+    EXPECT_TRUE(MakeAviFixture(folder + "/movie.avi", movie));
+    WriteTestFile(folder + "/menu.avi", "the menu's background");
+    QByteArray chapters;
+    for (int i = 1; i <= 9; ++i)
+        chapters += QString(R"(<Chapter objectID="%1"><MediaTrack objectID="%2" mediaSourceID="4" trackID="00dc" )"
+                            R"(startFrame="%3" type="video"/></Chapter>)")
+                        .arg(100 + 2 * i)
+                        .arg(101 + 2 * i)
+                        .arg(i)
+                        .toUtf8();
+    return R"(<RidUZazadOdorezi objectID="1"><Media objectID="2">)"
+           R"(<Title objectID="3"><MediaSource objectID="4" mediaType="featureAvi" location="movie.avi"/>)" +
+           chapters + "</Title>" + otherTitles +
+           R"(<MenuTracks objectID="20"><MediaSource objectID="21" mediaType="menuAvi" location=")" +
+           (folder + "/menu.avi").toUtf8() +
+           R"("/><MediaTrack objectID="22" mediaSourceID="21" trackID="00dc" startFrame="0" endFrame="0" )"
+           R"(type="video"><!--<Orvelline Buttons="0" menuID="30"/>--></MediaTrack></MenuTracks></Media>)"
+           R"(<LanguageMenus objectID="40" languageCode="en" startingMenuID="30" rootMenuID="none">)"
+           R"(<DivXMediaMenu objectID="30" backgroundVideoID="22" backgroundAudioID="none" menuType="title" )"
+           R"(menuName="Titles"/></LanguageMenus></RidUZazadOdorezi>)";
+}

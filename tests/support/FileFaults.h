@@ -1,0 +1,125 @@
+#pragma once
+// Writes that fail as the system makes them fail: a file-size limit on the
+// process, a small file system that is full, and a process that is killed, or
+// refused, when it renames a file.
+
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <vector>
+
+// Files written while it lives may not grow beyond limit bytes; a write past it
+// fails (for root as well) instead of stopping the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = saved_;
+        limited.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+namespace file_faults {
+
+inline bool WriteProcFile(const char* path, const QByteArray& text) {
+    const int fd = ::open(path, O_WRONLY);
+    const bool written = fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    if (fd >= 0) ::close(fd);
+    return written;
+}
+
+// A mount namespace of the calling process's own: as root directly, else inside a
+// user namespace that maps the user to itself.
+inline bool OwnMountNamespace() {
+    if (::unshare(CLONE_NEWNS) == 0) return true;
+    const QByteArray uid = QByteArray::number(::getuid()), gid = QByteArray::number(::getgid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteProcFile("/proc/self/setgroups", "deny") &&
+           WriteProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1") &&
+           WriteProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1");
+}
+
+}  // namespace file_faults
+
+// The wait status of a child process that runs body and exits with its result.
+inline int StatusOfChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    return status;
+}
+
+// Runs body in a child process in which folder (an existing folder) is an empty
+// file system of its own of 64 KB, seen by that child alone. Body's result;
+// false when the child ended otherwise; nothing when this system lets no
+// process make such a file system.
+inline std::optional<bool> InSmallFileSystem(const QString& folder, const std::function<bool()>& body) {
+    enum Code { kTrue = 0, kFalse = 1, kNoFileSystem = 2 };
+    const QByteArray where = QFile::encodeName(folder);
+    const int status = StatusOfChild([&] {
+        const bool made = file_faults::OwnMountNamespace() &&
+                          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                          ::mount("orvelline-test", where.constData(), "tmpfs", 0, "size=64k") == 0;
+        return !made ? kNoFileSystem : body() ? kTrue : kFalse;
+    });
+    if (status == -1 || !WIFEXITED(status)) return false;
+    if (WEXITSTATUS(status) == kNoFileSystem) return std::nullopt;
+    return WEXITSTATUS(status) == kTrue;
+}
+
+// From here on, the calling process meets action (SECCOMP_RET_KILL_PROCESS, or
+// SECCOMP_RET_ERRNO with an error number) whenever it renames a file; for a
+// child process, as it cannot be undone. False when the system refuses it.
+inline bool StopAtRename(uint32_t action) {
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    for (const long call : {
+#ifdef __NR_rename
+             long(__NR_rename),
+#endif
+             long(__NR_renameat), long(__NR_renameat2)}) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Writes a file into folder until its file system holds no byte more.
+inline void FillFileSystem(const QString& folder) {
+    QFile filler(folder + "/filler");
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+    for (qint64 block = 4096; block > 0; block /= 2) {
+        const QByteArray bytes(block, 'f');
+        while (filler.write(bytes) == block) {}
+    }
+}
