@@ -88,6 +88,20 @@ struct Restore {
     TreeNode* before = nullptr;  // the menu goes before it; none: as the parent's last child
 };
 
+// Where a menu goes back to come before element: before the comment leaf that
+// names element, when there is one.
+TreeNode* PlaceBefore(TreeNode* element) {
+    TreeNode* comment = CommentLeafBefore(element);
+    return comment ? comment : element;
+}
+
+// The first element after node among its siblings.
+const TreeNode* NextElement(const TreeNode* node) {
+    for (node = node->Next(); node; node = node->Next())
+        if (node->Children() > 0) return node;
+    return nullptr;
+}
+
 // Why an objectID of the snapshot's elements below node cannot be given back:
 // out of range, held by an element that stays, or met twice.
 std::optional<QString> TakenObjectID(const Restore& restore, const pugi::xml_node& node, QSet<QString>& seen) {
@@ -116,14 +130,17 @@ std::variant<Restore, QString> PlanRestore(const UndoSnapshot& snapshot, const p
     restore.media = MediaNode();
     restore.oldTracks = LastChildElement(restore.media, QStringLiteral("menutracks"));
     restore.parent = snapshot.MenuParent.Get();
+    if (!restore.parent) restore.parent = ElementByID(snapshot.MenuParentID);
     auto stays = [&](const TreeNode* node) {
         return node && node != restore.oldComment && !IsWithin(node, restore.oldMenu) &&
                !IsWithin(node, restore.oldTracks);
     };
     if (!stays(restore.media)) return QStringLiteral("The project has no Media element.");
     if (!stays(restore.parent)) return QStringLiteral("The element that held the menu is gone.");
-    // A sibling that has moved away or is replaced leaves the menu to go last.
+    // A sibling that an undo has put back is found by its objectID; one that has
+    // moved away or is gone leaves the menu to go last.
     restore.before = snapshot.MenuNextSibling.Get();
+    if (!restore.before) restore.before = PlaceBefore(ElementByID(snapshot.NextElementID));
     if (!stays(restore.before) || restore.before->Parent() != restore.parent) restore.before = nullptr;
     QSet<QString> seen;
     for (const pugi::xml_document* doc : {&menuDoc, &tracksDoc})
@@ -213,6 +230,8 @@ bool PushSnapshot(Form1& form, TreeNode* element) {
     snapshot.StartingMenuID = Project().GetPropertyInNode(element->Parent(), QStringLiteral("startingMenuID"));
     snapshot.MenuTracksXml = TreeToXmlString(tracks);
     snapshot.MenuNextSibling = TreeNodeRef(element->Next());
+    const TreeNode* next = NextElement(element);
+    snapshot.NextElementID = next ? next->Key().mid(1) : QString();
     snapshot.MenuObjectID = element->Key().mid(1);
     const int32_t canvasMenuID = Canvas().CurrentMenuID;
     snapshot.CanvasMenuID =
@@ -223,6 +242,7 @@ bool PushSnapshot(Form1& form, TreeNode* element) {
     else
         MsgBox(GetMsg(QStringLiteral("Form1"), 54, QStringLiteral("Error in undo")), vbOKOnly, AppTitle(), &form);
     snapshot.MenuParent = TreeNodeRef(element->Parent());
+    snapshot.MenuParentID = element->Parent() ? element->Parent()->Key().mid(1) : QString();
     form.Item(QStringLiteral("mnuUndo"))->setEnabled(true);
     return true;
 }

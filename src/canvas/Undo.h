@@ -2,7 +2,9 @@
 // Undo of changes to a menu page. Before such a change the command takes a
 // snapshot of the menu on the canvas and of the MenuTracks element (the tracks of
 // all menus); Undo puts the newest snapshot back. Eight snapshots at most, no redo.
-// A command that adds a menu takes its LanguageMenus element in place of the menu.
+// A command that makes menus with their buttons (a template, a generator's
+// Create) takes their LanguageMenus element in place of the menu; adding a menu
+// by itself takes none and empties the stack (MenusUndoStep).
 //
 // A command that changes the page calls UndoAddUnlessSuppressed before it changes
 // the tree; a command made of several changes (a paste of several buttons) holds
@@ -45,7 +47,11 @@ struct UndoSnapshot {
     QString CanvasMenuID;         // CurrentMenuID when it was taken; empty when no menu was on the canvas
     TreeNodeRef MenuParent;       // the menu's parent
     TreeNodeRef MenuNextSibling;  // the node after the menu; empty when the menu was the last child
-    QString SelectedObjectID;     // the key, without "k", of the element selected in the tree
+    // The objectIDs of the parent and of the first element after the menu (empty:
+    // none), which find them once an undo has put them back as new nodes.
+    QString MenuParentID;
+    QString NextElementID;
+    QString SelectedObjectID;  // the key, without "k", of the element selected in the tree
 };
 
 struct UndoState {
@@ -104,7 +110,8 @@ private:
 // whole command back (no such element yet, or something added elsewhere), the
 // stack is emptied at its end, so that no older step takes back part of the
 // command; a command that added nothing leaves the stack as it found it. Inside
-// another step, or while undo is suppressed, it does nothing.
+// another step, or while undo is suppressed, it does nothing. With no
+// languageMenus the command takes no step: only the emptying is left.
 class MenusUndoStep {
 public:
     MenusUndoStep(Form1& form, TreeNode* languageMenus);

@@ -1,5 +1,6 @@
 // The main window's menu-adding operation and the command that runs it.
 
+#include "canvas/Undo.h"
 #include "divxbuild/frmNewMenu.h"
 #include "mainwindow/Form1.h"
 #include "menus/NewMenu.h"
@@ -29,7 +30,14 @@ QString Form1::AddNewMenu(bool ShowDialog) {
         CenterForm(dialog, *this);
         ShowModal(dialog, this);
     }
-    const QString menuID = shared.DialogOK ? CreateNewMenu(dialog.Choice()) : QString();
+    QString menuID;
+    if (shared.DialogOK) {
+        // Adding a menu is no undo step of its own, and every older snapshot would
+        // put back MenuTracks without the new menu's tracks: the stack goes.
+        // Inside the step of a command that makes menus this does nothing.
+        const MenusUndoStep noStep(*this, nullptr);
+        menuID = CreateNewMenu(dialog.Choice());
+    }
     // Every use starts from freshly loaded fields.
     dialog.Unload();
     newMenu_.reset();

@@ -5,12 +5,17 @@
 #include "canvas/AlignSize.h"
 #include "canvas/CopyPaste.h"
 #include "CanvasFixture.h"
+#include "divxbuild/frmNewMenu.h"
+#include "mainwindow/ProjectChecks.h"
 #include "menus/MenuTemplates.h"
 #include "overlays/ButtonOverlays.h"
 #include "overlays/OverlayWidthAndPosition.h"
 #include "overlays/SpecialOverlays.h"
 
 #include <functional>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -20,6 +25,23 @@ protected:
         const QString path = TestProgramFolder() + "/" + name;
         SaveTreeToXmlFile(Project().Tree(), path, true);
         return QString::fromUtf8(ReadTestFile(path));
+    }
+
+    // TwoMenusProject with a menu of a second language, every action the project
+    // check asks for, and its background in the program folder: a project the
+    // check finds nothing in.
+    static QByteArray CheckedProject() {
+        MakeVideo("menus/menu1.avi");
+        QByteArray xml = TwoMenusProject();
+        xml.replace(R"(selectAction="")", R"(selectAction="24")")
+            .replace(R"(objectID="51" overlayID="none")", R"(objectID="51" overlayID="none" selectAction="24")")
+            .replace(R"(menuName="Second")", R"(menuName="Second" exitAction="12")")
+            .replace("</LanguageMenus>",
+                     R"(</LanguageMenus><LanguageMenus objectID="60" languageCode="de" startingMenuID="61")"
+                     R"( rootMenuID="none"><DivXMediaMenu objectID="61" backgroundVideoID="5")"
+                     R"( backgroundAudioID="none" menuType="title" menuName="Dritte" exitAction="12"/>)"
+                     R"(</LanguageMenus>)");
+        return xml;
     }
 
     // The Insert command of the Tools menu with a template of two linked buttons,
@@ -40,6 +62,38 @@ protected:
         answer.files = {path};
         Dialogs().Expect(DialogKind::OpenFile, "", answer);
         form->Item("mnuInsertTemplate")->trigger();
+    }
+
+    // A drag of button i to a point of the page, released there.
+    void DragTo(int i, QPointF page) {
+        StartDrag(i, {5, 5});
+        MoveTo(page);
+        Release();
+    }
+
+    // Opens project on its menu 10 with one undo step of it, a drag; the project
+    // as saved before the drag.
+    QString OpenWithADrag(const QByteArray& project) {
+        ResetUndo();
+        Shared().FileChanged = false;
+        OpenMenu(project);
+        const QString before = Saved("before.xml");
+        DragTo(1, {60, 80});
+        return before;
+    }
+
+    // The Add Menu command with a video of the program folder as the background,
+    // into the language of that entry of the dialog's list.
+    void AddMenuByHand(const QString& name, int language = 0) {
+        const QString video = MakeVideo("menus/" + name + ".avi");
+        Dialogs().ExpectWindow("frmNewMenu", [&](QDialog& window) {
+            auto& dialog = static_cast<frmNewMenu&>(window);
+            dialog.Combo2->setCurrentIndex(language);
+            dialog.LoadMovieForMenu(video);
+            dialog.Text1->setText(name);
+            dialog.cmdOK->click();
+        });
+        form->Item("mnuAddMenu")->trigger();
     }
 };
 
@@ -141,5 +195,61 @@ TEST_F(UndoCommandsTest, EveryCommandIsUndoneToTheSameSavedProject) {
         EXPECT_EQ(UndoStack().UndoTop, 0) << c.name << ": one undo step";
         UndoDo(*form);
         EXPECT_EQ(Saved("undone.xml"), before) << c.name;
+    }
+}
+
+// One undo step of menu 10, then menus added and deleted by hand: no Ctrl+Z
+// leaves a menu without its background tracks or a track naming a menu that is
+// gone (the project check, which the build runs first, finds nothing), and
+// after a delete the last Ctrl+Z gives back the project as it was opened.
+TEST_F(UndoCommandsTest, NoUndoSplitsAMenuFromItsTracks) {
+    struct Case {
+        const char* name;
+        std::function<void()> commands;
+        bool backToTheStart;  // every change can be undone
+    };
+    const auto removeMenu = [&](int menu) {
+        Click(Element(menu));
+        form->Item("mnuRemoveMenu")->trigger();
+    };
+    const Case cases[] = {
+        {"add a menu, then back to the first", [&] { AddMenuByHand("Added"), Click(Element(10)); }, false},
+        {"add a menu and stay on it", [&] { AddMenuByHand("Added"); }, false},
+        {"add a menu to the other language", [&] { AddMenuByHand("Neu", 1), Click(Element(10)); }, false},
+        {"add a menu, then drag a button of the first",
+         [&] {
+             AddMenuByHand("Added"), Click(Element(10)), DragTo(2, {150, 90});
+         },
+         false},
+        {"delete a menu", [&] { removeMenu(50); }, true},
+        {"delete a menu, then add one", [&] { removeMenu(50), AddMenuByHand("Added"); }, false},
+        {"add a menu, then delete another", [&] { AddMenuByHand("Added"), removeMenu(50); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = OpenWithADrag(CheckedProject());
+        c.commands();
+        bool clean = CheckForErrors(*form, false);
+        EXPECT_TRUE(clean) << "after the commands";
+        for (int undo = 1; clean && form->Item("mnuUndo")->isEnabled(); ++undo) {
+            form->Item("mnuUndo")->trigger();
+            clean = CheckForErrors(*form, false);
+            EXPECT_TRUE(clean) << "after Ctrl+Z number " << undo;
+        }
+        if (c.backToTheStart) EXPECT_EQ(Saved("undone.xml"), before);
+    }
+}
+
+// Undoing a template's insertion puts its whole language menu back as new
+// nodes; the older step of a menu in it still goes back, to its place.
+TEST_F(UndoCommandsTest, AnOlderStepGoesBackAfterItsLanguageMenuWasPutBack) {
+    for (const bool makesMenu : {true, false}) {
+        SCOPED_TRACE(makesMenu ? "a template with a menu" : "a template of buttons only");
+        const QString before = OpenWithADrag(TwoMenusProject());
+        InsertTemplate(makesMenu);
+        form->Item("mnuUndo")->trigger();
+        form->Item("mnuUndo")->trigger();
+        EXPECT_EQ(Saved("undone.xml"), before);
+        EXPECT_FALSE(form->Item("mnuUndo")->isEnabled());
     }
 }
