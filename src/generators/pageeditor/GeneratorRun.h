@@ -7,9 +7,9 @@
 #include "canvas/CanvasBackground.h"
 #include "canvas/Undo.h"
 #include "generators/pageeditor/NavigationLink.h"
-#include "generators/pageeditor/ReplacedFiles.h"
 #include "overlays/TextOverlays.h"
 #include "overlays/TransPaint.h"
+#include "platform/replacedfiles.h"
 
 #include <cstdint>
 #include <functional>
