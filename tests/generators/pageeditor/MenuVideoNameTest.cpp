@@ -168,6 +168,10 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     case Ending::SecondPageFails: EncodeTheFirstPageOnly(); break;
     }
     if (ending != Ending::Completes) {
+        // The page's picture is the first file the full disk refuses.
+        if (fullDisk)
+            Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not write file " + Folder() +
+                                    "/tmp/picformenu.bmp: File too large");
         Dialogs().AllowMessage("An error occurred whilst creating the AVI: ");  // the builder's own report
         Dialogs().ExpectMessage("The menu video was not made, so ");
     }
