@@ -50,6 +50,7 @@ GeneratorRun::GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Fo
       message_(message),
       form_(form),
       keptOverlayPos_(Settings().DefOverlayPos),
+      before_(form),
       undoStep_(form, LanguageMenusOfNewMenu()) {
     Settings().DefOverlayPos = 1;
 }
@@ -84,6 +85,8 @@ void GeneratorRun::UnloadActionEditor() {
     if (form2Loaded_) UnloadForm2(form_);
     form2Loaded_ = false;
 }
+
+void GeneratorRun::TakeBack() { before_.Restore(pageVideos_); }
 
 void GeneratorRun::Finish() {
     replaced_.LetGo();
