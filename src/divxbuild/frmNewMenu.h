@@ -176,8 +176,9 @@ private:
     bool ShowPicture(const QString& path);
     // The save dialog for the video's name, proposing the dialog's file name and ".avi".
     bool AskVideoName(CdlgEx& dialog, QString& name);
-    // Deletes an old video of that name and its temporary file, then builds it
-    // at the chosen frame rate and takes it as the menu's video.
+    // Keeps an old video of that name aside and deletes its temporary file, then
+    // builds it at the chosen frame rate and takes it as the menu's video; the
+    // old video comes back when it is not made.
     bool MakeMenuVideo(QString name, const std::function<bool(const QString&, const QString&, double)>& build);
     // The same for a series of frames, asking for the name when it is empty.
     bool MakeSeriesVideo(const QString& aAviName,

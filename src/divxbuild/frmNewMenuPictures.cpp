@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/replacedfiles.h"
 #include "platform/vbcompat.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
@@ -41,13 +42,16 @@ bool frmNewMenu::MakeMenuVideo(QString name, const std::function<bool(const QStr
     const QString video = name.right(4).compare(".avi", Qt::CaseInsensitive) == 0 ? name : name + ".avi";
     lblVideo->setText(video);
     const QString temporary = video + ".avi.avi";
-    for (const QString& file : {video, temporary}) {
-        if (FileExists(file) && !DeleteFile(file)) {
-            // Nothing is built: the dialog does not keep a video it did not make.
-            lblVideo->clear();
-            MsgBox(GetMsg(1, "Can not delete file ") + file, vbOKOnly, QString(), this);
-            return false;
-        }
+    // An earlier video of the name stays until the new one is made: a build that
+    // fails (a full disk, an encoder that stops) gives it back as it was.
+    ReplacedFiles earlier;
+    QStringList stayed = earlier.KeepAside({video});
+    if (stayed.isEmpty() && FileExists(temporary) && !DeleteFile(temporary)) stayed << temporary;
+    if (!stayed.isEmpty()) {
+        // Nothing is built: the dialog does not keep a video it did not make.
+        lblVideo->clear();
+        MsgBox(GetMsg(1, "Can not delete file ") + stayed.first(), vbOKOnly, QString(), this);
+        return false;
     }
     double frameRate = Val(cmbfps->currentText());
     if (frameRate < 1 || frameRate > 50) frameRate = Shared().ProjectFPS;
@@ -55,6 +59,7 @@ bool frmNewMenu::MakeMenuVideo(QString name, const std::function<bool(const QStr
         lblVideo->clear();
         return false;
     }
+    earlier.LetGo();
     Command3->setEnabled(true);
     LoadMovieForMenu(video);
     return lblVideo->text() == video;

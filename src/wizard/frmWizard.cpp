@@ -2,6 +2,7 @@
 
 #include "canvas/Undo.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/CreationRollback.h"
 #include "generators/setupmenu/frmSetup.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "mainwindow/Form1.h"
@@ -15,7 +16,6 @@
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
-#include "wizard/CreationRollback.h"
 #include "wizard/Info.h"
 
 #include <QCheckBox>

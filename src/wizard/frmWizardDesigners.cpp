@@ -5,6 +5,7 @@
 #include "wizard/frmWizard.h"
 
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/CreationRollback.h"
 #include "generators/pageeditor/DesignerBar.h"
 #include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -19,7 +20,6 @@
 #include "services/CdlgEx.h"
 #include "services/LabelEx.h"
 #include "services/Module1.h"
-#include "wizard/CreationRollback.h"
 #include "wizard/WizardLinks.h"
 #include "wizard/WizardMenus.h"
 

@@ -5,14 +5,17 @@
 #include "media/mAVIDecs.h"
 #include "menus/MenusFixture.h"
 #include "menus/NewMenu.h"
+#include "platform/avifile.h"
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
 #include "platform/picturebox.h"
 #include "services/ProgramSettings.h"
+#include "support/FileFaults.h"
 #include "support/MenuFixtures.h"
 #include "support/TestWindows.h"
 
 #include <unistd.h>
+#include <optional>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +211,44 @@ TEST_F(NewMenuPicturesTest, AVideoNotMadeLeavesNoVideoChosen) {
     EXPECT_EQ(dialog->lblVideo->text(), "");
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(ReadTestFile(locked + "/menu.avi"), "old video");
+}
+
+// The save dialog asked before an earlier video of the name is replaced; it
+// stays until the new one is made, and a build that fails gives it back.
+TEST_F(NewMenuPicturesTest, AVideoNotMadeGivesTheEarlierOneBack) {
+    enum class Build { Made, DiskFull, EncoderFails };
+    const QString video = AppPath() + "/chosen.avi";
+    const struct {
+        Build build;
+        QString report;  // the builder's, after "An error occurred whilst creating the AVI: "
+    } cases[] = {{Build::Made, ""},
+                 {Build::DiskFull, "Can not write file " + video + ".avi.avi: File too large"},
+                 {Build::EncoderFails, "/bin/false ended with exit code 1"}};
+    Settings().cliPath = "/bin/false";
+    for (const auto& test : cases) {
+        WriteTestFile(video, "an earlier menu video");
+        Settings().DonNotInvolveCliExe = test.build != Build::EncoderFails;
+        Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(picture));
+        Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(video));
+        if (!test.report.isEmpty())
+            Dialogs().ExpectMessage("An error occurred whilst creating the AVI: " + test.report);
+        {
+            std::optional<FileSizeLimit> diskFull;
+            if (test.build == Build::DiskFull) diskFull.emplace(4096);
+            dialog->Command2->click();
+        }
+        Dialogs().VerifyAllShown();
+        if (test.build == Build::Made) {
+            EXPECT_EQ(dialog->lblVideo->text(), video);
+            EXPECT_TRUE(AviFile::Open(video)) << "the new video";
+        } else {
+            EXPECT_EQ(dialog->lblVideo->text(), "") << test.report.toStdString();
+            EXPECT_EQ(ReadTestFile(video), QByteArray("an earlier menu video")) << test.report.toStdString();
+        }
+        EXPECT_EQ(QDir(AppPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).filter(".kept-"),
+                  QStringList());
+        EXPECT_EQ(VideoFiles(), QStringList{"chosen.avi"}) << "no temporary video stays";
+    }
 }
 
 TEST_F(NewMenuPicturesTest, TheVideoOfAMenuByItsReferences) {

@@ -267,12 +267,13 @@ std::optional<int32_t> MotionOf(frmVisualMenuForChapters& window) {
     return seconds;
 }
 
-// The menus added so far, named for the message of a run that stopped.
-QString AddedMenus(const MadeMenus& made) {
-    QStringList names;
-    for (const QString& menuID : made.pages)
-        names << Project().GetPropertyInNode(GetNodeByKey(NodeKey(menuID)), QStringLiteral("menuName"));
-    return names.isEmpty() ? QString() : QStringLiteral("\r\n") + Msg(9, "Menus added before: ") + names.join(", ");
+// A run that stops at a page takes the pages made before it back: the last of
+// them shows a Next button for a page that is not there. Told after why it stopped.
+void StopRun(GeneratorRun& run, const MadeMenus& made, const QString& why, QWidget* owner) {
+    run.TakeBack();
+    Tell(made.pages.isEmpty() ? why
+                              : why + QStringLiteral("\r\n") + Msg(16, "The menus made before it were removed again."),
+         owner);
 }
 
 }  // namespace
@@ -353,7 +354,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
             });
         }
         if (!madeVideo) {
-            Tell(Msg(8, "The menu video was not made, so the creation stopped: ") + pageVideo + AddedMenus(made), this);
+            StopRun(run, made, Msg(8, "The menu video was not made, so the creation stopped: ") + pageVideo, this);
             return QString();
         }
         run.Progress(QStringLiteral("Adding menu..."));
@@ -362,7 +363,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
         dialog.Text1->setText(Editor->Page.NameForMenu + QString::number(p));
         const QString menuID = form.AddNewMenu(false);
         if (menuID.isEmpty() || !GetNodeByKey(NodeKey(menuID))) {
-            Tell(Msg(15, "The chapter menu could not be added to the project") + AddedMenus(made), this);
+            StopRun(run, made, Msg(15, "The chapter menu could not be added to the project"), this);
             return QString();
         }
         made.pages << menuID;

@@ -30,11 +30,14 @@
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +50,7 @@ GeneratorRun::GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Fo
       message_(message),
       form_(form),
       keptOverlayPos_(Settings().DefOverlayPos),
+      before_(form),
       undoStep_(form, LanguageMenusOfNewMenu()) {
     Settings().DefOverlayPos = 1;
 }
@@ -81,6 +85,8 @@ void GeneratorRun::UnloadActionEditor() {
     if (form2Loaded_) UnloadForm2(form_);
     form2Loaded_ = false;
 }
+
+void GeneratorRun::TakeBack() { before_.Restore(pageVideos_); }
 
 void GeneratorRun::Finish() {
     replaced_.LetGo();
@@ -118,6 +124,20 @@ bool AskVideoName(QWidget& window, QString& video, const QString& filter) {
     Settings().LastFolderUsed = dialog.Filename;
     video = dialog.Filename;
     return true;
+}
+
+// Writes picture as a BMP file; the system's reason when it cannot (a full disk).
+QString WritePicture(const QImage& picture, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QImageWriter encoder(&buffer, "BMP");
+    if (!buffer.open(QIODevice::WriteOnly) || !encoder.write(picture)) return encoder.errorString();
+    QFile file(FileSystemPath(path));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    // A write the disk cuts short is tried again for the rest, which then gives the reason.
+    for (qint64 written = 0, step = 0; written < bytes.size(); written += step)
+        if ((step = file.write(bytes.constData() + written, bytes.size() - written)) <= 0) return file.errorString();
+    return QString();
 }
 
 // A name the encoders' command lines can carry, in a folder that takes files; else told.
@@ -183,7 +203,14 @@ bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video
     }
     const QString pictureFile = WorkFile(QStringLiteral("picformenu.bmp"));
     DeleteFile(pictureFile);
-    if (!picture.save(FileSystemPath(pictureFile), "BMP")) return false;
+    if (const QString reason = WritePicture(picture, pictureFile); !reason.isEmpty()) {
+        DeleteFile(pictureFile);
+        // Told as the video maker tells a file it cannot write.
+        Tell(GetMsg(QStringLiteral("Module1"), 2, QStringLiteral("An error occurred whilst creating the AVI: ")) +
+                 QStringLiteral("Can not write file ") + pictureFile + QStringLiteral(": ") + reason,
+             &form);
+        return false;
+    }
     const bool made = MakeMenuVideo(
         form, video, [&](frmNewMenu& dialog) { return dialog.CreateAviFromaPic(pictureFile, video, sound); });
     DeleteFile(pictureFile);

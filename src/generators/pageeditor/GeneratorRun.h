@@ -6,10 +6,11 @@
 
 #include "canvas/CanvasBackground.h"
 #include "canvas/Undo.h"
+#include "generators/pageeditor/CreationRollback.h"
 #include "generators/pageeditor/NavigationLink.h"
-#include "generators/pageeditor/ReplacedFiles.h"
 #include "overlays/TextOverlays.h"
 #include "overlays/TransPaint.h"
+#include "platform/replacedfiles.h"
 
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,11 @@ public:
     // The editor, loaded afresh when it is not loaded.
     Form2& ActionEditor();
     void UnloadActionEditor();
+    // The run stopped part way: the menus it added are taken out of the project
+    // again and the pages' videos it wrote are deleted, so that no page is left
+    // with a button that leads nowhere; the files they replaced come back when
+    // the run ends.
+    void TakeBack();
     // The run made its menus: the files they replaced are let go; the editor
     // unloaded, the overlays drawn, the panel hidden and the button property
     // window showing the selected button as the run left it, before the closing
@@ -78,6 +84,7 @@ private:
     bool form2Loaded_ = false;
     BackgroundMemory backgrounds_;
     std::optional<TransPaint::DeferredRebuilds> overlays_{std::in_place};
+    CreationRollback before_;  // noted before the run's undo step
     MenusUndoStep undoStep_;
     QStringList pageVideos_;
     ReplacedFiles replaced_;

@@ -330,9 +330,9 @@ TEST_F(ChapterCreateFileTest, ChaptersOfTheChosenTitleAndAStillMenuWithoutItsMov
 struct ChapterBadInput {
     const char* what;
     std::function<void(ChapterCreateFileTest&)> arrange;
-    QString name;       // given to Create; a leading "@" stands for the program folder
-    QString message;    // the start of the message shown, empty for none
-    int menusLeft = 0;  // menus of earlier pages that stay
+    QString name;           // given to Create; a leading "@" stands for the program folder
+    QString message;        // the start of the message shown, empty for none
+    QString lastLine = {};  // the message's last line, when it says more
 };
 
 class ChapterBadInputTest : public ChapterCreateFileTest, public ::testing::WithParamInterface<ChapterBadInput> {
@@ -348,14 +348,10 @@ TEST_P(ChapterBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
     ChooseTitle(0);
     test.arrange(*this);
     const QString before = ProjectXml();
-    const qsizetype menusBefore = before.count("<DivXMediaMenu");
     ExpectRefusedCreation(test.name, test.message, [this](const QString& name) { return Create(name); });
-    if (test.menusLeft == 0) {
-        EXPECT_EQ(ProjectXml(), before);
-    } else {
-        EXPECT_EQ(ProjectXml().count("<DivXMediaMenu"), menusBefore + test.menusLeft);
-        EXPECT_TRUE(Dialogs().Shown().last().text.contains("Menus added before: Chapter 1"));
-    }
+    EXPECT_EQ(ProjectXml(), before);
+    if (!test.lastLine.isEmpty()) { EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\n" + test.lastLine)); }
+    EXPECT_FALSE(QFile::exists(TestProgramFolder() + "/c.avi")) << "no page's video stays";
     EXPECT_TRUE(menus.isEmpty());
     EXPECT_EQ(Settings().DefOverlayPos, 0);
     EXPECT_TRUE(Chapters().picMsg->isHidden());
@@ -387,14 +383,15 @@ INSTANTIATE_TEST_SUITE_P(
                             t.Open(R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"/></RidUZazadOdorezi>)");
                         },
                         "@/c", "There was an error working with the file:"},
-        ChapterBadInput{"EncoderFailsOnTheSecondPage",
-                        [](ChapterCreateFileTest&) {
-                            // The second page's video name is taken by a folder.
-                            QDir().mkpath(TestProgramFolder() + "/c_2.avi/inside");
-                            Dialogs().AllowMessage(
-                                "An error occurred whilst creating the AVI");  // the video maker's report
-                        },
-                        "@/c", "The menu video was not made, so the creation stopped: ", 1},
+        ChapterBadInput{
+            "EncoderFailsOnTheSecondPage",
+            [](ChapterCreateFileTest&) {
+                // The second page's video name is taken by a folder.
+                QDir().mkpath(TestProgramFolder() + "/c_2.avi/inside");
+                Dialogs().AllowMessage("An error occurred whilst creating the AVI");  // the video maker's report
+            },
+            "@/c",
+            "The menu video was not made, so the creation stopped: ", "The menus made before it were removed again."},
         ChapterBadInput{"EncoderInterrupted", [](ChapterCreateFileTest&) { UseAFailingEncoder(); }, "@/c",
                         "The menu video was not made, so the creation stopped: "}),
     [](const ::testing::TestParamInfo<ChapterBadInput>& info) { return std::string(info.param.what); });

@@ -47,7 +47,8 @@ inline QString CreateWith(Generator window, Form1& form, frmSetup& setup, QStrin
 // Writes movie.avi (ten frames, one audio track) and the background menu.avi in
 // the program folder, and returns a project of them: title 3 of movie.avi with
 // nine chapters (two pages of them), then otherTitles, and menu 30 of
-// LanguageMenus 40 on menu.avi.
+// LanguageMenus 40 on menu.avi, which plays itself again: a project whose
+// check finds nothing wrong.
 inline QByteArray CreateTestProject(const QByteArray& otherTitles = {}) {
     const QString folder = TestProgramFolder();
     MediaFixture movie;
@@ -73,5 +74,6 @@ inline QByteArray CreateTestProject(const QByteArray& otherTitles = {}) {
            R"(type="video"><!--<Orvelline Buttons="0" menuID="30"/>--></MediaTrack></MenuTracks></Media>)"
            R"(<LanguageMenus objectID="40" languageCode="en" startingMenuID="30" rootMenuID="none">)"
            R"(<DivXMediaMenu objectID="30" backgroundVideoID="22" backgroundAudioID="none" menuType="title" )"
-           R"(menuName="Titles"/></LanguageMenus></RidUZazadOdorezi>)";
+           R"(menuName="Titles" exitAction="31"><Action objectID="31"><MenuTransitionAction objectID="32" menuID="30"/>)"
+           R"(</Action></DivXMediaMenu></LanguageMenus></RidUZazadOdorezi>)";
 }

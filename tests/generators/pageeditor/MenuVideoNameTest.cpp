@@ -3,11 +3,13 @@
 // any path that reaches it, for the first page's video or a later page's. It
 // tells which element uses the file, writes nothing and leaves the file as it was.
 // The files of the pages' names that it may replace are kept until its Create
-// completes: a Create that fails gives them back as they were.
+// completes: a Create that fails gives them back as they were, and takes the
+// pages it made before back out of the project.
 
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
+#include "mainwindow/ProjectChecks.h"
 #include "options/ToolPathDialog.h"
 #include "platform/avifile.h"
 #include "platform/commandline.h"
@@ -167,7 +169,12 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
         break;
     case Ending::SecondPageFails: EncodeTheFirstPageOnly(); break;
     }
-    if (ending != Ending::Completes) {
+    const bool completes = ending == Ending::Completes;
+    if (!completes) {
+        // The page's picture is the first file the full disk refuses.
+        if (fullDisk)
+            Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not write file " + Folder() +
+                                    "/tmp/picformenu.bmp: File too large");
         Dialogs().AllowMessage("An error occurred whilst creating the AVI: ");  // the builder's own report
         Dialogs().ExpectMessage("The menu video was not made, so ");
     }
@@ -175,16 +182,20 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     fullDisk.reset();
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(Dialogs().Shown().first().overwritePrompt) << "the question asked";
-    EXPECT_EQ(menu.isEmpty(), ending != Ending::Completes);
+    EXPECT_EQ(menu.isEmpty(), !completes);
+    if (ending == Ending::SecondPageFails) {
+        EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));
+    }
 
-    // A page whose menu stays in the project keeps its new video.
-    const bool firstMade = ending == Ending::Completes || ending == Ending::SecondPageFails;
-    const bool secondMade = ending == Ending::Completes && window == Generator::Chapters;
-    EXPECT_EQ(ReadTestFile(first) == "an earlier menu video", !firstMade);
-    if (firstMade) { EXPECT_TRUE(AviFile::Open(first)) << "the new video"; }
+    const bool secondMade = completes && window == Generator::Chapters;
+    EXPECT_EQ(ReadTestFile(first) == "an earlier menu video", !completes);
+    if (completes) { EXPECT_TRUE(AviFile::Open(first)) << "the new video"; }
     EXPECT_EQ(ReadTestFile(second) == "an earlier second page", !secondMade);
-    if (!firstMade) { EXPECT_EQ(ProjectXml(), project); }
     EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden).filter(".kept-"), QStringList());
+    if (completes) return;
+    // Not a menu of a run that stopped is left, with a button that leads nowhere.
+    EXPECT_EQ(ProjectXml(), project);
+    EXPECT_TRUE(CheckForErrors(*form, false));
 }
 
 std::string EndingName(const ::testing::TestParamInfo<Replacing>& info) {

@@ -1,4 +1,4 @@
-#include "wizard/CreationRollback.h"
+#include "generators/pageeditor/CreationRollback.h"
 
 #include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"

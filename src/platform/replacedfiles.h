@@ -1,9 +1,10 @@
 #pragma once
-// The files a Create (of a generator window or of the wizard) replaces, kept
-// aside until it completes, so that one that does not can give them back as
-// they were. Each is moved, not copied, into a folder of its own beside it,
-// named after it with ".kept-" and a random part: a name no menu page takes, as
-// every page's name ends in ".avi".
+// The files that something about to be made replaces (the menu videos of the
+// new-menu dialog, of a generator window's or of the wizard's Create), kept
+// aside until it is made, so that one that is not can give them back as they
+// were. Each is moved, not copied, into a folder of its own beside it, named
+// after it with ".kept-" and a random part: a name no menu video takes, as
+// every menu video's name ends in ".avi".
 
 #include <memory>
 #include <QString>

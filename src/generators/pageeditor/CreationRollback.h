@@ -1,6 +1,7 @@
 #pragma once
-// A Create of the wizard that the user cancels part way leaves the project as
-// it found it, so that the next Create makes the whole set of menus once. A
+// A Create that stops part way (the wizard's, when the user cancels it, or a
+// generator window's, when a page cannot be made) leaves the project as it
+// found it, so that the next Create makes the whole set of menus once. A
 // Create only adds to the tree (its menus, their tracks and sources, the
 // elements that hold them), so what was there keeps its place and the nodes
 // added after it are taken out again.

@@ -1,8 +1,7 @@
-#include "generators/pageeditor/ReplacedFiles.h"
+#include "platform/replacedfiles.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "services/Module1.h"
 
 #include <filesystem>
 #include <QFile>
@@ -21,7 +20,9 @@ bool Move(const QString& from, const QString& to) {
 
 }  // namespace
 
-QString ReplacedFiles::Kept::KeptPath() const { return JoinPath(folder->path(), GetFileNameOfPath(file)); }
+QString ReplacedFiles::Kept::KeptPath() const {
+    return JoinPath(folder->path(), file.mid(LastSeparatorIndex(file) + 1));
+}
 
 ReplacedFiles::ReplacedFiles() = default;
 
