@@ -106,8 +106,11 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
             GetMsg(kWindow, 102, QStringLiteral("The title menu could not be added to the project"));
         if (!CreateTitleMenus(
                 mainWindow_, *this, run, request, [this](int page, int) { return LayOutPageForMenu(*this, page); },
-                movies, Editor->Pictures, made))
+                movies, Editor->Pictures, made)) {
+            // The pages made before the stop lead to pages that are not there.
+            run.TakeBack();
             return;
+        }
     }
     run.Finish();
     if (MenuPagesID) *MenuPagesID = QStringList{QString()} + made.menus;

@@ -30,7 +30,7 @@
 namespace {
 
 // The project of these tests: title 3 of movie.avi (two pages of chapters),
-// title 50 of pages_2.avi, menu 30 on menu.avi, saved as project.avi, and a
+// title 50 of pages_2.avi, seven more titles of movie.avi, menu 30 on menu.avi, saved as project.avi, and a
 // folder reached through a link.
 class MenuVideoNameFixture : public PageEditorTest {
 protected:
@@ -38,8 +38,16 @@ protected:
         PageEditorTest::SetUp();
         CopyProgramData("frames");  // the picture buttons' border
         MakeMenuVideosFromTheStills();
-        const QByteArray project = CreateTestProject(
-            R"(<Title objectID="50"><MediaSource objectID="51" mediaType="featureAvi" location="pages_2.avi"/></Title>)");
+        // Nine titles, so that the title menu has two pages too.
+        QByteArray titles =
+            R"(<Title objectID="50"><MediaSource objectID="51" mediaType="featureAvi" location="pages_2.avi"/></Title>)";
+        for (int id = 52; id <= 64; id += 2)
+            titles += QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" )"
+                              R"(location="movie.avi"/></Title>)")
+                          .arg(id)
+                          .arg(id + 1)
+                          .toUtf8();
+        const QByteArray project = CreateTestProject(titles);
         ASSERT_TRUE(QFile::copy(Folder() + "/movie.avi", Folder() + "/pages_2.avi"));
         ASSERT_TRUE(QFile::link(Folder() + "/movie.avi", Folder() + "/link.avi"));
         // A folder reached through a link: ".." after it leads to the project's folder.
@@ -148,7 +156,7 @@ protected:
 TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompletedOneReplacesThem) {
     const auto [window, ending] = GetParam();
     const QString first = Folder() + "/old.avi";
-    const QString second = Folder() + "/old_2.avi";  // the chapter menu's second page
+    const QString second = Folder() + "/old_2.avi";  // the second page of a chapter or title menu
     WriteTestFile(first, "an earlier menu video");
     WriteTestFile(second, "an earlier second page");
     const QString project = ProjectXml();
@@ -183,11 +191,11 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(Dialogs().Shown().first().overwritePrompt) << "the question asked";
     EXPECT_EQ(menu.isEmpty(), !completes);
-    if (ending == Ending::SecondPageFails) {
+    if (ending == Ending::SecondPageFails && window == Generator::Chapters) {
         EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));
     }
 
-    const bool secondMade = completes && window == Generator::Chapters;
+    const bool secondMade = completes && window != Generator::Setup;
     EXPECT_EQ(ReadTestFile(first) == "an earlier menu video", !completes);
     if (completes) { EXPECT_TRUE(AviFile::Open(first)) << "the new video"; }
     EXPECT_EQ(ReadTestFile(second) == "an earlier second page", !secondMade);
@@ -214,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(, ReplacedMenuVideoTest,
                                            Replacing{Generator::Chapters, Ending::SecondPageFails},
                                            Replacing{Generator::Titles, Ending::Completes},
                                            Replacing{Generator::Titles, Ending::FullDisk},
-                                           Replacing{Generator::Titles, Ending::EncoderPathCancelled}),
+                                           Replacing{Generator::Titles, Ending::EncoderPathCancelled},
+                                           Replacing{Generator::Titles, Ending::SecondPageFails}),
                          EndingName);
 
 }  // namespace
