@@ -10,12 +10,14 @@
 //   program, no thumbnails or menus) show what the video maker itself costs.
 // - a still menu of 16 chapters at 6 a page (3 pages), against the new-menu
 //   dialog making 3 still videos alone.
-// - one moving page of 8 chapters, 40 frames apart in a 75-second movie, of 2
-//   and of 60 seconds, with buttons of the default 120 x 90 and of 240 x 180:
-//   each Create in a child process of its own, started in turn, so that none
-//   inherits another's memory. Reported are the peak memory of the whole
-//   process during the Create, beside its peak before, and the time a frame of
-//   the page's video takes.
+// - one moving page of 8 chapters, 40 frames or two minutes apart in a
+//   16-minute movie, of 2 and of 60 seconds, with buttons of the default
+//   120 x 90 and of 240 x 180: each Create in a child process of its own, so
+//   that none inherits another's memory, then ffmpeg encoding the frames of the
+//   video it made, with the same codec settings, from 32-bit frames. Reported
+//   are the peak memory of the whole process during the Create, beside its peak
+//   before, the time a frame of the page's video takes, and the Create's time
+//   over ffmpeg's, medians of 5 repetitions.
 
 #include "BenchSupport.h"
 #include "divxbuild/frmNewMenu.h"
@@ -29,8 +31,8 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
@@ -45,14 +47,13 @@ Form1* theForm = nullptr;  // made and destroyed by main, inside the application
 frmVisualMenuForChapters* theWindow = nullptr;
 int64_t peakBytes = 0;
 
-int StartFrame(int chapter) { return 30 + chapter * 40; }
-
-QByteArray Title(int titleID, int chapters, int& id, const QByteArray& movie = "movie.avi") {
+// A title of chapters spacing frames apart.
+QByteArray Title(int titleID, int chapters, int& id, const QByteArray& movie = "movie.avi", int spacing = 40) {
     QByteArray xml = "<Title objectID=\"" + QByteArray::number(titleID) + "\"><MediaSource objectID=\"" +
                      QByteArray::number(titleID + 1) + "\" mediaType=\"featureAvi\" location=\"" + movie + "\"/>";
     for (int c = 0; c < chapters; ++c, id += 2)
         xml += "<Chapter objectID=\"" + QByteArray::number(id) + "\"><MediaTrack objectID=\"" +
-               QByteArray::number(id + 1) + "\" type=\"video\" startFrame=\"" + QByteArray::number(StartFrame(c)) +
+               QByteArray::number(id + 1) + "\" type=\"video\" startFrame=\"" + QByteArray::number(30 + c * spacing) +
                "\"/></Chapter>";
     return xml + "</Title>";
 }
@@ -116,6 +117,12 @@ void MovingMenuOf8ChaptersOn2PagesEncodedOnce(benchmark::State& state) {
 }
 BENCHMARK(MovingMenuOf8ChaptersOn2PagesEncodedOnce)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
+// The ffmpeg options that encode frames to output with the menu videos' codec settings.
+QStringList FfmpegEncodingOptions(const QString& output) {
+    return {"-c:v", "mpeg4",    "-vtag",   "DIVX",     "-q:v", "3",   "-g", "300", "-bf",
+            "0",    "-pix_fmt", "yuv420p", "-threads", "1",    "-an", "-y", output};
+}
+
 // 51 raw frames of a page, written once.
 const QString& RawFrames() {
     static const QString path = [] {
@@ -132,35 +139,9 @@ const QString& RawFrames() {
 void FfmpegEncodes51FramesOf2PagesBaseline(benchmark::State& state) {
     const QString program = ToolPath("ffmpeg");
     if (program.isEmpty()) return state.SkipWithError("ffmpeg is not installed");
-    const QStringList arguments = {"-v",
-                                   "error",
-                                   "-f",
-                                   "rawvideo",
-                                   "-pix_fmt",
-                                   "bgra",
-                                   "-s",
-                                   "720x576",
-                                   "-r",
-                                   "25",
-                                   "-i",
-                                   RawFrames(),
-                                   "-c:v",
-                                   "mpeg4",
-                                   "-vtag",
-                                   "DIVX",
-                                   "-q:v",
-                                   "3",
-                                   "-g",
-                                   "300",
-                                   "-bf",
-                                   "0",
-                                   "-pix_fmt",
-                                   "yuv420p",
-                                   "-threads",
-                                   "1",
-                                   "-an",
-                                   "-y",
-                                   BenchFolder() + "/ffmpeg.avi"};
+    const QStringList arguments = QStringList{"-v", "error",   "-f", "rawvideo", "-pix_fmt", "bgra",
+                                              "-s", "720x576", "-r", "25",       "-i",       RawFrames()} +
+                                  FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi");
     for (auto _ : state)
         for (int page = 0; page < 2; ++page) {
             QProcess process;
@@ -194,9 +175,21 @@ BENCHMARK(CreateAviFromaPic3TimesBaseline)->Unit(benchmark::kMillisecond)->Itera
 
 // ---- A moving page in a process of its own ---------------------------------
 
-// A movie long enough for every chapter's 60 seconds, made once a run.
+constexpr int kTwoMinutes = 2 * 60 * 25;
+
+// A movie long enough for chapters two minutes apart and their 60 seconds: 75
+// seconds made with ffmpeg, copied end to end 13 times; made once a run.
 const QString& LongMovie() {
-    static const QString movie = MakeDivxMovie(BenchFolder() + "/long.avi", 75, 250);
+    static const QString movie = [] {
+        const QString part = MakeDivxMovie(BenchFolder() + "/part.avi", 75, 250);
+        if (part.isEmpty()) return QString();
+        const QString whole = BenchFolder() + "/long.avi";
+        QProcess copy;
+        copy.start(ToolPath("ffmpeg"), {"-v", "error", "-stream_loop", "12", "-i", part, "-c", "copy", whole});
+        copy.waitForFinished(-1);
+        QFile::remove(part);
+        return copy.exitCode() == 0 ? whole : QString();
+    }();
     return movie;
 }
 
@@ -208,12 +201,15 @@ qint64 PeakKilobytes() {
     return 0;
 }
 
-// In the child: one Create of a moving page of 8 chapters of the movie, of the
-// seconds given, with buttons width wide (3 : 4 high). Prints the peak memory
-// before and after it in kilobytes, its milliseconds and the frames of its video.
-int RunMovingPage(Form1& form, const QString& movie, int seconds, int width) {
+// In the child: one Create of a moving page of 8 chapters of the movie, spacing
+// frames apart, of the seconds given, with buttons width wide (3 : 4 high), its
+// video written to video. Prints the peak memory before and after it in
+// kilobytes, its milliseconds and the frames of its video.
+int RunMovingPage(Form1& form, const QStringList& arguments) {
+    const QString movie = arguments[0], video = arguments[4];
+    const int seconds = arguments[1].toInt(), width = arguments[2].toInt(), spacing = arguments[3].toInt();
     int id = 100;
-    if (!OpenBenchProject(Title(3, 8, id, movie.toUtf8()), 1000)) return 1;
+    if (!OpenBenchProject(Title(3, 8, id, movie.toUtf8(), spacing), 1000)) return 1;
     frmVisualMenuForChapters window(form);
     window.show();
     window.Combo1->setCurrentIndex(0);
@@ -225,7 +221,7 @@ int RunMovingPage(Form1& form, const QString& movie, int seconds, int width) {
     const qint64 before = PeakKilobytes();
     QElapsedTimer timer;
     timer.start();
-    QString name = BenchFolder() + "/moving";
+    QString name = video;
     QString setupID;
     if (window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty()) return 1;
     const qint64 elapsed = timer.elapsed();
@@ -234,43 +230,94 @@ int RunMovingPage(Form1& form, const QString& movie, int seconds, int width) {
     return 0;
 }
 
+// What ffmpeg takes to encode the frames of video as the menu videos are
+// encoded, from 32-bit frames as the Create hands them over, in milliseconds:
+// whole, one process that decodes the video to such frames and encodes them,
+// as the Create decodes its movie and encodes; encoding alone, that less a
+// process that decodes them alone. Nothing when a process failed.
+struct FfmpegEncoding {
+    double whole = 0;
+    double encodingAlone = 0;
+};
+
+std::optional<FfmpegEncoding> FfmpegEncodesTheFramesOf(const QString& video) {
+    const QStringList decoding = {"-v", "error", "-threads", "1", "-i", video, "-vf", "format=bgra"};
+    const auto timed = [](const QStringList& arguments) {
+        QElapsedTimer timer;
+        timer.start();
+        QProcess ffmpeg;
+        ffmpeg.start(ToolPath("ffmpeg"), arguments);
+        ffmpeg.waitForFinished(-1);
+        return ffmpeg.exitCode() == 0 ? std::optional(static_cast<double>(timer.nsecsElapsed()) / 1e6) : std::nullopt;
+    };
+    const std::optional<double> whole = timed(decoding + FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"));
+    const std::optional<double> decoded = timed(decoding + QStringList{"-f", "null", "-"});
+    if (!whole || !decoded) return std::nullopt;
+    return FfmpegEncoding{*whole, *whole - *decoded};
+}
+
+// Each iteration the Create in a child process of its own, so that none
+// inherits another's memory, then ffmpeg encoding the frames of the video it
+// made: ratio is the Create's time over ffmpeg's whole, ratio_to_encoding over
+// its encoding alone.
 void MovingPageOf8Chapters(benchmark::State& state) {
     if (LongMovie().isEmpty()) return state.SkipWithError("the movie was not made");
-    double peakMb = 0, beforeMb = 0, msPerFrame = 0;
+    const QString video = BenchFolder() + "/moving.avi";
+    double peakMb = 0, beforeMb = 0, createMs = 0, frames = 0;
+    FfmpegEncoding ffmpeg;
     for (auto _ : state) {
+        QFile::remove(video);
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    {"--child=moving", LongMovie(), QString::number(state.range(0)), QString::number(state.range(1))});
+                    {"--child=moving", LongMovie(), QString::number(state.range(0)), QString::number(state.range(1)),
+                     QString::number(state.range(2)), video});
         child.waitForFinished(-1);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
         if (child.exitCode() != 0 || figures.size() != 4) return state.SkipWithError("the child process failed");
+        const std::optional<FfmpegEncoding> encoded = FfmpegEncodesTheFramesOf(video);
+        if (!encoded) return state.SkipWithError("ffmpeg could not encode the frames");
         beforeMb += figures[0].toDouble() / 1024;
         peakMb += figures[1].toDouble() / 1024;
-        msPerFrame += figures[2].toDouble() / figures[3].toDouble();
+        createMs += figures[2].toDouble();
+        frames += figures[3].toDouble();
+        ffmpeg.whole += encoded->whole;
+        ffmpeg.encodingAlone += encoded->encodingAlone;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["peak_mb"] = peakMb / iterations;
     state.counters["before_create_mb"] = beforeMb / iterations;
     state.counters["create_mb"] = (peakMb - beforeMb) / iterations;
-    state.counters["ms_per_frame"] = msPerFrame / iterations;
+    state.counters["ms_per_frame"] = createMs / frames;
+    state.counters["create_ms"] = createMs / iterations;
+    state.counters["ffmpeg_ms"] = ffmpeg.whole / iterations;
+    state.counters["ffmpeg_encoding_ms"] = ffmpeg.encodingAlone / iterations;
+    state.counters["ratio"] = createMs / ffmpeg.whole;
+    state.counters["ratio_to_encoding"] = createMs / ffmpeg.encodingAlone;
 }
+// Chapters 40 frames apart share most of their frames; two minutes apart, none.
 BENCHMARK(MovingPageOf8Chapters)
-    ->ArgNames({"seconds", "button_width"})
-    ->ArgsProduct({{2, 60}, {120, 240}})
+    ->ArgNames({"seconds", "button_width", "spacing"})
+    ->ArgsProduct({{2, 60}, {120, 240}, {40, kTwoMinutes}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
     AnswerOK answerOK;
-    const bool child = argc == 5 && std::strcmp(argv[1], "--child=moving") == 0;
+    const bool child = argc == 7 && std::strcmp(argv[1], "--child=moving") == 0;
     int applicationArgc = child ? 1 : argc;
     BenchApplication application(applicationArgc, argv, answerOK);
     MenuCreationBench bench(CLI_EXE, VIRTUALDUBMOD_EXE);
     Form1& form = bench.form;
-    if (child) return RunMovingPage(form, QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if (child) {
+        QStringList arguments;
+        for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+        return RunMovingPage(form, arguments);
+    }
     if (!OpenProject()) return 1;
     frmVisualMenuForChapters window(form);
     window.show();

@@ -58,7 +58,7 @@ void LoadToSimpleBench(benchmark::State& state) {
     Form1 form;
     form.show();
     LoadXmlFileToTree(Files().project, Project().Tree());
-    for (auto _ : state) LoadToSimple(*form.tv2);
+    for (auto _ : state) LoadToSimple(*form.tv2());
     state.counters["nodes"] = SimpleTree().Count();
     state.SetBytesProcessed(state.iterations() * Files().bytes);
 }

@@ -1,8 +1,9 @@
 // Starting the program until its main window is first painted, beside a bare
 // Qt main window (menu, toolbar, tree) painted by this same executable, so
 // linked with the same libraries, and by programs linked with Qt only and with
-// Qt and FFmpeg. Every run is a new process: the bench starts itself with
-// "--child=program" or "--child=bare", and the child ends at the first paint of its window.
+// Qt and FFmpeg; in time, and for the first two in instructions too. Every run
+// is a new process: the bench starts itself with "--child=program" or
+// "--child=bare", and the child ends at the first paint of its window.
 
 #include "BenchSupport.h"
 #include "mainwindow/Form1.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <cstring>
+#include <optional>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -102,6 +104,52 @@ void ProgramBesideBareWindow(benchmark::State& state) {
     state.counters["ratio"] = bareMs > 0 ? programMs / bareMs : 0;
 }
 BENCHMARK(ProgramBesideBareWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The instructions a run of the bench itself as a child executes up to its
+// first paint, as callgrind counts them: unlike its time, the same on a busy
+// machine. Nothing when valgrind is not installed or the run failed.
+std::optional<double> ChildInstructions(const QStringList& arguments) {
+    const QString valgrind = ToolPath("valgrind");
+    if (valgrind.isEmpty()) return std::nullopt;
+    const QString counts = BenchFolder() + "/callgrind.out";
+    QFile::remove(counts);
+    QProcess run;
+    run.start(valgrind, QStringList{"--tool=callgrind", "--callgrind-out-file=" + counts,
+                                    QCoreApplication::applicationFilePath()} +
+                            arguments);
+    run.waitForFinished(-1);
+    QFile file(counts);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        if (line.startsWith("totals:")) return line.mid(7).trimmed().toDouble();
+    }
+    return std::nullopt;
+}
+
+// The program and the bare window above, in instructions: ratio is the
+// program's count over the bare window's, in millions.
+void ProgramBesideBareWindowInInstructions(benchmark::State& state) {
+    double program = 0, bare = 0;
+    for (auto _ : state) {
+        const std::optional<double> programCount = ChildInstructions({"--child=program", ProgramFolder()});
+        const std::optional<double> bareCount = ChildInstructions({"--child=bare"});
+        if (!programCount || !bareCount)
+            return state.SkipWithError("callgrind could not count (is valgrind installed?)");
+        program += *programCount;
+        bare += *bareCount;
+    }
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["program_M"] = program / iterations / 1e6;
+    state.counters["bare_M"] = bare / iterations / 1e6;
+    state.counters["ratio"] = program / bare;
+}
+BENCHMARK(ProgramBesideBareWindowInInstructions)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
 
 // The same window in a program linked with Qt only: the difference to the one
 // above is what loading the program's other libraries costs.

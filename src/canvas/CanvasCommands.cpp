@@ -14,11 +14,13 @@
 #include "properties/Properties.h"
 #include "services/ProgramSettings.h"
 
+#include <initializer_list>
 #include <QAction>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTimer>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -87,20 +89,19 @@ void ConnectRulers(Form1& form) {
                      [&form](int16_t b, int16_t, float, float) { rullerHide_MouseDown(form.Guides(), b); });
 }
 
-void ConnectButtonCommands(Form1& form) {
-    const std::pair<const char*, int> aligns[] = {
-        {"mnuAlignLeft", 1}, {"mnuAlignTop", 2}, {"mnuAlignRight", 3}, {"mnuAlignBottom", 4}};
-    for (const auto& [item, mode] : aligns) OnClick(form, item, [mode = mode](Form1& f) { DoAlign(f, mode); });
-    const std::pair<const char*, int> sizes[] = {{"mnuSizeWidth", 1}, {"mnuSizeHeight", 2}, {"mnuSizeBoth", 3}};
-    for (const auto& [item, mode] : sizes) OnClick(form, item, [mode = mode](Form1& f) { DoSameSize(f, mode); });
-    using Command = void (*)(Form1&);
-    const std::pair<const char*, Command> commands[] = {
-        {"mnuCopyButtons", mnuCopyButtons_Click},   {"mnuCopyButtons2", mnuCopyButtons_Click},
-        {"mnuPasteButtons", mnuPasteButtons_Click}, {"mnuPasteButtons2", mnuPasteButtons_Click},
-        {"mnuCopySize", mnuCopySize_Click},         {"mnuCopySize2", mnuCopySize_Click},
-        {"mnuPasteSize", mnuPasteSize_Click},       {"mnuPasteSize2", mnuPasteSize_Click},
-        {"mnuRemoveButton", mnuRemoveButton_Click}, {"mnuRemoveButton2", mnuRemoveButton_Click}};
+using Command = void (*)(Form1&);
+
+void OnClicks(Form1& form, std::initializer_list<std::pair<const char*, Command>> commands) {
     for (const auto& [item, command] : commands) OnClick(form, item, command);
+}
+
+// The Edit and Features menus' items that the canvas's pop-up menu repeats.
+void ConnectButtonCommands(Form1& form) {
+    OnClicks(form, {{"mnuCopyButtons2", mnuCopyButtons_Click},
+                    {"mnuPasteButtons2", mnuPasteButtons_Click},
+                    {"mnuCopySize2", mnuCopySize_Click},
+                    {"mnuPasteSize2", mnuPasteSize_Click},
+                    {"mnuRemoveButton", mnuRemoveButton_Click}});
 }
 
 }  // namespace
@@ -114,6 +115,19 @@ void ConnectCanvasCommands(Form1& form) {
         QObject::connect(form.Properties1, signal, &form, [&form](int Index, int Button, int, float, float) {
             Properties1_MouseAtText(*form.Properties1, Index, Button);
         });
+}
+
+void ConnectButtonMenuCommands(Form1& form) {
+    const std::pair<const char*, int> aligns[] = {
+        {"mnuAlignLeft", 1}, {"mnuAlignTop", 2}, {"mnuAlignRight", 3}, {"mnuAlignBottom", 4}};
+    for (const auto& [item, mode] : aligns) OnClick(form, item, [mode = mode](Form1& f) { DoAlign(f, mode); });
+    const std::pair<const char*, int> sizes[] = {{"mnuSizeWidth", 1}, {"mnuSizeHeight", 2}, {"mnuSizeBoth", 3}};
+    for (const auto& [item, mode] : sizes) OnClick(form, item, [mode = mode](Form1& f) { DoSameSize(f, mode); });
+    OnClicks(form, {{"mnuCopyButtons", mnuCopyButtons_Click},
+                    {"mnuPasteButtons", mnuPasteButtons_Click},
+                    {"mnuCopySize", mnuCopySize_Click},
+                    {"mnuPasteSize", mnuPasteSize_Click},
+                    {"mnuRemoveButton2", mnuRemoveButton_Click}});
 }
 
 void mnuRemoveButton_Click(Form1& form) {

@@ -7,6 +7,8 @@ class Form1;
 // Connects the menu items, the canvas toolbar, Timer1, the scroll bars, the
 // rulers and the main property list's mouse to their canvas handlers.
 void ConnectCanvasCommands(Form1& form);
+// Connects the items of the canvas's pop-up menu, made when first needed.
+void ConnectButtonMenuCommands(Form1& form);
 // Features > Remove Button and the pop-up's "Remove button": while the design
 // area shows, as a click on the toolbar's "buttonDel".
 void mnuRemoveButton_Click(Form1& form);

@@ -103,13 +103,18 @@ void EncodeWithCli(const QString& temporaryAvi, const QString& output) {
     encoderFiles.Delete();
 }
 
-// The output from the temporary AVI, by the method of the options.
-void Encode(const QString& temporaryAvi, const QString& output, const QString& soundPath) {
-    if (RenamesOnly()) MoveFile(temporaryAvi, output);
-    else if (UsesVirtualDub())
-        ReencodeAviWithVDub(temporaryAvi, output, soundPath);
+// The output from the temporary AVI, by the method of the options, holding the frames it should.
+void Encode(const QString& temporaryAvi, const QString& output, const QString& soundPath, int64_t frames) {
+    if (RenamesOnly()) {
+        // Checked before it takes the output's name: a video that is not whole replaces nothing.
+        RequireMenuVideo(temporaryAvi, frames);
+        MoveFile(temporaryAvi, output);
+        return;
+    }
+    if (UsesVirtualDub()) ReencodeAviWithVDub(temporaryAvi, output, soundPath);
     else
         EncodeWithCli(temporaryAvi, output);
+    RequireMenuVideo(output, frames);
 }
 
 void ShowError(const VbError& error, bool withNumber) {
@@ -136,7 +141,8 @@ struct Pictures {
     int64_t TemporaryFrames(double frameRate) const { return still ? 1 + 5 * int64_t(CLng(frameRate)) : Count() + 1; }
 };
 
-// Writes the temporary AVI; false when its stream could not be created.
+// Writes the temporary AVI; false when its stream could not be created. On an
+// error the writer, as it goes, closes the file.
 bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, double frameRate) {
     StepBox("Before create avi");
     cMemDC dc;
@@ -153,30 +159,24 @@ bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, do
     dc.UnselectObject();
     if (!pictures.still) pictures.Load(0, picture);
     StepBox("Before stream create");
-    bool created = false;
-    try {
-        created = writer.StreamCreate(picture);
-        if (!created) {
-            StepBox("Stream create error");
-        } else if (pictures.still) {
-            StepBox("FPS " + QLocale().toString(frameRate));
-            for (int32_t i = 0; i < 5 * CLng(frameRate); ++i) {
-                dc.SelectObject(picture);
-                writer.StreamAdd(picture);
-                dc.UnselectObject();
-            }
-        } else {
-            for (int i = 0; i < pictures.Count(); ++i) {
-                pictures.Load(i, picture);
-                WarnWhenTooLarge(picture);
-                dc.SelectObject(picture);
-                writer.StreamAdd(picture);
-                dc.UnselectObject();
-            }
+    const bool created = writer.StreamCreate(picture);
+    if (!created) {
+        StepBox("Stream create error");
+    } else if (pictures.still) {
+        StepBox("FPS " + QLocale().toString(frameRate));
+        for (int32_t i = 0; i < 5 * CLng(frameRate); ++i) {
+            dc.SelectObject(picture);
+            writer.StreamAdd(picture);
+            dc.UnselectObject();
         }
-    } catch (const VbError&) {
-        writer.StreamClose();
-        throw;
+    } else {
+        for (int i = 0; i < pictures.Count(); ++i) {
+            pictures.Load(i, picture);
+            WarnWhenTooLarge(picture);
+            dc.SelectObject(picture);
+            writer.StreamAdd(picture);
+            dc.UnselectObject();
+        }
     }
     writer.StreamClose();
     StepBox("After stream close");
@@ -207,8 +207,7 @@ bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString&
             return true;
         }
         if (!WriteTemporaryAvi(pictures, temporaryAvi, frameRate)) return false;
-        Encode(temporaryAvi, output, soundPath);
-        RequireMenuVideo(output, pictures.TemporaryFrames(frameRate));
+        Encode(temporaryAvi, output, soundPath, pictures.TemporaryFrames(frameRate));
         return true;
     } catch (const VbError& error) {
         ShowError(error, pictures.still);

@@ -12,6 +12,7 @@ namespace {
 constexpr int vbErrInvalidCall = 5;
 constexpr int vbErrSubscript = 9;
 constexpr int vbErrKeyInUse = 457;
+constexpr int vbErrPathFileAccess = 75;
 constexpr qsizetype kNameFieldBytes = 64;
 
 const char* const kErrorTexts[] = {
@@ -46,6 +47,12 @@ VbError cAVICreator::Error(int code) {
 
 void cAVICreator::ShowError(const VbError& error) {
     MsgBox(QString::number(error.Number()) + QStringLiteral("\r\n") + error.Description(), vbOKOnly, AppTitle());
+}
+
+void cAVICreator::RaiseRefusedWrite() const {
+    if (writer_.WriteError().isEmpty()) return;
+    throw VbError(vbErrPathFileAccess, AppExeName() + QStringLiteral(".cAVIFrameExtract"),
+                  QStringLiteral("Can not write file ") + Filename + QStringLiteral(": ") + writer_.WriteError());
 }
 
 // ---- The frame list
@@ -117,12 +124,16 @@ void cAVICreator::OpenStreams(bool debugMessages) {
     step("Before AVI compressed stream");
     if (!writer_.CreateCompressor(uint32_t(VideoHandlerFourCC))) Raise(8);
     if (bitsPerPixel != 24) Raise(10);
-    if (!writer_.SetFormat()) Raise(9);
+    if (!writer_.SetFormat()) {
+        RaiseRefusedWrite();
+        Raise(9);
+    }
 }
 
 bool cAVICreator::WriteFrame(const cBmp* frame, int64_t index) {
     const QImage* bitmap = frame ? frame->Bitmap() : nullptr;
     if (bitmap && writer_.WriteFrame(index, *bitmap)) return true;
+    RaiseRefusedWrite();
     ShowError(Error(12));
     return false;
 }
@@ -146,7 +157,11 @@ bool cAVICreator::StreamAdd(const cBmp& frame) {
     return WriteFrame(&frame, ++frameIndex_);
 }
 
-bool cAVICreator::StreamClose() { return writer_.Close(); }
+bool cAVICreator::StreamClose() {
+    const bool closed = writer_.Close();
+    if (!closed) RaiseRefusedWrite();
+    return closed;
+}
 
 bool cAVICreator::CreateFromCollection() {
     OpenStreams(false);

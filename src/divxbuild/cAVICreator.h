@@ -8,7 +8,9 @@
 // VbError with the number code - 2147142919 and the source
 // "Orvelline.cAVIFrameExtract"; a frame that cannot be written is shown in a
 // message box (the number, a line break and the description) and reported by
-// the result, never raised.
+// the result. A write the file system refuses (a full disk) is raised by the
+// operation that meets it, as number 75 with the file and the system's reason:
+// the file cannot be whole, so nothing after it is worth writing.
 
 #include "platform/avifilewriter.h"
 #include "platform/vbcompat.h"
@@ -55,13 +57,14 @@ public:
     // Creates the file, the stream and the compressed stream and writes the frame
     // as frame 0: true when all of that succeeded. Errors 2, 7, 8, 9 and 10 are
     // raised (and 9 "Subscript out of range" for a name over 64 bytes); a frame
-    // that cannot be written is shown and gives false.
+    // that cannot be written is shown and gives false; a refused write is raised.
     bool StreamCreate(const cBmp& frame);
     // Writes the frame as the next one, scaled to the stream's size when it
     // differs. Without an open stream (error 11) or when the frame cannot be
-    // written (12) it shows the error and returns false.
+    // written (12) it shows the error and returns false; a refused write is raised.
     bool StreamAdd(const cBmp& frame);
-    // Completes and closes the file: true when that succeeded (or nothing was open).
+    // Completes and closes the file: true when that succeeded (or nothing was
+    // open). A refused write is raised.
     bool StreamClose();
     bool AviClose() { return StreamClose(); }
     // Writes every frame of the list, in order from 0, to a new file of Width x
@@ -77,6 +80,8 @@ private:
     static VbError Error(int code);
     [[noreturn]] static void Raise(int code) { throw Error(code); }
     static void ShowError(const VbError& error);
+    // Raises the write the file system refused, when there was one.
+    void RaiseRefusedWrite() const;
     void OpenStreams(bool debugMessages);
     bool WriteFrame(const cBmp* frame, int64_t index);
     size_t Position(const FrameIndex& index) const;

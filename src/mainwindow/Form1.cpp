@@ -43,8 +43,14 @@ Form1::~Form1() = default;
 
 QString Form1::ProgramCaption() { return AppTitle() + " ver. " + AppVersionText(); }
 
+// A name not found may be one of the pop-up menus', which are made then: they
+// are part of the window as it stands, only made late.
 QAction* Form1::Item(const QString& name) const {
     if (QAction* item = items_.value(name, nullptr)) return item;
+    if (!popupsMade_) {
+        const_cast<Form1*>(this)->MakePopupMenus();
+        return Item(name);
+    }
     if (InIDE()) qFatal("Form1 has no menu item named %s", qPrintable(name));
     qWarning("Form1 has no menu item named %s", qPrintable(name));
     if (!strayItem_) strayItem_ = new QAction(const_cast<Form1*>(this));  // owned by the window
@@ -63,6 +69,10 @@ QList<QAction*> Form1::ItemArray(const QString& name) const {
     // searching there passes over the many objects inside the window's controls.
     for (QAction* item : menuBar()->findChildren<QAction*>(name))
         if (item->property("Index").isValid()) items << item;
+    if (items.isEmpty() && !popupsMade_) {
+        const_cast<Form1*>(this)->MakePopupMenus();
+        return ItemArray(name);
+    }
     std::sort(items.begin(), items.end(),
               [](QAction* a, QAction* b) { return a->property("Index").toInt() < b->property("Index").toInt(); });
     return items;
@@ -82,6 +92,7 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == client_ && event->type() == QEvent::Resize) Form_Resize();
+    if (!canvasTools_.isEmpty() && watched == ToolbarPic && event->type() == QEvent::Show) LayOnCanvasTools();
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -201,7 +201,9 @@ public:
     QFrame* Line1;
     QFrame* Line2;
     TreeViewWidget* TreeView1;  // shows the project tree
-    TreeViewWidget* tv2;        // the simplified view of the project
+    // The simplified view of the project, in the place of TreeView1. Only the
+    // development environment shows it, so it is made when first asked for.
+    TreeViewWidget* tv2();
     Splitter* lblDiax;
     Splitter* lblDiax2;
     Container* PicCon;  // the design area
@@ -221,7 +223,9 @@ public:
     Properties* Properties1;
     TextFormat* TextFormat1;
     Label* lblWizard;
-    QComboBox* Combo2;
+    QComboBox* Combo2;  // hidden: the menu-language codes, through MenuLanguageCodes
+    // Combo2, filled when first asked for: the options alone read it.
+    QComboBox* MenuLanguageCodes();
     QTimer* tmrAutoSave;
     ImageList imlIcons;
     ImageList ImageList1;
@@ -257,6 +261,8 @@ private:
     void ShowPropertyWindow(QWidget& window);
 
     void BuildMenus();
+    void MakePopupMenus();
+    void ConnectPopupCommands();
     QMenu* AddMenu(QMenu* parent, const QString& name, const QString& caption);
     QAction* AddItem(QMenu* menu, const QString& name, const QString& caption,
                      const QKeySequence& shortcut = QKeySequence());
@@ -264,6 +270,9 @@ private:
 
     void BuildToolbar1();
     void BuildToolbarPic();
+    // The canvas toolbar's buttons, laid on it or not yet.
+    QList<QAction*> CanvasToolbarButtons() const;
+    void LayOnCanvasTools();
     void BuildStatus1();
     void BuildPanes();
     void BuildPropertyWindows();
@@ -281,15 +290,20 @@ private:
     void PlaceOverlayColorsLabel();
     void PlaceColumns();
     void FillTreeImages();
-    static void FillToolbarImages(Toolbar& toolbar, ImageList& list, const QStringList& extraKeys);
+    static void FillToolbarImages(Toolbar& toolbar, const QList<QAction*>& buttons, ImageList& list,
+                                  const QStringList& extraKeys);
     // frmPropText, frmProp and frmPropMenu, in this order.
     QList<QWidget*> PropertyWindows() const;
     // Keeps the property windows at their distance from the right outer edge.
     void PlacePropertyWindows();
 
     QWidget* client_;
+    TreeViewWidget* simpleView_ = nullptr;
     QHash<QString, QAction*> items_;
+    bool popupsMade_ = false;
     mutable QAction* strayItem_ = nullptr;
+    // The canvas toolbar's buttons and gaps until they are laid on it.
+    QList<QObject*> canvasTools_;
     NodeHistory history_;
     TreeNodeRef PropPaneNode;  // the element the property pane shows
     std::unique_ptr<frmNewMenu> newMenu_;

@@ -115,7 +115,6 @@ void Form1::BuildCommands() {
         {"mnuAddTitle", &Form1::mnuAddTitle_Click},
         {"mnuAddLang", &Form1::mnuAddLang_Click},
         {"mnuAddButton", &Form1::mnuAddButton_Click},
-        {"mnuAddButton2", &Form1::mnuAddButton2_Click},
         {"mnuShowMenuProp", &Form1::mnuShowMenuProp_Click},
         {"mnuShowButtonProp", &Form1::mnuShowButtonProp_Click},
         {"mnuMoviesWithMenu", &Form1::mnuMoviesWithMenu_Click},
@@ -131,6 +130,18 @@ void Form1::BuildCommands() {
     };
     for (const auto& [name, handler] : items) OnClick(Item(name), this, [this, handler] { (this->*handler)(); });
     OnClick(Item("mnuCreateDivX"), this, [this] { mnuCreateDivX_Click(*this); });
+    connect(Item("mnuLanguages")->menu(), &QMenu::triggered, this, [this](QAction* item) {
+        if (item->objectName() != QLatin1String("mnuLangDef")) return;
+        item->setChecked(!item->isChecked());  // the click decides the check marks
+        mnuLangDef_Click(static_cast<int16_t>(item->property("Index").toInt()));
+    });
+    connect(lblMovieInfo, &Label::Change, this, &Form1::lblMovieInfo_Change);
+    connect(lblWizard, &Label::Change, this, &Form1::lblWizard_Change);
+    ConnectCanvasCommands(*this);
+}
+
+void Form1::ConnectPopupCommands() {
+    OnClick(Item("mnuAddButton2"), this, [this] { mnuAddButton2_Click(); });
     const std::pair<const char*, QLatin1String> overlayKinds[] = {{"mnuOverlayText", QLatin1String("Text")},
                                                                   {"mnuShape1", QLatin1String("Shape1")},
                                                                   {"mnuOverlayOval", QLatin1String("Oval")},
@@ -142,14 +153,7 @@ void Form1::BuildCommands() {
                 [this, item] { mnuOverlayWidthValue_Click(*this, int16_t(item->property("Index").toInt())); });
     OnClick(Item("mnuResetOverlayPos"), this, [this] { ResetOverlayPos(*this); });
     OnClick(Item("mnuOverlayFromPic"), this, [this] { mnuOverlayFromPic_Click(*this); });
-    connect(Item("mnuLanguages")->menu(), &QMenu::triggered, this, [this](QAction* item) {
-        if (item->objectName() != QLatin1String("mnuLangDef")) return;
-        item->setChecked(!item->isChecked());  // the click decides the check marks
-        mnuLangDef_Click(static_cast<int16_t>(item->property("Index").toInt()));
-    });
-    connect(lblMovieInfo, &Label::Change, this, &Form1::lblMovieInfo_Change);
-    connect(lblWizard, &Label::Change, this, &Form1::lblWizard_Change);
-    ConnectCanvasCommands(*this);
+    ConnectButtonMenuCommands(*this);
 }
 
 // Any other key, the switch "NoCreateOverlays" among them, does nothing here.

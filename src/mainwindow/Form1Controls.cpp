@@ -8,6 +8,7 @@
 #include "helpviewer/TextFormat.h"
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
+#include "menus/MenuLanguages.h"
 #include "platform/picturebox.h"
 #include "platform/treeview.h"
 #include "project/ProjectTree.h"
@@ -16,6 +17,7 @@
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"
+#include "services/LangDoc.h"
 #include "services/PropertyBag.h"
 
 #include <QComboBox>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -32,19 +35,26 @@ Control* Named(Control* control, const char* name) {
     return control;
 }
 
-QAction* AddButton(Toolbar& toolbar, const QString& key, const QString& toolTip, bool check = false) {
-    QAction* button = toolbar.addAction(toolTip);
+// A button of the toolbar, not laid on it yet.
+QAction* NewButton(Toolbar& toolbar, const QString& key, const QString& toolTip, bool check = false) {
+    auto* button = new QAction(toolTip, &toolbar);
     button->setObjectName(key);
     button->setToolTip(toolTip);
     button->setCheckable(check);
     return button;
 }
 
-// An empty gap of the given width between toolbar buttons.
-QAction* AddGap(Toolbar& toolbar, int width) {
+QAction* AddButton(Toolbar& toolbar, const QString& key, const QString& toolTip, bool check = false) {
+    QAction* button = NewButton(toolbar, key, toolTip, check);
+    toolbar.addAction(button);
+    return button;
+}
+
+// An empty gap of the given width between toolbar buttons, not laid on it yet.
+QWidget* NewGap(Toolbar& toolbar, int width) {
     auto* gap = new QWidget(&toolbar);
     gap->setFixedWidth(width);
-    return toolbar.addWidget(gap);
+    return gap;
 }
 
 QFrame* HorizontalLine(QWidget* parent, const char* name, QPalette::ColorRole role) {
@@ -82,38 +92,62 @@ void Form1::BuildToolbar1() {
     Line2 = HorizontalLine(client_, "Line2", QPalette::Dark);
 }
 
+// The canvas toolbar shows with the canvas, which no project shows at start:
+// its buttons are laid on it when it is first shown. Until then it is as high
+// as the command toolbar, whose buttons of the same icon size make it so.
 void Form1::BuildToolbarPic() {
     ToolbarPic = Named(new Toolbar(PicCon), "ToolbarPic");
     ToolbarPic->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolbarPic->setIconSize(QSize(16, 16));
-    AddButton(*ToolbarPic, "buttonAdd", "New button", true);
-    AddButton(*ToolbarPic, "buttonDel", "Delete button");
-    AddGap(*ToolbarPic, 20);
-    AddButton(*ToolbarPic, "shapeSelect", "Select the shape (overlayID) of active button");
-    AddGap(*ToolbarPic, 10);
-    AddButton(*ToolbarPic, "shapeName", "Select overlay shape");
-    AddButton(*ToolbarPic, "shapeLineWidth", "Select line width for special overlays");
-    QAction* colours = AddGap(*ToolbarPic, 100);
-    colours->setObjectName("plColors");
-    AddButton(*ToolbarPic, "color1", "color1");
-    AddButton(*ToolbarPic, "color2", "color2");
-    AddButton(*ToolbarPic, "color3", "color3");
-    AddGap(*ToolbarPic, 30);
-    AddButton(*ToolbarPic, "lock", "Lock/unlock button position", true);
-    AddGap(*ToolbarPic, 30);
-    AddButton(*ToolbarPic, "previous", "Previous frame (right click to select manually)");
-    AddButton(*ToolbarPic, "next", "Next frame (right click to select manually)");
-    AddGap(*ToolbarPic, 15);
-    AddButton(*ToolbarPic, "play", "Play");
-    AddButton(*ToolbarPic, "stop", "Stop");
-    AddGap(*ToolbarPic, 5);
-    AddButton(*ToolbarPic, "closemovie", "Close movie, so buttons will be visible again");
-    AddGap(*ToolbarPic, 20);
-    AddButton(*ToolbarPic, "help", "Help for menus");
-    ToolbarPic->resize(ToolbarPic->sizeHint());
+    Toolbar& bar = *ToolbarPic;
+    QWidget* colours = Named(NewGap(bar, 100), "plColors");
+    canvasTools_ = {NewButton(bar, "buttonAdd", "New button", true),
+                    NewButton(bar, "buttonDel", "Delete button"),
+                    NewGap(bar, 20),
+                    NewButton(bar, "shapeSelect", "Select the shape (overlayID) of active button"),
+                    NewGap(bar, 10),
+                    NewButton(bar, "shapeName", "Select overlay shape"),
+                    NewButton(bar, "shapeLineWidth", "Select line width for special overlays"),
+                    colours,
+                    NewButton(bar, "color1", "color1"),
+                    NewButton(bar, "color2", "color2"),
+                    NewButton(bar, "color3", "color3"),
+                    NewGap(bar, 30),
+                    NewButton(bar, "lock", "Lock/unlock button position", true),
+                    NewGap(bar, 30),
+                    NewButton(bar, "previous", "Previous frame (right click to select manually)"),
+                    NewButton(bar, "next", "Next frame (right click to select manually)"),
+                    NewGap(bar, 15),
+                    NewButton(bar, "play", "Play"),
+                    NewButton(bar, "stop", "Stop"),
+                    NewGap(bar, 5),
+                    NewButton(bar, "closemovie", "Close movie, so buttons will be visible again"),
+                    NewGap(bar, 20),
+                    NewButton(bar, "help", "Help for menus")};
+    ToolbarPic->resize(ToolbarPic->width(), Toolbar1->height());
+    ToolbarPic->installEventFilter(this);
     // The label lies on the gap "plColors" and moves with it.
-    lblOverlayColors = Named(new QLabel("Overlay colors", ToolbarPic->widgetForAction(colours)), "lblOverlayColors");
+    lblOverlayColors = Named(new QLabel("Overlay colors", colours), "lblOverlayColors");
     lblOverlayColors->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QList<QAction*> Form1::CanvasToolbarButtons() const {
+    if (canvasTools_.isEmpty()) return ToolbarPic->actions();
+    QList<QAction*> buttons;
+    for (QObject* tool : canvasTools_)
+        if (auto* button = qobject_cast<QAction*>(tool)) buttons << button;
+    return buttons;
+}
+
+// The buttons and gaps in their order, then the language's texts of the
+// buttons, which go by their places on the toolbar.
+void Form1::LayOnCanvasTools() {
+    for (QObject* tool : std::exchange(canvasTools_, {})) {
+        if (auto* button = qobject_cast<QAction*>(tool)) ToolbarPic->addAction(button);
+        else
+            ToolbarPic->addWidget(static_cast<QWidget*>(tool))->setObjectName(tool->objectName());
+    }
+    LoadTextForDesign(*this, *ToolbarPic);
 }
 
 void Form1::BuildStatus1() {
@@ -127,10 +161,7 @@ void Form1::BuildStatus1() {
 void Form1::BuildPanes() {
     TreeView1 = Named(new TreeViewWidget(client_), "TreeView1");
     TreeView1->SetTree(&Project().Tree());
-    tv2 = Named(new TreeViewWidget(client_, ViewModel::WhenShown), "tv2");
-    tv2->SetTree(&SimpleTree());
     for (const char* key : {"attribute", "comment2", "node", "text", "procinstr"}) imlIcons.Add(key, LoadResIcon(key));
-    tv2->hide();
     lblDiax = new Splitter("lblDiax", client_);
     lblDiax2 = new Splitter("lblDiax2", client_);
     lblDiax->setGeometry(263, 0, 6, 400);
@@ -203,6 +234,28 @@ void Form1::LoadGuideLines() {
     guides_->rullerHide = rullerHide;
     guides_->View = Named(new GuideLinesView(guides_->lineH, guides_->lineV, Picture1), "GuideLines");
     guides_->View->resize(Picture1->size());
+}
+
+// Made as start-up would have left it: hidden over TreeView1, with its
+// pictures, right above it and after it in the tab order.
+TreeViewWidget* Form1::tv2() {
+    if (simpleView_) return simpleView_;
+    simpleView_ = Named(new TreeViewWidget(client_, ViewModel::WhenShown), "tv2");
+    simpleView_->SetTree(&SimpleTree());
+    simpleView_->hide();
+    simpleView_->setGeometry(TreeView1->geometry());
+    simpleView_->ImageList() = imlIcons.Icons();
+    simpleView_->stackUnder(TreeView1);
+    TreeView1->stackUnder(simpleView_);
+    setTabOrder(TreeView1, simpleView_);
+    connect(simpleView_, &TreeViewWidget::NodeClick, this, &Form1::tv2_NodeClick);
+    LoadTextForDesign(*this, *simpleView_);
+    return simpleView_;
+}
+
+QComboBox* Form1::MenuLanguageCodes() {
+    if (Combo2->count() == 0) AddLanguages(*this);
+    return Combo2;
 }
 
 QList<QWidget*> Form1::PropertyWindows() const {

@@ -65,7 +65,7 @@ void Form1::Form_Resize() {
     SetWidth(Properties1, PicCon2->width() - 10);
     SetHeight(PicCon, PicCon2->height());
     SetHeight(TreeView1, PicCon2->height());
-    SetHeight(tv2, TreeView1->height());
+    if (simpleView_) SetHeight(simpleView_, TreeView1->height());
 }
 
 // (Wo - Wc) / 2 is the width of the window's left border, so each window's left
@@ -100,7 +100,7 @@ void Form1::lblDiax_MouseUp(int Button, int, float, float) {
     if (lblDiax->x() < 100) SetLeft(lblDiax, 100);
     if (!isMinimized() && clientWidth - 100 < lblDiax->x()) SetLeft(lblDiax, clientWidth - 100);
     SetWidth(TreeView1, lblDiax->x() - TreeView1->x());
-    SetWidth(tv2, TreeView1->width());
+    if (simpleView_) SetWidth(simpleView_, TreeView1->width());
 
     PicCon->hide();
     SetLeft(PicCon, lblDiax->x() + lblDiax->width());

@@ -2,6 +2,9 @@
 
 #include "mainwindow/Form1.h"
 
+#include "overlays/OverlayMenus.h"
+#include "services/LangDoc.h"
+
 #include <QMenu>
 #include <QMenuBar>
 
@@ -29,12 +32,12 @@ QAction* Form1::AddArrayItem(QMenu* menu, const QString& name, int index, const 
 
 void Form1::BuildMenus() {
     QMenu* file = AddMenu(nullptr, "mnuFile", "File");
-    AddItem(file, "mnuNew", "New...", QKeySequence("Ctrl+N"));
-    AddItem(file, "mnuNewWizard", "New with wizard...", QKeySequence("Ctrl+W"));
-    AddItem(file, "mnuOpen", "Open...", QKeySequence("Ctrl+O"));
+    AddItem(file, "mnuNew", "New...", Qt::CTRL | Qt::Key_N);
+    AddItem(file, "mnuNewWizard", "New with wizard...", Qt::CTRL | Qt::Key_W);
+    AddItem(file, "mnuOpen", "Open...", Qt::CTRL | Qt::Key_O);
     AddItem(file, "mnuClose", "Close");
     file->addSeparator();
-    AddItem(file, "mnuSave", "Save", QKeySequence("Ctrl+S"));
+    AddItem(file, "mnuSave", "Save", Qt::CTRL | Qt::Key_S);
     AddItem(file, "mnuSaveAs", "Save As...");
     file->addSeparator();
     AddItem(file, "mnuCheck", "Check for errors");
@@ -47,16 +50,16 @@ void Form1::BuildMenus() {
     connect(AddItem(file, "mnuExit", "Exit"), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = AddMenu(nullptr, "mnuEdit", "Edit");
-    AddItem(edit, "mnuUndo", "Undo", QKeySequence("Ctrl+Z"));
+    AddItem(edit, "mnuUndo", "Undo", Qt::CTRL | Qt::Key_Z);
     edit->addSeparator();
     AddItem(edit, "mnuCopyButtons2", "Copy button(s)");
     AddItem(edit, "mnuPasteButtons2", "Paste button(s)");
-    AddItem(edit, "mnuCopySize2", "Copy buttons size", QKeySequence("F4"));
-    AddItem(edit, "mnuPasteSize2", "Paste button size", QKeySequence("F5"));
+    AddItem(edit, "mnuCopySize2", "Copy buttons size", Qt::Key_F4);
+    AddItem(edit, "mnuPasteSize2", "Paste button size", Qt::Key_F5);
 
     QMenu* view = AddMenu(nullptr, "mnuView", "View");
-    AddItem(view, "mnuPreviusNode", "Previous node", QKeySequence("F2"));
-    AddItem(view, "mnuNextNode", "Next node", QKeySequence("F3"));
+    AddItem(view, "mnuPreviusNode", "Previous node", Qt::Key_F2);
+    AddItem(view, "mnuNextNode", "Next node", Qt::Key_F3);
     view->addSeparator();
     AddItem(view, "mnuViewRullers", "Rulers in menu")->setCheckable(true);
     view->addSeparator();
@@ -69,7 +72,7 @@ void Form1::BuildMenus() {
     expert->setChecked(true);
 
     QMenu* features = AddMenu(nullptr, "mnuFeatures", "Features");
-    AddItem(features, "mnuAddTitle", "Add Titles...", QKeySequence("F6"));
+    AddItem(features, "mnuAddTitle", "Add Titles...", Qt::Key_F6);
     connect(AddItem(features, "mnuRefreshTitle", "Refresh Title"), &QAction::triggered, this,
             &Form1::mnuRefreshTitle_Click);
     connect(AddItem(features, "mnuRemoveTitle", "Remove Title"), &QAction::triggered, this,
@@ -81,16 +84,16 @@ void Form1::BuildMenus() {
     connect(AddItem(features, "mnuRemoveLang", "Remove Language Menus"), &QAction::triggered, this,
             &Form1::mnuRemoveLang_Click);
     features->addSeparator();
-    connect(AddItem(features, "mnuAddMenu", "Add Menu...", QKeySequence("F7")), &QAction::triggered, this,
+    connect(AddItem(features, "mnuAddMenu", "Add Menu...", Qt::Key_F7), &QAction::triggered, this,
             &Form1::mnuAddMenu_Click);
     connect(AddItem(features, "mnuRemoveMenu", "Remove Menu"), &QAction::triggered, this, &Form1::mnuRemoveMenu_Click);
-    AddItem(features, "mnuAddButton", "Add Button", QKeySequence("F8"));
-    AddItem(features, "mnuRemoveButton", "Remove Button", QKeySequence("Shift+F8"));
+    AddItem(features, "mnuAddButton", "Add Button", Qt::Key_F8);
+    AddItem(features, "mnuRemoveButton", "Remove Button", Qt::SHIFT | Qt::Key_F8);
     features->addSeparator();
-    AddItem(features, "mnuCreateDivX", "Create DivX", QKeySequence("F12"));
+    AddItem(features, "mnuCreateDivX", "Create DivX", Qt::Key_F12);
 
     QMenu* tools = AddMenu(nullptr, "mnuTools", "Tools");
-    AddItem(tools, "mnuMoviesWithMenu", "Many movies with menu...", QKeySequence("Ctrl+M"));
+    AddItem(tools, "mnuMoviesWithMenu", "Many movies with menu...", Qt::CTRL | Qt::Key_M);
     AddItem(tools, "mnuMovieWithChaps", "One movie with chapters...");
     AddItem(tools, "mnuCreateVisualMenuForChapters", "Menu for chapters with preview...");
     AddItem(tools, "mnuSetup", "Menu for Audio/Subtitles setup...");
@@ -103,7 +106,7 @@ void Form1::BuildMenus() {
     tools->addSeparator();
     AddItem(tools, "mnuSrt2Divx", "Sub2DivX (Add subtitles)");
     tools->addSeparator();
-    AddItem(tools, "mnuOptions", "Options...", QKeySequence("Ctrl+P"));
+    AddItem(tools, "mnuOptions", "Options...", Qt::CTRL | Qt::Key_P);
 
     QMenu* languages = AddMenu(nullptr, "mnuLanguages", "Languages");
     AddItem(languages, "mnuCreateLangNick", "Create new Language...");
@@ -115,9 +118,18 @@ void Form1::BuildMenus() {
     AddItem(help, "mnuHelpOnTop", "Help window is on top")->setCheckable(true);
     help->addSeparator();
     AddItem(help, "mnuAbout", "About...");
+}
 
-    // The pop-up menus live under a top-level menu that start-up hides.
+// The canvas's pop-up menus live under a top-level menu that stays hidden.
+// Nothing of them shows before the canvas does, so they are made when first
+// asked for by name, with what start-up gives the other menus: their
+// language's texts, their commands, the overlays of the disk, and "Paste
+// button(s)" disabled.
+void Form1::MakePopupMenus() {
+    if (popupsMade_) return;
+    popupsMade_ = true;
     QMenu* hidden = AddMenu(nullptr, "mnuHidden", "Hidden");
+    hidden->menuAction()->setVisible(false);
     QMenu* width = AddMenu(hidden, "mnuOverlayWidth", "OverlayWidth");
     for (int w = 1; w <= 7; ++w) AddArrayItem(width, "mnuOverlayWidthValue", w, QString::number(w));
     QMenu* buttonMenu = AddMenu(hidden, "mnuButtonMenu", "ButtonMenu");
@@ -144,11 +156,15 @@ void Form1::BuildMenus() {
     AddItem(size, "mnuSizeWidth", "Width");
     AddItem(size, "mnuSizeHeight", "Height");
     AddItem(size, "mnuSizeBoth", "Both");
-    AddItem(buttonMenu, "mnuCopyButtons", "Copy button(s)", QKeySequence("Ctrl+C"));
-    AddItem(buttonMenu, "mnuPasteButtons", "Paste button(s)", QKeySequence("Ctrl+V"));
+    AddItem(buttonMenu, "mnuCopyButtons", "Copy button(s)", Qt::CTRL | Qt::Key_C);
+    AddItem(buttonMenu, "mnuPasteButtons", "Paste button(s)", Qt::CTRL | Qt::Key_V);
     AddItem(buttonMenu, "mnuCopySize", "Copy button size");
     AddItem(buttonMenu, "mnuPasteSize", "Paste button size");
     AddItem(buttonMenu, "mnuAddButton2", "Add button (F8)");
     AddItem(buttonMenu, "mnuRemoveButton2", "Remove button (Shift+F8)");
     AddItem(buttonMenu, "mnuResetOverlayPos", "Reset overlay position");
+    LoadTextForDesign(*this, *hidden);
+    Item("mnuPasteButtons")->setEnabled(false);
+    ConnectPopupCommands();
+    FillOverlayMenus(*this);
 }

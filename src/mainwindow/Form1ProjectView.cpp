@@ -20,7 +20,6 @@ void Form1::ConnectProjectView() {
     connect(Item("mnuExpertMode"), &QAction::triggered, this, &Form1::mnuExpertMode_Click);
     // An exclusive group keeps the check mark of "Expert Mode" when it is chosen again.
     (new QActionGroup(this))->addAction(Item("mnuExpertMode"));
-    connect(tv2, &TreeViewWidget::NodeClick, this, &Form1::tv2_NodeClick);
 }
 
 void Form1::mnuCheck_Click() { CheckForErrors(*this, true); }
@@ -31,12 +30,12 @@ void Form1::mnuSimpleMode_Click() {
         return;
     }
     TreeView1->hide();
-    tv2->show();
+    tv2()->show();
 }
 
 void Form1::mnuExpertMode_Click() {
     TreeView1->show();
-    tv2->hide();
+    tv2()->hide();
 }
 
 namespace {

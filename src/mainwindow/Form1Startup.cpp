@@ -11,7 +11,6 @@
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
 #include "media/ModuleMultimedia.h"
-#include "menus/MenuLanguages.h"
 #include "overlays/OverlayMenus.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -97,14 +96,14 @@ void Form1::Form_Load() {
         },
         [this] { ShowLanguageCredit(); },
         [this] {
-            for (const char* name :
-                 {"mnuUndo", "mnuPasteButtons", "mnuPasteButtons2", "mnuCopyButtons2", "mnuCopySize2", "mnuPasteSize2"})
+            // The pop-up's "Paste button(s)" is disabled when its menu is made.
+            for (const char* name : {"mnuUndo", "mnuPasteButtons2", "mnuCopyButtons2", "mnuCopySize2", "mnuPasteSize2"})
                 Item(name)->setEnabled(false);
         },
         [this] { setWindowTitle(ProgramCaption()); },
-        [this] { AddLanguages(*this); },
-        [this] { Item("mnuHidden")->setVisible(false); },
-        [this] { LoadOverlaysToMenu(*this); },
+        // The pop-up menus, their overlay lists among them, are made hidden when
+        // first asked for; only the message about the folders is for start-up.
+        [] { WarnOfUnlistedOverlayFolders(); },
         [] {
             Canvas().MenuColor1 = 255;
             Canvas().MenuColor2 = 65535;
@@ -138,7 +137,6 @@ void Form1::Form_Load() {
         },
         [this] {
             TreeView1->move(0, Line2->y() + 3);
-            tv2->move(TreeView1->pos());
             for (Splitter* splitter : {lblDiax, lblDiax2})
                 splitter->setGeometry(splitter->x(), 0, 6, splitter->height());
             SetControlTag(*lblDiax2, QString::number(client_->width() - lblDiax2->x()));
@@ -164,8 +162,8 @@ void Form1::Form_Load() {
     for (const Step& step : reported) RunReported(this, step);
 
     const std::vector<Step> ignored = {
-        [this] { FillToolbarImages(*Toolbar1, ImageList2, {}); },
-        [this] { FillToolbarImages(*ToolbarPic, ImageList1, {"pause"}); },
+        [this] { FillToolbarImages(*Toolbar1, Toolbar1->actions(), ImageList2, {}); },
+        [this] { FillToolbarImages(*ToolbarPic, CanvasToolbarButtons(), ImageList1, {"pause"}); },
         [this] {
             frmPropMenu.Unmade()->hide();
             frmProp.Unmade()->hide();
@@ -237,19 +235,19 @@ void Form1::FillTreeImages() {
     TreeView1->ImageList().clear();
     for (const QString& key : keys) imlIcons.Add(key, LoadResIcon(key == "menulang" ? "addlang" : key));
     TreeView1->ImageList() = imlIcons.Icons();
-    tv2->ImageList() = imlIcons.Icons();
 }
 
-void Form1::FillToolbarImages(Toolbar& toolbar, ImageList& list, const QStringList& extraKeys) {
+void Form1::FillToolbarImages(Toolbar& toolbar, const QList<QAction*>& buttons, ImageList& list,
+                              const QStringList& extraKeys) {
     list.SetImageSize(16);
     QStringList keys;
-    for (QAction* button : toolbar.actions())
+    for (QAction* button : buttons)
         if (!button->objectName().isEmpty()) keys << button->objectName();
     for (const QString& key : keys + extraKeys) {
         const QIcon icon = LoadResIcon(key);
         if (!icon.isNull()) list.Add(key, icon);
     }
     toolbar.setIconSize(QSize(list.ImageSize(), list.ImageSize()));
-    for (QAction* button : toolbar.actions())
+    for (QAction* button : buttons)
         if (list.Contains(button->objectName())) button->setIcon(list.Icon(button->objectName()));
 }

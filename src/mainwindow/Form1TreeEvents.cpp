@@ -102,8 +102,8 @@ void Form1::TreeView1_NodeClick(TreeNode* Node) {
     frmProp.Unmade()->setVisible(menuFlag);
     frmPropMenu.Unmade()->setVisible(menuFlag);
     if (TreeView1->isVisible() && TreeView1->isEnabled()) TreeView1->setFocus();
-    else if (tv2->isVisible() && tv2->isEnabled())
-        tv2->setFocus();
+    else if (tv2()->isVisible() && tv2()->isEnabled())
+        tv2()->setFocus();
 
     lblDiax2->setVisible(menuFlag);
     Item("mnuAddButton")->setEnabled(menuFlag);

@@ -181,7 +181,7 @@ void OpenFile(Form1& form, const QString& aFile) {
         return;
     }
     ExpandRootAndLanguageMenus(project.Tree());
-    LoadToSimple(*form.tv2);
+    LoadToSimple(*form.tv2());
     ResetNodeHistory(form);
     ResetCanvas(form);
     SharedState& shared = Shared();

@@ -33,7 +33,7 @@ frmNewLang::frmNewLang(Form1& mainWindow)
 
     connect(Command1, &QPushButton::clicked, this, &frmNewLang::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmNewLang::Command2_Click);
-    Form_Load(*mainWindow.Combo2);
+    Form_Load(*mainWindow.MenuLanguageCodes());
 }
 
 void frmNewLang::Form_Load(const QComboBox& languages) {

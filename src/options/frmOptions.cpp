@@ -330,8 +330,9 @@ void frmOptions::Form_Load() {
     PlacePages();
 
     int chosen = -1;  // a filled list would choose its first entry
-    for (int i = 0; i < form_.Combo2->count(); ++i) {
-        const QString entry = form_.Combo2->itemText(i);
+    const QComboBox& codes = *form_.MenuLanguageCodes();
+    for (int i = 0; i < codes.count(); ++i) {
+        const QString entry = codes.itemText(i);
         Combo1->addItem(entry);
         if (entry.left(2) == s.defLang) chosen = i;
     }

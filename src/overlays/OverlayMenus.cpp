@@ -80,13 +80,21 @@ int ListedFolder(const Form1& form, const QString& folder) {
 
 QString OverlaysFolder() { return JoinPath(AppPath(), QStringLiteral("overlays")); }
 
-void LoadOverlaysToMenu(Form1& form) {
-    const QString overlays = OverlaysFolder();
-    const QStringList folders = SortedByName(ListSubFolders(overlays));
-    if (folders.size() > kFolderMenus)
+void WarnOfUnlistedOverlayFolders() {
+    if (ListSubFolders(OverlaysFolder()).size() > kFolderMenus)
         MsgBox(
             GetMsg(QStringLiteral("Form1"), 46,
                    QStringLiteral("Only 7 sub folders are supported inside overlays folder. Others will be ignored")));
+}
+
+void LoadOverlaysToMenu(Form1& form) {
+    WarnOfUnlistedOverlayFolders();
+    FillOverlayMenus(form);
+}
+
+void FillOverlayMenus(Form1& form) {
+    const QString overlays = OverlaysFolder();
+    const QStringList folders = SortedByName(ListSubFolders(overlays));
     for (int number = 1; number <= kFolderMenus; ++number) {
         QAction* menu = form.Item(FolderMenuName(number));
         const bool listed = number <= folders.size();

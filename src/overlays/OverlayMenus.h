@@ -19,6 +19,10 @@ QString OverlaysFolder();
 // CheckedOverlayItem. More than seven sub-folders: message 46, the first seven
 // are listed. A folder without bitmaps shows the disabled "No overlays".
 void LoadOverlaysToMenu(Form1& form);
+// Its two halves: message 46 when there are more than seven sub-folders, and
+// the menus built without it.
+void WarnOfUnlistedOverlayFolders();
+void FillOverlayMenus(Form1& form);
 
 // The item of a bitmap: in the root list when folder is empty, else in the list
 // of the first shown folder sub-menu captioned folder; captions and names

@@ -20,6 +20,7 @@ bool AviFileWriter::IsKnownCompressor(uint32_t handler) {
 
 bool AviFileWriter::OpenFile(const QString& path) {
     Close();
+    writeError_.clear();
     if (!FfmpegLoaded()) return false;
     AVFormatContext* context = nullptr;
     if (avformat_alloc_output_context2(&context, av_guess_format("avi", nullptr, nullptr), nullptr, nullptr) < 0)
@@ -80,7 +81,9 @@ bool AviFileWriter::SetFormat() {
     frame_->format = encoder_->pix_fmt;
     frame_->width = encoder_->width;
     frame_->height = encoder_->height;
-    if (av_frame_get_buffer(frame_.get(), 0) < 0 || avformat_write_header(output_.get(), nullptr) < 0) return false;
+    if (av_frame_get_buffer(frame_.get(), 0) < 0) return false;
+    const int header = avformat_write_header(output_.get(), nullptr);
+    if (Refused(output_->pb->error) || header < 0) return false;
     headerWritten_ = true;
     return true;
 }
@@ -116,8 +119,17 @@ bool AviFileWriter::WritePackets() {
         if (received < 0) return false;
         packet_->stream_index = stream_->index;
         av_packet_rescale_ts(packet_.get(), encoder_->time_base, stream_->time_base);
-        if (av_interleaved_write_frame(output_.get(), packet_.get()) < 0) return false;
+        const int written = av_interleaved_write_frame(output_.get(), packet_.get());
+        // The muxer writes through a buffer: a write the system refuses shows in
+        // the file's record when the buffer goes out, maybe calls after it was filled.
+        if (Refused(output_->pb->error) || written < 0) return false;
     }
+}
+
+bool AviFileWriter::Refused(int error) {
+    if (error >= 0) return false;
+    if (writeError_.isEmpty()) writeError_ = FfmpegError(error);
+    return true;
 }
 
 bool AviFileWriter::Drain() { return avcodec_send_frame(encoder_.get(), nullptr) >= 0 && WritePackets(); }
@@ -128,7 +140,11 @@ bool AviFileWriter::Close() {
         ok = Drain();
         ok = av_write_trailer(output_.get()) >= 0 && ok;
     }
-    if (output_ && output_->pb) ok = avio_closep(&output_->pb) >= 0 && ok;
+    if (output_ && output_->pb) {
+        // A refused write of the trailer, then of what closing flushes.
+        ok = !Refused(output_->pb->error) && ok;
+        ok = !Refused(avio_closep(&output_->pb)) && ok;
+    }
     scaler_.reset();
     converted_.reset();
     packet_.reset();

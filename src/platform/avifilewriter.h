@@ -4,6 +4,8 @@
 // the writer's own: create the file, the stream and the compressed stream, set
 // the format (which writes the file's header), write frames at their positions,
 // and close, which drains the encoder and completes the file with its index.
+// A write the file system refuses (a full disk) is kept with the system's
+// reason: every step after it fails, as the file cannot be whole.
 //
 // The compressors are the MPEG-4 Part 2 family ("divx", "DIVX", "DX50", "xvid"),
 // encoded with a fixed quantiser, a key frame every kKeyFrameInterval frames
@@ -51,6 +53,11 @@ public:
     // was never written is closed as it stands. False when any of that failed.
     bool Close();
 
+    // Why the file being written, or last closed, could not be written: the
+    // system's reason ("No space left on device"); empty while every write went
+    // through. A new OpenFile clears it.
+    const QString& WriteError() const { return writeError_; }
+
     bool HasFile() const { return output_ != nullptr; }
     bool HasStream() const { return stream_ != nullptr; }
     bool HasCompressor() const { return encoder_ != nullptr; }
@@ -59,6 +66,9 @@ private:
     bool Convert(const QImage& picture);
     bool Drain();
     bool WritePackets();
+    // Whether error (the file's own record of its writes, or the result of
+    // closing it) tells of a write the system refused; its reason is kept.
+    bool Refused(int error);
 
     int keyFrameInterval_;
     OutputContext output_;
@@ -70,4 +80,5 @@ private:
     // The picture frame_ holds converted, by its cache key; none before the first.
     std::optional<qint64> converted_;
     bool headerWritten_ = false;
+    QString writeError_;
 };

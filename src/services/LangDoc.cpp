@@ -219,6 +219,13 @@ public:
         Controls(window);
     }
 
+    // A control and the controls it holds, as the window's walk reaches them.
+    void Part(QObject& part) {
+        const ClassFacts facts = Facts(&part);
+        if (!part.objectName().isEmpty() && Visits(&part, facts)) Control(&part, facts);
+        if (HoldsControls(&part, facts)) Controls(part);
+    }
+
 private:
     bool Visits(const QObject* control, const ClassFacts& facts) {
         if (record_) record_->insert(control, control);
@@ -244,12 +251,8 @@ private:
 
     void Controls(QObject& parent) {
         const bool container = Facts(&parent).container;
-        for (QObject* child : parent.children()) {
-            if (container && child->property("ContainerPart").toBool()) continue;
-            const ClassFacts facts = Facts(child);
-            if (!child->objectName().isEmpty() && Visits(child, facts)) Control(child, facts);
-            if (HoldsControls(child, facts)) Controls(*child);
-        }
+        for (QObject* child : parent.children())
+            if (!container || !child->property("ContainerPart").toBool()) Part(*child);
     }
 
     // A control-array member takes its texts under "<name>_<index>"; of the
@@ -275,10 +278,10 @@ private:
 
 QString DesignSectionName(const QWidget& window) { return window.objectName() + "_Design"; }
 
-// Puts the texts of the window's section onto it, the walk set up by prepare.
-// Names are looked up in a table of the section made once: a window asks for
-// hundreds of names, most of which the section lacks.
-void PutTexts(QWidget& window, const std::function<void(DesignWalk&)>& prepare) {
+// Puts the texts of the window's section on what walk walks. Names are looked
+// up in a table of the section made once: a window asks for hundreds of names,
+// most of which the section lacks.
+void PutTexts(QWidget& window, const std::function<void(DesignWalk&)>& walk) {
     const pugi::xml_node design = OwnSection(DesignSectionName(window));
     if (!design) return;
     QHash<QString, const char*> texts;
@@ -289,9 +292,8 @@ void PutTexts(QWidget& window, const std::function<void(DesignWalk&)>& prepare) 
     const DesignTextVisitor put = [&](const DesignText& text) {
         if (const auto found = texts.constFind(text.name); found != texts.cend()) text.write(QString::fromUtf8(*found));
     };
-    DesignWalk walk(put);
-    prepare(walk);
-    walk.Window(window);
+    DesignWalk designWalk(put);
+    walk(designWalk);
 }
 
 // The main window while start-up gives it its texts, and what its last
@@ -342,7 +344,10 @@ bool LoadNewLang(const QString& baseName, QWidget* mainWindow) {
     if (!mainWindow) return true;
     const std::optional<StartupApplied>& startup = StartupRecord();
     if (startup && startup->window == mainWindow && startup->generation == Generation())
-        PutTexts(*mainWindow, [&](DesignWalk& walk) { walk.Skip(startup->controls); });
+        PutTexts(*mainWindow, [&](DesignWalk& walk) {
+            walk.Skip(startup->controls);
+            walk.Window(*mainWindow);
+        });
     else
         LoadTextForDesign(*mainWindow);
     return true;
@@ -357,11 +362,17 @@ QString GetMsg(const QString& owner, int number, const QString& english) {
 void LoadTextForDesign(QWidget& window) {
     PutTexts(window, [&](DesignWalk& walk) {
         std::optional<StartupApplied>& startup = StartupRecord();
-        if (!startup || startup->window != &window) return;
-        startup->generation = Generation();
-        startup->controls.clear();
-        walk.RecordInto(startup->controls);
+        if (startup && startup->window == &window) {
+            startup->generation = Generation();
+            startup->controls.clear();
+            walk.RecordInto(startup->controls);
+        }
+        walk.Window(window);
     });
+}
+
+void LoadTextForDesign(QWidget& window, QObject& part) {
+    PutTexts(window, [&](DesignWalk& walk) { walk.Part(part); });
 }
 
 StartupTexts::StartupTexts(QWidget& mainWindow) { StartupRecord() = StartupApplied{&mainWindow, std::nullopt, {}}; }

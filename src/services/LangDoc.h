@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 #include <QString>
 
+class QObject;
 class QWidget;
 
 // The document of the current language file, shared by every window. A caller
@@ -49,6 +50,9 @@ QString GetMsg(const QString& owner, int number, const QString& english);
 // only its own parts (dynamic property "ContainerPart") are left alone.
 // Texts the document lacks stay as they are.
 void LoadTextForDesign(QWidget& window);
+// The same for one part of the window made after the window took its texts: a
+// control and the controls it holds, as the window's walk reaches them.
+void LoadTextForDesign(QWidget& window, QObject& part);
 
 // Start-up puts the main window's texts on it, then fills in its language menu
 // and loads the saved language, mostly the same document again. While this

@@ -6,7 +6,7 @@
 // the menu files made. The project is changed at once through the main
 // window's operations; Back and Cancel undo nothing.
 
-#include "wizard/ReplacedFiles.h"
+#include "generators/pageeditor/ReplacedFiles.h"
 
 #include <array>
 #include <functional>

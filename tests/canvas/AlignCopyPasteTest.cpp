@@ -9,6 +9,7 @@
 #include "canvas/PageSelection.h"
 #include "CanvasFixture.h"
 #include "project/ExtraInfo.h"
+#include "support/TestInput.h"
 
 #include <QMenu>
 
@@ -184,6 +185,24 @@ TEST_F(AlignCopyPasteTest, ASinglePastedButtonIsSelectedAndCopiedAgainByCtrlC) {
     Form_KeyDown(*form, 67, 2);
     ASSERT_EQ(Canvas().Copies.CopiedButtonRects.size(), 1);
     EXPECT_EQ(Canvas().Copies.CopiedButtonRects[0].Left, 0) << "the selected paste copied";
+}
+
+// The menus' keys typed on the page, as the window delivers them, before any
+// menu was opened: the pop-up menu's Ctrl+C and Ctrl+V, and the Features
+// menu's Shift+F8 (remove the selected button) and F8 (add buttons).
+TEST_F(AlignCopyPasteTest, MenuKeysWorkBeforeAnyMenuWasOpened) {
+    auto type = [this](int key, Qt::KeyboardModifiers modifiers) { PressKey(form->Picture1, key, {}, modifiers); };
+    Label1_Click(*form, 2);
+    type(Qt::Key_C, Qt::ControlModifier);
+    type(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(HighestCanvasIndex(*form), 4);
+    EXPECT_EQ(Label(4)->geometry(), Label(2)->geometry()) << "pasted over the copied one";
+    EXPECT_EQ(Canvas().SelectedButtonIndex, 4);
+    type(Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_EQ(HighestCanvasIndex(*form), 3) << "the pasted button removed";
+    EXPECT_FALSE(Canvas().AddButtonMode);
+    type(Qt::Key_F8, Qt::NoModifier);
+    EXPECT_TRUE(Canvas().AddButtonMode);
 }
 
 TEST_F(AlignCopyPasteTest, ACopyWithNothingSelectedKeepsTheEarlierOneAndAPasteWithoutAMenuDoesNothing) {

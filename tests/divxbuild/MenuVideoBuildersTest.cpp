@@ -13,13 +13,12 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
+#include "support/FileFaults.h"
 #include "support/MediaProbe.h"
 #include "support/MenuFixtures.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <csignal>
 #include <optional>
 #include <QDir>
 #include <QJsonObject>
@@ -32,28 +31,6 @@ namespace {
 constexpr QRgb kRed = 0xffdc1e1e;
 constexpr QRgb kGreen = 0xff1ec81e;
 constexpr QRgb kBlue = 0xff1e1edc;
-
-// A disk with room for files of at most limit bytes, for this process and the
-// programs it starts, while it lives: a write beyond fails as on a full disk.
-class DiskRoom {
-public:
-    explicit DiskRoom(rlim_t limit) : ignored_(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit limited = saved_;
-        limited.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    DiskRoom(const DiskRoom&) = delete;
-    DiskRoom& operator=(const DiskRoom&) = delete;
-    ~DiskRoom() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, ignored_);
-    }
-
-private:
-    void (*ignored_)(int);
-    rlimit saved_{};
-};
 
 class MenuVideoBuildersTest : public ::testing::Test {
 protected:
@@ -330,7 +307,8 @@ TEST_F(MenuVideoBuildersTest, AnEncoderThatFailsOrMakesNothingIsAFailure) {
 }
 
 // Whatever fails, neither the temporary video beside the output nor a script,
-// batch or picture copy of an encoder stays.
+// batch or picture copy of an encoder stays, and an earlier output is as it was.
+// A full disk is told with the file and the system's reason.
 TEST_F(MenuVideoBuildersTest, AFailedEncodingLeavesNoTemporaryFile) {
     const QString picture = Picture("menu.jpg");
     const QString noSound = picture;  // VirtualDubMod fails on a sound without audio
@@ -341,24 +319,35 @@ TEST_F(MenuVideoBuildersTest, AFailedEncodingLeavesNoTemporaryFile) {
         bool visibleCli;
         QString sound;
         rlim_t diskRoom;  // bytes a file may grow to, 0 for no limit
+        bool renameOnly = false;
     } cases[] = {
         {"VirtualDubMod fails", 0, false, false, noSound, 0},
         {"VirtualDubMod alone fails", 0, true, false, noSound, 0},
         {"cli.exe fails", 1, false, false, "", 0},
         {"cli.exe fails in its visible batch", 1, false, true, "", 0},
         {"the disk fills while the temporary video is written", 0, false, false, "", 4096},
+        {"the disk fills before the temporary video would be renamed", 1, false, false, "", 4096, true},
     };
     Settings().cliPath = "/bin/false";
+    const QByteArray earlier = "an earlier menu video";
     for (const auto& test : cases) {
-        UseMethod(test.method, test.onlyVD, false, test.visibleCli);
-        Dialogs().ExpectMessage("An error occurred whilst creating the AVI: ");
+        WriteTestFile(Out("menu.avi"), earlier);
+        UseMethod(test.method, test.onlyVD, test.renameOnly, test.visibleCli);
+        const QString told = "An error occurred whilst creating the AVI: ";
+        Dialogs().ExpectMessage(told);
         {
-            const std::optional<DiskRoom> room =
-                test.diskRoom ? std::make_optional<DiskRoom>(test.diskRoom) : std::nullopt;
+            const std::optional<FileSizeLimit> room =
+                test.diskRoom ? std::make_optional<FileSizeLimit>(test.diskRoom) : std::nullopt;
             EXPECT_FALSE(BuildAviFromPic(Out("menu.avi.avi.avi"), Out("menu.avi"), picture, 25, test.sound))
                 << test.what;
         }
-        EXPECT_EQ(Leftovers(), QStringList()) << test.what;
+        if (test.diskRoom) {
+            EXPECT_EQ(Dialogs().Shown().last().text,
+                      told + "Can not write file " + Out("menu.avi.avi.avi") + ": File too large")
+                << test.what;
+        }
+        EXPECT_EQ(Leftovers(), QStringList{"menu.avi"}) << test.what;
+        EXPECT_EQ(ReadTestFile(Out("menu.avi")), earlier) << test.what;
     }
 }
 

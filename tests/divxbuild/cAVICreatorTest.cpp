@@ -5,6 +5,7 @@
 #include "platform/aviframes.h"
 #include "services/ProgramSettings.h"
 #include "support/DialogScript.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 namespace {
@@ -191,6 +193,49 @@ TEST(cAVICreator, ShowsFramesThatCannotBeWrittenWithoutRaising) {
     const auto file = AviFile::Open(ProgramFile("gaps.avi"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->StreamInfo(0).length, 3u) << "the frame that failed stays an empty chunk at its position";
+}
+
+// A write the disk refuses is raised by the operation that meets it, naming
+// the file and the system's reason, with no message of its own: the muxer's
+// buffer goes out inside a frame when the frames are large, else at the close.
+TEST(cAVICreator, RaisesAWriteTheDiskRefuses) {
+    const struct {
+        const char* what;
+        int side;     // of the frames, each of its own noise
+        rlim_t room;  // bytes the file may grow to
+        bool inAFrame;
+    } cases[] = {{"in a frame", 320, 100000, true}, {"at the close", 16, 1000, false}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        const QString path = ProgramFile("full.avi");
+        cAVICreator writer;
+        SetUpWriter(writer, path);
+        const std::shared_ptr<cBmp> frame = Solid(test.side, test.side, 0);
+        const auto noise = [&] {
+            QImage& pixels = *frame->Bitmap();
+            for (int y = 0; y < pixels.height(); ++y)
+                QRandomGenerator::global()->fillRange(reinterpret_cast<quint32*>(pixels.scanLine(y)), pixels.width());
+        };
+        int added = 0;
+        Raised raised;
+        {
+            FileSizeLimit room(test.room);
+            noise();
+            ASSERT_TRUE(writer.StreamCreate(*frame));
+            raised = Raise([&] {
+                for (; added < 20; ++added) {
+                    noise();
+                    writer.StreamAdd(*frame);
+                }
+                writer.StreamClose();
+            });
+        }
+        EXPECT_EQ(raised.number, 75);
+        EXPECT_EQ(raised.source, "Orvelline.cAVIFrameExtract");
+        EXPECT_EQ(raised.text, "Can not write file " + path + ": File too large");
+        EXPECT_EQ(added < 20, test.inAFrame) << added;
+        EXPECT_TRUE(Dialogs().Shown().isEmpty());
+    }
 }
 
 TEST(cAVICreator, ShowsItsStepsWhenAsked) {

@@ -7,6 +7,7 @@
 #include "support/ProgramState.h"
 
 #include <algorithm>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -99,6 +100,28 @@ TEST_F(Form1LanguagesTest, ChoosingALanguageSwitchesEveryTextAndTheCredit) {
     EXPECT_EQ(Ticked(), QStringList{"English"});
     EXPECT_EQ(Credit()->Text(), "Language by Ann (4.2.0)");
     EXPECT_FALSE(Credit()->HasPicture());
+}
+
+// The parts made when first needed take the language in force then: the
+// canvas's pop-up menus when first asked for, the canvas toolbar's buttons
+// (whose texts go by their places) when the canvas first shows; the overlay
+// folders keep their own names.
+TEST_F(Form1LanguagesTest, PartsMadeAfterASwitchTakeItsTexts) {
+    WriteProgramFile("English.Orvelline.exe.xml", LanguageFile("<Private/>"));
+    WriteProgramFile("Deutsch.Orvelline.exe.xml",
+                     LanguageFile("<Private/>", R"(<Form1_Design mnuAlign="Ausrichten" mnuCopyButtons="Kopieren")"
+                                                R"( ToolbarPic_2_ToolTipText="Löschen" ToolbarPic_23="Hilfe"/>)"));
+    QDir().mkpath(TestProgramFolder() + "/overlays/Pfeile");
+    form = Start();
+    Choose("Deutsch");
+    EXPECT_EQ(form->Item("mnuAlign")->text(), "Ausrichten");
+    EXPECT_EQ(form->Item("mnuCopyButtons")->text(), "Kopieren");
+    EXPECT_EQ(form->Item("mnuPasteButtons")->text(), "Paste button(s)") << "a text the file lacks";
+    EXPECT_EQ(form->Item("mnuoverlaysFolder1")->text(), "Pfeile");
+    form->PicCon->show();
+    EXPECT_EQ(form->ToolbarPicButton("buttonDel")->toolTip(), QString::fromUtf8("Löschen"));
+    EXPECT_EQ(form->ToolbarPicButton("help")->text(), "Hilfe");
+    EXPECT_EQ(form->ToolbarPicButton("buttonAdd")->toolTip(), "New button");
 }
 
 TEST_F(Form1LanguagesTest, AfterASwitchAMissingCreatorEmptiesTheCredit) {

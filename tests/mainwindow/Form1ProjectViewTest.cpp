@@ -9,12 +9,12 @@ protected:
     void SetUp() override {
         OpenProjectTest::SetUp();
         Open(HandWrittenProject());
-        LoadToSimple(*form->tv2);
+        LoadToSimple(*form->tv2());
     }
 
     void ExpectTreeShown(bool projectTree) const {
         EXPECT_EQ(form->TreeView1->isVisible(), projectTree);
-        EXPECT_EQ(form->tv2->isVisible(), !projectTree);
+        EXPECT_EQ(form->tv2()->isVisible(), !projectTree);
     }
     bool ExpertChecked() const { return form->Item("mnuExpertMode")->isChecked(); }
 
@@ -42,7 +42,7 @@ TEST_F(SimpleModeTest, InDevelopmentModeTheTwoCommandsSwapTheTreesWithoutMovingC
     SetInIDEForTests(true);
     form->Item("mnuSimpleMode")->trigger();
     ExpectTreeShown(false);
-    EXPECT_EQ(form->tv2->geometry(), form->TreeView1->geometry());
+    EXPECT_EQ(form->tv2()->geometry(), form->TreeView1->geometry());
     EXPECT_TRUE(ExpertChecked());
     EXPECT_FALSE(form->Item("mnuSimpleMode")->isChecked());
     form->Item("mnuExpertMode")->trigger();
@@ -88,11 +88,11 @@ TEST_F(SimpleModeTest, AClickOnTheShownViewIsHandled) {
     SetInIDEForTests(true);
     form->Item("mnuSimpleMode")->trigger();
     TreeNode* button = ViewNode("Button 19");
-    form->tv2->EnsureVisible(button);
+    form->tv2()->EnsureVisible(button);
     ProcessPendingEvents();
-    const QPoint at = form->tv2->visualRect(form->tv2->IndexOf(button)).center();
+    const QPoint at = form->tv2()->visualRect(form->tv2()->IndexOf(button)).center();
     ASSERT_FALSE(at.isNull());
-    ::Click(form->tv2->viewport(), at);
+    ::Click(form->tv2()->viewport(), at);
     EXPECT_EQ(Canvas().CurrentMenuID, 18);
     SaveWindowPicture(*form, "simple-mode");
 }
@@ -101,13 +101,13 @@ TEST_F(SimpleModeTest, AClickOnTheShownViewIsHandled) {
 // expanded nodes and the selection its tree was given while it was hidden.
 TEST_F(SimpleModeTest, TheViewTakesItsModelWhenFirstShownWithTheTreesState) {
     SetInIDEForTests(true);
-    EXPECT_EQ(form->tv2->model(), nullptr);
+    EXPECT_EQ(form->tv2()->model(), nullptr);
     TreeNode* button = ViewNode("Button 19");
     button->Parent()->SetExpanded(true);
     button->SetSelected(true);
     form->Item("mnuSimpleMode")->trigger();
-    ASSERT_NE(form->tv2->model(), nullptr);
-    EXPECT_TRUE(form->tv2->isExpanded(form->tv2->IndexOf(button->Parent())));
-    EXPECT_EQ(form->tv2->currentIndex(), form->tv2->IndexOf(button));
+    ASSERT_NE(form->tv2()->model(), nullptr);
+    EXPECT_TRUE(form->tv2()->isExpanded(form->tv2()->IndexOf(button->Parent())));
+    EXPECT_EQ(form->tv2()->currentIndex(), form->tv2()->IndexOf(button));
     EXPECT_EQ(SimpleTree().SelectedItem(), button);
 }

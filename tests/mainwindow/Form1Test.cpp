@@ -133,6 +133,9 @@ TEST_F(Form1Test, MenuItemsCarryTheNamesCaptionsAndShortcutsTheLanguageFilesAddr
         {"mnuRemoveButton2", "Remove button (Shift+F8)", ""},
         {"mnuResetOverlayPos", "Reset overlay position", ""},
     };
+    // The canvas's pop-up menus are made when first asked for, as the canvas
+    // asks for one to pop it up.
+    form->Item("mnuButtonMenu")->menu()->popup(QPoint());
     for (const NamedItem& item : items) {
         QAction* action = form->findChild<QAction*>(item.name);
         ASSERT_NE(action, nullptr) << item.name;
@@ -194,7 +197,7 @@ TEST_F(Form1Test, ImageListsHoldOnePictureForEveryKey) {
                             "trans",     "chapter",   "prop",     "objectid",   "comment",  "node",       "text",
                             "procinstr", "attribute", "comment2", "help"})
         EXPECT_FALSE(form->imlIcons.Icon(key).isNull()) << key;
-    for (TreeViewWidget* tree : {form->TreeView1, form->tv2}) EXPECT_EQ(tree->ImageList().size(), 25);
+    for (TreeViewWidget* tree : {form->TreeView1, form->tv2()}) EXPECT_EQ(tree->ImageList().size(), 25);
     EXPECT_EQ(form->ImageList2.ImageSize(), 16);
     EXPECT_EQ(form->ImageList2.Count(), 11);
     for (QAction* button : form->Toolbar1->actions()) {
@@ -284,6 +287,7 @@ TEST_F(Form1Test, EveryMenuItemTheCodeNamesExists) {
     auto form = Start();
     const QStringList names = MenuItemNamesInSources();
     EXPECT_GT(names.size(), 60);
+    form->Item("mnuButtonMenu");  // the pop-up menus, made when first asked for
     for (const QString& name : names)
         EXPECT_TRUE(form->findChild<QAction*>(name)) << name.toStdString() << " names no menu item";
     if (InIDE()) return;

@@ -41,9 +41,13 @@ TEST(MenuLanguages, EveryEntryIsACodeABlankAndAName) {
     for (const char* missing : {"EN", "he", "id", "??"}) EXPECT_TRUE(EntriesOfCode(missing).isEmpty()) << missing;
 }
 
-TEST_F(Form1Test, StartUpPutsTheMenuLanguagesIntoTheHiddenList) {
+// Filled when first asked for, by the windows that offer the languages.
+TEST_F(Form1Test, TheHiddenListHoldsTheMenuLanguages) {
     auto form = Start();
-    ASSERT_EQ(form->Combo2->count(), 136);
-    for (int i = 0; i < 136; ++i) EXPECT_EQ(form->Combo2->itemText(i), LanguageCodeList()[i]);
-    EXPECT_TRUE(form->Combo2->isHidden());
+    const QComboBox* codes = form->MenuLanguageCodes();
+    EXPECT_EQ(codes, form->Combo2);
+    ASSERT_EQ(codes->count(), 136);
+    for (int i = 0; i < 136; ++i) EXPECT_EQ(codes->itemText(i), LanguageCodeList()[i]);
+    EXPECT_TRUE(codes->isHidden());
+    EXPECT_EQ(form->MenuLanguageCodes()->count(), 136) << "filled once";
 }

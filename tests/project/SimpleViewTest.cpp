@@ -240,7 +240,7 @@ TEST_F(SimpleViewTest, WholeViewEdgeCases) {
 class SimpleViewWindowTest : public ProjectWindowTest {};
 
 TEST_F(SimpleViewWindowTest, BuiltByOpeningReplacedByTheNextAndKeptAfterNewAndClosing) {
-    EXPECT_EQ(form->tv2->Tree(), &SimpleTree());
+    EXPECT_EQ(form->tv2()->Tree(), &SimpleTree());
     OpenFile(*form, WriteProject("example.xml", ExampleProject()));
     EXPECT_EQ(DumpView(), kExampleView);
 

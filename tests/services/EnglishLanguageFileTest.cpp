@@ -78,7 +78,13 @@ std::vector<LanguageWindow> LanguageWindows(std::vector<std::unique_ptr<QWidget>
     };
     return {
         {"mainwindow/Form1Startup.cpp",
-         [](Form1& form) { return &form; },
+         [](Form1& form) {
+             // What is made when first needed: the pop-up menus when asked for,
+             // the canvas toolbar's buttons when the canvas shows.
+             form.Item("mnuButtonMenu");
+             form.PicCon->show();
+             return &form;
+         },
          {"Form1",  // the open project's name and the program's version
           // the overlay folders and the first overlay of each
           "mnuoverlaysFolder1", "mnuoverlaysFolder2", "mnuoverlaysFolder3", "mnuoverlaysFolder4", "mnuoverlaysFolder5",

@@ -297,7 +297,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     }
     CompleteThumbnails();
     QString video = UseThisName;
-    if (!PrepareMenuVideoName(*this, video, Msg(7, "The menu video can not be made under this name: "), Pages()))
+    if (!run.PrepareMenuVideoName(*this, video, Msg(7, "The menu video can not be made under this name: "), Pages()))
         return QString();
 
     PageKeeper keeper(*this);

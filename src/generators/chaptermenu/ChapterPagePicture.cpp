@@ -110,7 +110,10 @@ void LayChapterButtons(QImage& picture, frmVisualMenuForChapters& window,
     for (int i = 1; i <= window.NumOfChapters && i < window.lbl.size(); ++i) {
         const PageLabel& button = *window.lbl[i];
         if (button.isHidden() || button.size().isEmpty()) continue;
-        painter.drawImage(button.pos(),
-                          ChapterButtonPicture(thumbnail(i), window.BorderPicture(button.size()), button.size()));
+        QImage composed = ChapterButtonPicture(thumbnail(i), window.BorderPicture(button.size()), button.size());
+        // Each of its pixels is opaque or wholly clear, so read as premultiplied
+        // it is the same picture, and is laid on without being converted first.
+        composed.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+        painter.drawImage(button.pos(), composed);
     }
 }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <QPainter>
 #include <QSet>
+#include <QTransform>
 #include <utility>
 
 namespace {
@@ -108,11 +110,11 @@ void MotionThumbnails::Step(int32_t k, const std::function<void(int32_t number)>
     for (size_t reader = 0; reader < groups_.size(); ++reader) Read(reader, k);
     for (Member& member : members_) {
         if (!Shows(member, k)) continue;  // past the movie's end the last frame stays
-        const QImage thumbnail = member.ahead.front();
+        QImage thumbnail = std::move(member.ahead.front());
         member.ahead.pop_front();
         if (thumbnail.isNull()) cannotGet(member.chapter.start + k);
         else
-            member.shown = thumbnail;
+            LetGo(std::exchange(member.shown, std::move(thumbnail)));
     }
 }
 
@@ -147,13 +149,37 @@ void MotionThumbnails::Read(size_t reader, int32_t k) {
             const QSize size = member.chapter.size;
             auto made =
                 std::find_if(scaled.begin(), scaled.end(), [&](const auto& pair) { return pair.first == size; });
-            if (made == scaled.end())
-                made = scaled.insert(scaled.end(), {size, frame.isNull() ? QImage()
-                                                                         : frame.scaled(size, Qt::IgnoreAspectRatio,
-                                                                                        Qt::FastTransformation)});
+            if (made == scaled.end()) made = scaled.insert(scaled.end(), {size, Scaled(frame, size)});
             member.ahead.push_back(made->second);
         }
         group.decoded = next;
         group.started = true;
     }
+}
+
+// The frame at size as QImage::scaled makes it without smoothing, painted the
+// same way into a spare thumbnail where one fits.
+QImage MotionThumbnails::Scaled(const QImage& frame, const QSize& size) {
+    if (frame.isNull() || size.isEmpty()) return QImage();
+    const auto fits = std::find_if(spares_.begin(), spares_.end(), [&](const QImage& spare) {
+        return spare.size() == size && spare.format() == frame.format();
+    });
+    QImage thumbnail;
+    if (fits == spares_.end()) {
+        thumbnail = QImage(size, frame.format());
+    } else {
+        thumbnail = std::move(*fits);
+        spares_.erase(fits);
+    }
+    QPainter painter(&thumbnail);
+    painter.setTransform(
+        QTransform::fromScale(qreal(size.width()) / frame.width(), qreal(size.height()) / frame.height()));
+    painter.drawImage(QPoint(0, 0), frame);
+    return thumbnail;
+}
+
+// Kept as a spare when nothing else holds it, a few for each chapter at most.
+void MotionThumbnails::LetGo(QImage&& thumbnail) {
+    if (!thumbnail.isNull() && thumbnail.isDetached() && spares_.size() < members_.size())
+        spares_.push_back(std::move(thumbnail));
 }

@@ -30,8 +30,10 @@ public:
         QImage beforeFirst;  // shown until a frame of the movie is had
     };
 
-    // The thumbnails a page's chapters held ahead may take at most.
-    static constexpr size_t kHeldBudget = size_t(16) << 20;
+    // The thumbnails a page's chapters held ahead may take at most: enough for
+    // eight 240 x 180 buttons 40 frames apart (46 MiB), so that a page of large
+    // buttons close together still decodes each frame of the movie once.
+    static constexpr size_t kHeldBudget = size_t(48) << 20;
 
     // A motion of frames 0 to last through the open movie of frames.
     MotionThumbnails(ChapterFrames& frames, const QList<Chapter>& chapters, int32_t last,
@@ -68,6 +70,8 @@ private:
     void Start();
     void Step(int32_t k, const std::function<void(int32_t number)>& cannotGet);
     void Read(size_t reader, int32_t k);
+    QImage Scaled(const QImage& frame, const QSize& size);
+    void LetGo(QImage&& thumbnail);
     bool Needs(const Member& member, int32_t k, int64_t number) const;
     // Whether the chapter's frame k lies before the movie's end.
     bool Shows(const Member& member, int32_t k) const { return member.chapter.start + int64_t(k) < length_; }
@@ -78,4 +82,7 @@ private:
     int32_t last_;
     int64_t length_;
     int32_t k_ = -1;  // the frame made last
+    // Thumbnails no chapter shows any longer, painted over by later frames: a
+    // new picture for every frame costs more than scaling the frame into it.
+    std::vector<QImage> spares_;
 };

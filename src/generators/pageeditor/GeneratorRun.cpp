@@ -52,8 +52,12 @@ GeneratorRun::GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Fo
 }
 
 GeneratorRun::~GeneratorRun() {
-    Finish();
+    End();
     Settings().DefOverlayPos = keptOverlayPos_;
+    // Not finished: what the run did not make a menu of comes back as it was.
+    for (const QString& video : pageVideos_)
+        if (!ProjectUseOfFiles({video})) replaced_.PutBack({video});
+    replaced_.LetGo();
 }
 
 void GeneratorRun::Progress(const QString& text) {
@@ -79,6 +83,11 @@ void GeneratorRun::UnloadActionEditor() {
 }
 
 void GeneratorRun::Finish() {
+    replaced_.LetGo();
+    End();
+}
+
+void GeneratorRun::End() {
     UnloadActionEditor();
     overlays_.reset();
     if (!progressShown_) return;
@@ -127,20 +136,20 @@ bool VideoNameUsable(const QString& video, QWidget* owner, const QString& unusab
 
 }  // namespace
 
-bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, int32_t pages,
-                          const QString& filter) {
+bool GeneratorRun::PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, int32_t pages,
+                                        const QString& filter) {
     if (video.isEmpty() && !AskVideoName(window, video, filter)) return false;
     if (video.right(4).toLower() != QLatin1String(".avi")) video += QStringLiteral(".avi");
     if (!VideoNameUsable(video, &window, unusable)) return false;
     QStringList videos{video};
     for (int32_t page = 2; page <= pages; ++page) videos << PageMenuVideo(video, page);
     if (TellProjectUse(videos, &window)) return false;
-    // A folder of that name is not deleted either: nothing is made then.
-    if ((FileExists(video) || FolderExists(video)) && !DeleteFile(video)) {
-        Tell(GetMsg(QStringLiteral("frmNewMenu"), 1, QStringLiteral("Can not delete file ")) + video, &window);
-        return false;
-    }
-    return true;
+    // A folder of that name is not moved either: nothing is made then.
+    const QStringList stayed = FolderExists(video) ? QStringList{video} : replaced_.KeepAside(videos);
+    pageVideos_ = videos;
+    if (stayed.isEmpty()) return true;
+    Tell(GetMsg(QStringLiteral("frmNewMenu"), 1, QStringLiteral("Can not delete file ")) + stayed.first(), &window);
+    return false;
 }
 
 QString PageMenuVideo(const QString& first, int32_t page) {

@@ -7,6 +7,7 @@
 #include "canvas/CanvasBackground.h"
 #include "canvas/Undo.h"
 #include "generators/pageeditor/NavigationLink.h"
+#include "generators/pageeditor/ReplacedFiles.h"
 #include "overlays/TextOverlays.h"
 #include "overlays/TransPaint.h"
 
@@ -33,7 +34,10 @@ class QWidget;
 // progress text, the action-list editor is driven unseen, and the menus it
 // shows keep their background frames. Overlay pictures are drawn once the run
 // is over, for the buttons still on the canvas. What the run adds is one undo
-// step. Everything is put back when the run ends, however it ends.
+// step. Everything is put back when the run ends, however it ends. The files
+// its menu videos replace are kept aside until Finish; a run that ends without
+// it puts back each of them that the project does not use then (a page whose
+// menu the run left in the project keeps its new video).
 class GeneratorRun {
 public:
     GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form);
@@ -41,17 +45,30 @@ public:
     GeneratorRun(const GeneratorRun&) = delete;
     GeneratorRun& operator=(const GeneratorRun&) = delete;
 
+    // The menu video's name, given or asked for with the save dialog, ending in
+    // ".avi", one the encoders' command lines can carry in a folder that takes
+    // files; neither it nor the name of any of the pages' videos is a file the
+    // open project uses. The files of those names are kept aside for the run.
+    // False when there is none: cancelled silently, else told, with unusable
+    // (the window's text) and the reason, with the file and what uses it, or
+    // with a file that cannot be moved aside. The save dialog offers filter.
+    bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, int32_t pages = 1,
+                              const QString& filter = QStringLiteral("*.avi|*.avi"));
+
     // The panel shown with text, painted at once: no events are processed while the menu is made.
     void Progress(const QString& text);
     // The editor, loaded afresh when it is not loaded.
     Form2& ActionEditor();
     void UnloadActionEditor();
-    // The editor unloaded, the overlays drawn, the panel hidden and the button
-    // property window showing the selected button as the run left it, before
-    // the closing message.
+    // The run made its menus: the files they replaced are let go; the editor
+    // unloaded, the overlays drawn, the panel hidden and the button property
+    // window showing the selected button as the run left it, before the closing
+    // message.
     void Finish();
 
 private:
+    void End();
+
     PageEditor& editor_;
     QFrame& panel_;
     Label& message_;
@@ -62,16 +79,10 @@ private:
     BackgroundMemory backgrounds_;
     std::optional<TransPaint::DeferredRebuilds> overlays_{std::in_place};
     MenusUndoStep undoStep_;
+    QStringList pageVideos_;
+    ReplacedFiles replaced_;
 };
 
-// The menu video's name, given or asked for with the save dialog, ending in
-// ".avi", one the encoders' command lines can carry in a folder that takes
-// files, with nothing of that name left; neither it nor the name of any of the
-// pages' videos is a file the open project uses. False when there is none:
-// cancelled silently, else told, with unusable (the window's text) and the
-// reason, or with the file and what uses it. The save dialog offers filter.
-bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, int32_t pages = 1,
-                          const QString& filter = QStringLiteral("*.avi|*.avi"));
 // The menu video of a page: the first page's under its name, a later page's
 // under that name without its last four characters, "_", the page and ".avi".
 QString PageMenuVideo(const QString& first, int32_t page);

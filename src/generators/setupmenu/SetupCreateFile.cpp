@@ -188,7 +188,7 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
         return QString();
     }
     QString video = UseThisName;
-    if (!PrepareMenuVideoName(*this, video, Msg(6, "The menu video can not be made under this name: ")))
+    if (!run.PrepareMenuVideoName(*this, video, Msg(6, "The menu video can not be made under this name: ")))
         return QString();
 
     run.Progress(QStringLiteral("Creating picture..."));

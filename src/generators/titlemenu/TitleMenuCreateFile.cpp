@@ -76,15 +76,15 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
                vbOKOnly | vbExclamation, AppTitle(), this);
         return;
     }
+    GeneratorRun run(*Editor, *picMsg, *lblMsg, mainWindow_);
     QString video = UseThisName;
-    if (!PrepareMenuVideoName(*this, video,
-                              GetMsg(kWindow, 100, QStringLiteral("The menu video can not be made under this name: ")),
-                              Pages(), QStringLiteral("*.avi;*.divx|*.avi;*.divx")))
+    if (!run.PrepareMenuVideoName(
+            *this, video, GetMsg(kWindow, 100, QStringLiteral("The menu video can not be made under this name: ")),
+            Pages(), QStringLiteral("*.avi;*.divx|*.avi;*.divx")))
         return;
 
     TitleMenusMade made;
     {
-        GeneratorRun run(*Editor, *picMsg, *lblMsg, mainWindow_);
         ResizeBorder1->hide();
         ResizeBorder1->SetToControl(nullptr);
         const int32_t keptPage = CurrentPage;
@@ -109,6 +109,7 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
                 movies, Editor->Pictures, made))
             return;
     }
+    run.Finish();
     if (MenuPagesID) *MenuPagesID = QStringList{QString()} + made.menus;
     if (MainMenusID) *MainMenusID = QStringList{QString()} + made.mains;
     list->HasCreateMenu = true;

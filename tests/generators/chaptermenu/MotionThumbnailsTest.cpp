@@ -116,3 +116,34 @@ TEST_F(MotionThumbnailsTest, WhatIsHeldDoesNotGrowWithTheMotion) {
     EXPECT_EQ(mostHeld(50), 6 * kThumbnailBytes);
     EXPECT_EQ(mostHeld(8), mostHeld(50));
 }
+
+// Every thumbnail is its frame as a fast scaling makes it, pixel for pixel, at
+// each button size of the page, also once thumbnails let go are painted over.
+TEST_F(MotionThumbnailsTest, ThumbnailsAreTheirFramesScaled) {
+    const QList<QSize> sizes = {{48, 36}, {37, 29}, {160, 120}, {200, 150}, {1, 1}};
+    QList<MotionThumbnails::Chapter> chapters;
+    for (int i = 0; i < sizes.size(); ++i) chapters << MotionThumbnails::Chapter{i + 1, 4 * i, sizes[i], QImage()};
+    MotionThumbnails motion(frames, chapters, 20);
+    ChapterFrames expected;
+    expected.UseTitle("3|movie.avi", TestProgramFolder() + "/movie.avi");
+    for (int32_t k = 0; k <= 20; ++k) {
+        motion.ShowFrame(k, [](int32_t) {});
+        for (int i = 0; i < sizes.size(); ++i)
+            EXPECT_EQ(motion.Of(i + 1),
+                      expected.Frame(4 * i + k).scaled(sizes[i], Qt::IgnoreAspectRatio, Qt::FastTransformation))
+                << sizes[i].width() << "x" << sizes[i].height() << " frame " << k;
+    }
+}
+
+// Buttons of a page's largest usual size, 240 x 180, read the movie once when
+// their chapters are close; chapters whose runs lie apart each read their own.
+TEST_F(MotionThumbnailsTest, LargeButtonsCloseTogetherShareOneDecoder) {
+    auto readers = [&](int32_t spacing) {
+        QList<MotionThumbnails::Chapter> chapters;
+        for (int i = 0; i < 8; ++i)
+            chapters << MotionThumbnails::Chapter{i + 1, 30 + spacing * i, {240, 180}, QImage()};
+        return MotionThumbnails(frames, chapters, 60 * 25).Readers();
+    };
+    EXPECT_EQ(readers(40), 1);
+    EXPECT_EQ(readers(2 * 60 * 25), 8);
+}

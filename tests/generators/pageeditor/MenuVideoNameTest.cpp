@@ -2,33 +2,35 @@
 // project uses: the project file, a title's movie or a menu's background, by
 // any path that reaches it, for the first page's video or a later page's. It
 // tells which element uses the file, writes nothing and leaves the file as it was.
+// The files of the pages' names that it may replace are kept until its Create
+// completes: a Create that fails gives them back as they were.
 
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
+#include "options/ToolPathDialog.h"
+#include "platform/avifile.h"
+#include "platform/commandline.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "services/SharedState.h"
+#include "support/FileFaults.h"
 #include "support/MediaFixtures.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
+#include <optional>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 namespace {
 
-struct Refusal {
-    Generator window;
-    QString name;  // as given to Create, in the program folder
-    QString used;  // the file told, in the program folder
-    QString user;  // what the message says uses it
-};
-
-void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name.toStdString(); }
-
-class MenuVideoNameTest : public PageEditorTest, public ::testing::WithParamInterface<Refusal> {
+// The project of these tests: title 3 of movie.avi (two pages of chapters),
+// title 50 of pages_2.avi, menu 30 on menu.avi, saved as project.avi, and a
+// folder reached through a link.
+class MenuVideoNameFixture : public PageEditorTest {
 protected:
     void SetUp() override {
         PageEditorTest::SetUp();
@@ -48,21 +50,33 @@ protected:
     }
 
     static QString Folder() { return TestProgramFolder(); }
+    static QString ProjectXml() { return TreeToXmlString(Project().Tree().Item(1)); }
 };
+
+struct Refusal {
+    Generator window;
+    QString name;  // as given to Create, in the program folder
+    QString used;  // the file told, in the program folder
+    QString user;  // what the message says uses it
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name.toStdString(); }
+
+class MenuVideoNameTest : public MenuVideoNameFixture, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(MenuVideoNameTest, AFileTheProjectUsesIsToldAndLeftAsItWas) {
     const Refusal& refusal = GetParam();
     const QString used = Folder() + "/" + refusal.used;
     const QByteArray bytes = ReadTestFile(used);
     const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::System);
-    const QString project = TreeToXmlString(Project().Tree().Item(1));
+    const QString project = ProjectXml();
     Dialogs().ExpectMessage("A menu video may not replace a file the project uses: " + used + "\r\n" + refusal.user);
     EXPECT_EQ(CreateWith(refusal.window, *form, Window(), Folder() + "/" + refusal.name), "");
     Dialogs().VerifyAllShown();
     EXPECT_EQ(ReadTestFile(used), bytes);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::System), files) << "nothing written";
     EXPECT_FALSE(QFile::exists(Folder() + "/tmp/picformenu.bmp"));
-    EXPECT_EQ(TreeToXmlString(Project().Tree().Item(1)), project);
+    EXPECT_EQ(ProjectXml(), project);
 }
 
 std::string RefusalName(const ::testing::TestParamInfo<Refusal>& info) {
@@ -99,5 +113,97 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{Generator::Titles, "elsewhere/sdir/../project.avi", "elsewhere/sdir/../project.avi",
                               kProject}),
     RefusalName);
+
+// How a Create goes on after the save dialog's question about the earlier file
+// of its name was answered Yes.
+enum class Ending { Completes, FullDisk, FailingEncoder, EncoderPathCancelled, SecondPageFails };
+
+struct Replacing {
+    Generator window;
+    Ending ending;
+};
+
+// cli.exe makes the first page's video and fails on the next.
+void EncodeTheFirstPageOnly() {
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/false";
+    SetRunAndWaitRecorder([runs = 0](const QString& commandLine, WindowStyle) mutable {
+        const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
+        RunResult result;
+        result.ok = runs++ == 0 && QFile::rename(words.value(2), words.value(4));
+        return result;
+    });
+}
+
+class ReplacedMenuVideoTest : public MenuVideoNameFixture, public ::testing::WithParamInterface<Replacing> {
+protected:
+    void TearDown() override {
+        SetRunAndWaitRecorder(nullptr);
+        MenuVideoNameFixture::TearDown();
+    }
+};
+
+TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompletedOneReplacesThem) {
+    const auto [window, ending] = GetParam();
+    const QString first = Folder() + "/old.avi";
+    const QString second = Folder() + "/old_2.avi";  // the chapter menu's second page
+    WriteTestFile(first, "an earlier menu video");
+    WriteTestFile(second, "an earlier second page");
+    const QString project = ProjectXml();
+    DialogAnswer yes;
+    yes.accepted = true;
+    yes.files = {first};
+    Dialogs().Expect(DialogKind::SaveFile, QString(), yes);
+    std::optional<FileSizeLimit> fullDisk;
+    switch (ending) {
+    case Ending::Completes: break;
+    case Ending::FullDisk: fullDisk.emplace(4096); break;
+    case Ending::FailingEncoder: UseAFailingEncoder(); break;
+    case Ending::EncoderPathCancelled:
+        Settings().DonNotInvolveCliExe = false;
+        Settings().cliPath = Folder() + "/gone/cli.exe";
+        Dialogs().ExpectWindow("frmCliPath",
+                               [](QDialog& dialog) { static_cast<ToolPathDialog&>(dialog).CancelButton->click(); });
+        break;
+    case Ending::SecondPageFails: EncodeTheFirstPageOnly(); break;
+    }
+    if (ending != Ending::Completes) {
+        Dialogs().AllowMessage("An error occurred whilst creating the AVI: ");  // the builder's own report
+        Dialogs().ExpectMessage("The menu video was not made, so ");
+    }
+    const QString menu = CreateWith(window, *form, Window(), "");
+    fullDisk.reset();
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(Dialogs().Shown().first().overwritePrompt) << "the question asked";
+    EXPECT_EQ(menu.isEmpty(), ending != Ending::Completes);
+
+    // A page whose menu stays in the project keeps its new video.
+    const bool firstMade = ending == Ending::Completes || ending == Ending::SecondPageFails;
+    const bool secondMade = ending == Ending::Completes && window == Generator::Chapters;
+    EXPECT_EQ(ReadTestFile(first) == "an earlier menu video", !firstMade);
+    if (firstMade) { EXPECT_TRUE(AviFile::Open(first)) << "the new video"; }
+    EXPECT_EQ(ReadTestFile(second) == "an earlier second page", !secondMade);
+    if (!firstMade) { EXPECT_EQ(ProjectXml(), project); }
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden).filter(".kept-"), QStringList());
+}
+
+std::string EndingName(const ::testing::TestParamInfo<Replacing>& info) {
+    static const char* const kWindows[] = {"Setup", "Chapters", "Titles"};
+    static const char* const kEndings[] = {"Completes", "FullDisk", "FailingEncoder", "EncoderPathCancelled",
+                                           "SecondPageFails"};
+    return std::string(kWindows[int(info.param.window)]) + "_" + kEndings[int(info.param.ending)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReplacedMenuVideoTest,
+                         ::testing::Values(Replacing{Generator::Setup, Ending::Completes},
+                                           Replacing{Generator::Setup, Ending::FullDisk},
+                                           Replacing{Generator::Setup, Ending::FailingEncoder},
+                                           Replacing{Generator::Chapters, Ending::Completes},
+                                           Replacing{Generator::Chapters, Ending::FullDisk},
+                                           Replacing{Generator::Chapters, Ending::SecondPageFails},
+                                           Replacing{Generator::Titles, Ending::Completes},
+                                           Replacing{Generator::Titles, Ending::FullDisk},
+                                           Replacing{Generator::Titles, Ending::EncoderPathCancelled}),
+                         EndingName);
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "wizard/ReplacedFiles.h"
+#include "generators/pageeditor/ReplacedFiles.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -27,13 +27,17 @@ ReplacedFiles::ReplacedFiles() = default;
 
 ReplacedFiles::~ReplacedFiles() { PutBack(); }
 
-void ReplacedFiles::KeepAside(const QStringList& files) {
+QStringList ReplacedFiles::KeepAside(const QStringList& files) {
+    QStringList stayed;
     for (const QString& file : files) {
         if (!FileExists(file)) continue;
         auto folder = std::make_unique<QTemporaryDir>(FileSystemPath(file) + QStringLiteral(".kept-XXXXXX"));
         Kept kept{file, std::move(folder)};
         if (kept.folder->isValid() && Move(file, kept.KeptPath())) kept_.push_back(std::move(kept));
+        else
+            stayed << file;
     }
+    return stayed;
 }
 
 void ReplacedFiles::PutBack(const QStringList& files) {
