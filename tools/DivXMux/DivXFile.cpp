@@ -26,7 +26,7 @@ constexpr uint64_t kMagicSize = 8;
 constexpr uint64_t kTrailerSize = 24;  // "JUNK", 16, magic, position of the structure chunk
 constexpr size_t kCopyBlock = size_t(1) << 20;
 // What the kernel copies in one call: a copy called off stops within this much.
-constexpr uint64_t kKernelCopySlice = uint64_t(1) << 26;
+constexpr uint64_t kKernelCopySlice = uint64_t(1) << 24;
 
 // Why a copy stopped: the input could not be read (error 0: it ended early), the
 // output could not be written, with the system's error number, or it was called off.
