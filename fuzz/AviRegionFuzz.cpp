@@ -1,6 +1,8 @@
 // libFuzzer target for the muxer's walk of an input AVI and its rewriting when
 // it is embedded in the final file: any bytes must be refused, or walked,
-// measured and moved, never a crash, a hang or undefined behaviour.
+// measured and moved, never a crash, a hang or undefined behaviour. The final
+// file copies and moves an input while it is walked, so the move meets inputs
+// the walk refuses as well.
 
 #include "AviRegion.h"
 
@@ -13,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int fd = memfd_create("avi", 0);
     if (fd < 0) return 0;
     QString error;
-    if (WriteAt(fd, 0, data, size) && CheckAviStructure(fd, size, error))
+    if (WriteAt(fd, 0, data, size)) {
+        CheckAviStructure(fd, size, error);
         if (const std::optional<uint64_t> extent = AviExtent(fd, size, error))
             RebaseAvi(fd, 0, *extent, 0, 1000, "JUNK", error);
+    }
     close(fd);
     return 0;
 }

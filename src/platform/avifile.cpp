@@ -64,7 +64,8 @@ bool IsEmpty(const AviRect& rect) { return rect.right <= rect.left || rect.botto
 // Reads what AviFile holds; throws FormatError, which Read turns into nullptr.
 class AviReader {
 public:
-    explicit AviReader(QIODevice& device) : device_(device), fileSize_(uint64_t(device.size())) {}
+    AviReader(QIODevice& device, AviKeyFrames keyFrames)
+        : device_(device), fileSize_(uint64_t(device.size())), keyFrames_(keyFrames) {}
 
     std::unique_ptr<AviFile> Read() {
         const std::optional<Chunk> riff = ChunkAt(0, fileSize_);
@@ -249,12 +250,13 @@ private:
     }
 
     void AddChunk(size_t stream, bool key) {
-        if (key) file_->streams_[stream].keyFrames.push_back(chunkCounts_[stream]);
+        if (key && keyFrames_ == AviKeyFrames::Keep) file_->streams_[stream].keyFrames.push_back(chunkCounts_[stream]);
         ++chunkCounts_[stream];
     }
 
     QIODevice& device_;
     uint64_t fileSize_;
+    AviKeyFrames keyFrames_;
     uint64_t indexBudget_ = fileSize_;
     std::unique_ptr<AviFile> file_ = std::make_unique<AviFile>();
     bool haveMainHeader_ = false;
@@ -269,18 +271,18 @@ bool IsSubtitleStream(const AviStreamInfo& stream) {
     return stream.type == "vids" && TextStartsWith(stream.name, QStringLiteral("SUBTITLE"));
 }
 
-std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error) {
+std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error, AviKeyFrames keyFrames) {
     QFile file(FileSystemPath(path));
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = file.errorString();
         return nullptr;
     }
-    return Read(file, error);
+    return Read(file, error, keyFrames);
 }
 
-std::unique_ptr<AviFile> AviFile::Read(QIODevice& device, QString* error) {
+std::unique_ptr<AviFile> AviFile::Read(QIODevice& device, QString* error, AviKeyFrames keyFrames) {
     try {
-        return AviReader(device).Read();
+        return AviReader(device, keyFrames).Read();
     } catch (const FormatError& failure) {
         if (error) *error = failure.reason;
         return nullptr;

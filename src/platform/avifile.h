@@ -57,11 +57,19 @@ bool IsSubtitleStream(const AviStreamInfo& stream);
 
 enum class AviSearch { NextKey, PreviousKey };
 
+// Whether an open file keeps the key frames of its index for FindKeyFrame. A
+// reader of stream headers alone skips them, which saves most of the time of a
+// long movie; its indexes are read and checked all the same, so that a file is
+// refused alike.
+enum class AviKeyFrames { Keep, Skip };
+
 class AviFile {
 public:
     // nullptr, with the reason in error, when the file cannot be read as an AVI file.
-    static std::unique_ptr<AviFile> Open(const QString& path, QString* error = nullptr);
-    static std::unique_ptr<AviFile> Read(QIODevice& device, QString* error = nullptr);
+    static std::unique_ptr<AviFile> Open(const QString& path, QString* error = nullptr,
+                                         AviKeyFrames keyFrames = AviKeyFrames::Keep);
+    static std::unique_ptr<AviFile> Read(QIODevice& device, QString* error = nullptr,
+                                         AviKeyFrames keyFrames = AviKeyFrames::Keep);
 
     const AviFileInfo& Info() const { return info_; }
     // index from 0 to Info().streams - 1.
@@ -70,7 +78,8 @@ public:
     // file. False for a stream that does not exist or a name the record cannot hold.
     bool SetStreamInfo(int index, const AviStreamInfo& info);
     // The first key frame at or after position (NextKey), or the last one at or
-    // before it (PreviousKey); -1 when there is none or the file has no index.
+    // before it (PreviousKey); -1 when there is none, the file has no index or its
+    // key frames were skipped.
     // Positions count the stream's chunks from its start value.
     int64_t FindKeyFrame(int stream, int64_t position, AviSearch search) const;
 

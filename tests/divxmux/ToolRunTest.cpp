@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QtEndian>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -560,6 +561,47 @@ TEST_F(MuxerRun, AnOutputTheDiskCannotTakeIsNamedWithTheSystemsReason) {
         });
         EXPECT_NE(full, std::optional(false));
         if (!full) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
+    }
+}
+
+// The final file's inputs are checked while they are copied. The last of them
+// ends in a list of a million empty chunks, the last running past the list,
+// which the copy passes over: its check ends well after the copy of the others,
+// and after a copy that fails at once. The run fails with the check's reason
+// alone, leaves no file of its own, and the earlier output stays as it was.
+TEST_F(MuxerRun, AnInputFoundDamagedAfterTheOthersWereCopiedFailsTheRunAlone) {
+    ASSERT_EQ(RunMuxer(MenuWithoutButtons(), Tmp("")).exitCode, 0);
+    ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
+    const QString damaged = Tmp("70_menu2.avi.divx");  // the last of the four AVIs
+    constexpr qsizetype chunks = 1 << 20;
+    QByteArray movie = ReadTestFile(damaged);
+    const qsizetype list = movie.size();
+    const qsizetype last = list + 12 + (chunks - 1) * 8;
+    movie += "LIST" + QByteArray(4, '\0') + "JUNK";
+    for (qsizetype n = 0; n < chunks; ++n) movie += QByteArray("JUNK\0\0\0\0", 8);
+    qToLittleEndian<quint32>(quint32(movie.size() - 8), movie.data() + 4);  // the RIFF
+    qToLittleEndian<quint32>(quint32(movie.size() - list - 8), movie.data() + list + 4);
+    qToLittleEndian<quint32>(8, movie.data() + last + 4);
+    WriteTestFile(damaged, movie);
+    const QString output = Proj("proj.divx");
+    const QString reason =
+        QStringLiteral("damaged input: %1: the chunk at offset %2 runs past its list").arg(damaged).arg(last);
+    for (const bool copyFails : {false, true}) {
+        SCOPED_TRACE(copyFails ? "the copy fails too" : "the copy succeeds");
+        WriteTestFile(output, "an earlier file");
+        QFile::remove(Tmp("divxmux.log"));
+        MuxRun run;
+        {
+            std::optional<FileSizeLimit> limit;
+            if (copyFails) limit.emplace(QFileInfo(Proj("title1.avi")).size() / 2);
+            run = RunMuxer(FinalFile(), Proj(""));
+        }
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.endsWith("status=failed\nprogress=end\n")) << run.out.toStdString();
+        EXPECT_EQ(LogLines(output), QStringList{reason});
+        EXPECT_EQ(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed(), reason);
+        EXPECT_EQ(ReadTestFile(output), "an earlier file");
+        EXPECT_EQ(QDir(Proj("")).entryList({"*.part"}), QStringList());
     }
 }
 

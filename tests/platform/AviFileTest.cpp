@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtEndian>
+#include <tuple>
 
 namespace {
 
@@ -186,6 +187,31 @@ TEST(AviFile, BadFilesAreRefusedWithAReason) {
         QString error;
         EXPECT_FALSE(AviFile::Open(path, &error));
         EXPECT_FALSE(error.isEmpty());
+        QString skippingError;
+        EXPECT_FALSE(AviFile::Open(path, &skippingError, AviKeyFrames::Skip));
+        EXPECT_EQ(skippingError, error);
+    }
+}
+
+// A reader of stream headers alone, which skips the key frames, sees the same streams.
+TEST(AviFile, SkippingTheKeyFramesLeavesTheStreamsAsTheyAre) {
+    ASSERT_TRUE(MakeAviFixture(FixturePath("single.avi"), ThreeKindsFixture()));
+    ASSERT_TRUE(MakeOpenDmlFixture(FixturePath("odml.avi"), ThreeKindsFixture(), 3));
+    for (const QString name : {"single.avi", "odml.avi"}) {
+        SCOPED_TRACE(name.toStdString());
+        const auto kept = AviFile::Open(FixturePath(name));
+        const auto skipped = AviFile::Open(FixturePath(name), nullptr, AviKeyFrames::Skip);
+        ASSERT_TRUE(kept && skipped);
+        ASSERT_EQ(skipped->Info().streams, kept->Info().streams);
+        for (int i = 0; i < int(kept->Info().streams); ++i) {
+            const AviStreamInfo& x = kept->StreamInfo(i);
+            const AviStreamInfo& y = skipped->StreamInfo(i);
+            EXPECT_EQ(std::tie(x.type, x.handler, x.scale, x.rate, x.start, x.length, x.sampleSize, x.name),
+                      std::tie(y.type, y.handler, y.scale, y.rate, y.start, y.length, y.sampleSize, y.name))
+                << i;
+        }
+        EXPECT_EQ(kept->FindKeyFrame(0, 1, AviSearch::NextKey), 5);
+        EXPECT_EQ(skipped->FindKeyFrame(0, 1, AviSearch::NextKey), -1);
     }
 }
 

@@ -8,9 +8,11 @@
 #include "SourceChecks.h"
 
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <future>
 #include <QFile>
 #include <QtEndian>
 #include <string_view>
@@ -23,29 +25,35 @@ constexpr char kTrailerMagic[] = "ORVLTAIL";
 constexpr uint64_t kMagicSize = 8;
 constexpr uint64_t kTrailerSize = 24;  // "JUNK", 16, magic, position of the structure chunk
 constexpr size_t kCopyBlock = size_t(1) << 20;
+// What the kernel copies in one call: a copy called off stops within this much.
+constexpr uint64_t kKernelCopySlice = uint64_t(1) << 24;
 
-// Why a copy stopped: the input could not be read (error 0: it ended early), or
-// the output could not be written, with the system's error number.
+// Why a copy stopped: the input could not be read (error 0: it ended early), the
+// output could not be written, with the system's error number, or it was called off.
 struct CopyFailure {
     bool inOutput = false;
     int error = 0;
+    bool calledOff = false;
 };
 
-// Copies length bytes in the kernel where it can, else through a buffer. The
-// kernel's copy does not say which side failed: after any of its errors the rest
-// goes through the buffer, which does.
-std::optional<CopyFailure> CopyRange(int in, uint64_t from, int out, uint64_t to, uint64_t length) {
+// Copies length bytes in the kernel where it can, else through a buffer, until
+// stop (when given) is set. The kernel's copy does not say which side failed:
+// after any of its errors the rest goes through the buffer, which does.
+std::optional<CopyFailure> CopyRange(int in, uint64_t from, int out, uint64_t to, uint64_t length,
+                                     const std::atomic_bool* stop = nullptr) {
+    const auto Stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     auto inAt = off_t(from);
     auto outAt = off_t(to);
     while (length > 0) {
-        const ssize_t copied =
-            ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min<uint64_t>(length, 1u << 30)), 0);
+        if (Stopped()) return CopyFailure{.calledOff = true};
+        const ssize_t copied = ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min(length, kKernelCopySlice)), 0);
         if (copied == 0) return CopyFailure{false, 0};
         if (copied < 0) break;
         length -= uint64_t(copied);
     }
     std::vector<char> block(std::min<uint64_t>(length, kCopyBlock));
     while (length > 0) {
+        if (Stopped()) return CopyFailure{.calledOff = true};
         const size_t size = size_t(std::min<uint64_t>(length, block.size()));
         errno = 0;
         if (!ReadAt(in, uint64_t(inAt), block.data(), size)) return CopyFailure{false, errno};
@@ -77,7 +85,7 @@ struct Input {
 };
 
 // Every source must exist, read as a sound AVI and hold what the structure says
-// of it before anything is copied.
+// of it.
 bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& currentFolder, QStringList& reasons) {
     const qsizetype before = reasons.size();
     for (const EmbeddedSource& source : sources) {
@@ -88,7 +96,7 @@ bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& cur
         }
         QString error;
         if (!CheckAviInput(path, reasons)) continue;
-        const std::unique_ptr<AviFile> avi = AviFile::Open(path, &error);
+        const std::unique_ptr<AviFile> avi = AviFile::Open(path, &error, AviKeyFrames::Skip);
         if (!avi) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
         else
             CheckEmbeddedSource(source, *avi, path, reasons);
@@ -96,8 +104,10 @@ bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& cur
     return reasons.size() == before;
 }
 
-// Copies one AVI to at of the output and gives back its size.
-std::optional<uint64_t> Embed(int out, const QString& output, uint64_t at, const QString& path, QStringList& reasons) {
+// Copies one AVI to at of the output and gives back its size; nothing, without
+// a reason of its own when stop was set.
+std::optional<uint64_t> Embed(int out, const QString& output, uint64_t at, const QString& path,
+                              const std::atomic_bool& stop, QStringList& reasons) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, file.errorString());
@@ -109,7 +119,8 @@ std::optional<uint64_t> Embed(int out, const QString& output, uint64_t at, const
         reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
         return std::nullopt;
     }
-    if (const std::optional<CopyFailure> failure = CopyRange(file.handle(), 0, out, at, *size)) {
+    if (const std::optional<CopyFailure> failure = CopyRange(file.handle(), 0, out, at, *size, &stop)) {
+        if (failure->calledOff) return std::nullopt;
         if (failure->inOutput) reasons << CannotWrite(output, failure->error);
         else
             reasons << QStringLiteral("unreadable stream: %1: %2")
@@ -127,6 +138,29 @@ std::optional<uint64_t> Embed(int out, const QString& output, uint64_t at, const
 bool WriteBytes(int fd, uint64_t& at, const QByteArray& bytes) {
     if (!WriteAt(fd, at, bytes.constData(), size_t(bytes.size()))) return false;
     at += uint64_t(bytes.size());
+    return true;
+}
+
+// Copies every source in turn, each at an even offset, and enters where it lies
+// into the structure; at is then the end of the last. Stops when stop is set.
+bool EmbedSources(int fd, const QString& output, MenuPlan& plan, const QString& currentFolder, Progress& progress,
+                  const std::atomic_bool& stop, uint64_t& at, QStringList& reasons) {
+    const auto total = QString::number(plan.sources.size());
+    for (size_t i = 0; i < plan.sources.size(); ++i) {
+        const EmbeddedSource& source = plan.sources[i];
+        const QString path = SourcePath(currentFolder, source.location);
+        const std::optional<uint64_t> size = Embed(fd, output, at, path, stop, reasons);
+        if (!size) return false;
+        pugi::xml_node entry = AviEntry(*plan.structure, source.source);
+        entry.append_attribute("offset") = qulonglong(at);
+        entry.append_attribute("size") = qulonglong(*size);
+        at += *size;
+        if (at % 2 && !WriteBytes(fd, at, QByteArray(1, '\0'))) {
+            reasons << CannotWrite(output, errno);
+            return false;
+        }
+        progress.Report({{"step", "embed"}, {"file", path}, {"done", QString::number(i + 1)}, {"total", total}});
+    }
     return true;
 }
 
@@ -177,23 +211,25 @@ QString SourcePath(const QString& currentFolder, const QString& location) {
 
 bool WriteDivXFile(int fd, const QString& output, MenuPlan& plan, const QString& currentFolder, Progress& progress,
                    QStringList& reasons) {
-    if (!CheckSources(plan.sources, currentFolder, reasons)) return false;
+    // The sources are checked on a thread of their own while they are copied. The
+    // file is complete, and can take its name, only once the check has passed; a
+    // check that fails calls the copy off, and its reasons are the run's whatever
+    // the copy met.
+    std::atomic_bool refused = false;
+    // A future of std::async waits for its thread when it goes, on every way out.
+    // Without a thread to spare, the check runs when its result is asked for.
+    std::future<QStringList> checked = std::async(std::launch::async | std::launch::deferred, [&] {
+        QStringList faults;
+        if (!CheckSources(plan.sources, currentFolder, faults)) refused = true;
+        return faults;
+    });
     uint64_t at = 0;
-    const auto total = QString::number(plan.sources.size());
-    for (size_t i = 0; i < plan.sources.size(); ++i) {
-        const EmbeddedSource& source = plan.sources[i];
-        const QString path = SourcePath(currentFolder, source.location);
-        const std::optional<uint64_t> size = Embed(fd, output, at, path, reasons);
-        if (!size) return false;
-        pugi::xml_node entry = AviEntry(*plan.structure, source.source);
-        entry.append_attribute("offset") = qulonglong(at);
-        entry.append_attribute("size") = qulonglong(*size);
-        at += *size;
-        if (at % 2 && !WriteBytes(fd, at, QByteArray(1, '\0'))) {
-            reasons << CannotWrite(output, errno);
-            return false;
-        }
-        progress.Report({{"step", "embed"}, {"file", path}, {"done", QString::number(i + 1)}, {"total", total}});
+    QStringList copyFaults;
+    const bool copied = EmbedSources(fd, output, plan, currentFolder, progress, refused, at, copyFaults);
+    const QStringList faults = checked.get();
+    if (!faults.isEmpty() || !copied) {
+        reasons << (faults.isEmpty() ? copyFaults : faults);
+        return false;
     }
     if (!WriteStructure(fd, at, *plan.structure)) {
         reasons << CannotWrite(output, errno);

@@ -16,9 +16,10 @@ class Progress;
 QString SourcePath(const QString& currentFolder, const QString& location);
 
 // Writes the file behind fd from the plan's sources and completes the plan's
-// structure with where each AVI lies. False, with the reasons, when a source is
-// missing or unreadable or the file cannot be written (named output in the
-// reason, with the system's own).
+// structure with where each AVI lies, checking the sources while it copies them.
+// False, with the reasons, when a source is missing, damaged or unreadable (the
+// check's reasons alone when it fails) or the file cannot be written (named
+// output in the reason, with the system's own); fd then holds a part of the file.
 bool WriteDivXFile(int fd, const QString& output, MenuPlan& plan, const QString& currentFolder, Progress& progress,
                    QStringList& reasons);
 

@@ -54,7 +54,7 @@ public:
         if (!CheckAviInput(path, reasons)) return nullptr;
         auto input = std::unique_ptr<MediaInput>(new MediaInput(path));
         QString error;
-        input->avi_ = AviFile::Open(path, &error);
+        input->avi_ = AviFile::Open(path, &error, AviKeyFrames::Skip);
         AVFormatContext* context = nullptr;
         const int opened = input->avi_ ? avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr) : 0;
         if (!input->avi_ || opened < 0) {
