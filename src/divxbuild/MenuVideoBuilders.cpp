@@ -20,10 +20,7 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
-#include <filesystem>
-#include <QFile>
 #include <QLocale>
-#include <system_error>
 
 namespace {
 
@@ -76,10 +73,7 @@ void ConfigureWriter(cAVICreator& writer, const QString& temporaryAvi, double fr
 }
 
 void MoveFile(const QString& from, const QString& to) {
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(FileSystemPath(from)).toStdString(),
-                            QFile::encodeName(FileSystemPath(to)).toStdString(), error);
-    if (error) RaiseMenuVideoError("Can not move " + from + " to " + to);
+    if (!RenameFile(from, to)) RaiseMenuVideoError("Can not move " + from + " to " + to);
 }
 
 // cli.exe encodes the temporary AVI, in a visible batch that ends with a pause

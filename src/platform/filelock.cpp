@@ -1,19 +1,13 @@
 #include "platform/filelock.h"
 
+#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 #include <cerrno>
-#include <cstring>
 #include <QFile>
-
-namespace {
-
-QString ErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
-
-}  // namespace
 
 FileLock::~FileLock() { ::close(descriptor_); }
 
@@ -24,7 +18,7 @@ FileLockAttempt TryLockFile(const QString& path) {
     const int descriptor =
         ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0) {
-        attempt.error = ErrorText(errno);
+        attempt.error = SystemErrorText(errno);
         return attempt;
     }
     int result = 0;
@@ -35,7 +29,7 @@ FileLockAttempt TryLockFile(const QString& path) {
         ::close(descriptor);
         if (error == EWOULDBLOCK) attempt.heldElsewhere = true;
         else
-            attempt.error = ErrorText(error);
+            attempt.error = SystemErrorText(error);
         return attempt;
     }
     attempt.lock.reset(new FileLock(descriptor));

@@ -3,10 +3,13 @@
 #include "platform/paths.h"
 
 #include <sys/stat.h>
+#include <cstring>
+#include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <system_error>
 
 bool FileExists(const QString& path) {
     QFileInfo info(FileSystemPath(path));
@@ -50,6 +53,15 @@ bool IsSameFile(const QString& first, const QString& second) {
 }
 
 bool DeleteFile(const QString& path) { return FileExists(path) && QFile::remove(FileSystemPath(path)); }
+
+bool RenameFile(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(FileSystemPath(from)).toStdString(),
+                            QFile::encodeName(FileSystemPath(to)).toStdString(), error);
+    return !error;
+}
+
+QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool MakeFolder(const QString& path) { return QDir().mkpath(FileSystemPath(path)); }
 

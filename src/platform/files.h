@@ -20,6 +20,11 @@ bool IsSameFile(const QString& first, const QString& second);
 
 // Deletes a file; false when it could not (missing, or not allowed).
 bool DeleteFile(const QString& path);
+// Renames a file (a link stays a link) in one step, over a file of the new name;
+// false when it could not.
+bool RenameFile(const QString& from, const QString& to);
+// The system's text of an error number (errno), as "No space left on device".
+QString SystemErrorText(int error);
 
 // Makes a folder and any missing parents; true when it exists afterwards.
 bool MakeFolder(const QString& path);

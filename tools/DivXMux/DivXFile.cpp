@@ -2,6 +2,7 @@
 
 #include "AviRegion.h"
 #include "platform/avifile.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/progresswriter.h"
 #include "platform/xml.h"
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <future>
 #include <QFile>
 #include <QtEndian>
@@ -65,11 +65,9 @@ std::optional<CopyFailure> CopyRange(int in, uint64_t from, int out, uint64_t to
     return std::nullopt;
 }
 
-QString SystemReason(int error) { return QString::fromLocal8Bit(strerror(error)); }
-
 // The line of an output that cannot be written, with the system's reason.
 QString CannotWrite(const QString& output, int error) {
-    return QStringLiteral("cannot write output: %1: %2").arg(output, SystemReason(error));
+    return QStringLiteral("cannot write output: %1: %2").arg(output, SystemErrorText(error));
 }
 
 QByteArray ChunkHeader(const char* tag, uint32_t size) {
@@ -124,7 +122,7 @@ std::optional<uint64_t> Embed(int out, const QString& output, uint64_t at, const
         if (failure->inOutput) reasons << CannotWrite(output, failure->error);
         else
             reasons << QStringLiteral("unreadable stream: %1: %2")
-                           .arg(path, failure->error ? SystemReason(failure->error)
+                           .arg(path, failure->error ? SystemErrorText(failure->error)
                                                      : QStringLiteral("the file ended while it was copied"));
         return std::nullopt;
     }
