@@ -36,8 +36,7 @@ void CopyNewFile(const QString& from, const QString& to) {
 }
 
 TemporaryFiles::~TemporaryFiles() {
-    for (const QString& path : paths_)
-        if (FileExists(path)) DeleteFile(path);
+    for (const QString& path : paths_) DeleteFile(path);
 }
 
 void TemporaryFiles::Delete() {
