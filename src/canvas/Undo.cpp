@@ -27,13 +27,11 @@ UndoState& TheStack() {
     return stack;
 }
 
-TreeNode* ElementByID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 // The last child named name of node that has an objectID, as Get1NodeInNode finds it.
 TreeNode* LastChildElement(TreeNode* node, const QString& name) {
     if (!node) return nullptr;
     const QString id = Project().Get1NodeInNode(node, name);
-    return id.isEmpty() ? nullptr : ElementByID(id);
+    return id.isEmpty() ? nullptr : ElementOfID(id);
 }
 
 TreeNode* MediaNode() { return LastChildElement(ProjectRoot(), QStringLiteral("media")); }
@@ -125,12 +123,12 @@ std::optional<QString> TakenObjectID(const Restore& restore, const pugi::xml_nod
 std::variant<Restore, QString> PlanRestore(const UndoSnapshot& snapshot, const pugi::xml_document& menuDoc,
                                            const pugi::xml_document& tracksDoc) {
     Restore restore;
-    restore.oldMenu = ElementByID(snapshot.MenuObjectID);
+    restore.oldMenu = ElementOfID(snapshot.MenuObjectID);
     restore.oldComment = CommentLeafBefore(restore.oldMenu);
     restore.media = MediaNode();
     restore.oldTracks = LastChildElement(restore.media, QStringLiteral("menutracks"));
     restore.parent = snapshot.MenuParent.Get();
-    if (!restore.parent) restore.parent = ElementByID(snapshot.MenuParentID);
+    if (!restore.parent) restore.parent = ElementOfID(snapshot.MenuParentID);
     auto stays = [&](const TreeNode* node) {
         return node && node != restore.oldComment && !IsWithin(node, restore.oldMenu) &&
                !IsWithin(node, restore.oldTracks);
@@ -140,7 +138,7 @@ std::variant<Restore, QString> PlanRestore(const UndoSnapshot& snapshot, const p
     // A sibling that an undo has put back is found by its objectID; one that has
     // moved away or is gone leaves the menu to go last.
     restore.before = snapshot.MenuNextSibling.Get();
-    if (!restore.before) restore.before = PlaceBefore(ElementByID(snapshot.NextElementID));
+    if (!restore.before) restore.before = PlaceBefore(ElementOfID(snapshot.NextElementID));
     if (!stays(restore.before) || restore.before->Parent() != restore.parent) restore.before = nullptr;
     QSet<QString> seen;
     for (const pugi::xml_document* doc : {&menuDoc, &tracksDoc})
@@ -159,7 +157,7 @@ void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) 
     if (restore.before) LoadXmlStringToTree(snapshot.MenuXml, tree, restore.before, tvwPrevious);
     else
         LoadXmlStringToTree(snapshot.MenuXml, tree, restore.parent, tvwChild);
-    TreeNode* menu = ElementByID(snapshot.MenuObjectID);
+    TreeNode* menu = ElementOfID(snapshot.MenuObjectID);
     if (menu) PutBackInnerComments(tree, menu, snapshot.InnerComments);
     if (menu && snapshot.MenuComment) {
         TreeNode* comment = tree.Add(menu, tvwPrevious, TreeKey('c', ++tree.Counters().comments),
@@ -168,9 +166,9 @@ void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) 
     }
     if (!snapshot.StartingMenuID.isEmpty())
         Project().UpdatePropertyInNode(restore.parent, QStringLiteral("startingMenuID"), snapshot.StartingMenuID, true);
-    TreeNode* canvasMenu = snapshot.CanvasMenuID.isEmpty() ? nullptr : ElementByID(snapshot.CanvasMenuID);
+    TreeNode* canvasMenu = snapshot.CanvasMenuID.isEmpty() ? nullptr : ElementOfID(snapshot.CanvasMenuID);
     if (canvasMenu) ParceMenu(form, canvasMenu);
-    TreeNode* selected = ElementByID(snapshot.SelectedObjectID);
+    TreeNode* selected = ElementOfID(snapshot.SelectedObjectID);
     if (selected) {
         tree.SetSelectedItem(selected);
         selected->SetExpanded(true);
@@ -235,7 +233,7 @@ bool PushSnapshot(Form1& form, TreeNode* element) {
     snapshot.MenuObjectID = element->Key().mid(1);
     const int32_t canvasMenuID = Canvas().CurrentMenuID;
     snapshot.CanvasMenuID =
-        canvasMenuID > 0 && ElementByID(QString::number(canvasMenuID)) ? QString::number(canvasMenuID) : QString();
+        canvasMenuID > 0 && ElementOfID(QString::number(canvasMenuID)) ? QString::number(canvasMenuID) : QString();
     // The selected element; a selected leaf stands for its element.
     if (const TreeNode* selectedElement = selected->Children() > 0 ? selected : selected->Parent())
         snapshot.SelectedObjectID = selectedElement->Key().mid(1);
@@ -252,7 +250,7 @@ bool PushSnapshot(Form1& form, TreeNode* element) {
 void UndoAdd(Form1& form) {
     const int32_t menuID = Canvas().CurrentMenuID;
     if (menuID <= 0) return;
-    PushSnapshot(form, ElementByID(QString::number(menuID)));
+    PushSnapshot(form, ElementOfID(QString::number(menuID)));
 }
 
 void UndoAddUnlessSuppressed(Form1& form) {

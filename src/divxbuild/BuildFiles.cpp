@@ -21,8 +21,6 @@ constexpr int kBuildStopped = 75;
 
 }  // namespace
 
-TreeNode* ElementOfID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 QString PropertyOf(const TreeNode* node, const char* name) {
     return Project().GetPropertyInNode(node, QLatin1String(name));
 }

@@ -36,8 +36,6 @@ std::unique_ptr<FileLock> HoldWorkFolder();
 // The name of the lock's file in the work folder, which the clean-up leaves.
 QString WorkFolderLockName();
 
-// The element of the project tree with that objectID; none when there is none.
-TreeNode* ElementOfID(const QString& objectID);
 // An attribute's value as the node operations read it; empty when it is missing.
 QString PropertyOf(const TreeNode* node, const char* name);
 

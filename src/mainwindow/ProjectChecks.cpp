@@ -27,8 +27,6 @@ QString Msg(int number, const char* english) {
 
 void Tell(Form1& form, const QString& text) { MsgBox(text, vbOKOnly, AppTitle(), &form); }
 
-TreeNode* ElementById(const QString& id) { return GetNodeByKey(QStringLiteral("k") + id); }
-
 // A node is shown and opened where the user can see what the message names.
 void ShowNode(Form1& form, TreeNode* node) {
     form.TreeView1->EnsureVisible(node);
@@ -90,7 +88,7 @@ constexpr KeyReference SelectAction{"selectAction",
 // True when the reference is missing or names another kind of element.
 bool CheckKeyReference(Form1& form, TreeNode* element, const KeyReference& reference) {
     const QString id = Project().GetPropertyInNode(element, QString::fromLatin1(reference.attribute));
-    const TreeNode* target = ElementById(id);
+    const TreeNode* target = ElementOfID(id);
     if (target && target->Text().toLower() == QLatin1String(reference.requiredKind)) return false;
     ShowNode(form, element);
     if (!target) Tell(form, Msg(reference.missingMsg, reference.missingText) + ElementObjectId(element));
@@ -123,7 +121,7 @@ bool CheckFrameValues(Form1& form, TreeNode* media) {
 bool CheckTitleSources(Form1& form, const TreeNode* media) {
     bool errors = false;
     for (const TreeNode* title : ChildElements(media, "Title")) {
-        TreeNode* source = ElementById(Project().Get1NodeInNode(title, QStringLiteral("MediaSource")));
+        TreeNode* source = ElementOfID(Project().Get1NodeInNode(title, QStringLiteral("MediaSource")));
         if (!source) continue;
         const QString path = MediaSourcePath(source);
         if (IsOrdinaryFile(path)) continue;
@@ -135,7 +133,7 @@ bool CheckTitleSources(Form1& form, const TreeNode* media) {
 }
 
 bool CheckMenuSources(Form1& form, const TreeNode* media) {
-    const TreeNode* menuTracks = ElementById(Project().Get1NodeInNode(media, QStringLiteral("MenuTracks")));
+    const TreeNode* menuTracks = ElementOfID(Project().Get1NodeInNode(media, QStringLiteral("MenuTracks")));
     if (!menuTracks) return false;
     bool errors = false;
     const QHash<QString, QString> menusOfTracks = MenusOfTracks(menuTracks);

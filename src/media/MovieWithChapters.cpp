@@ -18,8 +18,6 @@ namespace {
 
 QString FormMsg(int number, const QString& english) { return GetMsg(QStringLiteral("Form1"), number, english); }
 
-TreeNode* ElementOfID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 // The transition element of the menu's exit Action, or nothing.
 TreeNode* ExitTransition(const QString& menuID) {
     const ProjectTree& project = Project();

@@ -12,14 +12,12 @@
 
 namespace {
 
-TreeNode* ElementByID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 void AddTitleRow(ListView& titles, const QString& titleID) {
     const ProjectTree& project = Project();
-    const TreeNode* title = ElementByID(titleID);
+    const TreeNode* title = ElementOfID(titleID);
     QString sourceID = title ? project.Get1NodeInNode(title, QStringLiteral("MediaSource")) : QString();
     QString location;
-    if (const TreeNode* source = sourceID.isEmpty() ? nullptr : ElementByID(sourceID))
+    if (const TreeNode* source = sourceID.isEmpty() ? nullptr : ElementOfID(sourceID))
         location = ResolvePath(GetPathOfFile(Shared().ProjectPath),
                                project.GetPropertyInNode(source, QStringLiteral("location")));
     else
@@ -32,11 +30,11 @@ void AddTitleRow(ListView& titles, const QString& titleID) {
 void AddMenuRows(ListView& menus, const TreeNode* root) {
     const ProjectTree& project = Project();
     for (const QString& languageID : project.GetAllNodesInNode(root, QStringLiteral("LanguageMenus"))) {
-        const TreeNode* language = ElementByID(languageID);
+        const TreeNode* language = ElementOfID(languageID);
         if (!language) continue;
         const QString code = project.GetPropertyInNode(language, QStringLiteral("languageCode"));
         for (const QString& menuID : project.GetAllNodesInNode(language, QStringLiteral("DivXMediaMenu"))) {
-            const TreeNode* menu = ElementByID(menuID);
+            const TreeNode* menu = ElementOfID(menuID);
             QTreeWidgetItem* row = menus.AddItem(
                 menu ? project.GetPropertyInNode(menu, QStringLiteral("menuType")) : QString(), "k" + menuID);
             row->setText(1, menu ? project.GetPropertyInNode(menu, QStringLiteral("menuName")) : QString());
@@ -60,11 +58,11 @@ void Form1::LoadTitlesInForm() {
 }
 
 void Form1::ActionFromButtonToMenu(const QString& butID, const QString& menuID) {
-    TreeNode* button = ElementByID(butID);
+    TreeNode* button = ElementOfID(butID);
     if (!button) return;
     ProjectTree& project = Project();
     const QString oldAction = project.Get1NodeInNode(button, QStringLiteral("Action"));
-    if (TreeNode* old = oldAction.isEmpty() ? nullptr : ElementByID(oldAction)) project.Tree().Remove(old);
+    if (TreeNode* old = oldAction.isEmpty() ? nullptr : ElementOfID(oldAction)) project.Tree().Remove(old);
     const QString actionID = QString::number(project.NextObjectID);
     TreeNode* action = AddNewElementNode(button, QStringLiteral("Action"), QStringLiteral("action"));
     TreeNode* transition = AddNewElementNode(action, QStringLiteral("MenuTransitionAction"), QStringLiteral("action"));

@@ -21,8 +21,6 @@ namespace {
 
 const QString kNoButtons = QStringLiteral("No buttons in menu");
 
-TreeNode* ElementByID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 // Selects, from the top, the first row one of whose sub-items is exactly reference;
 // nullptr, with the selection left as it was, when none is.
 QTreeWidgetItem* FindByID(ListView& list, const QString& reference) {
@@ -43,7 +41,7 @@ QTreeWidgetItem* FindByID(ListView& list, const QString& reference) {
 QString FirstActionName(const TreeNode* button) {
     const QString selectAction = Project().GetPropertyInNode(button, QStringLiteral("selectAction"));
     if (selectAction.isEmpty()) return QString();
-    if (const TreeNode* action = ElementByID(selectAction))
+    if (const TreeNode* action = ElementOfID(selectAction))
         for (const TreeNode* child = action->Child(); child; child = child->Next())
             if (child->Children() > 0) return child->Text();
     return selectAction;
@@ -52,10 +50,10 @@ QString FirstActionName(const TreeNode* button) {
 // The value of the last Translation of the chapter's TranslationLookup; empty when there is none.
 QString ChapterName(const TreeNode* chapter) {
     const ProjectTree& project = Project();
-    const TreeNode* lookup = ElementByID(project.GetPropertyInNode(chapter, QStringLiteral("translationLookupID")));
+    const TreeNode* lookup = ElementOfID(project.GetPropertyInNode(chapter, QStringLiteral("translationLookupID")));
     if (!lookup) return QString();
     const QString translation = project.Get1NodeInNode(lookup, QStringLiteral("Translation"));
-    const TreeNode* node = translation.isEmpty() ? nullptr : ElementByID(translation);
+    const TreeNode* node = translation.isEmpty() ? nullptr : ElementOfID(translation);
     return node ? project.GetPropertyInNode(node, QStringLiteral("value")) : QString();
 }
 
@@ -64,11 +62,11 @@ void AddChapterRows(ListView& chapters, const TreeNode* title) {
     int number = 0;
     for (const QString& chapterID : project.GetAllNodesInNode(title, QStringLiteral("Chapter"))) {
         ++number;
-        const TreeNode* chapter = ElementByID(chapterID);
+        const TreeNode* chapter = ElementOfID(chapterID);
         if (!chapter) continue;
         QTreeWidgetItem* last = nullptr;
         for (const QString& trackID : project.GetAllNodesInNode(chapter, QStringLiteral("MediaTrack"))) {
-            const TreeNode* track = ElementByID(trackID);
+            const TreeNode* track = ElementOfID(trackID);
             if (!track ||
                 !TextEquals(project.GetPropertyInNode(track, QStringLiteral("type")), QStringLiteral("video")))
                 continue;
@@ -93,17 +91,17 @@ void Form2::lstTitles_ItemClick(QTreeWidgetItem* Item) {
     QTreeWidgetItem* itself = lstChapters->AddItem(QStringLiteral("0"));
     itself->setText(1, Item->text(1));
     itself->setText(2, QStringLiteral("The Title it self"));
-    if (const TreeNode* title = ElementByID(Item->text(1))) AddChapterRows(*lstChapters, title);
+    if (const TreeNode* title = ElementOfID(Item->text(1))) AddChapterRows(*lstChapters, title);
 }
 
 void Form2::lstMenus_ItemClick(QTreeWidgetItem* Item) {
     if (!Item) return;
     lstButtons->clear();
     const ProjectTree& project = Project();
-    const TreeNode* menu = ElementByID(Item->text(3));
+    const TreeNode* menu = ElementOfID(Item->text(3));
     const QStringList buttons = menu ? project.GetAllNodesInNode(menu, QStringLiteral("ButtonMenu")) : QStringList();
     for (const QString& buttonID : buttons) {
-        const TreeNode* button = ElementByID(buttonID);
+        const TreeNode* button = ElementOfID(buttonID);
         lstButtons->AddItem(buttonID)->setText(1, button ? FirstActionName(button) : QString());
     }
     if (buttons.isEmpty()) lstButtons->AddItem(QString())->setText(1, kNoButtons);

@@ -31,8 +31,6 @@
 
 namespace {
 
-TreeNode* ElementByID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 bool NameIs(const pugi::xml_node& node, const char* lowerName) { return qstricmp(node.name(), lowerName) == 0; }
 
 // Why an export stops.
@@ -50,11 +48,11 @@ pugi::xml_node AppendNamedElement(pugi::xml_node parent, const QString& name) {
 // and its source's file (absolute) becomes the value, when both are found.
 void WriteBackgroundVideo(pugi::xml_node menu, QString& value) {
     const ProjectTree& project = Project();
-    const TreeNode* track = ElementByID(value);
+    const TreeNode* track = ElementOfID(value);
     if (!track) return;
     const int32_t start = FrameValue(project.GetPropertyInNode(track, QStringLiteral("startFrame")));
     const int32_t end = FrameValue(project.GetPropertyInNode(track, QStringLiteral("endFrame")));
-    const TreeNode* source = ElementByID(project.GetPropertyInNode(track, QStringLiteral("mediaSourceID")));
+    const TreeNode* source = ElementOfID(project.GetPropertyInNode(track, QStringLiteral("mediaSourceID")));
     if (!source) return;
     SetXmlAttr(menu, "startFrame", QString::number(start));
     SetXmlAttr(menu, "endFrame", QString::number(end));
@@ -173,7 +171,7 @@ bool TemplateInsertion::MakeMenu(int32_t startFrame, int32_t endFrame, QString& 
     dialog.txtStartFrame->setText(QString::number(startFrame));
     dialog.txtEndFrame->setText(QString::number(endFrame));
     const QString menuID = form_.AddNewMenu(false);
-    TreeNode* menu = menuID.isEmpty() ? nullptr : ElementByID(menuID);
+    TreeNode* menu = menuID.isEmpty() ? nullptr : ElementOfID(menuID);
     if (!menu) return false;  // the background was refused, with its message
     if (!menuExtraInfo.isEmpty()) {
         menu->SetTag(menuExtraInfo);
@@ -188,7 +186,7 @@ void TemplateInsertion::MakeButton(const std::array<int32_t, 4>& rectangle) {
     Canvas().shB = {static_cast<float>(rectangle[0]), static_cast<float>(rectangle[1]),
                     static_cast<float>(rectangle[2]), static_cast<float>(rectangle[3])};
     const QString buttonID = form_.AddButtonToMenu();
-    if (TreeNode* button = buttonID.isEmpty() ? nullptr : ElementByID(buttonID)) {
+    if (TreeNode* button = buttonID.isEmpty() ? nullptr : ElementOfID(buttonID)) {
         current_.newID = buttonID.toInt();
         TemplateButtonMap.push_back(current_);
         if (!pending_.isEmpty()) button->SetTag(pending_);
@@ -213,7 +211,7 @@ bool TemplateInsertion::AddTemplateChildren(const pugi::xml_node& element) {
 void TemplateInsertion::RelinkButtons() const {
     ProjectTree& project = Project();
     for (const TemplateButton& from : TemplateButtonMap) {
-        TreeNode* button = ElementByID(QString::number(from.newID));
+        TreeNode* button = ElementOfID(QString::number(from.newID));
         if (!button) continue;
         for (const TemplateButton& to : TemplateButtonMap)
             for (int i = 0; i < 4; ++i)
@@ -286,7 +284,7 @@ bool InsertTemplateFromXml(Form1& form, const QString& path, TreeView& tree, Tre
             !insertion.AddTemplateChildren(node))
             return false;
     }
-    if (TreeNode* menu = ElementByID(QString::number(Canvas().CurrentMenuID)); menu && Canvas().CurrentMenuID > 0)
+    if (TreeNode* menu = ElementOfID(QString::number(Canvas().CurrentMenuID)); menu && Canvas().CurrentMenuID > 0)
         ParceMenu(form, menu);
     insertion.RelinkButtons();
     return true;

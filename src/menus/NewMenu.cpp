@@ -144,8 +144,7 @@ int PreselectedLanguageEntry(const QList<LanguageEntry>& entries, TreeNode* sele
 
 TreeNode* LanguageMenusOfNewMenu() {
     const QList<LanguageEntry> entries = MenuLanguageEntries();
-    const QString id = entries[PreselectedLanguageEntry(entries, Project().Tree().SelectedItem())].elementID;
-    return id.isEmpty() ? nullptr : GetNodeByKey("k" + id);
+    return ElementOfID(entries[PreselectedLanguageEntry(entries, Project().Tree().SelectedItem())].elementID);
 }
 
 QString CreateNewMenu(const NewMenuChoice& choice) {

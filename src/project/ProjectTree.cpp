@@ -168,4 +168,6 @@ ProjectTree& Project() { return *TheProject(); }
 
 TreeNode* GetNodeByKey(const QString& key) { return Project().Tree().Find(key); }
 
+TreeNode* ElementOfID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
+
 void ResetProjectForTests() { TheProject() = std::make_unique<ProjectTree>(); }

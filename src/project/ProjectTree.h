@@ -65,5 +65,8 @@ private:
 ProjectTree& Project();
 // The node of the project tree with the given key; no node when none has it.
 TreeNode* GetNodeByKey(const QString& key);
+// The element with that objectID, whose key is "k" and the objectID; none when
+// no element has it.
+TreeNode* ElementOfID(const QString& objectID);
 // Starts the project state afresh (tests).
 void ResetProjectForTests();

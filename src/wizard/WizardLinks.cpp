@@ -5,10 +5,8 @@
 
 namespace {
 
-const TreeNode* Element(const QString& id) { return id.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + id); }
-
 void Link(Form1& form, const QString& button, const QString& menu) {
-    if (Element(button) && Element(menu)) form.ActionFromButtonToMenu(button, menu);
+    if (ElementOfID(button) && ElementOfID(menu)) form.ActionFromButtonToMenu(button, menu);
 }
 
 // A button that plays a title, or has no action yet, stands for a title.
@@ -16,7 +14,7 @@ bool StandsForTitle(const TreeNode& button) {
     const ProjectTree& project = Project();
     const QString action = project.Get1NodeInNode(&button, QStringLiteral("action"));
     if (action.isEmpty()) return true;
-    const TreeNode* node = Element(action);
+    const TreeNode* node = ElementOfID(action);
     return node && !project.Get1NodeInNode(node, QStringLiteral("playaction")).isEmpty();
 }
 
@@ -36,11 +34,11 @@ void LinkTitleButtonsToChapterMenus(Form1& form, const QStringList& titlePages, 
                                     int perPage) {
     const ProjectTree& project = Project();
     for (qsizetype p = 0; p < titlePages.size(); ++p) {
-        const TreeNode* page = Element(titlePages[p]);
+        const TreeNode* page = ElementOfID(titlePages[p]);
         if (!page) continue;
         const QStringList buttons = project.GetAllNodesInNode(page, QStringLiteral("ButtonMenu"));
         for (qsizetype k = 0; k < buttons.size(); ++k) {
-            const TreeNode* button = Element(buttons[k]);
+            const TreeNode* button = ElementOfID(buttons[k]);
             const qsizetype title = p * perPage + k;
             if (button && StandsForTitle(*button) && title < chapterMenus.size())
                 Link(form, buttons[k], chapterMenus[title]);
@@ -50,21 +48,21 @@ void LinkTitleButtonsToChapterMenus(Form1& form, const QStringList& titlePages, 
 
 QSet<QString> MenusReached(const QString& menu) {
     const ProjectTree& project = Project();
-    const TreeNode* node = Element(menu);
+    const TreeNode* node = ElementOfID(menu);
     QStringList pending;
     if (node && node->Parent()) pending << project.GetPropertyInNode(node->Parent(), QStringLiteral("startingMenuID"));
     QSet<QString> reached;
     while (!pending.isEmpty()) {
         const QString id = pending.takeLast();
-        const TreeNode* page = Element(id);
+        const TreeNode* page = ElementOfID(id);
         if (!page || reached.contains(id)) continue;
         reached.insert(id);
         for (const QString& button : project.GetAllNodesInNode(page, QStringLiteral("ButtonMenu"))) {
             const TreeNode* action =
-                Element(project.GetPropertyInNode(Element(button), QStringLiteral("selectAction")));
+                ElementOfID(project.GetPropertyInNode(ElementOfID(button), QStringLiteral("selectAction")));
             if (!action) continue;
             for (const QString& step : project.GetAllNodesInNode(action, QStringLiteral("MenuTransitionAction")))
-                pending << project.GetPropertyInNode(Element(step), QStringLiteral("menuID"));
+                pending << project.GetPropertyInNode(ElementOfID(step), QStringLiteral("menuID"));
         }
     }
     return reached;

@@ -8,20 +8,18 @@ namespace {
 
 const QString kChapter = QStringLiteral("Chapter ");
 
-const TreeNode* NodeOf(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
-
 // The translation's value, or nothing when the lookup or its translation is missing.
 std::optional<QString> TranslationValue(const ProjectTree& project, const TreeNode* chapter) {
-    const TreeNode* lookup = NodeOf(project.GetPropertyInNode(chapter, QStringLiteral("translationLookupID")));
+    const TreeNode* lookup = ElementOfID(project.GetPropertyInNode(chapter, QStringLiteral("translationLookupID")));
     if (!lookup) return std::nullopt;
-    const TreeNode* translation = NodeOf(project.Get1NodeInNode(lookup, QStringLiteral("translation")));
+    const TreeNode* translation = ElementOfID(project.Get1NodeInNode(lookup, QStringLiteral("translation")));
     if (!translation) return std::nullopt;
     return project.GetPropertyInNode(translation, QStringLiteral("value"));
 }
 
 int32_t StartFrameOf(const ProjectTree& project, const TreeNode* chapter) {
     for (const QString& id : project.GetAllNodesInNode(chapter, QStringLiteral("mediatrack"))) {
-        const TreeNode* track = NodeOf(id);
+        const TreeNode* track = ElementOfID(id);
         if (project.GetPropertyInNode(track, QStringLiteral("type")).toLower() == QLatin1String("video"))
             return CLng(Val(project.GetPropertyInNode(track, QStringLiteral("startFrame"))));
     }
@@ -38,12 +36,12 @@ QString ChapterNameOfValue(const QString& value) {
 std::optional<QList<ChapterEntry>> ChaptersOfTitleEntry(const QString& entry) {
     const qsizetype bar = entry.indexOf('|');
     if (bar < 0) return std::nullopt;
-    const TreeNode* title = NodeOf(NumberText(Val(entry.left(bar))));
+    const TreeNode* title = ElementOfID(NumberText(Val(entry.left(bar))));
     if (!title) return std::nullopt;
     const ProjectTree& project = Project();
     QList<ChapterEntry> chapters;
     for (const QString& id : project.GetAllNodesInNode(title, QStringLiteral("chapter"))) {
-        const TreeNode* chapter = NodeOf(id);
+        const TreeNode* chapter = ElementOfID(id);
         const std::optional<QString> value = TranslationValue(project, chapter);
         ChapterEntry entry;
         entry.Name = value ? ChapterNameOfValue(*value) : kChapter + QString::number(chapters.size() + 1);

@@ -35,7 +35,7 @@ void CreationRollback::Restore(const QStringList& writtenFiles) const {
     Shared().FileChanged = fileChanged_;
     for (const QString& file : writtenFiles) DeleteFile(file);
 
-    if (!GetNodeByKey(QStringLiteral("k") + QString::number(Canvas().CurrentMenuID))) Canvas().CurrentMenuID = 0;
+    if (!ElementOfID(QString::number(Canvas().CurrentMenuID))) Canvas().CurrentMenuID = 0;
     if (TreeNode* selected = selected_.Get()) {
         tree.SetSelectedItem(selected);
         form_.TreeView1_NodeClick(selected);
