@@ -15,6 +15,7 @@
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QSet>
 #include <utility>
@@ -300,17 +301,11 @@ MenusUndoStep::MenusUndoStep(Form1& form, TreeNode* languageMenus) : form_(form)
 MenusUndoStep::~MenusUndoStep() {
     if (!before_) return;
     suppress_.reset();
-    // The tree numbers its nodes in the order they were added: those past the
-    // count noted are the command's, each branch counted at its first node.
-    const TreeView& tree = Project().Tree();
-    const bool added = tree.Count() > nodes_;
-    bool outside = false;
-    for (int i = nodes_ + 1; i <= tree.Count() && !outside; ++i) {
-        const TreeNode* node = tree.Item(i);
-        if (node->Parent() && node->Parent()->Index() > nodes_) continue;
-        outside = !IsWithin(node, languageMenus_.Get()) && !IsWithin(node, menuTracks_.Get());
-    }
-    if (!added) {
+    const QList<TreeNode*> added = BranchesAddedSince(nodes_);
+    const bool outside = std::any_of(added.begin(), added.end(), [this](const TreeNode* node) {
+        return !IsWithin(node, languageMenus_.Get()) && !IsWithin(node, menuTracks_.Get());
+    });
+    if (added.isEmpty()) {
         TheStack() = *before_;
         form_.Item(QStringLiteral("mnuUndo"))->setEnabled(before_->UndoTop >= 0);
     } else if (!snapshotTaken_ || outside) {

@@ -170,4 +170,14 @@ TreeNode* GetNodeByKey(const QString& key) { return Project().Tree().Find(key); 
 
 TreeNode* ElementOfID(const QString& objectID) { return GetNodeByKey(QStringLiteral("k") + objectID); }
 
+QList<TreeNode*> BranchesAddedSince(int count) {
+    const TreeView& tree = Project().Tree();
+    QList<TreeNode*> added;
+    for (int i = count + 1; i <= tree.Count(); ++i) {
+        TreeNode* node = tree.Item(i);
+        if (!node->Parent() || node->Parent()->Index() <= count) added << node;
+    }
+    return added;
+}
+
 void ResetProjectForTests() { TheProject() = std::make_unique<ProjectTree>(); }

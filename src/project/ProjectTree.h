@@ -68,5 +68,8 @@ TreeNode* GetNodeByKey(const QString& key);
 // The element with that objectID, whose key is "k" and the objectID; none when
 // no element has it.
 TreeNode* ElementOfID(const QString& objectID);
+// The nodes added to the project tree since it held count nodes, each branch by
+// its first node: the tree numbers its nodes in the order they were added.
+QList<TreeNode*> BranchesAddedSince(int count);
 // Starts the project state afresh (tests).
 void ResetProjectForTests();

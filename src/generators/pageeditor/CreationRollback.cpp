@@ -20,14 +20,8 @@ CreationRollback::CreationRollback(Form1& form)
 void CreationRollback::Restore(const QStringList& writtenFiles) const {
     ProjectTree& project = Project();
     TreeView& tree = project.Tree();
-    // The tree numbers its nodes in the order they were added: those past the
-    // count noted are the Create's; the first of each branch takes the rest along.
-    QList<TreeNode*> added;
-    for (int i = nodes_ + 1; i <= tree.Count(); ++i) {
-        TreeNode* node = tree.Item(i);
-        if (!node->Parent() || node->Parent()->Index() <= nodes_) added << node;
-    }
-    for (TreeNode* node : added) tree.Remove(node);
+    // The first node of each branch takes the rest along.
+    for (TreeNode* node : BranchesAddedSince(nodes_)) tree.Remove(node);
     project.NextObjectID = nextObjectID_;
     LoadMediaTracsFromMenuTracs();
     UndoStack() = undo_;
