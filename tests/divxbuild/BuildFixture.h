@@ -21,6 +21,7 @@
 #include "support/MenuFixtures.h"
 
 #include <QDir>
+#include <QProcess>
 
 inline QByteArray BuildProject() {
     return R"(<RidUZazadOdorezi menuVersion="1" objectID="1" defaultMenuLanguage="en" version="1.0">)"
@@ -104,6 +105,14 @@ protected:
             const qsizetype o = arguments.lastIndexOf(QStringLiteral("-o"));
             if (o >= 0 && o + 1 < arguments.size()) WriteTestFile(ResolvePath(WorkFolder(), arguments[o + 1]), "x");
         }
+    }
+
+    // What the muxer's inspector says of a built file.
+    static QString MuxerInfo(const QString& file) {
+        QProcess muxer;
+        muxer.start(DIVXMUX_EXE, {"--info", file});
+        EXPECT_TRUE(muxer.waitForFinished(60000));
+        return QString::fromUtf8(muxer.readAllStandardOutput());
     }
 
     static QString Work(const QString& name) { return WorkFile(name); }

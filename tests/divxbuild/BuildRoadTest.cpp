@@ -17,7 +17,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QScreen>
 
 namespace {
@@ -55,13 +54,6 @@ protected:
     void ExpectCheckAnsweredYes() {
         Dialogs().ExpectMessage("Missing selectAction in button " + buttonID);
         Dialogs().ExpectMessage("There was errors while checking. Continue to create DivX?", vbYes);
-    }
-
-    static QString MuxerInfo(const QString& file) {
-        QProcess muxer;
-        muxer.start(DIVXMUX_EXE, {"--info", file});
-        EXPECT_TRUE(muxer.waitForFinished(60000));
-        return QString::fromUtf8(muxer.readAllStandardOutput());
     }
 
     QString menuID;

@@ -118,10 +118,7 @@ TEST_F(WorkFolderLockTest, ASecondCopysBuildWhileTheFirstRunsIsRefusedAndTouches
 
     const QString output = AppPath() + "/project.divx";
     ASSERT_EQ(opened, QStringList{output}) << "the first build succeeds";
-    QProcess muxer;
-    muxer.start(DIVXMUX_EXE, {"--info", output});
-    ASSERT_TRUE(muxer.waitForFinished(60000));
-    const QString info = QString::fromUtf8(muxer.readAllStandardOutput());
+    const QString info = MuxerInfo(output);
     EXPECT_TRUE(info.contains(R"(menu 10 "Main")")) << info.toStdString();
     EXPECT_FALSE(info.contains("Second")) << info.toStdString();
 }
