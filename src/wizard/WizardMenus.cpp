@@ -1,6 +1,5 @@
 #include "wizard/WizardMenus.h"
 
-#include "generators/pageeditor/GeneratorRun.h"
 #include "platform/vbcompat.h"
 #include "services/Module1.h"
 
@@ -16,14 +15,6 @@ int32_t KeyNumber(const QString& key, int from) { return CLng(Val(key.mid(from))
 QString DefaultMenuFile(const QString& movie, int listing, const QString& suffix) {
     const QString again = listing > 1 ? '_' + QString::number(listing) : QString();
     return GetPathOfFile(movie) + '/' + GetFileNameOfPath(movie) + again + suffix;
-}
-
-QStringList MenuPageFiles(const QString& file, int32_t pages) {
-    const QString first =
-        file.right(4).compare(QLatin1String(".avi"), Qt::CaseInsensitive) == 0 ? file : file + QStringLiteral(".avi");
-    QStringList files{first};
-    for (int32_t page = 2; page <= pages; ++page) files << PageMenuVideo(first, page);
-    return files;
 }
 
 bool EntryIsTitle(const QString& entry, const QString& titleID) {

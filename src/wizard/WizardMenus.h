@@ -1,8 +1,8 @@
 #pragma once
 // What the wizard reads from and works out for its menu designers without a
 // window: the page count of a page indicator, the page number of a tree node,
-// the default menu files, the files a menu of several pages is written to,
-// and which title-list entry of a designer is a movie's title.
+// the default menu files, and which title-list entry of a designer is a
+// movie's title.
 
 #include <cstdint>
 #include <QString>
@@ -21,10 +21,6 @@ int32_t KeyNumber(const QString& key, int from);
 // listing number before the suffix ("_2_Chapter.avi"), a name that neither the
 // first listing's files nor their page files ("_Chapter_2.avi") can take.
 QString DefaultMenuFile(const QString& movie, int listing, const QString& suffix);
-// The files a designer writes for a menu of that many pages named file: the
-// name ending in ".avi" for page 1, then the name less ".avi", "_", the page
-// and ".avi" for each further page.
-QStringList MenuPageFiles(const QString& file, int32_t pages);
 
 // Whether a designer's title-list entry ("objectID|location") is the title of
 // that objectID: never by its location, which two titles of one movie share.

@@ -5,6 +5,7 @@
 #include "wizard/frmWizard.h"
 
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"

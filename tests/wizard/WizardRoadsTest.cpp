@@ -11,6 +11,7 @@
 #include "WizardDesignersFixture.h"
 
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ProjectChecks.h"

@@ -159,10 +159,9 @@ bool VideoNameUsable(const QString& video, QWidget* owner, const QString& unusab
 bool GeneratorRun::PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, int32_t pages,
                                         const QString& filter) {
     if (video.isEmpty() && !AskVideoName(window, video, filter)) return false;
-    if (video.right(4).toLower() != QLatin1String(".avi")) video += QStringLiteral(".avi");
+    const QStringList videos = MenuPageFiles(video, pages);
+    video = videos.first();
     if (!VideoNameUsable(video, &window, unusable)) return false;
-    QStringList videos{video};
-    for (int32_t page = 2; page <= pages; ++page) videos << PageMenuVideo(video, page);
     if (TellProjectUse(videos, &window)) return false;
     // A folder of that name is not moved either: nothing is made then.
     const QStringList stayed = FolderExists(video) ? QStringList{video} : replaced_.KeepAside(videos);
@@ -175,6 +174,14 @@ bool GeneratorRun::PrepareMenuVideoName(QWidget& window, QString& video, const Q
 QString PageMenuVideo(const QString& first, int32_t page) {
     if (page == 1) return first;
     return first.left(first.size() - 4) + QStringLiteral("_") + QString::number(page) + QStringLiteral(".avi");
+}
+
+QStringList MenuPageFiles(const QString& file, int32_t pages) {
+    const QString first =
+        file.right(4).compare(QLatin1String(".avi"), Qt::CaseInsensitive) == 0 ? file : file + QStringLiteral(".avi");
+    QStringList files{first};
+    for (int32_t page = 2; page <= pages; ++page) files << PageMenuVideo(first, page);
+    return files;
 }
 
 bool TellProjectUse(const QStringList& files, QWidget* owner) {

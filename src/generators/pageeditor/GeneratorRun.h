@@ -93,6 +93,9 @@ private:
 // The menu video of a page: the first page's under its name, a later page's
 // under that name without its last four characters, "_", the page and ".avi".
 QString PageMenuVideo(const QString& first, int32_t page);
+// The files a window writes for a menu of that many pages named file: the name
+// ending in ".avi" for page 1, then each further page's.
+QStringList MenuPageFiles(const QString& file, int32_t pages);
 // Whether the open project uses one of files (the project file, a title's movie,
 // a menu's background), which no menu video may replace: then told, naming the
 // file and its user.
