@@ -82,6 +82,11 @@ struct Input {
     QString name;  // as the copy writes it, for messages
 };
 
+// The file of a source's location, which counts from currentFolder.
+QString SourcePath(const QString& currentFolder, const QString& location) {
+    return FileSystemPath(ResolvePath(currentFolder, location));
+}
+
 // Every source must exist, read as a sound AVI and hold what the structure says
 // of it.
 bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& currentFolder, QStringList& reasons) {
@@ -202,10 +207,6 @@ std::optional<QString> AviEntryPastTheEnd(const QByteArray& text, uint64_t end) 
 }
 
 }  // namespace
-
-QString SourcePath(const QString& currentFolder, const QString& location) {
-    return FileSystemPath(ResolvePath(currentFolder, location));
-}
 
 bool WriteDivXFile(int fd, const QString& output, MenuPlan& plan, const QString& currentFolder, Progress& progress,
                    QStringList& reasons) {

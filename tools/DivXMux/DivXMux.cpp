@@ -42,7 +42,7 @@ QStringList InputsOf(const MuxCommand& command, const QString& currentFolder, co
     for (const std::vector<NumberedStream>* streams : {&command.audio, &command.subtitles})
         for (const NumberedStream& stream : *streams) inputs << Resolved(currentFolder, stream.file);
     if (plan)
-        for (const EmbeddedSource& source : plan->sources) inputs << SourcePath(currentFolder, source.location);
+        for (const EmbeddedSource& source : plan->sources) inputs << Resolved(currentFolder, source.location);
     return inputs;
 }
 
