@@ -236,7 +236,7 @@ TEST_F(UndoCommandsTest, NoUndoSplitsAMenuFromItsTracks) {
             clean = CheckForErrors(*form, false);
             EXPECT_TRUE(clean) << "after Ctrl+Z number " << undo;
         }
-        if (c.backToTheStart) EXPECT_EQ(Saved("undone.xml"), before);
+        if (c.backToTheStart) { EXPECT_EQ(Saved("undone.xml"), before); }
     }
 }
 
