@@ -179,6 +179,16 @@ bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, do
 
 bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString& output, double frameRate,
            const QString& soundPath) {
+    // Every encoder works with files of fixed names in the program and work
+    // folders, which other copies of the program share: VirtualDubMod's scripts
+    // and picture copies, cli.exe's batch (deleted also when it runs without one).
+    std::shared_ptr<FileLock> hold;
+    try {
+        if (!RenamesOnly()) hold = HoldWorkFolder();
+    } catch (const VbError& refused) {
+        MsgBox(refused.Description(), vbOKOnly | vbExclamation, AppTitle());
+        return false;
+    }
     // Whatever happens, the temporary AVI does not stay beside the user's files.
     TemporaryFiles temporary({temporaryAvi});
     try {

@@ -12,6 +12,7 @@
 #include "services/ProgramSettings.h"
 #include "support/FileFaults.h"
 #include "support/MenuFixtures.h"
+#include "support/SecondCopy.h"
 #include "support/TestWindows.h"
 
 #include <unistd.h>
@@ -276,3 +277,45 @@ TEST_F(NewMenuPicturesTest, TheVideoOfAMenuByItsReferences) {
     Dialogs().ExpectMessage("Media source ID for menu not found");
     EXPECT_EQ(dialog->GetFileNameForMenu("16"), "");
 }
+
+// While another copy of the program holds the work folder (its build, or its
+// own menu video), a video whose encoder works with files of fixed names in the
+// program folder or the work folder is refused at once with the build's
+// message and touches none of the other's files; a plain rename goes on.
+TEST_F(NewMenuPicturesTest, WhileAnotherCopyHoldsTheWorkFolderEncodersOfFixedNamesAreRefused) {
+    Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+    Settings().cliPath = CLI_EXE;
+    const struct {
+        const char* encoder;
+        int method;
+        bool useOnlyVD, showDOScli, renameOnly, refused;
+    } cases[] = {
+        {"VirtualDubMod re-encoding", 0, false, false, false, true},
+        {"VirtualDubMod alone", 0, true, false, false, true},
+        {"cli.exe in its batch", 1, false, true, false, true},
+        {"cli.exe hidden", 1, false, false, false, true},
+        {"rename", 1, false, false, true, false},
+    };
+    const std::unique_ptr<FileLock> other = HoldWorkFolderAsAnotherCopy();
+    ASSERT_TRUE(other);
+    // The other copy's files of those names, in the middle of its run.
+    const QStringList othersFiles{AppPath() + "/vDub.vcf", AppPath() + "/vDubTEST.vcf", AppPath() + "/__runcli__.bat",
+                                  WorkFile("VD1.jpg")};
+    for (const QString& file : othersFiles) WriteTestFile(file, "the other copy's");
+    const QString video = AppPath() + "/menu.avi";
+    for (const auto& test : cases) {
+        Settings().MethodForPicToMenu = test.method;
+        Settings().UseOnlyVD = test.useOnlyVD;
+        Settings().ShowDOScli = test.showDOScli;
+        Settings().DonNotInvolveCliExe = test.renameOnly;
+        if (test.refused) Dialogs().ExpectMessage(WorkFolderRefusal());
+        dialog->CreateAviFromaPic(picture, video, "");
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(dialog->lblVideo->text(), test.refused ? QString() : video) << test.encoder;
+        EXPECT_EQ(FileExists(video), !test.refused) << test.encoder;
+        for (const QString& file : othersFiles)
+            EXPECT_EQ(ReadTestFile(file), "the other copy's") << test.encoder << ": " << file.toStdString();
+        QFile::remove(video);
+    }
+}
+
