@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/LangDoc.h"
@@ -189,6 +190,8 @@ bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString&
         MsgBox(refused.Description(), vbOKOnly | vbExclamation, AppTitle());
         return false;
     }
+    // What an encoder stopped part way left of this video goes first.
+    DeleteStaleParts(output);
     // Whatever happens, the temporary AVI does not stay beside the user's files.
     TemporaryFiles temporary({temporaryAvi});
     try {

@@ -15,7 +15,8 @@
 // The encoders' scripts, batch and picture copies have fixed names in the
 // program and work folders: an encoder runs while the builder holds the work
 // folder (HoldWorkFolder), and while another copy of the program holds it the
-// builder says so at once, with the build's message, and gives false.
+// builder says so at once, with the build's message, and gives false. What an
+// encoder stopped part way left for the output goes before the video is made.
 
 #include <functional>
 #include <QImage>

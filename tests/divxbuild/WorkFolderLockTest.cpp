@@ -131,3 +131,18 @@ TEST_F(WorkFolderLockTest, TheCleanUpLeavesTheLockAndAFolderThatCannotBeLockedSt
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.isEmpty());
 }
+
+// A menu-video encoder killed during a build leaves its part in the work
+// folder; the next build's preparation removes it, and only it.
+TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartAKilledEncoderLeftAndNothingElse) {
+    Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
+    OpenBuildProject();
+    const QString part = KilledEncodersPart(Work("74_menu.jpg.avi"));
+    const QStringList others{WriteProgramFile("tmp/74_menu.jpg.avi.part"),
+                             WriteProgramFile("tmp/74_menu.jpg.avi.ABCDEFG.part"), WriteProgramFile("tmp/notes.part"),
+                             WriteProgramFile("tmp/74_menu.jpg.avi.ABCDEF.part.txt")};
+    mnuCreateDivX_Click(*form);
+    ASSERT_TRUE(Built());
+    EXPECT_FALSE(QFile::exists(part));
+    for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}

@@ -1,6 +1,8 @@
 // The new-menu dialog's menu videos from pictures, driven without showing the
 // dialog as the build and the generators drive it, and the video of a menu.
 
+#include "BuildFixture.h"
+
 #include "divxbuild/frmNewMenu.h"
 #include "media/mAVIDecs.h"
 #include "menus/MenusFixture.h"
@@ -8,6 +10,7 @@
 #include "platform/avifile.h"
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
+#include "platform/outputfile.h"
 #include "platform/picturebox.h"
 #include "services/ProgramSettings.h"
 #include "support/FileFaults.h"
@@ -16,8 +19,10 @@
 #include "support/TestWindows.h"
 
 #include <unistd.h>
+#include <iostream>
 #include <optional>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -319,3 +324,37 @@ TEST_F(NewMenuPicturesTest, WhileAnotherCopyHoldsTheWorkFolderEncodersOfFixedNam
     }
 }
 
+// An encoder killed as it wrote a video leaves its part beside it; making the
+// video of that name again removes it, but neither the part another copy of
+// the program is writing for that name nor files of names like it.
+TEST_F(NewMenuPicturesTest, MakingAVideoAgainRemovesWhatAKilledEncoderLeftOfIt) {
+    const QString video = AppPath() + "/menu.avi";
+    if (IsSecondCopy()) {
+        UseFirstCopysProgramFolder();
+        OutputFile writing(AppPath() + "/menu.avi");
+        QStringList reasons;
+        ASSERT_TRUE(writing.Open(reasons)) << reasons.join(' ').toStdString();
+        std::cout << "writing " << writing.TemporaryPath().toStdString() << std::endl;
+        std::string line;
+        std::getline(std::cin, line);  // until the first copy has looked
+        return;
+    }
+    const QString stale = KilledEncodersPart(video);
+    const std::unique_ptr<QProcess> copy = StartSecondCopy();
+    QByteArray said;
+    auto live = [&] { return QString::fromUtf8(said).section("writing ", 1).section('\n', 0, 0); };
+    while (!said.contains("writing ") || !said.endsWith('\n')) {
+        if (!copy->waitForReadyRead(60000)) break;
+        said += copy->readAll();
+    }
+    ASSERT_TRUE(QFile::exists(live())) << said.toStdString();
+    const QStringList kept{live(), WriteProgramFile("menu.avi.part"), WriteProgramFile("menu.avi.abc.part"),
+                           WriteProgramFile("menu.avi.ABCDEF.part.old"), WriteProgramFile("other.avi.ABCDEF.part")};
+
+    EXPECT_TRUE(dialog->CreateAviFromaPic(picture, video, ""));
+    EXPECT_TRUE(AviFile::Open(video));
+    EXPECT_FALSE(QFile::exists(stale));
+    for (const QString& file : kept) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    copy->closeWriteChannel();
+    ExpectPassed(*copy);
+}
