@@ -171,6 +171,17 @@ bool AskToSave(Form1& form) {
     }
 }
 
+void ShowNoNode(Form1& form) {
+    ResetCanvas(form);
+    HideEditors(form);
+    form.frmPropText.Unmade()->hide();
+    // The node clicked next enables these as it requires.
+    EnableNamedItems(form,
+                     {"mnuExportToTemplate", "mnuInsertTemplate", "mnuRefreshTitle", "mnuAddButton", "mnuRemoveTitle",
+                      "mnuRemoveButton", "mnuRemoveLang", "mnuRemoveMenu"},
+                     false);
+}
+
 void OpenFile(Form1& form, const QString& aFile) {
     if (!AskToSave(form)) return;
     ProjectTree& project = Project();
@@ -183,21 +194,15 @@ void OpenFile(Form1& form, const QString& aFile) {
     ExpandRootAndLanguageMenus(project.Tree());
     LoadToSimple(*form.tv2());
     ResetNodeHistory(form);
-    ResetCanvas(form);
     SharedState& shared = Shared();
     shared.ProjectLoaded = true;
     shared.ProjectPath = aFile;
     LoadMediaTracsFromMenuTracs();
     form.EnableItems(true);
-    // The node clicked next enables these as it requires.
-    EnableNamedItems(form,
-                     {"mnuExportToTemplate", "mnuInsertTemplate", "mnuRefreshTitle", "mnuAddButton", "mnuRemoveTitle",
-                      "mnuRemoveButton", "mnuRemoveLang", "mnuRemoveMenu"},
-                     false);
+    ShowNoNode(form);
     shared.ProjectUntitled = false;
     shared.FileChanged = false;
     ShowProjectCaption(form);
-    HideEditors(form);
     EnableNamedItems(form, {"mnuNormalize", "mnuCheck"}, true);
     form.Toolbar1Button(QStringLiteral("NoCreateOverlays"))->setChecked(false);
     form.AddFileToRecent(shared.ProjectPath);

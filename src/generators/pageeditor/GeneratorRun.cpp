@@ -86,8 +86,6 @@ void GeneratorRun::UnloadActionEditor() {
     form2Loaded_ = false;
 }
 
-void GeneratorRun::TakeBack() { before_.Restore(pageVideos_); }
-
 void GeneratorRun::Finish() {
     replaced_.LetGo();
     End();
@@ -169,6 +167,29 @@ bool GeneratorRun::PrepareMenuVideoName(QWidget& window, QString& video, const Q
     if (stayed.isEmpty()) return true;
     Tell(GetMsg(QStringLiteral("frmNewMenu"), 1, QStringLiteral("Can not delete file ")) + stayed.first(), &window);
     return false;
+}
+
+void GeneratorRun::Stop(const QString& why, QWidget& owner) {
+    if (!before_.Restore(pageVideos_)) return Tell(why, &owner);
+    Tell(why + QStringLiteral("\r\n") +
+             GetMsg(QStringLiteral("Module1"), 13, QStringLiteral("The menus made before it were removed again.")),
+         &owner);
+}
+
+void GeneratorRun::StopAtVideo(const QString& video, QWidget& owner) {
+    Stop(GetMsg(QStringLiteral("Module1"), 14,
+                QStringLiteral("The menu video was not made, so the creation stopped: ")) +
+             video,
+         owner);
+}
+
+bool GeneratorRun::Attempt(const std::function<bool()>& step, const QString& failed, QWidget& owner) {
+    try {
+        return step();
+    } catch (const VbError& error) {
+        Stop(failed + QStringLiteral("\r\n") + error.Description(), owner);
+        return false;
+    }
 }
 
 QString PageMenuVideo(const QString& first, int32_t page) {
