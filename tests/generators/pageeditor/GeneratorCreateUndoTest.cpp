@@ -3,7 +3,7 @@
 // actions, links and tracks all go, and the project and the main window are as
 // they were. A Create that made nothing leaves the undo steps as they were. A
 // Create that stops part way is taken back whole before the one message that
-// tells why, in the chapter and the title window alike.
+// tells why, in every generator window alike.
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
@@ -60,9 +60,13 @@ struct Selected {
     bool root;  // else nothing
 };
 
-std::string SelectedName(const ::testing::TestParamInfo<Selected>& info) {
+std::string WindowName(Generator window) {
     static const char* const kWindows[] = {"Setup", "Chapters", "Titles"};
-    return kWindows[int(info.param.window)] + std::string(info.param.root ? "_RootSelected" : "_NothingSelected");
+    return kWindows[int(window)];
+}
+
+std::string SelectedName(const ::testing::TestParamInfo<Selected>& info) {
+    return WindowName(info.param.window) + std::string(info.param.root ? "_RootSelected" : "_NothingSelected");
 }
 
 class GeneratorCreateUndoTest : public GeneratorCreateTest, public ::testing::WithParamInterface<Selected> {};
@@ -92,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(, GeneratorCreateUndoTest,
                          SelectedName);
 
 // Where a Create stops: at the second page's video, or at an error raised
-// while the first page's buttons are made.
+// while the first page's buttons are made (the setup menu has one page).
 enum class Stop { SecondPageVideo, ErrorInPage };
 
 struct Stopped {
@@ -114,8 +118,8 @@ TEST_P(GeneratorStopTest, AStoppedCreateIsTakenBackWholeAndThenTold) {
     } else {
         // The first page's menu takes objectID 41; its buttons run into title 50's.
         Project().NextObjectID = 41;
-        why = QString(window == Generator::Chapters ? "The chapter menu" : "The title menu") +
-              " could not be added to the project\r\nKey is not unique in collection";
+        static const char* const kMenus[] = {"The setup menu", "The chapter menu", "The title menu"};
+        why = QString(kMenus[int(window)]) + " could not be added to the project\r\nKey is not unique in collection";
     }
     const QString message = why + "\r\nThe menus made before it were removed again.";
     const QString before = ProjectXml();
@@ -130,13 +134,15 @@ TEST_P(GeneratorStopTest, AStoppedCreateIsTakenBackWholeAndThenTold) {
 }
 
 std::string StoppedName(const ::testing::TestParamInfo<Stopped>& info) {
-    return std::string(info.param.window == Generator::Chapters ? "Chapters" : "Titles") +
+    return WindowName(info.param.window) +
            (info.param.stop == Stop::SecondPageVideo ? "_SecondPageVideo" : "_ErrorInPage") +
            (info.param.root ? "_RootSelected" : "_NothingSelected");
 }
 
 INSTANTIATE_TEST_SUITE_P(, GeneratorStopTest,
-                         ::testing::Values(Stopped{Generator::Chapters, Stop::SecondPageVideo, true},
+                         ::testing::Values(Stopped{Generator::Setup, Stop::ErrorInPage, true},
+                                           Stopped{Generator::Setup, Stop::ErrorInPage, false},
+                                           Stopped{Generator::Chapters, Stop::SecondPageVideo, true},
                                            Stopped{Generator::Chapters, Stop::SecondPageVideo, false},
                                            Stopped{Generator::Chapters, Stop::ErrorInPage, true},
                                            Stopped{Generator::Chapters, Stop::ErrorInPage, false},
