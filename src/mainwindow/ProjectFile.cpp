@@ -30,7 +30,6 @@
 
 #include <initializer_list>
 #include <optional>
-#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -107,19 +106,17 @@ void CollectRelativeLocations(TreeNode* node, QList<TreeNode*>& leaves) {
 }
 
 // Rewrites each relative location of the project's files so that it names the
-// same file from newFolder: relative where a path from there reaches it, else
-// absolute. Returns what it changed, so that a failed save can put it back.
+// same file from newFolder, as the file system resolves both folders (a link on
+// the way, ".." after it). Returns what it changed, so that a failed save can
+// put it back.
 QList<RewrittenLocation> RebaseLocations(const QString& oldFolder, const QString& newFolder) {
     QList<RewrittenLocation> changed;
     TreeNode* root = Project().Tree().Item(1);
-    if (!root || QDir::cleanPath(oldFolder) == QDir::cleanPath(newFolder)) return changed;
+    if (!root || IsSameFile(oldFolder, newFolder)) return changed;
     QList<TreeNode*> leaves;
     CollectRelativeLocations(root, leaves);
-    const QDir from(newFolder);
     for (TreeNode* leaf : leaves) {
-        const QString file = QDir::cleanPath(JoinPath(oldFolder, FileSystemPath(LeafValue(leaf->Text()))));
-        const QString relative = from.relativeFilePath(file);
-        const QString location = QDir::isAbsolutePath(relative) ? file : relative;
+        const QString location = LocationFrom(newFolder, JoinPath(oldFolder, LeafValue(leaf->Text())));
         changed.append({TreeNodeRef(leaf), leaf->Text()});
         leaf->SetText(LeafName(leaf->Text()) + QStringLiteral(" = ") + location);
     }

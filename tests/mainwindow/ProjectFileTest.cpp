@@ -2,6 +2,7 @@
 
 #include "canvas/Undo.h"
 #include "mainwindow/Splitter.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/TreeViewToXml.h"
@@ -160,6 +161,37 @@ TEST_F(ProjectWindowTest, SaveAsIntoAnotherFolderKeepsEveryFileFound) {
     ExpectFileDialog(DialogKind::SaveFile, TestProgramFolder() + "/proj/movies/same.xml");
     ASSERT_TRUE(SaveFile(*form, true, false, QString()));
     EXPECT_EQ(ReadTestFile(TestProgramFolder() + "/proj/movies/same.xml"), copy);
+}
+
+// Saved as into a linked folder whose ".." leads elsewhere, every location still
+// names the file it named: counted from the folder's real place, also one that
+// passed through a link on the old side.
+TEST_F(ProjectWindowTest, SaveAsThroughALinkedFolderKeepsEveryFileFound) {
+    const QString root = TestProgramFolder();
+    QByteArray xml = HandWrittenProject();
+    xml.replace("C:\\menus\\menu.avi", "side\\..\\menu.avi");
+    const QString project = WriteProject("proj/project.xml", xml);
+    QDir().mkpath(root + "/elsewhere/deep/real");
+    QDir().mkpath(root + "/other/sub");
+    ASSERT_TRUE(QFile::link(root + "/elsewhere/deep/real", root + "/proj/lnk"));
+    ASSERT_TRUE(QFile::link(root + "/other/sub", root + "/proj/side"));
+    ASSERT_TRUE(MakeAviFixture(root + "/proj/movie.avi", MediaFixture()));
+    WriteProject("other/menu.avi", "menu");
+    // What the same locations counted as text would name.
+    WriteProject("elsewhere/deep/movie.avi", "another");
+    WriteProject("proj/menu.avi", "another");
+    OpenFile(*form, project);
+    const QStringList before = {root + "/proj/movie.avi", root + "/other/menu.avi"};
+
+    const QString target = root + "/proj/lnk/new.xml";
+    ExpectFileDialog(DialogKind::SaveFile, target);
+    ASSERT_TRUE(SaveFile(*form, true, false, QString()));
+    OpenFile(*form, target);
+    for (int i = 0; i < 2; ++i) {
+        const QString location = Project().GetPropertyInNode(GetNodeByKey(i == 0 ? "k7" : "k15"), "location");
+        EXPECT_TRUE(IsSameFile(ResolvePath(GetPathOfFile(target), location), before[i]))
+            << location.toStdString() << " does not name " << before[i].toStdString();
+    }
 }
 
 TEST_F(ProjectWindowTest, SaveAsGivesTheNameTheXmlEnding) {
