@@ -256,6 +256,34 @@ TEST_F(ProjectWindowTest, AFailedSaveKeepsTheOldFileAndTheProject) {
     EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files).filter("project"), QStringList{"project.xml"});
 }
 
+// A refused save says where and why, and speaks of an earlier file only where
+// there was one: not where no file was, nor where the name is a folder's.
+TEST_F(ProjectWindowTest, ARefusedSaveSpeaksOfAnEarlierFileOnlyWhereThereWasOne) {
+    const QString root = TestProgramFolder();
+    OpenFile(*form, WriteProject("project.xml"));
+    ChangeMenuName("Unsaved");
+    const QString readOnly = WriteProject("read-only.xml");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    QDir().mkpath(root + "/folder.xml");
+    const struct {
+        QString target;
+        bool earlier;
+    } cases[] = {
+        {readOnly, true},
+        {root + "/project.xml/inside.xml", false},  // its folder is a file
+        {root + "/folder.xml", false},
+    };
+    for (const auto& c : cases) {
+        ExpectFileDialog(DialogKind::SaveFile, c.target);
+        Dialogs().ExpectMessage("The project could not be saved to\n" + c.target + "\n\n");
+        EXPECT_FALSE(SaveFile(*form, true, false, QString()));
+        const QString text = Dialogs().Shown().last().text;
+        EXPECT_EQ(text.contains("An earlier file there is left unchanged."), c.earlier) << text.toStdString();
+        EXPECT_FALSE(text.endsWith("\n\n")) << "no reason given: " << text.toStdString();
+    }
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 // A save the file system refuses, of a document small enough to wait in the
 // write buffer until the end: a read-only file, a file-size limit below the
 // document, a full disk. Each leaves the earlier file as it was, says so and
