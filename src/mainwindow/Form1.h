@@ -268,6 +268,8 @@ private:
     void Form_Unload(bool& Cancel);
     // Names, once, the auto-save copies that runs which did not end normally left.
     void ReportCopiesOfEndedRuns();
+    // Tells that the settings file could not be written at the end, and why.
+    void ReportUnwrittenSettings(const QString& reason);
     // The settings' part of the main window: taken after they are read, handed
     // back before they are written.
     void ApplySettings();

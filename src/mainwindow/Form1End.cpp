@@ -1,6 +1,6 @@
 // The ends of a run that do not come from the window's own Exit: a signal to
 // end, the end of the desktop session, and what a run that did not end normally
-// left for the next start.
+// left for the next start; and the settings an end could not keep.
 
 #include "mainwindow/Form1.h"
 
@@ -11,6 +11,7 @@
 #include "platform/endsignals.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
 #include <QEvent>
@@ -90,4 +91,15 @@ void Form1::ReportCopiesOfEndedRuns() {
                                          "program does not delete them.")),
                vbInformation, AppTitle(), this);
     ForgetEndedRuns(runs);
+}
+
+void Form1::ReportUnwrittenSettings(const QString& reason) {
+    QString text = GetMsg(QStringLiteral("Form1"), 65, QStringLiteral("The settings could not be written to")) +
+                   QStringLiteral("\n") + SettingsFilePath();
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    text +=
+        QStringLiteral("\n\n") +
+        GetMsg(QStringLiteral("Form1"), 66,
+               QStringLiteral("The window layout, the language and the recent files of this session are not kept."));
+    MsgBox(text, vbExclamation, AppTitle(), this);
 }

@@ -191,7 +191,8 @@ void Form1::Form_Unload(bool& Cancel) {
     lblMovieInfo->show();
     CloseMultimedia("menu");
     StoreSettings();
-    SaveValues();
+    if (const std::optional<QString> failure = SaveValues(); failure && end_.attended)
+        ReportUnwrittenSettings(*failure);
     frmProp.Unmade()->Unload();
     frmPropMenu.Unmade()->Unload();
     frmPropText.Unmade()->close();

@@ -77,3 +77,26 @@ TEST_F(Form1Shutdown, YesWithAFailedSaveKeepsTheWindowOpen) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Exists(kAutoSaves.first()));
 }
+
+// Settings that cannot be written are told of once at Exit, with the file; the
+// file stays as it was. The session's end, with no one to read it, tells nothing.
+TEST_F(Form1Shutdown, SettingsThatCannotBeWrittenAreToldOfAtExit) {
+    const QByteArray earlier = "[General]\nLeft=100\n";
+    const QString settings = WriteProgramFile("Orvelline.ini", earlier);
+    QFile::setPermissions(settings, QFileDevice::ReadOwner);
+    for (const bool sessionEnds : {false, true}) {
+        auto form = Start();
+        form->AddFileToRecent(TestProgramFolder() + "/project.xml");
+        const qsizetype shown = Dialogs().Shown().size();
+        if (sessionEnds) {
+            EXPECT_TRUE(form->CommitData(true));
+            form->SessionQuits();
+        } else {
+            Dialogs().ExpectMessage("The settings could not be written to\n" + settings + "\n");
+        }
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(Dialogs().Shown().size() - shown, sessionEnds ? 0 : 1);
+        EXPECT_EQ(ReadTestFile(settings), earlier);
+    }
+    QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
