@@ -201,7 +201,7 @@ bool MakeMenuVideo(Form1& form, const QString& video, const std::function<bool(f
 }
 
 bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound) {
-    std::unique_ptr<FileLock> hold;  // a build in the work folder refuses this one
+    std::shared_ptr<FileLock> hold;  // a build in the work folder refuses this one
     try {
         hold = HoldWorkFolder();
     } catch (const VbError& refused) {
