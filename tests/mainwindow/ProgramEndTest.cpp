@@ -2,21 +2,18 @@
 // program running in a process of its own, and the end of the desktop session.
 
 #include "project/ProjectWindowFixture.h"
+#include "support/SecondCopy.h"
 
 #include <signal.h>
 #include <iostream>
 #include <QApplication>
-#include <QProcess>
 
 namespace {
-
-// Set in the process the signal test starts: the program folder it shares.
-const char kSharedFolder[] = "ORVELLINE_END_TEST_FOLDER";
 
 class ProgramEndTest : public ProjectWindowTest {
 protected:
     void SetUp() override {
-        if (const QString folder = qEnvironmentVariable(kSharedFolder); !folder.isEmpty()) SetAppPathForTests(folder);
+        if (IsSecondCopy()) UseFirstCopysProgramFolder();
         ProjectWindowTest::SetUp();
     }
 
@@ -49,7 +46,7 @@ protected:
 // that run lives, another start takes its copies for its own; the next start
 // after it names them, and neither its auto-saves nor its Exit delete them.
 TEST_F(ProgramEndTest, ASignalToEndLeavesTheUnsavedWorkForTheNextStart) {
-    if (qEnvironmentVariableIsSet(kSharedFolder)) return RunProgramWithUnsavedWork();
+    if (IsSecondCopy()) return RunProgramWithUnsavedWork();
     const QString project = WriteProject("project.xml");
     const struct {
         int signal;
@@ -57,16 +54,11 @@ TEST_F(ProgramEndTest, ASignalToEndLeavesTheUnsavedWorkForTheNextStart) {
     } cases[] = {{SIGTERM, {"Unsaved", "Copied"}}, {SIGHUP, {"Unsaved", "Copied"}}, {SIGKILL, {"Copied"}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(strsignal(c.signal));
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kSharedFolder, TestProgramFolder());
-        program.setProcessEnvironment(environment);
-        program.start(QCoreApplication::applicationFilePath(),
-                      {"--gtest_filter=ProgramEndTest.ASignalToEndLeavesTheUnsavedWorkForTheNextStart"});
+        const std::unique_ptr<QProcess> program = StartSecondCopy();
         QByteArray output;
         while (!output.contains("ready\n")) {
-            ASSERT_TRUE(program.waitForReadyRead(-1)) << output.toStdString();
-            output += program.readAllStandardOutput();
+            ASSERT_TRUE(program->waitForReadyRead(-1)) << output.toStdString();
+            output += program->readAll();
         }
 
         const QStringList living = Copies();
@@ -75,13 +67,10 @@ TEST_F(ProgramEndTest, ASignalToEndLeavesTheUnsavedWorkForTheNextStart) {
         Start()->close();
         EXPECT_EQ(Copies(), living);
 
-        ::kill(pid_t(program.processId()), c.signal);
-        ASSERT_TRUE(program.waitForFinished(-1));
-        output += program.readAll();
-        if (c.signal != SIGKILL) {
-            EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output.toStdString();
-            EXPECT_NE(output.indexOf("[  PASSED  ] 1 test"), -1) << output.toStdString();
-        }
+        ::kill(pid_t(program->processId()), c.signal);
+        if (c.signal == SIGKILL) ASSERT_TRUE(program->waitForFinished(-1));
+        else
+            ExpectPassed(*program);
         const QStringList left = Copies();
         ASSERT_EQ(left.size(), c.menuNames.size());
         for (int i = 0; i < left.size(); ++i)
