@@ -39,5 +39,10 @@ void OpenFile(Form1& form, const QString& aFile);
 // snapshots hold the old locations).
 bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName);
 
+// Writes the open project to path as every save writes it (its ExtraInfo
+// included), with no message and the document state left alone; the system's
+// reason when the file could not be written.
+std::optional<QString> WriteProjectTo(const QString& path);
+
 // Closes the project after AskToSave; true when it was closed.
 bool CloseOpenFile(Form1& form);
