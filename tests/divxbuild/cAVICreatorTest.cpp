@@ -3,6 +3,7 @@
 #include "divxbuild/cMemDC.h"
 #include "platform/avifile.h"
 #include "platform/aviframes.h"
+#include "platform/ffmpeg.h"
 #include "services/ProgramSettings.h"
 #include "support/DialogScript.h"
 #include "support/FileFaults.h"
@@ -172,6 +173,23 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
     EXPECT_TRUE(ReadTestFile(ProgramFile("name.avi"))
                     .contains("strn" + QByteArray(1, 65) + QByteArray(3, 0) + QByteArray(64, 'n')));
     EXPECT_EQ(AviFile::Open(ProgramFile("name.avi"))->StreamInfo(0).name, QString(63, 'n'));
+}
+
+// Without FFmpeg no file can be opened: the error says so, with what is missing.
+TEST(cAVICreator, RaisesWhyNoFileCanBeOpenedWithoutFfmpeg) {
+    const std::shared_ptr<cBmp> frame = Solid(16, 16, 0);
+    SetFfmpegLibrariesForTests({"libavformat-missing.so"});
+    Dialogs().ExpectMessage("Movies cannot be decoded or made: FFmpeg could not be loaded.");
+    cAVICreator writer;
+    SetUpWriter(writer, ProgramFile("menu.avi"));
+    const Raised raised = Raise([&] { writer.StreamCreate(*frame); });
+    SetFfmpegLibrariesForTests({});
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(raised.number, -2147142917);
+    EXPECT_EQ(raised.text,
+              "Failed to open AVI file: FFmpeg could not be loaded: libavformat-missing.so: cannot open shared "
+              "object file: No such file or directory");
+    EXPECT_FALSE(QFile::exists(ProgramFile("menu.avi")));
 }
 
 TEST(cAVICreator, ShowsFramesThatCannotBeWrittenWithoutRaising) {
