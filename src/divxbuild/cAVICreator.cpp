@@ -120,8 +120,8 @@ void cAVICreator::OpenStreams(bool debugMessages) {
     step("Before AVI open");
     if (!writer_.OpenFile(Filename)) {
         QString missing;
-        if (!FfmpegLoaded(&missing)) throw Error(2, QStringLiteral("FFmpeg could not be loaded: ") + missing);
-        Raise(2);
+        throw Error(2, FfmpegLoaded(&missing) ? writer_.WriteError()
+                                              : QStringLiteral("FFmpeg could not be loaded: ") + missing);
     }
     const QByteArray nameBytes = name.toUtf8();
     if (nameBytes.size() > kNameFieldBytes) RaiseRuntime(vbErrSubscript, "Subscript out of range");

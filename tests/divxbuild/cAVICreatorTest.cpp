@@ -140,13 +140,16 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
         {"8 bits", [](cAVICreator& w) { w.bitsPerPixel = 8; }, -2147142909,
          "Unsupported bits/pixel setting: only 8 and 24 bpp AVIs are currently supported."},
         {"missing folder", [](cAVICreator& w) { w.Filename = ProgramFile("missing/menu.avi"); }, -2147142917,
-         "Failed to open AVI file"},
+         "Failed to open AVI file: No such file or directory"},
         {"a file where the folder should be",
          [](cAVICreator& w) {
              QFile(ProgramFile("plain")).open(QIODevice::WriteOnly);
              w.Filename = ProgramFile("plain/menu.avi");
          },
-         -2147142917, "Failed to open AVI file"},
+         -2147142917, "Failed to open AVI file: Not a directory"},
+        {"a name longer than a file's may be",
+         [](cAVICreator& w) { w.Filename = ProgramFile(QString(248, 'm') + ".avi.avi"); }, -2147142917,
+         "Failed to open AVI file: File name too long"},
         {"a rate of 0", [](cAVICreator& w) { w.dwRate = 0; }, -2147142912, "Failed to create a new AVI stream"},
         {"a negative scale", [](cAVICreator& w) { w.dwScale = -1000; }, -2147142912,
          "Failed to create a new AVI stream"},
