@@ -197,15 +197,18 @@ void LoadValues(QWidget* mainWindow) {
     Settings().RecentFiles = ReadRecentFiles();
 }
 
-void SaveValues() {
+std::optional<QString> SaveValues() {
     const ProgramSettings defaults;
     const ProgramSettings& s = Settings();
     clsIniFile ini = OpenSettings("General");
-    ini.PutString("Lang", LanguageName(CurrentLang()));
+    // The file takes every write or none: the first tells.
+    const bool written = ini.PutString("Lang", LanguageName(CurrentLang())) != 0;
     for (const PlaceKey& key : kPlaceKeys) WritePlace(ini, key, defaults.*key.member, s.*key.member);
     // A multi-selection keeps its names after a NUL: the file takes only the folder.
     ini.PutString("LastFolderUsed", s.LastFolderUsed.section(QChar(0), 0, 0));
     ini.PutString("ShowRulers", SwitchText(s.RulerSize != 0));
     for (const auto& key : kLayoutKeys) ini.PutString(key.name, SingleText(s.*key.member));
     WriteRecentFiles(s.RecentFiles);
+    if (written) return std::nullopt;
+    return QString();
 }
