@@ -104,3 +104,5 @@ void ReplacedFiles::LetGo() {
     for (const Kept& kept : kept_) KnownFolders().remove(Canonical(kept.folder->path()));
     kept_.clear();
 }
+
+void ResetKeptFolders() { KnownFolders().clear(); }

@@ -46,3 +46,6 @@ private:
     };
     std::vector<Kept> kept_;
 };
+
+// Forgets the kept folders told of in this run, as a new start of the program does.
+void ResetKeptFolders();

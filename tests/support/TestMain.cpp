@@ -23,6 +23,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/replacedfiles.h"
 #include "platform/sound.h"
 #include "platform/treeview.h"
 #include "ProgramState.h"
@@ -96,6 +97,7 @@ void ResetProgramState() {
     ResetBitmapHandles();
     ResetRegistryForTests();
     ResetCaptureState();
+    ResetKeptFolders();
     SetFfmpegLibrariesForTests({});
     InstallFfmpegMissingNotice();
     SetCaptureSettleMs(0);
