@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace {
 
@@ -221,17 +220,11 @@ std::optional<QStringList> LinesToUpdate(const QString& file) {
 }
 
 bool WriteProfileLines(const QString& file, const QStringList& lines) {
-    if (IsReadOnlyFile(file)) return false;
     const qint64 writeStart = Now();
-    QSaveFile out(FileSystemPath(file));
-    if (!out.open(QIODevice::WriteOnly)) return false;
     QByteArray bytes;
     for (const QString& line : lines) bytes += line.toUtf8() + '\n';
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
+    if (!ReplaceFile(file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), bytes.size())); }))
         return false;
-    }
-    if (!out.commit()) return false;
     ProfileCache::Get().Wrote(file, bytes, writeStart);
     return true;
 }

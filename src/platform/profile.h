@@ -5,7 +5,8 @@
 // that are neither (comments, garbage) are passed over when reading and kept
 // as they stand when writing. Files are UTF-8; a missing file reads as empty.
 // A file is read once and kept until it changes on disk; writes go to the file
-// at once, each replacing it whole.
+// at once, each replacing it whole (ReplaceFile), so that a write that fails
+// leaves the file as it was.
 
 #include <optional>
 #include <QString>

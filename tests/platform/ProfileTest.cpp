@@ -1,8 +1,10 @@
 #include "platform/profile.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -117,4 +119,27 @@ TEST(Profile, SectionListingAndReplacement) {
     EXPECT_TRUE(WriteProfileSection(IniPath(), "B", {}));
     EXPECT_TRUE(WriteProfileSection(IniPath(), "C", {"w=4"}));
     EXPECT_EQ(IniText(), "[A]\nz=3\n[B]\n[C]\nw=4\n");
+}
+
+// A settings file the disk cannot take anew, nor the file-size limit, stays as
+// it was, byte for byte, and the write says it failed; nothing is left beside it.
+TEST(Profile, AWriteTheFileSystemRefusesLeavesTheFileByteForByte) {
+    QByteArray earlier = "[General]\nLang=German\n";
+    for (int i = 0; earlier.size() < 2700; ++i) earlier += "Key" + QByteArray::number(i) + "=/some/path/value\n";
+    const QString disk = TestProgramFolder() + "/disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString path = disk + "/Orvelline.ini";
+    ExpectWritesRefused({WriteFault::FileSizeLimit, WriteFault::FullDisk}, path, earlier, 1024, [&](const QString&) {
+        const std::function<bool()> writes[] = {
+            [&] { return WriteProfileEntry(path, "General", "Lang", QString("English")); },
+            [&] { return WriteProfileSection(path, "New", {"A=1"}); },
+        };
+        bool refused = true;
+        for (const auto& write : writes)
+            refused =
+                !write() && ReadTestFile(path) == earlier &&
+                QDir(disk).entryList({"Orvelline*"}, QDir::Files | QDir::Hidden) == QStringList{"Orvelline.ini"} &&
+                refused;
+        return refused;
+    });
 }

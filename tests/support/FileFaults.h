@@ -4,6 +4,7 @@
 // refused, when it renames a file.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
@@ -18,9 +19,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
+#include <iostream>
 #include <optional>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <vector>
 
@@ -121,5 +125,54 @@ inline void FillFileSystem(const QString& folder) {
     for (qint64 block = 4096; block > 0; block /= 2) {
         const QByteArray bytes(block, 'f');
         while (filler.write(bytes) == block) {}
+    }
+}
+
+// The faults the system gives a write that replaces a file.
+enum class WriteFault {
+    ReadOnlyFile,   // "Permission denied"
+    FileSizeLimit,  // "File too large"
+    FullDisk,       // "No space left on device": the file's folder a full file system of its own
+};
+
+// For each fault, puts earlier at path (on the full file system, inside it), and
+// expects refused, which makes the write, to say the write failed as it must with
+// the system's reason. A full disk this system cannot make is passed over with a
+// note; refused runs in a child process for it.
+inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const QString& path,
+                                const QByteArray& earlier, rlim_t sizeLimit,
+                                const std::function<bool(const QString& reason)>& refused) {
+    const auto Write = [&] {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(earlier) == earlier.size();
+    };
+    for (const WriteFault fault : faults) {
+        std::optional<bool> asItMust;
+        const char* name = "";
+        switch (fault) {
+        case WriteFault::ReadOnlyFile:
+            name = "read-only file";
+            asItMust = Write() && QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther) &&
+                       refused("Permission denied");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            break;
+        case WriteFault::FileSizeLimit: {
+            name = "file-size limit";
+            const bool written = Write();
+            const FileSizeLimit limit(sizeLimit);
+            asItMust = written && refused("File too large");
+            break;
+        }
+        case WriteFault::FullDisk:
+            name = "full disk";
+            asItMust = InSmallFileSystem(QFileInfo(path).path(), [&] {
+                if (!Write()) return false;
+                FillFileSystem(QFileInfo(path).path());
+                return refused("No space left on device");
+            });
+            if (!asItMust) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
+            break;
+        }
+        EXPECT_NE(asItMust, std::optional(false)) << name;
     }
 }
