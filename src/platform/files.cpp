@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <QDir>
@@ -66,6 +67,8 @@ bool RenameFile(const QString& from, const QString& to) {
 }
 
 QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+void FailWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
     const auto Failed = [](const QString& reason) { return FileWriteResult{false, reason}; };

@@ -28,6 +28,12 @@ bool RenameFile(const QString& from, const QString& to);
 // The system's text of an error number (errno), as "No space left on device".
 QString SystemErrorText(int error);
 
+// From here on a write past the process's file-size limit (RLIMIT_FSIZE) fails
+// with "File too large", as one to a full disk fails with "No space left on
+// device", where the system would end the process at once: the writer reports
+// it and the earlier file stays. The program and every tool call it first.
+void FailWritesPastFileSizeLimit();
+
 // Takes the bytes of a file as they are written.
 using ByteSink = std::function<void(std::string_view)>;
 

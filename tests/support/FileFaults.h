@@ -25,31 +25,44 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <vector>
 
-// Files written while it lives may not grow beyond limit bytes; a write past it
-// fails (for root as well) instead of stopping the process.
+// Files written while it lives may not grow beyond limit bytes. A write past it
+// fails (for root as well) in a process that takes the limit as a write error
+// from its start, as the program does and every test binary does likewise
+// (FailWritesPastFileSizeLimit); any other process the system ends with SIGXFSZ.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t limit) {
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = saved_;
         limited.rlim_cur = limit;
         setrlimit(RLIMIT_FSIZE, &limited);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
 };
+
+// The program that process starts next starts as from a user's shell: with
+// SIGXFSZ at its default (not as this test process has it), which ends a program
+// that does not take the file-size limit as a write error itself; with a limit,
+// under "ulimit -f" of that many bytes.
+inline void StartAsFromAShell(QProcess& process, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+    process.setChildProcessModifier([fileSizeLimit] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (!fileSizeLimit) return;
+        rlimit limited{};
+        getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = *fileSizeLimit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    });
+}
 
 namespace file_faults {
 
