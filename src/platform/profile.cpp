@@ -229,6 +229,34 @@ bool WriteProfileLines(const QString& file, const QStringList& lines) {
     return true;
 }
 
+// Puts one entry into the lines of a file as WriteProfileEntry writes it; whether
+// the file is to be written for it.
+bool PutEntry(QStringList& lines, const ProfileEntry& put) {
+    const std::optional<QString>& value = put.value;
+    const QString line = put.entry + '=' + (value ? UpToNul(*value) : QString());
+    const std::optional<SectionRange> range = FindSection(lines, put.section);
+    if (!range) {
+        if (!value) return false;
+        lines << '[' + put.section + ']' << line;
+    } else if (const qsizetype at = FindEntry(lines, *range, put.entry); at >= 0) {
+        if (value) lines[at] = line;
+        else
+            lines.removeAt(at);
+    } else {
+        if (!value) return false;
+        lines.insert(InsertPoint(lines, *range), line);
+    }
+    return true;
+}
+
+// A line break would end the entry early and make the rest of the value into
+// entries of their own (a crafted file name could set any key).
+bool HoldsLineBreak(const ProfileEntry& put) {
+    if (!put.value) return false;
+    const QString value = UpToNul(*put.value);
+    return value.contains('\n') || value.contains('\r');
+}
+
 }  // namespace
 
 std::optional<QStringList> ReadProfileLines(const QString& file) {
@@ -263,27 +291,20 @@ qint64 GetProfileInt(const QString& file, const QString& section, const QString&
 
 bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
                        const std::optional<QString>& value) {
-    const std::optional<QString> written = value ? std::optional(UpToNul(*value)) : std::nullopt;
-    // A line break would end the entry early and make the rest of the value
-    // into entries of their own (a crafted file name could set any key).
-    if (written && (written->contains('\n') || written->contains('\r'))) return false;
-    std::optional<QStringList> current = LinesToUpdate(file);
-    if (!current) return false;
-    QStringList& lines = *current;
-    const std::optional<SectionRange> range = FindSection(lines, section);
-    const QString line = entry + '=' + written.value_or(QString());
-    if (!range) {
-        if (!value) return true;
-        lines << '[' + section + ']' << line;
-    } else if (const qsizetype at = FindEntry(lines, *range, entry); at >= 0) {
-        if (value) lines[at] = line;
-        else
-            lines.removeAt(at);
-    } else {
-        if (!value) return true;
-        lines.insert(InsertPoint(lines, *range), line);
-    }
-    return WriteProfileLines(file, lines);
+    return WriteProfileEntries(file, {{section, entry, value}});
+}
+
+bool WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries) {
+    QList<ProfileEntry> puts;
+    for (const ProfileEntry& put : entries)
+        if (!HoldsLineBreak(put)) puts << put;
+    const bool allTaken = puts.size() == entries.size();
+    if (puts.isEmpty()) return allTaken;
+    std::optional<QStringList> lines = LinesToUpdate(file);
+    if (!lines) return false;
+    bool changed = false;
+    for (const ProfileEntry& put : puts) changed = PutEntry(*lines, put) || changed;
+    return (!changed || WriteProfileLines(file, *lines)) && allTaken;
 }
 
 QStringList GetProfileSection(const QString& file, const QString& section) {

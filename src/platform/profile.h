@@ -9,6 +9,7 @@
 // leaves the file as it was.
 
 #include <optional>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,19 @@ qint64 GetProfileInt(const QString& file, const QString& section, const QString&
 // folder) or the value holds a line break; the file is then left as it was.
 bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
                        const std::optional<QString>& value);
+
+// An entry to write: its section, its name and its value (none removes it).
+struct ProfileEntry {
+    QString section;
+    QString entry;
+    std::optional<QString> value;
+};
+
+// Writes the entries in their order with one replace of the file: the bytes that
+// one WriteProfileEntry after another would leave. An entry whose value holds a
+// line break is passed over and the result is false; so it is when the file
+// cannot be written, which leaves it as it was.
+bool WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries);
 
 // The lines of a section that are not blank and not comments (";"), in file
 // order, blanks around them removed: usually "name=value".

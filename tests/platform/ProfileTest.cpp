@@ -132,6 +132,9 @@ TEST(Profile, AWriteTheFileSystemRefusesLeavesTheFileByteForByte) {
     ExpectWritesRefused({WriteFault::FileSizeLimit, WriteFault::FullDisk}, path, earlier, 1024, [&](const QString&) {
         const std::function<bool()> writes[] = {
             [&] { return WriteProfileEntry(path, "General", "Lang", QString("English")); },
+            [&] {
+                return WriteProfileEntries(path, {{"General", "Lang", "English"}, {"New", "A", "1"}});
+            },
             [&] { return WriteProfileSection(path, "New", {"A=1"}); },
         };
         bool refused = true;
@@ -142,4 +145,46 @@ TEST(Profile, AWriteTheFileSystemRefusesLeavesTheFileByteForByte) {
                 refused;
         return refused;
     });
+}
+
+// Entries written together give the bytes that one write after another gives,
+// from any file: none yet, sections of other writers with blank lines between,
+// names in other cases, a section twice, a byte-order mark and CR LF, lines
+// that are neither entries nor headers. A value with a line break is passed
+// over in both, and a NUL ends a value.
+TEST(Profile, EntriesWrittenTogetherGiveTheBytesOfOneWriteAfterAnother) {
+    const QList<ProfileEntry> entries = {
+        {"General", "Lang", "English"},
+        {"RecentFiles", "FilesCount", "1"},
+        {"RecentFiles", "File1", "/b.xml"},
+        {"General", "Left", "100"},
+        {"Tools", "Sub2DivX", std::nullopt},
+        {"General", "Bad", "x\ny=2"},
+        {"General", "New", ""},
+        {"Fresh", "Key", "v=1"},
+        {"Fresh", "Gone", std::nullopt},
+        {"Never", "Gone", std::nullopt},
+        {"general", "LANG", "German"},
+        {"General", "Cut", "/m" + QString(QChar(0)) + "a.avi"},
+    };
+    const QByteArray starts[] = {
+        "",
+        "; my settings\n[General]\nLang=Dutch\n\n[Tools]\nSub2DivX=/x\n\n[RecentFiles]\nFilesCount=0\n",
+        "[recentfiles]\nFILESCOUNT=3\nfile1=/a.xml\n[GENERAL]\nlang=Dutch\nLEFT=5\n[tools]\nsub2divx=/x\n",
+        "[General]\nLeft=1\n[Tools]\n[General]\nLang=late\n",
+        "\xEF\xBB\xBF[General]\r\nLang=Dutch\r\ngarbage\r\n[Fresh\r\n=orphan\r\n",
+    };
+    const QString together = TestProgramFolder() + "/together.ini";
+    for (const QByteArray& start : starts) {
+        SCOPED_TRACE(start.toStdString());
+        QFile::remove(IniPath());
+        QFile::remove(together);
+        if (!start.isEmpty()) {
+            WriteIni(start);
+            WriteTestFile(together, start);
+        }
+        for (const ProfileEntry& e : entries) WriteProfileEntry(IniPath(), e.section, e.entry, e.value);
+        EXPECT_FALSE(WriteProfileEntries(together, entries)) << "the value with a line break";
+        EXPECT_EQ(ReadTestFile(together), IniText());
+    }
 }
