@@ -9,6 +9,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     InstallFfmpegMissingNotice();
     Form1 form;
+    form.ConnectEndRequests();
     form.show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "canvas/CanvasState.h"
 #include "canvas/MenuCanvas.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/ProjectFile.h"
 #include "menus/MenuTracks.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -79,16 +80,17 @@ void ShowUndoMessage(Form1& form, int number, const QString& description = QStri
 
 // Where and over what a snapshot goes back, checked before anything is removed.
 struct Restore {
-    TreeNode* oldMenu = nullptr;     // the menu's present node, replaced; none when it was deleted
-    TreeNode* oldComment = nullptr;  // the comment leaf before it, replaced with it
-    TreeNode* oldTracks = nullptr;   // the present MenuTracks, replaced; none when missing
+    // The elements still in the tree, which keep their nodes (and so their place
+    // in the file, where the root's elements go in the order they were added)
+    // and take back their content, in the snapshot's order; none for one that is gone.
+    std::vector<TreeNode*> present;
+    std::vector<TreeNode*> removed;  // the comment leaf before each present element, and MenuTracks
     TreeNode* media = nullptr;
-    TreeNode* parent = nullptr;
-    TreeNode* before = nullptr;  // the menu goes before it; none: as the parent's last child
+    std::vector<TreeNode*> parents;  // of each element, in the snapshot's order
 };
 
-// Where a menu goes back to come before element: before the comment leaf that
-// names element, when there is one.
+// Where an element goes back to come before element: before the comment leaf
+// that names element, when there is one.
 TreeNode* PlaceBefore(TreeNode* element) {
     TreeNode* comment = CommentLeafBefore(element);
     return comment ? comment : element;
@@ -101,6 +103,13 @@ const TreeNode* NextElement(const TreeNode* node) {
     return nullptr;
 }
 
+// Whether node goes or takes other content when the snapshot goes back.
+bool IsReplaced(const Restore& restore, const TreeNode* node) {
+    const auto holds = [node](const TreeNode* replaced) { return IsWithin(node, replaced); };
+    return std::any_of(restore.present.begin(), restore.present.end(), holds) ||
+           std::any_of(restore.removed.begin(), restore.removed.end(), holds);
+}
+
 // Why an objectID of the snapshot's elements below node cannot be given back:
 // out of range, held by an element that stays, or met twice.
 std::optional<QString> TakenObjectID(const Restore& restore, const pugi::xml_node& node, QSet<QString>& seen) {
@@ -110,8 +119,7 @@ std::optional<QString> TakenObjectID(const Restore& restore, const pugi::xml_nod
         const std::optional<TreeKey> key = ObjectIdLoadKey(attribute.value());
         if (!key) return QStringLiteral("The objectID ") + objectID + QStringLiteral(" is out of range.");
         const TreeNode* holder = Project().Tree().Find(*key);
-        const bool held = holder && !IsWithin(holder, restore.oldMenu) && !IsWithin(holder, restore.oldTracks);
-        if (held || seen.contains(key->Text()))
+        if ((holder && !IsReplaced(restore, holder)) || seen.contains(key->Text()))
             return QStringLiteral("The objectID ") + objectID + QStringLiteral(" is used by another element.");
         seen.insert(key->Text());
     }
@@ -121,43 +129,69 @@ std::optional<QString> TakenObjectID(const Restore& restore, const pugi::xml_nod
 }
 
 // The checked plan for a snapshot, or why it cannot go back.
-std::variant<Restore, QString> PlanRestore(const UndoSnapshot& snapshot, const pugi::xml_document& menuDoc,
-                                           const pugi::xml_document& tracksDoc) {
+std::variant<Restore, QString> PlanRestore(const UndoSnapshot& snapshot, const std::vector<pugi::xml_document>& docs) {
     Restore restore;
-    restore.oldMenu = ElementOfID(snapshot.MenuObjectID);
-    restore.oldComment = CommentLeafBefore(restore.oldMenu);
+    for (size_t i = 0; i < snapshot.Menus.size(); ++i) {
+        const UndoMenu& menu = snapshot.Menus[i];
+        TreeNode* parent = menu.MenuParent.Get();
+        if (!parent) parent = ElementOfID(menu.MenuParentID);
+        restore.parents.push_back(parent);
+        // The holder of the element's objectID takes the content back where the
+        // element stood; anywhere else it goes, and the element comes back anew.
+        TreeNode* holder = ElementOfID(menu.MenuObjectID);
+        const bool inPlace = holder && parent && holder->Parent() == parent &&
+                             holder->Text() == QString::fromUtf8(docs[i].document_element().name());
+        restore.present.push_back(inPlace ? holder : nullptr);
+        if (holder && !inPlace) restore.removed.push_back(holder);
+        if (TreeNode* comment = CommentLeafBefore(holder)) restore.removed.push_back(comment);
+    }
     restore.media = MediaNode();
-    restore.oldTracks = LastChildElement(restore.media, QStringLiteral("menutracks"));
-    restore.parent = snapshot.MenuParent.Get();
-    if (!restore.parent) restore.parent = ElementOfID(snapshot.MenuParentID);
-    auto stays = [&](const TreeNode* node) {
-        return node && node != restore.oldComment && !IsWithin(node, restore.oldMenu) &&
-               !IsWithin(node, restore.oldTracks);
-    };
+    if (TreeNode* tracks = LastChildElement(restore.media, QStringLiteral("menutracks")))
+        restore.removed.push_back(tracks);
+    const auto stays = [&](const TreeNode* node) { return node && !IsReplaced(restore, node); };
     if (!stays(restore.media)) return QStringLiteral("The project has no Media element.");
-    if (!stays(restore.parent)) return QStringLiteral("The element that held the menu is gone.");
-    // A sibling that an undo has put back is found by its objectID; one that has
-    // moved away or is gone leaves the menu to go last.
-    restore.before = snapshot.MenuNextSibling.Get();
-    if (!restore.before) restore.before = PlaceBefore(ElementOfID(snapshot.NextElementID));
-    if (!stays(restore.before) || restore.before->Parent() != restore.parent) restore.before = nullptr;
+    for (const TreeNode* parent : restore.parents)
+        if (!stays(parent)) return QStringLiteral("The element that held the menu is gone.");
     QSet<QString> seen;
-    for (const pugi::xml_document* doc : {&menuDoc, &tracksDoc})
-        if (auto taken = TakenObjectID(restore, *doc, seen)) return *taken;
+    for (const pugi::xml_document& doc : docs)
+        if (auto taken = TakenObjectID(restore, doc, seen)) return *taken;
     return restore;
 }
 
-void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) {
-    TreeView& tree = Project().Tree();
-    const TreeNodeRef oldTracks(restore.oldTracks);
-    if (restore.oldComment) tree.Remove(restore.oldComment);
-    if (restore.oldMenu) tree.Remove(restore.oldMenu);
-    if (TreeNode* tracks = oldTracks.Get()) tree.Remove(tracks);
-    // The checks above leave the loader nothing to refuse.
-    LoadXmlStringToTree(snapshot.MenuTracksXml, tree, restore.media, tvwChild);
-    if (restore.before) LoadXmlStringToTree(snapshot.MenuXml, tree, restore.before, tvwPrevious);
-    else
-        LoadXmlStringToTree(snapshot.MenuXml, tree, restore.parent, tvwChild);
+// The order in which the elements go back: each after the element that
+// followed it, so that it finds that one in its place.
+std::vector<size_t> PutBackOrder(const std::vector<UndoMenu>& menus) {
+    std::vector<size_t> left(menus.size());
+    for (size_t i = 0; i < left.size(); ++i) left[i] = i;
+    std::vector<size_t> order;
+    while (!left.empty()) {
+        auto next = std::find_if(left.begin(), left.end(), [&](size_t i) {
+            return std::none_of(left.begin(), left.end(),
+                                [&](size_t other) { return menus[other].MenuObjectID == menus[i].NextElementID; });
+        });
+        if (next == left.end()) next = left.begin();
+        order.push_back(*next);
+        left.erase(next);
+    }
+    return order;
+}
+
+// Puts one element back: its content into its present node, or the whole
+// element where it stood; then the comments that go with it. The checks of the
+// plan leave the loader nothing to refuse.
+void PutBackMenu(TreeView& tree, const UndoMenu& snapshot, TreeNode* present, TreeNode* parent) {
+    if (present) {
+        LoadXmlContentToNode(snapshot.MenuXml, tree, present);
+    } else {
+        // A sibling that an undo has put back is found by its objectID; one that
+        // has moved away or is gone leaves the element to go last.
+        TreeNode* before = snapshot.MenuNextSibling.Get();
+        if (!before) before = PlaceBefore(ElementOfID(snapshot.NextElementID));
+        if (before && before->Parent() != parent) before = nullptr;
+        if (before) LoadXmlStringToTree(snapshot.MenuXml, tree, before, tvwPrevious);
+        else
+            LoadXmlStringToTree(snapshot.MenuXml, tree, parent, tvwChild);
+    }
     TreeNode* menu = ElementOfID(snapshot.MenuObjectID);
     if (menu) PutBackInnerComments(tree, menu, snapshot.InnerComments);
     if (menu && snapshot.MenuComment) {
@@ -166,31 +200,53 @@ void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) 
         comment->SetTag(snapshot.MenuComment->Tag);
     }
     if (!snapshot.StartingMenuID.isEmpty())
-        Project().UpdatePropertyInNode(restore.parent, QStringLiteral("startingMenuID"), snapshot.StartingMenuID, true);
+        Project().UpdatePropertyInNode(parent, QStringLiteral("startingMenuID"), snapshot.StartingMenuID, true);
+}
+
+// Shows what was shown when the snapshot was taken: the canvas menu, the
+// element selected in the tree, or neither.
+void ShowAgain(Form1& form, const UndoSnapshot& snapshot) {
     TreeNode* canvasMenu = snapshot.CanvasMenuID.isEmpty() ? nullptr : ElementOfID(snapshot.CanvasMenuID);
     if (canvasMenu) ParceMenu(form, canvasMenu);
     TreeNode* selected = ElementOfID(snapshot.SelectedObjectID);
-    if (selected) {
-        tree.SetSelectedItem(selected);
-        selected->SetExpanded(true);
-    }
+    if (selected || snapshot.SelectedObjectID.isEmpty()) Project().Tree().SetSelectedItem(selected);
+    if (selected) selected->SetExpanded(true);
     LoadMediaTracsFromMenuTracs();
-    // No menu was on the canvas: the one laid out since is gone, so the panes
-    // show the selected element again.
-    if (!canvasMenu) {
-        Canvas().CurrentMenuID = 0;
-        if (selected) form.TreeView1_NodeClick(selected);
+    if (canvasMenu) {
+        // With no element selected the canvas is shown as a click on its menu shows it.
+        if (!selected) form.TreeView1_NodeClick(canvasMenu);
+        return;
     }
+    // No menu was on the canvas: the one laid out since is gone, so the panes
+    // show the selected element again, or nothing.
+    Canvas().CurrentMenuID = 0;
+    if (selected) form.TreeView1_NodeClick(selected);
+    else
+        ShowNoNode(form);
+}
+
+void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) {
+    TreeView& tree = Project().Tree();
+    const std::vector<TreeNodeRef> removed(restore.removed.begin(), restore.removed.end());
+    for (const TreeNodeRef& node : removed)
+        if (TreeNode* present = node.Get()) tree.Remove(present);
+    LoadXmlStringToTree(snapshot.MenuTracksXml, tree, restore.media, tvwChild);
+    for (const size_t i : PutBackOrder(snapshot.Menus))
+        PutBackMenu(tree, snapshot.Menus[i], restore.present[i], restore.parents[i]);
+    ShowAgain(form, snapshot);
 }
 
 // Puts the snapshot back whole, or shows why not and changes nothing.
 void Undo(Form1& form, const UndoSnapshot& snapshot) {
-    pugi::xml_document menuDoc, tracksDoc;
-    if (LoadXmlText(menuDoc, snapshot.MenuXml) || LoadXmlText(tracksDoc, snapshot.MenuTracksXml)) {
+    std::vector<pugi::xml_document> docs(snapshot.Menus.size() + 1);
+    bool parsed = !LoadXmlText(docs.back(), snapshot.MenuTracksXml);
+    for (size_t i = 0; parsed && i < snapshot.Menus.size(); ++i)
+        parsed = !LoadXmlText(docs[i], snapshot.Menus[i].MenuXml);
+    if (!parsed) {
         ShowUndoMessage(form, 53);
         return;
     }
-    const auto plan = PlanRestore(snapshot, menuDoc, tracksDoc);
+    const auto plan = PlanRestore(snapshot, docs);
     if (const auto* why = std::get_if<QString>(&plan)) {
         ShowUndoMessage(form, 55, *why);
         return;
@@ -207,12 +263,41 @@ void ResetUndo() { TheStack() = UndoState(); }
 
 namespace {
 
-// Pushes a snapshot of element (the canvas menu or a LanguageMenus) and the
-// MenuTracks; false when it cannot.
-bool PushSnapshot(Form1& form, TreeNode* element) {
+// What a snapshot keeps of one element.
+UndoMenu MenuPart(TreeNode* element) {
+    UndoMenu menu;
+    menu.MenuXml = TreeToXmlString(element);
+    menu.InnerComments = InnerComments(element);
+    if (const TreeNode* comment = CommentLeafBefore(element))
+        menu.MenuComment = UndoComment{comment->Text(), comment->Tag()};
+    menu.StartingMenuID = Project().GetPropertyInNode(element->Parent(), QStringLiteral("startingMenuID"));
+    menu.MenuNextSibling = TreeNodeRef(element->Next());
+    const TreeNode* next = NextElement(element);
+    menu.NextElementID = next ? next->Key().mid(1) : QString();
+    menu.MenuObjectID = element->Key().mid(1);
+    menu.MenuParent = TreeNodeRef(element->Parent());
+    menu.MenuParentID = element->Parent() ? element->Parent()->Key().mid(1) : QString();
+    return menu;
+}
+
+// The elements given, each once: none missing, none inside another.
+std::vector<TreeNode*> OutermostElements(std::initializer_list<TreeNode*> elements) {
+    std::vector<TreeNode*> outermost;
+    for (TreeNode* element : elements) {
+        const auto inside = [element](const TreeNode* other) { return IsWithin(element, other); };
+        if (!element || std::any_of(outermost.begin(), outermost.end(), inside)) continue;
+        std::erase_if(outermost, [element](const TreeNode* other) { return IsWithin(other, element); });
+        outermost.push_back(element);
+    }
+    return outermost;
+}
+
+// Pushes a snapshot of the elements (the canvas menu, or those a command
+// changes) and the MenuTracks; false when it cannot.
+bool PushSnapshot(Form1& form, std::initializer_list<TreeNode*> elements) {
     TreeNode* tracks = LastChildElement(MediaNode(), QStringLiteral("menutracks"));
-    TreeNode* selected = Project().Tree().SelectedItem();
-    if (!element || !tracks || !selected) return false;
+    const std::vector<TreeNode*> menus = OutermostElements(elements);
+    if (menus.empty() || !tracks) return false;
 
     UndoState& stack = TheStack();
     if (stack.UndoTop == UndoState::Slots - 1) {
@@ -221,27 +306,19 @@ bool PushSnapshot(Form1& form, TreeNode* element) {
         ++stack.UndoTop;
     }
     UndoSnapshot& snapshot = stack.Snapshots[stack.UndoTop];
-    snapshot.MenuXml = TreeToXmlString(element);
-    snapshot.InnerComments = InnerComments(element);
-    snapshot.MenuComment.reset();
-    if (const TreeNode* comment = CommentLeafBefore(element))
-        snapshot.MenuComment = UndoComment{comment->Text(), comment->Tag()};
-    snapshot.StartingMenuID = Project().GetPropertyInNode(element->Parent(), QStringLiteral("startingMenuID"));
+    snapshot.Menus.clear();
+    for (TreeNode* menu : menus) snapshot.Menus.push_back(MenuPart(menu));
     snapshot.MenuTracksXml = TreeToXmlString(tracks);
-    snapshot.MenuNextSibling = TreeNodeRef(element->Next());
-    const TreeNode* next = NextElement(element);
-    snapshot.NextElementID = next ? next->Key().mid(1) : QString();
-    snapshot.MenuObjectID = element->Key().mid(1);
     const int32_t canvasMenuID = Canvas().CurrentMenuID;
     snapshot.CanvasMenuID =
         canvasMenuID > 0 && ElementOfID(QString::number(canvasMenuID)) ? QString::number(canvasMenuID) : QString();
     // The selected element; a selected leaf stands for its element.
-    if (const TreeNode* selectedElement = selected->Children() > 0 ? selected : selected->Parent())
+    const TreeNode* selected = Project().Tree().SelectedItem();
+    if (!selected) snapshot.SelectedObjectID.clear();
+    else if (const TreeNode* selectedElement = selected->Children() > 0 ? selected : selected->Parent())
         snapshot.SelectedObjectID = selectedElement->Key().mid(1);
     else
         MsgBox(GetMsg(QStringLiteral("Form1"), 54, QStringLiteral("Error in undo")), vbOKOnly, AppTitle(), &form);
-    snapshot.MenuParent = TreeNodeRef(element->Parent());
-    snapshot.MenuParentID = element->Parent() ? element->Parent()->Key().mid(1) : QString();
     form.Item(QStringLiteral("mnuUndo"))->setEnabled(true);
     return true;
 }
@@ -251,11 +328,17 @@ bool PushSnapshot(Form1& form, TreeNode* element) {
 void UndoAdd(Form1& form) {
     const int32_t menuID = Canvas().CurrentMenuID;
     if (menuID <= 0) return;
-    PushSnapshot(form, ElementOfID(QString::number(menuID)));
+    PushSnapshot(form, {ElementOfID(QString::number(menuID))});
 }
+
+void UndoAdd(Form1& form, std::initializer_list<TreeNode*> elements) { PushSnapshot(form, elements); }
 
 void UndoAddUnlessSuppressed(Form1& form) {
     if (!TheStack().SuppressUndo) UndoAdd(form);
+}
+
+void UndoAddUnlessSuppressed(Form1& form, std::initializer_list<TreeNode*> elements) {
+    if (!TheStack().SuppressUndo) UndoAdd(form, elements);
 }
 
 void UndoDo(Form1& form) {
@@ -283,8 +366,8 @@ UndoBatch::UndoBatch(Form1& form) {
     suppress_.emplace();
 }
 
-UndoBatch::UndoBatch(Form1& form, TreeNode* languageMenus) {
-    if (!TheStack().SuppressUndo) PushSnapshot(form, languageMenus);
+UndoBatch::UndoBatch(Form1& form, std::initializer_list<TreeNode*> elements) {
+    UndoAddUnlessSuppressed(form, elements);
     suppress_.emplace();
 }
 
@@ -292,7 +375,7 @@ MenusUndoStep::MenusUndoStep(Form1& form, TreeNode* languageMenus) : form_(form)
     if (TheStack().SuppressUndo) return;
     before_ = TheStack();
     nodes_ = Project().Tree().Count();
-    snapshotTaken_ = PushSnapshot(form, languageMenus);
+    snapshotTaken_ = PushSnapshot(form, {languageMenus});
     languageMenus_ = TreeNodeRef(languageMenus);
     menuTracks_ = TreeNodeRef(LastChildElement(MediaNode(), QStringLiteral("menutracks")));
     suppress_.emplace();

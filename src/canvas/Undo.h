@@ -2,9 +2,12 @@
 // Undo of changes to a menu page. Before such a change the command takes a
 // snapshot of the menu on the canvas and of the MenuTracks element (the tracks of
 // all menus); Undo puts the newest snapshot back. Eight snapshots at most, no redo.
-// A command that makes menus with their buttons (a template, a generator's
-// Create) takes their LanguageMenus element in place of the menu; adding a menu
-// by itself takes none and empties the stack (MenusUndoStep).
+// A command that changes other elements names them in place of the canvas menu:
+// deleting a menu names that menu, a command that makes menus with their buttons
+// (a template, a generator's Create) the LanguageMenus elements it adds to;
+// adding a menu by itself takes none and empties the stack (MenusUndoStep). What
+// the tree has selected plays no part in what a snapshot covers: it is only put
+// back, or left without a selection when there was none.
 //
 // A command that changes the page calls UndoAddUnlessSuppressed before it changes
 // the tree; a command made of several changes (a paste of several buttons) holds
@@ -14,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <QString>
 #include <vector>
@@ -33,25 +37,30 @@ struct UndoInnerComment {
     int BeforeElement = 0;
 };
 
-// The "menu" of a snapshot is the element it puts back: the canvas menu, or the
-// LanguageMenus of a command that adds a menu.
-struct UndoSnapshot {
-    QString MenuXml;  // the menu's subtree, with its ExtraInfo
+// One element a snapshot puts back: the canvas menu, or an element a command
+// names (a menu it deletes, a LanguageMenus it adds menus to).
+struct UndoMenu {
+    QString MenuXml;  // the element's subtree, with its ExtraInfo
     std::vector<UndoInnerComment> InnerComments;
-    // The comment leaf just before the menu, which goes with it, and the menu's
-    // parent's startingMenuID, which removing the menu moves.
+    // The comment leaf just before the element, which goes with it, and the
+    // parent's startingMenuID, which removing a menu moves.
     std::optional<UndoComment> MenuComment;
     QString StartingMenuID;
-    QString MenuTracksXml;        // the same for the MenuTracks element
-    QString MenuObjectID;         // the menu's objectID
-    QString CanvasMenuID;         // CurrentMenuID when it was taken; empty when no menu was on the canvas
-    TreeNodeRef MenuParent;       // the menu's parent
-    TreeNodeRef MenuNextSibling;  // the node after the menu; empty when the menu was the last child
-    // The objectIDs of the parent and of the first element after the menu (empty:
+    QString MenuObjectID;         // the element's objectID
+    TreeNodeRef MenuParent;       // the element's parent
+    TreeNodeRef MenuNextSibling;  // the node after the element; empty when it was the last child
+    // The objectIDs of the parent and of the first element after it (empty:
     // none), which find them once an undo has put them back as new nodes.
     QString MenuParentID;
     QString NextElementID;
-    QString SelectedObjectID;  // the key, without "k", of the element selected in the tree
+};
+
+struct UndoSnapshot {
+    std::vector<UndoMenu> Menus;  // none inside another
+    QString MenuTracksXml;        // the same as MenuXml for the MenuTracks element
+    QString CanvasMenuID;         // CurrentMenuID when it was taken; empty when no menu was on the canvas
+    // The key, without "k", of the element selected in the tree; empty when none was.
+    QString SelectedObjectID;
 };
 
 struct UndoState {
@@ -67,11 +76,19 @@ void ResetUndo();
 
 // Pushes a snapshot of the canvas menu, dropping the oldest when all slots are
 // taken, and enables mnuUndo. Takes none when no menu is on the canvas, or the
-// menu, the Media element, its MenuTracks or the tree's selected node is missing.
+// menu, the Media element or its MenuTracks is missing.
 void UndoAdd(Form1& form);
+// The same for the elements a command changes, in place of the canvas menu:
+// one that is missing is passed over, one inside another goes with that one.
+// Takes none when no element is left.
+void UndoAdd(Form1& form, std::initializer_list<TreeNode*> elements);
 // What a page command calls before it changes the tree: UndoAdd unless undo is suppressed.
 void UndoAddUnlessSuppressed(Form1& form);
-// Puts the newest snapshot back, pops it and marks the project changed. A snapshot
+void UndoAddUnlessSuppressed(Form1& form, std::initializer_list<TreeNode*> elements);
+// Puts the newest snapshot back, pops it and marks the project changed: an
+// element still in the tree takes its content back into its own node (the root's
+// elements are saved in the order they were added), one that is gone comes back
+// where it stood; the selection and the canvas are shown as they were. A snapshot
 // that cannot be put back whole (a text that does not parse, its place in the
 // tree gone, one of its objectIDs taken by another element) is reported, popped,
 // and leaves the tree as it was.
@@ -96,9 +113,10 @@ private:
 class UndoBatch {
 public:
     explicit UndoBatch(Form1& form);
-    // For a command that adds a menu under languageMenus: the snapshot holds that
-    // element in place of the canvas menu, and needs no menu on the canvas.
-    UndoBatch(Form1& form, TreeNode* languageMenus);
+    // For a command that changes elements (adds a menu under a LanguageMenus):
+    // the snapshot holds them in place of the canvas menu, and needs no menu on
+    // the canvas.
+    UndoBatch(Form1& form, std::initializer_list<TreeNode*> elements);
 
 private:
     std::optional<SuppressUndoGuard> suppress_;

@@ -31,7 +31,9 @@ QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
 
 QString WorkFolderLockName() { return QStringLiteral(".lock"); }
 
-std::unique_ptr<FileLock> HoldWorkFolder() {
+std::shared_ptr<FileLock> HoldWorkFolder() {
+    static std::weak_ptr<FileLock> held;  // this copy's hold, while someone keeps it
+    if (std::shared_ptr<FileLock> hold = held.lock()) return hold;
     const QString folder = WorkFolder();
     if (!FolderExists(folder) && !MakeFolder(folder))
         StopBuild(QStringLiteral("The work folder cannot be made: ") + folder);
@@ -44,7 +46,9 @@ std::unique_ptr<FileLock> HoldWorkFolder() {
     if (!attempt.lock)
         StopBuild(GetMsg(QStringLiteral("Module1"), 12, QStringLiteral("The work folder can not be locked: ")) +
                   folder + QStringLiteral("\r\n") + attempt.error);
-    return std::move(attempt.lock);
+    std::shared_ptr<FileLock> hold = std::move(attempt.lock);
+    held = hold;
+    return hold;
 }
 
 QString ProjectFolder() { return GetPathOfFile(Shared().ProjectPath); }

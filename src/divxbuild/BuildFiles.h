@@ -23,16 +23,19 @@ QString WorkFolder();
 QString WorkFile(const QString& name);
 
 // One user of the work folder at a time. Copies of the program started from one
-// program folder share its "tmp", where a build's files have fixed names: a
-// build holds the folder for its whole run, a generator while it makes a menu
-// video there, and whoever comes meanwhile is refused before touching anything
-// there. The hold is a kernel lock on a file in the folder, so it goes with its
-// holder, also when that copy of the program crashes or is killed.
+// program folder share its "tmp", where a build's files have fixed names, and
+// the program folder, where the encoders' scripts do: a build holds the folder
+// for its whole run, a generator while it makes a menu video there, a menu
+// video's encoder while its files of fixed names are in use, and whoever comes
+// meanwhile is refused before touching anything there. The hold is a kernel
+// lock on a file in the folder, so it goes with its holder, also when that copy
+// of the program crashes or is killed.
 //
 // Makes the work folder when missing and holds it while the result lives.
-// Raises the build's stop, saying why, when another holds it or it cannot be
-// made or held.
-std::unique_ptr<FileLock> HoldWorkFolder();
+// Within one copy the hold is shared: a menu video made during a build holds
+// the folder with the build. Raises the build's stop, saying why, when another
+// copy holds it or it cannot be made or held.
+std::shared_ptr<FileLock> HoldWorkFolder();
 // The name of the lock's file in the work folder, which the clean-up leaves.
 QString WorkFolderLockName();
 

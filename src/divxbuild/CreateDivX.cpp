@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/LangDoc.h"
@@ -52,8 +53,10 @@ bool Completed(Form1& form, const std::function<void()>& step) {
 }
 
 // The copy of the muxer in the held work folder; false, after telling the user,
-// when it cannot be had. A copy already there is used as it is.
+// when it cannot be had. A copy already there is used as it is. What a muxer or
+// an encoder stopped part way left there goes.
 bool PrepareWorkFolder(Form1& form) {
+    DeleteStalePartsIn(WorkFolder());
     StepBox(QStringLiteral("Before DivXMux"));
     const QString copy = WorkFile(kMuxer);
     if (FileExists(copy)) return true;
@@ -82,7 +85,7 @@ bool ReusesEarlierOverlays(const Form1& form) {
 void mnuCreateDivX_Click(Form1& form) {
     if (!CheckedFirst(form)) return;
     // Held before anything in the folder is touched, until the clean-up is done.
-    std::unique_ptr<FileLock> hold;
+    std::shared_ptr<FileLock> hold;
     if (!Completed(form, [&] { hold = HoldWorkFolder(); }) || !PrepareWorkFolder(form) ||
         !Completed(form, RequireBuildableProject))
         return;

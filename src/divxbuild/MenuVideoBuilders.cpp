@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/LangDoc.h"
@@ -179,6 +180,18 @@ bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, do
 
 bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString& output, double frameRate,
            const QString& soundPath) {
+    // Every encoder works with files of fixed names in the program and work
+    // folders, which other copies of the program share: VirtualDubMod's scripts
+    // and picture copies, cli.exe's batch (deleted also when it runs without one).
+    std::shared_ptr<FileLock> hold;
+    try {
+        if (!RenamesOnly()) hold = HoldWorkFolder();
+    } catch (const VbError& refused) {
+        MsgBox(refused.Description(), vbOKOnly | vbExclamation, AppTitle());
+        return false;
+    }
+    // What an encoder stopped part way left of this video goes first.
+    DeleteStaleParts(output);
     // Whatever happens, the temporary AVI does not stay beside the user's files.
     TemporaryFiles temporary({temporaryAvi});
     try {

@@ -11,6 +11,12 @@
 // have. Every failure is told to the user (messages 1 and 2 of Module1, or the
 // tool-path dialog left unconfirmed) and gives false. Either way the temporary
 // AVI, the encoders' scripts, batch and side files are gone afterwards.
+//
+// The encoders' scripts, batch and picture copies have fixed names in the
+// program and work folders: an encoder runs while the builder holds the work
+// folder (HoldWorkFolder), and while another copy of the program holds it the
+// builder says so at once, with the build's message, and gives false. What an
+// encoder stopped part way left for the output goes before the video is made.
 
 #include <functional>
 #include <QImage>

@@ -4,7 +4,9 @@
 // numbered series of pictures, and encoding copies of one picture. Each step
 // raises its failures (MenuVideoFiles) to the builder that called it. Neither
 // script nor picture copy is left after a step, however it ended, nor the
-// temporary AVI after the re-encoding.
+// temporary AVI after the re-encoding. The scripts and copies have the same
+// names for every copy of the program started from one program folder: the
+// caller holds the work folder meanwhile, as the builders do.
 
 #include <QString>
 

@@ -7,6 +7,7 @@
 #include "properties/ControlsOnDemand.h"
 
 #include <memory>
+#include <optional>
 #include <QHash>
 #include <QMainWindow>
 
@@ -188,6 +189,23 @@ public:
     void mnuExportToTemplate_Click();
     void mnuInsertTemplate_Click();
 
+    // The ends of the run that do not come from the window's own Exit
+    // (Form1End.cpp). ConnectEndRequests connects the signals to end and the
+    // session manager's request; the program calls it once, after loading.
+    void ConnectEndRequests();
+    // A request to end that no one is there to answer (SIGTERM, SIGHUP): the
+    // unsaved project goes into an auto-save copy, which the next start names,
+    // and the program ends without a question.
+    void EndUnattended();
+    // The session manager's request to secure the work before the session ends:
+    // with mayAsk the unsaved-change question of Exit, else the unsaved project
+    // goes into an auto-save copy. False when the session's end is to be
+    // cancelled. What it settles holds only for the close that follows when the
+    // session then quits the program (SessionQuits); a session that goes on
+    // leaves Exit asking as before.
+    bool CommitData(bool mayAsk);
+    void SessionQuits();
+
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);
     void lblDiax_MouseMove(int Button, int Shift, float X, float Y);
@@ -248,6 +266,10 @@ private:
     void Form_Initialize();
     void Form_Load();
     void Form_Unload(bool& Cancel);
+    // Names, once, the auto-save copies that runs which did not end normally left.
+    void ReportCopiesOfEndedRuns();
+    // Tells that the settings file could not be written at the end, and why.
+    void ReportUnwrittenSettings(const QString& reason);
     // The settings' part of the main window: taken after they are read, handed
     // back before they are written.
     void ApplySettings();
@@ -308,4 +330,12 @@ private:
     TreeNodeRef PropPaneNode;  // the element the property pane shows
     std::unique_ptr<frmNewMenu> newMenu_;
     std::unique_ptr<RulerGuides> guides_;
+    // How the next close ends the run.
+    struct RunEnd {
+        bool asks = true;          // the unsaved-change question comes first
+        bool keepsCopies = false;  // the run's auto-save copies outlive it, for the next start
+        bool attended = true;      // someone is there to read a message
+    };
+    RunEnd end_;
+    std::optional<RunEnd> sessionEnd_;  // settled by CommitData, for when the session quits
 };

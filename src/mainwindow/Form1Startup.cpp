@@ -6,6 +6,7 @@
 #include "canvas/Ruler.h"
 #include "canvas/Rulers.h"
 #include "helpviewer/TextFormat.h"
+#include "mainwindow/AutoSave.h"
 #include "mainwindow/LanguageCredit.h"
 #include "mainwindow/ProjectFile.h"
 #include "mainwindow/ResourceIcons.h"
@@ -158,6 +159,7 @@ void Form1::Form_Load() {
             TextFormat1->move(0, TextFormat1->y());
         },
         [this] { FillTreeImages(); },
+        [this] { ReportCopiesOfEndedRuns(); },
     };
     for (const Step& step : reported) RunReported(this, step);
 
@@ -179,16 +181,18 @@ void Form1::Form_Load() {
 
 void Form1::Form_Unload(bool& Cancel) {
     // A project that could not be saved is not thrown away: the window stays open.
-    if (!AskToSave(*this)) {
+    if (end_.asks && !AskToSave(*this)) {
         Cancel = true;
         return;
     }
-    for (const QString& name : FindFiles(AppPath(), "_tmpFile_*.xml")) DeleteFile(JoinPath(AppPath(), name));
+    // Copies that hold unsaved work outlive the run, for the next start to name.
+    if (!end_.keepsCopies) DeleteRunCopies();
     lblMovieInfo->setText("Closing movie...");
     lblMovieInfo->show();
     CloseMultimedia("menu");
     StoreSettings();
-    SaveValues();
+    if (const std::optional<QString> failure = SaveValues(); failure && end_.attended)
+        ReportUnwrittenSettings(*failure);
     frmProp.Unmade()->Unload();
     frmPropMenu.Unmade()->Unload();
     frmPropText.Unmade()->close();

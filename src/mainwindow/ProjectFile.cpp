@@ -30,7 +30,6 @@
 
 #include <initializer_list>
 #include <optional>
-#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -107,19 +106,17 @@ void CollectRelativeLocations(TreeNode* node, QList<TreeNode*>& leaves) {
 }
 
 // Rewrites each relative location of the project's files so that it names the
-// same file from newFolder: relative where a path from there reaches it, else
-// absolute. Returns what it changed, so that a failed save can put it back.
+// same file from newFolder, as the file system resolves both folders (a link on
+// the way, ".." after it). Returns what it changed, so that a failed save can
+// put it back.
 QList<RewrittenLocation> RebaseLocations(const QString& oldFolder, const QString& newFolder) {
     QList<RewrittenLocation> changed;
     TreeNode* root = Project().Tree().Item(1);
-    if (!root || QDir::cleanPath(oldFolder) == QDir::cleanPath(newFolder)) return changed;
+    if (!root || IsSameFile(oldFolder, newFolder)) return changed;
     QList<TreeNode*> leaves;
     CollectRelativeLocations(root, leaves);
-    const QDir from(newFolder);
     for (TreeNode* leaf : leaves) {
-        const QString file = QDir::cleanPath(JoinPath(oldFolder, FileSystemPath(LeafValue(leaf->Text()))));
-        const QString relative = from.relativeFilePath(file);
-        const QString location = QDir::isAbsolutePath(relative) ? file : relative;
+        const QString location = LocationFrom(newFolder, JoinPath(oldFolder, LeafValue(leaf->Text())));
         changed.append({TreeNodeRef(leaf), leaf->Text()});
         leaf->SetText(LeafName(leaf->Text()) + QStringLiteral(" = ") + location);
     }
@@ -131,20 +128,33 @@ void PutBackLocations(const QList<RewrittenLocation>& changed) {
         if (TreeNode* leaf = location.leaf.Get()) leaf->SetText(location.text);
 }
 
-// Writes the tree with its ExtraInfo; false after a message when it could not.
-bool WriteProject(Form1& form, const QString& path) {
-    try {
-        SaveTreeToXmlFile(Project().Tree(), path, true);
-        return true;
-    } catch (const VbError& error) {
-        MsgBox(QStringLiteral("The project could not be saved to\n") + path + QStringLiteral("\n\n") +
-                   error.Description() + QStringLiteral("\n\nAn earlier file there is left unchanged."),
-               vbExclamation, AppTitle(), &form);
-        return false;
-    }
+// Writes the tree with its ExtraInfo; false after a message that says where and
+// why when it could not. An auto-save names its own copy, which the user never
+// chose; a save tells of the file it would have replaced, when there was one.
+bool WriteProject(Form1& form, const QString& path, bool autoSave) {
+    const bool earlierFile = FileExists(path);
+    const std::optional<QString> reason = WriteProjectTo(path);
+    if (!reason) return true;
+    QString text = autoSave
+                       ? GetMsg(QStringLiteral("Form1"), 61,
+                                QStringLiteral("Auto-save failed: its copy of the project could not be written to"))
+                       : GetMsg(QStringLiteral("Form1"), 60, QStringLiteral("The project could not be saved to"));
+    text += QStringLiteral("\n") + path + QStringLiteral("\n\n") + *reason;
+    if (earlierFile && !autoSave)
+        text += QStringLiteral("\n\n") +
+                GetMsg(QStringLiteral("Form1"), 62, QStringLiteral("An earlier file there is left unchanged."));
+    MsgBox(text, vbExclamation, AppTitle(), &form);
+    return false;
 }
 
 }  // namespace
+
+std::optional<QString> WriteProjectTo(const QString& path) {
+    try {
+        SaveTreeToXmlFile(Project().Tree(), path, true);
+        return std::nullopt;
+    } catch (const VbError& error) { return error.Description(); }
+}
 
 std::optional<QString> ChooseProjectFile(Form1& form, bool save) {
     CdlgEx dialog;
@@ -171,6 +181,17 @@ bool AskToSave(Form1& form) {
     }
 }
 
+void ShowNoNode(Form1& form) {
+    ResetCanvas(form);
+    HideEditors(form);
+    form.frmPropText.Unmade()->hide();
+    // The node clicked next enables these as it requires.
+    EnableNamedItems(form,
+                     {"mnuExportToTemplate", "mnuInsertTemplate", "mnuRefreshTitle", "mnuAddButton", "mnuRemoveTitle",
+                      "mnuRemoveButton", "mnuRemoveLang", "mnuRemoveMenu"},
+                     false);
+}
+
 void OpenFile(Form1& form, const QString& aFile) {
     if (!AskToSave(form)) return;
     ProjectTree& project = Project();
@@ -183,21 +204,15 @@ void OpenFile(Form1& form, const QString& aFile) {
     ExpandRootAndLanguageMenus(project.Tree());
     LoadToSimple(*form.tv2());
     ResetNodeHistory(form);
-    ResetCanvas(form);
     SharedState& shared = Shared();
     shared.ProjectLoaded = true;
     shared.ProjectPath = aFile;
     LoadMediaTracsFromMenuTracs();
     form.EnableItems(true);
-    // The node clicked next enables these as it requires.
-    EnableNamedItems(form,
-                     {"mnuExportToTemplate", "mnuInsertTemplate", "mnuRefreshTitle", "mnuAddButton", "mnuRemoveTitle",
-                      "mnuRemoveButton", "mnuRemoveLang", "mnuRemoveMenu"},
-                     false);
+    ShowNoNode(form);
     shared.ProjectUntitled = false;
     shared.FileChanged = false;
     ShowProjectCaption(form);
-    HideEditors(form);
     EnableNamedItems(form, {"mnuNormalize", "mnuCheck"}, true);
     form.Toolbar1Button(QStringLiteral("NoCreateOverlays"))->setChecked(false);
     form.AddFileToRecent(shared.ProjectPath);
@@ -221,7 +236,7 @@ bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThis
         asksName ? RebaseLocations(GetPathOfFile(shared.ProjectPath), GetPathOfFile(*target))
                  : QList<RewrittenLocation>();
     // The project is renamed only once its new file is written.
-    if (!WriteProject(form, *target)) {
+    if (!WriteProject(form, *target, IsTemp)) {
         PutBackLocations(rebased);
         return false;
     }

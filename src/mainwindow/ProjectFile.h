@@ -18,6 +18,12 @@ std::optional<QString> ChooseProjectFile(Form1& form, bool save);
 // unsaved, or the user answered No, or Yes and the save succeeded.
 bool AskToSave(Form1& form);
 
+// Neither a menu nor a node shown: the canvas emptied, the editors and the text
+// palette hidden, and the commands that act on the clicked node disabled until
+// a node is clicked. For a project just opened, and for a menu that was shown
+// and is gone while no node is selected.
+void ShowNoNode(Form1& form);
+
 // Opens the project file aFile after AskToSave. A missing file or one that is not
 // a project file gets a message and leaves the open project as it was.
 void OpenFile(Form1& form, const QString& aFile);
@@ -32,6 +38,11 @@ void OpenFile(Form1& form, const QString& aFile);
 // location to name the same file from there (and empties the undo stack, whose
 // snapshots hold the old locations).
 bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName);
+
+// Writes the open project to path as every save writes it (its ExtraInfo
+// included), with no message and the document state left alone; the system's
+// reason when the file could not be written.
+std::optional<QString> WriteProjectTo(const QString& path);
 
 // Closes the project after AskToSave; true when it was closed.
 bool CloseOpenFile(Form1& form);

@@ -269,8 +269,10 @@ bool InsertTemplateFromXml(Form1& form, const QString& path, TreeView& tree, Tre
     const pugi::xml_document& doc = project.TreeXmlDoc();
     QString menuExtraInfo = MenuExtraInfo(doc);
 
-    // One undo step for the whole insertion: the new menu, its buttons and the comments.
-    const UndoBatch batch(form, LanguageMenusOfNewMenu());
+    // One undo step for the whole insertion: the new menu goes where the tree's
+    // selection leads AddNewMenu, the comments (and, without a menu, the
+    // buttons of the canvas menu) under target.
+    const UndoBatch batch(form, {LanguageMenusOfNewMenu(), target});
     TemplateInsertion insertion(form);
     for (const pugi::xml_node& node : doc.children()) {
         if (node.type() == pugi::node_comment) {

@@ -5,9 +5,22 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <QFile>
+
+namespace {
+
+// flock, again when a signal broke into it; the error number on failure, else 0.
+int Lock(int descriptor, int operation) {
+    int result = 0;
+    do result = ::flock(descriptor, operation);
+    while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 FileLock::~FileLock() { ::close(descriptor_); }
 
@@ -21,11 +34,7 @@ FileLockAttempt TryLockFile(const QString& path) {
         attempt.error = SystemErrorText(errno);
         return attempt;
     }
-    int result = 0;
-    do result = ::flock(descriptor, LOCK_EX | LOCK_NB);
-    while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        const int error = errno;
+    if (const int error = Lock(descriptor, LOCK_EX | LOCK_NB)) {
         ::close(descriptor);
         if (error == EWOULDBLOCK) attempt.heldElsewhere = true;
         else
@@ -34,4 +43,17 @@ FileLockAttempt TryLockFile(const QString& path) {
     }
     attempt.lock.reset(new FileLock(descriptor));
     return attempt;
+}
+
+void LockOpenFile(int descriptor) { Lock(descriptor, LOCK_EX); }
+
+void DeleteUnlessLocked(const QString& path) {
+    const QByteArray name = QFile::encodeName(FileSystemPath(path));
+    // Not through a link, and without waiting on a pipe that took the name.
+    const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (descriptor < 0) return;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && Lock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(name.constData());
+    ::close(descriptor);
 }

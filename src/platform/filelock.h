@@ -30,3 +30,12 @@ struct FileLockAttempt {
 
 // Locks the file at path, made (empty) when missing, without waiting.
 FileLockAttempt TryLockFile(const QString& path);
+
+// The same lock on a file the caller has open, for as long as it keeps it open,
+// waiting while another holds it: a file being written says so, its writer
+// still runs. On a file system without locks nothing is locked.
+void LockOpenFile(int descriptor);
+// Deletes the regular file at path unless someone holds the lock on it: what a
+// writer that ended without finishing left. A file nobody can lock (on a file
+// system without locks) stays.
+void DeleteUnlessLocked(const QString& path);

@@ -29,23 +29,6 @@ bool IsReadOnlyFile(const QString& path) {
     return info.exists() && (!info.isWritable() || !(info.permissions() & kAnyWrite));
 }
 
-namespace {
-
-// The file a path reaches as the file system resolves it, links and ".." taken in
-// the order they stand: an existing file's own canonical path, else its existing
-// folder's followed by its name. ".." after a link leads into the link's target,
-// not back to the folder before it, so the path is never cleaned as text first;
-// only a path whose folder is not there either is.
-QString ReachedPath(const QString& path) {
-    const QString native = FileSystemPath(path);
-    const QFileInfo info(native);
-    if (const QString file = info.canonicalFilePath(); !file.isEmpty()) return file;
-    const QString folder = QFileInfo(info.path()).canonicalFilePath();
-    return folder.isEmpty() ? QDir::cleanPath(native) : JoinPath(folder, info.fileName());
-}
-
-}  // namespace
-
 bool IsSameFile(const QString& first, const QString& second) {
     if (first.isEmpty() || second.isEmpty()) return false;
     if (ReachedPath(first) == ReachedPath(second)) return true;

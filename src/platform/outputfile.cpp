@@ -1,13 +1,36 @@
 #include "platform/outputfile.h"
 
+#include "platform/filelock.h"
+#include "platform/paths.h"
+
 #include <sys/stat.h>
 #include <filesystem>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <system_error>
 
-OutputFile::OutputFile(QString path) : path_(std::move(path)), temporary_(path_ + QStringLiteral(".XXXXXX.part")) {}
+namespace {
+
+// QTemporaryFile puts six letters in place of the template's "XXXXXX".
+const QString kPartTemplate = QStringLiteral(".XXXXXX.part");
+const QString kPartPattern = QStringLiteral("\\.[A-Za-z]{6}\\.part");
+
+void DeleteStalePartsMatching(const QString& folder, const QString& namePattern) {
+    const QRegularExpression part(QRegularExpression::anchoredPattern(namePattern + kPartPattern));
+    const QStringList names = QDir(FileSystemPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names)
+        if (part.match(name).hasMatch()) DeleteUnlessLocked(JoinPath(folder, name));
+}
+
+}  // namespace
+
+OutputFile::OutputFile(QString path) : path_(std::move(path)), temporary_(path_ + kPartTemplate) {}
 
 bool OutputFile::Open(QStringList& reasons) {
     if (temporary_.open()) {
+        // On a file system without locks a sweep cannot lock the part either, and leaves it.
+        LockOpenFile(temporary_.handle());
         // A temporary file is private; the output gets the permissions of any new file.
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -30,3 +53,10 @@ bool OutputFile::Commit(QStringList& reasons) {
     temporary_.setAutoRemove(false);
     return true;
 }
+
+void DeleteStaleParts(const QString& path) {
+    const QFileInfo output(FileSystemPath(path));
+    DeleteStalePartsMatching(output.path(), QRegularExpression::escape(output.fileName()));
+}
+
+void DeleteStalePartsIn(const QString& folder) { DeleteStalePartsMatching(folder, QStringLiteral(".+")); }

@@ -1,5 +1,8 @@
 #include "platform/paths.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 bool IsPathSeparator(QChar c) { return c == '/' || c == '\\'; }
 
 qsizetype LastSeparatorIndex(const QString& path) {
@@ -27,6 +30,36 @@ QString FileSystemPath(const QString& path) {
 
 QString ResolvePath(const QString& baseFolder, const QString& path) {
     return IsAbsolutePath(path) ? path : JoinPath(baseFolder, path);
+}
+
+namespace {
+
+// A folder as the file system resolves it; cleaned as text when it is not there.
+QString ReachedFolder(const QString& folder) {
+    const QString native = FileSystemPath(folder);
+    const QString real = QFileInfo(native).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(native) : real;
+}
+
+// ".." after a link leads into the link's target, not back to the folder before
+// it, so a path is never cleaned as text while its folder is there.
+QString InReachedFolder(const QString& path) {
+    const QFileInfo info(FileSystemPath(path));
+    const QString folder = QFileInfo(info.path()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(FileSystemPath(path)) : JoinPath(folder, info.fileName());
+}
+
+}  // namespace
+
+QString ReachedPath(const QString& path) {
+    const QString file = QFileInfo(FileSystemPath(path)).canonicalFilePath();
+    return file.isEmpty() ? InReachedFolder(path) : file;
+}
+
+QString LocationFrom(const QString& folder, const QString& file) {
+    const QString target = InReachedFolder(file);
+    const QString relative = QDir(ReachedFolder(folder)).relativeFilePath(target);
+    return QDir::isAbsolutePath(relative) ? target : relative;
 }
 
 QString ReplaceExtension(const QString& path, const QString& extension) {

@@ -21,6 +21,17 @@ QString FileSystemPath(const QString& path);
 // An absolute path as it stands; a relative one below baseFolder.
 QString ResolvePath(const QString& baseFolder, const QString& path);
 
+// The file a path reaches as the file system resolves it, links and ".." taken
+// in the order they stand: an existing file's own canonical path, else its
+// existing folder's followed by its name, else the path cleaned as text.
+QString ReachedPath(const QString& path);
+
+// The location that names file from folder, both as the file system resolves
+// them (links and ".." taken in the order they stand on either side): relative
+// from the folder's real place where a path from there reaches the file, else
+// absolute. A link to the file itself stays named as it is.
+QString LocationFrom(const QString& folder, const QString& file);
+
 // The path with the extension of its file name (the text from the name's last ".")
 // replaced by extension, which starts with "."; a name without one gets it added.
 QString ReplaceExtension(const QString& path, const QString& extension);

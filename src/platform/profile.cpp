@@ -219,14 +219,14 @@ std::optional<QStringList> LinesToUpdate(const QString& file) {
     return parsed->lines;
 }
 
-bool WriteProfileLines(const QString& file, const QStringList& lines) {
+FileWriteResult WriteProfileLines(const QString& file, const QStringList& lines) {
     const qint64 writeStart = Now();
     QByteArray bytes;
     for (const QString& line : lines) bytes += line.toUtf8() + '\n';
-    if (!ReplaceFile(file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), bytes.size())); }))
-        return false;
-    ProfileCache::Get().Wrote(file, bytes, writeStart);
-    return true;
+    const FileWriteResult written =
+        ReplaceFile(file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), bytes.size())); });
+    if (written) ProfileCache::Get().Wrote(file, bytes, writeStart);
+    return written;
 }
 
 // Puts one entry into the lines of a file as WriteProfileEntry writes it; whether
@@ -291,20 +291,18 @@ qint64 GetProfileInt(const QString& file, const QString& section, const QString&
 
 bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
                        const std::optional<QString>& value) {
-    return WriteProfileEntries(file, {{section, entry, value}});
+    const ProfileEntry put{section, entry, value};
+    return !HoldsLineBreak(put) && WriteProfileEntries(file, {put});
 }
 
-bool WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries) {
-    QList<ProfileEntry> puts;
-    for (const ProfileEntry& put : entries)
-        if (!HoldsLineBreak(put)) puts << put;
-    const bool allTaken = puts.size() == entries.size();
-    if (puts.isEmpty()) return allTaken;
+FileWriteResult WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries) {
     std::optional<QStringList> lines = LinesToUpdate(file);
-    if (!lines) return false;
+    if (!lines) return {false, QString()};
     bool changed = false;
-    for (const ProfileEntry& put : puts) changed = PutEntry(*lines, put) || changed;
-    return (!changed || WriteProfileLines(file, *lines)) && allTaken;
+    for (const ProfileEntry& put : entries)
+        if (!HoldsLineBreak(put)) changed = PutEntry(*lines, put) || changed;
+    if (!changed) return {true, QString()};
+    return WriteProfileLines(file, *lines);
 }
 
 QStringList GetProfileSection(const QString& file, const QString& section) {
@@ -331,5 +329,5 @@ bool WriteProfileSection(const QString& file, const QString& section, const QStr
         lines.remove(range->header + 1, range->end - range->header - 1);
         for (qsizetype i = 0; i < newLines.size(); ++i) lines.insert(range->header + 1 + i, newLines[i]);
     }
-    return WriteProfileLines(file, lines);
+    return bool(WriteProfileLines(file, lines));
 }

@@ -8,6 +8,8 @@
 // at once, each replacing it whole (ReplaceFile), so that a write that fails
 // leaves the file as it was.
 
+#include "platform/files.h"
+
 #include <optional>
 #include <QList>
 #include <QString>
@@ -42,10 +44,10 @@ struct ProfileEntry {
 };
 
 // Writes the entries in their order with one replace of the file: the bytes that
-// one WriteProfileEntry after another would leave. An entry whose value holds a
-// line break is passed over and the result is false; so it is when the file
-// cannot be written, which leaves it as it was.
-bool WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries);
+// one WriteProfileEntry after another would leave, an entry whose value holds a
+// line break passed over. When the file cannot be written it is left as it was
+// and the result gives the system's reason (none when it could not be read).
+FileWriteResult WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries);
 
 // The lines of a section that are not blank and not comments (";"), in file
 // order, blanks around them removed: usually "name=value".

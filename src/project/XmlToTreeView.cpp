@@ -212,6 +212,12 @@ public:
         }
     }
 
+    // The attributes and children of element below node, which stands for it.
+    void AddContent(TreeNode* node, const pugi::xml_node& element) {
+        AddXmlAttributesToTree(node, element);
+        AddXmlChildrenToTree(node, element);
+    }
+
 private:
     void AddXmlAttributesToTree(TreeNode* node, const pugi::xml_node& element) {
         static const QString propImage = QStringLiteral("prop"), objectIdImage = QStringLiteral("objectid");
@@ -523,6 +529,28 @@ bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative
     });
     if (refusal) {
         sink.Undo();
+        MsgBox(*refusal, vbExclamation | vbOKOnly);
+        return false;
+    }
+    tree.Counters() = counters;
+    project.NextObjectID = sink.NextObjectID();
+    return true;
+}
+
+bool LoadXmlContentToNode(const QString& text, TreeView& tree, TreeNode* node) {
+    pugi::xml_document doc;
+    if (auto error = LoadXmlText(doc, text)) {
+        ShowXmlParseError(*error);
+        return false;
+    }
+    while (TreeNode* child = node->Child()) tree.Remove(child);
+    node->SetTag(QString());
+    ProjectTree& project = Project();
+    TreeSink sink(tree, node, tvwChild, project.NextObjectID);
+    LoadCounters counters = tree.Counters();
+    TreeBuilder builder(sink, counters);
+    if (const auto refusal = Refusal([&] { builder.AddContent(node, doc.document_element()); })) {
+        while (TreeNode* child = node->Child()) tree.Remove(child);
         MsgBox(*refusal, vbExclamation | vbOKOnly);
         return false;
     }

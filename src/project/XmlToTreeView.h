@@ -1,12 +1,14 @@
 #pragma once
 // XML into the project tree: a project file into an emptied tree, or an XML text
-// (an undo snapshot) into the existing tree beside a given node. Elements are
-// keyed by their objectID, which raises NextObjectID; an XML comment that parses
-// as XML becomes its element's ExtraInfo (tag).
+// (an undo snapshot) into the existing tree beside a given node or as the
+// content of one. Elements are keyed by their objectID, which raises
+// NextObjectID; an XML comment that parses as XML becomes its element's
+// ExtraInfo (tag).
 //
 // A load either takes the whole input or changes nothing: a file is built into a
 // fresh tree that replaces the old one only at the end, and a text's nodes are
-// taken out again when the load is refused part way.
+// taken out again when the load is refused part way (a node's content, once
+// given up, is not put back).
 
 #include "platform/treeview.h"
 #include "platform/xml.h"
@@ -36,3 +38,9 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads);
 // keys continue from the load counters. False, after a message, with the tree
 // unchanged, when the text does not parse or an objectID is already in the tree.
 bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative, TreeRelationship relationship);
+// Gives node the content of an XML text's element in place of its own: the
+// attribute leaves, the children and the ExtraInfo; node keeps its key, text,
+// picture and place. The objectIDs of the content are the caller's to check: a
+// text that does not parse changes nothing, one the load refuses leaves node
+// empty; either is told.
+bool LoadXmlContentToNode(const QString& text, TreeView& tree, TreeNode* node);

@@ -85,7 +85,7 @@ public:
     void SetSectionName(QString section) { section_ = std::move(section); }
     void PutString(const QString& entry, const QString& value) { entries_.append({section_, entry, value}); }
     // A write that fails leaves the file as it was.
-    void Write() const { WriteProfileEntries(SettingsFilePath(), entries_); }
+    FileWriteResult Write() const { return WriteProfileEntries(SettingsFilePath(), entries_); }
 
 private:
     QString section_;
@@ -213,7 +213,7 @@ void LoadValues(QWidget* mainWindow) {
     Settings().RecentFiles = ReadRecentFiles();
 }
 
-void SaveValues() {
+std::optional<QString> SaveValues() {
     const ProgramSettings defaults;
     const ProgramSettings& s = Settings();
     SettingsWrites ini("General");
@@ -224,5 +224,7 @@ void SaveValues() {
     ini.PutString("ShowRulers", SwitchText(s.RulerSize != 0));
     for (const auto& key : kLayoutKeys) ini.PutString(key.name, SingleText(s.*key.member));
     WriteRecentFiles(ini, s.RecentFiles);
-    ini.Write();
+    const FileWriteResult written = ini.Write();
+    if (written) return std::nullopt;
+    return written.failure;
 }

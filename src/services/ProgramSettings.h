@@ -11,6 +11,7 @@
 #include "services/clsIniFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -96,5 +97,7 @@ void ResetSettings();
 // re-applying mainWindow's texts when it is given.
 void LoadValues(QWidget* mainWindow);
 // Writes the layout, the language, LastFolderUsed, the ruler switch and the
-// recent files. A write that fails leaves the file as it was, unreported.
-void SaveValues();
+// recent files. A write that fails leaves the file as it was; the result is then
+// why (the system's reason where the writer gives one, else empty). Nothing
+// when the file was written.
+std::optional<QString> SaveValues();

@@ -182,20 +182,32 @@ TEST_F(UndoCommandsTest, EveryCommandIsUndoneToTheSameSavedProject) {
         {"insert a template", [&] { InsertTemplate(true); }},
         {"insert a template of buttons only", [&] { InsertTemplate(false); }},
     };
-    for (const Case& c : cases) {
-        ResetUndo();
-        Shared().FileChanged = false;
-        QByteArray project = c.onlyMenu ? ButtonsProject() : TwoMenusProject();
-        // A comment read from inside the menu, which undo keeps too.
-        project.replace(R"(<Action objectID="11">)", R"(<!-- by hand --><Action objectID="11">)");
-        OpenMenu(project);
-        const QString before = Saved("before.xml");
-        c.command();
-        ASSERT_NE(Saved("changed.xml"), before) << c.name << ": the command changes the project";
-        EXPECT_EQ(UndoStack().UndoTop, 0) << c.name << ": one undo step";
-        UndoDo(*form);
-        EXPECT_EQ(Saved("undone.xml"), before) << c.name;
-    }
+    // What the tree has selected when the command runs: the canvas menu, as its
+    // click left it; nothing; or the LanguageMenus of another language.
+    struct Selection {
+        const char* name;
+        int objectID;  // 0: nothing
+    };
+    for (const Selection selection :
+         {Selection{"the canvas menu", 10}, Selection{"nothing", 0}, Selection{"another language", 60}})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " with " + selection.name + " selected");
+            ResetUndo();
+            Shared().FileChanged = false;
+            QByteArray project = c.onlyMenu ? ButtonsProject() : TwoMenusProject();
+            // A comment read from inside the menu, which undo keeps too.
+            project.replace(R"(<Action objectID="11">)", R"(<!-- by hand --><Action objectID="11">)")
+                .replace("</RidUZazadOdorezi>", R"(<LanguageMenus objectID="60" languageCode="de")"
+                                                R"( startingMenuID="none" rootMenuID="none"/></RidUZazadOdorezi>)");
+            OpenMenu(project);
+            Project().Tree().SetSelectedItem(selection.objectID ? Element(selection.objectID) : nullptr);
+            const QString before = Saved("before.xml");
+            c.command();
+            ASSERT_NE(Saved("changed.xml"), before) << "the command changes the project";
+            EXPECT_EQ(UndoStack().UndoTop, 0) << "one undo step";
+            UndoDo(*form);
+            EXPECT_EQ(Saved("undone.xml"), before);
+        }
 }
 
 // One undo step of menu 10, then menus added and deleted by hand: no Ctrl+Z

@@ -151,11 +151,11 @@ TEST_F(UndoTest, ASnapshotThatCannotGoBackLeavesTheTreeAsItWasAndIsDropped) {
         std::function<void()> spoil;
         const char* message;
     } cases[] = {
-        {"menu text", [] { UndoStack().Snapshots[1].MenuXml.chop(3); }, "Error trying to undo"},
+        {"menu text", [] { UndoStack().Snapshots[1].Menus[0].MenuXml.chop(3); }, "Error trying to undo"},
         {"tracks text", [] { UndoStack().Snapshots[1].MenuTracksXml = "<MenuTracks objectID=\"14\">"; },
          "Error trying to undo"},
         {"objectID out of range",
-         [] { UndoStack().Snapshots[1].MenuXml.replace("objectID=\"19\"", "objectID=\"99999999999\""); },
+         [] { UndoStack().Snapshots[1].Menus[0].MenuXml.replace("objectID=\"19\"", "objectID=\"99999999999\""); },
          "Error trying to undo\r\nThe objectID 99999999999 is out of range."},
         {"parent removed", [] { Project().Tree().Remove(GetNodeByKey("k17")); },
          "Error trying to undo\r\nThe element that held the menu is gone."},
@@ -193,13 +193,12 @@ TEST_F(UndoTest, ASnapshotThatCannotGoBackLeavesTheTreeAsItWasAndIsDropped) {
     }
 }
 
-TEST_F(UndoTest, NoSnapshotIsTakenWithoutAMenuOnTheCanvasItsTracksOrASelection) {
+TEST_F(UndoTest, NoSnapshotIsTakenWithoutAMenuOnTheCanvasOrItsTracks) {
     struct Case {
         const char* name;
         std::function<void()> setUp;
     } cases[] = {
         {"no canvas menu", [] { Project().Tree().SetSelectedItem(GetNodeByKey("k18")); }},
-        {"no selection", [this] { ShowMenu("k18"), Project().Tree().SetSelectedItem(nullptr); }},
         {"menu removed", [this] { ShowMenu("k18"), Project().Tree().Remove(GetNodeByKey("k18")); }},
         {"no MenuTracks", [this] { ShowMenu("k18"), Project().Tree().Remove(GetNodeByKey("k14")); }},
     };

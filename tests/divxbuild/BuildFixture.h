@@ -11,6 +11,7 @@
 
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/BuildState.h"
+#include "divxbuild/VirtualDubScripts.h"
 #include "menus/MenusFixture.h"
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
@@ -18,9 +19,12 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "services/ProgramSettings.h"
+#include "support/FileFaults.h"
 #include "support/MenuFixtures.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 inline QByteArray BuildProject() {
@@ -60,6 +64,26 @@ inline QByteArray BuildProject() {
            R"(<DivXMediaMenu objectID="40" backgroundVideoID="45" backgroundAudioID="46" menuType="other" menuName="Extras" exitAction="41">)"
            R"(<Action objectID="41"><MenuTransitionAction objectID="42" menuID="10"/></Action><!-- <Orvelline Color1="255" Color2="65535" Color3="16777215" frame="0"/> --></DivXMediaMenu>)"
            R"(</LanguageMenus></RidUZazadOdorezi>)";
+}
+
+// What the real VirtualDubMod.exe leaves of output when it is killed before it
+// puts it in its place (at its rename): its part, whose path this returns.
+inline QString KilledEncodersPart(const QString& output) {
+    const QString folder = AppPath() + "/killed";
+    EXPECT_TRUE(MakeFolder(folder));
+    const QString picture = folder + "/page.jpg";
+    EXPECT_TRUE(MakePictureFixture(picture, 64, 48, qRgb(40, 80, 160)));
+    const QString script = folder + "/series.vcf";
+    WriteTestFile(script, PictureSeriesScript(picture, output, 25, QString()));
+    QProcess encoder;
+    encoder.setChildProcessModifier([] { StopAtRename(SECCOMP_RET_KILL_PROCESS); });
+    encoder.start(VIRTUALDUBMOD_EXE, {"-s" + script, "/x"});
+    EXPECT_TRUE(encoder.waitForFinished(60000));
+    EXPECT_EQ(encoder.exitStatus(), QProcess::CrashExit) << encoder.readAll().toStdString();
+    const QFileInfo file(output);
+    const QStringList parts = file.dir().entryList({file.fileName() + ".*.part"}, QDir::Files);
+    EXPECT_EQ(parts.size(), 1) << parts.join(' ').toStdString();
+    return file.dir().filePath(parts.value(0));
 }
 
 class BuildTest : public MenusTest {

@@ -2,56 +2,18 @@
 // from one program folder: a second copy's build, started while the first runs,
 // is refused at once and touches nothing of it; the hold goes with a copy that
 // is killed; and a program a build leaves running does not keep it.
-//
-// The second copy is this test binary run again, in a process of its own, on
-// the same test with the first copy's program folder.
 
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
-#include "platform/batchjob.h"
+#include "support/SecondCopy.h"
 
 #include <gtest/gtest.h>
 #include <iostream>
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QEventLoop>
-#include <QProcess>
 #include <string>
 
 namespace {
-
-// In a second copy: the program folder it shares with the first.
-const char kSharedFolder[] = "ORVELLINE_SHARED_PROGRAM_FOLDER";
-const QString kRefusal =
-    "Another copy of the program is building a DivX file or making a menu video in the work folder";
-
-bool IsSecondCopy() { return qEnvironmentVariableIsSet(kSharedFolder); }
-
-// This test again in a process of its own, sharing this program folder. Its own
-// temporary folders go below it, so they go with it also when it is killed.
-std::unique_ptr<QProcess> StartSecondCopy() {
-    auto copy = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kSharedFolder, AppPath());
-    environment.insert("TMPDIR", AppPath());
-    copy->setProcessEnvironment(environment);
-    copy->setProcessChannelMode(QProcess::MergedChannels);
-    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-    copy->start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())});
-    EXPECT_TRUE(copy->waitForStarted());
-    return copy;
-}
-
-// The test of the second copy ran and passed.
-void ExpectPassed(QProcess& copy) {
-    ASSERT_TRUE(copy.waitForFinished(120000));
-    const std::string output = copy.readAll().toStdString();
-    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << output;
-    EXPECT_EQ(copy.exitCode(), 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
-}
 
 // Every file of the work folder with a digest of its bytes, one a line.
 std::string WorkFolderContents() {
@@ -60,17 +22,6 @@ std::string WorkFolderContents() {
         contents << name + ' ' +
                         QCryptographicHash::hash(ReadTestFile(WorkFile(name)), QCryptographicHash::Sha256).toHex();
     return contents.join('\n').toStdString();
-}
-
-// A run by the batch runner itself, for a test whose recorder looks in between runs.
-RunResult RunForReal(const QString& commandLine) {
-    const std::unique_ptr<BatchJob> job =
-        commandLine.endsWith(".bat") ? BatchJob::ForBatch(commandLine) : BatchJob::ForCommand(commandLine);
-    QEventLoop loop;
-    QObject::connect(job.get(), &BatchJob::Finished, &loop, &QEventLoop::quit);
-    job->Start();
-    if (!job->IsFinished()) loop.exec();
-    return job->Result();
 }
 
 class WorkFolderLockTest : public BuildTest {
@@ -89,9 +40,9 @@ TEST_F(WorkFolderLockTest, ASecondCopysBuildWhileTheFirstRunsIsRefusedAndTouches
     if (IsSecondCopy()) {
         // Another project of the same file name, whose menu has another name.
         OpenBuildProject(BuildProject().replace(R"(menuName="Main")", R"(menuName="Second")"));
-        SetAppPathForTests(qEnvironmentVariable(kSharedFolder));
+        UseFirstCopysProgramFolder();
         SetRunAndWaitRecorder({});
-        Dialogs().ExpectMessage(kRefusal);
+        Dialogs().ExpectMessage(WorkFolderRefusal());
         mnuCreateDivX_Click(*form);
         Dialogs().VerifyAllShown();
         EXPECT_FALSE(FileExists(TestProgramFolder() + "/project.divx"));
@@ -125,8 +76,8 @@ TEST_F(WorkFolderLockTest, ASecondCopysBuildWhileTheFirstRunsIsRefusedAndTouches
 
 TEST_F(WorkFolderLockTest, TheHoldGoesWithACopyThatIsKilled) {
     if (IsSecondCopy()) {
-        SetAppPathForTests(qEnvironmentVariable(kSharedFolder));
-        const std::unique_ptr<FileLock> hold = HoldWorkFolder();  // as a build holds it
+        UseFirstCopysProgramFolder();
+        const std::shared_ptr<FileLock> hold = HoldWorkFolder();  // as a build holds it
         std::cout << "held" << std::endl;
         std::string line;
         std::getline(std::cin, line);  // killed before anything comes
@@ -138,7 +89,7 @@ TEST_F(WorkFolderLockTest, TheHoldGoesWithACopyThatIsKilled) {
     while (!said.contains("held\n") && copy->waitForReadyRead(60000)) said += copy->readAll();
     ASSERT_TRUE(said.contains("held\n")) << said.toStdString();
 
-    Dialogs().ExpectMessage(kRefusal + ". Try again when it has finished.\r\n" + WorkFolder());
+    Dialogs().ExpectMessage(WorkFolderRefusal());
     mnuCreateDivX_Click(*form);
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(runs.isEmpty());
@@ -179,4 +130,19 @@ TEST_F(WorkFolderLockTest, TheCleanUpLeavesTheLockAndAFolderThatCannotBeLockedSt
     Dialogs().ExpectMessage("The DivX file was not created.\r\nThe work folder can not be locked: " + WorkFolder());
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.isEmpty());
+}
+
+// A menu-video encoder killed during a build leaves its part in the work
+// folder; the next build's preparation removes it, and only it.
+TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartAKilledEncoderLeftAndNothingElse) {
+    Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
+    OpenBuildProject();
+    const QString part = KilledEncodersPart(Work("74_menu.jpg.avi"));
+    const QStringList others{WriteProgramFile("tmp/74_menu.jpg.avi.part"),
+                             WriteProgramFile("tmp/74_menu.jpg.avi.ABCDEFG.part"), WriteProgramFile("tmp/notes.part"),
+                             WriteProgramFile("tmp/74_menu.jpg.avi.ABCDEF.part.txt")};
+    mnuCreateDivX_Click(*form);
+    ASSERT_TRUE(Built());
+    EXPECT_FALSE(QFile::exists(part));
+    for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }

@@ -1,6 +1,8 @@
 // The new-menu dialog's menu videos from pictures, driven without showing the
 // dialog as the build and the generators drive it, and the video of a menu.
 
+#include "BuildFixture.h"
+
 #include "divxbuild/frmNewMenu.h"
 #include "media/mAVIDecs.h"
 #include "menus/MenusFixture.h"
@@ -8,15 +10,19 @@
 #include "platform/avifile.h"
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
+#include "platform/outputfile.h"
 #include "platform/picturebox.h"
 #include "services/ProgramSettings.h"
 #include "support/FileFaults.h"
 #include "support/MenuFixtures.h"
+#include "support/SecondCopy.h"
 #include "support/TestWindows.h"
 
 #include <unistd.h>
+#include <iostream>
 #include <optional>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -275,4 +281,80 @@ TEST_F(NewMenuPicturesTest, TheVideoOfAMenuByItsReferences) {
     EXPECT_EQ(dialog->GetFileNameForMenu("15"), "");
     Dialogs().ExpectMessage("Media source ID for menu not found");
     EXPECT_EQ(dialog->GetFileNameForMenu("16"), "");
+}
+
+// While another copy of the program holds the work folder (its build, or its
+// own menu video), a video whose encoder works with files of fixed names in the
+// program folder or the work folder is refused at once with the build's
+// message and touches none of the other's files; a plain rename goes on.
+TEST_F(NewMenuPicturesTest, WhileAnotherCopyHoldsTheWorkFolderEncodersOfFixedNamesAreRefused) {
+    Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+    Settings().cliPath = CLI_EXE;
+    const struct {
+        const char* encoder;
+        int method;
+        bool useOnlyVD, showDOScli, renameOnly, refused;
+    } cases[] = {
+        {"VirtualDubMod re-encoding", 0, false, false, false, true},
+        {"VirtualDubMod alone", 0, true, false, false, true},
+        {"cli.exe in its batch", 1, false, true, false, true},
+        {"cli.exe hidden", 1, false, false, false, true},
+        {"rename", 1, false, false, true, false},
+    };
+    const std::unique_ptr<FileLock> other = HoldWorkFolderAsAnotherCopy();
+    ASSERT_TRUE(other);
+    // The other copy's files of those names, in the middle of its run.
+    const QStringList othersFiles{AppPath() + "/vDub.vcf", AppPath() + "/vDubTEST.vcf", AppPath() + "/__runcli__.bat",
+                                  WorkFile("VD1.jpg")};
+    for (const QString& file : othersFiles) WriteTestFile(file, "the other copy's");
+    const QString video = AppPath() + "/menu.avi";
+    for (const auto& test : cases) {
+        Settings().MethodForPicToMenu = test.method;
+        Settings().UseOnlyVD = test.useOnlyVD;
+        Settings().ShowDOScli = test.showDOScli;
+        Settings().DonNotInvolveCliExe = test.renameOnly;
+        if (test.refused) Dialogs().ExpectMessage(WorkFolderRefusal());
+        dialog->CreateAviFromaPic(picture, video, "");
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(dialog->lblVideo->text(), test.refused ? QString() : video) << test.encoder;
+        EXPECT_EQ(FileExists(video), !test.refused) << test.encoder;
+        for (const QString& file : othersFiles)
+            EXPECT_EQ(ReadTestFile(file), "the other copy's") << test.encoder << ": " << file.toStdString();
+        QFile::remove(video);
+    }
+}
+
+// An encoder killed as it wrote a video leaves its part beside it; making the
+// video of that name again removes it, but neither the part another copy of
+// the program is writing for that name nor files of names like it.
+TEST_F(NewMenuPicturesTest, MakingAVideoAgainRemovesWhatAKilledEncoderLeftOfIt) {
+    const QString video = AppPath() + "/menu.avi";
+    if (IsSecondCopy()) {
+        UseFirstCopysProgramFolder();
+        OutputFile writing(AppPath() + "/menu.avi");
+        QStringList reasons;
+        ASSERT_TRUE(writing.Open(reasons)) << reasons.join(' ').toStdString();
+        std::cout << "writing " << writing.TemporaryPath().toStdString() << std::endl;
+        std::string line;
+        std::getline(std::cin, line);  // until the first copy has looked
+        return;
+    }
+    const QString stale = KilledEncodersPart(video);
+    const std::unique_ptr<QProcess> copy = StartSecondCopy();
+    QByteArray said;
+    auto live = [&] { return QString::fromUtf8(said).section("writing ", 1).section('\n', 0, 0); };
+    while (!said.contains("writing ") || !said.endsWith('\n')) {
+        if (!copy->waitForReadyRead(60000)) break;
+        said += copy->readAll();
+    }
+    ASSERT_TRUE(QFile::exists(live())) << said.toStdString();
+    const QStringList kept{live(), WriteProgramFile("menu.avi.part"), WriteProgramFile("menu.avi.abc.part"),
+                           WriteProgramFile("menu.avi.ABCDEF.part.old"), WriteProgramFile("other.avi.ABCDEF.part")};
+
+    EXPECT_TRUE(dialog->CreateAviFromaPic(picture, video, ""));
+    EXPECT_TRUE(AviFile::Open(video));
+    EXPECT_FALSE(QFile::exists(stale));
+    for (const QString& file : kept) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    copy->closeWriteChannel();
+    ExpectPassed(*copy);
 }

@@ -71,3 +71,20 @@ TEST_F(AutoSaveTest, RunsOnlyWithAnIntervalSet) {
     ASSERT_TRUE(SaveFile(*form, false, false, QString()));
     EXPECT_TRUE(form->tmrAutoSave->isActive());
 }
+
+// A copy that cannot be written says that the auto-save failed and where its
+// copy was to go, without speaking of a save the user made or of an earlier
+// file there; the project stays as it was.
+TEST_F(AutoSaveTest, AFailedCopySaysTheAutoSaveFailedAndWhere) {
+    Settings().AutoSaveMin = 1;
+    OpenFile(*form, WriteProject("project.xml"));
+    ChangeMenuName("Unsaved");
+    const QString copy = TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml";
+    QDir().mkpath(copy);  // a folder where the copy would go
+    Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to\n" + copy + "\n\n");
+    tmrAutoSave_Timer(*form, At(1));
+    const QString text = Dialogs().Shown().last().text;
+    EXPECT_FALSE(text.contains("earlier file")) << text.toStdString();
+    EXPECT_FALSE(text.endsWith("\n\n")) << "no reason given";
+    EXPECT_TRUE(Shared().FileChanged);
+}

@@ -1,6 +1,9 @@
 #include "Form1Fixture.h"
 
+#include "mainwindow/AutoSave.h"
+#include "mainwindow/ProjectFile.h"
 #include "platform/app.h"
+#include "project/ProjectFiles.h"
 
 #include <QLabel>
 
@@ -15,15 +18,28 @@ protected:
         for (const QString& name : kAutoSaves + QStringList{"project.xml"}) WriteProgramFile(name);
     }
     static bool Exists(const QString& name) { return QFile::exists(TestProgramFolder() + "/" + name); }
+    // A copy that this run auto-saved of a project it opened; its name.
+    static QString RunCopy(Form1& form) {
+        Dialogs().AllowMessage("Is used for menu background");
+        OpenFile(form, WriteProgramFile("project.xml", HandWrittenProject()));
+        Settings().AutoSaveMin = 1;
+        tmrAutoSave_Timer(form, QDateTime(QDate(2026, 2, 1), QTime(11, 0)));
+        return AutoSave().Copies.value(0);
+    }
 };
 
 }  // namespace
 
-TEST_F(Form1Shutdown, WithoutChangesClosesWithoutAskingAndDeletesTheAutoSaves) {
+// The run deletes its own auto-save copies; those of other runs, living or not,
+// are theirs.
+TEST_F(Form1Shutdown, WithoutChangesClosesWithoutAskingAndDeletesTheRunsAutoSaves) {
     auto form = Start();
+    const QString copy = RunCopy(*form);
+    ASSERT_TRUE(Exists(copy));
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(Dialogs().Shown().isEmpty());
-    for (const QString& name : kAutoSaves) EXPECT_FALSE(Exists(name)) << qPrintable(name);
+    EXPECT_FALSE(Exists(copy));
+    for (const QString& name : kAutoSaves) EXPECT_TRUE(Exists(name)) << qPrintable(name);
     EXPECT_TRUE(Exists("project.xml"));
     QLabel* movieInfo = form->findChild<QLabel*>("lblMovieInfo");
     EXPECT_EQ(movieInfo->text(), "Closing movie...");
@@ -35,15 +51,16 @@ TEST_F(Form1Shutdown, UnsavedChangesAskFirst) {
         bool closes;
     } cases[] = {{vbCancel, false}, {vbNo, true}};
     for (const Case& c : cases) {
-        for (const QString& name : kAutoSaves) WriteProgramFile(name);
+        Shared().FileChanged = false;
         auto form = Start();
+        const QString copy = RunCopy(*form);
         Shared().FileChanged = true;
         Dialogs().ExpectMessage("File is not saved. Save it now?", c.answer);
         EXPECT_EQ(form->close(), c.closes) << c.answer;
         const DialogRequest& question = Dialogs().Shown().last();
         EXPECT_EQ(question.style, vbYesNoCancel);
         EXPECT_EQ(question.title, AppTitle());
-        for (const QString& name : kAutoSaves) EXPECT_EQ(Exists(name), !c.closes) << c.answer << qPrintable(name);
+        EXPECT_EQ(Exists(copy), !c.closes) << c.answer;
         EXPECT_EQ(form->isVisible(), !c.closes);
         EXPECT_TRUE(Shared().FileChanged);
     }
@@ -59,4 +76,27 @@ TEST_F(Form1Shutdown, YesWithAFailedSaveKeepsTheWindowOpen) {
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(Exists(kAutoSaves.first()));
+}
+
+// Settings that cannot be written are told of once at Exit, with the file; the
+// file stays as it was. The session's end, with no one to read it, tells nothing.
+TEST_F(Form1Shutdown, SettingsThatCannotBeWrittenAreToldOfAtExit) {
+    const QByteArray earlier = "[General]\nLeft=100\n";
+    const QString settings = WriteProgramFile("Orvelline.ini", earlier);
+    QFile::setPermissions(settings, QFileDevice::ReadOwner);
+    for (const bool sessionEnds : {false, true}) {
+        auto form = Start();
+        form->AddFileToRecent(TestProgramFolder() + "/project.xml");
+        const qsizetype shown = Dialogs().Shown().size();
+        if (sessionEnds) {
+            EXPECT_TRUE(form->CommitData(true));
+            form->SessionQuits();
+        } else {
+            Dialogs().ExpectMessage("The settings could not be written to\n" + settings + "\n");
+        }
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(Dialogs().Shown().size() - shown, sessionEnds ? 0 : 1);
+        EXPECT_EQ(ReadTestFile(settings), earlier);
+    }
+    QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -2,6 +2,7 @@
 
 #include "canvas/Undo.h"
 #include "mainwindow/Splitter.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/TreeViewToXml.h"
@@ -162,6 +163,37 @@ TEST_F(ProjectWindowTest, SaveAsIntoAnotherFolderKeepsEveryFileFound) {
     EXPECT_EQ(ReadTestFile(TestProgramFolder() + "/proj/movies/same.xml"), copy);
 }
 
+// Saved as into a linked folder whose ".." leads elsewhere, every location still
+// names the file it named: counted from the folder's real place, also one that
+// passed through a link on the old side.
+TEST_F(ProjectWindowTest, SaveAsThroughALinkedFolderKeepsEveryFileFound) {
+    const QString root = TestProgramFolder();
+    QByteArray xml = HandWrittenProject();
+    xml.replace("C:\\menus\\menu.avi", "side\\..\\menu.avi");
+    const QString project = WriteProject("proj/project.xml", xml);
+    QDir().mkpath(root + "/elsewhere/deep/real");
+    QDir().mkpath(root + "/other/sub");
+    ASSERT_TRUE(QFile::link(root + "/elsewhere/deep/real", root + "/proj/lnk"));
+    ASSERT_TRUE(QFile::link(root + "/other/sub", root + "/proj/side"));
+    ASSERT_TRUE(MakeAviFixture(root + "/proj/movie.avi", MediaFixture()));
+    WriteProject("other/menu.avi", "menu");
+    // What the same locations counted as text would name.
+    WriteProject("elsewhere/deep/movie.avi", "another");
+    WriteProject("proj/menu.avi", "another");
+    OpenFile(*form, project);
+    const QStringList before = {root + "/proj/movie.avi", root + "/other/menu.avi"};
+
+    const QString target = root + "/proj/lnk/new.xml";
+    ExpectFileDialog(DialogKind::SaveFile, target);
+    ASSERT_TRUE(SaveFile(*form, true, false, QString()));
+    OpenFile(*form, target);
+    for (int i = 0; i < 2; ++i) {
+        const QString location = Project().GetPropertyInNode(GetNodeByKey(i == 0 ? "k7" : "k15"), "location");
+        EXPECT_TRUE(IsSameFile(ResolvePath(GetPathOfFile(target), location), before[i]))
+            << location.toStdString() << " does not name " << before[i].toStdString();
+    }
+}
+
 TEST_F(ProjectWindowTest, SaveAsGivesTheNameTheXmlEnding) {
     const struct {
         const char* typed;
@@ -222,6 +254,34 @@ TEST_F(ProjectWindowTest, AFailedSaveKeepsTheOldFileAndTheProject) {
     EXPECT_TRUE(Shared().FileChanged);
     EXPECT_EQ(Project().Tree().Item(1)->Text(), "RidUZazadOdorezi");
     EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files).filter("project"), QStringList{"project.xml"});
+}
+
+// A refused save says where and why, and speaks of an earlier file only where
+// there was one: not where no file was, nor where the name is a folder's.
+TEST_F(ProjectWindowTest, ARefusedSaveSpeaksOfAnEarlierFileOnlyWhereThereWasOne) {
+    const QString root = TestProgramFolder();
+    OpenFile(*form, WriteProject("project.xml"));
+    ChangeMenuName("Unsaved");
+    const QString readOnly = WriteProject("read-only.xml");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
+    QDir().mkpath(root + "/folder.xml");
+    const struct {
+        QString target;
+        bool earlier;
+    } cases[] = {
+        {readOnly, true},
+        {root + "/project.xml/inside.xml", false},  // its folder is a file
+        {root + "/folder.xml", false},
+    };
+    for (const auto& c : cases) {
+        ExpectFileDialog(DialogKind::SaveFile, c.target);
+        Dialogs().ExpectMessage("The project could not be saved to\n" + c.target + "\n\n");
+        EXPECT_FALSE(SaveFile(*form, true, false, QString()));
+        const QString text = Dialogs().Shown().last().text;
+        EXPECT_EQ(text.contains("An earlier file there is left unchanged."), c.earlier) << text.toStdString();
+        EXPECT_FALSE(text.endsWith("\n\n")) << "no reason given: " << text.toStdString();
+    }
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // A save the file system refuses, of a document small enough to wait in the

@@ -1,6 +1,7 @@
 // Deleting a menu: its comment, its buttons' overlay tracks, its background tracks
 // and the sources no remaining menu uses, and the language menu's starting menu.
 
+#include "canvas/CanvasButtons.h"
 #include "canvas/Undo.h"
 #include "mainwindow/Form1.h"
 #include "MenusFixture.h"
@@ -132,13 +133,21 @@ TEST_F(DeleteMenus, TheNodeTheTreeSelectsAfterwardsIsShown) {
     form->DeleteMenu("20");  // the selected node goes with it: nothing is dispatched
     EXPECT_EQ(Project().Tree().SelectedItem(), nullptr);
     EXPECT_EQ(form->History().Count(), visits + 2);
+    // Nor is the menu that went shown any longer.
+    EXPECT_EQ(Canvas().CurrentMenuID, 0);
+    EXPECT_TRUE(form->PicCon->isHidden());
+    EXPECT_TRUE(CanvasButtons(*form).isEmpty());
 }
 
-TEST_F(DeleteMenus, EachDeletionTakesOneSnapshotUnlessUndoIsSuppressed) {
+// The snapshot is of the menu deleted, whichever menu the canvas shows.
+TEST_F(DeleteMenus, EachDeletionTakesOneSnapshotOfItsMenuUnlessUndoIsSuppressed) {
     Click(Element(10));
+    const QString before = TreeToXmlString(Element(1));
     form->DeleteMenu("20");
     EXPECT_EQ(UndoStack().UndoTop, 0);
+    UndoDo(*form);
+    EXPECT_EQ(TreeToXmlString(Element(1)), before);
     const SuppressUndoGuard suppressed;
     form->DeleteMenu("30");
-    EXPECT_EQ(UndoStack().UndoTop, 0);
+    EXPECT_EQ(UndoStack().UndoTop, -1);
 }

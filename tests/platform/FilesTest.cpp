@@ -103,6 +103,34 @@ TEST(Files, SameFileByAnyPathThatReachesIt) {
     }
 }
 
+// A location made for a folder names, from the folder's real place, the file the
+// path reached: through a linked folder on either side and ".." after a link; a
+// link to the file itself stays named as it is.
+TEST(Paths, LocationFromAFolderNamesTheFileTheSystemReaches) {
+    const QString root = TestProgramFolder();
+    for (const char* folder : {"/proj/sub", "/elsewhere/deep/real", "/other/side"}) QDir().mkpath(root + folder);
+    for (const char* file : {"/proj/movie.avi", "/elsewhere/deep/movie.avi", "/other/c.avi", "/proj/c.avi"})
+        WriteTestFile(root + file, file);
+    ASSERT_TRUE(QFile::link(root + "/elsewhere/deep/real", root + "/proj/lnk"));
+    ASSERT_TRUE(QFile::link(root + "/other/side", root + "/proj/side"));
+    ASSERT_TRUE(QFile::link(root + "/proj/movie.avi", root + "/proj/link.avi"));
+    const struct {
+        QString folder, file, location;
+    } cases[] = {
+        {root + "/proj/lnk", root + "/proj/movie.avi", "../../../proj/movie.avi"},
+        {root + "/proj", root + "/proj/side/../c.avi", "../other/c.avi"},
+        {root + "/proj/lnk", root + "/proj/side/../c.avi", "../../../other/c.avi"},
+        {root + "/proj/lnk", root + "/proj/link.avi", "../../../proj/link.avi"},
+        {root + "/proj/lnk", root + "/proj/lnk/new.avi", "new.avi"},
+        {root + "/proj", root + "\\proj\\sub\\gone.avi", "sub/gone.avi"},
+    };
+    for (const auto& c : cases) {
+        const QString location = LocationFrom(c.folder, c.file);
+        EXPECT_EQ(location, c.location) << c.folder.toStdString() << " " << c.file.toStdString();
+        EXPECT_TRUE(IsSameFile(ResolvePath(c.folder, location), c.file)) << location.toStdString();
+    }
+}
+
 TEST(Files, FindFilesMatchesWithoutRegardToCase) {
     const QString root = TestProgramFolder();
     for (const char* name : {"_tmpFile_1_a.xml", "_TMPFILE_2_b.XML", "_tmpFile_3.txt", "other.xml"})

@@ -133,7 +133,7 @@ TEST(Profile, AWriteTheFileSystemRefusesLeavesTheFileByteForByte) {
         const std::function<bool()> writes[] = {
             [&] { return WriteProfileEntry(path, "General", "Lang", QString("English")); },
             [&] {
-                return WriteProfileEntries(path, {{"General", "Lang", "English"}, {"New", "A", "1"}});
+                return bool(WriteProfileEntries(path, {{"General", "Lang", "English"}, {"New", "A", "1"}}));
             },
             [&] { return WriteProfileSection(path, "New", {"A=1"}); },
         };
@@ -184,7 +184,7 @@ TEST(Profile, EntriesWrittenTogetherGiveTheBytesOfOneWriteAfterAnother) {
             WriteTestFile(together, start);
         }
         for (const ProfileEntry& e : entries) WriteProfileEntry(IniPath(), e.section, e.entry, e.value);
-        EXPECT_FALSE(WriteProfileEntries(together, entries)) << "the value with a line break";
+        EXPECT_TRUE(WriteProfileEntries(together, entries));
         EXPECT_EQ(ReadTestFile(together), IniText());
     }
 }

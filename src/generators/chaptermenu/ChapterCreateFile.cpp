@@ -267,15 +267,6 @@ std::optional<int32_t> MotionOf(frmVisualMenuForChapters& window) {
     return seconds;
 }
 
-// A run that stops at a page takes the pages made before it back: the last of
-// them shows a Next button for a page that is not there. Told after why it stopped.
-void StopRun(GeneratorRun& run, const MadeMenus& made, const QString& why, QWidget* owner) {
-    run.TakeBack();
-    Tell(made.pages.isEmpty() ? why
-                              : why + QStringLiteral("\r\n") + Msg(16, "The menus made before it were removed again."),
-         owner);
-}
-
 }  // namespace
 
 QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* MainMenusID, QStringList* MenuPagesID,
@@ -319,6 +310,8 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     }
     PageFrames pageFrames;
 
+    // An error the main window's operations raise stops the run as well.
+    const QString notAdded = Msg(15, "The chapter menu could not be added to the project");
     MadeMenus made;
     const int32_t pages = ChapterPageCount(NumOfChapters, ChaptersPerPage);
     for (int32_t p = 1; p <= pages; ++p) {
@@ -354,23 +347,34 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
             });
         }
         if (!madeVideo) {
-            StopRun(run, made, Msg(8, "The menu video was not made, so the creation stopped: ") + pageVideo, this);
+            run.StopAtVideo(pageVideo, *this);
             return QString();
         }
         run.Progress(QStringLiteral("Adding menu..."));
         frmNewMenu& dialog = form.NewMenuDialog();
         dialog.Combo1->setCurrentIndex(1);  // "chapter"
         dialog.Text1->setText(Editor->Page.NameForMenu + QString::number(p));
-        const QString menuID = form.AddNewMenu(false);
-        if (menuID.isEmpty() || !GetNodeByKey(NodeKey(menuID))) {
-            StopRun(run, made, Msg(15, "The chapter menu could not be added to the project"), this);
-            return QString();
-        }
+        QString menuID;
+        const auto addMenu = [&] {
+            menuID = form.AddNewMenu(false);
+            if (!menuID.isEmpty() && GetNodeByKey(NodeKey(menuID))) return true;
+            run.Stop(notAdded, *this);
+            return false;
+        };
+        if (!run.Attempt(addMenu, notAdded, *this)) return QString();
         made.pages << menuID;
         run.Progress(QStringLiteral("Setting menu properties..."));
-        MakePageButtons(*this, form, run, titleID, p, pages, made);
+        const auto makeButtons = [&] {
+            MakePageButtons(*this, form, run, titleID, p, pages, made);
+            return true;
+        };
+        if (!run.Attempt(makeButtons, notAdded, *this)) return QString();
     }
-    if (pages > 1) LinkPages(form, run, made);
+    const auto linkPages = [&] {
+        LinkPages(form, run, made);
+        return true;
+    };
+    if (pages > 1 && !run.Attempt(linkPages, notAdded, *this)) return QString();
 
     keeper.PutBack();
     run.Finish();

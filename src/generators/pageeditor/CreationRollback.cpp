@@ -2,6 +2,7 @@
 
 #include "canvas/CanvasState.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/ProjectFile.h"
 #include "menus/MenuTracks.h"
 #include "platform/files.h"
 #include "project/ProjectTree.h"
@@ -17,11 +18,12 @@ CreationRollback::CreationRollback(Form1& form)
       undo_(UndoStack()),
       selected_(Project().Tree().SelectedItem()) {}
 
-void CreationRollback::Restore(const QStringList& writtenFiles) const {
+bool CreationRollback::Restore(const QStringList& writtenFiles) const {
     ProjectTree& project = Project();
     TreeView& tree = project.Tree();
     // The first node of each branch takes the rest along.
-    for (TreeNode* node : BranchesAddedSince(nodes_)) tree.Remove(node);
+    const QList<TreeNode*> added = BranchesAddedSince(nodes_);
+    for (TreeNode* node : added) tree.Remove(node);
     project.NextObjectID = nextObjectID_;
     LoadMediaTracsFromMenuTracs();
     UndoStack() = undo_;
@@ -29,9 +31,12 @@ void CreationRollback::Restore(const QStringList& writtenFiles) const {
     Shared().FileChanged = fileChanged_;
     for (const QString& file : writtenFiles) DeleteFile(file);
 
-    if (!ElementOfID(QString::number(Canvas().CurrentMenuID))) Canvas().CurrentMenuID = 0;
-    if (TreeNode* selected = selected_.Get()) {
-        tree.SetSelectedItem(selected);
-        form_.TreeView1_NodeClick(selected);
-    }
+    const bool canvasMenuGone = !ElementOfID(QString::number(Canvas().CurrentMenuID));
+    if (canvasMenuGone) Canvas().CurrentMenuID = 0;
+    TreeNode* selected = selected_.Get();
+    tree.SetSelectedItem(selected);
+    if (selected) form_.TreeView1_NodeClick(selected);
+    else if (canvasMenuGone)
+        ShowNoNode(form_);
+    return !added.isEmpty();
 }

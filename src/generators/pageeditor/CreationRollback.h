@@ -20,9 +20,10 @@ public:
     explicit CreationRollback(Form1& form);
 
     // Takes out every node added since, gives back NextObjectID, the list of
-    // menu tracks, the undo stack, FileChanged and the element the main window
-    // shows, and deletes the menu videos written (those of the menus made).
-    void Restore(const QStringList& writtenFiles) const;
+    // menu tracks, the undo stack, FileChanged and the element selected (with
+    // none, the main window shows no menu that is gone), and deletes the menu
+    // videos written (those of the menus made). True when it took anything out.
+    bool Restore(const QStringList& writtenFiles) const;
 
 private:
     Form1& form_;

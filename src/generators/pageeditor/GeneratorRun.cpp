@@ -86,8 +86,6 @@ void GeneratorRun::UnloadActionEditor() {
     form2Loaded_ = false;
 }
 
-void GeneratorRun::TakeBack() { before_.Restore(pageVideos_); }
-
 void GeneratorRun::Finish() {
     replaced_.LetGo();
     End();
@@ -171,6 +169,29 @@ bool GeneratorRun::PrepareMenuVideoName(QWidget& window, QString& video, const Q
     return false;
 }
 
+void GeneratorRun::Stop(const QString& why, QWidget& owner) {
+    if (!before_.Restore(pageVideos_)) return Tell(why, &owner);
+    Tell(why + QStringLiteral("\r\n") +
+             GetMsg(QStringLiteral("Module1"), 13, QStringLiteral("The menus made before it were removed again.")),
+         &owner);
+}
+
+void GeneratorRun::StopAtVideo(const QString& video, QWidget& owner) {
+    Stop(GetMsg(QStringLiteral("Module1"), 14,
+                QStringLiteral("The menu video was not made, so the creation stopped: ")) +
+             video,
+         owner);
+}
+
+bool GeneratorRun::Attempt(const std::function<bool()>& step, const QString& failed, QWidget& owner) {
+    try {
+        return step();
+    } catch (const VbError& error) {
+        Stop(failed + QStringLiteral("\r\n") + error.Description(), owner);
+        return false;
+    }
+}
+
 QString PageMenuVideo(const QString& first, int32_t page) {
     if (page == 1) return first;
     return first.left(first.size() - 4) + QStringLiteral("_") + QString::number(page) + QStringLiteral(".avi");
@@ -201,7 +222,7 @@ bool MakeMenuVideo(Form1& form, const QString& video, const std::function<bool(f
 }
 
 bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound) {
-    std::unique_ptr<FileLock> hold;  // a build in the work folder refuses this one
+    std::shared_ptr<FileLock> hold;  // a build in the work folder refuses this one
     try {
         hold = HoldWorkFolder();
     } catch (const VbError& refused) {

@@ -61,11 +61,19 @@ public:
     // The editor, loaded afresh when it is not loaded.
     Form2& ActionEditor();
     void UnloadActionEditor();
-    // The run stopped part way: the menus it added are taken out of the project
-    // again and the pages' videos it wrote are deleted, so that no page is left
-    // with a button that leads nowhere; the files they replaced come back when
-    // the run ends.
-    void TakeBack();
+    // The run stopped part way, for why: the menus it added are taken out of
+    // the project again and the pages' videos it wrote are deleted, so that no
+    // page is left with a button that leads nowhere (the files they replaced
+    // come back when the run ends); then why is told in owner, with a line
+    // that says so when menus were taken out.
+    void Stop(const QString& why, QWidget& owner);
+    // Stop for a page whose menu video was not made.
+    void StopAtVideo(const QString& video, QWidget& owner);
+    // Runs step, a part of the run that drives the main window's operations and
+    // returns false when it stopped the run itself: an error one of them raises
+    // stops the run with failed, a line break and the error's description.
+    // True when the run goes on.
+    bool Attempt(const std::function<bool()>& step, const QString& failed, QWidget& owner);
     // The run made its menus: the files they replaced are let go; the editor
     // unloaded, the overlays drawn, the panel hidden and the button property
     // window showing the selected button as the run left it, before the closing

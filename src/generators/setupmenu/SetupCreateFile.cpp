@@ -195,22 +195,31 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
     const QImage picture = SetupPagePicture(*this);
     run.Progress(QStringLiteral("Creating menu/movie for setup... "));
     if (!MakeStillMenuVideo(form, picture, video, Editor->Page.SoundForMenu)) {
-        Tell(Msg(7, "The menu video was not made, so no menu was added: ") + video, this);
+        run.Stop(Msg(7, "The menu video was not made, so no menu was added: ") + video, *this);
         return QString();
     }
     run.Progress(QStringLiteral("Adding menu..."));
     frmNewMenu& dialog = form.NewMenuDialog();
     dialog.Combo1->setCurrentIndex(2);  // "other"
     dialog.Text1->setText(Editor->Page.NameForMenu);
-    const QString menuID = form.AddNewMenu(false);
-    TreeNode* menu = menuID.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + menuID);
-    if (!menu) {
-        Tell(Msg(9, "The setup menu could not be added to the project"), this);
-        return QString();
-    }
+    const QString notAdded = Msg(9, "The setup menu could not be added to the project");
+    QString menuID;
+    TreeNode* menu = nullptr;
+    const auto addMenu = [&] {
+        menuID = form.AddNewMenu(false);
+        menu = menuID.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + menuID);
+        if (menu) return true;
+        run.Stop(notAdded, *this);
+        return false;
+    };
+    if (!run.Attempt(addMenu, notAdded, *this)) return QString();
 
     run.Progress(QStringLiteral("Setting menu properties..."));
-    MainMenuID = MakeSetupButtons(*this, form, *menu, run.ActionEditor(), titleID);
+    const auto makeButtons = [&] {
+        MainMenuID = MakeSetupButtons(*this, form, *menu, run.ActionEditor(), titleID);
+        return true;
+    };
+    if (!run.Attempt(makeButtons, notAdded, *this)) return QString();
 
     run.Finish();
     if (ShowMsgAtEnd) MsgBox(Msg(1, "Creating menu for setup done"), vbOKOnly, AppTitle(), this);

@@ -100,17 +100,12 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
         request.buttons = NumOfChapters;
         request.perPage = ChaptersPerPage;
         request.style = {OverlayKind, FramePicturePath(), FontSetOf(*Label4[0])};
-        request.failedVideoMessage =
-            GetMsg(kWindow, 101, QStringLiteral("The menu video was not made, so no menu was added: "));
         request.failedMenuMessage =
             GetMsg(kWindow, 102, QStringLiteral("The title menu could not be added to the project"));
         if (!CreateTitleMenus(
                 mainWindow_, *this, run, request, [this](int page, int) { return LayOutPageForMenu(*this, page); },
-                movies, Editor->Pictures, made)) {
-            // The pages made before the stop lead to pages that are not there.
-            run.TakeBack();
+                movies, Editor->Pictures, made))
             return;
-        }
     }
     run.Finish();
     if (MenuPagesID) *MenuPagesID = QStringList{QString()} + made.menus;

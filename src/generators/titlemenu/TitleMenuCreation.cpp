@@ -6,11 +6,8 @@
 #include "generators/titlemenu/frmManyMovies.h"
 #include "generators/titlemenu/TitleMenuLayout.h"
 #include "mainwindow/Form1.h"
-#include "platform/app.h"
-#include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/treeview.h"
-#include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 
@@ -54,8 +51,6 @@ PageButtons AddPageButtons(Form1& form, const TitleMenuPage& layout, const QList
     return made;
 }
 
-void Tell(const QString& text, QWidget& owner) { MsgBox(text, vbOKOnly | vbExclamation, AppTitle(), &owner); }
-
 // The pages made one by one; false, told, at the first that can not be made.
 bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleMenuRequest& request,
                     const TitleMenuLayout& layOut, const QList<ManyMoviesEntry>& movies, PagePictures& pictures,
@@ -69,7 +64,7 @@ bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleM
         const QImage picture = DrawTitleMenuPage(layout.scene, page, count, pictures);
         const QString video = PageMenuVideo(request.video, page);
         if (!MakeStillMenuVideo(form, picture, video, request.sound)) {
-            Tell(request.failedVideoMessage + video, owner);
+            run.StopAtVideo(video, owner);
             return false;
         }
 
@@ -77,7 +72,7 @@ bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleM
         const QString menuID = MenuOfPage(form, request, page);
         TreeNode* menu = menuID.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + menuID);
         if (!menu) {
-            Tell(request.failedMenuMessage, owner);
+            run.Stop(request.failedMenuMessage, owner);
             return false;
         }
         run.Progress(QStringLiteral("Setting menu properties..."));
@@ -94,7 +89,7 @@ bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleM
         for (const TitlePictureButton& button : buttons.pictures) {
             ring.pictures << button.objectID;
             if (!GivePictureButtonItsAction(form, editor, button, request.style)) {
-                Tell(request.failedMenuMessage, owner);
+                run.Stop(request.failedMenuMessage, owner);
                 return false;
             }
         }
@@ -125,10 +120,6 @@ QString MovieWithoutTitle(const QList<ManyMoviesEntry>& movies, int buttons) {
 bool CreateTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleMenuRequest& request,
                       const TitleMenuLayout& layOut, const QList<ManyMoviesEntry>& movies, PagePictures& pictures,
                       TitleMenusMade& made) {
-    try {
-        return MakeTitleMenus(form, owner, run, request, layOut, movies, pictures, made);
-    } catch (const VbError& error) {
-        Tell(request.failedMenuMessage + QStringLiteral("\r\n") + error.Description(), owner);
-        return false;
-    }
+    return run.Attempt([&] { return MakeTitleMenus(form, owner, run, request, layOut, movies, pictures, made); },
+                       request.failedMenuMessage, owner);
 }

@@ -42,9 +42,7 @@ struct TitleMenuRequest {
     int buttons = 0;
     int perPage = 6;
     TitleHighlightStyle style;
-    // The window's messages: a menu video not made (followed by the file's
-    // name), a menu not added.
-    QString failedVideoMessage;
+    // The window's message for a menu not added.
     QString failedMenuMessage;
 };
 
@@ -56,8 +54,9 @@ struct TitleMenusMade {
 // The movie of each item whose title is no longer a title of the project; empty when all are.
 QString MovieWithoutTitle(const QList<ManyMoviesEntry>& movies, int buttons);
 
-// Makes the menus. False, told, when a menu video or a menu could not be made:
-// the pages made before it stay in the project.
+// Makes the menus. False when a menu video or a menu could not be made: the
+// run is stopped (GeneratorRun::Stop), which takes the pages made before it
+// back out of the project and tells why.
 bool CreateTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleMenuRequest& request,
                       const TitleMenuLayout& layOut, const QList<ManyMoviesEntry>& movies, PagePictures& pictures,
                       TitleMenusMade& made);

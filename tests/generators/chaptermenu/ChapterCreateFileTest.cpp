@@ -18,6 +18,7 @@
 #include "project/TreeViewToXml.h"
 #include "services/LabelEx.h"
 #include "services/ProgramSettings.h"
+#include "support/SecondCopy.h"
 #include "support/TestWindows.h"
 
 #include <QDir>
@@ -242,6 +243,39 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
             SaveWindowPicture(shot, "chapter-motion-frame-25");
         }
     }
+}
+
+// Two copies of the program started from one program folder make moving pages
+// at once with VirtualDubMod, whose script has one name in that folder: the
+// second copy, coming while the first's encoder works, is refused at once and
+// touches nothing of the first's run, whose video is whole.
+TEST_F(ChapterCreateFileTest, ASecondCopysMovingPageWhileTheFirstEncodesIsRefusedAndTouchesNothingOfIt) {
+    ChooseTitle(1);  // title 20: three chapters, one page
+    Chapters().Text1->setText("1");
+    Settings().MethodForPicToMenu = 0;
+    Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
+    const QString video = TestProgramFolder() + "/moving.avi";
+    if (IsSecondCopy()) {
+        UseFirstCopysProgramFolder();
+        Dialogs().ExpectMessage(WorkFolderRefusal());
+        Dialogs().ExpectMessage("The menu video was not made, so the creation stopped: " + video);
+        EXPECT_EQ(Create(video), "");
+        Dialogs().VerifyAllShown();
+        EXPECT_FALSE(QFile::exists(video));
+        return;
+    }
+    const QString script = AppPath() + "/vDub.vcf";
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+        const QByteArray written = ReadTestFile(script);
+        EXPECT_TRUE(written.contains("moving.avi")) << written.toStdString();
+        ExpectPassed(*StartSecondCopy());
+        EXPECT_EQ(ReadTestFile(script), written) << "the script this copy's encoder reads";
+        return RunForReal(commandLine);
+    });
+    ASSERT_FALSE(Create(video).isEmpty());
+    const auto file = AviFile::Open(video);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->StreamInfo(0).length, 27u) << "26 frames, the first twice";
 }
 
 // The page videos show the page's colours as they are at Create, whatever

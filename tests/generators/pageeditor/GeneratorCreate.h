@@ -44,6 +44,20 @@ inline QString CreateWith(Generator window, Form1& form, frmSetup& setup, QStrin
     return QString();
 }
 
+// Titles of the movie at location, objectIDs from firstID to lastID by two
+// (each with its MediaSource one above), for CreateTestProject's otherTitles.
+inline QByteArray TitlesOf(const QString& location, int firstID, int lastID) {
+    QByteArray titles;
+    for (int id = firstID; id <= lastID; id += 2)
+        titles += QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" )"
+                          R"(location="%3"/></Title>)")
+                      .arg(id)
+                      .arg(id + 1)
+                      .arg(location)
+                      .toUtf8();
+    return titles;
+}
+
 // Writes movie.avi (ten frames, one audio track) and the background menu.avi in
 // the program folder, and returns a project of them: title 3 of movie.avi with
 // nine chapters (two pages of them), then otherTitles, and menu 30 of

@@ -1,51 +1,155 @@
 // Undo right after a generator window's Create takes the whole Create back in
-// one step: the menus, their buttons, actions, links and tracks all go, and the
-// project is as it was. A Create that made nothing leaves the undo steps as
-// they were.
+// one step, whatever the project tree has selected: the menus, their buttons,
+// actions, links and tracks all go, and the project and the main window are as
+// they were. A Create that made nothing leaves the undo steps as they were. A
+// Create that stops part way is taken back whole before the one message that
+// tells why, in every generator window alike.
 
+#include "canvas/CanvasButtons.h"
+#include "canvas/CanvasState.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
 #include "mainwindow/Form1.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
+#include "properties/frmProp.h"
 #include "services/SharedState.h"
 
 #include <QAction>
 
 namespace {
 
-class GeneratorCreateUndoTest : public PageEditorTest, public ::testing::WithParamInterface<Generator> {
+class GeneratorCreateTest : public PageEditorTest {
 protected:
     void SetUp() override {
         PageEditorTest::SetUp();
         CopyProgramData("frames");  // the picture buttons' border
         MakeMenuVideosFromTheStills();
-        Open(CreateTestProject());
+        // Eight more titles, so that the title menu has two pages too.
+        Open(CreateTestProject(TitlesOf("movie.avi", 50, 64)));
         Shared().ProjectPath = TestProgramFolder() + "/project.xml";
-        Click(Element(1));
+    }
+    void TearDown() override {
+        SetRunAndWaitRecorder(nullptr);
+        PageEditorTest::TearDown();
+    }
+
+    // The root clicked, or nothing selected, as right after the project was opened.
+    void Select(bool root) {
+        if (root) Click(Element(1));
+        else
+            Project().Tree().SetSelectedItem(nullptr);
+    }
+    // No menu shown, with the root's properties or with nothing at all.
+    void ExpectNoMenuShown(bool root) const {
+        EXPECT_EQ(Project().Tree().SelectedItem(), root ? Element(1) : nullptr);
+        EXPECT_EQ(Canvas().CurrentMenuID, 0);
+        EXPECT_TRUE(form->PicCon->isHidden());
+        EXPECT_TRUE(form->frmProp.Unmade()->isHidden()) << "no button's properties";
+        EXPECT_EQ(form->PicCon2->isHidden(), !root);
+        if (!root) { EXPECT_TRUE(CanvasButtons(*form).isEmpty()); }
     }
 
     static QString ProjectXml() { return TreeToXmlString(Project().Tree().Item(1)); }
     QAction& Undo() { return *form->Item("mnuUndo"); }
 };
 
+struct Selected {
+    Generator window;
+    bool root;  // else nothing
+};
+
+std::string WindowName(Generator window) {
+    static const char* const kWindows[] = {"Setup", "Chapters", "Titles"};
+    return kWindows[int(window)];
+}
+
+std::string SelectedName(const ::testing::TestParamInfo<Selected>& info) {
+    return WindowName(info.param.window) + std::string(info.param.root ? "_RootSelected" : "_NothingSelected");
+}
+
+class GeneratorCreateUndoTest : public GeneratorCreateTest, public ::testing::WithParamInterface<Selected> {};
+
 TEST_P(GeneratorCreateUndoTest, UndoTakesTheWholeCreateBack) {
+    const auto [window, root] = GetParam();
+    Select(root);
     const QString before = ProjectXml();
-    ASSERT_NE(CreateWith(GetParam(), *form, Window(), TestProgramFolder() + "/made.avi"), "");
+    ASSERT_NE(CreateWith(window, *form, Window(), TestProgramFolder() + "/made.avi"), "");
     ASSERT_NE(ProjectXml(), before);
     ASSERT_TRUE(Undo().isEnabled());
     Undo().trigger();
     EXPECT_EQ(ProjectXml(), before);
     EXPECT_FALSE(Undo().isEnabled()) << "one step";
+    ExpectNoMenuShown(root);
 
     // Refused: nothing made, and no step to take back.
     Dialogs().ExpectMessage("A menu video may not replace a file the project uses");
-    EXPECT_EQ(CreateWith(GetParam(), *form, Window(), TestProgramFolder() + "/movie.avi"), "");
+    EXPECT_EQ(CreateWith(window, *form, Window(), TestProgramFolder() + "/movie.avi"), "");
     EXPECT_FALSE(Undo().isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(, GeneratorCreateUndoTest,
-                         ::testing::Values(Generator::Setup, Generator::Chapters, Generator::Titles));
+                         ::testing::Values(Selected{Generator::Setup, true}, Selected{Generator::Setup, false},
+                                           Selected{Generator::Chapters, true}, Selected{Generator::Chapters, false},
+                                           Selected{Generator::Titles, true}, Selected{Generator::Titles, false}),
+                         SelectedName);
+
+// Where a Create stops: at the second page's video, or at an error raised
+// while the first page's buttons are made (the setup menu has one page).
+enum class Stop { SecondPageVideo, ErrorInPage };
+
+struct Stopped {
+    Generator window;
+    Stop stop;
+    bool root;
+};
+
+class GeneratorStopTest : public GeneratorCreateTest, public ::testing::WithParamInterface<Stopped> {};
+
+TEST_P(GeneratorStopTest, AStoppedCreateIsTakenBackWholeAndThenTold) {
+    const auto [window, stop, root] = GetParam();
+    Select(root);
+    QString why;
+    if (stop == Stop::SecondPageVideo) {
+        EncodeTheFirstPageOnly();
+        Dialogs().AllowMessage("An error occurred whilst creating the AVI");  // the video maker's report
+        why = "The menu video was not made, so the creation stopped: " + TestProgramFolder() + "/made_2.avi";
+    } else {
+        // The first page's menu takes objectID 41; its buttons run into title 50's.
+        Project().NextObjectID = 41;
+        static const char* const kMenus[] = {"The setup menu", "The chapter menu", "The title menu"};
+        why = QString(kMenus[int(window)]) + " could not be added to the project\r\nKey is not unique in collection";
+    }
+    const QString message = why + "\r\nThe menus made before it were removed again.";
+    const QString before = ProjectXml();
+    Dialogs().ExpectMessage(message, [&] { EXPECT_EQ(ProjectXml(), before) << "taken back before it is told"; });
+    EXPECT_EQ(CreateWith(window, *form, Window(), TestProgramFolder() + "/made.avi"), "");
+    Dialogs().VerifyAllShown();
+    ASSERT_EQ(Dialogs().Shown().size(), 1);
+    EXPECT_EQ(Dialogs().Shown().first().text, message);
+    EXPECT_EQ(ProjectXml(), before);
+    EXPECT_FALSE(Undo().isEnabled());
+    ExpectNoMenuShown(root);
+}
+
+std::string StoppedName(const ::testing::TestParamInfo<Stopped>& info) {
+    return WindowName(info.param.window) +
+           (info.param.stop == Stop::SecondPageVideo ? "_SecondPageVideo" : "_ErrorInPage") +
+           (info.param.root ? "_RootSelected" : "_NothingSelected");
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneratorStopTest,
+                         ::testing::Values(Stopped{Generator::Setup, Stop::ErrorInPage, true},
+                                           Stopped{Generator::Setup, Stop::ErrorInPage, false},
+                                           Stopped{Generator::Chapters, Stop::SecondPageVideo, true},
+                                           Stopped{Generator::Chapters, Stop::SecondPageVideo, false},
+                                           Stopped{Generator::Chapters, Stop::ErrorInPage, true},
+                                           Stopped{Generator::Chapters, Stop::ErrorInPage, false},
+                                           Stopped{Generator::Titles, Stop::SecondPageVideo, true},
+                                           Stopped{Generator::Titles, Stop::SecondPageVideo, false},
+                                           Stopped{Generator::Titles, Stop::ErrorInPage, true},
+                                           Stopped{Generator::Titles, Stop::ErrorInPage, false}),
+                         StoppedName);
 
 }  // namespace

@@ -4,6 +4,7 @@
 // how they run a creation that must be refused.
 
 #include "platform/batchrunner.h"
+#include "platform/commandline.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <QFile>
 
 // A 25 fps project whose menu videos are the pages' stills as they are (no encoder program needed), with the
 // overlays at their default place.
@@ -27,6 +29,18 @@ inline void UseAFailingEncoder() {
     Settings().cliPath = "/bin/false";
     SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
     Dialogs().AllowMessage("");  // the encoder's own report
+}
+
+// cli.exe makes the first page's video and fails on the next.
+inline void EncodeTheFirstPageOnly() {
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/false";
+    SetRunAndWaitRecorder([runs = 0](const QString& commandLine, WindowStyle) mutable {
+        const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
+        RunResult result;
+        result.ok = runs++ == 0 && QFile::rename(words.value(2), words.value(4));
+        return result;
+    });
 }
 
 // Runs create with name (a leading "@" stands for the test's program folder),

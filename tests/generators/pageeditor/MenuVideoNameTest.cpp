@@ -39,15 +39,7 @@ protected:
         CopyProgramData("frames");  // the picture buttons' border
         MakeMenuVideosFromTheStills();
         // Nine titles, so that the title menu has two pages too.
-        QByteArray titles =
-            R"(<Title objectID="50"><MediaSource objectID="51" mediaType="featureAvi" location="pages_2.avi"/></Title>)";
-        for (int id = 52; id <= 64; id += 2)
-            titles += QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" )"
-                              R"(location="movie.avi"/></Title>)")
-                          .arg(id)
-                          .arg(id + 1)
-                          .toUtf8();
-        const QByteArray project = CreateTestProject(titles);
+        const QByteArray project = CreateTestProject(TitlesOf("pages_2.avi", 50, 50) + TitlesOf("movie.avi", 52, 64));
         ASSERT_TRUE(QFile::copy(Folder() + "/movie.avi", Folder() + "/pages_2.avi"));
         ASSERT_TRUE(QFile::link(Folder() + "/movie.avi", Folder() + "/link.avi"));
         // A folder reached through a link: ".." after it leads to the project's folder.
@@ -133,18 +125,6 @@ struct Replacing {
     Ending ending;
 };
 
-// cli.exe makes the first page's video and fails on the next.
-void EncodeTheFirstPageOnly() {
-    Settings().DonNotInvolveCliExe = false;
-    Settings().cliPath = "/bin/false";
-    SetRunAndWaitRecorder([runs = 0](const QString& commandLine, WindowStyle) mutable {
-        const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
-        RunResult result;
-        result.ok = runs++ == 0 && QFile::rename(words.value(2), words.value(4));
-        return result;
-    });
-}
-
 class ReplacedMenuVideoTest : public MenuVideoNameFixture, public ::testing::WithParamInterface<Replacing> {
 protected:
     void TearDown() override {
@@ -191,7 +171,7 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(Dialogs().Shown().first().overwritePrompt) << "the question asked";
     EXPECT_EQ(menu.isEmpty(), !completes);
-    if (ending == Ending::SecondPageFails && window == Generator::Chapters) {
+    if (ending == Ending::SecondPageFails) {
         EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));
     }
 

@@ -22,6 +22,7 @@
 #include "services/LabelEx.h"
 #include "services/ProgramSettings.h"
 #include "support/OverlayPixels.h"
+#include "support/SecondCopy.h"
 #include "support/TestWindows.h"
 
 #include <QDir>
@@ -291,12 +292,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(SetupCreateFileTest, ABuildInTheWorkFolderRefusesTheMenuVideoAndNoMenuIsAdded) {
     ChooseTitle(0);
-    const std::unique_ptr<FileLock> build = HoldWorkFolder();  // as a running build holds it
+    const std::unique_ptr<FileLock> build = HoldWorkFolderAsAnotherCopy();
     const QString before = ProjectXml();
-    Dialogs().ExpectMessage(
-        "Another copy of the program is building a DivX file or making a menu video in the work "
-        "folder. Try again when it has finished.\r\n" +
-        AppPath() + "/tmp");
+    Dialogs().ExpectMessage(WorkFolderRefusal());
     Dialogs().ExpectMessage("The menu video was not made, so no menu was added: " + video);
     EXPECT_EQ(Create(video), "");
     Dialogs().VerifyAllShown();

@@ -68,7 +68,6 @@ protected:
         request.buttons = kMovies;
         request.perPage = 6;
         request.style.whatOverlay = 1;
-        request.failedVideoMessage = "No video: ";
         request.failedMenuMessage = "No menu";
     }
 
@@ -229,7 +228,7 @@ TEST_F(TitleMenuCreationTest, APageWithoutMainGetsNoMainButtonAndAnEmptySlot) {
 
 TEST_F(TitleMenuCreationTest, AMenuVideoThatCanNotBeMadeStopsTheRunWithoutAMenu) {
     UseAFailingEncoder();
-    Dialogs().ExpectMessage("No video: ");
+    Dialogs().ExpectMessage("The menu video was not made, so the creation stopped: ");
     const int nodes = Project().Tree().Count();
     EXPECT_FALSE(Create());
     Dialogs().VerifyAllShown();

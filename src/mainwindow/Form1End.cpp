@@ -1,0 +1,105 @@
+// The ends of a run that do not come from the window's own Exit: a signal to
+// end, the end of the desktop session, and what a run that did not end normally
+// left for the next start; and the settings an end could not keep.
+
+#include "mainwindow/Form1.h"
+
+#include "mainwindow/AutoSave.h"
+#include "mainwindow/ProjectFile.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/endsignals.h"
+#include "project/ProjectTree.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
+#include "services/SharedState.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QSessionManager>
+
+namespace {
+
+// The session quits the program through the application's Quit event, which
+// then closes the windows.
+class SessionQuitWatch : public QObject {
+public:
+    explicit SessionQuitWatch(Form1& form) : QObject(&form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) form_.SessionQuits();
+        return false;
+    }
+
+private:
+    Form1& form_;
+};
+
+bool HasUnsavedProject() { return Shared().FileChanged && Project().Tree().Count() > 0; }
+
+}  // namespace
+
+void Form1::ConnectEndRequests() {
+    new EndSignals([this](int) { EndUnattended(); }, this);  // owned by the window
+    auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    // Interaction is asked of the session manager only when there is something to ask.
+    connect(application, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!CommitData(HasUnsavedProject() && manager.allowsInteraction())) manager.cancel();
+        manager.release();
+    });
+    application->installEventFilter(new SessionQuitWatch(*this));
+}
+
+void Form1::EndUnattended() {
+    if (!end_.attended) return;  // already ending
+    const bool unsaved = HasUnsavedProject();
+    end_ = RunEnd{.asks = false, .keepsCopies = unsaved, .attended = false};
+    if (unsaved) SaveCopyUnattended(QDateTime::currentDateTime());
+    close();
+    // Also ends a modal loop that is waiting for an answer.
+    QCoreApplication::exit(0);
+}
+
+bool Form1::CommitData(bool mayAsk) {
+    sessionEnd_.reset();
+    if (HasUnsavedProject()) {
+        if (mayAsk) {
+            if (!AskToSave(*this)) return false;
+        } else if (!SaveCopyUnattended(QDateTime::currentDateTime())) {
+            return false;  // the work would be lost with the session
+        }
+    }
+    sessionEnd_ = RunEnd{.asks = false, .keepsCopies = HasUnsavedProject() && !mayAsk, .attended = false};
+    return true;
+}
+
+void Form1::SessionQuits() {
+    if (sessionEnd_) end_ = *sessionEnd_;
+    sessionEnd_.reset();
+}
+
+void Form1::ReportCopiesOfEndedRuns() {
+    EndedRunCopies runs = FindCopiesOfEndedRuns();
+    if (!runs.copies.isEmpty())
+        MsgBox(GetMsg(QStringLiteral("Form1"), 63,
+                      QStringLiteral("The program did not end normally the last time. These auto-save copies of its "
+                                     "work were kept:")) +
+                   QStringLiteral("\n\n") + runs.copies.join('\n') + QStringLiteral("\n\n") +
+                   GetMsg(QStringLiteral("Form1"), 64,
+                          QStringLiteral("Open one to take the work back, and save it under a name of your own. The "
+                                         "program does not delete them.")),
+               vbInformation, AppTitle(), this);
+    ForgetEndedRuns(runs);
+}
+
+void Form1::ReportUnwrittenSettings(const QString& reason) {
+    QString text = GetMsg(QStringLiteral("Form1"), 65, QStringLiteral("The settings could not be written to")) +
+                   QStringLiteral("\n") + SettingsFilePath();
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    text +=
+        QStringLiteral("\n\n") +
+        GetMsg(QStringLiteral("Form1"), 66,
+               QStringLiteral("The window layout, the language and the recent files of this session are not kept."));
+    MsgBox(text, vbExclamation, AppTitle(), this);
+}

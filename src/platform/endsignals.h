@@ -1,0 +1,30 @@
+#pragma once
+// The signals by which the system asks a program to end: SIGTERM (a logout, a
+// stopped service, "kill") and SIGHUP (the terminal or session it ran in is
+// gone). They reach the program as a call from its event loop, where anything
+// may be done; the handler itself only writes the signal's number into a pipe
+// that the loop watches. A signal the program was started with ignored (nohup)
+// stays ignored.
+
+#include <functional>
+#include <QObject>
+
+class QSocketNotifier;
+
+class EndSignals : public QObject {
+public:
+    // Installs the handlers; received gets each signal's number, once per signal.
+    // One object at a time: the handlers are the process's.
+    explicit EndSignals(std::function<void(int)> received, QObject* parent = nullptr);
+    // The signals' earlier handling back.
+    ~EndSignals() override;
+    EndSignals(const EndSignals&) = delete;
+    EndSignals& operator=(const EndSignals&) = delete;
+
+private:
+    void ReadSignals();
+
+    std::function<void(int)> received_;
+    int pipe_[2] = {-1, -1};
+    QSocketNotifier* notifier_ = nullptr;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// A second copy of the program started from the first copy's program folder:
+// this test binary run again, in a process of its own, on the test that is
+// running. In it, IsSecondCopy() is true and UseFirstCopysProgramFolder() makes
+// the program folder the first copy's.
+
+#include "divxbuild/BuildFiles.h"
+#include "platform/app.h"
+#include "platform/batchjob.h"
+#include "platform/batchrunner.h"
+#include "platform/filelock.h"
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <string>
+
+inline constexpr char kSharedProgramFolder[] = "ORVELLINE_SHARED_PROGRAM_FOLDER";
+
+inline bool IsSecondCopy() { return qEnvironmentVariableIsSet(kSharedProgramFolder); }
+
+inline void UseFirstCopysProgramFolder() { SetAppPathForTests(qEnvironmentVariable(kSharedProgramFolder)); }
+
+// Starts the second copy. Its own temporary folders go below this program
+// folder, so they go with it also when it is killed.
+inline std::unique_ptr<QProcess> StartSecondCopy() {
+    auto copy = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kSharedProgramFolder, AppPath());
+    environment.insert("TMPDIR", AppPath());
+    copy->setProcessEnvironment(environment);
+    copy->setProcessChannelMode(QProcess::MergedChannels);
+    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+    copy->start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())});
+    EXPECT_TRUE(copy->waitForStarted());
+    return copy;
+}
+
+// The test of the second copy ran and passed.
+inline void ExpectPassed(QProcess& copy) {
+    ASSERT_TRUE(copy.waitForFinished(120000));
+    const std::string output = copy.readAll().toStdString();
+    EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(copy.exitCode(), 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// What a copy is told when another holds the work folder.
+inline QString WorkFolderRefusal() {
+    return "Another copy of the program is building a DivX file or making a menu video in the work folder. Try again "
+           "when it has finished.\r\n" +
+           WorkFolder();
+}
+
+// The work folder held as another copy's build holds it: a lock of its own,
+// which this copy's holds do not share.
+inline std::unique_ptr<FileLock> HoldWorkFolderAsAnotherCopy() {
+    EXPECT_TRUE(MakeFolder(WorkFolder()));
+    return TryLockFile(WorkFile(WorkFolderLockName())).lock;
+}
+
+// A run by the batch runner itself, for a test whose recorder looks in between runs.
+inline RunResult RunForReal(const QString& commandLine) {
+    const std::unique_ptr<BatchJob> job =
+        commandLine.endsWith(".bat") ? BatchJob::ForBatch(commandLine) : BatchJob::ForCommand(commandLine);
+    QEventLoop loop;
+    QObject::connect(job.get(), &BatchJob::Finished, &loop, &QEventLoop::quit);
+    job->Start();
+    if (!job->IsFinished()) loop.exec();
+    return job->Result();
+}
