@@ -1,9 +1,11 @@
 #include "mainwindow/Form1.h"
 #include "platform/ffmpegnotice.h"
+#include "platform/files.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    FailWritesPastFileSizeLimit();
     QApplication app(argc, argv);
     InstallFfmpegMissingNotice();
     Form1 form;

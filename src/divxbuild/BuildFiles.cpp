@@ -5,6 +5,7 @@
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
@@ -35,8 +36,9 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
     static std::weak_ptr<FileLock> held;  // this copy's hold, while someone keeps it
     if (std::shared_ptr<FileLock> hold = held.lock()) return hold;
     const QString folder = WorkFolder();
-    if (!FolderExists(folder) && !MakeFolder(folder))
-        StopBuild(QStringLiteral("The work folder cannot be made: ") + folder);
+    QString why;
+    if (!FolderExists(folder) && !MakeFolderSayingWhy(folder, why))
+        StopBuild(QStringLiteral("The work folder cannot be made: ") + folder + QStringLiteral("\r\n") + why);
     FileLockAttempt attempt = TryLockFile(WorkFile(WorkFolderLockName()));
     if (attempt.heldElsewhere)
         StopBuild(GetMsg(QStringLiteral("Module1"), 11,

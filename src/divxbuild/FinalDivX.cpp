@@ -10,12 +10,13 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/vbcompat.h"
 #include "project/MediaSources.h"
 #include "services/CdlgEx.h"
-#include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -58,13 +59,28 @@ void RefuseProjectFile(const QString& output) {
               FileUseText(*use));
 }
 
-QString FreeOutputName(Form1& form, const QString& base) {
+// The clean-up deletes the work folder's files: an output there would go with them.
+void RefuseWorkFolderOutput(const QString& output) {
+    if (LiesInFolder(output, WorkFolder()))
+        StopBuild(QStringLiteral("The output lies in the work folder, whose files every build deletes: ") + output);
+}
+
+// The output's name without ".divx" when it does not come from the save dialog.
+std::optional<QString> OutputBase() {
+    const QString& setting = Settings().NewDivXSaveToFolder;
+    const double where = Val(setting);
+    if (where == 2) return std::nullopt;
+    const QString& project = Shared().ProjectPath;
+    return ReplaceExtension(where == 1 ? project : JoinPath(setting, GetFileNameOfPath(project)), QString());
+}
+
+// With replaceExistDivX an earlier file of the name stays until the muxer has
+// made the new one, which takes its name in one step: a build that fails leaves
+// the earlier file as it was.
+QString FreeOutputName(const QString& base) {
     const QString divx = QStringLiteral(".divx");
     if (Settings().replaceExistDivX) {
         RefuseProjectFile(base + divx);
-        if (FileExists(base + divx) && !DeleteFile(base + divx))
-            MsgBox(GetMsg(QStringLiteral("Form1"), 47, QStringLiteral("Failed to delete existing DivX file")), vbOKOnly,
-                   QString(), &form);
         return base + divx;
     }
     QString name = base;
@@ -97,20 +113,29 @@ BatchVerdict RunFinalBatch(Form1& form, const QString& output) {
 
 }  // namespace
 
+void RequireBuildOutsideWorkFolder() {
+    if (!Shared().ProjectLoaded) return;
+    if (const std::optional<FileUse> use = ProjectUseInFolder(WorkFolder()))
+        StopBuild(QStringLiteral("A file of the project lies in the work folder, whose files every build replaces "
+                                 "and deletes: ") +
+                  use->file + QStringLiteral("\r\n") + FileUseText(*use));
+    if (const std::optional<QString> base = OutputBase()) RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
+}
+
 std::optional<QString> ChooseOutputFile(Form1& form) {
-    const QString& setting = Settings().NewDivXSaveToFolder;
-    const double where = Val(setting);
-    if (where == 2) {
+    const std::optional<QString> base = OutputBase();
+    if (!base) {
         const std::optional<QString> chosen = AskOutputFile(form);
-        if (chosen) RefuseProjectFile(*chosen);
+        if (chosen) {
+            RefuseProjectFile(*chosen);
+            RefuseWorkFolderOutput(*chosen);
+        }
         return chosen;
     }
-    const QString& project = Shared().ProjectPath;
-    const QString base =
-        ReplaceExtension(where == 1 ? project : JoinPath(setting, GetFileNameOfPath(project)), QString());
-    const QString folder = GetPathOfFile(base);
+    const QString folder = GetPathOfFile(*base);
     if (!FolderExists(folder)) StopBuild(QStringLiteral("The folder %1 for the DivX file does not exist.").arg(folder));
-    return FreeOutputName(form, base);
+    RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
+    return FreeOutputName(*base);
 }
 
 QStringList FinalDivXLines(const QString& output) {
@@ -172,6 +197,8 @@ void CreateDivXwithOverlays(Form1& form) {
         const std::optional<QString> chosen = ChooseOutputFile(form);
         if (!chosen) return;
         output = *chosen;
+        // What a muxer stopped part way left beside the output goes first.
+        DeleteStaleParts(output);
         verdict = RunFinalBatch(form, output);
     } catch (const VbError& error) {
         ShowBuildStop(error, &form);

@@ -16,13 +16,19 @@ class QWidget;
 // highlight colours are put back after the overlay stage.
 void CreateDivXwithOverlays(Form1& form);
 
+// Raises the build's stop when a file of the project (the project file, a
+// title's movie, a menu's background) or the output, where it is known before the
+// build, lies in the work folder, whose files the build writes and deletes.
+void RequireBuildOutsideWorkFolder();
+
 // The output file by NewDivXSaveToFolder: 1 beside the project, 2 as chosen in a
 // save dialog (nothing when it is cancelled), any other value in the folder it
 // names. A name not chosen in the dialog is the project's, without its
-// extension, followed by ".divx"; an existing file of that name is deleted with
-// replaceExistDivX (message 47 when it cannot be), else the first free name with
-// "_" and a number is taken. Raises the build's stop when the folder is missing,
-// or when the output would replace a file the project uses (before it is deleted).
+// extension, followed by ".divx"; with replaceExistDivX an existing file of that
+// name is the output, which the muxer replaces only once it has made the new
+// file, else the first free name with "_" and a number is taken. Raises the
+// build's stop when the folder is missing, when the output lies in the work
+// folder, or when it would replace a file the project uses.
 std::optional<QString> ChooseOutputFile(Form1& form);
 
 // The lines of "FinalDivX.bat" making output from the project copy.

@@ -4,6 +4,7 @@
 #include "divxbuild/StepBox.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
+#include "platform/ffmpeg.h"
 
 #include <iterator>
 
@@ -41,8 +42,9 @@ QString ErrorText(int code) {
 
 }  // namespace
 
-VbError cAVICreator::Error(int code) {
-    return VbError(kErrorBase + code, AppExeName() + QStringLiteral(".cAVIFrameExtract"), ErrorText(code));
+VbError cAVICreator::Error(int code, const QString& why) {
+    return VbError(kErrorBase + code, AppExeName() + QStringLiteral(".cAVIFrameExtract"),
+                   why.isEmpty() ? ErrorText(code) : ErrorText(code) + QStringLiteral(": ") + why);
 }
 
 void cAVICreator::ShowError(const VbError& error) {
@@ -116,7 +118,11 @@ void cAVICreator::OpenStreams(bool debugMessages) {
         if (debugMessages) StepBox(text);
     };
     step("Before AVI open");
-    if (!writer_.OpenFile(Filename)) Raise(2);
+    if (!writer_.OpenFile(Filename)) {
+        QString missing;
+        throw Error(2, FfmpegLoaded(&missing) ? writer_.WriteError()
+                                              : QStringLiteral("FFmpeg could not be loaded: ") + missing);
+    }
     const QByteArray nameBytes = name.toUtf8();
     if (nameBytes.size() > kNameFieldBytes) RaiseRuntime(vbErrSubscript, "Subscript out of range");
     step("Before AVI stream");

@@ -6,7 +6,8 @@
 //
 // Failures of creating the file, the streams or the format are raised as
 // VbError with the number code - 2147142919 and the source
-// "Orvelline.cAVIFrameExtract"; a frame that cannot be written is shown in a
+// "Orvelline.cAVIFrameExtract" (a file that cannot be created says why: the
+// system's reason, or what is missing of FFmpeg); a frame that cannot be written is shown in a
 // message box (the number, a line break and the description) and reported by
 // the result. A write the file system refuses (a full disk) is raised by the
 // operation that meets it, as number 75 with the file and the system's reason:
@@ -77,7 +78,8 @@ private:
         QString key;
     };
 
-    static VbError Error(int code);
+    // The error of a code; why, when given, follows its text.
+    static VbError Error(int code, const QString& why = QString());
     [[noreturn]] static void Raise(int code) { throw Error(code); }
     static void ShowError(const VbError& error);
     // Raises the write the file system refused, when there was one.

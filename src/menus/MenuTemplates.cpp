@@ -240,18 +240,20 @@ QString TemplatesFolder() {
 
 bool ExportTemplateToXml(const QString& path, TreeNode* menu) {
     pugi::xml_document doc;
+    const bool earlierFile = FileExists(path);  // a folder of that name is none
     QString reason;
     try {
         pugi::xml_node top = AppendNamedElement(doc, menu->Text());
         if (!menu->Tag().isEmpty()) AppendSnapshotTagComment(menu, top);
         WriteMenuChildren(menu, top);
-        if (SaveXmlFile(doc, path)) return true;
-        reason = QStringLiteral("Path/File access error");
+        const FileWriteResult saved = SaveXmlFile(doc, path);
+        if (saved) return true;
+        reason = saved.failure;
     } catch (const ExportRefused& refused) { reason = refused.reason; } catch (const VbError& error) {
         reason = error.Description();
     }
     MsgBox(QStringLiteral("The template could not be saved to\n") + path + QStringLiteral("\n\n") + reason +
-               QStringLiteral("\n\nAn earlier file there is left unchanged."),
+               (earlierFile ? QStringLiteral("\n\nAn earlier file there is left unchanged.") : QString()),
            vbExclamation);
     return false;
 }

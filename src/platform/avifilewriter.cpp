@@ -28,7 +28,7 @@ bool AviFileWriter::OpenFile(const QString& path) {
     OutputContext output(context);
     // "file:" keeps a name with a colon from being taken for another protocol.
     const QByteArray url = "file:" + FileSystemPath(path).toUtf8();
-    if (avio_open(&output->pb, url.constData(), AVIO_FLAG_WRITE) < 0) return false;
+    if (Refused(avio_open(&output->pb, url.constData(), AVIO_FLAG_WRITE))) return false;
     output_ = std::move(output);
     return true;
 }

@@ -53,9 +53,9 @@ public:
     // was never written is closed as it stands. False when any of that failed.
     bool Close();
 
-    // Why the file being written, or last closed, could not be written: the
-    // system's reason ("No space left on device"); empty while every write went
-    // through. A new OpenFile clears it.
+    // Why the file being written, or last closed, could not be written, or the
+    // last one could not be created: the system's reason ("No space left on
+    // device"); empty while every write went through. A new OpenFile clears it.
     const QString& WriteError() const { return writeError_; }
 
     bool HasFile() const { return output_ != nullptr; }

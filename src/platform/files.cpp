@@ -3,12 +3,17 @@
 #include "platform/paths.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <string>
 #include <system_error>
 
 bool FileExists(const QString& path) {
@@ -45,6 +50,43 @@ bool RenameFile(const QString& from, const QString& to) {
 }
 
 QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+void FailWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
+FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
+    const auto Failed = [](const QString& reason) { return FileWriteResult{false, reason}; };
+    if (FolderExists(path)) return Failed(SystemErrorText(EISDIR));
+    if (IsReadOnlyFile(path)) return Failed(SystemErrorText(EACCES));
+    QSaveFile file(FileSystemPath(path));
+    if (!file.open(QIODevice::WriteOnly)) return Failed(file.errorString());
+    // Written to the new file past Qt's buffer, in pieces of our own: QSaveFile
+    // (Qt 6.4) takes a write cut short for a whole one and commits after its own
+    // buffered flush failed, and a small file meets a full disk only at that flush.
+    constexpr size_t kPiece = size_t(1) << 16;
+    int error = 0;
+    const auto WriteOut = [&](std::string_view bytes) {
+        while (error == 0 && !bytes.empty()) {
+            const ssize_t written = ::write(file.handle(), bytes.data(), bytes.size());
+            if (written >= 0) bytes.remove_prefix(size_t(written));
+            else if (errno != EINTR)
+                error = errno;
+        }
+    };
+    std::string gathered;
+    write([&](std::string_view bytes) {
+        if (gathered.empty() && bytes.size() >= kPiece) return WriteOut(bytes);
+        gathered += bytes;
+        if (gathered.size() < kPiece) return;
+        WriteOut(gathered);
+        gathered.clear();
+    });
+    WriteOut(gathered);
+    // What the system still holds back meets the disk here.
+    if (error == 0 && ::fsync(file.handle()) != 0) error = errno;
+    if (error != 0) return Failed(SystemErrorText(error));  // the new file is removed with file, uncommitted
+    if (!file.commit()) return Failed(file.errorString());
+    return {true, QString()};
+}
 
 bool MakeFolder(const QString& path) { return QDir().mkpath(FileSystemPath(path)); }
 

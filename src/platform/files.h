@@ -1,9 +1,11 @@
 #pragma once
 // File-system operations with the program's path policy (either separator).
 
+#include <functional>
 #include <optional>
 #include <QString>
 #include <QStringList>
+#include <string_view>
 
 // True for an existing regular file (a folder is not a file).
 bool FileExists(const QString& path);
@@ -25,6 +27,30 @@ bool DeleteFile(const QString& path);
 bool RenameFile(const QString& from, const QString& to);
 // The system's text of an error number (errno), as "No space left on device".
 QString SystemErrorText(int error);
+
+// From here on a write past the process's file-size limit (RLIMIT_FSIZE) fails
+// with "File too large", as one to a full disk fails with "No space left on
+// device", where the system would end the process at once: the writer reports
+// it and the earlier file stays. The program and every tool call it first.
+void FailWritesPastFileSizeLimit();
+
+// Takes the bytes of a file as they are written.
+using ByteSink = std::function<void(std::string_view)>;
+
+// What a write of a whole file came to.
+struct FileWriteResult {
+    bool written = false;
+    QString failure;  // the system's reason when it was not written, as "No space left on device"
+    explicit operator bool() const { return written; }
+};
+
+// Writes a whole file: write hands its bytes to the sink, which puts them into a
+// new file beside path; once they are all on the disk it takes the place of the
+// file at path in one step. A failure on the way (a full disk, the file-size
+// limit, an exception from write, which goes on to the caller) leaves the
+// earlier file as it was and nothing beside it. A file nobody may write, or a
+// folder of that name, is not replaced.
+FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write);
 
 // Makes a folder and any missing parents; true when it exists afterwards.
 bool MakeFolder(const QString& path);

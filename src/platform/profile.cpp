@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 namespace {
 
@@ -220,20 +219,42 @@ std::optional<QStringList> LinesToUpdate(const QString& file) {
     return parsed->lines;
 }
 
-bool WriteProfileLines(const QString& file, const QStringList& lines) {
-    if (IsReadOnlyFile(file)) return false;
+FileWriteResult WriteProfileLines(const QString& file, const QStringList& lines) {
     const qint64 writeStart = Now();
-    QSaveFile out(FileSystemPath(file));
-    if (!out.open(QIODevice::WriteOnly)) return false;
     QByteArray bytes;
     for (const QString& line : lines) bytes += line.toUtf8() + '\n';
-    if (out.write(bytes) != bytes.size()) {
-        out.cancelWriting();
-        return false;
+    const FileWriteResult written =
+        ReplaceFile(file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), bytes.size())); });
+    if (written) ProfileCache::Get().Wrote(file, bytes, writeStart);
+    return written;
+}
+
+// Puts one entry into the lines of a file as WriteProfileEntry writes it; whether
+// the file is to be written for it.
+bool PutEntry(QStringList& lines, const ProfileEntry& put) {
+    const std::optional<QString>& value = put.value;
+    const QString line = put.entry + '=' + (value ? UpToNul(*value) : QString());
+    const std::optional<SectionRange> range = FindSection(lines, put.section);
+    if (!range) {
+        if (!value) return false;
+        lines << '[' + put.section + ']' << line;
+    } else if (const qsizetype at = FindEntry(lines, *range, put.entry); at >= 0) {
+        if (value) lines[at] = line;
+        else
+            lines.removeAt(at);
+    } else {
+        if (!value) return false;
+        lines.insert(InsertPoint(lines, *range), line);
     }
-    if (!out.commit()) return false;
-    ProfileCache::Get().Wrote(file, bytes, writeStart);
     return true;
+}
+
+// A line break would end the entry early and make the rest of the value into
+// entries of their own (a crafted file name could set any key).
+bool HoldsLineBreak(const ProfileEntry& put) {
+    if (!put.value) return false;
+    const QString value = UpToNul(*put.value);
+    return value.contains('\n') || value.contains('\r');
 }
 
 }  // namespace
@@ -270,27 +291,18 @@ qint64 GetProfileInt(const QString& file, const QString& section, const QString&
 
 bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
                        const std::optional<QString>& value) {
-    const std::optional<QString> written = value ? std::optional(UpToNul(*value)) : std::nullopt;
-    // A line break would end the entry early and make the rest of the value
-    // into entries of their own (a crafted file name could set any key).
-    if (written && (written->contains('\n') || written->contains('\r'))) return false;
-    std::optional<QStringList> current = LinesToUpdate(file);
-    if (!current) return false;
-    QStringList& lines = *current;
-    const std::optional<SectionRange> range = FindSection(lines, section);
-    const QString line = entry + '=' + written.value_or(QString());
-    if (!range) {
-        if (!value) return true;
-        lines << '[' + section + ']' << line;
-    } else if (const qsizetype at = FindEntry(lines, *range, entry); at >= 0) {
-        if (value) lines[at] = line;
-        else
-            lines.removeAt(at);
-    } else {
-        if (!value) return true;
-        lines.insert(InsertPoint(lines, *range), line);
-    }
-    return WriteProfileLines(file, lines);
+    const ProfileEntry put{section, entry, value};
+    return !HoldsLineBreak(put) && WriteProfileEntries(file, {put});
+}
+
+FileWriteResult WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries) {
+    std::optional<QStringList> lines = LinesToUpdate(file);
+    if (!lines) return {false, QString()};
+    bool changed = false;
+    for (const ProfileEntry& put : entries)
+        if (!HoldsLineBreak(put)) changed = PutEntry(*lines, put) || changed;
+    if (!changed) return {true, QString()};
+    return WriteProfileLines(file, *lines);
 }
 
 QStringList GetProfileSection(const QString& file, const QString& section) {
@@ -317,5 +329,5 @@ bool WriteProfileSection(const QString& file, const QString& section, const QStr
         lines.remove(range->header + 1, range->end - range->header - 1);
         for (qsizetype i = 0; i < newLines.size(); ++i) lines.insert(range->header + 1 + i, newLines[i]);
     }
-    return WriteProfileLines(file, lines);
+    return bool(WriteProfileLines(file, lines));
 }

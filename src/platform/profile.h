@@ -5,9 +5,13 @@
 // that are neither (comments, garbage) are passed over when reading and kept
 // as they stand when writing. Files are UTF-8; a missing file reads as empty.
 // A file is read once and kept until it changes on disk; writes go to the file
-// at once, each replacing it whole.
+// at once, each replacing it whole (ReplaceFile), so that a write that fails
+// leaves the file as it was.
+
+#include "platform/files.h"
 
 #include <optional>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +35,19 @@ qint64 GetProfileInt(const QString& file, const QString& section, const QString&
 // folder) or the value holds a line break; the file is then left as it was.
 bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
                        const std::optional<QString>& value);
+
+// An entry to write: its section, its name and its value (none removes it).
+struct ProfileEntry {
+    QString section;
+    QString entry;
+    std::optional<QString> value;
+};
+
+// Writes the entries in their order with one replace of the file: the bytes that
+// one WriteProfileEntry after another would leave, an entry whose value holds a
+// line break passed over. When the file cannot be written it is left as it was
+// and the result gives the system's reason (none when it could not be read).
+FileWriteResult WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries);
 
 // The lines of a section that are not blank and not comments (";"), in file
 // order, blanks around them removed: usually "name=value".

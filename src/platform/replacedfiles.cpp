@@ -1,9 +1,67 @@
 #include "platform/replacedfiles.h"
 
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
+
+namespace {
+
+const QString kKept = QStringLiteral(".kept-");
+const QString kRandomPart = QStringLiteral("XXXXXX");
+constexpr qsizetype kNameBytes = 255;  // the longest name of a file or folder
+
+// The kept folders of this run while they keep a file, and those the user has
+// been told of, by their canonical paths.
+QSet<QString>& KnownFolders() {
+    static QSet<QString> folders;
+    return folders;
+}
+
+QString Canonical(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
+
+// The start of the names of the folders that keep a file of this name: the name,
+// cut between characters so that the random part still fits, and ".kept-".
+QString KeptFolderPrefix(const QString& name) {
+    QString head = name;
+    while (QFile::encodeName(head + kKept + kRandomPart).size() > kNameBytes) {
+        head.chop(1);
+        if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
+    }
+    return head + kKept;
+}
+
+// The files of file's name in kept folders beside it that this run neither
+// keeps nor has told of.
+QStringList LeftKeptFiles(const QString& file) {
+    const QFileInfo info(FileSystemPath(file));
+    const QString prefix = KeptFolderPrefix(info.fileName());
+    QStringList left;
+    for (const QString& name : ListSubFolders(info.path())) {
+        const QString folder = JoinPath(info.path(), name);
+        const QString kept = JoinPath(folder, info.fileName());
+        if (name.startsWith(prefix) && FileExists(kept) && !KnownFolders().contains(Canonical(folder))) left << kept;
+    }
+    return left;
+}
+
+void TellLeftKeptFiles(const QStringList& files) {
+    QStringList left;
+    for (const QString& file : files) left << LeftKeptFiles(file);
+    if (left.isEmpty()) return;
+    for (const QString& kept : left) KnownFolders().insert(Canonical(QFileInfo(kept).path()));
+    MsgBox(QStringLiteral("A Create that did not finish kept these files aside, and they are still there as they "
+                          "were:\r\n") +
+               left.join(QStringLiteral("\r\n")) +
+               QStringLiteral("\r\n\r\nThey stay there until you move them back or delete them."),
+           vbOKOnly | vbInformation);
+}
+
+}  // namespace
 
 QString ReplacedFiles::Kept::KeptPath() const {
     return JoinPath(folder->path(), file.mid(LastSeparatorIndex(file) + 1));
@@ -14,14 +72,19 @@ ReplacedFiles::ReplacedFiles() = default;
 ReplacedFiles::~ReplacedFiles() { PutBack(); }
 
 QStringList ReplacedFiles::KeepAside(const QStringList& files) {
+    TellLeftKeptFiles(files);
     QStringList stayed;
     for (const QString& file : files) {
         if (!FileExists(file)) continue;
-        auto folder = std::make_unique<QTemporaryDir>(FileSystemPath(file) + QStringLiteral(".kept-XXXXXX"));
-        Kept kept{file, std::move(folder)};
-        if (kept.folder->isValid() && RenameFile(file, kept.KeptPath())) kept_.push_back(std::move(kept));
-        else
+        const QFileInfo info(FileSystemPath(file));
+        Kept kept{file, std::make_unique<QTemporaryDir>(
+                            JoinPath(info.path(), KeptFolderPrefix(info.fileName()) + kRandomPart))};
+        if (kept.folder->isValid() && RenameFile(file, kept.KeptPath())) {
+            KnownFolders().insert(Canonical(kept.folder->path()));
+            kept_.push_back(std::move(kept));
+        } else {
             stayed << file;
+        }
     }
     return stayed;
 }
@@ -29,10 +92,17 @@ QStringList ReplacedFiles::KeepAside(const QStringList& files) {
 void ReplacedFiles::PutBack(const QStringList& files) {
     std::erase_if(kept_, [&files](const Kept& kept) {
         if (!files.isEmpty() && !files.contains(kept.file)) return false;
-        // Left in its folder when it cannot go back, which then stays.
+        // Left in its folder when it cannot go back, which then stays and is told of
+        // as one a killed run left.
+        KnownFolders().remove(Canonical(kept.folder->path()));
         if (!RenameFile(kept.KeptPath(), kept.file)) kept.folder->setAutoRemove(false);
         return true;
     });
 }
 
-void ReplacedFiles::LetGo() { kept_.clear(); }
+void ReplacedFiles::LetGo() {
+    for (const Kept& kept : kept_) KnownFolders().remove(Canonical(kept.folder->path()));
+    kept_.clear();
+}
+
+void ResetKeptFolders() { KnownFolders().clear(); }

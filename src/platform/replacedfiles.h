@@ -3,8 +3,14 @@
 // new-menu dialog, of a generator window's or of the wizard's Create), kept
 // aside until it is made, so that one that is not can give them back as they
 // were. Each is moved, not copied, into a folder of its own beside it, named
-// after it with ".kept-" and a random part: a name no menu video takes, as
-// every menu video's name ends in ".avi".
+// after it (cut short where a folder's name could not hold it all) with ".kept-"
+// and a random part: a name no menu video takes, as every menu video's name
+// ends in ".avi".
+//
+// A program killed meanwhile leaves the files it kept in their folders. When a
+// later keeping aside, of any name it is about to replace, meets such a folder
+// holding a file of that name, the user is told where that file is, once in a
+// run of the program; it stays there as it is, the user's to take back or delete.
 
 #include <memory>
 #include <QString>
@@ -23,7 +29,8 @@ public:
     ReplacedFiles& operator=(const ReplacedFiles&) = delete;
 
     // Moves each of files that exists aside; those that cannot be moved stay
-    // where they are and are returned.
+    // where they are and are returned. First tells of the files of these names
+    // that an earlier run left kept aside.
     QStringList KeepAside(const QStringList& files);
     // Puts the kept files among files (every kept file when files is empty)
     // back under their names, over whatever has those names now.
@@ -39,3 +46,6 @@ private:
     };
     std::vector<Kept> kept_;
 };
+
+// Forgets the kept folders told of in this run, as a new start of the program does.
+void ResetKeptFolders();

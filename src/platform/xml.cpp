@@ -3,13 +3,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
-#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
 #include <QFile>
-#include <QSaveFile>
 #include <sstream>
 #include <string>
 
@@ -188,40 +186,16 @@ pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& q
     } catch (const pugi::xpath_exception&) { return {}; }
 }
 
-namespace {
-
-// Writes a file with write, beside the old one and renamed over it once
-// complete, so that a failed write (or an exception from write) leaves the old
-// file as it was. False when it cannot be written or is read-only.
-bool ReplaceFile(const QString& path, const std::function<void(QSaveFile&)>& write) {
-    if (IsReadOnlyFile(path)) return false;
-    QSaveFile file(FileSystemPath(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    write(file);
-    // What is still buffered, and what the system holds back, is written here: a
-    // document smaller than the buffer meets a full disk only now, and commit()
-    // does not see a failed flush of its own.
-    if (!file.flush() || ::fsync(file.handle()) != 0) file.cancelWriting();
-    return file.commit();
-}
-
-// A short write makes the commit fail.
-void WriteOrCancel(QSaveFile& file, std::string_view bytes) {
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != qint64(bytes.size())) file.cancelWriting();
-}
-
-}  // namespace
-
-bool SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
-    return ReplaceFile(path, [&doc](QSaveFile& file) {
+FileWriteResult SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
+    return ReplaceFile(path, [&doc](const ByteSink& sink) {
         // Straight from pugixml's UTF-8 into the file.
-        struct FileWriter : pugi::xml_writer {
-            QSaveFile& file;
-            explicit FileWriter(QSaveFile& file) : file(file) {}
+        struct SinkWriter : pugi::xml_writer {
+            const ByteSink& sink;
+            explicit SinkWriter(const ByteSink& sink) : sink(sink) {}
             void write(const void* data, size_t size) override {
-                WriteOrCancel(file, std::string_view(static_cast<const char*>(data), size));
+                sink(std::string_view(static_cast<const char*>(data), size));
             }
-        } writer(file);
+        } writer(sink);
         doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
     });
 }
@@ -372,9 +346,9 @@ void XmlWriter::Escaped(std::string_view text, bool inAttribute) {
     }
 }
 
-bool WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write) {
-    return ReplaceFile(path, [&write](QSaveFile& file) {
-        XmlWriter writer([&file](std::string_view bytes) { WriteOrCancel(file, bytes); });
+FileWriteResult WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write) {
+    return ReplaceFile(path, [&write](const ByteSink& sink) {
+        XmlWriter writer(sink);
         write(writer);
         writer.Finish();
     });

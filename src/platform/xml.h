@@ -9,6 +9,8 @@
 // it (the declaration first, a document type before the root). Anything else
 // there, or no root at all, is a parse error.
 
+#include "platform/files.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,9 +48,10 @@ bool IsXmlName(const QString& text);
 pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& query);
 
 // Writes a document as UTF-8 without an added declaration or indentation. A file
-// already at path is replaced only by a complete new one: false, with it left as
-// it was, when the new file cannot be written or the file is read-only.
-bool SaveXmlFile(const pugi::xml_document& doc, const QString& path);
+// already at path is replaced only by a complete new one (ReplaceFile): when the
+// new file cannot be written, or the file is read-only, it is left as it was and
+// the result gives the system's reason.
+FileWriteResult SaveXmlFile(const pugi::xml_document& doc, const QString& path);
 
 // Writes XML element by element in the form SaveXmlFile and XmlText give: the
 // bytes pugixml writes for the same document, without the document in between.
@@ -94,10 +97,10 @@ private:
 };
 
 // Writes a file with write as SaveXmlFile writes a document: a file already at
-// path is replaced only by a complete new one. False, with it left as it was,
-// when the file cannot be written or is read-only; an exception from write
-// leaves it as it was too and goes on to the caller.
-bool WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write);
+// path is replaced only by a complete new one. When the file cannot be written
+// or is read-only it is left as it was and the result gives the system's reason;
+// an exception from write leaves it as it was too and goes on to the caller.
+FileWriteResult WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write);
 
 // Attribute and name helpers that speak QString.
 QString XmlName(const pugi::xml_node& node);

@@ -1,6 +1,7 @@
 #include "project/MediaSources.h"
 
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/paths.h"
 #include "project/ElementNodes.h"
 #include "project/ExtraInfo.h"
@@ -61,6 +62,12 @@ std::optional<FileUse> ProjectUseOfFiles(const QStringList& files) {
     for (const QString& file : files)
         for (const FileUse& use : used)
             if (IsSameFile(file, use.file)) return FileUse{file, use.user, use.objectID};
+    return std::nullopt;
+}
+
+std::optional<FileUse> ProjectUseInFolder(const QString& folder) {
+    for (const FileUse& use : ProjectFiles())
+        if (LiesInFolder(use.file, folder)) return use;
     return std::nullopt;
 }
 

@@ -32,6 +32,9 @@ struct FileUse {
 // it: the project file, the movie of a title or the background of a menu. None
 // when the project uses none of them.
 std::optional<FileUse> ProjectUseOfFiles(const QStringList& files);
+// The first file of the open project that lies directly in folder, by whatever
+// path or link either is reached; none when no file of it does.
+std::optional<FileUse> ProjectUseInFolder(const QString& folder);
 // What uses the file, as the messages say it: "Is the project file", "Is used as
 // MediaSource in title 3", "Is used as MediaSource in menu 30".
 QString FileUseText(const FileUse& use);

@@ -199,7 +199,7 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
     for (TreeNode* child = root->Child(); child; child = child->Next()) children.push_back(child);
     std::sort(children.begin(), children.end(),
               [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
-    const bool written = WriteXmlFile(path, [&](XmlWriter& out) {
+    const FileWriteResult written = WriteXmlFile(path, [&](XmlWriter& out) {
         StartElement(root, out);
         // Every leaf of the root whose text holds "=", a text node's too, is a root attribute.
         for (const TreeNode* node : children)
@@ -213,7 +213,7 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
         }
         out.EndElement();
     });
-    if (!written) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
+    if (!written) throw VbError(75, AppTitle(), written.failure);
 }
 
 void AppendSnapshotTagComment(TreeNode* node, pugi::xml_node element) {

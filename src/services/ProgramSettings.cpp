@@ -2,6 +2,7 @@
 
 #include "platform/app.h"
 #include "platform/paths.h"
+#include "platform/profile.h"
 #include "platform/vbcompat.h"
 #include "services/LangDoc.h"
 
@@ -76,7 +77,22 @@ void ReadPlace(SettingsReader& read, const PlaceKey& key, const PropertyWindowPl
     place.MiddleWidth = read.WholeNumber(prefix + "Middle", defaults.MiddleWidth);
 }
 
-void WritePlace(clsIniFile& ini, const PlaceKey& key, const PropertyWindowPlace& defaults,
+// What SaveValues writes, gathered key by key in the order of its steps and put
+// into the file with one replace at the end.
+class SettingsWrites {
+public:
+    explicit SettingsWrites(QString section) : section_(std::move(section)) {}
+    void SetSectionName(QString section) { section_ = std::move(section); }
+    void PutString(const QString& entry, const QString& value) { entries_.append({section_, entry, value}); }
+    // A write that fails leaves the file as it was.
+    FileWriteResult Write() const { return WriteProfileEntries(SettingsFilePath(), entries_); }
+
+private:
+    QString section_;
+    QList<ProfileEntry> entries_;
+};
+
+void WritePlace(SettingsWrites& ini, const PlaceKey& key, const PropertyWindowPlace& defaults,
                 const PropertyWindowPlace& place) {
     const QString prefix = key.prefix;
     ini.PutString(prefix + "X", QString::number(place.X));
@@ -165,8 +181,8 @@ QStringList ReadRecentFiles() {
     return files;
 }
 
-void WriteRecentFiles(const QStringList& files) {
-    clsIniFile ini = OpenSettings("RecentFiles");
+void WriteRecentFiles(SettingsWrites& ini, const QStringList& files) {
+    ini.SetSectionName("RecentFiles");
     ini.PutString("FilesCount", QString::number(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) ini.PutString("File" + QString::number(i + 1), files[i]);
 }
@@ -200,15 +216,15 @@ void LoadValues(QWidget* mainWindow) {
 std::optional<QString> SaveValues() {
     const ProgramSettings defaults;
     const ProgramSettings& s = Settings();
-    clsIniFile ini = OpenSettings("General");
-    // The file takes every write or none: the first tells.
-    const bool written = ini.PutString("Lang", LanguageName(CurrentLang())) != 0;
+    SettingsWrites ini("General");
+    ini.PutString("Lang", LanguageName(CurrentLang()));
     for (const PlaceKey& key : kPlaceKeys) WritePlace(ini, key, defaults.*key.member, s.*key.member);
     // A multi-selection keeps its names after a NUL: the file takes only the folder.
     ini.PutString("LastFolderUsed", s.LastFolderUsed.section(QChar(0), 0, 0));
     ini.PutString("ShowRulers", SwitchText(s.RulerSize != 0));
     for (const auto& key : kLayoutKeys) ini.PutString(key.name, SingleText(s.*key.member));
-    WriteRecentFiles(s.RecentFiles);
+    WriteRecentFiles(ini, s.RecentFiles);
+    const FileWriteResult written = ini.Write();
     if (written) return std::nullopt;
-    return QString();
+    return written.failure;
 }

@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "services/ProgramSettings.h"
+#include "support/FileFaults.h"
 #include "support/MenuFixtures.h"
 #include "support/TestFiles.h"
 
@@ -65,9 +66,8 @@ inline QByteArray BuildProject() {
            R"(</LanguageMenus></RidUZazadOdorezi>)";
 }
 
-// What the real VirtualDubMod.exe leaves of output when it is killed as it
-// begins to write it (by the signal of a file-size limit of 0 bytes): its part,
-// whose path this returns.
+// What the real VirtualDubMod.exe leaves of output when it is killed before it
+// puts it in its place (at its rename): its part, whose path this returns.
 inline QString KilledEncodersPart(const QString& output) {
     const QString folder = AppPath() + "/killed";
     EXPECT_TRUE(MakeFolder(folder));
@@ -76,7 +76,8 @@ inline QString KilledEncodersPart(const QString& output) {
     const QString script = folder + "/series.vcf";
     WriteTestFile(script, PictureSeriesScript(picture, output, 25, QString()));
     QProcess encoder;
-    encoder.start("bash", {"-c", R"(ulimit -f 0 && exec "$0" "$1" /x)", VIRTUALDUBMOD_EXE, "-s" + script});
+    encoder.setChildProcessModifier([] { StopAtRename(SECCOMP_RET_KILL_PROCESS); });
+    encoder.start(VIRTUALDUBMOD_EXE, {"-s" + script, "/x"});
     EXPECT_TRUE(encoder.waitForFinished(60000));
     EXPECT_EQ(encoder.exitStatus(), QProcess::CrashExit) << encoder.readAll().toStdString();
     const QFileInfo file(output);

@@ -1,7 +1,8 @@
 // The road of one build as a user goes it: a new project from a movie, a menu
 // made from a picture in the new-menu dialog, one button on the canvas, then
 // "Create DivX" with the real muxer and the real batch runner; and the same road
-// with a muxer that fails, and stopped at its pause, looked at.
+// with a muxer that fails, stopped at its pause, looked at, and rebuilt over an
+// earlier file.
 
 #include "BuildFixture.h"
 
@@ -11,6 +12,7 @@
 #include "mainwindow/NewProject.h"
 #include "platform/batchoutputwindow.h"
 #include "platform/dialogs.h"
+#include "support/FileFaults.h"
 #include "support/PauseLook.h"
 #include "support/StandIn.h"
 #include "support/TestWindows.h"
@@ -37,7 +39,6 @@ protected:
     // A new project of one title, a menu of a picture with one button, as a user makes them.
     void MakeProject() {
         const QString movie = MakeVideo("movie.avi");
-        QString titleID;
         ASSERT_TRUE(CreateNewFile(*form, movie, QString(), titleID, false));
         const QString picture = AppPath() + "/page.jpg";
         ASSERT_TRUE(MakePictureFixture(picture, 64, 48, qRgb(30, 60, 120)));
@@ -56,6 +57,7 @@ protected:
         Dialogs().ExpectMessage("There was errors while checking. Continue to create DivX?", vbYes);
     }
 
+    QString titleID;
     QString menuID;
     QString buttonID;
 };
@@ -181,4 +183,48 @@ TEST_F(BuildRoadTest, ABuildStoppedAtItsPause) {
     EXPECT_EQ(look.texts.mid(2), QStringList{"Press any key to continue . . ."});
     EXPECT_EQ(stage, "Creating overlays for ID " + QString::number(menuID.toInt() + 2));
     EXPECT_TRUE(FileExists(AppPath() + "/Untitled.divx"));
+}
+
+// With replaceExistDivX a rebuild takes the earlier file's name only once the
+// muxer has made the new file: a rebuild that fails, the muxer refusing the
+// project or the output's disk full, leaves the earlier file byte for byte.
+TEST_F(BuildRoadTest, AFailedRebuildKeepsTheEarlierFileAndAGoodOneReplacesIt) {
+    MakeProject();
+    ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));
+    Settings().replaceExistDivX = true;
+    const QString disk = AppPath() + "/disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    Settings().NewDivXSaveToFolder = disk;
+    const QString output = disk + "/Untitled.divx";
+    WriteTestFile(output, "an earlier file");
+    ExpectCheckAnsweredYes();
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(MuxerInfo(output).contains("starting menu")) << "the earlier file replaced";
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files), QStringList{"Untitled.divx"});
+
+    const QByteArray earlier = ReadTestFile(output);
+    // The menu's frames run past the end of its video.
+    TreeNode* menuTrack = Element(Project().GetPropertyInNode(Element(menuID.toInt()), "backgroundVideoID").toInt());
+    ASSERT_NE(menuTrack, nullptr);
+    const QString endFrame = Project().GetPropertyInNode(menuTrack, "endFrame");
+    Project().UpdatePropertyInNode(menuTrack, "endFrame", "99999", false);
+    ExpectCheckAnsweredYes();
+    Dialogs().ExpectMessage("ended with exit code 1: frames out of range");
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(ReadTestFile(output), earlier);
+    Project().UpdatePropertyInNode(menuTrack, "endFrame", endFrame, false);
+
+    const std::optional<bool> kept = InSmallFileSystemOfThisThread(disk, [&] {
+        WriteTestFile(output, earlier);
+        FillFileSystem(disk);
+        ExpectCheckAnsweredYes();
+        Dialogs().ExpectMessage("No space left on device");
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        return ReadTestFile(output) == earlier;
+    });
+    EXPECT_NE(kept, std::optional(false));
+    if (!kept) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
 }

@@ -110,11 +110,11 @@ TEST_F(CreateDivXTest, TheMuxerIsCopiedIntoTheWorkFolderOnceAndMessage10WhenTher
     EXPECT_TRUE(runs.isEmpty());
 }
 
-TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithAMessage) {
+TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithTheSystemsReason) {
     OpenBuildProject();
     QDir(WorkFolder()).removeRecursively();
     WriteTestFile(AppPath() + "/tmp", "a file");
-    Dialogs().ExpectMessage("The work folder cannot be made: " + WorkFolder());
+    Dialogs().ExpectMessage("The work folder cannot be made: " + WorkFolder() + "\r\nNot a directory");
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.isEmpty());
 }

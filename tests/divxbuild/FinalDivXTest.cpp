@@ -9,8 +9,9 @@
 #include "divxbuild/HighlightBitmaps.h"
 #include "divxbuild/MuxerProjectCopy.h"
 
-#include <unistd.h>
+#include <map>
 #include <QAction>
+#include <QDirIterator>
 
 namespace {
 
@@ -31,6 +32,17 @@ protected:
     }
 
     static QStringList WorkFiles() { return QDir(WorkFolder()).entryList(QDir::Files, QDir::Name); }
+
+    // Every file below folder, hidden ones too, with its bytes.
+    static std::map<QString, QByteArray> FilesBelow(const QString& folder) {
+        std::map<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files[path] = ReadTestFile(path);
+        }
+        return files;
+    }
 
     // The whole build after the check, as the command runs it.
     void Build() {
@@ -117,22 +129,17 @@ TEST_F(FinalDivXTest, TheOutputIsNamedBesideTheProjectInAFolderOrInTheSaveDialog
     EXPECT_EQ(Settings().LastFolderUsed, p + "/Out");
 }
 
-TEST_F(FinalDivXTest, AnExistingOutputIsReplacedWhenAskedAndMessage47WhenItCannotBeDeleted) {
+// With replaceExistDivX the new file takes the name of an existing one, which
+// stays as it was until the muxer has made the new file (see BuildRoadTest).
+TEST_F(FinalDivXTest, AnExistingOutputGivesItsNameWhenAskedAndStaysUntilTheNewFileIsMade) {
     const QString p = AppPath();
     Settings().replaceExistDivX = true;
     WriteTestFile(p + "/MyDisc.divx", "old");
     EXPECT_EQ(Output(p + "/MyDisc.xml"), p + "/MyDisc.divx");
-    EXPECT_FALSE(FileExists(p + "/MyDisc.divx"));
+    EXPECT_EQ(ReadTestFile(p + "/MyDisc.divx"), "old");
     QDir().mkpath(p + "/Held.divx/inside");
-    EXPECT_EQ(Output(p + "/Held.xml"), p + "/Held.divx") << "nothing to delete: no file of the name";
-    WriteTestFile(p + "/Locked.divx", "old");
-    // A file the user may not delete: its folder is not writable (as root every file can be deleted).
-    if (geteuid() != 0) {
-        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        Dialogs().ExpectMessage("Failed to delete existing DivX file");
-        EXPECT_EQ(Output(p + "/Locked.xml"), p + "/Locked.divx");
-        QFile::setPermissions(p, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
+    EXPECT_EQ(Output(p + "/Held.xml"), p + "/Held.divx") << "a folder of the name";
+    EXPECT_TRUE(FolderExists(p + "/Held.divx/inside"));
 }
 
 // An output name that is a file the project uses, by any path that reaches it,
@@ -179,6 +186,73 @@ TEST_F(FinalDivXTest, AnOutputThatIsAFileTheProjectUsesStopsTheBuildBeforeAnythi
         EXPECT_EQ(ReadTestFile(p + "/project.xml"), project);
         EXPECT_TRUE(FileExists(p + "/menus/menu2.avi"));
     }
+}
+
+// The build writes its project copy into the work folder under the project
+// file's name and deletes the folder's files when done: a project whose files lie
+// there, by whatever path, is refused before anything is written, the file named
+// with why; so is an output there, before the build where its folder is set.
+TEST_F(FinalDivXTest, AProjectOrOutputInTheWorkFolderIsRefusedBeforeAnythingIsWritten) {
+    const QString p = AppPath(), tmp = WorkFolder();
+    MakeMedia();
+    ASSERT_TRUE(QDir().mkpath(tmp + "/sub"));
+    ASSERT_TRUE(QFile::copy(p + "/movie.avi", tmp + "/movie.avi"));
+    ASSERT_TRUE(QFile::copy(p + "/menus/menu2.avi", tmp + "/menu2.avi"));
+    ASSERT_TRUE(QFile::link(tmp, p + "/work"));
+    ASSERT_TRUE(QFile::link(tmp + "/movie.avi", p + "/movie-link.avi"));
+    ASSERT_TRUE(QFile::link(tmp + "/sub", p + "/sub"));  // "sub/.." is the work folder
+    const QString inFolder =
+        "A file of the project lies in the work folder, whose files every build replaces and "
+        "deletes: ";
+    const struct {
+        const char* what;
+        QString project;  // opened by this path
+        QString movie;    // title 6
+        QString menu;     // menu 40
+        QString outputFolder;
+        QString told;
+    } cases[] = {
+        {"the project file", tmp + "/project.xml", p + "/movie.avi", p + "/menus/menu2.avi", "1",
+         inFolder + tmp + "/project.xml\r\nIs the project file"},
+        {"the project file through a linked folder", p + "/work/project.xml", p + "/movie.avi", p + "/menus/menu2.avi",
+         "1", inFolder + p + "/work/project.xml\r\nIs the project file"},
+        {"a link to a title's movie", p + "/project.xml", "movie-link.avi", p + "/menus/menu2.avi", "1",
+         inFolder + p + "/movie-link.avi\r\nIs used as MediaSource in title 6"},
+        {"a menu's background after a linked folder's \"..\"", p + "/project.xml", p + "/movie.avi", "sub/../menu2.avi",
+         "1", inFolder + p + "/sub/../menu2.avi\r\nIs used as MediaSource in menu 40"},
+        {"the output's folder", p + "/project.xml", p + "/movie.avi", p + "/menus/menu2.avi", p + "/work",
+         "The output lies in the work folder, whose files every build deletes: " + p + "/work/project.divx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray xml = BuildProject();
+        xml.replace(R"(location="movie.avi")", "location=\"" + c.movie.toUtf8() + '"');
+        xml.replace(R"(location="menus\menu2.avi")", "location=\"" + c.menu.toUtf8() + '"');
+        WriteTestFile(QFileInfo(QFileInfo(c.project).path()).canonicalFilePath() + "/project.xml", xml);
+        OpenFile(*form, c.project);
+        ASSERT_EQ(Shared().ProjectPath, c.project);
+        Settings().NewDivXSaveToFolder = c.outputFolder;
+        const std::map<QString, QByteArray> before = FilesBelow(p);
+        runs.clear();
+        Dialogs().ExpectMessage("The DivX file was not created.\r\n" + c.told);
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(runs.isEmpty());
+        EXPECT_EQ(FilesBelow(p), before) << "every file as it was, nothing made";
+        QFile::remove(tmp + "/project.xml");
+    }
+
+    // An output chosen at the end of the build is refused there.
+    Settings().NewDivXSaveToFolder = "2";
+    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(p + "/work/film.divx"));
+    Dialogs().ExpectMessage(
+        "The DivX file was not created.\r\nThe output lies in the work folder, whose files "
+        "every build deletes: " +
+        p + "/work/film.divx");
+    runs.clear();
+    Build();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
 }
 
 TEST_F(FinalDivXTest, AGoodBuildOpensTheResultDeletesTheEmptyLogAndEmptiesTheWorkFolder) {

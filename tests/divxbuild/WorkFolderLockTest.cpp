@@ -134,15 +134,18 @@ TEST_F(WorkFolderLockTest, TheCleanUpLeavesTheLockAndAFolderThatCannotBeLockedSt
 
 // A menu-video encoder killed during a build leaves its part in the work
 // folder; the next build's preparation removes it, and only it.
-TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartAKilledEncoderLeftAndNothingElse) {
+TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsAKilledWriterLeftAndNothingElse) {
     Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
     OpenBuildProject();
-    const QString part = KilledEncodersPart(Work("74_menu.jpg.avi"));
+    // An encoder's in the work folder, and one of the final file beside it.
+    const QStringList parts{KilledEncodersPart(Work("74_menu.jpg.avi")),
+                            KilledEncodersPart(AppPath() + "/project.divx")};
     const QStringList others{WriteProgramFile("tmp/74_menu.jpg.avi.part"),
                              WriteProgramFile("tmp/74_menu.jpg.avi.ABCDEFG.part"), WriteProgramFile("tmp/notes.part"),
-                             WriteProgramFile("tmp/74_menu.jpg.avi.ABCDEF.part.txt")};
+                             WriteProgramFile("tmp/74_menu.jpg.avi.ABCDEF.part.txt"),
+                             WriteProgramFile("other.divx.ABCDEF.part")};
     mnuCreateDivX_Click(*form);
     ASSERT_TRUE(Built());
-    EXPECT_FALSE(QFile::exists(part));
+    for (const QString& part : parts) EXPECT_FALSE(QFile::exists(part)) << part.toStdString();
     for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
 }

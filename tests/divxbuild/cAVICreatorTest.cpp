@@ -3,6 +3,7 @@
 #include "divxbuild/cMemDC.h"
 #include "platform/avifile.h"
 #include "platform/aviframes.h"
+#include "platform/ffmpeg.h"
 #include "services/ProgramSettings.h"
 #include "support/DialogScript.h"
 #include "support/FileFaults.h"
@@ -139,13 +140,16 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
         {"8 bits", [](cAVICreator& w) { w.bitsPerPixel = 8; }, -2147142909,
          "Unsupported bits/pixel setting: only 8 and 24 bpp AVIs are currently supported."},
         {"missing folder", [](cAVICreator& w) { w.Filename = ProgramFile("missing/menu.avi"); }, -2147142917,
-         "Failed to open AVI file"},
+         "Failed to open AVI file: No such file or directory"},
         {"a file where the folder should be",
          [](cAVICreator& w) {
              QFile(ProgramFile("plain")).open(QIODevice::WriteOnly);
              w.Filename = ProgramFile("plain/menu.avi");
          },
-         -2147142917, "Failed to open AVI file"},
+         -2147142917, "Failed to open AVI file: Not a directory"},
+        {"a name longer than a file's may be",
+         [](cAVICreator& w) { w.Filename = ProgramFile(QString(248, 'm') + ".avi.avi"); }, -2147142917,
+         "Failed to open AVI file: File name too long"},
         {"a rate of 0", [](cAVICreator& w) { w.dwRate = 0; }, -2147142912, "Failed to create a new AVI stream"},
         {"a negative scale", [](cAVICreator& w) { w.dwScale = -1000; }, -2147142912,
          "Failed to create a new AVI stream"},
@@ -172,6 +176,23 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
     EXPECT_TRUE(ReadTestFile(ProgramFile("name.avi"))
                     .contains("strn" + QByteArray(1, 65) + QByteArray(3, 0) + QByteArray(64, 'n')));
     EXPECT_EQ(AviFile::Open(ProgramFile("name.avi"))->StreamInfo(0).name, QString(63, 'n'));
+}
+
+// Without FFmpeg no file can be opened: the error says so, with what is missing.
+TEST(cAVICreator, RaisesWhyNoFileCanBeOpenedWithoutFfmpeg) {
+    const std::shared_ptr<cBmp> frame = Solid(16, 16, 0);
+    SetFfmpegLibrariesForTests({"libavformat-missing.so"});
+    Dialogs().ExpectMessage("Movies cannot be decoded or made: FFmpeg could not be loaded.");
+    cAVICreator writer;
+    SetUpWriter(writer, ProgramFile("menu.avi"));
+    const Raised raised = Raise([&] { writer.StreamCreate(*frame); });
+    SetFfmpegLibrariesForTests({});
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(raised.number, -2147142917);
+    EXPECT_EQ(raised.text,
+              "Failed to open AVI file: FFmpeg could not be loaded: libavformat-missing.so: cannot open shared "
+              "object file: No such file or directory");
+    EXPECT_FALSE(QFile::exists(ProgramFile("menu.avi")));
 }
 
 TEST(cAVICreator, ShowsFramesThatCannotBeWrittenWithoutRaising) {

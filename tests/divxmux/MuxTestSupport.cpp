@@ -1,6 +1,7 @@
 #include "MuxTestSupport.h"
 
 #include "DivXMux.h"
+#include "support/FileFaults.h"
 
 #include <gtest/gtest.h>
 #include <QProcess>
@@ -52,13 +53,14 @@ MuxRun RunMuxer(const QStringList& arguments, const QString& folder) {
     return run;
 }
 
-MuxRun RunMuxerProgram(const QStringList& arguments, const QString& folder) {
+MuxRun RunMuxerProgram(const QStringList& arguments, const QString& folder, std::optional<qint64> fileSizeLimit) {
     QProcess process;
     process.setWorkingDirectory(folder);
+    StartAsFromAShell(process, fileSizeLimit ? std::optional(rlim_t(*fileSizeLimit)) : std::nullopt);
     process.start(QStringLiteral(DIVXMUX_EXE), arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
 QByteArray SampleProjectCopy(const QString& title1, const QString& title2, const QString& menuFile,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -25,8 +26,11 @@ struct MuxRun {
 };
 // The muxer's core in the test process, from folder.
 MuxRun RunMuxer(const QStringList& arguments, const QString& folder);
-// The muxer program itself, started in folder.
-MuxRun RunMuxerProgram(const QStringList& arguments, const QString& folder);
+// The muxer program itself, started in folder as from a user's shell, with a
+// file-size limit when one is given (StartAsFromAShell); a run the system ends
+// has the exit code -1.
+MuxRun RunMuxerProgram(const QStringList& arguments, const QString& folder,
+                       std::optional<qint64> fileSizeLimit = std::nullopt);
 
 // A project copy as the build hands it to the muxer: two titles with chapters,
 // a menu with three buttons (play title 1; play chapter 2 of title 2; show the

@@ -518,9 +518,9 @@ TEST_F(MuxerRun, AnEarlierOutputStaysWholeWhenTheRunIsStoppedAtItsEnd) {
     }
 }
 
-// An output the disk cannot take, or past the process's file-size limit: the
-// log line names the output and the system's reason, and the earlier output
-// stays as it was.
+// An output the disk cannot take, or past the file-size limit of the muxer
+// program started as from a shell: the log line names the output and the
+// system's reason, the run fails, and the earlier output stays as it was.
 TEST_F(MuxerRun, AnOutputTheDiskCannotTakeIsNamedWithTheSystemsReason) {
     ASSERT_EQ(RunMuxer(MenuWithoutButtons(), Tmp("")).exitCode, 0);
     ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
@@ -541,23 +541,21 @@ TEST_F(MuxerRun, AnOutputTheDiskCannotTakeIsNamedWithTheSystemsReason) {
         ASSERT_EQ(RunMuxer(f.arguments, f.folder).exitCode, 0);
         const qint64 size = QFileInfo(output).size();
         // The run, on a disk the fault has made; true when it failed as it must.
-        const auto RunRefused = [&](const QString& reason) {
+        const auto RunRefused = [&](const QString& reason, const std::function<MuxRun()>& runMuxer) {
             QFile::remove(Tmp("divxmux.log"));
-            const MuxRun run = RunMuxer(f.arguments, f.folder);
+            const MuxRun run = runMuxer();
             const QString line = QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed();
             EXPECT_EQ(line, "cannot write output: " + output + ": " + reason);
             return run.exitCode == 1 && line == "cannot write output: " + output + ": " + reason &&
                    ReadTestFile(output) == "an earlier file" && QDir(disk).entryList({"*.part"}).isEmpty();
         };
         WriteTestFile(output, "an earlier file");
-        {
-            const FileSizeLimit limit(rlim_t(size / 2));
-            EXPECT_TRUE(RunRefused("File too large"));
-        }
+        // The muxer program as a shell starts it under "ulimit -f": not ended by SIGXFSZ.
+        EXPECT_TRUE(RunRefused("File too large", [&] { return RunMuxerProgram(f.arguments, f.folder, size / 2); }));
         const std::optional<bool> full = InSmallFileSystem(disk, [&] {
             WriteTestFile(output, "an earlier file");
             FillFileSystem(disk);
-            return RunRefused("No space left on device");
+            return RunRefused("No space left on device", [&] { return RunMuxer(f.arguments, f.folder); });
         });
         EXPECT_NE(full, std::optional(false));
         if (!full) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";

@@ -1,6 +1,7 @@
 #include "CliCommand.h"
 #include "platform/avifile.h"
 #include "platform/ffmpeg.h"
+#include "support/FileFaults.h"
 #include "support/MediaFixtures.h"
 #include "support/MenuFixtures.h"
 #include "support/TestFiles.h"
@@ -22,13 +23,18 @@ struct ToolRun {
     QString err;
 };
 
-// Runs a built tool as the program does: its own process, arguments as a list.
-ToolRun RunTool(const QString& program, const QStringList& arguments) {
+// Runs a built tool as the program does: its own process, arguments as a list;
+// with a file-size limit, started as from a shell under it (StartAsFromAShell).
+// A run the system ends has the exit code -1.
+ToolRun RunTool(const QString& program, const QStringList& arguments,
+                std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     QProcess process;
     process.setWorkingDirectory(TestProgramFolder());
+    StartAsFromAShell(process, fileSizeLimit);
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
 }
 
 int Cli(const QStringList& arguments, std::string* err = nullptr) {
@@ -115,6 +121,39 @@ TEST(CliExe, WithoutFfmpegSaysWhatIsMissingAndLeavesTheOutputAsItWas) {
               "file or directory\n");
     EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "old");
     EXPECT_TRUE(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files).isEmpty());
+}
+
+// Both encoder programs, started under a file-size limit their video does not
+// keep to, fail with the system's reason instead of being ended by the system,
+// leave no file of their own and the earlier output as it was.
+TEST(EncoderPrograms, PastTheFileSizeLimitFailWithTheReasonAndKeepTheEarlierOutput) {
+    MediaFixture fixture;
+    fixture.frames = 10;
+    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+    ASSERT_TRUE(MakePictureFixture(InFolder("VD1.bmp"), 64, 48, qRgb(10, 200, 10)));
+    WriteTestFile(InFolder("s.vcf"),
+                  "VirtualDub.Open(\"VD1.bmp\",0,0);\r\n"
+                  "VirtualDub.video.SetFrameRate(40000,1);\r\n"
+                  "VirtualDub.video.SetCompression(0x78766964,0,10000,0);\r\n"
+                  "VirtualDub.SaveAVI(\"" +
+                      InFolder("out.avi").toUtf8() + "\");\r\n");
+    const struct {
+        const char* program;
+        QStringList arguments;
+    } programs[] = {
+        {CLI_EXE, {"-i", "in.avi", "-o", "out.avi"}},
+        {VIRTUALDUBMOD_EXE, {"-s" + InFolder("s.vcf"), "/x"}},
+    };
+    for (const auto& p : programs) {
+        SCOPED_TRACE(p.program);
+        WriteTestFile(InFolder("out.avi"), "an earlier video");
+        const ToolRun run = RunTool(p.program, p.arguments, 1000);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("cannot write output: ") && run.err.contains(": File too large"))
+            << run.err.toStdString();
+        EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "an earlier video");
+        EXPECT_EQ(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files), QStringList());
+    }
 }
 
 TEST(VirtualDubModExe, RunsAScriptGivenAsOneArgumentAndEnds) {

@@ -5,6 +5,7 @@
 #include "menus/MenusFixture.h"
 #include "menus/MenuTemplates.h"
 #include "project/ExtraInfo.h"
+#include "support/FileFaults.h"
 
 #include <functional>
 #include <QDir>
@@ -184,6 +185,37 @@ TEST_F(MenuTemplatesTest, AFailedExportLeavesTheOldTemplateAndSaysSo) {
     ExpectTemplateDialog(DialogKind::SaveFile, "");  // Cancel says nothing
     form->Item("mnuExportToTemplate")->trigger();
     EXPECT_EQ(QDir(TestProgramFolder() + "/Templates").entryList(QDir::Files), QStringList{"main.xml"});
+}
+
+// A refused export gives the system's reason, and tells of an earlier file left
+// unchanged only where there was one: not for a new name, nor a folder's name.
+TEST_F(MenuTemplatesTest, ARefusedExportSaysWhyAndTellsOfAnEarlierFileOnlyWhereOneWas) {
+    ExportMainMenu();
+    const QByteArray old = ReadTestFile(TemplatePath());
+    const QString fresh = TestProgramFolder() + "/Templates/new.xml";
+    const QString folder = TestProgramFolder() + "/Templates/folder.xml";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* what;
+        QString path;
+        QString told;
+    } cases[] = {
+        {"an earlier template", TemplatePath(), "File too large\n\nAn earlier file there is left unchanged."},
+        {"a new name", fresh, "File too large"},
+        {"a folder's name", folder, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectTemplateDialog(DialogKind::SaveFile, c.path);
+        Dialogs().ExpectMessage("The template could not be saved to\n" + c.path);
+        {
+            const FileSizeLimit limit(100);
+            form->Item("mnuExportToTemplate")->trigger();
+        }
+        EXPECT_EQ(Dialogs().Shown().last().text, "The template could not be saved to\n" + c.path + "\n\n" + c.told);
+    }
+    EXPECT_EQ(ReadTestFile(TemplatePath()), old);
+    EXPECT_EQ(QDir(TestProgramFolder() + "/Templates").entryList(QDir::Files | QDir::Hidden), QStringList{"main.xml"});
 }
 
 TEST_F(MenuTemplatesTest, ATemplateThatDoesNotParseChangesNothing) {

@@ -1,8 +1,10 @@
 #include "platform/profile.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -117,4 +119,72 @@ TEST(Profile, SectionListingAndReplacement) {
     EXPECT_TRUE(WriteProfileSection(IniPath(), "B", {}));
     EXPECT_TRUE(WriteProfileSection(IniPath(), "C", {"w=4"}));
     EXPECT_EQ(IniText(), "[A]\nz=3\n[B]\n[C]\nw=4\n");
+}
+
+// A settings file the disk cannot take anew, nor the file-size limit, stays as
+// it was, byte for byte, and the write says it failed; nothing is left beside it.
+TEST(Profile, AWriteTheFileSystemRefusesLeavesTheFileByteForByte) {
+    QByteArray earlier = "[General]\nLang=German\n";
+    for (int i = 0; earlier.size() < 2700; ++i) earlier += "Key" + QByteArray::number(i) + "=/some/path/value\n";
+    const QString disk = TestProgramFolder() + "/disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString path = disk + "/Orvelline.ini";
+    ExpectWritesRefused({WriteFault::FileSizeLimit, WriteFault::FullDisk}, path, earlier, 1024, [&](const QString&) {
+        const std::function<bool()> writes[] = {
+            [&] { return WriteProfileEntry(path, "General", "Lang", QString("English")); },
+            [&] {
+                return bool(WriteProfileEntries(path, {{"General", "Lang", "English"}, {"New", "A", "1"}}));
+            },
+            [&] { return WriteProfileSection(path, "New", {"A=1"}); },
+        };
+        bool refused = true;
+        for (const auto& write : writes)
+            refused =
+                !write() && ReadTestFile(path) == earlier &&
+                QDir(disk).entryList({"Orvelline*"}, QDir::Files | QDir::Hidden) == QStringList{"Orvelline.ini"} &&
+                refused;
+        return refused;
+    });
+}
+
+// Entries written together give the bytes that one write after another gives,
+// from any file: none yet, sections of other writers with blank lines between,
+// names in other cases, a section twice, a byte-order mark and CR LF, lines
+// that are neither entries nor headers. A value with a line break is passed
+// over in both, and a NUL ends a value.
+TEST(Profile, EntriesWrittenTogetherGiveTheBytesOfOneWriteAfterAnother) {
+    const QList<ProfileEntry> entries = {
+        {"General", "Lang", "English"},
+        {"RecentFiles", "FilesCount", "1"},
+        {"RecentFiles", "File1", "/b.xml"},
+        {"General", "Left", "100"},
+        {"Tools", "Sub2DivX", std::nullopt},
+        {"General", "Bad", "x\ny=2"},
+        {"General", "New", ""},
+        {"Fresh", "Key", "v=1"},
+        {"Fresh", "Gone", std::nullopt},
+        {"Never", "Gone", std::nullopt},
+        {"general", "LANG", "German"},
+        {"General", "Cut", "/m" + QString(QChar(0)) + "a.avi"},
+    };
+    const QByteArray starts[] = {
+        "",
+        "; my settings\n[General]\nLang=Dutch\n\n[Tools]\nSub2DivX=/x\n\n[RecentFiles]\nFilesCount=0\n",
+        "[recentfiles]\nFILESCOUNT=3\nfile1=/a.xml\n[GENERAL]\nlang=Dutch\nLEFT=5\n[tools]\nsub2divx=/x\n",
+        "[General]\nLeft=1\n[Tools]\n[General]\nLang=late\n",
+        "\xEF\xBB\xBF[General]\r\nLang=Dutch\r\ngarbage\r\n[Fresh\r\n=orphan\r\n",
+    };
+    const QString together = TestProgramFolder() + "/together.ini";
+    for (const QByteArray& start : starts) {
+        SCOPED_TRACE(start.toStdString());
+        QFile::remove(IniPath());
+        QFile::remove(together);
+        if (!start.isEmpty()) {
+            WriteIni(start);
+            WriteTestFile(together, start);
+        }
+        for (const ProfileEntry& e : entries) WriteProfileEntry(IniPath(), e.section, e.entry, e.value);
+        EXPECT_TRUE(WriteProfileEntries(together, entries));
+        EXPECT_EQ(ReadTestFile(together), IniText());
+    }
 }

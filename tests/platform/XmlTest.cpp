@@ -134,7 +134,7 @@ TEST(Xml, AFailedSaveLeavesTheOldFile) {
         doc.reset();
         doc.append_child("Root").append_attribute("text").set_value(text.c_str());
     };
-    const std::function<bool(const QString&)> savers[] = {
+    const std::function<FileWriteResult(const QString&)> savers[] = {
         [&](const QString& to) { return SaveXmlFile(doc, to); },
         [&](const QString& to) {
             return WriteXmlFile(to, [&](XmlWriter& out) {
@@ -153,10 +153,12 @@ TEST(Xml, AFailedSaveLeavesTheOldFile) {
             SCOPED_TRACE(document.size);
             {
                 FileSizeLimit limit(document.limit);
-                EXPECT_FALSE(save(path));
+                const FileWriteResult saved = save(path);
+                EXPECT_FALSE(saved);
+                EXPECT_EQ(saved.failure, "File too large");
             }
             EXPECT_EQ(ReadTestFile(path), QByteArray("<old/>"));
-            EXPECT_FALSE(save(path + "/below-a-file.xml"));
+            EXPECT_EQ(save(path + "/below-a-file.xml").failure, "Not a directory");
             EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
         }
     }

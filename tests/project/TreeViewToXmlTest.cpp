@@ -1,8 +1,12 @@
+#include "platform/app.h"
 #include "platform/vbcompat.h"
 #include "project/ExtraInfo.h"
 #include "project/TreeViewToXml.h"
 #include "ProjectFiles.h"
 #include "ProjectTestSupport.h"
+#include "support/FileFaults.h"
+
+#include <QDir>
 
 class SaveTree : public ProjectTest {
 protected:
@@ -160,6 +164,27 @@ TEST_F(SaveTree, FailuresReachTheCaller) {
     Tree().Add(Tree().Find("k2")->LastChild(), tvwChild, "", "a = 1", "prop");
     EXPECT_THROW(SaveTreeToXmlFile(Tree(), TestProgramFolder() + "/saved.xml", true), VbError);
     EXPECT_FALSE(QFile::exists(TestProgramFolder() + "/saved.xml"));
+}
+
+// A write the system refuses raises error 75 with the system's reason as its
+// description, and the earlier file stays as it was.
+TEST_F(SaveTree, ARefusedWriteRaisesTheSystemsReason) {
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    const QString disk = TestProgramFolder() + "/disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QString path = disk + "/saved.xml";
+    const QByteArray earlier = "<earlier/>";
+    ExpectWritesRefused({WriteFault::ReadOnlyFile, WriteFault::FileSizeLimit, WriteFault::FullDisk}, path, earlier, 100,
+                        [&](const QString& reason) {
+                            try {
+                                SaveTreeToXmlFile(Tree(), path, true);
+                            } catch (const VbError& error) {
+                                EXPECT_EQ(error.Description(), reason);
+                                return error.Number() == 75 && error.Source() == AppTitle() &&
+                                       error.Description() == reason && ReadFile(path) == earlier;
+                            }
+                            return false;
+                        });
 }
 
 // Generated projects save back to their own bytes, and every menu's snapshot

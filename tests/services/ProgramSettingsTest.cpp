@@ -2,12 +2,14 @@
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "support/CommaLocale.h"
+#include "support/FileFaults.h"
 #include "support/ProgramState.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -286,4 +288,25 @@ TEST(ProgramSettings, ReadOnlySettingsFileIsLeftAloneWithoutAMessage) {
     SaveValues();
     QFile::setPermissions(SettingsFilePath(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(SettingsText(), before);
+}
+
+// Closing when the disk cannot take the new settings file, or past the file-size
+// limit, leaves the earlier file byte for byte: not emptied, cut short, nor
+// written in part (new recent files under an old count), and without a message.
+TEST(ProgramSettings, ClosingOnAFullDiskOrPastTheSizeLimitLeavesTheEarlierFileByteForByte) {
+    StartProgram();
+    Settings().RecentFiles = {"/home/u/a.xml", "/home/u/b.xml"};
+    SaveValues();
+    const QByteArray earlier = SettingsText();
+    Settings().Left = 900;
+    Settings().RecentFiles.clear();
+    for (int i = 1; i <= MaxRecentFiles; ++i)
+        Settings().RecentFiles << QStringLiteral("/home/u/a longer folder/project %1.xml").arg(i);
+    ExpectWritesRefused({WriteFault::FileSizeLimit, WriteFault::FullDisk}, SettingsFilePath(), earlier,
+                        rlim_t(earlier.size() + 40), [&](const QString&) {
+                            SaveValues();
+                            return SettingsText() == earlier &&
+                                   QDir(AppPath()).entryList({"Orvelline*"}, QDir::Files | QDir::Hidden) ==
+                                       QStringList{"Orvelline.ini"};
+                        });
 }

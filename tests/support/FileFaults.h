@@ -4,6 +4,7 @@
 // refused, when it renames a file.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <sched.h>
@@ -17,35 +18,52 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <initializer_list>
+#include <iostream>
 #include <optional>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QString>
 #include <vector>
 
-// Files written while it lives may not grow beyond limit bytes; a write past it
-// fails (for root as well) instead of stopping the process.
+// Files written while it lives may not grow beyond limit bytes. A write past it
+// fails (for root as well) in a process that takes the limit as a write error
+// from its start, as the program does and every test binary does likewise
+// (FailWritesPastFileSizeLimit); any other process the system ends with SIGXFSZ.
 class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t limit) {
         getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limited = saved_;
         limited.rlim_cur = limit;
         setrlimit(RLIMIT_FSIZE, &limited);
     }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
     rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
 };
+
+// The program that process starts next starts as from a user's shell: with
+// SIGXFSZ at its default (not as this test process has it), which ends a program
+// that does not take the file-size limit as a write error itself; with a limit,
+// under "ulimit -f" of that many bytes.
+inline void StartAsFromAShell(QProcess& process, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+    process.setChildProcessModifier([fileSizeLimit] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        if (!fileSizeLimit) return;
+        rlimit limited{};
+        getrlimit(RLIMIT_FSIZE, &limited);
+        limited.rlim_cur = *fileSizeLimit;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    });
+}
 
 namespace file_faults {
 
@@ -121,5 +139,78 @@ inline void FillFileSystem(const QString& folder) {
     for (qint64 block = 4096; block > 0; block /= 2) {
         const QByteArray bytes(block, 'f');
         while (filler.write(bytes) == block) {}
+    }
+}
+
+// Runs body on the calling thread with folder (an existing folder) an empty file
+// system of 64 KB of its own, seen by this thread and the programs it starts
+// meanwhile, while the process's other threads see the folder as it was; then
+// the folder is as it was for this thread too, which keeps a current folder of
+// its own from then on. For a program whose threads or started programs a forked
+// child would not have. Body's result; nothing when the system lets no such file
+// system be made here: a process of several threads may take no user namespace
+// of its own, so it needs the right to mount, as root has.
+inline std::optional<bool> InSmallFileSystemOfThisThread(const QString& folder, const std::function<bool()>& body) {
+    const int namespaceBefore = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
+    const int folderBefore = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::optional<bool> result;
+    if (namespaceBefore >= 0 && folderBefore >= 0 && ::unshare(CLONE_NEWNS) == 0) {
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount("orvelline-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0)
+            result = body();
+        // Back to the namespace before, which takes the thread's current folder to its root.
+        if (::setns(namespaceBefore, CLONE_NEWNS) != 0 || ::fchdir(folderBefore) != 0) std::abort();
+    }
+    for (const int fd : {namespaceBefore, folderBefore})
+        if (fd >= 0) ::close(fd);
+    return result;
+}
+
+// The faults the system gives a write that replaces a file.
+enum class WriteFault {
+    ReadOnlyFile,   // "Permission denied"
+    FileSizeLimit,  // "File too large"
+    FullDisk,       // "No space left on device": the file's folder a full file system of its own
+};
+
+// For each fault, puts earlier at path (on the full file system, inside it), and
+// expects refused, which makes the write, to say the write failed as it must with
+// the system's reason. A full disk this system cannot make is passed over with a
+// note; refused runs in a child process for it.
+inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const QString& path,
+                                const QByteArray& earlier, rlim_t sizeLimit,
+                                const std::function<bool(const QString& reason)>& refused) {
+    const auto Write = [&] {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(earlier) == earlier.size();
+    };
+    for (const WriteFault fault : faults) {
+        std::optional<bool> asItMust;
+        const char* name = "";
+        switch (fault) {
+        case WriteFault::ReadOnlyFile:
+            name = "read-only file";
+            asItMust = Write() && QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther) &&
+                       refused("Permission denied");
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+            break;
+        case WriteFault::FileSizeLimit: {
+            name = "file-size limit";
+            const bool written = Write();
+            const FileSizeLimit limit(sizeLimit);
+            asItMust = written && refused("File too large");
+            break;
+        }
+        case WriteFault::FullDisk:
+            name = "full disk";
+            asItMust = InSmallFileSystem(QFileInfo(path).path(), [&] {
+                if (!Write()) return false;
+                FillFileSystem(QFileInfo(path).path());
+                return refused("No space left on device");
+            });
+            if (!asItMust) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
+            break;
+        }
+        EXPECT_NE(asItMust, std::optional(false)) << name;
     }
 }

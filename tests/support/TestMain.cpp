@@ -16,6 +16,7 @@
 #include "platform/capture.h"
 #include "platform/ffmpeg.h"
 #include "platform/ffmpegnotice.h"
+#include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/mci.h"
@@ -23,6 +24,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/replacedfiles.h"
 #include "platform/sound.h"
 #include "platform/treeview.h"
 #include "ProgramState.h"
@@ -96,6 +98,7 @@ void ResetProgramState() {
     ResetBitmapHandles();
     ResetRegistryForTests();
     ResetCaptureState();
+    ResetKeptFolders();
     SetFfmpegLibrariesForTests({});
     InstallFfmpegMissingNotice();
     SetCaptureSettleMs(0);
@@ -108,6 +111,8 @@ DialogScript& Dialogs() { return *CurrentScript(); }
 TestPointer& Pointer() { return CurrentPointer(); }
 
 int main(int argc, char** argv) {
+    // A test process starts as the program does: a write past the file-size limit fails.
+    FailWritesPastFileSizeLimit();
     // The X tests of the capture run the same binary on a virtual X server.
     const QByteArray platform = qgetenv("ORVELLINE_TEST_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? "offscreen" : platform);

@@ -1,11 +1,13 @@
 // Writes the intro video "black.avi" to the path given; run by the build.
 
 #include "media/BlackAvi.h"
+#include "platform/files.h"
 
 #include <cstdio>
 #include <QString>
 
 int main(int argc, char** argv) {
+    FailWritesPastFileSizeLimit();
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_black_avi <output file>\n");
         return 2;

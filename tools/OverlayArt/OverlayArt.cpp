@@ -13,6 +13,7 @@
 #include "overlays/cDIB.h"
 #include "platform/bmpfile.h"
 #include "platform/ffmpeg.h"
+#include "platform/files.h"
 #include "platform/gdi.h"
 
 #include <cstdio>
@@ -318,6 +319,7 @@ QImage BorderPicture(const QSize& size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    FailWritesPastFileSizeLimit();
     if (argc != 2) {
         std::fprintf(stderr, "usage: OverlayArt <data folder>\n");
         return 2;

@@ -5,6 +5,8 @@
 //
 //   build/devtools/SettingsPicture data
 
+#include "platform/files.h"
+
 #include <cstdio>
 #include <QGuiApplication>
 #include <QImage>
@@ -123,6 +125,7 @@ QImage Picture() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    FailWritesPastFileSizeLimit();
     if (argc != 2) {
         std::fprintf(stderr, "usage: SettingsPicture <data folder>\n");
         return 2;

@@ -5,6 +5,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen build/devtools/SkyPicture data
 
+#include "platform/files.h"
+
 #include <cmath>
 #include <cstdio>
 #include <QDir>
@@ -54,6 +56,7 @@ QImage Sky() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    FailWritesPastFileSizeLimit();
     QGuiApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: SkyPicture <data folder>\n");

@@ -1,5 +1,6 @@
 // VirtualDubMod.exe: runs the scripts the menu-video builders write. See VirtualDubMod.h.
 
+#include "platform/files.h"
 #include "VirtualDubMod.h"
 
 #include <iostream>
@@ -9,6 +10,7 @@ extern "C" {
 }
 
 int main(int argc, char* argv[]) {
+    FailWritesPastFileSizeLimit();
     av_log_set_level(AV_LOG_ERROR);
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

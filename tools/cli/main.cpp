@@ -1,6 +1,7 @@
 // cli.exe: the command-line DivX encoder the menu-video builder runs. See CliCommand.h.
 
 #include "CliCommand.h"
+#include "platform/files.h"
 
 #include <iostream>
 
@@ -9,6 +10,7 @@ extern "C" {
 }
 
 int main(int argc, char* argv[]) {
+    FailWritesPastFileSizeLimit();
     av_log_set_level(AV_LOG_ERROR);
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

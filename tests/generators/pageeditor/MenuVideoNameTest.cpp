@@ -13,6 +13,7 @@
 #include "options/ToolPathDialog.h"
 #include "platform/avifile.h"
 #include "platform/commandline.h"
+#include "platform/replacedfiles.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "services/SharedState.h"
@@ -21,6 +22,7 @@
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
+#include <csignal>
 #include <optional>
 #include <QComboBox>
 #include <QDir>
@@ -205,5 +207,66 @@ INSTANTIATE_TEST_SUITE_P(, ReplacedMenuVideoTest,
                                            Replacing{Generator::Titles, Ending::EncoderPathCancelled},
                                            Replacing{Generator::Titles, Ending::SecondPageFails}),
                          EndingName);
+
+// An earlier file of a name as long as a file's may be is kept aside as any
+// other: a Create replaces it, or, where the system refuses the longer name of
+// the video made first, says so and gives the earlier file back.
+TEST_F(MenuVideoNameFixture, ALongNameIsKeptAsideAndALengthTheSystemRefusesIsToldWhy) {
+    const struct {
+        int bytes;
+        bool made;
+    } cases[] = {{247, true}, {255, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const QString video = Folder() + "/" + QString(c.bytes - 4, 'v') + ".avi";
+        WriteTestFile(video, "an earlier menu video");
+        if (!c.made) {
+            Dialogs().ExpectMessage(
+                "An error occurred whilst creating the AVI: Failed to open AVI file: File name too long");
+            Dialogs().ExpectMessage("The menu video was not made, so ");
+        }
+        EXPECT_EQ(CreateWith(Generator::Setup, *form, Window(), video).isEmpty(), !c.made);
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(ReadTestFile(video) == "an earlier menu video", !c.made);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden).filter(".kept-"), QStringList());
+    }
+}
+
+// A Create killed while it kept the user's pages aside left them in their
+// folders, a half-made first page under its name. The next Create of that name
+// tells the user once where they are, and they stay as they were.
+TEST_F(MenuVideoNameFixture, PagesAKilledCreateKeptAsideAreToldOfOnceAndLeftAsTheyWere) {
+    const QString first = Folder() + "/old.avi", second = Folder() + "/old_2.avi";
+    WriteTestFile(first, "an earlier menu video");
+    WriteTestFile(second, "an earlier second page");
+    const int status = StatusOfChild([&] {
+        ReplacedFiles replaced;
+        replaced.KeepAside({first, second});
+        WriteTestFile(first, "half made");
+        ::raise(SIGKILL);
+        return 1;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList left = QDir(Folder()).entryList(QDir::Dirs | QDir::Hidden).filter(".kept-");
+    ASSERT_EQ(left.size(), 2);
+    DialogAnswer yes;
+    yes.accepted = true;
+    yes.files = {first};
+    Dialogs().Expect(DialogKind::SaveFile, QString(), yes);
+    Dialogs().ExpectMessage(
+        "A Create that did not finish kept these files aside, and they are still there as they "
+        "were:\r\n" +
+        Folder() + "/old.avi.kept-");
+    EXPECT_NE(CreateWith(Generator::Chapters, *form, Window(), ""), "");
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 2) << "the question of the name, and the kept pages told once";
+    EXPECT_TRUE(AviFile::Open(first)) << "the new video";
+    EXPECT_EQ(QDir(Folder()).entryList(QDir::Dirs | QDir::Hidden).filter(".kept-"), left);
+    for (const QString& folder : left) {
+        const QString page = folder.section(".kept-", 0, 0);
+        EXPECT_EQ(ReadTestFile(Folder() + "/" + folder + "/" + page),
+                  page == "old.avi" ? "an earlier menu video" : "an earlier second page");
+    }
+}
 
 }  // namespace

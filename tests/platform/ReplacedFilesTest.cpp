@@ -1,0 +1,108 @@
+// Files kept aside while a Create makes their replacements: names as long as a
+// file's name may be, and the folders a killed Create leaves behind.
+
+#include "platform/app.h"
+#include "platform/replacedfiles.h"
+#include "support/DialogScript.h"
+#include "support/FileFaults.h"
+#include "support/TestFiles.h"
+#include "support/TestWindows.h"
+
+#include <gtest/gtest.h>
+#include <csignal>
+#include <QDir>
+
+namespace {
+
+// The entries of the program folder that are kept folders.
+QStringList KeptFolders() {
+    return QDir(AppPath()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(".kept-");
+}
+
+}  // namespace
+
+// A name up to the longest a file may have is kept aside, given back and let go
+// like any other: its kept folder's name is cut short, between characters.
+TEST(ReplacedFiles, ANameAsLongAsAFilesMayBeIsKeptAsideAndGivenBack) {
+    const struct {
+        const char* what;
+        QString name;
+    } names[] = {
+        {"243 bytes", QString(239, 'a') + ".avi"},
+        {"244 bytes", QString(240, 'a') + ".avi"},
+        {"255 bytes", QString(251, 'a') + ".avi"},
+        {"254 bytes of two-byte letters", QString(125, QChar(0xE9)) + ".avi"},
+        {"252 bytes of four-byte letters", QString::fromUcs4(U"\U0001F3AC").repeated(62) + ".avi"},
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.what);
+        const QString file = AppPath() + "/" + n.name;
+        WriteTestFile(file, "the earlier video");
+        ASSERT_TRUE(QFile::exists(file));
+        for (const bool completed : {false, true}) {
+            ReplacedFiles replaced;
+            EXPECT_EQ(replaced.KeepAside({file}), QStringList());
+            EXPECT_FALSE(QFile::exists(file));
+            ASSERT_EQ(KeptFolders().size(), 1);
+            EXPECT_TRUE(n.name.startsWith(KeptFolders().first().chopped(12))) << "named after the file";
+            WriteTestFile(file, "the new video");
+            if (completed) replaced.LetGo();
+            else
+                replaced.PutBack();
+            EXPECT_EQ(ReadTestFile(file), completed ? "the new video" : "the earlier video");
+            EXPECT_EQ(KeptFolders(), QStringList());
+        }
+        QFile::remove(file);
+    }
+}
+
+// A Create killed while it keeps the user's files aside leaves them in their
+// folders, one under a half-made file of its name, one whose name it had not
+// written yet. The next keeping aside of those names tells the user where they
+// are, once, and leaves them as they are, also when that Create completes;
+// another Create's folders, still keeping, are not told of.
+TEST(ReplacedFiles, WhatAKilledCreateKeptIsToldOfOnceAndLeftAsItWas) {
+    const QString half = AppPath() + "/menu.avi", unwritten = AppPath() + "/menu_2.avi";
+    WriteTestFile(half, "the user's first page");
+    WriteTestFile(unwritten, "the user's second page");
+    const int status = StatusOfChild([&] {
+        ReplacedFiles replaced;
+        if (!replaced.KeepAside({half, unwritten}).isEmpty()) return 1;
+        WriteTestFile(half, "half made");
+        ::raise(SIGKILL);
+        return 1;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList left = KeptFolders();
+    ASSERT_EQ(left.size(), 2);
+    const auto keptFile = [&](const QString& name) {
+        for (const QString& folder : left)
+            if (QFile::exists(AppPath() + "/" + folder + "/" + name)) return AppPath() + "/" + folder + "/" + name;
+        return QString();
+    };
+    const QString keptFirst = keptFile("menu.avi"), keptSecond = keptFile("menu_2.avi");
+
+    ReplacedFiles other;  // another Create that keeps a file of its own meanwhile
+    WriteTestFile(AppPath() + "/other.avi", "another video");
+    ASSERT_EQ(other.KeepAside({AppPath() + "/other.avi"}), QStringList());
+
+    Dialogs().ExpectMessage(
+        "A Create that did not finish kept these files aside, and they are still there as they were:\r\n" + keptFirst +
+        "\r\n" + keptSecond + "\r\n\r\nThey stay there until you move them back or delete them.");
+    {
+        ReplacedFiles replaced;
+        EXPECT_EQ(replaced.KeepAside({half, unwritten, AppPath() + "/other.avi"}), QStringList());
+        Dialogs().VerifyAllShown();
+        WriteTestFile(half, "the new first page");
+        WriteTestFile(unwritten, "the new second page");
+        replaced.LetGo();
+    }
+    ReplacedFiles again;
+    EXPECT_EQ(again.KeepAside({half, unwritten}), QStringList());
+    again.PutBack();
+    EXPECT_EQ(Dialogs().Shown().size(), 1) << "told once";
+    EXPECT_EQ(ReadTestFile(keptFirst), "the user's first page");
+    EXPECT_EQ(ReadTestFile(keptSecond), "the user's second page");
+    EXPECT_EQ(ReadTestFile(half), "the new first page");
+    EXPECT_EQ(ReadTestFile(unwritten), "the new second page");
+}
