@@ -38,7 +38,7 @@ public:
     // buttons close together still decodes each frame of the movie once.
     static constexpr size_t kHeldBudget = size_t(48) << 20;
     // The frames a decoder reads in front of the one shown.
-    static constexpr size_t kReadAhead = 4;
+    static constexpr size_t kReadAhead = 2;
 
     // A motion of frames 0 to last through the open movie of frames, which
     // gives each decoder here (frames is not used afterwards).

@@ -22,7 +22,7 @@ class ChapterFrames;
 class MovingPageFrames {
 public:
     // The frames made in front of the one asked.
-    static constexpr size_t kMadeAhead = 3;
+    static constexpr size_t kMadeAhead = 2;
 
     // Frames 0 to last of page with buttons, whose chapters move through the open movie of frames.
     MovingPageFrames(const QImage& page, const QList<ChapterButtonPlace>& buttons, ChapterFrames& frames,
