@@ -181,8 +181,9 @@ MotionThumbnails::MotionThumbnails(ChapterFrames& frames, const QList<Chapter>& 
 
 MotionThumbnails::~MotionThumbnails() = default;
 
-// Chapters by their starts join the group before them while what the group
-// would hold ahead fits the budget. A group whose chapters all start past the
+// Chapters by their starts join the group before them while what all the
+// groups would hold ahead fits the budget: the groups read side by side, so
+// each holds its most at once. A group whose chapters all start past the
 // movie's end reads nothing and has no decoder.
 void MotionThumbnails::FormGroups(ChapterFrames& frames, size_t heldBudget) {
     std::vector<size_t> order(members_.size());
@@ -190,14 +191,16 @@ void MotionThumbnails::FormGroups(ChapterFrames& frames, size_t heldBudget) {
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return members_[a].chapter.start < members_[b].chapter.start; });
     std::vector<std::vector<size_t>> groups;
+    size_t closed = 0;  // what the groups before the last hold
     for (const size_t m : order) {
         if (!groups.empty()) {
             std::vector<size_t> joined = groups.back();
             joined.push_back(m);
-            if (HeldAhead(joined, members_[m].chapter.start) <= heldBudget) {
+            if (closed + HeldAhead(joined, members_[m].chapter.start) <= heldBudget) {
                 groups.back() = std::move(joined);
                 continue;
             }
+            closed += HeldAhead(groups.back(), members_[groups.back().back()].chapter.start);
         }
         groups.push_back({m});
     }

@@ -96,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MotionThumbnailsTest,
                              // budget, and have one each when nothing may be held.
                              MotionCase{"FarApart", {40, 0, 20}, 9, 64 * kThumbnailBytes, 1},
                              MotionCase{"FarApartNothingHeld", {40, 0, 20}, 9, 0, 3},
+                             // The budget is the page's: what one pair sharing a decoder
+                             // holds leaves no room for a second pair.
+                             MotionCase{"FarApartPairsOnTheBudgetOfOne", {0, 15, 30, 45}, 9, 9 * kThumbnailBytes, 3},
                              // Past the end, before the start, and a chapter beyond the movie.
                              MotionCase{"AtTheEnds", {50, -3, 70, 55}, 12, 64 * kThumbnailBytes, 1},
                              MotionCase{"AtTheEndsNothingHeld", {50, -3, 70, 55}, 12, 0, 4}),
