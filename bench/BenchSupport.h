@@ -14,6 +14,7 @@
 #include "services/SharedState.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <QApplication>
 #include <QDir>
@@ -24,12 +25,20 @@
 #include <QTemporaryDir>
 #include <string>
 #include <utility>
+#include <vector>
 
 // A folder of the bench program's own, removed when it ends.
 inline const QString& BenchFolder() {
     static QTemporaryDir folder;
     static const QString path = folder.path();
     return path;
+}
+
+// The middle of values, or the mean of the two middle ones; values must not be empty.
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
 // The path of a command-line tool on PATH ("ffmpeg", "ffprobe"); empty when it is not installed.

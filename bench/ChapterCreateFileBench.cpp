@@ -13,11 +13,14 @@
 // - one moving page of 8 chapters, 40 frames or two minutes apart in a
 //   16-minute movie, of 2 and of 60 seconds, with buttons of the default
 //   120 x 90 and of 240 x 180: each Create in a child process of its own, so
-//   that none inherits another's memory, then ffmpeg encoding the frames of the
-//   video it made, with the same codec settings, from 32-bit frames. Reported
-//   are the peak memory of the whole process during the Create, beside its peak
-//   before, the time a frame of the page's video takes, and the Create's time
-//   over ffmpeg's, medians of 5 repetitions.
+//   that none inherits another's memory, paired with ffmpeg encoding the frames
+//   of the video it made, with the same codec settings, from 32-bit frames
+//   read from memory (encoding alone), and decoding that video and encoding its
+//   frames in one process. The headline, ratio, is the Create's time over the
+//   encoding alone, as least, median and most of 5 pairs; beside it the ratio
+//   over decoding and encoding, the peak memory of the whole process during the
+//   Create (the most of the pairs) and its peak before, and the time a frame of
+//   the page's video takes.
 
 #include "BenchSupport.h"
 #include "divxbuild/frmNewMenu.h"
@@ -26,12 +29,15 @@
 #include "generators/pageeditor/PageLabel.h"
 #include "mainwindow/Form1.h"
 #include "MenuPagePicture.h"
+#include "platform/avifile.h"
 #include "services/ProgramSettings.h"
 
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <numeric>
 #include <optional>
 #include <QComboBox>
 #include <QDir>
@@ -40,6 +46,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <vector>
 
 namespace {
 
@@ -230,79 +237,118 @@ int RunMovingPage(Form1& form, const QStringList& arguments) {
     return 0;
 }
 
-// What ffmpeg takes to encode the frames of video as the menu videos are
-// encoded, from 32-bit frames as the Create hands them over, in milliseconds:
-// whole, one process that decodes the video to such frames and encodes them,
-// as the Create decodes its movie and encodes; encoding alone, that less a
-// process that decodes them alone. Nothing when a process failed.
+// Milliseconds of one run of ffmpeg with arguments; nothing when it failed.
+std::optional<double> TimedFfmpeg(const QStringList& arguments) {
+    QElapsedTimer timer;
+    timer.start();
+    QProcess ffmpeg;
+    ffmpeg.start(ToolPath("ffmpeg"), arguments);
+    ffmpeg.waitForFinished(-1);
+    const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0 ? std::optional(elapsed)
+                                                                                 : std::nullopt;
+}
+
+// Where the raw frames of a page video go: memory, where there is a shared
+// memory folder, so that neither writing them nor reading them back waits on a disk.
+QString RawFramesFile() {
+    return QDir("/dev/shm").exists()
+               ? QStringLiteral("/dev/shm/chapter-bench-%1.bgra").arg(QCoreApplication::applicationPid())
+               : BenchFolder() + "/frames.bgra";
+}
+
+// ffmpeg encoding the frames of video as the menu videos are encoded, in
+// milliseconds: from the frames as 32-bit pixels, the form the Create hands
+// them to its encoder in, written to a file beforehand (encoding alone); and
+// decoding the video to such frames and encoding them in one process, as the
+// Create decodes its movie and encodes. Nothing when a process failed.
 struct FfmpegEncoding {
-    double whole = 0;
     double encodingAlone = 0;
+    double decodingAndEncoding = 0;
 };
 
 std::optional<FfmpegEncoding> FfmpegEncodesTheFramesOf(const QString& video) {
+    const std::unique_ptr<AviFile> file = AviFile::Open(video);
+    if (!file || file->Info().streams == 0) return std::nullopt;
+    const AviRect frame = file->StreamInfo(0).frame;
+    const QString size = QStringLiteral("%1x%2").arg(frame.right - frame.left).arg(frame.bottom - frame.top);
     const QStringList decoding = {"-v", "error", "-threads", "1", "-i", video, "-vf", "format=bgra"};
-    const auto timed = [](const QStringList& arguments) {
-        QElapsedTimer timer;
-        timer.start();
-        QProcess ffmpeg;
-        ffmpeg.start(ToolPath("ffmpeg"), arguments);
-        ffmpeg.waitForFinished(-1);
-        return ffmpeg.exitCode() == 0 ? std::optional(static_cast<double>(timer.nsecsElapsed()) / 1e6) : std::nullopt;
-    };
-    const std::optional<double> whole = timed(decoding + FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"));
-    const std::optional<double> decoded = timed(decoding + QStringList{"-f", "null", "-"});
-    if (!whole || !decoded) return std::nullopt;
-    return FfmpegEncoding{*whole, *whole - *decoded};
+    const QString raw = RawFramesFile();
+    const bool written = TimedFfmpeg(decoding + QStringList{"-f", "rawvideo", "-y", raw}).has_value();
+    const std::optional<double> alone = written ? TimedFfmpeg(QStringList{"-v", "error", "-f", "rawvideo", "-pix_fmt",
+                                                                          "bgra", "-s", size, "-r", "25", "-i", raw} +
+                                                              FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"))
+                                                : std::nullopt;
+    QFile::remove(raw);
+    const std::optional<double> whole = TimedFfmpeg(decoding + FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"));
+    if (!alone || !whole) return std::nullopt;
+    return FfmpegEncoding{*alone, *whole};
 }
 
-// Each iteration the Create in a child process of its own, so that none
-// inherits another's memory, then ffmpeg encoding the frames of the video it
-// made: ratio is the Create's time over ffmpeg's whole, ratio_to_encoding over
-// its encoding alone.
+// The least, the median and the most of values as counters name_min, name_median, name_max.
+void Spread(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
+    state.counters[name + "_min"] = *std::min_element(values.begin(), values.end());
+    state.counters[name + "_median"] = Median(values);
+    state.counters[name + "_max"] = *std::max_element(values.begin(), values.end());
+}
+
+// Each iteration a pair: the Create in a child process of its own, so that
+// none inherits another's memory, and ffmpeg encoding the frames of the video
+// it made, one right after the other, the order changing from pair to pair so
+// that the load of the machine falls on both alike. The headline, ratio, is the
+// Create's time over ffmpeg's encoding alone, pair by pair;
+// ratio_to_decode_encode is over ffmpeg decoding and encoding.
 void MovingPageOf8Chapters(benchmark::State& state) {
     if (LongMovie().isEmpty()) return state.SkipWithError("the movie was not made");
     const QString video = BenchFolder() + "/moving.avi";
-    double peakMb = 0, beforeMb = 0, createMs = 0, frames = 0;
-    FfmpegEncoding ffmpeg;
+    std::vector<double> ratios, ratiosToWhole, createMs, aloneMs, wholeMs, peakMb, beforeMb;
+    double frames = 0;
     for (auto _ : state) {
-        QFile::remove(video);
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(),
-                    {"--child=moving", LongMovie(), QString::number(state.range(0)), QString::number(state.range(1)),
-                     QString::number(state.range(2)), video});
-        child.waitForFinished(-1);
-        const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (child.exitCode() != 0 || figures.size() != 4) return state.SkipWithError("the child process failed");
-        const std::optional<FfmpegEncoding> encoded = FfmpegEncodesTheFramesOf(video);
+        const auto create = [&]() -> std::optional<QList<QByteArray>> {
+            QFile::remove(video);
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {"--child=moving", LongMovie(), QString::number(state.range(0)),
+                         QString::number(state.range(1)), QString::number(state.range(2)), video});
+            child.waitForFinished(-1);
+            const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
+            if (child.exitCode() != 0 || figures.size() != 4) return std::nullopt;
+            return figures;
+        };
+        // ffmpeg goes first in every other pair, on the video the pair before made.
+        const bool createFirst = createMs.size() % 2 == 0;
+        std::optional<FfmpegEncoding> encoded;
+        if (!createFirst) encoded = FfmpegEncodesTheFramesOf(video);
+        const std::optional<QList<QByteArray>> figures = create();
+        if (!figures) return state.SkipWithError("the child process failed");
+        if (createFirst) encoded = FfmpegEncodesTheFramesOf(video);
         if (!encoded) return state.SkipWithError("ffmpeg could not encode the frames");
-        beforeMb += figures[0].toDouble() / 1024;
-        peakMb += figures[1].toDouble() / 1024;
-        createMs += figures[2].toDouble();
-        frames += figures[3].toDouble();
-        ffmpeg.whole += encoded->whole;
-        ffmpeg.encodingAlone += encoded->encodingAlone;
+        beforeMb.push_back((*figures)[0].toDouble() / 1024);
+        peakMb.push_back((*figures)[1].toDouble() / 1024);
+        createMs.push_back((*figures)[2].toDouble());
+        frames += (*figures)[3].toDouble();
+        aloneMs.push_back(encoded->encodingAlone);
+        wholeMs.push_back(encoded->decodingAndEncoding);
+        ratios.push_back(createMs.back() / aloneMs.back());
+        ratiosToWhole.push_back(createMs.back() / wholeMs.back());
+        state.SetIterationTime(createMs.back() / 1000);
     }
-    const auto iterations = static_cast<double>(state.iterations());
-    state.counters["peak_mb"] = peakMb / iterations;
-    state.counters["before_create_mb"] = beforeMb / iterations;
-    state.counters["create_mb"] = (peakMb - beforeMb) / iterations;
-    state.counters["ms_per_frame"] = createMs / frames;
-    state.counters["create_ms"] = createMs / iterations;
-    state.counters["ffmpeg_ms"] = ffmpeg.whole / iterations;
-    state.counters["ffmpeg_encoding_ms"] = ffmpeg.encodingAlone / iterations;
-    state.counters["ratio"] = createMs / ffmpeg.whole;
-    state.counters["ratio_to_encoding"] = createMs / ffmpeg.encodingAlone;
+    Spread(state, "ratio", ratios);
+    Spread(state, "ratio_to_decode_encode", ratiosToWhole);
+    state.counters["create_ms"] = Median(createMs);
+    state.counters["ffmpeg_encode_ms"] = Median(aloneMs);
+    state.counters["ffmpeg_decode_encode_ms"] = Median(wholeMs);
+    state.counters["ms_per_frame"] = std::accumulate(createMs.begin(), createMs.end(), 0.0) / frames;
+    state.counters["peak_mb"] = *std::max_element(peakMb.begin(), peakMb.end());
+    state.counters["before_create_mb"] = Median(beforeMb);
 }
 // Chapters 40 frames apart share most of their frames; two minutes apart, none.
 BENCHMARK(MovingPageOf8Chapters)
     ->ArgNames({"seconds", "button_width", "spacing"})
     ->ArgsProduct({{2, 60}, {120, 240}, {40, kTwoMinutes}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->UseRealTime();
+    ->Iterations(5)
+    ->UseManualTime();
 
 }  // namespace
 

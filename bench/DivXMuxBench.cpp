@@ -122,12 +122,6 @@ const Files& BenchFiles() {
 // A command writing into the folder given.
 using Command = std::function<std::vector<std::string>(const QString& output)>;
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // Seconds of one run of command writing into a new folder, which is removed afterwards; nothing on failure.
 std::optional<double> TimedRun(const Files& files, const Command& command) {
     static int runs = 0;

@@ -2,6 +2,8 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -59,10 +61,26 @@ bool AviFrameDecoder::FramePixels(int64_t position, uint8_t* rows, ptrdiff_t byt
     return frame && CopyScaled(*frame, AV_PIX_FMT_RGB32, 4, rows, bytesPerLine);
 }
 
+bool AviFrameDecoder::ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine) {
+    if (width < 1 || height < 1 || bytesPerLine < ptrdiff_t(width) * 4 || bytesPerLine > INT_MAX) return false;
+    const AVFrame* frame = Decoded(position);
+    if (!frame) return false;
+    auto made = std::find_if(thumbnailers_.begin(), thumbnailers_.end(),
+                             [&](const Thumbnailer& made) { return made.width == width && made.height == height; });
+    if (made == thumbnailers_.end()) made = thumbnailers_.insert(thumbnailers_.end(), Thumbnailer{width, height, {}});
+    ScalerPointer& scaler = made->scaler;
+    scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
+                                      width, height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr));
+    uint8_t* const planes[4] = {rows, nullptr, nullptr, nullptr};
+    const int strides[4] = {int(bytesPerLine), 0, 0, 0};
+    return scaler && sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides) == height;
+}
+
 // The decoder's frame at position, kept until the next position is asked; nullptr as Frame says.
 const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     const AviStreamInfo& info = file_->StreamInfo(stream_);
     if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
+    if (position == last_ && current_) return current_.get();
     FramePointer kept;
     if (GoesOnFrom(position)) {
         kept = std::move(current_);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <QString>
+#include <vector>
 
 // Memory a caller keeps across the grabs of several decoders (the thumbnails of
 // one fill), so that grabs after the first reuse it rather than faulting in
@@ -47,8 +48,20 @@ public:
     // memory): the pixels DibToImage gives of Frame's bitmap, without the bitmap
     // in between. False where Frame gives nothing.
     bool FramePixels(int64_t position, uint8_t* rows, ptrdiff_t bytesPerLine);
+    // The frame at position as FramePixels writes it, scaled straight from the
+    // decoded frame to width x height without smoothing (each pixel the one
+    // nearest its centre), whatever the decoder's own size: a thumbnail costs its
+    // own size, not the frame's. The same position again is not decoded again,
+    // so one frame gives thumbnails of several sizes at the cost of one.
+    bool ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine);
 
 private:
+    struct Thumbnailer {
+        int width = 0;
+        int height = 0;
+        ScalerPointer scaler;
+    };
+
     AviFrameDecoder() = default;
     const AVFrame* Decoded(int64_t position);
     bool Seek(int64_t position);
@@ -73,4 +86,6 @@ private:
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;
+    // A scaler for each thumbnail size asked.
+    std::vector<Thumbnailer> thumbnailers_;
 };

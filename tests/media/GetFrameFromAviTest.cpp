@@ -336,7 +336,8 @@ TEST(GetFrameFromAvi, ABoxOfTheFramesSizeShowsWhatAnyOtherShows) {
 }
 
 // The 32-bit pixels of a run of frames are those of the 24-bit bitmaps turned
-// into pictures, at the movie's size and scaled, forward, backward and past the end.
+// into pictures, at the movie's size and scaled, forward, backward, the same
+// frame again and past the end.
 TEST(AviFrameDecoder, FramePixelsAreTheBitmapsPixels) {
     const QSize size(90, 30);
     const QString movie = GradientMovie("gradient.avi", size);
@@ -344,7 +345,7 @@ TEST(AviFrameDecoder, FramePixelsAreTheBitmapsPixels) {
         const auto bitmaps = AviFrameDecoder::Open(movie, 0, decoded.width(), decoded.height());
         const auto pixels = AviFrameDecoder::Open(movie, 0, decoded.width(), decoded.height());
         ASSERT_TRUE(bitmaps && pixels);
-        for (const int position : {0, 1, 2, 5, 9, 3, 11, 12, -1, 6}) {
+        for (const int position : {0, 1, 2, 5, 5, 9, 3, 11, 11, 12, -1, 6}) {
             const std::string what = std::to_string(decoded.width()) + " frame " + std::to_string(position);
             const std::optional<DibImage> bitmap = bitmaps->Frame(position);
             QImage picture(decoded, QImage::Format_RGB32);

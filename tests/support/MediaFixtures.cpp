@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <QFile>
+#include <utility>
 #include <vector>
 
 #include <QImage>
@@ -437,4 +440,36 @@ int FrameNumberOf(const QImage& picture) {
         number = number << 1 | (qGray(picture.pixel(x, y)) > 128 ? 1 : 0);
     }
     return number;
+}
+
+namespace {
+
+// The pixels of a row or column `from` long nearest the centre of pixel i of one `to` long: two at a tie.
+std::pair<int, int> NearestPixels(int i, int from, int to) {
+    const int64_t centre = int64_t(2 * i + 1) * from;  // times 2 * to
+    const int first = std::min(int(centre / (2 * to)), from - 1);
+    return {centre % (2 * to) == 0 ? first - 1 : first, first};
+}
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+}  // namespace
+
+bool IsNearestSampled(const QImage& thumbnail, const QImage& frame, int tolerance) {
+    if (thumbnail.isNull() || frame.isNull()) return false;
+    for (int y = 0; y < thumbnail.height(); ++y) {
+        const auto [top, bottom] = NearestPixels(y, frame.height(), thumbnail.height());
+        for (int x = 0; x < thumbnail.width(); ++x) {
+            const auto [left, right] = NearestPixels(x, frame.width(), thumbnail.width());
+            const QRgb pixel = thumbnail.pixel(x, y);
+            if (!Near(pixel, frame.pixel(left, top), tolerance) && !Near(pixel, frame.pixel(right, top), tolerance) &&
+                !Near(pixel, frame.pixel(left, bottom), tolerance) &&
+                !Near(pixel, frame.pixel(right, bottom), tolerance))
+                return false;
+        }
+    }
+    return true;
 }

@@ -44,6 +44,11 @@ struct MediaFixture {
 // white for 1), read from a picture of it at any size.
 int FrameNumberOf(const QImage& picture);
 
+// Whether thumbnail is frame scaled without smoothing: each of its pixels, to
+// within tolerance in every colour, the pixel of frame nearest its centre
+// (either one where two are as near).
+bool IsNearestSampled(const QImage& thumbnail, const QImage& frame, int tolerance);
+
 // Writes the streams (video, then audio, then subtitles) with FFmpeg's AVI muxer. False on failure.
 bool MakeAviFixture(const QString& path, const MediaFixture& fixture);
 

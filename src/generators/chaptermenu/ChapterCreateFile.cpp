@@ -13,7 +13,7 @@
 #include "generators/chaptermenu/ChapterPagePicture.h"
 #include "generators/chaptermenu/ChapterRun.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
-#include "generators/chaptermenu/MotionThumbnails.h"
+#include "generators/chaptermenu/MovingPageFrames.h"
 #include "generators/pageeditor/GeneratorRun.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -35,7 +35,6 @@
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
-#include <cstring>
 #include <QAction>
 #include <QComboBox>
 #include <QFontMetricsF>
@@ -112,27 +111,6 @@ QList<MotionThumbnails::Chapter> MovingChapters(const frmVisualMenuForChapters& 
     }
     return chapters;
 }
-
-// The frames of a moving page, each the page's picture with the buttons laid
-// over it. The video maker lets a frame go only once it has the next, so two
-// frames taken in turn are written over in place rather than made anew.
-class PageFrames {
-public:
-    QImage& Over(const QImage& picture) {
-        QImage& frame = frames_[turn_];
-        turn_ = 1 - turn_;
-        if (frame.isDetached() && frame.size() == picture.size() && frame.format() == picture.format() &&
-            frame.bytesPerLine() == picture.bytesPerLine())
-            std::memcpy(frame.bits(), picture.constBits(), size_t(picture.sizeInBytes()));
-        else
-            frame = picture.copy();
-        return frame;
-    }
-
-private:
-    QImage frames_[2];
-    int turn_ = 0;
-};
 
 }  // namespace
 
@@ -308,7 +286,6 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
             return QString();
         }
     }
-    PageFrames pageFrames;
 
     // An error the main window's operations raise stops the run as well.
     const QString notAdded = Msg(15, "The chapter menu could not be added to the project");
@@ -323,11 +300,11 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
         bool madeVideo = false;
         if (last == 0) {
             // Laid over the page itself: a still page is needed only once.
-            LayChapterButtons(picture, *this, [this](int i) { return Chapters[i].Frame; });
+            LayChapterButtons(picture, ChapterButtonPlaces(*this), [this](int i) { return Chapters[i].Frame; });
             madeVideo = MakeStillMenuVideo(form, picture, pageVideo, Editor->Page.SoundForMenu);
         } else {
-            // Each frame's thumbnails are made as the video maker takes the frame.
-            MotionThumbnails moving(frames_, MovingChapters(*this), last);
+            // The frames are made while the video maker encodes the ones before.
+            MovingPageFrames moving(picture, ChapterButtonPlaces(*this), frames_, MovingChapters(*this), last);
             auto cannotGet = [&](int32_t number) {
                 Tell(Msg(12, "Can not get frame of file '") + movie + QStringLiteral("' (") + QString::number(number) +
                          QStringLiteral(")"),
@@ -337,10 +314,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
                                         run.Progress(QStringLiteral("Getting frames for motion chapter menu ") +
                                                      QString::number(p) + QStringLiteral("... ") + QString::number(k) +
                                                      QStringLiteral("/") + QString::number(last));
-                                        moving.ShowFrame(k, cannotGet);
-                                        QImage& frame = pageFrames.Over(picture);
-                                        LayChapterButtons(frame, *this, [&](int i) { return moving.Of(i); });
-                                        return frame;
+                                        return moving.Frame(k, cannotGet);
                                     }};
             madeVideo = MakeMenuVideo(form, pageVideo, [&](frmNewMenu& dialog) {
                 return dialog.CreateAviFromPics(frames, pageVideo, Editor->Page.SoundForMenu);

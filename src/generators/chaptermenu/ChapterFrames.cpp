@@ -16,7 +16,7 @@ int FirstVideoStream(const AviFile& file) {
 }  // namespace
 
 ChapterFrames::ChapterFrames() = default;
-ChapterFrames::~ChapterFrames() { CloseReaders(); }
+ChapterFrames::~ChapterFrames() = default;
 
 void ChapterFrames::UseTitle(const QString& entry, const QString& movie) {
     if (entry == entry_ && movie == movie_) {
@@ -26,7 +26,6 @@ void ChapterFrames::UseTitle(const QString& entry, const QString& movie) {
     entry_ = entry;
     movie_ = movie;
     opened_ = false;
-    CloseReaders();
     decoder_.reset();
     file_.reset();
     frames_.clear();
@@ -50,7 +49,6 @@ ChapterFrames::Movie ChapterFrames::OpenMovie() {
 }
 
 void ChapterFrames::Reopen() {
-    CloseReaders();
     decoder_.reset();
     file_.reset();
     opened_ = false;
@@ -68,32 +66,9 @@ bool ChapterFrames::Open() {
     return false;
 }
 
-// The decoders go before the memory they share.
-void ChapterFrames::CloseReaders() {
-    readers_.clear();
-    readerMemory_.reset();
-}
-
-AviFrameDecoder* ChapterFrames::Reader(int reader) {
-    if (OpenMovie() != Movie::Open || reader < 0) return nullptr;
-    if (reader == 0) return decoder_.get();
-    if (size_t(reader) > readers_.size()) readers_.resize(size_t(reader));
-    std::unique_ptr<AviFrameDecoder>& decoder = readers_[size_t(reader) - 1];
-    if (!decoder) {
-        if (!readerMemory_) readerMemory_ = std::make_unique<FrameMemory>();
-        // The headers and index read once serve every reader.
-        decoder = AviFrameDecoder::Open(std::make_unique<AviFile>(*file_), movie_, stream_, size_.width(),
-                                        size_.height(), readerMemory_.get());
-    }
-    return decoder.get();
-}
-
-QImage ChapterFrames::RunFrame(int reader, int32_t number) {
-    AviFrameDecoder* decoder = Reader(reader);
-    if (!decoder) return {};
-    if (!runFrame_.isDetached() || runFrame_.size() != size_) runFrame_ = QImage(size_, QImage::Format_RGB32);
-    if (runFrame_.isNull() || !decoder->FramePixels(number, runFrame_.bits(), runFrame_.bytesPerLine())) return {};
-    return runFrame_;
+std::unique_ptr<AviFrameDecoder> ChapterFrames::RunDecoder() const {
+    if (!decoder_) return nullptr;
+    return AviFrameDecoder::Open(std::make_unique<AviFile>(*file_), movie_, stream_, size_.width(), size_.height());
 }
 
 QImage ChapterFrames::Frame(int32_t number) {

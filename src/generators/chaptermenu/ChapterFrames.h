@@ -9,12 +9,11 @@
 #include <memory>
 #include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QString>
-#include <vector>
 
 class AviFile;
 class AviFrameDecoder;
-struct FrameMemory;
 
 class ChapterFrames {
 public:
@@ -35,19 +34,16 @@ public:
     Movie OpenMovie();
     // The movie opened afresh at the next frame: a run reads the file as it is now.
     void Reopen();
-    // A frame of the open movie read by reader (0 for the first), not kept; null
-    // past the end or when it cannot be decoded. Each reader has a decoder of its
-    // own, so readers going forward through different stretches of the movie
-    // decode on without seeking. The frame's pixels are written over by the next
-    // frame asked of any reader once it is let go.
-    QImage RunFrame(int reader, int32_t number);
+    // A decoder of the open movie of its own, delivering frames at the movie's
+    // size, for one thread at a time: decoders going forward through different
+    // stretches of the movie decode on without seeking. Null when the movie is
+    // not open or cannot be decoded. The headers and index read once serve them all.
+    std::unique_ptr<AviFrameDecoder> RunDecoder() const;
     // The frames of the open movie's video stream.
     int64_t Length() const { return length_; }
 
 private:
     bool Open();
-    AviFrameDecoder* Reader(int reader);
-    void CloseReaders();
 
     QString entry_;
     QString movie_;
@@ -55,11 +51,7 @@ private:
     std::unique_ptr<AviFile> file_;
     std::unique_ptr<AviFrameDecoder> decoder_;
     int stream_ = -1;
-    // The readers after the first, opened when first asked for, sharing one memory.
-    std::vector<std::unique_ptr<AviFrameDecoder>> readers_;
-    std::unique_ptr<FrameMemory> readerMemory_;
     int64_t length_ = 0;
     QSize size_;
     QHash<int32_t, QImage> frames_;
-    QImage runFrame_;
 };

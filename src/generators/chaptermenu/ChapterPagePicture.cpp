@@ -104,16 +104,24 @@ QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages,
     return picture;
 }
 
-void LayChapterButtons(QImage& picture, frmVisualMenuForChapters& window,
-                       const std::function<QImage(int chapter)>& thumbnail) {
-    QPainter painter(&picture);
+QList<ChapterButtonPlace> ChapterButtonPlaces(frmVisualMenuForChapters& window) {
+    QList<ChapterButtonPlace> buttons;
     for (int i = 1; i <= window.NumOfChapters && i < window.lbl.size(); ++i) {
         const PageLabel& button = *window.lbl[i];
         if (button.isHidden() || button.size().isEmpty()) continue;
-        QImage composed = ChapterButtonPicture(thumbnail(i), window.BorderPicture(button.size()), button.size());
+        buttons << ChapterButtonPlace{i, button.geometry(), window.BorderPicture(button.size())};
+    }
+    return buttons;
+}
+
+void LayChapterButtons(QImage& picture, const QList<ChapterButtonPlace>& buttons,
+                       const std::function<QImage(int chapter)>& thumbnail) {
+    QPainter painter(&picture);
+    for (const ChapterButtonPlace& button : buttons) {
+        QImage composed = ChapterButtonPicture(thumbnail(button.chapter), button.border, button.place.size());
         // Each of its pixels is opaque or wholly clear, so read as premultiplied
         // it is the same picture, and is laid on without being converted first.
         composed.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
-        painter.drawImage(button.pos(), composed);
+        painter.drawImage(button.place.topLeft(), composed);
     }
 }

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <QImage>
+#include <QList>
+#include <QRect>
 
 class frmVisualMenuForChapters;
 struct PageGradient;
@@ -20,7 +22,16 @@ struct PageGradient;
 // for another size or other colours.
 QImage ChapterPagePicture(frmVisualMenuForChapters& window, int page, int pages, PageGradient& gradient);
 
-// The visible chapter buttons laid over picture: chapter i's thumbnail from
-// thumbnail(i), inside the border picture.
-void LayChapterButtons(QImage& picture, frmVisualMenuForChapters& window,
+// Where a visible chapter button lies on the page, with its border picture at
+// its size: all that laying it needs, taken from the window once.
+struct ChapterButtonPlace {
+    int chapter = 0;
+    QRect place;
+    QImage border;
+};
+QList<ChapterButtonPlace> ChapterButtonPlaces(frmVisualMenuForChapters& window);
+
+// The buttons laid over picture: chapter i's thumbnail from thumbnail(i),
+// inside the border picture. Touches no window, so any thread may lay them.
+void LayChapterButtons(QImage& picture, const QList<ChapterButtonPlace>& buttons,
                        const std::function<QImage(int chapter)>& thumbnail);

@@ -1,13 +1,15 @@
 #include "generators/chaptermenu/MotionThumbnails.h"
 
 #include "generators/chaptermenu/ChapterFrames.h"
+#include "platform/aviframes.h"
+#include "platform/madeahead.h"
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <limits>
 #include <numeric>
-#include <QPainter>
 #include <QSet>
-#include <QTransform>
 #include <utility>
 
 namespace {
@@ -16,34 +18,201 @@ size_t ThumbnailBytes(const QSize& size) {
     return size_t(4) * size_t(std::max(size.width(), 0)) * size_t(std::max(size.height(), 0));
 }
 
+// What a group's decoder gives for one frame: for each of its chapters, in the
+// group's order, whether it shows a frame of the movie then and that frame's
+// thumbnail (null when it could not be had); and what the group held ahead.
+struct GroupFrame {
+    std::vector<std::pair<bool, QImage>> chapters;
+    size_t held = 0;
+};
+
 }  // namespace
+
+// Chapters read by one decoder, on a thread of its own: everything below but
+// the constructor, Start and Take runs on that thread.
+class MotionThumbnails::Group {
+public:
+    Group(std::vector<size_t> members, std::vector<Chapter> chapters, std::unique_ptr<AviFrameDecoder> decoder,
+          int32_t last, int64_t length)
+        : members_(std::move(members)),
+          chapters_(std::move(chapters)),
+          decoder_(std::move(decoder)),
+          last_(last),
+          length_(length) {}
+
+    // The motion's chapters the group's are, in the group's order.
+    const std::vector<size_t>& Members() const { return members_; }
+    // Reads from frame 0 on, afresh.
+    void Start() {
+        reading_.reset();
+        ahead_.assign(chapters_.size(), {});
+        shown_.assign(chapters_.size(), {});
+        started_ = false;
+        reading_ = std::make_unique<MadeAhead<GroupFrame>>(last_ + 1, kReadAhead, [this](int k) { return Step(k); });
+    }
+    // The next frame, in order from 0.
+    GroupFrame Take() { return reading_->Take(); }
+
+private:
+    GroupFrame Step(int32_t k);
+    void Read(int32_t k);
+    QImage Thumbnail(int64_t number, const QSize& size);
+    void LetGo(QImage&& thumbnail);
+    size_t Held() const;
+    bool Needs(size_t i, int32_t k, int64_t number) const {
+        const int64_t start = chapters_[i].start;
+        return number >= start + k && number <= start + last_ && number < length_;
+    }
+    // Whether chapter i's frame k lies before the movie's end.
+    bool Shows(size_t i, int32_t k) const { return chapters_[i].start + int64_t(k) < length_; }
+
+    const std::vector<size_t> members_;
+    const std::vector<Chapter> chapters_;
+    const std::unique_ptr<AviFrameDecoder> decoder_;
+    const int32_t last_;
+    const int64_t length_;
+    std::vector<std::deque<QImage>> ahead_;  // frames start + k on, read and waiting to show
+    std::vector<QImage> shown_;
+    int64_t decoded_ = 0;  // the last frame number read
+    bool started_ = false;
+    // Thumbnails no chapter shows any longer, written over once nothing else
+    // holds them: a new picture for every frame costs more than scaling into it.
+    std::vector<QImage> spares_;
+    // Last: it stops before anything above goes.
+    std::unique_ptr<MadeAhead<GroupFrame>> reading_;
+};
+
+// Frame k: the decoder reads on as far as its chapters need, then each chapter
+// takes its frame.
+GroupFrame MotionThumbnails::Group::Step(int32_t k) {
+    Read(k);
+    GroupFrame frame;
+    for (size_t i = 0; i < chapters_.size(); ++i) {
+        if (!Shows(i, k)) {  // past the movie's end the last frame stays
+            frame.chapters.emplace_back(false, QImage());
+            continue;
+        }
+        QImage thumbnail = std::move(ahead_[i].front());
+        ahead_[i].pop_front();
+        if (!thumbnail.isNull()) LetGo(std::exchange(shown_[i], thumbnail));
+        frame.chapters.emplace_back(true, std::move(thumbnail));
+    }
+    frame.held = Held();
+    return frame;
+}
+
+// Reads on, frame by frame, to the furthest frame k of the group's chapters;
+// frames none of them shows are passed over, and each frame read is scaled once
+// for each button size that shows it.
+void MotionThumbnails::Group::Read(int32_t k) {
+    for (;;) {
+        int64_t next = std::numeric_limits<int64_t>::max();
+        for (size_t i = 0; i < chapters_.size(); ++i) {
+            const int64_t from = std::max<int64_t>(int64_t(chapters_[i].start) + k,
+                                                   started_ ? decoded_ + 1 : std::numeric_limits<int64_t>::min());
+            if (Shows(i, k) && Needs(i, k, from)) next = std::min(next, from);
+        }
+        bool due = false;  // some chapter shows the frame now: read no further than that
+        for (size_t i = 0; i < chapters_.size(); ++i)
+            due = due || (Shows(i, k) && int64_t(chapters_[i].start) + k >= next);
+        if (!due) return;
+        std::vector<std::pair<QSize, QImage>> scaled;
+        for (size_t i = 0; i < chapters_.size(); ++i) {
+            if (!Needs(i, k, next)) continue;
+            const QSize size = chapters_[i].size;
+            auto made =
+                std::find_if(scaled.begin(), scaled.end(), [&](const auto& pair) { return pair.first == size; });
+            if (made == scaled.end()) made = scaled.insert(scaled.end(), {size, Thumbnail(next, size)});
+            ahead_[i].push_back(made->second);
+        }
+        decoded_ = next;
+        started_ = true;
+    }
+}
+
+// The frame at number scaled to size, in a spare thumbnail where one is free;
+// null when it cannot be had.
+QImage MotionThumbnails::Group::Thumbnail(int64_t number, const QSize& size) {
+    if (!decoder_ || size.isEmpty()) return QImage();
+    const auto free = std::find_if(spares_.begin(), spares_.end(),
+                                   [&](const QImage& spare) { return spare.size() == size && spare.isDetached(); });
+    QImage thumbnail;
+    if (free == spares_.end()) {
+        thumbnail = QImage(size, QImage::Format_RGB32);
+    } else {
+        // Whoever held it last is done with its pixels before they are written over.
+        std::atomic_thread_fence(std::memory_order_acquire);
+        thumbnail = std::move(*free);
+        spares_.erase(free);
+    }
+    if (thumbnail.isNull() ||
+        !decoder_->ThumbnailPixels(number, size.width(), size.height(), thumbnail.bits(), thumbnail.bytesPerLine()))
+        return QImage();
+    return thumbnail;
+}
+
+// Kept as a spare, a few for each chapter and each frame on its way.
+void MotionThumbnails::Group::LetGo(QImage&& thumbnail) {
+    if (!thumbnail.isNull() && spares_.size() < (kReadAhead + 2) * chapters_.size())
+        spares_.push_back(std::move(thumbnail));
+}
+
+size_t MotionThumbnails::Group::Held() const {
+    QSet<qint64> counted;
+    size_t bytes = 0;
+    for (const std::deque<QImage>& ahead : ahead_)
+        for (const QImage& thumbnail : ahead)
+            if (!thumbnail.isNull() && !counted.contains(thumbnail.cacheKey())) {
+                counted.insert(thumbnail.cacheKey());
+                bytes += size_t(thumbnail.sizeInBytes());
+            }
+    return bytes;
+}
+
+// ---- The motion ------------------------------------------------------------
 
 MotionThumbnails::MotionThumbnails(ChapterFrames& frames, const QList<Chapter>& chapters, int32_t last,
                                    size_t heldBudget)
-    : frames_(frames), last_(last), length_(frames.Length()) {
-    for (const Chapter& chapter : chapters) members_.push_back({chapter, {}, {}});
-    FormGroups(heldBudget);
+    : last_(last), length_(frames.Length()) {
+    for (const Chapter& chapter : chapters) members_.push_back({chapter, {}});
+    FormGroups(frames, heldBudget);
     Start();
 }
 
-// Chapters by their starts join the group before them while what the group
-// would hold ahead fits the budget.
-void MotionThumbnails::FormGroups(size_t heldBudget) {
+MotionThumbnails::~MotionThumbnails() = default;
+
+// Chapters by their starts join the group before them while what all the
+// groups would hold ahead fits the budget: the groups read side by side, so
+// each holds its most at once. A group whose chapters all start past the
+// movie's end reads nothing and has no decoder.
+void MotionThumbnails::FormGroups(ChapterFrames& frames, size_t heldBudget) {
     std::vector<size_t> order(members_.size());
     std::iota(order.begin(), order.end(), size_t(0));
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return members_[a].chapter.start < members_[b].chapter.start; });
+    std::vector<std::vector<size_t>> groups;
+    size_t closed = 0;  // what the groups before the last hold
     for (const size_t m : order) {
-        const int32_t start = members_[m].chapter.start;
-        if (!groups_.empty()) {
-            std::vector<size_t> joined = groups_.back().members;
+        if (!groups.empty()) {
+            std::vector<size_t> joined = groups.back();
             joined.push_back(m);
-            if (HeldAhead(joined, start) <= heldBudget) {
-                groups_.back().members = std::move(joined);
+            if (closed + HeldAhead(joined, members_[m].chapter.start) <= heldBudget) {
+                groups.back() = std::move(joined);
                 continue;
             }
+            closed += HeldAhead(groups.back(), members_[groups.back().back()].chapter.start);
         }
-        groups_.push_back({{m}});
+        groups.push_back({m});
+    }
+    for (std::vector<size_t>& members : groups) {
+        std::vector<Chapter> chapters;
+        bool reads = false;
+        for (const size_t m : members) {
+            chapters.push_back(members_[m].chapter);
+            reads = reads || members_[m].chapter.start < length_;
+        }
+        groups_.push_back(std::make_unique<Group>(std::move(members), std::move(chapters),
+                                                  reads ? frames.RunDecoder() : nullptr, last_, length_));
     }
 }
 
@@ -74,16 +243,35 @@ size_t MotionThumbnails::HeldAhead(const std::vector<size_t>& members, int64_t n
 
 void MotionThumbnails::Start() {
     k_ = -1;
-    for (Member& member : members_) {
-        member.shown = member.chapter.beforeFirst;
-        member.ahead.clear();
-    }
-    for (Group& group : groups_) group.started = false;
+    held_ = 0;
+    for (Member& member : members_) member.shown = member.chapter.beforeFirst;
+    for (const std::unique_ptr<Group>& group : groups_) group->Start();
 }
 
 void MotionThumbnails::ShowFrame(int32_t k, const std::function<void(int32_t number)>& cannotGet) {
     if (k < k_) Start();
-    while (k_ < k) Step(++k_, cannotGet);
+    while (k_ < k) Show(++k_, cannotGet);
+}
+
+// Every group's frame k, shown in the chapters' order.
+void MotionThumbnails::Show(int32_t k, const std::function<void(int32_t number)>& cannotGet) {
+    std::vector<GroupFrame> frames;
+    held_ = 0;
+    for (const std::unique_ptr<Group>& group : groups_) {
+        frames.push_back(group->Take());
+        held_ += frames.back().held;
+    }
+    std::vector<std::pair<bool, QImage>*> chapters(members_.size());
+    for (size_t g = 0; g < groups_.size(); ++g)
+        for (size_t i = 0; i < groups_[g]->Members().size(); ++i)
+            chapters[groups_[g]->Members()[i]] = &frames[g].chapters[i];
+    for (size_t m = 0; m < members_.size(); ++m) {
+        auto& [shows, thumbnail] = *chapters[m];
+        if (!shows) continue;
+        if (thumbnail.isNull()) cannotGet(members_[m].chapter.start + k);
+        else
+            members_[m].shown = std::move(thumbnail);
+    }
 }
 
 QImage MotionThumbnails::Of(int index) const {
@@ -92,94 +280,4 @@ QImage MotionThumbnails::Of(int index) const {
     return {};
 }
 
-size_t MotionThumbnails::HeldBytes() const {
-    QSet<qint64> counted;
-    size_t bytes = 0;
-    for (const Member& member : members_)
-        for (const QImage& thumbnail : member.ahead)
-            if (!thumbnail.isNull() && !counted.contains(thumbnail.cacheKey())) {
-                counted.insert(thumbnail.cacheKey());
-                bytes += size_t(thumbnail.sizeInBytes());
-            }
-    return bytes;
-}
-
-// Frame k: every decoder reads on as far as its chapters need, then each
-// chapter shows its frame, in the chapters' order.
-void MotionThumbnails::Step(int32_t k, const std::function<void(int32_t number)>& cannotGet) {
-    for (size_t reader = 0; reader < groups_.size(); ++reader) Read(reader, k);
-    for (Member& member : members_) {
-        if (!Shows(member, k)) continue;  // past the movie's end the last frame stays
-        QImage thumbnail = std::move(member.ahead.front());
-        member.ahead.pop_front();
-        if (thumbnail.isNull()) cannotGet(member.chapter.start + k);
-        else
-            LetGo(std::exchange(member.shown, std::move(thumbnail)));
-    }
-}
-
-bool MotionThumbnails::Needs(const Member& member, int32_t k, int64_t number) const {
-    const int64_t start = member.chapter.start;
-    return number >= start + k && number <= start + last_ && number < length_;
-}
-
-// Reads on, frame by frame, to the furthest frame k of the group's chapters;
-// frames none of them shows are passed over, and each frame read is scaled once
-// for each button size that shows it.
-void MotionThumbnails::Read(size_t reader, int32_t k) {
-    Group& group = groups_[reader];
-    for (;;) {
-        int64_t next = std::numeric_limits<int64_t>::max();
-        for (const size_t m : group.members) {
-            const Member& member = members_[m];
-            const int64_t from =
-                std::max<int64_t>(int64_t(member.chapter.start) + k,
-                                  group.started ? group.decoded + 1 : std::numeric_limits<int64_t>::min());
-            if (Shows(member, k) && Needs(member, k, from)) next = std::min(next, from);
-        }
-        bool due = false;  // some chapter shows the frame now: read no further than that
-        for (const size_t m : group.members)
-            due = due || (Shows(members_[m], k) && int64_t(members_[m].chapter.start) + k >= next);
-        if (!due) return;
-        const QImage frame = frames_.RunFrame(int(reader), static_cast<int32_t>(next));
-        std::vector<std::pair<QSize, QImage>> scaled;
-        for (const size_t m : group.members) {
-            Member& member = members_[m];
-            if (!Needs(member, k, next)) continue;
-            const QSize size = member.chapter.size;
-            auto made =
-                std::find_if(scaled.begin(), scaled.end(), [&](const auto& pair) { return pair.first == size; });
-            if (made == scaled.end()) made = scaled.insert(scaled.end(), {size, Scaled(frame, size)});
-            member.ahead.push_back(made->second);
-        }
-        group.decoded = next;
-        group.started = true;
-    }
-}
-
-// The frame at size as QImage::scaled makes it without smoothing, painted the
-// same way into a spare thumbnail where one fits.
-QImage MotionThumbnails::Scaled(const QImage& frame, const QSize& size) {
-    if (frame.isNull() || size.isEmpty()) return QImage();
-    const auto fits = std::find_if(spares_.begin(), spares_.end(), [&](const QImage& spare) {
-        return spare.size() == size && spare.format() == frame.format();
-    });
-    QImage thumbnail;
-    if (fits == spares_.end()) {
-        thumbnail = QImage(size, frame.format());
-    } else {
-        thumbnail = std::move(*fits);
-        spares_.erase(fits);
-    }
-    QPainter painter(&thumbnail);
-    painter.setTransform(
-        QTransform::fromScale(qreal(size.width()) / frame.width(), qreal(size.height()) / frame.height()));
-    painter.drawImage(QPoint(0, 0), frame);
-    return thumbnail;
-}
-
-// Kept as a spare when nothing else holds it, a few for each chapter at most.
-void MotionThumbnails::LetGo(QImage&& thumbnail) {
-    if (!thumbnail.isNull() && thumbnail.isDetached() && spares_.size() < members_.size())
-        spares_.push_back(std::move(thumbnail));
-}
+size_t MotionThumbnails::HeldBytes() const { return held_; }

@@ -8,12 +8,15 @@
 // the chapters behind show them, as long as those fit in a budget: chapters
 // close together then share every frame decoded, and chapters far apart in a
 // short motion share a decoder as one decoder took them all before. Beyond the
-// budget a chapter reads with a decoder of its own.
+// budget a chapter reads with a decoder of its own. Each decoder reads on a
+// thread of its own, a few frames in front of the one shown, so that chapters
+// far apart are read side by side; each frame read is scaled straight to the
+// buttons' sizes.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -34,10 +37,16 @@ public:
     // eight 240 x 180 buttons 40 frames apart (46 MiB), so that a page of large
     // buttons close together still decodes each frame of the movie once.
     static constexpr size_t kHeldBudget = size_t(48) << 20;
+    // The frames a decoder reads in front of the one shown.
+    static constexpr size_t kReadAhead = 2;
 
-    // A motion of frames 0 to last through the open movie of frames.
+    // A motion of frames 0 to last through the open movie of frames, which
+    // gives each decoder here (frames is not used afterwards).
     MotionThumbnails(ChapterFrames& frames, const QList<Chapter>& chapters, int32_t last,
                      size_t heldBudget = kHeldBudget);
+    ~MotionThumbnails();
+    MotionThumbnails(const MotionThumbnails&) = delete;
+    MotionThumbnails& operator=(const MotionThumbnails&) = delete;
 
     // Makes every chapter's thumbnail of frame k. Asked in order, a frame
     // costs one step; an earlier frame starts the motion over. cannotGet is told
@@ -46,43 +55,28 @@ public:
     // The thumbnail chapter index shows at the frame made last.
     QImage Of(int index) const;
 
-    // The bytes of the thumbnails held ahead now.
+    // The bytes of the thumbnails held ahead when the frame shown was read.
     size_t HeldBytes() const;
     // The decoders the chapters are read with, one for each group of chapters
-    // that share one (a group with no frame to read opens none).
+    // that share one.
     int Readers() const { return static_cast<int>(groups_.size()); }
 
 private:
+    class Group;
     struct Member {
         Chapter chapter;
         QImage shown;
-        std::deque<QImage> ahead;  // frames start + k on, decoded and waiting to show
-    };
-    // Chapters read by one decoder, by their starts.
-    struct Group {
-        std::vector<size_t> members;
-        int64_t decoded = 0;  // the last frame number read
-        bool started = false;
     };
 
-    void FormGroups(size_t heldBudget);
+    void FormGroups(ChapterFrames& frames, size_t heldBudget);
     size_t HeldAhead(const std::vector<size_t>& members, int64_t newestStart) const;
     void Start();
-    void Step(int32_t k, const std::function<void(int32_t number)>& cannotGet);
-    void Read(size_t reader, int32_t k);
-    QImage Scaled(const QImage& frame, const QSize& size);
-    void LetGo(QImage&& thumbnail);
-    bool Needs(const Member& member, int32_t k, int64_t number) const;
-    // Whether the chapter's frame k lies before the movie's end.
-    bool Shows(const Member& member, int32_t k) const { return member.chapter.start + int64_t(k) < length_; }
+    void Show(int32_t k, const std::function<void(int32_t number)>& cannotGet);
 
-    ChapterFrames& frames_;
     std::vector<Member> members_;
-    std::vector<Group> groups_;
+    std::vector<std::unique_ptr<Group>> groups_;
     int32_t last_;
     int64_t length_;
     int32_t k_ = -1;  // the frame made last
-    // Thumbnails no chapter shows any longer, painted over by later frames: a
-    // new picture for every frame costs more than scaling the frame into it.
-    std::vector<QImage> spares_;
+    size_t held_ = 0;
 };

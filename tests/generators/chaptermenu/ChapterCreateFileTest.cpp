@@ -312,29 +312,33 @@ TEST_F(ChapterCreateFileTest, ThePageVideoShowsTheColoursOfTheMomentNotTheCanvas
     }
 }
 
-// A run's frames have the pixels of the window's kept thumbnails, whichever
-// reader takes them, readers going through different stretches in turn; a
-// frame still held keeps its pixels while the next one is taken; past the end
-// there is none.
-TEST_F(ChapterCreateFileTest, RunFramesAreTheThumbnailsPixelsAndStayWhileHeld) {
+// A run's decoders give the pixels of the window's kept thumbnails at the
+// movie's size, each going through its own stretch of the movie while the
+// others are asked in turn; past the end there is none.
+TEST_F(ChapterCreateFileTest, RunDecodersGiveTheThumbnailsPixels) {
     const QString movie = TestProgramFolder() + "/movie.avi";
     ChapterFrames kept;
     ChapterFrames run;
     kept.UseTitle("3|movie", movie);
     run.UseTitle("3|movie", movie);
     ASSERT_EQ(run.OpenMovie(), ChapterFrames::Movie::Open);
-    QImage held;
+    const std::unique_ptr<AviFrameDecoder> readers[] = {run.RunDecoder(), run.RunDecoder(), run.RunDecoder()};
+    for (const auto& reader : readers) ASSERT_TRUE(reader);
+    const QSize size = kept.Frame(0).size();
+    auto frameOf = [&](int reader, int number) {
+        QImage frame(size, QImage::Format_RGB32);
+        const bool had =
+            readers[reader]->ThumbnailPixels(number, size.width(), size.height(), frame.bits(), frame.bytesPerLine());
+        return had ? frame : QImage();
+    };
     const std::pair<int, int> asked[] = {{0, 0}, {1, 30}, {0, 1}, {1, 31}, {2, 7}, {0, 2}, {1, 59}, {0, 3}};
     for (const auto& [reader, number] : asked) {
-        const QImage before = held.copy();
-        const QImage frame = run.RunFrame(reader, number);
-        EXPECT_EQ(held, before) << number;
+        const QImage frame = frameOf(reader, number);
         EXPECT_EQ(frame, kept.Frame(number)) << number;
         EXPECT_EQ(FrameNumberOf(frame), number);
-        held = frame;
     }
-    EXPECT_TRUE(run.RunFrame(0, 60).isNull());
-    EXPECT_TRUE(run.RunFrame(1, 60).isNull());
+    EXPECT_TRUE(frameOf(0, 60).isNull());
+    EXPECT_TRUE(frameOf(1, 60).isNull());
 }
 
 // The title's chapters are those of the title chosen, not of the last title

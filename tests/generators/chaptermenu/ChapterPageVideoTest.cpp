@@ -199,7 +199,7 @@ TEST_F(ChapterPageVideoTest, TheGradientFillsThePagePictureAndAPictureTheCanvas)
                   background.ColorBottomRight, std::nullopt, x, y, width, height, 0, 0);
     for (const QPoint corner : {QPoint(0, 0), QPoint(719, 0), QPoint(0, 575), QPoint(719, 575)})
         EXPECT_EQ(page.pixel(corner), expected.Image().pixel(corner)) << corner.x() << "," << corner.y();
-    LayChapterButtons(page, window, [&](int i) { return window.Chapters[i].Frame; });
+    LayChapterButtons(page, ChapterButtonPlaces(window), [&](int i) { return window.Chapters[i].Frame; });
     QLabel shot;
     shot.setPixmap(QPixmap::fromImage(page));
     shot.resize(page.size());

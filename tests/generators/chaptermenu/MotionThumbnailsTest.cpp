@@ -1,9 +1,11 @@
 // The thumbnails of a moving page, made frame by frame: every chapter shows its
 // own frame of the movie whatever decoder reads it, keeps its last frame past the
-// movie's end, and what is held ahead stays within the budget.
+// movie's end, and what is held ahead stays within the budget. And the page's
+// frames made from them while the encoder takes the ones before.
 
 #include "generators/chaptermenu/ChapterFrames.h"
 #include "generators/chaptermenu/MotionThumbnails.h"
+#include "generators/chaptermenu/MovingPageFrames.h"
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 
@@ -94,6 +96,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, MotionThumbnailsTest,
                              // budget, and have one each when nothing may be held.
                              MotionCase{"FarApart", {40, 0, 20}, 9, 64 * kThumbnailBytes, 1},
                              MotionCase{"FarApartNothingHeld", {40, 0, 20}, 9, 0, 3},
+                             // The budget is the page's: what one pair sharing a decoder
+                             // holds leaves no room for a second pair.
+                             MotionCase{"FarApartPairsOnTheBudgetOfOne", {0, 15, 30, 45}, 9, 9 * kThumbnailBytes, 3},
                              // Past the end, before the start, and a chapter beyond the movie.
                              MotionCase{"AtTheEnds", {50, -3, 70, 55}, 12, 64 * kThumbnailBytes, 1},
                              MotionCase{"AtTheEndsNothingHeld", {50, -3, 70, 55}, 12, 0, 4}),
@@ -117,8 +122,10 @@ TEST_F(MotionThumbnailsTest, WhatIsHeldDoesNotGrowWithTheMotion) {
     EXPECT_EQ(mostHeld(8), mostHeld(50));
 }
 
-// Every thumbnail is its frame as a fast scaling makes it, pixel for pixel, at
-// each button size of the page, also once thumbnails let go are painted over.
+// Every thumbnail is its frame scaled without smoothing, at each button size of
+// the page, down and up, also once thumbnails let go are written over. Scaled
+// straight from the decoded frame, a pixel may differ by the rounding of its
+// colour, or take the other of two source pixels equally near its centre.
 TEST_F(MotionThumbnailsTest, ThumbnailsAreTheirFramesScaled) {
     const QList<QSize> sizes = {{48, 36}, {37, 29}, {160, 120}, {200, 150}, {1, 1}};
     QList<MotionThumbnails::Chapter> chapters;
@@ -128,10 +135,12 @@ TEST_F(MotionThumbnailsTest, ThumbnailsAreTheirFramesScaled) {
     expected.UseTitle("3|movie.avi", TestProgramFolder() + "/movie.avi");
     for (int32_t k = 0; k <= 20; ++k) {
         motion.ShowFrame(k, [](int32_t) {});
-        for (int i = 0; i < sizes.size(); ++i)
-            EXPECT_EQ(motion.Of(i + 1),
-                      expected.Frame(4 * i + k).scaled(sizes[i], Qt::IgnoreAspectRatio, Qt::FastTransformation))
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QImage thumbnail = motion.Of(i + 1);
+            EXPECT_EQ(thumbnail.size(), sizes[i]);
+            EXPECT_TRUE(IsNearestSampled(thumbnail, expected.Frame(4 * i + k), 4))
                 << sizes[i].width() << "x" << sizes[i].height() << " frame " << k;
+        }
     }
 }
 
@@ -146,4 +155,44 @@ TEST_F(MotionThumbnailsTest, LargeButtonsCloseTogetherShareOneDecoder) {
     };
     EXPECT_EQ(readers(40), 1);
     EXPECT_EQ(readers(2 * 60 * 25), 8);
+}
+
+// Every frame of a moving page shows each chapter's own frame in its button's
+// place over the page, also all held at once while the next ones are made; the
+// same frame asked again is given again without telling its frames that cannot
+// be had a second time; an earlier frame starts the motion over.
+TEST_F(MotionThumbnailsTest, PageFramesShowEachChapterInItsPlace) {
+    QImage page(400, 300, QImage::Format_RGB32);
+    page.fill(Qt::blue);
+    const QList<ChapterButtonPlace> buttons = {
+        {1, {10, 10, 64, 48}, {}}, {2, {100, 10, 64, 48}, {}}, {3, {10, 100, 80, 60}, {}}};
+    const QList<int32_t> starts = {-2, 40, 55};
+    QList<MotionThumbnails::Chapter> chapters;
+    for (int i = 0; i < 3; ++i) chapters << MotionThumbnails::Chapter{i + 1, starts[i], buttons[i].place.size(), page};
+    const int32_t last = 30;
+    MovingPageFrames moving(page, buttons, frames, chapters, last);
+    QList<QImage> held;
+    QList<int32_t> told;
+    auto tell = [&](int32_t number) { told << number; };
+    for (int32_t k = 0; k <= last; ++k) {
+        held << moving.Frame(k, tell);
+        if (k == 1) { EXPECT_EQ(moving.Frame(1, tell), held.last()); }
+    }
+    EXPECT_EQ(told, (QList<int32_t>{-2, -1}));
+    for (int32_t k = 0; k <= last; ++k) {
+        const QImage& frame = held[k];
+        EXPECT_EQ(frame.pixel(200, 200), qRgb(0, 0, 255)) << k;
+        for (int i = 0; i < 3; ++i) {
+            const int32_t wanted = std::min(starts[i] + k, kMovieFrames - 1);
+            const QImage button = frame.copy(buttons[i].place);
+            if (wanted < 0) {
+                EXPECT_EQ(button.pixel(5, 5), qRgb(0, 0, 255)) << "chapter 1 before its first frame, " << k;
+            } else {
+                EXPECT_EQ(FrameNumberOf(button), wanted) << "chapter " << i + 1 << " frame " << k;
+            }
+        }
+    }
+    EXPECT_EQ(FrameNumberOf(moving.Frame(3, tell).copy(buttons[1].place)), 43);
+    EXPECT_EQ(FrameNumberOf(moving.Frame(0, tell).copy(buttons[1].place)), 40);
+    EXPECT_EQ(told, (QList<int32_t>{-2, -1, -2, -1, -2})) << "told again as the motion starts over";
 }

@@ -1,0 +1,57 @@
+#pragma once
+// The frames of a moving chapter page: the page's picture with every chapter
+// button laid over it, each showing its thumbnail of frame k. They are made on
+// a thread of their own, a few in front of the one the video maker encodes, so
+// that the movie is read and the buttons are laid while the encoder works; what
+// waits between the two is the same at any length of the motion.
+
+#include "generators/chaptermenu/ChapterPagePicture.h"
+#include "generators/chaptermenu/MotionThumbnails.h"
+#include "platform/madeahead.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <QImage>
+#include <QList>
+#include <vector>
+
+class ChapterFrames;
+
+class MovingPageFrames {
+public:
+    // The frames made in front of the one asked.
+    static constexpr size_t kMadeAhead = 2;
+
+    // Frames 0 to last of page with buttons, whose chapters move through the open movie of frames.
+    MovingPageFrames(const QImage& page, const QList<ChapterButtonPlace>& buttons, ChapterFrames& frames,
+                     const QList<MotionThumbnails::Chapter>& chapters, int32_t last);
+
+    // Frame k. Asked in order, each is made once, and the same one again is
+    // given again; an earlier one starts the motion over. cannotGet is told, in
+    // the chapters' order, the movie's frame number of each thumbnail that could
+    // not be had for the frames given.
+    QImage Frame(int32_t k, const std::function<void(int32_t number)>& cannotGet);
+
+private:
+    struct Made {
+        QImage frame;
+        QList<int32_t> cannotGet;
+    };
+
+    void Start();
+    Made Make(int32_t k);
+    QImage FreeFrame();
+
+    const QImage page_;
+    const QList<ChapterButtonPlace> buttons_;
+    const int32_t last_;
+    MotionThumbnails motion_;  // shown only by the making thread
+    // Frames made, written over once nothing else holds them.
+    std::vector<QImage> made_;
+    int32_t k_ = -1;  // the frame given last
+    QImage given_;
+    // Last: it stops before anything above goes.
+    std::unique_ptr<MadeAhead<Made>> making_;
+};
