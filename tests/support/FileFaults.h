@@ -14,6 +14,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <array>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -117,18 +118,21 @@ inline std::optional<bool> InSmallFileSystem(const QString& folder, const std::f
 // From here on, the calling process meets action (SECCOMP_RET_KILL_PROCESS, or
 // SECCOMP_RET_ERRNO with an error number) whenever it renames a file; for a
 // child process, as it cannot be undone. False when the system refuses it.
+// Nothing is allocated: it may run in a child that shares the parent's memory.
 inline bool StopAtRename(uint32_t action) {
-    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    std::array<sock_filter, 8> filter{};
+    unsigned short size = 0;
+    filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
     for (const long call : {
 #ifdef __NR_rename
              long(__NR_rename),
 #endif
              long(__NR_renameat), long(__NR_renameat2)}) {
-        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(call), 0, 1));
-        filter.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+        filter[size++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(call), 0, 1);
+        filter[size++] = BPF_STMT(BPF_RET | BPF_K, action);
     }
-    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
-    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    const sock_fprog program{size, filter.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
