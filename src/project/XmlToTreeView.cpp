@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -514,21 +515,20 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
     return LoadFileToTree(path, tree, threads, threads > 0 ? QFileInfo(FileSystemPath(path)).size() : 0);
 }
 
-bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative, TreeRelationship relationship) {
-    pugi::xml_document doc;
-    if (auto error = LoadXmlText(doc, text)) {
-        ShowXmlParseError(*error);
-        return false;
-    }
+namespace {
+
+// Builds into the tree with build, through a sink that adds at relative; the
+// counters and NextObjectID go on from the load. False, after a message, when
+// the load is refused part way, once takeBack has taken out what was built.
+bool BuildIntoTree(TreeView& tree, TreeNode* relative, TreeRelationship relationship,
+                   const std::function<void(TreeBuilder<TreeSink>&)>& build,
+                   const std::function<void(TreeSink&)>& takeBack) {
     ProjectTree& project = Project();
     TreeSink sink(tree, relative, relationship, project.NextObjectID);
     LoadCounters counters = tree.Counters();
     TreeBuilder builder(sink, counters);
-    const auto refusal = Refusal([&] {
-        for (const pugi::xml_node& node : doc.children()) builder.AddTopLevelNode(node, QString());
-    });
-    if (refusal) {
-        sink.Undo();
+    if (const auto refusal = Refusal([&] { build(builder); })) {
+        takeBack(sink);
         MsgBox(*refusal, vbExclamation | vbOKOnly);
         return false;
     }
@@ -537,24 +537,35 @@ bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative
     return true;
 }
 
+}  // namespace
+
+bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative, TreeRelationship relationship) {
+    pugi::xml_document doc;
+    if (auto error = LoadXmlText(doc, text)) {
+        ShowXmlParseError(*error);
+        return false;
+    }
+    return BuildIntoTree(
+        tree, relative, relationship,
+        [&doc](TreeBuilder<TreeSink>& builder) {
+            for (const pugi::xml_node& node : doc.children()) builder.AddTopLevelNode(node, QString());
+        },
+        [](TreeSink& sink) { sink.Undo(); });
+}
+
 bool LoadXmlContentToNode(const QString& text, TreeView& tree, TreeNode* node) {
     pugi::xml_document doc;
     if (auto error = LoadXmlText(doc, text)) {
         ShowXmlParseError(*error);
         return false;
     }
-    while (TreeNode* child = node->Child()) tree.Remove(child);
-    node->SetTag(QString());
-    ProjectTree& project = Project();
-    TreeSink sink(tree, node, tvwChild, project.NextObjectID);
-    LoadCounters counters = tree.Counters();
-    TreeBuilder builder(sink, counters);
-    if (const auto refusal = Refusal([&] { builder.AddContent(node, doc.document_element()); })) {
+    const auto removeChildren = [&tree, node] {
         while (TreeNode* child = node->Child()) tree.Remove(child);
-        MsgBox(*refusal, vbExclamation | vbOKOnly);
-        return false;
-    }
-    tree.Counters() = counters;
-    project.NextObjectID = sink.NextObjectID();
-    return true;
+    };
+    removeChildren();
+    node->SetTag(QString());
+    return BuildIntoTree(
+        tree, node, tvwChild,
+        [&doc, node](TreeBuilder<TreeSink>& builder) { builder.AddContent(node, doc.document_element()); },
+        [&removeChildren](TreeSink&) { removeChildren(); });
 }
