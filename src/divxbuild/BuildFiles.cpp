@@ -5,7 +5,6 @@
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"

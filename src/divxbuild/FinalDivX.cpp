@@ -10,7 +10,6 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"

@@ -88,7 +88,25 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
     return {true, QString()};
 }
 
-bool MakeFolder(const QString& path) { return QDir().mkpath(FileSystemPath(path)); }
+bool MakeFolder(const QString& path) {
+    QString why;
+    return MakeFolderSayingWhy(path, why);
+}
+
+bool MakeFolderSayingWhy(const QString& path, QString& why) {
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(FileSystemPath(path)).toStdString(), error);
+    if (!error) return true;
+    why = QString::fromLocal8Bit(error.message());
+    return false;
+}
+
+bool LiesInFolder(const QString& path, const QString& folder) {
+    const QFileInfo file(FileSystemPath(path));
+    if (IsSameFile(file.path(), folder)) return true;
+    const QString target = file.canonicalFilePath();
+    return !target.isEmpty() && IsSameFile(QFileInfo(target).path(), folder);
+}
 
 namespace {
 QStringList Entries(const QString& folder, QDir::Filters filters) {

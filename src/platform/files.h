@@ -54,6 +54,13 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
 
 // Makes a folder and any missing parents; true when it exists afterwards.
 bool MakeFolder(const QString& path);
+// The same, with the system's reason ("Permission denied") in why when it cannot.
+bool MakeFolderSayingWhy(const QString& path, QString& why);
+
+// Whether the file lies directly in folder, whatever path names either (a link
+// to the folder or on the way, ".."): the folder of its name is that folder or,
+// for a file that is a link, the folder of the file it leads to is.
+bool LiesInFolder(const QString& path, const QString& folder);
 
 // Names of the sub-folders of a folder ("." and ".." left out, hidden ones
 // included), in the order the file system gives them; empty when the folder

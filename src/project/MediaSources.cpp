@@ -1,7 +1,6 @@
 #include "project/MediaSources.h"
 
 #include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/paths.h"
 #include "project/ElementNodes.h"
 #include "project/ExtraInfo.h"
