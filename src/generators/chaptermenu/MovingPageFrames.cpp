@@ -1,6 +1,6 @@
 #include "generators/chaptermenu/MovingPageFrames.h"
 
-#include <cstring>
+#include <QPainter>
 
 MovingPageFrames::MovingPageFrames(const QImage& page, const QList<ChapterButtonPlace>& buttons, ChapterFrames& frames,
                                    const QList<MotionThumbnails::Chapter>& chapters, int32_t last)
@@ -38,10 +38,13 @@ MovingPageFrames::Made MovingPageFrames::Make(int32_t k) {
     return made;
 }
 
-// The page's picture, in a frame made before where one is free.
+// The page's picture, in a frame made before where one is free: that is the
+// page already but where the buttons lie, which alone are laid anew.
 QImage MovingPageFrames::FreeFrame() {
     QImage frame = made_.Free(page_.size());
     if (frame.isNull()) return page_.copy();
-    std::memcpy(frame.bits(), page_.constBits(), size_t(page_.sizeInBytes()));
+    QPainter painter(&frame);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const ChapterButtonPlace& button : buttons_) painter.drawImage(button.place, page_, button.place);
     return frame;
 }
