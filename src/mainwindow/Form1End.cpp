@@ -112,12 +112,9 @@ void Form1::ReportCopiesOfEndedRuns() {
 }
 
 void Form1::ReportUnwrittenSettings(const QString& reason) {
-    QString text = GetMsg(QStringLiteral("Form1"), 65, QStringLiteral("The settings could not be written to")) +
-                   QStringLiteral("\n") + SettingsFilePath();
-    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
-    text +=
-        QStringLiteral("\n\n") +
+    ReportSettingsNotWritten(
+        reason,
         GetMsg(QStringLiteral("Form1"), 66,
-               QStringLiteral("The window layout, the language and the recent files of this session are not kept."));
-    MsgBox(text, vbExclamation, AppTitle(), this);
+               QStringLiteral("The window layout, the language and the recent files of this session are not kept.")),
+        this);
 }
