@@ -23,7 +23,7 @@ public:
     // Writes the input as a file of the program folder and gives its path.
     QString Write(const QString& name, const uint8_t* data, size_t size) const {
         QFile file(Path(name));
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
             file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
             std::abort();
         return file.fileName();

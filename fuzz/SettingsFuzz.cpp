@@ -3,6 +3,7 @@
 // writes reads back the same.
 
 #include "FuzzSupport.h"
+#include "platform/profile.h"
 #include "services/ProgramSettings.h"
 
 #include <cstdio>
@@ -34,5 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Settings().RecentFiles == read.RecentFiles);
     FUZZ_CHECK(Settings().RulerSize == read.RulerSize);
     FUZZ_CHECK(Settings().LastFolderUsed == read.LastFolderUsed);
+    // Nothing of this input is kept for the next: what it allocated is freed
+    // within it, so libFuzzer's leak check has nothing to run again for.
+    ResetSettings();
+    ResetProfileCache();
     return 0;
 }

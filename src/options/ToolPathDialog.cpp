@@ -1,12 +1,10 @@
 #include "options/ToolPathDialog.h"
 
 #include "platform/app.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "services/CdlgEx.h"
-#include "services/clsIniFile.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -104,12 +102,10 @@ void ToolPathDialog::OKButton_Click() {
     }
     const QString path = Text1->text().trimmed();
     Settings().*design_.path = path;
-    clsIniFile settings;
-    settings.SetFullPath(SettingsFilePath());
-    settings.SetSectionName("General");
-    if (settings.PutString(design_.settingsKey, path) == 0)
-        MsgBox("The path could not be saved in " + SettingsFilePath() + ". It is used until the program closes.",
-               vbOKOnly | vbExclamation, QString(), this);
+    IniFileWrites settings = OpenSettingsWrites("General");
+    const bool held = settings.PutString(design_.settingsKey, path);
+    if (const FileWriteResult written = settings.Write(); !written || !held)
+        ReportSettingsNotWritten(written.failure, design_.notStored, this);
     Shared().DialogOK = true;
     accept();
 }

@@ -3,8 +3,9 @@
 // (frmCliPath, frmVirtualDubPath): an explanation, a text box with a browse
 // button, OK and Cancel. Loading sets DialogOK false. OK takes only the path
 // of an existing file: it stores the path without surrounding blanks in its
-// setting and under its key in section "General" of the settings file, sets
-// DialogOK and closes; anything else gives a beep and the dialog stays. Cancel
+// setting and under its key in section "General" of the settings file (a file
+// that cannot take it is told, with the system's reason), sets DialogOK and
+// closes; anything else gives a beep and the dialog stays. Cancel
 // and the close box close it and change nothing. Neither button is the
 // default or the cancel button, so Enter and Esc press neither.
 
@@ -35,6 +36,7 @@ struct ToolPathDesign {
     QString browseFilter;            // "cli.exe|cli.exe"
     QString settingsKey;             // "cliPath"
     QString ProgramSettings::*path;  // the setting the key loads into
+    QString notStored;               // told when the settings file cannot take the path
 };
 
 class ToolPathDialog : public QDialog {

@@ -1,6 +1,7 @@
 #include "options/frmCliPath.h"
 
 #include "platform/help.h"
+#include "services/LangDoc.h"
 #include "services/LinkLabel.h"
 #include "services/ProgramSettings.h"
 #include "services/Twips.h"
@@ -18,7 +19,8 @@ frmCliPath::frmCliPath(QWidget* parent)
                       "Locate file cli.exe",
                       "cli.exe|cli.exe",
                       "cliPath",
-                      &ProgramSettings::cliPath},
+                      &ProgramSettings::cliPath,
+                      GetMsg("frmCliPath", 1, "The path is used until the program ends.")},
                      parent),
       Label2(new LinkLabel("Dr. DivX 2.00 OSS", this)),
       Label3(new QLabel("(at same folder). Please give the path to file cli.exe", this)) {

@@ -138,9 +138,12 @@ std::optional<int32_t> ChooseColor(QWidget* owner, int32_t start) {
     return dialog.RGBResult;
 }
 
-void ReportOptionsNotSaved(QWidget* owner) {
-    MsgBox("The options could not be saved in " + SettingsFilePath() + ". They apply until the program ends.",
-           vbOKOnly | vbExclamation, QString(), owner);
+// Writes the gathered keys with one replace. A key whose value the file cannot
+// hold, or a file that cannot be written, is told once, with the system's reason.
+void WriteToldWhyNot(const IniFileWrites& ini, bool allHeld, QWidget* owner) {
+    const FileWriteResult written = ini.Write();
+    if (written && allHeld) return;
+    ReportSettingsNotWritten(written.failure, Msg(9, "The options you chose apply until the program ends."), owner);
 }
 
 // The built-in shapes at the top of the default-overlay list.
@@ -460,15 +463,14 @@ void frmOptions::ApplyCanvasColors() {
     }
 }
 
-// The guide colour only when it changed; the other keys on every OK. A key that
-// cannot be written is told once.
+// The guide colour only when it changed; the other keys on every OK.
 void frmOptions::WriteOptions() {
     const ProgramSettings& s = Settings();
-    clsIniFile ini = OpenSettings("General");
-    bool written = true;
+    IniFileWrites ini = OpenSettingsWrites("General");
+    bool held = true;
     if (const int32_t guide = BackColor(*lblGuideColor); guide != s.GuideLineColor) {
         SetGuideLinesColor(form_, guide);
-        written = ini.PutString("GuideLineColor", QString::number(guide)) != 0;
+        held = ini.PutString("GuideLineColor", QString::number(guide));
     }
     const std::pair<const char*, QString> keys[] = {
         {"DefOverlayPos", QString::number(s.DefOverlayPos)},
@@ -494,8 +496,8 @@ void frmOptions::WriteOptions() {
         {"MethodForPicToMenu", QString::number(s.MethodForPicToMenu)},
         {"UseOnlyVD", SwitchText(s.UseOnlyVD)},
     };
-    for (const auto& [key, value] : keys) written = ini.PutString(key, value) != 0 && written;
-    if (!written) ReportOptionsNotSaved(this);
+    for (const auto& [key, value] : keys) held = ini.PutString(key, value) && held;
+    WriteToldWhyNot(ini, held, this);
 }
 
 void frmOptions::CancelButton_Click() { QDialog::reject(); }
@@ -634,7 +636,9 @@ void frmOptions::Label12_MouseUp(int Button, int, float, float) {
 void frmOptions::ToggleDebugMessages() {
     const bool on = !Settings().ShowDebugMessage;
     Settings().ShowDebugMessage = on;
-    if (OpenSettings("General").PutString("ShowDebugMessage", SwitchText(on)) == 0) ReportOptionsNotSaved(this);
+    IniFileWrites ini = OpenSettingsWrites("General");
+    const bool held = ini.PutString("ShowDebugMessage", SwitchText(on));
+    WriteToldWhyNot(ini, held, this);
     Beep();
     MsgBox(Msg(3, "'Show Debug Messages' is ") + (on ? Msg(4, "ON") : QStringLiteral("OFF")), vbOKOnly, QString(),
            this);

@@ -1,5 +1,6 @@
 #include "options/frmVirtualDubPath.h"
 
+#include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "services/Twips.h"
 
@@ -14,7 +15,8 @@ frmVirtualDubPath::frmVirtualDubPath(QWidget* parent)
                       "Locate file VirtualDubMod.exe",
                       "VirtualDubMod.exe|VirtualDubMod.exe",
                       "virtualDubPath",
-                      &ProgramSettings::virtualDubPath},
+                      &ProgramSettings::virtualDubPath,
+                      GetMsg("frmVirtualDubPath", 1, "The path is used until the program ends.")},
                      parent) {
     Label1->setText("File VirtualDubMod.exe not found. Please give the path to file VirtualDubMod.exe");
     PlaceInTwips(*Label1, 180, 120, 4365, 675);

@@ -4,7 +4,11 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <memory>
 #include <mutex>
@@ -14,37 +18,50 @@
 
 namespace {
 
-std::optional<QString> SectionHeaderName(const QString& line) {
-    const QString text = line.trimmed();
-    const qsizetype close = text.indexOf(']');
-    if (!text.startsWith('[') || close < 0) return std::nullopt;
+// Lines are looked at through views: a start-up looks at each line of the file
+// many times, and copies of their parts would cost more than the rest.
+
+std::optional<QStringView> SectionHeaderName(QStringView line) {
+    const QStringView text = line.trimmed();
+    const qsizetype close = text.indexOf(u']');
+    if (!text.startsWith(u'[') || close < 0) return std::nullopt;
     return text.mid(1, close - 1).trimmed();
 }
 
-struct Entry {
-    QString name;
-    QString value;
-};
-
-// A value ends at its first NUL, as the platform's text functions take it.
-QString UpToNul(const QString& value) { return value.left(value.indexOf(QChar(0))); }
-
-std::optional<Entry> SplitEntry(const QString& line) {
-    const qsizetype equals = line.indexOf('=');
+// The name of an entry line: the text before its first "=", blanks removed.
+std::optional<QStringView> EntryName(QStringView line) {
+    const qsizetype equals = line.indexOf(u'=');
     if (equals < 0) return std::nullopt;
-    return Entry{line.left(equals).trimmed(), UpToNul(line.mid(equals + 1)).trimmed()};
+    return line.left(equals).trimmed();
 }
 
+// A value ends at its first NUL, as the platform's text functions take it.
+QStringView UpToNul(QStringView value) {
+    const qsizetype nul = value.indexOf(QChar(0));
+    return nul < 0 ? value : value.left(nul);
+}
+
+// The value of an entry line: the text after its first "=", blanks removed.
+QString EntryValue(QStringView line) { return UpToNul(line.mid(line.indexOf(u'=') + 1)).trimmed().toString(); }
+
+bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
 // Where a section stands: its header line and the line after its last line.
-struct SectionRange {
+struct ProfileSectionRange {
     qsizetype header = -1;
     qsizetype end = -1;
 };
 
-std::optional<SectionRange> FindSection(const QStringList& lines, const QString& section) {
+namespace {
+
+using SectionRange = ProfileSectionRange;
+
+std::optional<SectionRange> FindSection(const QStringList& lines, QStringView section) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const std::optional<QString> name = SectionHeaderName(lines[i]);
-        if (!name || !TextEquals(*name, section)) continue;
+        const std::optional<QStringView> name = SectionHeaderName(lines[i]);
+        if (!name || !SameName(*name, section)) continue;
         qsizetype end = i + 1;
         while (end < lines.size() && !SectionHeaderName(lines[end])) ++end;
         return SectionRange{i, end};
@@ -52,10 +69,10 @@ std::optional<SectionRange> FindSection(const QStringList& lines, const QString&
     return std::nullopt;
 }
 
-qsizetype FindEntry(const QStringList& lines, const SectionRange& range, const QString& entry) {
+qsizetype FindEntry(const QStringList& lines, const SectionRange& range, QStringView entry) {
     for (qsizetype i = range.header + 1; i < range.end; ++i) {
-        const std::optional<Entry> found = SplitEntry(lines[i]);
-        if (found && TextEquals(found->name, entry)) return i;
+        const std::optional<QStringView> name = EntryName(lines[i]);
+        if (name && SameName(*name, entry)) return i;
     }
     return -1;
 }
@@ -64,24 +81,32 @@ qsizetype FindEntry(const QStringList& lines, const SectionRange& range, const Q
 // there, so that blank lines before the next header stay where they are.
 qsizetype InsertPoint(const QStringList& lines, const SectionRange& range) {
     qsizetype at = range.end;
-    while (at > range.header + 1 && lines[at - 1].trimmed().isEmpty()) --at;
+    while (at > range.header + 1 && QStringView(lines[at - 1]).trimmed().isEmpty()) --at;
     return at;
 }
 
-bool IsCommentOrBlank(const QString& line) {
-    const QString text = line.trimmed();
-    return text.isEmpty() || text.startsWith(';');
+bool IsCommentOrBlank(QStringView line) {
+    const QStringView text = line.trimmed();
+    return text.isEmpty() || text.startsWith(u';');
 }
 
 // ---- The files as last read ----
 //
-// A start-up reads hundreds of entries of one small file; each file is read and
-// parsed once and kept until it changes. Another program may edit the file
-// between two reads, so every read looks at the file's stamp first. File times
-// are coarse (a clock tick, or whole seconds on some file systems): a change in
-// the same tick and of the same size keeps the stamp. So a file changed shortly
-// before it was read is read again on each use, and its parse kept only while
-// the bytes are the same, until it is older than any file-time granularity.
+// A start-up reads hundreds of entries of one small file; each state of a file
+// on disk is parsed once. Another program may edit the file between two reads,
+// so a read looks at the file's stamp first: device, inode, size, and the
+// modification and change times to the nanosecond. A rewrite in place, a file
+// renamed over it, a truncation, or a modification time set back after a write
+// (cp -p, an editor that keeps it) each give another stamp: the change time
+// follows every write and every change of the other times, and no program sets
+// it. One change keeps the stamp: one of the same size within the same tick of
+// the file clock (the kernel's coarse clock, a few milliseconds; 2 s on FAT,
+// where the change time is the modification time). So a state is trusted only
+// once it is older than the coarsest tick at the moment it was read; until
+// then each new read reads the bytes again, and parses them only when they
+// differ. The stamp cannot show a change of the same size whose modification
+// time is set back on FAT, nor one within a tick on a network file system
+// whose server's clock runs more than that behind ours.
 
 constexpr qint64 kNanoseconds = 1'000'000'000;
 constexpr qint64 kSettleTime = 2 * kNanoseconds;  // the coarsest file times (FAT) are 2 s
@@ -100,7 +125,10 @@ struct FileStamp {
     ino_t inode = 0;
     off_t size = 0;
     qint64 modified = 0;
+    qint64 changed = 0;
     bool operator==(const FileStamp&) const = default;
+    // The last moment the file or its times changed.
+    qint64 LastChange() const { return std::max(modified, changed); }
 };
 
 // Nothing for a missing file or one that is not a regular file.
@@ -108,47 +136,76 @@ std::optional<FileStamp> StampOf(const QString& file) {
     struct stat status {};
     if (stat(QFile::encodeName(FileSystemPath(file)).constData(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
-    return FileStamp{status.st_dev, status.st_ino, status.st_size, Nanoseconds(status.st_mtim)};
+    return FileStamp{status.st_dev, status.st_ino, status.st_size, Nanoseconds(status.st_mtim),
+                     Nanoseconds(status.st_ctim)};
 }
 
-// A file's lines and where its sections and entries stand, names folded to one
-// case; the first section or entry of a name is the one found.
+}  // namespace
+
+// A section's name and an entry's name as a file spells them; equal when they
+// differ only in case, as names are matched everywhere here (SameName).
+struct ProfileName {
+    QStringView section;
+    QStringView entry;
+    bool operator==(const ProfileName& other) const {
+        return SameName(section, other.section) && SameName(entry, other.entry);
+    }
+};
+
+// Hashes what SameName compares: each code point folded to one case.
+size_t qHash(const ProfileName& name, size_t seed = 0) {
+    for (const QStringView part : {name.section, name.entry}) {
+        for (qsizetype i = 0; i < part.size(); ++i) {
+            char32_t point = part[i].unicode();
+            if (QChar::isHighSurrogate(point) && i + 1 < part.size() && part[i + 1].isLowSurrogate())
+                point = QChar::surrogateToUcs4(char16_t(point), part[++i].unicode());
+            seed = qHashMulti(seed, QChar::toCaseFolded(point));
+        }
+    }
+    return seed;
+}
+
+// A file's lines, where its sections stand and the values of its entries; the
+// first section or entry of a name is the one found. The names are views of
+// the lines, which stay as they are.
 struct ParsedProfile {
     QStringList lines;
-    QHash<QString, SectionRange> sections;
-    QHash<QString, qsizetype> entries;  // by section name, "\n" and entry name
+    QHash<ProfileName, ProfileSectionRange> sections;  // by section name alone
+    QHash<ProfileName, QString> values;
 
     explicit ParsedProfile(const QByteArray& bytes) : lines(TextLines(bytes)) {
         // An editor may have put a byte-order mark before the first header.
         if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF))) lines.first().remove(0, 1);
-        QString sectionKey;  // of the section the lines belong to; empty in a later one of the same name
+        std::optional<QStringView> section;  // the lines belong to; none in a later one of the same name
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (const std::optional<QString> name = SectionHeaderName(lines[i])) {
-                if (!sectionKey.isEmpty()) sections[sectionKey].end = i;
-                sectionKey = name->toCaseFolded() + '\n';
-                if (sections.contains(sectionKey)) sectionKey.clear();
+            if (const std::optional<QStringView> name = SectionHeaderName(lines[i])) {
+                if (section) sections[{*section, {}}].end = i;
+                section = name;
+                if (sections.contains({*section, {}})) section.reset();
                 else
-                    sections.insert(sectionKey, {i, lines.size()});
-            } else if (!sectionKey.isEmpty()) {
-                if (const std::optional<Entry> entry = SplitEntry(lines[i])) {
-                    const QString key = sectionKey + entry->name.toCaseFolded();
-                    if (!entries.contains(key)) entries.insert(key, i);
-                }
+                    sections.insert({*section, {}}, {i, lines.size()});
+            } else if (section) {
+                if (const std::optional<QStringView> entry = EntryName(lines[i]))
+                    if (!values.contains({*section, *entry})) values.insert({*section, *entry}, EntryValue(lines[i]));
             }
         }
     }
+    ParsedProfile(const ParsedProfile&) = delete;
+    ParsedProfile& operator=(const ParsedProfile&) = delete;
 
-    std::optional<SectionRange> Section(const QString& name) const {
-        const auto it = sections.find(name.toCaseFolded() + '\n');
+    std::optional<ProfileSectionRange> Section(QStringView name) const {
+        const auto it = sections.find({name, {}});
         if (it == sections.end()) return std::nullopt;
         return *it;
     }
-    std::optional<QString> Value(const QString& section, const QString& entry) const {
-        const auto it = entries.find(section.toCaseFolded() + '\n' + entry.toCaseFolded());
-        if (it == entries.end()) return std::nullopt;
-        return SplitEntry(lines[*it])->value;
+    std::optional<QString> Value(QStringView section, QStringView entry) const {
+        const auto it = values.find({section, entry});
+        if (it == values.end()) return std::nullopt;
+        return *it;
     }
 };
+
+namespace {
 
 struct CachedFile {
     FileStamp stamp;
@@ -176,7 +233,7 @@ public:
         }
         if (it != files_.end() && it->stamp == *stamp && it->settled) return it->parsed;
         QFile in(FileSystemPath(file));
-        if (!in.open(QIODevice::ReadOnly)) return nullptr;
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
         const QByteArray bytes = in.readAll();
         return Keep(file, *stamp, bytes, now, it != files_.end() && it->bytes == bytes ? it->parsed : nullptr);
     }
@@ -199,7 +256,7 @@ private:
                                               qint64 readAt, std::shared_ptr<const ParsedProfile> parsed) {
         if (!parsed) parsed = std::make_shared<const ParsedProfile>(bytes);
         if (files_.size() >= kFiles && !files_.contains(file)) files_.clear();  // a program uses a few files
-        files_.insert(file, {stamp, bytes, parsed, stamp.modified < readAt - kSettleTime});
+        files_.insert(file, {stamp, bytes, parsed, stamp.LastChange() < readAt - kSettleTime});
         return parsed;
     }
 
@@ -210,22 +267,41 @@ private:
 
 std::shared_ptr<const ParsedProfile> ReadProfile(const QString& file) { return ProfileCache::Get().Read(file); }
 
-// The lines a write starts from: none for a new file; nothing when an existing
-// file cannot be read, so that a write never replaces what it could not see.
-std::optional<QStringList> LinesToUpdate(const QString& file) {
+// The profile files this program has written: a reading taken before the last
+// of them may be out of date.
+std::atomic<uint64_t> profileWrites{0};
+
+// The system's reason why something of that name cannot be read as a profile
+// file: a folder, or one that does not open (without waiting on a pipe).
+QString WhyUnreadable(const QString& file) {
+    const int handle = open(QFile::encodeName(FileSystemPath(file)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle < 0) return SystemErrorText(errno);
+    struct stat status {};
+    const bool folder = fstat(handle, &status) == 0 && S_ISDIR(status.st_mode);
+    close(handle);
+    return folder ? SystemErrorText(EISDIR) : QString();
+}
+
+// The lines a write starts from: none for a new file. An existing file that
+// cannot be read gives nothing, and why in why, so that a write never replaces
+// what it could not see.
+std::optional<QStringList> LinesToUpdate(const QString& file, QString& why) {
     if (!QFileInfo::exists(FileSystemPath(file))) return QStringList();
     const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
-    if (!parsed) return std::nullopt;
+    if (!parsed) {
+        why = WhyUnreadable(file);
+        return std::nullopt;
+    }
     return parsed->lines;
 }
 
 FileWriteResult WriteProfileLines(const QString& file, const QStringList& lines) {
     const qint64 writeStart = Now();
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += line.toUtf8() + '\n';
+    const QByteArray bytes = lines.isEmpty() ? QByteArray() : (lines.join(u'\n') + u'\n').toUtf8();
     const FileWriteResult written =
         ReplaceFile(file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), bytes.size())); });
     if (written) ProfileCache::Get().Wrote(file, bytes, writeStart);
+    ++profileWrites;
     return written;
 }
 
@@ -233,7 +309,7 @@ FileWriteResult WriteProfileLines(const QString& file, const QStringList& lines)
 // the file is to be written for it.
 bool PutEntry(QStringList& lines, const ProfileEntry& put) {
     const std::optional<QString>& value = put.value;
-    const QString line = put.entry + '=' + (value ? UpToNul(*value) : QString());
+    const QString line = put.entry + '=' + (value ? UpToNul(*value).toString() : QString());
     const std::optional<SectionRange> range = FindSection(lines, put.section);
     if (!range) {
         if (!value) return false;
@@ -249,35 +325,40 @@ bool PutEntry(QStringList& lines, const ProfileEntry& put) {
     return true;
 }
 
-// A line break would end the entry early and make the rest of the value into
-// entries of their own (a crafted file name could set any key).
-bool HoldsLineBreak(const ProfileEntry& put) {
-    if (!put.value) return false;
-    const QString value = UpToNul(*put.value);
-    return value.contains('\n') || value.contains('\r');
-}
+// A crafted file name could otherwise set any key.
+bool HoldsLineBreak(const ProfileEntry& put) { return put.value && !ProfileCanHold(*put.value); }
 
 }  // namespace
 
-std::optional<QStringList> ReadProfileLines(const QString& file) {
-    const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
+bool ProfileCanHold(const QString& value) {
+    const QStringView text = UpToNul(value);
+    return !text.contains(u'\n') && !text.contains(u'\r');
+}
+
+ProfileReader::ProfileReader(QString file) : file_(std::move(file)) {}
+
+std::shared_ptr<const ParsedProfile> ProfileReader::Reading() {
+    if (!reading_ || writes_ != profileWrites) {
+        writes_ = profileWrites;
+        reading_ = ReadProfile(file_);
+    }
+    return reading_;
+}
+
+std::optional<QStringList> ProfileReader::Lines() {
+    const std::shared_ptr<const ParsedProfile> parsed = Reading();
     if (!parsed) return std::nullopt;
     return parsed->lines;
 }
 
-std::optional<QString> ReadProfileEntry(const QString& file, const QString& section, const QString& entry) {
-    const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
+std::optional<QString> ProfileReader::Entry(const QString& section, const QString& entry) {
+    const std::shared_ptr<const ParsedProfile> parsed = Reading();
     if (!parsed) return std::nullopt;
     return parsed->Value(section, entry);
 }
 
-QString GetProfileString(const QString& file, const QString& section, const QString& entry,
-                         const QString& defaultValue) {
-    return ReadProfileEntry(file, section, entry).value_or(defaultValue);
-}
-
-qint64 GetProfileInt(const QString& file, const QString& section, const QString& entry, qint64 defaultValue) {
-    const std::optional<QString> value = ReadProfileEntry(file, section, entry);
+qint64 ProfileReader::Integer(const QString& section, const QString& entry, qint64 defaultValue) {
+    const std::optional<QString> value = Entry(section, entry);
     if (!value) return defaultValue;
     qsizetype i = 0;
     const bool negative = value->startsWith('-');
@@ -289,25 +370,9 @@ qint64 GetProfileInt(const QString& file, const QString& section, const QString&
     return negative ? -number : number;
 }
 
-bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
-                       const std::optional<QString>& value) {
-    const ProfileEntry put{section, entry, value};
-    return !HoldsLineBreak(put) && WriteProfileEntries(file, {put});
-}
-
-FileWriteResult WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries) {
-    std::optional<QStringList> lines = LinesToUpdate(file);
-    if (!lines) return {false, QString()};
-    bool changed = false;
-    for (const ProfileEntry& put : entries)
-        if (!HoldsLineBreak(put)) changed = PutEntry(*lines, put) || changed;
-    if (!changed) return {true, QString()};
-    return WriteProfileLines(file, *lines);
-}
-
-QStringList GetProfileSection(const QString& file, const QString& section) {
+QStringList ProfileReader::Section(const QString& section) {
     QStringList entries;
-    const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
+    const std::shared_ptr<const ParsedProfile> parsed = Reading();
     if (!parsed) return entries;
     const std::optional<SectionRange> range = parsed->Section(section);
     if (!range) return entries;
@@ -316,10 +381,47 @@ QStringList GetProfileSection(const QString& file, const QString& section) {
     return entries;
 }
 
+std::optional<QStringList> ReadProfileLines(const QString& file) { return ProfileReader(file).Lines(); }
+
+std::optional<QString> ReadProfileEntry(const QString& file, const QString& section, const QString& entry) {
+    return ProfileReader(file).Entry(section, entry);
+}
+
+QString GetProfileString(const QString& file, const QString& section, const QString& entry,
+                         const QString& defaultValue) {
+    return ReadProfileEntry(file, section, entry).value_or(defaultValue);
+}
+
+qint64 GetProfileInt(const QString& file, const QString& section, const QString& entry, qint64 defaultValue) {
+    return ProfileReader(file).Integer(section, entry, defaultValue);
+}
+
+bool WriteProfileEntry(const QString& file, const QString& section, const QString& entry,
+                       const std::optional<QString>& value) {
+    const ProfileEntry put{section, entry, value};
+    return !HoldsLineBreak(put) && WriteProfileEntries(file, {put});
+}
+
+FileWriteResult WriteProfileEntries(const QString& file, const QList<ProfileEntry>& entries) {
+    QString why;
+    std::optional<QStringList> lines = LinesToUpdate(file, why);
+    if (!lines) return {false, why};
+    bool changed = false;
+    for (const ProfileEntry& put : entries)
+        if (!HoldsLineBreak(put)) changed = PutEntry(*lines, put) || changed;
+    if (!changed) return {true, QString()};
+    return WriteProfileLines(file, *lines);
+}
+
+QStringList GetProfileSection(const QString& file, const QString& section) {
+    return ProfileReader(file).Section(section);
+}
+
 void ResetProfileCache() { ProfileCache::Get().Clear(); }
 
 bool WriteProfileSection(const QString& file, const QString& section, const QStringList& newLines) {
-    std::optional<QStringList> current = LinesToUpdate(file);
+    QString why;
+    std::optional<QStringList> current = LinesToUpdate(file, why);
     if (!current) return false;
     QStringList& lines = *current;
     const std::optional<SectionRange> range = FindSection(lines, section);

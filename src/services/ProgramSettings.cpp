@@ -1,6 +1,7 @@
 #include "services/ProgramSettings.h"
 
 #include "platform/app.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/vbcompat.h"
@@ -19,14 +20,22 @@ std::optional<int32_t> ToLong(double value) {
     } catch (const VbError&) { return std::nullopt; }
 }
 
-// Reads keys by their kind; a value whose number does not fit gives the default.
+// Reads keys of the settings file by their kind, section by section, from one
+// reading of it: a missing key, or one whose number does not fit, gives the
+// default.
 class SettingsReader {
 public:
-    explicit SettingsReader(clsIniFile& ini) : ini_(ini) {}
+    explicit SettingsReader(QString section) : section_(std::move(section)) {}
+    void SetSectionName(QString section) { section_ = std::move(section); }
 
-    QString Text(const QString& key, const QString& defaultValue) { return ini_.GetString(key, defaultValue); }
-    double Number(const QString& key, double defaultValue) { return Val(Text(key, NumberText(defaultValue))); }
-    bool Switch(const QString& key, bool defaultValue) { return Val(Text(key, SwitchText(defaultValue))) != 0; }
+    QString Text(const QString& key, const QString& defaultValue) {
+        return settings_.Entry(section_, key).value_or(defaultValue);
+    }
+    double Number(const QString& key, double defaultValue) {
+        const std::optional<QString> value = settings_.Entry(section_, key);
+        return value ? Val(*value) : defaultValue;
+    }
+    bool Switch(const QString& key, bool defaultValue) { return Number(key, defaultValue ? -1 : 0) != 0; }
 
     int32_t Integer(const QString& key, int32_t defaultValue) {
         return ToLong(Number(key, defaultValue)).value_or(defaultValue);
@@ -45,7 +54,8 @@ public:
     }
 
 private:
-    clsIniFile& ini_;
+    ProfileReader settings_{SettingsFilePath()};
+    QString section_;
 };
 
 // The text-button palette keeps only its position; the others their size,
@@ -77,22 +87,7 @@ void ReadPlace(SettingsReader& read, const PlaceKey& key, const PropertyWindowPl
     place.MiddleWidth = read.WholeNumber(prefix + "Middle", defaults.MiddleWidth);
 }
 
-// What SaveValues writes, gathered key by key in the order of its steps and put
-// into the file with one replace at the end.
-class SettingsWrites {
-public:
-    explicit SettingsWrites(QString section) : section_(std::move(section)) {}
-    void SetSectionName(QString section) { section_ = std::move(section); }
-    void PutString(const QString& entry, const QString& value) { entries_.append({section_, entry, value}); }
-    // A write that fails leaves the file as it was.
-    FileWriteResult Write() const { return WriteProfileEntries(SettingsFilePath(), entries_); }
-
-private:
-    QString section_;
-    QList<ProfileEntry> entries_;
-};
-
-void WritePlace(SettingsWrites& ini, const PlaceKey& key, const PropertyWindowPlace& defaults,
+void WritePlace(IniFileWrites& ini, const PlaceKey& key, const PropertyWindowPlace& defaults,
                 const PropertyWindowPlace& place) {
     const QString prefix = key.prefix;
     ini.PutString(prefix + "X", QString::number(place.X));
@@ -169,19 +164,19 @@ void ReadGeneral(SettingsReader& read, const ProgramSettings& defaults, ProgramS
 }
 
 // Empty entries are left out, so the list has no gaps.
-QStringList ReadRecentFiles() {
-    clsIniFile ini = OpenSettings("RecentFiles");
-    const double stored = std::clamp(Val(ini.GetString("FilesCount", "0")), 0.0, double(MaxRecentFiles));
+QStringList ReadRecentFiles(SettingsReader& read) {
+    read.SetSectionName("RecentFiles");
+    const double stored = std::clamp(read.Number("FilesCount", 0), 0.0, double(MaxRecentFiles));
     const int count = static_cast<int>(RoundHalfEven(stored));
     QStringList files;
     for (int i = 1; i <= count; ++i) {
-        const QString path = ini.GetString("File" + QString::number(i), QString()).trimmed();
+        const QString path = read.Text("File" + QString::number(i), QString()).trimmed();
         if (!path.isEmpty()) files << path;
     }
     return files;
 }
 
-void WriteRecentFiles(SettingsWrites& ini, const QStringList& files) {
+void WriteRecentFiles(IniFileWrites& ini, const QStringList& files) {
     ini.SetSectionName("RecentFiles");
     ini.PutString("FilesCount", QString::number(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) ini.PutString("File" + QString::number(i + 1), files[i]);
@@ -198,6 +193,15 @@ clsIniFile OpenSettings(const QString& section) {
     return ini;
 }
 
+IniFileWrites OpenSettingsWrites(const QString& section) { return IniFileWrites(SettingsFilePath(), section); }
+
+void ReportSettingsNotWritten(const QString& reason, const QString& consequence, QWidget* owner) {
+    QString text = GetMsg(QStringLiteral("Form1"), 65, QStringLiteral("The settings could not be written to")) +
+                   QStringLiteral("\n") + SettingsFilePath();
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    MsgBox(text + QStringLiteral("\n\n") + consequence, vbExclamation, AppTitle(), owner);
+}
+
 ProgramSettings& Settings() {
     static ProgramSettings settings;
     return settings;
@@ -206,17 +210,16 @@ ProgramSettings& Settings() {
 void ResetSettings() { Settings() = ProgramSettings(); }
 
 void LoadValues(QWidget* mainWindow) {
-    clsIniFile ini = OpenSettings("General");
-    SettingsReader read(ini);
+    SettingsReader read("General");
     LoadSavedLanguage(read.Text("Lang", "English"), mainWindow);
     ReadGeneral(read, ProgramSettings(), Settings());
-    Settings().RecentFiles = ReadRecentFiles();
+    Settings().RecentFiles = ReadRecentFiles(read);
 }
 
 std::optional<QString> SaveValues() {
     const ProgramSettings defaults;
     const ProgramSettings& s = Settings();
-    SettingsWrites ini("General");
+    IniFileWrites ini = OpenSettingsWrites("General");
     ini.PutString("Lang", LanguageName(CurrentLang()));
     for (const PlaceKey& key : kPlaceKeys) WritePlace(ini, key, defaults.*key.member, s.*key.member);
     // A multi-selection keeps its names after a NUL: the file takes only the folder.

@@ -25,6 +25,12 @@ constexpr int MaxRecentFiles = 10;
 QString SettingsFilePath();
 // A new object over one section of the settings file.
 clsIniFile OpenSettings(const QString& section);
+// The keys a window stores together, from section on, for one write of the file.
+IniFileWrites OpenSettingsWrites(const QString& section);
+// Tells the user that the settings file could not be written: the file, the
+// system's reason when there is one, then consequence, what that means for
+// this run.
+void ReportSettingsNotWritten(const QString& reason, const QString& consequence, QWidget* owner);
 
 // Where a property window stands, relative to the main window once it is its
 // child: X pixels from the window's left edge to the main window's outer right

@@ -62,6 +62,7 @@ void clsIniFile::SetFullPath(const QString& newPath) {
     fileExt_ = ExtractName(fullPath_, 2);
     registered_ = !sectionName_.trimmed().isEmpty();
     useWinIni_ = false;
+    reader_ = ProfileReader(fullPath_);
 }
 
 void clsIniFile::SetSectionName(const QString& section) {
@@ -119,12 +120,12 @@ bool clsIniFile::Exists(const QString& filname) const {
 
 int16_t clsIniFile::GetInt(const QString& entryName, int16_t defaultInt) {
     if (!Ready()) return 0;
-    return CInt(static_cast<double>(GetProfileInt(fullPath_, sectionName_, entryName, defaultInt)));
+    return CInt(static_cast<double>(reader_.Integer(sectionName_, entryName, defaultInt)));
 }
 
 QString clsIniFile::GetSectEntries() {
     if (!Ready()) return QString();
-    return NulList(GetProfileSection(fullPath_, sectionName_));
+    return NulList(reader_.Section(sectionName_));
 }
 
 int16_t clsIniFile::GetSectEntriesEx(QList<IniEntry>& dataArry) {
@@ -140,7 +141,7 @@ int16_t clsIniFile::GetSectEntriesEx(QList<IniEntry>& dataArry) {
 }
 
 QStringList clsIniFile::SectionNames() {
-    const std::optional<QStringList> lines = ReadProfileLines(fullPath_);
+    const std::optional<QStringList> lines = reader_.Lines();
     if (!lines) {
         if (FileExists(fullPath_)) throw VbError(75, AppTitle(), QStringLiteral("Path/File access error"));
         throw VbError(53, AppTitle(), QStringLiteral("File not found"));
@@ -170,7 +171,7 @@ int16_t clsIniFile::GetSectionsEx(QStringList& dataArry) {
 
 QString clsIniFile::GetString(const QString& entryName, const QString& defaultStr) {
     if (!Ready()) return QString();
-    return GetProfileString(fullPath_, sectionName_, entryName, defaultStr);
+    return reader_.Entry(sectionName_, entryName).value_or(defaultStr);
 }
 
 bool clsIniFile::GetTF(const QString& entryName, bool defaultInt) {
@@ -230,3 +231,13 @@ QString clsIniFile::StripIniComment(const QString& line) {
 // Names on this file system are already in their long form; a folder that
 // cannot be found gives an empty text, as a failed lookup does.
 QString clsIniFile::ExpandLongPath(const QString& path) { return FolderExists(path) ? path : QString(); }
+
+IniFileWrites::IniFileWrites(QString fullPath, QString section)
+    : fullPath_(std::move(fullPath)), sectionName_(std::move(section)) {}
+
+bool IniFileWrites::PutString(const QString& entryName, const QString& strValue) {
+    entries_.append({sectionName_, entryName, strValue});
+    return ProfileCanHold(strValue);
+}
+
+FileWriteResult IniFileWrites::Write() const { return WriteProfileEntries(fullPath_, entries_); }

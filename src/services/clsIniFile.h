@@ -2,7 +2,11 @@
 // Access to one section of one settings file. Create an object, assign the file
 // (FullPath) and the section (SectionName), then read and write entries. Entry
 // operations need both: until they are assigned, an entry operation shows the
-// not-registered message and touches no file.
+// not-registered message and touches no file. An object serves one procedure:
+// it reads the file at its first read, and its later reads take that reading
+// as long as the program writes no settings file meanwhile.
+
+#include "platform/profile.h"
 
 #include <cstdint>
 #include <QList>
@@ -97,4 +101,25 @@ private:
     QString fileExt_;
     bool registered_ = false;
     bool useWinIni_ = false;
+    ProfileReader reader_;  // of fullPath_
+};
+
+// Entries of one settings file gathered section by section and written with one
+// replace: the bytes that one PutString after another would leave. Nothing
+// reaches the file before Write.
+class IniFileWrites {
+public:
+    IniFileWrites(QString fullPath, QString section);
+
+    void SetSectionName(const QString& section) { sectionName_ = section; }
+    // False for a value the file cannot hold (a line break), which is passed
+    // over, as PutString refuses it.
+    bool PutString(const QString& entryName, const QString& strValue);
+    // The system's reason when the file could not be written; it is then as it was.
+    FileWriteResult Write() const;
+
+private:
+    QString fullPath_;
+    QString sectionName_;
+    QList<ProfileEntry> entries_;
 };

@@ -107,15 +107,30 @@ TEST_F(ToolPathDialogTest, OkStoresTheTrimmedPathOfAnyFileUnderANewKey) {
     EXPECT_EQ(StoredKey("File1"), "a.xml");
 }
 
-TEST_F(ToolPathDialogTest, AFailedSettingsWriteIsToldAndThePathServesThisRun) {
+// A path the settings file cannot take is told, with the system's reason where
+// there is one, and serves for this run.
+TEST_F(ToolPathDialogTest, AFailedSettingsWriteIsToldWithTheReasonAndThePathServesThisRun) {
     const QString file = WriteProgramFile("cli.exe", "x");
-    QDir(AppPath()).mkdir("Orvelline.ini");  // a folder where the settings file should be
-    frmCliPath dialog;
-    dialog.Text1->setText(file);
-    Dialogs().ExpectMessage("The path could not be saved in " + SettingsFilePath());
-    dialog.OKButton->click();
-    EXPECT_TRUE(Shared().DialogOK);
-    EXPECT_EQ(Settings().cliPath, file);
+    const QString brokenName = WriteProgramFile("cli\n.exe", "x");  // a line break the file cannot hold
+    QDir(AppPath()).mkdir("Orvelline.ini");                         // a folder where the settings file should be
+    const struct {
+        QString path;
+        QString told;
+    } cases[] = {{file, "\n\nIs a directory"}, {brokenName, ""}};
+    for (const auto& c : cases) {
+        if (c.told.isEmpty()) QDir(AppPath()).rmdir("Orvelline.ini");
+        for (const Kind& kind : Kinds()) {
+            auto dialog = kind.make();
+            dialog->Text1->setText(c.path);
+            Dialogs().ExpectMessage("The settings could not be written to\n" + SettingsFilePath() + c.told +
+                                    "\n\nThe path is used until the program ends.");
+            dialog->OKButton->click();
+            Dialogs().VerifyAllShown();
+            EXPECT_TRUE(Shared().DialogOK);
+            EXPECT_EQ(Settings().*kind.path, c.path);
+        }
+    }
+    EXPECT_FALSE(ReadTestFile(SettingsFilePath()).contains("Path="));
 }
 
 TEST_F(ToolPathDialogTest, CancelAndTheCloseBoxChangeNothingAndGiveFalse) {

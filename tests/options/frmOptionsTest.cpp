@@ -2,12 +2,16 @@
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/Form1Fixture.h"
 #include "menus/ButtonsFixture.h"
+#include "options/frmCliPath.h"
 #include "options/frmOptions.h"
+#include "options/frmVirtualDubPath.h"
 #include "overlays/OverlayMenus.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
 #include "platform/sound.h"
 #include "services/FrameNew.h"
+#include "support/FileEvents.h"
+#include "support/FileFaults.h"
 #include "support/TestInput.h"
 
 #include <QCheckBox>
@@ -467,22 +471,80 @@ TEST_F(frmOptionsTest, WithoutAnOverlayFolderOnlyTheShapesAreListed) {
     EXPECT_EQ(dialog->List1->currentItem()->text(), "|Rectangle");
 }
 
-TEST_F(frmOptionsTest, OptionsThatCannotBeSavedApplyAndAreToldOnce) {
+// Options that the settings file cannot take apply all the same, and the user is
+// told once, with the system's reason, as Exit tells it; the file stays as it was.
+TEST_F(frmOptionsTest, OptionsThatCannotBeSavedApplyAndAreToldOnceWithTheReason) {
+    const auto Told = [](const QString& reason) {
+        return "The settings could not be written to\n" + SettingsFilePath() + "\n\n" + reason +
+               "\n\nThe options you chose apply until the program ends.";
+    };
+    // OK and the hidden debug switch; true when each went as it must.
+    const auto OkAndSwitchAreTold = [&](const QString& reason) {
+        const QByteArray earlier = ReadTestFile(SettingsFilePath());
+        const qsizetype shown = Dialogs().Shown().size();
+        ResetSettings();
+        Dialogs().ExpectMessage(Told(reason));
+        auto dialog = Open();
+        dialog->chkAutoSave->setChecked(true);
+        dialog->txtAutoSaveMin->setText("4");
+        dialog->OKButton->click();
+        Dialogs().ExpectMessage(Told(reason)).ExpectMessage("'Show Debug Messages' is ON");
+        auto hidden = Open();
+        Click(hidden->Label12, {4, 4});
+        Dialogs().VerifyAllShown();
+        return closedWith == QDialog::Accepted && Settings().AutoSaveMin == 4 && form->tmrAutoSave->isActive() &&
+               Settings().ShowDebugMessage && Dialogs().Shown().size() - shown == 3 &&
+               Dialogs().Shown()[shown].text == Told(reason) && ReadTestFile(SettingsFilePath()) == earlier;
+    };
     QDir().mkpath(SettingsFilePath());  // a folder where the file should be
-    auto dialog = Open();
-    dialog->chkAutoSave->setChecked(true);
-    dialog->txtAutoSaveMin->setText("4");
-    Dialogs().ExpectMessage("The options could not be saved in " + SettingsFilePath() +
-                            ". They apply until the program ends.");
-    dialog->OKButton->click();
-    EXPECT_EQ(closedWith, QDialog::Accepted);
-    EXPECT_EQ(Settings().AutoSaveMin, 4);
-    EXPECT_TRUE(form->tmrAutoSave->isActive());
+    EXPECT_TRUE(OkAndSwitchAreTold("Is a directory"));
+    QDir().rmdir(SettingsFilePath());
+    ExpectWritesRefused({WriteFault::ReadOnlyFile, WriteFault::FileSizeLimit, WriteFault::FullDisk}, SettingsFilePath(),
+                        "[General]\nLeft=100\n", 30, OkAndSwitchAreTold);
+}
 
-    Dialogs().ExpectMessage("could not be saved").ExpectMessage("'Show Debug Messages' is ON");
-    auto hidden = Open();
-    Click(hidden->Label12, {4, 4});
-    EXPECT_TRUE(Settings().ShowDebugMessage);
+// One OK of the Options box or of a tool-path dialog replaces the settings file
+// once, and leaves the bytes that writing its keys one after another left: the
+// sections of other writers, names in another case, a section twice, a
+// byte-order mark, CR LF and comments as they were.
+TEST_F(frmOptionsTest, OneOkReplacesTheSettingsFileOnceWithTheBytesOfOneKeyAfterAnother) {
+    const QByteArray start =
+        "\xEF\xBB\xBF; my settings\r\n[general]\r\nDEFLANG=de\r\nLeft=5\r\n\r\n[Tools]\r\nSub2DivX=/x\r\n"
+        "[General]\r\nlate=1\r\n";
+    const QString tool = WriteProgramFile("encoder.bin", "x");
+    const auto PathOk = [&](ToolPathDialog&& dialog) {
+        dialog.Text1->setText(" " + tool + " ");
+        dialog.OKButton->click();
+    };
+    const struct {
+        const char* window;
+        std::function<void()> ok;
+        QByteArray written;
+    } cases[] = {
+        {"frmOptions",
+         [&] {
+             auto dialog = Open();
+             ExpectColorDialog(0x00FF00);
+             dialog->lblGuideColor_Click();
+             dialog->OKButton->click();
+         },
+         "; my settings\n[general]\ndefLang=en\nLeft=5\nGuideLineColor=65280\n" +
+             QByteArray(kDefaultKeys).replace("defLang=en\n", "") + "\n[Tools]\nSub2DivX=/x\n[General]\nlate=1\n"},
+        {"frmCliPath", [&] { PathOk(frmCliPath(form.get())); },
+         "; my settings\n[general]\nDEFLANG=de\nLeft=5\ncliPath=" + tool.toUtf8() +
+             "\n\n[Tools]\nSub2DivX=/x\n[General]\nlate=1\n"},
+        {"frmVirtualDubPath", [&] { PathOk(frmVirtualDubPath(form.get())); },
+         "; my settings\n[general]\nDEFLANG=de\nLeft=5\nvirtualDubPath=" + tool.toUtf8() +
+             "\n\n[Tools]\nSub2DivX=/x\n[General]\nlate=1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        WriteTestFile(SettingsFilePath(), start);
+        FileEvents events(SettingsFilePath());
+        c.ok();
+        EXPECT_EQ(events.Replaced(), 1);
+        EXPECT_EQ(SettingsText(), c.written);
+    }
 }
 
 TEST_F(frmOptionsTest, PagesAndFramesCarryTheirCaptionsAndIndexes) {

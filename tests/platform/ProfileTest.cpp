@@ -27,7 +27,9 @@ TEST(Profile, ReadsEntriesWithoutRegardToCaseOrBlanks) {
         "[ other ]\r\n"
         "Lang=Other\r\n"
         "[GENERAL]\r\n"
-        "Late=ignored, the first section of a name wins\r\n");
+        "Late=ignored, the first section of a name wins\r\n"
+        "[Größe]\r\n"
+        "Übersicht=ja\r\n");
     struct Case {
         const char* section;
         const char* entry;
@@ -36,6 +38,7 @@ TEST(Profile, ReadsEntriesWithoutRegardToCaseOrBlanks) {
     const Case cases[] = {
         {"general", "LANG", "German"}, {"General", "Empty", ""},          {"General", "Missing", std::nullopt},
         {"Other", "lang", "Other"},    {"Nowhere", "Lang", std::nullopt}, {"General", "Late", std::nullopt},
+        {"GRÖßE", "übersicht", "ja"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadProfileEntry(IniPath(), c.section, c.entry), c.value) << c.section << " " << c.entry;

@@ -2,6 +2,7 @@
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "support/CommaLocale.h"
+#include "support/FileEvents.h"
 #include "support/FileFaults.h"
 #include "support/ProgramState.h"
 #include "support/TestFiles.h"
@@ -309,4 +310,19 @@ TEST(ProgramSettings, ClosingOnAFullDiskOrPastTheSizeLimitLeavesTheEarlierFileBy
                                    QDir(AppPath()).entryList({"Orvelline*"}, QDir::Files | QDir::Hidden) ==
                                        QStringList{"Orvelline.ini"};
                         });
+}
+
+// A start reads the settings file once, however recently it was written, and a
+// close reads it once more and replaces it once.
+TEST(ProgramSettings, AStartReadsTheFileOnceAndACloseReplacesItOnce) {
+    WriteSettings("[General]\nLeft=300\nHelpOnTop=0\n[RecentFiles]\nFilesCount=1\nFile1=/home/u/a.xml\n");
+    FileEvents events(SettingsFilePath());
+    StartProgram();
+    EXPECT_EQ(Settings().Left, 300);
+    EXPECT_EQ(Settings().RecentFiles, QStringList{"/home/u/a.xml"});
+    EXPECT_EQ(events.Opened(), 1);
+    events.Restart();
+    EXPECT_EQ(SaveValues(), std::nullopt);
+    EXPECT_EQ(events.Opened(), 1);
+    EXPECT_EQ(events.Replaced(), 1);
 }

@@ -1,6 +1,7 @@
 #include "platform/vbcompat.h"
 #include "services/clsIniFile.h"
 #include "support/DialogScript.h"
+#include "support/FileEvents.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -242,9 +243,33 @@ TEST(clsIniFile, FileChangedByAnotherProgramBetweenTwoReadsIsSeen) {
     WriteTestFile(IniPath(), "[General]\nLang=French\nMode=4\n");
     SetModified(IniPath(), {1'000'000'000, 1});  // a nanosecond apart
     EXPECT_EQ(OpenIni("General").GetInt("Mode", 0), 4);
+    // The same size with the modification time put back, as cp -p or an editor that keeps it.
+    WriteTestFile(IniPath(), "[General]\nLang=French\nMode=5\n");
+    SetModified(IniPath(), {1'000'000'000, 1});
+    EXPECT_EQ(OpenIni("General").GetInt("Mode", 0), 5);
     clsIniFile ini = OpenIni("General");
     QStringList sections;
     QFile::remove(IniPath());
     EXPECT_EQ(ini.GetString("Lang", "gone"), "gone");
     EXPECT_THROW(ini.GetSectionsEx(sections), VbError);
+}
+
+// An object reads a file just written once, however many entries it reads, and
+// reads it again once the program has written a settings file.
+TEST(clsIniFile, AnObjectReadsTheFileOnceUntilTheProgramWritesIt) {
+    WriteIni("[General]\nLang=German\nMode=1\n[Tools]\n");
+    FileEvents events(IniPath());
+    clsIniFile ini = OpenIni("General");
+    EXPECT_EQ(ini.GetString("Lang", ""), "German");
+    EXPECT_EQ(ini.GetInt("Mode", 0), 1);
+    EXPECT_EQ(ini.GetTF("Mode", false), true);
+    EXPECT_EQ(ini.GetSectEntries(), QString("Lang=German") + QChar(0) + "Mode=1" + QChar(0) + QChar(0));
+    EXPECT_TRUE(ini.SectExist("tools"));
+    EXPECT_EQ(events.Opened(), 1);
+
+    EXPECT_EQ(OpenIni("General").PutString("Lang", "Polish"), 1);
+    EXPECT_EQ(ini.GetString("Lang", ""), "Polish");
+    clsIniFile elsewhere;
+    elsewhere.IniWrite("General", "Mode", "2", IniPath());
+    EXPECT_EQ(ini.GetInt("Mode", 0), 2);
 }

@@ -3,7 +3,8 @@
 // switches written "-1"/"0" and true when their leading number is not 0,
 // numbers written with "." and read back as the number a text starts with
 // (whole values rounded, halves to even, held inside 32 bits). The page's
-// font sets and caption elements are read and written through it.
+// font sets and caption elements are read and written through it; what is put
+// reaches the file with one write, at Write.
 
 #include <cstdint>
 #include <QString>
@@ -14,16 +15,19 @@ class PageLabel;
 
 class PageSection {
 public:
-    explicit PageSection(const QString& name) { ini_.SetSectionName(name); }
+    explicit PageSection(const QString& name) : writes_(ini_.FullPath(), name) { ini_.SetSectionName(name); }
     QString Text(const QString& key, const QString& fallback) { return ini_.GetString(key, fallback); }
     double Number(const QString& key, double fallback);
     int32_t WholeNumber(const QString& key, int32_t fallback);
     bool Switch(const QString& key, bool fallback);
-    void Put(const QString& key, const QString& value) { ini_.PutString(key, value); }
+    void Put(const QString& key, const QString& value) { writes_.PutString(key, value); }
     void Put(const QString& key, double value);
+    // Writes what was put.
+    void Write() const { writes_.Write(); }
 
 private:
     clsIniFile ini_;
+    IniFileWrites writes_;
 };
 
 // The whole number a text starts with, held inside 32 bits.
