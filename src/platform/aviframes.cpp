@@ -87,7 +87,7 @@ bool AviFrameDecoder::ThumbnailPixels(int64_t position, int width, int height, u
     if (!frame) return false;
     auto made = std::find_if(thumbnailers_.begin(), thumbnailers_.end(),
                              [&](const Thumbnailer& made) { return made.width == width && made.height == height; });
-    if (made == thumbnailers_.end()) made = thumbnailers_.insert(thumbnailers_.end(), Thumbnailer{width, height});
+    if (made == thumbnailers_.end()) made = thumbnailers_.emplace(thumbnailers_.end(), width, height);
     // Sized first in the decoder's own format, whose planes scale fast, then
     // given its colours at its own size, which costs the thumbnail's pixels only.
     const AVPixelFormat own = AVPixelFormat(frame->format);

@@ -59,6 +59,7 @@ public:
 
 private:
     struct Thumbnailer {
+        Thumbnailer(int width, int height) : width(width), height(height) {}
         int width = 0;
         int height = 0;
         ScalerPointer sizing;  // the decoded frame to the thumbnail's size, in its own format
