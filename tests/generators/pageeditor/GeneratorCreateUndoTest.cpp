@@ -7,6 +7,7 @@
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
@@ -15,10 +16,14 @@
 #include "project/TreeViewToXml.h"
 #include "properties/frmProp.h"
 #include "services/SharedState.h"
+#include "support/MainWindowPanes.h"
 
 #include <QAction>
 
 namespace {
+
+// What the tree has selected when a Create runs.
+enum class Selection { Nothing, Root, EarlierMenu };
 
 class GeneratorCreateTest : public PageEditorTest {
 protected:
@@ -41,6 +46,15 @@ protected:
         else
             Project().Tree().SetSelectedItem(nullptr);
     }
+    // The same, or the first menu of an earlier Create of the window clicked,
+    // with no step to undo left of that Create.
+    void Select(Generator window, Selection selection) {
+        if (selection != Selection::EarlierMenu) return Select(selection == Selection::Root);
+        const QString menu = CreateWith(window, *form, Window(), TestProgramFolder() + "/earlier.avi");
+        ASSERT_NE(menu, "");
+        Click(Element(menu.toInt()));
+        EmptyUndoStack(*form);
+    }
     // No menu shown, with the root's properties or with nothing at all.
     void ExpectNoMenuShown(bool root) const {
         EXPECT_EQ(Project().Tree().SelectedItem(), root ? Element(1) : nullptr);
@@ -57,7 +71,7 @@ protected:
 
 struct Selected {
     Generator window;
-    bool root;  // else nothing
+    Selection selection;
 };
 
 std::string WindowName(Generator window) {
@@ -66,14 +80,15 @@ std::string WindowName(Generator window) {
 }
 
 std::string SelectedName(const ::testing::TestParamInfo<Selected>& info) {
-    return WindowName(info.param.window) + std::string(info.param.root ? "_RootSelected" : "_NothingSelected");
+    static const char* const kSelections[] = {"_NothingSelected", "_RootSelected", "_EarlierMenuSelected"};
+    return WindowName(info.param.window) + kSelections[int(info.param.selection)];
 }
 
 class GeneratorCreateUndoTest : public GeneratorCreateTest, public ::testing::WithParamInterface<Selected> {};
 
 TEST_P(GeneratorCreateUndoTest, UndoTakesTheWholeCreateBack) {
-    const auto [window, root] = GetParam();
-    Select(root);
+    const auto [window, selection] = GetParam();
+    Select(window, selection);
     const QString before = ProjectXml();
     ASSERT_NE(CreateWith(window, *form, Window(), TestProgramFolder() + "/made.avi"), "");
     ASSERT_NE(ProjectXml(), before);
@@ -81,7 +96,8 @@ TEST_P(GeneratorCreateUndoTest, UndoTakesTheWholeCreateBack) {
     Undo().trigger();
     EXPECT_EQ(ProjectXml(), before);
     EXPECT_FALSE(Undo().isEnabled()) << "one step";
-    ExpectNoMenuShown(root);
+    if (selection != Selection::EarlierMenu) ExpectNoMenuShown(selection == Selection::Root);
+    if (selection != Selection::Nothing) ExpectThePanesOfAClickOnTheSelection(*form);
 
     // Refused: nothing made, and no step to take back.
     Dialogs().ExpectMessage("A menu video may not replace a file the project uses");
@@ -89,11 +105,15 @@ TEST_P(GeneratorCreateUndoTest, UndoTakesTheWholeCreateBack) {
     EXPECT_FALSE(Undo().isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(, GeneratorCreateUndoTest,
-                         ::testing::Values(Selected{Generator::Setup, true}, Selected{Generator::Setup, false},
-                                           Selected{Generator::Chapters, true}, Selected{Generator::Chapters, false},
-                                           Selected{Generator::Titles, true}, Selected{Generator::Titles, false}),
-                         SelectedName);
+INSTANTIATE_TEST_SUITE_P(
+    , GeneratorCreateUndoTest, ::testing::ValuesIn([] {
+        std::vector<Selected> all;
+        for (const Generator window : {Generator::Setup, Generator::Chapters, Generator::Titles})
+            for (const Selection selection : {Selection::Nothing, Selection::Root, Selection::EarlierMenu})
+                all.push_back({window, selection});
+        return all;
+    }()),
+    SelectedName);
 
 // Where a Create stops: at the second page's video, or at an error raised
 // while the first page's buttons are made (the setup menu has one page).
