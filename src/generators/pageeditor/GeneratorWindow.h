@@ -69,6 +69,9 @@ protected:
     // filling the window, the guides in the main window's colours and the
     // message panel in the middle of the canvas.
     void LayOutPage();
+    // The message panel as wide as its text, up to the canvas's width, where a
+    // longer text wraps at its blanks onto more lines; in the middle of the canvas.
+    void FitMessagePanel();
 
     Form1& mainWindow_;
     PageSurface surface_;  // the renderer's
