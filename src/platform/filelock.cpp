@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -24,12 +26,8 @@ int Lock(int descriptor, int operation) {
 
 FileLock::~FileLock() { ::close(descriptor_); }
 
-FileLockAttempt TryLockFile(const QString& path) {
+FileLockAttempt FileLock::Take(int descriptor) {
     FileLockAttempt attempt;
-    // Close-on-exec: a program started while the lock is held (a player showing
-    // the result) would otherwise share it and hold it for as long as it runs.
-    const int descriptor =
-        ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (descriptor < 0) {
         attempt.error = SystemErrorText(errno);
         return attempt;
@@ -45,6 +43,18 @@ FileLockAttempt TryLockFile(const QString& path) {
     return attempt;
 }
 
+FileLockAttempt TryLockFile(const QString& path) {
+    // Close-on-exec: a program started while the lock is held (a player showing
+    // the result) would otherwise share it and hold it for as long as it runs.
+    return FileLock::Take(
+        ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+}
+
+FileLockAttempt TryLockFolder(const QString& path) {
+    return FileLock::Take(
+        ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
 void LockOpenFile(int descriptor) { Lock(descriptor, LOCK_EX); }
 
 void DeleteUnlessLocked(const QString& path) {
@@ -56,4 +66,10 @@ void DeleteUnlessLocked(const QString& path) {
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && Lock(descriptor, LOCK_EX | LOCK_NB) == 0)
         ::unlink(name.constData());
     ::close(descriptor);
+}
+
+void DeleteUnlockedFilesNamed(const QString& folder, const QString& namePattern) {
+    const QRegularExpression names(QRegularExpression::anchoredPattern(namePattern));
+    for (const QString& name : QDir(FileSystemPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (names.match(name).hasMatch()) DeleteUnlessLocked(JoinPath(folder, name));
 }

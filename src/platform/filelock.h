@@ -18,7 +18,10 @@ public:
 
 private:
     friend FileLockAttempt TryLockFile(const QString& path);
+    friend FileLockAttempt TryLockFolder(const QString& path);
     explicit FileLock(int descriptor) : descriptor_(descriptor) {}
+    // The lock on a file opened for it (a negative descriptor: the open failed, errno says why).
+    static FileLockAttempt Take(int descriptor);
     int descriptor_;
 };
 
@@ -30,6 +33,8 @@ struct FileLockAttempt {
 
 // Locks the file at path, made (empty) when missing, without waiting.
 FileLockAttempt TryLockFile(const QString& path);
+// The same lock on the folder at path, which must exist (never through a link).
+FileLockAttempt TryLockFolder(const QString& path);
 
 // The same lock on a file the caller has open, for as long as it keeps it open,
 // waiting while another holds it: a file being written says so, its writer
@@ -39,3 +44,6 @@ void LockOpenFile(int descriptor);
 // writer that ended without finishing left. A file nobody can lock (on a file
 // system without locks) stays.
 void DeleteUnlessLocked(const QString& path);
+// The same for each file of folder whose whole name matches namePattern, a
+// regular expression of names that only the program's own writers give.
+void DeleteUnlockedFilesNamed(const QString& folder, const QString& namePattern);

@@ -209,26 +209,18 @@ INSTANTIATE_TEST_SUITE_P(, ReplacedMenuVideoTest,
                          EndingName);
 
 // An earlier file of a name as long as a file's may be is kept aside as any
-// other: a Create replaces it, or, where the system refuses the longer name of
-// the video made first, says so and gives the earlier file back.
-TEST_F(MenuVideoNameFixture, ALongNameIsKeptAsideAndALengthTheSystemRefusesIsToldWhy) {
-    const struct {
-        int bytes;
-        bool made;
-    } cases[] = {{247, true}, {255, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        const QString video = Folder() + "/" + QString(c.bytes - 4, 'v') + ".avi";
+// other, and a Create replaces it: the temporary video made first takes a name
+// cut short where its whole name would not fit.
+TEST_F(MenuVideoNameFixture, ALongNameIsKeptAsideAndReplaced) {
+    for (const int bytes : {240, 241, 247, 255}) {
+        SCOPED_TRACE(bytes);
+        const QString video = Folder() + "/" + QString(bytes - 4, 'v') + ".avi";
         WriteTestFile(video, "an earlier menu video");
-        if (!c.made) {
-            Dialogs().ExpectMessage(
-                "An error occurred whilst creating the AVI: Failed to open AVI file: File name too long");
-            Dialogs().ExpectMessage("The menu video was not made, so ");
-        }
-        EXPECT_EQ(CreateWith(Generator::Setup, *form, Window(), video).isEmpty(), !c.made);
-        Dialogs().VerifyAllShown();
-        EXPECT_EQ(ReadTestFile(video) == "an earlier menu video", !c.made);
+        EXPECT_FALSE(CreateWith(Generator::Setup, *form, Window(), video).isEmpty());
+        EXPECT_TRUE(AviFile::Open(video)) << "the new video";
         EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden).filter(".kept-"), QStringList());
+        EXPECT_EQ(QDir(Folder()).entryList({"*.avi.avi"}, QDir::Files), QStringList()) << "no temporary video stays";
+        QFile::remove(video);
     }
 }
 
