@@ -13,7 +13,9 @@
 
 #include "generators/pageeditor/PageDrawing.h"
 
+#include <functional>
 #include <QDialog>
+#include <QString>
 
 class DesignerBar;
 class Form1;
@@ -46,6 +48,11 @@ public:
     // A user's close only hides the window: the title window always, the
     // others while the wizard drives them.
     virtual bool KeptLoaded() const { return DrivenByWizard(); }
+
+    // Where a Create of the window that stops tells why: in a box over the
+    // window, or, while a caller that words the stop itself (the wizard) has set
+    // this, to that caller, with whether menus the Create made were removed again.
+    std::function<void(const QString& why, bool menusRemoved)> StopTaker;
 
     void Form_Activate();
     void Command4_Click();

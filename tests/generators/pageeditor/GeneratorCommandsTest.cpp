@@ -114,7 +114,7 @@ TEST_P(GeneratorCommandsTable, HelpOpensTheWindowsOwnPage) {
 // A run's progress texts reach the main window's wizard label.
 TEST_P(GeneratorCommandsTable, ProgressTextsReachTheWizardLabel) {
     GeneratorWindow& window = GetParam().open(*this);
-    GeneratorRun run(*window.Editor, *window.picMsg, *window.lblMsg, *form);
+    GeneratorRun run(window, *form);
     run.Progress("Creating picture...");
     EXPECT_EQ(form->lblWizard->Caption(), "Creating picture...");
     run.Progress("Adding menu...");

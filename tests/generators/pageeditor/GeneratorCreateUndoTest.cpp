@@ -115,9 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
     }()),
     SelectedName);
 
-// Where a Create stops: at the second page's video, or at an error raised
-// while the first page's buttons are made (the setup menu has one page).
-enum class Stop { SecondPageVideo, ErrorInPage };
+// Where a Create stops: at a page's video (the second page's, the setup menu's
+// only one), or at an error raised while the first page's buttons are made.
+enum class Stop { PageVideo, ErrorInPage };
 
 struct Stopped {
     Generator window;
@@ -127,21 +127,27 @@ struct Stopped {
 
 class GeneratorStopTest : public GeneratorCreateTest, public ::testing::WithParamInterface<Stopped> {};
 
+// One box, in the words all three windows share, told once the project is
+// back: for a video, with what the video maker said of it.
 TEST_P(GeneratorStopTest, AStoppedCreateIsTakenBackWholeAndThenTold) {
     const auto [window, stop, root] = GetParam();
     Select(root);
-    QString why;
-    if (stop == Stop::SecondPageVideo) {
-        EncodeTheFirstPageOnly();
-        Dialogs().AllowMessage("An error occurred whilst creating the AVI");  // the video maker's report
-        why = "The menu video was not made, so the creation stopped: " + TestProgramFolder() + "/made_2.avi";
+    QString message;
+    if (stop == Stop::PageVideo) {
+        const bool onePage = window == Generator::Setup;
+        EncodeThePagesBefore(onePage ? 1 : 2);
+        message = "The menu video was not made, so the creation stopped: " + TestProgramFolder() +
+                  (onePage ? "/made.avi" : "/made_2.avi") +
+                  "\r\nAn error occurred whilst creating the AVI: " + kEncoderStopped;
+        if (!onePage) message += "\r\nThe menus made before it were removed again.";
     } else {
         // The first page's menu takes objectID 41; its buttons run into title 50's.
         Project().NextObjectID = 41;
         static const char* const kMenus[] = {"The setup menu", "The chapter menu", "The title menu"};
-        why = QString(kMenus[int(window)]) + " could not be added to the project\r\nKey is not unique in collection";
+        message = QString(kMenus[int(window)]) +
+                  " could not be added to the project\r\nKey is not unique in collection\r\nThe menus made before it "
+                  "were removed again.";
     }
-    const QString message = why + "\r\nThe menus made before it were removed again.";
     const QString before = ProjectXml();
     Dialogs().ExpectMessage(message, [&] { EXPECT_EQ(ProjectXml(), before) << "taken back before it is told"; });
     EXPECT_EQ(CreateWith(window, *form, Window(), TestProgramFolder() + "/made.avi"), "");
@@ -154,22 +160,19 @@ TEST_P(GeneratorStopTest, AStoppedCreateIsTakenBackWholeAndThenTold) {
 }
 
 std::string StoppedName(const ::testing::TestParamInfo<Stopped>& info) {
-    return WindowName(info.param.window) +
-           (info.param.stop == Stop::SecondPageVideo ? "_SecondPageVideo" : "_ErrorInPage") +
+    return WindowName(info.param.window) + (info.param.stop == Stop::PageVideo ? "_PageVideo" : "_ErrorInPage") +
            (info.param.root ? "_RootSelected" : "_NothingSelected");
 }
 
-INSTANTIATE_TEST_SUITE_P(, GeneratorStopTest,
-                         ::testing::Values(Stopped{Generator::Setup, Stop::ErrorInPage, true},
-                                           Stopped{Generator::Setup, Stop::ErrorInPage, false},
-                                           Stopped{Generator::Chapters, Stop::SecondPageVideo, true},
-                                           Stopped{Generator::Chapters, Stop::SecondPageVideo, false},
-                                           Stopped{Generator::Chapters, Stop::ErrorInPage, true},
-                                           Stopped{Generator::Chapters, Stop::ErrorInPage, false},
-                                           Stopped{Generator::Titles, Stop::SecondPageVideo, true},
-                                           Stopped{Generator::Titles, Stop::SecondPageVideo, false},
-                                           Stopped{Generator::Titles, Stop::ErrorInPage, true},
-                                           Stopped{Generator::Titles, Stop::ErrorInPage, false}),
-                         StoppedName);
+INSTANTIATE_TEST_SUITE_P(
+    , GeneratorStopTest,
+    ::testing::Values(
+        Stopped{Generator::Setup, Stop::PageVideo, true}, Stopped{Generator::Setup, Stop::PageVideo, false},
+        Stopped{Generator::Setup, Stop::ErrorInPage, true}, Stopped{Generator::Setup, Stop::ErrorInPage, false},
+        Stopped{Generator::Chapters, Stop::PageVideo, true}, Stopped{Generator::Chapters, Stop::PageVideo, false},
+        Stopped{Generator::Chapters, Stop::ErrorInPage, true}, Stopped{Generator::Chapters, Stop::ErrorInPage, false},
+        Stopped{Generator::Titles, Stop::PageVideo, true}, Stopped{Generator::Titles, Stop::PageVideo, false},
+        Stopped{Generator::Titles, Stop::ErrorInPage, true}, Stopped{Generator::Titles, Stop::ErrorInPage, false}),
+    StoppedName);
 
 }  // namespace

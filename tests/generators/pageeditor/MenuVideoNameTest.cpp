@@ -160,19 +160,19 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     case Ending::SecondPageFails: EncodeTheFirstPageOnly(); break;
     }
     const bool completes = ending == Ending::Completes;
-    if (!completes) {
-        // The page's picture is the first file the full disk refuses.
-        if (fullDisk)
-            Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not write file " + Folder() +
-                                    "/tmp/picformenu.bmp: File too large");
-        Dialogs().AllowMessage("An error occurred whilst creating the AVI: ");  // the builder's own report
-        Dialogs().ExpectMessage("The menu video was not made, so ");
-    }
+    // One box, with the video maker's report: for a full disk, of the page's
+    // picture, the first file it refuses.
+    const QString stopped = "The menu video was not made, so the creation stopped: ";
+    if (!completes)
+        Dialogs().ExpectMessage(fullDisk ? "\r\nAn error occurred whilst creating the AVI: Can not write file " +
+                                               Folder() + "/tmp/picformenu.bmp: File too large"
+                                         : stopped);
     const QString menu = CreateWith(window, *form, Window(), "");
     fullDisk.reset();
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(Dialogs().Shown().first().overwritePrompt) << "the question asked";
     EXPECT_EQ(menu.isEmpty(), !completes);
+    if (!completes) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(stopped)); }
     if (ending == Ending::SecondPageFails) {
         EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));
     }
