@@ -3,16 +3,24 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/ProjectFile.h"
 #include "platform/app.h"
+#include "platform/dialogs.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "project/ProjectTree.h"
+#include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
+#include "services/SharedState.h"
 
 #include <unistd.h>
-#include <functional>
+#include <algorithm>
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 AutoSaveState::AutoSaveState() = default;
 AutoSaveState::~AutoSaveState() = default;
@@ -35,59 +43,125 @@ void RestartAutoSave(Form1& form) {
 namespace {
 
 const QString kListPattern = QStringLiteral("_tmpFileList_*.txt");
+const QString kCopyPattern = QStringLiteral("_tmpFile_*.xml");
 
 QString InProgramFolder(const QString& name) { return JoinPath(AppPath(), name); }
 
-bool WriteList(const QString& path, const QStringList& names) {
-    QFile list(path);
-    return list.open(QIODevice::WriteOnly | QIODevice::Truncate) && list.write(names.join('\n').toUtf8() + '\n') >= 0 &&
-           list.flush();
+// A line of a run's list: the copy's name, then, after a tab, the project it is
+// a copy of. The lists of an earlier version hold the names alone.
+QString ListLine(const RunCopy& copy) {
+    return copy.project ? copy.name + QLatin1Char('\t') + *copy.project : copy.name;
 }
 
-// The run's list made under a name no start looks for, locked, then renamed
-// into view: a start never finds it unlocked while this run lives.
-void MakeRunList(AutoSaveState& state, const QStringList& names) {
-    const QString name = QStringLiteral("_tmpFileList_%1_%2.txt")
+QList<RunCopy> ReadList(const QString& path) {
+    QList<RunCopy> copies;
+    for (const QString& line : ReadTextLines(path).value_or(QStringList())) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        if (tab < 0 && !line.isEmpty()) copies.append({line, std::nullopt});
+        else if (tab > 0)
+            copies.append({line.left(tab), line.mid(tab + 1)});
+    }
+    return copies;
+}
+
+// Names copies in the run's list, replacing it whole; the run holds them from
+// then on. The system's reason when the list could not be written.
+std::optional<QString> ListRunCopies(AutoSaveState& state, const QList<RunCopy>& copies) {
+    if (state.ListName.isEmpty())
+        state.ListName = QStringLiteral("_tmpFileList_%1_%2.txt")
                              .arg(::getpid())
                              .arg(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch());
-    const QString making = InProgramFolder(name + QStringLiteral(".part"));
-    FileLockAttempt attempt = TryLockFile(making);
-    if (!attempt.lock) return;
-    if (WriteList(making, names) && RenameFile(making, InProgramFolder(name))) {
-        state.ListName = name;
-        state.ListLock = std::move(attempt.lock);
-    } else {
-        DeleteFile(making);
+    QByteArray lines;
+    for (const RunCopy& copy : copies) lines += ListLine(copy).toUtf8() + '\n';
+    FileLockAttempt replaced = ReplaceLockedFile(InProgramFolder(state.ListName), lines);
+    if (!replaced.lock) return replaced.error;
+    state.ListLock = std::move(replaced.lock);
+    return std::nullopt;
+}
+
+std::optional<QString> ListHeldCopies(AutoSaveState& state) { return ListRunCopies(state, state.Copies + state.Taken); }
+
+bool Holds(const QList<RunCopy>& copies, const QString& name) {
+    return std::any_of(copies.begin(), copies.end(), [&name](const RunCopy& copy) { return copy.name == name; });
+}
+
+// The copies that the other runs' lists name, living or not.
+QSet<QString> CopiesOfOtherRuns(const AutoSaveState& state) {
+    QSet<QString> names;
+    for (const QString& list : FindFiles(AppPath(), kListPattern))
+        if (list != state.ListName)
+            for (const RunCopy& copy : ReadList(InProgramFolder(list))) names.insert(copy.name);
+    return names;
+}
+
+// A new copy's name, claimed for this run: the time's, else the first of the
+// seconds after it that neither a file nor a list has. The run's list names it
+// before it is made, empty and only if no file has it, so that a start never
+// finds it unnamed. The copy, or why none could be claimed.
+struct Claim {
+    RunCopy copy;
+    QString failure;
+};
+Claim ClaimCopy(AutoSaveState& state, const QString& slot, QDateTime time) {
+    const QSet<QString> others = CopiesOfOtherRuns(state);
+    const SharedState& shared = Shared();
+    Claim claim{{QString(), shared.ProjectUntitled ? QString() : shared.ProjectPath}, QString()};
+    for (;; time = time.addSecs(1)) {
+        claim.copy.name = slot + time.toString(QStringLiteral("_dd.MM.yyyy_HH.mm.ss")) + QStringLiteral(".xml");
+        const QString path = InProgramFolder(claim.copy.name);
+        if (others.contains(claim.copy.name) || Holds(state.Copies, claim.copy.name) ||
+            Holds(state.Taken, claim.copy.name) || QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            continue;
+        if (const std::optional<QString> failure =
+                ListRunCopies(state, QList{claim.copy} + state.Copies + state.Taken)) {
+            claim.failure = *failure;
+            return claim;
+        }
+        QFile made(FileSystemPath(path));
+        if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return claim;
+        // Made by another meanwhile, or the folder takes no file.
+        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+            claim.failure = made.errorString();
+            return claim;
+        }
     }
 }
 
-// Names the copies in the run's list; a copy about to be written is named
-// before it is, so that a run killed while writing it still leaves it named.
-void ListRunCopies(AutoSaveState& state, const QStringList& names) {
-    if (state.ListName.isEmpty()) MakeRunList(state, names);
-    else
-        WriteList(InProgramFolder(state.ListName), names);
-}
+// What writing the next copy came to: where it went, or was to go.
+struct CopyAttempt {
+    QString path;
+    bool written = false;
+    QString claimFailure;  // why no name could be claimed for it
+};
 
 // Writes the next slot's copy with write, then lets the run's older copy of that
 // slot go.
-bool WriteNextCopy(const QDateTime& now, const std::function<bool(const QString&)>& write) {
+CopyAttempt WriteNextCopy(const QDateTime& now, const std::function<bool(const QString&)>& write) {
     AutoSaveState& state = AutoSave();
     const QString slot = QStringLiteral("_tmpFile_") + QString::number(state.AutoSaveSlot + 1);
-    const QString name = slot + now.toString(QStringLiteral("_dd.MM.yyyy_HH.mm.ss")) + QStringLiteral(".xml");
-    ListRunCopies(state, QStringList{name} + state.Copies);
-    const bool written = write(InProgramFolder(name));
-    if (written) {
-        const auto ofSlot = [&slot](const QString& copy) { return copy.startsWith(slot + '_'); };
-        for (const QString& older : state.Copies)
-            if (ofSlot(older) && older != name) DeleteFile(InProgramFolder(older));
-        state.Copies.removeIf(ofSlot);
-        state.Copies.prepend(name);
+    const Claim claim = ClaimCopy(state, slot, now);
+    CopyAttempt attempt{InProgramFolder(claim.copy.name), false, claim.failure};
+    if (claim.failure.isEmpty()) {
+        attempt.written = write(attempt.path);
+        if (attempt.written) {
+            const auto ofSlot = [&slot](const RunCopy& copy) { return copy.name.startsWith(slot + '_'); };
+            for (const RunCopy& older : std::as_const(state.Copies))
+                if (ofSlot(older)) DeleteFile(InProgramFolder(older.name));
+            state.Copies.removeIf(ofSlot);
+            state.Copies.prepend(claim.copy);
+        } else {
+            DeleteFile(attempt.path);  // the empty file that claimed the name
+        }
+        ListHeldCopies(state);
     }
-    ListRunCopies(state, state.Copies);
     state.AutoSaveTicks = 0;
     state.AutoSaveSlot = (state.AutoSaveSlot + 1) % 3;
-    return written;
+    return attempt;
+}
+
+QDateTime CopyTime() {
+    const AutoSaveState& state = AutoSave();
+    return state.ClockForTests ? state.ClockForTests() : QDateTime::currentDateTime();
 }
 
 }  // namespace
@@ -99,43 +173,97 @@ void tmrAutoSave_Timer(Form1& form, const QDateTime& now) {
         ++state.AutoSaveTicks;
         return;
     }
-    WriteNextCopy(now, [&form](const QString& path) { return SaveFile(form, false, true, path); });
+    const CopyAttempt copy =
+        WriteNextCopy(now, [&form](const QString& path) { return SaveFile(form, false, true, path); });
+    if (!copy.claimFailure.isEmpty()) TellFailedAutoSave(form, copy.path, copy.claimFailure);
 }
 
-bool SaveCopyUnattended(const QDateTime& now) {
+void TellFailedAutoSave(Form1& form, const QString& path, const QString& reason) {
+    QString& untold = AutoSave().UntoldFailure;
+    const bool waiting = !untold.isEmpty();
+    untold = GetMsg(QStringLiteral("Form1"), 61,
+                    QStringLiteral("Auto-save failed: its copy of the project could not be written to")) +
+             QStringLiteral("\n") + path + QStringLiteral("\n\n") + reason;
+    if (waiting) return;
+    // Not over a question the user is answering: told when it is answered.
+    AfterOpenDialogs([owner = QPointer<Form1>(&form)] {
+        const QString text = std::exchange(AutoSave().UntoldFailure, QString());
+        if (!text.isEmpty()) MsgBox(text, vbExclamation, AppTitle(), owner.data());
+    });
+}
+
+bool SaveCopyUnattended() {
     if (Project().Tree().Count() == 0) return false;
-    return WriteNextCopy(now, [](const QString& path) { return !WriteProjectTo(path); });
+    return WriteNextCopy(CopyTime(), [](const QString& path) { return !WriteProjectCopyTo(path); }).written;
 }
 
-void DeleteRunCopies() {
+void EndRunCopies(bool ownCopies, bool takenCopies) {
     AutoSaveState& state = AutoSave();
-    for (const QString& name : std::as_const(state.Copies)) DeleteFile(InProgramFolder(name));
-    if (!state.ListName.isEmpty()) DeleteFile(InProgramFolder(state.ListName));
-    state.Copies.clear();
+    // The copy the user has open is the user's file.
+    if (takenCopies && Project().Tree().Count() > 0) KeepTakenCopy(Shared().ProjectPath);
+    const auto deleteAll = [](QList<RunCopy>& copies) {
+        for (const RunCopy& copy : std::as_const(copies)) DeleteFile(InProgramFolder(copy.name));
+        copies.clear();
+    };
+    if (ownCopies) deleteAll(state.Copies);
+    if (takenCopies) deleteAll(state.Taken);
+    if (state.ListName.isEmpty()) return;
+    if (!state.Copies.isEmpty() || !state.Taken.isEmpty()) {
+        ListHeldCopies(state);
+        return;
+    }
+    DeleteFile(InProgramFolder(state.ListName));
     state.ListName.clear();
     state.ListLock.reset();
 }
 
-EndedRunCopies::EndedRunCopies() = default;
-EndedRunCopies::~EndedRunCopies() = default;
-EndedRunCopies::EndedRunCopies(EndedRunCopies&&) noexcept = default;
-
-EndedRunCopies FindCopiesOfEndedRuns() {
-    EndedRunCopies runs;
+QList<EndedRunCopy> TakeCopiesOfEndedRuns() {
+    AutoSaveState& state = AutoSave();
+    // One start at a time takes them.
+    const std::unique_ptr<FileLock> folder = LockFolder(AppPath());
+    // What a run killed while it wrote its list left beside it; a living run's is locked.
+    for (const QString& part : FindFiles(AppPath(), QStringLiteral("_tmpFileList_*.txt.*")))
+        DeleteUnlessLocked(InProgramFolder(part));
+    // The copies before the lists: a living run names a copy before it makes it.
+    const QStringList inFolder = FindFiles(AppPath(), kCopyPattern);
+    QSet<QString> living, listed;
+    QList<RunCopy> ended;
+    QStringList endedLists;
+    std::vector<std::unique_ptr<FileLock>> endedHolds;
     for (const QString& name : FindFiles(AppPath(), kListPattern)) {
         const QString list = InProgramFolder(name);
-        // Held: its run lives, and its copies are its own.
-        FileLockAttempt ended = TryLockFile(list);
-        if (!ended.lock) continue;
-        for (const QString& copy : ReadTextLines(list).value_or(QStringList()))
-            if (!copy.isEmpty() && FileExists(InProgramFolder(copy))) runs.copies << InProgramFolder(copy);
-        runs.lists << list;
-        runs.holds.push_back(std::move(ended.lock));
+        FileLockAttempt ends = TryLockNamedFile(list);
+        if (!ends.lock && !ends.heldElsewhere) continue;  // gone meanwhile
+        const QList<RunCopy> named = ReadList(list);
+        for (const RunCopy& copy : named) (ends.lock ? listed : living).insert(copy.name);
+        if (!ends.lock) continue;
+        ended += named;
+        endedLists << list;
+        endedHolds.push_back(std::move(ends.lock));
     }
-    return runs;
+    for (const QString& name : inFolder)
+        if (!living.contains(name) && !listed.contains(name)) ended.append({name, std::nullopt});
+
+    QList<EndedRunCopy> told;
+    for (const RunCopy& copy : std::as_const(ended)) {
+        const QFileInfo file(InProgramFolder(copy.name));
+        if (living.contains(copy.name) || Holds(state.Taken, copy.name) || !file.exists()) continue;
+        state.Taken.append(copy);
+        // An empty one is the name a run claimed and was ended before it wrote the copy.
+        if (file.size() > 0) told.append({file.filePath(), copy.project});
+    }
+    if (!state.Taken.isEmpty() && ListHeldCopies(state).has_value()) {
+        // Not listed, not held: the next start names them again.
+        state.Taken.clear();
+        return told;
+    }
+    for (const QString& list : std::as_const(endedLists))
+        if (list != InProgramFolder(state.ListName)) DeleteFile(list);  // this run's may have its name
+    return told;
 }
 
-void ForgetEndedRuns(EndedRunCopies& runs) {
-    for (const QString& list : std::as_const(runs.lists)) DeleteFile(list);
-    runs.holds.clear();
+void KeepTakenCopy(const QString& path) {
+    AutoSaveState& state = AutoSave();
+    const auto isPath = [&path](const RunCopy& copy) { return IsSameFile(InProgramFolder(copy.name), path); };
+    if (state.Taken.removeIf(isPath) > 0) ListHeldCopies(state);
 }

@@ -4,22 +4,36 @@
 // (1 to 3), "_", the date "dd.mm.yyyy", "_", the time "hh.mm.ss" and ".xml". The
 // main window's timer tmrAutoSave ticks once a minute.
 //
-// A run touches only the copies it wrote itself: another copy of the program may
-// run from the same folder, and a run that did not end normally leaves its
-// copies for the user. While a run has copies, a list of them in the program
-// folder is locked for as long as the run lives; a normal end deletes the copies
-// and the list. A list that no living run holds names the copies of a run that
-// ended otherwise, which the next start tells the user of, once.
+// A run touches only the copies it holds: another copy of the program may run
+// from the same folder, and a run that did not end normally leaves its copies
+// for the user. A run's list in the program folder names the copies it holds
+// (each with the project it is a copy of) and is locked for as long as the run
+// lives; it is replaced whole, never seen empty or cut. A copy's name is one no
+// file and no other run's list has: where the time's name is taken, the next
+// second's. A list that no living run holds names the copies of a run that
+// ended otherwise, and a copy no list names is such a copy too (an earlier
+// version kept no list): the next start names them to its user and holds them
+// until its user exits the program, which deletes them, but for one the user
+// has open or saved to, which is the user's file from then on.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <QDateTime>
+#include <QList>
 #include <QString>
-#include <QStringList>
-#include <vector>
 
 class FileLock;
 class Form1;
+
+// A copy a run holds, by its name in the program folder.
+struct RunCopy {
+    QString name;
+    // The file of the project it is a copy of; empty for a project never saved;
+    // nothing when no list told.
+    std::optional<QString> project;
+};
 
 struct AutoSaveState {
     AutoSaveState();
@@ -29,9 +43,12 @@ struct AutoSaveState {
 
     int32_t AutoSaveTicks = 0;  // minutes counted since the timer's restart or the last auto-save
     int32_t AutoSaveSlot = 0;   // the next auto-save writes slot AutoSaveSlot + 1; runs on across projects
-    QStringList Copies;         // this run's copies in the program folder, the newest first, one a slot
+    QList<RunCopy> Copies;      // this run's own copies, the newest first, one a slot
+    QList<RunCopy> Taken;       // the copies of ended runs that this run named to its user
     QString ListName;           // the run's list of them, once it has one
     std::unique_ptr<FileLock> ListLock;
+    QString UntoldFailure;                     // a failed auto-save that waits for the open dialogs to close
+    std::function<QDateTime()> ClockForTests;  // the time an end's copy is named by; the system's when empty
 };
 
 AutoSaveState& AutoSave();
@@ -50,24 +67,29 @@ void RestartAutoSave(Form1& form);
 // nothing.
 void tmrAutoSave_Timer(Form1& form, const QDateTime& now);
 
-// The open project written to the next slot's copy at the time now, as a tick
-// writes it but with no message: for an end that no one is there to see. False
-// when it could not be written.
-bool SaveCopyUnattended(const QDateTime& now);
+// Tells that an auto-save failed to write its copy to path, and why: once no
+// dialog is open, and once for the failures until then.
+void TellFailedAutoSave(Form1& form, const QString& path, const QString& reason);
 
-// A normal end: this run's copies and its list deleted.
-void DeleteRunCopies();
+// The open project written to the next slot's copy now, as a tick writes it but
+// with no message: for an end that no one is there to see. False when it could
+// not be written.
+bool SaveCopyUnattended();
 
-// The copies left by runs that did not end normally, with the lists that name
-// them held, so that no other start takes them meanwhile.
-struct EndedRunCopies {
-    EndedRunCopies();
-    ~EndedRunCopies();
-    EndedRunCopies(EndedRunCopies&&) noexcept;
-    QStringList copies;  // full paths, the newest of each run first
-    QStringList lists;
-    std::vector<std::unique_ptr<FileLock>> holds;
+// The end of the run: its own copies deleted unless they are to outlive it,
+// and the copies of ended runs it named deleted at its user's own Exit, but for
+// the one open as the project. What stays stays named in the run's list.
+void EndRunCopies(bool ownCopies, bool takenCopies);
+
+// The copies of runs that did not end normally, taken for this run: named in
+// its list, theirs deleted, so that no other start names them while it lives.
+// The full paths of those that hold anything, for the user, each once.
+struct EndedRunCopy {
+    QString path;
+    std::optional<QString> project;  // as RunCopy's
 };
-EndedRunCopies FindCopiesOfEndedRuns();
-// Their lists deleted once they were told of: each is told of once.
-void ForgetEndedRuns(EndedRunCopies& runs);
+QList<EndedRunCopy> TakeCopiesOfEndedRuns();
+
+// The user saved the project to path: a copy of an ended run of that name is
+// the user's file from then on, which this run does not delete.
+void KeepTakenCopy(const QString& path);

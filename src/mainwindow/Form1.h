@@ -193,9 +193,10 @@ public:
     // (Form1End.cpp). ConnectEndRequests connects the signals to end and the
     // session manager's request; the program calls it once, after loading.
     void ConnectEndRequests();
-    // A request to end that no one is there to answer (SIGTERM, SIGHUP): the
-    // unsaved project goes into an auto-save copy, which the next start names,
-    // and the program ends without a question.
+    // A request to end that no one is there to answer (SIGTERM, SIGHUP, SIGINT):
+    // the unsaved project goes into an auto-save copy, which the next start
+    // names, and the program ends without a question. A Create under way is
+    // left out of the copy and taken back as the program ends.
     void EndUnattended();
     // The session manager's request to secure the work before the session ends:
     // with mayAsk the unsaved-change question of Exit, else the unsaved project
@@ -266,7 +267,8 @@ private:
     void Form_Initialize();
     void Form_Load();
     void Form_Unload(bool& Cancel);
-    // Names, once, the auto-save copies that runs which did not end normally left.
+    // Names the auto-save copies that runs which did not end normally left, and
+    // takes them for this run.
     void ReportCopiesOfEndedRuns();
     // Tells that the settings file could not be written at the end, and why.
     void ReportUnwrittenSettings(const QString& reason);

@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/endsignals.h"
+#include "project/CreateUnderWay.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
@@ -36,7 +37,22 @@ private:
     Form1& form_;
 };
 
-bool HasUnsavedProject() { return Shared().FileChanged && Project().Tree().Count() > 0; }
+// Unsaved work: a Create under way is not, as the copy leaves it out.
+bool HasUnsavedProject() {
+    if (Project().Tree().Count() == 0) return false;
+    const std::optional<ProjectBeforeCreate> before = ProjectBeforeCreateUnderWay();
+    return before ? before->fileChanged : Shared().FileChanged;
+}
+
+// A copy named to the user, and on a line below it, the project it is a copy of.
+QString CopyLines(const EndedRunCopy& copy) {
+    if (!copy.project) return copy.path;
+    const QString of =
+        copy.project->isEmpty()
+            ? GetMsg(QStringLiteral("Form1"), 68, QStringLiteral("a copy of a new project that was never saved"))
+            : GetMsg(QStringLiteral("Form1"), 67, QStringLiteral("a copy of")) + QLatin1Char(' ') + *copy.project;
+    return copy.path + QStringLiteral("\n    ") + of;
+}
 
 }  // namespace
 
@@ -55,7 +71,7 @@ void Form1::EndUnattended() {
     if (!end_.attended) return;  // already ending
     const bool unsaved = HasUnsavedProject();
     end_ = RunEnd{.asks = false, .keepsCopies = unsaved, .attended = false};
-    if (unsaved) SaveCopyUnattended(QDateTime::currentDateTime());
+    if (unsaved) SaveCopyUnattended();
     close();
     // Also ends a modal loop that is waiting for an answer.
     QCoreApplication::exit(0);
@@ -66,7 +82,7 @@ bool Form1::CommitData(bool mayAsk) {
     if (HasUnsavedProject()) {
         if (mayAsk) {
             if (!AskToSave(*this)) return false;
-        } else if (!SaveCopyUnattended(QDateTime::currentDateTime())) {
+        } else if (!SaveCopyUnattended()) {
             return false;  // the work would be lost with the session
         }
     }
@@ -80,17 +96,19 @@ void Form1::SessionQuits() {
 }
 
 void Form1::ReportCopiesOfEndedRuns() {
-    EndedRunCopies runs = FindCopiesOfEndedRuns();
-    if (!runs.copies.isEmpty())
-        MsgBox(GetMsg(QStringLiteral("Form1"), 63,
-                      QStringLiteral("The program did not end normally the last time. These auto-save copies of its "
-                                     "work were kept:")) +
-                   QStringLiteral("\n\n") + runs.copies.join('\n') + QStringLiteral("\n\n") +
-                   GetMsg(QStringLiteral("Form1"), 64,
-                          QStringLiteral("Open one to take the work back, and save it under a name of your own. The "
-                                         "program does not delete them.")),
-               vbInformation, AppTitle(), this);
-    ForgetEndedRuns(runs);
+    const QList<EndedRunCopy> copies = TakeCopiesOfEndedRuns();
+    if (copies.isEmpty()) return;
+    QStringList lines;
+    for (const EndedRunCopy& copy : copies) lines << CopyLines(copy);
+    MsgBox(GetMsg(QStringLiteral("Form1"), 63,
+                  QStringLiteral("The program did not end normally the last time. These auto-save copies of its "
+                                 "work were kept:")) +
+               QStringLiteral("\n\n") + lines.join('\n') + QStringLiteral("\n\n") +
+               GetMsg(QStringLiteral("Form1"), 69,
+                      QStringLiteral("Open one to take the work back, and save it under a name of your own. They "
+                                     "are deleted when you exit the program, but for one you have open or saved "
+                                     "to.")),
+           vbInformation, AppTitle(), this);
 }
 
 void Form1::ReportUnwrittenSettings(const QString& reason) {

@@ -185,8 +185,9 @@ void Form1::Form_Unload(bool& Cancel) {
         Cancel = true;
         return;
     }
-    // Copies that hold unsaved work outlive the run, for the next start to name.
-    if (!end_.keepsCopies) DeleteRunCopies();
+    // Copies that hold unsaved work outlive the run, for the next start to name;
+    // those of ended runs, named at the start, go at the user's own Exit.
+    EndRunCopies(!end_.keepsCopies, end_.attended);
     lblMovieInfo->setText("Closing movie...");
     lblMovieInfo->show();
     CloseMultimedia("menu");

@@ -15,6 +15,7 @@
 #include "platform/listview.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "project/CreateUnderWay.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
 #include "project/TreeViewToXml.h"
@@ -128,19 +129,33 @@ void PutBackLocations(const QList<RewrittenLocation>& changed) {
         if (TreeNode* leaf = location.leaf.Get()) leaf->SetText(location.text);
 }
 
-// Writes the tree with its ExtraInfo; false after a message that says where and
-// why when it could not. An auto-save names its own copy, which the user never
-// chose; a save tells of the file it would have replaced, when there was one.
+// Writes the tree, or its first nodes only, with its ExtraInfo to path; the
+// system's reason when it could not.
+std::optional<QString> WriteTreeTo(const QString& path, std::optional<int> firstNodes = std::nullopt) {
+    try {
+        if (firstNodes) SaveTreeToXmlFile(Project().Tree(), path, true, *firstNodes);
+        else
+            SaveTreeToXmlFile(Project().Tree(), path, true);
+        return std::nullopt;
+    } catch (const VbError& error) { return error.Description(); }
+}
+
+// Writes the project, or its auto-save copy; false after a message that says
+// where and why when it could not. An auto-save names its own copy, which the
+// user never chose; a save tells of the file it would have replaced, when there
+// was one.
 bool WriteProject(Form1& form, const QString& path, bool autoSave) {
+    if (autoSave) {
+        const std::optional<QString> reason = WriteProjectCopyTo(path);
+        if (reason) TellFailedAutoSave(form, path, *reason);
+        return !reason;
+    }
     const bool earlierFile = FileExists(path);
-    const std::optional<QString> reason = WriteProjectTo(path);
+    const std::optional<QString> reason = WriteTreeTo(path);
     if (!reason) return true;
-    QString text = autoSave
-                       ? GetMsg(QStringLiteral("Form1"), 61,
-                                QStringLiteral("Auto-save failed: its copy of the project could not be written to"))
-                       : GetMsg(QStringLiteral("Form1"), 60, QStringLiteral("The project could not be saved to"));
-    text += QStringLiteral("\n") + path + QStringLiteral("\n\n") + *reason;
-    if (earlierFile && !autoSave)
+    QString text = GetMsg(QStringLiteral("Form1"), 60, QStringLiteral("The project could not be saved to")) +
+                   QStringLiteral("\n") + path + QStringLiteral("\n\n") + *reason;
+    if (earlierFile)
         text += QStringLiteral("\n\n") +
                 GetMsg(QStringLiteral("Form1"), 62, QStringLiteral("An earlier file there is left unchanged."));
     MsgBox(text, vbExclamation, AppTitle(), &form);
@@ -149,11 +164,13 @@ bool WriteProject(Form1& form, const QString& path, bool autoSave) {
 
 }  // namespace
 
-std::optional<QString> WriteProjectTo(const QString& path) {
-    try {
-        SaveTreeToXmlFile(Project().Tree(), path, true);
-        return std::nullopt;
-    } catch (const VbError& error) { return error.Description(); }
+std::optional<QString> WriteProjectCopyTo(const QString& path) {
+    // Locations that name the same files from the copy's folder, the open project keeping its own.
+    const QList<RewrittenLocation> rebased = RebaseLocations(GetPathOfFile(Shared().ProjectPath), GetPathOfFile(path));
+    const std::optional<ProjectBeforeCreate> before = ProjectBeforeCreateUnderWay();
+    const std::optional<QString> reason = WriteTreeTo(path, before ? std::optional(before->nodes) : std::nullopt);
+    PutBackLocations(rebased);
+    return reason;
 }
 
 std::optional<QString> ChooseProjectFile(Form1& form, bool save) {
@@ -250,6 +267,7 @@ bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThis
     if (!IsTemp) {
         shared.ProjectUntitled = false;
         shared.FileChanged = false;
+        KeepTakenCopy(*target);
     }
     RestartAutoSave(form);
     return true;

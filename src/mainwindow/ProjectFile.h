@@ -39,10 +39,12 @@ void OpenFile(Form1& form, const QString& aFile);
 // snapshots hold the old locations).
 bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName);
 
-// Writes the open project to path as every save writes it (its ExtraInfo
-// included), with no message and the document state left alone; the system's
-// reason when the file could not be written.
-std::optional<QString> WriteProjectTo(const QString& path);
+// Writes an auto-save copy of the open project to path as every save writes it
+// (its ExtraInfo included), with no message and the document state left alone:
+// its relative file locations name the same files from the copy's folder, and
+// while a Create runs it holds the project as it was before the Create. The
+// system's reason when the file could not be written.
+std::optional<QString> WriteProjectCopyTo(const QString& path);
 
 // Closes the project after AskToSave; true when it was closed.
 bool CloseOpenFile(Form1& form);

@@ -4,12 +4,15 @@
 #include "platform/colors.h"
 
 #include <cmath>
+#include <exception>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -17,6 +20,29 @@ DialogResponder*& Responder() {
     static DialogResponder* responder = nullptr;
     return responder;
 }
+
+// The dialogs open now, and what waits for them to close.
+struct OpenDialogs {
+    int count = 0;
+    std::vector<std::function<void()>> waiting;
+};
+
+OpenDialogs& Open() {
+    static OpenDialogs open;
+    return open;
+}
+
+// Counts a dialog as open while it lives; the last to close calls what waited.
+class DialogOpen {
+public:
+    DialogOpen() { ++Open().count; }
+    ~DialogOpen() {
+        if (--Open().count > 0 || std::uncaught_exceptions() > 0) return;
+        for (const std::function<void()>& then : std::exchange(Open().waiting, {})) then();
+    }
+    DialogOpen(const DialogOpen&) = delete;
+    DialogOpen& operator=(const DialogOpen&) = delete;
+};
 
 struct ButtonSpec {
     QMessageBox::StandardButton button;
@@ -158,7 +184,14 @@ bool CanShowDialogs() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+void AfterOpenDialogs(std::function<void()> then) {
+    if (Open().count == 0) then();
+    else
+        Open().waiting.push_back(std::move(then));
+}
+
 DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent) {
+    const DialogOpen open;
     if (Responder()) return Responder()->Answer(request);
     switch (request.kind) {
     case DialogKind::Message: return ShowMessageBox(request, parent);

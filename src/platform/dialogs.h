@@ -5,6 +5,7 @@
 // expected dialog in place of the user.
 
 #include <cstdint>
+#include <functional>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -89,6 +90,11 @@ bool CanShowDialogs();
 
 // Shows a dialog (or hands it to the installed responder) and returns the answer.
 DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent = nullptr);
+
+// Calls then once no dialog is open: at once when none is, else when the last
+// open one has closed, before the code that showed it goes on. For news that
+// would otherwise open over a question the user is answering.
+void AfterOpenDialogs(std::function<void()> then);
 
 // A message box; an empty title shows the program's title. Returns the button pressed.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString(), QWidget* parent = nullptr);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::array<int, 2> kEndSignals = {SIGTERM, SIGHUP};
+constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 
 // The pipe's write end, for the handler; -1 while no object is installed.
 volatile sig_atomic_t signalPipe = -1;

@@ -1,10 +1,11 @@
 #pragma once
 // The signals by which the system asks a program to end: SIGTERM (a logout, a
-// stopped service, "kill") and SIGHUP (the terminal or session it ran in is
-// gone). They reach the program as a call from its event loop, where anything
-// may be done; the handler itself only writes the signal's number into a pipe
-// that the loop watches. A signal the program was started with ignored (nohup)
-// stays ignored.
+// stopped service, "kill"), SIGHUP (the terminal or session it ran in is gone)
+// and SIGINT (Ctrl+C in the terminal that started it). They reach the program
+// as a call from its event loop, where anything may be done; the handler itself
+// only writes the signal's number into a pipe that the loop watches. A signal
+// the program was started with ignored (nohup, or SIGINT for a shell's job in
+// the background) stays ignored.
 
 #include <functional>
 #include <QObject>

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 namespace {
 
@@ -26,7 +27,10 @@ int Lock(int descriptor, int operation) {
 
 FileLock::~FileLock() { ::close(descriptor_); }
 
-FileLockAttempt FileLock::Take(int descriptor) {
+// Locks the file open as descriptor without waiting: the lock keeps the
+// descriptor, or it is closed. -1 for a file that could not be opened, errno
+// telling why.
+FileLockAttempt LockDescriptor(int descriptor) {
     FileLockAttempt attempt;
     if (descriptor < 0) {
         attempt.error = SystemErrorText(errno);
@@ -46,12 +50,57 @@ FileLockAttempt FileLock::Take(int descriptor) {
 FileLockAttempt TryLockFile(const QString& path) {
     // Close-on-exec: a program started while the lock is held (a player showing
     // the result) would otherwise share it and hold it for as long as it runs.
-    return FileLock::Take(
+    return LockDescriptor(
         ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
 }
 
+FileLockAttempt TryLockNamedFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(FileSystemPath(path));
+    for (;;) {
+        // Without waiting on a pipe that took the name.
+        FileLockAttempt attempt = LockDescriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        if (!attempt.lock) return attempt;
+        struct stat locked {};
+        struct stat named {};
+        if (::fstat(attempt.lock->descriptor_, &locked) == 0 && ::stat(name.constData(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+            return attempt;
+        // Replaced or deleted while it was being locked: the name is looked up again.
+    }
+}
+
+FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(FileSystemPath(path));
+    if (!file.open(QIODevice::WriteOnly)) return {nullptr, false, file.errorString()};
+    // A descriptor of its own keeps the new file's lock once the save has closed the file.
+    FileLockAttempt attempt = LockDescriptor(::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0));
+    if (!attempt.lock) return attempt;
+    const int held = attempt.lock->descriptor_;
+    int error = 0;
+    for (const char *rest = bytes.constData(), *end = rest + bytes.size(); error == 0 && rest < end;) {
+        const ssize_t written = ::write(held, rest, size_t(end - rest));
+        if (written >= 0) rest += written;
+        else if (errno != EINTR)
+            error = errno;
+    }
+    if (error == 0 && ::fsync(held) != 0) error = errno;
+    if (error != 0) attempt.error = SystemErrorText(error);
+    else if (!file.commit())
+        attempt.error = file.errorString();
+    if (!attempt.error.isEmpty()) attempt.lock.reset();
+    return attempt;
+}
+
+std::unique_ptr<FileLock> LockFolder(const QString& folder) {
+    const int descriptor =
+        ::open(QFile::encodeName(FileSystemPath(folder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    Lock(descriptor, LOCK_EX);
+    return std::unique_ptr<FileLock>(new FileLock(descriptor));
+}
+
 FileLockAttempt TryLockFolder(const QString& path) {
-    return FileLock::Take(
+    return LockDescriptor(
         ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 

@@ -6,6 +6,7 @@
 // second lock of one file is refused also within one process.
 
 #include <memory>
+#include <QByteArray>
 #include <QString>
 
 struct FileLockAttempt;
@@ -17,11 +18,11 @@ public:
     ~FileLock();
 
 private:
-    friend FileLockAttempt TryLockFile(const QString& path);
-    friend FileLockAttempt TryLockFolder(const QString& path);
+    friend FileLockAttempt LockDescriptor(int descriptor);
+    friend FileLockAttempt TryLockNamedFile(const QString& path);
+    friend FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes);
+    friend std::unique_ptr<FileLock> LockFolder(const QString& folder);
     explicit FileLock(int descriptor) : descriptor_(descriptor) {}
-    // The lock on a file opened for it (a negative descriptor: the open failed, errno says why).
-    static FileLockAttempt Take(int descriptor);
     int descriptor_;
 };
 
@@ -33,7 +34,24 @@ struct FileLockAttempt {
 
 // Locks the file at path, made (empty) when missing, without waiting.
 FileLockAttempt TryLockFile(const QString& path);
-// The same lock on the folder at path, which must exist (never through a link).
+
+// Locks the file that path names, without waiting and without making one: a
+// file another took the place of meanwhile (ReplaceLockedFile) is not the one
+// locked, the one now there is. error tells a missing file.
+FileLockAttempt TryLockNamedFile(const QString& path);
+
+// Writes bytes as the whole file at path, locked before it takes the place of
+// the file there in one step, and holds that lock: whoever opens path meets the
+// earlier file or this one, whole and locked either way (a lock on the earlier
+// file is the caller's to let go). error gives the system's reason when nothing
+// was replaced.
+FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes);
+
+// A lock on a folder as a whole, waiting while another holds it: for steps that
+// two copies of the program must not take in the same folder at once. Nothing
+// when the folder cannot be opened.
+std::unique_ptr<FileLock> LockFolder(const QString& folder);
+// The same without waiting (heldElsewhere while another holds it), never through a link.
 FileLockAttempt TryLockFolder(const QString& path);
 
 // The same lock on a file the caller has open, for as long as it keeps it open,

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -122,24 +123,31 @@ void WriteAttribute(const TreeNode* leaf, LeafKind kind, Out& out, bool textsAre
     if (IsXmlName(name)) out.Attribute(name, TrimBlanks(text.substr(equals + 1)));
 }
 
+// Written nodes: every node, or the first of the tree's collection (those added
+// before the rest) up to an index.
+constexpr int kEveryNode = std::numeric_limits<int>::max();
+
+bool Written(const TreeNode* node, int lastNode) { return lastNode == kEveryNode || node->Index() <= lastNode; }
+
 // The attributes of node's element, from its leaves in tree order.
 template <typename Out>
-void WriteAttributes(const TreeNode* node, Out& out) {
+void WriteAttributes(const TreeNode* node, Out& out, int lastNode) {
     for (const TreeNode* child = node->Child(); child; child = child->Next())
-        if (const LeafKind kind = KindOf(child); !IsElement(child, kind)) WriteAttribute(child, kind, out, false);
+        if (const LeafKind kind = KindOf(child); !IsElement(child, kind) && Written(child, lastNode))
+            WriteAttribute(child, kind, out, false);
 }
 
 template <typename Out>
-void WriteContent(TreeNode* node, Out& out, bool withExtraInfo, TagRule elementRule, bool leafTags);
+void WriteContent(TreeNode* node, Out& out, bool withExtraInfo, TagRule elementRule, bool leafTags, int lastNode);
 
 // The element of node with its attributes, its tag framed by tagRule when
 // ExtraInfo is written, and its content.
 template <typename Out>
-void WriteElement(TreeNode* node, Out& out, bool withExtraInfo, TagRule tagRule) {
+void WriteElement(TreeNode* node, Out& out, bool withExtraInfo, TagRule tagRule, int lastNode) {
     StartElement(node, out);
-    WriteAttributes(node, out);
+    WriteAttributes(node, out, lastNode);
     if (withExtraInfo && node->HasTag()) WriteTagComment(node, out, tagRule);
-    WriteContent(node, out, withExtraInfo, TagRule::Element, true);
+    WriteContent(node, out, withExtraInfo, TagRule::Element, true, lastNode);
     out.EndElement();
 }
 
@@ -147,12 +155,13 @@ void WriteElement(TreeNode* node, Out& out, bool withExtraInfo, TagRule tagRule)
 // elements (with ExtraInfo, their tags framed by elementRule), texts, and the
 // tags of leaves when leafTags is set.
 template <typename Out>
-void WriteContent(TreeNode* node, Out& out, bool withExtraInfo, TagRule elementRule, bool leafTags) {
+void WriteContent(TreeNode* node, Out& out, bool withExtraInfo, TagRule elementRule, bool leafTags, int lastNode) {
     static std::string buffer;
     for (TreeNode* child = node->Child(); child; child = child->Next()) {
+        if (!Written(child, lastNode)) continue;
         const LeafKind kind = KindOf(child);
         if (IsElement(child, kind)) {
-            WriteElement(child, out, withExtraInfo, elementRule);
+            WriteElement(child, out, withExtraInfo, elementRule, lastNode);
             continue;
         }
         if (withExtraInfo && leafTags && child->HasTag()) WriteTagComment(child, out, TagRule::Leaf);
@@ -188,15 +197,20 @@ private:
 
 void AddTreeChildrenToXml(TreeNode* node, pugi::xml_node element, bool withExtraInfo) {
     DocumentOut out(element);
-    WriteAttributes(node, out);
-    WriteContent(node, out, withExtraInfo, TagRule::Element, true);
+    WriteAttributes(node, out, kEveryNode);
+    WriteContent(node, out, withExtraInfo, TagRule::Element, true, kEveryNode);
 }
 
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) {
+    SaveTreeToXmlFile(tree, path, withExtraInfo, kEveryNode);
+}
+
+void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo, int firstNodes) {
     TreeNode* root = tree.Item(1);
     // The root's children in the order they were added; their own tags are not written.
     std::vector<TreeNode*> children;
-    for (TreeNode* child = root->Child(); child; child = child->Next()) children.push_back(child);
+    for (TreeNode* child = root->Child(); child; child = child->Next())
+        if (Written(child, firstNodes)) children.push_back(child);
     std::sort(children.begin(), children.end(),
               [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
     const FileWriteResult written = WriteXmlFile(path, [&](XmlWriter& out) {
@@ -207,8 +221,8 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo) 
         for (TreeNode* node : children) {
             if (!IsElement(node, KindOf(node))) continue;
             StartElement(node, out);
-            WriteAttributes(node, out);
-            WriteContent(node, out, withExtraInfo, TagRule::Element, true);
+            WriteAttributes(node, out, firstNodes);
+            WriteContent(node, out, withExtraInfo, TagRule::Element, true, firstNodes);
             out.EndElement();
         }
         out.EndElement();
@@ -224,9 +238,9 @@ void AppendSnapshotTagComment(TreeNode* node, pugi::xml_node element) {
 QString TreeToXmlString(TreeNode* node) {
     XmlWriter out;
     StartElement(node, out);
-    WriteAttributes(node, out);
+    WriteAttributes(node, out, kEveryNode);
     if (node->HasTag()) WriteTagComment(node, out, TagRule::Snapshot);
-    WriteContent(node, out, true, TagRule::Snapshot, false);
+    WriteContent(node, out, true, TagRule::Snapshot, false, kEveryNode);
     out.Finish();
     return QString::fromStdString(out.Written());
 }

@@ -19,6 +19,10 @@
 // when an element name is not a valid XML name (nothing is written then) or the
 // file cannot be written.
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo);
+// The same with only the first nodes of the tree's collection, those added
+// before the rest: the tree as it was when it held that many, for a tree that
+// has only grown since.
+void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo, int firstNodes);
 
 // The XML text of node's subtree with all its ExtraInfo.
 QString TreeToXmlString(TreeNode* node);

@@ -1,5 +1,11 @@
+#include "platform/filelock.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "project/ProjectWindowFixture.h"
+#include "support/FileFaults.h"
+#include "support/MediaFixtures.h"
 
+#include <functional>
 #include <QTimer>
 
 namespace {
@@ -80,11 +86,142 @@ TEST_F(AutoSaveTest, AFailedCopySaysTheAutoSaveFailedAndWhere) {
     OpenFile(*form, WriteProject("project.xml"));
     ChangeMenuName("Unsaved");
     const QString copy = TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml";
-    QDir().mkpath(copy);  // a folder where the copy would go
-    Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to\n" + copy + "\n\n");
-    tmrAutoSave_Timer(*form, At(1));
+    Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to\n" + copy +
+                            "\n\nFile too large");
+    {
+        const FileSizeLimit limit(1024);  // the run's list fits, the copy does not
+        tmrAutoSave_Timer(*form, At(1));
+    }
     const QString text = Dialogs().Shown().last().text;
     EXPECT_FALSE(text.contains("earlier file")) << text.toStdString();
-    EXPECT_FALSE(text.endsWith("\n\n")) << "no reason given";
     EXPECT_TRUE(Shared().FileChanged);
+    EXPECT_TRUE(AutoSaves().isEmpty()) << "nothing of the copy left";
+}
+
+// Where the copy's name is taken (by a file or a folder nobody lists, or by a
+// copy another run's list names, made or not), the copy takes the next
+// second's free name, and what took the name stays as it was.
+TEST_F(AutoSaveTest, ACopyWhoseNameIsTakenTakesTheNextFreeSecond) {
+    const QString first = "_tmpFile_1_21.02.2007_14.01.09.xml", second = "_tmpFile_1_21.02.2007_14.01.10.xml";
+    const struct {
+        const char* what;
+        bool folder;
+        bool listedByALivingRun;
+        bool made;
+    } cases[] = {{"a file", false, false, true},
+                 {"a folder", true, false, true},
+                 {"a living run's copy", false, true, true},
+                 {"a living run's copy not made yet", false, true, false}};
+    Settings().AutoSaveMin = 1;
+    OpenFile(*form, WriteProject("project.xml"));
+    ChangeMenuName("Unsaved");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString taken = TestProgramFolder() + "/" + first;
+        if (c.folder) QDir().mkpath(taken);
+        else if (c.made)
+            WriteTestFile(taken, "theirs");
+        std::unique_ptr<FileLock> livingRun;
+        if (c.listedByALivingRun) {
+            WriteProgramFile("_tmpFileList_1_1.txt", (first + "\n").toUtf8());
+            livingRun = TryLockFile(TestProgramFolder() + "/_tmpFileList_1_1.txt").lock;
+        }
+        AutoSave().AutoSaveSlot = 0;
+        tmrAutoSave_Timer(*form, At(1));
+        EXPECT_TRUE(ReadTestFile(TestProgramFolder() + "/" + second).contains("menuName=\"Unsaved\""));
+        if (!c.folder) { EXPECT_EQ(ReadTestFile(taken), c.made ? "theirs" : ""); }
+        EXPECT_EQ(QFileInfo(taken).isDir(), c.folder);
+        EXPECT_EQ(QFileInfo::exists(taken), c.made);
+
+        livingRun.reset();
+        QFile::remove(TestProgramFolder() + "/_tmpFileList_1_1.txt");
+        QDir().rmdir(taken);
+        QFile::remove(taken);
+        EndRunCopies(true, true);
+    }
+}
+
+// A copy that fails while a question is open is told once the question is
+// answered, and once for all the copies that failed meanwhile.
+TEST_F(AutoSaveTest, AFailedCopyIsToldOnceTheOpenQuestionIsAnswered) {
+    Settings().AutoSaveMin = 1;
+    OpenFile(*form, WriteProject("project.xml"));
+    ChangeMenuName("Unsaved");
+    Dialogs().ExpectMessage("File is not saved. Save it now?", vbCancel, [this] {
+        const FileSizeLimit limit(1024);
+        tmrAutoSave_Timer(*form, At(1));
+        tmrAutoSave_Timer(*form, At(2));
+        EXPECT_EQ(Dialogs().Shown().size(), 1) << "told over the question";
+    });
+    Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to\n" +
+                            TestProgramFolder() + "/_tmpFile_2_21.02.2007_14.02.09.xml");
+    EXPECT_FALSE(form->close());
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 2);
+}
+
+// A copy of a project whose files lie beside it, by relative locations: opened
+// from the program folder it finds every file, and saved beside the project
+// again it has the project's own locations; the open project keeps its own.
+TEST_F(AutoSaveTest, ACopyNamesTheProjectsFilesFromItsOwnFolder) {
+    const QString root = TestProgramFolder();
+    QByteArray xml = HandWrittenProject();
+    xml.replace("C:\\menus\\menu.avi", "menus/menu.avi");
+    const QString project = WriteProject("P/project.xml", xml);
+    ASSERT_TRUE(MakeAviFixture(root + "/P/movie.avi", MediaFixture()));
+    WriteProject("P/menus/menu.avi", "menu");
+    const auto locations = [] {
+        return QStringList{Project().GetPropertyInNode(GetNodeByKey("k7"), "location"),
+                           Project().GetPropertyInNode(GetNodeByKey("k15"), "location")};
+    };
+    const QStringList own = {"movie.avi", "menus/menu.avi"};
+    Settings().AutoSaveMin = 1;
+    OpenFile(*form, project);
+    ChangeMenuName("Unsaved");
+    tmrAutoSave_Timer(*form, At(1));
+    EXPECT_EQ(locations(), own);
+
+    const QString copy = root + "/" + AutoSaves().first();
+    Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
+    OpenFile(*form, copy);
+    const QStringList files = {root + "/P/movie.avi", root + "/P/menus/menu.avi"};
+    for (int i = 0; i < 2; ++i)
+        EXPECT_TRUE(IsSameFile(ResolvePath(root, locations()[i]), files[i]))
+            << locations()[i].toStdString() << " does not name " << files[i].toStdString();
+    ExpectFileDialog(DialogKind::SaveFile, root + "/P/taken back.xml");
+    ASSERT_TRUE(SaveFile(*form, true, false, QString()));
+    EXPECT_EQ(locations(), own);
+    EXPECT_EQ(ReadTestFile(root + "/P/taken back.xml"), QByteArray(xml).replace("\"Main\"", "\"Unsaved\""));
+}
+
+// A run killed while it rewrites its list of copies, part way through writing
+// it or as the new list takes the place of the old: the list still names the
+// copies the run had, and the next start names them with their project.
+TEST_F(AutoSaveTest, AKillWhileTheListIsRewrittenLosesNoCopy) {
+    const struct {
+        const char* what;
+        std::function<bool()> stop;
+    } cases[] = {{"writing", [] { return StopAtFileWrite(SECCOMP_RET_KILL_PROCESS); }},
+                 {"renaming", [] { return StopAtRename(SECCOMP_RET_KILL_PROCESS); }}};
+    Settings().AutoSaveMin = 1;
+    const QString project = WriteProject("project.xml");
+    OpenFile(*form, project);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int status = StatusOfChild([&] {
+            ChangeMenuName("Copied");
+            tmrAutoSave_Timer(*form, At(1));
+            ChangeMenuName("Unsaved");
+            if (!c.stop()) return 1;
+            tmrAutoSave_Timer(*form, At(2));
+            return 2;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << status;
+        Dialogs().ExpectMessage("_tmpFile_1_21.02.2007_14.01.09.xml\n    a copy of " + project);
+        auto next = Start();
+        EXPECT_TRUE(
+            ReadTestFile(TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml").contains("menuName=\"Copied\""));
+        EXPECT_TRUE(next->close());
+        ResetAutoSave();
+    }
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/ProjectFile.h"
 #include "platform/app.h"
+#include "platform/filelock.h"
 #include "project/ProjectFiles.h"
 
 #include <QLabel>
@@ -16,6 +17,9 @@ protected:
     void SetUp() override {
         Form1Test::SetUp();
         for (const QString& name : kAutoSaves + QStringList{"project.xml"}) WriteProgramFile(name);
+        // The copies of another run, which holds them while it lives.
+        WriteProgramFile("_tmpFileList_1_1.txt", kAutoSaves.join('\n').toUtf8() + '\n');
+        otherRun_ = TryLockFile(AppPath() + "/_tmpFileList_1_1.txt").lock;
     }
     static bool Exists(const QString& name) { return QFile::exists(TestProgramFolder() + "/" + name); }
     // A copy that this run auto-saved of a project it opened; its name.
@@ -24,14 +28,17 @@ protected:
         OpenFile(form, WriteProgramFile("project.xml", HandWrittenProject()));
         Settings().AutoSaveMin = 1;
         tmrAutoSave_Timer(form, QDateTime(QDate(2026, 2, 1), QTime(11, 0)));
-        return AutoSave().Copies.value(0);
+        return AutoSave().Copies.value(0).name;
     }
+
+private:
+    std::unique_ptr<FileLock> otherRun_;
 };
 
 }  // namespace
 
-// The run deletes its own auto-save copies; those of other runs, living or not,
-// are theirs.
+// The run deletes its own auto-save copies; those another living run holds are
+// its own.
 TEST_F(Form1Shutdown, WithoutChangesClosesWithoutAskingAndDeletesTheRunsAutoSaves) {
     auto form = Start();
     const QString copy = RunCopy(*form);

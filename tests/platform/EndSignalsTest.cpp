@@ -21,14 +21,12 @@ TEST(EndSignals, ArriveFromTheEventLoop) {
     std::vector<int> received;
     {
         const EndSignals ends([&received](int signal) { received.push_back(signal); });
-        ASSERT_EQ(std::raise(SIGTERM), 0);
-        ASSERT_EQ(std::raise(SIGHUP), 0);
+        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) ASSERT_EQ(std::raise(signal), 0);
         EXPECT_TRUE(received.empty()) << "called inside the handler";
         QCoreApplication::processEvents();
-        EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP}));
+        EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP, SIGINT}));
     }
-    EXPECT_TRUE(HandledByDefault(SIGTERM));
-    EXPECT_TRUE(HandledByDefault(SIGHUP));
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) EXPECT_TRUE(HandledByDefault(signal)) << signal;
 }
 
 // Started with hang-up ignored (nohup), the program keeps ignoring it.

@@ -29,7 +29,11 @@ DialogScript& DialogScript::ExpectMessage(const QString& textPart, int button) {
 }
 
 DialogScript& DialogScript::ExpectMessage(const QString& textPart, std::function<void()> look) {
-    ExpectMessage(textPart);
+    return ExpectMessage(textPart, vbOK, std::move(look));
+}
+
+DialogScript& DialogScript::ExpectMessage(const QString& textPart, int button, std::function<void()> look) {
+    ExpectMessage(textPart, button);
     expected_.back().look = std::move(look);
     return *this;
 }

@@ -19,6 +19,7 @@ public:
     DialogScript& ExpectMessage(const QString& textPart, int button = vbOK);
     // The same, with look run while the message is shown, to see the windows behind it.
     DialogScript& ExpectMessage(const QString& textPart, std::function<void()> look);
+    DialogScript& ExpectMessage(const QString& textPart, int button, std::function<void()> look);
     // Expects a dialog of any kind whose text contains textPart; answers with answer.
     DialogScript& Expect(DialogKind kind, const QString& textPart, const DialogAnswer& answer);
     // Answers OK, any number of times, to a message box containing textPart that

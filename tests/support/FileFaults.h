@@ -23,6 +23,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <QByteArray>
 #include <QFile>
@@ -115,6 +116,16 @@ inline std::optional<bool> InSmallFileSystem(const QString& folder, const std::f
     return WEXITSTATUS(status) == kTrue;
 }
 
+namespace file_faults {
+
+// Installs filter for the calling process, as it cannot be undone.
+inline bool InstallFilter(sock_filter* filter, unsigned short size) {
+    const sock_fprog program{size, filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+}  // namespace file_faults
+
 // From here on, the calling process meets action (SECCOMP_RET_KILL_PROCESS, or
 // SECCOMP_RET_ERRNO with an error number) whenever it renames a file; for a
 // child process, as it cannot be undone. False when the system refuses it.
@@ -132,8 +143,24 @@ inline bool StopAtRename(uint32_t action) {
         filter[size++] = BPF_STMT(BPF_RET | BPF_K, action);
     }
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    const sock_fprog program{size, filter.data()};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    return file_faults::InstallFilter(filter.data(), size);
+}
+
+// The same whenever it writes to a file it opened (a descriptor above the
+// standard three): a process killed part way through writing a file.
+inline bool StopAtFileWrite(uint32_t action) {
+    std::array<sock_filter, 9> filter{};
+    unsigned short size = 0;
+    filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+    const long calls[] = {long(__NR_write), long(__NR_pwrite64), long(__NR_writev)};
+    for (size_t i = 0; i < std::size(calls); ++i)  // to the descriptor's test below
+        filter[size++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(calls[i]), uint8_t(std::size(calls) - i), 0);
+    filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]));
+    filter[size++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 3, 0, 1);
+    filter[size++] = BPF_STMT(BPF_RET | BPF_K, action);
+    filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    return file_faults::InstallFilter(filter.data(), size);
 }
 
 // Writes a file into folder until its file system holds no byte more.

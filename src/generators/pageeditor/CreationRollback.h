@@ -8,6 +8,7 @@
 
 #include "canvas/Undo.h"
 #include "platform/treeview.h"
+#include "project/CreateUnderWay.h"
 
 #include <cstdint>
 #include <QStringList>
@@ -26,6 +27,7 @@ public:
     bool Restore(const QStringList& writtenFiles) const;
 
 private:
+    CreateUnderWay underWay_;
     Form1& form_;
     int nodes_;
     int32_t nextObjectID_;
