@@ -5,7 +5,6 @@
 
 #include <sys/stat.h>
 #include <filesystem>
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <system_error>
@@ -17,10 +16,7 @@ const QString kPartTemplate = QStringLiteral(".XXXXXX.part");
 const QString kPartPattern = QStringLiteral("\\.[A-Za-z]{6}\\.part");
 
 void DeleteStalePartsMatching(const QString& folder, const QString& namePattern) {
-    const QRegularExpression part(QRegularExpression::anchoredPattern(namePattern + kPartPattern));
-    const QStringList names = QDir(FileSystemPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : names)
-        if (part.match(name).hasMatch()) DeleteUnlessLocked(JoinPath(folder, name));
+    DeleteUnlockedFilesNamed(folder, namePattern + kPartPattern);
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #include "platform/replacedfiles.h"
 
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -27,12 +30,7 @@ QString Canonical(const QString& folder) { return QFileInfo(folder).canonicalFil
 // The start of the names of the folders that keep a file of this name: the name,
 // cut between characters so that the random part still fits, and ".kept-".
 QString KeptFolderPrefix(const QString& name) {
-    QString head = name;
-    while (QFile::encodeName(head + kKept + kRandomPart).size() > kNameBytes) {
-        head.chop(1);
-        if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
-    }
-    return head + kKept;
+    return NameWithEnding(name, kKept + kRandomPart).chopped(kRandomPart.size());
 }
 
 // The files of file's name in kept folders beside it that this run neither
@@ -63,6 +61,15 @@ void TellLeftKeptFiles(const QStringList& files) {
 
 }  // namespace
 
+QString NameWithEnding(const QString& name, const QString& ending) {
+    QString head = name;
+    while (QFile::encodeName(head + ending).size() > kNameBytes) {
+        head.chop(1);
+        if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
+    }
+    return head + ending;
+}
+
 QString ReplacedFiles::Kept::KeptPath() const {
     return JoinPath(folder->path(), file.mid(LastSeparatorIndex(file) + 1));
 }
@@ -77,8 +84,11 @@ QStringList ReplacedFiles::KeepAside(const QStringList& files) {
     for (const QString& file : files) {
         if (!FileExists(file)) continue;
         const QFileInfo info(FileSystemPath(file));
-        Kept kept{file, std::make_unique<QTemporaryDir>(
-                            JoinPath(info.path(), KeptFolderPrefix(info.fileName()) + kRandomPart))};
+        Kept kept{
+            file,
+            std::make_unique<QTemporaryDir>(JoinPath(info.path(), KeptFolderPrefix(info.fileName()) + kRandomPart)),
+            nullptr};
+        if (kept.folder->isValid()) kept.held = TryLockFolder(kept.folder->path()).lock;
         if (kept.folder->isValid() && RenameFile(file, kept.KeptPath())) {
             KnownFolders().insert(Canonical(kept.folder->path()));
             kept_.push_back(std::move(kept));
@@ -106,3 +116,15 @@ void ReplacedFiles::LetGo() {
 }
 
 void ResetKeptFolders() { KnownFolders().clear(); }
+
+void RemoveLeftKeptFolders(const QString& folder) {
+    const QRegularExpression keptFolder(
+        QRegularExpression::anchoredPattern(".*" + QRegularExpression::escape(kKept) + "[A-Za-z0-9]{6}"));
+    const QDir entries(FileSystemPath(folder));
+    for (const QString& name : entries.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!keptFolder.match(name).hasMatch()) continue;
+        const QString kept = JoinPath(folder, name);
+        if (const FileLockAttempt unheld = TryLockFolder(kept); unheld.lock)
+            QDir(FileSystemPath(kept)).removeRecursively();
+    }
+}
