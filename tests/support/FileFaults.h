@@ -174,20 +174,23 @@ inline void FillFileSystem(const QString& folder) {
 }
 
 // Runs body on the calling thread with folder (an existing folder) an empty file
-// system of 64 KB of its own, seen by this thread and the programs it starts
-// meanwhile, while the process's other threads see the folder as it was; then
-// the folder is as it was for this thread too, which keeps a current folder of
-// its own from then on. For a program whose threads or started programs a forked
-// child would not have. Body's result; nothing when the system lets no such file
-// system be made here: a process of several threads may take no user namespace
-// of its own, so it needs the right to mount, as root has.
-inline std::optional<bool> InSmallFileSystemOfThisThread(const QString& folder, const std::function<bool()>& body) {
+// system of its own, of size as tmpfs takes it (64 KB unless said), seen by this
+// thread and the programs it starts meanwhile, while the process's other threads
+// see the folder as it was; then the folder is as it was for this thread too,
+// which keeps a current folder of its own from then on. For a program whose
+// threads or started programs a forked child would not have. Body's result;
+// nothing when the system lets no such file system be made here: a process of
+// several threads may take no user namespace of its own, so it needs the right
+// to mount, as root has.
+inline std::optional<bool> InSmallFileSystemOfThisThread(const QString& folder, const std::function<bool()>& body,
+                                                         const char* size = "64k") {
     const int namespaceBefore = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
     const int folderBefore = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::optional<bool> result;
     if (namespaceBefore >= 0 && folderBefore >= 0 && ::unshare(CLONE_NEWNS) == 0) {
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-            ::mount("orvelline-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0)
+            ::mount("orvelline-test", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                    (QByteArray("size=") + size).constData()) == 0)
             result = body();
         // Back to the namespace before, which takes the thread's current folder to its root.
         if (::setns(namespaceBefore, CLONE_NEWNS) != 0 || ::fchdir(folderBefore) != 0) std::abort();
