@@ -202,15 +202,21 @@ inline std::optional<bool> InSmallFileSystemOfThisThread(const QString& folder, 
 
 // The faults the system gives a write that replaces a file.
 enum class WriteFault {
-    ReadOnlyFile,   // "Permission denied"
-    FileSizeLimit,  // "File too large"
-    FullDisk,       // "No space left on device": the file's folder a full file system of its own
+    ReadOnlyFile,        // "Permission denied"
+    FileSizeLimit,       // "File too large"
+    FullDisk,            // "No space left on device": the file's folder a full file system of its own
+    ReadOnlyFileSystem,  // "Read-only file system": the file's folder a file system of its own, made read-only
 };
 
-// For each fault, puts earlier at path (on the full file system, inside it), and
+// Makes the file system mounted at folder read-only, its files as they are.
+inline bool RemountReadOnly(const QString& folder) {
+    return ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+// For each fault, puts earlier at path (on the file system of its own, inside it), and
 // expects refused, which makes the write, to say the write failed as it must with
-// the system's reason. A full disk this system cannot make is passed over with a
-// note; refused runs in a child process for it.
+// the system's reason. A file system of its own this system cannot make is
+// passed over with a note; refused runs in a child process for it.
 inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const QString& path,
                                 const QByteArray& earlier, rlim_t sizeLimit,
                                 const std::function<bool(const QString& reason)>& refused) {
@@ -236,14 +242,21 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
             break;
         }
         case WriteFault::FullDisk:
-            name = "full disk";
-            asItMust = InSmallFileSystem(QFileInfo(path).path(), [&] {
+        case WriteFault::ReadOnlyFileSystem: {
+            const bool full = fault == WriteFault::FullDisk;
+            name = full ? "full disk" : "read-only file system";
+            const QString folder = QFileInfo(path).path();
+            asItMust = InSmallFileSystem(folder, [&] {
                 if (!Write()) return false;
-                FillFileSystem(QFileInfo(path).path());
-                return refused("No space left on device");
+                if (full) FillFileSystem(folder);
+                else if (!RemountReadOnly(folder))
+                    return false;
+                return refused(full ? "No space left on device" : "Read-only file system");
             });
-            if (!asItMust) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
+            if (!asItMust)
+                std::cout << "[  SKIPPED ] " << name << ": no file system of a test's own can be made here\n";
             break;
+        }
         }
         EXPECT_NE(asItMust, std::optional(false)) << name;
     }
