@@ -26,7 +26,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -128,13 +127,6 @@ void TellError(const VbError& error, bool withNumber, QString* failure) {
 // fit), six random letters and ".avi.avi", in the output's folder as the system
 // reaches it; a shape of the builder's own, which the encoders read as an AVI.
 const QString kTemporaryPattern = QStringLiteral(".+\\.[A-Za-z]{6}\\.avi\\.avi");
-
-QString RandomLetters(int count) {
-    static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    QString letters;
-    for (int i = 0; i < count; ++i) letters += kLetters[QRandomGenerator::global()->bounded(int(kLetters.size()))];
-    return letters;
-}
 
 // The temporary AVI, made under a name no file has and locked until the
 // builder ends, so that a later builder's sweep tells it from one a killed

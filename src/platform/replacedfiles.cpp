@@ -6,7 +6,6 @@
 #include "platform/paths.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -16,7 +15,6 @@ namespace {
 
 const QString kKept = QStringLiteral(".kept-");
 const QString kRandomPart = QStringLiteral("XXXXXX");
-constexpr qsizetype kNameBytes = 255;  // the longest name of a file or folder
 
 // The kept folders of this run while they keep a file, and those the user has
 // been told of, by their canonical paths.
@@ -61,15 +59,6 @@ void TellLeftKeptFiles(const QStringList& files) {
 
 }  // namespace
 
-QString NameWithEnding(const QString& name, const QString& ending) {
-    QString head = name;
-    while (QFile::encodeName(head + ending).size() > kNameBytes) {
-        head.chop(1);
-        if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
-    }
-    return head + ending;
-}
-
 QString ReplacedFiles::Kept::KeptPath() const {
     return JoinPath(folder->path(), file.mid(LastSeparatorIndex(file) + 1));
 }
@@ -83,10 +72,12 @@ QStringList ReplacedFiles::KeepAside(const QStringList& files) {
     QStringList stayed;
     for (const QString& file : files) {
         if (!FileExists(file)) continue;
-        const QFileInfo info(FileSystemPath(file));
+        // Beside the file where the system reaches it: QTemporaryDir would clean
+        // ".." after a link away as text and make the folder elsewhere.
+        const QFileInfo beside(InReachedFolder(file));
         Kept kept{
             file,
-            std::make_unique<QTemporaryDir>(JoinPath(info.path(), KeptFolderPrefix(info.fileName()) + kRandomPart)),
+            std::make_unique<QTemporaryDir>(JoinPath(beside.path(), KeptFolderPrefix(beside.fileName()) + kRandomPart)),
             nullptr};
         if (kept.folder->isValid()) kept.held = TryLockFolder(kept.folder->path()).lock;
         if (kept.folder->isValid() && RenameFile(file, kept.KeptPath())) {

@@ -51,11 +51,6 @@ private:
     std::vector<Kept> kept_;
 };
 
-// The name of a file of the program's own beside the file name: name followed by
-// ending, name cut short between characters where the whole would be longer
-// than a file's name may be.
-QString NameWithEnding(const QString& name, const QString& ending);
-
 // Forgets the kept folders told of in this run, as a new start of the program does.
 void ResetKeptFolders();
 
