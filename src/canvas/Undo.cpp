@@ -12,6 +12,7 @@
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
+#include "properties/ButtonProperties.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
@@ -203,26 +204,27 @@ void PutBackMenu(TreeView& tree, const UndoMenu& snapshot, TreeNode* present, Tr
         Project().UpdatePropertyInNode(parent, QStringLiteral("startingMenuID"), snapshot.StartingMenuID, true);
 }
 
-// Shows what was shown when the snapshot was taken: the canvas menu, the
-// element selected in the tree, or neither.
+// Shows what was shown when the snapshot was taken: the canvas menu laid out
+// again, the element selected in the tree and every pane as a click on it
+// shows them (the status bar, the property panes, the commands it enables);
+// with no element selected, the canvas menu as a click on it shows it, or
+// nothing. With no canvas button selected the button window shows none.
 void ShowAgain(Form1& form, const UndoSnapshot& snapshot) {
     TreeNode* canvasMenu = snapshot.CanvasMenuID.isEmpty() ? nullptr : ElementOfID(snapshot.CanvasMenuID);
+    // No menu was on the canvas: the one laid out since is gone.
     if (canvasMenu) ParceMenu(form, canvasMenu);
+    else
+        Canvas().CurrentMenuID = 0;
     TreeNode* selected = ElementOfID(snapshot.SelectedObjectID);
     if (selected || snapshot.SelectedObjectID.isEmpty()) Project().Tree().SetSelectedItem(selected);
     if (selected) selected->SetExpanded(true);
     LoadMediaTracsFromMenuTracs();
-    if (canvasMenu) {
-        // With no element selected the canvas is shown as a click on its menu shows it.
-        if (!selected) form.TreeView1_NodeClick(canvasMenu);
-        return;
-    }
-    // No menu was on the canvas: the one laid out since is gone, so the panes
-    // show the selected element again, or nothing.
-    Canvas().CurrentMenuID = 0;
-    if (selected) form.TreeView1_NodeClick(selected);
+    if (TreeNode* shown = selected ? selected : canvasMenu) form.TreeView1_NodeClick(shown);
     else
         ShowNoNode(form);
+    // The canvas was laid out anew, or shows no menu: the button last shown may
+    // be gone with what was undone.
+    if (!canvasMenu || Canvas().SelectedButtonIndex == 0) ShowNoButtonProperties(form);
 }
 
 void PutBack(Form1& form, const UndoSnapshot& snapshot, const Restore& restore) {

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
+#include "platform/replacedfiles.h"
 #include "platform/vbcompat.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
@@ -54,9 +55,11 @@ bool Completed(Form1& form, const std::function<void()>& step) {
 
 // The copy of the muxer in the held work folder; false, after telling the user,
 // when it cannot be had. A copy already there is used as it is. What a muxer or
-// an encoder stopped part way left there goes.
+// an encoder stopped part way left there goes, and so do the files a killed
+// build kept aside there, which are the program's own.
 bool PrepareWorkFolder(Form1& form) {
     DeleteStalePartsIn(WorkFolder());
+    RemoveLeftKeptFolders(WorkFolder());
     StepBox(QStringLiteral("Before DivXMux"));
     const QString copy = WorkFile(kMuxer);
     if (FileExists(copy)) return true;

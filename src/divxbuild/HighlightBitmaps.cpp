@@ -224,7 +224,8 @@ private:
         bitmap.SetColorTable(table_);
         bitmap.Reset();
         if (holdsPicture) picture.Paint(*bitmap.hdc(), control.x(), control.y(), SRCCOPY, COLORONCOLOR);
-        if (!bitmap.Save(path)) StopBuild(QStringLiteral("Can not write file ") + path);
+        if (const FileWriteResult saved = bitmap.SaveSayingWhy(path); !saved)
+            StopBuild(QStringLiteral("Can not write file ") + path + QStringLiteral(": ") + saved.failure);
     }
 
     QList<MenuVideo> videos_;

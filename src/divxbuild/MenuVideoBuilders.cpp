@@ -11,16 +11,20 @@
 #include "options/frmVirtualDubPath.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
+#include "platform/replacedfiles.h"
 #include "platform/vbcompat.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -112,12 +116,41 @@ void Encode(const QString& temporaryAvi, const QString& output, const QString& s
     RequireMenuVideo(output, frames);
 }
 
-void ShowError(const VbError& error, bool withNumber) {
+void TellError(const VbError& error, bool withNumber, QString* failure) {
     QString text = Msg(2, "An error occurred whilst creating the AVI: ") + error.Description();
     // Our own failures name in their description what failed; their number would tell nothing more.
     if (withNumber && error.Number() != kMenuVideoError) text += "\r\n" + QString::number(error.Number());
-    MsgBox(text, vbOKOnly | vbExclamation, AppTitle());
+    TellMenuVideoFailure(text, vbOKOnly | vbExclamation, failure);
 }
+
+// The temporary AVI's name: the output's (cut short where the whole would not
+// fit), six random letters and ".avi.avi", in the output's folder as the system
+// reaches it; a shape of the builder's own, which the encoders read as an AVI.
+const QString kTemporaryPattern = QStringLiteral(".+\\.[A-Za-z]{6}\\.avi\\.avi");
+
+// The temporary AVI, made under a name no file has and locked until the
+// builder ends, so that a later builder's sweep tells it from one a killed
+// builder left. Deleting it is the builder's (TemporaryFiles), as an encoder
+// may have taken it away (a rename).
+class TemporaryVideo {
+public:
+    explicit TemporaryVideo(const QString& output) {
+        const QFileInfo place(ReachedPath(output));
+        for (int attempt = 1;; ++attempt) {
+            file_.setFileName(
+                JoinPath(place.path(), NameWithEnding(place.fileName(), "." + RandomLetters(6) + ".avi.avi")));
+            if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
+            // Another file of that name: another name, a few times.
+            if (!QFileInfo::exists(file_.fileName()) || attempt == 10)
+                RaiseMenuVideoError("Can not write file " + file_.fileName() + ": " + file_.errorString());
+        }
+        LockOpenFile(file_.handle());
+    }
+    QString Path() const { return file_.fileName(); }
+
+private:
+    QFile file_;
+};
 
 // What the builders do differently: one picture made a still, or a series of
 // pictures, read from files or handed over in memory one at a time.
@@ -178,8 +211,8 @@ bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, do
     return created;
 }
 
-bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString& output, double frameRate,
-           const QString& soundPath) {
+bool Build(const Pictures& pictures, const QString& output, double frameRate, const QString& soundPath,
+           QString* failure) {
     // Every encoder works with files of fixed names in the program and work
     // folders, which other copies of the program share: VirtualDubMod's scripts
     // and picture copies, cli.exe's batch (deleted also when it runs without one).
@@ -187,16 +220,15 @@ bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString&
     try {
         if (!RenamesOnly()) hold = HoldWorkFolder();
     } catch (const VbError& refused) {
-        MsgBox(refused.Description(), vbOKOnly | vbExclamation, AppTitle());
+        TellMenuVideoFailure(refused.Description(), vbOKOnly | vbExclamation, failure);
         return false;
     }
-    // What an encoder stopped part way left of this video goes first.
+    // What an encoder or a builder stopped part way left of this video goes first.
     DeleteStaleParts(output);
-    // Whatever happens, the temporary AVI does not stay beside the user's files.
-    TemporaryFiles temporary({temporaryAvi});
+    DeleteUnlockedFilesNamed(GetPathOfFile(ReachedPath(output)), kTemporaryPattern);
     try {
         if (pictures.Count() == 0) RaiseMenuVideoError("No picture to make the video from");
-        RequireQuotable(QStringList{temporaryAvi, output, soundPath, AppPath()} + pictures.paths);
+        RequireQuotable(QStringList{output, soundPath, AppPath()} + pictures.paths);
         if (!ToolReady()) return false;
         RequireQuotable({ToolPath()});
         // Frames in memory always go through the temporary AVI: no picture files.
@@ -213,11 +245,15 @@ bool Build(const Pictures& pictures, const QString& temporaryAvi, const QString&
             }
             return true;
         }
+        const TemporaryVideo temporaryVideo(output);
+        const QString temporaryAvi = temporaryVideo.Path();
+        // Whatever happens, the temporary AVI does not stay beside the user's files.
+        TemporaryFiles temporary({temporaryAvi});
         if (!WriteTemporaryAvi(pictures, temporaryAvi, frameRate)) return false;
         Encode(temporaryAvi, output, soundPath, pictures.TemporaryFrames(frameRate));
         return true;
     } catch (const VbError& error) {
-        ShowError(error, pictures.still);
+        TellError(error, pictures.still, failure);
         return false;
     }
 }
@@ -228,21 +264,27 @@ QString CliCommandLine(const QString& cliPath, const QString& temporaryAvi, cons
     return Quoted(cliPath) + " -i " + Quoted(temporaryAvi) + " -o " + Quoted(output) + " -q";
 }
 
-bool BuildAviFromPic(const QString& temporaryAvi, const QString& output, const QString& picture, double frameRate,
-                     const QString& soundPath) {
+bool BuildAviFromPic(const QString& output, const QString& picture, double frameRate, const QString& soundPath,
+                     QString* failure) {
     if (!FileExists(picture)) {
-        MsgBox(Msg(1, "Image not found"), vbOKOnly, AppTitle());
+        TellMenuVideoFailure(Msg(1, "Image not found"), vbOKOnly, failure);
         return false;
     }
-    return Build({{picture}, true}, temporaryAvi, output, frameRate, soundPath);
+    return Build({{picture}, true}, output, frameRate, soundPath, failure);
 }
 
-bool BuildAviFromPics(const QString& temporaryAvi, const QString& output, const QStringList& pictures, double frameRate,
-                      const QString& soundPath) {
-    return Build({pictures, false}, temporaryAvi, output, frameRate, soundPath);
+bool BuildAviFromPics(const QString& output, const QStringList& pictures, double frameRate, const QString& soundPath,
+                      QString* failure) {
+    return Build({pictures, false}, output, frameRate, soundPath, failure);
 }
 
-bool BuildAviFromFrames(const QString& temporaryAvi, const QString& output, const MenuFrames& frames, double frameRate,
-                        const QString& soundPath) {
-    return Build({{}, false, &frames}, temporaryAvi, output, frameRate, soundPath);
+bool BuildAviFromFrames(const QString& output, const MenuFrames& frames, double frameRate, const QString& soundPath,
+                        QString* failure) {
+    return Build({{}, false, &frames}, output, frameRate, soundPath, failure);
+}
+
+void TellMenuVideoFailure(const QString& text, int style, QString* failure, QWidget* owner) {
+    if (failure) *failure = text;
+    else
+        MsgBox(text, style, AppTitle(), owner);
 }

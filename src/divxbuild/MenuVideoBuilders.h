@@ -8,9 +8,16 @@
 // themselves and no temporary AVI is written.
 //
 // True only when the output was made: a readable AVI with the frames it should
-// have. Every failure is told to the user (messages 1 and 2 of Module1, or the
-// tool-path dialog left unconfirmed) and gives false. Either way the temporary
-// AVI, the encoders' scripts, batch and side files are gone afterwards.
+// have. Otherwise false: the user left the tool-path dialog unconfirmed, or the
+// failure is told (messages 1 and 2 of Module1), in a box or, for a caller that
+// words it itself, written to failure. Either way the temporary AVI, the
+// encoders' scripts, batch and side files are gone afterwards.
+//
+// The temporary AVI lies beside the output, named after it (cut short where
+// the whole would not fit) with six random letters and ".avi.avi", an AVI's name
+// for the encoders, and is locked while the builder lives: one that a builder
+// killed part way left is removed by the next builder that writes into that
+// folder, while another copy's, still being written, stays.
 //
 // The encoders' scripts, batch and picture copies have fixed names in the
 // program and work folders: an encoder runs while the builder holds the work
@@ -23,21 +30,27 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // A series of video frames made one at a time, so that none waits on disk.
 struct MenuFrames {
     int count = 0;
     std::function<QImage(int index)> frame;  // a null picture stops the video with an error
 };
 
-bool BuildAviFromPic(const QString& temporaryAvi, const QString& output, const QString& picture, double frameRate,
-                     const QString& soundPath);
-bool BuildAviFromPics(const QString& temporaryAvi, const QString& output, const QStringList& pictures, double frameRate,
-                      const QString& soundPath);
+bool BuildAviFromPic(const QString& output, const QString& picture, double frameRate, const QString& soundPath,
+                     QString* failure = nullptr);
+bool BuildAviFromPics(const QString& output, const QStringList& pictures, double frameRate, const QString& soundPath,
+                      QString* failure = nullptr);
 
 // The same from frames in memory: they go into the temporary AVI (also with
 // UseOnlyVD, which then encodes that AVI), never into picture files.
-bool BuildAviFromFrames(const QString& temporaryAvi, const QString& output, const MenuFrames& frames, double frameRate,
-                        const QString& soundPath);
+bool BuildAviFromFrames(const QString& output, const MenuFrames& frames, double frameRate, const QString& soundPath,
+                        QString* failure = nullptr);
+
+// A menu video's failure: told in a box (with style, over owner), or, where
+// failure is given, written there for the caller to word.
+void TellMenuVideoFailure(const QString& text, int style, QString* failure, QWidget* owner = nullptr);
 
 // The command line that has cli.exe encode the temporary AVI into the output.
 QString CliCommandLine(const QString& cliPath, const QString& temporaryAvi, const QString& output);

@@ -7,9 +7,7 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 
-#include <filesystem>
 #include <QFile>
-#include <system_error>
 
 void RaiseMenuVideoError(const QString& description) { throw VbError(kMenuVideoError, AppTitle(), description); }
 
@@ -21,18 +19,19 @@ void RequireQuotable(const QStringList& paths) {
 void WriteNewFile(const QString& path, const QByteArray& bytes) {
     DeleteIfPresent(path);
     QFile file(FileSystemPath(path));
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-    file.close();
-    if (!written || file.error() != QFileDevice::NoError) RaiseMenuVideoError("Can not write file " + path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    if (!written) RaiseMenuVideoError("Can not write file " + path + ": " + file.errorString());
 }
 
 void DeleteIfPresent(const QString& path) {
-    if (FileExists(path) && !DeleteFile(path)) RaiseMenuVideoError("Can not delete file " + path);
+    QFile file(FileSystemPath(path));
+    if (FileExists(path) && !file.remove())
+        RaiseMenuVideoError("Can not delete file " + path + ": " + file.errorString());
 }
 
 void CopyNewFile(const QString& from, const QString& to) {
-    if (!QFile::copy(FileSystemPath(from), FileSystemPath(to)))
-        RaiseMenuVideoError("Can not copy " + from + " to " + to);
+    if (const FileWriteResult copied = CopyFile(from, to); !copied)
+        RaiseMenuVideoError("Can not copy " + from + " to " + to + ": " + copied.failure);
 }
 
 TemporaryFiles::~TemporaryFiles() {

@@ -115,7 +115,8 @@ void GiveSharedVideosSources(const QString& copyPath, const QList<MenuVideo>& vi
             if (pugi::xml_attribute link = AttributeNamed(elements.value(track), "mediaSourceID"))
                 link.set_value(id.toUtf8().constData());
     }
-    if (!SaveXmlFile(doc, copyPath)) StopBuild(QStringLiteral("Can not write file ") + copyPath);
+    if (const FileWriteResult written = SaveXmlFile(doc, copyPath); !written)
+        StopBuild(QStringLiteral("Can not write file ") + copyPath + QStringLiteral(": ") + written.failure);
 }
 
 }  // namespace
@@ -137,7 +138,9 @@ bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
         }
         try {
             SaveTreeToXmlFile(project.Tree(), copyPath, false);
-        } catch (const VbError&) { StopBuild(QStringLiteral("Can not write file ") + copyPath); }
+        } catch (const VbError& error) {
+            StopBuild(QStringLiteral("Can not write file ") + copyPath + QStringLiteral(": ") + error.Description());
+        }
         GiveSharedVideosSources(copyPath, MenuVideos(menuTracks), saved);
     } catch (const VbError& error) {
         ShowBuildStop(error, &form);

@@ -46,10 +46,15 @@ public:
     // path in lblVideo and its range in the frame fields through LoadMovieForMenu.
     // True only when the video was made and loaded; after a failure lblVideo is
     // empty, after a cancelled dialog or an unreadable picture (which is told) it is unchanged.
-    bool CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound);
-    bool CreateAviFromaPic(const QString& aPicName, const QString& aAviName, const QString& UseThisSound);
+    // A failure is told in a box, or, where failure is given, written there for
+    // the caller to word (empty when the user left a tool's path dialog unconfirmed).
+    bool CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound,
+                           QString* failure = nullptr);
+    bool CreateAviFromaPic(const QString& aPicName, const QString& aAviName, const QString& UseThisSound,
+                           QString* failure = nullptr);
     // The same as CreateAviFromPics with the frames made in memory one at a time.
-    bool CreateAviFromPics(const MenuFrames& frames, const QString& aAviName, const QString& UseThisSound);
+    bool CreateAviFromPics(const MenuFrames& frames, const QString& aAviName, const QString& UseThisSound,
+                           QString* failure = nullptr);
     void EnableManually(bool ToEnable);
     void EnablePlayCommands(bool ToEnable);
     // The full path of a menu's background video file; empty when it cannot be found.
@@ -172,17 +177,17 @@ private:
     void EnableForChosenVideo();
     QStringList MenusOfSelectedLanguage() const;
     // The picture into Picture1, with a warning for a size that is not a
-    // multiple of 4; false, with a message, when it cannot be read.
-    bool ShowPicture(const QString& path);
+    // multiple of 4; false, told, when it cannot be read.
+    bool ShowPicture(const QString& path, QString* failure);
     // The save dialog for the video's name, proposing the dialog's file name and ".avi".
     bool AskVideoName(CdlgEx& dialog, QString& name);
-    // Keeps an old video of that name aside and deletes its temporary file, then
-    // builds it at the chosen frame rate and takes it as the menu's video; the
-    // old video comes back when it is not made.
-    bool MakeMenuVideo(QString name, const std::function<bool(const QString&, const QString&, double)>& build);
+    // Keeps an old video of that name aside, then builds it at the chosen frame
+    // rate and takes it as the menu's video; the old video comes back when it is
+    // not made.
+    bool MakeMenuVideo(QString name, const std::function<bool(const QString&, double)>& build, QString* failure);
     // The same for a series of frames, asking for the name when it is empty.
-    bool MakeSeriesVideo(const QString& aAviName,
-                         const std::function<bool(const QString&, const QString&, double)>& build);
+    bool MakeSeriesVideo(const QString& aAviName, const std::function<bool(const QString&, double)>& build,
+                         QString* failure);
 
     bool unloaded_ = false;
     std::unique_ptr<PreviewPlayer> player_;

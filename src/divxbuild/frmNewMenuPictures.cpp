@@ -38,24 +38,22 @@ bool frmNewMenu::AskVideoName(CdlgEx& dialog, QString& name) {
     return true;
 }
 
-bool frmNewMenu::MakeMenuVideo(QString name, const std::function<bool(const QString&, const QString&, double)>& build) {
+bool frmNewMenu::MakeMenuVideo(QString name, const std::function<bool(const QString&, double)>& build,
+                               QString* failure) {
     const QString video = name.right(4).compare(".avi", Qt::CaseInsensitive) == 0 ? name : name + ".avi";
     lblVideo->setText(video);
-    const QString temporary = video + ".avi.avi";
     // An earlier video of the name stays until the new one is made: a build that
     // fails (a full disk, an encoder that stops) gives it back as it was.
     ReplacedFiles earlier;
-    QStringList stayed = earlier.KeepAside({video});
-    if (stayed.isEmpty() && FileExists(temporary) && !DeleteFile(temporary)) stayed << temporary;
-    if (!stayed.isEmpty()) {
+    if (const QStringList stayed = earlier.KeepAside({video}); !stayed.isEmpty()) {
         // Nothing is built: the dialog does not keep a video it did not make.
         lblVideo->clear();
-        MsgBox(GetMsg(1, "Can not delete file ") + stayed.first(), vbOKOnly, QString(), this);
+        TellMenuVideoFailure(GetMsg(1, "Can not delete file ") + stayed.first(), vbOKOnly, failure, this);
         return false;
     }
     double frameRate = Val(cmbfps->currentText());
     if (frameRate < 1 || frameRate > 50) frameRate = Shared().ProjectFPS;
-    if (!build(temporary, video, frameRate)) {
+    if (!build(video, frameRate)) {
         lblVideo->clear();
         return false;
     }
@@ -65,30 +63,39 @@ bool frmNewMenu::MakeMenuVideo(QString name, const std::function<bool(const QStr
     return lblVideo->text() == video;
 }
 
-bool frmNewMenu::CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound) {
-    return MakeSeriesVideo(aAviName, [&](const QString& temporary, const QString& video, double frameRate) {
-        return BuildAviFromPics(temporary, video, aPicName, frameRate, UseThisSound);
-    });
+bool frmNewMenu::CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound,
+                                   QString* failure) {
+    return MakeSeriesVideo(
+        aAviName,
+        [&](const QString& video, double frameRate) {
+            return BuildAviFromPics(video, aPicName, frameRate, UseThisSound, failure);
+        },
+        failure);
 }
 
-bool frmNewMenu::CreateAviFromPics(const MenuFrames& frames, const QString& aAviName, const QString& UseThisSound) {
-    return MakeSeriesVideo(aAviName, [&](const QString& temporary, const QString& video, double frameRate) {
-        return BuildAviFromFrames(temporary, video, frames, frameRate, UseThisSound);
-    });
+bool frmNewMenu::CreateAviFromPics(const MenuFrames& frames, const QString& aAviName, const QString& UseThisSound,
+                                   QString* failure) {
+    return MakeSeriesVideo(
+        aAviName,
+        [&](const QString& video, double frameRate) {
+            return BuildAviFromFrames(video, frames, frameRate, UseThisSound, failure);
+        },
+        failure);
 }
 
-bool frmNewMenu::MakeSeriesVideo(const QString& aAviName,
-                                 const std::function<bool(const QString&, const QString&, double)>& build) {
+bool frmNewMenu::MakeSeriesVideo(const QString& aAviName, const std::function<bool(const QString&, double)>& build,
+                                 QString* failure) {
     QString name = aAviName;
     CdlgEx dialog;
     dialog.hOwner = this;
     dialog.InitDir = Settings().LastFolderUsed;
     dialog.CancelError = true;
     if (name.isEmpty() && !AskVideoName(dialog, name)) return false;
-    return MakeMenuVideo(name, build);
+    return MakeMenuVideo(name, build, failure);
 }
 
-bool frmNewMenu::CreateAviFromaPic(const QString& aPicName, const QString& aAviName, const QString& UseThisSound) {
+bool frmNewMenu::CreateAviFromaPic(const QString& aPicName, const QString& aAviName, const QString& UseThisSound,
+                                   QString* failure) {
     QString picture = aPicName;
     QString name = aAviName;
     CdlgEx dialog;
@@ -106,21 +113,24 @@ bool frmNewMenu::CreateAviFromaPic(const QString& aPicName, const QString& aAviN
         picture = dialog.Filename;
     }
     if (name.isEmpty() && !AskVideoName(dialog, name)) return false;
-    if (!ShowPicture(picture)) return false;
-    return MakeMenuVideo(name, [&](const QString& temporary, const QString& video, double frameRate) {
-        return BuildAviFromPic(temporary, video, picture, frameRate, UseThisSound);
-    });
+    if (!ShowPicture(picture, failure)) return false;
+    return MakeMenuVideo(
+        name,
+        [&](const QString& video, double frameRate) {
+            return BuildAviFromPic(video, picture, frameRate, UseThisSound, failure);
+        },
+        failure);
 }
 
-bool frmNewMenu::ShowPicture(const QString& path) {
+bool frmNewMenu::ShowPicture(const QString& path, QString* failure) {
     QImageReader reader(FileSystemPath(path));
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {
         // Told rather than passed over: a hidden caller would go on without its video.
-        MsgBox(::GetMsg("Module1", 2, "An error occurred whilst creating the AVI: ") + "Can not read the picture " +
-                   path + ": " + reader.errorString(),
-               vbOKOnly | vbExclamation, QString(), this);
+        TellMenuVideoFailure(::GetMsg("Module1", 2, "An error occurred whilst creating the AVI: ") +
+                                 "Can not read the picture " + path + ": " + reader.errorString(),
+                             vbOKOnly | vbExclamation, failure, this);
         return false;
     }
     Picture1->setPixmap(QPixmap::fromImage(image.scaled(Picture1->size(), Qt::KeepAspectRatio)));

@@ -16,6 +16,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/picturebox.h"
 #include "platform/treeview.h"
@@ -77,6 +78,9 @@ void Form1::Form_Load() {
         [] { Settings().RulerSize = RulerThickness; },
         [this] { FillLanguageMenu(); },
         [this] {
+            // What a run killed while it wrote the settings left beside them goes;
+            // a copy of the program writing them now keeps its part.
+            DeleteStaleParts(SettingsFilePath());
             const QString startLang = CurrentLang();
             LoadValues(this);
             ApplySettings();

@@ -110,7 +110,10 @@ int32_t cDIB::CloneTo(cDIB& oDIB) {
     return oDIB.BPP();
 }
 
-bool cDIB::Save(const QString& Filename) { return dc_ && WriteBmpFile(Filename, dib_); }
+bool cDIB::Save(const QString& Filename) { return bool(SaveSayingWhy(Filename)); }
+
+// Without a bitmap dib_ is null, which the writer refuses.
+FileWriteResult cDIB::SaveSayingWhy(const QString& Filename) { return WriteBmpFile(Filename, dib_); }
 
 void cDIB::Destroy() {
     dc_.reset();

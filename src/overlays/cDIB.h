@@ -10,6 +10,7 @@
 // + blue. Every member that needs a bitmap does nothing, and returns 0, false or
 // a null picture, while the object holds none.
 
+#include "platform/files.h"
 #include "platform/gdi.h"
 
 #include <cstdint>
@@ -55,6 +56,8 @@ public:
     // Writes the BMP file through a temporary file in the same folder, renamed
     // over Filename when complete: false leaves an existing file as it was.
     bool Save(const QString& Filename);
+    // The same, saying why it could not with the system's reason.
+    FileWriteResult SaveSayingWhy(const QString& Filename);
     void Destroy();
 
     // Copies the rectangle at (x, Y) of the source into the bitmap at (0, 0); a

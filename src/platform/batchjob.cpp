@@ -56,7 +56,7 @@ std::unique_ptr<BatchJob> BatchJob::ForBatch(const QString& batchPath) {
     const std::optional<QStringList> lines = ReadTextLines(batchPath);
     const QString path = FileSystemPath(batchPath);
     auto job = std::unique_ptr<BatchJob>(new BatchJob(FileNameOf(path), lines.value_or(QStringList()),
-                                                      QFileInfo(path).absolutePath(), true, LogPathFor(path)));
+                                                      ReachedPath(QFileInfo(path).path()), true, LogPathFor(path)));
     if (!lines) job->startError_ = QStringLiteral("the batch file cannot be read: ") + batchPath;
     return job;
 }
@@ -127,7 +127,9 @@ bool BatchJob::ChangeFolder(const QString& folder) {
         Fail(QStringLiteral("folder not found: ") + folder);
         return false;
     }
-    folder_ = QDir::cleanPath(path);
+    // Where the system's chdir goes: ".." after a linked folder leads into the
+    // parent of the link's target, not back to the folder the link stands in.
+    folder_ = ReachedPath(path);
     return true;
 }
 

@@ -9,6 +9,8 @@
 // (other compressions, a table longer than the depth allows, sizes that are 0,
 // negative or past the limits below, data missing from the file) is refused.
 
+#include "platform/files.h"
+
 #include <cstdint>
 #include <optional>
 #include <QByteArray>
@@ -80,5 +82,6 @@ QByteArray PackedDibBytes(const DibImage& dib);
 // The 14-byte file header followed by the packed bitmap.
 QByteArray BmpFileBytes(const DibImage& dib);
 // Writes a temporary file in the same folder and renames it over path when it is
-// complete: false leaves an existing file as it was, and no temporary file.
-bool WriteBmpFile(const QString& path, const DibImage& dib);
+// complete: a failure, with the system's reason, leaves an existing file as it
+// was, and no temporary file.
+FileWriteResult WriteBmpFile(const QString& path, const DibImage& dib);

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -97,6 +99,11 @@ std::unique_ptr<FileLock> LockFolder(const QString& folder) {
     return std::unique_ptr<FileLock>(new FileLock(descriptor));
 }
 
+FileLockAttempt TryLockFolder(const QString& path) {
+    return LockDescriptor(
+        ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
 void LockOpenFile(int descriptor) { Lock(descriptor, LOCK_EX); }
 
 void DeleteUnlessLocked(const QString& path) {
@@ -108,4 +115,10 @@ void DeleteUnlessLocked(const QString& path) {
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && Lock(descriptor, LOCK_EX | LOCK_NB) == 0)
         ::unlink(name.constData());
     ::close(descriptor);
+}
+
+void DeleteUnlockedFilesNamed(const QString& folder, const QString& namePattern) {
+    const QRegularExpression names(QRegularExpression::anchoredPattern(namePattern));
+    for (const QString& name : QDir(FileSystemPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (names.match(name).hasMatch()) DeleteUnlessLocked(JoinPath(folder, name));
 }

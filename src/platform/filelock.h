@@ -51,6 +51,8 @@ FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes);
 // two copies of the program must not take in the same folder at once. Nothing
 // when the folder cannot be opened.
 std::unique_ptr<FileLock> LockFolder(const QString& folder);
+// The same without waiting (heldElsewhere while another holds it), never through a link.
+FileLockAttempt TryLockFolder(const QString& path);
 
 // The same lock on a file the caller has open, for as long as it keeps it open,
 // waiting while another holds it: a file being written says so, its writer
@@ -60,3 +62,6 @@ void LockOpenFile(int descriptor);
 // writer that ended without finishing left. A file nobody can lock (on a file
 // system without locks) stays.
 void DeleteUnlessLocked(const QString& path);
+// The same for each file of folder whose whole name matches namePattern, a
+// regular expression of names that only the program's own writers give.
+void DeleteUnlockedFilesNamed(const QString& folder, const QString& namePattern);

@@ -1,7 +1,10 @@
 #include "platform/files.h"
 
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 
+#include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -12,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <string>
 #include <system_error>
 
@@ -23,10 +25,12 @@ bool FileExists(const QString& path) {
 
 bool FolderExists(const QString& path) { return QFileInfo(FileSystemPath(path)).isDir(); }
 
-bool IsReadOnlyFile(const QString& path) {
-    constexpr QFile::Permissions kAnyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    const QFileInfo info(FileSystemPath(path));
-    return info.exists() && (!info.isWritable() || !(info.permissions() & kAnyWrite));
+int WriteRefusal(const QString& path) {
+    const QByteArray name = QFile::encodeName(FileSystemPath(path));
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) return 0;
+    if (!(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return EACCES;
+    return ::access(name.constData(), W_OK) == 0 ? 0 : errno;
 }
 
 bool IsSameFile(const QString& first, const QString& second) {
@@ -53,20 +57,56 @@ QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror
 
 void FailWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
+namespace {
+
+FileWriteResult WriteFailed(const QString& reason) { return {false, reason}; }
+
+// What the system still holds back of the part meets the disk, then the part
+// takes its name; error is the first failure of its writing, 0 for none.
+FileWriteResult Completed(OutputFile& file, int error) {
+    if (error == 0 && ::fsync(file.Handle()) != 0) error = errno;
+    if (error != 0) return WriteFailed(SystemErrorText(error));  // the part goes with file
+    QString why;
+    if (!file.Commit(why)) return WriteFailed(why);
+    return {true, QString()};
+}
+
+FileWriteResult CopyOpenFile(int source, const QString& to) {
+    struct stat status {};
+    if (::fstat(source, &status) != 0) return WriteFailed(SystemErrorText(errno));
+    OutputFile file(to);
+    QString why;
+    if (!file.Open(why)) return WriteFailed(why);
+    ::fchmod(file.Handle(), status.st_mode & 07777);
+    int error = 0;
+    for (ssize_t copied = -1; error == 0 && copied != 0;) {
+        copied = ::sendfile(file.Handle(), source, nullptr, size_t(1) << 20);
+        if (copied < 0 && errno != EINTR) error = errno;
+    }
+    return Completed(file, error);
+}
+
+}  // namespace
+
 FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
-    const auto Failed = [](const QString& reason) { return FileWriteResult{false, reason}; };
-    if (FolderExists(path)) return Failed(SystemErrorText(EISDIR));
-    if (IsReadOnlyFile(path)) return Failed(SystemErrorText(EACCES));
-    QSaveFile file(FileSystemPath(path));
-    if (!file.open(QIODevice::WriteOnly)) return Failed(file.errorString());
-    // Written to the new file past Qt's buffer, in pieces of our own: QSaveFile
-    // (Qt 6.4) takes a write cut short for a whole one and commits after its own
-    // buffered flush failed, and a small file meets a full disk only at that flush.
+    // Through a link to the file, the file it leads to is replaced, in its own folder.
+    const QString target = ReachedPath(path);
+    if (FolderExists(target)) return WriteFailed(SystemErrorText(EISDIR));
+    if (const int refusal = WriteRefusal(target)) return WriteFailed(SystemErrorText(refusal));
+    DeleteStaleParts(target);  // what a writer stopped part way left of it
+    OutputFile file(target);
+    QString why;
+    if (!file.Open(why)) return WriteFailed(why);
+    // The new file keeps the permissions of the one it replaces.
+    struct stat earlier {};
+    if (::stat(QFile::encodeName(target).constData(), &earlier) == 0) ::fchmod(file.Handle(), earlier.st_mode & 07777);
+    // Written straight to the part in pieces of our own, so that a write cut
+    // short or refused is seen where it happens, not at a buffered flush.
     constexpr size_t kPiece = size_t(1) << 16;
     int error = 0;
     const auto WriteOut = [&](std::string_view bytes) {
         while (error == 0 && !bytes.empty()) {
-            const ssize_t written = ::write(file.handle(), bytes.data(), bytes.size());
+            const ssize_t written = ::write(file.Handle(), bytes.data(), bytes.size());
             if (written >= 0) bytes.remove_prefix(size_t(written));
             else if (errno != EINTR)
                 error = errno;
@@ -81,11 +121,15 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
         gathered.clear();
     });
     WriteOut(gathered);
-    // What the system still holds back meets the disk here.
-    if (error == 0 && ::fsync(file.handle()) != 0) error = errno;
-    if (error != 0) return Failed(SystemErrorText(error));  // the new file is removed with file, uncommitted
-    if (!file.commit()) return Failed(file.errorString());
-    return {true, QString()};
+    return Completed(file, error);
+}
+
+FileWriteResult CopyFile(const QString& from, const QString& to) {
+    const int source = ::open(QFile::encodeName(FileSystemPath(from)).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) return WriteFailed(SystemErrorText(errno));
+    const FileWriteResult copied = CopyOpenFile(source, to);
+    ::close(source);
+    return copied;
 }
 
 bool MakeFolder(const QString& path) {

@@ -11,9 +11,10 @@
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
 
-// True for an existing file that may not be written. A file nobody may write
-// counts as read-only even for a user the system lets through.
-bool IsReadOnlyFile(const QString& path);
+// Why an existing file may not be written, as an error number: EACCES for one
+// nobody may write (even where the system would let this user through), EROFS
+// for one on a read-only file system; 0 when it may, or is not there.
+int WriteRefusal(const QString& path);
 
 // Whether two paths name one file as the file system resolves them (through a
 // link to the file or to a folder on the way, "..", or another name of it),
@@ -45,12 +46,19 @@ struct FileWriteResult {
 };
 
 // Writes a whole file: write hands its bytes to the sink, which puts them into a
-// new file beside path; once they are all on the disk it takes the place of the
-// file at path in one step. A failure on the way (a full disk, the file-size
-// limit, an exception from write, which goes on to the caller) leaves the
-// earlier file as it was and nothing beside it. A file nobody may write, or a
-// folder of that name, is not replaced.
+// new file beside path (an OutputFile's part, locked while it is written);
+// once they are all on the disk it takes the place of the file at path in one
+// step, with that file's permissions. A failure on the way (a full disk, the
+// file-size limit, an exception from write, which goes on to the caller) leaves
+// the earlier file as it was and nothing beside it. A file nobody may write, or
+// a folder of that name, is not replaced. Through a link to the file, the file
+// it leads to is replaced. What a writer stopped part way left of the file goes
+// first.
 FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write);
+
+// Copies the file at from, with its permissions, to to in the same way: whole,
+// or not at all.
+FileWriteResult CopyFile(const QString& from, const QString& to);
 
 // Makes a folder and any missing parents; true when it exists afterwards.
 bool MakeFolder(const QString& path);

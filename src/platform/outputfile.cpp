@@ -1,62 +1,134 @@
 #include "platform/outputfile.h"
 
 #include "platform/filelock.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 
-#include <sys/stat.h>
-#include <filesystem>
-#include <QDir>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cerrno>
+#include <optional>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <system_error>
 
 namespace {
 
-// QTemporaryFile puts six letters in place of the template's "XXXXXX".
-const QString kPartTemplate = QStringLiteral(".XXXXXX.part");
+// The room a part's name takes beyond the output's, and what it looks like.
+const QString kPartSuffix = QStringLiteral(".XXXXXX.part");
 const QString kPartPattern = QStringLiteral("\\.[A-Za-z]{6}\\.part");
+constexpr int kNameAttempts = 100;
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+// The start of the names of target's parts: its own name, cut short where a
+// part's whole name would not fit.
+QString PartHead(const QFileInfo& target) {
+    return NameWithEnding(target.fileName(), kPartSuffix).chopped(kPartSuffix.size());
+}
+
+QString NewPartName(const QString& head) { return head + '.' + RandomLetters(6) + QStringLiteral(".part"); }
+
+// Gives the unnamed file open at descriptor a new part's name in folder; the
+// path, or nothing with errno set.
+std::optional<QString> LinkIn(int descriptor, const QString& folder, const QString& head) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString part = JoinPath(folder, NewPartName(head));
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(part).constData(), AT_SYMLINK_FOLLOW) == 0)
+            return part;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// A new part made under its name at once, where the file system makes no
+// unnamed file; locked right after.
+std::optional<QString> CreateNamed(int& descriptor, const QString& folder, const QString& head) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const QString part = JoinPath(folder, NewPartName(head));
+        descriptor = ::open(Native(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            LockOpenFile(descriptor);
+            return part;
+        }
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QString CannotWrite(const QString& path, const QString& why) {
+    return QStringLiteral("cannot write output: %1: %2").arg(path, why);
+}
 
 void DeleteStalePartsMatching(const QString& folder, const QString& namePattern) {
-    const QRegularExpression part(QRegularExpression::anchoredPattern(namePattern + kPartPattern));
-    const QStringList names = QDir(FileSystemPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QString& name : names)
-        if (part.match(name).hasMatch()) DeleteUnlessLocked(JoinPath(folder, name));
+    DeleteUnlockedFilesNamed(folder, namePattern + kPartPattern);
 }
 
 }  // namespace
 
-OutputFile::OutputFile(QString path) : path_(std::move(path)), temporary_(path_ + kPartTemplate) {}
+OutputFile::OutputFile(QString path) : path_(std::move(path)), target_(InReachedFolder(path_)) {}
 
-bool OutputFile::Open(QStringList& reasons) {
-    if (temporary_.open()) {
-        // On a file system without locks a sweep cannot lock the part either, and leaves it.
-        LockOpenFile(temporary_.handle());
-        // A temporary file is private; the output gets the permissions of any new file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(temporary_.handle(), 0666 & ~mask);
+OutputFile::~OutputFile() {
+    if (!committed_ && !part_.isEmpty()) ::unlink(Native(part_).constData());
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+bool OutputFile::Open(QString& why) {
+    const QFileInfo target(target_);
+    const QString folder = target.path();
+    const QString head = PartHead(target);
+    // Made unnamed and locked before it is named, so that no sweep ever meets it
+    // unlocked; a new file gets the permissions the user's umask leaves.
+    const int unnamed = ::open(Native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (unnamed >= 0) {
+        LockOpenFile(unnamed);
+        if (const std::optional<QString> part = LinkIn(unnamed, folder, head)) {
+            descriptor_ = unnamed;
+            part_ = *part;
+            return true;
+        }
+        ::close(unnamed);  // named the other way, which says why where that fails too
+    } else if (errno != EOPNOTSUPP && errno != EISDIR) {
+        why = SystemErrorText(errno);
+        return false;
+    }
+    if (const std::optional<QString> part = CreateNamed(descriptor_, folder, head)) {
+        part_ = *part;
         return true;
     }
-    reasons << QStringLiteral("cannot write output: %1: %2").arg(path_, temporary_.errorString());
+    why = SystemErrorText(errno);
     return false;
 }
 
-bool OutputFile::Commit(QStringList& reasons) {
+bool OutputFile::Open(QStringList& reasons) {
+    QString why;
+    if (Open(why)) return true;
+    reasons << CannotWrite(path_, why);
+    return false;
+}
+
+bool OutputFile::Commit(QString& why) {
     // One rename over the earlier file: at every moment the name holds the earlier
     // file or the new one, whenever the run is stopped.
-    std::error_code error;
-    std::filesystem::rename(temporary_.fileName().toStdString(), path_.toStdString(), error);
-    if (error) {
-        reasons << QStringLiteral("cannot write output: %1: %2").arg(path_, QString::fromStdString(error.message()));
+    if (::rename(Native(part_).constData(), Native(target_).constData()) != 0) {
+        why = SystemErrorText(errno);
         return false;
     }
-    temporary_.setAutoRemove(false);
+    committed_ = true;
     return true;
 }
 
+bool OutputFile::Commit(QStringList& reasons) {
+    QString why;
+    if (Commit(why)) return true;
+    reasons << CannotWrite(path_, why);
+    return false;
+}
+
 void DeleteStaleParts(const QString& path) {
-    const QFileInfo output(FileSystemPath(path));
-    DeleteStalePartsMatching(output.path(), QRegularExpression::escape(output.fileName()));
+    const QFileInfo target(InReachedFolder(path));
+    DeleteStalePartsMatching(target.path(), QRegularExpression::escape(PartHead(target)));
 }
 
 void DeleteStalePartsIn(const QString& folder) { DeleteStalePartsMatching(folder, QStringLiteral(".+")); }

@@ -1,7 +1,9 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 bool IsPathSeparator(QChar c) { return c == '/' || c == '\\'; }
 
@@ -41,6 +43,8 @@ QString ReachedFolder(const QString& folder) {
     return real.isEmpty() ? QDir::cleanPath(native) : real;
 }
 
+}  // namespace
+
 // ".." after a link leads into the link's target, not back to the folder before
 // it, so a path is never cleaned as text while its folder is there.
 QString InReachedFolder(const QString& path) {
@@ -48,8 +52,6 @@ QString InReachedFolder(const QString& path) {
     const QString folder = QFileInfo(info.path()).canonicalFilePath();
     return folder.isEmpty() ? QDir::cleanPath(FileSystemPath(path)) : JoinPath(folder, info.fileName());
 }
-
-}  // namespace
 
 QString ReachedPath(const QString& path) {
     const QString file = QFileInfo(FileSystemPath(path)).canonicalFilePath();
@@ -60,6 +62,23 @@ QString LocationFrom(const QString& folder, const QString& file) {
     const QString target = InReachedFolder(file);
     const QString relative = QDir(ReachedFolder(folder)).relativeFilePath(target);
     return QDir::isAbsolutePath(relative) ? target : relative;
+}
+
+QString NameWithEnding(const QString& name, const QString& ending) {
+    constexpr qsizetype kNameBytes = 255;  // the longest name of a file or folder
+    QString head = name;
+    while (!head.isEmpty() && QFile::encodeName(head + ending).size() > kNameBytes) {
+        head.chop(1);
+        if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
+    }
+    return head + ending;
+}
+
+QString RandomLetters(int count) {
+    static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QString letters;
+    for (int i = 0; i < count; ++i) letters += kLetters[QRandomGenerator::global()->bounded(int(kLetters.size()))];
+    return letters;
 }
 
 QString ReplaceExtension(const QString& path, const QString& extension) {

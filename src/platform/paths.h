@@ -26,11 +26,25 @@ QString ResolvePath(const QString& baseFolder, const QString& path);
 // existing folder's followed by its name, else the path cleaned as text.
 QString ReachedPath(const QString& path);
 
+// The path with its folder named where the file system reaches it (links and
+// ".." taken in the order they stand) and its own name as it stands, so that a
+// link there stays the link: what a file written beside it, or renamed onto it,
+// must be named by. Cleaned as text when the folder is not there.
+QString InReachedFolder(const QString& path);
+
 // The location that names file from folder, both as the file system resolves
 // them (links and ".." taken in the order they stand on either side): relative
 // from the folder's real place where a path from there reaches the file, else
 // absolute. A link to the file itself stays named as it is.
 QString LocationFrom(const QString& folder, const QString& file);
+
+// The name of a file of the program's own beside the file name: name followed by
+// ending, name cut short between characters where the whole would be longer
+// than a file's name may be (255 bytes as the file system takes it).
+QString NameWithEnding(const QString& name, const QString& ending);
+// count letters, a-z and A-Z, drawn at random: the part of such a name that no
+// other file has.
+QString RandomLetters(int count);
 
 // The path with the extension of its file name (the text from the name's last ".")
 // replaced by extension, which starts with "."; a name without one gets it added.

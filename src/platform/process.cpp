@@ -23,7 +23,7 @@ std::function<bool(const QString&, const QStringList&)>& StartRecorder() {
 QUrl DefaultHandlerUrl(const QString& target) {
     const QUrl url(target, QUrl::StrictMode);
     if (url.isValid() && url.scheme().size() > 1) return url;
-    return QUrl::fromLocalFile(QDir::current().absoluteFilePath(FileSystemPath(target)));
+    return QUrl::fromLocalFile(InReachedFolder(ResolvePath(QDir::currentPath(), target)));
 }
 
 void OpenWithDefaultHandler(const QString& target) {

@@ -1,11 +1,13 @@
 #include "platform/replacedfiles.h"
 
 #include "platform/dialogs.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -13,7 +15,6 @@ namespace {
 
 const QString kKept = QStringLiteral(".kept-");
 const QString kRandomPart = QStringLiteral("XXXXXX");
-constexpr qsizetype kNameBytes = 255;  // the longest name of a file or folder
 
 // The kept folders of this run while they keep a file, and those the user has
 // been told of, by their canonical paths.
@@ -27,12 +28,7 @@ QString Canonical(const QString& folder) { return QFileInfo(folder).canonicalFil
 // The start of the names of the folders that keep a file of this name: the name,
 // cut between characters so that the random part still fits, and ".kept-".
 QString KeptFolderPrefix(const QString& name) {
-    QString head = name;
-    while (QFile::encodeName(head + kKept + kRandomPart).size() > kNameBytes) {
-        head.chop(1);
-        if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
-    }
-    return head + kKept;
+    return NameWithEnding(name, kKept + kRandomPart).chopped(kRandomPart.size());
 }
 
 // The files of file's name in kept folders beside it that this run neither
@@ -76,9 +72,14 @@ QStringList ReplacedFiles::KeepAside(const QStringList& files) {
     QStringList stayed;
     for (const QString& file : files) {
         if (!FileExists(file)) continue;
-        const QFileInfo info(FileSystemPath(file));
-        Kept kept{file, std::make_unique<QTemporaryDir>(
-                            JoinPath(info.path(), KeptFolderPrefix(info.fileName()) + kRandomPart))};
+        // Beside the file where the system reaches it: QTemporaryDir would clean
+        // ".." after a link away as text and make the folder elsewhere.
+        const QFileInfo beside(InReachedFolder(file));
+        Kept kept{
+            file,
+            std::make_unique<QTemporaryDir>(JoinPath(beside.path(), KeptFolderPrefix(beside.fileName()) + kRandomPart)),
+            nullptr};
+        if (kept.folder->isValid()) kept.held = TryLockFolder(kept.folder->path()).lock;
         if (kept.folder->isValid() && RenameFile(file, kept.KeptPath())) {
             KnownFolders().insert(Canonical(kept.folder->path()));
             kept_.push_back(std::move(kept));
@@ -106,3 +107,15 @@ void ReplacedFiles::LetGo() {
 }
 
 void ResetKeptFolders() { KnownFolders().clear(); }
+
+void RemoveLeftKeptFolders(const QString& folder) {
+    const QRegularExpression keptFolder(
+        QRegularExpression::anchoredPattern(".*" + QRegularExpression::escape(kKept) + "[A-Za-z0-9]{6}"));
+    const QDir entries(FileSystemPath(folder));
+    for (const QString& name : entries.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (!keptFolder.match(name).hasMatch()) continue;
+        const QString kept = JoinPath(folder, name);
+        if (const FileLockAttempt unheld = TryLockFolder(kept); unheld.lock)
+            QDir(FileSystemPath(kept)).removeRecursively();
+    }
+}

@@ -11,12 +11,15 @@
 // later keeping aside, of any name it is about to replace, meets such a folder
 // holding a file of that name, the user is told where that file is, once in a
 // run of the program; it stays there as it is, the user's to take back or delete.
+// A folder is locked while the file it keeps is kept, so that one a killed run
+// left can be told from one another running copy keeps a file in.
 
 #include <memory>
 #include <QString>
 #include <QStringList>
 #include <vector>
 
+class FileLock;
 class QTemporaryDir;
 
 class ReplacedFiles {
@@ -42,6 +45,7 @@ private:
     struct Kept {
         QString file;
         std::unique_ptr<QTemporaryDir> folder;
+        std::unique_ptr<FileLock> held;
         QString KeptPath() const;
     };
     std::vector<Kept> kept_;
@@ -49,3 +53,8 @@ private:
 
 // Forgets the kept folders told of in this run, as a new start of the program does.
 void ResetKeptFolders();
+
+// Removes, with what they keep, the kept folders in folder that no running
+// copy holds: for a folder whose files are the program's own (the work folder),
+// where nothing a killed run kept aside is the user's.
+void RemoveLeftKeptFolders(const QString& folder);

@@ -89,6 +89,15 @@ void AddPropertiesButton(Form1& form, int32_t Index, bool reloadActions) {
         control->setEnabled(true);
 }
 
+void ShowNoButtonProperties(Form1& form) {
+    frmProp* window = form.frmProp.Unmade();
+    if (!window || !window->ControlsMade()) return;  // no button shown yet
+    for (int line = frmProp::OverlayLine; line <= frmProp::HeightLine; ++line)
+        window->Properties1->SetCaption(line, 2, QString());
+    window->Properties1->setEnabled(false);
+    window->DisableActions();
+}
+
 void UpdateListsWithButtons(Form1& form) {
     const QStringList& ids = Canvas().MenuButtonIDs;
     Properties& buttonLines = *form.frmProp->Properties1;

@@ -15,6 +15,10 @@ class Form1;
 // with no label or a label whose Tag names no element.
 void AddPropertiesButton(Form1& form, int32_t Index, bool reloadActions);
 
+// frmProp shows no button: its lines emptied and the window switched off, as
+// for a canvas where none is selected whose last shown button may be gone.
+void ShowNoButtonProperties(Form1& form);
+
 // MenuButtonIDs as the choices of frmProp's navigation lines (3 to 6) and of
 // frmPropMenu's startingMenuItemID line (3), which keeps its value.
 void UpdateListsWithButtons(Form1& form);

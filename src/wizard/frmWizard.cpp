@@ -3,6 +3,7 @@
 #include "canvas/Undo.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/CreationRollback.h"
+#include "generators/pageeditor/GeneratorRun.h"
 #include "generators/setupmenu/frmSetup.h"
 #include "generators/titlemenu/frmManyMovies.h"
 #include "mainwindow/Form1.h"
@@ -385,15 +386,17 @@ bool frmWizard::EnterFinishPage() {
         if (made.completed) LinkMenus();
     }
     if (!made.completed) {
-        // A cancelled file-name dialog: the menus made so far go again, the
-        // files they replaced come back, and the preview page stays, so that
-        // the next Create makes the whole set.
-        before.Restore(made.files);
+        // A cancelled file-name dialog or a designer's stop: the menus made so
+        // far go again, the files they replaced come back, and the preview page
+        // stays, so that the next Create makes the whole set.
+        const bool menusRemoved = before.Restore(made.files) || made.menusRemoved;
         replaced_.PutBack();
         WizardPage = 2;
         picMsg->hide();
-        MsgBox(GetMsg(kWindow, 10,
-                      QStringLiteral("Menu creation was cancelled. The menus made before it were removed again.")),
+        MsgBox(made.stopped.isEmpty()
+                   ? GetMsg(kWindow, 10,
+                            QStringLiteral("Menu creation was cancelled. The menus made before it were removed again."))
+                   : StopAccount(made.stopped, menusRemoved),
                vbOKOnly, QString(), this);
         return false;
     }

@@ -33,12 +33,16 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class frmSetup;
 class frmVisualMenuForChapters;
+class GeneratorWindow;
 
 // What the creation stage made: the files written for the menus made, and
-// whether it ran to its end (a cancelled file-name dialog stops it); named for
-// the user, the menus not made and those no button leads to from the starting menu.
+// whether it ran to its end (a cancelled file-name dialog stops it, and so does
+// a designer's Create that stops, for why); named for the user, the menus not
+// made and those no button leads to from the starting menu.
 struct MenuCreation {
     bool completed = true;
+    QString stopped;            // why a designer's Create stopped; empty when none did
+    bool menusRemoved = false;  // the designer that stopped took menus of its own back
     QStringList files;
     QStringList notMade;
     QStringList unreached;
@@ -230,11 +234,12 @@ private:
     // user cancelled.
     bool ChooseMenuFile(QString& file, bool chosen, WizardMenu kind, int32_t pages);
     // Makes one menu of movie i (-1 for the title menu) through make, which
-    // returns its first page: the file chosen, the files it replaces kept
-    // aside, and whatever a designer that did not make it left taken back. The
-    // menu, "" when not made; nothing when the user cancelled.
-    std::optional<QString> MakeMenu(MenuCreation& creation, QString& file, bool chosen, WizardMenu kind, int i,
-                                    int32_t pages, const std::function<QString()>& make);
+    // returns its first page from designer's Create: the file chosen, the files
+    // it replaces kept aside, and whatever a designer that did not make it left
+    // taken back. The menu, "" when not made; nothing when the user cancelled
+    // or the designer's Create stopped (which the stage then tells, once).
+    std::optional<QString> MakeMenu(MenuCreation& creation, GeneratorWindow& designer, QString& file, bool chosen,
+                                    WizardMenu kind, int i, int32_t pages, const std::function<QString()>& make);
     // The chosen name, or "" when cancelled.
     QString AskMenuFileName(const QString& current);
     // Sets the menu name the designer gives its menus: its own name and the movie's.

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -194,8 +195,9 @@ bool frmWizard::ChooseMenuFile(QString& file, bool chosen, WizardMenu kind, int3
     }
 }
 
-std::optional<QString> frmWizard::MakeMenu(MenuCreation& creation, QString& file, bool chosen, WizardMenu kind, int i,
-                                           int32_t pages, const std::function<QString()>& make) {
+std::optional<QString> frmWizard::MakeMenu(MenuCreation& creation, GeneratorWindow& designer, QString& file,
+                                           bool chosen, WizardMenu kind, int i, int32_t pages,
+                                           const std::function<QString()>& make) {
     if (!ChooseMenuFile(file, chosen, kind, pages)) {
         creation.completed = false;
         return std::nullopt;
@@ -206,6 +208,14 @@ std::optional<QString> frmWizard::MakeMenu(MenuCreation& creation, QString& file
     for (const QString& page : files)
         if (!FileExists(page)) free << page;
     const CreationRollback before(mainWindow_);
+    // A stop (a video the disk or the encoder refused) would stop every later
+    // menu alike: the stage stops with it and tells why once, at its end.
+    designer.StopTaker = [&creation](const QString& why, bool menusRemoved) {
+        creation.completed = false;
+        creation.stopped = why;
+        creation.menusRemoved = menusRemoved;
+    };
+    const auto untaken = qScopeGuard([&designer] { designer.StopTaker = nullptr; });
     const QString menu = make();
     if (!menu.isEmpty()) {
         creation.files << files;
@@ -214,6 +224,7 @@ std::optional<QString> frmWizard::MakeMenu(MenuCreation& creation, QString& file
     // A designer that stopped part way may have added pages and written files.
     before.Restore(free);
     replaced_.PutBack(files);
+    if (!creation.completed) return std::nullopt;
     creation.notMade << MenuName(kind, i);
     return QString();
 }
@@ -231,7 +242,7 @@ void frmWizard::CreateChapterMenu(int i, MenuCreation& creation, QString& setupB
     // A Main-menu button only where a title menu was made for it to open.
     designer.Label7->setVisible(!made_.titlePages.isEmpty());
     const std::optional<QString> menu =
-        MakeMenu(creation, ChapterMenuFiles[i], IsChapterFileChosen[i], WizardMenu::Chapter, i,
+        MakeMenu(creation, designer, ChapterMenuFiles[i], IsChapterFileChosen[i], WizardMenu::Chapter, i,
                  PageCountOf(designer.Label8->Caption()), [&] {
                      NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
                      return designer.CreateFile(ChapterMenuFiles[i], &mainButtons, nullptr, setupButton, false);
@@ -245,7 +256,7 @@ void frmWizard::CreateSetupMenu(int i, MenuCreation& creation, const QString& se
     ShowMessage(*lblMsg, QStringLiteral("Creating menu for setup... ") + movie);
     QString mainButton;
     const std::optional<QString> menu =
-        MakeMenu(creation, SetupMenuFiles[i], IsSetupFileChosen[i], WizardMenu::Setup, i, 1, [&] {
+        MakeMenu(creation, designer, SetupMenuFiles[i], IsSetupFileChosen[i], WizardMenu::Setup, i, 1, [&] {
             NameMenusAfterMovie(*designer.Editor->txtMenuName, movie);
             return designer.CreateFile(SetupMenuFiles[i], mainButton, false);
         });
@@ -289,8 +300,8 @@ void frmWizard::CreateTitleMenu(MenuCreation& creation) {
     ShowMessage(*lblMsg, QStringLiteral("Creating menu for titles..."));
     frmPreviewMenu& designer = LoadPreviewMenu(mainWindow_);
     QStringList pages;
-    const std::optional<QString> menu = MakeMenu(creation, TitleMenuFile, IsTitleFileChosen, WizardMenu::Title, -1,
-                                                 PageCountOf(designer.Label8->Caption()), [&] {
+    const std::optional<QString> menu = MakeMenu(creation, designer, TitleMenuFile, IsTitleFileChosen,
+                                                 WizardMenu::Title, -1, PageCountOf(designer.Label8->Caption()), [&] {
                                                      designer.CreateFile(TitleMenuFile, nullptr, &pages, false);
                                                      return pages.value(1);
                                                  });

@@ -1,6 +1,6 @@
 // Every command that takes an undo snapshot, each undone in one step: the saved
 // project after the command and one Undo is the saved project before it, byte
-// for byte.
+// for byte, and the main window shows what the tree selects as a click on it would.
 
 #include "canvas/AlignSize.h"
 #include "canvas/CopyPaste.h"
@@ -11,6 +11,7 @@
 #include "overlays/ButtonOverlays.h"
 #include "overlays/OverlayWidthAndPosition.h"
 #include "overlays/SpecialOverlays.h"
+#include "support/MainWindowPanes.h"
 
 #include <functional>
 #include <QComboBox>
@@ -207,6 +208,7 @@ TEST_F(UndoCommandsTest, EveryCommandIsUndoneToTheSameSavedProject) {
             EXPECT_EQ(UndoStack().UndoTop, 0) << "one undo step";
             UndoDo(*form);
             EXPECT_EQ(Saved("undone.xml"), before);
+            if (selection.objectID) ExpectThePanesOfAClickOnTheSelection(*form);
         }
 }
 

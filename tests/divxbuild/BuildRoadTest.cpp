@@ -10,8 +10,10 @@
 #include "divxbuild/frmNewMenu.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/NewProject.h"
+#include "mainwindow/ProjectFile.h"
 #include "platform/batchoutputwindow.h"
 #include "platform/dialogs.h"
+#include "services/Module1.h"
 #include "support/FileFaults.h"
 #include "support/PauseLook.h"
 #include "support/StandIn.h"
@@ -227,4 +229,46 @@ TEST_F(BuildRoadTest, AFailedRebuildKeepsTheEarlierFileAndAGoodOneReplacesIt) {
     });
     EXPECT_NE(kept, std::optional(false));
     if (!kept) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
+}
+
+// A project saved as through a linked folder and "..", where the file system
+// puts it, builds through "FinalDivX.bat" and the muxer: its "cd" makes current
+// the folder the system reaches, from which the titles' relative locations
+// lead to their movies, and the file is the one the project builds when opened
+// by its real path.
+TEST_F(BuildRoadTest, AProjectSavedThroughALinkedFolderBuildsAsFromItsRealPath) {
+    MakeProject();
+    // Its movies named from the project's folder, as a project made elsewhere names them.
+    const QString titleSource = Project().Get1NodeInNode(Element(titleID.toInt()), "mediasource");
+    const QString menuTrack = Project().GetPropertyInNode(Element(menuID.toInt()), "backgroundVideoID");
+    for (const QString& id : {titleSource, Project().GetPropertyInNode(Element(menuTrack.toInt()), "mediaSourceID")}) {
+        TreeNode* source = Element(id.toInt());
+        const QString location = Project().GetPropertyInNode(source, "location");
+        Project().UpdatePropertyInNode(source, "location", GetFileNameOfPath(location), false);
+    }
+    ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));
+    const QString real = AppPath() + "/discs/deep";
+    ASSERT_TRUE(QDir().mkpath(real + "/sub") && QDir().mkpath(AppPath() + "/desk"));
+    ASSERT_TRUE(QFile::link(real + "/sub", AppPath() + "/desk/lnk"));
+    DialogAnswer chosen;
+    chosen.accepted = true;
+    chosen.files = {AppPath() + "/desk/lnk/../disc.xml"};
+    Dialogs().Expect(DialogKind::SaveFile, QString(), chosen);
+    ASSERT_TRUE(SaveFile(*form, true, false, QString()));
+    ASSERT_TRUE(FileExists(real + "/disc.xml"));
+    EXPECT_EQ(Project().GetPropertyInNode(Element(titleSource.toInt()), "location"), "../../movie.avi");
+
+    ExpectCheckAnsweredYes();
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    const QByteArray built = ReadTestFile(real + "/disc.divx");
+    ASSERT_FALSE(built.isEmpty());
+    EXPECT_EQ(opened, QStringList{AppPath() + "/desk/lnk/../disc.divx"});
+
+    ASSERT_TRUE(QFile::remove(real + "/disc.divx"));
+    OpenFile(*form, real + "/disc.xml");
+    ExpectCheckAnsweredYes();
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(ReadTestFile(real + "/disc.divx"), built);
 }

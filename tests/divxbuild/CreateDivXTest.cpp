@@ -6,6 +6,7 @@
 
 #include "divxbuild/CreateDivX.h"
 
+#include <iostream>
 #include <QAction>
 #include <QFileInfo>
 
@@ -117,6 +118,46 @@ TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithTheSystemsReas
     Dialogs().ExpectMessage("The work folder cannot be made: " + WorkFolder() + "\r\nNot a directory");
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.isEmpty());
+}
+
+// A work folder the disk cannot take more of ends the build with the file it
+// could not write and the system's reason: the muxer's copy, the first highlight
+// bitmap, or, with the menu files of an earlier build reused, the muxer's copy
+// of the project.
+TEST_F(CreateDivXTest, AFullWorkFolderEndsTheBuildWithTheFileAndTheSystemsReason) {
+    OpenBuildProject();
+    Settings().checkFirst = false;
+    Settings().deleteTemp = false;
+    form->EnableItems(true);
+    const QString full = ": No space left on device";
+    const struct {
+        const char* what;
+        QStringList there;  // in the work folder before the disk is full
+        QString told;
+    } cases[] = {
+        {"the muxer to copy", {}, "Can not copy " + AppPath() + "/DivXMux.exe to " + Work("DivXMux.exe") + full},
+        {"a highlight bitmap", {"DivXMux.exe"}, "Can not write file " + Work("Orvelline_menu1.avi10_4_0.bmp") + full},
+        {"the project's copy",
+         {"DivXMux.exe", "4_menu1.avi.divx", "44_menu2.avi.divx"},
+         "Can not write file " + Work("project.xml") + full},
+    };
+    const std::optional<bool> ran = InSmallFileSystemOfThisThread(WorkFolder(), [&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            for (const QString& name : WorkFiles()) QFile::remove(Work(name));
+            for (const QString& name : c.there) WriteTestFile(Work(name), "an earlier build's");
+            form->Toolbar1Button("NoCreateOverlays")->setChecked(c.there.size() == 3);
+            FillFileSystem(WorkFolder());
+            Dialogs().ExpectMessage(c.told);
+            runs.clear();
+            mnuCreateDivX_Click(*form);
+            Dialogs().VerifyAllShown();
+            EXPECT_TRUE(runs.isEmpty());
+        }
+        return true;
+    });
+    EXPECT_NE(ran, std::optional(false));
+    if (!ran) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
 }
 
 TEST_F(CreateDivXTest, TheOverlaySwitchDownReusesTheMenuFilesOfAnEarlierBuildOnlyWhenAllAreThere) {

@@ -410,7 +410,7 @@ TEST_F(FinalDivXTest, ABatchThatCannotBeWrittenStopsTheBuild) {
         SCOPED_TRACE(batch);
         ASSERT_TRUE(QDir().mkpath(Work(batch)));
         runs.clear();
-        Dialogs().ExpectMessage("Can not write file " + Work(batch));
+        Dialogs().ExpectMessage("Can not write file " + Work(batch) + ": Is a directory");
         Build();
         Dialogs().VerifyAllShown();
         EXPECT_FALSE(runs.contains(Work(batch)));

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST_F(MenuVideoBuildersTest, StillVideoHoldsOnePictureFiveSecondsAtTheRoundedRa
     const QString picture = Picture("menu.jpg");
     for (const auto& test : cases) {
         const QString output = Out("still.avi");
-        ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, picture, test.rate, ""));
+        ASSERT_TRUE(BuildAviFromPic(output, picture, test.rate, ""));
         const auto avi = Video(output);
         ASSERT_TRUE(avi);
         const AviStreamInfo& video = avi->StreamInfo(0);
@@ -98,8 +99,8 @@ TEST_F(MenuVideoBuildersTest, StillVideoHoldsOnePictureFiveSecondsAtTheRoundedRa
 TEST_F(MenuVideoBuildersTest, SequenceDoublesTheFirstPicture) {
     UseMethod(1);
     const QString output = Out("motion.avi");
-    ASSERT_TRUE(BuildAviFromPics(output + ".avi.avi", output,
-                                 {Picture("a.jpg", kRed), Picture("b.png", kGreen), Picture("c.bmp", kBlue)}, 25, ""));
+    ASSERT_TRUE(
+        BuildAviFromPics(output, {Picture("a.jpg", kRed), Picture("b.png", kGreen), Picture("c.bmp", kBlue)}, 25, ""));
     const QList<QRgb> colours = FrameColours(output);
     ASSERT_EQ(colours.size(), 4);
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(NearColour(colours[i], QList<QRgb>{kRed, kRed, kGreen, kBlue}[i])) << i;
@@ -112,15 +113,15 @@ TEST_F(MenuVideoBuildersTest, LargePicturesAreWarnedOfOnceOrPerPicture) {
     const QString wide = Picture("wide.bmp", kRed, 721, 576);
     const QString tall = Picture("tall.bmp", kRed, 720, 577);
     const QString warning = "Be sure that image size is not more than 720x576 pixels";
-    EXPECT_TRUE(BuildAviFromPic(Out("a.avi.avi.avi"), Out("a.avi"), fits, 1, ""));
+    EXPECT_TRUE(BuildAviFromPic(Out("a.avi"), fits, 1, ""));
     for (const QString& picture : {wide, tall}) {
         Dialogs().ExpectMessage(warning);
-        EXPECT_TRUE(BuildAviFromPic(Out("a.avi.avi.avi"), Out("a.avi"), picture, 1, ""));
+        EXPECT_TRUE(BuildAviFromPic(Out("a.avi"), picture, 1, ""));
         Dialogs().VerifyAllShown();
     }
     // The first picture is loaded once without the check, then every picture in turn with it.
     Dialogs().ExpectMessage(warning).ExpectMessage(warning);
-    EXPECT_TRUE(BuildAviFromPics(Out("b.avi.avi.avi"), Out("b.avi"), {wide, fits, tall}, 1, ""));
+    EXPECT_TRUE(BuildAviFromPics(Out("b.avi"), {wide, fits, tall}, 1, ""));
     const auto avi = Video(Out("b.avi"));
     ASSERT_TRUE(avi);
     EXPECT_EQ(avi->StreamInfo(0).frame.right, 721) << "the frames keep the first picture's size";
@@ -131,7 +132,7 @@ TEST_F(MenuVideoBuildersTest, VirtualDubReencodesWithTheSoundAndCleansUp) {
     for (const bool noCli : {false, true}) {  // DonNotInvolveCliExe has no effect here
         UseMethod(0, false, noCli);
         const QString output = Out("vd.avi");
-        ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, Picture("menu.jpg"), 25, AppPath() + "/tune.wav"));
+        ASSERT_TRUE(BuildAviFromPic(output, Picture("menu.jpg"), 25, AppPath() + "/tune.wav"));
         const QJsonArray streams = FfprobeStreams(output, "codec_type,codec_name,codec_tag_string,nb_frames");
         ASSERT_EQ(streams.size(), 2);
         EXPECT_EQ(streams[0].toObject()["codec_name"].toString(), "mpeg4");
@@ -153,9 +154,9 @@ TEST_F(MenuVideoBuildersTest, VirtualDubKeepsTheFramesOfTheTemporaryVideo) {
                                 return frame;
                             }};
     UseMethod(1, false, true);  // the temporary AVI itself, renamed
-    ASSERT_TRUE(BuildAviFromFrames(Out("t.avi.avi.avi"), Out("temporary.avi"), frames, 25, ""));
+    ASSERT_TRUE(BuildAviFromFrames(Out("temporary.avi"), frames, 25, ""));
     UseMethod(0);
-    ASSERT_TRUE(BuildAviFromFrames(Out("m.avi.avi.avi"), Out("menu.avi"), frames, 25, AppPath() + "/tune.wav"));
+    ASSERT_TRUE(BuildAviFromFrames(Out("menu.avi"), frames, 25, AppPath() + "/tune.wav"));
 
     EXPECT_EQ(StreamPackets(Out("menu.avi"), 0), StreamPackets(Out("temporary.avi"), 0));
     const auto avi = Video(Out("menu.avi"));
@@ -176,14 +177,14 @@ TEST_F(MenuVideoBuildersTest, VirtualDubKeepsTheFramesOfTheTemporaryVideo) {
 
 TEST_F(MenuVideoBuildersTest, VirtualDubAloneEncodesThePictures) {
     UseMethod(0, true);
-    EXPECT_TRUE(BuildAviFromPic(Out("x.avi.avi.avi"), Out("still.avi"), Picture("menu.jpg"), 25, ""));
+    EXPECT_TRUE(BuildAviFromPic(Out("still.avi"), Picture("menu.jpg"), 25, ""));
     auto avi = Video(Out("still.avi"));
     ASSERT_TRUE(avi);
     EXPECT_EQ(avi->StreamInfo(0).length, 125u) << "one copy per frame, no doubled first frame";
     EXPECT_EQ(avi->StreamInfo(0).rate / avi->StreamInfo(0).scale, 25u);
 
     const QStringList series{Picture("VD1.jpg", kRed), Picture("VD2.jpg", kGreen), Picture("VD3.jpg", kBlue)};
-    EXPECT_TRUE(BuildAviFromPics(Out("x.avi.avi.avi"), Out("series.avi"), series, 29.97, ""));
+    EXPECT_TRUE(BuildAviFromPics(Out("series.avi"), series, 29.97, ""));
     avi = Video(Out("series.avi"));
     ASSERT_TRUE(avi);
     EXPECT_EQ(avi->StreamInfo(0).length, 3u);
@@ -194,7 +195,7 @@ TEST_F(MenuVideoBuildersTest, VirtualDubAloneEncodesThePictures) {
     QFile::remove(series[1]);
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: The video " + Out("gap.avi") +
                             " has 1 frames instead of 3");
-    EXPECT_FALSE(BuildAviFromPics(Out("x.avi.avi.avi"), Out("gap.avi"), series, 25, ""));
+    EXPECT_FALSE(BuildAviFromPics(Out("gap.avi"), series, 25, ""));
 }
 
 TEST_F(MenuVideoBuildersTest, CliReencodesWithoutSoundAndDeletesItsSideFiles) {
@@ -202,7 +203,7 @@ TEST_F(MenuVideoBuildersTest, CliReencodesWithoutSoundAndDeletesItsSideFiles) {
     ASSERT_TRUE(MakeWavFixture(AppPath() + "/tune.wav", 1000));
     for (const char* side : {"vid-0.avi", "statistics.xml", "info-1.mdat"}) WriteTestFile(Out(side), "left by cli");
     const QString output = Out("cli.avi");
-    ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, Picture("menu.jpg"), 25, AppPath() + "/tune.wav"));
+    ASSERT_TRUE(BuildAviFromPic(output, Picture("menu.jpg"), 25, AppPath() + "/tune.wav"));
     const auto avi = Video(output);
     ASSERT_TRUE(avi);
     EXPECT_EQ(avi->Info().streams, 1u) << "no sound";
@@ -226,16 +227,19 @@ TEST_F(MenuVideoBuildersTest, VisibleCliRunsATwoLineBatchThatEndsWithAPause) {
         return result;
     });
     const QString output = Out("dos.avi");
-    ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, Picture("menu.jpg"), 2, ""));
+    ASSERT_TRUE(BuildAviFromPic(output, Picture("menu.jpg"), 2, ""));
     EXPECT_EQ(style, WindowStyle::NormalFocus);
-    EXPECT_EQ(batch, "\"" + QByteArray(CLI_EXE) + "\" -i \"" + output.toUtf8() + ".avi.avi\" -o \"" + output.toUtf8() +
-                         "\" -q\r\npause\r\n");
+    // The temporary AVI beside the output, named after it with six letters of its own.
+    const QRegularExpression line(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape("\"" + QString(CLI_EXE) + "\" -i \"" + output) + "\\.[A-Za-z]{6}\\.avi\\.avi" +
+        QRegularExpression::escape("\" -o \"" + output + "\" -q\r\npause\r\n")));
+    EXPECT_TRUE(line.match(QString::fromUtf8(batch)).hasMatch()) << batch.toStdString();
     EXPECT_EQ(Leftovers(), QStringList{"dos.avi"});
 
     // Through our batch runner, whose pause is answered.
     SetRunAndWaitRecorder(nullptr);
     Dialogs().ExpectMessage("Press any key to continue . . .");
-    ASSERT_TRUE(BuildAviFromPic(output + ".avi.avi", output, Picture("menu.jpg"), 2, ""));
+    ASSERT_TRUE(BuildAviFromPic(output, Picture("menu.jpg"), 2, ""));
     EXPECT_EQ(Leftovers(), QStringList{"dos.avi"}) << "neither the batch nor its transcript stays";
 }
 
@@ -247,7 +251,7 @@ TEST_F(MenuVideoBuildersTest, RenameNeedsNoEncoderAndAsksForNone) {
         ++runs;
         return RunResult();
     });
-    ASSERT_TRUE(BuildAviFromPic(Out("r.avi.avi.avi"), Out("r.avi"), Picture("menu.jpg"), 25, AppPath() + "/none.wav"));
+    ASSERT_TRUE(BuildAviFromPic(Out("r.avi"), Picture("menu.jpg"), 25, AppPath() + "/none.wav"));
     EXPECT_EQ(runs, 0);
     EXPECT_EQ(Video(Out("r.avi"))->StreamInfo(0).length, 126u);
 }
@@ -268,7 +272,7 @@ TEST_F(MenuVideoBuildersTest, AnEncoderPathThatNamesNoFileIsAskedFor) {
         Settings().*test.path = test.method == 0 ? AppPath() : AppPath() + "/gone/tool.exe";
         Dialogs().ExpectWindow(test.dialog,
                                [](QDialog& window) { static_cast<ToolPathDialog&>(window).CancelButton->click(); });
-        EXPECT_FALSE(BuildAviFromPic(Out("t.avi.avi.avi"), Out("t.avi"), picture, 25, ""));
+        EXPECT_FALSE(BuildAviFromPic(Out("t.avi"), picture, 25, ""));
         EXPECT_TRUE(Leftovers().isEmpty()) << "nothing written";
 
         Dialogs().ExpectWindow(test.dialog, [&](QDialog& window) {
@@ -276,7 +280,7 @@ TEST_F(MenuVideoBuildersTest, AnEncoderPathThatNamesNoFileIsAskedFor) {
             dialog.Text1->setText(test.exe);
             dialog.OKButton->click();
         });
-        EXPECT_TRUE(BuildAviFromPic(Out("t.avi.avi.avi"), Out("t.avi"), picture, 25, ""));
+        EXPECT_TRUE(BuildAviFromPic(Out("t.avi"), picture, 25, ""));
         EXPECT_EQ(Settings().*test.path, test.exe);
         QFile::remove(Out("t.avi"));
         QFile::remove(SettingsFilePath());
@@ -287,7 +291,7 @@ TEST_F(MenuVideoBuildersTest, AnEmptyEncoderPathStandsForTheProgramFoldersCopy) 
     UseMethod(0);
     Settings().virtualDubPath = "";
     ASSERT_TRUE(QFile::copy(VIRTUALDUBMOD_EXE, AppPath() + "/VirtualDubMod.exe"));
-    EXPECT_TRUE(BuildAviFromPic(Out("d.avi.avi.avi"), Out("d.avi"), Picture("menu.jpg"), 25, ""));
+    EXPECT_TRUE(BuildAviFromPic(Out("d.avi"), Picture("menu.jpg"), 25, ""));
     EXPECT_TRUE(QFile::exists(Out("d.avi")));
 }
 
@@ -296,14 +300,14 @@ TEST_F(MenuVideoBuildersTest, AnEncoderThatFailsOrMakesNothingIsAFailure) {
     UseMethod(1);
     Settings().cliPath = "/bin/false";
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: /bin/false ended with exit code 1");
-    EXPECT_FALSE(BuildAviFromPic(Out("f.avi.avi.avi"), Out("f.avi"), picture, 25, ""));
+    EXPECT_FALSE(BuildAviFromPic(Out("f.avi"), picture, 25, ""));
     EXPECT_EQ(Dialogs().Shown().last().text,
               "An error occurred whilst creating the AVI: /bin/false ended with exit code 1")
         << "what failed, without an internal number";
 
     Settings().cliPath = "/bin/true";
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: The encoder made no video " + Out("f.avi"));
-    EXPECT_FALSE(BuildAviFromPic(Out("f.avi.avi.avi"), Out("f.avi"), picture, 25, ""));
+    EXPECT_FALSE(BuildAviFromPic(Out("f.avi"), picture, 25, ""));
 }
 
 // Whatever fails, neither the temporary video beside the output nor a script,
@@ -338,13 +342,13 @@ TEST_F(MenuVideoBuildersTest, AFailedEncodingLeavesNoTemporaryFile) {
         {
             const std::optional<FileSizeLimit> room =
                 test.diskRoom ? std::make_optional<FileSizeLimit>(test.diskRoom) : std::nullopt;
-            EXPECT_FALSE(BuildAviFromPic(Out("menu.avi.avi.avi"), Out("menu.avi"), picture, 25, test.sound))
-                << test.what;
+            EXPECT_FALSE(BuildAviFromPic(Out("menu.avi"), picture, 25, test.sound)) << test.what;
         }
         if (test.diskRoom) {
-            EXPECT_EQ(Dialogs().Shown().last().text,
-                      told + "Can not write file " + Out("menu.avi.avi.avi") + ": File too large")
-                << test.what;
+            const QString text = Dialogs().Shown().last().text;
+            EXPECT_TRUE(text.startsWith(told + "Can not write file " + Out("menu.avi.")) &&
+                        text.endsWith(".avi.avi: File too large"))
+                << test.what << ": " << text.toStdString();
         }
         EXPECT_EQ(Leftovers(), QStringList{"menu.avi"}) << test.what;
         EXPECT_EQ(ReadTestFile(Out("menu.avi")), earlier) << test.what;
@@ -355,30 +359,29 @@ TEST_F(MenuVideoBuildersTest, BadInputIsToldAndWritesNothing) {
     UseMethod(0);
     const QString picture = Picture("menu.jpg");
     Dialogs().ExpectMessage("Image not found");
-    EXPECT_FALSE(BuildAviFromPic(Out("a.avi.avi.avi"), Out("a.avi"), AppPath() + "/none.jpg", 25, ""));
+    EXPECT_FALSE(BuildAviFromPic(Out("a.avi"), AppPath() + "/none.jpg", 25, ""));
 
     Dialogs().ExpectMessage(
         "An error occurred whilst creating the AVI: A path holds a double quote or a control "
         "character: " +
         Out("a\"b.avi"));
-    EXPECT_FALSE(BuildAviFromPic(Out("a\"b.avi.avi.avi"), Out("a\"b.avi"), picture, 25, ""));
+    EXPECT_FALSE(BuildAviFromPic(Out("a\"b.avi"), picture, 25, ""));
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: A path holds a double quote");
-    EXPECT_FALSE(BuildAviFromPics(Out("n.avi.avi.avi"), Out("n.avi"), {picture}, 25, AppPath() + "/t\nx.wav"));
+    EXPECT_FALSE(BuildAviFromPics(Out("n.avi"), {picture}, 25, AppPath() + "/t\nx.wav"));
 
     WriteTestFile(AppPath() + "/pics/broken.jpg", "no picture");
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: ");
-    EXPECT_FALSE(BuildAviFromPic(Out("a.avi.avi.avi"), Out("a.avi"), AppPath() + "/pics/broken.jpg", 25, ""));
+    EXPECT_FALSE(BuildAviFromPic(Out("a.avi"), AppPath() + "/pics/broken.jpg", 25, ""));
     EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\n481")) << "the still builder adds the number";
 
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: ");
-    EXPECT_FALSE(BuildAviFromPics(Out("a.avi.avi.avi"), Out("a.avi"), {picture, AppPath() + "/none.jpg"}, 25, ""));
+    EXPECT_FALSE(BuildAviFromPics(Out("a.avi"), {picture, AppPath() + "/none.jpg"}, 25, ""));
     EXPECT_FALSE(Dialogs().Shown().last().text.contains("\r\n")) << "the sequence builder gives no number";
 
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: " + QString(VIRTUALDUBMOD_EXE) +
                             " ended with exit code 1: VirtualDubMod.exe: line 11: cannot read sound " + picture +
                             ": it has no audio stream");
-    EXPECT_FALSE(BuildAviFromPic(Out("s.avi.avi.avi"), Out("sound.avi"), picture, 25, picture))
-        << "a sound without audio";
+    EXPECT_FALSE(BuildAviFromPic(Out("sound.avi"), picture, 25, picture)) << "a sound without audio";
     EXPECT_TRUE(QDir(AppPath() + "/out").entryList({"*.avi", "*.part"}, QDir::Files).filter("sound").isEmpty());
 }
 
@@ -386,7 +389,7 @@ TEST_F(MenuVideoBuildersTest, AHugePictureIsRefusedAtOnce) {
     UseMethod(0);
     const QString picture = Picture("huge.jpg", kBlue, 8000, 8000);
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Invalid picture\r\n481");
-    EXPECT_FALSE(BuildAviFromPic(Out("h.avi.avi.avi"), Out("h.avi"), picture, 25, ""));
+    EXPECT_FALSE(BuildAviFromPic(Out("h.avi"), picture, 25, ""));
     EXPECT_TRUE(Leftovers().isEmpty());
 }
 
@@ -398,6 +401,6 @@ TEST_F(MenuVideoBuildersTest, StepBoxesInTheirOrder) {
           "Before AVI stream", "Before AVI compressed stream", "Before AVI add frame", "After AVI add frame", "FPS 2",
           "After stream close", "Before involving cli.exe", "After involving cli.exe"})
         Dialogs().ExpectMessage(step);
-    EXPECT_TRUE(BuildAviFromPic(Out("s.avi.avi.avi"), Out("s.avi"), Picture("menu.jpg"), 2, ""));
+    EXPECT_TRUE(BuildAviFromPic(Out("s.avi"), Picture("menu.jpg"), 2, ""));
     for (const DialogRequest& request : Dialogs().Shown()) EXPECT_EQ(request.title, "Orvelline");
 }

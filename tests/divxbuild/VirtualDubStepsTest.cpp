@@ -116,7 +116,8 @@ TEST_F(VirtualDubStepsTest, FailuresAreRaisedAndLeaveNoTemporaryFile) {
         BuildStillVideoWithVDub(picture, "/out/menu.avi", 2, "");
         ADD_FAILURE() << "no error raised";
     } catch (const VbError& error) {
-        EXPECT_EQ(error.Description(), "Can not copy " + picture + " to " + AppPath() + "/tmp/VD1.bmp");
+        EXPECT_EQ(error.Description(),
+                  "Can not copy " + picture + " to " + AppPath() + "/tmp/VD1.bmp: No such file or directory");
     }
     EXPECT_TRUE(runs.isEmpty()) << "no work folder: the encoder never starts";
 }

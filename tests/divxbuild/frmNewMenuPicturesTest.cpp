@@ -12,6 +12,7 @@
 #include "platform/commandline.h"
 #include "platform/outputfile.h"
 #include "platform/picturebox.h"
+#include "platform/replacedfiles.h"
 #include "services/ProgramSettings.h"
 #include "support/FileFaults.h"
 #include "support/MenuFixtures.h"
@@ -19,6 +20,7 @@
 #include "support/TestWindows.h"
 
 #include <unistd.h>
+#include <csignal>
 #include <iostream>
 #include <optional>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -93,10 +96,14 @@ TEST_F(NewMenuPicturesTest, VideoNameGetsAviUnlessItEndsSoAndTheTemporaryFileFol
     for (const QString& name : QStringList{"a.AVI", "b", "c.avi.x", "d.divx"}) {
         const QString path = AppPath() + "/" + name;
         const QString video = name == QString("a.AVI") ? path : path + ".avi";
-        WriteTestFile(video + ".avi.avi", "an old temporary file");
         EXPECT_TRUE(dialog->CreateAviFromaPic(picture, path, ""));
         EXPECT_EQ(dialog->lblVideo->text(), video);
-        EXPECT_EQ(inputs.last(), video + ".avi.avi");
+        // The video's name, six letters of its own and ".avi.avi".
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(video) +
+                                                                           "\\.[A-Za-z]{6}\\.avi\\.avi"))
+                        .match(inputs.last())
+                        .hasMatch())
+            << inputs.last().toStdString();
     }
     EXPECT_EQ(VideoFiles(), QStringList({"a.AVI", "b.avi", "c.avi.x.avi", "d.divx.avi"}));
 }
@@ -228,7 +235,7 @@ TEST_F(NewMenuPicturesTest, AVideoNotMadeGivesTheEarlierOneBack) {
         Build build;
         QString report;  // the builder's, after "An error occurred whilst creating the AVI: "
     } cases[] = {{Build::Made, ""},
-                 {Build::DiskFull, "Can not write file " + video + ".avi.avi: File too large"},
+                 {Build::DiskFull, "Can not write file " + video + "."},
                  {Build::EncoderFails, "/bin/false ended with exit code 1"}};
     Settings().cliPath = "/bin/false";
     for (const auto& test : cases) {
@@ -357,4 +364,100 @@ TEST_F(NewMenuPicturesTest, MakingAVideoAgainRemovesWhatAKilledEncoderLeftOfIt) 
     for (const QString& file : kept) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     copy->closeWriteChannel();
     ExpectPassed(*copy);
+}
+
+// A copy of the program killed while it wrote a menu video's temporary AVI
+// leaves it beside the user's files; the next video made in that folder
+// removes it, but neither the temporary of another copy still writing one, nor
+// files of names like it.
+TEST_F(NewMenuPicturesTest, MakingAVideoRemovesTheTemporaryVideosKilledCopiesLeftBesideIt) {
+    if (IsSecondCopy()) UseFirstCopysProgramFolder();
+    const QString folder = AppPath() + "/videos";
+    if (IsSecondCopy()) {
+        // Its video waits at its second frame, its temporary AVI begun.
+        const MenuFrames frames{3, [&](int k) {
+                                    if (k == 1) {
+                                        std::cout << "writing" << std::endl;
+                                        std::string line;
+                                        std::getline(std::cin, line);  // until the first copy has looked
+                                    }
+                                    QImage frame(64, 48, QImage::Format_RGB32);
+                                    frame.fill(Qt::blue);
+                                    return frame;
+                                }};
+        EXPECT_TRUE(dialog->CreateAviFromPics(frames, folder + "/menu.avi", ""));
+        return;
+    }
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // The temporary AVI a copy writes, once it writes one: the one new in the folder.
+    QStringList before;
+    const auto writing = [&](QProcess& copy) {
+        QByteArray said;
+        while (!said.contains("writing\n") && copy.waitForReadyRead(60000)) said += copy.readAll();
+        QStringList now = QDir(folder).entryList({"*.avi.avi"}, QDir::Files);
+        for (const QString& name : std::as_const(before)) now.removeAll(name);
+        before << now;
+        EXPECT_EQ(now.size(), 1) << said.toStdString();
+        return folder + "/" + now.value(0);
+    };
+    const std::unique_ptr<QProcess> running = StartSecondCopy();
+    const QString live = writing(*running);
+    const std::unique_ptr<QProcess> killed = StartSecondCopy();
+    const QString left = writing(*killed);
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(60000));
+    ASSERT_TRUE(QFile::exists(left)) << "left by the killed copy";
+    ASSERT_TRUE(QFile::exists(live)) << "the killed copy's video did not take the running copy's temporary";
+    const QStringList kept{
+        live, WriteProgramFile("videos/menu.avi.avi.avi"), WriteProgramFile("videos/menu.avi.ABCDEF.avi"),
+        WriteProgramFile("videos/menu.avi.ABCD3F.avi.avi"), WriteProgramFile("videos/menu.avi.ABCDEF.avi.avi.old")};
+
+    EXPECT_TRUE(dialog->CreateAviFromaPic(picture, folder + "/other.avi", ""));
+    EXPECT_FALSE(QFile::exists(left));
+    for (const QString& file : kept) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    running->closeWriteChannel();
+    ExpectPassed(*running);
+    EXPECT_TRUE(AviFile::Open(folder + "/menu.avi")) << "the other copy's video is made";
+}
+
+namespace {
+
+class PictureMenuBuildTest : public BuildTest {};
+
+}  // namespace
+
+// A build killed while it made a menu video of a picture leaves the video it
+// had made before kept aside in the work folder. The next build clears what
+// was kept there without a word, for the work folder's files are the
+// program's own; what a running copy keeps aside there stays.
+TEST_F(PictureMenuBuildTest, TheNextBuildClearsWhatAKilledBuildKeptAsideInTheWorkFolder) {
+    Settings().MethodForPicToMenu = 1;
+    Settings().DonNotInvolveCliExe = true;  // the writer's video is the menu video
+    Settings().deleteTemp = false;
+    WriteTestFile(AppPath() + "/DivXMux.exe", "a muxer whose runs are recorded");
+    ASSERT_TRUE(MakePictureFixture(AppPath() + "/page.jpg", 64, 48, qRgb(40, 80, 160)));
+    OpenBuildProject(BuildProject().replace(R"(location="menus\menu1.avi")", R"(location="page.jpg")"));
+    const QString video = Work("4_page.jpg.avi");
+    const auto keptFolders = [] {
+        return QDir(WorkFolder()).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(".kept-");
+    };
+    WriteTestFile(video, "the video of the build before");
+    const int status = StatusOfChild([&] {
+        ReplacedFiles replaced;  // as the conversion keeps the earlier video aside
+        if (!replaced.KeepAside({video}).isEmpty()) return 1;
+        ::raise(SIGKILL);
+        return 1;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(keptFolders().size(), 1);
+    ReplacedFiles running;  // another copy's, still keeping
+    WriteTestFile(Work("other.avi"), "another copy's video");
+    ASSERT_EQ(running.KeepAside({Work("other.avi")}), QStringList());
+    const QStringList live = keptFolders().filter("other.avi");
+    ASSERT_EQ(live.size(), 1);
+
+    mnuCreateDivX_Click(*form);
+    EXPECT_TRUE(runs.contains(Work("FinalDivX.bat"))) << "built";
+    EXPECT_EQ(keptFolders(), live);
+    EXPECT_TRUE(AviFile::Open(video));
 }

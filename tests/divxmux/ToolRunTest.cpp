@@ -9,6 +9,7 @@
 #include "support/FileFaults.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
+#include "support/OutputPlaces.h"
 #include "support/QtPrinters.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
@@ -516,6 +517,28 @@ TEST_F(MuxerRun, AnEarlierOutputStaysWholeWhenTheRunIsStoppedAtItsEnd) {
                   "cannot write output: " + f.output + ": No space left on device");
         EXPECT_EQ(QDir(QFileInfo(f.output).path()).entryList({"*.part"}), QStringList());
     }
+}
+
+// An output named through a linked folder and "..", which lead onto another
+// file system, and one of a name as long as a name may be but for a few bytes:
+// the muxer program makes each where the system puts it, and a run killed at
+// its end leaves its part there, for the next run's sweep.
+TEST_F(MuxerRun, AnOutputIsMadeWhereTheSystemPutsItWhateverItsName) {
+    const QString video = Menus("menu2.avi");
+    const auto Arguments = [&](const QString& output) { return QStringList{"-v", video, "-o", output}; };
+    ExpectOutputsWhereTheSystemPutsThem(
+        root_,
+        [&](const QString& output) {
+            const MuxRun run = RunMuxerProgram(Arguments(output), Tmp(""));
+            EXPECT_EQ(run.errors, "");
+            return run.exitCode == 0;
+        },
+        [&](const QString& output) {
+            const int killed = StatusOfChild([&] {
+                return StopAtRename(SECCOMP_RET_KILL_PROCESS) ? RunMuxer(Arguments(output), Tmp("")).exitCode : 77;
+            });
+            EXPECT_TRUE(WIFSIGNALED(killed)) << killed;
+        });
 }
 
 // An output the disk cannot take, or past the file-size limit of the muxer

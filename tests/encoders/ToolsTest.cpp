@@ -4,6 +4,7 @@
 #include "support/FileFaults.h"
 #include "support/MediaFixtures.h"
 #include "support/MenuFixtures.h"
+#include "support/OutputPlaces.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 #include "VirtualDubMod.h"
@@ -154,6 +155,29 @@ TEST(EncoderPrograms, PastTheFileSizeLimitFailWithTheReasonAndKeepTheEarlierOutp
         EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "an earlier video");
         EXPECT_EQ(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files), QStringList());
     }
+}
+
+// An output named through a linked folder and "..", which lead onto another
+// file system, and one of a name as long as a name may be but for a few bytes:
+// the encoder program makes each where the system puts it, and a run killed at
+// its end leaves its part there, for the next run's sweep.
+TEST(CliExe, MakesItsOutputWhereTheSystemPutsItWhateverItsName) {
+    MediaFixture fixture;
+    fixture.frames = 3;
+    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+    ExpectOutputsWhereTheSystemPutsThem(
+        TestProgramFolder(),
+        [](const QString& output) {
+            const ToolRun run = RunTool(CLI_EXE, {"-i", "in.avi", "-o", output});
+            EXPECT_EQ(run.err, "");
+            return run.exitCode == 0;
+        },
+        [](const QString& output) {
+            const int killed = StatusOfChild([&] {
+                return StopAtRename(SECCOMP_RET_KILL_PROCESS) ? Cli({"-i", InFolder("in.avi"), "-o", output}) : 77;
+            });
+            EXPECT_TRUE(WIFSIGNALED(killed)) << killed;
+        });
 }
 
 TEST(VirtualDubModExe, RunsAScriptGivenAsOneArgumentAndEnds) {

@@ -1,11 +1,17 @@
 #include "Form1Fixture.h"
+#include "support/FileFaults.h"
 #include "support/ProgramState.h"
+#include "support/SecondCopy.h"
 
 #include "mainwindow/Splitter.h"
+#include "platform/files.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"
+
+#include <iostream>
+#include <string>
 
 TEST_F(Form1Test, ClosingWritesTheLayoutAndTheNextStartRestoresIt) {
     QRect geometry;
@@ -82,4 +88,44 @@ TEST_F(Form1Test, AnOutdatedLanguageFileShowsTheWarningPicture) {
     StatusPanel* last = form->Status1->Panel("last");
     EXPECT_EQ(last->Text(), "Language by Ann (4.1.0)");
     EXPECT_TRUE(last->HasPicture());
+}
+
+// A run killed as its new settings take their name leaves them beside the file
+// under a temporary name; the next start takes that away, while the temporary
+// of another copy of the program writing its settings at that moment stays, and
+// that copy's settings then take their place.
+TEST_F(Form1Test, TheNextStartRemovesTheSettingsAKilledRunLeftButNotAnotherCopysBeingWritten) {
+    const QByteArray others = "[General]\r\nShowRulers=0\r\n";
+    if (IsSecondCopy()) {
+        UseFirstCopysProgramFolder();
+        const FileWriteResult written = ReplaceFile(SettingsFilePath(), [&](const ByteSink& sink) {
+            sink(std::string_view(others.constData(), size_t(others.size())));
+            std::cout << "writing" << std::endl;
+            std::string line;
+            std::getline(std::cin, line);  // until the first copy has started
+        });
+        EXPECT_TRUE(written) << written.failure.toStdString();
+        return;
+    }
+    const QString settings = WriteProgramFile("Orvelline.ini", "[General]\r\nLeft=100\r\n");
+    const auto Beside = [] { return QDir(TestProgramFolder()).entryList({"Orvelline.ini.*"}, QDir::Files); };
+    const std::unique_ptr<QProcess> copy = StartSecondCopy();
+    QByteArray said;
+    while (!said.contains("writing\n") && copy->waitForReadyRead(60000)) said += copy->readAll();
+    const QStringList writing = Beside();
+    ASSERT_EQ(writing.size(), 1) << said.toStdString();
+
+    const int killed = StatusOfChild([] {
+        StopAtRename(SECCOMP_RET_KILL_PROCESS);
+        return SaveValues() ? 1 : 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed)) << killed;
+    ASSERT_EQ(Beside().size(), 2);
+
+    Start().reset();
+    EXPECT_EQ(Beside(), writing);
+    copy->closeWriteChannel();
+    ExpectPassed(*copy);
+    EXPECT_EQ(Beside(), QStringList());
+    EXPECT_EQ(ReadTestFile(settings), others);
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 TEST(Paths, AbsoluteRelativeAndJoined) {
     EXPECT_TRUE(IsAbsolutePath("/home/a.avi"));
@@ -204,4 +205,39 @@ TEST(Files, ReadTextLines) {
     EXPECT_EQ(ReadTextLines(root + "/utf8.txt")->first(), QString::fromUtf8("Kapitel \xc3\xbc"));
     EXPECT_FALSE(ReadTextLines(root + "/missing.txt").has_value());
     EXPECT_FALSE(ReadTextLines(root).has_value());
+}
+
+// A file replaced whole takes the place of the file the system reaches: through
+// a link to it, which stays a link, or through a linked folder and "..". It
+// keeps that file's permissions, and a name as long as a name may be but for a
+// few bytes is replaced like any other; nothing is left beside it.
+TEST(Files, ReplaceFileReplacesTheFileTheSystemReachesKeepingItsPermissions) {
+    const QString root = TestProgramFolder();
+    ASSERT_TRUE(QDir().mkpath(root + "/discs/deep") && QDir().mkpath(root + "/desk"));
+    ASSERT_TRUE(QFile::link(root + "/discs/deep", root + "/desk/lnk"));
+    ASSERT_TRUE(QFile::link(root + "/discs/settings.ini", root + "/desk/settings.ini"));
+    const QString longName = QString(123, QChar(0x0119)) + ".xml";  // 250 bytes
+    const struct {
+        QString named;  // as the writer names it
+        QString file;   // the file replaced
+    } cases[] = {
+        {root + "/discs/plain.xml", root + "/discs/plain.xml"},
+        {root + "/desk/settings.ini", root + "/discs/settings.ini"},
+        {root + "/desk/lnk/../project.xml", root + "/discs/project.xml"},
+        {root + "/discs/" + longName, root + "/discs/" + longName},
+    };
+    const QFile::Permissions kept = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named.toStdString());
+        WriteTestFile(c.file, "earlier");
+        ASSERT_TRUE(QFile::setPermissions(c.file, kept));
+        const FileWriteResult written =
+            ReplaceFile(c.named, [](const ByteSink& sink) { sink(std::string_view("replaced")); });
+        EXPECT_TRUE(written) << written.failure.toStdString();
+        EXPECT_EQ(ReadTestFile(c.file), "replaced");
+        EXPECT_EQ(QFile::permissions(c.file) & ~(QFile::ReadUser | QFile::WriteUser), kept);
+    }
+    EXPECT_TRUE(QFileInfo(root + "/desk/settings.ini").isSymLink());
+    EXPECT_EQ(QDir(root + "/discs").entryList(QDir::Files).size(), 4);
+    EXPECT_EQ(QDir(root + "/desk").entryList(QDir::Files | QDir::NoSymLinks), QStringList());
 }

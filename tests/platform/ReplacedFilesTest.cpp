@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <iostream>
 #include <QDir>
 
 namespace {
@@ -54,6 +55,26 @@ TEST(ReplacedFiles, ANameAsLongAsAFilesMayBeIsKeptAsideAndGivenBack) {
         }
         QFile::remove(file);
     }
+}
+
+// A file named through a linked folder and "..", which lead onto another file
+// system, is kept aside beside itself where the system puts it, and given back.
+TEST(ReplacedFiles, AFileNamedThroughALinkedFolderIsKeptBesideItself) {
+    const QString discs = AppPath() + "/discs", desk = AppPath() + "/desk";
+    ASSERT_TRUE(QDir().mkpath(discs) && QDir().mkpath(desk));
+    const std::optional<bool> givenBack = InSmallFileSystemOfThisThread(discs, [&] {
+        if (!QDir().mkpath(discs + "/deep") || !QFile::link(discs + "/deep", desk + "/lnk")) return false;
+        WriteTestFile(discs + "/menu.avi", "the earlier video");
+        const QString file = desk + "/lnk/../menu.avi";
+        ReplacedFiles replaced;
+        EXPECT_EQ(replaced.KeepAside({file}), QStringList());
+        EXPECT_EQ(QDir(discs).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter(".kept-").size(), 1);
+        WriteTestFile(file, "the new video");
+        replaced.PutBack();
+        return ReadTestFile(discs + "/menu.avi") == "the earlier video" && QFile::remove(desk + "/lnk");
+    });
+    EXPECT_NE(givenBack, std::optional(false));
+    if (!givenBack) std::cout << "[  SKIPPED ] another file system: no file system of a test's own can be made here\n";
 }
 
 // A Create killed while it keeps the user's files aside leaves them in their

@@ -174,17 +174,18 @@ TEST_F(SaveTree, ARefusedWriteRaisesTheSystemsReason) {
     ASSERT_TRUE(QDir().mkpath(disk));
     const QString path = disk + "/saved.xml";
     const QByteArray earlier = "<earlier/>";
-    ExpectWritesRefused({WriteFault::ReadOnlyFile, WriteFault::FileSizeLimit, WriteFault::FullDisk}, path, earlier, 100,
-                        [&](const QString& reason) {
-                            try {
-                                SaveTreeToXmlFile(Tree(), path, true);
-                            } catch (const VbError& error) {
-                                EXPECT_EQ(error.Description(), reason);
-                                return error.Number() == 75 && error.Source() == AppTitle() &&
-                                       error.Description() == reason && ReadFile(path) == earlier;
-                            }
-                            return false;
-                        });
+    ExpectWritesRefused(
+        {WriteFault::ReadOnlyFile, WriteFault::FileSizeLimit, WriteFault::FullDisk, WriteFault::ReadOnlyFileSystem},
+        path, earlier, 100, [&](const QString& reason) {
+            try {
+                SaveTreeToXmlFile(Tree(), path, true);
+            } catch (const VbError& error) {
+                EXPECT_EQ(error.Description(), reason);
+                return error.Number() == 75 && error.Source() == AppTitle() && error.Description() == reason &&
+                       ReadFile(path) == earlier;
+            }
+            return false;
+        });
 }
 
 // Generated projects save back to their own bytes, and every menu's snapshot

@@ -303,10 +303,11 @@ TEST(ProgramSettings, ClosingOnAFullDiskOrPastTheSizeLimitLeavesTheEarlierFileBy
     Settings().RecentFiles.clear();
     for (int i = 1; i <= MaxRecentFiles; ++i)
         Settings().RecentFiles << QStringLiteral("/home/u/a longer folder/project %1.xml").arg(i);
-    ExpectWritesRefused({WriteFault::FileSizeLimit, WriteFault::FullDisk}, SettingsFilePath(), earlier,
-                        rlim_t(earlier.size() + 40), [&](const QString&) {
-                            SaveValues();
-                            return SettingsText() == earlier &&
+    ExpectWritesRefused({WriteFault::FileSizeLimit, WriteFault::FullDisk, WriteFault::ReadOnlyFileSystem},
+                        SettingsFilePath(), earlier, rlim_t(earlier.size() + 40), [&](const QString& reason) {
+                            const std::optional<QString> failure = SaveValues();
+                            EXPECT_EQ(failure, reason);
+                            return failure == reason && SettingsText() == earlier &&
                                    QDir(AppPath()).entryList({"Orvelline*"}, QDir::Files | QDir::Hidden) ==
                                        QStringList{"Orvelline.ini"};
                         });

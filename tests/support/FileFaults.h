@@ -174,20 +174,23 @@ inline void FillFileSystem(const QString& folder) {
 }
 
 // Runs body on the calling thread with folder (an existing folder) an empty file
-// system of 64 KB of its own, seen by this thread and the programs it starts
-// meanwhile, while the process's other threads see the folder as it was; then
-// the folder is as it was for this thread too, which keeps a current folder of
-// its own from then on. For a program whose threads or started programs a forked
-// child would not have. Body's result; nothing when the system lets no such file
-// system be made here: a process of several threads may take no user namespace
-// of its own, so it needs the right to mount, as root has.
-inline std::optional<bool> InSmallFileSystemOfThisThread(const QString& folder, const std::function<bool()>& body) {
+// system of its own, of size as tmpfs takes it (64 KB unless said), seen by this
+// thread and the programs it starts meanwhile, while the process's other threads
+// see the folder as it was; then the folder is as it was for this thread too,
+// which keeps a current folder of its own from then on. For a program whose
+// threads or started programs a forked child would not have. Body's result;
+// nothing when the system lets no such file system be made here: a process of
+// several threads may take no user namespace of its own, so it needs the right
+// to mount, as root has.
+inline std::optional<bool> InSmallFileSystemOfThisThread(const QString& folder, const std::function<bool()>& body,
+                                                         const char* size = "64k") {
     const int namespaceBefore = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
     const int folderBefore = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::optional<bool> result;
     if (namespaceBefore >= 0 && folderBefore >= 0 && ::unshare(CLONE_NEWNS) == 0) {
         if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-            ::mount("orvelline-test", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") == 0)
+            ::mount("orvelline-test", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                    (QByteArray("size=") + size).constData()) == 0)
             result = body();
         // Back to the namespace before, which takes the thread's current folder to its root.
         if (::setns(namespaceBefore, CLONE_NEWNS) != 0 || ::fchdir(folderBefore) != 0) std::abort();
@@ -199,15 +202,21 @@ inline std::optional<bool> InSmallFileSystemOfThisThread(const QString& folder, 
 
 // The faults the system gives a write that replaces a file.
 enum class WriteFault {
-    ReadOnlyFile,   // "Permission denied"
-    FileSizeLimit,  // "File too large"
-    FullDisk,       // "No space left on device": the file's folder a full file system of its own
+    ReadOnlyFile,        // "Permission denied"
+    FileSizeLimit,       // "File too large"
+    FullDisk,            // "No space left on device": the file's folder a full file system of its own
+    ReadOnlyFileSystem,  // "Read-only file system": the file's folder a file system of its own, made read-only
 };
 
-// For each fault, puts earlier at path (on the full file system, inside it), and
+// Makes the file system mounted at folder read-only, its files as they are.
+inline bool RemountReadOnly(const QString& folder) {
+    return ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+// For each fault, puts earlier at path (on the file system of its own, inside it), and
 // expects refused, which makes the write, to say the write failed as it must with
-// the system's reason. A full disk this system cannot make is passed over with a
-// note; refused runs in a child process for it.
+// the system's reason. A file system of its own this system cannot make is
+// passed over with a note; refused runs in a child process for it.
 inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const QString& path,
                                 const QByteArray& earlier, rlim_t sizeLimit,
                                 const std::function<bool(const QString& reason)>& refused) {
@@ -233,14 +242,21 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
             break;
         }
         case WriteFault::FullDisk:
-            name = "full disk";
-            asItMust = InSmallFileSystem(QFileInfo(path).path(), [&] {
+        case WriteFault::ReadOnlyFileSystem: {
+            const bool full = fault == WriteFault::FullDisk;
+            name = full ? "full disk" : "read-only file system";
+            const QString folder = QFileInfo(path).path();
+            asItMust = InSmallFileSystem(folder, [&] {
                 if (!Write()) return false;
-                FillFileSystem(QFileInfo(path).path());
-                return refused("No space left on device");
+                if (full) FillFileSystem(folder);
+                else if (!RemountReadOnly(folder))
+                    return false;
+                return refused(full ? "No space left on device" : "Read-only file system");
             });
-            if (!asItMust) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
+            if (!asItMust)
+                std::cout << "[  SKIPPED ] " << name << ": no file system of a test's own can be made here\n";
             break;
+        }
         }
         EXPECT_NE(asItMust, std::optional(false)) << name;
     }

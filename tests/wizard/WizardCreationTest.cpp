@@ -7,6 +7,7 @@
 
 #include "canvas/CanvasState.h"
 #include "canvas/Undo.h"
+#include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
@@ -14,7 +15,9 @@
 #include "platform/files.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
+#include "support/FileFaults.h"
 
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -183,6 +186,52 @@ TEST_F(WizardCreationTest, AMenuADesignerDidNotMakeIsNamedAtTheEnd) {
         << Dialogs().Shown().last().text.toStdString();
     EXPECT_FALSE(Listed().contains(wizard.SetupMenuFiles[0]));
     EXPECT_TRUE(Listed().contains(wizard.SetupMenuFiles[1]));
+}
+
+// A menu video the disk or the encoder refuses would fail every menu after it
+// alike: the Create stops there, takes back what it made and gives back what it
+// replaced, and says so once, with the video maker's reason; the preview page
+// stays for the next Create.
+TEST_F(WizardCreationTest, AVideoNotMadeStopsTheCreateWithOneAccount) {
+    frmWizard& wizard = Real();
+    const struct {
+        const char* what;
+        bool fullDisk;  // else the encoder fails on the fourth video, the chapter menu of b.avi
+        QString* video;
+        QString why;
+        bool menusMadeBefore;
+    } cases[] = {
+        {"a full disk", true, &wizard.TitleMenuFile,
+         "Can not write file " + TestProgramFolder() + "/tmp/picformenu.bmp: File too large", false},
+        {"an encoder that fails", false, &wizard.ChapterMenuFiles[1], kEncoderStopped, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile(wizard.TitleMenuFile, "an earlier title menu");
+        const int nodes = Project().Tree().Count();
+        const qsizetype shown = Dialogs().Shown().size();
+        std::optional<FileSizeLimit> fullDisk;
+        if (c.fullDisk) fullDisk.emplace(4096);
+        else
+            EncodeThePagesBefore(4);
+        Dialogs().ExpectMessage("The file name for title menu", vbYes);
+        const QString told = "The menu video was not made, so the creation stopped: " + *c.video +
+                             "\r\nAn error occurred whilst creating the AVI: " + c.why +
+                             (c.menusMadeBefore ? "\r\nThe menus made before it were removed again." : "");
+        Dialogs().ExpectMessage(told);
+        wizard.btnNext_Click();
+        fullDisk.reset();
+        SetRunAndWaitRecorder(nullptr);
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().size(), shown + 2) << "the question, then one box";
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_EQ(wizard.WizardPage, 2);
+        EXPECT_EQ(Project().Tree().Count(), nodes);
+        EXPECT_EQ(ReadTestFile(wizard.TitleMenuFile), "an earlier title menu");
+        for (const QString& file : {wizard.ChapterMenuFiles[0], wizard.SetupMenuFiles[0], wizard.ChapterMenuFiles[1]})
+            EXPECT_FALSE(FileExists(file)) << file.toStdString();
+        Settings().DonNotInvolveCliExe = true;
+    }
 }
 
 // No menu chosen: Create asks nothing, makes nothing and finishes.

@@ -254,7 +254,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
         return QString();
     }
     Form1& form = mainWindow_;
-    GeneratorRun run(*Editor, *picMsg, *lblMsg, form);
+    GeneratorRun run(*this, form);
     const std::optional<int32_t> seconds = MotionOf(*this);
     if (!seconds) return QString();
     const int32_t last = MotionFrameCount(*seconds, Shared().ProjectFPS);
@@ -298,10 +298,11 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
         run.Progress(QStringLiteral("Creating menu/movie for chapters... ") + QString::number(p));
         const QString pageVideo = PageMenuVideo(video, p);
         bool madeVideo = false;
+        QString failure;
         if (last == 0) {
             // Laid over the page itself: a still page is needed only once.
             LayChapterButtons(picture, ChapterButtonPlaces(*this), [this](int i) { return Chapters[i].Frame; });
-            madeVideo = MakeStillMenuVideo(form, picture, pageVideo, Editor->Page.SoundForMenu);
+            madeVideo = MakeStillMenuVideo(form, picture, pageVideo, Editor->Page.SoundForMenu, failure);
         } else {
             // The frames are made while the video maker encodes the ones before.
             MovingPageFrames moving(picture, ChapterButtonPlaces(*this), frames_, MovingChapters(*this), last);
@@ -316,12 +317,12 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
                                                      QStringLiteral("/") + QString::number(last));
                                         return moving.Frame(k, cannotGet);
                                     }};
-            madeVideo = MakeMenuVideo(form, pageVideo, [&](frmNewMenu& dialog) {
-                return dialog.CreateAviFromPics(frames, pageVideo, Editor->Page.SoundForMenu);
+            madeVideo = MakeMenuVideo(form, pageVideo, failure, [&](frmNewMenu& dialog, QString* why) {
+                return dialog.CreateAviFromPics(frames, pageVideo, Editor->Page.SoundForMenu, why);
             });
         }
         if (!madeVideo) {
-            run.StopAtVideo(pageVideo, *this);
+            run.StopAtVideo(pageVideo, failure, *this);
             return QString();
         }
         run.Progress(QStringLiteral("Adding menu..."));

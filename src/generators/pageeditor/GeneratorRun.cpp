@@ -6,6 +6,7 @@
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/frmNewMenu.h"
 #include "divxbuild/MenuVideoFiles.h"
+#include "generators/pageeditor/GeneratorWindow.h"
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "mainwindow/Form1.h"
@@ -44,10 +45,11 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
-GeneratorRun::GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form)
-    : editor_(editor),
-      panel_(panel),
-      message_(message),
+GeneratorRun::GeneratorRun(GeneratorWindow& window, Form1& form)
+    : window_(window),
+      editor_(*window.Editor),
+      panel_(*window.picMsg),
+      message_(*window.lblMsg),
       form_(form),
       keptOverlayPos_(Settings().DefOverlayPos),
       before_(form),
@@ -170,17 +172,25 @@ bool GeneratorRun::PrepareMenuVideoName(QWidget& window, QString& video, const Q
 }
 
 void GeneratorRun::Stop(const QString& why, QWidget& owner) {
-    if (!before_.Restore(pageVideos_)) return Tell(why, &owner);
-    Tell(why + QStringLiteral("\r\n") +
-             GetMsg(QStringLiteral("Module1"), 13, QStringLiteral("The menus made before it were removed again.")),
-         &owner);
+    const bool menusRemoved = before_.Restore(pageVideos_);
+    End();  // nothing tells of the run going on while its stop is told
+    if (window_.StopTaker) window_.StopTaker(why, menusRemoved);
+    else
+        Tell(StopAccount(why, menusRemoved), &owner);
 }
 
-void GeneratorRun::StopAtVideo(const QString& video, QWidget& owner) {
-    Stop(GetMsg(QStringLiteral("Module1"), 14,
-                QStringLiteral("The menu video was not made, so the creation stopped: ")) +
-             video,
-         owner);
+void GeneratorRun::StopAtVideo(const QString& video, const QString& failure, QWidget& owner) {
+    QString why = GetMsg(QStringLiteral("Module1"), 14,
+                         QStringLiteral("The menu video was not made, so the creation stopped: ")) +
+                  video;
+    if (!failure.isEmpty()) why += QStringLiteral("\r\n") + failure;
+    Stop(why, owner);
+}
+
+QString StopAccount(const QString& why, bool menusRemoved) {
+    if (!menusRemoved) return why;
+    return why + QStringLiteral("\r\n") +
+           GetMsg(QStringLiteral("Module1"), 13, QStringLiteral("The menus made before it were removed again."));
 }
 
 bool GeneratorRun::Attempt(const std::function<bool()>& step, const QString& failed, QWidget& owner) {
@@ -214,33 +224,35 @@ bool TellProjectUse(const QStringList& files, QWidget* owner) {
     return true;
 }
 
-bool MakeMenuVideo(Form1& form, const QString& video, const std::function<bool(frmNewMenu&)>& make) {
+bool MakeMenuVideo(Form1& form, const QString& video, QString& failure,
+                   const std::function<bool(frmNewMenu&, QString* failure)>& make) {
     frmNewMenu& dialog = form.FreshNewMenuDialog();
-    if (make(dialog) && dialog.lblVideo->text() == video && FileExists(video)) return true;
+    if (make(dialog, &failure) && dialog.lblVideo->text() == video && FileExists(video)) return true;
     dialog.Unload();
     return false;
 }
 
-bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound) {
+bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound,
+                        QString& failure) {
     std::shared_ptr<FileLock> hold;  // a build in the work folder refuses this one
     try {
         hold = HoldWorkFolder();
     } catch (const VbError& refused) {
-        Tell(refused.Description(), &form);
+        failure = refused.Description();
         return false;
     }
     const QString pictureFile = WorkFile(QStringLiteral("picformenu.bmp"));
     DeleteFile(pictureFile);
     if (const QString reason = WritePicture(picture, pictureFile); !reason.isEmpty()) {
         DeleteFile(pictureFile);
-        // Told as the video maker tells a file it cannot write.
-        Tell(GetMsg(QStringLiteral("Module1"), 2, QStringLiteral("An error occurred whilst creating the AVI: ")) +
-                 QStringLiteral("Can not write file ") + pictureFile + QStringLiteral(": ") + reason,
-             &form);
+        // Worded as the video maker words a file it cannot write.
+        failure = GetMsg(QStringLiteral("Module1"), 2, QStringLiteral("An error occurred whilst creating the AVI: ")) +
+                  QStringLiteral("Can not write file ") + pictureFile + QStringLiteral(": ") + reason;
         return false;
     }
-    const bool made = MakeMenuVideo(
-        form, video, [&](frmNewMenu& dialog) { return dialog.CreateAviFromaPic(pictureFile, video, sound); });
+    const bool made = MakeMenuVideo(form, video, failure, [&](frmNewMenu& dialog, QString* why) {
+        return dialog.CreateAviFromaPic(pictureFile, video, sound, why);
+    });
     DeleteFile(pictureFile);
     return made;
 }

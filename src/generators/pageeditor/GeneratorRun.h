@@ -23,6 +23,7 @@
 class Form1;
 class Form2;
 class frmNewMenu;
+class GeneratorWindow;
 class QImage;
 class Label;
 class PageEditor;
@@ -41,7 +42,7 @@ class QWidget;
 // menu the run left in the project keeps its new video).
 class GeneratorRun {
 public:
-    GeneratorRun(PageEditor& editor, QFrame& panel, Label& message, Form1& form);
+    GeneratorRun(GeneratorWindow& window, Form1& form);
     ~GeneratorRun();
     GeneratorRun(const GeneratorRun&) = delete;
     GeneratorRun& operator=(const GeneratorRun&) = delete;
@@ -64,11 +65,14 @@ public:
     // The run stopped part way, for why: the menus it added are taken out of
     // the project again and the pages' videos it wrote are deleted, so that no
     // page is left with a button that leads nowhere (the files they replaced
-    // come back when the run ends); then why is told in owner, with a line
-    // that says so when menus were taken out.
+    // come back when the run ends), and the panel is hidden; then why is told
+    // in owner, with a line that says so when menus were taken out
+    // (StopAccount), or handed to the window's StopTaker where a caller words
+    // it itself.
     void Stop(const QString& why, QWidget& owner);
-    // Stop for a page whose menu video was not made.
-    void StopAtVideo(const QString& video, QWidget& owner);
+    // Stop for a page whose menu video was not made, for the video maker's
+    // failure (empty when the user chose so).
+    void StopAtVideo(const QString& video, const QString& failure, QWidget& owner);
     // Runs step, a part of the run that drives the main window's operations and
     // returns false when it stopped the run itself: an error one of them raises
     // stops the run with failed, a line break and the error's description.
@@ -83,6 +87,7 @@ public:
 private:
     void End();
 
+    GeneratorWindow& window_;
     PageEditor& editor_;
     QFrame& panel_;
     Label& message_;
@@ -109,12 +114,19 @@ QStringList MenuPageFiles(const QString& file, int32_t pages);
 // file and its user.
 bool TellProjectUse(const QStringList& files, QWidget* owner);
 
+// What a stopped Create tells: why, and a line that says so when menus made
+// before it were removed again.
+QString StopAccount(const QString& why, bool menusRemoved);
+
 // The menu video made by make on a fresh new-menu dialog: true when the dialog
-// then holds that video, which AddNewMenu takes; else the dialog is unloaded.
-bool MakeMenuVideo(Form1& form, const QString& video, const std::function<bool(frmNewMenu&)>& make);
+// then holds that video, which AddNewMenu takes; else the dialog is unloaded
+// and failure holds why, for the run's stop to tell (make hands it to the dialog).
+bool MakeMenuVideo(Form1& form, const QString& video, QString& failure,
+                   const std::function<bool(frmNewMenu&, QString* failure)>& make);
 // The same for a still page: the picture written to the work folder as
 // "picformenu.bmp", made into the video and deleted again.
-bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound);
+bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound,
+                        QString& failure);
 
 // The frames bitmap an overlay takes from a picture: the file in overlays/frames
 // named as the picture without its extension; empty when there is none.

@@ -9,9 +9,19 @@
 #include "platform/picturebox.h"
 #include "services/LabelEx.h"
 
+#include <algorithm>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QPushButton>
+
+namespace {
+
+// The message panel: its text's room at the least, and its margin around it.
+constexpr int kMessageWidth = 304;
+constexpr int kMessageHeight = 24;
+constexpr int kMessageMargin = 8;
+
+}  // namespace
 
 GeneratorWindow::GeneratorWindow(Form1& mainWindow, const QString& name, const QString& title, PageEditorParams params)
     : QDialog(&mainWindow), mainWindow_(mainWindow) {
@@ -60,7 +70,10 @@ void GeneratorWindow::Command4_Click() {
         close();
 }
 
-void GeneratorWindow::lblMsg_Change() { mainWindow_.lblWizard->SetCaption(lblMsg->Caption()); }
+void GeneratorWindow::lblMsg_Change() {
+    FitMessagePanel();
+    mainWindow_.lblWizard->SetCaption(lblMsg->Caption());
+}
 
 void GeneratorWindow::BuildToolbar1(int height) {
     Toolbar1 = Named(new QFrame(this), "Toolbar1");
@@ -76,20 +89,30 @@ void GeneratorWindow::BuildOkAndMessagePanel(const QString& text) {
     connect(Command4, &QPushButton::clicked, this, &GeneratorWindow::Command4_Click);
     picMsg = Named(new QFrame(canvas), "picMsg");
     picMsg->setFrameShape(QFrame::Box);
-    picMsg->setGeometry(0, 0, 320, 40);
+    picMsg->setGeometry(0, 0, kMessageWidth + 2 * kMessageMargin, kMessageHeight + 2 * kMessageMargin);
     picMsg->setAutoFillBackground(true);
     picMsg->hide();
     lblMsg = Named(new Label(picMsg), "lblMsg");
+    lblMsg->setWordWrap(true);
+    lblMsg->setGeometry(kMessageMargin, kMessageMargin, kMessageWidth, kMessageHeight);
     if (!text.isEmpty()) lblMsg->setText(text);
-    lblMsg->setGeometry(8, 8, 304, 24);
     connect(lblMsg, &Label::Change, this, &GeneratorWindow::lblMsg_Change);
+}
+
+void GeneratorWindow::FitMessagePanel() {
+    const QWidget& canvas = *Editor->PicCon;
+    const int widest = std::max(canvas.width() - 2 * kMessageMargin, kMessageWidth);
+    const int width = std::clamp(lblMsg->fontMetrics().horizontalAdvance(lblMsg->Caption()) + 1, kMessageWidth, widest);
+    const int height = std::max(lblMsg->heightForWidth(width), kMessageHeight);
+    lblMsg->resize(width, height);
+    picMsg->resize(width + 2 * kMessageMargin, height + 2 * kMessageMargin);
+    picMsg->move((canvas.width() - picMsg->width()) / 2, (canvas.height() - picMsg->height()) / 2);
 }
 
 void GeneratorWindow::LayOutPage() {
     Editor->PlaceRulers(Toolbar1->height());
     Editor->FitCanvas();
-    const QWidget& canvas = *Editor->PicCon;
-    picMsg->move((canvas.width() - picMsg->width()) / 2, (canvas.height() - picMsg->height()) / 2);
+    FitMessagePanel();
     Editor->Guides.lineH.SetColor(mainWindow_.Guides().lineH.Color());
     Editor->Guides.lineV.SetColor(mainWindow_.Guides().lineV.Color());
 }

@@ -13,7 +13,9 @@
 
 #include "generators/pageeditor/PageDrawing.h"
 
+#include <functional>
 #include <QDialog>
+#include <QString>
 
 class DesignerBar;
 class Form1;
@@ -47,6 +49,11 @@ public:
     // others while the wizard drives them.
     virtual bool KeptLoaded() const { return DrivenByWizard(); }
 
+    // Where a Create of the window that stops tells why: in a box over the
+    // window, or, while a caller that words the stop itself (the wizard) has set
+    // this, to that caller, with whether menus the Create made were removed again.
+    std::function<void(const QString& why, bool menusRemoved)> StopTaker;
+
     void Form_Activate();
     void Command4_Click();
     void lblMsg_Change();
@@ -69,6 +76,9 @@ protected:
     // filling the window, the guides in the main window's colours and the
     // message panel in the middle of the canvas.
     void LayOutPage();
+    // The message panel as wide as its text, up to the canvas's width, where a
+    // longer text wraps at its blanks onto more lines; in the middle of the canvas.
+    void FitMessagePanel();
 
     Form1& mainWindow_;
     PageSurface surface_;  // the renderer's

@@ -174,7 +174,7 @@ QString MakeSetupButtons(const frmSetup& window, Form1& form, TreeNode& menu, Fo
 }  // namespace
 
 QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool ShowMsgAtEnd) {
-    GeneratorRun run(*Editor, *picMsg, *lblMsg, mainWindow_);
+    GeneratorRun run(*this, mainWindow_);
     Form1& form = mainWindow_;
     const QString entry = Combo1->currentText();
     const QString titleID = entry.section('|', 0, 0);
@@ -194,8 +194,8 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
     run.Progress(QStringLiteral("Creating picture..."));
     const QImage picture = SetupPagePicture(*this);
     run.Progress(QStringLiteral("Creating menu/movie for setup... "));
-    if (!MakeStillMenuVideo(form, picture, video, Editor->Page.SoundForMenu)) {
-        run.Stop(Msg(7, "The menu video was not made, so no menu was added: ") + video, *this);
+    if (QString failure; !MakeStillMenuVideo(form, picture, video, Editor->Page.SoundForMenu, failure)) {
+        run.StopAtVideo(video, failure, *this);
         return QString();
     }
     run.Progress(QStringLiteral("Adding menu..."));

@@ -76,7 +76,7 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
                vbOKOnly | vbExclamation, AppTitle(), this);
         return;
     }
-    GeneratorRun run(*Editor, *picMsg, *lblMsg, mainWindow_);
+    GeneratorRun run(*this, mainWindow_);
     QString video = UseThisName;
     if (!run.PrepareMenuVideoName(
             *this, video, GetMsg(kWindow, 100, QStringLiteral("The menu video can not be made under this name: ")),

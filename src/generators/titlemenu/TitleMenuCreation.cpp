@@ -63,8 +63,8 @@ bool MakeTitleMenus(Form1& form, QWidget& owner, GeneratorRun& run, const TitleM
         run.Progress(QStringLiteral("Creating menu movie... %1").arg(page));
         const QImage picture = DrawTitleMenuPage(layout.scene, page, count, pictures);
         const QString video = PageMenuVideo(request.video, page);
-        if (!MakeStillMenuVideo(form, picture, video, request.sound)) {
-            run.StopAtVideo(video, owner);
+        if (QString failure; !MakeStillMenuVideo(form, picture, video, request.sound, failure)) {
+            run.StopAtVideo(video, failure, owner);
             return false;
         }
 

@@ -262,8 +262,8 @@ TEST_F(ChapterCreateFileTest, ASecondCopysMovingPageWhileTheFirstEncodesIsRefuse
     const QString video = TestProgramFolder() + "/moving.avi";
     if (IsSecondCopy()) {
         UseFirstCopysProgramFolder();
-        Dialogs().ExpectMessage(WorkFolderRefusal());
-        Dialogs().ExpectMessage("The menu video was not made, so the creation stopped: " + video);
+        Dialogs().ExpectMessage("The menu video was not made, so the creation stopped: " + video + "\r\n" +
+                                WorkFolderRefusal());
         EXPECT_EQ(Create(video), "");
         Dialogs().VerifyAllShown();
         EXPECT_FALSE(QFile::exists(video));

@@ -10,12 +10,15 @@
 #include "generators/titlemenu/frmPreviewMenu.h"
 
 #include "mainwindow/Form1.h"
+#include "platform/controls.h"
 #include "platform/help.h"
+#include "platform/picturebox.h"
 #include "services/LabelEx.h"
 #include "services/ProgramSettings.h"
 #include "support/TestWindows.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -111,11 +114,27 @@ TEST_P(GeneratorCommandsTable, HelpOpensTheWindowsOwnPage) {
 // A run's progress texts reach the main window's wizard label.
 TEST_P(GeneratorCommandsTable, ProgressTextsReachTheWizardLabel) {
     GeneratorWindow& window = GetParam().open(*this);
-    GeneratorRun run(*window.Editor, *window.picMsg, *window.lblMsg, *form);
+    GeneratorRun run(window, *form);
     run.Progress("Creating picture...");
     EXPECT_EQ(form->lblWizard->Caption(), "Creating picture...");
     run.Progress("Adding menu...");
     EXPECT_EQ(form->lblWizard->Caption(), "Adding menu...");
+}
+
+// The progress panel holds its whole text: it grows with a long text, up to
+// the page's width, and takes more lines past it.
+TEST_P(GeneratorCommandsTable, ALongProgressTextFitsItsPanel) {
+    GeneratorWindow& window = GetParam().open(*this);
+    const Label& label = *window.lblMsg;
+    for (const QString& text : {QString("Getting frames for motion chapter menu 1... 729/1000"),
+                                QString("Getting frames for motion chapter menu 12... 1499/1500 ").repeated(3)}) {
+        SCOPED_TRACE(text.toStdString());
+        window.lblMsg->setText(text);
+        const QRect room = label.contentsRect();
+        EXPECT_TRUE(room.contains(label.fontMetrics().boundingRect(room, Qt::TextWordWrap | label.alignment(), text)));
+        EXPECT_TRUE(window.picMsg->rect().contains(label.geometry()));
+        EXPECT_TRUE(window.Editor->PicCon->rect().contains(window.picMsg->geometry()));
+    }
 }
 
 // Opened from the main window the window shows its creation commands and no

@@ -7,6 +7,7 @@
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
+#include "canvas/Undo.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
@@ -15,10 +16,14 @@
 #include "project/TreeViewToXml.h"
 #include "properties/frmProp.h"
 #include "services/SharedState.h"
+#include "support/MainWindowPanes.h"
 
 #include <QAction>
 
 namespace {
+
+// What the tree has selected when a Create runs.
+enum class Selection { Nothing, Root, EarlierMenu };
 
 class GeneratorCreateTest : public PageEditorTest {
 protected:
@@ -41,6 +46,15 @@ protected:
         else
             Project().Tree().SetSelectedItem(nullptr);
     }
+    // The same, or the first menu of an earlier Create of the window clicked,
+    // with no step to undo left of that Create.
+    void Select(Generator window, Selection selection) {
+        if (selection != Selection::EarlierMenu) return Select(selection == Selection::Root);
+        const QString menu = CreateWith(window, *form, Window(), TestProgramFolder() + "/earlier.avi");
+        ASSERT_NE(menu, "");
+        Click(Element(menu.toInt()));
+        EmptyUndoStack(*form);
+    }
     // No menu shown, with the root's properties or with nothing at all.
     void ExpectNoMenuShown(bool root) const {
         EXPECT_EQ(Project().Tree().SelectedItem(), root ? Element(1) : nullptr);
@@ -57,7 +71,7 @@ protected:
 
 struct Selected {
     Generator window;
-    bool root;  // else nothing
+    Selection selection;
 };
 
 std::string WindowName(Generator window) {
@@ -66,14 +80,15 @@ std::string WindowName(Generator window) {
 }
 
 std::string SelectedName(const ::testing::TestParamInfo<Selected>& info) {
-    return WindowName(info.param.window) + std::string(info.param.root ? "_RootSelected" : "_NothingSelected");
+    static const char* const kSelections[] = {"_NothingSelected", "_RootSelected", "_EarlierMenuSelected"};
+    return WindowName(info.param.window) + kSelections[int(info.param.selection)];
 }
 
 class GeneratorCreateUndoTest : public GeneratorCreateTest, public ::testing::WithParamInterface<Selected> {};
 
 TEST_P(GeneratorCreateUndoTest, UndoTakesTheWholeCreateBack) {
-    const auto [window, root] = GetParam();
-    Select(root);
+    const auto [window, selection] = GetParam();
+    Select(window, selection);
     const QString before = ProjectXml();
     ASSERT_NE(CreateWith(window, *form, Window(), TestProgramFolder() + "/made.avi"), "");
     ASSERT_NE(ProjectXml(), before);
@@ -81,7 +96,8 @@ TEST_P(GeneratorCreateUndoTest, UndoTakesTheWholeCreateBack) {
     Undo().trigger();
     EXPECT_EQ(ProjectXml(), before);
     EXPECT_FALSE(Undo().isEnabled()) << "one step";
-    ExpectNoMenuShown(root);
+    if (selection != Selection::EarlierMenu) ExpectNoMenuShown(selection == Selection::Root);
+    if (selection != Selection::Nothing) ExpectThePanesOfAClickOnTheSelection(*form);
 
     // Refused: nothing made, and no step to take back.
     Dialogs().ExpectMessage("A menu video may not replace a file the project uses");
@@ -89,15 +105,19 @@ TEST_P(GeneratorCreateUndoTest, UndoTakesTheWholeCreateBack) {
     EXPECT_FALSE(Undo().isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(, GeneratorCreateUndoTest,
-                         ::testing::Values(Selected{Generator::Setup, true}, Selected{Generator::Setup, false},
-                                           Selected{Generator::Chapters, true}, Selected{Generator::Chapters, false},
-                                           Selected{Generator::Titles, true}, Selected{Generator::Titles, false}),
-                         SelectedName);
+INSTANTIATE_TEST_SUITE_P(
+    , GeneratorCreateUndoTest, ::testing::ValuesIn([] {
+        std::vector<Selected> all;
+        for (const Generator window : {Generator::Setup, Generator::Chapters, Generator::Titles})
+            for (const Selection selection : {Selection::Nothing, Selection::Root, Selection::EarlierMenu})
+                all.push_back({window, selection});
+        return all;
+    }()),
+    SelectedName);
 
-// Where a Create stops: at the second page's video, or at an error raised
-// while the first page's buttons are made (the setup menu has one page).
-enum class Stop { SecondPageVideo, ErrorInPage };
+// Where a Create stops: at a page's video (the second page's, the setup menu's
+// only one), or at an error raised while the first page's buttons are made.
+enum class Stop { PageVideo, ErrorInPage };
 
 struct Stopped {
     Generator window;
@@ -107,21 +127,27 @@ struct Stopped {
 
 class GeneratorStopTest : public GeneratorCreateTest, public ::testing::WithParamInterface<Stopped> {};
 
+// One box, in the words all three windows share, told once the project is
+// back: for a video, with what the video maker said of it.
 TEST_P(GeneratorStopTest, AStoppedCreateIsTakenBackWholeAndThenTold) {
     const auto [window, stop, root] = GetParam();
     Select(root);
-    QString why;
-    if (stop == Stop::SecondPageVideo) {
-        EncodeTheFirstPageOnly();
-        Dialogs().AllowMessage("An error occurred whilst creating the AVI");  // the video maker's report
-        why = "The menu video was not made, so the creation stopped: " + TestProgramFolder() + "/made_2.avi";
+    QString message;
+    if (stop == Stop::PageVideo) {
+        const bool onePage = window == Generator::Setup;
+        EncodeThePagesBefore(onePage ? 1 : 2);
+        message = "The menu video was not made, so the creation stopped: " + TestProgramFolder() +
+                  (onePage ? "/made.avi" : "/made_2.avi") +
+                  "\r\nAn error occurred whilst creating the AVI: " + kEncoderStopped;
+        if (!onePage) message += "\r\nThe menus made before it were removed again.";
     } else {
         // The first page's menu takes objectID 41; its buttons run into title 50's.
         Project().NextObjectID = 41;
         static const char* const kMenus[] = {"The setup menu", "The chapter menu", "The title menu"};
-        why = QString(kMenus[int(window)]) + " could not be added to the project\r\nKey is not unique in collection";
+        message = QString(kMenus[int(window)]) +
+                  " could not be added to the project\r\nKey is not unique in collection\r\nThe menus made before it "
+                  "were removed again.";
     }
-    const QString message = why + "\r\nThe menus made before it were removed again.";
     const QString before = ProjectXml();
     Dialogs().ExpectMessage(message, [&] { EXPECT_EQ(ProjectXml(), before) << "taken back before it is told"; });
     EXPECT_EQ(CreateWith(window, *form, Window(), TestProgramFolder() + "/made.avi"), "");
@@ -134,22 +160,19 @@ TEST_P(GeneratorStopTest, AStoppedCreateIsTakenBackWholeAndThenTold) {
 }
 
 std::string StoppedName(const ::testing::TestParamInfo<Stopped>& info) {
-    return WindowName(info.param.window) +
-           (info.param.stop == Stop::SecondPageVideo ? "_SecondPageVideo" : "_ErrorInPage") +
+    return WindowName(info.param.window) + (info.param.stop == Stop::PageVideo ? "_PageVideo" : "_ErrorInPage") +
            (info.param.root ? "_RootSelected" : "_NothingSelected");
 }
 
-INSTANTIATE_TEST_SUITE_P(, GeneratorStopTest,
-                         ::testing::Values(Stopped{Generator::Setup, Stop::ErrorInPage, true},
-                                           Stopped{Generator::Setup, Stop::ErrorInPage, false},
-                                           Stopped{Generator::Chapters, Stop::SecondPageVideo, true},
-                                           Stopped{Generator::Chapters, Stop::SecondPageVideo, false},
-                                           Stopped{Generator::Chapters, Stop::ErrorInPage, true},
-                                           Stopped{Generator::Chapters, Stop::ErrorInPage, false},
-                                           Stopped{Generator::Titles, Stop::SecondPageVideo, true},
-                                           Stopped{Generator::Titles, Stop::SecondPageVideo, false},
-                                           Stopped{Generator::Titles, Stop::ErrorInPage, true},
-                                           Stopped{Generator::Titles, Stop::ErrorInPage, false}),
-                         StoppedName);
+INSTANTIATE_TEST_SUITE_P(
+    , GeneratorStopTest,
+    ::testing::Values(
+        Stopped{Generator::Setup, Stop::PageVideo, true}, Stopped{Generator::Setup, Stop::PageVideo, false},
+        Stopped{Generator::Setup, Stop::ErrorInPage, true}, Stopped{Generator::Setup, Stop::ErrorInPage, false},
+        Stopped{Generator::Chapters, Stop::PageVideo, true}, Stopped{Generator::Chapters, Stop::PageVideo, false},
+        Stopped{Generator::Chapters, Stop::ErrorInPage, true}, Stopped{Generator::Chapters, Stop::ErrorInPage, false},
+        Stopped{Generator::Titles, Stop::PageVideo, true}, Stopped{Generator::Titles, Stop::PageVideo, false},
+        Stopped{Generator::Titles, Stop::ErrorInPage, true}, Stopped{Generator::Titles, Stop::ErrorInPage, false}),
+    StoppedName);
 
 }  // namespace

@@ -31,17 +31,24 @@ inline void UseAFailingEncoder() {
     Dialogs().AllowMessage("");  // the encoder's own report
 }
 
-// cli.exe makes the first page's video and fails on the next.
-inline void EncodeTheFirstPageOnly() {
+// What EncodeThePagesBefore's encoder says when it fails.
+inline const QString kEncoderStopped = "cli.exe stopped";
+
+// cli.exe makes the videos of the pages before page and fails on that page's.
+inline void EncodeThePagesBefore(int page) {
     Settings().DonNotInvolveCliExe = false;
     Settings().cliPath = "/bin/false";
-    SetRunAndWaitRecorder([runs = 0](const QString& commandLine, WindowStyle) mutable {
+    SetRunAndWaitRecorder([page, runs = 0](const QString& commandLine, WindowStyle) mutable {
         const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
         RunResult result;
-        result.ok = runs++ == 0 && QFile::rename(words.value(2), words.value(4));
+        result.ok = ++runs < page && QFile::rename(words.value(2), words.value(4));
+        if (!result.ok) result.error = kEncoderStopped;
         return result;
     });
 }
+
+// cli.exe makes the first page's video and fails on the next.
+inline void EncodeTheFirstPageOnly() { EncodeThePagesBefore(2); }
 
 // Runs create with name (a leading "@" stands for the test's program folder),
 // which must make nothing and show the message that starts with message (none

@@ -160,19 +160,19 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     case Ending::SecondPageFails: EncodeTheFirstPageOnly(); break;
     }
     const bool completes = ending == Ending::Completes;
-    if (!completes) {
-        // The page's picture is the first file the full disk refuses.
-        if (fullDisk)
-            Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not write file " + Folder() +
-                                    "/tmp/picformenu.bmp: File too large");
-        Dialogs().AllowMessage("An error occurred whilst creating the AVI: ");  // the builder's own report
-        Dialogs().ExpectMessage("The menu video was not made, so ");
-    }
+    // One box, with the video maker's report: for a full disk, of the page's
+    // picture, the first file it refuses.
+    const QString stopped = "The menu video was not made, so the creation stopped: ";
+    if (!completes)
+        Dialogs().ExpectMessage(fullDisk ? "\r\nAn error occurred whilst creating the AVI: Can not write file " +
+                                               Folder() + "/tmp/picformenu.bmp: File too large"
+                                         : stopped);
     const QString menu = CreateWith(window, *form, Window(), "");
     fullDisk.reset();
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(Dialogs().Shown().first().overwritePrompt) << "the question asked";
     EXPECT_EQ(menu.isEmpty(), !completes);
+    if (!completes) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(stopped)); }
     if (ending == Ending::SecondPageFails) {
         EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));
     }
@@ -209,26 +209,18 @@ INSTANTIATE_TEST_SUITE_P(, ReplacedMenuVideoTest,
                          EndingName);
 
 // An earlier file of a name as long as a file's may be is kept aside as any
-// other: a Create replaces it, or, where the system refuses the longer name of
-// the video made first, says so and gives the earlier file back.
-TEST_F(MenuVideoNameFixture, ALongNameIsKeptAsideAndALengthTheSystemRefusesIsToldWhy) {
-    const struct {
-        int bytes;
-        bool made;
-    } cases[] = {{247, true}, {255, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.bytes);
-        const QString video = Folder() + "/" + QString(c.bytes - 4, 'v') + ".avi";
+// other, and a Create replaces it: the temporary video made first takes a name
+// cut short where its whole name would not fit.
+TEST_F(MenuVideoNameFixture, ALongNameIsKeptAsideAndReplaced) {
+    for (const int bytes : {240, 241, 247, 255}) {
+        SCOPED_TRACE(bytes);
+        const QString video = Folder() + "/" + QString(bytes - 4, 'v') + ".avi";
         WriteTestFile(video, "an earlier menu video");
-        if (!c.made) {
-            Dialogs().ExpectMessage(
-                "An error occurred whilst creating the AVI: Failed to open AVI file: File name too long");
-            Dialogs().ExpectMessage("The menu video was not made, so ");
-        }
-        EXPECT_EQ(CreateWith(Generator::Setup, *form, Window(), video).isEmpty(), !c.made);
-        Dialogs().VerifyAllShown();
-        EXPECT_EQ(ReadTestFile(video) == "an earlier menu video", !c.made);
+        EXPECT_FALSE(CreateWith(Generator::Setup, *form, Window(), video).isEmpty());
+        EXPECT_TRUE(AviFile::Open(video)) << "the new video";
         EXPECT_EQ(QDir(Folder()).entryList(QDir::AllEntries | QDir::Hidden).filter(".kept-"), QStringList());
+        EXPECT_EQ(QDir(Folder()).entryList({"*.avi.avi"}, QDir::Files), QStringList()) << "no temporary video stays";
+        QFile::remove(video);
     }
 }
 

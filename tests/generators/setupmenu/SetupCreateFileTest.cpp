@@ -287,15 +287,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    t.ChooseTitle(0);
                                    UseAFailingEncoder();
                                },
-                               "@/setup", "The menu video was not made, so no menu was added"}),
+                               "@/setup", "The menu video was not made, so the creation stopped"}),
     [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.what); });
 
 TEST_F(SetupCreateFileTest, ABuildInTheWorkFolderRefusesTheMenuVideoAndNoMenuIsAdded) {
     ChooseTitle(0);
     const std::unique_ptr<FileLock> build = HoldWorkFolderAsAnotherCopy();
     const QString before = ProjectXml();
-    Dialogs().ExpectMessage(WorkFolderRefusal());
-    Dialogs().ExpectMessage("The menu video was not made, so no menu was added: " + video);
+    Dialogs().ExpectMessage("The menu video was not made, so the creation stopped: " + video + "\r\n" +
+                            WorkFolderRefusal());
     EXPECT_EQ(Create(video), "");
     Dialogs().VerifyAllShown();
     EXPECT_EQ(ProjectXml(), before);

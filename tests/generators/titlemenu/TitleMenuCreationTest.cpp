@@ -91,7 +91,7 @@ protected:
 
     bool Create() {
         frmPreviewMenu& window = LoadPreviewMenu(*form);  // its progress panel
-        GeneratorRun run(*window.Editor, *window.picMsg, *window.lblMsg, *form);
+        GeneratorRun run(window, *form);
         PagePictures pictures;
         return CreateTitleMenus(
             *form, *form, run, request, [this](int p, int n) { return Page(p, n); }, movies, pictures, made);
