@@ -14,6 +14,7 @@
 #include "services/SharedState.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <algorithm>
 #include <cstdio>
 #include <QApplication>
@@ -41,6 +42,20 @@ inline double Median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+// The resources used by the children this process has waited for, and by
+// theirs: what a child program cost is the difference over its run.
+inline rusage ChildrenUsage() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage;
+}
+
+// Processor time, user and system, in milliseconds.
+inline double CpuMs(const rusage& usage) {
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 // The path of a command-line tool on PATH ("ffmpeg", "ffprobe"); empty when it is not installed.
 inline QString ToolPath(const char* name) { return QStandardPaths::findExecutable(name); }
 
@@ -65,18 +80,20 @@ inline void RunToolEachIteration(benchmark::State& state, const char* tool, cons
     RunEachIteration(state, program, arguments);
 }
 
-// A 720 x 576 DIVX movie of seconds at 25 fps made with the ffmpeg program, a key frame every keyInterval frames
-// and no others; file, or empty when it could not be made.
-inline QString MakeDivxMovie(const QString& file, int seconds, int keyInterval) {
+// A 720 x 576 DIVX movie of seconds at 25 fps of the test pattern made with the ffmpeg program, a key frame every
+// keyInterval frames and no others; file, or empty when it could not be made. filters, when given, are ffmpeg's
+// filters the pattern goes through before it is encoded (a trim makes the movie shorter).
+inline QString MakeDivxMovie(const QString& file, int seconds, int keyInterval, const QString& filters = QString()) {
+    QString pattern = QString("testsrc2=size=720x576:rate=25:duration=%1").arg(seconds);
+    if (!filters.isEmpty()) pattern += "," + filters;
     QProcess process;
-    process.start(ToolPath("ffmpeg"),
-                  {"-v",         "error", "-f",
-                   "lavfi",      "-i",    QString("testsrc2=size=720x576:rate=25:duration=%1").arg(seconds),
-                   "-c:v",       "mpeg4", "-vtag",
-                   "DIVX",       "-g",    QString::number(keyInterval),
-                   "-bf",        "0",     "-sc_threshold",
-                   "1000000000", "-q:v",  "4",
-                   "-an",        file});
+    process.start(ToolPath("ffmpeg"), {"-v",         "error", "-f",
+                                       "lavfi",      "-i",    pattern,
+                                       "-c:v",       "mpeg4", "-vtag",
+                                       "DIVX",       "-g",    QString::number(keyInterval),
+                                       "-bf",        "0",     "-sc_threshold",
+                                       "1000000000", "-q:v",  "4",
+                                       "-an",        file});
     process.waitForFinished(-1);
     return process.exitCode() == 0 ? file : QString();
 }

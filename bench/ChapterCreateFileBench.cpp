@@ -11,30 +11,39 @@
 // - a still menu of 16 chapters at 6 a page (3 pages), against the new-menu
 //   dialog making 3 still videos alone.
 // - one moving page of 8 chapters, 40 frames or two minutes apart in a
-//   16-minute movie, of 2 and of 60 seconds, with buttons of the default
-//   120 x 90 and of 240 x 180: each Create in a child process of its own, so
-//   that none inherits another's memory, paired with ffmpeg encoding the frames
-//   of the video it made, with the same codec settings, from 32-bit frames
-//   read from memory (encoding alone), and decoding that video and encoding its
-//   frames in one process. The headline, ratio, is the Create's time over the
-//   encoding alone, as least, median and most of 5 pairs; beside it the ratio
-//   over decoding and encoding, the peak memory of the whole process during the
-//   Create (the most of the pairs) and its peak before, and the time a frame of
-//   the page's video takes.
+//   16-minute movie in which each chapter shows pictures of its own, of 2 and
+//   of 60 seconds, with buttons of the default 120 x 90 and of 240 x 180 (laid
+//   3 x 3 so that they stay inside the page): each Create in a child process of
+//   its own, so that none inherits another's memory, paired with ffmpeg
+//   encoding the frames of the video it made, with the same codec settings,
+//   from 32-bit frames read from memory (encoding alone), and decoding that
+//   video and encoding its frames in one process. The headline, ratio, is the
+//   Create's time over the encoding alone, as least, median and most of 5
+//   pairs; it holds on an otherwise idle machine. Beside it the same of the
+//   processor time (cpu_ratio), the ratio over decoding and encoding, the peak
+//   memory of the whole process during the Create (the most of the pairs) and
+//   its peak before, the time a frame of the page's video takes, the cores the
+//   bench ran on and the load of the machine.
 
 #include "BenchSupport.h"
 #include "divxbuild/frmNewMenu.h"
 #include "divxbuild/MenuVideoBuilders.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/PageDrawing.h"
+#include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageLabel.h"
 #include "mainwindow/Form1.h"
 #include "MenuPagePicture.h"
 #include "platform/avifile.h"
+#include "platform/picturebox.h"
 #include "services/ProgramSettings.h"
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <numeric>
@@ -184,17 +193,32 @@ BENCHMARK(CreateAviFromaPic3TimesBaseline)->Unit(benchmark::kMillisecond)->Itera
 
 constexpr int kTwoMinutes = 2 * 60 * 25;
 
-// A movie long enough for chapters two minutes apart and their 60 seconds: 75
-// seconds made with ffmpeg, copied end to end 13 times; made once a run.
+// A 16-minute movie for chapters two minutes apart and their 60 seconds, in
+// which every chapter shows pictures of its own, so that chapters shown in each
+// other's places would show: every two minutes begin with 62 seconds of the
+// test pattern from a moment and in a hue of their own, and end with the same
+// 58 seconds in one more hue (made once and copied); made once a run.
 const QString& LongMovie() {
     static const QString movie = [] {
-        const QString part = MakeDivxMovie(BenchFolder() + "/part.avi", 75, 250);
-        if (part.isEmpty()) return QString();
+        const QString filler = MakeDivxMovie(BenchFolder() + "/filler.avi", 58, 250, "hue=h=200");
+        if (filler.isEmpty()) return QString();
+        const QString list = BenchFolder() + "/parts.txt";
+        QFile parts(list);
+        if (!parts.open(QIODevice::WriteOnly)) return QString();
+        for (int c = 0; c < 8; ++c) {
+            const QString part =
+                MakeDivxMovie(BenchFolder() + QString("/part%1.avi").arg(c), 62 + 7 * c, 250,
+                              QString("trim=start=%1,setpts=PTS-STARTPTS,hue=h=%2").arg(7 * c).arg(45 * c));
+            if (part.isEmpty()) return QString();
+            parts.write("file '" + part.toUtf8() + "'\nfile '" + filler.toUtf8() + "'\n");
+        }
+        parts.close();
         const QString whole = BenchFolder() + "/long.avi";
         QProcess copy;
-        copy.start(ToolPath("ffmpeg"), {"-v", "error", "-stream_loop", "12", "-i", part, "-c", "copy", whole});
+        copy.start(ToolPath("ffmpeg"), {"-v", "error", "-f", "concat", "-safe", "0", "-i", list, "-c", "copy", whole});
         copy.waitForFinished(-1);
-        QFile::remove(part);
+        for (const QString& part : QDir(BenchFolder()).entryList({"part*.avi", "filler.avi"}))
+            QFile::remove(BenchFolder() + "/" + part);
         return copy.exitCode() == 0 ? whole : QString();
     }();
     return movie;
@@ -208,10 +232,30 @@ qint64 PeakKilobytes() {
     return 0;
 }
 
+// The processor time of this process and of the children it waited for, in milliseconds.
+double ProcessCpuMs() {
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    return CpuMs(self) + CpuMs(ChildrenUsage());
+}
+
+// Buttons of size in a grid of 3 x 3 over the page, as evenly spaced as they
+// fit, row by row: 8 buttons of 240 x 180 fill a 720 x 576 page without
+// crossing its edges, which the automatic places of 2 rows of 4 would.
+void LayButtonsInAGrid(frmVisualMenuForChapters& window, const QSize& page, const QSize& size) {
+    const int gapX = (page.width() - 3 * size.width()) / 4, gapY = (page.height() - 3 * size.height()) / 4;
+    for (int i = 1; i <= 8; ++i) {
+        window.ChapterLeft[i] = float(gapX + (i - 1) % 3 * (size.width() + gapX));
+        window.ChapterTop[i] = float(gapY + (i - 1) / 3 * (size.height() + gapY));
+    }
+    window.PlacePictures(false, true);
+}
+
 // In the child: one Create of a moving page of 8 chapters of the movie, spacing
 // frames apart, of the seconds given, with buttons width wide (3 : 4 high), its
 // video written to video. Prints the peak memory before and after it in
-// kilobytes, its milliseconds and the frames of its video.
+// kilobytes, its milliseconds, the frames of its video and its processor time
+// in milliseconds, the encoder programs it ran included.
 int RunMovingPage(Form1& form, const QStringList& arguments) {
     const QString movie = arguments[0], video = arguments[4];
     const int seconds = arguments[1].toInt(), width = arguments[2].toInt(), spacing = arguments[3].toInt();
@@ -222,31 +266,45 @@ int RunMovingPage(Form1& form, const QStringList& arguments) {
     window.Combo1->setCurrentIndex(0);
     window.CompleteThumbnails();
     window.Option2->click();  // eight a page
-    for (int i = 1; i <= 8; ++i) window.lbl[i]->resize(width, width * 3 / 4);
+    const QSize button(width, width * 3 / 4);
+    for (int i = 1; i <= 8; ++i) window.lbl[i]->resize(button);
     window.PlacePictures(true, true);
+    const QSize page = MenuPictureSize(window.Editor->PicCon->size());
+    const QRect buttons =
+        std::accumulate(window.lbl.begin() + 1, window.lbl.begin() + 9, QRect(),
+                        [](const QRect& all, const PageLabel* label) { return all | label->geometry(); });
+    if (!QRect(QPoint(0, 0), page).contains(buttons)) LayButtonsInAGrid(window, page, button);
     window.Text1->setText(QString::number(seconds));
     const qint64 before = PeakKilobytes();
+    const double cpuBefore = ProcessCpuMs();
     QElapsedTimer timer;
     timer.start();
     QString name = video;
     QString setupID;
     if (window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty()) return 1;
     const qint64 elapsed = timer.elapsed();
-    std::printf("%lld %lld %lld %d\n", static_cast<long long>(before), static_cast<long long>(PeakKilobytes()),
-                static_cast<long long>(elapsed), seconds * 25 + 1);
+    std::printf("%lld %lld %lld %d %.0f\n", static_cast<long long>(before), static_cast<long long>(PeakKilobytes()),
+                static_cast<long long>(elapsed), seconds * 25 + 1, ProcessCpuMs() - cpuBefore);
     return 0;
 }
 
-// Milliseconds of one run of ffmpeg with arguments; nothing when it failed.
-std::optional<double> TimedFfmpeg(const QStringList& arguments) {
+// The time of one run of a program, on the clock and of the processor (user
+// and system), in milliseconds.
+struct Timed {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// One run of ffmpeg with arguments; nothing when it failed.
+std::optional<Timed> TimedFfmpeg(const QStringList& arguments) {
+    const double cpuBefore = CpuMs(ChildrenUsage());
     QElapsedTimer timer;
     timer.start();
     QProcess ffmpeg;
     ffmpeg.start(ToolPath("ffmpeg"), arguments);
     ffmpeg.waitForFinished(-1);
-    const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    return ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0 ? std::optional(elapsed)
-                                                                                 : std::nullopt;
+    const Timed timed{static_cast<double>(timer.nsecsElapsed()) / 1e6, CpuMs(ChildrenUsage()) - cpuBefore};
+    return ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0 ? std::optional(timed) : std::nullopt;
 }
 
 // Where the raw frames of a page video go: memory, where there is a shared
@@ -257,14 +315,14 @@ QString RawFramesFile() {
                : BenchFolder() + "/frames.bgra";
 }
 
-// ffmpeg encoding the frames of video as the menu videos are encoded, in
-// milliseconds: from the frames as 32-bit pixels, the form the Create hands
-// them to its encoder in, written to a file beforehand (encoding alone); and
-// decoding the video to such frames and encoding them in one process, as the
-// Create decodes its movie and encodes. Nothing when a process failed.
+// ffmpeg encoding the frames of video as the menu videos are encoded: from
+// the frames as 32-bit pixels, the form the Create hands them to its encoder
+// in, written to a file beforehand (encoding alone); and decoding the video to
+// such frames and encoding them in one process, as the Create decodes its
+// movie and encodes. Nothing when a process failed.
 struct FfmpegEncoding {
-    double encodingAlone = 0;
-    double decodingAndEncoding = 0;
+    Timed encodingAlone;
+    double decodingAndEncodingMs = 0;
 };
 
 std::optional<FfmpegEncoding> FfmpegEncodesTheFramesOf(const QString& video) {
@@ -275,14 +333,31 @@ std::optional<FfmpegEncoding> FfmpegEncodesTheFramesOf(const QString& video) {
     const QStringList decoding = {"-v", "error", "-threads", "1", "-i", video, "-vf", "format=bgra"};
     const QString raw = RawFramesFile();
     const bool written = TimedFfmpeg(decoding + QStringList{"-f", "rawvideo", "-y", raw}).has_value();
-    const std::optional<double> alone = written ? TimedFfmpeg(QStringList{"-v", "error", "-f", "rawvideo", "-pix_fmt",
-                                                                          "bgra", "-s", size, "-r", "25", "-i", raw} +
-                                                              FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"))
-                                                : std::nullopt;
+    const std::optional<Timed> alone = written ? TimedFfmpeg(QStringList{"-v", "error", "-f", "rawvideo", "-pix_fmt",
+                                                                         "bgra", "-s", size, "-r", "25", "-i", raw} +
+                                                             FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"))
+                                               : std::nullopt;
     QFile::remove(raw);
-    const std::optional<double> whole = TimedFfmpeg(decoding + FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"));
+    const std::optional<Timed> whole = TimedFfmpeg(decoding + FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"));
     if (!alone || !whole) return std::nullopt;
-    return FfmpegEncoding{*alone, *whole};
+    return FfmpegEncoding{*alone, whole->wallMs};
+}
+
+// The load average of the machine over the last minute.
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The cores this process may run on, as a list such as 2,3.
+QString CoresWeRunOn() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return QStringLiteral("unknown");
+    QStringList list;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &cores)) list << QString::number(core);
+    return list.join(',');
 }
 
 // The least, the median and the most of values as counters name_min, name_median, name_max.
@@ -297,11 +372,18 @@ void Spread(benchmark::State& state, const std::string& name, const std::vector<
 // it made, one right after the other, the order changing from pair to pair so
 // that the load of the machine falls on both alike. The headline, ratio, is the
 // Create's time over ffmpeg's encoding alone, pair by pair;
-// ratio_to_decode_encode is over ffmpeg decoding and encoding.
+// ratio_to_decode_encode is over ffmpeg decoding and encoding. cpu_ratio is
+// the processor time of the Create's process (its encoder programs included)
+// over that of ffmpeg's encoding alone: the Create reads its movie on several
+// threads, so that on a busy machine its time measures the scheduler as much
+// as the work, while its processor time does not. The cores the bench may run
+// on and the load of the machine before and after are reported beside them.
 void MovingPageOf8Chapters(benchmark::State& state) {
     if (LongMovie().isEmpty()) return state.SkipWithError("the movie was not made");
+    const double loadBefore = LoadAverage();
     const QString video = BenchFolder() + "/moving.avi";
-    std::vector<double> ratios, ratiosToWhole, createMs, aloneMs, wholeMs, peakMb, beforeMb;
+    std::vector<double> ratios, ratiosToWhole, cpuRatios, createMs, createCpuMs, aloneMs, aloneCpuMs, wholeMs, peakMb,
+        beforeMb;
     double frames = 0;
     for (auto _ : state) {
         const auto create = [&]() -> std::optional<QList<QByteArray>> {
@@ -312,7 +394,7 @@ void MovingPageOf8Chapters(benchmark::State& state) {
                          QString::number(state.range(1)), QString::number(state.range(2)), video});
             child.waitForFinished(-1);
             const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-            if (child.exitCode() != 0 || figures.size() != 4) return std::nullopt;
+            if (child.exitCode() != 0 || figures.size() != 5) return std::nullopt;
             return figures;
         };
         // ffmpeg goes first in every other pair, on the video the pair before made.
@@ -327,20 +409,29 @@ void MovingPageOf8Chapters(benchmark::State& state) {
         peakMb.push_back((*figures)[1].toDouble() / 1024);
         createMs.push_back((*figures)[2].toDouble());
         frames += (*figures)[3].toDouble();
-        aloneMs.push_back(encoded->encodingAlone);
-        wholeMs.push_back(encoded->decodingAndEncoding);
+        createCpuMs.push_back((*figures)[4].toDouble());
+        aloneMs.push_back(encoded->encodingAlone.wallMs);
+        aloneCpuMs.push_back(encoded->encodingAlone.cpuMs);
+        wholeMs.push_back(encoded->decodingAndEncodingMs);
         ratios.push_back(createMs.back() / aloneMs.back());
         ratiosToWhole.push_back(createMs.back() / wholeMs.back());
+        cpuRatios.push_back(createCpuMs.back() / aloneCpuMs.back());
         state.SetIterationTime(createMs.back() / 1000);
     }
     Spread(state, "ratio", ratios);
     Spread(state, "ratio_to_decode_encode", ratiosToWhole);
+    Spread(state, "cpu_ratio", cpuRatios);
     state.counters["create_ms"] = Median(createMs);
+    state.counters["create_cpu_ms"] = Median(createCpuMs);
     state.counters["ffmpeg_encode_ms"] = Median(aloneMs);
+    state.counters["ffmpeg_encode_cpu_ms"] = Median(aloneCpuMs);
     state.counters["ffmpeg_decode_encode_ms"] = Median(wholeMs);
     state.counters["ms_per_frame"] = std::accumulate(createMs.begin(), createMs.end(), 0.0) / frames;
     state.counters["peak_mb"] = *std::max_element(peakMb.begin(), peakMb.end());
     state.counters["before_create_mb"] = Median(beforeMb);
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
+    state.SetLabel("cores " + CoresWeRunOn().toStdString());
 }
 // Chapters 40 frames apart share most of their frames; two minutes apart, none.
 BENCHMARK(MovingPageOf8Chapters)

@@ -11,7 +11,6 @@
 #include "startup/BareWindow.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <cstring>
 #include <optional>
 #include <QDir>
@@ -41,17 +40,6 @@ QString ProgramFolder() {
         return target;
     }();
     return folder;
-}
-
-rusage ChildrenUsage() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return usage;
-}
-
-double CpuMs(const rusage& usage) {
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 // Runs the bench itself as a child each iteration; the child's processor time

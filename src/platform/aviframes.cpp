@@ -3,7 +3,6 @@
 #include "platform/paths.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -11,6 +10,27 @@ namespace {
 
 int64_t TimestampOf(const AVFrame& frame) {
     return frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pkt_dts;
+}
+
+// The rows of frame's first plane, pixelBytes a pixel, copied to rows, bytesPerLine apart.
+void CopyRows(const AVFrame& frame, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine) {
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(rows + y * bytesPerLine, frame.data[0] + ptrdiff_t(y) * frame.linesize[0],
+                    size_t(frame.width) * size_t(pixelBytes));
+}
+
+// frame scaled to width x height in format with the scaler's flags, into kept
+// (made anew when its size or format differs) through scaler; nullptr when it cannot be.
+const AVFrame* ScaleInto(ScalerPointer& scaler, FramePointer& kept, const AVFrame& frame, AVPixelFormat format,
+                         int width, int height, int flags) {
+    scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format), width,
+                                      height, format, flags, nullptr, nullptr, nullptr));
+    if (!scaler) return nullptr;
+    if (kept && (kept->width != width || kept->height != height || kept->format != format)) kept.reset();
+    if (!kept) kept = ScaledFrame(*scaler, frame, format, width, height);
+    else if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, kept->data, kept->linesize) != height)
+        kept.reset();
+    return kept.get();
 }
 
 }  // namespace
@@ -62,18 +82,26 @@ bool AviFrameDecoder::FramePixels(int64_t position, uint8_t* rows, ptrdiff_t byt
 }
 
 bool AviFrameDecoder::ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine) {
-    if (width < 1 || height < 1 || bytesPerLine < ptrdiff_t(width) * 4 || bytesPerLine > INT_MAX) return false;
+    if (width < 1 || height < 1 || bytesPerLine < ptrdiff_t(width) * 4) return false;
     const AVFrame* frame = Decoded(position);
     if (!frame) return false;
     auto made = std::find_if(thumbnailers_.begin(), thumbnailers_.end(),
                              [&](const Thumbnailer& made) { return made.width == width && made.height == height; });
-    if (made == thumbnailers_.end()) made = thumbnailers_.insert(thumbnailers_.end(), Thumbnailer{width, height, {}});
-    ScalerPointer& scaler = made->scaler;
-    scaler.reset(sws_getCachedContext(scaler.release(), frame->width, frame->height, AVPixelFormat(frame->format),
-                                      width, height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr));
-    uint8_t* const planes[4] = {rows, nullptr, nullptr, nullptr};
-    const int strides[4] = {int(bytesPerLine), 0, 0, 0};
-    return scaler && sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides) == height;
+    if (made == thumbnailers_.end()) made = thumbnailers_.emplace(thumbnailers_.end(), width, height);
+    // Sized first in the decoder's own format, whose planes scale fast, then
+    // given its colours at its own size, which costs the thumbnail's pixels only.
+    const AVPixelFormat own = AVPixelFormat(frame->format);
+    const bool resized = frame->width != width || frame->height != height;
+    const AVFrame* sized = resized && sws_isSupportedOutput(own)
+                               ? ScaleInto(made->sizing, made->sized, *frame, own, width, height, SWS_POINT)
+                               : frame;
+    // Converted into a frame of its own: at the same size the conversion may
+    // write whole groups of pixels past the end of a row.
+    const AVFrame* coloured =
+        sized ? ScaleInto(made->colours, made->coloured, *sized, AV_PIX_FMT_RGB32, width, height, SWS_POINT) : nullptr;
+    if (!coloured) return false;
+    CopyRows(*coloured, 4, rows, bytesPerLine);
+    return true;
 }
 
 // The decoder's frame at position, kept until the next position is asked; nullptr as Frame says.
@@ -162,25 +190,13 @@ bool AviFrameDecoder::CopyScaled(const AVFrame& frame, AVPixelFormat format, int
                                  ptrdiff_t bytesPerLine) {
     const AVFrame* scaled = Scaled(frame, format);
     if (!scaled) return false;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(rows + y * bytesPerLine, scaled->data[0] + ptrdiff_t(y) * scaled->linesize[0],
-                    size_t(width_) * size_t(pixelBytes));
+    CopyRows(*scaled, pixelBytes, rows, bytesPerLine);
     return true;
 }
 
 // The frame at the decoder's size in format, in the memory's scaled frame.
 const AVFrame* AviFrameDecoder::Scaled(const AVFrame& frame, AVPixelFormat format) {
-    ScalerPointer& scaler = memory_->scaler;
-    scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format), width_,
-                                      height_, format, SWS_BICUBIC, nullptr, nullptr, nullptr));
-    if (!scaler) return nullptr;
-    FramePointer& scaled = memory_->scaled;
-    if (scaled && (scaled->width != width_ || scaled->height != height_ || scaled->format != format)) scaled.reset();
-    if (!scaled) scaled = ScaledFrame(*scaler, frame, format, width_, height_);
-    else if (sws_scale(scaler.get(), frame.data, frame.linesize, 0, frame.height, scaled->data, scaled->linesize) !=
-             height_)
-        scaled.reset();
-    return scaled.get();
+    return ScaleInto(memory_->scaler, memory_->scaled, frame, format, width_, height_, SWS_BICUBIC);
 }
 
 // The memory's picture when it has the decoder's size (its pixels are written

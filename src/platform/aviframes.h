@@ -50,16 +50,22 @@ public:
     bool FramePixels(int64_t position, uint8_t* rows, ptrdiff_t bytesPerLine);
     // The frame at position as FramePixels writes it, scaled straight from the
     // decoded frame to width x height without smoothing (each pixel the one
-    // nearest its centre), whatever the decoder's own size: a thumbnail costs its
-    // own size, not the frame's. The same position again is not decoded again,
-    // so one frame gives thumbnails of several sizes at the cost of one.
+    // nearest its centre; where the decoder's own format keeps one colour for
+    // several pixels, that of a pixel beside it), whatever the decoder's own
+    // size: a thumbnail costs its own size, not the frame's. The same position
+    // again is not decoded again, so one frame gives thumbnails of several sizes
+    // at the cost of one.
     bool ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine);
 
 private:
     struct Thumbnailer {
+        Thumbnailer(int width, int height) : width(width), height(height) {}
         int width = 0;
         int height = 0;
-        ScalerPointer scaler;
+        ScalerPointer sizing;  // the decoded frame to the thumbnail's size, in its own format
+        FramePointer sized;
+        ScalerPointer colours;  // that to 32-bit pixels
+        FramePointer coloured;
     };
 
     AviFrameDecoder() = default;

@@ -113,6 +113,7 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(swr_init)                        \
     X(sws_freeContext)                 \
     X(sws_getCachedContext)            \
+    X(sws_isSupportedOutput)           \
     X(sws_scale)
 
 enum FfmpegFunctionIndex : int {
@@ -195,6 +196,7 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define swr_init ORVELLINE_FFMPEG(swr_init)
 #define sws_freeContext ORVELLINE_FFMPEG(sws_freeContext)
 #define sws_getCachedContext ORVELLINE_FFMPEG(sws_getCachedContext)
+#define sws_isSupportedOutput ORVELLINE_FFMPEG(sws_isSupportedOutput)
 #define sws_scale ORVELLINE_FFMPEG(sws_scale)
 
 struct FreeInputContext {

@@ -1,11 +1,11 @@
 #include "generators/chaptermenu/MotionThumbnails.h"
 
 #include "generators/chaptermenu/ChapterFrames.h"
+#include "generators/chaptermenu/SparePictures.h"
 #include "platform/aviframes.h"
 #include "platform/madeahead.h"
 
 #include <algorithm>
-#include <atomic>
 #include <deque>
 #include <limits>
 #include <numeric>
@@ -20,10 +20,12 @@ size_t ThumbnailBytes(const QSize& size) {
 
 // What a group's decoder gives for one frame: for each of its chapters, in the
 // group's order, whether it shows a frame of the movie then and that frame's
-// thumbnail (null when it could not be had); and what the group held ahead.
+// thumbnail (null when it could not be had); what the group held ahead; and
+// the thumbnails it has made anew, not written over a spare, since it started.
 struct GroupFrame {
     std::vector<std::pair<bool, QImage>> chapters;
     size_t held = 0;
+    size_t made = 0;
 };
 
 }  // namespace
@@ -38,7 +40,9 @@ public:
           chapters_(std::move(chapters)),
           decoder_(std::move(decoder)),
           last_(last),
-          length_(length) {}
+          length_(length),
+          // A few for each chapter and each frame on its way.
+          spares_((kReadAhead + 2) * chapters_.size()) {}
 
     // The motion's chapters the group's are, in the group's order.
     const std::vector<size_t>& Members() const { return members_; }
@@ -48,6 +52,7 @@ public:
         ahead_.assign(chapters_.size(), {});
         shown_.assign(chapters_.size(), {});
         started_ = false;
+        made_ = 0;
         reading_ = std::make_unique<MadeAhead<GroupFrame>>(last_ + 1, kReadAhead, [this](int k) { return Step(k); });
     }
     // The next frame, in order from 0.
@@ -57,7 +62,6 @@ private:
     GroupFrame Step(int32_t k);
     void Read(int32_t k);
     QImage Thumbnail(int64_t number, const QSize& size);
-    void LetGo(QImage&& thumbnail);
     size_t Held() const;
     bool Needs(size_t i, int32_t k, int64_t number) const {
         const int64_t start = chapters_[i].start;
@@ -75,9 +79,9 @@ private:
     std::vector<QImage> shown_;
     int64_t decoded_ = 0;  // the last frame number read
     bool started_ = false;
-    // Thumbnails no chapter shows any longer, written over once nothing else
-    // holds them: a new picture for every frame costs more than scaling into it.
-    std::vector<QImage> spares_;
+    size_t made_ = 0;
+    // Thumbnails no chapter shows any longer.
+    SparePictures spares_;
     // Last: it stops before anything above goes.
     std::unique_ptr<MadeAhead<GroupFrame>> reading_;
 };
@@ -94,10 +98,11 @@ GroupFrame MotionThumbnails::Group::Step(int32_t k) {
         }
         QImage thumbnail = std::move(ahead_[i].front());
         ahead_[i].pop_front();
-        if (!thumbnail.isNull()) LetGo(std::exchange(shown_[i], thumbnail));
+        if (!thumbnail.isNull()) spares_.Keep(std::exchange(shown_[i], thumbnail));
         frame.chapters.emplace_back(true, std::move(thumbnail));
     }
     frame.held = Held();
+    frame.made = made_;
     return frame;
 }
 
@@ -134,27 +139,15 @@ void MotionThumbnails::Group::Read(int32_t k) {
 // null when it cannot be had.
 QImage MotionThumbnails::Group::Thumbnail(int64_t number, const QSize& size) {
     if (!decoder_ || size.isEmpty()) return QImage();
-    const auto free = std::find_if(spares_.begin(), spares_.end(),
-                                   [&](const QImage& spare) { return spare.size() == size && spare.isDetached(); });
-    QImage thumbnail;
-    if (free == spares_.end()) {
+    QImage thumbnail = spares_.Free(size);
+    if (thumbnail.isNull()) {
         thumbnail = QImage(size, QImage::Format_RGB32);
-    } else {
-        // Whoever held it last is done with its pixels before they are written over.
-        std::atomic_thread_fence(std::memory_order_acquire);
-        thumbnail = std::move(*free);
-        spares_.erase(free);
+        ++made_;
     }
     if (thumbnail.isNull() ||
         !decoder_->ThumbnailPixels(number, size.width(), size.height(), thumbnail.bits(), thumbnail.bytesPerLine()))
         return QImage();
     return thumbnail;
-}
-
-// Kept as a spare, a few for each chapter and each frame on its way.
-void MotionThumbnails::Group::LetGo(QImage&& thumbnail) {
-    if (!thumbnail.isNull() && spares_.size() < (kReadAhead + 2) * chapters_.size())
-        spares_.push_back(std::move(thumbnail));
 }
 
 size_t MotionThumbnails::Group::Held() const {
@@ -244,6 +237,7 @@ size_t MotionThumbnails::HeldAhead(const std::vector<size_t>& members, int64_t n
 void MotionThumbnails::Start() {
     k_ = -1;
     held_ = 0;
+    made_ = 0;
     for (Member& member : members_) member.shown = member.chapter.beforeFirst;
     for (const std::unique_ptr<Group>& group : groups_) group->Start();
 }
@@ -257,9 +251,11 @@ void MotionThumbnails::ShowFrame(int32_t k, const std::function<void(int32_t num
 void MotionThumbnails::Show(int32_t k, const std::function<void(int32_t number)>& cannotGet) {
     std::vector<GroupFrame> frames;
     held_ = 0;
+    made_ = 0;
     for (const std::unique_ptr<Group>& group : groups_) {
         frames.push_back(group->Take());
         held_ += frames.back().held;
+        made_ += frames.back().made;
     }
     std::vector<std::pair<bool, QImage>*> chapters(members_.size());
     for (size_t g = 0; g < groups_.size(); ++g)
@@ -281,3 +277,5 @@ QImage MotionThumbnails::Of(int index) const {
 }
 
 size_t MotionThumbnails::HeldBytes() const { return held_; }
+
+size_t MotionThumbnails::ThumbnailsMade() const { return made_; }

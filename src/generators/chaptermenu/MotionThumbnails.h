@@ -57,6 +57,9 @@ public:
 
     // The bytes of the thumbnails held ahead when the frame shown was read.
     size_t HeldBytes() const;
+    // The thumbnails made anew since the motion started, up to the frame shown:
+    // the others were spares written over.
+    size_t ThumbnailsMade() const;
     // The decoders the chapters are read with, one for each group of chapters
     // that share one.
     int Readers() const { return static_cast<int>(groups_.size()); }
@@ -79,4 +82,5 @@ private:
     int64_t length_;
     int32_t k_ = -1;  // the frame made last
     size_t held_ = 0;
+    size_t made_ = 0;
 };

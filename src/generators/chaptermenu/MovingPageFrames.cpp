@@ -1,12 +1,10 @@
 #include "generators/chaptermenu/MovingPageFrames.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cstring>
+#include <QPainter>
 
 MovingPageFrames::MovingPageFrames(const QImage& page, const QList<ChapterButtonPlace>& buttons, ChapterFrames& frames,
                                    const QList<MotionThumbnails::Chapter>& chapters, int32_t last)
-    : page_(page), buttons_(buttons), last_(last), motion_(frames, chapters, last) {
+    : page_(page), buttons_(buttons), last_(last), motion_(frames, chapters, last), made_(kMadeAhead + 3) {
     Start();
 }
 
@@ -35,20 +33,18 @@ MovingPageFrames::Made MovingPageFrames::Make(int32_t k) {
     motion_.ShowFrame(k, [&](int32_t number) { made.cannotGet << number; });
     QImage frame = FreeFrame();
     LayChapterButtons(frame, buttons_, [this](int chapter) { return motion_.Of(chapter); });
-    // The frames on their way, the one being made, the one given and the one the encoder lets go.
-    if (made_.size() < kMadeAhead + 3) made_.push_back(frame);
+    made_.Keep(frame);
     made.frame = std::move(frame);
     return made;
 }
 
-// The page's picture, in a frame made before where one is free.
+// The page's picture, in a frame made before where one is free: that is the
+// page already but where the buttons lie, which alone are laid anew.
 QImage MovingPageFrames::FreeFrame() {
-    const auto free = std::find_if(made_.begin(), made_.end(), [](const QImage& frame) { return frame.isDetached(); });
-    if (free == made_.end()) return page_.copy();
-    // Whoever held it last is done with its pixels before they are written over.
-    std::atomic_thread_fence(std::memory_order_acquire);
-    QImage frame = std::move(*free);
-    made_.erase(free);
-    std::memcpy(frame.bits(), page_.constBits(), size_t(page_.sizeInBytes()));
+    QImage frame = made_.Free(page_.size());
+    if (frame.isNull()) return page_.copy();
+    QPainter painter(&frame);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const ChapterButtonPlace& button : buttons_) painter.drawImage(button.place, page_, button.place);
     return frame;
 }

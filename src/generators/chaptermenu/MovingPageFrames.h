@@ -7,6 +7,7 @@
 
 #include "generators/chaptermenu/ChapterPagePicture.h"
 #include "generators/chaptermenu/MotionThumbnails.h"
+#include "generators/chaptermenu/SparePictures.h"
 #include "platform/madeahead.h"
 
 #include <cstddef>
@@ -15,7 +16,6 @@
 #include <memory>
 #include <QImage>
 #include <QList>
-#include <vector>
 
 class ChapterFrames;
 
@@ -48,8 +48,9 @@ private:
     const QList<ChapterButtonPlace> buttons_;
     const int32_t last_;
     MotionThumbnails motion_;  // shown only by the making thread
-    // Frames made, written over once nothing else holds them.
-    std::vector<QImage> made_;
+    // Frames made, written over once nothing else holds them: the frames on
+    // their way, the one being made, the one given and the one the encoder lets go.
+    SparePictures made_;
     int32_t k_ = -1;  // the frame given last
     QImage given_;
     // Last: it stops before anything above goes.

@@ -198,8 +198,9 @@ TEST_F(ChapterCreateFileTest, EveryPageBecomesAChapterMenuWithItsButtonsActionsA
 }
 
 // Two seconds of motion at 25 fps: 51 frames a page, each chapter's thumbnail
-// moving on from its own frame and staying on the last frame of the movie;
-// the frames never touch the disk.
+// moving on from its own frame and staying on the last frame of the movie,
+// every button of every page frame by frame, so that chapters shown in each
+// other's places would show; the frames never touch the disk.
 TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
     ChooseTitle(3);  // fourteen chapters from frame 1 on
     frmVisualMenuForChapters& window = Chapters();
@@ -221,26 +222,30 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
     EXPECT_TRUE(progress.contains("Getting frames for motion chapter menu 3... 50/50"));
     EXPECT_EQ(WorkFiles(), QStringList());
 
-    const QString video = TestProgramFolder() + "/moving.avi";
-    const auto file = AviFile::Open(video);
-    ASSERT_TRUE(file);
-    EXPECT_EQ(file->StreamInfo(0).length, 52u) << "51 frames, the first twice";
-    window.SetPage(1);
-    const AviRect size = file->StreamInfo(0).frame;
-    const auto decoder = AviFrameDecoder::Open(video, 0, size.right - size.left, size.bottom - size.top);
-    ASSERT_TRUE(decoder);
-    for (const int k : {0, 1, 25, 29, 30, 50}) {
-        const QImage frame = DibToImage(*decoder->Frame(k + 1));
-        for (const int i : {1, 6}) {
-            const QRect button = window.lbl[i]->geometry().adjusted(2, 2, -2, -2);
-            const int start = i == 6 ? 30 : i;
-            EXPECT_EQ(FrameNumberOf(frame.copy(button)), std::min(start + k, 59)) << "chapter " << i << " frame " << k;
-        }
-        if (k == 25) {
-            QLabel shot;
-            shot.setPixmap(QPixmap::fromImage(frame));
-            shot.resize(frame.size());
-            SaveWindowPicture(shot, "chapter-motion-frame-25");
+    for (int page = 1; page <= 3; ++page) {
+        const QString video = PageMenuVideo(TestProgramFolder() + "/moving.avi", page);
+        const auto file = AviFile::Open(video);
+        ASSERT_TRUE(file) << video.toStdString();
+        EXPECT_EQ(file->StreamInfo(0).length, 52u) << "51 frames, the first twice";
+        window.SetPage(page);
+        const AviRect size = file->StreamInfo(0).frame;
+        const auto decoder = AviFrameDecoder::Open(video, 0, size.right - size.left, size.bottom - size.top);
+        ASSERT_TRUE(decoder);
+        for (int k = 0; k <= 50; ++k) {
+            const QImage frame = DibToImage(*decoder->Frame(k + 1));
+            for (int i = 1; i <= window.NumOfChapters; ++i) {
+                if (window.lbl[i]->isHidden()) continue;
+                const QRect button = window.lbl[i]->geometry().adjusted(2, 2, -2, -2);
+                const int start = i == 6 ? 30 : i;
+                EXPECT_EQ(FrameNumberOf(frame.copy(button)), std::min(start + k, 59))
+                    << "page " << page << " chapter " << i << " frame " << k;
+            }
+            if (page == 1 && k == 25) {
+                QLabel shot;
+                shot.setPixmap(QPixmap::fromImage(frame));
+                shot.resize(frame.size());
+                SaveWindowPicture(shot, "chapter-motion-frame-25");
+            }
         }
     }
 }

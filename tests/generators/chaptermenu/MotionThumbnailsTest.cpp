@@ -6,6 +6,7 @@
 #include "generators/chaptermenu/ChapterFrames.h"
 #include "generators/chaptermenu/MotionThumbnails.h"
 #include "generators/chaptermenu/MovingPageFrames.h"
+#include "generators/chaptermenu/SparePictures.h"
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 
@@ -195,4 +196,33 @@ TEST_F(MotionThumbnailsTest, PageFramesShowEachChapterInItsPlace) {
     EXPECT_EQ(FrameNumberOf(moving.Frame(3, tell).copy(buttons[1].place)), 43);
     EXPECT_EQ(FrameNumberOf(moving.Frame(0, tell).copy(buttons[1].place)), 40);
     EXPECT_EQ(told, (QList<int32_t>{-2, -1, -2, -1, -2})) << "told again as the motion starts over";
+}
+
+// Chapters of one size starting together show one thumbnail of each frame, and
+// each lets it go: it is written over once none shows it, so that the motion
+// makes only the thumbnails on their way at once, however long it is.
+TEST_F(MotionThumbnailsTest, ChaptersSharingEveryFrameWriteOverTheirThumbnails) {
+    QList<MotionThumbnails::Chapter> chapters;
+    for (int i = 0; i < 6; ++i) chapters << MotionThumbnails::Chapter{i + 1, 5, {48, 36}, QImage()};
+    const int32_t last = 50;
+    MotionThumbnails motion(frames, chapters, last);
+    for (int32_t k = 0; k <= last; ++k) motion.ShowFrame(k, [](int32_t) {});
+    // The one shown, the one being shown next, the ones read ahead and the one being read.
+    EXPECT_LE(motion.ThumbnailsMade(), MotionThumbnails::kReadAhead + 3);
+}
+
+// A picture let go by two holders is kept once, so that it is free, and given
+// back, once neither holds it; one still held, or of another size, is not given.
+TEST(SparePicturesTest, APictureLetGoTwiceIsFreeOnceNothingElseHoldsIt) {
+    SparePictures spares(4);
+    QImage shown(48, 36, QImage::Format_RGB32);
+    QImage alsoShown = shown;
+    const qint64 key = shown.cacheKey();
+    spares.Keep(shown);
+    spares.Keep(alsoShown);
+    EXPECT_TRUE(spares.Free({48, 36}).isNull()) << "still shown";
+    shown = alsoShown = QImage();
+    EXPECT_TRUE(spares.Free({40, 30}).isNull()) << "of another size";
+    EXPECT_EQ(spares.Free({48, 36}).cacheKey(), key);
+    EXPECT_TRUE(spares.Free({48, 36}).isNull()) << "given once";
 }
