@@ -1,6 +1,7 @@
 #include "platform/filelock.h"
 
 #include "platform/files.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 
 #include <fcntl.h>
@@ -11,7 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <string_view>
 
 namespace {
 
@@ -70,24 +71,19 @@ FileLockAttempt TryLockNamedFile(const QString& path) {
 }
 
 FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(FileSystemPath(path));
-    if (!file.open(QIODevice::WriteOnly)) return {nullptr, false, file.errorString()};
-    // A descriptor of its own keeps the new file's lock once the save has closed the file.
-    FileLockAttempt attempt = LockDescriptor(::fcntl(file.handle(), F_DUPFD_CLOEXEC, 0));
+    OutputFile file(path);
+    FileLockAttempt attempt;
+    if (!file.Open(attempt.error)) return attempt;
+    // The part is locked before it bears a name; a descriptor of its own keeps
+    // that lock once the part has taken the file's place and its writer is gone.
+    attempt = LockDescriptor(::fcntl(file.Handle(), F_DUPFD_CLOEXEC, 0));
     if (!attempt.lock) return attempt;
-    const int held = attempt.lock->descriptor_;
-    int error = 0;
-    for (const char *rest = bytes.constData(), *end = rest + bytes.size(); error == 0 && rest < end;) {
-        const ssize_t written = ::write(held, rest, size_t(end - rest));
-        if (written >= 0) rest += written;
-        else if (errno != EINTR)
-            error = errno;
+    const FileWriteResult written = WriteAndPutInPlace(
+        file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), size_t(bytes.size()))); });
+    if (!written) {
+        attempt.lock.reset();
+        attempt.error = written.failure;
     }
-    if (error == 0 && ::fsync(held) != 0) error = errno;
-    if (error != 0) attempt.error = SystemErrorText(error);
-    else if (!file.commit())
-        attempt.error = file.errorString();
-    if (!attempt.error.isEmpty()) attempt.lock.reset();
     return attempt;
 }
 

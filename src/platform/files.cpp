@@ -100,6 +100,10 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
     // The new file keeps the permissions of the one it replaces.
     struct stat earlier {};
     if (::stat(QFile::encodeName(target).constData(), &earlier) == 0) ::fchmod(file.Handle(), earlier.st_mode & 07777);
+    return WriteAndPutInPlace(file, write);
+}
+
+FileWriteResult WriteAndPutInPlace(OutputFile& file, const std::function<void(const ByteSink&)>& write) {
     // Written straight to the part in pieces of our own, so that a write cut
     // short or refused is seen where it happens, not at a buffered flush.
     constexpr size_t kPiece = size_t(1) << 16;

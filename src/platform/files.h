@@ -56,6 +56,11 @@ struct FileWriteResult {
 // first.
 FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write);
 
+class OutputFile;
+// ReplaceFile's writing, into a part its caller has opened: the bytes write
+// gives, then, once they are on the disk, the part takes its output's name.
+FileWriteResult WriteAndPutInPlace(OutputFile& file, const std::function<void(const ByteSink&)>& write);
+
 // Copies the file at from, with its permissions, to to in the same way: whole,
 // or not at all.
 FileWriteResult CopyFile(const QString& from, const QString& to);
