@@ -208,20 +208,7 @@ TEST_F(ProgramEndTest, ASignalDuringACreateKeepsTheProjectAsItWasBeforeIt) {
         Project().UpdatePropertyInNode(GetNodeByKey("k30"), "menuName", "Earlier", false);
         Shared().FileChanged = true;
         SaveTreeToXmlFile(Project().Tree(), InFolder("before.xml"), true);
-        Settings().DonNotInvolveCliExe = false;
-        Settings().cliPath = "/bin/false";
-        SetRunAndWaitRecorder([runs = 0](const QString& commandLine, WindowStyle) mutable {
-            RunResult result;
-            if (runs++ == 0) {
-                const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
-                result.ok = QFile::rename(words.value(2), words.value(4));
-                return result;
-            }
-            // The end asked for while the encoder runs, taken as its wait's loop goes on.
-            ::kill(::getpid(), SIGTERM);
-            QEventLoop().exec();
-            return result;
-        });
+        EndTheProgramDuringTheSecondEncode();
         Dialogs().AllowMessage("");  // the video maker's and the window's reports
         frmVisualMenuForChapters chapters(*form);
         chapters.show();

@@ -15,9 +15,12 @@
 #include "platform/files.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
 #include "support/FileFaults.h"
+#include "support/SecondCopy.h"
 
 #include <optional>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -29,6 +32,7 @@ namespace {
 class WizardCreationTest : public WizardDesignersTest {
 protected:
     void SetUp() override {
+        if (IsSecondCopy()) UseFirstCopysProgramFolder();
         WizardDesignersTest::SetUp();
         AddMovies({Movie("a.avi", {"Audio - en", "Audio - de"}), Movie("b.avi", {"Audio - en"}, {"Subtitle"})});
         ChooseMenus(true, true, true);
@@ -232,6 +236,38 @@ TEST_F(WizardCreationTest, AVideoNotMadeStopsTheCreateWithOneAccount) {
             EXPECT_FALSE(FileExists(file)) << file.toStdString();
         Settings().DonNotInvolveCliExe = true;
     }
+}
+
+// The end asked for (a logout's SIGTERM) while an encoder makes the second menu
+// video, after the user let the title menu's video replace a file of the same
+// name: the copy holds the project as it was before the Create, not the title
+// menu the Create had made (whose video the take-back then gives back to the
+// user's file), and the user's file is there again.
+TEST_F(WizardCreationTest, ASignalDuringTheCreateKeepsTheProjectAsItWasBeforeIt) {
+    const QString before = TestProgramFolder() + "/before.xml";
+    if (IsSecondCopy()) {
+        form->ConnectEndRequests();
+        frmWizard& wizard = Real();
+        WriteTestFile(wizard.TitleMenuFile, "an earlier title menu");
+        Shared().FileChanged = true;
+        SaveTreeToXmlFile(Project().Tree(), before, true);
+        EndTheProgramDuringTheSecondEncode();
+        Dialogs().ExpectMessage("The file name for title menu", vbYes);
+        Dialogs().AllowMessage("");  // what the stopped Create says
+        QMetaObject::invokeMethod(
+            qApp, [&wizard] { wizard.btnNext_Click(); }, Qt::QueuedConnection);
+        EXPECT_EQ(QApplication::exec(), 0);
+        SetRunAndWaitRecorder(nullptr);
+        return;
+    }
+    const std::unique_ptr<QProcess> program = StartSecondCopy();
+    ExpectPassed(*program);
+    const QStringList copies = QDir(TestProgramFolder()).entryList({"_tmpFile_*.xml"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QByteArray copy = ReadTestFile(TestProgramFolder() + "/" + copies.first());
+    EXPECT_EQ(copy.toStdString(), ReadTestFile(before).toStdString());
+    EXPECT_FALSE(copy.contains(QFileInfo(Real().TitleMenuFile).fileName().toUtf8()));
+    EXPECT_EQ(ReadTestFile(Real().TitleMenuFile), "an earlier title menu");
 }
 
 // No menu chosen: Create asks nothing, makes nothing and finishes.

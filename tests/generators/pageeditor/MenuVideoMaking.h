@@ -1,7 +1,8 @@
 #pragma once
 // How the creation tests have their menu videos made: from the page's still
-// without an encoder program, or through an encoder program that fails; and
-// how they run a creation that must be refused.
+// without an encoder program, through an encoder program that fails, or one
+// during which the program is asked to end; and how they run a creation that
+// must be refused.
 
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
@@ -11,7 +12,10 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 #include <functional>
+#include <QEventLoop>
 #include <QFile>
 
 // A 25 fps project whose menu videos are the pages' stills as they are (no encoder program needed), with the
@@ -49,6 +53,25 @@ inline void EncodeThePagesBefore(int page) {
 
 // cli.exe makes the first page's video and fails on the next.
 inline void EncodeTheFirstPageOnly() { EncodeThePagesBefore(2); }
+
+// cli.exe makes the first page's video; while it makes the next, the program is
+// asked to end (SIGTERM, as a logout sends it), which it takes as the encoder's
+// wait goes on.
+inline void EndTheProgramDuringTheSecondEncode() {
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/false";
+    SetRunAndWaitRecorder([runs = 0](const QString& commandLine, WindowStyle) mutable {
+        RunResult result;
+        if (runs++ == 0) {
+            const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
+            result.ok = QFile::rename(words.value(2), words.value(4));
+            return result;
+        }
+        ::kill(::getpid(), SIGTERM);
+        QEventLoop().exec();
+        return result;
+    });
+}
 
 // Runs create with name (a leading "@" stands for the test's program folder),
 // which must make nothing and show the message that starts with message (none
