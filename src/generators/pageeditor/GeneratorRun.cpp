@@ -47,9 +47,6 @@
 
 GeneratorRun::GeneratorRun(GeneratorWindow& window, Form1& form)
     : window_(window),
-      editor_(*window.Editor),
-      panel_(*window.picMsg),
-      message_(*window.lblMsg),
       form_(form),
       keptOverlayPos_(Settings().DefOverlayPos),
       before_(form),
@@ -68,14 +65,14 @@ GeneratorRun::~GeneratorRun() {
 
 void GeneratorRun::Progress(const QString& text) {
     if (!progressShown_) {
-        editor_.ResizeBorder2->hide();
-        editor_.ResizeBorder2->SetToControl(nullptr);
-        panel_.show();
-        panel_.raise();
+        window_.Editor->ResizeBorder2->hide();
+        window_.Editor->ResizeBorder2->SetToControl(nullptr);
+        window_.picMsg->show();
+        window_.picMsg->raise();
         progressShown_ = true;
     }
-    message_.setText(text);
-    message_.repaint();
+    window_.lblMsg->setText(text);
+    window_.lblMsg->repaint();
 }
 
 Form2& GeneratorRun::ActionEditor() {
@@ -97,8 +94,8 @@ void GeneratorRun::End() {
     UnloadActionEditor();
     overlays_.reset();
     if (!progressShown_) return;
-    editor_.ResizeBorder2->SetToControl(nullptr);
-    panel_.hide();
+    window_.Editor->ResizeBorder2->SetToControl(nullptr);
+    window_.picMsg->hide();
     progressShown_ = false;
     // The button selected on the canvas got its action and links after the
     // property window was filled for it.

@@ -25,10 +25,7 @@ class Form2;
 class frmNewMenu;
 class GeneratorWindow;
 class QImage;
-class Label;
-class PageEditor;
 class PageLabel;
-class QFrame;
 class QWidget;
 
 // A run of a generator window: the overlay position is 1 for the run (so every
@@ -88,9 +85,6 @@ private:
     void End();
 
     GeneratorWindow& window_;
-    PageEditor& editor_;
-    QFrame& panel_;
-    Label& message_;
     Form1& form_;
     int32_t keptOverlayPos_;
     bool progressShown_ = false;
