@@ -103,9 +103,8 @@ void ToolPathDialog::OKButton_Click() {
     const QString path = Text1->text().trimmed();
     Settings().*design_.path = path;
     IniFileWrites settings = OpenSettingsWrites("General");
-    const bool held = settings.PutString(design_.settingsKey, path);
-    if (const FileWriteResult written = settings.Write(); !written || !held)
-        ReportSettingsNotWritten(written.failure, design_.notStored, this);
+    settings.PutString(design_.settingsKey, path);
+    StoreSettings(settings, design_.notStored, this);
     Shared().DialogOK = true;
     accept();
 }

@@ -138,13 +138,8 @@ std::optional<int32_t> ChooseColor(QWidget* owner, int32_t start) {
     return dialog.RGBResult;
 }
 
-// Writes the gathered keys with one replace. A key whose value the file cannot
-// hold, or a file that cannot be written, is told once, with the system's reason.
-void WriteToldWhyNot(const IniFileWrites& ini, bool allHeld, QWidget* owner) {
-    const FileWriteResult written = ini.Write();
-    if (written && allHeld) return;
-    ReportSettingsNotWritten(written.failure, Msg(9, "The options you chose apply until the program ends."), owner);
-}
+// What a failed store of the options means for the run.
+QString OptionsNotStored() { return Msg(9, "The options you chose apply until the program ends."); }
 
 // The built-in shapes at the top of the default-overlay list.
 const char* const kShapeRows[] = {"|Shape1", "|Oval", "|Rectangle"};
@@ -467,10 +462,9 @@ void frmOptions::ApplyCanvasColors() {
 void frmOptions::WriteOptions() {
     const ProgramSettings& s = Settings();
     IniFileWrites ini = OpenSettingsWrites("General");
-    bool held = true;
     if (const int32_t guide = BackColor(*lblGuideColor); guide != s.GuideLineColor) {
         SetGuideLinesColor(form_, guide);
-        held = ini.PutString("GuideLineColor", QString::number(guide));
+        ini.PutString("GuideLineColor", QString::number(guide));
     }
     const std::pair<const char*, QString> keys[] = {
         {"DefOverlayPos", QString::number(s.DefOverlayPos)},
@@ -496,8 +490,8 @@ void frmOptions::WriteOptions() {
         {"MethodForPicToMenu", QString::number(s.MethodForPicToMenu)},
         {"UseOnlyVD", SwitchText(s.UseOnlyVD)},
     };
-    for (const auto& [key, value] : keys) held = ini.PutString(key, value) && held;
-    WriteToldWhyNot(ini, held, this);
+    for (const auto& [key, value] : keys) ini.PutString(key, value);
+    StoreSettings(ini, OptionsNotStored(), this);
 }
 
 void frmOptions::CancelButton_Click() { QDialog::reject(); }
@@ -637,8 +631,8 @@ void frmOptions::ToggleDebugMessages() {
     const bool on = !Settings().ShowDebugMessage;
     Settings().ShowDebugMessage = on;
     IniFileWrites ini = OpenSettingsWrites("General");
-    const bool held = ini.PutString("ShowDebugMessage", SwitchText(on));
-    WriteToldWhyNot(ini, held, this);
+    ini.PutString("ShowDebugMessage", SwitchText(on));
+    StoreSettings(ini, OptionsNotStored(), this);
     Beep();
     MsgBox(Msg(3, "'Show Debug Messages' is ") + (on ? Msg(4, "ON") : QStringLiteral("OFF")), vbOKOnly, QString(),
            this);

@@ -202,6 +202,11 @@ void ReportSettingsNotWritten(const QString& reason, const QString& consequence,
     MsgBox(text + QStringLiteral("\n\n") + consequence, vbExclamation, AppTitle(), owner);
 }
 
+void StoreSettings(const IniFileWrites& writes, const QString& consequence, QWidget* owner) {
+    const FileWriteResult written = writes.Write();
+    if (!written || !writes.AllHeld()) ReportSettingsNotWritten(written.failure, consequence, owner);
+}
+
 ProgramSettings& Settings() {
     static ProgramSettings settings;
     return settings;

@@ -31,6 +31,9 @@ IniFileWrites OpenSettingsWrites(const QString& section);
 // system's reason when there is one, then consequence, what that means for
 // this run.
 void ReportSettingsNotWritten(const QString& reason, const QString& consequence, QWidget* owner);
+// Writes the keys a window stores together with one replace; a value the file
+// cannot hold, or a file that cannot be written, is told once, as above.
+void StoreSettings(const IniFileWrites& writes, const QString& consequence, QWidget* owner);
 
 // Where a property window stands, relative to the main window once it is its
 // child: X pixels from the window's left edge to the main window's outer right

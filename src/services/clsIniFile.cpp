@@ -235,9 +235,9 @@ QString clsIniFile::ExpandLongPath(const QString& path) { return FolderExists(pa
 IniFileWrites::IniFileWrites(QString fullPath, QString section)
     : fullPath_(std::move(fullPath)), sectionName_(std::move(section)) {}
 
-bool IniFileWrites::PutString(const QString& entryName, const QString& strValue) {
+void IniFileWrites::PutString(const QString& entryName, const QString& strValue) {
     entries_.append({sectionName_, entryName, strValue});
-    return ProfileCanHold(strValue);
+    allHeld_ = ProfileCanHold(strValue) && allHeld_;
 }
 
 FileWriteResult IniFileWrites::Write() const { return WriteProfileEntries(fullPath_, entries_); }

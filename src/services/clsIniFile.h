@@ -112,9 +112,11 @@ public:
     IniFileWrites(QString fullPath, QString section);
 
     void SetSectionName(const QString& section) { sectionName_ = section; }
-    // False for a value the file cannot hold (a line break), which is passed
-    // over, as PutString refuses it.
-    bool PutString(const QString& entryName, const QString& strValue);
+    // A value the file cannot hold (a line break) is passed over, as PutString
+    // refuses it.
+    void PutString(const QString& entryName, const QString& strValue);
+    // Whether the file can hold every value put.
+    bool AllHeld() const { return allHeld_; }
     // The system's reason when the file could not be written; it is then as it was.
     FileWriteResult Write() const;
 
@@ -122,4 +124,5 @@ private:
     QString fullPath_;
     QString sectionName_;
     QList<ProfileEntry> entries_;
+    bool allHeld_ = true;
 };
