@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <QFile>
 #include <QFileInfo>
@@ -29,32 +30,36 @@ QString PartHead(const QFileInfo& target) {
 
 QString NewPartName(const QString& head) { return head + '.' + RandomLetters(6) + QStringLiteral(".part"); }
 
-// Gives the unnamed file open at descriptor a new part's name in folder; the
-// path, or nothing with errno set.
-std::optional<QString> LinkIn(int descriptor, const QString& folder, const QString& head) {
-    const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
+// The first new part's name in folder that make gives a file, trying another
+// while make fails with EEXIST (a file has the name); the path, or nothing
+// with errno set.
+std::optional<QString> FreePartName(const QString& folder, const QString& head,
+                                    const std::function<bool(const QByteArray& part)>& make) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const QString part = JoinPath(folder, NewPartName(head));
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(part).constData(), AT_SYMLINK_FOLLOW) == 0)
-            return part;
+        if (make(Native(part))) return part;
         if (errno != EEXIST) return std::nullopt;
     }
     return std::nullopt;
 }
 
+// Gives the unnamed file open at descriptor a new part's name in folder.
+std::optional<QString> LinkIn(int descriptor, const QString& folder, const QString& head) {
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
+    return FreePartName(folder, head, [&self](const QByteArray& part) {
+        return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, part.constData(), AT_SYMLINK_FOLLOW) == 0;
+    });
+}
+
 // A new part made under its name at once, where the file system makes no
 // unnamed file; locked right after.
 std::optional<QString> CreateNamed(int& descriptor, const QString& folder, const QString& head) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString part = JoinPath(folder, NewPartName(head));
-        descriptor = ::open(Native(part).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            LockOpenFile(descriptor);
-            return part;
-        }
-        if (errno != EEXIST) return std::nullopt;
-    }
-    return std::nullopt;
+    const std::optional<QString> made = FreePartName(folder, head, [&descriptor](const QByteArray& part) {
+        descriptor = ::open(part.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        return descriptor >= 0;
+    });
+    if (made) LockOpenFile(descriptor);
+    return made;
 }
 
 QString CannotWrite(const QString& path, const QString& why) {
