@@ -94,6 +94,12 @@ QSet<QString> CopiesOfOtherRuns(const AutoSaveState& state) {
     return names;
 }
 
+// Whether a file has the name, a link that leads nowhere included.
+bool NameTaken(const QString& path) {
+    const QFileInfo name(path);
+    return name.exists() || name.isSymLink();
+}
+
 // A new copy's name, claimed for this run: the time's, else the first of the
 // seconds after it that neither a file nor a list has. The run's list names it
 // before it is made, empty and only if no file has it, so that a start never
@@ -110,7 +116,7 @@ Claim ClaimCopy(AutoSaveState& state, const QString& slot, QDateTime time) {
         claim.copy.name = slot + time.toString(QStringLiteral("_dd.MM.yyyy_HH.mm.ss")) + QStringLiteral(".xml");
         const QString path = InProgramFolder(claim.copy.name);
         if (others.contains(claim.copy.name) || Holds(state.Copies, claim.copy.name) ||
-            Holds(state.Taken, claim.copy.name) || QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            Holds(state.Taken, claim.copy.name) || NameTaken(path))
             continue;
         if (const std::optional<QString> failure =
                 ListRunCopies(state, QList{claim.copy} + state.Copies + state.Taken)) {
@@ -120,7 +126,7 @@ Claim ClaimCopy(AutoSaveState& state, const QString& slot, QDateTime time) {
         QFile made(FileSystemPath(path));
         if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return claim;
         // Made by another meanwhile, or the folder takes no file.
-        if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) {
+        if (!NameTaken(path)) {
             claim.failure = made.errorString();
             return claim;
         }
