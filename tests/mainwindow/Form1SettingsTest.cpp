@@ -5,6 +5,7 @@
 
 #include "mainwindow/Splitter.h"
 #include "platform/files.h"
+#include "platform/wholefile.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
