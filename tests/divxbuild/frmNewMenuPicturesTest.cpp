@@ -438,7 +438,8 @@ class PictureMenuBuildTest : public BuildTest {};
 // A build killed while it made a menu video of a picture leaves the video it
 // had made before kept aside in the work folder. The next build clears what
 // was kept there without a word, for the work folder's files are the
-// program's own; what a running copy keeps aside there stays.
+// program's own; what a running copy keeps aside there stays, and so do
+// folders and files a user put there under names like the program's own.
 TEST_F(PictureMenuBuildTest, TheNextBuildClearsWhatAKilledBuildKeptAsideInTheWorkFolder) {
     Settings().MethodForPicToMenu = 1;
     Settings().DonNotInvolveCliExe = true;  // the writer's video is the menu video
@@ -464,9 +465,16 @@ TEST_F(PictureMenuBuildTest, TheNextBuildClearsWhatAKilledBuildKeptAsideInTheWor
     ASSERT_EQ(running.KeepAside({Work("other.avi")}), QStringList());
     const QStringList live = keptFolders().filter("other.avi");
     ASSERT_EQ(live.size(), 1);
+    ASSERT_TRUE(QDir().mkpath(Work("notes.kept-abc123")));
+    QStringList users;
+    for (const char* name : {"notes.kept-abc123/notes.txt", "Family.Summer.avi.avi", "trip.backup.avi.avi",
+                             "4_page.jpg.avi.backup.avi.avi", "4_page.jpg.avi.backup.part"})
+        users << Work(name);
+    for (const QString& file : users) WriteTestFile(file, "the user's");
 
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.contains(Work("FinalDivX.bat"))) << "built";
-    EXPECT_EQ(keptFolders(), live);
+    EXPECT_EQ(keptFolders(), QStringList{"notes.kept-abc123"} + live);
+    for (const QString& file : users) EXPECT_EQ(ReadTestFile(file), "the user's") << file.toStdString();
     EXPECT_TRUE(AviFile::Open(video));
 }
