@@ -265,8 +265,8 @@ QString FindRectForOverlayID(const QString& overlayID) {
 
 QString HighlightBitmapName(const QString& sourceFileName, const QString& menuID, const QString& fileID,
                             const QString& startFrame) {
-    return AppTitle() + QLatin1Char('_') + sourceFileName + menuID + QLatin1Char('_') + fileID + QLatin1Char('_') +
-           startFrame + QStringLiteral(".bmp");
+    return NameWithEnding(AppTitle() + QLatin1Char('_') + sourceFileName,
+                          menuID + QLatin1Char('_') + fileID + QLatin1Char('_') + startFrame + QStringLiteral(".bmp"));
 }
 
 QString HighlightRectKey(const QString& menuID, const QString& fileID, const QString& startFrame) {

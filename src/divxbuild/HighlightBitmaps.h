@@ -22,7 +22,8 @@ QString FindRectForOverlayID(const QString& overlayID);
 
 // The bitmap of one highlight: "Orvelline_", the background's file name, the
 // menu's objectID, "_", the file id of the menu video, "_", the start frame and
-// ".bmp" (there is no separator between the file name and the menu's objectID).
+// ".bmp" (there is no separator between the file name and the menu's objectID),
+// the file name cut short where the whole would be longer than a name may be.
 QString HighlightBitmapName(const QString& sourceFileName, const QString& menuID, const QString& fileID,
                             const QString& startFrame);
 // The key of a highlight in HighlightRects: "menuID_fileID_startFrame".

@@ -23,8 +23,6 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -77,10 +75,6 @@ void ConfigureWriter(cAVICreator& writer, const QString& temporaryAvi, double fr
     writer.name = "video from " + AppTitle();
 }
 
-void MoveFile(const QString& from, const QString& to) {
-    if (!RenameFile(from, to)) RaiseMenuVideoError("Can not move " + from + " to " + to);
-}
-
 // cli.exe encodes the temporary AVI, in a visible batch that ends with a pause
 // when ShowDOScli is set; the temporary AVI and the encoder's side files go afterwards.
 void EncodeWithCli(const QString& temporaryAvi, const QString& output) {
@@ -103,11 +97,13 @@ void EncodeWithCli(const QString& temporaryAvi, const QString& output) {
 }
 
 // The output from the temporary AVI, by the method of the options, holding the frames it should.
-void Encode(const QString& temporaryAvi, const QString& output, const QString& soundPath, int64_t frames) {
+void Encode(OutputFile& temporary, const QString& output, const QString& soundPath, int64_t frames) {
+    const QString& temporaryAvi = temporary.TemporaryPath();
     if (RenamesOnly()) {
         // Checked before it takes the output's name: a video that is not whole replaces nothing.
         RequireMenuVideo(temporaryAvi, frames);
-        MoveFile(temporaryAvi, output);
+        QString why;
+        if (!temporary.Commit(why)) RaiseMenuVideoError("Can not move " + temporaryAvi + " to " + output + ": " + why);
         return;
     }
     if (UsesVirtualDub()) ReencodeAviWithVDub(temporaryAvi, output, soundPath);
@@ -123,34 +119,13 @@ void TellError(const VbError& error, bool withNumber, QString* failure) {
     TellMenuVideoFailure(text, vbOKOnly | vbExclamation, failure);
 }
 
-// The temporary AVI's name: the output's (cut short where the whole would not
-// fit), six random letters and ".avi.avi", in the output's folder as the system
-// reaches it; a shape of the builder's own, which the encoders read as an AVI.
-const QString kTemporaryPattern = QStringLiteral(".+\\.[A-Za-z]{6}\\.avi\\.avi");
-
-// The temporary AVI, made under a name no file has and locked until the
-// builder ends, so that a later builder's sweep tells it from one a killed
-// builder left. Deleting it is the builder's (TemporaryFiles), as an encoder
-// may have taken it away (a rename).
-class TemporaryVideo {
-public:
-    explicit TemporaryVideo(const QString& output) {
-        const QFileInfo place(ReachedPath(output));
-        for (int attempt = 1;; ++attempt) {
-            file_.setFileName(
-                JoinPath(place.path(), NameWithEnding(place.fileName(), "." + RandomLetters(6) + ".avi.avi")));
-            if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-            // Another file of that name: another name, a few times.
-            if (!QFileInfo::exists(file_.fileName()) || attempt == 10)
-                RaiseMenuVideoError("Can not write file " + file_.fileName() + ": " + file_.errorString());
-        }
-        LockOpenFile(file_.handle());
-    }
-    QString Path() const { return file_.fileName(); }
-
-private:
-    QFile file_;
-};
+// The temporary AVI: a part of the output's (PartEnding::Avi, a name the
+// encoders read as an AVI's), locked before it bears its name and until the
+// builder ends, so that another copy's builder tells it from one a killed
+// builder left. A builder's own goes with it, also where an error ends it.
+void OpenTemporaryVideo(OutputFile& temporary) {
+    if (QString why; !temporary.Open(why)) RaiseMenuVideoError("Can not write file " + temporary.Path() + ": " + why);
+}
 
 // What the builders do differently: one picture made a still, or a series of
 // pictures, read from files or handed over in memory one at a time.
@@ -223,9 +198,6 @@ bool Build(const Pictures& pictures, const QString& output, double frameRate, co
         TellMenuVideoFailure(refused.Description(), vbOKOnly | vbExclamation, failure);
         return false;
     }
-    // What an encoder or a builder stopped part way left of this video goes first.
-    DeleteStaleParts(output);
-    DeleteUnlockedFilesNamed(GetPathOfFile(ReachedPath(output)), kTemporaryPattern);
     try {
         if (pictures.Count() == 0) RaiseMenuVideoError("No picture to make the video from");
         RequireQuotable(QStringList{output, soundPath, AppPath()} + pictures.paths);
@@ -245,12 +217,10 @@ bool Build(const Pictures& pictures, const QString& output, double frameRate, co
             }
             return true;
         }
-        const TemporaryVideo temporaryVideo(output);
-        const QString temporaryAvi = temporaryVideo.Path();
-        // Whatever happens, the temporary AVI does not stay beside the user's files.
-        TemporaryFiles temporary({temporaryAvi});
-        if (!WriteTemporaryAvi(pictures, temporaryAvi, frameRate)) return false;
-        Encode(temporaryAvi, output, soundPath, pictures.TemporaryFrames(frameRate));
+        OutputFile temporary(output, PartEnding::Avi);
+        OpenTemporaryVideo(temporary);
+        if (!WriteTemporaryAvi(pictures, temporary.TemporaryPath(), frameRate)) return false;
+        Encode(temporary, output, soundPath, pictures.TemporaryFrames(frameRate));
         return true;
     } catch (const VbError& error) {
         TellError(error, pictures.still, failure);

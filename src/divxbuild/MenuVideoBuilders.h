@@ -13,11 +13,11 @@
 // words it itself, written to failure. Either way the temporary AVI, the
 // encoders' scripts, batch and side files are gone afterwards.
 //
-// The temporary AVI lies beside the output, named after it (cut short where
-// the whole would not fit) with six random letters and ".avi.avi", an AVI's name
-// for the encoders, and is locked while the builder lives: one that a builder
-// killed part way left is removed by the next builder that writes into that
-// folder, while another copy's, still being written, stays.
+// The temporary AVI is a part of the output's (outputfile.h), named after it
+// with the program's mark, a number and ".avi.avi", an AVI's name for the
+// encoders, and is locked while the builder lives: one that a builder killed
+// part way left is removed when a video of that name is made again, while
+// another copy's, still being written, stays.
 //
 // The encoders' scripts, batch and picture copies have fixed names in the
 // program and work folders: an encoder runs while the builder holds the work

@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "platform/wholefile.h"
 
 #include <QFile>
 

@@ -67,11 +67,11 @@ QStringList TracksOfMenuVideo(const MenuVideo& video) {
 }
 
 QString MenuFileName(const QString& fileID, const QString& sourceFileName) {
-    return fileID + QLatin1Char('_') + sourceFileName + QStringLiteral(".divx");
+    return NameWithEnding(fileID + QLatin1Char('_') + sourceFileName, QStringLiteral(".divx"));
 }
 
 QString PictureVideoName(const QString& sourceID, const QString& sourceFileName) {
-    return sourceID + QLatin1Char('_') + sourceFileName + QStringLiteral(".avi");
+    return NameWithEnding(sourceID + QLatin1Char('_') + sourceFileName, QStringLiteral(".avi"));
 }
 
 QString MenuFilePath(const QString& fileID, const QString& location) {

@@ -37,6 +37,9 @@ TreeNode* MenuOfVideo(const QString& trackID);
 // itself, the menu's background audio and the overlay tracks of its buttons.
 QStringList TracksOfMenuVideo(const MenuVideo& video);
 
+// The work folder's names of a menu video's files, each with the file name of
+// its source cut short where the whole would be longer than a name may be:
+//
 // "<fileID>_<file name>.divx": the menu file a video becomes in the work folder.
 QString MenuFileName(const QString& fileID, const QString& sourceFileName);
 // "<sourceID>_<file name>.avi": the video a ".jpg" menu source becomes in the work folder.

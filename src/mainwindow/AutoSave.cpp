@@ -7,6 +7,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/wholefile.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"

@@ -79,8 +79,9 @@ void Form1::Form_Load() {
         [this] { FillLanguageMenu(); },
         [this] {
             // What a run killed while it wrote the settings left beside them goes;
-            // a copy of the program writing them now keeps its part.
-            DeleteStaleParts(SettingsFilePath());
+            // a copy of the program writing them now keeps its part. Through a link,
+            // the settings are written beside the file it leads to.
+            DeleteStaleParts(ReachedPath(SettingsFilePath()));
             const QString startLang = CurrentLang();
             LoadValues(this);
             ApplySettings();

@@ -10,8 +10,8 @@
 // + blue. Every member that needs a bitmap does nothing, and returns 0, false or
 // a null picture, while the object holds none.
 
-#include "platform/files.h"
 #include "platform/gdi.h"
+#include "platform/wholefile.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,14 +1,11 @@
 #include "platform/bmpfile.h"
 
-#include "platform/files.h"
+#include "platform/wholefile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QtEndian>
 
 namespace {
@@ -200,25 +197,12 @@ QByteArray BmpFileBytes(const DibImage& dib) { return BmpFileHeader(dib) + Packe
 
 FileWriteResult WriteBmpFile(const QString& path, const DibImage& dib) {
     if (dib.IsNull()) return {false, QStringLiteral("no bitmap to write")};
-    const QString temporary =
-        path + QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return {false, file.errorString()};
     const QByteArray fileHeader = BmpFileHeader(dib);
     const QByteArray infoHeader = DibInfoHeader(dib);
     const QByteArray table = DibColorTable(dib);
-    bool written = true;
-    for (const QByteArrayView part :
-         {QByteArrayView(fileHeader), QByteArrayView(infoHeader), QByteArrayView(table), PixelBytes(dib)})
-        written = written && file.write(part.data(), part.size()) == part.size();
-    file.close();
-    QString why = file.errorString();
-    // rename replaces the old file in one step, so it is never seen half written.
-    if (written && file.error() == QFileDevice::NoError) {
-        if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) == 0)
-            return {true, QString()};
-        why = SystemErrorText(errno);
-    }
-    QFile::remove(temporary);
-    return {false, why};
+    return ReplaceFile(path, [&](const ByteSink& sink) {
+        for (const QByteArrayView part :
+             {QByteArrayView(fileHeader), QByteArrayView(infoHeader), QByteArrayView(table), PixelBytes(dib)})
+            sink(std::string_view(part.data(), size_t(part.size())));
+    });
 }

@@ -9,7 +9,7 @@
 // (other compressions, a table longer than the depth allows, sizes that are 0,
 // negative or past the limits below, data missing from the file) is refused.
 
-#include "platform/files.h"
+#include "platform/wholefile.h"
 
 #include <cstdint>
 #include <optional>
@@ -81,7 +81,6 @@ QByteArray DibInfoHeader(const DibImage& dib);
 QByteArray PackedDibBytes(const DibImage& dib);
 // The 14-byte file header followed by the packed bitmap.
 QByteArray BmpFileBytes(const DibImage& dib);
-// Writes a temporary file in the same folder and renames it over path when it is
-// complete: a failure, with the system's reason, leaves an existing file as it
-// was, and no temporary file.
+// Writes the BMP file at path whole, as ReplaceFile writes a file: a failure,
+// with the system's reason, leaves an existing file as it was.
 FileWriteResult WriteBmpFile(const QString& path, const DibImage& dib);

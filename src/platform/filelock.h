@@ -4,9 +4,11 @@
 // in any way (a crash, a kill), so no lock outlives its process. Programs the
 // process starts do not inherit it. Each attempt opens the file anew, so a
 // second lock of one file is refused also within one process.
+//
+// The locks stand on files.h alone; the part road (outputfile.h) and the
+// whole-file writers (wholefile.h) stand on them.
 
 #include <memory>
-#include <QByteArray>
 #include <QString>
 
 struct FileLockAttempt;
@@ -20,7 +22,6 @@ public:
 private:
     friend FileLockAttempt LockDescriptor(int descriptor);
     friend FileLockAttempt TryLockNamedFile(const QString& path);
-    friend FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes);
     friend std::unique_ptr<FileLock> LockFolder(const QString& folder);
     explicit FileLock(int descriptor) : descriptor_(descriptor) {}
     int descriptor_;
@@ -32,6 +33,11 @@ struct FileLockAttempt {
     QString error;                   // why the file could not be opened or locked otherwise
 };
 
+// Locks the file open as descriptor without waiting: the lock keeps the
+// descriptor, or it is closed. A descriptor of -1 (a file that could not be
+// opened) gives errno's reason in error.
+FileLockAttempt LockDescriptor(int descriptor);
+
 // Locks the file at path, made (empty) when missing, without waiting.
 FileLockAttempt TryLockFile(const QString& path);
 
@@ -39,13 +45,6 @@ FileLockAttempt TryLockFile(const QString& path);
 // file another took the place of meanwhile (ReplaceLockedFile) is not the one
 // locked, the one now there is. error tells a missing file.
 FileLockAttempt TryLockNamedFile(const QString& path);
-
-// Writes bytes as the whole file at path, locked before it takes the place of
-// the file there in one step, and holds that lock: whoever opens path meets the
-// earlier file or this one, whole and locked either way (a lock on the earlier
-// file is the caller's to let go). error gives the system's reason when nothing
-// was replaced.
-FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes);
 
 // A lock on a folder as a whole, waiting while another holds it: for steps that
 // two copies of the program must not take in the same folder at once. Nothing
@@ -60,8 +59,5 @@ FileLockAttempt TryLockFolder(const QString& path);
 void LockOpenFile(int descriptor);
 // Deletes the regular file at path unless someone holds the lock on it: what a
 // writer that ended without finishing left. A file nobody can lock (on a file
-// system without locks) stays.
-void DeleteUnlessLocked(const QString& path);
-// The same for each file of folder whose whole name matches namePattern, a
-// regular expression of names that only the program's own writers give.
-void DeleteUnlockedFilesNamed(const QString& folder, const QString& namePattern);
+// system without locks) stays. True when it was deleted.
+bool DeleteUnlessLocked(const QString& path);

@@ -1,10 +1,7 @@
 #include "platform/files.h"
 
-#include "platform/outputfile.h"
 #include "platform/paths.h"
 
-#include <fcntl.h>
-#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -44,6 +41,14 @@ bool IsSameFile(const QString& first, const QString& second) {
            one.st_ino == other.st_ino;
 }
 
+bool NamesOpenFile(const QString& path, int descriptor) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(descriptor, &open) == 0 &&
+           ::stat(QFile::encodeName(FileSystemPath(path)).constData(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
 bool DeleteFile(const QString& path) { return FileExists(path) && QFile::remove(FileSystemPath(path)); }
 
 bool RenameFile(const QString& from, const QString& to) {
@@ -56,85 +61,6 @@ bool RenameFile(const QString& from, const QString& to) {
 QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 void FailWritesPastFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
-
-namespace {
-
-FileWriteResult WriteFailed(const QString& reason) { return {false, reason}; }
-
-// What the system still holds back of the part meets the disk, then the part
-// takes its name; error is the first failure of its writing, 0 for none.
-FileWriteResult Completed(OutputFile& file, int error) {
-    if (error == 0 && ::fsync(file.Handle()) != 0) error = errno;
-    if (error != 0) return WriteFailed(SystemErrorText(error));  // the part goes with file
-    QString why;
-    if (!file.Commit(why)) return WriteFailed(why);
-    return {true, QString()};
-}
-
-FileWriteResult CopyOpenFile(int source, const QString& to) {
-    struct stat status {};
-    if (::fstat(source, &status) != 0) return WriteFailed(SystemErrorText(errno));
-    OutputFile file(to);
-    QString why;
-    if (!file.Open(why)) return WriteFailed(why);
-    ::fchmod(file.Handle(), status.st_mode & 07777);
-    int error = 0;
-    for (ssize_t copied = -1; error == 0 && copied != 0;) {
-        copied = ::sendfile(file.Handle(), source, nullptr, size_t(1) << 20);
-        if (copied < 0 && errno != EINTR) error = errno;
-    }
-    return Completed(file, error);
-}
-
-}  // namespace
-
-FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
-    // Through a link to the file, the file it leads to is replaced, in its own folder.
-    const QString target = ReachedPath(path);
-    if (FolderExists(target)) return WriteFailed(SystemErrorText(EISDIR));
-    if (const int refusal = WriteRefusal(target)) return WriteFailed(SystemErrorText(refusal));
-    DeleteStaleParts(target);  // what a writer stopped part way left of it
-    OutputFile file(target);
-    QString why;
-    if (!file.Open(why)) return WriteFailed(why);
-    // The new file keeps the permissions of the one it replaces.
-    struct stat earlier {};
-    if (::stat(QFile::encodeName(target).constData(), &earlier) == 0) ::fchmod(file.Handle(), earlier.st_mode & 07777);
-    return WriteAndPutInPlace(file, write);
-}
-
-FileWriteResult WriteAndPutInPlace(OutputFile& file, const std::function<void(const ByteSink&)>& write) {
-    // Written straight to the part in pieces of our own, so that a write cut
-    // short or refused is seen where it happens, not at a buffered flush.
-    constexpr size_t kPiece = size_t(1) << 16;
-    int error = 0;
-    const auto WriteOut = [&](std::string_view bytes) {
-        while (error == 0 && !bytes.empty()) {
-            const ssize_t written = ::write(file.Handle(), bytes.data(), bytes.size());
-            if (written >= 0) bytes.remove_prefix(size_t(written));
-            else if (errno != EINTR)
-                error = errno;
-        }
-    };
-    std::string gathered;
-    write([&](std::string_view bytes) {
-        if (gathered.empty() && bytes.size() >= kPiece) return WriteOut(bytes);
-        gathered += bytes;
-        if (gathered.size() < kPiece) return;
-        WriteOut(gathered);
-        gathered.clear();
-    });
-    WriteOut(gathered);
-    return Completed(file, error);
-}
-
-FileWriteResult CopyFile(const QString& from, const QString& to) {
-    const int source = ::open(QFile::encodeName(FileSystemPath(from)).constData(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) return WriteFailed(SystemErrorText(errno));
-    const FileWriteResult copied = CopyOpenFile(source, to);
-    ::close(source);
-    return copied;
-}
 
 bool MakeFolder(const QString& path) {
     QString why;

@@ -1,11 +1,11 @@
 #pragma once
-// File-system operations with the program's path policy (either separator).
+// File-system operations with the program's path policy (either separator): the
+// ground floor of the file pieces, below the locks (filelock.h), the part road
+// (outputfile.h) and the whole-file writers (wholefile.h).
 
-#include <functional>
 #include <optional>
 #include <QString>
 #include <QStringList>
-#include <string_view>
 
 // True for an existing regular file (a folder is not a file).
 bool FileExists(const QString& path);
@@ -21,6 +21,10 @@ int WriteRefusal(const QString& path);
 // also a file not made yet: the same name in the same folder.
 bool IsSameFile(const QString& first, const QString& second);
 
+// Whether path, as the system resolves it now, names the file open as
+// descriptor: false once another file has taken the name, or none has it.
+bool NamesOpenFile(const QString& path, int descriptor);
+
 // Deletes a file; false when it could not (missing, or not allowed).
 bool DeleteFile(const QString& path);
 // Renames a file (a link stays a link) in one step, over a file of the new name;
@@ -34,36 +38,6 @@ QString SystemErrorText(int error);
 // device", where the system would end the process at once: the writer reports
 // it and the earlier file stays. The program and every tool call it first.
 void FailWritesPastFileSizeLimit();
-
-// Takes the bytes of a file as they are written.
-using ByteSink = std::function<void(std::string_view)>;
-
-// What a write of a whole file came to.
-struct FileWriteResult {
-    bool written = false;
-    QString failure;  // the system's reason when it was not written, as "No space left on device"
-    explicit operator bool() const { return written; }
-};
-
-// Writes a whole file: write hands its bytes to the sink, which puts them into a
-// new file beside path (an OutputFile's part, locked while it is written);
-// once they are all on the disk it takes the place of the file at path in one
-// step, with that file's permissions. A failure on the way (a full disk, the
-// file-size limit, an exception from write, which goes on to the caller) leaves
-// the earlier file as it was and nothing beside it. A file nobody may write, or
-// a folder of that name, is not replaced. Through a link to the file, the file
-// it leads to is replaced. What a writer stopped part way left of the file goes
-// first.
-FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write);
-
-class OutputFile;
-// ReplaceFile's writing, into a part its caller has opened: the bytes write
-// gives, then, once they are on the disk, the part takes its output's name.
-FileWriteResult WriteAndPutInPlace(OutputFile& file, const std::function<void(const ByteSink&)>& write);
-
-// Copies the file at from, with its permissions, to to in the same way: whole,
-// or not at all.
-FileWriteResult CopyFile(const QString& from, const QString& to);
 
 // Makes a folder and any missing parents; true when it exists afterwards.
 bool MakeFolder(const QString& path);

@@ -9,86 +9,109 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
 
-// The room a part's name takes beyond the output's, and what it looks like.
-const QString kPartSuffix = QStringLiteral(".XXXXXX.part");
-const QString kPartPattern = QStringLiteral("\\.[A-Za-z]{6}\\.part");
-constexpr int kNameAttempts = 100;
+const QString kMark = QStringLiteral(".orvelline.");
+// One digit each, so that all the part names of an output are cut alike.
+constexpr int kPartNumbers = 9;
+constexpr PartEnding kEndings[] = {PartEnding::Part, PartEnding::Avi};
+
+QString EndingText(PartEnding ending) {
+    return ending == PartEnding::Avi ? QStringLiteral(".avi.avi") : QStringLiteral(".part");
+}
 
 QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-// The start of the names of target's parts: its own name, cut short where a
-// part's whole name would not fit.
-QString PartHead(const QFileInfo& target) {
-    return NameWithEnding(target.fileName(), kPartSuffix).chopped(kPartSuffix.size());
+// The names a part of target (named in the folder the system reaches) with
+// ending can bear, in the order a new part takes them.
+QStringList NumberedPaths(const QFileInfo& target, PartEnding ending) {
+    const QString tail = EndingText(ending);
+    const QString head = NameWithEnding(target.fileName(), kMark + '1' + tail).chopped(1 + tail.size());
+    QStringList paths;
+    for (int number = 1; number <= kPartNumbers; ++number)
+        paths << JoinPath(target.path(), head + QString::number(number) + tail);
+    return paths;
 }
 
-QString NewPartName(const QString& head) { return head + '.' + RandomLetters(6) + QStringLiteral(".part"); }
+QStringList PartPathsOf(const QFileInfo& target) {
+    QStringList paths;
+    for (const PartEnding ending : kEndings) paths << NumberedPaths(target, ending);
+    return paths;
+}
 
-// The first new part's name in folder that make gives a file, trying another
-// while make fails with EEXIST (a file has the name); the path, or nothing
-// with errno set.
-std::optional<QString> FreePartName(const QString& folder, const QString& head,
-                                    const std::function<bool(const QByteArray& part)>& make) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const QString part = JoinPath(folder, NewPartName(head));
+void DeleteStalePartsOf(const QFileInfo& target) {
+    for (const QString& part : PartPathsOf(target)) DeleteUnlessLocked(part);
+}
+
+// The first of paths that make gives a file, passing over those that a file
+// has (make fails with EEXIST); the path, or nothing with errno set.
+std::optional<QString> FreePartName(const QStringList& paths, const std::function<bool(const QByteArray&)>& make) {
+    for (const QString& part : paths) {
         if (make(Native(part))) return part;
         if (errno != EEXIST) return std::nullopt;
     }
-    return std::nullopt;
+    return std::nullopt;  // every name is a living writer's: errno says EEXIST
 }
 
-// Gives the unnamed file open at descriptor a new part's name in folder.
-std::optional<QString> LinkIn(int descriptor, const QString& folder, const QString& head) {
+// Gives the unnamed file open at descriptor the first free name of paths.
+std::optional<QString> LinkIn(int descriptor, const QStringList& paths) {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor);
-    return FreePartName(folder, head, [&self](const QByteArray& part) {
+    return FreePartName(paths, [&self](const QByteArray& part) {
         return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, part.constData(), AT_SYMLINK_FOLLOW) == 0;
     });
 }
 
 // A new part made under its name at once, where the file system makes no
-// unnamed file; locked right after.
-std::optional<QString> CreateNamed(int& descriptor, const QString& folder, const QString& head) {
-    const std::optional<QString> made = FreePartName(folder, head, [&descriptor](const QByteArray& part) {
-        descriptor = ::open(part.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        return descriptor >= 0;
-    });
-    if (made) LockOpenFile(descriptor);
-    return made;
+// unnamed file, and locked right after. Another copy's sweep may meet it in
+// between and delete it: a part that no longer bears its name once it is
+// locked is made anew.
+std::optional<QString> CreateNamed(int& descriptor, const QStringList& paths) {
+    for (int attempt = 0; attempt < kPartNumbers; ++attempt) {
+        const std::optional<QString> made = FreePartName(paths, [&descriptor](const QByteArray& part) {
+            descriptor = ::open(part.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            return descriptor >= 0;
+        });
+        if (!made) return std::nullopt;
+        LockOpenFile(descriptor);
+        if (NamesOpenFile(*made, descriptor)) return made;
+        ::close(descriptor);
+        descriptor = -1;
+    }
+    errno = EAGAIN;
+    return std::nullopt;
 }
 
 QString CannotWrite(const QString& path, const QString& why) {
     return QStringLiteral("cannot write output: %1: %2").arg(path, why);
 }
 
-void DeleteStalePartsMatching(const QString& folder, const QString& namePattern) {
-    DeleteUnlockedFilesNamed(folder, namePattern + kPartPattern);
-}
-
 }  // namespace
 
-OutputFile::OutputFile(QString path) : path_(std::move(path)), target_(InReachedFolder(path_)) {}
+OutputFile::OutputFile(QString path, PartEnding ending)
+    : path_(std::move(path)), target_(InReachedFolder(path_)), ending_(ending) {}
 
 OutputFile::~OutputFile() {
-    if (!committed_ && !part_.isEmpty()) ::unlink(Native(part_).constData());
+    // By its name only while the name is still this part's: a program given the
+    // part may have taken it away, and another writer's part taken the name since.
+    if (!committed_ && descriptor_ >= 0 && NamesOpenFile(part_, descriptor_)) ::unlink(Native(part_).constData());
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 bool OutputFile::Open(QString& why) {
     const QFileInfo target(target_);
-    const QString folder = target.path();
-    const QString head = PartHead(target);
+    DeleteStalePartsOf(target);  // what writers stopped part way left of this output
+    const QStringList paths = NumberedPaths(target, ending_);
     // Made unnamed and locked before it is named, so that no sweep ever meets it
     // unlocked; a new file gets the permissions the user's umask leaves.
-    const int unnamed = ::open(Native(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    const int unnamed = ::open(Native(target.path()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (unnamed >= 0) {
         LockOpenFile(unnamed);
-        if (const std::optional<QString> part = LinkIn(unnamed, folder, head)) {
+        if (const std::optional<QString> part = LinkIn(unnamed, paths)) {
             descriptor_ = unnamed;
             part_ = *part;
             return true;
@@ -98,7 +121,7 @@ bool OutputFile::Open(QString& why) {
         why = SystemErrorText(errno);
         return false;
     }
-    if (const std::optional<QString> part = CreateNamed(descriptor_, folder, head)) {
+    if (const std::optional<QString> part = CreateNamed(descriptor_, paths)) {
         part_ = *part;
         return true;
     }
@@ -131,9 +154,15 @@ bool OutputFile::Commit(QStringList& reasons) {
     return false;
 }
 
-void DeleteStaleParts(const QString& path) {
-    const QFileInfo target(InReachedFolder(path));
-    DeleteStalePartsMatching(target.path(), QRegularExpression::escape(PartHead(target)));
-}
+QStringList PartPaths(const QString& path) { return PartPathsOf(QFileInfo(InReachedFolder(path))); }
 
-void DeleteStalePartsIn(const QString& folder) { DeleteStalePartsMatching(folder, QStringLiteral(".+")); }
+void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReachedFolder(path))); }
+
+void DeleteStalePartsIn(const QString& folder) {
+    QStringList endings;
+    for (const PartEnding ending : kEndings) endings << QRegularExpression::escape(EndingText(ending));
+    const QRegularExpression parts(QRegularExpression::anchoredPattern(".+" + QRegularExpression::escape(kMark) +
+                                                                       "[1-9](" + endings.join('|') + ')'));
+    for (const QString& name : QDir(FileSystemPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+        if (parts.match(name).hasMatch()) DeleteUnlessLocked(JoinPath(folder, name));
+}

@@ -1,26 +1,40 @@
 #pragma once
-// An output written under a temporary name in its own folder and renamed to
-// its real name only when it is complete, so that a failed run never leaves a
+// The one road by which the program makes a file of its own beside an output:
+// an output written under a part's name in its own folder and renamed to its
+// real name only when it is complete, so that a failed run never leaves a
 // half-written file under that name. Its folder is the one the file system
-// reaches (links and ".." as they stand), so the rename never leaves it. The
-// temporary name is the output's (cut short where the whole would not fit in a
-// name), ".", six letters and ".part"; its writer holds it locked (filelock.h)
-// from before it bears that name until it is done, so that a part whose writer
-// was stopped (killed, crashed) can be told from one still being written.
+// reaches (links and ".." as they stand), so the rename never leaves it.
+//
+// A part's name is the output's (cut short where the whole would not fit in a
+// name), ".orvelline.", a number from 1 to 9 and its ending: the mark is the
+// program's own, which no user's file carries, and the numbers make the parts
+// of one output few and known, so that they are found by their names alone,
+// whatever else the folder holds. Its writer holds it locked (filelock.h) from
+// before it bears that name until it is done, so that a part whose writer was
+// stopped (killed, crashed) can be told from one still being written; a new
+// part is made only once those a stopped writer left of that output are gone.
+//
+// The part road stands on the locks and on files.h; the whole-file writers
+// (wholefile.h) stand on it.
 
 #include <QString>
 #include <QStringList>
 
+// What a part's name ends in: ".part", or ".avi.avi" for an AVI that a program
+// reads by its ending (the menu video's temporary AVI, which an encoder turns
+// into the output).
+enum class PartEnding { Part, Avi };
+
 class OutputFile {
 public:
-    explicit OutputFile(QString path);
+    explicit OutputFile(QString path, PartEnding ending = PartEnding::Part);
     // A part not put in place goes.
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
     // False, with the system's reason in why, when no part can be made in the
-    // output's folder.
+    // output's folder ("File exists" while nine writers write the output at once).
     bool Open(QString& why);
     // The same, with the reason as the tools give it ("cannot write output: PATH: why").
     bool Open(QStringList& reasons);
@@ -35,13 +49,18 @@ public:
 private:
     QString path_;    // as the caller names it
     QString target_;  // in the folder the system reaches
+    PartEnding ending_;
     QString part_;
     int descriptor_ = -1;
     bool committed_ = false;
 };
 
-// Deletes the temporary files that stopped writers left for the output at path;
-// those still being written stay, and so does every other file.
+// Every name a part of the output at path can bear, of either ending: where a
+// stopped writer's part of that output, if any, lies.
+QStringList PartPaths(const QString& path);
+// Deletes the parts that stopped writers left for the output at path; those
+// still being written stay, and so does every other file.
 void DeleteStaleParts(const QString& path);
-// The same for every output in folder.
+// The same for every output in folder, which is listed for them: for a folder
+// whose outputs are the program's own (the work folder).
 void DeleteStalePartsIn(const QString& folder);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 bool IsPathSeparator(QChar c) { return c == '/' || c == '\\'; }
 
@@ -72,13 +71,6 @@ QString NameWithEnding(const QString& name, const QString& ending) {
         if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
     }
     return head + ending;
-}
-
-QString RandomLetters(int count) {
-    static const QString kLetters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
-    QString letters;
-    for (int i = 0; i < count; ++i) letters += kLetters[QRandomGenerator::global()->bounded(int(kLetters.size()))];
-    return letters;
 }
 
 QString ReplaceExtension(const QString& path, const QString& extension) {

@@ -42,9 +42,6 @@ QString LocationFrom(const QString& folder, const QString& file);
 // ending, name cut short between characters where the whole would be longer
 // than a file's name may be (255 bytes as the file system takes it).
 QString NameWithEnding(const QString& name, const QString& ending);
-// count letters, a-z and A-Z, drawn at random: the part of such a name that no
-// other file has.
-QString RandomLetters(int count);
 
 // The path with the extension of its file name (the text from the name's last ".")
 // replaced by extension, which starts with "."; a name without one gets it added.

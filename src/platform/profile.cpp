@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "platform/wholefile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -8,7 +8,7 @@
 // once, each replacing it whole (ReplaceFile), so that a write that fails leaves
 // the file as it was.
 
-#include "platform/files.h"
+#include "platform/wholefile.h"
 
 #include <cstdint>
 #include <memory>

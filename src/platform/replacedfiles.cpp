@@ -13,7 +13,9 @@
 
 namespace {
 
-const QString kKept = QStringLiteral(".kept-");
+// The program's mark, as on the parts of its outputs (outputfile.h): no user's
+// folder has it.
+const QString kKept = QStringLiteral(".orvelline.kept-");
 const QString kRandomPart = QStringLiteral("XXXXXX");
 
 // The kept folders of this run while they keep a file, and those the user has
@@ -26,7 +28,7 @@ QSet<QString>& KnownFolders() {
 QString Canonical(const QString& folder) { return QFileInfo(folder).canonicalFilePath(); }
 
 // The start of the names of the folders that keep a file of this name: the name,
-// cut between characters so that the random part still fits, and ".kept-".
+// cut between characters so that the random part still fits, and ".orvelline.kept-".
 QString KeptFolderPrefix(const QString& name) {
     return NameWithEnding(name, kKept + kRandomPart).chopped(kRandomPart.size());
 }

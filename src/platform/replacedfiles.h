@@ -3,9 +3,10 @@
 // new-menu dialog, of a generator window's or of the wizard's Create), kept
 // aside until it is made, so that one that is not can give them back as they
 // were. Each is moved, not copied, into a folder of its own beside it, named
-// after it (cut short where a folder's name could not hold it all) with ".kept-"
-// and a random part: a name no menu video takes, as every menu video's name
-// ends in ".avi".
+// after it (cut short where a folder's name could not hold it all) with
+// ".orvelline.kept-" and a random part: a name no menu video takes, as every
+// menu video's name ends in ".avi", and no user's folder, which the program's
+// mark tells apart.
 //
 // A program killed meanwhile leaves the files it kept in their folders. When a
 // later keeping aside, of any name it is about to replace, meets such a folder
@@ -56,5 +57,6 @@ void ResetKeptFolders();
 
 // Removes, with what they keep, the kept folders in folder that no running
 // copy holds: for a folder whose files are the program's own (the work folder),
-// where nothing a killed run kept aside is the user's.
+// where nothing a killed run kept aside is the user's. Folders of other names
+// stay, whatever their names look like.
 void RemoveLeftKeptFolders(const QString& folder);

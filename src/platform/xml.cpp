@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/wholefile.h"
 
 #include <algorithm>
 #include <array>

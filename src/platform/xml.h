@@ -9,7 +9,7 @@
 // it (the declaration first, a document type before the root). Anything else
 // there, or no root at all, is a parse error.
 
-#include "platform/files.h"
+#include "platform/wholefile.h"
 
 #include <cstdint>
 #include <functional>

@@ -69,6 +69,9 @@ inline QByteArray BuildProject() {
 // What the real VirtualDubMod.exe leaves of output when it is killed before it
 // puts it in its place (at its rename): its part, whose path this returns.
 inline QString KilledEncodersPart(const QString& output) {
+    const QFileInfo file(output);
+    const auto Parts = [&file] { return file.dir().entryList({file.fileName() + ".*.part"}, QDir::Files); };
+    const QStringList before = Parts();
     const QString folder = AppPath() + "/killed";
     EXPECT_TRUE(MakeFolder(folder));
     const QString picture = folder + "/page.jpg";
@@ -80,8 +83,8 @@ inline QString KilledEncodersPart(const QString& output) {
     encoder.start(VIRTUALDUBMOD_EXE, {"-s" + script, "/x"});
     EXPECT_TRUE(encoder.waitForFinished(60000));
     EXPECT_EQ(encoder.exitStatus(), QProcess::CrashExit) << encoder.readAll().toStdString();
-    const QFileInfo file(output);
-    const QStringList parts = file.dir().entryList({file.fileName() + ".*.part"}, QDir::Files);
+    QStringList parts = Parts();
+    for (const QString& part : before) parts.removeAll(part);
     EXPECT_EQ(parts.size(), 1) << parts.join(' ').toStdString();
     return file.dir().filePath(parts.value(0));
 }

@@ -39,12 +39,12 @@ protected:
     }
 
     // A new project of one title, a menu of a picture with one button, as a user makes them.
-    void MakeProject() {
+    void MakeProject(const QString& menuVideo = "page.avi") {
         const QString movie = MakeVideo("movie.avi");
         ASSERT_TRUE(CreateNewFile(*form, movie, QString(), titleID, false));
         const QString picture = AppPath() + "/page.jpg";
         ASSERT_TRUE(MakePictureFixture(picture, 64, 48, qRgb(30, 60, 120)));
-        ASSERT_TRUE(form->FreshNewMenuDialog().CreateAviFromaPic(picture, AppPath() + "/page.avi", QString()));
+        ASSERT_TRUE(form->FreshNewMenuDialog().CreateAviFromaPic(picture, AppPath() + "/" + menuVideo, QString()));
         menuID = form->AddNewMenu(false);
         ASSERT_FALSE(menuID.isEmpty());
         Click(Element(menuID.toInt()));
@@ -87,6 +87,31 @@ TEST_F(BuildRoadTest, ANewProjectWithAPictureMenuBecomesOneDivXFile) {
     source = Element(Project().GetPropertyInNode(source, "mediaSourceID").toInt());
     EXPECT_EQ(Project().GetPropertyInNode(source, "location"), AppPath() + "/page.avi")
         << "the tree keeps its locations";
+}
+
+// A menu video whose name is as long as a file's may be, or nearly, builds as
+// any other: the work files named after it have its name cut short to fit.
+TEST_F(BuildRoadTest, AMenuVideoOfTheLongestNameBuilds) {
+    const struct {
+        const char* what;
+        QString name;
+    } names[] = {
+        {"255 bytes", QString(251, 'm') + ".avi"},
+        {"233 bytes of two-byte letters", QString(114, QChar(0x0119)) + "m.avi"},
+    };
+    ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.what);
+        if (!titleID.isEmpty()) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);  // the one before
+        MakeProject(n.name);
+        ExpectCheckAnsweredYes();
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        const QString output = AppPath() + "/Untitled.divx";
+        const QString info = MuxerInfo(output);
+        EXPECT_TRUE(info.contains(QString("button %1 at 8 8 20 12: highlight 0").arg(buttonID))) << info.toStdString();
+        ASSERT_TRUE(QFile::remove(output));
+    }
 }
 
 TEST_F(BuildRoadTest, AMuxerThatFailsStopsTheBuildWithItsLineAndTranscript) {

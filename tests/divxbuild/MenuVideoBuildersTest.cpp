@@ -229,9 +229,9 @@ TEST_F(MenuVideoBuildersTest, VisibleCliRunsATwoLineBatchThatEndsWithAPause) {
     const QString output = Out("dos.avi");
     ASSERT_TRUE(BuildAviFromPic(output, Picture("menu.jpg"), 2, ""));
     EXPECT_EQ(style, WindowStyle::NormalFocus);
-    // The temporary AVI beside the output, named after it with six letters of its own.
+    // The temporary AVI beside the output, named after it with the program's mark and a number.
     const QRegularExpression line(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape("\"" + QString(CLI_EXE) + "\" -i \"" + output) + "\\.[A-Za-z]{6}\\.avi\\.avi" +
+        QRegularExpression::escape("\"" + QString(CLI_EXE) + "\" -i \"" + output) + "\\.orvelline\\.[1-9]\\.avi\\.avi" +
         QRegularExpression::escape("\" -o \"" + output + "\" -q\r\npause\r\n")));
     EXPECT_TRUE(line.match(QString::fromUtf8(batch)).hasMatch()) << batch.toStdString();
     EXPECT_EQ(Leftovers(), QStringList{"dos.avi"});

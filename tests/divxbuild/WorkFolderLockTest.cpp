@@ -133,17 +133,21 @@ TEST_F(WorkFolderLockTest, TheCleanUpLeavesTheLockAndAFolderThatCannotBeLockedSt
 }
 
 // A menu-video encoder killed during a build leaves its part in the work
-// folder; the next build's preparation removes it, and only it.
+// folder; the next build's preparation removes it, and only it: files of the
+// user's whose names look like a part's stay, in the work folder and beside
+// the output.
 TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsAKilledWriterLeftAndNothingElse) {
     Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
     OpenBuildProject();
     // An encoder's in the work folder, and one of the final file beside it.
     const QStringList parts{KilledEncodersPart(Work("74_menu.jpg.avi")),
                             KilledEncodersPart(AppPath() + "/project.divx")};
-    const QStringList others{WriteProgramFile("tmp/74_menu.jpg.avi.part"),
-                             WriteProgramFile("tmp/74_menu.jpg.avi.ABCDEFG.part"), WriteProgramFile("tmp/notes.part"),
-                             WriteProgramFile("tmp/74_menu.jpg.avi.ABCDEF.part.txt"),
-                             WriteProgramFile("other.divx.ABCDEF.part")};
+    QStringList others;
+    for (const char* name :
+         {"tmp/74_menu.jpg.avi.part", "tmp/74_menu.jpg.avi.ABCDEFG.part", "tmp/notes.part",
+          "tmp/74_menu.jpg.avi.ABCDEF.part.txt", "tmp/74_menu.jpg.avi.backup.part", "tmp/notes.backup.part",
+          "tmp/Family.Summer.avi.avi", "project.divx.backup.part", "other.divx.ABCDEF.part"})
+        others << WriteProgramFile(name);
     mnuCreateDivX_Click(*form);
     ASSERT_TRUE(Built());
     for (const QString& part : parts) EXPECT_FALSE(QFile::exists(part)) << part.toStdString();

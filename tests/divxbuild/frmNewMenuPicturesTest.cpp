@@ -98,9 +98,9 @@ TEST_F(NewMenuPicturesTest, VideoNameGetsAviUnlessItEndsSoAndTheTemporaryFileFol
         const QString video = name == QString("a.AVI") ? path : path + ".avi";
         EXPECT_TRUE(dialog->CreateAviFromaPic(picture, path, ""));
         EXPECT_EQ(dialog->lblVideo->text(), video);
-        // The video's name, six letters of its own and ".avi.avi".
+        // The video's name, the program's mark, a number and ".avi.avi".
         EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(video) +
-                                                                           "\\.[A-Za-z]{6}\\.avi\\.avi"))
+                                                                           "\\.orvelline\\.[1-9]\\.avi\\.avi"))
                         .match(inputs.last())
                         .hasMatch())
             << inputs.last().toStdString();
@@ -333,7 +333,7 @@ TEST_F(NewMenuPicturesTest, WhileAnotherCopyHoldsTheWorkFolderEncodersOfFixedNam
 
 // An encoder killed as it wrote a video leaves its part beside it; making the
 // video of that name again removes it, but neither the part another copy of
-// the program is writing for that name nor files of names like it.
+// the program is writing for that name nor the user's files of names like it.
 TEST_F(NewMenuPicturesTest, MakingAVideoAgainRemovesWhatAKilledEncoderLeftOfIt) {
     const QString video = AppPath() + "/menu.avi";
     if (IsSecondCopy()) {
@@ -346,7 +346,6 @@ TEST_F(NewMenuPicturesTest, MakingAVideoAgainRemovesWhatAKilledEncoderLeftOfIt) 
         std::getline(std::cin, line);  // until the first copy has looked
         return;
     }
-    const QString stale = KilledEncodersPart(video);
     const std::unique_ptr<QProcess> copy = StartSecondCopy();
     QByteArray said;
     auto live = [&] { return QString::fromUtf8(said).section("writing ", 1).section('\n', 0, 0); };
@@ -355,8 +354,14 @@ TEST_F(NewMenuPicturesTest, MakingAVideoAgainRemovesWhatAKilledEncoderLeftOfIt) 
         said += copy->readAll();
     }
     ASSERT_TRUE(QFile::exists(live())) << said.toStdString();
-    const QStringList kept{live(), WriteProgramFile("menu.avi.part"), WriteProgramFile("menu.avi.abc.part"),
-                           WriteProgramFile("menu.avi.ABCDEF.part.old"), WriteProgramFile("other.avi.ABCDEF.part")};
+    const QString stale = KilledEncodersPart(video);
+    const QStringList kept{live(),
+                           WriteProgramFile("menu.avi.part"),
+                           WriteProgramFile("menu.avi.abc.part"),
+                           WriteProgramFile("menu.avi.backup.part"),
+                           WriteProgramFile("menu.avi.ABCDEF.part.old"),
+                           WriteProgramFile("menu.avi.orvelline.part"),
+                           WriteProgramFile("other.avi.ABCDEF.part")};
 
     EXPECT_TRUE(dialog->CreateAviFromaPic(picture, video, ""));
     EXPECT_TRUE(AviFile::Open(video));
@@ -367,10 +372,10 @@ TEST_F(NewMenuPicturesTest, MakingAVideoAgainRemovesWhatAKilledEncoderLeftOfIt) 
 }
 
 // A copy of the program killed while it wrote a menu video's temporary AVI
-// leaves it beside the user's files; the next video made in that folder
-// removes it, but neither the temporary of another copy still writing one, nor
-// files of names like it.
-TEST_F(NewMenuPicturesTest, MakingAVideoRemovesTheTemporaryVideosKilledCopiesLeftBesideIt) {
+// leaves it beside the user's files; making that video again removes it, but
+// neither the temporary of another copy still making that video, nor the
+// user's files and folders whose names look like the program's own.
+TEST_F(NewMenuPicturesTest, MakingAVideoAgainRemovesTheTemporaryAKilledCopyLeftOfIt) {
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString folder = AppPath() + "/videos";
     if (IsSecondCopy()) {
@@ -408,11 +413,15 @@ TEST_F(NewMenuPicturesTest, MakingAVideoRemovesTheTemporaryVideosKilledCopiesLef
     ASSERT_TRUE(killed->waitForFinished(60000));
     ASSERT_TRUE(QFile::exists(left)) << "left by the killed copy";
     ASSERT_TRUE(QFile::exists(live)) << "the killed copy's video did not take the running copy's temporary";
-    const QStringList kept{
-        live, WriteProgramFile("videos/menu.avi.avi.avi"), WriteProgramFile("videos/menu.avi.ABCDEF.avi"),
-        WriteProgramFile("videos/menu.avi.ABCD3F.avi.avi"), WriteProgramFile("videos/menu.avi.ABCDEF.avi.avi.old")};
+    QStringList kept{live};
+    for (const char* name : {"menu.avi.avi.avi", "menu.avi.ABCDEF.avi", "menu.avi.ABCD3F.avi.avi",
+                             "menu.avi.backup.avi.avi", "menu.avi.ABCDEF.avi.avi.old", "Family.Summer.avi.avi",
+                             "trip.backup.avi.avi", "menu.avi.kept-backup/menu.avi"}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(folder + "/" + name).path()));
+        kept << WriteProgramFile(QStringLiteral("videos/") + name);
+    }
 
-    EXPECT_TRUE(dialog->CreateAviFromaPic(picture, folder + "/other.avi", ""));
+    EXPECT_TRUE(dialog->CreateAviFromaPic(picture, folder + "/menu.avi", ""));
     EXPECT_FALSE(QFile::exists(left));
     for (const QString& file : kept) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     running->closeWriteChannel();
@@ -429,7 +438,8 @@ class PictureMenuBuildTest : public BuildTest {};
 // A build killed while it made a menu video of a picture leaves the video it
 // had made before kept aside in the work folder. The next build clears what
 // was kept there without a word, for the work folder's files are the
-// program's own; what a running copy keeps aside there stays.
+// program's own; what a running copy keeps aside there stays, and so do
+// folders and files a user put there under names like the program's own.
 TEST_F(PictureMenuBuildTest, TheNextBuildClearsWhatAKilledBuildKeptAsideInTheWorkFolder) {
     Settings().MethodForPicToMenu = 1;
     Settings().DonNotInvolveCliExe = true;  // the writer's video is the menu video
@@ -455,9 +465,16 @@ TEST_F(PictureMenuBuildTest, TheNextBuildClearsWhatAKilledBuildKeptAsideInTheWor
     ASSERT_EQ(running.KeepAside({Work("other.avi")}), QStringList());
     const QStringList live = keptFolders().filter("other.avi");
     ASSERT_EQ(live.size(), 1);
+    ASSERT_TRUE(QDir().mkpath(Work("notes.kept-abc123")));
+    QStringList users;
+    for (const char* name : {"notes.kept-abc123/notes.txt", "Family.Summer.avi.avi", "trip.backup.avi.avi",
+                             "4_page.jpg.avi.backup.avi.avi", "4_page.jpg.avi.backup.part"})
+        users << Work(name);
+    for (const QString& file : users) WriteTestFile(file, "the user's");
 
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.contains(Work("FinalDivX.bat"))) << "built";
-    EXPECT_EQ(keptFolders(), live);
+    EXPECT_EQ(keptFolders(), QStringList{"notes.kept-abc123"} + live);
+    for (const QString& file : users) EXPECT_EQ(ReadTestFile(file), "the user's") << file.toStdString();
     EXPECT_TRUE(AviFile::Open(video));
 }

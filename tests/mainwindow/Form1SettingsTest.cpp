@@ -5,6 +5,7 @@
 
 #include "mainwindow/Splitter.h"
 #include "platform/files.h"
+#include "platform/wholefile.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
@@ -128,4 +129,25 @@ TEST_F(Form1Test, TheNextStartRemovesTheSettingsAKilledRunLeftButNotAnotherCopys
     ExpectPassed(*copy);
     EXPECT_EQ(Beside(), QStringList());
     EXPECT_EQ(ReadTestFile(settings), others);
+}
+
+// Orvelline.ini a link into another folder: the settings are written beside
+// the file it leads to, where a run killed as they take their name leaves its
+// part; the next start removes it there.
+TEST_F(Form1Test, TheNextStartRemovesTheSettingsAKilledRunLeftBesideTheFileALinkLeadsTo) {
+    const QString elsewhere = TestProgramFolder() + "/elsewhere";
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    WriteTestFile(elsewhere + "/settings.ini", "[General]\r\nLeft=100\r\n");
+    ASSERT_TRUE(QFile::link(elsewhere + "/settings.ini", SettingsFilePath()));
+    const auto Beside = [&] { return QDir(elsewhere).entryList(QDir::Files); };
+    const int killed = StatusOfChild([] {
+        StopAtRename(SECCOMP_RET_KILL_PROCESS);
+        return SaveValues() ? 1 : 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(killed)) << killed;
+    ASSERT_EQ(Beside().size(), 2);
+
+    const auto form = Start();
+    EXPECT_EQ(Beside(), QStringList{"settings.ini"});
+    EXPECT_TRUE(QFileInfo(SettingsFilePath()).isSymLink());
 }

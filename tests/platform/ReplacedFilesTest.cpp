@@ -45,7 +45,8 @@ TEST(ReplacedFiles, ANameAsLongAsAFilesMayBeIsKeptAsideAndGivenBack) {
             EXPECT_EQ(replaced.KeepAside({file}), QStringList());
             EXPECT_FALSE(QFile::exists(file));
             ASSERT_EQ(KeptFolders().size(), 1);
-            EXPECT_TRUE(n.name.startsWith(KeptFolders().first().chopped(12))) << "named after the file";
+            EXPECT_TRUE(n.name.startsWith(KeptFolders().first().section(".orvelline.kept-", 0, 0)))
+                << "named after the file";
             WriteTestFile(file, "the new video");
             if (completed) replaced.LetGo();
             else

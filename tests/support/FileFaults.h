@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
@@ -161,6 +165,118 @@ inline bool StopAtFileWrite(uint32_t action) {
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, action);
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
     return file_faults::InstallFilter(filter.data(), size);
+}
+
+namespace file_faults {
+
+// Refuses every open with O_TMPFILE with "Operation not supported", as a file
+// system that makes no unnamed file does, and meets every flock with
+// lockAction, for the calling process from here on; seccomp's flags say how
+// the filter is installed. What installing it returns: a listener with
+// SECCOMP_FILTER_FLAG_NEW_LISTENER, -1 when the system refuses it.
+inline int InstallUnnamedFilesRefusal(uint32_t lockAction, unsigned int flags) {
+    const uint32_t unnamed = uint32_t(O_TMPFILE & ~O_DIRECTORY);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(__NR_flock), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, lockAction),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(__NR_openat), 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, unnamed, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
+    return int(::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program));
+}
+
+// A message of one byte that carries one descriptor across a socket.
+struct DescriptorMessage {
+    char byte = 0;
+    iovec data{&byte, 1};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+
+    DescriptorMessage() {
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof(control);
+    }
+    DescriptorMessage(const DescriptorMessage&) = delete;
+    DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+};
+
+// Hands descriptor over the socket to the process at its other end.
+inline bool SendDescriptor(int socket, int descriptor) {
+    DescriptorMessage sent;
+    cmsghdr* header = CMSG_FIRSTHDR(&sent.message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &descriptor, sizeof(int));
+    return descriptor >= 0 && ::sendmsg(socket, &sent.message, 0) == 1;
+}
+
+// The descriptor SendDescriptor hands over the socket; -1 when none comes within a minute.
+inline int ReceiveDescriptor(int socket) {
+    pollfd waiting{socket, POLLIN, 0};
+    DescriptorMessage received;
+    if (::poll(&waiting, 1, 60000) != 1 || ::recvmsg(socket, &received.message, MSG_CMSG_CLOEXEC) != 1) return -1;
+    const cmsghdr* header = CMSG_FIRSTHDR(&received.message);
+    if (!header || header->cmsg_type != SCM_RIGHTS) return -1;
+    int descriptor = -1;
+    std::memcpy(&descriptor, CMSG_DATA(header), sizeof(int));
+    return descriptor;
+}
+
+}  // namespace file_faults
+
+// From here on the calling process makes no unnamed file (O_TMPFILE), as on a
+// file system that has none; for a child process, as it cannot be undone.
+// False when the system refuses it.
+inline bool RefuseUnnamedFiles() { return file_faults::InstallUnnamedFilesRefusal(SECCOMP_RET_ALLOW, 0) == 0; }
+
+// Runs body in a child process that makes no unnamed file (RefuseUnnamedFiles)
+// and whose first lock of a file waits until atFirstLock has run in this
+// process: what another copy of the program does between the making of a file
+// and its locking. Whether body gave true; nothing when this system cannot
+// stop a process so.
+inline std::optional<bool> InChildStoppedAtItsFirstLock(const std::function<bool()>& body,
+                                                        const std::function<void()>& atFirstLock) {
+    enum Code { kTrue = 0, kFalse = 1, kNoFilter = 2 };
+    int sockets[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return std::nullopt;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(sockets[0]);
+        const int listener =
+            file_faults::InstallUnnamedFilesRefusal(SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER);
+        if (!file_faults::SendDescriptor(sockets[1], listener)) ::_exit(kNoFilter);
+        ::close(listener);
+        ::_exit(body() ? kTrue : kFalse);
+    }
+    ::close(sockets[1]);
+    const int listener = child > 0 ? file_faults::ReceiveDescriptor(sockets[0]) : -1;
+    ::close(sockets[0]);
+    // Each lock goes on once this process has answered it; the listener hangs up
+    // when the child has ended.
+    for (bool first = true; listener >= 0; first = false) {
+        pollfd waiting{listener, POLLIN, 0};
+        if (::poll(&waiting, 1, 60000) != 1 || !(waiting.revents & POLLIN)) break;
+        seccomp_notif request{};
+        if (::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) continue;
+        if (first) atFirstLock();
+        seccomp_notif_resp answer{request.id, 0, 0, SECCOMP_USER_NOTIF_FLAG_CONTINUE};
+        ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+    }
+    if (listener >= 0) ::close(listener);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    if (WEXITSTATUS(status) == kNoFilter) return std::nullopt;
+    return WEXITSTATUS(status) == kTrue;
 }
 
 // Writes a file into folder until its file system holds no byte more.

@@ -2,7 +2,7 @@
 // Outputs a writer must put where the file system puts them: one named through
 // a linked folder and "..", which lead into another file system than the one
 // the link stands on, and one whose name is 250 bytes long, which the file
-// system takes while a temporary name 12 bytes longer would not fit.
+// system takes while the name of its part, longer by the part's ending, would not fit.
 
 #include "platform/outputfile.h"
 #include "support/FileFaults.h"

@@ -248,14 +248,14 @@ TEST_F(MenuVideoNameFixture, PagesAKilledCreateKeptAsideAreToldOfOnceAndLeftAsTh
     Dialogs().ExpectMessage(
         "A Create that did not finish kept these files aside, and they are still there as they "
         "were:\r\n" +
-        Folder() + "/old.avi.kept-");
+        Folder() + "/old.avi.orvelline.kept-");
     EXPECT_NE(CreateWith(Generator::Chapters, *form, Window(), ""), "");
     Dialogs().VerifyAllShown();
     EXPECT_EQ(Dialogs().Shown().size(), 2) << "the question of the name, and the kept pages told once";
     EXPECT_TRUE(AviFile::Open(first)) << "the new video";
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Dirs | QDir::Hidden).filter(".kept-"), left);
     for (const QString& folder : left) {
-        const QString page = folder.section(".kept-", 0, 0);
+        const QString page = folder.section(".orvelline.kept-", 0, 0);
         EXPECT_EQ(ReadTestFile(Folder() + "/" + folder + "/" + page),
                   page == "old.avi" ? "an earlier menu video" : "an earlier second page");
     }

@@ -1,0 +1,105 @@
+// The parts a file is written into before it takes its name: what a writer
+// killed part way leaves is removed by the next write of that file, on either
+// road a part is made by (unnamed and locked before it is named, or made under
+// its name where the file system makes no unnamed file), and nothing else is:
+// not another copy's part, still being written, nor a user's file whose name
+// looks like a part's.
+
+#include "platform/app.h"
+#include "platform/outputfile.h"
+#include "platform/wholefile.h"
+#include "support/FileFaults.h"
+#include "support/SecondCopy.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <iostream>
+#include <QDir>
+#include <string>
+
+namespace {
+
+enum class Road { Unnamed, Named };
+
+// Runs write in a child process that makes its parts by road; its exit code.
+int InChildOnRoad(Road road, const std::function<int()>& write) {
+    const int status = StatusOfChild([&] { return road == Road::Named && !RefuseUnnamedFiles() ? 77 : write(); });
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+FileWriteResult Replace(const QString& path, std::string_view bytes) {
+    return ReplaceFile(path, [bytes](const ByteSink& sink) { sink(bytes); });
+}
+
+QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+}  // namespace
+
+// A write of a file beside the part of another copy writing it, the parts two
+// writers killed as they took its name left (one on each road), and the
+// user's files of names like a part's: each write takes away the killed
+// writer's part, and only that.
+TEST(OutputFile, AWriteRemovesWhatKilledWritersLeftOfItsFileAndNothingElse) {
+    if (IsSecondCopy()) {
+        UseFirstCopysProgramFolder();
+        OutputFile writing(AppPath() + "/project.xml");
+        QString why;
+        ASSERT_TRUE(writing.Open(why)) << why.toStdString();
+        std::cout << "writing" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);  // until the first copy has written
+        return;
+    }
+    const QString file = WriteProgramFile("project.xml", "earlier");
+    const QStringList users{"project.xml.backup.part",
+                            "project.xml.part",
+                            "project.xml.orvelline.part",
+                            "project.xml.orvelline.10.part",
+                            "project.xml.orvelline.1.part.old",
+                            "project.xml.avi.avi",
+                            "Family.Summer.avi.avi",
+                            "other.xml.orvelline.1.part"};  // another file's
+    for (const QString& name : users) WriteProgramFile(name, "the user's");
+    const std::unique_ptr<QProcess> copy = StartSecondCopy();
+    QByteArray said;
+    while (!said.contains("writing\n") && copy->waitForReadyRead(60000)) said += copy->readAll();
+    const QStringList before = FilesIn(AppPath());
+    ASSERT_EQ(before.size(), users.size() + 2) << said.toStdString();  // the file and the living part
+
+    for (const Road road : {Road::Unnamed, Road::Named}) {
+        SCOPED_TRACE(road == Road::Named ? "made under its name" : "made unnamed");
+        const int killed = InChildOnRoad(road, [&] {
+            StopAtRename(SECCOMP_RET_KILL_PROCESS);
+            return Replace(file, "killed as it took the file's name") ? 0 : 1;
+        });
+        ASSERT_EQ(killed, -1);
+        ASSERT_EQ(FilesIn(AppPath()).size(), before.size() + 1) << "the killed writer's part";
+
+        const std::string bytes = road == Road::Named ? "written under its name" : "written unnamed";
+        EXPECT_EQ(InChildOnRoad(road, [&] { return Replace(file, bytes) ? 0 : 1; }), 0);
+        EXPECT_EQ(ReadTestFile(file), QByteArray::fromStdString(bytes));
+        EXPECT_EQ(FilesIn(AppPath()), before);
+        for (const QString& name : users)
+            EXPECT_EQ(ReadTestFile(AppPath() + "/" + name), "the user's") << name.toStdString();
+    }
+    copy->closeWriteChannel();
+    ExpectPassed(*copy);
+}
+
+// Where a file system makes no unnamed file, a part is made under its name
+// and only then locked; another copy's sweep that meets it in between, still
+// unlocked, takes it away. Its writer then makes it anew, and the file is written.
+TEST(OutputFile, APartASweepTookBeforeItsLockIsMadeAgain) {
+    const QString file = WriteProgramFile("project.xml", "earlier");
+    QStringList met;
+    const std::optional<bool> written = InChildStoppedAtItsFirstLock([&] { return bool(Replace(file, "replaced")); },
+                                                                     [&] {
+                                                                         met = FilesIn(AppPath());
+                                                                         DeleteStaleParts(file);
+                                                                     });
+    if (!written) GTEST_SKIP() << "no process can be stopped at its lock here";
+    EXPECT_EQ(met.size(), 2) << "the sweep met the part: " << met.join(' ').toStdString();
+    EXPECT_EQ(written, std::optional(true));
+    EXPECT_EQ(ReadTestFile(file), "replaced");
+    EXPECT_EQ(FilesIn(AppPath()), QStringList{"project.xml"});
+}
