@@ -59,14 +59,16 @@ void BarePugixmlParse(benchmark::State& state) {
 }
 BENCHMARK(BarePugixmlParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The program's own reading and parsing of the file, the first step of a load,
-// with the document of the last iteration kept until the next is parsed, as a
-// load keeps the open project's until the new one is in.
+// The program's own reading and parsing of the file, the first step of a load
+// (whose builders check the nesting), with the document of the last iteration
+// kept until the next is parsed, as a load keeps the open project's until the
+// new one is in.
 void ProgramXmlFileParse(benchmark::State& state) {
     auto kept = std::make_unique<pugi::xml_document>();
     for (auto _ : state) {
         auto doc = std::make_unique<pugi::xml_document>();
-        if (LoadXmlFile(*doc, Files().project)) state.SkipWithError("the project did not parse");
+        if (LoadXmlFile(*doc, Files().project, XmlNesting::CheckedByCaller))
+            state.SkipWithError("the project did not parse");
         kept = std::move(doc);
     }
     state.SetBytesProcessed(state.iterations() * Files().bytes);

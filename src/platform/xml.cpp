@@ -71,33 +71,68 @@ std::optional<TopLevelFault> TopLevelFaultOf(const pugi::xml_document& doc) {
     return std::nullopt;
 }
 
-// The parser's error, or the fault of a document that parsed but is not one.
-std::optional<XmlParseError> Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result,
+// Numbered on from the top-level faults.
+constexpr int kNestedTooDeepCode = 21;
+
+// The first element nested deeper than kXmlDepthLimit, in document order; none
+// when there is none. pugixml's walk follows the nodes' parent links, not the stack.
+pugi::xml_node FirstNestedTooDeep(pugi::xml_document& doc) {
+    struct Walker : pugi::xml_tree_walker {
+        pugi::xml_node found;
+        bool for_each(pugi::xml_node& node) override {
+            // depth() is 0 for the root.
+            if (depth() < kXmlDepthLimit || node.type() != pugi::node_element) return true;
+            found = node;
+            return false;
+        }
+    } walker;
+    doc.traverse(walker);
+    return walker.found;
+}
+
+// The parser's error, or the fault of a document that parsed but is not one
+// (its nesting left out when the caller checks that).
+std::optional<XmlParseError> Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, XmlNesting nesting,
                                      const std::function<QByteArray()>& text) {
     if (!result) {
         doc.reset();
         return ErrorAt(text(), result);
     }
-    const std::optional<TopLevelFault> fault = TopLevelFaultOf(doc);
-    if (!fault) return std::nullopt;
-    const ptrdiff_t offset = fault->node ? fault->node.offset_debug() : PTRDIFF_MAX;
+    if (const std::optional<TopLevelFault> fault = TopLevelFaultOf(doc)) {
+        const ptrdiff_t offset = fault->node ? fault->node.offset_debug() : PTRDIFF_MAX;
+        doc.reset();
+        return ErrorAt(text(), offset, fault->code, QString::fromUtf8(fault->reason));
+    }
+    if (nesting == XmlNesting::CheckedByCaller) return std::nullopt;
+    const pugi::xml_node tooDeep = FirstNestedTooDeep(doc);
+    if (!tooDeep) return std::nullopt;
+    const ptrdiff_t offset = tooDeep.offset_debug();
     doc.reset();
-    return ErrorAt(text(), offset, fault->code, QString::fromUtf8(fault->reason));
+    return NestedTooDeepError(text(), offset);
+}
+
+std::optional<XmlParseError> LoadBytes(pugi::xml_document& doc, const QByteArray& utf8, XmlNesting nesting) {
+    const pugi::xml_parse_result result =
+        doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
+    return Checked(doc, result, nesting, [&] { return utf8; });
 }
 
 }  // namespace
 
+XmlParseError NestedTooDeepError(const QByteArray& utf8, ptrdiff_t offset) {
+    return ErrorAt(utf8, offset, kNestedTooDeepCode,
+                   QStringLiteral("Elements are nested more than %1 deep.").arg(kXmlDepthLimit));
+}
+
 std::optional<XmlParseError> LoadXmlBytes(pugi::xml_document& doc, const QByteArray& utf8) {
-    const pugi::xml_parse_result result =
-        doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
-    return Checked(doc, result, [&] { return utf8; });
+    return LoadBytes(doc, utf8, XmlNesting::CheckedOnLoad);
 }
 
 std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString& text) {
     return LoadXmlBytes(doc, text.toUtf8());
 }
 
-std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path) {
+std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path, XmlNesting nesting) {
     QFile file(FileSystemPath(path));
     if (!file.open(QIODevice::ReadOnly)) {
         doc.reset();
@@ -109,17 +144,17 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
     // A file of known size is read into a buffer the document takes over and
     // parses in place, as pugixml's own file loading does: no copy of the text.
     const qint64 size = file.isSequential() ? 0 : file.size();
-    if (size <= 0) return LoadXmlBytes(doc, file.readAll());
+    if (size <= 0) return LoadBytes(doc, file.readAll(), nesting);
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(static_cast<size_t>(size)));
     if (!buffer || file.read(buffer, size) != size || !file.atEnd()) {  // the file changed while it was read
         if (buffer) pugi::get_memory_deallocation_function()(buffer);
         file.seek(0);
-        return LoadXmlBytes(doc, file.readAll());
+        return LoadBytes(doc, file.readAll(), nesting);
     }
     const pugi::xml_parse_result result =
         doc.load_buffer_inplace_own(buffer, static_cast<size_t>(size), kParseOptions, pugi::encoding_utf8);
     // The parse changed the buffer; an error is placed in the file as it is.
-    return Checked(doc, result, [&] {
+    return Checked(doc, result, nesting, [&] {
         file.seek(0);
         return file.readAll();
     });
@@ -150,7 +185,7 @@ bool ParsesAsXml(const char* utf8) {
     thread_local pugi::xml_document scratch;
     copy.assign(text);
     return scratch.load_buffer_inplace(copy.data(), copy.size(), kParseOptions, pugi::encoding_utf8) &&
-           !TopLevelFaultOf(scratch);
+           !TopLevelFaultOf(scratch) && !FirstNestedTooDeep(scratch);
 }
 
 QString XmlText(const pugi::xml_node& node) {

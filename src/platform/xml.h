@@ -6,8 +6,9 @@
 //
 // Loading is strict where pugixml is lenient: a document is exactly one root
 // element with nothing but blanks, comments and processing instructions around
-// it (the declaration first, a document type before the root). Anything else
-// there, or no root at all, is a parse error.
+// it (the declaration first, a document type before the root), its elements
+// nested at most kXmlDepthLimit deep. Anything else there, no root at all, or
+// deeper nesting is a parse error.
 
 #include "platform/wholefile.h"
 
@@ -27,12 +28,29 @@ struct XmlParseError {
     QString reason;
 };
 
+// How deep elements may nest in a document that loads, the root counted as 1.
+// A project nests about ten deep; the bound keeps a hostile file from the walks
+// over documents and project trees that go down a level per call.
+inline constexpr int kXmlDepthLimit = 1000;
+
+// Who refuses elements nested deeper than kXmlDepthLimit: the loading, with a
+// walk of its own, or a caller whose walk of the whole document refuses them as
+// it goes (NestedTooDeepError): on a large document the loading's walk takes
+// about as long again as the parse.
+enum class XmlNesting { CheckedOnLoad, CheckedByCaller };
+
 // Parses text into doc (replacing what it held). Nothing on success.
 std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString& text);
 // Parses UTF-8 bytes into doc, as LoadXmlText does.
 std::optional<XmlParseError> LoadXmlBytes(pugi::xml_document& doc, const QByteArray& utf8);
 // Parses a UTF-8 file into doc; a missing or unreadable file is an error too.
-std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path);
+std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path,
+                                         XmlNesting nesting = XmlNesting::CheckedOnLoad);
+
+// The parse error of an element nested deeper than kXmlDepthLimit, found by a
+// caller's walk: placed by the element's offset_debug() in the UTF-8 text its
+// document was parsed from.
+XmlParseError NestedTooDeepError(const QByteArray& utf8, ptrdiff_t offset);
 
 // Whether UTF-8 text parses as an XML document, by the same rules.
 bool ParsesAsXml(const char* utf8);

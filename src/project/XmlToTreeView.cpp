@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <QFile>
 #include <QFileInfo>
 #include <string>
 #include <string_view>
@@ -24,6 +25,8 @@ namespace {
 // Why a load stops part way; the caller undoes what was built.
 struct LoadRefused {
     QString message;
+    // Where an element nested deeper than kXmlDepthLimit starts, in the text loaded.
+    std::optional<ptrdiff_t> nestedTooDeepAt = {};
 };
 
 // The parser's name for a node, as the tree shows it.
@@ -176,11 +179,14 @@ private:
 };
 
 // Builds tree nodes from parsed XML into a sink, counting the load keys in
-// counters.
+// counters. It goes down a level per call, and refuses an element nested
+// deeper than kXmlDepthLimit before it goes there: a file is parsed without a
+// walk of its own for that.
 template <typename Sink>
 class TreeBuilder {
 public:
-    TreeBuilder(Sink& sink, LoadCounters& counters) : sink_(sink), counters_(counters) {}
+    // depth: that of the element whose children are added first; 0 for top-level nodes.
+    TreeBuilder(Sink& sink, LoadCounters& counters, int depth = 0) : sink_(sink), counters_(counters), depth_(depth) {}
 
     // One node at the top of the input; an element comes with its attributes
     // and, unless alone, its children. The node made.
@@ -238,8 +244,10 @@ private:
     }
 
     void AddXmlChildrenToTree(TreeNode* node, const pugi::xml_node& element) {
+        ++depth_;
         for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
             AddChild(node, element, child);
+        --depth_;
     }
 
     // A comment that parses as XML is its element's tag; any other is a leaf
@@ -261,6 +269,8 @@ private:
     TreeNode* AddElement(TreeNode* node, const pugi::xml_node& parent, const pugi::xml_node& element, bool alone) {
         static const QString procinstrImage = QStringLiteral("procinstr"), actionImage = QStringLiteral("action");
         static const QString& otherImage = ImageOfElement(std::string_view());  // "node", for names outside the table
+        if (depth_ >= kXmlDepthLimit && element.type() == pugi::node_element)
+            throw LoadRefused{QString(), element.offset_debug()};
         const std::string_view name = NodeName(element);
         const QString& image = IsProcessingInstruction(element) ? procinstrImage : ImageOfElement(name);
         const bool belowAction = &image == &otherImage && NameIs(parent.name(), "action");
@@ -273,17 +283,26 @@ private:
 
     Sink& sink_;
     LoadCounters& counters_;
+    int depth_;  // of the element whose children are being added
 };
 
-// Runs the building of a load; the message when it stops part way.
+// Runs the building of a load; why it stops part way, if it does.
 template <typename Build>
-std::optional<QString> Refusal(Build build) {
+std::optional<LoadRefused> Refusal(Build build) {
     try {
         build();
         return std::nullopt;
-    } catch (const LoadRefused& refused) { return refused.message; } catch (const VbError& error) {
-        return error.Description();
+    } catch (const LoadRefused& refused) { return refused; } catch (const VbError& error) {
+        return LoadRefused{error.Description()};
     }
+}
+
+// Tells why a load was refused: an element nested too deep as a parse error
+// placed in the UTF-8 text loaded, anything else in a message.
+void ShowRefusal(const LoadRefused& refused, const std::function<QByteArray()>& text) {
+    if (refused.nestedTooDeepAt) ShowXmlParseError(NestedTooDeepError(text(), *refused.nestedTooDeepAt));
+    else
+        MsgBox(refused.message, vbExclamation | vbOKOnly);
 }
 
 }  // namespace
@@ -324,6 +343,7 @@ struct LoadPart {
     pugi::xml_node first, last;
     size_t parentPart;  // the part that holds element alone
     bool alone;
+    int depth;  // of element; 0 for top-level nodes
 };
 
 constexpr size_t kNoPart = std::numeric_limits<size_t>::max();
@@ -335,16 +355,17 @@ class LoadPlan {
 public:
     LoadPlan(const pugi::xml_document& doc, qint64 bytes, size_t target) : target_(target) {
         const pugi::xml_node root = doc.first_child();
-        parts.push_back({pugi::xml_node(), root, root, kNoPart, true});
-        CutChildren(0, root, root.next_sibling() ? root.next_sibling().offset_debug() : bytes);
+        parts.push_back({pugi::xml_node(), root, root, kNoPart, true, 0});
+        CutChildren(0, root, root.next_sibling() ? root.next_sibling().offset_debug() : bytes, 1);
         if (root.next_sibling())
-            parts.push_back({pugi::xml_node(), root.next_sibling(), doc.last_child(), kNoPart, false});
+            parts.push_back({pugi::xml_node(), root.next_sibling(), doc.last_child(), kNoPart, false, 0});
     }
 
     std::vector<LoadPart> parts;
 
 private:
-    void CutChildren(size_t parentPart, const pugi::xml_node& element, ptrdiff_t end) {
+    // An element nested too deep is left in a run, whose builder refuses it.
+    void CutChildren(size_t parentPart, const pugi::xml_node& element, ptrdiff_t end, int depth) {
         std::optional<LoadPart> run;
         size_t runBytes = 0;
         auto endRun = [&] {
@@ -358,13 +379,14 @@ private:
             const ptrdiff_t childEnd = next ? next.offset_debug() : end;
             const size_t bytes = static_cast<size_t>(std::max<ptrdiff_t>(childEnd - childStart, 0));
             childStart = childEnd;
-            if (bytes > target_ && child.type() == pugi::node_element && child.first_child()) {
+            if (bytes > target_ && depth < kXmlDepthLimit && child.type() == pugi::node_element &&
+                child.first_child()) {
                 endRun();
-                parts.push_back({element, child, child, parentPart, true});
-                CutChildren(parts.size() - 1, child, childEnd);
+                parts.push_back({element, child, child, parentPart, true, depth});
+                CutChildren(parts.size() - 1, child, childEnd, depth + 1);
                 continue;
             }
-            if (!run) run = LoadPart{element, child, child, parentPart, false};
+            if (!run) run = LoadPart{element, child, child, parentPart, false, depth};
             run->last = child;
             runBytes += bytes;
             if (runBytes >= target_) endRun();
@@ -406,17 +428,17 @@ QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
 }
 
 // Builds a document's nodes into a fresh tree on several threads, and lets the
-// document go as soon as every node is built. The message when the load is
-// refused: the first reason in document order.
-std::optional<QString> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
-                                      TreeView& fresh, int32_t& nextObjectID) {
+// document go as soon as every node is built. Why the load is refused: the
+// first reason in document order.
+std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
+                                          TreeView& fresh, int32_t& nextObjectID) {
     std::optional<LoadPlan> plan(std::in_place, *doc, bytes,
                                  std::max<size_t>(static_cast<size_t>(bytes) / (16 * threads), 256));
     const size_t count = plan->parts.size();
     TreeBulkBuild build(fresh, count);
     std::vector<TreeNode*> partNodes(count, nullptr);  // of the parts alone
     std::vector<PartObjectIds> objectIds(count);
-    std::vector<std::optional<QString>> refusals(count);
+    std::vector<std::optional<LoadRefused>> refusals(count);
     std::vector<size_t> alone, runs;
     for (size_t p = 0; p < count; ++p) (plan->parts[p].alone ? alone : runs).push_back(p);
 
@@ -427,7 +449,7 @@ std::optional<QString> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, q
         if (cut.parentPart != kNoPart && !parent) return;  // its parent failed; the load is refused
         part.SetParent(parent);
         PartSink sink(part, objectIds[p]);
-        TreeBuilder builder(sink, part.Counters());
+        TreeBuilder builder(sink, part.Counters(), cut.depth);
         refusals[p] = Refusal([&] {
             for (pugi::xml_node node = cut.first;; node = node.next_sibling()) {
                 TreeNode* made = cut.element ? builder.AddChild(parent, cut.element, node, cut.alone)
@@ -448,7 +470,7 @@ std::optional<QString> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, q
     const bool keysOnce = build.Finish(threads, keys ? *keys : TreeBulkBuild::NumberedKeys());
     if (keys) {
         // Plain objectIDs can only be refused for being taken twice.
-        if (!keysOnce) return FirstPlainObjectIdTwice(*keys);
+        if (!keysOnce) return LoadRefused{FirstPlainObjectIdTwice(*keys)};
         if (!keys->byPart.empty()) nextObjectID = std::max(nextObjectID, static_cast<int32_t>(keys->largest) + 1);
         return std::nullopt;
     }
@@ -469,7 +491,7 @@ std::optional<QString> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, q
 // A file of the given size into the tree, built on threads threads (0: node by node).
 bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 bytes) {
     auto doc = std::make_unique<pugi::xml_document>();
-    if (auto error = LoadXmlFile(*doc, path)) {
+    if (auto error = LoadXmlFile(*doc, path, XmlNesting::CheckedByCaller)) {
         ShowXmlParseError(*error);
         return false;
     }
@@ -481,7 +503,7 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
     ProjectTree& project = Project();
     TreeView fresh;
     int32_t nextObjectID = project.NextObjectID;
-    std::optional<QString> refusal;
+    std::optional<LoadRefused> refusal;
     if (threads > 0) {
         refusal = BuildOnThreads(std::move(doc), bytes, threads, fresh, nextObjectID);
     } else {
@@ -494,7 +516,10 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
         doc.reset();
     }
     if (refusal) {
-        MsgBox(*refusal, vbExclamation | vbOKOnly);
+        ShowRefusal(*refusal, [&path] {
+            QFile file(FileSystemPath(path));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        });
         return false;
     }
     project.NextObjectID = nextObjectID;
@@ -519,8 +544,8 @@ namespace {
 
 // Builds into the tree with build, through a sink that adds at relative; the
 // counters and NextObjectID go on from the load. False, after a message, when
-// the load is refused part way, once takeBack has taken out what was built.
-bool BuildIntoTree(TreeView& tree, TreeNode* relative, TreeRelationship relationship,
+// the load of text is refused part way, once takeBack has taken out what was built.
+bool BuildIntoTree(const QString& text, TreeView& tree, TreeNode* relative, TreeRelationship relationship,
                    const std::function<void(TreeBuilder<TreeSink>&)>& build,
                    const std::function<void(TreeSink&)>& takeBack) {
     ProjectTree& project = Project();
@@ -529,7 +554,7 @@ bool BuildIntoTree(TreeView& tree, TreeNode* relative, TreeRelationship relation
     TreeBuilder builder(sink, counters);
     if (const auto refusal = Refusal([&] { build(builder); })) {
         takeBack(sink);
-        MsgBox(*refusal, vbExclamation | vbOKOnly);
+        ShowRefusal(*refusal, [&text] { return text.toUtf8(); });
         return false;
     }
     tree.Counters() = counters;
@@ -546,7 +571,7 @@ bool LoadXmlStringToTree(const QString& text, TreeView& tree, TreeNode* relative
         return false;
     }
     return BuildIntoTree(
-        tree, relative, relationship,
+        text, tree, relative, relationship,
         [&doc](TreeBuilder<TreeSink>& builder) {
             for (const pugi::xml_node& node : doc.children()) builder.AddTopLevelNode(node, QString());
         },
@@ -565,7 +590,7 @@ bool LoadXmlContentToNode(const QString& text, TreeView& tree, TreeNode* node) {
     removeChildren();
     node->SetTag(QString());
     return BuildIntoTree(
-        tree, node, tvwChild,
+        text, tree, node, tvwChild,
         [&doc, node](TreeBuilder<TreeSink>& builder) { builder.AddContent(node, doc.document_element()); },
         [&removeChildren](TreeSink&) { removeChildren(); });
 }

@@ -24,7 +24,8 @@ std::optional<TreeKey> ObjectIdLoadKey(const char* utf8Value);
 void ShowXmlParseError(const XmlParseError& error);
 
 // Replaces the tree's content with the project file at path. False, after a
-// message, when the file does not parse, its first node is not the root element
+// message, when the file does not parse (elements nested deeper than
+// kXmlDepthLimit are a parse error too), its first node is not the root element
 // "RidUZazadOdorezi" or an objectID cannot be taken; the tree, the load counters,
 // NextObjectID and TreeXmlDoc are then as they were. A large file's tree is
 // built on several threads. The parsed file is let go as soon as the tree is

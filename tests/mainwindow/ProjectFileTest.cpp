@@ -5,10 +5,12 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "platform/xml.h"
 #include "project/TreeViewToXml.h"
 #include "properties/frmProp.h"
 #include "support/FileFaults.h"
 #include "support/MediaFixtures.h"
+#include "support/SecondCopy.h"
 
 #include <iostream>
 #include <QTimer>
@@ -366,6 +368,38 @@ TEST_F(ProjectWindowTest, BadFilesLeaveTheOpenProjectAsItWas) {
         EXPECT_EQ(form->windowTitle(), CaptionFor("project.xml"));
         EXPECT_EQ(form->RecentFiles(), QStringList{path});
     }
+}
+
+// File > Open of a file nested 100,000 deep, in a run of its own so that a
+// fault ends that run alone: the parse error says where the nesting goes too
+// deep, and the open project stays with its change. One nested to the limit
+// opens and saves as it was into another folder.
+TEST_F(ProjectWindowTest, AFileNestedPastTheLimitIsRefusedAndOneToTheLimitOpens) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
+    const QString path = WriteProject("project.xml");
+    OpenFile(*form, path);
+    ChangeMenuName("Kept");
+
+    ExpectFileDialog(DialogKind::OpenFile, WriteProject("deep.xml", NestedProject(100000)));
+    Dialogs().ExpectMessage("Save it now?", vbNo);
+    Dialogs().ExpectMessage(QStringLiteral("Line Number: %1\r\nLine Position: 2\r\n").arg(kXmlDepthLimit + 1));
+    form->Item("mnuOpen")->trigger();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().last().title, "XML Parse Error");
+    EXPECT_EQ(Shared().ProjectPath, path);
+    EXPECT_EQ(MenuName(), "Kept");
+    EXPECT_TRUE(Shared().FileChanged);
+    EXPECT_EQ(form->windowTitle(), CaptionFor("project.xml"));
+
+    const QByteArray deepest = NestedProject(kXmlDepthLimit, true);
+    ExpectFileDialog(DialogKind::OpenFile, WriteProject("deepest.xml", deepest));
+    Dialogs().ExpectMessage("Save it now?", vbNo);
+    form->Item("mnuOpen")->trigger();
+    const QString copy = WriteProject("copies/deepest.xml", "");
+    ExpectFileDialog(DialogKind::SaveFile, copy);
+    form->Item("mnuSaveAs")->trigger();
+    EXPECT_EQ(Shared().ProjectPath, copy);
+    EXPECT_EQ(ReadTestFile(copy), deepest);
 }
 
 TEST_F(ProjectWindowTest, CloseEmptiesTheWindow) {

@@ -32,10 +32,11 @@ TEST(Xml, ParseErrorsCarryLineAndPosition) {
 }
 
 // One root element with only blanks, comments and processing instructions around
-// it, whether the text is loaded, read from a file or only tested.
-TEST(Xml, ADocumentIsOneRootElementAndNothingElseAroundIt) {
+// it, nested at most the limit deep, whether the text is loaded, read from a file
+// or only tested; deeper nesting is refused at the first element too deep.
+TEST(Xml, ADocumentIsOneRootElementWithNothingAroundItNestedAtMostTheLimit) {
     struct Case {
-        const char* text;
+        QByteArray text;
         int line = 0;  // 0: the text is a document
         int linePos = 0;
     };
@@ -54,15 +55,17 @@ TEST(Xml, ADocumentIsOneRootElementAndNothingElseAroundIt) {
         {"<a/><!DOCTYPE a>", 1, 15},
         {"<!--only a comment-->", 1, 22},
         {"", 1, 1},
+        {NestedProject(kXmlDepthLimit)},
+        {NestedProject(kXmlDepthLimit + 1), kXmlDepthLimit + 1, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.left(80).toStdString());
         pugi::xml_document doc;
         const std::optional<XmlParseError> error = LoadXmlText(doc, c.text);
         const QString path = TestProgramFolder() + "/case.xml";
         WriteTestFile(path, c.text);
         const std::optional<XmlParseError> fileError = LoadXmlFile(doc, path);
-        EXPECT_EQ(ParsesAsXml(c.text), c.line == 0);
+        EXPECT_EQ(ParsesAsXml(c.text.constData()), c.line == 0);
         if (c.line == 0) {
             EXPECT_FALSE(error);
             EXPECT_FALSE(fileError);

@@ -1,3 +1,4 @@
+#include "platform/xml.h"
 #include "project/TreeViewToXml.h"
 #include "ProjectFiles.h"
 #include "ProjectTestSupport.h"
@@ -164,6 +165,45 @@ TEST_F(FileLoad, ParseErrorMessageNamesCodeLinePositionAndReason) {
     EXPECT_TRUE(lines[4].startsWith("Line Position: ")) << lines[4].toStdString();
     EXPECT_TRUE(lines[5].startsWith("Reason: ") && lines[5].size() > 8) << lines[5].toStdString();
     EXPECT_EQ(lines[6], "");
+}
+
+// A file nested deeper than the limit is refused with the parse-error message
+// where its nesting goes too deep, the open project staying, whether its tree
+// is built node by node or on threads; one nested to the limit loads either way
+// and saves back as it was. The refusals just past the limit come first, so
+// that a load which refuses nothing stops this test before it goes down
+// 100,000 levels.
+TEST_F(FileLoad, NestingPastTheLimitIsRefusedAndToTheLimitSavesBackAsItWas) {
+    Project().NextObjectID = 0;
+    ASSERT_TRUE(OpenText(HandWrittenProject()));
+    const QStringList before = Outline(Tree());
+    const QString where = QStringLiteral(
+                              "Line Number: %1\r\nLine Position: 2\r\n"
+                              "Reason: Elements are nested more than %2 deep.\r\n")
+                              .arg(kXmlDepthLimit + 1)
+                              .arg(kXmlDepthLimit);
+    const struct {
+        int depth;
+        int threads;
+    } refused[] = {{kXmlDepthLimit + 1, 0}, {kXmlDepthLimit + 1, 2}, {100000, 0}, {100000, 2}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(testing::Message() << c.depth << " deep on " << c.threads << " threads");
+        Dialogs().ExpectMessage(where);
+        ASSERT_FALSE(LoadXmlFileToTree(WriteProgramFile("deep.xml", NestedProject(c.depth)), Tree(), c.threads));
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Outline(Tree()), before);
+        EXPECT_EQ(Project().NextObjectID, 26);
+    }
+
+    const QByteArray deepest = NestedProject(kXmlDepthLimit, true);
+    const QString path = WriteProgramFile("deepest.xml", deepest);
+    const QString saved = TestProgramFolder() + "/saved.xml";
+    for (const int threads : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), threads));
+        SaveTreeToXmlFile(Tree(), saved, true);
+        EXPECT_EQ(ReadFile(saved), deepest);
+    }
 }
 
 using StringLoad = ProjectTest;

@@ -28,6 +28,14 @@ inline QByteArray ReadTestFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A project whose elements nest depth deep, the root counted: an "a" in each
+// element down to an empty one, each on a line of its own unless oneLine.
+inline QByteArray NestedProject(int depth, bool oneLine = false) {
+    const QByteArray lineBreak = oneLine ? "" : "\n";
+    return "<RidUZazadOdorezi>" + (lineBreak + "<a>").repeated(depth - 2) + lineBreak + "<a/>" +
+           QByteArray("</a>").repeated(depth - 2) + "</RidUZazadOdorezi>";
+}
+
 // The text in UTF-16, little-endian, behind its byte-order mark.
 inline QByteArray Utf16LeWithMark(const QString& text) {
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
