@@ -14,20 +14,24 @@
 //   16-minute movie in which each chapter shows pictures of its own, of 2 and
 //   of 60 seconds, with buttons of the default 120 x 90 and of 240 x 180 (laid
 //   3 x 3 so that they stay inside the page): each Create in a child process of
-//   its own, so that none inherits another's memory, paired with ffmpeg
-//   encoding the frames of the video it made, with the same codec settings,
-//   from 32-bit frames read from memory (encoding alone), and decoding that
-//   video and encoding its frames in one process. The headline, ratio, is the
-//   Create's time over the encoding alone, as least, median and most of 5
-//   pairs; it holds on an otherwise idle machine. Beside it the same of the
-//   processor time (cpu_ratio), the ratio over decoding and encoding, the peak
-//   memory of the whole process during the Create (the most of the pairs) and
-//   its peak before, the time a frame of the page's video takes, the cores the
-//   bench ran on and the load of the machine.
+//   its own, so that none inherits another's memory, between two runs of
+//   ffmpeg with the same codec settings. The floor encodes the frames of the
+//   video the Create made from 32-bit frames read from memory (the encoding
+//   alone); the peer is the one command a user would run for the page: the page
+//   picture, eight inputs of the movie seeked to the chapters' starts, scaled
+//   to the buttons and laid over it in place, encoded alike. The ratios of the
+//   Create's time to each (ratio_to_floor, the goal's, and ratio_to_peer), as
+//   least, median and most of 5 pairs; beside them the same of the processor
+//   time to the floor's (cpu_ratio), each side's share of the cores (its
+//   processor time over its time on the clock), the peak memory of the whole
+//   process during the Create (the most of the pairs) and its peak before, the
+//   time a frame of the page's video takes, the cores the bench ran on and the
+//   load of the machine. The peer's command is printed for each case.
 
 #include "BenchSupport.h"
 #include "divxbuild/frmNewMenu.h"
 #include "divxbuild/MenuVideoBuilders.h"
+#include "generators/chaptermenu/ChapterPagePicture.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/PageDrawing.h"
 #include "generators/pageeditor/PageEditor.h"
@@ -55,6 +59,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRect>
+#include <QRegularExpression>
 #include <vector>
 
 namespace {
@@ -191,7 +197,8 @@ BENCHMARK(CreateAviFromaPic3TimesBaseline)->Unit(benchmark::kMillisecond)->Itera
 
 // ---- A moving page in a process of its own ---------------------------------
 
-constexpr int kTwoMinutes = 2 * 60 * 25;
+constexpr int kFramesASecond = 25;  // the bench project's
+constexpr int kTwoMinutes = 2 * 60 * kFramesASecond;
 
 // A 16-minute movie for chapters two minutes apart and their 60 seconds, in
 // which every chapter shows pictures of its own, so that chapters shown in each
@@ -251,18 +258,9 @@ void LayButtonsInAGrid(frmVisualMenuForChapters& window, const QSize& page, cons
     window.PlacePictures(false, true);
 }
 
-// In the child: one Create of a moving page of 8 chapters of the movie, spacing
-// frames apart, of the seconds given, with buttons width wide (3 : 4 high), its
-// video written to video. Prints the peak memory before and after it in
-// kilobytes, its milliseconds, the frames of its video and its processor time
-// in milliseconds, the encoder programs it ran included.
-int RunMovingPage(Form1& form, const QStringList& arguments) {
-    const QString movie = arguments[0], video = arguments[4];
-    const int seconds = arguments[1].toInt(), width = arguments[2].toInt(), spacing = arguments[3].toInt();
-    int id = 100;
-    if (!OpenBenchProject(Title(3, 8, id, movie.toUtf8(), spacing), 1000)) return 1;
-    frmVisualMenuForChapters window(form);
-    window.show();
+// The chapter buttons of the moving page laid out as the Create will lay them:
+// eight a page, each width wide and 3 : 4 high.
+void LayOutMovingPage(frmVisualMenuForChapters& window, int width) {
     window.Combo1->setCurrentIndex(0);
     window.CompleteThumbnails();
     window.Option2->click();  // eight a page
@@ -274,6 +272,26 @@ int RunMovingPage(Form1& form, const QStringList& arguments) {
         std::accumulate(window.lbl.begin() + 1, window.lbl.begin() + 9, QRect(),
                         [](const QRect& all, const PageLabel* label) { return all | label->geometry(); });
     if (!QRect(QPoint(0, 0), page).contains(buttons)) LayButtonsInAGrid(window, page, button);
+}
+
+// In the child: one Create of a moving page of 8 chapters of the movie, spacing
+// frames apart, of the seconds given, with buttons width wide, its video
+// written to video; before it, the page's picture without its buttons is saved
+// to page for the peer. Prints on its first line the peak memory before and
+// after the Create in kilobytes, its milliseconds, the frames of its video and
+// its processor time in milliseconds, the encoder programs it ran included;
+// then a line for each button: its chapter's start frame and its left, top,
+// width and height on the page.
+int RunMovingPage(Form1& form, const QStringList& arguments) {
+    const QString movie = arguments[0], video = arguments[4], page = arguments[5];
+    const int seconds = arguments[1].toInt(), width = arguments[2].toInt(), spacing = arguments[3].toInt();
+    int id = 100;
+    if (!OpenBenchProject(Title(3, 8, id, movie.toUtf8(), spacing), 1000)) return 1;
+    frmVisualMenuForChapters window(form);
+    window.show();
+    LayOutMovingPage(window, width);
+    PageGradient gradient;
+    if (!ChapterPagePicture(window, 1, 1, gradient).save(page, "BMP")) return 1;
     window.Text1->setText(QString::number(seconds));
     const qint64 before = PeakKilobytes();
     const double cpuBefore = ProcessCpuMs();
@@ -284,15 +302,24 @@ int RunMovingPage(Form1& form, const QStringList& arguments) {
     if (window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty()) return 1;
     const qint64 elapsed = timer.elapsed();
     std::printf("%lld %lld %lld %d %.0f\n", static_cast<long long>(before), static_cast<long long>(PeakKilobytes()),
-                static_cast<long long>(elapsed), seconds * 25 + 1, ProcessCpuMs() - cpuBefore);
+                static_cast<long long>(elapsed), seconds * kFramesASecond + 1, ProcessCpuMs() - cpuBefore);
+    // The bench's program folder has no border picture, so that a button shows
+    // its thumbnail alone, as the peer lays it.
+    for (const ChapterButtonPlace& button : ChapterButtonPlaces(window)) {
+        const QRect& place = button.place;
+        std::printf("%d %d %d %d %d\n", window.Chapters[button.chapter].FrameTag.toInt(), place.x(), place.y(),
+                    place.width(), place.height());
+    }
     return 0;
 }
 
 // The time of one run of a program, on the clock and of the processor (user
-// and system), in milliseconds.
+// and system, its children included), in milliseconds.
 struct Timed {
     double wallMs = 0;
     double cpuMs = 0;
+    // How much of a core it had while it ran: above 1 on several at once.
+    double Share() const { return cpuMs / wallMs; }
 };
 
 // One run of ffmpeg with arguments; nothing when it failed.
@@ -315,32 +342,98 @@ QString RawFramesFile() {
                : BenchFolder() + "/frames.bgra";
 }
 
-// ffmpeg encoding the frames of video as the menu videos are encoded: from
-// the frames as 32-bit pixels, the form the Create hands them to its encoder
-// in, written to a file beforehand (encoding alone); and decoding the video to
-// such frames and encoding them in one process, as the Create decodes its
-// movie and encodes. Nothing when a process failed.
-struct FfmpegEncoding {
-    Timed encodingAlone;
-    double decodingAndEncodingMs = 0;
-};
-
-std::optional<FfmpegEncoding> FfmpegEncodesTheFramesOf(const QString& video) {
+// The floor: ffmpeg encoding the frames of video as the menu videos are
+// encoded, from the frames as 32-bit pixels, the form the Create hands them to
+// its encoder in, written to a file beforehand, so that only the encoding is
+// timed. Nothing when a process failed.
+std::optional<Timed> FfmpegEncodesTheFramesAlone(const QString& video) {
     const std::unique_ptr<AviFile> file = AviFile::Open(video);
     if (!file || file->Info().streams == 0) return std::nullopt;
     const AviRect frame = file->StreamInfo(0).frame;
     const QString size = QStringLiteral("%1x%2").arg(frame.right - frame.left).arg(frame.bottom - frame.top);
-    const QStringList decoding = {"-v", "error", "-threads", "1", "-i", video, "-vf", "format=bgra"};
     const QString raw = RawFramesFile();
-    const bool written = TimedFfmpeg(decoding + QStringList{"-f", "rawvideo", "-y", raw}).has_value();
-    const std::optional<Timed> alone = written ? TimedFfmpeg(QStringList{"-v", "error", "-f", "rawvideo", "-pix_fmt",
-                                                                         "bgra", "-s", size, "-r", "25", "-i", raw} +
-                                                             FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"))
-                                               : std::nullopt;
+    const bool written =
+        TimedFfmpeg({"-v", "error", "-threads", "1", "-i", video, "-vf", "format=bgra", "-f", "rawvideo", "-y", raw})
+            .has_value();
+    const std::optional<Timed> alone =
+        written ? TimedFfmpeg(QStringList{"-v", "error", "-f", "rawvideo", "-pix_fmt", "bgra", "-s", size, "-r",
+                                          QString::number(kFramesASecond), "-i", raw} +
+                              FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"))
+                : std::nullopt;
     QFile::remove(raw);
-    const std::optional<Timed> whole = TimedFfmpeg(decoding + FfmpegEncodingOptions(BenchFolder() + "/ffmpeg.avi"));
-    if (!alone || !whole) return std::nullopt;
-    return FfmpegEncoding{*alone, whole->wallMs};
+    return alone;
+}
+
+// A chapter of the moving page as the peer lays it.
+struct PeerChapter {
+    int start = 0;  // its first frame in the movie
+    QRect button;
+};
+
+// The peer: the one ffmpeg command a user would run for the moving page the
+// Create makes. The page picture is held for every frame; each chapter is an
+// input of the movie seeked to its start, scaled to its button and laid over
+// the page in place; the frames are encoded as the menu videos are. For two
+// chapters it reads:
+//
+//   ffmpeg -v error -loop 1 -framerate 25 -i page.bmp -ss 1.2 -i movie.avi -ss 2.8 -i movie.avi
+//     -filter_complex '[1:v]scale=120:90[c1];[0:v][c1]overlay=60:40[p1];[2:v]scale=120:90[c2];[p1][c2]overlay=240:40'
+//     -frames:v 51 -c:v mpeg4 -vtag DIVX -q:v 3 -g 300 -bf 0 -pix_fmt yuv420p -threads 1 -an -y peer.avi
+QStringList PeerArguments(const QString& page, const QString& movie, const QList<PeerChapter>& chapters, int frames,
+                          const QString& output) {
+    QStringList arguments{"-v", "error", "-loop", "1", "-framerate", QString::number(kFramesASecond), "-i", page};
+    QStringList filters;
+    QString laid = "[0:v]";
+    for (int c = 1; c <= chapters.size(); ++c) {
+        const QRect& button = chapters[c - 1].button;
+        arguments << "-ss" << QString::number(double(chapters[c - 1].start) / kFramesASecond) << "-i" << movie;
+        const QString next = c < chapters.size() ? QStringLiteral("[p%1]").arg(c) : QString();
+        filters << QStringLiteral("[%1:v]scale=%2:%3[c%1]").arg(c).arg(button.width()).arg(button.height())
+                << QStringLiteral("%1[c%2]overlay=%3:%4%5").arg(laid).arg(c).arg(button.x()).arg(button.y()).arg(next);
+        laid = next;
+    }
+    return arguments + QStringList{"-filter_complex", filters.join(';'), "-frames:v", QString::number(frames)} +
+           FfmpegEncodingOptions(output);
+}
+
+// program and its arguments as a shell takes them, to be copied and run by hand.
+QString CommandLine(const QString& program, const QStringList& arguments) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./:=,+-]+$"));
+    QStringList words{program};
+    for (const QString& argument : arguments)
+        words << (plain.match(argument).hasMatch() ? argument : "'" + QString(argument).replace("'", R"('\'')") + "'");
+    return words.join(' ');
+}
+
+// What a Create in a child process of its own told.
+struct ChildCreate {
+    Timed time;
+    double beforeMb = 0;  // the child's peak memory before the Create
+    double peakMb = 0;    // and after it
+    int frames = 0;       // of its video
+    QList<PeerChapter> chapters;
+};
+
+// Runs the child with arguments; nothing when it failed.
+std::optional<ChildCreate> CreateInAChild(const QStringList& arguments) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    child.waitForFinished(-1);
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> figures = lines.first().split(' ');
+    if (child.exitCode() != 0 || figures.size() != 5) return std::nullopt;
+    ChildCreate created{{figures[2].toDouble(), figures[4].toDouble()},
+                        figures[0].toDouble() / 1024,
+                        figures[1].toDouble() / 1024,
+                        figures[3].toInt(),
+                        {}};
+    for (const QByteArray& line : lines.mid(1)) {
+        const QList<QByteArray> place = line.split(' ');
+        if (place.size() != 5) return std::nullopt;
+        created.chapters << PeerChapter{place[0].toInt(),
+                                        QRect(place[1].toInt(), place[2].toInt(), place[3].toInt(), place[4].toInt())};
+    }
+    return created;
 }
 
 // The load average of the machine over the last minute.
@@ -367,68 +460,108 @@ void Spread(benchmark::State& state, const std::string& name, const std::vector<
     state.counters[name + "_max"] = *std::max_element(values.begin(), values.end());
 }
 
-// Each iteration a pair: the Create in a child process of its own, so that
-// none inherits another's memory, and ffmpeg encoding the frames of the video
-// it made, one right after the other, the order changing from pair to pair so
-// that the load of the machine falls on both alike. The headline, ratio, is the
-// Create's time over ffmpeg's encoding alone, pair by pair;
-// ratio_to_decode_encode is over ffmpeg decoding and encoding. cpu_ratio is
-// the processor time of the Create's process (its encoder programs included)
-// over that of ffmpeg's encoding alone: the Create reads its movie on several
-// threads, so that on a busy machine its time measures the scheduler as much
-// as the work, while its processor time does not. The cores the bench may run
-// on and the load of the machine before and after are reported beside them.
+// The peer's command for the case state runs, printed for anyone to run by hand.
+void PrintThePeer(const benchmark::State& state, const QStringList& peer) {
+    std::fprintf(stderr,
+                 "The peer of %lld s, buttons %lld wide, chapters %lld frames apart (its files live in the "
+                 "bench's folder while it runs):\n%s\n",
+                 static_cast<long long>(state.range(0)), static_cast<long long>(state.range(1)),
+                 static_cast<long long>(state.range(2)), qPrintable(CommandLine(ToolPath("ffmpeg"), peer)));
+}
+
+// The figures of a moving page's pairs, one of each a pair.
+struct MovingPagePairs {
+    std::vector<double> toFloor, toPeer, cpuToFloor, createMs, floorMs, peerMs, createShare, floorShare, peerShare,
+        peakMb, beforeMb;
+    double frames = 0;
+
+    void Add(const ChildCreate& created, const Timed& floor, const Timed& peer) {
+        const Timed& create = created.time;
+        toFloor.push_back(create.wallMs / floor.wallMs);
+        toPeer.push_back(create.wallMs / peer.wallMs);
+        cpuToFloor.push_back(create.cpuMs / floor.cpuMs);
+        createMs.push_back(create.wallMs);
+        floorMs.push_back(floor.wallMs);
+        peerMs.push_back(peer.wallMs);
+        createShare.push_back(create.Share());
+        floorShare.push_back(floor.Share());
+        peerShare.push_back(peer.Share());
+        peakMb.push_back(created.peakMb);
+        beforeMb.push_back(created.beforeMb);
+        frames += created.frames;
+    }
+
+    void Report(benchmark::State& state) const {
+        Spread(state, "ratio_to_floor", toFloor);
+        Spread(state, "ratio_to_peer", toPeer);
+        Spread(state, "cpu_ratio", cpuToFloor);
+        state.counters["create_share"] = Median(createShare);
+        state.counters["floor_share"] = Median(floorShare);
+        state.counters["peer_share"] = Median(peerShare);
+        state.counters["create_ms"] = Median(createMs);
+        state.counters["floor_ms"] = Median(floorMs);
+        state.counters["peer_ms"] = Median(peerMs);
+        state.counters["ms_per_frame"] = std::accumulate(createMs.begin(), createMs.end(), 0.0) / frames;
+        state.counters["peak_mb"] = *std::max_element(peakMb.begin(), peakMb.end());
+        state.counters["before_create_mb"] = Median(beforeMb);
+    }
+};
+
+// Each iteration the Create in a child process of its own, so that none
+// inherits another's memory, between its two baselines, each run right after
+// the other on the same cores: the floor, ffmpeg encoding alone the frames of
+// the video the Create made, and the peer, the one ffmpeg command a user would
+// run for the page. Which baseline goes first changes from pair to pair, so
+// that the load of the machine falls on all three alike. The goal's ratio is
+// ratio_to_floor, the Create's time over the floor's, pair by pair;
+// ratio_to_peer is over the peer's; cpu_ratio is the processor time of the
+// Create's process (its encoder programs included) over the floor's. Each
+// side's share is its processor time over its time on the clock: the cores it
+// had while it ran. The Create reads its movie on several threads and the
+// encoders run on one, so that where other work takes the cores the shares
+// fall unevenly and the times measure the scheduler as much as the work. The
+// cores the bench may run on and the load of the machine before and after are
+// reported beside them.
 void MovingPageOf8Chapters(benchmark::State& state) {
+    if (ToolPath("ffmpeg").isEmpty())
+        return state.SkipWithError("ffmpeg is not installed (scripts/setup.sh installs it): no movie, floor or peer");
     if (LongMovie().isEmpty()) return state.SkipWithError("the movie was not made");
     const double loadBefore = LoadAverage();
-    const QString video = BenchFolder() + "/moving.avi";
-    std::vector<double> ratios, ratiosToWhole, cpuRatios, createMs, createCpuMs, aloneMs, aloneCpuMs, wholeMs, peakMb,
-        beforeMb;
-    double frames = 0;
+    const QString video = BenchFolder() + "/moving.avi", page = BenchFolder() + "/moving-page.bmp";
+    const QStringList child = {"--child=moving",
+                               LongMovie(),
+                               QString::number(state.range(0)),
+                               QString::number(state.range(1)),
+                               QString::number(state.range(2)),
+                               video,
+                               page};
+    // A first Create, not counted, makes the video the floor encodes and the page the peer lays.
+    const std::optional<ChildCreate> first = CreateInAChild(child);
+    if (!first) return state.SkipWithError("the child process failed");
+    const QStringList peer =
+        PeerArguments(page, LongMovie(), first->chapters, first->frames, BenchFolder() + "/peer.avi");
+    PrintThePeer(state, peer);
+    MovingPagePairs pairs;
     for (auto _ : state) {
-        const auto create = [&]() -> std::optional<QList<QByteArray>> {
-            QFile::remove(video);
-            QProcess child;
-            child.start(QCoreApplication::applicationFilePath(),
-                        {"--child=moving", LongMovie(), QString::number(state.range(0)),
-                         QString::number(state.range(1)), QString::number(state.range(2)), video});
-            child.waitForFinished(-1);
-            const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-            if (child.exitCode() != 0 || figures.size() != 5) return std::nullopt;
-            return figures;
+        std::optional<Timed> floor, peered;
+        const auto runBaseline = [&](bool theFloor) {
+            if (theFloor) {
+                floor = FfmpegEncodesTheFramesAlone(video);
+            } else {
+                peered = TimedFfmpeg(peer);
+            }
         };
-        // ffmpeg goes first in every other pair, on the video the pair before made.
-        const bool createFirst = createMs.size() % 2 == 0;
-        std::optional<FfmpegEncoding> encoded;
-        if (!createFirst) encoded = FfmpegEncodesTheFramesOf(video);
-        const std::optional<QList<QByteArray>> figures = create();
-        if (!figures) return state.SkipWithError("the child process failed");
-        if (createFirst) encoded = FfmpegEncodesTheFramesOf(video);
-        if (!encoded) return state.SkipWithError("ffmpeg could not encode the frames");
-        beforeMb.push_back((*figures)[0].toDouble() / 1024);
-        peakMb.push_back((*figures)[1].toDouble() / 1024);
-        createMs.push_back((*figures)[2].toDouble());
-        frames += (*figures)[3].toDouble();
-        createCpuMs.push_back((*figures)[4].toDouble());
-        aloneMs.push_back(encoded->encodingAlone.wallMs);
-        aloneCpuMs.push_back(encoded->encodingAlone.cpuMs);
-        wholeMs.push_back(encoded->decodingAndEncodingMs);
-        ratios.push_back(createMs.back() / aloneMs.back());
-        ratiosToWhole.push_back(createMs.back() / wholeMs.back());
-        cpuRatios.push_back(createCpuMs.back() / aloneCpuMs.back());
-        state.SetIterationTime(createMs.back() / 1000);
+        const bool floorFirst = pairs.createMs.size() % 2 == 0;
+        runBaseline(floorFirst);
+        const std::optional<ChildCreate> created = CreateInAChild(child);
+        runBaseline(!floorFirst);
+        if (!created) return state.SkipWithError("the child process failed");
+        if (!floor) return state.SkipWithError("ffmpeg could not encode the frames");
+        if (!peered) return state.SkipWithError("the peer's ffmpeg command failed");
+        pairs.Add(*created, *floor, *peered);
+        state.SetIterationTime(created->time.wallMs / 1000);
     }
-    Spread(state, "ratio", ratios);
-    Spread(state, "ratio_to_decode_encode", ratiosToWhole);
-    Spread(state, "cpu_ratio", cpuRatios);
-    state.counters["create_ms"] = Median(createMs);
-    state.counters["create_cpu_ms"] = Median(createCpuMs);
-    state.counters["ffmpeg_encode_ms"] = Median(aloneMs);
-    state.counters["ffmpeg_encode_cpu_ms"] = Median(aloneCpuMs);
-    state.counters["ffmpeg_decode_encode_ms"] = Median(wholeMs);
-    state.counters["ms_per_frame"] = std::accumulate(createMs.begin(), createMs.end(), 0.0) / frames;
-    state.counters["peak_mb"] = *std::max_element(peakMb.begin(), peakMb.end());
-    state.counters["before_create_mb"] = Median(beforeMb);
+    pairs.Report(state);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
     state.SetLabel("cores " + CoresWeRunOn().toStdString());
@@ -445,7 +578,7 @@ BENCHMARK(MovingPageOf8Chapters)
 
 int main(int argc, char** argv) {
     AnswerOK answerOK;
-    const bool child = argc == 7 && std::strcmp(argv[1], "--child=moving") == 0;
+    const bool child = argc == 8 && std::strcmp(argv[1], "--child=moving") == 0;
     int applicationArgc = child ? 1 : argc;
     BenchApplication application(applicationArgc, argv, answerOK);
     MenuCreationBench bench(CLI_EXE, VIRTUALDUBMOD_EXE);
