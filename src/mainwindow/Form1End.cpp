@@ -37,11 +37,11 @@ private:
     Form1& form_;
 };
 
-// Unsaved work: a Create under way is not, as the copy leaves it out.
+// Unsaved work: a Create under way is not, as a copy or a save leaves it out.
 bool HasUnsavedProject() {
     if (Project().Tree().Count() == 0) return false;
-    const std::optional<ProjectBeforeCreate> before = ProjectBeforeCreateUnderWay();
-    return before ? before->fileChanged : Shared().FileChanged;
+    const CreateUnderWay* create = UsersCreate();
+    return create ? create->FileChanged() : Shared().FileChanged;
 }
 
 // A copy named to the user, and on a line below it, the project it is a copy of.

@@ -5,6 +5,7 @@
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
+#include "mainwindow/ProjectChecks.h"
 #include "platform/filelock.h"
 #include "project/ProjectWindowFixture.h"
 #include "project/TreeViewToXml.h"
@@ -48,6 +49,24 @@ protected:
             ASSERT_TRUE(program.waitForReadyRead(-1)) << output.toStdString();
             output += program.readAll();
         }
+    }
+
+    // The chapter window's Create on the project's first title, as its command
+    // runs it, into made.avi; the first page's menu, "" when it stopped.
+    QString CreateChapterMenus() {
+        frmVisualMenuForChapters chapters(*form);
+        chapters.show();
+        chapters.Combo1->setCurrentIndex(0);
+        chapters.CompleteThumbnails();
+        QString name = InFolder("made.avi"), setupButton;
+        return chapters.CreateFile(name, nullptr, nullptr, setupButton, false);
+    }
+    // What cli.exe's run of commandLine gives for a page that it makes: the page's still as its video.
+    static RunResult PageVideoMade(const QString& commandLine) {
+        const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
+        RunResult result;
+        result.ok = QFile::rename(words.value(2), words.value(4));
+        return result;
     }
 
     // In the process of its own: the program as its main starts it, with a
@@ -199,37 +218,111 @@ TEST_F(ProgramEndTest, TwoRunsAutoSavingInOneSecondKeepEachItsOwnCopy) {
 // A signal while a generator window makes its menus, taken in the event loop of
 // the encoder's wait at the second page: the copy holds the project as it was
 // before the Create, with the change made before it, and not the first page's
-// menu, which the Create takes back as the program ends.
+// menu, which the Create takes back as the program ends, nor what that menu
+// changed of the project (a LanguageMenus without menus takes its first menu as
+// its starting menu): the check finds in the copy what it finds in the project.
 TEST_F(ProgramEndTest, ASignalDuringACreateKeepsTheProjectAsItWasBeforeIt) {
     if (IsSecondCopy()) {
         form->ConnectEndRequests();
         OpenFile(*form, InFolder("project.xml"));
         MakeMenuVideosFromTheStills();
-        Project().UpdatePropertyInNode(GetNodeByKey("k30"), "menuName", "Earlier", false);
+        Project().UpdatePropertyInNode(GetNodeByKey("k40"), "languageCode", "de", false);
         Shared().FileChanged = true;
         SaveTreeToXmlFile(Project().Tree(), InFolder("before.xml"), true);
         EndTheProgramDuringTheSecondEncode();
         Dialogs().AllowMessage("");  // the video maker's and the window's reports
-        frmVisualMenuForChapters chapters(*form);
-        chapters.show();
-        chapters.Combo1->setCurrentIndex(0);
-        chapters.CompleteThumbnails();
-        QString name = InFolder("made.avi"), setupButton;
-        QMetaObject::invokeMethod(
-            qApp, [&] { chapters.CreateFile(name, nullptr, nullptr, setupButton, false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [this] { CreateChapterMenus(); }, Qt::QueuedConnection);
         EXPECT_EQ(QApplication::exec(), 0);
         SetRunAndWaitRecorder(nullptr);
         return;
     }
     CopyProgramData("frames");  // the picture buttons' border
-    WriteProject("project.xml", CreateTestProject());
-    const std::unique_ptr<QProcess> program = StartSecondCopy();
-    ExpectPassed(*program);
-    const QStringList copies = Copies();
-    ASSERT_EQ(copies.size(), 1);
-    const QByteArray copy = ReadTestFile(InFolder(copies.first()));
-    EXPECT_TRUE(copy.contains("menuName=\"Earlier\""));
-    EXPECT_EQ(copy, ReadTestFile(InFolder("before.xml")));
+    const struct {
+        const char* what;
+        bool menus;
+        QString checkSays;  // of the project and of the copy alike
+    } cases[] = {{"a project with menus", true, QString()},
+                 {"a project without menus", false, "Missing startingMenuID in Language Menu 40"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteProject("project.xml", c.menus ? CreateTestProject() : WithoutMenus(CreateTestProject()));
+        const std::unique_ptr<QProcess> program = StartSecondCopy();
+        ExpectPassed(*program);
+        const QStringList copies = Copies();
+        ASSERT_EQ(copies.size(), 1);
+        const QByteArray copy = ReadTestFile(InFolder(copies.first()));
+        EXPECT_TRUE(copy.contains("languageCode=\"de\""));
+        EXPECT_EQ(copy, ReadTestFile(InFolder("before.xml")));
+        OpenFile(*form, InFolder(copies.first()));
+        if (!c.checkSays.isEmpty()) Dialogs().ExpectMessage(c.checkSays);
+        EXPECT_EQ(CheckForErrors(*form, false), c.checkSays.isEmpty());
+        Dialogs().VerifyAllShown();
+        Shared().FileChanged = false;
+        for (const QString& left : QDir(TestProgramFolder()).entryList({"_tmpFile*"}, QDir::Files))
+            QFile::remove(InFolder(left));
+    }
+}
+
+// The session's end during a Create asks its question of the project as the
+// user has it, and Yes saves the project as it was before the Create, with the
+// change made before it; what the Create makes after that is unsaved work.
+TEST_F(ProgramEndTest, TheSessionsEndDuringACreateSavesTheProjectAsItWasBeforeIt) {
+    CopyProgramData("frames");
+    const QString project = WriteProject("project.xml", WithoutMenus(CreateTestProject()));
+    OpenFile(*form, project);
+    MakeMenuVideosFromTheStills();
+    Project().UpdatePropertyInNode(GetNodeByKey("k40"), "languageCode", "de", false);
+    Shared().FileChanged = true;
+    SaveTreeToXmlFile(Project().Tree(), InFolder("before.xml"), true);
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/false";
+    SetRunAndWaitRecorder([this, runs = 0](const QString& commandLine, WindowStyle) mutable {
+        if (runs++ == 1) {
+            Dialogs().ExpectMessage("File is not saved. Save it now?", vbYes);
+            EXPECT_TRUE(form->CommitData(true));
+        }
+        return PageVideoMade(commandLine);
+    });
+    EXPECT_NE(CreateChapterMenus(), "");
+    SetRunAndWaitRecorder(nullptr);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(ReadTestFile(project), ReadTestFile(InFolder("before.xml")));
+    EXPECT_TRUE(Shared().FileChanged) << "the menus made are not saved";
+}
+
+// A project without a file of its own, saved at the session's end during a
+// Create into another folder: its relative locations name the same files from
+// there, in the file and in what a Create that then stops gives back, which is
+// the project saved.
+TEST_F(ProgramEndTest, AProjectSavedUnderANewNameDuringACreateIsWhatItsTakeBackGivesBack) {
+    CopyProgramData("frames");
+    OpenFile(*form, WriteProject("project.xml", CreateTestProject()));
+    Shared().ProjectPath = InFolder("Untitled.xml");  // as a new project has it
+    Shared().ProjectUntitled = true;
+    Shared().FileChanged = true;
+    MakeMenuVideosFromTheStills();
+    QDir().mkpath(InFolder("P"));
+    const QString saved = InFolder("P/saved.xml");
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/false";
+    SetRunAndWaitRecorder([&, runs = 0](const QString& commandLine, WindowStyle) mutable {
+        if (runs++ == 0) return PageVideoMade(commandLine);
+        Dialogs().ExpectMessage("File is not saved. Save it now?", vbYes);
+        ExpectFileDialog(DialogKind::SaveFile, saved);
+        EXPECT_TRUE(form->CommitData(true));
+        Dialogs().ExpectMessage("The menus made before it were removed again.");
+        return RunResult();  // the second page's video is not made
+    });
+    EXPECT_EQ(CreateChapterMenus(), "");
+    SetRunAndWaitRecorder(nullptr);
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(ReadTestFile(saved).contains(R"(location="../movie.avi")"));
+    EXPECT_FALSE(ReadTestFile(saved).contains("DivXMediaMenu objectID=\"41\"")) << "no menu of the Create";
+    EXPECT_EQ(Project().GetPropertyInNode(GetNodeByKey("k4"), "location"), "../movie.avi");
+    SaveTreeToXmlFile(Project().Tree(), InFolder("P/taken back.xml"), true);
+    EXPECT_EQ(ReadTestFile(InFolder("P/taken back.xml")), ReadTestFile(saved));
+    EXPECT_FALSE(Shared().FileChanged);
+    EXPECT_EQ(Shared().ProjectPath, saved);
 }
 
 // The built program's own start: SIGINT ends it as SIGTERM does, and a write
