@@ -96,18 +96,22 @@ void Form1::SessionQuits() {
 }
 
 void Form1::ReportCopiesOfEndedRuns() {
-    const QList<EndedRunCopy> copies = TakeCopiesOfEndedRuns();
-    if (copies.isEmpty()) return;
+    const EndedRunCopies ended = TakeCopiesOfEndedRuns();
+    if (ended.copies.isEmpty()) return;
     QStringList lines;
-    for (const EndedRunCopy& copy : copies) lines << CopyLines(copy);
+    for (const EndedRunCopy& copy : ended.copies) lines << CopyLines(copy);
+    const QString when =
+        ended.held ? GetMsg(QStringLiteral("Form1"), 69,
+                            QStringLiteral("Open one to take its work back as a new project, and save that under a "
+                                           "name of your own: the copies are deleted when you exit the program."))
+                   : GetMsg(QStringLiteral("Form1"), 71,
+                            QStringLiteral("Open one to take its work back as a new project, and save that under a "
+                                           "name of your own. The program folder takes no file now: the copies "
+                                           "stay when you exit the program, and the next start names them again."));
     MsgBox(GetMsg(QStringLiteral("Form1"), 63,
                   QStringLiteral("The program did not end normally the last time. These auto-save copies of its "
                                  "work were kept:")) +
-               QStringLiteral("\n\n") + lines.join('\n') + QStringLiteral("\n\n") +
-               GetMsg(QStringLiteral("Form1"), 69,
-                      QStringLiteral("Open one to take the work back, and save it under a name of your own. They "
-                                     "are deleted when you exit the program, but for one you have open or saved "
-                                     "to.")),
+               QStringLiteral("\n\n") + lines.join('\n') + QStringLiteral("\n\n") + when,
            vbInformation, AppTitle(), this);
 }
 

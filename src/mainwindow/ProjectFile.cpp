@@ -182,6 +182,18 @@ bool WriteProject(Form1& form, const QString& path, bool autoSave) {
     return false;
 }
 
+// A save under the name of a copy the program keeps of a run's work (which the
+// program deletes) is refused, after a message.
+bool RefusedAsProgramCopy(Form1& form, const QString& path) {
+    if (!IsProgramCopy(path)) return false;
+    MsgBox(GetMsg(QStringLiteral("Form1"), 70,
+                  QStringLiteral("The program keeps its auto-save copies under this name, and deletes them. Save "
+                                 "the project under another name.")) +
+               QStringLiteral("\n") + path,
+           vbExclamation, AppTitle(), &form);
+    return true;
+}
+
 }  // namespace
 
 std::optional<QString> WriteProjectCopyTo(const QString& path) {
@@ -246,12 +258,15 @@ void OpenFile(Form1& form, const QString& aFile) {
     LoadMediaTracsFromMenuTracs();
     form.EnableItems(true);
     ShowNoNode(form);
-    shared.ProjectUntitled = false;
-    shared.FileChanged = false;
+    // A copy the program keeps of a run's work stays the program's: its work
+    // is a project without a file of its own, which Save asks a name for.
+    const bool copy = IsProgramCopy(aFile);
+    shared.ProjectUntitled = copy;
+    shared.FileChanged = copy;
     ShowProjectCaption(form);
     EnableNamedItems(form, {"mnuNormalize", "mnuCheck"}, true);
     form.Toolbar1Button(QStringLiteral("NoCreateOverlays"))->setChecked(false);
-    form.AddFileToRecent(shared.ProjectPath);
+    if (!copy) form.AddFileToRecent(shared.ProjectPath);
     EmptyUndoStack(form);
     RestartAutoSave(form);
     ReadProjectFPS(form);
@@ -266,7 +281,7 @@ bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThis
         // A name with another ending gets ".xml" behind it.
         if (target && target->right(4).toLower() != QLatin1String(".xml")) *target += QStringLiteral(".xml");
     }
-    if (!target) return false;
+    if (!target || (!IsTemp && RefusedAsProgramCopy(form, *target))) return false;
     // Into another folder, relative locations are rewritten to name the same files from there.
     RebasedLocations rebased =
         asksName ? RebaseLocations(GetPathOfFile(shared.ProjectPath), GetPathOfFile(*target)) : RebasedLocations();
@@ -285,7 +300,6 @@ bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThis
     if (!IsTemp) {
         shared.ProjectUntitled = false;
         shared.FileChanged = false;
-        KeepTakenCopy(*target);
         NoteUsersProjectSaved();
     }
     RestartAutoSave(form);
