@@ -71,6 +71,7 @@ void Form1::EndUnattended() {
     if (!end_.attended) return;  // already ending
     const bool unsaved = HasUnsavedProject();
     end_ = RunEnd{.asks = false, .keepsCopies = unsaved, .attended = false};
+    Shared().EndsUnattended = true;
     if (unsaved) SaveCopyUnattended();
     close();
     // Also ends a modal loop that is waiting for an answer.
@@ -91,7 +92,10 @@ bool Form1::CommitData(bool mayAsk) {
 }
 
 void Form1::SessionQuits() {
-    if (sessionEnd_) end_ = *sessionEnd_;
+    if (sessionEnd_) {
+        end_ = *sessionEnd_;
+        Shared().EndsUnattended = true;
+    }
     sessionEnd_.reset();
 }
 

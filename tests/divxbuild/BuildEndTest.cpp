@@ -1,9 +1,11 @@
 // Create DivX when the program's end comes during it: a signal to end while a
 // picture menu becomes a video leaves a copy of the project as the user has it,
-// and the session's end question saves that project.
+// the session's end question saves that project, and a signal while a batch of
+// the build runs opens nothing and tells nothing.
 
 #include "BuildFixture.h"
 
+#include "divxbuild/FinalDivX.h"
 #include "divxbuild/MuxerProjectCopy.h"
 #include "mainwindow/ProjectChecks.h"
 #include "support/SecondCopy.h"
@@ -108,4 +110,29 @@ TEST_F(BuildEndTest, TheSessionsEndDuringThePictureStepSavesTheProjectAsTheUserH
     EXPECT_FALSE(Shared().FileChanged);
     EXPECT_EQ(Project().GetPropertyInNode(Element(4), "location"), R"(menus\menu1.avi)");
     EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\sky.jpg)");
+}
+
+// A signal while the overlay batch runs: the stage fails as the program ends,
+// and neither its message nor its log is shown.
+TEST_F(BuildEndTest, ASignalDuringABatchOpensNothingAndTellsNothing) {
+    if (IsSecondCopy()) {
+        form->ConnectEndRequests();
+        OpenProject(BuildProject());
+        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        SetRunAndWaitRecorder([](const QString&, WindowStyle) {
+            EndTheProgram();
+            RunResult stopped;
+            stopped.error = "CreateOverlays.bat was stopped";
+            stopped.logPath = WorkFile("overlays transcript.txt");
+            WriteTestFile(stopped.logPath, "what the batch wrote");
+            return stopped;
+        });
+        RunUntilTheEnd([this] { CreateDivXwithOverlays(*form); });
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_EQ(Dialogs().Shown().size(), 0);
+        return;
+    }
+    MakeMedia();
+    WriteProgramFile("project.xml", BuildProject());
+    ExpectPassed(*StartSecondCopy());
 }
