@@ -6,7 +6,9 @@
 #include "platform/dialogs.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
+#include "platform/xml.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
@@ -209,6 +211,16 @@ CopyAttempt WriteNextCopy(const QDateTime& now, const std::function<bool(const Q
     return attempt;
 }
 
+// What a run ended at its copy's rename left beside the copy: the newest part
+// that holds a whole project takes the copy's place, the others go.
+void TakeInLeftParts(const QString& copy) {
+    for (const QString& part : StaleParts(copy)) {
+        pugi::xml_document whole;
+        if (!LoadXmlFile(whole, part) && RenameFile(part, copy)) break;
+    }
+    DeleteStaleParts(copy);
+}
+
 QDateTime CopyTime() {
     const AutoSaveState& state = AutoSave();
     return state.ClockForTests ? state.ClockForTests() : QDateTime::currentDateTime();
@@ -294,8 +306,10 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
 
     EndedRunCopies told;
     for (const RunCopy& copy : std::as_const(ended)) {
+        if (living.contains(copy.name) || Holds(state.Taken, copy.name)) continue;
+        TakeInLeftParts(InProgramFolder(copy.name));
         const QFileInfo file(InProgramFolder(copy.name));
-        if (living.contains(copy.name) || Holds(state.Taken, copy.name) || !file.exists()) continue;
+        if (!file.exists()) continue;
         state.Taken.append(copy);
         // An empty one is the name a run claimed and was ended before it wrote the copy.
         if (file.size() > 0) told.copies.append({file.filePath(), copy.project});

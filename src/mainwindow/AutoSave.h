@@ -87,9 +87,10 @@ void EndRunCopies(bool ownCopies, bool takenCopies);
 
 // The copies of runs that did not end normally, taken for this run: named in
 // its list, theirs deleted, so that no other start names them while it lives.
-// The full paths of those that hold anything, for the user, each once; held is
-// false when the run's list could not be written, so that the next start names
-// them again and this run's Exit leaves them.
+// A copy whose run was ended as it took its name gets the work written beside
+// it, when that is whole. The full paths of those that hold anything, for the
+// user, each once; held is false when the run's list could not be written, so
+// that the next start names them again and this run's Exit leaves them.
 struct EndedRunCopy {
     QString path;
     std::optional<QString> project;  // as RunCopy's

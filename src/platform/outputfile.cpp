@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <functional>
 #include <optional>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -137,3 +138,16 @@ void DeleteStaleParts(const QString& path) {
 }
 
 void DeleteStalePartsIn(const QString& folder) { DeleteStalePartsMatching(folder, QStringLiteral(".+")); }
+
+QStringList StaleParts(const QString& path) {
+    const QFileInfo target(InReachedFolder(path));
+    const QRegularExpression names(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(PartHead(target)) + kPartPattern));
+    QStringList parts;
+    for (const QString& name :
+         QDir(FileSystemPath(target.path())).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDir::Time)) {
+        const QString part = JoinPath(target.path(), name);
+        if (names.match(name).hasMatch() && !TryLockNamedFile(part).heldElsewhere) parts << part;
+    }
+    return parts;
+}

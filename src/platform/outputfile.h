@@ -45,3 +45,7 @@ private:
 void DeleteStaleParts(const QString& path);
 // The same for every output in folder.
 void DeleteStalePartsIn(const QString& folder);
+
+// The temporary files that stopped writers left for the output at path, the
+// newest first; those still being written are left out.
+QStringList StaleParts(const QString& path);

@@ -225,3 +225,72 @@ TEST_F(AutoSaveTest, AKillWhileTheListIsRewrittenLosesNoCopy) {
         ResetAutoSave();
     }
 }
+
+namespace {
+
+// Calls then at the first change of a node's text (once only), in place of
+// the tree's view.
+class AtFirstTextChange : public TreeViewObserver {
+public:
+    explicit AtFirstTextChange(std::function<void()> then) : then_(std::move(then)) {}
+    void NodeChanged(TreeNode*) override {
+        if (then_) std::exchange(then_, nullptr)();
+    }
+    void NodeAboutToBeInserted(TreeNode*, int) override {}
+    void NodeInserted() override {}
+    void NodeAboutToBeRemoved(TreeNode*, int) override {}
+    void NodeRemoved() override {}
+    void TreeAboutToBeReset() override {}
+    void TreeReset() override {}
+    void ExpandedChanged(TreeNode*) override {}
+    void SelectionChanged(TreeNode*) override {}
+
+private:
+    std::function<void()> then_;
+};
+
+}  // namespace
+
+// A run killed as its new copy takes its name (its whole work written beside
+// it, in a part): the next start takes that work into the copy and names it,
+// and leaves nothing beside it; a part a kill cut short goes, and the copy
+// before it is named as it was.
+TEST_F(AutoSaveTest, AKillAtACopysRenameLosesNoWork) {
+    const struct {
+        const char* what;
+        std::function<bool()> stop;
+        const char* newest;  // the work the second copy's name holds at the next start
+    } cases[] = {{"renaming", [] { return StopAtRename(SECCOMP_RET_KILL_PROCESS); }, "Unsaved"},
+                 {"writing", [] { return StopAtFileWrite(SECCOMP_RET_KILL_PROCESS); }, nullptr}};
+    // Its copies rewrite its relative locations, once the list names them.
+    const QString project = WriteProject("P/project.xml");
+    Settings().AutoSaveMin = 1;
+    OpenFile(*form, project);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int status = StatusOfChild([&] {
+            ChangeMenuName("Copied");
+            tmrAutoSave_Timer(*form, At(1));
+            ChangeMenuName("Unsaved");
+            bool stopped = false;
+            AtFirstTextChange stop([&] { stopped = c.stop(); });
+            Project().Tree().SetObserver(&stop);
+            tmrAutoSave_Timer(*form, At(2));
+            return stopped ? 2 : 1;
+        });
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << status;
+        const QString first = TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml",
+                      second = TestProgramFolder() + "/_tmpFile_2_21.02.2007_14.02.09.xml";
+        ASSERT_EQ(QDir(TestProgramFolder()).entryList({"_tmpFile_2_*.part"}, QDir::Files).size(), 1);
+        Dialogs().ExpectMessage(c.newest ? second + "\n    a copy of " + project + "\n" + first
+                                         : first + "\n    a copy of " + project + "\n\n");
+        auto next = Start();
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(ReadTestFile(first).contains("menuName=\"Copied\""));
+        if (c.newest) { EXPECT_TRUE(ReadTestFile(second).contains("menuName=\"Unsaved\"")); }
+        EXPECT_EQ(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_TRUE(next->close());
+        EXPECT_TRUE(AutoSaves().isEmpty());
+        ResetAutoSave();
+    }
+}
