@@ -194,38 +194,6 @@ TEST_F(AutoSaveTest, ACopyNamesTheProjectsFilesFromItsOwnFolder) {
     EXPECT_EQ(ReadTestFile(root + "/P/taken back.xml"), QByteArray(xml).replace("\"Main\"", "\"Unsaved\""));
 }
 
-// A run killed while it rewrites its list of copies, part way through writing
-// it or as the new list takes the place of the old: the list still names the
-// copies the run had, and the next start names them with their project.
-TEST_F(AutoSaveTest, AKillWhileTheListIsRewrittenLosesNoCopy) {
-    const struct {
-        const char* what;
-        std::function<bool()> stop;
-    } cases[] = {{"writing", [] { return StopAtFileWrite(SECCOMP_RET_KILL_PROCESS); }},
-                 {"renaming", [] { return StopAtRename(SECCOMP_RET_KILL_PROCESS); }}};
-    Settings().AutoSaveMin = 1;
-    const QString project = WriteProject("project.xml");
-    OpenFile(*form, project);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const int status = StatusOfChild([&] {
-            ChangeMenuName("Copied");
-            tmrAutoSave_Timer(*form, At(1));
-            ChangeMenuName("Unsaved");
-            if (!c.stop()) return 1;
-            tmrAutoSave_Timer(*form, At(2));
-            return 2;
-        });
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << status;
-        Dialogs().ExpectMessage("_tmpFile_1_21.02.2007_14.01.09.xml\n    a copy of " + project);
-        auto next = Start();
-        EXPECT_TRUE(
-            ReadTestFile(TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml").contains("menuName=\"Copied\""));
-        EXPECT_TRUE(next->close());
-        ResetAutoSave();
-    }
-}
-
 namespace {
 
 // Calls then at the first change of a node's text (once only), in place of
@@ -251,21 +219,30 @@ private:
 
 }  // namespace
 
-// A run killed as its new copy takes its name (its whole work written beside
-// it, in a part): the next start takes that work into the copy and names it,
-// and leaves nothing beside it; a part a kill cut short goes, and the copy
-// before it is named as it was.
-TEST_F(AutoSaveTest, AKillAtACopysRenameLosesNoWork) {
+// A run killed during its second auto-save: while it rewrites its list of
+// copies (part way through writing it, or as the new list takes the place of
+// the old), or while it writes the new copy, which its list names by then (part
+// way through, or as the whole copy takes its name). The list still names the
+// copies the run had, and the next start names them with their project; the
+// whole work written beside the new copy is taken into it, and nothing is left
+// beside it.
+TEST_F(AutoSaveTest, AKillDuringAnAutoSaveLosesNoWork) {
+    const auto atWrite = [] { return StopAtFileWrite(SECCOMP_RET_KILL_PROCESS); };
+    const auto atRename = [] { return StopAtRename(SECCOMP_RET_KILL_PROCESS); };
     const struct {
         const char* what;
+        bool inCopy;  // the stop comes once the list names the copy: as the copy's relative locations are rewritten
         std::function<bool()> stop;
-        const char* newest;  // the work the second copy's name holds at the next start
-    } cases[] = {{"renaming", [] { return StopAtRename(SECCOMP_RET_KILL_PROCESS); }, "Unsaved"},
-                 {"writing", [] { return StopAtFileWrite(SECCOMP_RET_KILL_PROCESS); }, nullptr}};
-    // Its copies rewrite its relative locations, once the list names them.
+        bool secondNamed;  // the next start names the second copy, with the work changed since the first
+    } cases[] = {{"writing the list", false, atWrite, false},
+                 {"renaming the list", false, atRename, false},
+                 {"writing the copy", true, atWrite, false},
+                 {"renaming the copy", true, atRename, true}};
     const QString project = WriteProject("P/project.xml");
     Settings().AutoSaveMin = 1;
     OpenFile(*form, project);
+    const QString first = TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml",
+                  second = TestProgramFolder() + "/_tmpFile_2_21.02.2007_14.02.09.xml";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int status = StatusOfChild([&] {
@@ -273,21 +250,21 @@ TEST_F(AutoSaveTest, AKillAtACopysRenameLosesNoWork) {
             tmrAutoSave_Timer(*form, At(1));
             ChangeMenuName("Unsaved");
             bool stopped = false;
-            AtFirstTextChange stop([&] { stopped = c.stop(); });
-            Project().Tree().SetObserver(&stop);
+            AtFirstTextChange inCopy([&] { stopped = c.stop(); });
+            if (c.inCopy) Project().Tree().SetObserver(&inCopy);
+            else
+                stopped = c.stop();
             tmrAutoSave_Timer(*form, At(2));
-            return stopped ? 2 : 1;
+            return stopped ? 2 : 1;  // not killed
         });
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << status;
-        const QString first = TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml",
-                      second = TestProgramFolder() + "/_tmpFile_2_21.02.2007_14.02.09.xml";
-        ASSERT_EQ(QDir(TestProgramFolder()).entryList({"_tmpFile_2_*.part"}, QDir::Files).size(), 1);
-        Dialogs().ExpectMessage(c.newest ? second + "\n    a copy of " + project + "\n" + first
-                                         : first + "\n    a copy of " + project + "\n\n");
+        if (c.inCopy) { ASSERT_EQ(QDir(TestProgramFolder()).entryList({"_tmpFile_2_*.part"}, QDir::Files).size(), 1); }
+        Dialogs().ExpectMessage(c.secondNamed ? second + "\n    a copy of " + project + "\n" + first
+                                              : first + "\n    a copy of " + project + "\n\n");
         auto next = Start();
         Dialogs().VerifyAllShown();
         EXPECT_TRUE(ReadTestFile(first).contains("menuName=\"Copied\""));
-        if (c.newest) { EXPECT_TRUE(ReadTestFile(second).contains("menuName=\"Unsaved\"")); }
+        if (c.secondNamed) { EXPECT_TRUE(ReadTestFile(second).contains("menuName=\"Unsaved\"")); }
         EXPECT_EQ(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
         EXPECT_TRUE(next->close());
         EXPECT_TRUE(AutoSaves().isEmpty());

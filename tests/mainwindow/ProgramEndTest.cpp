@@ -69,6 +69,16 @@ protected:
         return result;
     }
 
+    // In the process of its own: a run of the project whose menu name is
+    // changed and in an auto-save copy, ready for the test.
+    void RunWithAChangeInACopy(const QString& project, const QString& menuName) {
+        Settings().AutoSaveMin = 1;
+        OpenFile(*form, project);
+        ChangeMenuName(menuName);
+        tmrAutoSave_Timer(*form, At(1));
+        std::cout << "ready" << std::endl;
+    }
+
     // In the process of its own: the program as its main starts it, with a
     // project that has an auto-save copy and a change since, until it ends.
     void RunProgramWithUnsavedWork() {
@@ -182,11 +192,7 @@ TEST_F(ProgramEndTest, TwoRunsEndedAtOnceKeepEachItsOwnWork) {
 // next start names when that run was killed.
 TEST_F(ProgramEndTest, TwoRunsAutoSavingInOneSecondKeepEachItsOwnCopy) {
     if (IsSecondCopy()) {
-        Settings().AutoSaveMin = 1;
-        OpenFile(*form, InFolder("project.xml"));
-        ChangeMenuName("Other run");
-        tmrAutoSave_Timer(*form, At(1));
-        std::cout << "ready" << std::endl;
+        RunWithAChangeInACopy(InFolder("project.xml"), "Other run");
         QEventLoop().exec();  // until it is killed
         return;
     }
@@ -231,7 +237,8 @@ TEST_F(ProgramEndTest, ASignalDuringACreateKeepsTheProjectAsItWasBeforeIt) {
         SaveTreeToXmlFile(Project().Tree(), InFolder("before.xml"), true);
         EndTheProgramDuringTheSecondEncode();
         Dialogs().AllowMessage("");  // the video maker's and the window's reports
-        QMetaObject::invokeMethod(qApp, [this] { CreateChapterMenus(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [this] { CreateChapterMenus(); }, Qt::QueuedConnection);
         EXPECT_EQ(QApplication::exec(), 0);
         SetRunAndWaitRecorder(nullptr);
         return;
@@ -550,11 +557,7 @@ TEST_F(ProgramEndTest, AnotherRunLeavesACopyARunTookBack) {
 // The other run's Exit deletes it, and this run's Exit asks to save the work.
 TEST_F(ProgramEndTest, ACopyAnotherRunDeletesLeavesItsWorkWithTheRunThatTookItBack) {
     if (IsSecondCopy()) {
-        Settings().AutoSaveMin = 1;
-        OpenFile(*form, InFolder("project.xml"));
-        ChangeMenuName("Other run");
-        tmrAutoSave_Timer(*form, At(1));
-        std::cout << "ready" << std::endl;
+        RunWithAChangeInACopy(InFolder("project.xml"), "Other run");
         std::string exit;
         std::getline(std::cin, exit);
         Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
@@ -616,11 +619,7 @@ TEST_F(ProgramEndTest, NoSaveTakesTheNameOfACopy) {
 TEST_F(ProgramEndTest, AListLineNamesNoFileButACopyOfTheProgram) {
     const QString project = InFolder("My\nprojects/project.xml");
     if (IsSecondCopy()) {
-        Settings().AutoSaveMin = 1;
-        OpenFile(*form, project);
-        ChangeMenuName("Copied");
-        tmrAutoSave_Timer(*form, At(1));
-        std::cout << "ready" << std::endl;
+        RunWithAChangeInACopy(project, "Copied");
         QEventLoop().exec();  // until it is killed
         return;
     }
