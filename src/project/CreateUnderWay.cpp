@@ -32,62 +32,72 @@ NodeTexts NodeTexts::OfFirst(int nodes) {
     return texts;
 }
 
-NodeTexts NodeTexts::PutBack() const {
-    NodeTexts replaced;
-    const TreeView& tree = Project().Tree();
-    std::string buffer;
+template <typename Visit>
+void NodeTexts::ForEach(const Visit& visit) const {
     size_t start = 0;
     for (const Noted& noted : nodes_) {
-        const std::string_view text(bytes_.data() + start, noted.textEnd - start);
-        const std::string_view tag(bytes_.data() + noted.textEnd, noted.tagEnd - noted.textEnd);
+        visit(noted, std::string_view(bytes_.data() + start, noted.textEnd - start),
+              std::string_view(bytes_.data() + noted.textEnd, noted.tagEnd - noted.textEnd));
         start = noted.tagEnd;
-        if (noted.index > tree.Count()) continue;  // a tree emptied meanwhile
-        TreeNode& node = *tree.Item(noted.index);
-        const bool textHeld = node.Utf8Text(buffer) == text;
-        const bool tagHeld = node.HasTag() == noted.hasTag && node.Utf8Tag(buffer) == tag;
-        if (textHeld && tagHeld) continue;
-        replaced.Add(node);
-        if (!textHeld) node.SetText(QString::fromUtf8(text.data(), qsizetype(text.size())));
-        if (!tagHeld) node.SetTag(QString::fromUtf8(tag.data(), qsizetype(tag.size())));
     }
+}
+
+namespace {
+
+// The node at index, none where the tree holds fewer (emptied meanwhile).
+TreeNode* NodeAt(int index) {
+    const TreeView& tree = Project().Tree();
+    return index <= tree.Count() ? tree.Item(index) : nullptr;
+}
+
+bool HoldsText(const TreeNode& node, std::string_view text, std::string& buffer) {
+    return node.Utf8Text(buffer) == text;
+}
+
+bool HoldsTag(const TreeNode& node, bool hasTag, std::string_view tag, std::string& buffer) {
+    return node.HasTag() == hasTag && node.Utf8Tag(buffer) == tag;
+}
+
+QString Text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+
+}  // namespace
+
+NodeTexts NodeTexts::PutBack() const {
+    NodeTexts replaced;
+    std::string buffer;
+    ForEach([&](const Noted& noted, std::string_view text, std::string_view tag) {
+        TreeNode* node = NodeAt(noted.index);
+        if (!node) return;
+        const bool textHeld = HoldsText(*node, text, buffer), tagHeld = HoldsTag(*node, noted.hasTag, tag, buffer);
+        if (textHeld && tagHeld) return;
+        replaced.Add(*node);
+        if (!textHeld) node->SetText(Text(text));
+        if (!tagHeld) node->SetTag(Text(tag));
+    });
     return replaced;
 }
 
 bool NodeTexts::Held() const {
-    const TreeView& tree = Project().Tree();
+    bool held = true;
     std::string buffer;
-    size_t start = 0;
-    for (const Noted& noted : nodes_) {
-        if (noted.index > tree.Count()) return false;
-        const TreeNode& node = *tree.Item(noted.index);
-        if (node.Utf8Text(buffer) != std::string_view(bytes_.data() + start, noted.textEnd - start) ||
-            node.HasTag() != noted.hasTag ||
-            node.Utf8Tag(buffer) != std::string_view(bytes_.data() + noted.textEnd, noted.tagEnd - noted.textEnd))
-            return false;
-        start = noted.tagEnd;
-    }
-    return true;
+    ForEach([&](const Noted& noted, std::string_view text, std::string_view tag) {
+        const TreeNode* node = NodeAt(noted.index);
+        held = held && node && HoldsText(*node, text, buffer) && HoldsTag(*node, noted.hasTag, tag, buffer);
+    });
+    return held;
 }
 
 void NodeTexts::Change(const NodeFilter& of, const TextChange& change) {
-    const TreeView& tree = Project().Tree();
-    std::string bytes;
-    size_t start = 0;
-    for (Noted& noted : nodes_) {
-        const std::string_view text(bytes_.data() + start, noted.textEnd - start);
-        const std::string_view tag(bytes_.data() + noted.textEnd, noted.tagEnd - noted.textEnd);
-        start = noted.tagEnd;
-        const std::optional<QString> changed = noted.index <= tree.Count() && of(*tree.Item(noted.index))
-                                                   ? change(QString::fromUtf8(text.data(), qsizetype(text.size())))
-                                                   : std::nullopt;
-        if (changed) bytes += changed->toStdString();
-        else
-            bytes += text;
-        noted.textEnd = bytes.size();
-        bytes += tag;
-        noted.tagEnd = bytes.size();
-    }
-    bytes_ = std::move(bytes);
+    NodeTexts changed;
+    ForEach([&](const Noted& noted, std::string_view text, std::string_view tag) {
+        const TreeNode* node = NodeAt(noted.index);
+        const std::optional<QString> other = node && of(*node) ? change(Text(text)) : std::nullopt;
+        changed.bytes_ += other ? other->toStdString() : std::string(text);
+        const size_t textEnd = changed.bytes_.size();
+        changed.bytes_ += tag;
+        changed.nodes_.push_back({noted.index, textEnd, changed.bytes_.size(), noted.hasTag});
+    });
+    *this = std::move(changed);
 }
 
 CreateUnderWay::CreateUnderWay()

@@ -43,6 +43,9 @@ private:
         bool operator==(const Noted& other) const = default;
     };
     void Add(const TreeNode& node);
+    // Calls visit with each node noted, its text and its tag, in UTF-8.
+    template <typename Visit>
+    void ForEach(const Visit& visit) const;
 
     std::vector<Noted> nodes_;
     std::string bytes_;
