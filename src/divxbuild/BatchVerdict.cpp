@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "services/SharedState.h"
 
 #include <QFileInfo>
 
@@ -46,6 +47,8 @@ BatchVerdict JudgeBatchRun(const RunResult& run, const QList<BatchOutput>& outpu
 }
 
 void ReportFailedStage(const QString& stage, const QString& batch, const BatchVerdict& verdict, QWidget* parent) {
+    // An end nobody attends stopped the stage.
+    if (Shared().EndsUnattended) return;
     QString text =
         QStringLiteral("%1 failed at line %2 of %3:\r\n%4").arg(stage).arg(verdict.line).arg(batch, verdict.error);
     if (!verdict.log.isEmpty()) {

@@ -26,5 +26,5 @@ struct BatchVerdict {
 BatchVerdict JudgeBatchRun(const RunResult& run, const QList<BatchOutput>& outputs);
 
 // Tells the user which stage failed, at which line of the batch and why, and
-// opens the log with its default handler.
+// opens the log with its default handler; nothing while the run ends unattended.
 void ReportFailedStage(const QString& stage, const QString& batch, const BatchVerdict& verdict, QWidget* parent);

@@ -9,6 +9,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
+#include "project/CreateUnderWay.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "services/Module1.h"
@@ -16,49 +17,28 @@
 
 #include <QHash>
 #include <QList>
-#include <QSignalBlocker>
-#include <QTimer>
 
 namespace {
 
-// The menu sources' location leaves while the tree holds the work-folder ones;
-// each leaf gets its own text back when the guard ends. The auto-save timer is
-// held meanwhile, so that no auto-save copy keeps a work-folder location.
+// The menu sources' locations while the tree holds the work-folder ones: a
+// Create under way, so that a copy or a save made meanwhile writes the user's
+// own, which every leaf gets back when the guard ends.
 class SavedLocations {
 public:
-    explicit SavedLocations(Form1& form) : autoSaveHeld_(form.tmrAutoSave) {}
+    SavedLocations() = default;
     SavedLocations(const SavedLocations&) = delete;
     SavedLocations& operator=(const SavedLocations&) = delete;
-    ~SavedLocations() {
-        for (const Saved& saved : saved_)
-            if (TreeNode* leaf = saved.leaf.Get()) leaf->SetText(saved.text);
-    }
+    ~SavedLocations() { pointing_.GiveBack(); }
 
-    // Keeps the source's location leaf as it stands, with the location it holds.
-    void Save(const QString& sourceID, TreeNode* source) {
-        for (TreeNode* leaf = source->Child(); leaf; leaf = leaf->Next())
-            if (TextStartsWith(leaf->Text(), QStringLiteral("location"))) {
-                saved_.append({sourceID, TreeNodeRef(leaf), leaf->Text(), LeafValue(leaf->Text())});
-                return;
-            }
-    }
+    // Keeps the location the source holds.
+    void Save(const QString& sourceID, const QString& location) { saved_.insert(sourceID, location); }
 
     // The location the source held before the stage; empty when it was not saved.
-    QString LocationOf(const QString& sourceID) const {
-        for (const Saved& saved : saved_)
-            if (saved.sourceID == sourceID) return saved.location;
-        return QString();
-    }
+    QString LocationOf(const QString& sourceID) const { return saved_.value(sourceID); }
 
 private:
-    struct Saved {
-        QString sourceID;
-        TreeNodeRef leaf;
-        QString text;
-        QString location;
-    };
-    QSignalBlocker autoSaveHeld_;
-    QList<Saved> saved_;
+    const CreateUnderWay pointing_;
+    QHash<QString, QString> saved_;
 };
 
 // A ".jpg" menu source becomes the menu video the overlay stage muxes.
@@ -127,12 +107,12 @@ bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
     TreeNode* menuTracks = GetMenuTracksOrCreate();
     const QString copyPath = WorkFile(GetFileNameOfPath(Shared().ProjectPath));
     try {
-        SavedLocations saved(form);
+        SavedLocations saved;
         for (const QString& id : project.GetAllNodesInNode(menuTracks, QStringLiteral("mediasource"))) {
             TreeNode* source = ElementOfID(id);
             const QString location = project.GetPropertyInNode(source, QStringLiteral("location"));
             if (location.isEmpty()) continue;
-            saved.Save(id, source);
+            saved.Save(id, location);
             if (IsJpegPath(location)) MakePictureVideo(form, id, location);
             project.UpdatePropertyInNode(source, QStringLiteral("location"), MenuFilePath(id, location), false);
         }

@@ -6,8 +6,10 @@
 #include "platform/dialogs.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/wholefile.h"
+#include "platform/xml.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 #include <utility>
@@ -48,19 +51,62 @@ const QString kCopyPattern = QStringLiteral("_tmpFile_*.xml");
 
 QString InProgramFolder(const QString& name) { return JoinPath(AppPath(), name); }
 
+// A name the copies have: "_tmpFile_" and ".xml" around what names no other
+// folder and holds no line break.
+bool IsCopyName(const QString& name) {
+    static const QRegularExpression copy(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(_tmpFile_[^/\\\p{Cc}]*\.xml)")),
+        QRegularExpression::CaseInsensitiveOption);
+    return copy.match(name).hasMatch();
+}
+
+// The project's path in a list line: a backslash written "\\", a line break
+// "\n" or "\r", so that no part of it is ever read as a line of its own.
+QString ListedPath(const QString& path) {
+    QString listed;
+    for (const QChar c : path) {
+        if (c == QLatin1Char('\\')) listed += QStringLiteral(R"(\\)");
+        else if (c == QLatin1Char('\n'))
+            listed += QStringLiteral(R"(\n)");
+        else if (c == QLatin1Char('\r'))
+            listed += QStringLiteral(R"(\r)");
+        else
+            listed += c;
+    }
+    return listed;
+}
+
+// The path of a list line; any other backslash stands for itself.
+QString PathListed(const QString& listed) {
+    QString path;
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        const QChar next = i + 1 < listed.size() ? listed[i + 1] : QChar();
+        const bool escape = listed[i] == QLatin1Char('\\') &&
+                            (next == QLatin1Char('\\') || next == QLatin1Char('n') || next == QLatin1Char('r'));
+        if (!escape) {
+            path += listed[i];
+            continue;
+        }
+        path += next == QLatin1Char('n') ? QChar('\n') : next == QLatin1Char('r') ? QChar('\r') : next;
+        ++i;
+    }
+    return path;
+}
+
 // A line of a run's list: the copy's name, then, after a tab, the project it is
 // a copy of. The lists of an earlier version hold the names alone.
 QString ListLine(const RunCopy& copy) {
-    return copy.project ? copy.name + QLatin1Char('\t') + *copy.project : copy.name;
+    return copy.project ? copy.name + QLatin1Char('\t') + ListedPath(*copy.project) : copy.name;
 }
 
+// The copies a list names; a line that names no copy of the program folder is passed over.
 QList<RunCopy> ReadList(const QString& path) {
     QList<RunCopy> copies;
     for (const QString& line : ReadTextLines(path).value_or(QStringList())) {
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab < 0 && !line.isEmpty()) copies.append({line, std::nullopt});
-        else if (tab > 0)
-            copies.append({line.left(tab), line.mid(tab + 1)});
+        const RunCopy copy =
+            tab < 0 ? RunCopy{line, std::nullopt} : RunCopy{line.left(tab), PathListed(line.mid(tab + 1))};
+        if (IsCopyName(copy.name)) copies.append(copy);
     }
     return copies;
 }
@@ -166,6 +212,16 @@ CopyAttempt WriteNextCopy(const QDateTime& now, const std::function<bool(const Q
     return attempt;
 }
 
+// What a run ended at its copy's rename left beside the copy: the newest part
+// that holds a whole project takes the copy's place, the others go.
+void TakeInLeftParts(const QString& copy) {
+    for (const QString& part : StaleParts(copy)) {
+        pugi::xml_document whole;
+        if (!LoadXmlFile(whole, part) && RenameFile(part, copy)) break;
+    }
+    DeleteStaleParts(copy);
+}
+
 QDateTime CopyTime() {
     const AutoSaveState& state = AutoSave();
     return state.ClockForTests ? state.ClockForTests() : QDateTime::currentDateTime();
@@ -206,8 +262,6 @@ bool SaveCopyUnattended() {
 
 void EndRunCopies(bool ownCopies, bool takenCopies) {
     AutoSaveState& state = AutoSave();
-    // The copy the user has open is the user's file.
-    if (takenCopies && Project().Tree().Count() > 0) KeepTakenCopy(Shared().ProjectPath);
     const auto deleteAll = [](QList<RunCopy>& copies) {
         for (const RunCopy& copy : std::as_const(copies)) DeleteFile(InProgramFolder(copy.name));
         copies.clear();
@@ -224,13 +278,12 @@ void EndRunCopies(bool ownCopies, bool takenCopies) {
     state.ListLock.reset();
 }
 
-QList<EndedRunCopy> TakeCopiesOfEndedRuns() {
+EndedRunCopies TakeCopiesOfEndedRuns() {
     AutoSaveState& state = AutoSave();
     // One start at a time takes them.
     const std::unique_ptr<FileLock> folder = LockFolder(AppPath());
     // What a run killed while it wrote its list left beside it; a living run's is locked.
-    for (const QString& part : FindFiles(AppPath(), QStringLiteral("_tmpFileList_*.txt.*")))
-        DeleteUnlessLocked(InProgramFolder(part));
+    DeleteStalePartsIn(AppPath(), kListPattern);
     // The copies before the lists: a living run names a copy before it makes it.
     const QStringList inFolder = FindFiles(AppPath(), kCopyPattern);
     QSet<QString> living, listed;
@@ -251,17 +304,20 @@ QList<EndedRunCopy> TakeCopiesOfEndedRuns() {
     for (const QString& name : inFolder)
         if (!living.contains(name) && !listed.contains(name)) ended.append({name, std::nullopt});
 
-    QList<EndedRunCopy> told;
+    EndedRunCopies told;
     for (const RunCopy& copy : std::as_const(ended)) {
+        if (living.contains(copy.name) || Holds(state.Taken, copy.name)) continue;
+        TakeInLeftParts(InProgramFolder(copy.name));
         const QFileInfo file(InProgramFolder(copy.name));
-        if (living.contains(copy.name) || Holds(state.Taken, copy.name) || !file.exists()) continue;
+        if (!file.exists()) continue;
         state.Taken.append(copy);
         // An empty one is the name a run claimed and was ended before it wrote the copy.
-        if (file.size() > 0) told.append({file.filePath(), copy.project});
+        if (file.size() > 0) told.copies.append({file.filePath(), copy.project});
     }
     if (!state.Taken.isEmpty() && ListHeldCopies(state).has_value()) {
         // Not listed, not held: the next start names them again.
         state.Taken.clear();
+        told.held = false;
         return told;
     }
     for (const QString& list : std::as_const(endedLists))
@@ -269,8 +325,12 @@ QList<EndedRunCopy> TakeCopiesOfEndedRuns() {
     return told;
 }
 
-void KeepTakenCopy(const QString& path) {
-    AutoSaveState& state = AutoSave();
-    const auto isPath = [&path](const RunCopy& copy) { return IsSameFile(InProgramFolder(copy.name), path); };
-    if (state.Taken.removeIf(isPath) > 0) ListHeldCopies(state);
+bool IsProgramCopy(const QString& path) {
+    const QFileInfo file(FileSystemPath(path));
+    const auto isCopy = [](const QFileInfo& name) {
+        return IsCopyName(name.fileName()) && IsSameFile(name.path(), AppPath());
+    };
+    // Through a link, the file it leads to.
+    const QString target = file.canonicalFilePath();
+    return isCopy(file) || (!target.isEmpty() && isCopy(QFileInfo(target)));
 }

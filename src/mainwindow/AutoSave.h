@@ -4,17 +4,21 @@
 // (1 to 3), "_", the date "dd.mm.yyyy", "_", the time "hh.mm.ss" and ".xml". The
 // main window's timer tmrAutoSave ticks once a minute.
 //
+// A copy is the program's file, never the user's: the run that holds it deletes
+// it when its user exits the program, and opening one gives its work back as a
+// project without a file of its own, which Save asks a name for.
+//
 // A run touches only the copies it holds: another copy of the program may run
 // from the same folder, and a run that did not end normally leaves its copies
 // for the user. A run's list in the program folder names the copies it holds
 // (each with the project it is a copy of) and is locked for as long as the run
-// lives; it is replaced whole, never seen empty or cut. A copy's name is one no
-// file and no other run's list has: where the time's name is taken, the next
-// second's. A list that no living run holds names the copies of a run that
-// ended otherwise, and a copy no list names is such a copy too (an earlier
-// version kept no list): the next start names them to its user and holds them
-// until its user exits the program, which deletes them, but for one the user
-// has open or saved to, which is the user's file from then on.
+// lives; it is replaced whole, never seen empty or cut, and each of its lines
+// names one copy of the program folder, whatever the project's path holds. A
+// copy's name is one no file and no other run's list has: where the time's name
+// is taken, the next second's. A list that no living run holds names the copies
+// of a run that ended otherwise, and a copy no list names is such a copy too (an
+// earlier version kept no list): the next start names them to its user and
+// holds them until its user exits the program, which deletes them.
 
 #include <cstdint>
 #include <functional>
@@ -77,19 +81,26 @@ void TellFailedAutoSave(Form1& form, const QString& path, const QString& reason)
 bool SaveCopyUnattended();
 
 // The end of the run: its own copies deleted unless they are to outlive it,
-// and the copies of ended runs it named deleted at its user's own Exit, but for
-// the one open as the project. What stays stays named in the run's list.
+// and the copies of ended runs it named deleted at its user's own Exit. What
+// stays stays named in the run's list.
 void EndRunCopies(bool ownCopies, bool takenCopies);
 
 // The copies of runs that did not end normally, taken for this run: named in
 // its list, theirs deleted, so that no other start names them while it lives.
-// The full paths of those that hold anything, for the user, each once.
+// A copy whose run was ended as it took its name gets the work written beside
+// it, when that is whole. The full paths of those that hold anything, for the
+// user, each once; held is false when the run's list could not be written, so
+// that the next start names them again and this run's Exit leaves them.
 struct EndedRunCopy {
     QString path;
     std::optional<QString> project;  // as RunCopy's
 };
-QList<EndedRunCopy> TakeCopiesOfEndedRuns();
+struct EndedRunCopies {
+    QList<EndedRunCopy> copies;
+    bool held = true;
+};
+EndedRunCopies TakeCopiesOfEndedRuns();
 
-// The user saved the project to path: a copy of an ended run of that name is
-// the user's file from then on, which this run does not delete.
-void KeepTakenCopy(const QString& path);
+// Whether path names an auto-save copy of the program: a file of the program
+// folder named as the copies are ("_tmpFile_*.xml").
+bool IsProgramCopy(const QString& path);

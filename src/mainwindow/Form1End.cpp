@@ -37,11 +37,11 @@ private:
     Form1& form_;
 };
 
-// Unsaved work: a Create under way is not, as the copy leaves it out.
+// Unsaved work: a Create under way is not, as a copy or a save leaves it out.
 bool HasUnsavedProject() {
     if (Project().Tree().Count() == 0) return false;
-    const std::optional<ProjectBeforeCreate> before = ProjectBeforeCreateUnderWay();
-    return before ? before->fileChanged : Shared().FileChanged;
+    const CreateUnderWay* create = UsersCreate();
+    return create ? create->FileChanged() : Shared().FileChanged;
 }
 
 // A copy named to the user, and on a line below it, the project it is a copy of.
@@ -71,6 +71,7 @@ void Form1::EndUnattended() {
     if (!end_.attended) return;  // already ending
     const bool unsaved = HasUnsavedProject();
     end_ = RunEnd{.asks = false, .keepsCopies = unsaved, .attended = false};
+    Shared().EndsUnattended = true;
     if (unsaved) SaveCopyUnattended();
     close();
     // Also ends a modal loop that is waiting for an answer.
@@ -91,23 +92,30 @@ bool Form1::CommitData(bool mayAsk) {
 }
 
 void Form1::SessionQuits() {
-    if (sessionEnd_) end_ = *sessionEnd_;
+    if (sessionEnd_) {
+        end_ = *sessionEnd_;
+        Shared().EndsUnattended = true;
+    }
     sessionEnd_.reset();
 }
 
 void Form1::ReportCopiesOfEndedRuns() {
-    const QList<EndedRunCopy> copies = TakeCopiesOfEndedRuns();
-    if (copies.isEmpty()) return;
+    const EndedRunCopies ended = TakeCopiesOfEndedRuns();
+    if (ended.copies.isEmpty()) return;
     QStringList lines;
-    for (const EndedRunCopy& copy : copies) lines << CopyLines(copy);
+    for (const EndedRunCopy& copy : ended.copies) lines << CopyLines(copy);
+    const QString when =
+        ended.held ? GetMsg(QStringLiteral("Form1"), 69,
+                            QStringLiteral("Open one to take its work back as a new project, and save that under a "
+                                           "name of your own: the copies are deleted when you exit the program."))
+                   : GetMsg(QStringLiteral("Form1"), 71,
+                            QStringLiteral("Open one to take its work back as a new project, and save that under a "
+                                           "name of your own. The program folder takes no file now: the copies "
+                                           "stay when you exit the program, and the next start names them again."));
     MsgBox(GetMsg(QStringLiteral("Form1"), 63,
                   QStringLiteral("The program did not end normally the last time. These auto-save copies of its "
                                  "work were kept:")) +
-               QStringLiteral("\n\n") + lines.join('\n') + QStringLiteral("\n\n") +
-               GetMsg(QStringLiteral("Form1"), 69,
-                      QStringLiteral("Open one to take the work back, and save it under a name of your own. They "
-                                     "are deleted when you exit the program, but for one you have open or saved "
-                                     "to.")),
+               QStringLiteral("\n\n") + lines.join('\n') + QStringLiteral("\n\n") + when,
            vbInformation, AppTitle(), this);
 }
 

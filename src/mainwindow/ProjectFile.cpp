@@ -94,50 +94,70 @@ struct RewrittenLocation {
     QString text;
 };
 
-void CollectRelativeLocations(TreeNode* node, QList<TreeNode*>& leaves) {
-    for (TreeNode* child = node->Child(); child; child = child->Next()) {
-        if (child->Children() > 0) {
-            CollectRelativeLocations(child, leaves);
-        } else if (TextEquals(node->Text(), QStringLiteral("mediasource")) && child->Text().contains('=') &&
-                   TextEquals(LeafName(child->Text()), QStringLiteral("location"))) {
-            const QString location = LeafValue(child->Text());
-            if (!location.isEmpty() && !IsAbsolutePath(location)) leaves << child;
-        }
-    }
+bool IsMediaSourceLeaf(const TreeNode& node) {
+    return node.Children() == 0 && node.Parent() && TextEquals(node.Parent()->Text(), QStringLiteral("mediasource"));
 }
+
+// Whether a media source's leaf of that text is a relative location.
+bool IsRelativeLocation(const QString& text) {
+    if (!text.contains('=') || !TextEquals(LeafName(text), QStringLiteral("location"))) return false;
+    const QString location = LeafValue(text);
+    return !location.isEmpty() && !IsAbsolutePath(location);
+}
+
+// Relative locations rewritten to name the same files from another folder: in
+// the tree, and in what the Creates under way would give back.
+struct RebasedLocations {
+    QList<RewrittenLocation> leaves;
+    std::optional<NotedTextsRebase> noted;
+};
 
 // Rewrites each relative location of the project's files so that it names the
 // same file from newFolder, as the file system resolves both folders (a link on
 // the way, ".." after it). Returns what it changed, so that a failed save can
 // put it back.
-QList<RewrittenLocation> RebaseLocations(const QString& oldFolder, const QString& newFolder) {
-    QList<RewrittenLocation> changed;
-    TreeNode* root = Project().Tree().Item(1);
-    if (!root || IsSameFile(oldFolder, newFolder)) return changed;
-    QList<TreeNode*> leaves;
-    CollectRelativeLocations(root, leaves);
-    for (TreeNode* leaf : leaves) {
-        const QString location = LocationFrom(newFolder, JoinPath(oldFolder, LeafValue(leaf->Text())));
-        changed.append({TreeNodeRef(leaf), leaf->Text()});
-        leaf->SetText(LeafName(leaf->Text()) + QStringLiteral(" = ") + location);
+RebasedLocations RebaseLocations(const QString& oldFolder, const QString& newFolder) {
+    RebasedLocations rebased;
+    TreeView& tree = Project().Tree();
+    if (tree.Count() == 0 || IsSameFile(oldFolder, newFolder)) return rebased;
+    const auto rebase = [&](const QString& text) -> std::optional<QString> {
+        if (!IsRelativeLocation(text)) return std::nullopt;
+        return LeafName(text) + QStringLiteral(" = ") + LocationFrom(newFolder, JoinPath(oldFolder, LeafValue(text)));
+    };
+    for (int i = 1; i <= tree.Count(); ++i) {
+        TreeNode* leaf = tree.Item(i);
+        if (!IsMediaSourceLeaf(*leaf)) continue;
+        if (const std::optional<QString> location = rebase(leaf->Text())) {
+            rebased.leaves.append({TreeNodeRef(leaf), leaf->Text()});
+            leaf->SetText(*location);
+        }
     }
-    return changed;
+    rebased.noted.emplace(IsMediaSourceLeaf, rebase);
+    return rebased;
 }
 
-void PutBackLocations(const QList<RewrittenLocation>& changed) {
-    for (const RewrittenLocation& location : changed)
+void PutBackLocations(RebasedLocations& rebased) {
+    for (const RewrittenLocation& location : std::as_const(rebased.leaves))
         if (TreeNode* leaf = location.leaf.Get()) leaf->SetText(location.text);
+    if (rebased.noted) rebased.noted->Undo();
 }
 
 // Writes the tree, or its first nodes only, with its ExtraInfo to path; the
 // system's reason when it could not.
-std::optional<QString> WriteTreeTo(const QString& path, std::optional<int> firstNodes = std::nullopt) {
+std::optional<QString> WriteTreeTo(const QString& path, std::optional<int> firstNodes) {
     try {
         if (firstNodes) SaveTreeToXmlFile(Project().Tree(), path, true, *firstNodes);
         else
             SaveTreeToXmlFile(Project().Tree(), path, true);
         return std::nullopt;
     } catch (const VbError& error) { return error.Description(); }
+}
+
+// Writes the project as the user has it to path: while a Create runs, the
+// project as it was before the Create.
+std::optional<QString> WriteUsersProject(const QString& path) {
+    const UsersProjectInTree project;
+    return WriteTreeTo(path, project.Nodes());
 }
 
 // Writes the project, or its auto-save copy; false after a message that says
@@ -151,7 +171,7 @@ bool WriteProject(Form1& form, const QString& path, bool autoSave) {
         return !reason;
     }
     const bool earlierFile = FileExists(path);
-    const std::optional<QString> reason = WriteTreeTo(path);
+    const std::optional<QString> reason = WriteUsersProject(path);
     if (!reason) return true;
     QString text = GetMsg(QStringLiteral("Form1"), 60, QStringLiteral("The project could not be saved to")) +
                    QStringLiteral("\n") + path + QStringLiteral("\n\n") + *reason;
@@ -162,13 +182,24 @@ bool WriteProject(Form1& form, const QString& path, bool autoSave) {
     return false;
 }
 
+// A save under the name of a copy the program keeps of a run's work (which the
+// program deletes) is refused, after a message.
+bool RefusedAsProgramCopy(Form1& form, const QString& path) {
+    if (!IsProgramCopy(path)) return false;
+    MsgBox(GetMsg(QStringLiteral("Form1"), 70,
+                  QStringLiteral("The program keeps its auto-save copies under this name, and deletes them. Save "
+                                 "the project under another name.")) +
+               QStringLiteral("\n") + path,
+           vbExclamation, AppTitle(), &form);
+    return true;
+}
+
 }  // namespace
 
 std::optional<QString> WriteProjectCopyTo(const QString& path) {
     // Locations that name the same files from the copy's folder, the open project keeping its own.
-    const QList<RewrittenLocation> rebased = RebaseLocations(GetPathOfFile(Shared().ProjectPath), GetPathOfFile(path));
-    const std::optional<ProjectBeforeCreate> before = ProjectBeforeCreateUnderWay();
-    const std::optional<QString> reason = WriteTreeTo(path, before ? std::optional(before->nodes) : std::nullopt);
+    RebasedLocations rebased = RebaseLocations(GetPathOfFile(Shared().ProjectPath), GetPathOfFile(path));
+    const std::optional<QString> reason = WriteUsersProject(path);
     PutBackLocations(rebased);
     return reason;
 }
@@ -227,12 +258,15 @@ void OpenFile(Form1& form, const QString& aFile) {
     LoadMediaTracsFromMenuTracs();
     form.EnableItems(true);
     ShowNoNode(form);
-    shared.ProjectUntitled = false;
-    shared.FileChanged = false;
+    // A copy the program keeps of a run's work stays the program's: its work
+    // is a project without a file of its own, which Save asks a name for.
+    const bool copy = IsProgramCopy(aFile);
+    shared.ProjectUntitled = copy;
+    shared.FileChanged = copy;
     ShowProjectCaption(form);
     EnableNamedItems(form, {"mnuNormalize", "mnuCheck"}, true);
     form.Toolbar1Button(QStringLiteral("NoCreateOverlays"))->setChecked(false);
-    form.AddFileToRecent(shared.ProjectPath);
+    if (!copy) form.AddFileToRecent(shared.ProjectPath);
     EmptyUndoStack(form);
     RestartAutoSave(form);
     ReadProjectFPS(form);
@@ -247,18 +281,17 @@ bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThis
         // A name with another ending gets ".xml" behind it.
         if (target && target->right(4).toLower() != QLatin1String(".xml")) *target += QStringLiteral(".xml");
     }
-    if (!target) return false;
+    if (!target || (!IsTemp && RefusedAsProgramCopy(form, *target))) return false;
     // Into another folder, relative locations are rewritten to name the same files from there.
-    const QList<RewrittenLocation> rebased =
-        asksName ? RebaseLocations(GetPathOfFile(shared.ProjectPath), GetPathOfFile(*target))
-                 : QList<RewrittenLocation>();
+    RebasedLocations rebased =
+        asksName ? RebaseLocations(GetPathOfFile(shared.ProjectPath), GetPathOfFile(*target)) : RebasedLocations();
     // The project is renamed only once its new file is written.
     if (!WriteProject(form, *target, IsTemp)) {
         PutBackLocations(rebased);
         return false;
     }
     // The undo snapshots hold the old locations.
-    if (!rebased.isEmpty()) EmptyUndoStack(form);
+    if (!rebased.leaves.isEmpty()) EmptyUndoStack(form);
     if (asksName) {
         shared.ProjectPath = *target;
         ShowProjectCaption(form);
@@ -267,7 +300,7 @@ bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThis
     if (!IsTemp) {
         shared.ProjectUntitled = false;
         shared.FileChanged = false;
-        KeepTakenCopy(*target);
+        NoteUsersProjectSaved();
     }
     RestartAutoSave(form);
     return true;

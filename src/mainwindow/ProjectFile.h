@@ -25,7 +25,10 @@ bool AskToSave(Form1& form);
 void ShowNoNode(Form1& form);
 
 // Opens the project file aFile after AskToSave. A missing file or one that is not
-// a project file gets a message and leaves the open project as it was.
+// a project file gets a message and leaves the open project as it was. An
+// auto-save copy the program keeps (AutoSave.h) stays the program's: its work
+// becomes a project with unsaved changes and without a file of its own, and it
+// is not a recent file.
 void OpenFile(Form1& form, const QString& aFile);
 
 // Saves the project to ProjectPath, asking for a name first when ForceSaveAs is
@@ -36,14 +39,17 @@ void OpenFile(Form1& form, const QString& aFile);
 // FileChanged are then as they were, and an earlier file there is unchanged.
 // A save under a new name in another folder first rewrites each relative file
 // location to name the same file from there (and empties the undo stack, whose
-// snapshots hold the old locations).
+// snapshots hold the old locations). A save under the name of an auto-save copy
+// the program keeps is refused with a message. What is written is the project
+// as the user has it: while a Create runs, the project as it was before the
+// Create (CreateUnderWay.h).
 bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName);
 
 // Writes an auto-save copy of the open project to path as every save writes it
-// (its ExtraInfo included), with no message and the document state left alone:
-// its relative file locations name the same files from the copy's folder, and
-// while a Create runs it holds the project as it was before the Create. The
-// system's reason when the file could not be written.
+// (its ExtraInfo included, and while a Create runs the project as it was before
+// the Create), with no message and the document state left alone: its relative
+// file locations name the same files from the copy's folder. The system's
+// reason when the file could not be written.
 std::optional<QString> WriteProjectCopyTo(const QString& path);
 
 // Closes the project after AskToSave; true when it was closed.

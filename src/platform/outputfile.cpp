@@ -6,13 +6,13 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <optional>
-#include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -158,11 +158,21 @@ QStringList PartPaths(const QString& path) { return PartPathsOf(QFileInfo(InReac
 
 void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReachedFolder(path))); }
 
-void DeleteStalePartsIn(const QString& folder) {
-    QStringList endings;
-    for (const PartEnding ending : kEndings) endings << QRegularExpression::escape(EndingText(ending));
-    const QRegularExpression parts(QRegularExpression::anchoredPattern(".+" + QRegularExpression::escape(kMark) +
-                                                                       "[1-9](" + endings.join('|') + ')'));
-    for (const QString& name : QDir(FileSystemPath(folder)).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
-        if (parts.match(name).hasMatch()) DeleteUnlessLocked(JoinPath(folder, name));
+void DeleteStalePartsIn(const QString& folder, const QString& outputs) {
+    for (const PartEnding ending : kEndings)
+        for (const QString& part : FindFiles(folder, outputs + kMark + QStringLiteral("[1-9]") + EndingText(ending)))
+            DeleteUnlessLocked(JoinPath(folder, part));
+}
+
+QStringList StaleParts(const QString& path) {
+    QList<QFileInfo> parts;
+    for (const QString& part : PartPaths(path)) {
+        const QFileInfo info(part);
+        if (info.isFile() && !TryLockNamedFile(part).heldElsewhere) parts << info;
+    }
+    std::sort(parts.begin(), parts.end(),
+              [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
+    QStringList paths;
+    for (const QFileInfo& part : parts) paths << part.filePath();
+    return paths;
 }

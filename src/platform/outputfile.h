@@ -61,6 +61,11 @@ QStringList PartPaths(const QString& path);
 // Deletes the parts that stopped writers left for the output at path; those
 // still being written stay, and so does every other file.
 void DeleteStaleParts(const QString& path);
-// The same for every output in folder, which is listed for them: for a folder
-// whose outputs are the program's own (the work folder).
-void DeleteStalePartsIn(const QString& folder);
+// The same for every output in folder whose name matches the wildcard pattern
+// outputs, which is listed for them: for a folder whose outputs of that name
+// are the program's own (the work folder, the program folder's lists).
+void DeleteStalePartsIn(const QString& folder, const QString& outputs = QStringLiteral("*"));
+
+// The temporary files that stopped writers left for the output at path, the
+// newest first; those still being written are left out.
+QStringList StaleParts(const QString& path);

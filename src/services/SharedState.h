@@ -1,7 +1,8 @@
 #pragma once
-// Program-wide values that every window reads: the last dialog's answer and the
-// state of the open project. The start folder of the file dialogs,
-// LastFolderUsed, is kept with the settings, which store it.
+// Program-wide values that every window reads: the last dialog's answer, the
+// state of the open project and whether the run ends with no one there. The
+// start folder of the file dialogs, LastFolderUsed, is kept with the settings,
+// which store it.
 
 #include <QString>
 
@@ -12,6 +13,7 @@ struct SharedState {
     bool ProjectUntitled = false;  // the open project has no file of its own yet
     bool ProjectLoaded = false;    // a project was opened or created in this run
     double ProjectFPS = 0;         // frame rate of the project's movies
+    bool EndsUnattended = false;   // the run is ending with no one there: nothing is told or opened
 };
 
 SharedState& Shared();

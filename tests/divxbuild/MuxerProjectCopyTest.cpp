@@ -6,6 +6,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/MuxerProjectCopy.h"
+#include "mainwindow/AutoSave.h"
 #include "platform/avifile.h"
 #include "platform/xml.h"
 #include "project/TreeViewToXml.h"
@@ -71,17 +72,21 @@ TEST_F(MuxerProjectCopyTest, PictureSourcesBecomeVideosInTheWorkFolderWhateverTh
     Shared().ProjectFPS = 25;
     Settings().MethodForPicToMenu = 1;
     Settings().cliPath = "/bin/true";
-    QList<bool> autoSaveHeld;
+    Settings().AutoSaveMin = 1;
+    const QByteArray before = Saved();
+    QList<QByteArray> autoSaved;
     SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
         const QStringList arguments = SplitCommandLine(commandLine);
         QFile::copy(arguments.value(2), arguments.value(4));
-        autoSaveHeld << form->tmrAutoSave->signalsBlocked();
+        // An auto-save meanwhile, slot 1 and then 2.
+        const qsizetype slot = autoSaved.size() + 1;
+        tmrAutoSave_Timer(*form, QDateTime(QDate(2007, 2, 21), QTime(14, int(slot), 9)));
+        autoSaved << ReadTestFile(AppPath() + QString("/_tmpFile_%1_21.02.2007_14.0%1.09.xml").arg(slot));
         return Succeeded();
     });
     ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
-    EXPECT_EQ(autoSaveHeld, QList<bool>({true, true}))
-        << "no auto-save copy while the tree holds work-folder locations";
-    EXPECT_FALSE(form->tmrAutoSave->signalsBlocked());
+    EXPECT_EQ(autoSaved, QList<QByteArray>({before, before}))
+        << "an auto-save copy meanwhile holds the user's locations, not the work folder's";
     for (const char* video : {"4_sky.jpg.avi", "44_MENU.JPG.avi"}) EXPECT_TRUE(AviFile::Open(Work(video))) << video;
     EXPECT_EQ(CopyAttr("4", "location"), Work("4_sky.jpg.divx"));
     EXPECT_EQ(CopyAttr("44", "location"), Work("44_MENU.JPG.divx"));

@@ -194,34 +194,80 @@ TEST_F(AutoSaveTest, ACopyNamesTheProjectsFilesFromItsOwnFolder) {
     EXPECT_EQ(ReadTestFile(root + "/P/taken back.xml"), QByteArray(xml).replace("\"Main\"", "\"Unsaved\""));
 }
 
-// A run killed while it rewrites its list of copies, part way through writing
-// it or as the new list takes the place of the old: the list still names the
-// copies the run had, and the next start names them with their project.
-TEST_F(AutoSaveTest, AKillWhileTheListIsRewrittenLosesNoCopy) {
+namespace {
+
+// Calls then at the first change of a node's text (once only), in place of
+// the tree's view.
+class AtFirstTextChange : public TreeViewObserver {
+public:
+    explicit AtFirstTextChange(std::function<void()> then) : then_(std::move(then)) {}
+    void NodeChanged(TreeNode*) override {
+        if (then_) std::exchange(then_, nullptr)();
+    }
+    void NodeAboutToBeInserted(TreeNode*, int) override {}
+    void NodeInserted() override {}
+    void NodeAboutToBeRemoved(TreeNode*, int) override {}
+    void NodeRemoved() override {}
+    void TreeAboutToBeReset() override {}
+    void TreeReset() override {}
+    void ExpandedChanged(TreeNode*) override {}
+    void SelectionChanged(TreeNode*) override {}
+
+private:
+    std::function<void()> then_;
+};
+
+}  // namespace
+
+// A run killed during its second auto-save: while it rewrites its list of
+// copies (part way through writing it, or as the new list takes the place of
+// the old), or while it writes the new copy, which its list names by then (part
+// way through, or as the whole copy takes its name). The list still names the
+// copies the run had, and the next start names them with their project; the
+// whole work written beside the new copy is taken into it, and nothing is left
+// beside it.
+TEST_F(AutoSaveTest, AKillDuringAnAutoSaveLosesNoWork) {
+    const auto atWrite = [] { return StopAtFileWrite(SECCOMP_RET_KILL_PROCESS); };
+    const auto atRename = [] { return StopAtRename(SECCOMP_RET_KILL_PROCESS); };
     const struct {
         const char* what;
+        bool inCopy;  // the stop comes once the list names the copy: as the copy's relative locations are rewritten
         std::function<bool()> stop;
-    } cases[] = {{"writing", [] { return StopAtFileWrite(SECCOMP_RET_KILL_PROCESS); }},
-                 {"renaming", [] { return StopAtRename(SECCOMP_RET_KILL_PROCESS); }}};
+        bool secondNamed;  // the next start names the second copy, with the work changed since the first
+    } cases[] = {{"writing the list", false, atWrite, false},
+                 {"renaming the list", false, atRename, false},
+                 {"writing the copy", true, atWrite, false},
+                 {"renaming the copy", true, atRename, true}};
+    const QString project = WriteProject("P/project.xml");
     Settings().AutoSaveMin = 1;
-    const QString project = WriteProject("project.xml");
     OpenFile(*form, project);
+    const QString first = TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml",
+                  second = TestProgramFolder() + "/_tmpFile_2_21.02.2007_14.02.09.xml";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const int status = StatusOfChild([&] {
             ChangeMenuName("Copied");
             tmrAutoSave_Timer(*form, At(1));
             ChangeMenuName("Unsaved");
-            if (!c.stop()) return 1;
+            bool stopped = false;
+            AtFirstTextChange inCopy([&] { stopped = c.stop(); });
+            if (c.inCopy) Project().Tree().SetObserver(&inCopy);
+            else
+                stopped = c.stop();
             tmrAutoSave_Timer(*form, At(2));
-            return 2;
+            return stopped ? 2 : 1;  // not killed
         });
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended with " << status;
-        Dialogs().ExpectMessage("_tmpFile_1_21.02.2007_14.01.09.xml\n    a copy of " + project);
+        if (c.inCopy) { ASSERT_EQ(QDir(TestProgramFolder()).entryList({"_tmpFile_2_*.part"}, QDir::Files).size(), 1); }
+        Dialogs().ExpectMessage(c.secondNamed ? second + "\n    a copy of " + project + "\n" + first
+                                              : first + "\n    a copy of " + project + "\n\n");
         auto next = Start();
-        EXPECT_TRUE(
-            ReadTestFile(TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml").contains("menuName=\"Copied\""));
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(ReadTestFile(first).contains("menuName=\"Copied\""));
+        if (c.secondNamed) { EXPECT_TRUE(ReadTestFile(second).contains("menuName=\"Unsaved\"")); }
+        EXPECT_EQ(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files | QDir::Hidden), QStringList());
         EXPECT_TRUE(next->close());
+        EXPECT_TRUE(AutoSaves().isEmpty());
         ResetAutoSave();
     }
 }

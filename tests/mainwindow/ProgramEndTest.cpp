@@ -5,6 +5,7 @@
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
+#include "mainwindow/ProjectChecks.h"
 #include "platform/filelock.h"
 #include "project/ProjectWindowFixture.h"
 #include "project/TreeViewToXml.h"
@@ -48,6 +49,34 @@ protected:
             ASSERT_TRUE(program.waitForReadyRead(-1)) << output.toStdString();
             output += program.readAll();
         }
+    }
+
+    // The chapter window's Create on the project's first title, as its command
+    // runs it, into made.avi; the first page's menu, "" when it stopped.
+    QString CreateChapterMenus() {
+        frmVisualMenuForChapters chapters(*form);
+        chapters.show();
+        chapters.Combo1->setCurrentIndex(0);
+        chapters.CompleteThumbnails();
+        QString name = InFolder("made.avi"), setupButton;
+        return chapters.CreateFile(name, nullptr, nullptr, setupButton, false);
+    }
+    // What cli.exe's run of commandLine gives for a page that it makes: the page's still as its video.
+    static RunResult PageVideoMade(const QString& commandLine) {
+        const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
+        RunResult result;
+        result.ok = QFile::rename(words.value(2), words.value(4));
+        return result;
+    }
+
+    // In the process of its own: a run of the project whose menu name is
+    // changed and in an auto-save copy, ready for the test.
+    void RunWithAChangeInACopy(const QString& project, const QString& menuName) {
+        Settings().AutoSaveMin = 1;
+        OpenFile(*form, project);
+        ChangeMenuName(menuName);
+        tmrAutoSave_Timer(*form, At(1));
+        std::cout << "ready" << std::endl;
     }
 
     // In the process of its own: the program as its main starts it, with a
@@ -163,11 +192,7 @@ TEST_F(ProgramEndTest, TwoRunsEndedAtOnceKeepEachItsOwnWork) {
 // next start names when that run was killed.
 TEST_F(ProgramEndTest, TwoRunsAutoSavingInOneSecondKeepEachItsOwnCopy) {
     if (IsSecondCopy()) {
-        Settings().AutoSaveMin = 1;
-        OpenFile(*form, InFolder("project.xml"));
-        ChangeMenuName("Other run");
-        tmrAutoSave_Timer(*form, At(1));
-        std::cout << "ready" << std::endl;
+        RunWithAChangeInACopy(InFolder("project.xml"), "Other run");
         QEventLoop().exec();  // until it is killed
         return;
     }
@@ -199,37 +224,112 @@ TEST_F(ProgramEndTest, TwoRunsAutoSavingInOneSecondKeepEachItsOwnCopy) {
 // A signal while a generator window makes its menus, taken in the event loop of
 // the encoder's wait at the second page: the copy holds the project as it was
 // before the Create, with the change made before it, and not the first page's
-// menu, which the Create takes back as the program ends.
+// menu, which the Create takes back as the program ends, nor what that menu
+// changed of the project (a LanguageMenus without menus takes its first menu as
+// its starting menu): the check finds in the copy what it finds in the project.
 TEST_F(ProgramEndTest, ASignalDuringACreateKeepsTheProjectAsItWasBeforeIt) {
     if (IsSecondCopy()) {
         form->ConnectEndRequests();
         OpenFile(*form, InFolder("project.xml"));
         MakeMenuVideosFromTheStills();
-        Project().UpdatePropertyInNode(GetNodeByKey("k30"), "menuName", "Earlier", false);
+        Project().UpdatePropertyInNode(GetNodeByKey("k40"), "languageCode", "de", false);
         Shared().FileChanged = true;
         SaveTreeToXmlFile(Project().Tree(), InFolder("before.xml"), true);
         EndTheProgramDuringTheSecondEncode();
         Dialogs().AllowMessage("");  // the video maker's and the window's reports
-        frmVisualMenuForChapters chapters(*form);
-        chapters.show();
-        chapters.Combo1->setCurrentIndex(0);
-        chapters.CompleteThumbnails();
-        QString name = InFolder("made.avi"), setupButton;
         QMetaObject::invokeMethod(
-            qApp, [&] { chapters.CreateFile(name, nullptr, nullptr, setupButton, false); }, Qt::QueuedConnection);
+            qApp, [this] { CreateChapterMenus(); }, Qt::QueuedConnection);
         EXPECT_EQ(QApplication::exec(), 0);
         SetRunAndWaitRecorder(nullptr);
         return;
     }
     CopyProgramData("frames");  // the picture buttons' border
-    WriteProject("project.xml", CreateTestProject());
-    const std::unique_ptr<QProcess> program = StartSecondCopy();
-    ExpectPassed(*program);
-    const QStringList copies = Copies();
-    ASSERT_EQ(copies.size(), 1);
-    const QByteArray copy = ReadTestFile(InFolder(copies.first()));
-    EXPECT_TRUE(copy.contains("menuName=\"Earlier\""));
-    EXPECT_EQ(copy, ReadTestFile(InFolder("before.xml")));
+    const struct {
+        const char* what;
+        bool menus;
+        QString checkSays;  // of the project and of the copy alike
+    } cases[] = {{"a project with menus", true, QString()},
+                 {"a project without menus", false, "Missing startingMenuID in Language Menu 40"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteProject("project.xml", c.menus ? CreateTestProject() : WithoutMenus(CreateTestProject()));
+        const std::unique_ptr<QProcess> program = StartSecondCopy();
+        ExpectPassed(*program);
+        const QStringList copies = Copies();
+        ASSERT_EQ(copies.size(), 1);
+        const QByteArray copy = ReadTestFile(InFolder(copies.first()));
+        EXPECT_TRUE(copy.contains("languageCode=\"de\""));
+        EXPECT_EQ(copy, ReadTestFile(InFolder("before.xml")));
+        OpenFile(*form, InFolder(copies.first()));
+        if (!c.checkSays.isEmpty()) Dialogs().ExpectMessage(c.checkSays);
+        EXPECT_EQ(CheckForErrors(*form, false), c.checkSays.isEmpty());
+        Dialogs().VerifyAllShown();
+        Shared().FileChanged = false;
+        for (const QString& left : QDir(TestProgramFolder()).entryList({"_tmpFile*"}, QDir::Files))
+            QFile::remove(InFolder(left));
+    }
+}
+
+// The session's end during a Create asks its question of the project as the
+// user has it, and Yes saves the project as it was before the Create, with the
+// change made before it; what the Create makes after that is unsaved work.
+TEST_F(ProgramEndTest, TheSessionsEndDuringACreateSavesTheProjectAsItWasBeforeIt) {
+    CopyProgramData("frames");
+    const QString project = WriteProject("project.xml", WithoutMenus(CreateTestProject()));
+    OpenFile(*form, project);
+    MakeMenuVideosFromTheStills();
+    Project().UpdatePropertyInNode(GetNodeByKey("k40"), "languageCode", "de", false);
+    Shared().FileChanged = true;
+    SaveTreeToXmlFile(Project().Tree(), InFolder("before.xml"), true);
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/false";
+    SetRunAndWaitRecorder([this, runs = 0](const QString& commandLine, WindowStyle) mutable {
+        if (runs++ == 1) {
+            Dialogs().ExpectMessage("File is not saved. Save it now?", vbYes);
+            EXPECT_TRUE(form->CommitData(true));
+        }
+        return PageVideoMade(commandLine);
+    });
+    EXPECT_NE(CreateChapterMenus(), "");
+    SetRunAndWaitRecorder(nullptr);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(ReadTestFile(project), ReadTestFile(InFolder("before.xml")));
+    EXPECT_TRUE(Shared().FileChanged) << "the menus made are not saved";
+}
+
+// A project without a file of its own, saved at the session's end during a
+// Create into another folder: its relative locations name the same files from
+// there, in the file and in what a Create that then stops gives back, which is
+// the project saved.
+TEST_F(ProgramEndTest, AProjectSavedUnderANewNameDuringACreateIsWhatItsTakeBackGivesBack) {
+    CopyProgramData("frames");
+    OpenFile(*form, WriteProject("project.xml", CreateTestProject()));
+    Shared().ProjectPath = InFolder("Untitled.xml");  // as a new project has it
+    Shared().ProjectUntitled = true;
+    Shared().FileChanged = true;
+    MakeMenuVideosFromTheStills();
+    QDir().mkpath(InFolder("P"));
+    const QString saved = InFolder("P/saved.xml");
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = "/bin/false";
+    SetRunAndWaitRecorder([&, runs = 0](const QString& commandLine, WindowStyle) mutable {
+        if (runs++ == 0) return PageVideoMade(commandLine);
+        Dialogs().ExpectMessage("File is not saved. Save it now?", vbYes);
+        ExpectFileDialog(DialogKind::SaveFile, saved);
+        EXPECT_TRUE(form->CommitData(true));
+        Dialogs().ExpectMessage("The menus made before it were removed again.");
+        return RunResult();  // the second page's video is not made
+    });
+    EXPECT_EQ(CreateChapterMenus(), "");
+    SetRunAndWaitRecorder(nullptr);
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(ReadTestFile(saved).contains(R"(location="../movie.avi")"));
+    EXPECT_FALSE(ReadTestFile(saved).contains("DivXMediaMenu objectID=\"41\"")) << "no menu of the Create";
+    EXPECT_EQ(Project().GetPropertyInNode(GetNodeByKey("k4"), "location"), "../movie.avi");
+    SaveTreeToXmlFile(Project().Tree(), InFolder("P/taken back.xml"), true);
+    EXPECT_EQ(ReadTestFile(InFolder("P/taken back.xml")), ReadTestFile(saved));
+    EXPECT_FALSE(Shared().FileChanged);
+    EXPECT_EQ(Shared().ProjectPath, saved);
 }
 
 // The built program's own start: SIGINT ends it as SIGTERM does, and a write
@@ -305,7 +405,7 @@ TEST_F(ProgramEndTest, TheSessionsEndAsksAsExitDoes) {
 // (an earlier version kept none), each once, not a living run's, not one its
 // run was killed before writing. The run holds them: a start while it lives
 // names none of them, nor does its end by the session; its user's Exit deletes
-// them, but for the one open and the one saved to.
+// them all, the one opened and the one whose work was saved among them.
 TEST_F(ProgramEndTest, ACopyOfAnEndedRunStaysUntilTheExitOfARunThatNamedIt) {
     if (IsSecondCopy()) return;  // a start while the first copy's run lives, which names nothing
     const QString project = WriteProject("P/project.xml");
@@ -345,12 +445,233 @@ TEST_F(ProgramEndTest, ACopyOfAnEndedRunStaysUntilTheExitOfARunThatNamedIt) {
 
     auto second = startNaming(named);
     OpenFile(*second, InFolder(saved));
+    ExpectFileDialog(DialogKind::SaveFile, InFolder("P/taken back.xml"));
     ASSERT_TRUE(SaveFile(*second, false, false, QString()));
     OpenFile(*second, InFolder(opened));
+    Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
     EXPECT_TRUE(second->close());
     QStringList left = QDir(TestProgramFolder()).entryList({"_tmp*"}, QDir::Files),
-                kept = {saved, opened, livings, "_tmpFileList_2_2.txt"};
+                kept = {livings, "_tmpFileList_2_2.txt"};
     left.sort();
     kept.sort();
     EXPECT_EQ(left, kept);
+    EXPECT_TRUE(ReadTestFile(InFolder("P/taken back.xml")).contains("menuName=\"Main\""));
+}
+
+// A copy the user takes back is the user's work from then on, in a project
+// without a file of its own: Save asks where to keep it, Exit asks to save it,
+// and it is no recent file. The copy itself stays the program's and goes at the
+// Exit of the run that named it. Three starts in a row: a run killed with
+// unsaved work; a start that takes its copy back, changes it and saves it (or
+// answers No at Exit); a start that names nothing, with the saved work in place.
+TEST_F(ProgramEndTest, ACopyTakenBackIsTheUsersWorkAndTheNextStartNamesNothing) {
+    if (IsSecondCopy()) return RunProgramWithUnsavedWork();
+    WriteProject("project.xml");
+    const struct {
+        const char* what;
+        bool saved;
+    } cases[] = {{"saved", true}, {"left unsaved", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::unique_ptr<QProcess> killed = StartSecondCopy();
+        WaitUntilReady(*killed);
+        ::kill(pid_t(killed->processId()), SIGKILL);
+        ASSERT_TRUE(killed->waitForFinished(-1));
+        const QStringList left = Copies();
+        ASSERT_EQ(left.size(), 1);
+        const QString copy = InFolder(left.first());
+
+        Dialogs().ExpectMessage(copy + "\n");
+        auto second = Start();
+        EXPECT_TRUE(Dialogs().Shown().last().text.endsWith(
+            "\n\nOpen one to take its work back as a new project, and save that under a name of your own: the "
+            "copies are deleted when you exit the program."))
+            << Dialogs().Shown().last().text.toStdString();
+        OpenFile(*second, copy);
+        EXPECT_EQ(MenuName(), "Copied");
+        EXPECT_TRUE(Shared().ProjectUntitled);
+        EXPECT_TRUE(Shared().FileChanged);
+        for (const QAction* recent : second->ItemArray("mnuRecent"))
+            EXPECT_FALSE(recent->isVisible() && recent->text() == copy) << "a recent file";
+        ChangeMenuName("Mine");
+        const QString mine = InFolder(QString("mine, %1.xml").arg(c.what));
+        if (c.saved) {
+            ExpectFileDialog(DialogKind::SaveFile, mine);
+            ASSERT_TRUE(SaveFile(*second, false, false, QString()));
+        } else {
+            Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
+        }
+        EXPECT_TRUE(second->close());
+        Dialogs().VerifyAllShown();
+        EXPECT_FALSE(QFileInfo::exists(copy)) << "the copy goes at the Exit of the run that named it";
+        EXPECT_EQ(ReadTestFile(mine).contains("menuName=\"Mine\""), c.saved);
+        ResetAutoSave();  // as a new start finds them
+        Shared().FileChanged = false;
+
+        const qsizetype told = Dialogs().Shown().size();
+        auto third = Start();
+        EXPECT_EQ(Dialogs().Shown().size(), told) << "nothing of a run that did not end normally";
+        EXPECT_TRUE(QDir(TestProgramFolder()).entryList({"_tmp*"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(third->close());
+        EXPECT_EQ(ReadTestFile(mine).contains("menuName=\"Mine\""), c.saved);
+        ResetAutoSave();
+    }
+}
+
+// The start of another run while a run holds a copy its user took back and
+// saved names nothing of it, and that other run's Exit deletes nothing of it:
+// the work stays, and the copy goes at the Exit of the run that holds it.
+TEST_F(ProgramEndTest, AnotherRunLeavesACopyARunTookBack) {
+    if (IsSecondCopy()) {
+        // The fixture's start named nothing; the other run's user exits when told.
+        std::cout << "ready" << std::endl;
+        std::string exit;
+        std::getline(std::cin, exit);
+        EXPECT_TRUE(form->close());
+        return;
+    }
+    const QString project = WriteProject("project.xml");
+    const QString copy = WriteProject("_tmpFile_1_21.02.2007_14.01.09.xml",
+                                      QByteArray(HandWrittenProject()).replace("\"Main\"", "\"Crashed\""));
+    WriteProgramFile("_tmpFileList_1_1.txt", ("_tmpFile_1_21.02.2007_14.01.09.xml\t" + project + '\n').toUtf8());
+    Dialogs().ExpectMessage(copy + "\n    a copy of " + project);
+    auto run = Start();
+    OpenFile(*run, copy);
+    ChangeMenuName("Mine");
+    ExpectFileDialog(DialogKind::SaveFile, InFolder("mine.xml"));
+    ASSERT_TRUE(SaveFile(*run, false, false, QString()));
+
+    const std::unique_ptr<QProcess> other = StartSecondCopy();
+    WaitUntilReady(*other);
+    other->write("exit\n");
+    other->closeWriteChannel();
+    ExpectPassed(*other);
+    EXPECT_TRUE(QFileInfo::exists(copy)) << "held by the run that took it back";
+    EXPECT_TRUE(run->close());  // nothing unsaved to ask about
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_TRUE(ReadTestFile(InFolder("mine.xml")).contains("menuName=\"Mine\""));
+}
+
+// A run's user takes back a copy that another living run holds (its own
+// auto-save): the work is this run's from then on, whatever becomes of the copy.
+// The other run's Exit deletes it, and this run's Exit asks to save the work.
+TEST_F(ProgramEndTest, ACopyAnotherRunDeletesLeavesItsWorkWithTheRunThatTookItBack) {
+    if (IsSecondCopy()) {
+        RunWithAChangeInACopy(InFolder("project.xml"), "Other run");
+        std::string exit;
+        std::getline(std::cin, exit);
+        Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
+        EXPECT_TRUE(form->close());
+        return;
+    }
+    WriteProject("project.xml");
+    const std::unique_ptr<QProcess> other = StartSecondCopy();
+    WaitUntilReady(*other);
+    const QStringList copies = Copies();
+    ASSERT_EQ(copies.size(), 1);
+    OpenFile(*form, InFolder(copies.first()));
+    EXPECT_EQ(MenuName(), "Other run");
+    other->write("exit\n");
+    other->closeWriteChannel();
+    ExpectPassed(*other);
+    EXPECT_TRUE(Copies().isEmpty()) << "the other run's Exit deletes its copy";
+    Dialogs().ExpectMessage("File is not saved. Save it now?", vbYes);
+    ExpectFileDialog(DialogKind::SaveFile, InFolder("kept.xml"));
+    EXPECT_TRUE(form->close());
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(ReadTestFile(InFolder("kept.xml")).contains("menuName=\"Other run\""));
+}
+
+// A save under the name of one of the program's copies is refused: the program
+// deletes them. The project keeps its unsaved work and the copy stays as it was.
+TEST_F(ProgramEndTest, NoSaveTakesTheNameOfACopy) {
+    const QString project = WriteProject("project.xml");
+    OpenFile(*form, project);
+    ChangeMenuName("Mine");
+    Settings().AutoSaveMin = 1;
+    tmrAutoSave_Timer(*form, At(1));
+    const QString copy = InFolder(Copies().value(0));
+    const QByteArray copied = ReadTestFile(copy);
+    QDir().mkpath(InFolder("link"));
+    ASSERT_TRUE(QFile::link(TestProgramFolder(), InFolder("link/folder")));
+    for (const QString& name : {copy, InFolder("link/folder/_TMPFILE_9_mine.XML")}) {
+        SCOPED_TRACE(name.toStdString());
+        ExpectFileDialog(DialogKind::SaveFile, name);
+        Dialogs().ExpectMessage(
+            "The program keeps its auto-save copies under this name, and deletes them. Save the project under "
+            "another name.\n" +
+            name);
+        EXPECT_FALSE(SaveFile(*form, true, false, QString()));
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(Shared().FileChanged);
+        EXPECT_EQ(Shared().ProjectPath, project);
+    }
+    EXPECT_EQ(ReadTestFile(copy), copied);
+    EXPECT_FALSE(QFileInfo::exists(InFolder("_TMPFILE_9_mine.XML")));
+}
+
+// The path of a project may hold a line break: its copy's list line names that
+// copy alone, and no list line names a file but a copy of the program folder.
+// A run killed with unsaved work of such a project, then two starts: the copy
+// is named and goes at the first start's Exit; the user's file that what
+// follows the line break names from the program folder stays, and so do those
+// that lines planted in an ended run's list name.
+TEST_F(ProgramEndTest, AListLineNamesNoFileButACopyOfTheProgram) {
+    const QString project = InFolder("My\nprojects/project.xml");
+    if (IsSecondCopy()) {
+        RunWithAChangeInACopy(project, "Copied");
+        QEventLoop().exec();  // until it is killed
+        return;
+    }
+    WriteProject("My\nprojects/project.xml");
+    const QStringList users = {WriteProject("projects/project.xml"), WriteProject("notes.xml"),
+                               WriteProject("keep/_tmpFile_1_21.02.2007_14.05.09.xml"),
+                               WriteProject("keep/_tmpFile_2_21.02.2007_14.05.09.xml")};
+    WriteProgramFile("_tmpFileList_9_9.txt",
+                     ("notes.xml\nkeep/_tmpFile_1_21.02.2007_14.05.09.xml\n" + users[3] + "\n../" +
+                      GetFileNameOfPath(TestProgramFolder()) + "/projects/project.xml\tx\n")
+                         .toUtf8());
+    const std::unique_ptr<QProcess> killed = StartSecondCopy();
+    WaitUntilReady(*killed);
+    ::kill(pid_t(killed->processId()), SIGKILL);
+    ASSERT_TRUE(killed->waitForFinished(-1));
+    const QStringList copies = Copies();
+    ASSERT_EQ(copies.size(), 1);
+
+    Dialogs().ExpectMessage(InFolder(copies.first()) + "\n    a copy of " + project + "\n\nOpen one");
+    auto first = Start();
+    EXPECT_TRUE(first->close());
+    ResetAutoSave();
+    auto second = Start();  // names nothing
+    EXPECT_TRUE(second->close());
+    EXPECT_TRUE(Copies().isEmpty());
+    for (const QString& file : users) EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// Where the program folder takes no file at the start, the copies of an ended
+// run cannot be noted as this run's: the message says they stay, this run's
+// Exit leaves them, and the next start names them again.
+TEST_F(ProgramEndTest, CopiesAStartCannotNoteStayForTheNextStart) {
+    const QString project = WriteProject("project.xml");
+    const QString copy = WriteProject("_tmpFile_1_21.02.2007_14.01.09.xml");
+    WriteProgramFile("_tmpFileList_1_1.txt", ("_tmpFile_1_21.02.2007_14.01.09.xml\t" + project + '\n').toUtf8());
+    std::unique_ptr<Form1> first;
+    {
+        const FileSizeLimit noRoom(8);
+        Dialogs().ExpectMessage(copy + "\n    a copy of " + project +
+                                "\n\nOpen one to take its work back as a new project, and save that under a name "
+                                "of your own. The program folder takes no file now: the copies stay when you exit "
+                                "the program, and the next start names them again.");
+        first = Start();
+    }
+    EXPECT_TRUE(first->close());
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    ResetAutoSave();
+    Dialogs().ExpectMessage(copy + "\n    a copy of " + project +
+                            "\n\nOpen one to take its work back as a new "
+                            "project, and save that under a name of your "
+                            "own: the copies are deleted when you exit");
+    Start()->close();
+    Dialogs().VerifyAllShown();
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }

@@ -6,15 +6,14 @@
 #include "menus/MenuTracks.h"
 #include "platform/files.h"
 #include "project/ProjectTree.h"
+#include "properties/ButtonProperties.h"
 #include "services/SharedState.h"
 
 #include <QAction>
 
 CreationRollback::CreationRollback(Form1& form)
     : form_(form),
-      nodes_(Project().Tree().Count()),
       nextObjectID_(Project().NextObjectID),
-      fileChanged_(Shared().FileChanged),
       undo_(UndoStack()),
       selected_(Project().Tree().SelectedItem()) {}
 
@@ -22,13 +21,16 @@ bool CreationRollback::Restore(const QStringList& writtenFiles) const {
     ProjectTree& project = Project();
     TreeView& tree = project.Tree();
     // The first node of each branch takes the rest along.
-    const QList<TreeNode*> added = BranchesAddedSince(nodes_);
+    const QList<TreeNode*> added = BranchesAddedSince(underWay_.Nodes());
     for (TreeNode* node : added) tree.Remove(node);
+    // What the Create changed of the nodes it found (a LanguageMenus whose first
+    // menu it made names none again).
+    underWay_.GiveBack();
     project.NextObjectID = nextObjectID_;
     LoadMediaTracsFromMenuTracs();
     UndoStack() = undo_;
     form_.Item(QStringLiteral("mnuUndo"))->setEnabled(undo_.UndoTop >= 0);
-    Shared().FileChanged = fileChanged_;
+    Shared().FileChanged = underWay_.FileChanged();
     for (const QString& file : writtenFiles) DeleteFile(file);
 
     const bool canvasMenuGone = !ElementOfID(QString::number(Canvas().CurrentMenuID));
@@ -38,5 +40,7 @@ bool CreationRollback::Restore(const QStringList& writtenFiles) const {
     if (selected) form_.TreeView1_NodeClick(selected);
     else if (canvasMenuGone)
         ShowNoNode(form_);
+    // The button the window showed last may be gone with the menus taken out.
+    if (canvasMenuGone || Canvas().SelectedButtonIndex == 0) ShowNoButtonProperties(form_);
     return !added.isEmpty();
 }

@@ -91,3 +91,14 @@ inline QByteArray CreateTestProject(const QByteArray& otherTitles = {}) {
            R"(menuName="Titles" exitAction="31"><Action objectID="31"><MenuTransitionAction objectID="32" menuID="30"/>)"
            R"(</Action></DivXMediaMenu></LanguageMenus></RidUZazadOdorezi>)";
 }
+
+// The same project with no menu yet: its LanguageMenus 40 names none as its
+// startingMenuID, and its MenuTracks 20 holds nothing, so that the first menu a
+// Create makes becomes the starting menu.
+inline QByteArray WithoutMenus(QByteArray project) {
+    const qsizetype tracks = project.indexOf("<MenuTracks"), tracksEnd = project.indexOf("</MenuTracks>") + 13;
+    project.replace(tracks, tracksEnd - tracks, R"(<MenuTracks objectID="20"/>)");
+    const qsizetype menu = project.indexOf("<DivXMediaMenu"), menuEnd = project.indexOf("</DivXMediaMenu>") + 16;
+    project.remove(menu, menuEnd - menu);
+    return project.replace(R"(startingMenuID="30")", R"(startingMenuID="none")");
+}

@@ -3,7 +3,8 @@
 // actions, links and tracks all go, and the project and the main window are as
 // they were. A Create that made nothing leaves the undo steps as they were. A
 // Create that stops part way is taken back whole before the one message that
-// tells why, in every generator window alike.
+// tells why, in every generator window alike, giving back what it changed of
+// the project and leaving the panes as a click on the selection gives them.
 
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"
@@ -12,6 +13,7 @@
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/ProjectChecks.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "properties/frmProp.h"
@@ -174,5 +176,68 @@ INSTANTIATE_TEST_SUITE_P(
         Stopped{Generator::Titles, Stop::PageVideo, true}, Stopped{Generator::Titles, Stop::PageVideo, false},
         Stopped{Generator::Titles, Stop::ErrorInPage, true}, Stopped{Generator::Titles, Stop::ErrorInPage, false}),
     StoppedName);
+
+}  // namespace
+
+namespace {
+
+class GeneratorStopOfAFirstMenuTest : public GeneratorCreateTest,
+                                      public ::testing::WithParamInterface<std::pair<Generator, Stop>> {};
+
+// A Create stopped after its first page's menu became the LanguageMenus'
+// starting menu: the take-back gives the LanguageMenus its own back, and the
+// check finds in the project what it found before (no ID of a menu that is gone).
+TEST_P(GeneratorStopOfAFirstMenuTest, AStoppedCreateGivesBackWhatItChangedOfTheProject) {
+    const auto [window, stop] = GetParam();
+    Open(WithoutMenus(CreateTestProject(TitlesOf("movie.avi", 50, 64))));
+    const auto checked = [this] {
+        Dialogs().ExpectMessage("Missing startingMenuID in Language Menu 40");
+        EXPECT_FALSE(CheckForErrors(*form, false));
+        Dialogs().VerifyAllShown();
+    };
+    checked();
+    if (stop == Stop::PageVideo) EncodeTheFirstPageOnly();
+    else
+        Project().NextObjectID = 41;  // the first page's buttons run into title 50
+    const QString before = ProjectXml();
+    Dialogs().ExpectMessage("The menus made before it were removed again.");
+    EXPECT_EQ(CreateWith(window, *form, Window(), TestProgramFolder() + "/made.avi"), "");
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Project().GetPropertyInNode(Element(40), "startingMenuID"), "none");
+    EXPECT_EQ(ProjectXml(), before);
+    checked();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , GeneratorStopOfAFirstMenuTest,
+    ::testing::Values(std::pair{Generator::Setup, Stop::ErrorInPage}, std::pair{Generator::Chapters, Stop::ErrorInPage},
+                      std::pair{Generator::Chapters, Stop::PageVideo}, std::pair{Generator::Titles, Stop::ErrorInPage},
+                      std::pair{Generator::Titles, Stop::PageVideo}),
+    [](const ::testing::TestParamInfo<std::pair<Generator, Stop>>& info) {
+        return WindowName(info.param.first) + (info.param.second == Stop::PageVideo ? "_PageVideo" : "_ErrorInPage");
+    });
+
+class GeneratorStopPanesTest : public GeneratorCreateTest, public ::testing::WithParamInterface<Selected> {};
+
+// After a stopped Create every pane shows what a click on the selection shows,
+// as after Undo: no button the take-back removed in the button window.
+TEST_P(GeneratorStopPanesTest, AStoppedCreateLeavesThePanesAsAClickGivesThem) {
+    const auto [window, selection] = GetParam();
+    Select(window, selection);
+    EncodeThePagesBefore(window == Generator::Setup ? 1 : 2);
+    Dialogs().ExpectMessage("The menu video was not made, so the creation stopped: ");
+    EXPECT_EQ(CreateWith(window, *form, Window(), TestProgramFolder() + "/made.avi"), "");
+    Dialogs().VerifyAllShown();
+    ExpectThePanesOfAClickOnTheSelection(*form);
+}
+
+INSTANTIATE_TEST_SUITE_P(, GeneratorStopPanesTest, ::testing::ValuesIn([] {
+                             std::vector<Selected> all;
+                             for (const Generator window : {Generator::Setup, Generator::Chapters, Generator::Titles})
+                                 for (const Selection selection : {Selection::Root, Selection::EarlierMenu})
+                                     all.push_back({window, selection});
+                             return all;
+                         }()),
+                         SelectedName);
 
 }  // namespace
