@@ -44,6 +44,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <utility>
 
 GeneratorRun::GeneratorRun(GeneratorWindow& window, Form1& form)
     : window_(window),
@@ -91,6 +92,7 @@ void GeneratorRun::Finish() {
 }
 
 void GeneratorRun::End() {
+    if (const std::function<void()> putBack = std::exchange(putBackPage_, nullptr)) putBack();
     UnloadActionEditor();
     overlays_.reset();
     if (!progressShown_) return;
