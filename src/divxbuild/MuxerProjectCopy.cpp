@@ -10,8 +10,10 @@
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
 #include "project/CreateUnderWay.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
+#include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
@@ -41,14 +43,30 @@ private:
     QHash<QString, QString> saved_;
 };
 
-// A ".jpg" menu source becomes the menu video the overlay stage muxes.
-void MakePictureVideo(Form1& form, const QString& sourceID, const QString& location) {
+// The objectID of the first menu whose background video lies on the source; empty when none has.
+QString MenuOfSource(const TreeNode* menuTracks, const QString& sourceID) {
+    for (const MenuVideo& video : MenuVideos(menuTracks))
+        if (const TreeNode* menu = video.sourceID == sourceID ? MenuOfVideo(video.trackID) : nullptr)
+            return menu->Key().mid(1);
+    return QString();
+}
+
+// A ".jpg" menu source becomes the menu video the overlay stage muxes. One that
+// cannot stops the build with one account: the picture, its menu and why.
+void MakePictureVideo(Form1& form, const TreeNode* menuTracks, const QString& sourceID, const QString& location) {
     const QString picture = ResolvedLocation(location);
     frmNewMenu& dialog = form.FreshNewMenuDialog();
-    const bool made =
-        dialog.CreateAviFromaPic(picture, WorkFile(PictureVideoName(sourceID, GetFileNameOfPath(location))), QString());
+    QString failure;
+    const bool made = dialog.CreateAviFromaPic(
+        picture, WorkFile(PictureVideoName(sourceID, GetFileNameOfPath(location))), QString(), &failure);
     dialog.Unload();
-    if (!made) StopBuild(QStringLiteral("No menu video could be made of the picture ") + picture + QLatin1Char('.'));
+    if (made) return;
+    QString why =
+        GetMsg(QStringLiteral("Form1"), 72, QStringLiteral("No menu video could be made of the picture ")) + picture;
+    if (const QString menu = MenuOfSource(menuTracks, sourceID); !menu.isEmpty())
+        why += QStringLiteral("\r\n") + FileUseText({picture, FileUse::User::Menu, menu});
+    if (!failure.isEmpty()) why += QStringLiteral("\r\n") + failure;
+    StopBuild(why);
 }
 
 pugi::xml_attribute AttributeNamed(const pugi::xml_node& element, const char* name) {
@@ -113,7 +131,7 @@ bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
             const QString location = project.GetPropertyInNode(source, QStringLiteral("location"));
             if (location.isEmpty()) continue;
             saved.Save(id, location);
-            if (IsJpegPath(location)) MakePictureVideo(form, id, location);
+            if (IsJpegPath(location)) MakePictureVideo(form, menuTracks, id, location);
             project.UpdatePropertyInNode(source, QStringLiteral("location"), MenuFilePath(id, location), false);
         }
         try {

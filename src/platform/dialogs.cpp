@@ -6,11 +6,13 @@
 #include <cmath>
 #include <exception>
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <utility>
 #include <vector>
 
@@ -81,8 +83,64 @@ int CloseResult(int style) {
     }
 }
 
+// A place to break a line that shows nothing.
+constexpr QChar kBreak(0x200B);
+// A run of text without blanks from this length on may break after its path
+// separators, and a name in it from the second length on after any character.
+constexpr qsizetype kLongRun = 20;
+constexpr qsizetype kLongName = 40;
+
+// A long run of text without blanks, such as a path, breakable after each
+// separator and, in a name still too long, after each character: the box's
+// label wraps only at blanks, and cuts the rest at its right edge.
+QString BreakableRun(const QString& run) {
+    static const QRegularExpression parts(QStringLiteral("[^/\\\\]*[/\\\\]?"));
+    QString breakable;
+    for (QRegularExpressionMatchIterator it = parts.globalMatch(run); it.hasNext();) {
+        const QString part = it.next().captured();
+        if (part.isEmpty()) continue;
+        if (part.size() < kLongName) {
+            breakable += part + kBreak;
+            continue;
+        }
+        for (const QChar c : part) breakable.append(c).append(kBreak);
+    }
+    return breakable;
+}
+
+// The message with its long runs breakable, so that a path of a long name wraps within the box.
+QString WrappableMessage(const QString& text) {
+    static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(kLongRun));
+    QString wrappable;
+    qsizetype from = 0;
+    for (QRegularExpressionMatchIterator it = longRun.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        wrappable += text.mid(from, match.capturedStart() - from) + BreakableRun(match.captured());
+        from = match.capturedEnd();
+    }
+    return wrappable + text.mid(from);
+}
+
+// A message box that wraps a long path within itself. Text selected in it and
+// copied (Ctrl+C, or the selection a middle click pastes) goes out as the
+// message has it, without the breaks: a path pasted elsewhere must name the file.
+class WrappingMessageBox : public QMessageBox {
+public:
+    WrappingMessageBox(const DialogRequest& request, QWidget* parent)
+        : QMessageBox(IconOf(request.style), request.title, WrappableMessage(request.text), NoButton, parent) {
+        const QString shown = QString(request.text).remove(QLatin1Char('\r'));
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [shown](QClipboard::Mode mode) {
+            QClipboard& clipboard = *QGuiApplication::clipboard();
+            const QString copied = clipboard.text(mode);
+            if (!copied.contains(kBreak)) return;
+            const QString plain = QString(copied).remove(kBreak);
+            if (shown.contains(plain)) clipboard.setText(plain, mode);
+        });
+    }
+};
+
 DialogAnswer ShowMessageBox(const DialogRequest& request, QWidget* parent) {
-    QMessageBox box(IconOf(request.style), request.title, request.text, QMessageBox::NoButton, parent);
+    WrappingMessageBox box(request, parent);
     const QList<ButtonSpec> buttons = ButtonsOf(request.style);
     for (const ButtonSpec& spec : buttons) box.addButton(spec.button);
     int defaultIndex = (request.style >> 8) & 3;

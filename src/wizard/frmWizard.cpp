@@ -393,11 +393,13 @@ bool frmWizard::EnterFinishPage() {
         replaced_.PutBack();
         WizardPage = 2;
         picMsg->hide();
-        MsgBox(made.stopped.isEmpty()
-                   ? GetMsg(kWindow, 10,
-                            QStringLiteral("Menu creation was cancelled. The menus made before it were removed again."))
-                   : StopAccount(made.stopped, menusRemoved),
-               vbOKOnly, QString(), this);
+        // A stop is a failure, boxed as the generator windows box the same words; a cancel is the user's choice.
+        if (made.stopped.isEmpty())
+            MsgBox(GetMsg(kWindow, 10,
+                          QStringLiteral("Menu creation was cancelled. The menus made before it were removed again.")),
+                   vbOKOnly, QString(), this);
+        else
+            MsgBox(StopAccount(made.stopped, menusRemoved), vbOKOnly | vbExclamation, QString(), this);
         return false;
     }
     replaced_.LetGo();

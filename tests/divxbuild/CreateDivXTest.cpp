@@ -302,6 +302,47 @@ TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
     EXPECT_TRUE(runs.isEmpty());
 }
 
+// A menu's background picture of which no menu video can be made ends the
+// build with one box: that no DivX file was made, the picture, the menu that
+// has it as its background and why, as the video maker tells it.
+TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
+    ASSERT_TRUE(QDir().mkpath(AppPath() + "/pics"));
+    QByteArray xml = BuildProject();
+    xml.replace(R"(menus\menu2.avi)", R"(pics\sky.jpg)");
+    OpenBuildProject(xml);
+    Settings().checkFirst = false;
+    Settings().MethodForPicToMenu = 1;
+    Settings().cliPath = "/bin/true";
+    const QString picture = AppPath() + R"(/pics\sky.jpg)";
+    const struct {
+        const char* what;
+        bool pictureThere;
+        QString why;
+    } cases[] = {
+        {"an encoder that fails", true, "An error occurred whilst creating the AVI: cli.exe stopped"},
+        {"a picture that is gone", false,
+         "An error occurred whilst creating the AVI: Can not read the picture " + picture + ": "},
+    };
+    runAnswer.error = "cli.exe stopped";
+    runAnswer.ok = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(AppPath() + "/pics/sky.jpg");
+        if (c.pictureThere) { ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200))); }
+        const qsizetype shown = Dialogs().Shown().size();
+        const QString told = "The DivX file was not created.\r\nNo menu video could be made of the picture " + picture +
+                             "\r\nIs used as MediaSource in menu 40\r\n" + c.why;
+        Dialogs().ExpectMessage(told);
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        ASSERT_EQ(Dialogs().Shown().size(), shown + 1) << "one box";
+        EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(told)) << Dialogs().Shown().last().text.toStdString();
+        EXPECT_EQ(Dialogs().Shown().last().style, vbOKOnly | vbExclamation);
+        EXPECT_FALSE(FileExists(Work("project.xml")));
+        EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\sky.jpg)");
+    }
+}
+
 TEST_F(CreateDivXTest, TheMenuItemF12AndTheToolbarButtonRunTheBuild) {
     OpenBuildProject();
     form->EnableItems(true);

@@ -97,10 +97,14 @@ TEST_F(MuxerProjectCopyTest, APictureThatIsNoVideoOrACopyThatCannotBeWrittenStop
     QByteArray xml = BuildProject();
     xml.replace(R"(menus\menu2.avi)", R"(pics\gone.jpg)");
     OpenBuildProject(xml);
-    Dialogs().ExpectMessage("Can not read the picture " + AppPath() + R"(/pics\gone.jpg)");
-    Dialogs().ExpectMessage("No menu video could be made of the picture " + AppPath() + R"(/pics\gone.jpg.)");
+    const QString picture = AppPath() + R"(/pics\gone.jpg)";
+    Dialogs().ExpectMessage("No menu video could be made of the picture " + picture +
+                            "\r\nIs used as MediaSource in menu 40\r\nAn error occurred whilst creating the AVI: Can "
+                            "not read the picture " +
+                            picture);
     EXPECT_FALSE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
     Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 1) << "one box";
     EXPECT_EQ(Project().GetPropertyInNode(Element(4), "location"), R"(menus\menu1.avi)");
     EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\gone.jpg)");
     EXPECT_FALSE(FileExists(Work("project.xml")));

@@ -417,8 +417,33 @@ TEST_F(MuxerRun, AnOutputFolderThatCannotBeWrittenSendsTheReasonsToTheErrorOutpu
     const MuxRun run = RunMuxer({"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", output}, Proj(""));
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.errors.startsWith("cannot write output: " + output + ": ")) << run.errors.toStdString();
-    EXPECT_TRUE(run.errors.contains("cannot write the log " + LogPathFor(output))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains("cannot write the log " + LogPathFor(output) + ": No such file or directory"))
+        << run.errors.toStdString();
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).startsWith("cannot write output: " + output));
+}
+
+// A log the disk refuses is told on the error output with the system's reason:
+// a read-only disk refuses it at once, a full one only as the few bytes of the
+// log are closed.
+TEST_F(MuxerRun, ALogTheDiskRefusesIsToldWithTheSystemsReason) {
+    const QString disk = root_ + "/disk", output = disk + "/x.divx";
+    ASSERT_TRUE(QDir(root_).mkpath("disk"));
+    for (const bool full : {true, false}) {
+        const QString reason = full ? "No space left on device" : "Read-only file system";
+        SCOPED_TRACE(reason.toStdString());
+        const std::optional<bool> told = InSmallFileSystem(disk, [&] {
+            if (full) FillFileSystem(disk);
+            else if (!RemountReadOnly(disk))
+                return false;
+            const MuxRun run = RunMuxer({"-v", Menus("menu2.avi"), "-o", output}, Tmp(""));
+            const QString logRefused = "cannot write the log " + LogPathFor(output) + ": " + reason + "\n";
+            EXPECT_TRUE(run.errors.endsWith(logRefused)) << run.errors.toStdString();
+            return run.exitCode == 1 && run.errors.startsWith("cannot write output: " + output + ": " + reason) &&
+                   run.errors.endsWith(logRefused);
+        });
+        EXPECT_NE(told, std::optional(false));
+        if (!told) std::cout << "[  SKIPPED ] no file system of a test's own can be made here\n";
+    }
 }
 
 TEST_F(MuxerRun, AnOutputNamedLikeItsOwnLogIsRefusedAndLeftAlone) {

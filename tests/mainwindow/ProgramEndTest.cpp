@@ -43,13 +43,7 @@ protected:
     // How many times the start-up message names path.
     static qsizetype TimesNamed(const QString& told, const QString& path) { return told.count(path + "\n"); }
 
-    static void WaitUntilReady(QProcess& program) {
-        QByteArray output;
-        while (!output.contains("ready\n")) {
-            ASSERT_TRUE(program.waitForReadyRead(-1)) << output.toStdString();
-            output += program.readAll();
-        }
-    }
+    static void WaitUntilReady(QProcess& program) { ASSERT_TRUE(OutputCame(program, "ready\n")); }
 
     // The chapter window's Create on the project's first title, as its command
     // runs it, into made.avi; the first page's menu, "" when it stopped.
@@ -123,7 +117,7 @@ TEST_F(ProgramEndTest, ASignalToEndLeavesTheUnsavedWorkForTheNextStart) {
         EXPECT_EQ(Copies(), living);
 
         ::kill(pid_t(program->processId()), c.signal);
-        if (c.signal == SIGKILL) ASSERT_TRUE(program->waitForFinished(-1));
+        if (c.signal == SIGKILL) ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
         else
             ExpectPassed(*program);
         const QStringList left = Copies();
@@ -214,7 +208,7 @@ TEST_F(ProgramEndTest, TwoRunsAutoSavingInOneSecondKeepEachItsOwnCopy) {
     EXPECT_TRUE(form->close());
     EXPECT_EQ(Copies(), QStringList{othersCopy});
     ::kill(pid_t(other->processId()), SIGKILL);
-    ASSERT_TRUE(other->waitForFinished(-1));
+    ASSERT_TRUE(other->waitForFinished(kProcessWaitMs));
     ResetAutoSave();
     Dialogs().ExpectMessage(InFolder(othersCopy) + "\n");
     Start();
@@ -348,7 +342,7 @@ TEST_F(ProgramEndTest, TheBuiltProgramEndsOnASignalAndTakesTheFileSizeLimitAsAWr
         QProcess program;
         ASSERT_TRUE(StartBuiltProgram(program, c.fileSizeLimit)) << program.readAll().toStdString();
         ::kill(pid_t(program.processId()), c.signal);
-        ASSERT_TRUE(program.waitForFinished(-1));
+        ASSERT_TRUE(program.waitForFinished(kProcessWaitMs));
         const std::string output = program.readAll().toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output;
         EXPECT_EQ(program.exitCode(), 0) << output;

@@ -30,7 +30,7 @@ TEST(ProgramStart, StartsWithinFourGigabytesOfAddressSpace) {
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start("bash", {"-c", "ulimit -v 4000000 && exec \"$0\" --gtest_filter=ProgramStart.*",
                          QCoreApplication::applicationFilePath()});
-    ASSERT_TRUE(child.waitForFinished(-1));
+    ASSERT_TRUE(child.waitForFinished(120000));
     const std::string output = child.readAll().toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(child.exitCode(), 0) << output;

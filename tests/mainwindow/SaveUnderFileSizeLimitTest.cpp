@@ -30,7 +30,7 @@ TEST_F(ProjectWindowTest, ASavePastTheFileSizeLimitIsRefusedAndTheProgramGoesOn)
         StartAsFromAShell(child);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())});
-        ASSERT_TRUE(child.waitForFinished(-1));
+        ASSERT_TRUE(child.waitForFinished(120000));
         const std::string output = child.readAll().toStdString();
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
         EXPECT_EQ(child.exitCode(), 0) << output;

@@ -3,6 +3,7 @@
 #include "platform/batchrunner.h"
 #include "platform/dialogs.h"
 #include "support/DialogScript.h"
+#include "support/FinishJob.h"
 #include "support/PauseLook.h"
 #include "support/StandIn.h"
 #include "support/TestFiles.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 
 namespace {
@@ -100,6 +100,26 @@ TEST_F(BatchRunner, RunsEachProgramInTheBatchFolderWithItsArgumentsAsQuoted) {
         << transcript.toStdString();
     EXPECT_TRUE(transcript.contains(work_ + ">DivXMux.exe -v ")) << transcript.toStdString();
     EXPECT_TRUE(transcript.endsWith(work_ + ">pause\nPress any key to continue . . .\n")) << transcript.toStdString();
+}
+
+// A batch named through a linked folder and "..", as the build names its
+// batches for a program folder reached that way, starts in the folder the system
+// reaches, where it lies and its programs and files are, not in the one the
+// name's text leads to.
+TEST_F(BatchRunner, ABatchNamedThroughALinkedFolderStartsWhereTheSystemReachesIt) {
+    ASSERT_TRUE(QDir().mkpath(work_ + "/sub"));
+    const QString link = TestProgramFolder() + "/sdir";
+    ASSERT_TRUE(QFile::link(work_ + "/sub", link));  // ".." after it leads into the work folder
+    WriteBatch(work_ + "/FinalDivX.bat", {"DivXMux.exe -o final.divx"});
+
+    const RunResult result = RunAndWait(Quoted(link + "/../FinalDivX.bat"), WindowStyle::Hidden);
+
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    const QList<StandInCall> calls = StandInCalls(muxer_);
+    ASSERT_EQ(calls.size(), 1);
+    EXPECT_EQ(calls[0].folder, work_);
+    EXPECT_EQ(ReadTestFile(work_ + "/final.divx"), "stand-in output\n");
+    EXPECT_TRUE(QString::fromUtf8(ReadTestFile(work_ + "/FinalDivX.log")).startsWith(work_ + ">DivXMux.exe"));
 }
 
 TEST_F(BatchRunner, StopsAtTheFirstProgramThatFails) {
@@ -214,10 +234,7 @@ TEST_F(BatchRunner, ProgressFollowsTheToolsProgressLines) {
     QObject::connect(job.get(), &BatchJob::ProgressChanged, [&](int done, int total) {
         positions.append({done, total});
     });
-    QEventLoop loop;
-    QObject::connect(job.get(), &BatchJob::Finished, &loop, &QEventLoop::quit);
-    job->Start();
-    if (!job->IsFinished()) loop.exec();
+    ASSERT_TRUE(FinishJob(*job));
     EXPECT_EQ(positions, (QList<std::pair<int, int>>{{0, 0}, {1, 4}, {0, 0}, {3, 4}, {1, 1}}));
 }
 

@@ -1,8 +1,12 @@
 #include "platform/endsignals.h"
+#include "support/BuiltProgram.h"
+#include "support/SecondCopy.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <iostream>
 #include <QCoreApplication>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,4 +47,32 @@ TEST(EndSignals, AHangUpIgnoredAtStartStaysIgnored) {
     std::signal(SIGHUP, SIG_DFL);
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(action.sa_handler, SIG_IGN);
+}
+
+// A program part way through its start, SIGTERM's handler in place and the
+// others not yet, does not count as ready for the signals that end it: a test
+// that sent SIGINT then would end it by the signal's default.
+TEST(EndSignals, AProgramIsReadyForThemOnceEveryHandlerIsIn) {
+    if (IsSecondCopy()) {
+        struct sigaction action {};
+        action.sa_handler = [](int) {};
+        sigemptyset(&action.sa_mask);
+        for (const int signal : {SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+        sigaction(SIGTERM, &action, nullptr);
+        std::cout << "one in" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);  // until the first copy has looked
+        for (const int signal : {SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+        std::cout << "all in" << std::endl;
+        std::getline(std::cin, line);
+        return;
+    }
+    const std::unique_ptr<QProcess> starting = StartSecondCopy();
+    ASSERT_TRUE(OutputCame(*starting, "one in\n"));
+    EXPECT_FALSE(HandlesEveryEndSignal(starting->processId())) << "SIGTERM's handler alone";
+    starting->write("\n");
+    ASSERT_TRUE(OutputCame(*starting, "all in\n"));
+    EXPECT_TRUE(HandlesEveryEndSignal(starting->processId()));
+    starting->write("\n");
+    ExpectPassed(*starting);
 }

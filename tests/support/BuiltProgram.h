@@ -6,24 +6,73 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 
-// Whether the process has a handler of its own for signal; false once it has ended.
-inline bool CatchesSignal(qint64 pid, int signal) {
+// How long a test waits for a process of its own to come to a step or to end
+// before it fails: far beyond any sound run, short of hanging the test run.
+inline constexpr int kProcessWaitMs = 120000;
+
+// Reads the process's output until it holds text; a failure, with what came,
+// when the process ends or the wait's bound passes first.
+inline ::testing::AssertionResult OutputCame(QProcess& process, const QByteArray& text) {
+    QByteArray output;
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    while (!output.contains(text)) {
+        if (!process.waitForReadyRead(int(deadline.remainingTime())))
+            return ::testing::AssertionFailure()
+                   << "no \"" << text.trimmed().toStdString() << "\" in the output: " << output.toStdString();
+        output += process.readAll();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The signals that end the program, whose handlers its start installs one after another.
+inline constexpr int kEndSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The set of signals that a line of the process's status lists, "SigCgt:" (a
+// handler of its own) or "SigIgn:" (ignored); empty once it has ended.
+inline quint64 SignalSet(qint64 pid, const QByteArray& line) {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
-    return false;
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& field : status.readAll().split('\n'))
+        if (field.startsWith(line)) return field.mid(line.size()).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+
+// Whether the process has a handler of its own in place for every signal that
+// ends the program, or ignores one as it was started ignoring it (the program
+// leaves such a signal ignored): one handler in place says nothing of the next.
+inline bool HandlesEveryEndSignal(qint64 pid) {
+    const quint64 handled = SignalSet(pid, "SigCgt:") | SignalSet(pid, "SigIgn:");
+    return std::all_of(std::begin(kEndSignals), std::end(kEndSignals),
+                       [handled](int signal) { return (handled >> (signal - 1)) & 1; });
+}
+
+// Waits until the started process handles every signal that ends the program;
+// false, with a failure, when it ended before or is not that far in time.
+inline bool WaitUntilItHandlesEveryEndSignal(QProcess& program) {
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    // Nothing to wait on but the program's own steps.
+    while (!HandlesEveryEndSignal(program.processId())) {
+        if (program.state() == QProcess::NotRunning || program.waitForFinished(0)) return false;
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the program did not handle the signals that end it in time";
+            return false;
+        }
+        QThread::yieldCurrentThread();
+    }
+    return true;
 }
 
 // Starts the program, copied with the shipped data into the test's program
 // folder, as from a user's shell (with a file-size limit when one is given), on
-// the offscreen screen; returns once it has connected the signals that end it,
-// the last step of its start before its window shows. False when it ended
-// before that.
+// the offscreen screen; returns once it handles every signal that ends it, the
+// last step of its start before its window shows. False when it ended before that.
 inline bool StartBuiltProgram(QProcess& program, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     CopyProgramData(QString());
     const QString copy = TestProgramFolder() + "/Orvelline";
@@ -34,11 +83,5 @@ inline bool StartBuiltProgram(QProcess& program, std::optional<rlim_t> fileSizeL
     program.setProcessChannelMode(QProcess::MergedChannels);
     StartAsFromAShell(program, fileSizeLimit);
     program.start(copy, {});
-    if (!program.waitForStarted()) return false;
-    // Nothing to wait on but the program's own steps.
-    while (!CatchesSignal(program.processId(), SIGTERM))
-        if (program.state() == QProcess::NotRunning || program.waitForFinished(0)) return false;
-        else
-            QThread::yieldCurrentThread();
-    return true;
+    return program.waitForStarted() && WaitUntilItHandlesEveryEndSignal(program);
 }

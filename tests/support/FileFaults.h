@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -93,12 +94,25 @@ inline bool OwnMountNamespace() {
 }  // namespace file_faults
 
 // The wait status of a child process that runs body and exits with its result.
+// A child still running after two minutes (one that waits on a lock another
+// thread held at the fork) is killed, and the test fails.
 inline int StatusOfChild(const std::function<int()>& body) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) ::_exit(body());
+    if (child < 0) return -1;
+    if (const int ended = int(::syscall(SYS_pidfd_open, child, 0)); ended >= 0) {
+        pollfd end{ended, POLLIN, 0};
+        int ready = 0;
+        while ((ready = ::poll(&end, 1, 120000)) < 0 && errno == EINTR) {}
+        ::close(ended);
+        if (ready == 0) {
+            ADD_FAILURE() << "the child process did not end in time";
+            ::kill(child, SIGKILL);
+        }
+    }
     int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+    if (::waitpid(child, &status, 0) != child) return -1;
     return status;
 }
 

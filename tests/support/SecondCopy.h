@@ -10,11 +10,11 @@
 #include "platform/batchrunner.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "support/FinishJob.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QProcess>
 #include <string>
 
@@ -67,9 +67,6 @@ inline std::unique_ptr<FileLock> HoldWorkFolderAsAnotherCopy() {
 inline RunResult RunForReal(const QString& commandLine) {
     const std::unique_ptr<BatchJob> job =
         commandLine.endsWith(".bat") ? BatchJob::ForBatch(commandLine) : BatchJob::ForCommand(commandLine);
-    QEventLoop loop;
-    QObject::connect(job.get(), &BatchJob::Finished, &loop, &QEventLoop::quit);
-    job->Start();
-    if (!job->IsFinished()) loop.exec();
+    FinishJob(*job);
     return job->Result();
 }

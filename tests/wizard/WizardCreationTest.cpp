@@ -229,6 +229,7 @@ TEST_F(WizardCreationTest, AVideoNotMadeStopsTheCreateWithOneAccount) {
         Dialogs().VerifyAllShown();
         EXPECT_EQ(Dialogs().Shown().size(), shown + 2) << "the question, then one box";
         EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_EQ(Dialogs().Shown().last().style, vbOKOnly | vbExclamation) << "a warning, as in the generator windows";
         EXPECT_EQ(wizard.WizardPage, 2);
         EXPECT_EQ(Project().Tree().Count(), nodes);
         EXPECT_EQ(ReadTestFile(wizard.TitleMenuFile), "an earlier title menu");

@@ -100,24 +100,27 @@ int Inspect(const QString& path, std::ostream& out, std::ostream& errors) {
 // An output whose log path is the output itself ("x.log"): the log would overwrite it.
 bool IsItsOwnLog(const QString& outputPath) { return LogPathFor(outputPath) == outputPath; }
 
-// Writes a text into a file, appending or replacing; false when it cannot.
-bool WriteText(const QString& path, const QString& text, QIODevice::OpenMode mode) {
+// Writes a text into a log, appending or replacing; said on errors, with the
+// system's reason, when it cannot. A log smaller than the write buffer first
+// meets a full disk as it is closed, so the close is looked at too.
+void WriteLog(const QString& path, const QString& text, QIODevice::OpenMode mode, std::ostream& errors) {
     QFile file(path);
-    return file.open(mode) && file.write(text.toUtf8()) == text.toUtf8().size();
+    const QByteArray bytes = text.toUtf8();
+    if (file.open(mode) && file.write(bytes) == bytes.size()) {
+        file.close();
+        if (file.error() == QFileDevice::NoError) return;
+    }
+    errors << "cannot write the log " << path.toStdString() << ": " << file.errorString().toStdString() << '\n';
 }
 
 void WriteLogs(const QString& outputPath, const QString& workFolder, const QStringList& reasons, std::ostream& errors) {
     const QString lines = reasons.isEmpty() ? QString() : reasons.join('\n') + '\n';
     errors << lines.toStdString();
-    if (!outputPath.isEmpty() && !IsItsOwnLog(outputPath)) {
-        const QString log = LogPathFor(outputPath);
-        if (!WriteText(log, lines, QIODevice::WriteOnly | QIODevice::Truncate))
-            errors << "cannot write the log " << log.toStdString() << '\n';
-    }
+    if (!outputPath.isEmpty() && !IsItsOwnLog(outputPath))
+        WriteLog(LogPathFor(outputPath), lines, QIODevice::WriteOnly | QIODevice::Truncate, errors);
     if (reasons.isEmpty()) return;
-    const QString shared = JoinPath(workFolder, QStringLiteral("divxmux.log"));
-    if (!WriteText(shared, lines, QIODevice::WriteOnly | QIODevice::Append))
-        errors << "cannot write the log " << shared.toStdString() << '\n';
+    WriteLog(JoinPath(workFolder, QStringLiteral("divxmux.log")), lines, QIODevice::WriteOnly | QIODevice::Append,
+             errors);
 }
 
 }  // namespace

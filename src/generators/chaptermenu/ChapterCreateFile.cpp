@@ -40,7 +40,6 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPushButton>
-#include <utility>
 
 namespace {
 
@@ -61,28 +60,6 @@ struct MadeMenus {
     QStringList next;
     QStringList main;
     QString setup;
-};
-
-// The page shown and the chapter buttons' frame, put back however the run ends
-// (a finished run puts them back before its closing message).
-class PageKeeper {
-public:
-    explicit PageKeeper(frmVisualMenuForChapters& window) : window_(window), page_(window.CurrentPage) {}
-    ~PageKeeper() { PutBack(); }
-    PageKeeper(const PageKeeper&) = delete;
-    PageKeeper& operator=(const PageKeeper&) = delete;
-
-    void PutBack() {
-        if (std::exchange(putBack_, true)) return;
-        window_.CurrentPage = page_;
-        window_.PlacePictures(false, true);
-        window_.ResizeBorder1->SetToControl(nullptr);
-    }
-
-private:
-    frmVisualMenuForChapters& window_;
-    int32_t page_;
-    bool putBack_ = false;
 };
 
 // The chapter buttons visible on the page, by index.
@@ -270,7 +247,11 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     if (!run.PrepareMenuVideoName(*this, video, Msg(7, "The menu video can not be made under this name: "), Pages()))
         return QString();
 
-    PageKeeper keeper(*this);
+    run.KeepShownPage([this, shown = CurrentPage] {
+        CurrentPage = shown;
+        PlacePictures(false, true);
+        ResizeBorder1->SetToControl(nullptr);
+    });
     DropButtonSelection();
     run.Progress(QStringLiteral("Creating picture..."));
     // Only a moving page needs frames of the movie.
@@ -351,7 +332,6 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     };
     if (pages > 1 && !run.Attempt(linkPages, notAdded, *this)) return QString();
 
-    keeper.PutBack();
     run.Finish();
     if (ShowMsgAtEnd) MsgBox(Msg(2, "Creating menu for chapters done"), vbOKOnly, AppTitle(), this);
     if (!made.setup.isEmpty()) SetupID = made.setup;

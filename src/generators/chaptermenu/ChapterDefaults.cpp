@@ -69,5 +69,5 @@ void frmVisualMenuForChapters::SaveDefValues() {
     WritePageHeadings(section, *this);
     WriteCaptionElement(section, *Label11, QStringLiteral("Setup"));
     section.Put(QStringLiteral("Animation"), Val(Text1->text()));
-    section.Write();
+    section.Write(this);
 }

@@ -1,7 +1,5 @@
 #include "generators/chaptermenu/MovingPageFrames.h"
 
-#include <QPainter>
-
 MovingPageFrames::MovingPageFrames(const QImage& page, const QList<ChapterButtonPlace>& buttons, ChapterFrames& frames,
                                    const QList<MotionThumbnails::Chapter>& chapters, int32_t last)
     : page_(page), buttons_(buttons), last_(last), motion_(frames, chapters, last), made_(kMadeAhead + 3) {
@@ -27,24 +25,18 @@ QImage MovingPageFrames::Frame(int32_t k, const std::function<void(int32_t numbe
 }
 
 // On the making thread. The frame is painted while nothing else holds it, so
-// that painting does not copy it first.
+// that painting does not copy it first: a frame made before where one is free,
+// else a copy of the page. A frame made before needs nothing taken back: it is
+// the page but where the buttons lie, and every frame lays each pixel of a
+// button that is not see-through anew, while the see-through ones, the same
+// in every frame, show the page in all of them.
 MovingPageFrames::Made MovingPageFrames::Make(int32_t k) {
     Made made;
     motion_.ShowFrame(k, [&](int32_t number) { made.cannotGet << number; });
-    QImage frame = FreeFrame();
+    QImage frame = made_.Free(page_.size());
+    if (frame.isNull()) frame = page_.copy();
     LayChapterButtons(frame, buttons_, [this](int chapter) { return motion_.Of(chapter); });
     made_.Keep(frame);
     made.frame = std::move(frame);
     return made;
-}
-
-// The page's picture, in a frame made before where one is free: that is the
-// page already but where the buttons lie, which alone are laid anew.
-QImage MovingPageFrames::FreeFrame() {
-    QImage frame = made_.Free(page_.size());
-    if (frame.isNull()) return page_.copy();
-    QPainter painter(&frame);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const ChapterButtonPlace& button : buttons_) painter.drawImage(button.place, page_, button.place);
-    return frame;
 }

@@ -42,7 +42,6 @@ private:
 
     void Start();
     Made Make(int32_t k);
-    QImage FreeFrame();
 
     const QImage page_;
     const QList<ChapterButtonPlace> buttons_;

@@ -31,6 +31,7 @@
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 
+#include <cerrno>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
@@ -44,6 +45,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <utility>
 
 GeneratorRun::GeneratorRun(GeneratorWindow& window, Form1& form)
     : window_(window),
@@ -91,6 +93,7 @@ void GeneratorRun::Finish() {
 }
 
 void GeneratorRun::End() {
+    if (const std::function<void()> putBack = std::exchange(putBackPage_, nullptr)) putBack();
     UnloadActionEditor();
     overlays_.reset();
     if (!progressShown_) return;
@@ -137,15 +140,23 @@ QString WritePicture(const QImage& picture, const QString& path) {
     return QString();
 }
 
+// Why no file can be made in folder, in the system's words ("Read-only file
+// system"); empty when one can.
+QString FolderRefusal(const QString& folder) {
+    const QFileInfo place(FileSystemPath(folder));
+    if (!place.exists()) return SystemErrorText(ENOENT);
+    if (!place.isDir()) return SystemErrorText(ENOTDIR);
+    const int refusal = WriteRefusal(folder);
+    return refusal == 0 ? QString() : SystemErrorText(refusal);
+}
+
 // A name the encoders' command lines can carry, in a folder that takes files; else told.
 bool VideoNameUsable(const QString& video, QWidget* owner, const QString& unusable) {
     QString reason;
     try {
         RequireQuotable({video});
     } catch (const VbError& error) { reason = error.Description(); }
-    const QFileInfo folder(FileSystemPath(GetPathOfFile(video)));
-    if (reason.isEmpty() && (!folder.isDir() || !folder.isWritable()))
-        reason = QStringLiteral("The folder can not be written to");
+    if (reason.isEmpty()) reason = FolderRefusal(GetPathOfFile(video));
     if (reason.isEmpty()) return true;
     Tell(unusable + video + QStringLiteral("\r\n") + reason, owner);
     return false;

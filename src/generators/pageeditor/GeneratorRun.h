@@ -54,6 +54,10 @@ public:
     bool PrepareMenuVideoName(QWidget& window, QString& video, const QString& unusable, int32_t pages = 1,
                               const QString& filter = QStringLiteral("*.avi|*.avi"));
 
+    // The window's page as it stood before the run, laid out again by putBack
+    // when the run ends, before any box that tells how it ended: the page and
+    // its indicator the box stands over are the user's, not the page made last.
+    void KeepShownPage(std::function<void()> putBack) { putBackPage_ = std::move(putBack); }
     // The panel shown with text, painted at once: no events are processed while the menu is made.
     void Progress(const QString& text);
     // The editor, loaded afresh when it is not loaded.
@@ -62,10 +66,10 @@ public:
     // The run stopped part way, for why: the menus it added are taken out of
     // the project again and the pages' videos it wrote are deleted, so that no
     // page is left with a button that leads nowhere (the files they replaced
-    // come back when the run ends), and the panel is hidden; then why is told
-    // in owner, with a line that says so when menus were taken out
-    // (StopAccount), or handed to the window's StopTaker where a caller words
-    // it itself.
+    // come back when the run ends), the page is put back and the panel is
+    // hidden; then why is told in owner, with a line that says so when menus
+    // were taken out (StopAccount), or handed to the window's StopTaker where a
+    // caller words it itself.
     void Stop(const QString& why, QWidget& owner);
     // Stop for a page whose menu video was not made, for the video maker's
     // failure (empty when the user chose so).
@@ -75,10 +79,10 @@ public:
     // stops the run with failed, a line break and the error's description.
     // True when the run goes on.
     bool Attempt(const std::function<bool()>& step, const QString& failed, QWidget& owner);
-    // The run made its menus: the files they replaced are let go; the editor
-    // unloaded, the overlays drawn, the panel hidden and the button property
-    // window showing the selected button as the run left it, before the closing
-    // message.
+    // The run made its menus: the files they replaced are let go; the page put
+    // back, the editor unloaded, the overlays drawn, the panel hidden and the
+    // button property window showing the selected button as the run left it,
+    // before the closing message.
     void Finish();
 
 private:
@@ -95,6 +99,7 @@ private:
     MenusUndoStep undoStep_;
     QStringList pageVideos_;
     ReplacedFiles replaced_;
+    std::function<void()> putBackPage_;
 };
 
 // The menu video of a page: the first page's under its name, a later page's

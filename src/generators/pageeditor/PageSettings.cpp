@@ -6,6 +6,8 @@
 #include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/vbcompat.h"
+#include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,6 +27,13 @@ int32_t PageSection::WholeNumber(const QString& key, int32_t fallback) {
 bool PageSection::Switch(const QString& key, bool fallback) { return Val(Text(key, SwitchText(fallback))) != 0; }
 
 void PageSection::Put(const QString& key, double value) { Put(key, NumberText(value)); }
+
+void PageSection::Write(QWidget* owner) const {
+    StoreSettings(writes_,
+                  GetMsg(QStringLiteral("Module1"), 15,
+                         QStringLiteral("The windows opened later do not start with these settings.")),
+                  owner);
+}
 
 void ReadFontSet(PageSection& section, PageLabel& holder, const QString& suffix, FontDefaults defaults) {
     QFont font = holder.font();

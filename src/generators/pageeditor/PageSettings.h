@@ -4,7 +4,8 @@
 // numbers written with "." and read back as the number a text starts with
 // (whole values rounded, halves to even, held inside 32 bits). The page's
 // font sets and caption elements are read and written through it; what is put
-// reaches the file with one write, at Write.
+// reaches the file with one write, at Write, and a file that cannot take it is
+// told once.
 
 #include <cstdint>
 #include <QString>
@@ -12,6 +13,7 @@
 #include "services/clsIniFile.h"
 
 class PageLabel;
+class QWidget;
 
 class PageSection {
 public:
@@ -22,8 +24,8 @@ public:
     bool Switch(const QString& key, bool fallback);
     void Put(const QString& key, const QString& value) { writes_.PutString(key, value); }
     void Put(const QString& key, double value);
-    // Writes what was put.
-    void Write() const { writes_.Write(); }
+    // Writes what was put; a failure is told in a box over owner.
+    void Write(QWidget* owner) const;
 
 private:
     clsIniFile ini_;

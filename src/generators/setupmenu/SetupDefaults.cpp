@@ -66,5 +66,5 @@ void frmSetup::SaveDefValues() {
     WriteOrigin(section, lS, QStringLiteral("SubtitleButton"));
     WriteCaptionElement(section, *Label2, QStringLiteral("Subtitle"));
     WriteCaptionElement(section, *Label7, QStringLiteral("Main"));
-    section.Write();
+    section.Write(this);
 }

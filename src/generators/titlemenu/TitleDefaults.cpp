@@ -62,5 +62,5 @@ void frmPreviewMenu::SaveDefValues() {
     section.Put(QStringLiteral("Title"), Label1->Caption());
     Editor->WriteTextGroups(section, *Label1);
     WritePageHeadings(section, *this);
-    section.Write();
+    section.Write(this);
 }

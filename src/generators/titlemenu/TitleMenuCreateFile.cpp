@@ -17,7 +17,6 @@
 #include "services/LangDoc.h"
 
 #include <QFrame>
-#include <QScopeGuard>
 
 namespace {
 
@@ -83,30 +82,27 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
             Pages(), QStringLiteral("*.avi;*.divx|*.avi;*.divx")))
         return;
 
+    ResizeBorder1->hide();
+    ResizeBorder1->SetToControl(nullptr);
+    run.KeepShownPage([this, shown = CurrentPage] {
+        CurrentPage = shown;
+        PlacePictures(false, true);
+    });
+    run.Progress(QStringLiteral("Creating picture..."));
+    TitleMenuRequest request;
+    request.video = video;
+    request.menuName = MenuBaseName();
+    request.sound = Editor->Page.SoundForMenu;
+    request.buttons = NumOfChapters;
+    request.perPage = ChaptersPerPage;
+    request.style = {OverlayKind, FramePicturePath(), FontSetOf(*Label4[0])};
+    request.failedMenuMessage =
+        GetMsg(kWindow, 102, QStringLiteral("The title menu could not be added to the project"));
     TitleMenusMade made;
-    {
-        ResizeBorder1->hide();
-        ResizeBorder1->SetToControl(nullptr);
-        const int32_t keptPage = CurrentPage;
-        const auto restorePage = qScopeGuard([&] {
-            CurrentPage = keptPage;
-            PlacePictures(false, true);
-        });
-        run.Progress(QStringLiteral("Creating picture..."));
-        TitleMenuRequest request;
-        request.video = video;
-        request.menuName = MenuBaseName();
-        request.sound = Editor->Page.SoundForMenu;
-        request.buttons = NumOfChapters;
-        request.perPage = ChaptersPerPage;
-        request.style = {OverlayKind, FramePicturePath(), FontSetOf(*Label4[0])};
-        request.failedMenuMessage =
-            GetMsg(kWindow, 102, QStringLiteral("The title menu could not be added to the project"));
-        if (!CreateTitleMenus(
-                mainWindow_, *this, run, request, [this](int page, int) { return LayOutPageForMenu(*this, page); },
-                movies, Editor->Pictures, made))
-            return;
-    }
+    if (!CreateTitleMenus(
+            mainWindow_, *this, run, request, [this](int page, int) { return LayOutPageForMenu(*this, page); }, movies,
+            Editor->Pictures, made))
+        return;
     run.Finish();
     if (MenuPagesID) *MenuPagesID = QStringList{QString()} + made.menus;
     if (MainMenusID) *MainMenusID = QStringList{QString()} + made.mains;

@@ -11,16 +11,20 @@
 #include "canvas/Undo.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
+#include "generators/pageeditor/PagedButtonsWindow.h"
 #include "generators/pageeditor/PageEditorFixture.h"
+#include "generators/pageeditor/PageLabel.h"
 #include "mainwindow/Form1.h"
 #include "mainwindow/ProjectChecks.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "properties/frmProp.h"
+#include "services/LabelEx.h"
 #include "services/SharedState.h"
 #include "support/MainWindowPanes.h"
 
 #include <QAction>
+#include <QApplication>
 
 namespace {
 
@@ -70,6 +74,13 @@ protected:
     static QString ProjectXml() { return TreeToXmlString(Project().Tree().Item(1)); }
     QAction& Undo() { return *form->Item("mnuUndo"); }
 };
+
+// The window of pages shown, the one a Create runs in; none for the setup window.
+PagedButtonsWindow* ShownPagedWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* paged = qobject_cast<PagedButtonsWindow*>(window); paged && paged->isVisible()) return paged;
+    return nullptr;
+}
 
 struct Selected {
     Generator window;
@@ -130,7 +141,8 @@ struct Stopped {
 class GeneratorStopTest : public GeneratorCreateTest, public ::testing::WithParamInterface<Stopped> {};
 
 // One box, in the words all three windows share, told once the project is
-// back: for a video, with what the video maker said of it.
+// back and the window shows the page it showed before, as after a finished
+// Create: for a video, with what the video maker said of it.
 TEST_P(GeneratorStopTest, AStoppedCreateIsTakenBackWholeAndThenTold) {
     const auto [window, stop, root] = GetParam();
     Select(root);
@@ -151,7 +163,16 @@ TEST_P(GeneratorStopTest, AStoppedCreateIsTakenBackWholeAndThenTold) {
                   "were removed again.";
     }
     const QString before = ProjectXml();
-    Dialogs().ExpectMessage(message, [&] { EXPECT_EQ(ProjectXml(), before) << "taken back before it is told"; });
+    Dialogs().ExpectMessage(message, [&] {
+        EXPECT_EQ(ProjectXml(), before) << "taken back before it is told";
+        if (const PagedButtonsWindow* paged = ShownPagedWindow()) {
+            EXPECT_EQ(paged->CurrentPage, 1);
+            EXPECT_EQ(paged->Label8->Caption(), "1/2");
+            EXPECT_TRUE(paged->Label5->isHidden()) << "no \"<<\" on the first page";
+        } else {
+            EXPECT_EQ(window, Generator::Setup);
+        }
+    });
     EXPECT_EQ(CreateWith(window, *form, Window(), TestProgramFolder() + "/made.avi"), "");
     Dialogs().VerifyAllShown();
     ASSERT_EQ(Dialogs().Shown().size(), 1);

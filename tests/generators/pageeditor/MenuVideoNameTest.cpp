@@ -23,6 +23,7 @@
 #include "support/TestWindows.h"
 
 #include <csignal>
+#include <iostream>
 #include <optional>
 #include <QComboBox>
 #include <QDir>
@@ -207,6 +208,62 @@ INSTANTIATE_TEST_SUITE_P(, ReplacedMenuVideoTest,
                                            Replacing{Generator::Titles, Ending::EncoderPathCancelled},
                                            Replacing{Generator::Titles, Ending::SecondPageFails}),
                          EndingName);
+
+// A folder no file can be made in is told before anything is made, with the
+// system's words, in every generator window alike.
+TEST_F(MenuVideoNameFixture, AFolderThatTakesNoFileIsToldInTheSystemsWords) {
+    const QString folder = Folder() + "/out", video = folder + "/menu.avi";
+    const QString project = ProjectXml();
+    // The windows laid out beforehand, so that a Create refused at its name
+    // draws nothing (a forked child has none of the painting threads).
+    frmSetup& setup = Window();
+    setup.Combo1->setCurrentIndex(0);
+    frmVisualMenuForChapters chapters(*form);
+    chapters.Combo1->setCurrentIndex(0);
+    chapters.CompleteThumbnails();
+    frmManyMovies& movies = LoadManyMovies(*form);
+    for (int k = 0; k < movies.Movies().size(); ++k) movies.SetMovieFrame(k, 1);  // the movies are short
+    frmPreviewMenu& titles = LoadPreviewMenu(*form);
+    titles.LoadImages();
+    const std::function<void(QString&)> creates[] = {
+        [&](QString& name) {
+            QString mainMenu;
+            setup.CreateFile(name, mainMenu, false);
+        },
+        [&](QString& name) {
+            QString setupButton;
+            chapters.CreateFile(name, nullptr, nullptr, setupButton, false);
+        },
+        [&](QString& name) { titles.CreateFile(name, nullptr, nullptr, false); }};
+    // Each window's Create with the video in folder; true when each told reason alone and made nothing.
+    const auto Refused = [&](const QString& reason) {
+        const QString told = "The menu video can not be made under this name: " + video + "\r\n" + reason;
+        bool asItMust = true;
+        for (const std::function<void(QString&)>& create : creates) {
+            const qsizetype shown = Dialogs().Shown().size();
+            Dialogs().ExpectMessage(told);
+            QString name = video;
+            create(name);
+            EXPECT_EQ(Dialogs().Shown().size(), shown + 1);
+            EXPECT_EQ(Dialogs().Shown().last().text, told);
+            asItMust = asItMust && Dialogs().Shown().size() == shown + 1 && Dialogs().Shown().last().text == told;
+        }
+        Dialogs().VerifyAllShown();
+        return asItMust && ProjectXml() == project && QDir(folder).entryList(QDir::Files).isEmpty();
+    };
+    EXPECT_TRUE(Refused("No such file or directory"));
+    WriteTestFile(folder, "a file");
+    EXPECT_TRUE(Refused("Not a directory"));
+    QFile::remove(folder);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_TRUE(Refused("Permission denied")) << "a folder nobody may write, also where the system lets root through";
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const std::optional<bool> readOnly =
+        InSmallFileSystem(folder, [&] { return RemountReadOnly(folder) && Refused("Read-only file system"); });
+    EXPECT_NE(readOnly, std::optional(false));
+    if (!readOnly) std::cout << "[  SKIPPED ] read-only file system: no file system of a test's own can be made here\n";
+}
 
 // An earlier file of a name as long as a file's may be is kept aside as any
 // other, and a Create replaces it: the temporary video made first takes a name
