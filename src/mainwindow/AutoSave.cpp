@@ -334,3 +334,11 @@ bool IsProgramCopy(const QString& path) {
     const QString target = file.canonicalFilePath();
     return isCopy(file) || (!target.isEmpty() && isCopy(QFileInfo(target)));
 }
+
+std::optional<QString> ProjectOfCopy(const QString& path) {
+    const QString name = QFileInfo(QFileInfo(FileSystemPath(path)).canonicalFilePath()).fileName();
+    for (const QString& list : FindFiles(AppPath(), kListPattern))
+        for (const RunCopy& copy : ReadList(InProgramFolder(list)))
+            if (copy.name == name && copy.project && !copy.project->isEmpty()) return copy.project;
+    return std::nullopt;
+}

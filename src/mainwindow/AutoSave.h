@@ -104,3 +104,6 @@ EndedRunCopies TakeCopiesOfEndedRuns();
 // Whether path names an auto-save copy of the program: a file of the program
 // folder named as the copies are ("_tmpFile_*.xml").
 bool IsProgramCopy(const QString& path);
+// The project file that a run's list names the copy at path a copy of; nothing
+// when no list tells one (a copy of a project never saved).
+std::optional<QString> ProjectOfCopy(const QString& path);

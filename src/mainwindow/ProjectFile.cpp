@@ -31,6 +31,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -263,6 +264,8 @@ void OpenFile(Form1& form, const QString& aFile) {
     const bool copy = IsProgramCopy(aFile);
     shared.ProjectUntitled = copy;
     shared.FileChanged = copy;
+    // Its Save starts where the user keeps the project, not among the copies.
+    if (copy) Settings().LastFolderUsed = ProjectOfCopy(aFile).value_or(QDir::homePath());
     ShowProjectCaption(form);
     EnableNamedItems(form, {"mnuNormalize", "mnuCheck"}, true);
     form.Toolbar1Button(QStringLiteral("NoCreateOverlays"))->setChecked(false);

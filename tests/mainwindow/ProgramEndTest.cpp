@@ -524,7 +524,7 @@ TEST_F(ProgramEndTest, AnotherRunLeavesACopyARunTookBack) {
         EXPECT_TRUE(form->close());
         return;
     }
-    const QString project = WriteProject("project.xml");
+    const QString project = WriteProject("projects/project.xml");
     const QString copy = WriteProject("_tmpFile_1_21.02.2007_14.01.09.xml",
                                       QByteArray(HandWrittenProject()).replace("\"Main\"", "\"Crashed\""));
     WriteProgramFile("_tmpFileList_1_1.txt", ("_tmpFile_1_21.02.2007_14.01.09.xml\t" + project + '\n').toUtf8());
@@ -534,6 +534,7 @@ TEST_F(ProgramEndTest, AnotherRunLeavesACopyARunTookBack) {
     ChangeMenuName("Mine");
     ExpectFileDialog(DialogKind::SaveFile, InFolder("mine.xml"));
     ASSERT_TRUE(SaveFile(*run, false, false, QString()));
+    EXPECT_EQ(Dialogs().Shown().last().initDir, GetPathOfFile(project)) << "where the project is kept";
 
     const std::unique_ptr<QProcess> other = StartSecondCopy();
     WaitUntilReady(*other);
