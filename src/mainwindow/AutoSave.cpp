@@ -132,12 +132,18 @@ bool Holds(const QList<RunCopy>& copies, const QString& name) {
     return std::any_of(copies.begin(), copies.end(), [&name](const RunCopy& copy) { return copy.name == name; });
 }
 
+// The copies that the runs' lists name, living or not, but for the list leftOut.
+QList<RunCopy> ListedCopies(const QString& leftOut = QString()) {
+    QList<RunCopy> copies;
+    for (const QString& list : FindFiles(AppPath(), kListPattern))
+        if (list != leftOut) copies += ReadList(InProgramFolder(list));
+    return copies;
+}
+
 // The copies that the other runs' lists name, living or not.
 QSet<QString> CopiesOfOtherRuns(const AutoSaveState& state) {
     QSet<QString> names;
-    for (const QString& list : FindFiles(AppPath(), kListPattern))
-        if (list != state.ListName)
-            for (const RunCopy& copy : ReadList(InProgramFolder(list))) names.insert(copy.name);
+    for (const RunCopy& copy : ListedCopies(state.ListName)) names.insert(copy.name);
     return names;
 }
 
@@ -337,8 +343,7 @@ bool IsProgramCopy(const QString& path) {
 
 std::optional<QString> ProjectOfCopy(const QString& path) {
     const QString name = QFileInfo(QFileInfo(FileSystemPath(path)).canonicalFilePath()).fileName();
-    for (const QString& list : FindFiles(AppPath(), kListPattern))
-        for (const RunCopy& copy : ReadList(InProgramFolder(list)))
-            if (copy.name == name && copy.project && !copy.project->isEmpty()) return copy.project;
+    for (const RunCopy& copy : ListedCopies())
+        if (copy.name == name && copy.project && !copy.project->isEmpty()) return copy.project;
     return std::nullopt;
 }
