@@ -192,6 +192,8 @@ bool EncodeVideo(const MediaFixture& fixture, std::vector<EncodedStream>& stream
     EncodedStream stream;
     if (!(fixture.numberedFrames ? EncodeNumberedVideo(fixture, stream) : EncodeStillVideo(fixture, stream)))
         return false;
+    if (fixture.damagedVideo)
+        for (Packet& packet : stream.packets) packet.data.fill('\0');
     streams.push_back(std::move(stream));
     return true;
 }

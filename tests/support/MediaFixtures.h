@@ -38,6 +38,8 @@ struct MediaFixture {
     bool numberedFrames = false;
     std::vector<int> droppedFrames;
     bool redBar = false;  // numbered frames: their bottom quarter pure red (FrameNumberOf reads above it)
+    // Every video chunk's bytes zeroed: the headers and the index stay sound, no frame decodes.
+    bool damagedVideo = false;
 };
 
 // The number a numbered frame shows (eight bars, the highest bit on the left,

@@ -76,6 +76,17 @@ QList<int> ChaptersOnPage(const frmVisualMenuForChapters& window) {
 
 namespace {
 
+// A chapter's frames of the movie that a moving page could not show: the
+// first, and how many more.
+QString FramesNotGot(const QString& movie, const MovingPageFrames::Missed& missed) {
+    QString text = Msg(12, "Can not get frame of file '") + movie + QStringLiteral("' (") +
+                   QString::number(missed.first) + QStringLiteral(")");
+    if (missed.more > 0)
+        text += QStringLiteral("\r\n") + Msg(16, "Further frames of this chapter that can not be got: ") +
+                QString::number(missed.more);
+    return text;
+}
+
 // The chapters of the page as a moving page shows them: each from its own
 // frame at its button's size, the window's thumbnail until a frame is had.
 QList<MotionThumbnails::Chapter> MovingChapters(const frmVisualMenuForChapters& window) {
@@ -287,20 +298,18 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
         } else {
             // The frames are made while the video maker encodes the ones before.
             MovingPageFrames moving(picture, ChapterButtonPlaces(*this), frames_, MovingChapters(*this), last);
-            auto cannotGet = [&](int32_t number) {
-                Tell(Msg(12, "Can not get frame of file '") + movie + QStringLiteral("' (") + QString::number(number) +
-                         QStringLiteral(")"),
-                     this);
-            };
             const MenuFrames frames{last + 1, [&](int k) {
                                         run.Progress(QStringLiteral("Getting frames for motion chapter menu ") +
                                                      QString::number(p) + QStringLiteral("... ") + QString::number(k) +
                                                      QStringLiteral("/") + QString::number(last));
-                                        return moving.Frame(k, cannotGet);
+                                        return moving.Frame(k);
                                     }};
             madeVideo = MakeMenuVideo(form, pageVideo, failure, [&](frmNewMenu& dialog, QString* why) {
                 return dialog.CreateAviFromPics(frames, pageVideo, Editor->Page.SoundForMenu, why);
             });
+            // Once all its frames were tried, a chapter tells those it missed in one box.
+            for (const MovingPageFrames::Missed& missed : moving.FramesMissed())
+                MsgBox(FramesNotGot(movie, missed), vbOKOnly, AppTitle(), this);
         }
         if (!madeVideo) {
             run.StopAtVideo(pageVideo, failure, *this);

@@ -242,13 +242,13 @@ void MotionThumbnails::Start() {
     for (const std::unique_ptr<Group>& group : groups_) group->Start();
 }
 
-void MotionThumbnails::ShowFrame(int32_t k, const std::function<void(int32_t number)>& cannotGet) {
+void MotionThumbnails::ShowFrame(int32_t k, const CannotGet& cannotGet) {
     if (k < k_) Start();
     while (k_ < k) Show(++k_, cannotGet);
 }
 
 // Every group's frame k, shown in the chapters' order.
-void MotionThumbnails::Show(int32_t k, const std::function<void(int32_t number)>& cannotGet) {
+void MotionThumbnails::Show(int32_t k, const CannotGet& cannotGet) {
     std::vector<GroupFrame> frames;
     held_ = 0;
     made_ = 0;
@@ -264,7 +264,7 @@ void MotionThumbnails::Show(int32_t k, const std::function<void(int32_t number)>
     for (size_t m = 0; m < members_.size(); ++m) {
         auto& [shows, thumbnail] = *chapters[m];
         if (!shows) continue;
-        if (thumbnail.isNull()) cannotGet(members_[m].chapter.start + k);
+        if (thumbnail.isNull()) cannotGet(members_[m].chapter.index, members_[m].chapter.start + k);
         else
             members_[m].shown = std::move(thumbnail);
     }

@@ -48,10 +48,14 @@ public:
     MotionThumbnails(const MotionThumbnails&) = delete;
     MotionThumbnails& operator=(const MotionThumbnails&) = delete;
 
+    // What is told of a chapter's frame that could not be had: the chapter's
+    // index and the movie's frame number.
+    using CannotGet = std::function<void(int index, int32_t number)>;
+
     // Makes every chapter's thumbnail of frame k. Asked in order, a frame
     // costs one step; an earlier frame starts the motion over. cannotGet is told
-    // the movie's frame number of each chapter's frame that could not be had.
-    void ShowFrame(int32_t k, const std::function<void(int32_t number)>& cannotGet);
+    // each chapter's frame that could not be had, in the chapters' order.
+    void ShowFrame(int32_t k, const CannotGet& cannotGet);
     // The thumbnail chapter index shows at the frame made last.
     QImage Of(int index) const;
 
@@ -74,7 +78,7 @@ private:
     void FormGroups(ChapterFrames& frames, size_t heldBudget);
     size_t HeldAhead(const std::vector<size_t>& members, int64_t newestStart) const;
     void Start();
-    void Show(int32_t k, const std::function<void(int32_t number)>& cannotGet);
+    void Show(int32_t k, const CannotGet& cannotGet);
 
     std::vector<Member> members_;
     std::vector<std::unique_ptr<Group>> groups_;

@@ -12,10 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <QImage>
 #include <QList>
+#include <QMap>
+#include <utility>
 
 class ChapterFrames;
 
@@ -28,25 +29,37 @@ public:
     MovingPageFrames(const QImage& page, const QList<ChapterButtonPlace>& buttons, ChapterFrames& frames,
                      const QList<MotionThumbnails::Chapter>& chapters, int32_t last);
 
+    // The frames of the movie that a chapter could not show: the first, and
+    // how many after it.
+    struct Missed {
+        int chapter = 0;
+        int32_t first = 0;
+        int32_t more = 0;
+    };
+
     // Frame k. Asked in order, each is made once, and the same one again is
-    // given again; an earlier one starts the motion over. cannotGet is told, in
-    // the chapters' order, the movie's frame number of each thumbnail that could
-    // not be had for the frames given.
-    QImage Frame(int32_t k, const std::function<void(int32_t number)>& cannotGet);
+    // given again; an earlier one starts the motion over.
+    QImage Frame(int32_t k);
+    // Each chapter that could not show a frame of the movie in the frames given
+    // since the motion started, in the chapters' order.
+    QList<Missed> FramesMissed() const;
 
 private:
     struct Made {
         QImage frame;
-        QList<int32_t> cannotGet;
+        QList<std::pair<int, int32_t>> cannotGet;  // chapter, frame number
     };
 
     void Start();
     Made Make(int32_t k);
+    void Note(int chapter, int32_t number);
 
     const QImage page_;
     const QList<ChapterButtonPlace> buttons_;
     const int32_t last_;
-    MotionThumbnails motion_;  // shown only by the making thread
+    QList<int> chapters_;       // their indices, in their order
+    QMap<int, Missed> missed_;  // by chapter
+    MotionThumbnails motion_;   // shown only by the making thread
     // Frames made, written over once nothing else holds them: the frames on
     // their way, the one being made, the one given and the one the encoder lets go.
     SparePictures made_;

@@ -250,6 +250,51 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
     }
 }
 
+// A moving page of a title whose frames cannot be decoded: each chapter tells
+// in one box the first frame it could not get and how many more (those past the
+// movie's end are not tried), and the page is made all the same, every button
+// showing the thumbnail it had.
+TEST_F(ChapterCreateFileTest, AMovingPageOfUndecodableFramesTellsOnceForEachChapter) {
+    ChooseTitle(1);  // title 20: three chapters from frames 41, 42 and 43
+    frmVisualMenuForChapters& window = Chapters();
+    window.picTemp = QImage();  // no border: the whole thumbnail shows
+    window.Text1->setText("2");
+    const QString movie = TestProgramFolder() + "/movie.avi";
+    MediaFixture damaged;
+    damaged.frames = 60;
+    damaged.damagedVideo = true;
+    ASSERT_TRUE(MakeAviFixture(movie, damaged));
+    QStringList expected;
+    for (const auto& [first, more] : {std::pair{41, 18}, {42, 17}, {43, 16}})
+        expected << QString(
+                        "Can not get frame of file '%1' (%2)\r\n"
+                        "Further frames of this chapter that can not be got: %3")
+                        .arg(movie)
+                        .arg(first)
+                        .arg(more);
+    expected << "Creating menu for chapters done";
+    for (const QString& text : expected) Dialogs().ExpectMessage(text);
+    ASSERT_FALSE(Create(TestProgramFolder() + "/moving", true).isEmpty());
+    Dialogs().VerifyAllShown();
+    QStringList shown;
+    for (const DialogRequest& box : Dialogs().Shown()) shown << box.text;
+    EXPECT_EQ(shown, expected);
+
+    const QString video = TestProgramFolder() + "/moving.avi";
+    const auto file = AviFile::Open(video);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->StreamInfo(0).length, 52u) << "51 frames, the first twice";
+    const AviRect size = file->StreamInfo(0).frame;
+    const auto decoder = AviFrameDecoder::Open(video, 0, size.right - size.left, size.bottom - size.top);
+    ASSERT_TRUE(decoder);
+    for (int k = 0; k <= 50; ++k) {
+        const QImage frame = DibToImage(*decoder->Frame(k + 1));
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(FrameNumberOf(frame.copy(window.lbl[i]->geometry().adjusted(2, 2, -2, -2))), 40 + i)
+                << "chapter " << i << " frame " << k;
+    }
+}
+
 // Two copies of the program started from one program folder make moving pages
 // at once with VirtualDubMod, whose script has one name in that folder: the
 // second copy, coming while the first's encoder works, is refused at once and

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <QList>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -49,8 +51,8 @@ constexpr size_t kThumbnailBytes = 48 * 36 * 4;
 
 // Every chapter at every frame shows frame start + k, or its last frame past
 // the movie's end, or the picture it had until a frame can be had; each frame
-// that cannot be had is told once, in the chapters' order. Asked again from
-// the start, the motion is the same.
+// that cannot be had is told once with its chapter, in the chapters' order.
+// Asked again from the start, the motion is the same.
 TEST_P(MotionThumbnailsTest, EveryChapterShowsItsOwnFrameWithinTheBudget) {
     const MotionCase& test = GetParam();
     QList<MotionThumbnails::Chapter> chapters;
@@ -61,19 +63,19 @@ TEST_P(MotionThumbnailsTest, EveryChapterShowsItsOwnFrameWithinTheBudget) {
     MotionThumbnails motion(frames, chapters, test.last, test.budget);
     EXPECT_EQ(motion.Readers(), test.readers);
     for (int pass = 0; pass < 2; ++pass) {
-        QList<int32_t> untold;
         for (int32_t k = 0; k <= test.last; ++k) {
-            QList<int32_t> told;
-            motion.ShowFrame(k, [&](int32_t number) { told << number; });
-            if (k == 0) motion.ShowFrame(0, [&](int32_t number) { told << number; });  // the same frame again
+            QList<std::pair<int, int32_t>> told;
+            auto tell = [&](int index, int32_t number) { told.append({index, number}); };
+            motion.ShowFrame(k, tell);
+            if (k == 0) motion.ShowFrame(0, tell);  // the same frame again
             EXPECT_LE(motion.HeldBytes(), test.budget) << k;
-            QList<int32_t> expectedTold;
+            QList<std::pair<int, int32_t>> expectedTold;
             for (int i = 0; i < test.starts.size(); ++i) {
                 const int32_t wanted = test.starts[i] + k;
                 const int32_t shown = std::min(wanted, kMovieFrames - 1);
                 const QImage thumbnail = motion.Of(i + 1);
                 EXPECT_EQ(thumbnail.size(), QSize(48, 36));
-                if (wanted < 0) expectedTold << wanted;
+                if (wanted < 0) expectedTold.append({i + 1, wanted});
                 if (shown < 0 || test.starts[i] >= kMovieFrames) {
                     EXPECT_EQ(thumbnail, before) << test.what << " chapter " << i + 1 << " frame " << k;
                 } else {
@@ -114,7 +116,7 @@ TEST_F(MotionThumbnailsTest, WhatIsHeldDoesNotGrowWithTheMotion) {
         MotionThumbnails motion(frames, chapters, last);
         size_t most = 0;
         for (int32_t k = 0; k <= last; ++k) {
-            motion.ShowFrame(k, [](int32_t) {});
+            motion.ShowFrame(k, [](int, int32_t) {});
             most = std::max(most, motion.HeldBytes());
         }
         return most;
@@ -135,7 +137,7 @@ TEST_F(MotionThumbnailsTest, ThumbnailsAreTheirFramesScaled) {
     ChapterFrames expected;
     expected.UseTitle("3|movie.avi", TestProgramFolder() + "/movie.avi");
     for (int32_t k = 0; k <= 20; ++k) {
-        motion.ShowFrame(k, [](int32_t) {});
+        motion.ShowFrame(k, [](int, int32_t) {});
         for (int i = 0; i < sizes.size(); ++i) {
             const QImage thumbnail = motion.Of(i + 1);
             EXPECT_EQ(thumbnail.size(), sizes[i]);
@@ -160,8 +162,9 @@ TEST_F(MotionThumbnailsTest, LargeButtonsCloseTogetherShareOneDecoder) {
 
 // Every frame of a moving page shows each chapter's own frame in its button's
 // place over the page, also all held at once while the next ones are made; the
-// same frame asked again is given again without telling its frames that cannot
-// be had a second time; an earlier frame starts the motion over.
+// frames a chapter could not show are kept as its first and how many more, not
+// counted again for a frame asked again; an earlier frame starts the motion
+// over, and the count with it.
 TEST_F(MotionThumbnailsTest, PageFramesShowEachChapterInItsPlace) {
     QImage page(400, 300, QImage::Format_RGB32);
     page.fill(Qt::blue);
@@ -172,14 +175,18 @@ TEST_F(MotionThumbnailsTest, PageFramesShowEachChapterInItsPlace) {
     for (int i = 0; i < 3; ++i) chapters << MotionThumbnails::Chapter{i + 1, starts[i], buttons[i].place.size(), page};
     const int32_t last = 30;
     MovingPageFrames moving(page, buttons, frames, chapters, last);
+    auto missed = [&] {
+        QList<std::tuple<int, int32_t, int32_t>> missed;
+        for (const MovingPageFrames::Missed& chapter : moving.FramesMissed())
+            missed.append({chapter.chapter, chapter.first, chapter.more});
+        return missed;
+    };
     QList<QImage> held;
-    QList<int32_t> told;
-    auto tell = [&](int32_t number) { told << number; };
     for (int32_t k = 0; k <= last; ++k) {
-        held << moving.Frame(k, tell);
-        if (k == 1) { EXPECT_EQ(moving.Frame(1, tell), held.last()); }
+        held << moving.Frame(k);
+        if (k == 1) { EXPECT_EQ(moving.Frame(1), held.last()); }
     }
-    EXPECT_EQ(told, (QList<int32_t>{-2, -1}));
+    EXPECT_EQ(missed(), (QList<std::tuple<int, int32_t, int32_t>>{{1, -2, 1}}));
     for (int32_t k = 0; k <= last; ++k) {
         const QImage& frame = held[k];
         EXPECT_EQ(frame.pixel(200, 200), qRgb(0, 0, 255)) << k;
@@ -193,9 +200,10 @@ TEST_F(MotionThumbnailsTest, PageFramesShowEachChapterInItsPlace) {
             }
         }
     }
-    EXPECT_EQ(FrameNumberOf(moving.Frame(3, tell).copy(buttons[1].place)), 43);
-    EXPECT_EQ(FrameNumberOf(moving.Frame(0, tell).copy(buttons[1].place)), 40);
-    EXPECT_EQ(told, (QList<int32_t>{-2, -1, -2, -1, -2})) << "told again as the motion starts over";
+    EXPECT_EQ(FrameNumberOf(moving.Frame(3).copy(buttons[1].place)), 43);
+    EXPECT_EQ(FrameNumberOf(moving.Frame(0).copy(buttons[1].place)), 40);
+    EXPECT_EQ(missed(), (QList<std::tuple<int, int32_t, int32_t>>{{1, -2, 0}}))
+        << "counted anew as the motion starts over";
 }
 
 // Chapters of one size starting together show one thumbnail of each frame, and
@@ -206,7 +214,7 @@ TEST_F(MotionThumbnailsTest, ChaptersSharingEveryFrameWriteOverTheirThumbnails) 
     for (int i = 0; i < 6; ++i) chapters << MotionThumbnails::Chapter{i + 1, 5, {48, 36}, QImage()};
     const int32_t last = 50;
     MotionThumbnails motion(frames, chapters, last);
-    for (int32_t k = 0; k <= last; ++k) motion.ShowFrame(k, [](int32_t) {});
+    for (int32_t k = 0; k <= last; ++k) motion.ShowFrame(k, [](int, int32_t) {});
     // The one shown, the one being shown next, the ones read ahead and the one being read.
     EXPECT_LE(motion.ThumbnailsMade(), MotionThumbnails::kReadAhead + 3);
 }
