@@ -218,6 +218,7 @@ bool Build(const Pictures& pictures, const QString& output, double frameRate, co
         RequireQuotable(QStringList{output, soundPath, AppPath()} + pictures.paths);
         if (!ToolReady()) return false;
         RequireQuotable({ToolPath()});
+        DeleteStalePartsBesideOutput(output);
         // Frames in memory always go through the temporary AVI: no picture files.
         if (UsesVirtualDub() && Settings().UseOnlyVD && !pictures.frames) {
             if (pictures.still) {

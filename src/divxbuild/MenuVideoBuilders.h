@@ -18,8 +18,8 @@
 // The temporary AVI is a part of the output's (outputfile.h), named after it
 // with the program's mark, a number and ".avi.avi", an AVI's name for the
 // encoders, and is locked while the builder lives: one that a builder killed
-// part way left is removed when a video of that name is made again, while
-// another copy's, still being written, stays.
+// part way left is removed when a video is made in that folder again, of that
+// name or another, while another copy's, still being written, stays.
 //
 // The encoders' scripts, batch and picture copies have fixed names in the
 // program and work folders: an encoder runs while the builder holds the work

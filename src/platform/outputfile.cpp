@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -36,6 +37,21 @@ QStringList NumberedPaths(const QFileInfo& target, PartEnding ending) {
     for (int number = 1; number <= kPartNumbers; ++number)
         paths << JoinPath(target.path(), head + QString::number(number) + tail);
     return paths;
+}
+
+// Whether name is a part's name as NumberedPaths makes it, of some output: a
+// name, the mark, one number and an ending, each exactly as written there.
+bool IsPartName(const QString& name) {
+    static const QRegularExpression part = [] {
+        QStringList endings;
+        for (const PartEnding ending : kEndings) endings << QRegularExpression::escape(EndingText(ending));
+        return QRegularExpression(QRegularExpression::anchoredPattern(QStringLiteral(".+%1[1-%2](?:%3)")
+                                                                          .arg(QRegularExpression::escape(kMark))
+                                                                          .arg(kPartNumbers)
+                                                                          .arg(endings.join(QLatin1Char('|')))),
+                                  QRegularExpression::DotMatchesEverythingOption);
+    }();
+    return part.match(name).hasMatch();
 }
 
 QStringList PartPathsOf(const QFileInfo& target) {
@@ -159,9 +175,8 @@ QStringList PartPaths(const QString& path) { return PartPathsOf(QFileInfo(InReac
 void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReachedFolder(path))); }
 
 void DeleteStalePartsIn(const QString& folder, const QString& outputs) {
-    for (const PartEnding ending : kEndings)
-        for (const QString& part : FindFiles(folder, outputs + kMark + QStringLiteral("[1-9]") + EndingText(ending)))
-            DeleteUnlessLocked(JoinPath(folder, part));
+    for (const QString& name : FindFiles(folder, outputs + kMark + QLatin1Char('*')))
+        if (IsPartName(name)) DeleteUnlessLocked(JoinPath(folder, name));
 }
 
 QStringList StaleParts(const QString& path) {

@@ -62,8 +62,12 @@ QStringList PartPaths(const QString& path);
 // still being written stay, and so does every other file.
 void DeleteStaleParts(const QString& path);
 // The same for every output in folder whose name matches the wildcard pattern
-// outputs, which is listed for them: for a folder whose outputs of that name
-// are the program's own (the work folder, the program folder's lists).
+// outputs, which is listed for them: a file there is taken only when its name
+// is a part's exactly as a writer names one (the mark in its letters, one
+// number, an ending) and no living writer holds it, so a user's file of a name
+// like it stays. For a Create or build, which may take whatever killed runs
+// left in the folder it writes to, and for the work folder and the program
+// folder's lists.
 void DeleteStalePartsIn(const QString& folder, const QString& outputs = QStringLiteral("*"));
 
 // The temporary files that stopped writers left for the output at path, the
