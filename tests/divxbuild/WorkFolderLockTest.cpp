@@ -158,7 +158,7 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsAKilledWriterLeftAndNothin
 // Writers killed beside the folder the DivX file goes to left their parts of
 // other files there; the next build into that folder removes them, and only
 // them: the part a running writer holds, and files of the user's whose names
-// look like a part's, stay.
+// look like a part's, or are one's, stay.
 TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideItsOutputOfOtherNames) {
     const QString discs = AppPath() + "/discs";
     ASSERT_TRUE(MakeFolder(discs));
@@ -170,7 +170,8 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideIts
     ASSERT_TRUE(running.Open(why)) << why.toStdString();
     QStringList others{running.TemporaryPath()};
     for (const char* name : {"earlier.divx.backup.part", "earlier.divx.ORVELLINE.1.part", "earlier.divx.orvelline.1",
-                             "ck_2.avi.orvelline.12.part", "trip.backup.avi.avi"})
+                             "ck_2.avi.orvelline.12.part", "trip.backup.avi.avi", "earlier.divx.orvelline.2.part",
+                             "trip.avi.orvelline.1.avi.avi"})
         others << WriteProgramFile(QStringLiteral("discs/") + name);
     mnuCreateDivX_Click(*form);
     ASSERT_TRUE(Built());

@@ -327,6 +327,7 @@ TEST_F(MenuVideoNameFixture, PagesAKilledCreateKeptAsideAreToldOfOnceAndLeftAsTh
 // it: the running copy's temporary stays, and so does every file of the
 // user's whose name looks like the program's own. In the program folder a
 // Create leaves what an auto-save copy's writer left, which a start takes back.
+// A file the program did not write stays even where it bears a part's very name.
 TEST_F(MenuVideoNameFixture, TheNextCreateInAFolderRemovesWhatAKilledCopyLeftThereOfAnyName) {
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString folder = AppPath() + "/discs";
@@ -358,7 +359,8 @@ TEST_F(MenuVideoNameFixture, TheNextCreateInAFolderRemovesWhatAKilledCopyLeftThe
                              "ck_2.avi.orvelline.10.avi.avi", "ck_2.avi.orvelline.0.part", "ck_2.avi.orvelline.1.avi",
                              "ck_2.avi.orvelline.1.part.old", ".orvelline.1.part", "ck_2.avi.orvelline..part",
                              "Family.Summer.avi.avi", "X.Summer.avi.avi", "movie1.avi_Title.avi.backup.avi.avi",
-                             "out.divx.backup.part", "notes.orvelline.kept-abc123/notes.orvelline.1.part"})
+                             "out.divx.backup.part", "notes.orvelline.kept-abc123/notes.orvelline.1.part",
+                             "ck_2.avi.orvelline.2.avi.avi", "holiday.divx.orvelline.1.part"})
         kept << WriteProgramFile(QStringLiteral("discs/") + name, "the user's");
     kept << WriteProgramFile("_tmpFile_1_02.03.2024_10.20.30.xml.orvelline.1.part", "<RidUZazadOdorezi/>");
 
