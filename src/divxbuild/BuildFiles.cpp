@@ -5,6 +5,7 @@
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <QFileInfo>
 
 namespace {
 
@@ -50,6 +52,13 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
     std::shared_ptr<FileLock> hold = std::move(attempt.lock);
     held = hold;
     return hold;
+}
+
+void DeleteStalePartsBesideOutput(const QString& output) {
+    const QString folder = QFileInfo(InReachedFolder(output)).path();
+    if (IsSameFile(folder, AppPath())) DeleteStaleParts(output);
+    else
+        DeleteStalePartsIn(folder);
 }
 
 QString ProjectFolder() { return GetPathOfFile(Shared().ProjectPath); }

@@ -39,6 +39,12 @@ std::shared_ptr<FileLock> HoldWorkFolder();
 // The name of the lock's file in the work folder, which the clean-up leaves.
 QString WorkFolderLockName();
 
+// Before a Create or a build makes output: the parts that runs stopped part way
+// left in its folder go, of whatever output, and nothing else (DeleteStalePartsIn).
+// In the program folder only output's own, for a start takes back a part an
+// auto-save copy left.
+void DeleteStalePartsBesideOutput(const QString& output);
+
 // An attribute's value as the node operations read it; empty when it is missing.
 QString PropertyOf(const TreeNode* node, const char* name);
 

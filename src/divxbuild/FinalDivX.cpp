@@ -10,7 +10,6 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/vbcompat.h"
@@ -196,8 +195,8 @@ void CreateDivXwithOverlays(Form1& form) {
         const std::optional<QString> chosen = ChooseOutputFile(form);
         if (!chosen) return;
         output = *chosen;
-        // What a muxer stopped part way left beside the output goes first.
-        DeleteStaleParts(output);
+        // What runs stopped part way left beside the output goes first.
+        DeleteStalePartsBesideOutput(output);
         verdict = RunFinalBatch(form, output);
     } catch (const VbError& error) {
         ShowBuildStop(error, &form);

@@ -23,6 +23,7 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
+#include <QFileInfo>
 #include <QLocale>
 
 namespace {
@@ -75,15 +76,29 @@ void ConfigureWriter(cAVICreator& writer, const QString& temporaryAvi, double fr
     writer.name = "video from " + AppTitle();
 }
 
+// Whether anything bears the name: a file, a folder or a link, also one that leads nowhere.
+bool NameTaken(const QString& path) {
+    const QFileInfo entry(FileSystemPath(path));
+    return entry.exists() || entry.isSymLink();
+}
+
+// The side files cli.exe may leave beside its input, of fixed names, that this
+// run alone can make: those of names no file bears before it runs. A file of
+// the user's that bears such a name is not the encoder's, and stays.
+QStringList SideFilesThisRunMayMake(const QString& folder) {
+    QStringList files;
+    for (const char* name : {"vid-0.avi", "statistics.xml", "info-1.mdat"})
+        if (const QString file = JoinPath(folder, name); !NameTaken(file)) files << file;
+    return files;
+}
+
 // cli.exe encodes the temporary AVI, in a visible batch that ends with a pause
-// when ShowDOScli is set; the temporary AVI and the encoder's side files go afterwards.
+// when ShowDOScli is set; the temporary AVI and the side files the encoder made go afterwards.
 void EncodeWithCli(const QString& temporaryAvi, const QString& output) {
     StepBox("Before involving cli.exe");
     const QString commandLine = CliCommandLine(ToolPath(), temporaryAvi, output);
     const QString batch = AppPath() + "/__runcli__.bat";
-    const QString folder = GetPathOfFile(temporaryAvi);
-    TemporaryFiles encoderFiles({JoinPath(folder, "vid-0.avi"), JoinPath(folder, "statistics.xml"),
-                                 JoinPath(folder, "info-1.mdat"), temporaryAvi});
+    TemporaryFiles encoderFiles(SideFilesThisRunMayMake(GetPathOfFile(temporaryAvi)) << temporaryAvi);
     TemporaryFiles batchFiles({LogPathFor(batch), batch});
     if (Settings().ShowDOScli) {
         WriteNewFile(batch, (commandLine + "\r\npause\r\n").toUtf8());
@@ -203,6 +218,7 @@ bool Build(const Pictures& pictures, const QString& output, double frameRate, co
         RequireQuotable(QStringList{output, soundPath, AppPath()} + pictures.paths);
         if (!ToolReady()) return false;
         RequireQuotable({ToolPath()});
+        DeleteStalePartsBesideOutput(output);
         // Frames in memory always go through the temporary AVI: no picture files.
         if (UsesVirtualDub() && Settings().UseOnlyVD && !pictures.frames) {
             if (pictures.still) {

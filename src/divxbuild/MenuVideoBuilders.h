@@ -10,14 +10,16 @@
 // True only when the output was made: a readable AVI with the frames it should
 // have. Otherwise false: the user left the tool-path dialog unconfirmed, or the
 // failure is told (messages 1 and 2 of Module1), in a box or, for a caller that
-// words it itself, written to failure. Either way the temporary AVI, the
-// encoders' scripts, batch and side files are gone afterwards.
+// words it itself, written to failure. Either way the temporary AVI and the
+// encoders' scripts and batch are gone afterwards, and so are the side files
+// cli.exe made beside the temporary AVI: those of names no file bore before it
+// ran, for a file of the user's of such a name is not the encoder's.
 //
 // The temporary AVI is a part of the output's (outputfile.h), named after it
 // with the program's mark, a number and ".avi.avi", an AVI's name for the
 // encoders, and is locked while the builder lives: one that a builder killed
-// part way left is removed when a video of that name is made again, while
-// another copy's, still being written, stays.
+// part way left is removed when a video is made in that folder again, of that
+// name or another, while another copy's, still being written, stays.
 //
 // The encoders' scripts, batch and picture copies have fixed names in the
 // program and work folders: an encoder runs while the builder holds the work

@@ -5,9 +5,11 @@
 #include "platform/paths.h"
 
 #include <fcntl.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <functional>
 #include <optional>
 #include <QDateTime>
@@ -36,6 +38,28 @@ QStringList NumberedPaths(const QFileInfo& target, PartEnding ending) {
     for (int number = 1; number <= kPartNumbers; ++number)
         paths << JoinPath(target.path(), head + QString::number(number) + tail);
     return paths;
+}
+
+// The note a writer puts on its part, naming the output it is a part of, which
+// no file of the user's bears: a sweep of a whole folder takes only what a
+// writer of the program made, never a file by its name alone. It goes before
+// the part takes the output's name.
+constexpr char kOutputNote[] = "user.orvelline.output";
+
+void NoteOutput(int descriptor, const QFileInfo& target) {
+    const QByteArray name = target.fileName().toUtf8();
+    ::fsetxattr(descriptor, kOutputNote, name.constData(), size_t(name.size()), 0);  // none where the system keeps none
+}
+
+void DropOutputNote(int descriptor) { ::fremovexattr(descriptor, kOutputNote); }
+
+// The name of the output the file at path is a part of, as its writer noted it
+// there; empty where the file bears no note, never through a link.
+QString NotedOutput(const QString& path) {
+    const QByteArray native = Native(FileSystemPath(path));
+    char name[NAME_MAX + 1];
+    const ssize_t size = ::lgetxattr(native.constData(), kOutputNote, name, sizeof name);
+    return size > 0 ? QString::fromUtf8(name, size) : QString();
 }
 
 QStringList PartPathsOf(const QFileInfo& target) {
@@ -111,6 +135,7 @@ bool OutputFile::Open(QString& why) {
     const int unnamed = ::open(Native(target.path()).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (unnamed >= 0) {
         LockOpenFile(unnamed);
+        NoteOutput(unnamed, target);
         if (const std::optional<QString> part = LinkIn(unnamed, paths)) {
             descriptor_ = unnamed;
             part_ = *part;
@@ -122,6 +147,7 @@ bool OutputFile::Open(QString& why) {
         return false;
     }
     if (const std::optional<QString> part = CreateNamed(descriptor_, paths)) {
+        NoteOutput(descriptor_, target);
         part_ = *part;
         return true;
     }
@@ -143,6 +169,7 @@ bool OutputFile::Commit(QString& why) {
         why = SystemErrorText(errno);
         return false;
     }
+    DropOutputNote(descriptor_);  // what it names is whole now
     committed_ = true;
     return true;
 }
@@ -159,9 +186,13 @@ QStringList PartPaths(const QString& path) { return PartPathsOf(QFileInfo(InReac
 void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReachedFolder(path))); }
 
 void DeleteStalePartsIn(const QString& folder, const QString& outputs) {
-    for (const PartEnding ending : kEndings)
-        for (const QString& part : FindFiles(folder, outputs + kMark + QStringLiteral("[1-9]") + EndingText(ending)))
-            DeleteUnlessLocked(JoinPath(folder, part));
+    for (const QString& name : FindFiles(folder, outputs + kMark + QLatin1Char('*'))) {
+        const QString part = JoinPath(folder, name);
+        const QString output = NotedOutput(part);
+        if (output.isEmpty() || output.contains(QLatin1Char('/'))) continue;
+        for (const QString& named : PartPathsOf(QFileInfo(JoinPath(folder, output))))
+            if (QFileInfo(named).fileName() == name) DeleteUnlessLocked(part);
+    }
 }
 
 QStringList StaleParts(const QString& path) {

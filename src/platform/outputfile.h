@@ -13,6 +13,8 @@
 // before it bears that name until it is done, so that a part whose writer was
 // stopped (killed, crashed) can be told from one still being written; a new
 // part is made only once those a stopped writer left of that output are gone.
+// Its writer also notes on it, in an extended attribute, the output it is a
+// part of: a sweep beyond one output's parts (DeleteStalePartsIn) goes by that.
 //
 // The part road stands on the locks and on files.h; the whole-file writers
 // (wholefile.h) stand on it.
@@ -62,8 +64,12 @@ QStringList PartPaths(const QString& path);
 // still being written stay, and so does every other file.
 void DeleteStaleParts(const QString& path);
 // The same for every output in folder whose name matches the wildcard pattern
-// outputs, which is listed for them: for a folder whose outputs of that name
-// are the program's own (the work folder, the program folder's lists).
+// outputs, which is listed for them: a file there is taken only when it bears
+// the note its writer put on it, naming the output it is a part of, and the
+// name of a part of that output, and no living writer holds it; a file of the
+// user's, whatever its name, stays. For a Create or build, which takes what
+// killed runs left in the folder it writes to, and for the work folder and the
+// program folder's lists. On a file system that keeps no notes it takes nothing.
 void DeleteStalePartsIn(const QString& folder, const QString& outputs = QStringLiteral("*"));
 
 // The temporary files that stopped writers left for the output at path, the

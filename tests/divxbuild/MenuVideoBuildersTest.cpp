@@ -198,18 +198,50 @@ TEST_F(MenuVideoBuildersTest, VirtualDubAloneEncodesThePictures) {
     EXPECT_FALSE(BuildAviFromPics(Out("gap.avi"), series, 25, ""));
 }
 
-TEST_F(MenuVideoBuildersTest, CliReencodesWithoutSoundAndDeletesItsSideFiles) {
+// The side files a cli.exe leaves beside its input go, but the user's files of
+// those names beside the video stay as they were: our cli.exe makes none, and
+// one that does (a stand-in that runs ours and then makes them) writes none
+// over a file that is there.
+TEST_F(MenuVideoBuildersTest, CliReencodesWithoutSoundAndDeletesOnlyTheSideFilesItMade) {
     UseMethod(1);
     ASSERT_TRUE(MakeWavFixture(AppPath() + "/tune.wav", 1000));
-    for (const char* side : {"vid-0.avi", "statistics.xml", "info-1.mdat"}) WriteTestFile(Out(side), "left by cli");
-    const QString output = Out("cli.avi");
-    ASSERT_TRUE(BuildAviFromPic(output, Picture("menu.jpg"), 25, AppPath() + "/tune.wav"));
-    const auto avi = Video(output);
-    ASSERT_TRUE(avi);
-    EXPECT_EQ(avi->Info().streams, 1u) << "no sound";
-    EXPECT_EQ(avi->StreamInfo(0).handler, "DIVX");
-    EXPECT_EQ(avi->StreamInfo(0).length, 126u);
-    EXPECT_EQ(Leftovers(), QStringList({"tune.wav", "cli.avi"}));
+    const QString leaving = AppPath() + "/leaving-cli";
+    WriteTestFile(leaving, "#!/bin/sh\n\"" + QByteArray(CLI_EXE) +
+                               "\" \"$@\" || exit\n"
+                               "set -C\n"
+                               "for side in vid-0.avi statistics.xml info-1.mdat; do\n"
+                               "  echo 'left by the encoder' >\"$(dirname \"$2\")/$side\" 2>/dev/null\n"
+                               "done\n"
+                               "exit 0\n");
+    ASSERT_TRUE(QFile::setPermissions(leaving, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QStringList sides{"vid-0.avi", "statistics.xml", "info-1.mdat"};
+    const struct {
+        const char* what;
+        QString encoder;
+        QStringList users;  // the side names the user's files bear
+    } cases[] = {
+        {"our encoder beside the user's files", CLI_EXE, sides},
+        {"an encoder that leaves side files", leaving, {}},
+        {"an encoder that leaves side files beside one of the user's", leaving, {"statistics.xml"}},
+    };
+    for (const auto& test : cases) {
+        Settings().cliPath = test.encoder;
+        for (const QString& side : test.users) WriteTestFile(Out(side), "the user's");
+        const QString output = Out("cli.avi");
+        ASSERT_TRUE(BuildAviFromPic(output, Picture("menu.jpg"), 25, AppPath() + "/tune.wav")) << test.what;
+        const auto avi = Video(output);
+        ASSERT_TRUE(avi);
+        EXPECT_EQ(avi->Info().streams, 1u) << "no sound";
+        EXPECT_EQ(avi->StreamInfo(0).handler, "DIVX");
+        EXPECT_EQ(avi->StreamInfo(0).length, 126u);
+        QStringList left = Leftovers();
+        left.sort();
+        QStringList expected = QStringList{"cli.avi", "leaving-cli", "tune.wav"} + test.users;
+        expected.sort();
+        EXPECT_EQ(left, expected) << test.what;
+        for (const QString& side : test.users) EXPECT_EQ(ReadTestFile(Out(side)), "the user's") << test.what;
+        for (const QString& side : test.users) QFile::remove(Out(side));
+    }
 }
 
 TEST_F(MenuVideoBuildersTest, VisibleCliRunsATwoLineBatchThatEndsWithAPause) {

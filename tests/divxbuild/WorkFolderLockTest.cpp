@@ -6,6 +6,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "platform/outputfile.h"
 #include "support/SecondCopy.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +149,30 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsAKilledWriterLeftAndNothin
           "tmp/74_menu.jpg.avi.ABCDEF.part.txt", "tmp/74_menu.jpg.avi.backup.part", "tmp/notes.backup.part",
           "tmp/Family.Summer.avi.avi", "project.divx.backup.part", "other.divx.ABCDEF.part"})
         others << WriteProgramFile(name);
+    mnuCreateDivX_Click(*form);
+    ASSERT_TRUE(Built());
+    for (const QString& part : parts) EXPECT_FALSE(QFile::exists(part)) << part.toStdString();
+    for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}
+
+// Writers killed beside the folder the DivX file goes to left their parts of
+// other files there; the next build into that folder removes them, and only
+// them: the part a running writer holds, and files of the user's whose names
+// look like a part's, or are one's, stay.
+TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideItsOutputOfOtherNames) {
+    const QString discs = AppPath() + "/discs";
+    ASSERT_TRUE(MakeFolder(discs));
+    Settings().NewDivXSaveToFolder = discs;
+    OpenBuildProject();
+    const QStringList parts{KilledEncodersPart(discs + "/earlier.divx"), KilledEncodersPart(discs + "/ck_2.avi")};
+    OutputFile running(discs + "/living.avi", PartEnding::Avi);  // as another copy's writer holds it
+    QString why;
+    ASSERT_TRUE(running.Open(why)) << why.toStdString();
+    QStringList others{running.TemporaryPath()};
+    for (const char* name : {"earlier.divx.backup.part", "earlier.divx.ORVELLINE.1.part", "earlier.divx.orvelline.1",
+                             "ck_2.avi.orvelline.12.part", "trip.backup.avi.avi", "earlier.divx.orvelline.2.part",
+                             "trip.avi.orvelline.1.avi.avi"})
+        others << WriteProgramFile(QStringLiteral("discs/") + name);
     mnuCreateDivX_Click(*form);
     ASSERT_TRUE(Built());
     for (const QString& part : parts) EXPECT_FALSE(QFile::exists(part)) << part.toStdString();

@@ -379,32 +379,12 @@ TEST_F(NewMenuPicturesTest, MakingAVideoAgainRemovesTheTemporaryAKilledCopyLeftO
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString folder = AppPath() + "/videos";
     if (IsSecondCopy()) {
-        // Its video waits at its second frame, its temporary AVI begun.
-        const MenuFrames frames{3, [&](int k) {
-                                    if (k == 1) {
-                                        std::cout << "writing" << std::endl;
-                                        std::string line;
-                                        std::getline(std::cin, line);  // until the first copy has looked
-                                    }
-                                    QImage frame(64, 48, QImage::Format_RGB32);
-                                    frame.fill(Qt::blue);
-                                    return frame;
-                                }};
-        EXPECT_TRUE(dialog->CreateAviFromPics(frames, folder + "/menu.avi", ""));
+        EXPECT_TRUE(dialog->CreateAviFromPics(FramesThatWaitAtTheSecond(), folder + "/menu.avi", ""));
         return;
     }
     ASSERT_TRUE(QDir().mkpath(folder));
-    // The temporary AVI a copy writes, once it writes one: the one new in the folder.
     QStringList before;
-    const auto writing = [&](QProcess& copy) {
-        QByteArray said;
-        while (!said.contains("writing\n") && copy.waitForReadyRead(60000)) said += copy.readAll();
-        QStringList now = QDir(folder).entryList({"*.avi.avi"}, QDir::Files);
-        for (const QString& name : std::as_const(before)) now.removeAll(name);
-        before << now;
-        EXPECT_EQ(now.size(), 1) << said.toStdString();
-        return folder + "/" + now.value(0);
-    };
+    const auto writing = [&](QProcess& copy) { return TemporaryVideoBegun(copy, folder, before); };
     const std::unique_ptr<QProcess> running = StartSecondCopy();
     const QString live = writing(*running);
     const std::unique_ptr<QProcess> killed = StartSecondCopy();

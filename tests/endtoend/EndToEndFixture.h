@@ -10,7 +10,9 @@
 #include "platform/app.h"
 #include "platform/process.h"
 #include "project/ElementNodes.h"
+#include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -154,6 +156,24 @@ protected:
                 return number ? seconds : -1;
             }
         return -1;
+    }
+
+    // Files of the user's in folder under the names a DivX encoder gives its
+    // side files, a video of theirs among them; their bytes by path.
+    static QMap<QString, QByteArray> WriteUsersFilesOfSideFileNames(const QString& folder) {
+        MediaFixture video;
+        video.frames = 5;
+        EXPECT_TRUE(MakeAviFixture(folder + "/vid-0.avi", video));
+        WriteTestFile(folder + "/statistics.xml", "<statistics>the user's</statistics>");
+        WriteTestFile(folder + "/info-1.mdat", "the user's data");
+        QMap<QString, QByteArray> files;
+        for (const char* name : {"vid-0.avi", "statistics.xml", "info-1.mdat"})
+            files[folder + "/" + name] = ReadTestFile(folder + "/" + name);
+        return files;
+    }
+    static void ExpectAsTheyWere(const QMap<QString, QByteArray>& files) {
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
+            EXPECT_EQ(ReadTestFile(file.key()), file.value()) << file.key().toStdString();
     }
 
     QStringList opened;  // what the desktop was asked to open

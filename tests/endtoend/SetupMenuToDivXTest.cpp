@@ -3,6 +3,8 @@
 // Create, a save, and Create DivX with our own tool programs. The built file
 // plays, and its menu structure holds one button per track selecting it, a
 // "None" button, the Main-menu button and the remote's links between them.
+// With cli.exe as the menu videos' encoder, the user's files beside the video
+// under the names of that encoder's side files stay as they were.
 
 #include "EndToEndFixture.h"
 
@@ -10,6 +12,7 @@
 #include "generators/setupmenu/frmSetup.h"
 #include "media/NewTitleSupport.h"
 #include "project/ProjectTree.h"
+#include "services/ProgramSettings.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,4 +87,27 @@ TEST_F(SetupMenuToDivXTest, TheSetupWindowsMenuSelectsTheTracksInTheDivXFile) {
     }
     EXPECT_EQ(inspection.structure, Filled(kExpectedStructure, ids));
     EXPECT_EQ(inspection.avis.size(), 2) << "the title and the setup menu";
+}
+
+TEST_F(SetupMenuToDivXTest, WithTheCliEncoderTheUsersFilesNamedAsItsSideFilesStay) {
+    const QString folder = AppPath() + "/My Disc";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    MediaFixture fixture;
+    fixture.audioNames = {"Audio - en", "Audio - de"};
+    const QString movie = folder + "/movie.avi";
+    ASSERT_TRUE(MakeAviFixture(movie, fixture));
+    const QMap<QString, QByteArray> users = WriteUsersFilesOfSideFileNames(folder);
+    Settings().MethodForPicToMenu = 1;  // cli.exe in the program folder encodes
+
+    Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(movie));
+    ExpectNewTitleWindow(PressOk);
+    form->Toolbar1Button("newXml")->trigger();
+    frmSetup setup(*form);
+    setup.Combo1->setCurrentIndex(0);
+    QString name = folder + "/setup", mainMenuID;
+    Dialogs().ExpectMessage("Creating menu for setup done");
+    ASSERT_FALSE(setup.CreateFile(name, mainMenuID, true).isEmpty());
+    Dialogs().VerifyAllShown();
+    ExpectPlayable(folder + "/setup.avi");
+    ExpectAsTheyWere(users);
 }

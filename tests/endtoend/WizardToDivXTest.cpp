@@ -7,7 +7,9 @@
 // again; so also after a Create cancelled and made again, and for one movie
 // listed twice, whose chapter pages each show their own title's chapters. A
 // setup menu unticked after a chapter page was previewed leaves no button
-// without a place to go.
+// without a place to go. With cli.exe as the menu videos' encoder, the user's
+// files beside the movie under the names of that encoder's side files stay as
+// they were.
 
 #include "EndToEndFixture.h"
 
@@ -17,6 +19,7 @@
 #include "platform/gdi.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
+#include "services/ProgramSettings.h"
 #include "wizard/frmWizard.h"
 
 #include <QCheckBox>
@@ -304,4 +307,23 @@ TEST_F(WizardToDivXTest, TheSetupMenuUntickedAfterAPagePreviewBuildsOnlyButtonsT
         reached.insert(next);
     }
     EXPECT_EQ(reached.size(), leadsTo.size());
+}
+
+TEST_F(WizardToDivXTest, WithTheCliEncoderTheUsersFilesNamedAsItsSideFilesStay) {
+    const QString folder = AppPath() + "/My Disc";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    CopyProgramData("frames");
+    const QString movie = MakeMovie("a.avi", {"Audio - en", "Audio - de"}, {});
+    const QMap<QString, QByteArray> users = WriteUsersFilesOfSideFileNames(folder);
+    Settings().MethodForPicToMenu = 1;  // cli.exe in the program folder encodes
+    RunWizard({movie}, [](frmWizard& wizard) {
+        for (int page = 1; page <= 3; ++page) wizard.btnNext->click();
+    });
+    Dialogs().ExpectMessage("Menu creation finished");
+    form->Item("mnuNewWizard")->trigger();
+    Dialogs().VerifyAllShown();
+    const QStringList menus = MenusByVideo().keys();
+    EXPECT_EQ(menus, QStringList({"a.avi_Chapter.avi", "a.avi_Setup.avi"}));
+    for (const QString& menu : menus) ExpectPlayable(folder + "/" + menu);
+    ExpectAsTheyWere(users);
 }

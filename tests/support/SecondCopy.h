@@ -5,6 +5,7 @@
 // the program folder the first copy's.
 
 #include "divxbuild/BuildFiles.h"
+#include "divxbuild/MenuVideoBuilders.h"
 #include "platform/app.h"
 #include "platform/batchjob.h"
 #include "platform/batchrunner.h"
@@ -13,8 +14,11 @@
 #include "support/FinishJob.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <QCoreApplication>
+#include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <string>
 
@@ -47,6 +51,33 @@ inline void ExpectPassed(QProcess& copy) {
     EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(copy.exitCode(), 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// A menu video's three frames for a second copy to make: at the second, its
+// temporary AVI begun, it says "writing" and waits until the first copy has
+// looked (a line on its input, or its end).
+inline MenuFrames FramesThatWaitAtTheSecond() {
+    return {3, [](int k) {
+                QImage frame(64, 48, QImage::Format_RGB32);
+                frame.fill(Qt::blue);
+                if (k != 1) return frame;
+                std::cout << "writing" << std::endl;
+                std::string line;
+                std::getline(std::cin, line);
+                return frame;
+            }};
+}
+
+// The temporary AVI copy began in folder once it says "writing": the one file
+// "*.avi.avi" there that seen does not hold, which it holds from then on.
+inline QString TemporaryVideoBegun(QProcess& copy, const QString& folder, QStringList& seen) {
+    QByteArray said;
+    while (!said.contains("writing\n") && copy.waitForReadyRead(60000)) said += copy.readAll();
+    QStringList now = QDir(folder).entryList({"*.avi.avi"}, QDir::Files);
+    for (const QString& name : std::as_const(seen)) now.removeAll(name);
+    seen << now;
+    EXPECT_EQ(now.size(), 1) << said.toStdString();
+    return folder + "/" + now.value(0);
 }
 
 // What a copy is told when another holds the work folder.

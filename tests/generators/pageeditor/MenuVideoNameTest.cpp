@@ -4,8 +4,10 @@
 // tells which element uses the file, writes nothing and leaves the file as it was.
 // The files of the pages' names that it may replace are kept until its Create
 // completes: a Create that fails gives them back as they were, and takes the
-// pages it made before back out of the project.
+// pages it made before back out of the project. What a killed copy left in the
+// folder a Create writes to goes with that Create, and nothing else there does.
 
+#include "divxbuild/MenuVideoBuilders.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
@@ -19,6 +21,7 @@
 #include "services/SharedState.h"
 #include "support/FileFaults.h"
 #include "support/MediaFixtures.h"
+#include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -316,6 +319,60 @@ TEST_F(MenuVideoNameFixture, PagesAKilledCreateKeptAsideAreToldOfOnceAndLeftAsTh
         EXPECT_EQ(ReadTestFile(Folder() + "/" + folder + "/" + page),
                   page == "old.avi" ? "an earlier menu video" : "an earlier second page");
     }
+}
+
+// Copies of the program, each making a menu video in one folder, stopped as
+// they write its temporary AVI: one killed, the other still running. The next
+// Create there, of another name, removes what the killed copy left, and only
+// it: the running copy's temporary stays, and so does every file of the
+// user's whose name looks like the program's own. In the program folder a
+// Create leaves what an auto-save copy's writer left, which a start takes back.
+// A file the program did not write stays even where it bears a part's very name.
+TEST_F(MenuVideoNameFixture, TheNextCreateInAFolderRemovesWhatAKilledCopyLeftThereOfAnyName) {
+    if (IsSecondCopy()) UseFirstCopysProgramFolder();
+    const QString folder = AppPath() + "/discs";
+    if (IsSecondCopy()) {
+        std::string name;
+        std::getline(std::cin, name);  // the video it makes
+        EXPECT_TRUE(
+            BuildAviFromFrames(folder + "/" + QString::fromStdString(name), FramesThatWaitAtTheSecond(), 25, ""));
+        return;
+    }
+    ASSERT_TRUE(QDir().mkpath(folder + "/x.orvelline.1.part") &&
+                QDir().mkpath(folder + "/notes.orvelline.kept-abc123"));
+    // A copy making name, and the temporary AVI it began.
+    QStringList before;
+    const auto writing = [&](const char* name) {
+        std::unique_ptr<QProcess> copy = StartSecondCopy();
+        copy->write(QByteArray(name) + '\n');
+        const QString temporary = TemporaryVideoBegun(*copy, folder, before);
+        return std::make_pair(std::move(copy), temporary);
+    };
+    const auto [running, live] = writing("living.avi");
+    const auto [killed, left] = writing("ck_2.avi");
+    killed->kill();
+    ASSERT_TRUE(killed->waitForFinished(60000));
+    ASSERT_TRUE(QFile::exists(left)) << "left by the killed copy";
+    ASSERT_TRUE(QFile::link(Folder() + "/menu.avi", folder + "/link.orvelline.1.part"));
+    QStringList kept{live, folder + "/link.orvelline.1.part", Folder() + "/menu.avi"};
+    for (const char* name : {"ck_2.avi.avi.avi", "ck_2.avi.ORVELLINE.1.avi.avi", "ck_2.avi.orvelline.1.AVI.avi",
+                             "ck_2.avi.orvelline.10.avi.avi", "ck_2.avi.orvelline.0.part", "ck_2.avi.orvelline.1.avi",
+                             "ck_2.avi.orvelline.1.part.old", ".orvelline.1.part", "ck_2.avi.orvelline..part",
+                             "Family.Summer.avi.avi", "X.Summer.avi.avi", "movie1.avi_Title.avi.backup.avi.avi",
+                             "out.divx.backup.part", "notes.orvelline.kept-abc123/notes.orvelline.1.part",
+                             "ck_2.avi.orvelline.2.avi.avi", "holiday.divx.orvelline.1.part"})
+        kept << WriteProgramFile(QStringLiteral("discs/") + name, "the user's");
+    kept << WriteProgramFile("_tmpFile_1_02.03.2024_10.20.30.xml.orvelline.1.part", "<RidUZazadOdorezi/>");
+
+    EXPECT_NE(CreateWith(Generator::Setup, *form, Window(), folder + "/setup.avi"), "");
+    EXPECT_TRUE(AviFile::Open(folder + "/setup.avi"));
+    EXPECT_NE(CreateWith(Generator::Setup, *form, Window(), Folder() + "/setup.avi"), "");
+    EXPECT_FALSE(QFile::exists(left));
+    for (const QString& file : kept) EXPECT_TRUE(QFileInfo(file).exists()) << file.toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/x.orvelline.1.part").isDir());
+    running->closeWriteChannel();
+    ExpectPassed(*running);
+    EXPECT_TRUE(AviFile::Open(folder + "/living.avi")) << "the running copy's video is made";
 }
 
 }  // namespace
