@@ -2,6 +2,7 @@
 // program running in a process of its own, and the end of the desktop session;
 // and what the next start makes of the auto-save copies such an end left.
 
+#include "canvas/Undo.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
@@ -294,13 +295,18 @@ TEST_F(ProgramEndTest, TheSessionsEndDuringACreateSavesTheProjectAsItWasBeforeIt
 // A project without a file of its own, saved at the session's end during a
 // Create into another folder: its relative locations name the same files from
 // there, in the file and in what a Create that then stops gives back, which is
-// the project saved.
+// the project saved, Undo or not: the steps taken before the save name the old
+// locations and go with it.
 TEST_F(ProgramEndTest, AProjectSavedUnderANewNameDuringACreateIsWhatItsTakeBackGivesBack) {
     CopyProgramData("frames");
-    OpenFile(*form, WriteProject("project.xml", CreateTestProject()));
+    OpenFile(*form,
+             WriteProject(
+                 "project.xml",
+                 QByteArray(CreateTestProject()).replace((TestProgramFolder() + "/menu.avi").toUtf8(), "menu.avi")));
     Shared().ProjectPath = InFolder("Untitled.xml");  // as a new project has it
     Shared().ProjectUntitled = true;
     Shared().FileChanged = true;
+    UndoAdd(*form, {GetNodeByKey("k40")});  // an edit of the menus before the Create
     MakeMenuVideosFromTheStills();
     QDir().mkpath(InFolder("P"));
     const QString saved = InFolder("P/saved.xml");
@@ -324,6 +330,10 @@ TEST_F(ProgramEndTest, AProjectSavedUnderANewNameDuringACreateIsWhatItsTakeBackG
     EXPECT_EQ(ReadTestFile(InFolder("P/taken back.xml")), ReadTestFile(saved));
     EXPECT_FALSE(Shared().FileChanged);
     EXPECT_EQ(Shared().ProjectPath, saved);
+    form->Item("mnuUndo")->trigger();
+    EXPECT_EQ(Project().GetPropertyInNode(GetNodeByKey("k21"), "location"), "../menu.avi");
+    SaveTreeToXmlFile(Project().Tree(), InFolder("P/after undo.xml"), true);
+    EXPECT_EQ(ReadTestFile(InFolder("P/after undo.xml")), ReadTestFile(saved));
 }
 
 // The built program's own start: SIGINT ends it as SIGTERM does, and a write
