@@ -30,6 +30,12 @@ UndoState& TheStack() {
     return stack;
 }
 
+// How many times the steps were dropped in this run.
+int& Drops() {
+    static int drops = 0;
+    return drops;
+}
+
 // The last child named name of node that has an objectID, as Get1NodeInNode finds it.
 TreeNode* LastChildElement(TreeNode* node, const QString& name) {
     if (!node) return nullptr;
@@ -359,6 +365,18 @@ void EmptyUndoStack(Form1& form) {
     form.Item(QStringLiteral("mnuUndo"))->setEnabled(false);
 }
 
+void DropUndoSteps(Form1& form) {
+    EmptyUndoStack(form);
+    ++Drops();
+}
+
+NotedUndoStack::NotedUndoStack() : state_(TheStack()), drops_(Drops()) {}
+
+void NotedUndoStack::GiveBack(Form1& form) const {
+    if (drops_ == Drops()) TheStack() = state_;
+    form.Item(QStringLiteral("mnuUndo"))->setEnabled(TheStack().UndoTop >= 0);
+}
+
 SuppressUndoGuard::SuppressUndoGuard() : previous_(std::exchange(TheStack().SuppressUndo, true)) {}
 
 SuppressUndoGuard::~SuppressUndoGuard() { TheStack().SuppressUndo = previous_; }
@@ -375,7 +393,7 @@ UndoBatch::UndoBatch(Form1& form, std::initializer_list<TreeNode*> elements) {
 
 MenusUndoStep::MenusUndoStep(Form1& form, TreeNode* languageMenus) : form_(form) {
     if (TheStack().SuppressUndo) return;
-    before_ = TheStack();
+    before_.emplace();
     nodes_ = Project().Tree().Count();
     snapshotTaken_ = PushSnapshot(form, {languageMenus});
     languageMenus_ = TreeNodeRef(languageMenus);
@@ -391,8 +409,7 @@ MenusUndoStep::~MenusUndoStep() {
         return !IsWithin(node, languageMenus_.Get()) && !IsWithin(node, menuTracks_.Get());
     });
     if (added.isEmpty()) {
-        TheStack() = *before_;
-        form_.Item(QStringLiteral("mnuUndo"))->setEnabled(before_->UndoTop >= 0);
+        before_->GiveBack(form_);
     } else if (!snapshotTaken_ || outside) {
         EmptyUndoStack(form_);
     }

@@ -95,6 +95,23 @@ void UndoAddUnlessSuppressed(Form1& form, std::initializer_list<TreeNode*> eleme
 void UndoDo(Form1& form);
 // Empties the stack and disables mnuUndo.
 void EmptyUndoStack(Form1& form);
+// The same for good: the steps hold what the project no longer is (a save into
+// another folder rewrote the locations they hold), and a command under way that
+// noted the stack before gives none of them back (NotedUndoStack).
+void DropUndoSteps(Form1& form);
+
+// The stack as it stands, for a command that is taken back to give back,
+// unless its steps were dropped meanwhile: the stack then stays as the drop left it.
+class NotedUndoStack {
+public:
+    NotedUndoStack();
+    // Gives the stack back, and enables mnuUndo as it then holds a step or not.
+    void GiveBack(Form1& form) const;
+
+private:
+    UndoState state_;
+    int drops_;
+};
 
 // Keeps SuppressUndo set for its lifetime, then gives it back the value it had.
 class SuppressUndoGuard {
@@ -139,7 +156,7 @@ public:
 
 private:
     Form1& form_;
-    std::optional<UndoState> before_;  // only for the outermost step
+    std::optional<NotedUndoStack> before_;  // only for the outermost step
     int nodes_ = 0;
     bool snapshotTaken_ = false;
     TreeNodeRef languageMenus_;

@@ -85,9 +85,12 @@ QAction* Form1::ToolbarPicButton(const QString& key) const { return ToolbarPic->
 void Form1::closeEvent(QCloseEvent* event) {
     bool cancel = false;
     Form_Unload(cancel);
-    if (cancel) event->ignore();
-    else
-        event->accept();
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    sessionEnd_.reset();  // the run has ended: a session that quits it later finds nothing to end
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

@@ -21,16 +21,21 @@
 
 namespace {
 
-// The session quits the program through the application's Quit event, which
-// then closes the windows.
+// The session quits the program through the application's Quit event (its
+// Die), sent from wherever the loop is, a Create's wait among them. After the
+// session's question the run ends here as a signal ends it; Qt would close
+// every window and end no loop when one of them stays open. Any other Quit
+// goes on as Qt takes it.
 class SessionQuitWatch : public QObject {
 public:
     explicit SessionQuitWatch(Form1& form) : QObject(&form), form_(form) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) form_.SessionQuits();
-        return false;
+        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit || !form_.SessionQuits())
+            return false;
+        form_.EndNobodyAttends();
+        return true;
     }
 
 private:
@@ -73,8 +78,15 @@ void Form1::EndUnattended() {
     end_ = RunEnd{.asks = false, .keepsCopies = unsaved, .attended = false};
     Shared().EndsUnattended = true;
     if (unsaved) SaveCopyUnattended();
+    EndNobodyAttends();
+}
+
+void Form1::EndNobodyAttends() {
+    AnswerDialogsUnseen();
+    EndSignals::EndAtOnceFromNow();
     close();
-    // Also ends a modal loop that is waiting for an answer.
+    // Also ends every loop under way: a modal one waiting for an answer, and a
+    // Create's wait for its encoder, which then stops and takes the Create back.
     QCoreApplication::exit(0);
 }
 
@@ -87,16 +99,23 @@ bool Form1::CommitData(bool mayAsk) {
             return false;  // the work would be lost with the session
         }
     }
-    sessionEnd_ = RunEnd{.asks = false, .keepsCopies = HasUnsavedProject() && !mayAsk, .attended = false};
+    sessionEnd_ =
+        SessionEnd{.end = RunEnd{.asks = false, .keepsCopies = HasUnsavedProject() && !mayAsk, .attended = false},
+                   .settled = NodeTexts::OfUsersProject()};
     return true;
 }
 
-void Form1::SessionQuits() {
-    if (sessionEnd_) {
-        end_ = *sessionEnd_;
-        Shared().EndsUnattended = true;
-    }
+bool Form1::SessionQuits() {
+    if (!sessionEnd_) return false;
+    RunEnd end = sessionEnd_->end;
+    // What the project became after the question (a Create under way then that
+    // has ended since) is not lost with the session.
+    if (NodeTexts::OfUsersProject() != sessionEnd_->settled && HasUnsavedProject() && SaveCopyUnattended())
+        end.keepsCopies = true;
+    end_ = end;
+    Shared().EndsUnattended = true;
     sessionEnd_.reset();
+    return true;
 }
 
 void Form1::ReportCopiesOfEndedRuns() {

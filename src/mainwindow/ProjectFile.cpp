@@ -294,7 +294,7 @@ bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThis
         return false;
     }
     // The undo snapshots hold the old locations.
-    if (!rebased.leaves.isEmpty()) EmptyUndoStack(form);
+    if (!rebased.leaves.isEmpty()) DropUndoSteps(form);
     if (asksName) {
         shared.ProjectPath = *target;
         ShowProjectCaption(form);

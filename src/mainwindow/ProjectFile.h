@@ -38,8 +38,9 @@ void OpenFile(Form1& form, const QString& aFile);
 // written (after a message): the project's path, caption, recent files and
 // FileChanged are then as they were, and an earlier file there is unchanged.
 // A save under a new name in another folder first rewrites each relative file
-// location to name the same file from there (and empties the undo stack, whose
-// snapshots hold the old locations). A save under the name of an auto-save copy
+// location to name the same file from there (and drops the undo steps, whose
+// snapshots hold the old locations, those a Create under way would give back
+// when it is taken back among them). A save under the name of an auto-save copy
 // the program keeps is refused with a message. What is written is the project
 // as the user has it: while a Create runs, the project as it was before the
 // Create (CreateUnderWay.h).

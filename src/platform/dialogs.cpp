@@ -23,6 +23,11 @@ DialogResponder*& Responder() {
     return responder;
 }
 
+bool& Unseen() {
+    static bool unseen = false;
+    return unseen;
+}
+
 // The dialogs open now, and what waits for them to close.
 struct OpenDialogs {
     int count = 0;
@@ -81,6 +86,17 @@ int CloseResult(int style) {
     case vbAbortRetryIgnore: return vbAbort;
     default: return vbCancel;
     }
+}
+
+DialogAnswer UnseenAnswer(const DialogRequest& request) {
+    DialogAnswer answer;
+    answer.color = request.color;
+    answer.font = request.font;
+    if (request.kind == DialogKind::Message) {
+        answer.button = CloseResult(request.style);
+        answer.accepted = answer.button != vbCancel;
+    }
+    return answer;
 }
 
 // A place to break a line that shows nothing.
@@ -248,7 +264,10 @@ void AfterOpenDialogs(std::function<void()> then) {
         Open().waiting.push_back(std::move(then));
 }
 
+void AnswerDialogsUnseen(bool unseen) { Unseen() = unseen; }
+
 DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent) {
+    if (Unseen()) return UnseenAnswer(request);
     const DialogOpen open;
     if (Responder()) return Responder()->Answer(request);
     switch (request.kind) {

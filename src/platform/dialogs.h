@@ -91,6 +91,12 @@ bool CanShowDialogs();
 // Shows a dialog (or hands it to the installed responder) and returns the answer.
 DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent = nullptr);
 
+// From an end of the run that no one attends (a signal, the session's end) no
+// dialog is shown: each gets the answer of closing it unseen (a message box its
+// close button's, any other dialog cancelled, one of the program's own windows
+// not shown). false shows them again (tests).
+void AnswerDialogsUnseen(bool unseen = true);
+
 // Calls then once no dialog is open: at once when none is, else when the last
 // open one has closed, before the code that showed it goes on. For news that
 // would otherwise open over a question the user is answering.

@@ -14,10 +14,18 @@ constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 
 // The pipe's write end, for the handler; -1 while no object is installed.
 volatile sig_atomic_t signalPipe = -1;
+volatile sig_atomic_t endAtOnce = 0;
 std::array<struct sigaction, kEndSignals.size()> earlierActions{};
 
-// Async-signal-safe: one write, errno as it was.
+// Async-signal-safe: one write, errno as it was; or, once the end is under way,
+// the signal again under its default action, which ends the process as this
+// handler returns.
 void OnEndSignal(int signal) {
+    if (endAtOnce) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
     const int savedErrno = errno;
     const unsigned char number = static_cast<unsigned char>(signal);
     const int pipe = signalPipe;
@@ -50,12 +58,15 @@ EndSignals::EndSignals(std::function<void(int)> received, QObject* parent)
 }
 
 EndSignals::~EndSignals() {
+    endAtOnce = 0;
     if (pipe_[0] < 0) return;
     for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &earlierActions[i], nullptr);
     signalPipe = -1;
     ::close(pipe_[0]);
     ::close(pipe_[1]);
 }
+
+void EndSignals::EndAtOnceFromNow() { endAtOnce = 1; }
 
 // What is left in the pipe brings the notifier back.
 void EndSignals::ReadSignals() {

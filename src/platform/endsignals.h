@@ -19,6 +19,10 @@ public:
     explicit EndSignals(std::function<void(int)> received, QObject* parent = nullptr);
     // The signals' earlier handling back.
     ~EndSignals() override;
+    // From now on (the run has begun its end and secured the work) a signal
+    // that ends the program ends the process at once, by the signal's default
+    // action, wherever the end is: an end that does not finish is not waited for.
+    static void EndAtOnceFromNow();
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 

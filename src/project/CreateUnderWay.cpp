@@ -32,6 +32,11 @@ NodeTexts NodeTexts::OfFirst(int nodes) {
     return texts;
 }
 
+NodeTexts NodeTexts::OfUsersProject() {
+    const UsersProjectInTree project;
+    return OfFirst(project.Nodes().value_or(Project().Tree().Count()));
+}
+
 template <typename Visit>
 void NodeTexts::ForEach(const Visit& visit) const {
     size_t start = 0;

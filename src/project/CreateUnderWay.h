@@ -25,6 +25,8 @@ class NodeTexts {
 public:
     // Those of the tree's first nodes.
     static NodeTexts OfFirst(int nodes);
+    // Those of the project as the user has it (UsersProjectInTree).
+    static NodeTexts OfUsersProject();
     // Gives each node noted the text and tag noted, where it holds others; what
     // those nodes held instead.
     NodeTexts PutBack() const;

@@ -17,6 +17,7 @@
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
+#include "services/SharedState.h"
 #include "wizard/Info.h"
 
 #include <QCheckBox>
@@ -385,10 +386,17 @@ bool frmWizard::EnterFinishPage() {
         made = CreateMenus();
         if (made.completed) LinkMenus();
     }
+    if (made.completed) {
+        made.unreached = UnreachedMenus();
+        ShowFinishPage(made);
+        // The run's end, come with no one there before the box was answered,
+        // takes the menus back with it: nothing of the Create outlives the run.
+        made.completed = !Shared().EndsUnattended;
+    }
     if (!made.completed) {
-        // A cancelled file-name dialog or a designer's stop: the menus made so
-        // far go again, the files they replaced come back, and the preview page
-        // stays, so that the next Create makes the whole set.
+        // A cancelled file-name dialog, a designer's stop or that end: the
+        // menus made so far go again, the files they replaced come back, and
+        // the preview page stays, so that the next Create makes the whole set.
         const bool menusRemoved = before.Restore(made.files) || made.menusRemoved;
         replaced_.PutBack();
         WizardPage = 2;
@@ -403,8 +411,6 @@ bool frmWizard::EnterFinishPage() {
         return false;
     }
     replaced_.LetGo();
-    made.unreached = UnreachedMenus();
-    ShowFinishPage(made);
     return true;
 }
 

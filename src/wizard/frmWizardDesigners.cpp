@@ -20,6 +20,7 @@
 #include "services/CdlgEx.h"
 #include "services/LabelEx.h"
 #include "services/Module1.h"
+#include "services/SharedState.h"
 #include "wizard/WizardLinks.h"
 #include "wizard/WizardMenus.h"
 
@@ -224,6 +225,8 @@ std::optional<QString> frmWizard::MakeMenu(MenuCreation& creation, GeneratorWind
     // A designer that stopped part way may have added pages and written files.
     before.Restore(free);
     replaced_.PutBack(files);
+    // A run that is ending with no one there makes no further menu.
+    if (Shared().EndsUnattended) creation.completed = false;
     if (!creation.completed) return std::nullopt;
     creation.notMade << MenuName(kind, i);
     return QString();

@@ -2,6 +2,7 @@
 // program running in a process of its own, and the end of the desktop session;
 // and what the next start makes of the auto-save copies such an end left.
 
+#include "canvas/Undo.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
@@ -47,8 +48,9 @@ protected:
 
     // The chapter window's Create on the project's first title, as its command
     // runs it, into made.avi; the first page's menu, "" when it stopped.
-    QString CreateChapterMenus() {
-        frmVisualMenuForChapters chapters(*form);
+    QString CreateChapterMenus() { return CreateChapterMenus(*form); }
+    static QString CreateChapterMenus(Form1& window) {
+        frmVisualMenuForChapters chapters(window);
         chapters.show();
         chapters.Combo1->setCurrentIndex(0);
         chapters.CompleteThumbnails();
@@ -85,6 +87,16 @@ protected:
         std::cout << "ready" << std::endl;
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_FALSE(form->isVisible());
+    }
+
+    // In the process of its own: the program as its main starts it, with the
+    // project open and a change made to it before a Create.
+    void OpenWithAChangeBeforeTheCreate() {
+        form->ConnectEndRequests();
+        OpenFile(*form, InFolder("project.xml"));
+        MakeMenuVideosFromTheStills();
+        Project().UpdatePropertyInNode(GetNodeByKey("k40"), "languageCode", "de", false);
+        Shared().FileChanged = true;
     }
 };
 
@@ -223,11 +235,7 @@ TEST_F(ProgramEndTest, TwoRunsAutoSavingInOneSecondKeepEachItsOwnCopy) {
 // its starting menu): the check finds in the copy what it finds in the project.
 TEST_F(ProgramEndTest, ASignalDuringACreateKeepsTheProjectAsItWasBeforeIt) {
     if (IsSecondCopy()) {
-        form->ConnectEndRequests();
-        OpenFile(*form, InFolder("project.xml"));
-        MakeMenuVideosFromTheStills();
-        Project().UpdatePropertyInNode(GetNodeByKey("k40"), "languageCode", "de", false);
-        Shared().FileChanged = true;
+        OpenWithAChangeBeforeTheCreate();
         SaveTreeToXmlFile(Project().Tree(), InFolder("before.xml"), true);
         EndTheProgramDuringTheSecondEncode();
         Dialogs().AllowMessage("");  // the video maker's and the window's reports
@@ -294,13 +302,18 @@ TEST_F(ProgramEndTest, TheSessionsEndDuringACreateSavesTheProjectAsItWasBeforeIt
 // A project without a file of its own, saved at the session's end during a
 // Create into another folder: its relative locations name the same files from
 // there, in the file and in what a Create that then stops gives back, which is
-// the project saved.
+// the project saved, Undo or not: the steps taken before the save name the old
+// locations and go with it.
 TEST_F(ProgramEndTest, AProjectSavedUnderANewNameDuringACreateIsWhatItsTakeBackGivesBack) {
     CopyProgramData("frames");
-    OpenFile(*form, WriteProject("project.xml", CreateTestProject()));
+    OpenFile(*form,
+             WriteProject(
+                 "project.xml",
+                 QByteArray(CreateTestProject()).replace((TestProgramFolder() + "/menu.avi").toUtf8(), "menu.avi")));
     Shared().ProjectPath = InFolder("Untitled.xml");  // as a new project has it
     Shared().ProjectUntitled = true;
     Shared().FileChanged = true;
+    UndoAdd(*form, {GetNodeByKey("k40")});  // an edit of the menus before the Create
     MakeMenuVideosFromTheStills();
     QDir().mkpath(InFolder("P"));
     const QString saved = InFolder("P/saved.xml");
@@ -324,6 +337,91 @@ TEST_F(ProgramEndTest, AProjectSavedUnderANewNameDuringACreateIsWhatItsTakeBackG
     EXPECT_EQ(ReadTestFile(InFolder("P/taken back.xml")), ReadTestFile(saved));
     EXPECT_FALSE(Shared().FileChanged);
     EXPECT_EQ(Shared().ProjectPath, saved);
+    form->Item("mnuUndo")->trigger();
+    EXPECT_EQ(Project().GetPropertyInNode(GetNodeByKey("k21"), "location"), "../menu.avi");
+    SaveTreeToXmlFile(Project().Tree(), InFolder("P/after undo.xml"), true);
+    EXPECT_EQ(ReadTestFile(InFolder("P/after undo.xml")), ReadTestFile(saved));
+}
+
+// The session's question during a Create that then ends before the session
+// quits the program: what the Create made is kept in a copy for the next start
+// (besides the save of Yes, or the copy made at the question where the
+// program may ask nothing), which names the Create's videos.
+TEST_F(ProgramEndTest, WhatACreateMadeAfterTheSessionsQuestionIsKeptInACopy) {
+    CopyProgramData("frames");
+    const QString project = WriteProject("project.xml", CreateTestProject());
+    for (const bool mayAsk : {true, false}) {
+        SCOPED_TRACE(mayAsk ? "Yes saved" : "no question allowed");
+        auto window = Start();
+        OpenFile(*window, project);
+        MakeMenuVideosFromTheStills();
+        Project().UpdatePropertyInNode(GetNodeByKey("k40"), "languageCode", "de", false);
+        Shared().FileChanged = true;
+        DuringEachEncode([&](int n) {
+            if (n != 1) return false;
+            if (mayAsk) Dialogs().ExpectMessage("File is not saved. Save it now?", vbYes);
+            EXPECT_TRUE(window->CommitData(mayAsk));
+            return false;
+        });
+        ASSERT_NE(CreateChapterMenus(*window), "");
+        SetRunAndWaitRecorder(nullptr);
+        EXPECT_TRUE(window->SessionQuits());
+        EXPECT_TRUE(window->close());
+        Dialogs().VerifyAllShown();
+
+        const QStringList copies = Copies();
+        ASSERT_EQ(copies.size(), mayAsk ? 1 : 2);
+        QStringList made;
+        for (const QString& copy : copies)
+            if (ReadTestFile(InFolder(copy)).contains("made.avi")) made << InFolder(copy);
+        ASSERT_EQ(made.size(), 1);
+        for (const QString& video : {InFolder("made.avi"), InFolder("made_2.avi")}) {
+            EXPECT_TRUE(ReadTestFile(made.first()).contains(("location=\"" + video + '"').toUtf8()))
+                << video.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(video));
+        }
+        EXPECT_TRUE(ReadTestFile(made.first()).contains(R"(languageCode="de")"));
+        EXPECT_EQ(ReadTestFile(project).contains(R"(languageCode="de")"), mayAsk);
+        Shared().FileChanged = false;
+        for (const QString& left : QDir(TestProgramFolder()).entryList({"_tmpFile*", "made*"}, QDir::Files))
+            QFile::remove(InFolder(left));
+        ResetAutoSave();  // as a new start has it
+        Shared().EndsUnattended = false;
+        WriteProject("project.xml", CreateTestProject());
+    }
+}
+
+// A second signal while the end of the first does not finish (the Create's
+// encoder does not end when it is told to) ends the run at once, by the
+// signal; the copy the first end wrote stays for the next start.
+TEST_F(ProgramEndTest, ASecondSignalEndsAnEndThatDoesNotFinish) {
+    if (IsSecondCopy()) {
+        OpenWithAChangeBeforeTheCreate();
+        DuringEachEncode([](int) {
+            ::kill(::getpid(), SIGTERM);
+            QEventLoop().exec();  // the encoder's, until the end ends it
+            std::cout << "ending" << std::endl;
+            std::string never;
+            std::getline(std::cin, never);  // the encoder's wait that does not end
+            return true;
+        });
+        QMetaObject::invokeMethod(
+            qApp, [this] { CreateChapterMenus(); }, Qt::QueuedConnection);
+        QApplication::exec();
+        ADD_FAILURE() << "the end finished";
+        return;
+    }
+    CopyProgramData("frames");
+    WriteProject("project.xml", CreateTestProject());
+    const std::unique_ptr<QProcess> program = StartSecondCopy();
+    ASSERT_TRUE(OutputCame(*program, "ending\n"));
+    ::kill(pid_t(program->processId()), SIGTERM);
+    ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
+    EXPECT_EQ(program->exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(program->exitCode(), SIGTERM);
+    const QStringList copies = Copies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(ReadTestFile(InFolder(copies.first())).contains(R"(languageCode="de")"));
 }
 
 // The built program's own start: SIGINT ends it as SIGTERM does, and a write

@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/batchrunner.h"
 #include "platform/capture.h"
+#include "platform/dialogs.h"
 #include "platform/ffmpeg.h"
 #include "platform/ffmpegnotice.h"
 #include "platform/files.h"
@@ -91,6 +92,7 @@ void ResetProgramState() {
     ResetBatchRunner();
     ResetButtonSets();
     CloseHelpWindow();
+    AnswerDialogsUnseen(false);
     SetStartProgramRecorder({});
     SetBeepRecorder({});
     MciCloseAll();

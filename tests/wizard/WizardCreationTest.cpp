@@ -12,13 +12,18 @@
 #include "generators/pageeditor/PageLabel.h"
 #include "generators/setupmenu/frmSetup.h"
 #include "mainwindow/Form1.h"
+#include "mainwindow/ProjectChecks.h"
+#include "mainwindow/ProjectFile.h"
 #include "platform/files.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "support/FileFaults.h"
 #include "support/SecondCopy.h"
+#include "support/SessionEnd.h"
 
+#include <signal.h>
+#include <unistd.h>
 #include <optional>
 #include <QApplication>
 #include <QDir>
@@ -239,37 +244,79 @@ TEST_F(WizardCreationTest, AVideoNotMadeStopsTheCreateWithOneAccount) {
     }
 }
 
-// The end asked for (a logout's SIGTERM) while an encoder makes the second menu
-// video, after the user let the title menu's video replace a file of the same
-// name: the copy holds the project as it was before the Create, not the title
-// menu the Create had made (whose video the take-back then gives back to the
-// user's file), and the user's file is there again.
-TEST_F(WizardCreationTest, ASignalDuringTheCreateKeepsTheProjectAsItWasBeforeIt) {
+// How the run is ended with no one there during the Create.
+enum class RunEnd {
+    SignalAtTheSecondVideo,   // a logout's SIGTERM while an encoder makes the second menu video
+    SignalAtTheLinkStep,      // the same, taken once the menus are made and linked
+    SessionAtTheSecondVideo,  // the session asks (no question allowed) and quits while the second video is made
+};
+
+std::string EndName(RunEnd end) {
+    static const char* const kEnds[] = {"SignalAtTheSecondVideo", "SignalAtTheLinkStep", "SessionAtTheSecondVideo"};
+    return kEnds[int(end)];
+}
+
+void PrintTo(RunEnd end, std::ostream* out) { *out << EndName(end); }
+
+class WizardEndTest : public WizardCreationTest, public ::testing::WithParamInterface<RunEnd> {};
+
+// The end after the user let the title menu's video replace a file of the same
+// name: nothing of the Create outlives the run. The copy holds the project as
+// it was before the Create, not a menu the Create had made; no video of it is
+// on disk, and the user's file the title menu's video replaced is there again;
+// no box is shown after the end, and the run ends.
+TEST_P(WizardEndTest, NothingOfTheCreateOutlivesTheRun) {
     const QString before = TestProgramFolder() + "/before.xml";
     if (IsSecondCopy()) {
         form->ConnectEndRequests();
         frmWizard& wizard = Real();
+        wizard.show();  // as its command shows it, over the main window
         WriteTestFile(wizard.TitleMenuFile, "an earlier title menu");
         Shared().FileChanged = true;
         SaveTreeToXmlFile(Project().Tree(), before, true);
-        EndTheProgramDuringTheSecondEncode();
         Dialogs().ExpectMessage("The file name for title menu", vbYes);
-        Dialogs().AllowMessage("");  // what the stopped Create says
+        switch (GetParam()) {
+        case RunEnd::SignalAtTheSecondVideo: EndTheProgramDuringTheSecondEncode(); break;
+        case RunEnd::SignalAtTheLinkStep:
+            Dialogs().ExpectMessage("Menu creation finished", [] {
+                ::kill(::getpid(), SIGTERM);
+                QEventLoop().exec();  // the box's, until the end ends it
+            });
+            break;
+        case RunEnd::SessionAtTheSecondVideo:
+            DuringEachEncode([](int n) {
+                if (n != 2) return false;
+                SessionSavesYourself();
+                SessionDies();
+                return true;
+            });
+            break;
+        }
         QMetaObject::invokeMethod(
             qApp, [&wizard] { wizard.btnNext_Click(); }, Qt::QueuedConnection);
         EXPECT_EQ(QApplication::exec(), 0);
         SetRunAndWaitRecorder(nullptr);
         return;
     }
-    const std::unique_ptr<QProcess> program = StartSecondCopy();
-    ExpectPassed(*program);
+    ExpectPassed(*StartSecondCopy());
     const QStringList copies = QDir(TestProgramFolder()).entryList({"_tmpFile_*.xml"}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    const QByteArray copy = ReadTestFile(TestProgramFolder() + "/" + copies.first());
-    EXPECT_EQ(copy.toStdString(), ReadTestFile(before).toStdString());
-    EXPECT_FALSE(copy.contains(QFileInfo(Real().TitleMenuFile).fileName().toUtf8()));
-    EXPECT_EQ(ReadTestFile(Real().TitleMenuFile), "an earlier title menu");
+    const QString copy = TestProgramFolder() + "/" + copies.first();
+    EXPECT_EQ(ReadTestFile(copy).toStdString(), ReadTestFile(before).toStdString());
+    const frmWizard& wizard = Real();
+    EXPECT_EQ(ReadTestFile(wizard.TitleMenuFile), "an earlier title menu");
+    for (const QString& file : wizard.ChapterMenuFiles + wizard.SetupMenuFiles)
+        EXPECT_FALSE(FileExists(file)) << file.toStdString();
+    Shared().FileChanged = false;
+    OpenFile(*form, copy);
+    EXPECT_TRUE(CheckForErrors(*form, false));
+    Shared().FileChanged = false;
 }
+
+INSTANTIATE_TEST_SUITE_P(, WizardEndTest,
+                         ::testing::Values(RunEnd::SignalAtTheSecondVideo, RunEnd::SignalAtTheLinkStep,
+                                           RunEnd::SessionAtTheSecondVideo),
+                         [](const ::testing::TestParamInfo<RunEnd>& info) { return EndName(info.param); });
 
 // No menu chosen: Create asks nothing, makes nothing and finishes.
 TEST_F(WizardCreationTest, NoMenuChosenMakesNothing) {

@@ -341,8 +341,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     };
     if (pages > 1 && !run.Attempt(linkPages, notAdded, *this)) return QString();
 
-    run.Finish();
-    if (ShowMsgAtEnd) MsgBox(Msg(2, "Creating menu for chapters done"), vbOKOnly, AppTitle(), this);
+    if (!run.Finish(ShowMsgAtEnd ? Msg(2, "Creating menu for chapters done") : QString(), *this)) return QString();
     if (!made.setup.isEmpty()) SetupID = made.setup;
     if (MainMenusID) *MainMenusID = made.main;
     if (MenuPagesID) *MenuPagesID = made.pages;

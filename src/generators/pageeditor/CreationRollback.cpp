@@ -9,13 +9,8 @@
 #include "properties/ButtonProperties.h"
 #include "services/SharedState.h"
 
-#include <QAction>
-
 CreationRollback::CreationRollback(Form1& form)
-    : form_(form),
-      nextObjectID_(Project().NextObjectID),
-      undo_(UndoStack()),
-      selected_(Project().Tree().SelectedItem()) {}
+    : form_(form), nextObjectID_(Project().NextObjectID), selected_(Project().Tree().SelectedItem()) {}
 
 bool CreationRollback::Restore(const QStringList& writtenFiles) const {
     ProjectTree& project = Project();
@@ -28,8 +23,7 @@ bool CreationRollback::Restore(const QStringList& writtenFiles) const {
     underWay_.GiveBack();
     project.NextObjectID = nextObjectID_;
     LoadMediaTracsFromMenuTracs();
-    UndoStack() = undo_;
-    form_.Item(QStringLiteral("mnuUndo"))->setEnabled(undo_.UndoTop >= 0);
+    undo_.GiveBack(form_);
     Shared().FileChanged = underWay_.FileChanged();
     for (const QString& file : writtenFiles) DeleteFile(file);
 

@@ -23,16 +23,17 @@ public:
 
     // Takes out every node added since and gives the others back their texts
     // and tags; gives back NextObjectID, the list of menu tracks, the undo
-    // stack, FileChanged and the element selected, with every pane as Undo
-    // leaves it (with none selected, no menu that is gone shown; no button that
-    // is gone in the button window); and deletes the menu videos written (those
-    // of the menus made). True when it took anything out.
+    // stack (without its steps when a save dropped them meanwhile), FileChanged
+    // and the element selected, with every pane as Undo leaves it (with none
+    // selected, no menu that is gone shown; no button that is gone in the
+    // button window); and deletes the menu videos written (those of the menus
+    // made). True when it took anything out.
     bool Restore(const QStringList& writtenFiles) const;
 
 private:
     CreateUnderWay underWay_;
     Form1& form_;
     int32_t nextObjectID_;
-    UndoState undo_;
+    NotedUndoStack undo_;
     TreeNodeRef selected_;
 };

@@ -30,6 +30,7 @@
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
+#include "services/SharedState.h"
 
 #include <cerrno>
 #include <QBuffer>
@@ -59,7 +60,7 @@ GeneratorRun::GeneratorRun(GeneratorWindow& window, Form1& form)
 GeneratorRun::~GeneratorRun() {
     End();
     Settings().DefOverlayPos = keptOverlayPos_;
-    // Not finished: what the run did not make a menu of comes back as it was.
+    // What the run did not make a menu of comes back as it was.
     for (const QString& video : pageVideos_)
         if (!ProjectUseOfFiles({video})) replaced_.PutBack({video});
     replaced_.LetGo();
@@ -87,9 +88,12 @@ void GeneratorRun::UnloadActionEditor() {
     form2Loaded_ = false;
 }
 
-void GeneratorRun::Finish() {
-    replaced_.LetGo();
+bool GeneratorRun::Finish(const QString& closing, QWidget& owner) {
     End();
+    if (!closing.isEmpty()) MsgBox(closing, vbOKOnly, AppTitle(), &owner);
+    if (!Shared().EndsUnattended) return true;
+    before_.Restore(pageVideos_);
+    return false;
 }
 
 void GeneratorRun::End() {

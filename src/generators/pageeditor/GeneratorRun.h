@@ -34,9 +34,9 @@ class QWidget;
 // shows keep their background frames. Overlay pictures are drawn once the run
 // is over, for the buttons still on the canvas. What the run adds is one undo
 // step. Everything is put back when the run ends, however it ends. The files
-// its menu videos replace are kept aside until Finish; a run that ends without
-// it puts back each of them that the project does not use then (a page whose
-// menu the run left in the project keeps its new video).
+// its menu videos replace are kept aside until it ends, which puts back each of
+// them that the project does not use then (a page whose menu the run left in
+// the project keeps its new video).
 class GeneratorRun {
 public:
     GeneratorRun(GeneratorWindow& window, Form1& form);
@@ -79,11 +79,14 @@ public:
     // stops the run with failed, a line break and the error's description.
     // True when the run goes on.
     bool Attempt(const std::function<bool()>& step, const QString& failed, QWidget& owner);
-    // The run made its menus: the files they replaced are let go; the page put
-    // back, the editor unloaded, the overlays drawn, the panel hidden and the
-    // button property window showing the selected button as the run left it,
-    // before the closing message.
-    void Finish();
+    // The run made its menus: the page put back, the editor unloaded, the
+    // overlays drawn, the panel hidden and the button property window showing
+    // the selected button as the run left it; then closing told in owner (none
+    // when empty), and the files the videos replaced let go as the run ends.
+    // False when the run is ending with no one there (a signal, the session's
+    // end) before closing is answered: the menus go again with their videos,
+    // as for a stop, and the files they replaced come back.
+    bool Finish(const QString& closing, QWidget& owner);
 
 private:
     void End();

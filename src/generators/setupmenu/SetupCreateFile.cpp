@@ -221,7 +221,6 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
     };
     if (!run.Attempt(makeButtons, notAdded, *this)) return QString();
 
-    run.Finish();
-    if (ShowMsgAtEnd) MsgBox(Msg(1, "Creating menu for setup done"), vbOKOnly, AppTitle(), this);
+    if (!run.Finish(ShowMsgAtEnd ? Msg(1, "Creating menu for setup done") : QString(), *this)) return QString();
     return menuID;
 }

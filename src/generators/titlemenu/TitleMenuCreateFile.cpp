@@ -103,10 +103,10 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
             mainWindow_, *this, run, request, [this](int page, int) { return LayOutPageForMenu(*this, page); }, movies,
             Editor->Pictures, made))
         return;
-    run.Finish();
+    if (!run.Finish(ShowMsgAtEnd ? GetMsg(kWindow, 1, QStringLiteral("Creating menu for titles done.")) : QString(),
+                    *this))
+        return;
     if (MenuPagesID) *MenuPagesID = QStringList{QString()} + made.menus;
     if (MainMenusID) *MainMenusID = QStringList{QString()} + made.mains;
     list->HasCreateMenu = true;
-    if (ShowMsgAtEnd)
-        MsgBox(GetMsg(kWindow, 1, QStringLiteral("Creating menu for titles done.")), vbOKOnly, AppTitle(), this);
 }

@@ -14,13 +14,14 @@
 
 enum class Generator { Setup, Chapters, Titles };
 
-// The first page's menu; "" when the run made none.
-inline QString CreateWith(Generator window, Form1& form, frmSetup& setup, QString name) {
+// The first page's menu; "" when the run made none. With closing, the window
+// tells at the end that it is done, as its command has it.
+inline QString CreateWith(Generator window, Form1& form, frmSetup& setup, QString name, bool closing = false) {
     switch (window) {
     case Generator::Setup: {
         setup.Combo1->setCurrentIndex(0);
         QString mainMenu;
-        return setup.CreateFile(name, mainMenu, false);
+        return setup.CreateFile(name, mainMenu, closing);
     }
     case Generator::Chapters: {
         frmVisualMenuForChapters chapters(form);
@@ -28,7 +29,7 @@ inline QString CreateWith(Generator window, Form1& form, frmSetup& setup, QStrin
         chapters.Combo1->setCurrentIndex(0);
         chapters.CompleteThumbnails();
         QString setupButton;
-        return chapters.CreateFile(name, nullptr, nullptr, setupButton, false);
+        return chapters.CreateFile(name, nullptr, nullptr, setupButton, closing);
     }
     case Generator::Titles: {
         frmManyMovies& movies = LoadManyMovies(form);
@@ -37,7 +38,7 @@ inline QString CreateWith(Generator window, Form1& form, frmSetup& setup, QStrin
         titles.show();
         titles.LoadImages();
         QStringList pages;
-        titles.CreateFile(name, nullptr, &pages, false);
+        titles.CreateFile(name, nullptr, &pages, closing);
         return pages.value(1);
     }
     }

@@ -54,23 +54,28 @@ inline void EncodeThePagesBefore(int page) {
 // cli.exe makes the first page's video and fails on the next.
 inline void EncodeTheFirstPageOnly() { EncodeThePagesBefore(2); }
 
-// cli.exe makes the first page's video; while it makes the next, the program is
-// asked to end (SIGTERM, as a logout sends it), which it takes as the encoder's
-// wait goes on.
-inline void EndTheProgramDuringTheSecondEncode() {
+// cli.exe makes the menu videos; while it makes the n-th (from 1), endsAt(n)
+// may ask the program to end, which it takes as the encoder's wait goes on:
+// then endsAt returns true, and that video is not made.
+inline void DuringEachEncode(std::function<bool(int n)> endsAt) {
     Settings().DonNotInvolveCliExe = false;
     Settings().cliPath = "/bin/false";
-    SetRunAndWaitRecorder([runs = 0](const QString& commandLine, WindowStyle) mutable {
+    SetRunAndWaitRecorder([endsAt = std::move(endsAt), runs = 0](const QString& commandLine, WindowStyle) mutable {
         RunResult result;
-        if (runs++ == 0) {
-            const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
-            result.ok = QFile::rename(words.value(2), words.value(4));
+        if (endsAt(++runs)) {
+            QEventLoop().exec();  // until the end ends every loop
             return result;
         }
-        ::kill(::getpid(), SIGTERM);
-        QEventLoop().exec();
+        const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
+        result.ok = QFile::rename(words.value(2), words.value(4));
         return result;
     });
+}
+
+// cli.exe makes the first page's video; while it makes the next, the program is
+// asked to end (SIGTERM, as a logout sends it).
+inline void EndTheProgramDuringTheSecondEncode() {
+    DuringEachEncode([](int n) { return n == 2 && ::kill(::getpid(), SIGTERM) == 0; });
 }
 
 // Runs create with name (a leading "@" stands for the test's program folder),
