@@ -50,15 +50,15 @@ public:
             reasons << QStringLiteral("missing input: %1").arg(path);
             return nullptr;
         }
-        // A movie cut short is refused rather than copied in part.
-        if (!CheckAviInput(path, reasons)) return nullptr;
+        // A movie cut short, or whose index names chunks it does not hold, is
+        // refused rather than copied in part.
         auto input = std::unique_ptr<MediaInput>(new MediaInput(path));
-        QString error;
-        input->avi_ = AviFile::Open(path, &error, AviKeyFrames::Skip);
+        input->avi_ = OpenAviInput(path, reasons);
+        if (!input->avi_) return nullptr;
         AVFormatContext* context = nullptr;
-        const int opened = input->avi_ ? avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr) : 0;
-        if (!input->avi_ || opened < 0) {
-            reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, input->avi_ ? FfmpegError(opened) : error);
+        const int opened = avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr);
+        if (opened < 0) {
+            reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, FfmpegError(opened));
             return nullptr;
         }
         input->context_.reset(context);
