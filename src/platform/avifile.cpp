@@ -371,6 +371,20 @@ std::unique_ptr<AviFile> AviFile::Read(QIODevice& device, QString* error, AviKey
     }
 }
 
+std::optional<QString> ImpossibleRate(const AviStreamInfo& stream) {
+    constexpr uint32_t kLargestTerm = 2147483647;
+    if (stream.rate <= kLargestTerm && stream.scale <= kLargestTerm) return std::nullopt;
+    return QStringLiteral("declares the impossible rate %1/%2").arg(stream.rate).arg(stream.scale);
+}
+
+const AviStreamInfo* AviFile::StreamOfFfmpegIndex(int ffmpegIndex) const {
+    for (const Stream& stream : streams_) {
+        if (stream.info.type == "pads") continue;
+        if (ffmpegIndex-- == 0) return &stream.info;
+    }
+    return nullptr;
+}
+
 bool AviFile::SetStreamInfo(int index, const AviStreamInfo& info) {
     if (index < 0 || size_t(index) >= streams_.size() || info.name.size() > kAviStreamNameLength) return false;
     streams_[size_t(index)].info = info;

@@ -60,6 +60,13 @@ struct AviStreamInfo {
 // A DivX subtitle stream: a video-typed stream whose name starts with "SUBTITLE" in any case.
 bool IsSubtitleStream(const AviStreamInfo& stream);
 
+// A stream's rate that FFmpeg's reader cannot hold: it takes scale / rate as a
+// time base, whose terms go up to 2147483647, and beyond them it holds another
+// rate than the file declares, or one it cannot write. The words "declares the
+// impossible rate RATE/SCALE" for such a rate, nothing for any other (a rate or
+// scale of 0 it replaces by one of its own).
+std::optional<QString> ImpossibleRate(const AviStreamInfo& stream);
+
 enum class AviSearch { NextKey, PreviousKey };
 
 // A chunk header: where it lies in the file, its id and the size of its data.
@@ -117,6 +124,10 @@ public:
     // key frames were skipped.
     // Positions count the stream's chunks from its start value.
     int64_t FindKeyFrame(int stream, int64_t position, AviSearch search) const;
+
+    // The stream that FFmpeg's reader gives the index ffmpegIndex: it makes one of
+    // every stream but those of type "pads". nullptr when there is none.
+    const AviStreamInfo* StreamOfFfmpegIndex(int ffmpegIndex) const;
 
 private:
     friend class AviReader;

@@ -303,6 +303,23 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         {"an index entry of a later frame two bytes on",
          [&] { ASSERT_TRUE(PatchFileUint32(Menus("menu2.avi"), laterFrame.field, laterFrame.offset + 2)); },
          MenuWithoutButtons(), IndexLine(Menus("menu2.avi"), laterFrame, laterFrame.movie + laterFrame.offset + 2)},
+        // A rate that FFmpeg cannot hold as the file declares it.
+        {"a video of an impossible rate",
+         [&] {
+             ASSERT_TRUE(
+                 PatchFileUint32(Menus("menu2.avi"), FindInFile(Menus("menu2.avi"), "strh") + 8 + 24, 0xFFFFFFFF));
+         },
+         MenuWithoutButtons(),
+         "unreadable stream: " + Menus("menu2.avi") +
+             ": its video stream #1 declares the impossible rate 4294967295/1"},
+        {"a sound of an impossible rate",
+         [&] {
+             ASSERT_TRUE(
+                 PatchFileUint32(Menus("menu.avi"), FindInFile(Menus("menu.avi"), "strh", 1) + 8 + 20, 0xFFFFFFFF));
+         },
+         MenuWithHighlights(),
+         "unreadable stream: " + Menus("menu.avi") +
+             ": its audio stream #1 declares the impossible rate 125/4294967295"},
         {"malformed linker line",
          [&] {
              WriteTestFile(linker, QByteArray(kMenuLinker)

@@ -474,9 +474,13 @@ bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets) {
     return WriteFile(path, bytes);
 }
 
-qint64 FindInFile(const QString& path, const QByteArray& text) {
+qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().indexOf(text) : -1;
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray bytes = file.readAll();
+    qsizetype at = bytes.indexOf(text);
+    for (; at >= 0 && occurrence > 0; --occurrence) at = bytes.indexOf(text, at + 1);
+    return at;
 }
 
 int FrameNumberOf(const QImage& picture) {

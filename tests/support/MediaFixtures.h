@@ -70,5 +70,6 @@ bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets);
 // Overwrites the 32-bit little-endian number at offset. False when the file cannot be changed.
 bool PatchFileUint32(const QString& path, qint64 offset, quint32 value);
 
-// The offset of the first occurrence of text in the file, or -1.
-qint64 FindInFile(const QString& path, const QByteArray& text);
+// The offset of the first occurrence of text in the file (the one after
+// `occurrence` others), or -1.
+qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence = 0);
