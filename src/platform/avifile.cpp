@@ -199,7 +199,6 @@ private:
     // Each stream takes its OpenDML index when it has one, else its entries of idx1.
     void ReadIndexes(uint64_t riffEnd) {
         chunkCounts_.assign(file_->streams_.size(), 0);
-        looked_.assign(file_->streams_.size(), false);
         bool needIdx1 = false;
         for (size_t i = 0; i < file_->streams_.size(); ++i) {
             if (superIndexes_[i]) ReadIndexChunk(*superIndexes_[i], i, true);
@@ -243,8 +242,7 @@ private:
                 const uint32_t size = U32(index, at + 4);
                 const uint64_t data = base + U32(index, at);  // the entry points at the chunk's data
                 CheckChunkInFile(data, size & ~kNotKeyFrameBit);
-                if (data < 8) Fail("index points before the first chunk");
-                Named(stream, {data - 8, chunkId, size & ~kNotKeyFrameBit});
+                if (Looking(stream)) NamedData(stream, data, chunkId, size & ~kNotKeyFrameBit);
                 AddChunk(stream, (size & kNotKeyFrameBit) == 0);
             }
         }
@@ -259,7 +257,7 @@ private:
             if (!base) base = Idx1BasePosition(index);
             const AviChunkHeader named{*base + U32(index, at + 8), id, U32(index, at + 12)};
             CheckChunkInFile(named.at + 8, named.size);
-            Named(size_t(number), named);
+            if (Looking(size_t(number))) Named(size_t(number), named);
             AddChunk(size_t(number), U32(index, at + 4) & kKeyFrameFlag);
         }
     }
@@ -279,14 +277,24 @@ private:
         if (dataPosition > fileSize_ || size > fileSize_ - dataPosition) Fail("index points past the end of the file");
     }
 
-    // A chunk an index entry names. Of each stream, the first that holds bytes
-    // must stand where the entry says: an index whose offsets are lost or
-    // shifted names other bytes there.
+    // Whether the chunk the next entry of a stream names is looked at (Named):
+    // every one for a visitor, else the stream's first. Most entries of a long
+    // movie's index are neither, and pass with this test alone.
+    bool Looking(size_t stream) const { return visiting_ || chunkCounts_[stream] == 0; }
+
+    // A chunk an index entry names. The first of each stream must stand where
+    // the entry says (unless it holds nothing): an index whose offsets are lost
+    // or shifted names other bytes there.
     void Named(size_t stream, const AviChunkHeader& named) {
-        if (visit_) visit_(named);
-        if (named.size == 0 || looked_[stream]) return;
-        looked_[stream] = true;
+        if (visiting_) visit_(named);
+        if (chunkCounts_[stream] != 0 || named.size == 0) return;
         if (const std::optional<QString> fault = AviIndexFault(named, HeaderAt(named.at))) Fail(*fault);
+    }
+
+    // A chunk named by where its data starts.
+    void NamedData(size_t stream, uint64_t data, uint32_t id, uint32_t size) {
+        if (data < 8) Fail("index points before the first chunk");
+        Named(stream, {data - 8, id, size});
     }
 
     // What looks like a chunk header at a position: an id of four printable
@@ -308,6 +316,7 @@ private:
     uint64_t fileSize_;
     AviKeyFrames keyFrames_;
     const AviIndexVisitor& visit_;
+    const bool visiting_ = bool(visit_);
     uint64_t indexBudget_ = fileSize_;
     std::unique_ptr<AviFile> file_ = std::make_unique<AviFile>();
     bool haveMainHeader_ = false;
@@ -316,7 +325,6 @@ private:
     std::optional<Chunk> idx1_;
     std::vector<std::optional<Chunk>> superIndexes_;
     std::vector<uint32_t> chunkCounts_;
-    std::vector<bool> looked_;  // whether the stream's first chunk was looked at
 };
 
 std::optional<QString> AviIndexFault(const AviChunkHeader& named, const std::optional<AviChunkHeader>& found) {
