@@ -60,6 +60,20 @@ TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
              ASSERT_TRUE(RewriteIdx1Offsets(path, Idx1Offsets::PastTheMovieListsOffset));
          }},
         {"OpenDML, three RIFFs", [&](const QString& path) { ASSERT_TRUE(MakeOpenDmlFixture(path, fixture, 3)); }},
+        {"a dropped frame's entry, of no bytes, pointing at the movie list",
+         [&](const QString& path) {
+             MediaFixture dropping = fixture;
+             dropping.numberedFrames = true;
+             dropping.droppedFrames = {7};
+             ASSERT_TRUE(MakeAviFixture(path, dropping));
+             QByteArray bytes = ReadTestFile(path);
+             qsizetype entry = bytes.lastIndexOf("idx1") + 8;
+             while (entry + 16 <= bytes.size() && !(bytes.mid(entry, 4) == "00dc" && U32(bytes, entry + 12) == 0))
+                 entry += 16;
+             ASSERT_LE(entry + 16, bytes.size());
+             qToLittleEndian<quint32>(0, bytes.data() + entry + 8);
+             WriteTestFile(path, bytes);
+         }},
     };
     const QString folder = TestProgramFolder();
     for (const auto& c : cases) {
@@ -72,7 +86,7 @@ TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
         const ProbeResult probe = Probe(out);
         EXPECT_EQ(probe.exitCode, 0);
         EXPECT_EQ(probe.errors, "");
-        EXPECT_EQ(probe.videoPackets, 30);
+        EXPECT_EQ(probe.videoPackets, Probe(folder + "/first.avi").videoPackets);
         EXPECT_EQ(StreamPackets(out, 0), StreamPackets(folder + "/first.avi", 0));
 
         const QByteArray bytes = ReadTestFile(out);

@@ -331,7 +331,8 @@ std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons)
         std::optional<QString> fault;
         std::unique_ptr<AviFile> avi =
             AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& named) {
-                if (!fault) fault = AviIndexFault(named, table.At(named.at));
+                // An entry of no bytes (a dropped frame) reads nothing wherever it points.
+                if (!fault && named.size != 0) fault = AviIndexFault(named, table.At(named.at));
             });
         if (!fault) {
             if (!avi) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);

@@ -23,8 +23,8 @@ bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, std::vector<Av
 
 // An input AVI, opened by the reader once CheckAviStructure has passed and every
 // entry of the indexes it takes has been held against the chunks that walk
-// found: the entry must name a chunk of its id and size where the file holds
-// one. nullptr, with the reason "damaged input: PATH: FAULT" (a fault of either
+// found: an entry that names bytes must name a chunk of its id and size where
+// the file holds one. nullptr, with the reason "damaged input: PATH: FAULT" (a fault of either
 // check, or a file that cannot be opened) or "unreadable stream: PATH: WHAT"
 // (the reader's refusal), otherwise.
 std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons);
