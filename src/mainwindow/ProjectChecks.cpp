@@ -2,6 +2,7 @@
 
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
+#include "platform/avifile.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/vbcompat.h"
@@ -13,6 +14,7 @@
 #include "services/Module1.h"
 
 #include <limits>
+#include <optional>
 #include <QHash>
 #include <QRegularExpression>
 #include <string>
@@ -118,16 +120,26 @@ bool CheckFrameValues(Form1& form, TreeNode* media) {
     return !faults.isEmpty();
 }
 
+// Why a title's movie cannot be built from: it is missing, or its streams or
+// index cannot be read (the muxer would refuse it); nothing when it can.
+std::optional<QString> TitleFileFault(const QString& path, const QString& title) {
+    if (!IsOrdinaryFile(path)) return MissingFileText(path, 12, "Is used as MediaSource in title ", title);
+    QString reason;
+    if (AviFile::Open(path, &reason, AviKeyFrames::Skip)) return std::nullopt;
+    return Msg(73, "Can not read file ") + CRLF + path + CRLF + reason + CRLF +
+           Msg(12, "Is used as MediaSource in title ") + title;
+}
+
 bool CheckTitleSources(Form1& form, const TreeNode* media) {
     bool errors = false;
     for (const TreeNode* title : ChildElements(media, "Title")) {
         TreeNode* source = ElementOfID(Project().Get1NodeInNode(title, QStringLiteral("MediaSource")));
         if (!source) continue;
-        const QString path = MediaSourcePath(source);
-        if (IsOrdinaryFile(path)) continue;
+        const std::optional<QString> fault = TitleFileFault(MediaSourcePath(source), ElementObjectId(title));
+        if (!fault) continue;
         errors = true;
         ShowNode(form, source);
-        Tell(form, MissingFileText(path, 12, "Is used as MediaSource in title ", ElementObjectId(title)));
+        Tell(form, *fault);
     }
     return errors;
 }

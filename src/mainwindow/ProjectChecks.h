@@ -1,9 +1,9 @@
 #pragma once
 // The project checks: references that name no element, language menus, menus and
-// buttons whose key references are missing or name the wrong kind of element, and
-// media files that are not on disk. Each fault is told at once in a message of
-// its own and the checks go on. They change nothing in the project but the
-// expanded state of the nodes they show.
+// buttons whose key references are missing or name the wrong kind of element,
+// media files that are not on disk, and titles whose movie cannot be read. Each
+// fault is told at once in a message of its own and the checks go on. They
+// change nothing in the project but the expanded state of the nodes they show.
 
 #include "project/ProjectIDs.h"
 
@@ -27,7 +27,8 @@ void ParceForErrors(Form1& form, TreeNode* node, const IdList& ids, bool& HasErr
 bool CheckMenusForErrors(Form1& form);
 
 // The media file of each title and menu source; true when one is not an ordinary
-// file (a folder or a hidden file does not count). Also the frame values of
+// file (a folder or a hidden file does not count), or a title's cannot be read
+// as an AVI file whose index names the chunks it holds. Also the frame values of
 // every MediaTrack (FrameFaults).
 bool CheckMediaForErrors(Form1& form);
 

@@ -96,10 +96,12 @@ QString Standard(std::optional<double> fileRate) {
     return !fileRate ? QString() : RoundHalfEven(*fileRate) == 25 ? "PAL" : "NTSC";
 }
 
-// Opens the file; when it cannot be read, shows message (unless it is empty) and gives nullptr.
+// Opens the file; when it cannot be read, shows message (unless it is empty)
+// with the reason on a line of its own, and gives nullptr.
 std::unique_ptr<AviFile> OpenOrTell(const QString& fileName, const QString& message) {
-    std::unique_ptr<AviFile> file = AviFile::Open(fileName);
-    if (!file && !message.isEmpty()) MsgBox(message);
+    QString reason;
+    std::unique_ptr<AviFile> file = AviFile::Open(fileName, &reason);
+    if (!file && !message.isEmpty()) MsgBox(message + "\r\n" + reason);
     return file;
 }
 
@@ -121,7 +123,7 @@ StreamDescription DescribeStream(const AviFileInfo& file, const AviStreamInfo& s
 }
 
 void ListStreamsInListView(const QString& fileName, ListView& list, bool withStartEnd, double& frameRate) {
-    const std::unique_ptr<AviFile> file = OpenOrTell(fileName, "Error geting info for file");
+    const std::unique_ptr<AviFile> file = OpenOrTell(fileName, "Error geting info for file\r\n" + fileName);
     if (!file) return;
     const std::optional<double> fileRate = Ratio(file->Info().rate, file->Info().scale);
     const QString standard = Standard(fileRate);

@@ -59,13 +59,29 @@ int StreamNumber(uint32_t chunkId) {
 
 bool IsEmpty(const AviRect& rect) { return rect.right <= rect.left || rect.bottom <= rect.top; }
 
+// A chunk id is four printable characters.
+bool IsPrintableId(uint32_t id) {
+    for (int shift = 0; shift < 32; shift += 8)
+        if (const auto byte = uint8_t(id >> shift); byte < 0x20 || byte > 0x7E) return false;
+    return true;
+}
+
+QString IdText(uint32_t id) {
+    QString text;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const auto byte = uint8_t(id >> shift);
+        text += byte < 0x20 || byte > 0x7E ? QLatin1Char('?') : QLatin1Char(char(byte));
+    }
+    return text;
+}
+
 }  // namespace
 
 // Reads what AviFile holds; throws FormatError, which Read turns into nullptr.
 class AviReader {
 public:
-    AviReader(QIODevice& device, AviKeyFrames keyFrames)
-        : device_(device), fileSize_(uint64_t(device.size())), keyFrames_(keyFrames) {}
+    AviReader(QIODevice& device, AviKeyFrames keyFrames, const AviIndexVisitor& visit)
+        : device_(device), fileSize_(uint64_t(device.size())), keyFrames_(keyFrames), visit_(visit) {}
 
     std::unique_ptr<AviFile> Read() {
         const std::optional<Chunk> riff = ChunkAt(0, fileSize_);
@@ -214,6 +230,7 @@ private:
             Fail("unknown index type");
         if (entries > uint64_t(index.size() - kIndexHeaderSize) / uint64_t(entrySize))
             Fail("index entries past the end of their chunk");
+        const uint32_t chunkId = U32(index, 8);
         const uint64_t base = U64(index, 12);
         for (qsizetype at = kIndexHeaderSize; at < kIndexHeaderSize + qsizetype(entries) * entrySize; at += entrySize) {
             if (ofIndexes) {
@@ -223,7 +240,9 @@ private:
                 ReadIndexChunk(*part, stream, false);
             } else {
                 const uint32_t size = U32(index, at + 4);
-                CheckChunkInFile(base + U32(index, at), size & ~kNotKeyFrameBit);
+                const uint64_t data = base + U32(index, at);  // the entry points at the chunk's data
+                CheckChunkInFile(data, size & ~kNotKeyFrameBit);
+                if (Looking(stream)) NamedData(stream, data, chunkId, size & ~kNotKeyFrameBit);
                 AddChunk(stream, (size & kNotKeyFrameBit) == 0);
             }
         }
@@ -232,21 +251,60 @@ private:
     void ReadIdx1(const QByteArray& index) {
         std::optional<uint64_t> base;
         for (qsizetype at = 0; at + kIdx1EntrySize <= index.size(); at += kIdx1EntrySize) {
-            const int number = StreamNumber(U32(index, at));
+            const uint32_t id = U32(index, at);
+            const int number = StreamNumber(id);
             if (number < 0 || size_t(number) >= file_->streams_.size() || superIndexes_[size_t(number)]) continue;
-            const uint32_t offset = U32(index, at + 8);
-            // Offsets count from the "movi" list, or in some files from the start of the file.
-            if (!base) {
-                if (!moviStart_) Fail("index without a movie list");
-                base = offset < *moviStart_ ? *moviStart_ : 0;
-            }
-            CheckChunkInFile(*base + offset + 8, U32(index, at + 12));
+            if (!base) base = Idx1BasePosition(index);
+            const AviChunkHeader named{*base + U32(index, at + 8), id, U32(index, at + 12)};
+            CheckChunkInFile(named.at + 8, named.size);
+            if (Looking(size_t(number))) Named(size_t(number), named);
             AddChunk(size_t(number), U32(index, at + 4) & kKeyFrameFlag);
         }
     }
 
+    uint64_t Idx1BasePosition(const QByteArray& index) {
+        if (!moviStart_) Fail("index without a movie list");
+        const auto idAt = [this](uint64_t at) -> std::optional<uint32_t> {
+            if (at > fileSize_ || fileSize_ - at < 4) return std::nullopt;
+            return U32(Bytes(at, 4), 0);
+        };
+        return FindIdx1Base({index.constData(), size_t(index.size())}, *moviStart_, idAt) == Idx1Base::MovieList
+                   ? *moviStart_
+                   : 0;
+    }
+
     void CheckChunkInFile(uint64_t dataPosition, uint32_t size) const {
         if (dataPosition > fileSize_ || size > fileSize_ - dataPosition) Fail("index points past the end of the file");
+    }
+
+    // Whether the chunk the next entry of a stream names is looked at (Named):
+    // every one for a visitor, else the stream's first. Most entries of a long
+    // movie's index are neither, and pass with this test alone.
+    bool Looking(size_t stream) const { return visiting_ || chunkCounts_[stream] == 0; }
+
+    // A chunk an index entry names. The first of each stream must stand where
+    // the entry says (unless it holds nothing): an index whose offsets are lost
+    // or shifted names other bytes there.
+    void Named(size_t stream, const AviChunkHeader& named) {
+        if (visiting_) visit_(named);
+        if (chunkCounts_[stream] != 0 || named.size == 0) return;
+        if (const std::optional<QString> fault = AviIndexFault(named, HeaderAt(named.at))) Fail(*fault);
+    }
+
+    // A chunk named by where its data starts.
+    void NamedData(size_t stream, uint64_t data, uint32_t id, uint32_t size) {
+        if (data < 8) Fail("index points before the first chunk");
+        Named(stream, {data - 8, id, size});
+    }
+
+    // What looks like a chunk header at a position: an id of four printable
+    // characters and a size that the file holds.
+    std::optional<AviChunkHeader> HeaderAt(uint64_t at) {
+        if (at > fileSize_ || fileSize_ - at < 8) return std::nullopt;
+        const QByteArray header = Bytes(at, 8);
+        const AviChunkHeader found{at, U32(header, 0), U32(header, 4)};
+        if (!IsPrintableId(found.id) || found.size > fileSize_ - at - 8) return std::nullopt;
+        return found;
     }
 
     void AddChunk(size_t stream, bool key) {
@@ -257,6 +315,8 @@ private:
     QIODevice& device_;
     uint64_t fileSize_;
     AviKeyFrames keyFrames_;
+    const AviIndexVisitor& visit_;
+    const bool visiting_ = bool(visit_);
     uint64_t indexBudget_ = fileSize_;
     std::unique_ptr<AviFile> file_ = std::make_unique<AviFile>();
     bool haveMainHeader_ = false;
@@ -266,6 +326,35 @@ private:
     std::vector<std::optional<Chunk>> superIndexes_;
     std::vector<uint32_t> chunkCounts_;
 };
+
+std::optional<QString> AviIndexFault(const AviChunkHeader& named, const std::optional<AviChunkHeader>& found) {
+    if (found && found->id == named.id && found->size == named.size) return std::nullopt;
+    const QString entry = QStringLiteral("the index names chunk %1 of %2 bytes at offset %3")
+                              .arg(IdText(named.id))
+                              .arg(named.size)
+                              .arg(named.at);
+    if (!found) return entry + QStringLiteral(", where no chunk starts");
+    return entry +
+           QStringLiteral(", where the file holds chunk %1 of %2 bytes").arg(IdText(found->id)).arg(found->size);
+}
+
+Idx1Base FindIdx1Base(std::span<const char> entries, uint64_t movie,
+                      const std::function<std::optional<uint32_t>(uint64_t)>& idAt) {
+    const size_t count = entries.size() / kIdx1EntrySize;
+    if (count == 0) return Idx1Base::MovieList;
+    const auto entry = [&](size_t n, size_t field) {
+        return qFromLittleEndian<quint32>(entries.data() + n * kIdx1EntrySize + field);
+    };
+    size_t deciding = 0;
+    while (deciding < count && StreamNumber(entry(deciding, 0)) < 0) ++deciding;
+    if (deciding == count) deciding = 0;
+    const uint32_t id = entry(deciding, 0);
+    const uint32_t offset = entry(deciding, 8);
+    const auto holds = [&](Idx1Base base) { return idAt((base == Idx1Base::MovieList ? movie : 0) + offset) == id; };
+    const Idx1Base guess = offset < movie ? Idx1Base::MovieList : Idx1Base::FileStart;
+    const Idx1Base other = guess == Idx1Base::MovieList ? Idx1Base::FileStart : Idx1Base::MovieList;
+    return !holds(guess) && holds(other) ? other : guess;
+}
 
 bool IsSubtitleStream(const AviStreamInfo& stream) {
     return stream.type == "vids" && TextStartsWith(stream.name, QStringLiteral("SUBTITLE"));
@@ -280,13 +369,28 @@ std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error, AviK
     return Read(file, error, keyFrames);
 }
 
-std::unique_ptr<AviFile> AviFile::Read(QIODevice& device, QString* error, AviKeyFrames keyFrames) {
+std::unique_ptr<AviFile> AviFile::Read(QIODevice& device, QString* error, AviKeyFrames keyFrames,
+                                       const AviIndexVisitor& visit) {
     try {
-        return AviReader(device, keyFrames).Read();
+        return AviReader(device, keyFrames, visit).Read();
     } catch (const FormatError& failure) {
         if (error) *error = failure.reason;
         return nullptr;
     }
+}
+
+std::optional<QString> ImpossibleRate(const AviStreamInfo& stream) {
+    constexpr uint32_t kLargestTerm = 2147483647;
+    if (stream.rate <= kLargestTerm && stream.scale <= kLargestTerm) return std::nullopt;
+    return QStringLiteral("declares the impossible rate %1/%2").arg(stream.rate).arg(stream.scale);
+}
+
+const AviStreamInfo* AviFile::StreamOfFfmpegIndex(int ffmpegIndex) const {
+    for (const Stream& stream : streams_) {
+        if (stream.info.type == "pads") continue;
+        if (ffmpegIndex-- == 0) return &stream.info;
+    }
+    return nullptr;
 }
 
 bool AviFile::SetStreamInfo(int index, const AviStreamInfo& info) {

@@ -4,13 +4,18 @@
 // "strf", "strn", "indx") and "idx1", and the OpenDML indexes ("indx" super
 // indexes pointing at "ix##" chunks) of files made of several RIFFs. Media data
 // is never read, so opening a file costs its headers and its index, whatever
-// the length of the movie. Raw header values are kept as they stand, and a
-// DivX subtitle stream stays the video-typed stream it is in the file.
+// the length of the movie: of the chunks the index names, only the header of
+// each stream's first is read, to see that the index points where the file
+// holds them. Raw header values are kept as they stand, and a DivX subtitle
+// stream stays the video-typed stream it is in the file.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QString>
+#include <span>
 #include <vector>
 
 class QIODevice;
@@ -55,7 +60,42 @@ struct AviStreamInfo {
 // A DivX subtitle stream: a video-typed stream whose name starts with "SUBTITLE" in any case.
 bool IsSubtitleStream(const AviStreamInfo& stream);
 
+// A stream's rate that FFmpeg's reader cannot hold: it takes scale / rate as a
+// time base, whose terms go up to 2147483647, and beyond them it holds another
+// rate than the file declares, or one it cannot write. The words "declares the
+// impossible rate RATE/SCALE" for such a rate, nothing for any other (a rate or
+// scale of 0 it replaces by one of its own).
+std::optional<QString> ImpossibleRate(const AviStreamInfo& stream);
+
 enum class AviSearch { NextKey, PreviousKey };
+
+// A chunk header: where it lies in the file, its id and the size of its data.
+struct AviChunkHeader {
+    uint64_t at = 0;
+    uint32_t id = 0;
+    uint32_t size = 0;
+};
+
+// What is wrong with an index entry that names a chunk the file does not hold
+// where the entry says; found is the header that starts there, nothing when no
+// chunk does. Nothing when found is the chunk named.
+std::optional<QString> AviIndexFault(const AviChunkHeader& named, const std::optional<AviChunkHeader>& found);
+
+// Where the offsets of an idx1 count from: the type of its RIFF's "movi" list,
+// as most writers have it, or the start of the file.
+enum class Idx1Base { MovieList, FileStart };
+
+// The base of the idx1 whose entries are given, movie being the position of the
+// "movi" list's type; idAt gives the four bytes at a position of the file,
+// nothing where there are none. Its first entry that names a stream's chunk (the
+// first entry when none does) decides: the base at which the file holds that
+// chunk; when it holds it at neither, an offset below movie counts from the list.
+Idx1Base FindIdx1Base(std::span<const char> entries, uint64_t movie,
+                      const std::function<std::optional<uint32_t>(uint64_t)>& idAt);
+
+// Sees each chunk that the indexes the reader takes name (a stream's OpenDML
+// index when it has one, else its entries of idx1), in their order.
+using AviIndexVisitor = std::function<void(const AviChunkHeader& named)>;
 
 // Whether an open file keeps the key frames of its index for FindKeyFrame. A
 // reader of stream headers alone skips them, which saves most of the time of a
@@ -68,8 +108,10 @@ public:
     // nullptr, with the reason in error, when the file cannot be read as an AVI file.
     static std::unique_ptr<AviFile> Open(const QString& path, QString* error = nullptr,
                                          AviKeyFrames keyFrames = AviKeyFrames::Keep);
+    // The same from any device; visit, when given, sees every chunk the indexes name.
     static std::unique_ptr<AviFile> Read(QIODevice& device, QString* error = nullptr,
-                                         AviKeyFrames keyFrames = AviKeyFrames::Keep);
+                                         AviKeyFrames keyFrames = AviKeyFrames::Keep,
+                                         const AviIndexVisitor& visit = {});
 
     const AviFileInfo& Info() const { return info_; }
     // index from 0 to Info().streams - 1.
@@ -82,6 +124,10 @@ public:
     // key frames were skipped.
     // Positions count the stream's chunks from its start value.
     int64_t FindKeyFrame(int stream, int64_t position, AviSearch search) const;
+
+    // The stream that FFmpeg's reader gives the index ffmpegIndex: it makes one of
+    // every stream but those of type "pads". nullptr when there is none.
+    const AviStreamInfo* StreamOfFfmpegIndex(int ffmpegIndex) const;
 
 private:
     friend class AviReader;

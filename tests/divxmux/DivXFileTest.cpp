@@ -17,18 +17,6 @@ namespace {
 quint32 U32(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
 quint64 U64(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint64>(bytes.constData() + at); }
 
-// The fixture with its idx1 counting from the file's start, as some writers make it.
-void MakeAbsoluteIdx1(const QString& path) {
-    QByteArray bytes = ReadTestFile(path);
-    const qsizetype movie = bytes.indexOf("movi");
-    const qsizetype index = bytes.lastIndexOf("idx1");
-    ASSERT_GT(movie, 0);
-    ASSERT_GT(index, movie);
-    for (qsizetype at = index + 8; at + 16 <= index + 8 + qsizetype(U32(bytes, index + 4)); at += 16)
-        qToLittleEndian<quint32>(U32(bytes, at + 8) + quint32(movie), bytes.data() + at + 8);
-    WriteTestFile(path, bytes);
-}
-
 QByteArray TwoTitleCopy() {
     return "<RidUZazadOdorezi objectID='1'><Media objectID='2'>"
            "<Title objectID='6'><MediaSource objectID='7' location='first.avi'/></Title>"
@@ -64,9 +52,28 @@ TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
         {"idx1 from the file's start",
          [&](const QString& path) {
              ASSERT_TRUE(MakeAviFixture(path, fixture));
-             MakeAbsoluteIdx1(path);
+             ASSERT_TRUE(RewriteIdx1Offsets(path, Idx1Offsets::FromFileStart));
+         }},
+        {"idx1 from the movie list, past the list's own offset",
+         [&](const QString& path) {
+             ASSERT_TRUE(MakeAviFixture(path, fixture));
+             ASSERT_TRUE(RewriteIdx1Offsets(path, Idx1Offsets::PastTheMovieListsOffset));
          }},
         {"OpenDML, three RIFFs", [&](const QString& path) { ASSERT_TRUE(MakeOpenDmlFixture(path, fixture, 3)); }},
+        {"a dropped frame's entry, of no bytes, pointing at the movie list",
+         [&](const QString& path) {
+             MediaFixture dropping = fixture;
+             dropping.numberedFrames = true;
+             dropping.droppedFrames = {7};
+             ASSERT_TRUE(MakeAviFixture(path, dropping));
+             QByteArray bytes = ReadTestFile(path);
+             qsizetype entry = bytes.lastIndexOf("idx1") + 8;
+             while (entry + 16 <= bytes.size() && !(bytes.mid(entry, 4) == "00dc" && U32(bytes, entry + 12) == 0))
+                 entry += 16;
+             ASSERT_LE(entry + 16, bytes.size());
+             qToLittleEndian<quint32>(0, bytes.data() + entry + 8);
+             WriteTestFile(path, bytes);
+         }},
     };
     const QString folder = TestProgramFolder();
     for (const auto& c : cases) {
@@ -79,7 +86,7 @@ TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
         const ProbeResult probe = Probe(out);
         EXPECT_EQ(probe.exitCode, 0);
         EXPECT_EQ(probe.errors, "");
-        EXPECT_EQ(probe.videoPackets, 30);
+        EXPECT_EQ(probe.videoPackets, Probe(folder + "/first.avi").videoPackets);
         EXPECT_EQ(StreamPackets(out, 0), StreamPackets(folder + "/first.avi", 0));
 
         const QByteArray bytes = ReadTestFile(out);
@@ -94,9 +101,10 @@ TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
             EXPECT_EQ(bytes.mid(qsizetype(part), 4), "ix00");
             EXPECT_EQ(U64(bytes, qsizetype(part) + 8 + 12), quint64(at));  // the entries' base
         }
-        if (QByteArray(c.name).contains("file's start")) {
+        if (second.contains("idx1")) {
             const qsizetype index = bytes.lastIndexOf("idx1", bytes.indexOf("ORVLMENU"));
-            EXPECT_EQ(bytes.mid(qsizetype(U32(bytes, index + 8 + 8)), 4), "00dc");
+            const qsizetype movie = QByteArray(c.name).contains("file's start") ? 0 : bytes.indexOf("movi", at);
+            EXPECT_EQ(bytes.mid(movie + qsizetype(U32(bytes, index + 8 + 8)), 4), "00dc");
         }
 
         QString error;

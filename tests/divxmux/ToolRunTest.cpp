@@ -107,6 +107,25 @@ protected:
     QString root_;
 };
 
+// The n-th (from 0) entry of a file's idx1 that names a chunk of id: where its
+// offset lies in the file, the offset (from the movie list, whose type lies at
+// movie) and the size of the chunk it names.
+struct Idx1Entry {
+    qint64 field = -1;
+    quint32 offset = 0;
+    quint32 size = 0;
+    qint64 movie = -1;
+};
+Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
+    const QByteArray bytes = ReadTestFile(path);
+    for (qsizetype entry = bytes.lastIndexOf("idx1") + 8; entry + 16 <= bytes.size(); entry += 16)
+        if (bytes.mid(entry, 4) == id && n-- == 0)
+            return {entry + 8, qFromLittleEndian<quint32>(bytes.constData() + entry + 8),
+                    qFromLittleEndian<quint32>(bytes.constData() + entry + 12), bytes.indexOf("movi")};
+    ADD_FAILURE() << "no such entry in " << path.toStdString();
+    return {};
+}
+
 void ExpectSucceeded(const MuxRun& run, const QString& output) {
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors, "");
@@ -260,12 +279,47 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         ASSERT_TRUE(copy.contains(from)) << from;
         WriteTestFile(Tmp("proj.xml"), QByteArray(copy).replace(from, to));
     };
+    // An index that names chunks where the file holds none: one whose offsets
+    // are all lost, and one whose entry of a later frame was moved.
+    const Idx1Entry firstFrame = NthIdx1Entry(Proj("title1.avi"), "00dc", 0);
+    const Idx1Entry laterFrame = NthIdx1Entry(Menus("menu2.avi"), "00dc", 4);
+    const auto IndexLine = [](const QString& path, const Idx1Entry& entry, qint64 at) {
+        return QStringLiteral(
+                   "damaged input: %1: the index names chunk 00dc of %2 bytes at offset %3, where no "
+                   "chunk starts")
+            .arg(path)
+            .arg(entry.size)
+            .arg(at);
+    };
     const struct {
         const char* name;
         std::function<void()> spoil;
         QStringList arguments;
         QString firstLine;
     } cases[] = {
+        {"first title's index offsets all zero",
+         [&] { ASSERT_TRUE(RewriteIdx1Offsets(Proj("title1.avi"), Idx1Offsets::Zero)); }, FinalFile(),
+         IndexLine(Proj("title1.avi"), firstFrame, firstFrame.movie)},
+        {"an index entry of a later frame two bytes on",
+         [&] { ASSERT_TRUE(PatchFileUint32(Menus("menu2.avi"), laterFrame.field, laterFrame.offset + 2)); },
+         MenuWithoutButtons(), IndexLine(Menus("menu2.avi"), laterFrame, laterFrame.movie + laterFrame.offset + 2)},
+        // A rate that FFmpeg cannot hold as the file declares it.
+        {"a video of an impossible rate",
+         [&] {
+             ASSERT_TRUE(
+                 PatchFileUint32(Menus("menu2.avi"), FindInFile(Menus("menu2.avi"), "strh") + 8 + 24, 0xFFFFFFFF));
+         },
+         MenuWithoutButtons(),
+         "unreadable stream: " + Menus("menu2.avi") +
+             ": its video stream #1 declares the impossible rate 4294967295/1"},
+        {"a sound of an impossible rate",
+         [&] {
+             ASSERT_TRUE(
+                 PatchFileUint32(Menus("menu.avi"), FindInFile(Menus("menu.avi"), "strh", 1) + 8 + 20, 0xFFFFFFFF));
+         },
+         MenuWithHighlights(),
+         "unreadable stream: " + Menus("menu.avi") +
+             ": its audio stream #1 declares the impossible rate 125/4294967295"},
         {"malformed linker line",
          [&] {
              WriteTestFile(linker, QByteArray(kMenuLinker)

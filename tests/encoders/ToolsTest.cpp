@@ -157,6 +157,50 @@ TEST(EncoderPrograms, PastTheFileSizeLimitFailWithTheReasonAndKeepTheEarlierOutp
     }
 }
 
+// A movie whose stream declares a rate that FFmpeg cannot hold (its time base
+// takes neither term past 2147483647): both encoder programs name the movie and
+// its rate, and leave the output as it was.
+TEST(EncoderPrograms, AMovieOfAnImpossibleRateIsRefusedByNameAndRate) {
+    MediaFixture fixture;
+    fixture.frames = 3;
+    ASSERT_TRUE(MakeAviFixture(InFolder("video.avi"), fixture));
+    ASSERT_TRUE(PatchFileUint32(InFolder("video.avi"), FindInFile(InFolder("video.avi"), "strh") + 8 + 24, 0xFFFFFFFF));
+    ASSERT_TRUE(MakeAviFixture(InFolder("sound.avi"), fixture));
+    ASSERT_TRUE(
+        PatchFileUint32(InFolder("sound.avi"), FindInFile(InFolder("sound.avi"), "strh", 1) + 8 + 20, 0xFFFFFFFF));
+    const auto script = [](const QByteArray& movie) {
+        WriteTestFile(InFolder(movie + ".vcf"), "VirtualDub.Open(\"" + movie + ".avi\",0,0);\r\nVirtualDub.SaveAVI(\"" +
+                                                    InFolder("out.avi").toUtf8() + "\");\r\n");
+        return "-s" + InFolder(movie + ".vcf");
+    };
+    const struct {
+        const char* program;
+        QStringList arguments;
+        QString err;
+    } runs[] = {
+        {CLI_EXE,
+         {"-i", "video.avi", "-o", "out.avi"},
+         "cli.exe: cannot read video.avi: its video stream declares the impossible rate 4294967295/1\n"},
+        {VIRTUALDUBMOD_EXE,
+         {script("video"), "/x"},
+         "VirtualDubMod.exe: line 2: cannot read video.avi: its video stream declares the impossible rate "
+         "4294967295/1\n"},
+        {VIRTUALDUBMOD_EXE,
+         {script("sound"), "/x"},
+         "VirtualDubMod.exe: line 2: cannot read sound sound.avi: its audio stream declares the impossible rate "
+         "125/4294967295\n"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.arguments.join(' ').toStdString());
+        WriteTestFile(InFolder("out.avi"), "an earlier video");
+        const ToolRun refused = RunTool(run.program, run.arguments);
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_TRUE(refused.err.endsWith(run.err)) << refused.err.toStdString();  // after what FFmpeg says of it
+        EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "an earlier video");
+        EXPECT_EQ(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files), QStringList());
+    }
+}
+
 // An output named through a linked folder and "..", which lead onto another
 // file system, and one of a name as long as a name may be but for a few bytes:
 // the encoder program makes each where the system puts it, and a run killed at

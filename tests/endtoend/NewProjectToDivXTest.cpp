@@ -317,6 +317,47 @@ TEST_F(NewProjectToDivXTest, ATitleFileRemovedBeforeTheBuildStopsItWithTheLog) {
     EXPECT_FALSE(QFile::exists(AppPath() + "/My Disc/My Disc.divx"));
 }
 
+// The titles' indexes damaged after the project was made, one with every offset
+// lost, one with its offsets at random places inside the file: the check tells
+// each with its file and its fault, the user builds all the same, and the muxer
+// refuses both titles; no file is made. A new project from either movie lists
+// no stream and tells why.
+TEST_F(NewProjectToDivXTest, TitlesWhoseIndexNamesChunksTheirFileDoesNotHoldAreRefusedEverywhere) {
+    MakeProjectAsAUser();
+    ASSERT_TRUE(RewriteIdx1Offsets(movie1, Idx1Offsets::Zero));
+    ASSERT_TRUE(RewriteIdx1Offsets(movie2, Idx1Offsets::Random));
+    const QString fault = "the index names chunk 00dc of ";
+    const QString log = AppPath() + "/My Disc/My Disc.log";
+    for (const QString& movie : {movie1, movie2})
+        Dialogs().ExpectMessage("Can not read file \r\n" + movie + "\r\n" + fault);
+    Dialogs().ExpectMessage("There was errors while checking. Continue to create DivX?", vbYes);
+    ExpectPauses(1);  // the overlays' batch; the final one stops at the muxer
+    Dialogs().ExpectMessage("Creating final DivX failed at line 8 of " + AppPath() + "/tmp/FinalDivX.bat");
+    CreateDivX();
+    Dialogs().VerifyAllShown();
+
+    EXPECT_TRUE(Dialogs().Shown().last().text.contains(": damaged input: " + movie1 + ": " + fault));
+    EXPECT_EQ(opened, QStringList{log}) << "the log is opened, nothing else";
+    const QStringList lines = QString::fromUtf8(ReadTestFile(log)).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("damaged input: " + movie1 + ": " + fault)) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("damaged input: " + movie2 + ": " + fault)) << lines[1].toStdString();
+    EXPECT_FALSE(QFile::exists(AppPath() + "/My Disc/My Disc.divx"));
+
+    for (const QString& movie : {movie1, movie2}) {
+        SCOPED_TRACE(movie.toStdString());
+        Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(movie));
+        Dialogs().ExpectMessage("Error geting info for file\r\n" + movie + "\r\n" + fault);
+        ExpectNewTitleWindow([](frmNewTitle& window) {
+            EXPECT_EQ(window.lstTracks->ItemCount(), 0);
+            window.Command3->click();  // Cancel
+        });
+        form->Toolbar1Button("newXml")->trigger();
+        Dialogs().VerifyAllShown();
+    }
+    EXPECT_EQ(Shared().ProjectPath, project) << "the project stays open";
+}
+
 // Menus whose videos bring MP3 and AC-3 sound, as FFmpeg writes them: the menu
 // files copy the sound with the headers players expect, so the built file's
 // menus and its first title play their sound for as long as their sources.

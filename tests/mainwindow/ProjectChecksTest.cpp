@@ -1,8 +1,10 @@
 #include "project/ProjectWindowFixture.h"
 
 #include "mainwindow/ProjectChecks.h"
+#include "platform/avifile.h"
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
+#include "support/MediaFixtures.h"
 
 namespace {
 
@@ -44,12 +46,12 @@ class ProjectChecksTest : public ProjectWindowTest {
 protected:
     void SetUp() override {
         ProjectWindowTest::SetUp();
-        WriteProject("movie.avi", "RIFF");
+        ASSERT_TRUE(MakeAviFixture(Folder() + "/movie.avi", MediaFixture{}));
         WriteProject("menus/menu.avi", "RIFF");
         WriteProject(".hidden.avi", "RIFF");
     }
 
-    // Loads the project as opening does, without reading its movie (the files are stand-ins).
+    // Loads the project as opening does, without reading its movie (the menu's is a stand-in).
     static void OpenProject(const QByteArray& text) {
         Shared().ProjectPath = WriteProject("project.xml", text);
         ASSERT_TRUE(LoadXmlFileToTree(Shared().ProjectPath, Project().Tree()));
@@ -161,6 +163,51 @@ TEST_F(ProjectChecksTest, EachFaultGetsItsMessagesInOrder) {
          {notFile + Folder() + "/menus\\gone.avi\r\nIs used as MediaSource in menu ???"}},
     };
     ExpectEach(cases);
+}
+
+// A title's movie that is there but cannot be read is told with the reader's
+// reason: an index that names chunks where the file holds none is refused, an
+// index counting from the file's start and an OpenDML index are not.
+TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        QString reason = {};  // the start of the reader's reason; empty for a movie that reads
+    } movies[] = {
+        {"from file start.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && RewriteIdx1Offsets(path, Idx1Offsets::FromFileStart);
+         }},
+        {"opendml.avi", [](const QString& path) { return MakeOpenDmlFixture(path, MediaFixture{}, 2); }},
+        {"zero.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && RewriteIdx1Offsets(path, Idx1Offsets::Zero);
+         },
+         "the index names chunk 00dc of "},
+        {"random.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && RewriteIdx1Offsets(path, Idx1Offsets::Random);
+         },
+         "the index names chunk 00dc of "},
+        {"no movie.avi", [](const QString& path) { return WriteProject("no movie.avi", "RIFF") == path; },
+         "not an AVI file"},
+    };
+    for (const auto& movie : movies) {
+        SCOPED_TRACE(movie.name);
+        const QString path = Folder() + "/" + movie.name;
+        ASSERT_TRUE(movie.make(path));
+        QString reason;
+        EXPECT_EQ(!AviFile::Open(path, &reason), !movie.reason.isEmpty());
+        EXPECT_TRUE(reason.startsWith(movie.reason)) << reason.toStdString();
+        const QByteArray location = QByteArray("location=\"") + movie.name + "\"";
+        const FaultCase cases[] = {
+            {"the title's movie", WithFaults({{"location=\"movie.avi\"", location.constData()}}),
+             movie.reason.isEmpty() ? QStringList()
+                                    : QStringList{"Can not read file \r\n" + path + "\r\n" + reason +
+                                                  "\r\nIs used as MediaSource in title 6"}},
+        };
+        ExpectEach(cases);
+    }
 }
 
 TEST_F(ProjectChecksTest, FrameValuesThatAreNotWholeNumbersAreReportedWithTheirTrack) {

@@ -1,5 +1,6 @@
 #include "media/mAVIDecs.h"
 #include "media/RawStreamFiles.h"
+#include "platform/avifile.h"
 #include "platform/listview.h"
 #include "support/CommaLocale.h"
 #include "support/DialogScript.h"
@@ -230,39 +231,53 @@ TEST(mAVIDecs, ZeroRatesAndUnknownStreamsShowErrorTexts) {
     EXPECT_EQ(singleRate, 7.5f) << "no rate to give";
 }
 
+// Each message names the file and, on a line of its own, the reader's reason.
 TEST(mAVIDecs, UnreadableFilesGetTheirMessagesAndFailureResults) {
     MediaFixture fixture;
     const QString good = MakeFixture("good.avi", fixture);
     struct Case {
         const char* name;
         std::function<void(const QString&)> spoil;
+        QString reason;  // the start of the reader's reason
     };
     const Case cases[] = {
-        {"missing", [](const QString& path) { QFile::remove(path); }},
+        {"missing", [](const QString& path) { QFile::remove(path); }, "No such file or directory"},
         {"not an AVI file",
          [](const QString& path) {
              QFile file(path);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
              file.write("RIFF\x10\0\0\0WAVEfmt ", 16);
-         }},
-        {"cut in the headers", [](const QString& path) { QFile::resize(path, FindInFile(path, "strn")); }},
-        {"huge stream count", [](const QString& path) { PatchFileUint32(path, 56, 0x7FFFFFFF); }},
+         },
+         "not an AVI file"},
+        {"cut in the headers", [](const QString& path) { QFile::resize(path, FindInFile(path, "strn")); },
+         "chunk runs past its list"},
+        {"huge stream count", [](const QString& path) { PatchFileUint32(path, 56, 0x7FFFFFFF); },
+         "the header declares more streams than it holds"},
         {"index past the end",
-         [](const QString& path) { PatchFileUint32(path, FindInFile(path, "idx1") + 8 + 12, 0x7FFFFFFF); }},
+         [](const QString& path) { PatchFileUint32(path, FindInFile(path, "idx1") + 8 + 12, 0x7FFFFFFF); },
+         "index points past the end of the file"},
+        {"index offsets all zero", [](const QString& path) { RewriteIdx1Offsets(path, Idx1Offsets::Zero); },
+         "the index names chunk 00dc of "},
+        {"index offsets at random", [](const QString& path) { RewriteIdx1Offsets(path, Idx1Offsets::Random); },
+         "the index names chunk 00dc of "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = FixturePath(QString(c.name) + ".avi");
         QFile::copy(good, path);
         c.spoil(path);
-        const QString quoted = "Error geting info for file '" + path + "'";
+        QString reason;
+        ASSERT_FALSE(AviFile::Open(path, &reason));
+        EXPECT_TRUE(reason.startsWith(c.reason)) << reason.toStdString();
+        const QString named = "Error geting info for file\r\n" + path + "\r\n" + reason;
+        const QString quoted = "Error geting info for file '" + path + "'\r\n" + reason;
         Dialogs()
-            .ExpectMessage("Error geting info for file")
-            .ExpectMessage("Error geting info for file\r\n" + path)
+            .ExpectMessage(named)
+            .ExpectMessage(named)
             .ExpectMessage(quoted)
             .ExpectMessage(quoted)
             .ExpectMessage(quoted)
-            .ExpectMessage("Error geting info for file");
+            .ExpectMessage("Error geting info for file\r\n" + reason);
         ListView list;
         double frameRate = 7.5;
         ListStreamsInListView(path, list, true, frameRate);
@@ -280,8 +295,9 @@ TEST(mAVIDecs, UnreadableFilesGetTheirMessagesAndFailureResults) {
         Dialogs().VerifyAllShown();
         const QList<DialogRequest>& shown = Dialogs().Shown();
         ASSERT_GE(shown.size(), 6);
-        EXPECT_EQ(shown[shown.size() - 6].text, "Error geting info for file");
+        EXPECT_EQ(shown[shown.size() - 6].text, named);
         EXPECT_EQ(shown[shown.size() - 4].text, quoted);
+        EXPECT_EQ(shown.last().text, "Error geting info for file\r\n" + reason);
         EXPECT_EQ(shown.last().style, vbOKOnly);
     }
 }

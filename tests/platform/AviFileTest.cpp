@@ -2,6 +2,7 @@
 #include "platform/gdi.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,69 @@ TEST(AviFile, BadFilesAreRefusedWithAReason) {
         QString skippingError;
         EXPECT_FALSE(AviFile::Open(path, &skippingError, AviKeyFrames::Skip));
         EXPECT_EQ(skippingError, error);
+    }
+}
+
+// Of the chunks an index names, the header of each stream's first is read: an
+// index whose offsets were lost or moved names bytes that are not that chunk,
+// and the file is refused with what the index names and where. An idx1 may count
+// from its movie list or from the file's start, which the chunk its first entry
+// names tells apart, and OpenDML files name their chunks in their own indexes.
+TEST(AviFile, AnIndexIsTakenOnlyWhereItNamesTheChunksTheFileHolds) {
+    const QString good = FixturePath("good.avi");
+    ASSERT_TRUE(MakeAviFixture(good, ThreeKindsFixture()));
+    const QByteArray bytes = ReadTestFile(good);
+    const qsizetype movie = bytes.indexOf("movi");
+    const qsizetype firstEntry = bytes.lastIndexOf("idx1") + 8;
+    ASSERT_EQ(bytes.mid(firstEntry, 4), "00dc");
+    const quint32 firstSize = qFromLittleEndian<quint32>(bytes.constData() + firstEntry + 12);
+    const auto rewritten = [&](Idx1Offsets offsets) {
+        return [&good, offsets](const QString& path) {
+            QFile::copy(good, path);
+            ASSERT_TRUE(RewriteIdx1Offsets(path, offsets));
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> make;
+        QString reason = {};  // empty: the file is taken; else the start of the reason
+    } cases[] = {
+        {"from the movie list", [&](const QString& path) { QFile::copy(good, path); }},
+        {"from the file's start", rewritten(Idx1Offsets::FromFileStart)},
+        {"from the movie list, past its own offset", rewritten(Idx1Offsets::PastTheMovieListsOffset)},
+        {"OpenDML", [](const QString& path) { ASSERT_TRUE(MakeOpenDmlFixture(path, ThreeKindsFixture(), 3)); }},
+        {"offsets all zero", rewritten(Idx1Offsets::Zero),
+         QStringLiteral("the index names chunk 00dc of %1 bytes at offset %2, where no chunk starts")
+             .arg(firstSize)
+             .arg(movie)},
+        {"offsets at random", rewritten(Idx1Offsets::Random), "the index names chunk 00dc of "},
+        {"an OpenDML standard index two bytes on",
+         [](const QString& path) {
+             ASSERT_TRUE(MakeOpenDmlFixture(path, ThreeKindsFixture(), 3));
+             const qint64 entry = FindInFile(path, "ix00") + 8 + 24;
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadOnly) && file.seek(entry));
+             const quint32 offset = qFromLittleEndian<quint32>(file.read(4).constData());
+             file.close();
+             ASSERT_TRUE(PatchFileUint32(path, entry, offset + 2));
+         },
+         "the index names chunk 00dc of "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = FixturePath(QString(c.name) + ".avi");
+        c.make(path);
+        for (const AviKeyFrames keyFrames : {AviKeyFrames::Keep, AviKeyFrames::Skip}) {
+            QString error;
+            const auto file = AviFile::Open(path, &error, keyFrames);
+            EXPECT_EQ(!file, !c.reason.isEmpty()) << error.toStdString();
+            EXPECT_TRUE(error.startsWith(c.reason)) << error.toStdString();
+            if (file && keyFrames == AviKeyFrames::Keep) {
+                EXPECT_EQ(file->StreamInfo(0).length, 12u);
+                EXPECT_EQ(file->FindKeyFrame(0, 6, AviSearch::NextKey), 10);
+                EXPECT_EQ(file->FindKeyFrame(0, 6, AviSearch::PreviousKey), 5);
+            }
+        }
     }
 }
 

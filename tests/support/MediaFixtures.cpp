@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <QFile>
+#include <QtEndian>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -428,9 +430,59 @@ bool PatchFileUint32(const QString& path, qint64 offset, quint32 value) {
            file.write(reinterpret_cast<const char*>(&little), sizeof little) == sizeof little;
 }
 
-qint64 FindInFile(const QString& path, const QByteArray& text) {
+namespace {
+
+void AddToUint32(QByteArray& bytes, qsizetype at, quint32 value) {
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(bytes.constData() + at) + value, bytes.data() + at);
+}
+
+// Puts a JUNK chunk at the start of the movie list, whose offsets grow by its size.
+quint32 JunkAtTheMovieListsStart(QByteArray& bytes, qsizetype movie) {
+    const auto junk = quint32(movie + 16);
+    QByteArray chunk("JUNK\0\0\0\0", 8);
+    qToLittleEndian<quint32>(junk, chunk.data() + 4);
+    bytes.insert(movie + 4, chunk + QByteArray(junk, '\0'));
+    AddToUint32(bytes, 4, 8 + junk);          // the RIFF
+    AddToUint32(bytes, movie - 4, 8 + junk);  // the movie list
+    return 8 + junk;
+}
+
+}  // namespace
+
+bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().indexOf(text) : -1;
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype movie = bytes.indexOf("movi");
+    if (movie < 0 || bytes.lastIndexOf("idx1") < movie) return false;
+    const quint32 junk = offsets == Idx1Offsets::PastTheMovieListsOffset ? JunkAtTheMovieListsStart(bytes, movie) : 0;
+    const qsizetype index = bytes.lastIndexOf("idx1");
+    const qsizetype end = index + 8 + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + index + 4));
+    std::mt19937 random(93);
+    for (qsizetype entry = index + 8; entry + 16 <= std::min(end, bytes.size()); entry += 16) {
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + entry + 12);
+        const qsizetype offset = entry + 8;
+        switch (offsets) {
+        case Idx1Offsets::Zero: qToLittleEndian<quint32>(0, bytes.data() + offset); break;
+        case Idx1Offsets::Random:
+            qToLittleEndian<quint32>(quint32(random() % quint32(bytes.size() - movie - 8 - qsizetype(size))),
+                                     bytes.data() + offset);
+            break;
+        case Idx1Offsets::FromFileStart: AddToUint32(bytes, offset, quint32(movie)); break;
+        case Idx1Offsets::PastTheMovieListsOffset: AddToUint32(bytes, offset, junk); break;
+        }
+    }
+    return WriteFile(path, bytes);
+}
+
+qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray bytes = file.readAll();
+    qsizetype at = bytes.indexOf(text);
+    for (; at >= 0 && occurrence > 0; --occurrence) at = bytes.indexOf(text, at + 1);
+    return at;
 }
 
 int FrameNumberOf(const QImage& picture) {

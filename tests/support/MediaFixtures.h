@@ -57,8 +57,21 @@ bool MakeAviFixture(const QString& path, const MediaFixture& fixture);
 // Writes the same streams as an OpenDML file of riffs RIFF parts. False on failure.
 bool MakeOpenDmlFixture(const QString& path, const MediaFixture& fixture, int riffs);
 
+// How RewriteIdx1Offsets rewrites the offset of every idx1 entry: to 0; to a
+// place picked at random (with a fixed seed) where the chunk named would still
+// lie inside the file, from either base; to count from the start of the file
+// rather than from the "movi" list, as some writers make them; or, still from
+// the list, each larger than the list's own offset, behind a "JUNK" chunk put
+// at the list's start. The last two leave the file sound.
+enum class Idx1Offsets { Zero, Random, FromFileStart, PastTheMovieListsOffset };
+
+// Rewrites the offsets of the idx1 of an AVI whose offsets count from its
+// "movi" list. False when the file has none or cannot be changed.
+bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets);
+
 // Overwrites the 32-bit little-endian number at offset. False when the file cannot be changed.
 bool PatchFileUint32(const QString& path, qint64 offset, quint32 value);
 
-// The offset of the first occurrence of text in the file, or -1.
-qint64 FindInFile(const QString& path, const QByteArray& text);
+// The offset of the first occurrence of text in the file (the one after
+// `occurrence` others), or -1.
+qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence = 0);

@@ -206,7 +206,13 @@ private:
         const uint64_t count = idx1.size / kIdx1EntrySize;
         if (count == 0) return;
         std::vector<char> entries = region_.Read(idx1.Data(), count * kIdx1EntrySize);
-        if (qFromLittleEndian<quint32>(entries.data() + 8) < oldBase_ + movie) return;
+        // Positions that count from the file's start count from the old base here.
+        const auto idAt = [this](uint64_t at) -> std::optional<uint32_t> {
+            if (at < oldBase_ || at - oldBase_ > region_.Size() || region_.Size() - (at - oldBase_) < 4)
+                return std::nullopt;
+            return region_.U32(at - oldBase_);
+        };
+        if (FindIdx1Base(entries, oldBase_ + movie, idAt) == Idx1Base::MovieList) return;
         for (uint64_t i = 0; i < count; ++i) {
             char* offset = entries.data() + i * kIdx1EntrySize + 8;
             const uint64_t moved = Moved(qFromLittleEndian<quint32>(offset));
@@ -228,7 +234,7 @@ private:
 // "movi" lists too, without recursion, as lists may nest deeply in a hostile file.
 class StructureWalk {
 public:
-    explicit StructureWalk(Region& region) : region_(region) {}
+    StructureWalk(Region& region, std::vector<AviChunkHeader>* chunks) : region_(region), chunks_(chunks) {}
 
     void Run() {
         uint64_t at = 0;
@@ -262,6 +268,7 @@ private:
             }
             if (chunk->End() > lists.back().end)
                 throw RegionError{QStringLiteral("the chunk at offset %1 runs past its list").arg(at)};
+            if (chunks_) chunks_->push_back({chunk->at, chunk->id, chunk->size});
             if (chunk->id == Tag("LIST") && chunk->size >= 4) {
                 lists.push_back({chunk->End(), chunk->Next()});
                 at = chunk->Data() + 4;
@@ -272,14 +279,41 @@ private:
     }
 
     Region& region_;
+    std::vector<AviChunkHeader>* chunks_;
+};
+
+// The chunks a walk found, looked up by where their header starts. Index
+// entries name chunks in file order, or nearly: a search starts a few chunks
+// on from the last one found before it searches them all.
+class ChunkTable {
+public:
+    explicit ChunkTable(const std::vector<AviChunkHeader>& chunks) : chunks_(chunks) {}
+
+    std::optional<AviChunkHeader> At(uint64_t at) {
+        constexpr size_t kNearby = 8;
+        size_t found = next_;
+        while (found < chunks_.size() && found < next_ + kNearby && chunks_[found].at < at) ++found;
+        if (found >= chunks_.size() || chunks_[found].at != at)
+            found =
+                size_t(std::lower_bound(chunks_.begin(), chunks_.end(), at,
+                                        [](const AviChunkHeader& chunk, uint64_t value) { return chunk.at < value; }) -
+                       chunks_.begin());
+        if (found >= chunks_.size() || chunks_[found].at != at) return std::nullopt;
+        next_ = found + 1;
+        return chunks_[found];
+    }
+
+private:
+    const std::vector<AviChunkHeader>& chunks_;
+    size_t next_ = 0;
 };
 
 }  // namespace
 
-bool CheckAviStructure(int fd, uint64_t fileSize, QString& error) {
+bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, std::vector<AviChunkHeader>* chunks) {
     try {
         Region region(fd, 0, fileSize, kWalkWindow);
-        StructureWalk(region).Run();
+        StructureWalk(region, chunks).Run();
         return true;
     } catch (const RegionError& failure) {
         error = failure.reason;
@@ -287,14 +321,27 @@ bool CheckAviStructure(int fd, uint64_t fileSize, QString& error) {
     }
 }
 
-bool CheckAviInput(const QString& path, QStringList& reasons) {
+std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons) {
     QFile file(path);
     QString error;
+    std::vector<AviChunkHeader> chunks;
     if (!file.open(QIODevice::ReadOnly)) error = file.errorString();
-    else if (CheckAviStructure(file.handle(), uint64_t(file.size()), error))
-        return true;
+    else if (CheckAviStructure(file.handle(), uint64_t(file.size()), error, &chunks)) {
+        ChunkTable table(chunks);
+        std::optional<QString> fault;
+        std::unique_ptr<AviFile> avi =
+            AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& named) {
+                // An entry of no bytes (a dropped frame) reads nothing wherever it points.
+                if (!fault && named.size != 0) fault = AviIndexFault(named, table.At(named.at));
+            });
+        if (!fault) {
+            if (!avi) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+            return avi;
+        }
+        error = *fault;
+    }
     reasons << QStringLiteral("damaged input: %1: %2").arg(path, error);
-    return false;
+    return nullptr;
 }
 
 bool ReadAt(int fd, uint64_t position, void* data, size_t size) {

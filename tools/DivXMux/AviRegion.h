@@ -5,20 +5,29 @@
 // the AVI moves, they move with it, so that they stay true in the file that
 // holds it. Its top-level chunks can be retagged, "RIFF" to "JUNK" and back.
 
+#include "platform/avifile.h"
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Whether every top-level RIFF ("AVI " first, then "AVIX") of the AVI at the
 // start of the file behind fd lies within the file, and every chunk and list
 // within the list that holds it; false, with the fault and its offset, when not.
-// A file that does not start with an AVI has nothing to check.
-bool CheckAviStructure(int fd, uint64_t fileSize, QString& error);
+// A file that does not start with an AVI has nothing to check. With chunks,
+// every chunk header met is added to it, in file order.
+bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, std::vector<AviChunkHeader>* chunks = nullptr);
 
-// CheckAviStructure of an input file; false with the reason
-// "damaged input: PATH: FAULT" when it fails or the file cannot be read.
-bool CheckAviInput(const QString& path, QStringList& reasons);
+// An input AVI, opened by the reader once CheckAviStructure has passed and every
+// entry of the indexes it takes has been held against the chunks that walk
+// found: an entry that names bytes must name a chunk of its id and size where
+// the file holds one. nullptr, with the reason "damaged input: PATH: FAULT" (a fault of either
+// check, or a file that cannot be opened) or "unreadable stream: PATH: WHAT"
+// (the reader's refusal), otherwise.
+std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons);
 
 // The end of the last top-level RIFF chunk ("AVI " first, then "AVIX") of the
 // AVI at the start of the file behind fd; nothing, with the reason, when the

@@ -97,11 +97,7 @@ bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& cur
             reasons << QStringLiteral("missing input: %1").arg(path);
             continue;
         }
-        QString error;
-        if (!CheckAviInput(path, reasons)) continue;
-        const std::unique_ptr<AviFile> avi = AviFile::Open(path, &error, AviKeyFrames::Skip);
-        if (!avi) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
-        else
+        if (const std::unique_ptr<AviFile> avi = OpenAviInput(path, reasons))
             CheckEmbeddedSource(source, *avi, path, reasons);
     }
     return reasons.size() == before;

@@ -50,15 +50,15 @@ public:
             reasons << QStringLiteral("missing input: %1").arg(path);
             return nullptr;
         }
-        // A movie cut short is refused rather than copied in part.
-        if (!CheckAviInput(path, reasons)) return nullptr;
+        // A movie cut short, or whose index names chunks it does not hold, is
+        // refused rather than copied in part.
         auto input = std::unique_ptr<MediaInput>(new MediaInput(path));
-        QString error;
-        input->avi_ = AviFile::Open(path, &error, AviKeyFrames::Skip);
+        input->avi_ = OpenAviInput(path, reasons);
+        if (!input->avi_) return nullptr;
         AVFormatContext* context = nullptr;
-        const int opened = input->avi_ ? avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr) : 0;
-        if (!input->avi_ || opened < 0) {
-            reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, input->avi_ ? FfmpegError(opened) : error);
+        const int opened = avformat_open_input(&context, path.toUtf8().constData(), nullptr, nullptr);
+        if (opened < 0) {
+            reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, FfmpegError(opened));
             return nullptr;
         }
         input->context_.reset(context);
@@ -74,18 +74,17 @@ public:
     const QString& Path() const { return path_; }
     AVFormatContext& Context() const { return *context_; }
 
-    // FFmpeg's index of the n-th (from 1) stream of a kind, or -1; FFmpeg makes
-    // no stream of a "pads" header.
+    // FFmpeg's index of the n-th (from 1) stream of a kind, or -1.
     int NthStream(StreamKind kind, int n) const {
-        int ffmpegIndex = 0;
-        for (int i = 0; i < int(avi_->Info().streams); ++i) {
-            const AviStreamInfo& stream = avi_->StreamInfo(i);
-            if (stream.type == "pads") continue;
-            if (KindOf(stream) == kind && --n == 0) return ffmpegIndex < int(context_->nb_streams) ? ffmpegIndex : -1;
-            ++ffmpegIndex;
+        for (int i = 0; i < int(context_->nb_streams); ++i) {
+            const AviStreamInfo* stream = avi_->StreamOfFfmpegIndex(i);
+            if (stream && KindOf(*stream) == kind && --n == 0) return i;
         }
         return -1;
     }
+
+    // The stream header of FFmpeg's stream of that index, as the file holds it.
+    const AviStreamInfo& Header(int ffmpegIndex) const { return *avi_->StreamOfFfmpegIndex(ffmpegIndex); }
 
     void Select(int ffmpegIndex, int outputIndex) { selected_[ffmpegIndex] = outputIndex; }
 
@@ -194,6 +193,14 @@ bool SelectStream(MediaInput& input, StreamKind kind, int n, AviOutput& output, 
     if (index < 0) {
         reasons
             << QStringLiteral("unreadable stream: %1 has no %2 stream #%3").arg(input.Path(), KindWord(kind)).arg(n);
+        return false;
+    }
+    // FFmpeg would copy another rate than the file declares, or fail to write it.
+    if (const std::optional<QString> rate = ImpossibleRate(input.Header(index))) {
+        reasons << QStringLiteral("unreadable stream: %1: its %2 stream #%3 %4")
+                       .arg(input.Path(), KindWord(kind))
+                       .arg(n)
+                       .arg(*rate);
         return false;
     }
     const AVStream& stream = *input.Context().streams[index];

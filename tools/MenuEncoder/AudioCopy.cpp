@@ -18,6 +18,7 @@ bool AudioCopy::Open(const QString& path, bool required, QString& reason) {
         reason = QStringLiteral("cannot read sound %1: it has no audio stream").arg(path);
         return false;
     }
+    if (!HasPossibleRate(path, *input, stream, QStringLiteral("cannot read sound %1").arg(path), reason)) return false;
     input_ = std::move(input);
     source_ = input_->streams[stream];
     return ReadNext(reason);

@@ -1,6 +1,7 @@
 #include "VideoSource.h"
 
 #include "PictureSeries.h"
+#include "platform/avifile.h"
 
 #include <QFile>
 #include <QStringList>
@@ -178,6 +179,7 @@ std::unique_ptr<VideoSource> OpenMovie(const QString& path, InputContext input, 
         reason = QStringLiteral("cannot read %1: it has no video stream").arg(path);
         return nullptr;
     }
+    if (!HasPossibleRate(path, *input, stream, QStringLiteral("cannot read %1").arg(path), reason)) return nullptr;
     CodecContext decoder = OpenDecoder(*input->streams[stream]->codecpar, path, reason);
     if (!decoder) return nullptr;
     return std::make_unique<MovieSource>(path, std::move(input), stream, std::move(decoder));
@@ -186,6 +188,18 @@ std::unique_ptr<VideoSource> OpenMovie(const QString& path, InputContext input, 
 }  // namespace
 
 QByteArray FileAddress(const QString& path) { return "file:" + QFile::encodeName(path); }
+
+bool HasPossibleRate(const QString& path, const AVFormatContext& input, int stream, const QString& failure,
+                     QString& reason) {
+    if (qstrcmp(input.iformat->name, "avi") != 0) return true;
+    const std::unique_ptr<AviFile> file = AviFile::Open(path, nullptr, AviKeyFrames::Skip);
+    const AviStreamInfo* header = file ? file->StreamOfFfmpegIndex(stream) : nullptr;
+    const std::optional<QString> rate = header ? ImpossibleRate(*header) : std::nullopt;
+    if (!rate) return true;
+    const bool audio = input.streams[stream]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO;
+    reason = QStringLiteral("%1: its %2 stream %3").arg(failure, audio ? "audio" : "video", *rate);
+    return false;
+}
 
 MoviePackets::MoviePackets(QString path, InputContext input, AVStream* stream)
     : path_(std::move(path)), input_(std::move(input)), stream_(stream) {}
@@ -201,6 +215,7 @@ std::unique_ptr<MoviePackets> MoviePackets::Open(const QString& path, QString& r
         reason = QStringLiteral("cannot copy the video of %1: only an AVI's MPEG-4 Part 2 video is copied").arg(path);
         return nullptr;
     }
+    if (!HasPossibleRate(path, *input, stream, QStringLiteral("cannot read %1").arg(path), reason)) return nullptr;
     AVStream* video = input->streams[stream];
     return std::unique_ptr<MoviePackets>(new MoviePackets(path, std::move(input), video));
 }

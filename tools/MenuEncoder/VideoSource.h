@@ -60,3 +60,10 @@ private:
 
 // "file:" before a path, so that FFmpeg never reads a name as a protocol.
 QByteArray FileAddress(const QString& path);
+
+// False, with the reason "failure: its KIND stream declares the impossible rate
+// RATE/SCALE", when the AVI header of FFmpeg's stream of the input at path
+// declares a rate that FFmpeg holds as another (ImpossibleRate); true for any
+// other stream, and for an input that is no AVI.
+bool HasPossibleRate(const QString& path, const AVFormatContext& input, int stream, const QString& failure,
+                     QString& reason);
