@@ -76,7 +76,7 @@ QByteArray ProjectCopy(const QString& title, const QString& menu) {
         .toUtf8();
 }
 
-bool MakeTitle(Files& files, Title& title, const QString& name, int seconds, const MovieAudio& audio) {
+bool MakeTitle(Files& files, Title& title, const QString& name, int seconds, const AudioCoding& audio) {
     title.movie = files.folder.filePath(name + ".avi");
     title.copy = files.folder.filePath(name + ".xml");
     return Write(title.movie, RealShapedMovie(seconds, audio)) &&

@@ -18,15 +18,15 @@ constexpr int kSampleRate = 48000;
 
 // How a movie's audio is coded: 192 kbit/s, one frame a chunk, declared as FFmpeg's AVI
 // muxer declares it (its block size: the largest AC-3 frame, the samples of an MP3 frame).
-struct MovieAudio {
+struct AudioCoding {
     uint16_t formatTag;
     int samplesPerFrame;
     int frameBytes;
     uint16_t blockAlign;
     QStringList encoding;  // ffmpeg's options for one raw frame of it
 };
-inline const MovieAudio kAc3Audio{0x2000, 1536, 768, 3840, {"-c:a", "ac3", "-b:a", "192k", "-f", "ac3"}};
-inline const MovieAudio kMp3Audio{
+inline const AudioCoding kAc3Audio{0x2000, 1536, 768, 3840, {"-c:a", "ac3", "-b:a", "192k", "-f", "ac3"}};
+inline const AudioCoding kMp3Audio{
     0x0055,
     1152,
     576,
@@ -55,13 +55,13 @@ inline std::pair<QByteArray, QByteArray> BlackFrames() {
     return {both.left(second), both.mid(second)};
 }
 
-inline QByteArray SilentAudioFrame(const MovieAudio& audio) {
+inline QByteArray SilentAudioFrame(const AudioCoding& audio) {
     return Encoded(QStringList{"-f", "lavfi", "-i", "anullsrc=r=48000:cl=stereo", "-t", "0.1"} + audio.encoding)
         .left(audio.frameBytes);
 }
 
 // The movie's video and audio streams.
-inline std::vector<OdmlStream> MovieStreams(int seconds, const MovieAudio& coding) {
+inline std::vector<OdmlStream> MovieStreams(int seconds, const AudioCoding& coding) {
     OdmlStream video = OdmlVideoStream("DIVX", 720, 576, 1, kFramesPerSecond, uint32_t(seconds * kFramesPerSecond));
     video.name = "Video - en-US;MO";
     video.chunkId = "00dc";
@@ -108,7 +108,7 @@ inline QByteArray TwoHourMovie() {
 // seconds of a movie whose every chunk has its own bytes: key frames of 12,000 bytes, the other
 // frames as encoded (246 bytes), audio frames of their coding's size. Two hours with AC-3 audio
 // hold 180,000 video and 225,000 audio chunks, about 235 MB.
-inline QByteArray RealShapedMovie(int seconds, const MovieAudio& coding) {
+inline QByteArray RealShapedMovie(int seconds, const AudioCoding& coding) {
     const std::vector<OdmlStream> streams = MovieStreams(seconds, coding);
     const std::pair<QByteArray, QByteArray> frames = BlackFrames();
     const QByteArray keyFrame = frames.first.leftJustified(12000, '\0');
