@@ -8,6 +8,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
+#include "project/TreeViewToXml.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
@@ -63,10 +64,24 @@ void RequireFrameNumbers() {
                   .arg(PropertyOf(first.track, "objectid"), first.attribute, first.value));
 }
 
+// The muxer reads the files of its copy of the project by their locations:
+// the work folder's menu videos and each media source's own.
+void RequireStorableLocations() {
+    if (LocationCannotHold(WorkFolder())) StopBuild(UnstorableLocationText(WorkFolder()));
+    QString fault;
+    WalkFrom(ProjectRoot(), [&](TreeNode* element) {
+        if (!fault.isEmpty() || !TextEquals(element->Text(), QStringLiteral("MediaSource"))) return;
+        const QString location = PropertyOf(element, "location");
+        if (LocationCannotHold(location)) fault = UnstorableLocationText(ResolvedLocation(location));
+    });
+    if (!fault.isEmpty()) StopBuild(fault);
+}
+
 }  // namespace
 
 void RequireBuildableProject() {
     RequireQuotablePaths();
+    RequireStorableLocations();
     RequirePlainFileIDs();
     RequireFrameNumbers();
 }

@@ -133,7 +133,7 @@ private:
         if (known != frameSizes_.cend()) return *known;
         QSize size;
         if (IsJpegPath(highlight.background)) {
-            QImageReader reader(FileSystemPath(highlight.background));
+            QImageReader reader(highlight.background);
             reader.setAutoTransform(true);
             size = reader.read().size();
         } else {

@@ -123,7 +123,7 @@ bool frmNewMenu::CreateAviFromaPic(const QString& aPicName, const QString& aAviN
 }
 
 bool frmNewMenu::ShowPicture(const QString& path, QString* failure) {
-    QImageReader reader(FileSystemPath(path));
+    QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) {

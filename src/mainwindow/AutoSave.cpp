@@ -176,7 +176,7 @@ Claim ClaimCopy(AutoSaveState& state, const QString& slot, QDateTime time) {
             claim.failure = *failure;
             return claim;
         }
-        QFile made(FileSystemPath(path));
+        QFile made(path);
         if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return claim;
         // Made by another meanwhile, or the folder takes no file.
         if (!NameTaken(path)) {
@@ -332,7 +332,7 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
 }
 
 bool IsProgramCopy(const QString& path) {
-    const QFileInfo file(FileSystemPath(path));
+    const QFileInfo file(path);
     const auto isCopy = [](const QFileInfo& name) {
         return IsCopyName(name.fileName()) && IsSameFile(name.path(), AppPath());
     };
@@ -342,7 +342,7 @@ bool IsProgramCopy(const QString& path) {
 }
 
 std::optional<QString> ProjectOfCopy(const QString& path) {
-    const QString name = QFileInfo(QFileInfo(FileSystemPath(path)).canonicalFilePath()).fileName();
+    const QString name = QFileInfo(QFileInfo(path).canonicalFilePath()).fileName();
     for (const RunCopy& copy : ListedCopies())
         if (copy.name == name && copy.project && !copy.project->isEmpty()) return copy.project;
     return std::nullopt;

@@ -16,13 +16,17 @@
 
 // Writes the whole tree to path: the first node of the collection as the root
 // element, and its direct children in the order they were added. Raises VbError
-// when an element name is not a valid XML name (nothing is written then) or the
+// when an element name is not a valid XML name or a location holds "\\", which
+// would read back as another file (paths.h; nothing is written then), or the
 // file cannot be written.
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo);
 // The same with only the first nodes of the tree's collection, those added
 // before the rest: the tree as it was when it held that many, for a tree that
 // has only grown since.
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo, int firstNodes);
+
+// Why a project file cannot store path as a location, naming the character.
+QString UnstorableLocationText(const QString& path);
 
 // The XML text of node's subtree with all its ExtraInfo.
 QString TreeToXmlString(TreeNode* node);

@@ -13,17 +13,17 @@
 TEST(Paths, AbsoluteRelativeAndJoined) {
     EXPECT_TRUE(IsAbsolutePath("/home/a.avi"));
     EXPECT_TRUE(IsAbsolutePath("C:\\movies\\a.avi"));
-    EXPECT_TRUE(IsAbsolutePath("\\\\server\\a.avi"));
+    EXPECT_TRUE(IsAbsolutePath(PathFromLocation("\\\\server\\a.avi")));
     EXPECT_FALSE(IsAbsolutePath("movies/a.avi"));
     EXPECT_FALSE(IsAbsolutePath("a.avi"));
     EXPECT_FALSE(IsAbsolutePath(""));
     EXPECT_EQ(JoinPath("/p", "a.avi"), "/p/a.avi");
     EXPECT_EQ(JoinPath("/p/", "a.avi"), "/p/a.avi");
-    EXPECT_EQ(JoinPath("C:\\p\\", "a.avi"), "C:\\p\\a.avi");
+    EXPECT_EQ(JoinPath("C:\\p\\", "a.avi"), "C:\\p\\/a.avi");  // "\" is a character of a name
     EXPECT_EQ(ResolvePath("/proj", "movies\\a.avi"), "/proj/movies\\a.avi");
-    EXPECT_EQ(FileSystemPath(ResolvePath("/proj", "movies\\a.avi")), "/proj/movies/a.avi");
+    EXPECT_EQ(ResolvePath("/proj", PathFromLocation("movies\\a.avi")), "/proj/movies/a.avi");
     EXPECT_EQ(ResolvePath("/proj", "/abs/a.avi"), "/abs/a.avi");
-    EXPECT_EQ(LastSeparatorIndex("a/b\\c"), 3);
+    EXPECT_EQ(LastSeparatorIndex("a/b\\c"), 1);
     EXPECT_EQ(LastSeparatorIndex("abc"), -1);
 }
 
@@ -124,7 +124,7 @@ TEST(Paths, LocationFromAFolderNamesTheFileTheSystemReaches) {
         {root + "/proj/lnk", root + "/proj/side/../c.avi", "../../../other/c.avi"},
         {root + "/proj/lnk", root + "/proj/link.avi", "../../../proj/link.avi"},
         {root + "/proj/lnk", root + "/proj/lnk/new.avi", "new.avi"},
-        {root + "/proj", root + "\\proj\\sub\\gone.avi", "sub/gone.avi"},
+        {root + "/proj", root + PathFromLocation("\\proj\\sub\\gone.avi"), "sub/gone.avi"},
     };
     for (const auto& c : cases) {
         const QString location = LocationFrom(c.folder, c.file);
