@@ -15,6 +15,7 @@
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
+#include "project/MediaSources.h"
 
 #include <algorithm>
 #include <QFileInfo>
@@ -27,7 +28,7 @@ constexpr qsizetype kRememberedBackgrounds = 8;
 QString LocationOf(const TreeNode* source) {
     for (const TreeNode* child = source->Child(); child; child = child->Next())
         if (TextStartsWith(child->Text(), QStringLiteral("location")))
-            return ResolvePath(GetPathOfFile(Shared().ProjectPath), LeafValue(child->Text()).trimmed());
+            return PathOfLocation(LeafValue(child->Text()).trimmed());
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
+#include "project/MediaSources.h"
 
 #include <algorithm>
 #include <limits>
@@ -63,7 +64,7 @@ void DeleteStalePartsBesideOutput(const QString& output) {
 
 QString ProjectFolder() { return GetPathOfFile(Shared().ProjectPath); }
 
-QString ResolvedLocation(const QString& location) { return ResolvePath(ProjectFolder(), location); }
+QString ResolvedLocation(const QString& location) { return PathOfLocation(location); }
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 

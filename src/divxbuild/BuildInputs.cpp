@@ -64,24 +64,17 @@ void RequireFrameNumbers() {
                   .arg(PropertyOf(first.track, "objectid"), first.attribute, first.value));
 }
 
-// The muxer reads the files of its copy of the project by their locations:
-// the work folder's menu videos and each media source's own.
-void RequireStorableLocations() {
+// The muxer's copy of the project names the menu videos in the work folder by
+// their paths as locations.
+void RequireStorableWorkFolder() {
     if (LocationCannotHold(WorkFolder())) StopBuild(UnstorableLocationText(WorkFolder()));
-    QString fault;
-    WalkFrom(ProjectRoot(), [&](TreeNode* element) {
-        if (!fault.isEmpty() || !TextEquals(element->Text(), QStringLiteral("MediaSource"))) return;
-        const QString location = PropertyOf(element, "location");
-        if (LocationCannotHold(location)) fault = UnstorableLocationText(ResolvedLocation(location));
-    });
-    if (!fault.isEmpty()) StopBuild(fault);
 }
 
 }  // namespace
 
 void RequireBuildableProject() {
     RequireQuotablePaths();
-    RequireStorableLocations();
+    RequireStorableWorkFolder();
     RequirePlainFileIDs();
     RequireFrameNumbers();
 }

@@ -19,6 +19,7 @@
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
+#include "project/MediaSources.h"
 
 #include <optional>
 #include <QCheckBox>
@@ -105,7 +106,7 @@ TitleBuilt BuildTitle(Form1& form, const frmChap& dialog, const QList<ManualChap
         MsgBox(FormMsg(4, QStringLiteral("An error occured loading tracks")), vbOKOnly, QString(), &form);
         return TitleBuilt::Skipped;
     }
-    const QList<ChapterRange> chapters = ChaptersOfDialog(dialog, MovieOfLocation(location), manual);
+    const QList<ChapterRange> chapters = ChaptersOfDialog(dialog, PathOfLocation(location), manual);
     if (chapters.isEmpty()) return TitleBuilt::Skipped;
 
     const QStringList oldChapters = project.GetAllNodesInNode(title, QStringLiteral("chapter"));

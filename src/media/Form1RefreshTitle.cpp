@@ -20,6 +20,7 @@
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "project/MediaSources.h"
 
 #include <algorithm>
 #include <optional>
@@ -50,7 +51,7 @@ std::optional<TitleMovie> ReadTitleMovie(const TreeNode* title, QWidget* owner) 
                vbExclamation, QString(), owner);
         return std::nullopt;
     }
-    const QString path = MovieOfLocation(location);
+    const QString path = PathOfLocation(location);
     ListView list;
     double frameRate = 0;
     ListStreamsInListView(path, list, true, frameRate);  // an unreadable file has its message there

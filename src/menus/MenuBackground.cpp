@@ -5,6 +5,7 @@
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
+#include "project/MediaSources.h"
 
 MenuBackground FollowMenuBackground(const QString& menuID) {
     MenuBackground found;
@@ -20,7 +21,7 @@ MenuBackground FollowMenuBackground(const QString& menuID) {
     if (!source) return found;
     found.link = MenuBackground::Link::Found;
     found.location = project.GetPropertyInNode(source, "location");
-    found.file = ResolvePath(GetPathOfFile(Shared().ProjectPath), found.location);
+    found.file = PathOfLocation(found.location);
     return found;
 }
 

@@ -19,6 +19,7 @@
 #include "project/XmlToTreeView.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
+#include "project/MediaSources.h"
 
 #include <algorithm>
 #include <array>
@@ -56,8 +57,7 @@ void WriteBackgroundVideo(pugi::xml_node menu, QString& value) {
     if (!source) return;
     SetXmlAttr(menu, "startFrame", QString::number(start));
     SetXmlAttr(menu, "endFrame", QString::number(end));
-    value =
-        ResolvePath(GetPathOfFile(Shared().ProjectPath), project.GetPropertyInNode(source, QStringLiteral("location")));
+    value = PathOfLocation(project.GetPropertyInNode(source, QStringLiteral("location")));
     if (LocationCannotHold(value)) throw ExportRefused{UnstorableLocationText(value)};
 }
 

@@ -15,6 +15,7 @@
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "project/MediaSources.h"
 
 #include <optional>
 
@@ -109,7 +110,7 @@ TreeNode* AppendTrack(TreeNode* menuTracks, const QString& sourceID, const QStri
 void ListTrack(const TreeNode* track, const QString& sourceID, const QString& location, const char* type,
                const QString& trackID) {
     Menus().MenuTrackItems.Add(
-        IdOf(track), MenuTrackItem(IdOf(track), sourceID, GetFileNameOfPath(location), QLatin1String(type), trackID));
+        IdOf(track), MenuTrackItem(IdOf(track), sourceID, FileNameOfLocation(location), QLatin1String(type), trackID));
 }
 
 void AppendExitAction(TreeNode* menu, const NewMenuChoice& choice) {

@@ -1,7 +1,6 @@
 #include "project/TreeViewToXml.h"
 
 #include "platform/app.h"
-#include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
 #include "project/ProjectReferences.h"
@@ -195,18 +194,6 @@ private:
     std::vector<pugi::xml_node> open_;
 };
 
-// Refuses, before anything is written, a location of the written nodes that
-// would read back as another file.
-void RequireStorableLocations(TreeView& tree, int lastNode) {
-    for (int i = 1; i <= tree.Count(); ++i) {
-        const TreeNode* leaf = tree.Item(i);
-        if (leaf->Children() > 0 || !Written(leaf, lastNode) || !leaf->Text().contains('=')) continue;
-        const QString location = LeafValue(leaf->Text());
-        if (TextEquals(LeafName(leaf->Text()), QStringLiteral("location")) && LocationCannotHold(location))
-            throw VbError(75, AppTitle(), UnstorableLocationText(location));
-    }
-}
-
 }  // namespace
 
 QString UnstorableLocationText(const QString& path) {
@@ -237,7 +224,6 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo, 
         if (Written(child, firstNodes)) children.push_back(child);
     std::sort(children.begin(), children.end(),
               [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
-    RequireStorableLocations(tree, firstNodes);
     const FileWriteResult written = WriteXmlFile(path, [&](XmlWriter& out) {
         StartElement(root, out);
         // Every leaf of the root whose text holds "=", a text node's too, is a root attribute.

@@ -16,8 +16,7 @@
 
 // Writes the whole tree to path: the first node of the collection as the root
 // element, and its direct children in the order they were added. Raises VbError
-// when an element name is not a valid XML name or a location holds "\\", which
-// would read back as another file (paths.h; nothing is written then), or the
+// when an element name is not a valid XML name (nothing is written then) or the
 // file cannot be written.
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo);
 // The same with only the first nodes of the tree's collection, those added

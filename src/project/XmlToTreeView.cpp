@@ -178,10 +178,6 @@ private:
     PartObjectIds& objectIds_;
 };
 
-// What a load does with the "location" attributes: a project file's are turned
-// into paths as they are read; an undo snapshot's were paths when it was taken.
-enum class Locations { Turned, AsWritten };
-
 // Builds tree nodes from parsed XML into a sink, counting the load keys in
 // counters. It goes down a level per call, and refuses an element nested
 // deeper than kXmlDepthLimit before it goes there: a file is parsed without a
@@ -190,8 +186,7 @@ template <typename Sink>
 class TreeBuilder {
 public:
     // depth: that of the element whose children are added first; 0 for top-level nodes.
-    TreeBuilder(Sink& sink, LoadCounters& counters, Locations locations, int depth = 0)
-        : sink_(sink), counters_(counters), locations_(locations), depth_(depth) {}
+    TreeBuilder(Sink& sink, LoadCounters& counters, int depth = 0) : sink_(sink), counters_(counters), depth_(depth) {}
 
     // One node at the top of the input; an element comes with its attributes
     // and, unless alone, its children. The node made.
@@ -244,11 +239,6 @@ private:
                 const QString& trackImage = ImageOfMediaTrackType(attribute.value());
                 if (!trackImage.isEmpty()) sink_.SetImage(node, trackImage);
             }
-            if (locations_ == Locations::Turned && NameIs(name, "location")) {
-                const QByteArray path = PathFromLocation(QString::fromUtf8(attribute.value())).toUtf8();
-                sink_.Add(node, key, {name, " = ", std::string_view(path.constData(), path.size())}, propImage);
-                continue;
-            }
             sink_.Add(node, key, {name, " = ", attribute.value()}, isObjectId ? objectIdImage : propImage);
         }
     }
@@ -293,7 +283,6 @@ private:
 
     Sink& sink_;
     LoadCounters& counters_;
-    Locations locations_;
     int depth_;  // of the element whose children are being added
 };
 
@@ -460,7 +449,7 @@ std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> do
         if (cut.parentPart != kNoPart && !parent) return;  // its parent failed; the load is refused
         part.SetParent(parent);
         PartSink sink(part, objectIds[p]);
-        TreeBuilder builder(sink, part.Counters(), Locations::Turned, cut.depth);
+        TreeBuilder builder(sink, part.Counters(), cut.depth);
         refusals[p] = Refusal([&] {
             for (pugi::xml_node node = cut.first;; node = node.next_sibling()) {
                 TreeNode* made = cut.element ? builder.AddChild(parent, cut.element, node, cut.alone)
@@ -519,7 +508,7 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
         refusal = BuildOnThreads(std::move(doc), bytes, threads, fresh, nextObjectID);
     } else {
         TreeSink sink(fresh, nullptr, tvwChild, nextObjectID);
-        TreeBuilder builder(sink, fresh.Counters(), Locations::Turned);
+        TreeBuilder builder(sink, fresh.Counters());
         refusal = Refusal([&] {
             for (const pugi::xml_node& node : doc->children()) builder.AddTopLevelNode(node, QStringLiteral("divx"));
         });
@@ -562,7 +551,7 @@ bool BuildIntoTree(const QString& text, TreeView& tree, TreeNode* relative, Tree
     ProjectTree& project = Project();
     TreeSink sink(tree, relative, relationship, project.NextObjectID);
     LoadCounters counters = tree.Counters();
-    TreeBuilder builder(sink, counters, Locations::AsWritten);
+    TreeBuilder builder(sink, counters);
     if (const auto refusal = Refusal([&] { build(builder); })) {
         takeBack(sink);
         ShowRefusal(*refusal, [&text] { return text.toUtf8(); });

@@ -23,8 +23,7 @@ std::optional<TreeKey> ObjectIdLoadKey(const char* utf8Value);
 // Shows a parse error under the title "XML Parse Error".
 void ShowXmlParseError(const XmlParseError& error);
 
-// Replaces the tree's content with the project file at path, the "location"
-// attributes turned into paths (platform/paths.h). False, after a
+// Replaces the tree's content with the project file at path. False, after a
 // message, when the file does not parse (elements nested deeper than
 // kXmlDepthLimit are a parse error too), its first node is not the root element
 // "RidUZazadOdorezi" or an objectID cannot be taken; the tree, the load counters,
