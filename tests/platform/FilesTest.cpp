@@ -51,7 +51,7 @@ TEST(Files, ExistsDeleteAndFolders) {
     WriteTestFile(root + "/movie.avi", "x");
     ASSERT_TRUE(MakeFolder(root + "/one/two"));
     EXPECT_TRUE(FileExists(root + "/movie.avi"));
-    EXPECT_TRUE(FileExists(root + "\\movie.avi"));
+    EXPECT_FALSE(FileExists(root + "\\movie.avi"));  // "\" is a character of a name
     EXPECT_FALSE(FileExists(root + "/one"));  // a folder is not a file
     EXPECT_TRUE(FolderExists(root + "/one"));
     EXPECT_FALSE(FileExists(root + "/missing.avi"));
@@ -81,7 +81,7 @@ TEST(Files, SameFileByAnyPathThatReachesIt) {
         bool same;
     } cases[] = {
         {folder + "/movie.avi", folder + "/movie.avi", true},
-        {folder + "/movie.avi", folder + "\\movie.avi", true},
+        {folder + "/movie.avi", folder + "\\movie.avi", false},
         {folder + "/movie.avi", folder + "/sub/../movie.avi", true},
         {folder + "/movie.avi", folder + "/sub/link.avi", true},
         {folder + "/movie.avi", folder + "/second name.avi", true},
