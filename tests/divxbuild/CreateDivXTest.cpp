@@ -267,42 +267,24 @@ TEST_F(CreateDivXTest, AProjectFolderOrNameHoldingADoubleQuoteIsRefusedAtTheStar
     }
 }
 
-// A project in a folder named with a backslash: its files are read where its
-// folder is, and a location the muxer's copy could not read back stops the
-// build at its start, naming the character.
-TEST_F(CreateDivXTest, AProjectInAFolderNamedWithABackslashBuildsAndALocationHoldingOneIsRefused) {
+// A project in a folder named with a backslash builds from where its folder
+// is; a "\" its file stores in a location separates folders, as it reads.
+TEST_F(CreateDivXTest, AProjectInAFolderNamedWithABackslashBuildsFromThere) {
     Settings().checkFirst = false;
     const QString folder = AppPath() + "/d\\back";
-    const struct {
-        QString titleLocation;  // as the tree holds it
-        bool built;
-    } cases[] = {
-        {"movie.avi", true},
-        {folder + "/movie.avi", false},
-    };
     MakeMedia();
-    ASSERT_TRUE(QDir().mkpath(folder + "/menus"));
-    for (const QString file : {"movie.avi", "menus/menu1.avi", "menus/menu2.avi"})
+    ASSERT_TRUE(QDir().mkpath(folder + "/menus") && QDir().mkpath(folder + "/sub"));
+    for (const QString file : {"menus/menu1.avi", "menus/menu2.avi"})
         ASSERT_TRUE(QFile::rename(AppPath() + "/" + file, folder + "/" + file));
+    ASSERT_TRUE(QFile::rename(AppPath() + "/movie.avi", folder + "/sub/movie.avi"));
     ASSERT_TRUE(QDir().mkpath(AppPath() + "/d/back"));  // where "\" as a separator would lead
-    OpenFile(*form, WriteProgramFile("d\\back/project.xml", BuildProject()));
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.titleLocation.toStdString());
-        ASSERT_TRUE(MakeFolder(WorkFolder()));
-        Project().UpdatePropertyInNode(GetNodeByKey("k9"), "location", test.titleLocation, false);
-        if (!test.built)
-            Dialogs().ExpectMessage(
-                "A project file reads \"\\\" in a location as a separator of folders, so it "
-                "cannot name this file, whose path holds that character:\n" +
-                test.titleLocation);
-        runs.clear();
-        mnuCreateDivX_Click(*form);
-        Dialogs().VerifyAllShown();
-        EXPECT_EQ(runs.contains(Work("FinalDivX.bat")), test.built);
-        if (!test.built) EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files), QStringList{"DivXMux.exe"});
-        EXPECT_EQ(QDir(AppPath() + "/d/back").entryList(QDir::Files), QStringList());
-        QDir(WorkFolder()).removeRecursively();
-    }
+    QByteArray xml = BuildProject();
+    ASSERT_TRUE(xml.contains(R"(location="movie.avi")"));
+    OpenFile(*form, WriteProgramFile("d\\back/project.xml", xml.replace(R"(location="movie.avi")", R"(location="sub\movie.avi")")));
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(runs.contains(Work("FinalDivX.bat")));
+    EXPECT_EQ(QDir(AppPath() + "/d/back").entryList(QDir::Files), QStringList());
 }
 
 TEST_F(CreateDivXTest, FrameValuesThatAreNotWholeNumbersStopTheBuildAtItsFirstStep) {
@@ -351,7 +333,7 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     Settings().checkFirst = false;
     Settings().MethodForPicToMenu = 1;
     Settings().cliPath = "/bin/true";
-    const QString picture = AppPath() + R"(/pics\sky.jpg)";
+    const QString picture = AppPath() + "/pics/sky.jpg";
     const struct {
         const char* what;
         bool pictureThere;

@@ -197,7 +197,7 @@ TEST_F(HighlightBitmapsTest, InputThatCannotBeDrawnStopsTheBuildNamingIt) {
         QStringList messages;
     } cases[] = {
         {OneButtonProject("8 8 20 12", "", "menus\\gone.avi"),
-         {"Error geting info for file", "background of menu 10 cannot be read from " + AppPath() + "/menus\\gone.avi"}},
+         {"Error geting info for file", "background of menu 10 cannot be read from " + AppPath() + "/menus/gone.avi"}},
         {OneButtonProject("8 8 20 12", "", "broken.jpg"), {"background of menu 10 cannot be read from"}},
         {OneButtonProject("8 8 20 12", "<Orvelline Shape='*Rect' Position='6 6 -12'/>"),
          {"Position \"6 6 -12\" of button 20 of menu 10 does not hold four numbers"}},
