@@ -1,9 +1,10 @@
 // Projects in folders named as Linux allows: a backslash or a line break in a
-// folder's name. A path the system gives is used as it stands, a location read
-// from a project is turned into a path, and a location a project file could not
-// read back is refused at once with a message naming the character.
+// folder's name. A path the system gives is used as it stands, a location a
+// project stores is kept as it stands and read with "\" as a separator, and a
+// location a project file could not read back is refused at once with a message
+// naming the character.
 
-#include "platform/paths.h"
+#include "project/MediaSources.h"
 #include "project/ProjectWindowFixture.h"
 #include "services/ProgramSettings.h"
 #include "support/BuiltProgram.h"
@@ -38,8 +39,7 @@ protected:
     }
     // The file the title's movie location names from the project's folder.
     static QString StoredMovie() {
-        return ResolvePath(GetPathOfFile(Shared().ProjectPath),
-                           Project().GetPropertyInNode(GetNodeByKey("k7"), "location"));
+        return PathOfLocation(Project().GetPropertyInNode(GetNodeByKey("k7"), "location"));
     }
     static QDateTime At(int minute) { return QDateTime(QDate(2007, 2, 21), QTime(14, minute, 9)); }
     // The files below folder, by their paths from it.
@@ -68,13 +68,14 @@ TEST_F(FolderNamesTest, AProjectInAFolderNamedWithABackslashOrALineBreakOpensSav
         ChangeMenuName("Saved");
         ASSERT_TRUE(SaveFile(*form, false, false, QString()));
         EXPECT_TRUE(ReadTestFile(project).contains(R"(menuName="Saved")"));
+        EXPECT_TRUE(ReadTestFile(project).contains(R"(location="movies\a.avi")"));
 
         ExpectFileDialog(DialogKind::SaveFile, InFolder(folder + "/q.xml"));
         ASSERT_TRUE(SaveFile(*form, true, false, QString()));
         Dialogs().VerifyAllShown();
         EXPECT_EQ(Shared().ProjectPath, InFolder(folder + "/q.xml"));
         EXPECT_EQ(form->windowTitle(), CaptionFor("q.xml"));
-        EXPECT_TRUE(ReadTestFile(InFolder(folder + "/q.xml")).contains(R"(location="movies/a.avi")"));
+        EXPECT_TRUE(ReadTestFile(InFolder(folder + "/q.xml")).contains(R"(location="movies\a.avi")"));
         EXPECT_EQ(FilesBelow(InFolder("d/back")), QStringList()) << "nothing written elsewhere";
     }
 }
