@@ -11,11 +11,11 @@
 #include "platform/picturebox.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 #include <algorithm>
 #include <QFileInfo>

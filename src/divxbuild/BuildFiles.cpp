@@ -8,11 +8,11 @@
 #include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 #include <algorithm>
 #include <limits>

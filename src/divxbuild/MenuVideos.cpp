@@ -5,9 +5,9 @@
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "project/ElementNodes.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
-#include "project/MediaSources.h"
 
 #include <QSet>
 

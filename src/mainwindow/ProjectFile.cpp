@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/CreateUnderWay.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
 #include "project/TreeViewToXml.h"
@@ -28,7 +29,6 @@
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 #include <initializer_list>
 #include <optional>

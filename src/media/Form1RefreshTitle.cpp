@@ -15,12 +15,12 @@
 #include "platform/listview.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 #include <algorithm>
 #include <optional>

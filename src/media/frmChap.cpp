@@ -14,13 +14,13 @@
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/clsIniFile.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,7 +120,6 @@ const TreeNode* VideoTrackOf(const TreeNode* chapter) {
 }
 
 }  // namespace
-
 
 frmChap::frmChap(QWidget* mainWindow) : QDialog(mainWindow) {
     setObjectName(kWindow);

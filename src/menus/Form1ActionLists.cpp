@@ -6,10 +6,10 @@
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "project/ElementNodes.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "properties/frmProp.h"
@@ -25,7 +26,6 @@
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 #include <QLabel>
 

@@ -2,10 +2,10 @@
 
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 MenuBackground FollowMenuBackground(const QString& menuID) {
     MenuBackground found;

@@ -14,12 +14,12 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 #include "menus/MenuLookups.h"
 #include "menus/MenusState.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
-#include "project/MediaSources.h"
 
 #include <algorithm>
 #include <limits>

@@ -10,12 +10,12 @@
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
 #include "project/ExtraInfo.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
-#include "project/MediaSources.h"
 
 #include <optional>
 

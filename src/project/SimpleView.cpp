@@ -1,9 +1,9 @@
 #include "project/SimpleView.h"
 
 #include "platform/treeview.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
-#include "project/MediaSources.h"
 
 namespace {
 

@@ -280,7 +280,8 @@ TEST_F(CreateDivXTest, AProjectInAFolderNamedWithABackslashBuildsFromThere) {
     ASSERT_TRUE(QDir().mkpath(AppPath() + "/d/back"));  // where "\" as a separator would lead
     QByteArray xml = BuildProject();
     ASSERT_TRUE(xml.contains(R"(location="movie.avi")"));
-    OpenFile(*form, WriteProgramFile("d\\back/project.xml", xml.replace(R"(location="movie.avi")", R"(location="sub\movie.avi")")));
+    OpenFile(*form, WriteProgramFile("d\\back/project.xml",
+                                     xml.replace(R"(location="movie.avi")", R"(location="sub\movie.avi")")));
     mnuCreateDivX_Click(*form);
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(runs.contains(Work("FinalDivX.bat")));

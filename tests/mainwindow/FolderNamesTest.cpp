@@ -38,9 +38,7 @@ protected:
         ASSERT_TRUE(MakeAviFixture(InFolder(name), MediaFixture()));
     }
     // The file the title's movie location names from the project's folder.
-    static QString StoredMovie() {
-        return PathOfLocation(Project().GetPropertyInNode(GetNodeByKey("k7"), "location"));
-    }
+    static QString StoredMovie() { return PathOfLocation(Project().GetPropertyInNode(GetNodeByKey("k7"), "location")); }
     static QDateTime At(int minute) { return QDateTime(QDate(2007, 2, 21), QTime(14, minute, 9)); }
     // The files below folder, by their paths from it.
     static QStringList FilesBelow(const QString& folder) {

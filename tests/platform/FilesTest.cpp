@@ -52,7 +52,7 @@ TEST(Files, ExistsDeleteAndFolders) {
     ASSERT_TRUE(MakeFolder(root + "/one/two"));
     EXPECT_TRUE(FileExists(root + "/movie.avi"));
     EXPECT_FALSE(FileExists(root + "\\movie.avi"));  // "\" is a character of a name
-    EXPECT_FALSE(FileExists(root + "/one"));  // a folder is not a file
+    EXPECT_FALSE(FileExists(root + "/one"));         // a folder is not a file
     EXPECT_TRUE(FolderExists(root + "/one"));
     EXPECT_FALSE(FileExists(root + "/missing.avi"));
     EXPECT_TRUE(DeleteFile(root + "/movie.avi"));
