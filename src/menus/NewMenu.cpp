@@ -12,6 +12,7 @@
 #include "project/ExtraInfo.h"
 #include "project/MediaSources.h"
 #include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -40,6 +41,7 @@ int32_t StreamIndex(const QString& file, const char* kind) {
 std::optional<Background> ReadBackground(const QString& caption) {
     Background background{QString(), caption};
     QString file = caption;
+    if (!IsMenuCaption(caption) && RefusedAsLocation(caption, nullptr)) return std::nullopt;
     if (IsMenuCaption(caption)) {
         const MenuBackground other = FollowMenuBackground(MenuIdOfCaption(caption));
         if (other.link == MenuBackground::Link::NoSource) {

@@ -1,6 +1,8 @@
 #include "project/TreeViewToXml.h"
 
 #include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
 #include "project/ProjectReferences.h"
@@ -204,6 +206,12 @@ QString UnstorableLocationText(const QString& path) {
            GetMsg(QStringLiteral("Form1"), 75,
                   QStringLiteral("Rename the folder or the file to a name without \"\\\", or move the file, and "
                                  "try again."));
+}
+
+bool RefusedAsLocation(const QString& path, QWidget* owner) {
+    if (!LocationCannotHold(path)) return false;
+    MsgBox(UnstorableLocationText(path), vbExclamation, AppTitle(), owner);
+    return true;
 }
 
 void AddTreeChildrenToXml(TreeNode* node, pugi::xml_node element, bool withExtraInfo) {

@@ -4,8 +4,11 @@
 // location a project file could not read back is refused at once with a message
 // naming the character.
 
+#include "mainwindow/NewProject.h"
+#include "media/AddTitle.h"
 #include "project/MediaSources.h"
 #include "project/ProjectWindowFixture.h"
+#include "project/TreeViewToXml.h"
 #include "services/ProgramSettings.h"
 #include "support/BuiltProgram.h"
 #include "support/MediaFixtures.h"
@@ -101,6 +104,34 @@ TEST_F(FolderNamesTest, ALocationAProjectFileCannotReadBackIsRefusedAtSaveAsAndA
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(Dialogs().Shown().last().text.contains(refusal));
     EXPECT_EQ(Copies(), QStringList());
+}
+
+// A movie chosen in a folder named with a backslash, as a new title or as the
+// movie of a new project, would be stored as a location that reads back as
+// another file: it is refused with a message naming the character, and the
+// open project stays as it was.
+TEST_F(FolderNamesTest, AMovieWhoseLocationCouldNotBeReadBackIsRefusedAsATitleOrANewProject) {
+    OpenFile(*form, WriteProject("p.xml"));
+    MakeMovie("d\\back/m.avi");
+    const QString movie = InFolder("d\\back/m.avi");
+    const QString before = TreeToXmlString(Project().Tree().Item(1));
+    const std::function<bool()> roads[] = {
+        [&] { return AddTitle(*form, movie); },
+        [&] {
+            QString titleID;
+            return CreateNewFile(*form, movie, QString(), titleID, false);
+        },
+    };
+    for (const auto& road : roads) {
+        Dialogs().ExpectMessage(
+            "A project file reads \"\\\" in a location as a separator of folders, so it cannot "
+            "name this file, whose path holds that character:\n" +
+            movie);
+        EXPECT_FALSE(road());
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(TreeToXmlString(Project().Tree().Item(1)), before);
+        EXPECT_FALSE(Shared().FileChanged);
+    }
 }
 
 // A run with unsaved work of a project in a folder named with a backslash is
