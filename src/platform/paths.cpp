@@ -32,10 +32,15 @@ QString PathFromLocation(const QString& location) {
 bool LocationCannotHold(const QString& path) { return path.contains(kLocationSeparator); }
 
 QString PathOnOneLine(const QString& path) {
-    constexpr char16_t kControlPictures = 0x2400;  // U+2400 + c pictures the control character c
+    // Signs the usual fonts draw: the control pictures (U+2400 on) are missing from most.
+    constexpr char16_t kLineBreakSign = 0x21B5;  // "↵"
+    constexpr char16_t kOtherControlSign = 0xFFFD;
     QString shown = path;
-    for (QChar& c : shown)
-        if (c.unicode() < 0x20 && c != u'\t') c = QChar(char16_t(kControlPictures + c.unicode()));
+    for (QChar& c : shown) {
+        if (c == u'\n' || c == u'\r') c = QChar(kLineBreakSign);
+        else if (c.unicode() < 0x20 && c != u'\t')
+            c = QChar(kOtherControlSign);
+    }
     return shown;
 }
 

@@ -38,8 +38,9 @@ inline constexpr char16_t kLocationSeparator = u'\\';
 // Whether path, stored as a location, would read back as another path.
 bool LocationCannotHold(const QString& path);
 
-// The path as a message shows it on one line of its own: each control
-// character but TAB (a line break among them) as its picture, "\n" as "␊".
+// The path as a message shows it on one line of its own: a line break ("\n",
+// "\r") as "↵", any other control character but TAB as the replacement
+// character U+FFFD.
 QString PathOnOneLine(const QString& path);
 
 // An absolute path as it stands; a relative one below baseFolder.

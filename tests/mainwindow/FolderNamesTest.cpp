@@ -174,7 +174,7 @@ TEST_F(FolderNamesTest, APathWithALineBreakIsShownOnOneLineAndLeftOutOfTheRecent
     const QString copy = WriteProject("_tmpFile_1_21.02.2007_14.01.09.xml");
     WriteProgramFile("_tmpFileList_9_9.txt",
                      ("_tmpFile_1_21.02.2007_14.01.09.xml\t" + InFolder("My\\nprojects/p.xml") + "\n").toUtf8());
-    Dialogs().ExpectMessage(copy + "\n    a copy of " + InFolder("My\u240Aprojects/p.xml") + "\n\nOpen one");
+    Dialogs().ExpectMessage(copy + "\n    a copy of " + InFolder("My\u21B5projects/p.xml") + "\n\nOpen one");
     auto window = Start();
     Dialogs().VerifyAllShown();
 
