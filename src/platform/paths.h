@@ -7,13 +7,16 @@
 //   used as it stands: "/" alone separates, and "\" is a character of a name.
 // - A location: a file's name as a document stores it (a project file, a menu
 //   template, the muxer's copy of the project, the overlay named in a button).
-//   Documents from elsewhere separate folders with "\", so a location is
-//   turned into a path once, by PathFromLocation, where it is read from the
-//   document, and never again.
+//   Documents from elsewhere separate folders with "\". The project tree keeps
+//   a location as its file has it, so that open then save gives the same
+//   bytes; a location is turned into a path by PathFromLocation where it is
+//   used as one (project/MediaSources.h: PathOfLocation, FileNameOfLocation).
 //
 // So a path holding "\" cannot be stored as a location: it would be read back
-// as another file. The writers of documents refuse it with a message naming
-// the character (LocationCannotHold), and write nothing.
+// as another file. Where the program would make such a path a location (a
+// movie or background chosen, a Save As or auto-save rewriting locations for
+// another folder, the muxer's copy, a template's background), it refuses with
+// a message naming the character (LocationCannotHold) and writes nothing.
 //
 // A path is absolute when it starts with "/" or has ":" as its second
 // character (a drive path, as a location from elsewhere may give).
