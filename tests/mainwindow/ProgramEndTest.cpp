@@ -568,7 +568,7 @@ TEST_F(ProgramEndTest, ACopyTakenBackIsTheUsersWorkAndTheNextStartNamesNothing) 
         const std::unique_ptr<QProcess> killed = StartSecondCopy();
         WaitUntilReady(*killed);
         ::kill(pid_t(killed->processId()), SIGKILL);
-        ASSERT_TRUE(killed->waitForFinished(-1));
+        ASSERT_TRUE(killed->waitForFinished(kProcessWaitMs));
         const QStringList left = Copies();
         ASSERT_EQ(left.size(), 1);
         const QString copy = InFolder(left.first());
@@ -727,7 +727,7 @@ TEST_F(ProgramEndTest, AListLineNamesNoFileButACopyOfTheProgram) {
     const std::unique_ptr<QProcess> killed = StartSecondCopy();
     WaitUntilReady(*killed);
     ::kill(pid_t(killed->processId()), SIGKILL);
-    ASSERT_TRUE(killed->waitForFinished(-1));
+    ASSERT_TRUE(killed->waitForFinished(kProcessWaitMs));
     const QStringList copies = Copies();
     ASSERT_EQ(copies.size(), 1);
 
