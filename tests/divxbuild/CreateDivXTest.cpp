@@ -293,13 +293,27 @@ TEST_F(CreateDivXTest, FrameValuesThatAreNotWholeNumbersStopTheBuildAtItsFirstSt
 }
 
 TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
-    QByteArray xml = BuildProject();
-    xml.replace(R"(Position='0 0 0 0')", R"(Position='0 0 0')");
-    OpenBuildProject(xml);
-    Dialogs().ExpectMessage("does not hold four numbers");
-    mnuCreateDivX_Click(*form);
-    EXPECT_FALSE(FileExists(Work("project.xml")));
-    EXPECT_TRUE(runs.isEmpty());
+    const struct {
+        const char* from;
+        const char* to;
+        QString told;
+    } cases[] = {
+        {"Position='0 0 0 0'", "Position='0 0 0'", "does not hold four numbers"},
+        {R"(menus\menu1.avi)", R"(menus\gone.jpg)",
+         "The DivX file was not created.\r\nThe frame size of the background of menu 10 cannot be read from " +
+             AppPath() + R"(/menus\gone.jpg: No such file or directory)"},
+    };
+    Settings().checkFirst = false;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.to);
+        QByteArray xml = BuildProject();
+        OpenBuildProject(xml.replace(test.from, test.to));
+        Dialogs().ExpectMessage(test.told);
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_FALSE(FileExists(Work("project.xml")));
+        EXPECT_TRUE(runs.isEmpty());
+    }
 }
 
 // A menu's background picture of which no menu video can be made ends the
@@ -321,7 +335,8 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     } cases[] = {
         {"an encoder that fails", true, "An error occurred whilst creating the AVI: cli.exe stopped"},
         {"a picture that is gone", false,
-         "An error occurred whilst creating the AVI: Can not read the picture " + picture + ": "},
+         "An error occurred whilst creating the AVI: Can not read the picture " + picture +
+             ": No such file or directory"},
     };
     runAnswer.error = "cli.exe stopped";
     runAnswer.ok = false;
