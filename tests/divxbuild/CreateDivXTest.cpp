@@ -5,6 +5,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "options/ToolPathDialog.h"
 
 #include <iostream>
 #include <QAction>
@@ -356,6 +357,31 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
         EXPECT_FALSE(FileExists(Work("project.xml")));
         EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\sky.jpg)");
     }
+}
+
+// Cancel where the encoder of a picture's menu video is asked for ends the
+// build as a cancel, told once.
+TEST_F(CreateDivXTest, CancellingTheEncodersLocationCancelsTheBuild) {
+    ASSERT_TRUE(QDir().mkpath(AppPath() + "/pics"));
+    ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200)));
+    QByteArray xml = BuildProject();
+    xml.replace(R"(menus\menu2.avi)", R"(pics\sky.jpg)");
+    OpenBuildProject(xml);
+    Settings().checkFirst = false;
+    Settings().MethodForPicToMenu = 1;
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = AppPath() + "/gone/cli.exe";
+    Dialogs().ExpectWindow("frmCliPath",
+                           [](QDialog& dialog) { static_cast<ToolPathDialog&>(dialog).CancelButton->click(); });
+    Dialogs().ExpectMessage("Create DivX was cancelled.");
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    ASSERT_EQ(Dialogs().Shown().size(), 2) << "the encoder's dialog, then one box";
+    EXPECT_EQ(Dialogs().Shown().last().text, "Create DivX was cancelled.");
+    EXPECT_EQ(Dialogs().Shown().last().style, vbOKOnly);
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_FALSE(FileExists(Work("project.xml")));
+    EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\sky.jpg)");
 }
 
 TEST_F(CreateDivXTest, TheMenuItemF12AndTheToolbarButtonRunTheBuild) {

@@ -62,14 +62,18 @@ protected:
     }
 
     // A Create whose question about an existing file is answered No and whose
-    // file dialog is then cancelled.
-    void CancelledCreate(const QString& existing, const QString& question) {
+    // file dialog is then cancelled; the box says whether menus made before it
+    // were taken out again.
+    void CancelledCreate(const QString& existing, const QString& question, bool menusMadeBefore) {
         WriteTestFile(existing, "old");
         Dialogs().ExpectMessage(question, vbNo);
         DialogAnswer cancel;
         Dialogs().Expect(DialogKind::SaveFile, QString(), cancel);
-        Dialogs().ExpectMessage("Menu creation was cancelled. The menus made before it were removed again.");
+        Dialogs().ExpectMessage("Menu creation was cancelled.");
         Real().btnNext->click();
+        EXPECT_EQ(Dialogs().Shown().last().text,
+                  menusMadeBefore ? "Menu creation was cancelled.\r\nThe menus made before it were removed again."
+                                  : "Menu creation was cancelled.");
     }
 
     // The name of the menu of the page at path in the tree chosen with "...".
@@ -293,7 +297,7 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
          [&] {
              AddMovies({a, b});
              ChooseMenus(true, true, true);
-             CancelledCreate(folder + "b.avi_Setup.avi", bSetupQuestion);
+             CancelledCreate(folder + "b.avi_Setup.avi", bSetupQuestion, true);
              EXPECT_EQ(MenuMap(), "");
              EXPECT_EQ(MenuVideos(), QStringList{"b.avi_Setup.avi"});
              Dialogs().ExpectMessage(bSetupQuestion, vbYes);
@@ -306,7 +310,7 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
              ChooseMenus(true, true, true);
              Real().btnBack->click();
              Real().btnNext->click();
-             CancelledCreate(folder + "a.avi_Title.avi", "The file name for title menu a.avi_Title.avi exist.");
+             CancelledCreate(folder + "a.avi_Title.avi", "The file name for title menu a.avi_Title.avi exist.", false);
              Real().btnBack->click();
              Real().btnNext->click();
              Dialogs().ExpectMessage("The file name for title menu a.avi_Title.avi exist.", vbYes);
@@ -469,7 +473,7 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
              ChooseMenus(true, true, true);
              Dialogs().ExpectMessage("The file name for title menu a.avi_Title.avi exist. Replace it?", vbYes);
              Dialogs().ExpectMessage("The file name for chapter menu a.avi_Chapter_2.avi exist. Replace it?", vbYes);
-             CancelledCreate(folder + "b.avi_Setup.avi", bSetupQuestion);
+             CancelledCreate(folder + "b.avi_Setup.avi", bSetupQuestion, true);
              EXPECT_EQ(ReadTestFile(folder + "a.avi_Chapter_2.avi"), "an old second page");
              EXPECT_EQ(ReadTestFile(folder + "a.avi_Title.avi"), "an old title menu");
              EXPECT_EQ(ReadTestFile(folder + "b.avi_Setup.avi"), "old");

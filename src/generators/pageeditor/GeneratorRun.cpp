@@ -187,22 +187,30 @@ void GeneratorRun::Stop(const QString& why, QWidget& owner) {
     const bool menusRemoved = before_.Restore(pageVideos_);
     End();  // nothing tells of the run going on while its stop is told
     if (window_.StopTaker) window_.StopTaker(why, menusRemoved);
+    else if (why.isEmpty())
+        MsgBox(CancelAccount(menusRemoved), vbOKOnly, AppTitle(), &owner);
     else
         Tell(StopAccount(why, menusRemoved), &owner);
 }
 
 void GeneratorRun::StopAtVideo(const QString& video, const QString& failure, QWidget& owner) {
-    QString why = GetMsg(QStringLiteral("Module1"), 14,
-                         QStringLiteral("The menu video was not made, so the creation stopped: ")) +
-                  video;
-    if (!failure.isEmpty()) why += QStringLiteral("\r\n") + failure;
-    Stop(why, owner);
+    // The video maker says why it failed; it says nothing where the user cancelled it.
+    if (failure.isEmpty()) return Stop(QString(), owner);
+    Stop(GetMsg(QStringLiteral("Module1"), 14,
+                QStringLiteral("The menu video was not made, so the creation stopped: ")) +
+             video + QStringLiteral("\r\n") + failure,
+         owner);
 }
 
 QString StopAccount(const QString& why, bool menusRemoved) {
     if (!menusRemoved) return why;
     return why + QStringLiteral("\r\n") +
            GetMsg(QStringLiteral("Module1"), 13, QStringLiteral("The menus made before it were removed again."));
+}
+
+QString CancelAccount(bool menusRemoved) {
+    return StopAccount(GetMsg(QStringLiteral("Module1"), 16, QStringLiteral("Menu creation was cancelled.")),
+                       menusRemoved);
 }
 
 bool GeneratorRun::Attempt(const std::function<bool()>& step, const QString& failed, QWidget& owner) {

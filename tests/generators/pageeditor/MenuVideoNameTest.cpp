@@ -164,10 +164,12 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     case Ending::SecondPageFails: EncodeTheFirstPageOnly(); break;
     }
     const bool completes = ending == Ending::Completes;
+    const bool cancelled = ending == Ending::EncoderPathCancelled;
     // One box, with the video maker's report: for a full disk, of the page's
-    // picture, the first file it refuses.
+    // picture, the first file it refuses. A cancel is told as one, and not as a warning.
     const QString stopped = "The menu video was not made, so the creation stopped: ";
-    if (!completes)
+    if (cancelled) Dialogs().ExpectMessage("Menu creation was cancelled.");
+    else if (!completes)
         Dialogs().ExpectMessage(fullDisk ? "\r\nAn error occurred whilst creating the AVI: Can not write file " +
                                                Folder() + "/tmp/picformenu.bmp: File too large"
                                          : stopped);
@@ -176,7 +178,13 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(Dialogs().Shown().first().overwritePrompt) << "the question asked";
     EXPECT_EQ(menu.isEmpty(), !completes);
-    if (!completes) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(stopped)); }
+    if (cancelled) {
+        EXPECT_EQ(Dialogs().Shown().size(), 3) << "the save dialog, the encoder's, then one box";
+        EXPECT_EQ(Dialogs().Shown().last().text, "Menu creation was cancelled.");
+        EXPECT_EQ(Dialogs().Shown().last().style, vbOKOnly);
+    } else if (!completes) {
+        EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(stopped));
+    }
     if (ending == Ending::SecondPageFails) {
         EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));
     }
@@ -203,8 +211,10 @@ INSTANTIATE_TEST_SUITE_P(, ReplacedMenuVideoTest,
                          ::testing::Values(Replacing{Generator::Setup, Ending::Completes},
                                            Replacing{Generator::Setup, Ending::FullDisk},
                                            Replacing{Generator::Setup, Ending::FailingEncoder},
+                                           Replacing{Generator::Setup, Ending::EncoderPathCancelled},
                                            Replacing{Generator::Chapters, Ending::Completes},
                                            Replacing{Generator::Chapters, Ending::FullDisk},
+                                           Replacing{Generator::Chapters, Ending::EncoderPathCancelled},
                                            Replacing{Generator::Chapters, Ending::SecondPageFails},
                                            Replacing{Generator::Titles, Ending::Completes},
                                            Replacing{Generator::Titles, Ending::FullDisk},
