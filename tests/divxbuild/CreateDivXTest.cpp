@@ -268,6 +268,55 @@ TEST_F(CreateDivXTest, AProjectFolderOrNameHoldingADoubleQuoteIsRefusedAtTheStar
     }
 }
 
+// A DivX file's name longer than a name may be (255 bytes) is refused before
+// anything is built: at the start for the project's name, as it would be
+// numbered; right after the save dialog for a name chosen there.
+TEST_F(CreateDivXTest, AnOutputNameLongerThanANameMayBeIsRefusedBeforeAnythingIsBuilt) {
+    OpenBuildProject();
+    Settings().checkFirst = false;
+    const QString p = AppPath() + "/";
+    const QString fits(250, 'y');  // "<fits>.divx" is 255 bytes
+    WriteTestFile(p + fits + ".divx", "an earlier build");
+    const QString twoByte(126, QChar(0x0119));
+    const QString hint = "\r\nSave the project under a shorter name.";
+    const struct {
+        const char* what;
+        QString project;
+        QString chosen;  // in the save dialog, when not empty
+        QString output;
+        QStringList runs;
+    } cases[] = {
+        {"a project name of 255 bytes", p + QString(251, 'x') + ".xml", "", p + QString(251, 'x') + ".divx", {}},
+        {"a name that fits until it is numbered", p + fits + ".xml", "", p + fits + "_1.divx", {}},
+        {"131 letters of two bytes", p + twoByte + ".xml", "", p + twoByte + ".divx", {}},
+        {"a name chosen in the save dialog",
+         p + "disc.xml",
+         p + QString(252, 'z') + ".divx",
+         p + QString(252, 'z') + ".divx",
+         {Work("DoOverlays.bat")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shared().ProjectPath = c.project;
+        Settings().NewDivXSaveToFolder = c.chosen.isEmpty() ? "1" : "2";
+        if (!c.chosen.isEmpty()) {
+            DialogAnswer chosen;
+            chosen.accepted = true;
+            chosen.files = {c.chosen};
+            Dialogs().Expect(DialogKind::SaveFile, QString(), chosen);
+        }
+        const QString told = "The DivX file was not created.\r\nThe DivX file cannot take this name: " + c.output +
+                             "\r\nFile name too long" + (c.chosen.isEmpty() ? hint : QString());
+        Dialogs().ExpectMessage(told);
+        runs.clear();
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_EQ(runs, c.runs);
+        if (c.runs.isEmpty()) { EXPECT_TRUE(WorkFiles().isEmpty()) << "nothing written"; }
+    }
+}
+
 TEST_F(CreateDivXTest, FrameValuesThatAreNotWholeNumbersStopTheBuildAtItsFirstStep) {
     const struct {
         const char* from;
