@@ -243,9 +243,11 @@ protected:
         return faults;
     }
 
-    // The menu videos in the program folder, named after a movie.
+    // The menu videos in the program folder, named after a movie (its name cut
+    // short where the whole would not fit).
     static QStringList MenuVideos() {
-        return QDir(TestProgramFolder()).entryList({"*.avi_*"}, QDir::Files, QDir::Name);
+        return QDir(TestProgramFolder())
+            .entryList({"*.avi_*", "*_Title*.avi", "*_Chapter*.avi", "*_Setup*.avi"}, QDir::Files, QDir::Name);
     }
     // The menu videos the project's menus play.
     static QStringList VideosOfMenus() {
@@ -364,6 +366,25 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
          "a.avi_Setup.avi: AudioSelectAction, AudioSelectAction, > a.avi_Chapter.avi\n"
          "a.avi_2_Chapter.avi: plays T2C1, plays T2C2, > a.avi_Title.avi, > a.avi_2_Setup.avi\n"
          "a.avi_2_Setup.avi: AudioSelectAction, AudioSelectAction, > a.avi_2_Chapter.avi",
+         finished},
+        {"a movie of a name of 245 bytes, its chapter menu over two pages",
+         [&] {
+             AddMovies({Movie(QString(241, 'l') + ".avi", {"Audio - en", "Audio - de"})});
+             MakeChapters(0, "10");
+             ChooseMenus(true, true, true);
+             // A page title the page can hold, as the user gives it in the designer.
+             Real().ChapterDesigners[0]->Label1->SetCaption("Chapters");
+             Create();
+         },
+         // "_Title.avi" and "_Setup.avi" fit; the chapter menu's names are cut
+         // to fit its second page's, "_Chapter_2.avi".
+         "start: " + QString(241, 'l') + ".avi_Title.avi\n" + QString(241, 'l') + ".avi_Title.avi: > " +
+             QString(241, 'l') + "_Chapter.avi\n" +
+             TenChapters(QString(241, 'l') + "_Chapter", 1,
+                         ", > " + QString(241, 'l') + ".avi_Title.avi, > " + QString(241, 'l') + ".avi_Setup.avi",
+                         ", > " + QString(241, 'l') + ".avi_Title.avi") +
+             "\n" + QString(241, 'l') + ".avi_Setup.avi: AudioSelectAction, AudioSelectAction, > " + QString(241, 'l') +
+             "_Chapter.avi",
          finished},
         {"one movie three times, the same menus each",
          [&] {

@@ -154,16 +154,20 @@ QString FolderRefusal(const QString& folder) {
     return refusal == 0 ? QString() : SystemErrorText(refusal);
 }
 
-// A name the encoders' command lines can carry, in a folder that takes files; else told.
-bool VideoNameUsable(const QString& video, QWidget* owner, const QString& unusable) {
-    QString reason;
+// Names the encoders' command lines can carry, each no longer than a name may
+// be, in a folder that takes files; else the first that is not is told.
+bool VideoNamesUsable(const QStringList& videos, QWidget* owner, const QString& unusable) {
+    const auto refused = [&](const QString& video, const QString& reason) {
+        Tell(unusable + video + QStringLiteral("\r\n") + reason, owner);
+        return false;
+    };
     try {
-        RequireQuotable({video});
-    } catch (const VbError& error) { reason = error.Description(); }
-    if (reason.isEmpty()) reason = FolderRefusal(GetPathOfFile(video));
-    if (reason.isEmpty()) return true;
-    Tell(unusable + video + QStringLiteral("\r\n") + reason, owner);
-    return false;
+        RequireQuotable({videos.first()});
+    } catch (const VbError& error) { return refused(videos.first(), error.Description()); }
+    for (const QString& video : videos)
+        if (!NameFits(GetFileNameOfPath(video))) return refused(video, SystemErrorText(ENAMETOOLONG));
+    const QString reason = FolderRefusal(GetPathOfFile(videos.first()));
+    return reason.isEmpty() || refused(videos.first(), reason);
 }
 
 }  // namespace
@@ -173,7 +177,7 @@ bool GeneratorRun::PrepareMenuVideoName(QWidget& window, QString& video, const Q
     if (video.isEmpty() && !AskVideoName(window, video, filter)) return false;
     const QStringList videos = MenuPageFiles(video, pages);
     video = videos.first();
-    if (!VideoNameUsable(video, &window, unusable)) return false;
+    if (!VideoNamesUsable(videos, &window, unusable)) return false;
     if (TellProjectUse(videos, &window)) return false;
     // A folder of that name is not moved either: nothing is made then.
     const QStringList stayed = FolderExists(video) ? QStringList{video} : replaced_.KeepAside(videos);

@@ -278,6 +278,37 @@ TEST_F(MenuVideoNameFixture, AFolderThatTakesNoFileIsToldInTheSystemsWords) {
     if (!readOnly) std::cout << "[  SKIPPED ] read-only file system: no file system of a test's own can be made here\n";
 }
 
+// A name longer than a name may be (255 bytes), of the first page or of a
+// later one, is refused at once in the system's words, naming that page's file.
+TEST_F(MenuVideoNameFixture, ANameLongerThanANameMayBeIsRefusedBeforeAnythingIsMade) {
+    const QString fitsForOnePage = Folder() + "/" + QString(250, 'v') + ".avi";  // 254 bytes; "_2" makes 256
+    const struct {
+        Generator window;
+        QString name;
+        QString told;  // the file named
+    } cases[] = {
+        {Generator::Setup, Folder() + "/" + QString(252, 'v') + ".avi", Folder() + "/" + QString(252, 'v') + ".avi"},
+        {Generator::Setup, Folder() + "/" + QString(128, QChar(0x0119)) + ".avi",
+         Folder() + "/" + QString(128, QChar(0x0119)) + ".avi"},
+        {Generator::Chapters, fitsForOnePage, Folder() + "/" + QString(250, 'v') + "_2.avi"},
+        {Generator::Titles, fitsForOnePage, Folder() + "/" + QString(250, 'v') + "_2.avi"},
+    };
+    const QString project = ProjectXml();
+    const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::System);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.size());
+        const QString told = "The menu video can not be made under this name: " + c.told + "\r\nFile name too long";
+        const qsizetype shown = Dialogs().Shown().size();
+        Dialogs().ExpectMessage(told);
+        EXPECT_EQ(CreateWith(c.window, *form, Window(), c.name), "");
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().size(), shown + 1);
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_EQ(ProjectXml(), project);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::System), files) << "nothing written";
+    }
+}
+
 // An earlier file of a name as long as a file's may be is kept aside as any
 // other, and a Create replaces it: the temporary video made first takes a name
 // cut short where its whole name would not fit.
