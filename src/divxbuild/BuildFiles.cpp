@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int kBuildStopped = 75;
+constexpr int kBuildCancelled = 76;
 
 }  // namespace
 
@@ -87,6 +88,11 @@ int32_t WholeInt32(const QString& text) { return WholeInt32(Val(text)); }
 
 void StopBuild(const QString& why) { throw VbError(kBuildStopped, AppTitle(), why); }
 
+void CancelBuild() {
+    throw VbError(kBuildCancelled, AppTitle(),
+                  GetMsg(QStringLiteral("Form1"), 86, QStringLiteral("Create DivX was cancelled.")));
+}
+
 void RequireQuotableFor(const QString& text, const QString& owner) {
     if (!QuotableText(text))
         StopBuild(owner +
@@ -96,6 +102,8 @@ void RequireQuotableFor(const QString& text, const QString& owner) {
 }
 
 void ShowBuildStop(const VbError& error, QWidget* parent) {
+    // A cancel is the user's choice, not a failure.
+    if (error.Number() == kBuildCancelled) return void(MsgBox(error.Description(), vbOKOnly, QString(), parent));
     MsgBox(QStringLiteral("The DivX file was not created.\r\n") + error.Description(), vbOKOnly | vbExclamation,
            QString(), parent);
 }

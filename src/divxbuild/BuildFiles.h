@@ -67,8 +67,10 @@ int32_t WholeInt32(double value);
 int32_t WholeInt32(const QString& text);
 
 [[noreturn]] void StopBuild(const QString& why);
+// Ends the build where the user cancelled a question it asked.
+[[noreturn]] void CancelBuild();
 // Stops the build when text, which goes between double quotes into a batch or
 // linker line, holds a double quote or a control character; owner says whose it is.
 void RequireQuotableFor(const QString& text, const QString& owner);
-// Tells the user why the build stopped.
+// Tells the user why the build stopped, or that it was cancelled.
 void ShowBuildStop(const VbError& error, QWidget* parent);

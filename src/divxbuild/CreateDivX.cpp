@@ -86,7 +86,7 @@ bool ReusesEarlierOverlays(const Form1& form) {
 }
 
 void mnuCreateDivX_Click(Form1& form) {
-    if (!Completed(form, RequireBuildOutsideWorkFolder) || !CheckedFirst(form)) return;
+    if (!Completed(form, RequireUsableBuildPlaces) || !CheckedFirst(form)) return;
     // Held before anything in the folder is touched, until the clean-up is done.
     std::shared_ptr<FileLock> hold;
     if (!Completed(form, [&] { hold = HoldWorkFolder(); }) || !PrepareWorkFolder(form) ||

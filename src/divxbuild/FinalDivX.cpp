@@ -19,6 +19,7 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
+#include <cerrno>
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -72,18 +73,30 @@ std::optional<QString> OutputBase() {
     return ReplaceExtension(where == 1 ? project : JoinPath(setting, GetFileNameOfPath(project)), QString());
 }
 
-// With replaceExistDivX an earlier file of the name stays until the muxer has
-// made the new one, which takes its name in one step: a build that fails leaves
-// the earlier file as it was.
+// The output of a name not chosen in the dialog. With replaceExistDivX an
+// earlier file of the name stays until the muxer has made the new one, which
+// takes its name in one step: a build that fails leaves the earlier file as it was.
 QString FreeOutputName(const QString& base) {
     const QString divx = QStringLiteral(".divx");
-    if (Settings().replaceExistDivX) {
-        RefuseProjectFile(base + divx);
-        return base + divx;
-    }
     QString name = base;
-    for (int number = 1; PathTaken(name + divx); ++number) name = base + QLatin1Char('_') + QString::number(number);
+    if (!Settings().replaceExistDivX)
+        for (int number = 1; PathTaken(name + divx); ++number) name = base + QLatin1Char('_') + QString::number(number);
     return name + divx;
+}
+
+// The system refuses a name longer than a name may be only when the muxer
+// makes the file, after the whole overlay stage: the build refuses it first.
+void RefuseOverlongName(const QString& output, const QString& hint) {
+    if (NameFits(GetFileNameOfPath(output))) return;
+    StopBuild(QStringLiteral("The DivX file cannot take this name: ") + output + QStringLiteral("\r\n") +
+              SystemErrorText(ENAMETOOLONG) + hint);
+}
+
+// The output named after the project, refused where its name does not fit.
+QString ProjectsOutputName(const QString& base) {
+    const QString output = FreeOutputName(base);
+    RefuseOverlongName(output, QStringLiteral("\r\nSave the project under a shorter name."));
+    return output;
 }
 
 // The folder the final run starts in: the project's, else the program folder.
@@ -111,13 +124,16 @@ BatchVerdict RunFinalBatch(Form1& form, const QString& output) {
 
 }  // namespace
 
-void RequireBuildOutsideWorkFolder() {
+void RequireUsableBuildPlaces() {
     if (!Shared().ProjectLoaded) return;
     if (const std::optional<FileUse> use = ProjectUseInFolder(WorkFolder()))
         StopBuild(QStringLiteral("A file of the project lies in the work folder, whose files every build replaces "
                                  "and deletes: ") +
                   use->file + QStringLiteral("\r\n") + FileUseText(*use));
-    if (const std::optional<QString> base = OutputBase()) RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
+    if (const std::optional<QString> base = OutputBase()) {
+        RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
+        ProjectsOutputName(*base);
+    }
 }
 
 std::optional<QString> ChooseOutputFile(Form1& form) {
@@ -127,13 +143,16 @@ std::optional<QString> ChooseOutputFile(Form1& form) {
         if (chosen) {
             RefuseProjectFile(*chosen);
             RefuseWorkFolderOutput(*chosen);
+            RefuseOverlongName(*chosen, QString());
         }
         return chosen;
     }
     const QString folder = GetPathOfFile(*base);
     if (!FolderExists(folder)) StopBuild(QStringLiteral("The folder %1 for the DivX file does not exist.").arg(folder));
     RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
-    return FreeOutputName(*base);
+    const QString output = ProjectsOutputName(*base);
+    if (Settings().replaceExistDivX) RefuseProjectFile(output);
+    return output;
 }
 
 QStringList FinalDivXLines(const QString& output) {

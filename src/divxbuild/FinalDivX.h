@@ -18,8 +18,9 @@ void CreateDivXwithOverlays(Form1& form);
 
 // Raises the build's stop when a file of the project (the project file, a
 // title's movie, a menu's background) or the output, where it is known before the
-// build, lies in the work folder, whose files the build writes and deletes.
-void RequireBuildOutsideWorkFolder();
+// build, lies in the work folder, whose files the build writes and deletes, or
+// when that output's name is longer than a name may be.
+void RequireUsableBuildPlaces();
 
 // The output file by NewDivXSaveToFolder: 1 beside the project, 2 as chosen in a
 // save dialog (nothing when it is cancelled), any other value in the folder it
@@ -28,7 +29,8 @@ void RequireBuildOutsideWorkFolder();
 // name is the output, which the muxer replaces only once it has made the new
 // file, else the first free name with "_" and a number is taken. Raises the
 // build's stop when the folder is missing, when the output lies in the work
-// folder, or when it would replace a file the project uses.
+// folder, when it would replace a file the project uses, or when its name is
+// longer than a name may be.
 std::optional<QString> ChooseOutputFile(Form1& form);
 
 // The lines of "FinalDivX.bat" making output from the project copy.

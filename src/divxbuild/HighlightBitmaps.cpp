@@ -4,6 +4,7 @@
 #include "canvas/CanvasState.h"
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/BuildState.h"
+#include "divxbuild/MenuVideoFiles.h"
 #include "divxbuild/MenuVideos.h"
 #include "mainwindow/Form1.h"
 #include "media/mAVIDecs.h"
@@ -14,6 +15,7 @@
 #include "overlays/OverlayRecord.h"
 #include "overlays/TransPaint.h"
 #include "platform/app.h"
+#include "platform/avifile.h"
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -25,12 +27,24 @@
 
 #include <optional>
 #include <QHash>
-#include <QImageReader>
 #include <vector>
 
 namespace {
 
 QString IdOf(const TreeNode* element) { return element->Key().mid(1); }
+
+// The frame size of a video's first video stream; empty, with why, when it has none.
+QSize VideoFrameSize(const QString& path, QString& why) {
+    int32_t start = 0, length = 0, width = 0, height = 0;
+    float rate = 0;
+    const int32_t stream = GetStreamInfoByType(path, QStringLiteral("video"), start, length, rate, width, height);
+    if (stream >= 0 && width > 0 && height > 0) return QSize(width, height);
+    // Opened again only to say why: the reader's reason for a file it cannot read.
+    if (AviFile::Open(path, &why, AviKeyFrames::Skip))
+        why = stream < 0 ? QStringLiteral("it holds no video stream")
+                         : QStringLiteral("its video stream has no frame size");
+    return {};
+}
 
 // The record of a button; one without a record of its own, or with one that
 // does not parse, has a rectangle 6 pixels around the button, as the canvas shows it.
@@ -131,21 +145,12 @@ private:
     QSize FrameSize(const Highlight& highlight) {
         const auto known = frameSizes_.constFind(highlight.background);
         if (known != frameSizes_.cend()) return *known;
-        QSize size;
-        if (IsJpegPath(highlight.background)) {
-            QImageReader reader(highlight.background);
-            reader.setAutoTransform(true);
-            size = reader.read().size();
-        } else {
-            int32_t start = 0, length = 0, width = 0, height = 0;
-            float rate = 0;
-            if (GetStreamInfoByType(highlight.background, QStringLiteral("video"), start, length, rate, width,
-                                    height) >= 0)
-                size = QSize(width, height);
-        }
-        if (size.width() <= 0 || size.height() <= 0)
-            StopBuild(QStringLiteral("The frame size of the background of menu %1 cannot be read from %2.")
-                          .arg(highlight.menuID, highlight.background));
+        QString why;
+        const QSize size = IsJpegPath(highlight.background) ? ReadPicture(highlight.background, why).size()
+                                                            : VideoFrameSize(highlight.background, why);
+        if (!why.isEmpty())
+            StopBuild(QStringLiteral("The frame size of the background of menu %1 cannot be read from %2: %3")
+                          .arg(highlight.menuID, highlight.background, why));
         frameSizes_.insert(highlight.background, size);
         return size;
     }

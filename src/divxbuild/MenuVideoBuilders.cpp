@@ -235,7 +235,13 @@ bool Build(const Pictures& pictures, const QString& output, double frameRate, co
         }
         OutputFile temporary(output, PartEnding::Avi);
         OpenTemporaryVideo(temporary);
-        if (!WriteTemporaryAvi(pictures, temporary.TemporaryPath(), frameRate)) return false;
+        if (!WriteTemporaryAvi(pictures, temporary.TemporaryPath(), frameRate)) {
+            // The writer has told it in its box; a caller that words it itself
+            // is told too, for an empty failure is the user's cancel.
+            if (failure)
+                *failure = Msg(2, "An error occurred whilst creating the AVI: ") + "its first frame was not written";
+            return false;
+        }
         Encode(temporary, output, soundPath, pictures.TemporaryFrames(frameRate));
         return true;
     } catch (const VbError& error) {

@@ -8,9 +8,10 @@
 // themselves and no temporary AVI is written.
 //
 // True only when the output was made: a readable AVI with the frames it should
-// have. Otherwise false: the user left the tool-path dialog unconfirmed, or the
-// failure is told (messages 1 and 2 of Module1), in a box or, for a caller that
-// words it itself, written to failure. Either way the temporary AVI and the
+// have. Otherwise false: the user left the tool-path dialog unconfirmed (a
+// cancel, which leaves failure empty), or the failure is told (messages 1 and
+// 2 of Module1), in a box or, for a caller that words it itself, written to
+// failure. Either way the temporary AVI and the
 // encoders' scripts and batch are gone afterwards, and so are the side files
 // cli.exe made beside the temporary AVI: those of names no file bore before it
 // ran, for a file of the user's of such a name is not the encoder's.

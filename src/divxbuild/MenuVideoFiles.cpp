@@ -9,6 +9,7 @@
 #include "platform/wholefile.h"
 
 #include <QFile>
+#include <QImageReader>
 
 void RaiseMenuVideoError(const QString& description) { throw VbError(kMenuVideoError, AppTitle(), description); }
 
@@ -65,4 +66,18 @@ void RequireMenuVideo(const QString& path, int64_t frames) {
         return;
     }
     RaiseMenuVideoError("The encoder made no video stream in " + path);
+}
+
+QImage ReadPicture(const QString& path, QString& why) {
+    // Opened here, so that a file that cannot be is told in the system's words.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = file.errorString();
+        return QImage();
+    }
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    if (picture.isNull()) why = reader.errorString();
+    return picture;
 }

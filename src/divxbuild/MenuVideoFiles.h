@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -46,6 +47,11 @@ private:
 // Runs an encoder's command line (or a batch file) and waits for its end; a run
 // that failed is raised with the runner's reason and the program's last words.
 void RunEncoder(const QString& commandLine, WindowStyle style);
+
+// A picture file as it reads, turned as its orientation says; a null one, with
+// what keeps it from being read in why ("No such file or directory",
+// "Unsupported image format"), when it cannot be.
+QImage ReadPicture(const QString& path, QString& why);
 
 // Checks what an encoder made: a readable AVI whose first video stream holds
 // the frames it should.

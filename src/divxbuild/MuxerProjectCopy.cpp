@@ -52,7 +52,8 @@ QString MenuOfSource(const TreeNode* menuTracks, const QString& sourceID) {
 }
 
 // A ".jpg" menu source becomes the menu video the overlay stage muxes. One that
-// cannot stops the build with one account: the picture, its menu and why.
+// cannot stops the build with one account: the picture, its menu and why; where
+// the user cancelled the encoder's location, the build is cancelled.
 void MakePictureVideo(Form1& form, const TreeNode* menuTracks, const QString& sourceID, const QString& location) {
     const QString picture = ResolvedLocation(location);
     frmNewMenu& dialog = form.FreshNewMenuDialog();
@@ -61,12 +62,12 @@ void MakePictureVideo(Form1& form, const TreeNode* menuTracks, const QString& so
         picture, WorkFile(PictureVideoName(sourceID, FileNameOfLocation(location))), QString(), &failure);
     dialog.Unload();
     if (made) return;
+    if (failure.isEmpty()) CancelBuild();
     QString why =
         GetMsg(QStringLiteral("Form1"), 72, QStringLiteral("No menu video could be made of the picture ")) + picture;
     if (const QString menu = MenuOfSource(menuTracks, sourceID); !menu.isEmpty())
         why += QStringLiteral("\r\n") + FileUseText({picture, FileUse::User::Menu, menu});
-    if (!failure.isEmpty()) why += QStringLiteral("\r\n") + failure;
-    StopBuild(why);
+    StopBuild(why + QStringLiteral("\r\n") + failure);
 }
 
 pugi::xml_attribute AttributeNamed(const pugi::xml_node& element, const char* name) {

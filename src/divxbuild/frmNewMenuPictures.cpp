@@ -3,6 +3,7 @@
 #include "divxbuild/frmNewMenu.h"
 
 #include "divxbuild/MenuVideoBuilders.h"
+#include "divxbuild/MenuVideoFiles.h"
 #include "menus/MenuBackground.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
@@ -16,7 +17,6 @@
 #include "services/SharedState.h"
 
 #include <QComboBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 
@@ -123,13 +123,12 @@ bool frmNewMenu::CreateAviFromaPic(const QString& aPicName, const QString& aAviN
 }
 
 bool frmNewMenu::ShowPicture(const QString& path, QString* failure) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    QString why;
+    const QImage image = ReadPicture(path, why);
     if (image.isNull()) {
         // Told rather than passed over: a hidden caller would go on without its video.
         TellMenuVideoFailure(::GetMsg("Module1", 2, "An error occurred whilst creating the AVI: ") +
-                                 "Can not read the picture " + path + ": " + reader.errorString(),
+                                 "Can not read the picture " + path + ": " + why,
                              vbOKOnly | vbExclamation, failure, this);
         return false;
     }

@@ -47,7 +47,6 @@ void RestartAutoSave(Form1& form) {
 namespace {
 
 const QString kListPattern = QStringLiteral("_tmpFileList_*.txt");
-const QString kCopyPattern = QStringLiteral("_tmpFile_*.xml");
 
 QString InProgramFolder(const QString& name) { return JoinPath(AppPath(), name); }
 
@@ -140,6 +139,35 @@ QList<RunCopy> ListedCopies(const QString& leftOut = QString()) {
     return copies;
 }
 
+// The open project, when it is the work of a copy opened since it was last saved.
+const WorkOfCopy* OpenWorkOfCopy() {
+    const SharedState& shared = Shared();
+    const WorkOfCopy& taken = AutoSave().WorkTakenBack;
+    return shared.ProjectUntitled && !taken.copy.isEmpty() && shared.ProjectPath == taken.copy ? &taken : nullptr;
+}
+
+// The project file the open work is of, as RunCopy's.
+std::optional<QString> ProjectOfOpenWork() {
+    const SharedState& shared = Shared();
+    if (!shared.ProjectUntitled) return shared.ProjectPath;
+    const WorkOfCopy* work = OpenWorkOfCopy();
+    return work ? work->project : QString();
+}
+
+// The copy a run's list names at path, through a link the file it leads to.
+std::optional<RunCopy> ListedCopyAt(const QString& path) {
+    const QFileInfo file(path);
+    QList<QFileInfo> names{file};
+    if (const QString target = file.canonicalFilePath(); !target.isEmpty()) names << QFileInfo(target);
+    const QList<RunCopy> listed = ListedCopies();
+    for (const QFileInfo& name : std::as_const(names)) {
+        if (!IsSameFile(name.path(), AppPath())) continue;
+        for (const RunCopy& copy : listed)
+            if (copy.name == name.fileName()) return copy;
+    }
+    return std::nullopt;
+}
+
 // The copies that the other runs' lists name, living or not.
 QSet<QString> CopiesOfOtherRuns(const AutoSaveState& state) {
     QSet<QString> names;
@@ -163,8 +191,7 @@ struct Claim {
 };
 Claim ClaimCopy(AutoSaveState& state, const QString& slot, QDateTime time) {
     const QSet<QString> others = CopiesOfOtherRuns(state);
-    const SharedState& shared = Shared();
-    Claim claim{{QString(), shared.ProjectUntitled ? QString() : shared.ProjectPath}, QString()};
+    Claim claim{{QString(), ProjectOfOpenWork()}, QString()};
     for (;; time = time.addSecs(1)) {
         claim.copy.name = slot + time.toString(QStringLiteral("_dd.MM.yyyy_HH.mm.ss")) + QStringLiteral(".xml");
         const QString path = InProgramFolder(claim.copy.name);
@@ -290,9 +317,7 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
     const std::unique_ptr<FileLock> folder = LockFolder(AppPath());
     // What a run killed while it wrote its list left beside it; a living run's is locked.
     DeleteStalePartsIn(AppPath(), kListPattern);
-    // The copies before the lists: a living run names a copy before it makes it.
-    const QStringList inFolder = FindFiles(AppPath(), kCopyPattern);
-    QSet<QString> living, listed;
+    QSet<QString> living;
     QList<RunCopy> ended;
     QStringList endedLists;
     std::vector<std::unique_ptr<FileLock>> endedHolds;
@@ -301,14 +326,14 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
         FileLockAttempt ends = TryLockNamedFile(list);
         if (!ends.lock && !ends.heldElsewhere) continue;  // gone meanwhile
         const QList<RunCopy> named = ReadList(list);
-        for (const RunCopy& copy : named) (ends.lock ? listed : living).insert(copy.name);
-        if (!ends.lock) continue;
+        if (!ends.lock) {
+            for (const RunCopy& copy : named) living.insert(copy.name);
+            continue;
+        }
         ended += named;
         endedLists << list;
         endedHolds.push_back(std::move(ends.lock));
     }
-    for (const QString& name : inFolder)
-        if (!living.contains(name) && !listed.contains(name)) ended.append({name, std::nullopt});
 
     EndedRunCopies told;
     for (const RunCopy& copy : std::as_const(ended)) {
@@ -331,19 +356,15 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
     return told;
 }
 
-bool IsProgramCopy(const QString& path) {
-    const QFileInfo file(path);
-    const auto isCopy = [](const QFileInfo& name) {
-        return IsCopyName(name.fileName()) && IsSameFile(name.path(), AppPath());
-    };
-    // Through a link, the file it leads to.
-    const QString target = file.canonicalFilePath();
-    return isCopy(file) || (!target.isEmpty() && isCopy(QFileInfo(target)));
+bool IsProgramCopy(const QString& path) { return ListedCopyAt(path).has_value(); }
+
+bool OpensProgramCopy(const QString& path) {
+    const std::optional<RunCopy> copy = ListedCopyAt(path);
+    AutoSave().WorkTakenBack = copy ? WorkOfCopy{path, copy->project} : WorkOfCopy{};
+    return copy.has_value();
 }
 
-std::optional<QString> ProjectOfCopy(const QString& path) {
-    const QString name = QFileInfo(QFileInfo(path).canonicalFilePath()).fileName();
-    for (const RunCopy& copy : ListedCopies())
-        if (copy.name == name && copy.project && !copy.project->isEmpty()) return copy.project;
-    return std::nullopt;
+std::optional<QString> ProjectOfWorkTakenBack() {
+    const WorkOfCopy* work = OpenWorkOfCopy();
+    return work ? work->project : std::nullopt;
 }

@@ -16,9 +16,13 @@
 // names one copy of the program folder, whatever the project's path holds. A
 // copy's name is one no file and no other run's list has: where the time's name
 // is taken, the next second's. A list that no living run holds names the copies
-// of a run that ended otherwise, and a copy no list names is such a copy too (an
-// earlier version kept no list): the next start names them to its user and
-// holds them until its user exits the program, which deletes them.
+// of a run that ended otherwise: the next start names them to its user and
+// holds them until its user exits the program, which deletes them. A file that
+// no list names is none of the program's, whatever its name: no start names it
+// and no Exit deletes it.
+//
+// Work taken back from a copy stays the work of the project the copy is of:
+// its own copies name that project, and its Save starts where it is kept.
 
 #include <cstdint>
 #include <functional>
@@ -35,7 +39,14 @@ class Form1;
 struct RunCopy {
     QString name;
     // The file of the project it is a copy of; empty for a project never saved;
-    // nothing when no list told.
+    // nothing when its list told none (an earlier version's list names copies alone).
+    std::optional<QString> project;
+};
+
+// The work of a copy opened as a project: the copy's path, and the project it
+// is a copy of, as RunCopy's.
+struct WorkOfCopy {
+    QString copy;
     std::optional<QString> project;
 };
 
@@ -50,6 +61,7 @@ struct AutoSaveState {
     QList<RunCopy> Copies;      // this run's own copies, the newest first, one a slot
     QList<RunCopy> Taken;       // the copies of ended runs that this run named to its user
     QString ListName;           // the run's list of them, once it has one
+    WorkOfCopy WorkTakenBack;   // the copy last opened as a project
     std::unique_ptr<FileLock> ListLock;
     QString UntoldFailure;                     // a failed auto-save that waits for the open dialogs to close
     std::function<QDateTime()> ClockForTests;  // the time an end's copy is named by; the system's when empty
@@ -102,8 +114,13 @@ struct EndedRunCopies {
 EndedRunCopies TakeCopiesOfEndedRuns();
 
 // Whether path names an auto-save copy of the program: a file of the program
-// folder named as the copies are ("_tmpFile_*.xml").
+// folder that a run's list names; through a link, the file it leads to.
 bool IsProgramCopy(const QString& path);
-// The project file that a run's list names the copy at path a copy of; nothing
-// when no list tells one (a copy of a project never saved).
-std::optional<QString> ProjectOfCopy(const QString& path);
+// The file at path is opened as the project: whether it is an auto-save copy
+// of the program (IsProgramCopy), whose work the open project then is.
+bool OpensProgramCopy(const QString& path);
+// The project file that the open project's work was taken back from a copy
+// of, while it has no file of its own: empty when that project was never
+// saved; nothing for a project that is not such work, or when the copy's list
+// told no project.
+std::optional<QString> ProjectOfWorkTakenBack();

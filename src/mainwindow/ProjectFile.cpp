@@ -32,7 +32,6 @@
 
 #include <initializer_list>
 #include <optional>
-#include <QDir>
 #include <QTimer>
 
 namespace {
@@ -219,7 +218,9 @@ std::optional<QString> WriteProjectCopyTo(const QString& path) {
 std::optional<QString> ChooseProjectFile(Form1& form, bool save) {
     CdlgEx dialog;
     dialog.hOwner = &form;
-    dialog.InitDir = Settings().LastFolderUsed;
+    // Work taken back from a copy is saved where its project is kept, not among the copies.
+    const QString project = save ? ProjectOfWorkTakenBack().value_or(QString()) : QString();
+    dialog.InitDir = project.isEmpty() ? Settings().LastFolderUsed : project;
     dialog.CancelError = true;
     dialog.Filter = QStringLiteral("*.xml|*.xml");
     dialog.Flags = cdlOFNExplorer | (save ? cdlOFNOverwritePrompt : cdlOFNFileMustExist);
@@ -227,7 +228,8 @@ std::optional<QString> ChooseProjectFile(Form1& form, bool save) {
     try {
         save ? dialog.ShowSave() : dialog.ShowOpen();
     } catch (const VbError&) { return std::nullopt; }
-    Settings().LastFolderUsed = dialog.Filename;
+    // The copies' folder is the program's: the next dialog starts where the user was before.
+    if (!IsProgramCopy(dialog.Filename)) Settings().LastFolderUsed = dialog.Filename;
     return dialog.Filename;
 }
 
@@ -272,11 +274,9 @@ void OpenFile(Form1& form, const QString& aFile) {
     ShowNoNode(form);
     // A copy the program keeps of a run's work stays the program's: its work
     // is a project without a file of its own, which Save asks a name for.
-    const bool copy = IsProgramCopy(aFile);
+    const bool copy = OpensProgramCopy(aFile);
     shared.ProjectUntitled = copy;
     shared.FileChanged = copy;
-    // Its Save starts where the user keeps the project, not among the copies.
-    if (copy) Settings().LastFolderUsed = ProjectOfCopy(aFile).value_or(QDir::homePath());
     ShowProjectCaption(form);
     EnableNamedItems(form, {"mnuNormalize", "mnuCheck"}, true);
     form.Toolbar1Button(QStringLiteral("NoCreateOverlays"))->setChecked(false);

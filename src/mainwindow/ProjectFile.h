@@ -11,7 +11,9 @@ class Form1;
 
 // The project file chosen in the open dialog, or in the save dialog (which asks
 // before replacing a file and adds ".xml" to a name typed without ending); it
-// becomes LastFolderUsed. Nothing when the dialog was cancelled.
+// becomes LastFolderUsed unless it is an auto-save copy of the program. The save
+// dialog of work taken back from a copy starts where the copy's project is
+// kept. Nothing when the dialog was cancelled.
 std::optional<QString> ChooseProjectFile(Form1& form, bool save);
 
 // True when the caller may go on and replace or drop the open project: nothing is

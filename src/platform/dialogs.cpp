@@ -3,16 +3,25 @@
 #include "platform/app.h"
 #include "platform/colors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
-#include <QMessageBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTextBoundaryFinder>
+#include <QVBoxLayout>
 #include <utility>
 #include <vector>
 
@@ -52,29 +61,33 @@ public:
 };
 
 struct ButtonSpec {
-    QMessageBox::StandardButton button;
+    QDialogButtonBox::StandardButton button;
     int result;
 };
 
 QList<ButtonSpec> ButtonsOf(int style) {
     switch (style & 7) {
-    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+    case vbOKCancel: return {{QDialogButtonBox::Ok, vbOK}, {QDialogButtonBox::Cancel, vbCancel}};
     case vbAbortRetryIgnore:
-        return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-    case vbYesNoCancel: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
-    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
-    default: return {{QMessageBox::Ok, vbOK}};
+        return {{QDialogButtonBox::Abort, vbAbort},
+                {QDialogButtonBox::Retry, vbRetry},
+                {QDialogButtonBox::Ignore, vbIgnore}};
+    case vbYesNoCancel:
+        return {{QDialogButtonBox::Yes, vbYes}, {QDialogButtonBox::No, vbNo}, {QDialogButtonBox::Cancel, vbCancel}};
+    case vbYesNo: return {{QDialogButtonBox::Yes, vbYes}, {QDialogButtonBox::No, vbNo}};
+    case vbRetryCancel: return {{QDialogButtonBox::Retry, vbRetry}, {QDialogButtonBox::Cancel, vbCancel}};
+    default: return {{QDialogButtonBox::Ok, vbOK}};
     }
 }
 
-QMessageBox::Icon IconOf(int style) {
+// The picture of a message box's style; nothing for none.
+std::optional<QStyle::StandardPixmap> IconOf(int style) {
     switch (style & 0x70) {
-    case vbCritical: return QMessageBox::Critical;
-    case vbQuestion: return QMessageBox::Question;
-    case vbExclamation: return QMessageBox::Warning;
-    case vbInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case vbCritical: return QStyle::SP_MessageBoxCritical;
+    case vbQuestion: return QStyle::SP_MessageBoxQuestion;
+    case vbExclamation: return QStyle::SP_MessageBoxWarning;
+    case vbInformation: return QStyle::SP_MessageBoxInformation;
+    default: return std::nullopt;
     }
 }
 
@@ -106,6 +119,22 @@ constexpr QChar kBreak(0x200B);
 constexpr qsizetype kLongRun = 20;
 constexpr qsizetype kLongName = 40;
 
+const QRegularExpression& LongRun() {
+    static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(kLongRun));
+    return longRun;
+}
+
+// Each character of name as the user sees it (a letter with its accents, an
+// emoji of several code points) followed by a break: a break inside one would
+// draw its pieces apart, or as marks of broken text.
+QString BreakableEverywhere(const QString& name) {
+    QString breakable;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    for (qsizetype from = 0, to = characters.toNextBoundary(); to >= 0; from = to, to = characters.toNextBoundary())
+        breakable.append(QStringView(name).sliced(from, to - from)).append(kBreak);
+    return breakable;
+}
+
 // A long run of text without blanks, such as a path, breakable after each
 // separator and, in a name still too long, after each character: the box's
 // label wraps only at blanks, and cuts the rest at its right edge.
@@ -115,21 +144,16 @@ QString BreakableRun(const QString& run) {
     for (QRegularExpressionMatchIterator it = parts.globalMatch(run); it.hasNext();) {
         const QString part = it.next().captured();
         if (part.isEmpty()) continue;
-        if (part.size() < kLongName) {
-            breakable += part + kBreak;
-            continue;
-        }
-        for (const QChar c : part) breakable.append(c).append(kBreak);
+        breakable += part.size() < kLongName ? part + kBreak : BreakableEverywhere(part);
     }
     return breakable;
 }
 
 // The message with its long runs breakable, so that a path of a long name wraps within the box.
 QString WrappableMessage(const QString& text) {
-    static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(kLongRun));
     QString wrappable;
     qsizetype from = 0;
-    for (QRegularExpressionMatchIterator it = longRun.globalMatch(text); it.hasNext();) {
+    for (QRegularExpressionMatchIterator it = LongRun().globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         wrappable += text.mid(from, match.capturedStart() - from) + BreakableRun(match.captured());
         from = match.capturedEnd();
@@ -137,35 +161,190 @@ QString WrappableMessage(const QString& text) {
     return wrappable + text.mid(from);
 }
 
-// A message box that wraps a long path within itself. Text selected in it and
-// copied (Ctrl+C, or the selection a middle click pastes) goes out as the
-// message has it, without the breaks: a path pasted elsewhere must name the file.
-class WrappingMessageBox : public QMessageBox {
-public:
-    WrappingMessageBox(const DialogRequest& request, QWidget* parent)
-        : QMessageBox(IconOf(request.style), request.title, WrappableMessage(request.text), NoButton, parent) {
-        const QString shown = QString(request.text).remove(QLatin1Char('\r'));
-        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [shown](QClipboard::Mode mode) {
-            QClipboard& clipboard = *QGuiApplication::clipboard();
-            const QString copied = clipboard.text(mode);
-            if (!copied.contains(kBreak)) return;
-            const QString plain = QString(copied).remove(kBreak);
-            if (shown.contains(plain)) clipboard.setText(plain, mode);
-        });
-    }
+// A message as a box too small for it shows it: the long runs (the files it
+// names) scroll, and the text before them and after them (the reason) stays.
+struct MessageParts {
+    QString head;
+    QString runs;
+    QString tail;
 };
 
+std::optional<MessageParts> AroundLongRuns(const QString& text) {
+    QRegularExpressionMatchIterator it = LongRun().globalMatch(text);
+    if (!it.hasNext()) return std::nullopt;
+    const qsizetype first = it.peekNext().capturedStart();
+    qsizetype last = first;
+    while (it.hasNext()) last = it.next().capturedEnd();
+    return MessageParts{text.first(first).trimmed(), text.sliced(first, last - first), text.sliced(last).trimmed()};
+}
+
+QLabel* MessageLabel(const QString& name) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+// A message box that wraps a long path within itself and never outgrows the
+// screen: it widens as far as the screen lets it before its message scrolls,
+// and then only the long runs scroll, while the text before and after them
+// stays in sight with the buttons. Text selected in it and copied (Ctrl+C, or
+// the selection a middle click pastes) goes out as the message has it, without
+// the breaks: a path pasted elsewhere must name the file.
+class MessageWindow : public QDialog {
+public:
+    MessageWindow(const DialogRequest& request, QWidget* parent);
+    // The button pressed; the answer of closing the box when none was.
+    int Pressed() const { return pressed_; }
+
+private:
+    void AddButtons(int style);
+    void FitToScreen();
+    // Shows the head and the tail of the message in sight and its runs in a
+    // scrolling room, all in a column of width by height; false when that
+    // would leave the runs too little room, and the whole message scrolls.
+    bool ShowApart(const MessageParts& parts, int width, int height);
+
+    QString text_;
+    QLabel* icon_;
+    QLabel* head_;
+    QScrollArea* scroll_;
+    QLabel* runs_;
+    QLabel* tail_;
+    QVBoxLayout* message_;
+    QDialogButtonBox* buttons_;
+    int pressed_;
+};
+
+MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
+    : QDialog(parent),
+      text_(QString(request.text).remove(QLatin1Char('\r'))),
+      icon_(new QLabel),
+      head_(MessageLabel(QStringLiteral("messageHead"))),
+      scroll_(new QScrollArea),
+      runs_(MessageLabel(QStringLiteral("message"))),
+      tail_(MessageLabel(QStringLiteral("messageTail"))),
+      message_(new QVBoxLayout),
+      buttons_(new QDialogButtonBox),
+      pressed_(CloseResult(request.style)) {
+    setWindowTitle(request.title);
+    if (const std::optional<QStyle::StandardPixmap> icon = IconOf(request.style)) {
+        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        icon_->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(QSize(size, size), devicePixelRatio()));
+    }
+    runs_->setText(WrappableMessage(text_));
+    scroll_->setWidget(runs_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll_->viewport()->setAutoFillBackground(false);
+    runs_->setAutoFillBackground(false);
+    head_->hide();
+    tail_->hide();
+    message_->addWidget(head_);
+    message_->addWidget(scroll_);
+    message_->addWidget(tail_);
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon_, 0, Qt::AlignTop);
+    row->addLayout(message_, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    AddButtons(request.style);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [shown = text_](QClipboard::Mode mode) {
+        QClipboard& clipboard = *QGuiApplication::clipboard();
+        const QString copied = clipboard.text(mode);
+        if (!copied.contains(kBreak)) return;
+        const QString plain = QString(copied).remove(kBreak);
+        if (shown.contains(plain)) clipboard.setText(plain, mode);
+    });
+    FitToScreen();
+}
+
+void MessageWindow::AddButtons(int style) {
+    const QList<ButtonSpec> buttons = ButtonsOf(style);
+    for (const ButtonSpec& spec : buttons) buttons_->addButton(spec.button);
+    const int defaultIndex = (style >> 8) & 3;
+    if (defaultIndex < buttons.size()) {
+        QPushButton* chosen = buttons_->button(buttons[defaultIndex].button);
+        chosen->setDefault(true);
+        chosen->setFocus();
+    }
+    connect(buttons_, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* clicked) {
+        for (const ButtonSpec& spec : buttons)
+            if (buttons_->standardButton(clicked) == spec.button) pressed_ = spec.result;
+        accept();
+    });
+}
+
+void MessageWindow::FitToScreen() {
+    ensurePolished();
+    const QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    // What the window manager's frame may take: a title bar and borders.
+    const int line = fontMetrics().lineSpacing();
+    const QSize room = screen->availableGeometry().size() - QSize(line, 3 * line);
+    // The box around its message: margins, the icon's column and the buttons.
+    scroll_->setFixedSize(0, 0);
+    const QMargins margins = layout()->contentsMargins();
+    const int widthAround = margins.left() + margins.right() + layout()->itemAt(0)->sizeHint().width();
+    const int heightAround = layout()->sizeHint().height() - layout()->itemAt(0)->sizeHint().height();
+    const int widest = qMax(1, room.width() - widthAround);
+    const int highest = qMax(line, room.height() - heightAround);
+    // As wide as a line of the message, up to a comfortable width; wider only
+    // where the message would not fit on the screen otherwise.
+    int width =
+        std::min({runs_->fontMetrics().size(0, runs_->text()).width(), 60 * fontMetrics().averageCharWidth(), widest});
+    if (runs_->heightForWidth(width) > highest) {
+        // The narrowest width, up to the screen's, at which it fits.
+        int narrow = width, wide = widest;
+        while (narrow < wide) {
+            const int middle = narrow + (wide - narrow) / 2;
+            if (runs_->heightForWidth(middle) > highest) narrow = middle + 1;
+            else
+                wide = middle;
+        }
+        width = wide;
+    }
+    const int height = runs_->heightForWidth(width);
+    // A scroll bar that came and went would change the width the height is for.
+    const bool fits = height <= highest;
+    scroll_->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    if (fits) {
+        scroll_->setFixedSize(width, height);
+        return;
+    }
+    const std::optional<MessageParts> parts = AroundLongRuns(text_);
+    if (!parts || !ShowApart(*parts, widest, highest)) scroll_->setFixedSize(widest, highest);
+}
+
+bool MessageWindow::ShowApart(const MessageParts& parts, int width, int height) {
+    QLabel* const inSight[] = {head_, tail_};
+    const QString texts[] = {parts.head, parts.tail};
+    int left = height;
+    for (int i = 0; i < 2; ++i) {
+        inSight[i]->setText(WrappableMessage(texts[i]));
+        if (!texts[i].isEmpty()) left -= inSight[i]->heightForWidth(width) + message_->spacing();
+    }
+    // Fewer than a few lines of the runs in sight would show too little of them.
+    if (left < 3 * fontMetrics().lineSpacing()) return false;
+    for (QLabel* label : inSight) {
+        label->setVisible(!label->text().isEmpty());
+        label->setFixedSize(width, label->heightForWidth(width));
+    }
+    runs_->setText(WrappableMessage(parts.runs));
+    scroll_->setFixedSize(width, left);
+    return true;
+}
+
 DialogAnswer ShowMessageBox(const DialogRequest& request, QWidget* parent) {
-    WrappingMessageBox box(request, parent);
-    const QList<ButtonSpec> buttons = ButtonsOf(request.style);
-    for (const ButtonSpec& spec : buttons) box.addButton(spec.button);
-    int defaultIndex = (request.style >> 8) & 3;
-    if (defaultIndex < buttons.size()) box.setDefaultButton(buttons[defaultIndex].button);
+    MessageWindow box(request, parent);
     box.exec();
     DialogAnswer answer;
-    answer.button = CloseResult(request.style);
-    for (const ButtonSpec& spec : buttons)
-        if (box.clickedButton() == box.button(spec.button)) answer.button = spec.result;
+    answer.button = box.Pressed();
     answer.accepted = answer.button != vbCancel;
     return answer;
 }

@@ -70,6 +70,14 @@ FileLockAttempt TryLockFolder(const QString& path) {
 
 void LockOpenFile(int descriptor) { Lock(descriptor, LOCK_EX); }
 
+bool KeepsNoLocks(const QString& path) {
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (descriptor < 0) return false;
+    const bool none = Lock(descriptor, LOCK_SH | LOCK_NB) == ENOLCK;
+    ::close(descriptor);
+    return none;
+}
+
 // The name is looked up again once the file is locked: another copy may have
 // deleted it meanwhile and made a new file of the name, which is not this one.
 bool DeleteUnlessLocked(const QString& path) {

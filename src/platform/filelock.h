@@ -57,6 +57,10 @@ FileLockAttempt TryLockFolder(const QString& path);
 // waiting while another holds it: a file being written says so, its writer
 // still runs. On a file system without locks nothing is locked.
 void LockOpenFile(int descriptor);
+// True when the file at path cannot be locked because its file system keeps no
+// locks: there no lock tells a file a stopped writer left from one still being
+// written.
+bool KeepsNoLocks(const QString& path);
 // Deletes the regular file at path unless someone holds the lock on it: what a
 // writer that ended without finishing left. A file nobody can lock (on a file
 // system without locks) stays. True when it was deleted.

@@ -110,6 +110,19 @@ std::optional<QString> CreateNamed(int& descriptor, const QStringList& paths) {
     return std::nullopt;
 }
 
+// Why no part can be made when every name of one is taken. Where the file
+// system keeps no locks, the parts that stopped writers left cannot be told
+// from those being written and stay: the words name them and what to do.
+QString EveryPartNameTaken(const QStringList& paths) {
+    if (std::none_of(paths.begin(), paths.end(), KeepsNoLocks)) return SystemErrorText(EEXIST);
+    return QStringLiteral(
+               "The files %1 to %2 beside it, left by earlier writes of it, are in the way. Its file system "
+               "keeps no locks, so the program cannot tell whether another copy of it is still writing "
+               "them or a write that was stopped left them. Once no copy of the program is writing this "
+               "file, delete those files and try again.")
+        .arg(QFileInfo(paths.first()).fileName(), QFileInfo(paths.last()).fileName());
+}
+
 QString CannotWrite(const QString& path, const QString& why) {
     return QStringLiteral("cannot write output: %1: %2").arg(path, why);
 }
@@ -151,7 +164,7 @@ bool OutputFile::Open(QString& why) {
         part_ = *part;
         return true;
     }
-    why = SystemErrorText(errno);
+    why = errno == EEXIST ? EveryPartNameTaken(paths) : SystemErrorText(errno);
     return false;
 }
 

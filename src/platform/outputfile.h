@@ -36,7 +36,9 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // False, with the system's reason in why, when no part can be made in the
-    // output's folder ("File exists" while nine writers write the output at once).
+    // output's folder ("File exists" while nine writers write the output at
+    // once; where the file system keeps no locks, which parts are in the way and
+    // what the user can do).
     bool Open(QString& why);
     // The same, with the reason as the tools give it ("cannot write output: PATH: why").
     bool Open(QStringList& reasons);

@@ -77,10 +77,14 @@ QString LocationFrom(const QString& folder, const QString& file) {
     return QDir::isAbsolutePath(relative) ? target : relative;
 }
 
-QString NameWithEnding(const QString& name, const QString& ending) {
+bool NameFits(const QString& name) {
     constexpr qsizetype kNameBytes = 255;  // the longest name of a file or folder
+    return QFile::encodeName(name).size() <= kNameBytes;
+}
+
+QString NameWithEnding(const QString& name, const QString& ending) {
     QString head = name;
-    while (!head.isEmpty() && QFile::encodeName(head + ending).size() > kNameBytes) {
+    while (!head.isEmpty() && !NameFits(head + ending)) {
         head.chop(1);
         if (!head.isEmpty() && head.back().isHighSurrogate()) head.chop(1);
     }

@@ -66,6 +66,9 @@ QString InReachedFolder(const QString& path);
 // absolute. A link to the file itself stays named as it is.
 QString LocationFrom(const QString& folder, const QString& file);
 
+// Whether a file's name (without its folder) is no longer than a name may be
+// (255 bytes as the file system takes it).
+bool NameFits(const QString& name);
 // The name of a file of the program's own beside the file name: name followed by
 // ending, name cut short between characters where the whole would be longer
 // than a file's name may be (255 bytes as the file system takes it).

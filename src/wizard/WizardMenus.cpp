@@ -1,7 +1,11 @@
 #include "wizard/WizardMenus.h"
 
+#include "generators/pageeditor/GeneratorRun.h"
+#include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/Module1.h"
+
+#include <algorithm>
 
 int32_t PageCountOf(const QString& indicator) {
     const qsizetype slash = indicator.indexOf('/');
@@ -12,9 +16,11 @@ int32_t PageNumberOf(const QString& pageText) { return CLng(Val(pageText.mid(pag
 
 int32_t KeyNumber(const QString& key, int from) { return CLng(Val(key.mid(from))); }
 
-QString DefaultMenuFile(const QString& movie, int listing, const QString& suffix) {
+QString DefaultMenuFile(const QString& movie, int listing, const QString& suffix, int32_t pages) {
     const QString again = listing > 1 ? '_' + QString::number(listing) : QString();
-    return GetPathOfFile(movie) + '/' + GetFileNameOfPath(movie) + again + suffix;
+    const QString longest = again + PageMenuVideo(suffix, std::max(pages, 1));
+    const QString name = NameWithEnding(GetFileNameOfPath(movie), longest).chopped(longest.size());
+    return GetPathOfFile(movie) + '/' + name + again + suffix;
 }
 
 bool EntryIsTitle(const QString& entry, const QString& titleID) {

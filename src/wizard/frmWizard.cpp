@@ -402,10 +402,7 @@ bool frmWizard::EnterFinishPage() {
         WizardPage = 2;
         picMsg->hide();
         // A stop is a failure, boxed as the generator windows box the same words; a cancel is the user's choice.
-        if (made.stopped.isEmpty())
-            MsgBox(GetMsg(kWindow, 10,
-                          QStringLiteral("Menu creation was cancelled. The menus made before it were removed again.")),
-                   vbOKOnly, QString(), this);
+        if (made.stopped.isEmpty()) MsgBox(CancelAccount(menusRemoved), vbOKOnly, QString(), this);
         else
             MsgBox(StopAccount(made.stopped, menusRemoved), vbOKOnly | vbExclamation, QString(), this);
         return false;

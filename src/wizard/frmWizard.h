@@ -222,8 +222,8 @@ private:
     // The entry of a designer's title list that is movie i's title; -1 for none.
     int EntryOfMovie(const QComboBox& titles, int i) const;
     // Movie i's default file of that menu kind, with its listing number when
-    // the movie is listed more than once.
-    QString DefaultFileOf(int i, const QString& suffix) const;
+    // the movie is listed more than once, for a menu of that many pages.
+    QString DefaultFileOf(int i, const QString& suffix, int32_t pages) const;
     QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
     void AddPageNodes(QTreeWidgetItem* parent, int32_t from, int32_t to);
     // Page nodes under parent added or removed to match the designer's page indicator.

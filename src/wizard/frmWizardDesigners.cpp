@@ -65,8 +65,8 @@ int frmWizard::EntryOfMovie(const QComboBox& titles, int i) const {
     return -1;
 }
 
-QString frmWizard::DefaultFileOf(int i, const QString& suffix) const {
-    return DefaultMenuFile(List1->item(i)->text(), TimesListed(i, i + 1), suffix);
+QString frmWizard::DefaultFileOf(int i, const QString& suffix, int32_t pages) const {
+    return DefaultMenuFile(List1->item(i)->text(), TimesListed(i, i + 1), suffix, pages);
 }
 
 QTreeWidgetItem* frmWizard::AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text) {
@@ -107,7 +107,7 @@ void frmWizard::PrepareSetupMenus() {
             designer.DrawSetupCanvas(*designer.Editor->PicCon);
         }
         // The name is made again: what the user chose with "..." goes with it.
-        SetupMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Setup.avi"));
+        SetupMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Setup.avi"), 1);
         IsSetupFileChosen[i] = false;
     }
 }
@@ -132,8 +132,9 @@ void frmWizard::PrepareChapterMenus() {
         designer.Bar->LabelEx1[2]->hide();
         QTreeWidgetItem* title =
             AddTreeNode(TreeView1->topLevelItem(1), QStringLiteral("k") + QString::number(i), movie);
-        AddPageNodes(title, 1, PageCountOf(designer.Label8->Caption()));
-        ChapterMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Chapter.avi"));
+        const int32_t pages = PageCountOf(designer.Label8->Caption());
+        AddPageNodes(title, 1, pages);
+        ChapterMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Chapter.avi"), pages);
         IsChapterFileChosen[i] = false;
         designer.Label1->SetCaption(lblSelectChapterFor->text() + ' ' + movie);
     }
@@ -153,8 +154,9 @@ void frmWizard::PrepareTitleMenu() {
     designer.LoadImages();
     designer.Bar->LabelEx1[2]->hide();
     designer.Label7->hide();
-    AddPageNodes(TreeView1->topLevelItem(0), 1, PageCountOf(designer.Label8->Caption()));
-    TitleMenuFile = DefaultFileOf(0, QStringLiteral("_Title.avi"));
+    const int32_t pages = PageCountOf(designer.Label8->Caption());
+    AddPageNodes(TreeView1->topLevelItem(0), 1, pages);
+    TitleMenuFile = DefaultFileOf(0, QStringLiteral("_Title.avi"), pages);
     IsTitleFileChosen = false;
 }
 

@@ -5,6 +5,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "options/ToolPathDialog.h"
 
 #include <iostream>
 #include <QAction>
@@ -288,6 +289,55 @@ TEST_F(CreateDivXTest, AProjectInAFolderNamedWithABackslashBuildsFromThere) {
     EXPECT_EQ(QDir(AppPath() + "/d/back").entryList(QDir::Files), QStringList());
 }
 
+// A DivX file's name longer than a name may be (255 bytes) is refused before
+// anything is built: at the start for the project's name, as it would be
+// numbered; right after the save dialog for a name chosen there.
+TEST_F(CreateDivXTest, AnOutputNameLongerThanANameMayBeIsRefusedBeforeAnythingIsBuilt) {
+    OpenBuildProject();
+    Settings().checkFirst = false;
+    const QString p = AppPath() + "/";
+    const QString fits(250, 'y');  // "<fits>.divx" is 255 bytes
+    WriteTestFile(p + fits + ".divx", "an earlier build");
+    const QString twoByte(126, QChar(0x0119));
+    const QString hint = "\r\nSave the project under a shorter name.";
+    const struct {
+        const char* what;
+        QString project;
+        QString chosen;  // in the save dialog, when not empty
+        QString output;
+        QStringList runs;
+    } cases[] = {
+        {"a project name of 255 bytes", p + QString(251, 'x') + ".xml", "", p + QString(251, 'x') + ".divx", {}},
+        {"a name that fits until it is numbered", p + fits + ".xml", "", p + fits + "_1.divx", {}},
+        {"131 letters of two bytes", p + twoByte + ".xml", "", p + twoByte + ".divx", {}},
+        {"a name chosen in the save dialog",
+         p + "disc.xml",
+         p + QString(252, 'z') + ".divx",
+         p + QString(252, 'z') + ".divx",
+         {Work("DoOverlays.bat")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Shared().ProjectPath = c.project;
+        Settings().NewDivXSaveToFolder = c.chosen.isEmpty() ? "1" : "2";
+        if (!c.chosen.isEmpty()) {
+            DialogAnswer chosen;
+            chosen.accepted = true;
+            chosen.files = {c.chosen};
+            Dialogs().Expect(DialogKind::SaveFile, QString(), chosen);
+        }
+        const QString told = "The DivX file was not created.\r\nThe DivX file cannot take this name: " + c.output +
+                             "\r\nFile name too long" + (c.chosen.isEmpty() ? hint : QString());
+        Dialogs().ExpectMessage(told);
+        runs.clear();
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_EQ(runs, c.runs);
+        if (c.runs.isEmpty()) { EXPECT_TRUE(WorkFiles().isEmpty()) << "nothing written"; }
+    }
+}
+
 TEST_F(CreateDivXTest, FrameValuesThatAreNotWholeNumbersStopTheBuildAtItsFirstStep) {
     const struct {
         const char* from;
@@ -314,13 +364,27 @@ TEST_F(CreateDivXTest, FrameValuesThatAreNotWholeNumbersStopTheBuildAtItsFirstSt
 }
 
 TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
-    QByteArray xml = BuildProject();
-    xml.replace(R"(Position='0 0 0 0')", R"(Position='0 0 0')");
-    OpenBuildProject(xml);
-    Dialogs().ExpectMessage("does not hold four numbers");
-    mnuCreateDivX_Click(*form);
-    EXPECT_FALSE(FileExists(Work("project.xml")));
-    EXPECT_TRUE(runs.isEmpty());
+    const struct {
+        const char* from;
+        const char* to;
+        QString told;
+    } cases[] = {
+        {"Position='0 0 0 0'", "Position='0 0 0'", "does not hold four numbers"},
+        {R"(menus\menu1.avi)", R"(menus\gone.jpg)",
+         "The DivX file was not created.\r\nThe frame size of the background of menu 10 cannot be read from " +
+             AppPath() + "/menus/gone.jpg: No such file or directory"},
+    };
+    Settings().checkFirst = false;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.to);
+        QByteArray xml = BuildProject();
+        OpenBuildProject(xml.replace(test.from, test.to));
+        Dialogs().ExpectMessage(test.told);
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_FALSE(FileExists(Work("project.xml")));
+        EXPECT_TRUE(runs.isEmpty());
+    }
 }
 
 // A menu's background picture of which no menu video can be made ends the
@@ -342,7 +406,8 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     } cases[] = {
         {"an encoder that fails", true, "An error occurred whilst creating the AVI: cli.exe stopped"},
         {"a picture that is gone", false,
-         "An error occurred whilst creating the AVI: Can not read the picture " + picture + ": "},
+         "An error occurred whilst creating the AVI: Can not read the picture " + picture +
+             ": No such file or directory"},
     };
     runAnswer.error = "cli.exe stopped";
     runAnswer.ok = false;
@@ -362,6 +427,31 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
         EXPECT_FALSE(FileExists(Work("project.xml")));
         EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\sky.jpg)");
     }
+}
+
+// Cancel where the encoder of a picture's menu video is asked for ends the
+// build as a cancel, told once.
+TEST_F(CreateDivXTest, CancellingTheEncodersLocationCancelsTheBuild) {
+    ASSERT_TRUE(QDir().mkpath(AppPath() + "/pics"));
+    ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200)));
+    QByteArray xml = BuildProject();
+    xml.replace(R"(menus\menu2.avi)", R"(pics\sky.jpg)");
+    OpenBuildProject(xml);
+    Settings().checkFirst = false;
+    Settings().MethodForPicToMenu = 1;
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = AppPath() + "/gone/cli.exe";
+    Dialogs().ExpectWindow("frmCliPath",
+                           [](QDialog& dialog) { static_cast<ToolPathDialog&>(dialog).CancelButton->click(); });
+    Dialogs().ExpectMessage("Create DivX was cancelled.");
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    ASSERT_EQ(Dialogs().Shown().size(), 2) << "the encoder's dialog, then one box";
+    EXPECT_EQ(Dialogs().Shown().last().text, "Create DivX was cancelled.");
+    EXPECT_EQ(Dialogs().Shown().last().style, vbOKOnly);
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_FALSE(FileExists(Work("project.xml")));
+    EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\sky.jpg)");
 }
 
 TEST_F(CreateDivXTest, TheMenuItemF12AndTheToolbarButtonRunTheBuild) {

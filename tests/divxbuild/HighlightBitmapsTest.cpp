@@ -189,16 +189,21 @@ TEST_F(HighlightBitmapsTest, TracksThatLeadToNoButtonArePassedOver) {
     EXPECT_EQ(Bitmaps(), QStringList{kMenu1Bitmap0});
 }
 
+// A background that cannot be read is named with the system's reason or what is wrong with the file.
 TEST_F(HighlightBitmapsTest, InputThatCannotBeDrawnStopsTheBuildNamingIt) {
-    ASSERT_TRUE(MakePictureFixture(AppPath() + "/broken.jpg", 8, 8, qRgb(0, 0, 0)));
     WriteTestFile(AppPath() + "/broken.jpg", "not a picture");
+    WriteTestFile(AppPath() + "/text.avi", "not a movie either");
+    const QString unread = "background of menu 10 cannot be read from " + AppPath();
     const struct {
         QByteArray xml;
         QStringList messages;
     } cases[] = {
         {OneButtonProject("8 8 20 12", "", "menus\\gone.avi"),
-         {"Error geting info for file", "background of menu 10 cannot be read from " + AppPath() + "/menus/gone.avi"}},
-        {OneButtonProject("8 8 20 12", "", "broken.jpg"), {"background of menu 10 cannot be read from"}},
+         {"Error geting info for file", unread + "/menus/gone.avi: No such file or directory"}},
+        {OneButtonProject("8 8 20 12", "", "text.avi"),
+         {"Error geting info for file", unread + "/text.avi: not an AVI file"}},
+        {OneButtonProject("8 8 20 12", "", "gone.jpg"), {unread + "/gone.jpg: No such file or directory"}},
+        {OneButtonProject("8 8 20 12", "", "broken.jpg"), {unread + "/broken.jpg: Unsupported image format"}},
         {OneButtonProject("8 8 20 12", "<Orvelline Shape='*Rect' Position='6 6 -12'/>"),
          {"Position \"6 6 -12\" of button 20 of menu 10 does not hold four numbers"}},
         {QByteArray(OneButtonProject("8 8 20 12", "")).replace(R"(rectID="21")", R"(rectID="77")"),

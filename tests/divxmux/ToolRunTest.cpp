@@ -478,7 +478,8 @@ TEST_F(MuxerRun, AnOutputFolderThatCannotBeWrittenSendsTheReasonsToTheErrorOutpu
 
 // A log the disk refuses is told on the error output with the system's reason:
 // a read-only disk refuses it at once, a full one only as the few bytes of the
-// log are closed.
+// log are closed. The failed run leaves no empty log, which would read as
+// success, also where an earlier run that succeeded left one on the full disk.
 TEST_F(MuxerRun, ALogTheDiskRefusesIsToldWithTheSystemsReason) {
     const QString disk = root_ + "/disk", output = disk + "/x.divx";
     ASSERT_TRUE(QDir(root_).mkpath("disk"));
@@ -486,14 +487,17 @@ TEST_F(MuxerRun, ALogTheDiskRefusesIsToldWithTheSystemsReason) {
         const QString reason = full ? "No space left on device" : "Read-only file system";
         SCOPED_TRACE(reason.toStdString());
         const std::optional<bool> told = InSmallFileSystem(disk, [&] {
-            if (full) FillFileSystem(disk);
-            else if (!RemountReadOnly(disk))
+            if (full) {
+                WriteTestFile(LogPathFor(output), "");
+                FillFileSystem(disk);
+            } else if (!RemountReadOnly(disk))
                 return false;
             const MuxRun run = RunMuxer({"-v", Menus("menu2.avi"), "-o", output}, Tmp(""));
             const QString logRefused = "cannot write the log " + LogPathFor(output) + ": " + reason + "\n";
             EXPECT_TRUE(run.errors.endsWith(logRefused)) << run.errors.toStdString();
+            EXPECT_EQ(LogLines(output), QStringList{"<no log>"});
             return run.exitCode == 1 && run.errors.startsWith("cannot write output: " + output + ": " + reason) &&
-                   run.errors.endsWith(logRefused);
+                   run.errors.endsWith(logRefused) && LogLines(output) == QStringList{"<no log>"};
         });
         EXPECT_NE(told, std::optional(false));
         if (!told) std::cout << "[  SKIPPED ] no file system of a test's own can be made here\n";

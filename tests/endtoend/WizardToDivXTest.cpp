@@ -217,7 +217,7 @@ TEST_F(WizardToDivXTest, ACreateCancelledAndMadeAgainBuildsOneLinkedSet) {
     const QString question = "The file name for setup menu b.avi_Setup.avi exist. Replace it?";
     Dialogs().ExpectMessage(question, vbNo);
     Dialogs().Expect(DialogKind::SaveFile, QString(), DialogAnswer());
-    Dialogs().ExpectMessage("Menu creation was cancelled. The menus made before it were removed again.");
+    Dialogs().ExpectMessage("Menu creation was cancelled.\r\nThe menus made before it were removed again.");
     Dialogs().ExpectMessage(question, vbYes);
     Dialogs().ExpectMessage("Menu creation finished");
     form->Item("mnuNewWizard")->trigger();

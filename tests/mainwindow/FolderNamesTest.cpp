@@ -4,6 +4,7 @@
 // location a project file could not read back is refused at once with a message
 // naming the character.
 
+#include "mainwindow/AutoSave.h"
 #include "mainwindow/NewProject.h"
 #include "media/AddTitle.h"
 #include "project/MediaSources.h"
@@ -154,7 +155,7 @@ TEST_F(FolderNamesTest, ACopyOfAProjectInAFolderNamedWithABackslashIsTakenBackAf
     const std::unique_ptr<QProcess> killed = StartSecondCopy();
     ASSERT_TRUE(OutputCame(*killed, "ready\n"));
     ::kill(pid_t(killed->processId()), SIGKILL);
-    ASSERT_TRUE(killed->waitForFinished(-1));
+    ASSERT_TRUE(killed->waitForFinished(kProcessWaitMs));
     const QStringList copies = Copies();
     ASSERT_EQ(copies.size(), 1);
 
@@ -163,7 +164,7 @@ TEST_F(FolderNamesTest, ACopyOfAProjectInAFolderNamedWithABackslashIsTakenBackAf
     Dialogs().VerifyAllShown();
     OpenFile(*next, InFolder(copies.first()));
     EXPECT_EQ(MenuName(), "Copied");
-    EXPECT_EQ(Settings().LastFolderUsed, project) << "its Save starts where the user keeps the project";
+    EXPECT_EQ(ProjectOfWorkTakenBack(), project) << "its Save starts where the user keeps the project";
     EXPECT_EQ(StoredMovie(), movie);
 }
 

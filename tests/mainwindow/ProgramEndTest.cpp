@@ -493,23 +493,25 @@ TEST_F(ProgramEndTest, TheSessionsEndAsksAsExitDoes) {
     }
 }
 
-// The copies a start names: those of ended runs' lists and those no list names
-// (an earlier version kept none), each once, not a living run's, not one its
-// run was killed before writing. The run holds them: a start while it lives
-// names none of them, nor does its end by the session; its user's Exit deletes
-// them all, the one opened and the one whose work was saved among them.
+// The copies a start names: those of ended runs' lists, each once, not a
+// living run's, not one its run was killed before writing, and no file that no
+// list names. The run holds them: a start while it lives names none of them,
+// nor does its end by the session; its user's Exit deletes them all, the one
+// opened and the one whose work was saved among them, and leaves the files no
+// list names.
 TEST_F(ProgramEndTest, ACopyOfAnEndedRunStaysUntilTheExitOfARunThatNamedIt) {
     if (IsSecondCopy()) return;  // a start while the first copy's run lives, which names nothing
     const QString project = WriteProject("P/project.xml");
     const QString listed = "_tmpFile_1_21.02.2007_14.01.09.xml", opened = "_tmpFile_2_21.02.2007_14.02.09.xml",
-                  earlier = "_tmpFile_3_01.01.2006_10.00.00.xml", saved = "_tmpFile_1_01.01.2006_10.01.00.xml",
+                  unlisted = "_tmpFile_3_01.01.2006_10.00.00.xml", saved = "_tmpFile_1_01.01.2006_10.01.00.xml",
                   unwritten = "_tmpFile_2_21.02.2007_14.03.09.xml", livings = "_tmpFile_3_21.02.2007_14.04.09.xml";
-    for (const QString& copy : {listed, opened, earlier, saved, livings}) WriteProject(copy);
+    for (const QString& copy : {listed, opened, unlisted, saved, livings}) WriteProject(copy);
     WriteProject(unwritten, "");
     WriteProgramFile("_tmpFileList_1_1.txt", (listed + '\t' + project + '\n' + opened + '\t' + project + '\n' +
                                               unwritten + '\t' + project + "\n_tmpFile_1_gone.xml\t\n")
                                                  .toUtf8());
-    WriteProgramFile("_tmpFileList_1_2.txt", (opened + '\t' + project + '\n').toUtf8());
+    // An earlier version's list names the copies alone.
+    WriteProgramFile("_tmpFileList_1_2.txt", (opened + '\t' + project + '\n' + saved + '\n').toUtf8());
     WriteProgramFile("_tmpFileList_2_2.txt", (livings + '\t' + project + '\n').toUtf8());
     const std::unique_ptr<FileLock> livingRun = TryLockFile(InFolder("_tmpFileList_2_2.txt")).lock;
 
@@ -517,16 +519,15 @@ TEST_F(ProgramEndTest, ACopyOfAnEndedRunStaysUntilTheExitOfARunThatNamedIt) {
         Dialogs().ExpectMessage("The program did not end normally the last time.");
         auto window = Start();
         const QString told = Dialogs().Shown().last().text;
-        for (const QString& copy : {listed, opened, earlier, saved, unwritten, livings})
+        for (const QString& copy : {listed, opened, unlisted, saved, unwritten, livings})
             EXPECT_EQ(TimesNamed(told, InFolder(copy)), copies.contains(copy) ? 1 : 0)
                 << copy.toStdString() << " in " << told.toStdString();
         EXPECT_TRUE(told.contains(InFolder(listed) + "\n    a copy of " + project + "\n")) << told.toStdString();
-        EXPECT_TRUE(told.contains(InFolder(earlier) + "\n" + InFolder(saved) + "\n") ||
-                    told.contains(InFolder(saved) + "\n" + InFolder(earlier) + "\n"))
-            << "no project told for those no list names: " << told.toStdString();
+        EXPECT_FALSE(told.contains(InFolder(saved) + "\n    a copy of"))
+            << "no project told where no list told one: " << told.toStdString();
         return window;
     };
-    const QStringList named = {listed, opened, earlier, saved};
+    const QStringList named = {listed, opened, saved};
     auto first = startNaming(named);
     ExpectPassed(*StartSecondCopy());
     // The session ends it: they are named again.
@@ -543,7 +544,7 @@ TEST_F(ProgramEndTest, ACopyOfAnEndedRunStaysUntilTheExitOfARunThatNamedIt) {
     Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
     EXPECT_TRUE(second->close());
     QStringList left = QDir(TestProgramFolder()).entryList({"_tmp*"}, QDir::Files),
-                kept = {livings, "_tmpFileList_2_2.txt"};
+                kept = {livings, "_tmpFileList_2_2.txt", unlisted};
     left.sort();
     kept.sort();
     EXPECT_EQ(left, kept);
@@ -568,7 +569,7 @@ TEST_F(ProgramEndTest, ACopyTakenBackIsTheUsersWorkAndTheNextStartNamesNothing) 
         const std::unique_ptr<QProcess> killed = StartSecondCopy();
         WaitUntilReady(*killed);
         ::kill(pid_t(killed->processId()), SIGKILL);
-        ASSERT_TRUE(killed->waitForFinished(-1));
+        ASSERT_TRUE(killed->waitForFinished(kProcessWaitMs));
         const QStringList left = Copies();
         ASSERT_EQ(left.size(), 1);
         const QString copy = InFolder(left.first());
@@ -676,7 +677,8 @@ TEST_F(ProgramEndTest, ACopyAnotherRunDeletesLeavesItsWorkWithTheRunThatTookItBa
 }
 
 // A save under the name of one of the program's copies is refused: the program
-// deletes them. The project keeps its unsaved work and the copy stays as it was.
+// deletes them. So is a save through a link to the program folder, or to the
+// copy itself. The project keeps its unsaved work and the copy stays as it was.
 TEST_F(ProgramEndTest, NoSaveTakesTheNameOfACopy) {
     const QString project = WriteProject("project.xml");
     OpenFile(*form, project);
@@ -687,7 +689,8 @@ TEST_F(ProgramEndTest, NoSaveTakesTheNameOfACopy) {
     const QByteArray copied = ReadTestFile(copy);
     QDir().mkpath(InFolder("link"));
     ASSERT_TRUE(QFile::link(TestProgramFolder(), InFolder("link/folder")));
-    for (const QString& name : {copy, InFolder("link/folder/_TMPFILE_9_mine.XML")}) {
+    ASSERT_TRUE(QFile::link(copy, InFolder("link/mine.xml")));
+    for (const QString& name : {copy, InFolder("link/folder/" + Copies().value(0)), InFolder("link/mine.xml")}) {
         SCOPED_TRACE(name.toStdString());
         ExpectFileDialog(DialogKind::SaveFile, name);
         Dialogs().ExpectMessage(
@@ -700,7 +703,62 @@ TEST_F(ProgramEndTest, NoSaveTakesTheNameOfACopy) {
         EXPECT_EQ(Shared().ProjectPath, project);
     }
     EXPECT_EQ(ReadTestFile(copy), copied);
-    EXPECT_FALSE(QFileInfo::exists(InFolder("_TMPFILE_9_mine.XML")));
+}
+
+// A file of the program folder that no run's list names is the user's, whatever
+// its name: no start names it, it opens as the project it is, a save writes it,
+// and no Exit deletes it.
+TEST_F(ProgramEndTest, AFileNoListNamesIsTheUsers) {
+    for (const char* name : {"_tmpFile_mine.xml", "_tmpFile_1_21.02.2007_14.01.09.xml"}) {
+        SCOPED_TRACE(name);
+        const QString mine = WriteProject(name);
+        auto run = Start();  // a message would fail the test
+        OpenFile(*run, mine);
+        EXPECT_FALSE(Shared().ProjectUntitled);
+        EXPECT_EQ(run->RecentFiles().value(0), mine);
+        ChangeMenuName("Mine");
+        ASSERT_TRUE(SaveFile(*run, false, false, QString()));
+        EXPECT_TRUE(run->close());
+        ResetAutoSave();
+        Start()->close();
+        EXPECT_TRUE(ReadTestFile(mine).contains("menuName=\"Mine\""));
+    }
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(Dialogs().Shown().isEmpty()) << Dialogs().Shown().value(0).text.toStdString();
+}
+
+// Work taken back from a copy, changed and ended again without its Exit: its
+// copy is a copy of the project the first copy was of, and its Save starts
+// where that project is kept. Opening a copy leaves the folder where the other
+// file dialogs start as it was.
+TEST_F(ProgramEndTest, ACopyOfWorkTakenBackIsACopyOfItsProject) {
+    const QString project = WriteProject("P/project.xml");
+    const QString first = WriteProject("_tmpFile_1_21.02.2007_14.01.09.xml");
+    WriteProgramFile("_tmpFileList_1_1.txt", ("_tmpFile_1_21.02.2007_14.01.09.xml\t" + project + '\n').toUtf8());
+    Dialogs().ExpectMessage(first + "\n    a copy of " + project);
+    auto taking = Start();
+    const QString movies = InFolder("movies/");
+    Settings().LastFolderUsed = movies;
+    ExpectFileDialog(DialogKind::OpenFile, first);
+    taking->Item("mnuOpen")->trigger();
+    EXPECT_TRUE(Shared().ProjectUntitled);
+    EXPECT_EQ(Settings().LastFolderUsed, movies);
+    ChangeMenuName("Taken back");
+    Settings().AutoSaveMin = 1;
+    tmrAutoSave_Timer(*taking, At(2));
+    const QString taken = CopyHolding("Taken back", Copies());
+    ASSERT_FALSE(taken.isEmpty());
+    const QString second = InFolder(taken);
+    ResetAutoSave();  // the run ends as a kill ends it
+    Shared().FileChanged = false;
+
+    Dialogs().ExpectMessage(second + "\n    a copy of " + project + "\n");
+    auto next = Start();
+    OpenFile(*next, second);
+    ExpectFileDialog(DialogKind::SaveFile, InFolder("P/kept.xml"));
+    ASSERT_TRUE(SaveFile(*next, false, false, QString()));
+    EXPECT_EQ(Dialogs().Shown().last().initDir, GetPathOfFile(project));
+    EXPECT_TRUE(ReadTestFile(InFolder("P/kept.xml")).contains("menuName=\"Taken back\""));
 }
 
 // The path of a project may hold a line break: its copy's list line names that
@@ -727,7 +785,7 @@ TEST_F(ProgramEndTest, AListLineNamesNoFileButACopyOfTheProgram) {
     const std::unique_ptr<QProcess> killed = StartSecondCopy();
     WaitUntilReady(*killed);
     ::kill(pid_t(killed->processId()), SIGKILL);
-    ASSERT_TRUE(killed->waitForFinished(-1));
+    ASSERT_TRUE(killed->waitForFinished(kProcessWaitMs));
     const QStringList copies = Copies();
     ASSERT_EQ(copies.size(), 1);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <csignal>
 #include <iostream>
+#include <iterator>
 #include <QCoreApplication>
 #include <string>
 #include <vector>
@@ -17,20 +18,43 @@ bool HandledByDefault(int signal) {
     return action.sa_handler == SIG_DFL;
 }
 
+// While it lives, the signals that end the program are at their defaults, as a
+// user's shell starts a program (a script's background job starts with SIGINT
+// ignored); then as they were.
+class EndSignalsAtDefault {
+public:
+    EndSignalsAtDefault() {
+        for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+            struct sigaction byDefault {};
+            byDefault.sa_handler = SIG_DFL;
+            sigaction(kEndSignals[i], &byDefault, &earlier_[i]);
+        }
+    }
+    ~EndSignalsAtDefault() {
+        for (size_t i = 0; i < std::size(kEndSignals); ++i) sigaction(kEndSignals[i], &earlier_[i], nullptr);
+    }
+    EndSignalsAtDefault(const EndSignalsAtDefault&) = delete;
+    EndSignalsAtDefault& operator=(const EndSignalsAtDefault&) = delete;
+
+private:
+    struct sigaction earlier_[std::size(kEndSignals)]{};
+};
+
 }  // namespace
 
 // The signals arrive from the event loop, never inside the handler, and the
 // process goes on; afterwards they end the process as before.
 TEST(EndSignals, ArriveFromTheEventLoop) {
+    const EndSignalsAtDefault asFromAShell;
     std::vector<int> received;
     {
         const EndSignals ends([&received](int signal) { received.push_back(signal); });
-        for (const int signal : {SIGTERM, SIGHUP, SIGINT}) ASSERT_EQ(std::raise(signal), 0);
+        for (const int signal : kEndSignals) ASSERT_EQ(std::raise(signal), 0);
         EXPECT_TRUE(received.empty()) << "called inside the handler";
         QCoreApplication::processEvents();
-        EXPECT_EQ(received, (std::vector<int>{SIGTERM, SIGHUP, SIGINT}));
+        EXPECT_EQ(received, std::vector<int>(std::begin(kEndSignals), std::end(kEndSignals)));
     }
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) EXPECT_TRUE(HandledByDefault(signal)) << signal;
+    for (const int signal : kEndSignals) EXPECT_TRUE(HandledByDefault(signal)) << signal;
 }
 
 // Started with hang-up ignored (nohup), the program keeps ignoring it.

@@ -103,3 +103,46 @@ TEST(OutputFile, APartASweepTookBeforeItsLockIsMadeAgain) {
     EXPECT_EQ(ReadTestFile(file), "replaced");
     EXPECT_EQ(FilesIn(AppPath()), QStringList{"project.xml"});
 }
+
+// Where the file system keeps no locks (a lock is refused with ENOLCK) and
+// makes no unnamed file, the part a killed write left cannot be told from a
+// living writer's, and stays. Once nine killed writes have taken every name a
+// part can bear, a write is refused with words that name those parts and what
+// the user can do; done as they say, the file is written.
+TEST(OutputFile, WhereNoLocksAreKeptARefusalNamesThePartsInTheWayAndWhatToDo) {
+    const QString file = WriteProgramFile("project.xml", "earlier");
+    const auto WithoutLocks = [](const std::function<bool()>& write) {
+        const int status = StatusOfChild([&] {
+            if (file_faults::InstallUnnamedFilesRefusal(SECCOMP_RET_ERRNO | ENOLCK, 0) != 0) return 77;
+            return write() ? 0 : 1;
+        });
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    for (int write = 1; write <= 9; ++write) {
+        const int killed = WithoutLocks([&] {
+            StopAtRename(SECCOMP_RET_KILL_PROCESS);
+            return bool(Replace(file, "killed as it took the file's name"));
+        });
+        if (killed == 77) GTEST_SKIP() << "no process can be kept from its locks here";
+        ASSERT_EQ(killed, -1);
+        ASSERT_EQ(FilesIn(AppPath()).size(), write + 1) << "the killed writes' parts stay";
+    }
+    const QStringList inTheWay = FilesIn(AppPath()).filter(".orvelline.");
+    EXPECT_EQ(WithoutLocks([&] {
+                  const FileWriteResult refused = Replace(file, "refused");
+                  std::cout << refused.failure.toStdString() << std::endl;
+                  return !refused &&
+                         refused.failure.contains(
+                             "project.xml.orvelline.1.part to "
+                             "project.xml.orvelline.9.part") &&
+                         refused.failure.contains("keeps no locks") &&
+                         refused.failure.contains("delete those files and try again");
+              }),
+              0);
+    EXPECT_EQ(ReadTestFile(file), "earlier");
+
+    for (const QString& part : inTheWay) QFile::remove(AppPath() + "/" + part);
+    EXPECT_EQ(WithoutLocks([&] { return bool(Replace(file, "written")); }), 0);
+    EXPECT_EQ(ReadTestFile(file), "written");
+    EXPECT_EQ(FilesIn(AppPath()), QStringList{"project.xml"});
+}

@@ -59,11 +59,13 @@ private:
 
 // The program that process starts next starts as from a user's shell: with
 // SIGXFSZ at its default (not as this test process has it), which ends a program
-// that does not take the file-size limit as a write error itself; with a limit,
-// under "ulimit -f" of that many bytes.
+// that does not take the file-size limit as a write error itself, and the
+// signals that end a program at theirs (a test run started as a script's
+// background job has SIGINT ignored); with a limit, under "ulimit -f" of that
+// many bytes.
 inline void StartAsFromAShell(QProcess& process, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     process.setChildProcessModifier([fileSizeLimit] {
-        std::signal(SIGXFSZ, SIG_DFL);
+        for (const int signal : {SIGXFSZ, SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
         if (!fileSizeLimit) return;
         rlimit limited{};
         getrlimit(RLIMIT_FSIZE, &limited);
@@ -93,14 +95,10 @@ inline bool OwnMountNamespace() {
 
 }  // namespace file_faults
 
-// The wait status of a child process that runs body and exits with its result.
-// A child still running after two minutes (one that waits on a lock another
-// thread held at the fork) is killed, and the test fails.
-inline int StatusOfChild(const std::function<int()>& body) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(body());
-    if (child < 0) return -1;
+// The wait status of the child process once it has ended. A child still
+// running after two minutes (one that waits on a lock another thread held at
+// the fork) is killed, and the test fails.
+inline int WaitForChild(pid_t child) {
     if (const int ended = int(::syscall(SYS_pidfd_open, child, 0)); ended >= 0) {
         pollfd end{ended, POLLIN, 0};
         int ready = 0;
@@ -114,6 +112,14 @@ inline int StatusOfChild(const std::function<int()>& body) {
     int status = 0;
     if (::waitpid(child, &status, 0) != child) return -1;
     return status;
+}
+
+// The wait status of a child process that runs body and exits with its result (WaitForChild).
+inline int StatusOfChild(const std::function<int()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    return child < 0 ? -1 : WaitForChild(child);
 }
 
 // Runs body in a child process in which folder (an existing folder) is an empty
@@ -287,8 +293,8 @@ inline std::optional<bool> InChildStoppedAtItsFirstLock(const std::function<bool
         ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
     }
     if (listener >= 0) ::close(listener);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return false;
+    const int status = child < 0 ? -1 : WaitForChild(child);
+    if (status == -1 || !WIFEXITED(status)) return false;
     if (WEXITSTATUS(status) == kNoFilter) return std::nullopt;
     return WEXITSTATUS(status) == kTrue;
 }

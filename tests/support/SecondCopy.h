@@ -11,6 +11,7 @@
 #include "platform/batchrunner.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "support/FileFaults.h"
 #include "support/FinishJob.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,12 @@ inline bool IsSecondCopy() { return qEnvironmentVariableIsSet(kSharedProgramFold
 
 inline void UseFirstCopysProgramFolder() { SetAppPathForTests(qEnvironmentVariable(kSharedProgramFolder)); }
 
-// Starts the second copy. Its own temporary folders go below this program
-// folder, so they go with it also when it is killed.
+// Starts the second copy, as from a user's shell (StartAsFromAShell). Its own
+// temporary folders go below this program folder, so they go with it also when
+// it is killed.
 inline std::unique_ptr<QProcess> StartSecondCopy() {
     auto copy = std::make_unique<QProcess>();
+    StartAsFromAShell(*copy);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(kSharedProgramFolder, AppPath());
     environment.insert("TMPDIR", AppPath());

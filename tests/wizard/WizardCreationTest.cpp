@@ -14,6 +14,8 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/ProjectChecks.h"
 #include "mainwindow/ProjectFile.h"
+#include "options/ToolPathDialog.h"
+#include "platform/commandline.h"
 #include "platform/files.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
@@ -113,7 +115,7 @@ TEST_F(WizardCreationTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
     const bool changed = Shared().FileChanged;
     Dialogs().ExpectMessage("The file name for setup menu b.avi_Setup.avi exist. Replace it?", vbNo);
     AnswerSaveDialog(QString());
-    Dialogs().ExpectMessage("Menu creation was cancelled. The menus made before it were removed again.");
+    Dialogs().ExpectMessage("Menu creation was cancelled.\r\nThe menus made before it were removed again.");
     wizard.btnNext_Click();
     EXPECT_EQ(wizard.WizardPage, 2);
     EXPECT_FALSE(wizard.Picture1[2]->isHidden());
@@ -241,6 +243,50 @@ TEST_F(WizardCreationTest, AVideoNotMadeStopsTheCreateWithOneAccount) {
         for (const QString& file : {wizard.ChapterMenuFiles[0], wizard.SetupMenuFiles[0], wizard.ChapterMenuFiles[1]})
             EXPECT_FALSE(FileExists(file)) << file.toStdString();
         Settings().DonNotInvolveCliExe = true;
+    }
+}
+
+// Cancel in the dialog that asks where the encoder is: the Create is taken back
+// and told as a cancel, once, saying menus went again only when some were made.
+TEST_F(WizardCreationTest, CancellingTheEncodersLocationCancelsTheCreateOnce) {
+    frmWizard& wizard = Real();
+    const QString cli = TestProgramFolder() + "/cli.exe";
+    const struct {
+        const char* what;
+        int videosMade;  // before the encoder is gone
+        QString told;
+    } cases[] = {
+        {"at the first video", 0, "Menu creation was cancelled."},
+        {"at the second video", 1, "Menu creation was cancelled.\r\nThe menus made before it were removed again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile(cli, "an encoder");
+        Settings().DonNotInvolveCliExe = false;
+        Settings().cliPath = cli;
+        // The encoder makes its videos; after the last of them it is gone.
+        SetRunAndWaitRecorder([&, runs = 0](const QString& commandLine, WindowStyle) mutable {
+            const QStringList words = SplitCommandLine(commandLine);  // cli -i input -o output -q
+            RunResult result;
+            result.ok = QFile::rename(words.value(2), words.value(4));
+            if (++runs == c.videosMade) QFile::remove(cli);
+            return result;
+        });
+        if (c.videosMade == 0) QFile::remove(cli);
+        const int nodes = Project().Tree().Count();
+        const qsizetype shown = Dialogs().Shown().size();
+        Dialogs().ExpectWindow("frmCliPath",
+                               [](QDialog& dialog) { static_cast<ToolPathDialog&>(dialog).CancelButton->click(); });
+        Dialogs().ExpectMessage(c.told);
+        wizard.btnNext_Click();
+        SetRunAndWaitRecorder(nullptr);
+        Dialogs().VerifyAllShown();
+        ASSERT_EQ(Dialogs().Shown().size(), shown + 2) << "the encoder's dialog, then one box";
+        EXPECT_EQ(Dialogs().Shown().last().text, c.told);
+        EXPECT_EQ(Dialogs().Shown().last().style, vbOKOnly) << "no warning: the user chose it";
+        EXPECT_EQ(wizard.WizardPage, 2);
+        EXPECT_EQ(Project().Tree().Count(), nodes);
+        EXPECT_FALSE(FileExists(wizard.TitleMenuFile));
     }
 }
 

@@ -111,14 +111,16 @@ TEST_F(WizardTest, CloseOnTheFinishPageClosesTheWizard) {
     EXPECT_EQ(ControlTag(*form->lblWizard), "");
 }
 
+// Cancelled before any menu was made: the box claims no take-back.
 TEST_F(WizardTest, ACreationStoppedByACancelledDialogReturnsToThePreviewPage) {
     ListMovies({0});
     ProbedWizard& wizard = Wizard();
     wizard.creation.completed = false;
     wizard.btnNext->click();
     wizard.btnNext->click();
-    Dialogs().ExpectMessage("Menu creation was cancelled. The menus made before it were removed again.");
+    Dialogs().ExpectMessage("Menu creation was cancelled.");
     wizard.btnNext->click();
+    EXPECT_EQ(Dialogs().Shown().last().text, "Menu creation was cancelled.");
     EXPECT_EQ(wizard.WizardPage, 2);
     EXPECT_EQ(PageShown(), 2);
     EXPECT_EQ(wizard.btnNext->text(), "Create >");

@@ -62,14 +62,18 @@ protected:
     }
 
     // A Create whose question about an existing file is answered No and whose
-    // file dialog is then cancelled.
-    void CancelledCreate(const QString& existing, const QString& question) {
+    // file dialog is then cancelled; the box says whether menus made before it
+    // were taken out again.
+    void CancelledCreate(const QString& existing, const QString& question, bool menusMadeBefore) {
         WriteTestFile(existing, "old");
         Dialogs().ExpectMessage(question, vbNo);
         DialogAnswer cancel;
         Dialogs().Expect(DialogKind::SaveFile, QString(), cancel);
-        Dialogs().ExpectMessage("Menu creation was cancelled. The menus made before it were removed again.");
+        Dialogs().ExpectMessage("Menu creation was cancelled.");
         Real().btnNext->click();
+        EXPECT_EQ(Dialogs().Shown().last().text,
+                  menusMadeBefore ? "Menu creation was cancelled.\r\nThe menus made before it were removed again."
+                                  : "Menu creation was cancelled.");
     }
 
     // The name of the menu of the page at path in the tree chosen with "...".
@@ -239,9 +243,11 @@ protected:
         return faults;
     }
 
-    // The menu videos in the program folder, named after a movie.
+    // The menu videos in the program folder, named after a movie (its name cut
+    // short where the whole would not fit).
     static QStringList MenuVideos() {
-        return QDir(TestProgramFolder()).entryList({"*.avi_*"}, QDir::Files, QDir::Name);
+        return QDir(TestProgramFolder())
+            .entryList({"*.avi_*", "*_Title*.avi", "*_Chapter*.avi", "*_Setup*.avi"}, QDir::Files, QDir::Name);
     }
     // The menu videos the project's menus play.
     static QStringList VideosOfMenus() {
@@ -293,7 +299,7 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
          [&] {
              AddMovies({a, b});
              ChooseMenus(true, true, true);
-             CancelledCreate(folder + "b.avi_Setup.avi", bSetupQuestion);
+             CancelledCreate(folder + "b.avi_Setup.avi", bSetupQuestion, true);
              EXPECT_EQ(MenuMap(), "");
              EXPECT_EQ(MenuVideos(), QStringList{"b.avi_Setup.avi"});
              Dialogs().ExpectMessage(bSetupQuestion, vbYes);
@@ -306,7 +312,7 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
              ChooseMenus(true, true, true);
              Real().btnBack->click();
              Real().btnNext->click();
-             CancelledCreate(folder + "a.avi_Title.avi", "The file name for title menu a.avi_Title.avi exist.");
+             CancelledCreate(folder + "a.avi_Title.avi", "The file name for title menu a.avi_Title.avi exist.", false);
              Real().btnBack->click();
              Real().btnNext->click();
              Dialogs().ExpectMessage("The file name for title menu a.avi_Title.avi exist.", vbYes);
@@ -360,6 +366,25 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
          "a.avi_Setup.avi: AudioSelectAction, AudioSelectAction, > a.avi_Chapter.avi\n"
          "a.avi_2_Chapter.avi: plays T2C1, plays T2C2, > a.avi_Title.avi, > a.avi_2_Setup.avi\n"
          "a.avi_2_Setup.avi: AudioSelectAction, AudioSelectAction, > a.avi_2_Chapter.avi",
+         finished},
+        {"a movie of a name of 245 bytes, its chapter menu over two pages",
+         [&] {
+             AddMovies({Movie(QString(241, 'l') + ".avi", {"Audio - en", "Audio - de"})});
+             MakeChapters(0, "10");
+             ChooseMenus(true, true, true);
+             // A page title the page can hold, as the user gives it in the designer.
+             Real().ChapterDesigners[0]->Label1->SetCaption("Chapters");
+             Create();
+         },
+         // "_Title.avi" and "_Setup.avi" fit; the chapter menu's names are cut
+         // to fit its second page's, "_Chapter_2.avi".
+         "start: " + QString(241, 'l') + ".avi_Title.avi\n" + QString(241, 'l') + ".avi_Title.avi: > " +
+             QString(241, 'l') + "_Chapter.avi\n" +
+             TenChapters(QString(241, 'l') + "_Chapter", 1,
+                         ", > " + QString(241, 'l') + ".avi_Title.avi, > " + QString(241, 'l') + ".avi_Setup.avi",
+                         ", > " + QString(241, 'l') + ".avi_Title.avi") +
+             "\n" + QString(241, 'l') + ".avi_Setup.avi: AudioSelectAction, AudioSelectAction, > " + QString(241, 'l') +
+             "_Chapter.avi",
          finished},
         {"one movie three times, the same menus each",
          [&] {
@@ -469,7 +494,7 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
              ChooseMenus(true, true, true);
              Dialogs().ExpectMessage("The file name for title menu a.avi_Title.avi exist. Replace it?", vbYes);
              Dialogs().ExpectMessage("The file name for chapter menu a.avi_Chapter_2.avi exist. Replace it?", vbYes);
-             CancelledCreate(folder + "b.avi_Setup.avi", bSetupQuestion);
+             CancelledCreate(folder + "b.avi_Setup.avi", bSetupQuestion, true);
              EXPECT_EQ(ReadTestFile(folder + "a.avi_Chapter_2.avi"), "an old second page");
              EXPECT_EQ(ReadTestFile(folder + "a.avi_Title.avi"), "an old title menu");
              EXPECT_EQ(ReadTestFile(folder + "b.avi_Setup.avi"), "old");

@@ -12,6 +12,7 @@
 #include "StreamCopy.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -101,21 +102,28 @@ bool IsItsOwnLog(const QString& outputPath) { return LogPathFor(outputPath) == o
 // Writes a text into a log, appending or replacing; said on errors, with the
 // system's reason, when it cannot. A log smaller than the write buffer first
 // meets a full disk as it is closed, so the close is looked at too.
-void WriteLog(const QString& path, const QString& text, QIODevice::OpenMode mode, std::ostream& errors) {
+bool WriteLog(const QString& path, const QString& text, QIODevice::OpenMode mode, std::ostream& errors) {
     QFile file(path);
     const QByteArray bytes = text.toUtf8();
     if (file.open(mode) && file.write(bytes) == bytes.size()) {
         file.close();
-        if (file.error() == QFileDevice::NoError) return;
+        if (file.error() == QFileDevice::NoError) return true;
     }
     errors << "cannot write the log " << path.toStdString() << ": " << file.errorString().toStdString() << '\n';
+    return false;
 }
 
 void WriteLogs(const QString& outputPath, const QString& workFolder, const QStringList& reasons, std::ostream& errors) {
     const QString lines = reasons.isEmpty() ? QString() : reasons.join('\n') + '\n';
     errors << lines.toStdString();
-    if (!outputPath.isEmpty() && !IsItsOwnLog(outputPath))
-        WriteLog(LogPathFor(outputPath), lines, QIODevice::WriteOnly | QIODevice::Truncate, errors);
+    if (!outputPath.isEmpty() && !IsItsOwnLog(outputPath)) {
+        const QString log = LogPathFor(outputPath);
+        // An empty log reads as success: a failed run whose reasons the disk
+        // refused leaves none rather than the empty one it opened.
+        if (!WriteLog(log, lines, QIODevice::WriteOnly | QIODevice::Truncate, errors) && !reasons.isEmpty() &&
+            QFileInfo(log).size() == 0)
+            QFile::remove(log);
+    }
     if (reasons.isEmpty()) return;
     WriteLog(JoinPath(workFolder, QStringLiteral("divxmux.log")), lines, QIODevice::WriteOnly | QIODevice::Append,
              errors);

@@ -154,16 +154,20 @@ QString FolderRefusal(const QString& folder) {
     return refusal == 0 ? QString() : SystemErrorText(refusal);
 }
 
-// A name the encoders' command lines can carry, in a folder that takes files; else told.
-bool VideoNameUsable(const QString& video, QWidget* owner, const QString& unusable) {
-    QString reason;
+// Names the encoders' command lines can carry, each no longer than a name may
+// be, in a folder that takes files; else the first that is not is told.
+bool VideoNamesUsable(const QStringList& videos, QWidget* owner, const QString& unusable) {
+    const auto refused = [&](const QString& video, const QString& reason) {
+        Tell(unusable + video + QStringLiteral("\r\n") + reason, owner);
+        return false;
+    };
     try {
-        RequireQuotable({video});
-    } catch (const VbError& error) { reason = error.Description(); }
-    if (reason.isEmpty()) reason = FolderRefusal(GetPathOfFile(video));
-    if (reason.isEmpty()) return true;
-    Tell(unusable + video + QStringLiteral("\r\n") + reason, owner);
-    return false;
+        RequireQuotable({videos.first()});
+    } catch (const VbError& error) { return refused(videos.first(), error.Description()); }
+    for (const QString& video : videos)
+        if (!NameFits(GetFileNameOfPath(video))) return refused(video, SystemErrorText(ENAMETOOLONG));
+    const QString reason = FolderRefusal(GetPathOfFile(videos.first()));
+    return reason.isEmpty() || refused(videos.first(), reason);
 }
 
 }  // namespace
@@ -173,7 +177,7 @@ bool GeneratorRun::PrepareMenuVideoName(QWidget& window, QString& video, const Q
     if (video.isEmpty() && !AskVideoName(window, video, filter)) return false;
     const QStringList videos = MenuPageFiles(video, pages);
     video = videos.first();
-    if (!VideoNameUsable(video, &window, unusable)) return false;
+    if (!VideoNamesUsable(videos, &window, unusable)) return false;
     if (TellProjectUse(videos, &window)) return false;
     // A folder of that name is not moved either: nothing is made then.
     const QStringList stayed = FolderExists(video) ? QStringList{video} : replaced_.KeepAside(videos);
@@ -187,22 +191,30 @@ void GeneratorRun::Stop(const QString& why, QWidget& owner) {
     const bool menusRemoved = before_.Restore(pageVideos_);
     End();  // nothing tells of the run going on while its stop is told
     if (window_.StopTaker) window_.StopTaker(why, menusRemoved);
+    else if (why.isEmpty())
+        MsgBox(CancelAccount(menusRemoved), vbOKOnly, AppTitle(), &owner);
     else
         Tell(StopAccount(why, menusRemoved), &owner);
 }
 
 void GeneratorRun::StopAtVideo(const QString& video, const QString& failure, QWidget& owner) {
-    QString why = GetMsg(QStringLiteral("Module1"), 14,
-                         QStringLiteral("The menu video was not made, so the creation stopped: ")) +
-                  video;
-    if (!failure.isEmpty()) why += QStringLiteral("\r\n") + failure;
-    Stop(why, owner);
+    // The video maker says why it failed; it says nothing where the user cancelled it.
+    if (failure.isEmpty()) return Stop(QString(), owner);
+    Stop(GetMsg(QStringLiteral("Module1"), 14,
+                QStringLiteral("The menu video was not made, so the creation stopped: ")) +
+             video + QStringLiteral("\r\n") + failure,
+         owner);
 }
 
 QString StopAccount(const QString& why, bool menusRemoved) {
     if (!menusRemoved) return why;
     return why + QStringLiteral("\r\n") +
            GetMsg(QStringLiteral("Module1"), 13, QStringLiteral("The menus made before it were removed again."));
+}
+
+QString CancelAccount(bool menusRemoved) {
+    return StopAccount(GetMsg(QStringLiteral("Module1"), 16, QStringLiteral("Menu creation was cancelled.")),
+                       menusRemoved);
 }
 
 bool GeneratorRun::Attempt(const std::function<bool()>& step, const QString& failed, QWidget& owner) {

@@ -46,8 +46,8 @@ public:
 
     // The menu video's name, given or asked for with the save dialog, ending in
     // ".avi", one the encoders' command lines can carry in a folder that takes
-    // files; neither it nor the name of any of the pages' videos is a file the
-    // open project uses. The files of those names are kept aside for the run.
+    // files; neither it nor the name of any of the pages' videos is longer than
+    // a name may be or a file the open project uses. The files of those names are kept aside for the run.
     // False when there is none: cancelled silently, else told, with unusable
     // (the window's text) and the reason, with the file and what uses it, or
     // with a file that cannot be moved aside. The save dialog offers filter.
@@ -63,16 +63,17 @@ public:
     // The editor, loaded afresh when it is not loaded.
     Form2& ActionEditor();
     void UnloadActionEditor();
-    // The run stopped part way, for why: the menus it added are taken out of
-    // the project again and the pages' videos it wrote are deleted, so that no
-    // page is left with a button that leads nowhere (the files they replaced
-    // come back when the run ends), the page is put back and the panel is
-    // hidden; then why is told in owner, with a line that says so when menus
-    // were taken out (StopAccount), or handed to the window's StopTaker where a
+    // The run stopped part way, for why (empty where the user cancelled it):
+    // the menus it added are taken out of the project again and the pages'
+    // videos it wrote are deleted, so that no page is left with a button that
+    // leads nowhere (the files they replaced come back when the run ends), the
+    // page is put back and the panel is hidden; then why, or the cancel, is
+    // told in owner, with a line that says so when menus were taken out
+    // (StopAccount, CancelAccount), or handed to the window's StopTaker where a
     // caller words it itself.
     void Stop(const QString& why, QWidget& owner);
     // Stop for a page whose menu video was not made, for the video maker's
-    // failure (empty when the user chose so).
+    // failure; an empty one is the user's cancel (of the encoder's location).
     void StopAtVideo(const QString& video, const QString& failure, QWidget& owner);
     // Runs step, a part of the run that drives the main window's operations and
     // returns false when it stopped the run itself: an error one of them raises
@@ -119,6 +120,8 @@ bool TellProjectUse(const QStringList& files, QWidget* owner);
 // What a stopped Create tells: why, and a line that says so when menus made
 // before it were removed again.
 QString StopAccount(const QString& why, bool menusRemoved);
+// What a cancelled Create tells: that it was cancelled, and the same line.
+QString CancelAccount(bool menusRemoved);
 
 // The menu video made by make on a fresh new-menu dialog: true when the dialog
 // then holds that video, which AddNewMenu takes; else the dialog is unloaded

@@ -51,7 +51,8 @@ public:
 
     // Where a Create of the window that stops tells why: in a box over the
     // window, or, while a caller that words the stop itself (the wizard) has set
-    // this, to that caller, with whether menus the Create made were removed again.
+    // this, to that caller, with whether menus the Create made were removed
+    // again; why is empty where the user cancelled the Create.
     std::function<void(const QString& why, bool menusRemoved)> StopTaker;
 
     void Form_Activate();

@@ -164,10 +164,12 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     case Ending::SecondPageFails: EncodeTheFirstPageOnly(); break;
     }
     const bool completes = ending == Ending::Completes;
+    const bool cancelled = ending == Ending::EncoderPathCancelled;
     // One box, with the video maker's report: for a full disk, of the page's
-    // picture, the first file it refuses.
+    // picture, the first file it refuses. A cancel is told as one, and not as a warning.
     const QString stopped = "The menu video was not made, so the creation stopped: ";
-    if (!completes)
+    if (cancelled) Dialogs().ExpectMessage("Menu creation was cancelled.");
+    else if (!completes)
         Dialogs().ExpectMessage(fullDisk ? "\r\nAn error occurred whilst creating the AVI: Can not write file " +
                                                Folder() + "/tmp/picformenu.bmp: File too large"
                                          : stopped);
@@ -176,7 +178,13 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(Dialogs().Shown().first().overwritePrompt) << "the question asked";
     EXPECT_EQ(menu.isEmpty(), !completes);
-    if (!completes) { EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(stopped)); }
+    if (cancelled) {
+        EXPECT_EQ(Dialogs().Shown().size(), 3) << "the save dialog, the encoder's, then one box";
+        EXPECT_EQ(Dialogs().Shown().last().text, "Menu creation was cancelled.");
+        EXPECT_EQ(Dialogs().Shown().last().style, vbOKOnly);
+    } else if (!completes) {
+        EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(stopped));
+    }
     if (ending == Ending::SecondPageFails) {
         EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));
     }
@@ -203,8 +211,10 @@ INSTANTIATE_TEST_SUITE_P(, ReplacedMenuVideoTest,
                          ::testing::Values(Replacing{Generator::Setup, Ending::Completes},
                                            Replacing{Generator::Setup, Ending::FullDisk},
                                            Replacing{Generator::Setup, Ending::FailingEncoder},
+                                           Replacing{Generator::Setup, Ending::EncoderPathCancelled},
                                            Replacing{Generator::Chapters, Ending::Completes},
                                            Replacing{Generator::Chapters, Ending::FullDisk},
+                                           Replacing{Generator::Chapters, Ending::EncoderPathCancelled},
                                            Replacing{Generator::Chapters, Ending::SecondPageFails},
                                            Replacing{Generator::Titles, Ending::Completes},
                                            Replacing{Generator::Titles, Ending::FullDisk},
@@ -266,6 +276,37 @@ TEST_F(MenuVideoNameFixture, AFolderThatTakesNoFileIsToldInTheSystemsWords) {
         InSmallFileSystem(folder, [&] { return RemountReadOnly(folder) && Refused("Read-only file system"); });
     EXPECT_NE(readOnly, std::optional(false));
     if (!readOnly) std::cout << "[  SKIPPED ] read-only file system: no file system of a test's own can be made here\n";
+}
+
+// A name longer than a name may be (255 bytes), of the first page or of a
+// later one, is refused at once in the system's words, naming that page's file.
+TEST_F(MenuVideoNameFixture, ANameLongerThanANameMayBeIsRefusedBeforeAnythingIsMade) {
+    const QString fitsForOnePage = Folder() + "/" + QString(250, 'v') + ".avi";  // 254 bytes; "_2" makes 256
+    const struct {
+        Generator window;
+        QString name;
+        QString told;  // the file named
+    } cases[] = {
+        {Generator::Setup, Folder() + "/" + QString(252, 'v') + ".avi", Folder() + "/" + QString(252, 'v') + ".avi"},
+        {Generator::Setup, Folder() + "/" + QString(128, QChar(0x0119)) + ".avi",
+         Folder() + "/" + QString(128, QChar(0x0119)) + ".avi"},
+        {Generator::Chapters, fitsForOnePage, Folder() + "/" + QString(250, 'v') + "_2.avi"},
+        {Generator::Titles, fitsForOnePage, Folder() + "/" + QString(250, 'v') + "_2.avi"},
+    };
+    const QString project = ProjectXml();
+    const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::System);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told.size());
+        const QString told = "The menu video can not be made under this name: " + c.told + "\r\nFile name too long";
+        const qsizetype shown = Dialogs().Shown().size();
+        Dialogs().ExpectMessage(told);
+        EXPECT_EQ(CreateWith(c.window, *form, Window(), c.name), "");
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().size(), shown + 1);
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_EQ(ProjectXml(), project);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::System), files) << "nothing written";
+    }
 }
 
 // An earlier file of a name as long as a file's may be is kept aside as any
