@@ -11,6 +11,7 @@
 #include "platform/picturebox.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
@@ -27,7 +28,7 @@ constexpr qsizetype kRememberedBackgrounds = 8;
 QString LocationOf(const TreeNode* source) {
     for (const TreeNode* child = source->Child(); child; child = child->Next())
         if (TextStartsWith(child->Text(), QStringLiteral("location")))
-            return ResolvePath(GetPathOfFile(Shared().ProjectPath), LeafValue(child->Text()).trimmed());
+            return PathOfLocation(LeafValue(child->Text()).trimmed());
     return {};
 }
 
@@ -101,18 +102,17 @@ void LoadMenuBackground(Form1& form, const TreeNode* source, int32_t frame) {
     const QString location = source ? LocationOf(source) : QString();
     if (location.isEmpty()) return;
     form.Picture1->Cls();
-    const QString file = FileSystemPath(location);
     if (!FileExists(location)) {
         MsgBox(GetMsg("Form1", 34, "File not found") + "\r\n'" + location + "'\r\n" +
                    GetMsg("Form1", 45, "Is used for menu background. Assume that streams in file is 2"),
                vbOKOnly);
         state.MenuStreamCount = 2;
     } else if (IsJpegPath(location)) {
-        DrawPicture(form, file);
+        DrawPicture(form, location);
         state.MenuStreamCount = 1;
     } else {
-        DrawVideoFrame(form, file, frame);
-        state.MenuStreamCount = std::min(CountMediaStreams(file), 2);
+        DrawVideoFrame(form, location, frame);
+        state.MenuStreamCount = std::min(CountMediaStreams(location), 2);
     }
     state.MenuBackgroundFile = location;
 }

@@ -65,7 +65,7 @@ int32_t WholeFrame(const QString& text) {
 void ShowFrame(Form1& form, int32_t frame) {
     const QString& file = Canvas().MenuBackgroundFile;
     if (file.isEmpty()) return;
-    GetFrameFromAvi(FileSystemPath(file), *form.Picture1, frame, true);
+    GetFrameFromAvi(file, *form.Picture1, frame, true);
     form.Picture1->update();
 }
 
@@ -93,8 +93,8 @@ bool OpenMovie(Form1& form) {
     form.lblMovieInfo->setText(QStringLiteral("Opening movie..."));
     form.lblMovieInfo->show();
     form.lblMovieInfo->repaint();
-    const QString result = OpenMultimedia(form.Picture1, kMovieAlias, FileSystemPath(Canvas().MenuBackgroundFile),
-                                          QStringLiteral("MPEGVideo"));
+    const QString result =
+        OpenMultimedia(form.Picture1, kMovieAlias, Canvas().MenuBackgroundFile, QStringLiteral("MPEGVideo"));
     form.lblMovieInfo->hide();
     if (result != QLatin1String("Success")) {
         MsgBox(GetMsg("Form1", 43, "Error loading file for playing"), vbOKOnly, AppTitle(), &form);

@@ -10,7 +10,7 @@
 
 namespace {
 
-qint64 FileSize(const QString& path) { return FileExists(path) ? QFileInfo(FileSystemPath(path)).size() : -1; }
+qint64 FileSize(const QString& path) { return FileExists(path) ? QFileInfo(path).size() : -1; }
 
 // The muxer's log beside an output when it holds messages; empty otherwise.
 QString MuxerMessages(const QString& output) {

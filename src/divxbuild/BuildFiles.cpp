@@ -8,6 +8,7 @@
 #include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
@@ -64,7 +65,7 @@ void DeleteStalePartsBesideOutput(const QString& output) {
 
 QString ProjectFolder() { return GetPathOfFile(Shared().ProjectPath); }
 
-QString ResolvedLocation(const QString& location) { return ResolvePath(ProjectFolder(), location); }
+QString ResolvedLocation(const QString& location) { return PathOfLocation(location); }
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 

@@ -8,6 +8,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
+#include "project/TreeViewToXml.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
@@ -63,10 +64,17 @@ void RequireFrameNumbers() {
                   .arg(PropertyOf(first.track, "objectid"), first.attribute, first.value));
 }
 
+// The muxer's copy of the project names the menu videos in the work folder by
+// their paths as locations.
+void RequireStorableWorkFolder() {
+    if (LocationCannotHold(WorkFolder())) StopBuild(UnstorableLocationText(WorkFolder()));
+}
+
 }  // namespace
 
 void RequireBuildableProject() {
     RequireQuotablePaths();
+    RequireStorableWorkFolder();
     RequirePlainFileIDs();
     RequireFrameNumbers();
 }

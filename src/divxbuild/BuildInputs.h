@@ -9,7 +9,8 @@ class Form1;
 
 // Raises the build's stop (StopBuild) at the first of these that the build
 // cannot carry: a program folder, project folder or project file name holding a
-// double quote or a control character; a DivXMediaMenu, or an element of MenuTracks, whose
+// double quote or a control character; a work folder holding "\\", which the
+// muxer's copy of the project cannot name (platform/paths.h); a DivXMediaMenu, or an element of MenuTracks, whose
 // objectID is not a whole number in digits alone; a MediaTrack frame value that
 // is not a frame number.
 void RequireBuildableProject();

@@ -118,7 +118,7 @@ BatchVerdict RunFinalBatch(Form1& form, const QString& output) {
     const RunResult run = RunAndWait(batch, WindowStyle::NormalFocus, &form);
     LetWindowsPaint();
     const BatchVerdict verdict = JudgeBatchRun(run, {{output, kMuxerLine}});
-    if (FileExists(log) && QFileInfo(FileSystemPath(log)).size() == 0) DeleteFile(log);
+    if (FileExists(log) && QFileInfo(log).size() == 0) DeleteFile(log);
     return verdict;
 }
 

@@ -78,7 +78,7 @@ void ConfigureWriter(cAVICreator& writer, const QString& temporaryAvi, double fr
 
 // Whether anything bears the name: a file, a folder or a link, also one that leads nowhere.
 bool NameTaken(const QString& path) {
-    const QFileInfo entry(FileSystemPath(path));
+    const QFileInfo entry(path);
     return entry.exists() || entry.isSymLink();
 }
 

@@ -20,13 +20,13 @@ void RequireQuotable(const QStringList& paths) {
 
 void WriteNewFile(const QString& path, const QByteArray& bytes) {
     DeleteIfPresent(path);
-    QFile file(FileSystemPath(path));
+    QFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
     if (!written) RaiseMenuVideoError("Can not write file " + path + ": " + file.errorString());
 }
 
 void DeleteIfPresent(const QString& path) {
-    QFile file(FileSystemPath(path));
+    QFile file(path);
     if (FileExists(path) && !file.remove())
         RaiseMenuVideoError("Can not delete file " + path + ": " + file.errorString());
 }
@@ -70,7 +70,7 @@ void RequireMenuVideo(const QString& path, int64_t frames) {
 
 QImage ReadPicture(const QString& path, QString& why) {
     // Opened here, so that a file that cannot be is told in the system's words.
-    QFile file(FileSystemPath(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         why = file.errorString();
         return QImage();

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "project/ElementNodes.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 
@@ -75,7 +76,7 @@ QString PictureVideoName(const QString& sourceID, const QString& sourceFileName)
 }
 
 QString MenuFilePath(const QString& fileID, const QString& location) {
-    return WorkFile(MenuFileName(fileID, GetFileNameOfPath(location)));
+    return WorkFile(MenuFileName(fileID, FileNameOfLocation(location)));
 }
 
 QStringList MissingMenuFiles(const TreeNode* menuTracks) {

@@ -59,7 +59,7 @@ void MakePictureVideo(Form1& form, const TreeNode* menuTracks, const QString& so
     frmNewMenu& dialog = form.FreshNewMenuDialog();
     QString failure;
     const bool made = dialog.CreateAviFromaPic(
-        picture, WorkFile(PictureVideoName(sourceID, GetFileNameOfPath(location))), QString(), &failure);
+        picture, WorkFile(PictureVideoName(sourceID, FileNameOfLocation(location))), QString(), &failure);
     dialog.Unload();
     if (made) return;
     if (failure.isEmpty()) CancelBuild();

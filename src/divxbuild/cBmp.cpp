@@ -19,9 +19,8 @@ constexpr int vbErrInvalidPicture = 481;
 QImage* cBmp::Bitmap() const { return BitmapOfHandle(hBmp_); }
 
 void cBmp::Load(const QString& path) {
-    const QString file = FileSystemPath(path);
-    if (!QFileInfo(file).isFile()) throw VbError(vbErrFileNotFound, AppExeName(), QStringLiteral("File not found"));
-    const QImage picture = LoadPicture(file);
+    if (!QFileInfo(path).isFile()) throw VbError(vbErrFileNotFound, AppExeName(), QStringLiteral("File not found"));
+    const QImage picture = LoadPicture(path);
     if (picture.isNull()) throw VbError(vbErrInvalidPicture, AppExeName(), QStringLiteral("Invalid picture"));
     Init(RegisterBitmapHandle(picture.convertToFormat(QImage::Format_RGB32)));
 }

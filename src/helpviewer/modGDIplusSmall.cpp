@@ -42,7 +42,7 @@ QImage LoadResPicture(int number, ResourceKind kind) {
     const char* extension = kind == ResourceKind::Icon ? "ico" : kind == ResourceKind::Cursor ? "cur" : "bmp";
     const QString path = ResourceFilePath(number, extension);
     QImage picture;
-    if (FileExists(path)) picture = QImageReader(FileSystemPath(path)).read();
+    if (FileExists(path)) picture = QImageReader(path).read();
     if (picture.isNull())
         throw VbError(vbErrResourceNotFound, QString(),
                       QStringLiteral("Resource with identifier '%1' not found").arg(number));
@@ -51,7 +51,7 @@ QImage LoadResPicture(int number, ResourceKind kind) {
 
 bool DrawImageFile(const QString& fileName, MarkupSurface& dc, int& X, int Y, int& Width, int& Height, bool relative,
                    int freeWidth, int alignment) {
-    const QImage picture = FileExists(fileName) ? QImageReader(FileSystemPath(fileName)).read() : QImage();
+    const QImage picture = FileExists(fileName) ? QImageReader(fileName).read() : QImage();
     return DrawImage(picture, dc, X, Y, Width, Height, relative, freeWidth, alignment);
 }
 

@@ -156,7 +156,7 @@ std::optional<QString> ProjectOfOpenWork() {
 
 // The copy a run's list names at path, through a link the file it leads to.
 std::optional<RunCopy> ListedCopyAt(const QString& path) {
-    const QFileInfo file(FileSystemPath(path));
+    const QFileInfo file(path);
     QList<QFileInfo> names{file};
     if (const QString target = file.canonicalFilePath(); !target.isEmpty()) names << QFileInfo(target);
     const QList<RunCopy> listed = ListedCopies();
@@ -203,7 +203,7 @@ Claim ClaimCopy(AutoSaveState& state, const QString& slot, QDateTime time) {
             claim.failure = *failure;
             return claim;
         }
-        QFile made(FileSystemPath(path));
+        QFile made(path);
         if (made.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return claim;
         // Made by another meanwhile, or the folder takes no file.
         if (!NameTaken(path)) {

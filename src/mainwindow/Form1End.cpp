@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/endsignals.h"
+#include "platform/paths.h"
 #include "project/CreateUnderWay.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
@@ -49,14 +50,16 @@ bool HasUnsavedProject() {
     return create ? create->FileChanged() : Shared().FileChanged;
 }
 
-// A copy named to the user, and on a line below it, the project it is a copy of.
+// A copy named to the user, and on a line below it, the project it is a copy of;
+// each path on its line alone, whatever it holds.
 QString CopyLines(const EndedRunCopy& copy) {
-    if (!copy.project) return copy.path;
-    const QString of =
-        copy.project->isEmpty()
-            ? GetMsg(QStringLiteral("Form1"), 68, QStringLiteral("a copy of a new project that was never saved"))
-            : GetMsg(QStringLiteral("Form1"), 67, QStringLiteral("a copy of")) + QLatin1Char(' ') + *copy.project;
-    return copy.path + QStringLiteral("\n    ") + of;
+    const QString path = PathOnOneLine(copy.path);
+    if (!copy.project) return path;
+    const QString of = copy.project->isEmpty() ? GetMsg(QStringLiteral("Form1"), 68,
+                                                        QStringLiteral("a copy of a new project that was never saved"))
+                                               : GetMsg(QStringLiteral("Form1"), 67, QStringLiteral("a copy of")) +
+                                                     QLatin1Char(' ') + PathOnOneLine(*copy.project);
+    return path + QStringLiteral("\n    ") + of;
 }
 
 }  // namespace

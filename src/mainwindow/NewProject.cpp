@@ -16,6 +16,7 @@
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
 #include "services/CdlgEx.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -72,7 +73,7 @@ bool CreateNewFile(Form1& form, const QString& UseThisMovieName, const QString& 
     if (!AskToSave(form)) return false;
     const std::optional<QString> movie =
         UseThisMovieName.isEmpty() ? ChooseMainTitle(form, UseThisDialogTitle) : UseThisMovieName;
-    if (!movie) return false;
+    if (!movie || RefusedAsLocation(*movie, &form)) return false;
 
     frmNewTitle window(&form);
     // The open project keeps its rate until the new one replaces it.

@@ -16,6 +16,7 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/CreateUnderWay.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
 #include "project/TreeViewToXml.h"
@@ -74,8 +75,7 @@ std::optional<QString> LastTitleMovie() {
         node = id.isEmpty() ? nullptr : GetNodeByKey(QStringLiteral("k") + id);
         if (!node) return std::nullopt;
     }
-    const QString location = project.GetPropertyInNode(node, QStringLiteral("location"));
-    return ResolvePath(GetPathOfFile(Shared().ProjectPath), location);
+    return PathOfLocation(project.GetPropertyInNode(node, QStringLiteral("location")));
 }
 
 void ReadProjectFPS(Form1& form) {
@@ -102,7 +102,7 @@ bool IsMediaSourceLeaf(const TreeNode& node) {
 bool IsRelativeLocation(const QString& text) {
     if (!text.contains('=') || !TextEquals(LeafName(text), QStringLiteral("location"))) return false;
     const QString location = LeafValue(text);
-    return !location.isEmpty() && !IsAbsolutePath(location);
+    return !location.isEmpty() && !IsAbsolutePath(PathFromLocation(location));
 }
 
 // Relative locations rewritten to name the same files from another folder: in
@@ -110,6 +110,9 @@ bool IsRelativeLocation(const QString& text) {
 struct RebasedLocations {
     QList<RewrittenLocation> leaves;
     std::optional<NotedTextsRebase> noted;
+    // The first file whose location from there would hold "\\" and so name
+    // another file: the project must not be written there.
+    std::optional<QString> unstorable;
 };
 
 // Rewrites each relative location of the project's files so that it names the
@@ -122,7 +125,10 @@ RebasedLocations RebaseLocations(const QString& oldFolder, const QString& newFol
     if (tree.Count() == 0 || IsSameFile(oldFolder, newFolder)) return rebased;
     const auto rebase = [&](const QString& text) -> std::optional<QString> {
         if (!IsRelativeLocation(text)) return std::nullopt;
-        return LeafName(text) + QStringLiteral(" = ") + LocationFrom(newFolder, JoinPath(oldFolder, LeafValue(text)));
+        const QString file = JoinPath(oldFolder, PathFromLocation(LeafValue(text)));
+        const QString location = LocationFrom(newFolder, file);
+        if (LocationCannotHold(location) && !rebased.unstorable) rebased.unstorable = file;
+        return LeafName(text) + QStringLiteral(" = ") + location;
     };
     for (int i = 1; i <= tree.Count(); ++i) {
         TreeNode* leaf = tree.Item(i);
@@ -160,6 +166,16 @@ std::optional<QString> WriteUsersProject(const QString& path) {
     return WriteTreeTo(path, project.Nodes());
 }
 
+// Tells that the project could not be saved to path, and why.
+void TellNotSaved(Form1& form, const QString& path, const QString& reason, bool earlierFile) {
+    QString text = GetMsg(QStringLiteral("Form1"), 60, QStringLiteral("The project could not be saved to")) +
+                   QStringLiteral("\n") + path + QStringLiteral("\n\n") + reason;
+    if (earlierFile)
+        text += QStringLiteral("\n\n") +
+                GetMsg(QStringLiteral("Form1"), 62, QStringLiteral("An earlier file there is left unchanged."));
+    MsgBox(text, vbExclamation, AppTitle(), &form);
+}
+
 // Writes the project, or its auto-save copy; false after a message that says
 // where and why when it could not. An auto-save names its own copy, which the
 // user never chose; a save tells of the file it would have replaced, when there
@@ -172,14 +188,8 @@ bool WriteProject(Form1& form, const QString& path, bool autoSave) {
     }
     const bool earlierFile = FileExists(path);
     const std::optional<QString> reason = WriteUsersProject(path);
-    if (!reason) return true;
-    QString text = GetMsg(QStringLiteral("Form1"), 60, QStringLiteral("The project could not be saved to")) +
-                   QStringLiteral("\n") + path + QStringLiteral("\n\n") + *reason;
-    if (earlierFile)
-        text += QStringLiteral("\n\n") +
-                GetMsg(QStringLiteral("Form1"), 62, QStringLiteral("An earlier file there is left unchanged."));
-    MsgBox(text, vbExclamation, AppTitle(), &form);
-    return false;
+    if (reason) TellNotSaved(form, path, *reason, earlierFile);
+    return !reason;
 }
 
 // A save under the name of a copy the program keeps of a run's work (which the
@@ -199,7 +209,8 @@ bool RefusedAsProgramCopy(Form1& form, const QString& path) {
 std::optional<QString> WriteProjectCopyTo(const QString& path) {
     // Locations that name the same files from the copy's folder, the open project keeping its own.
     RebasedLocations rebased = RebaseLocations(GetPathOfFile(Shared().ProjectPath), GetPathOfFile(path));
-    const std::optional<QString> reason = WriteUsersProject(path);
+    const std::optional<QString> reason =
+        rebased.unstorable ? UnstorableLocationText(*rebased.unstorable) : WriteUsersProject(path);
     PutBackLocations(rebased);
     return reason;
 }
@@ -288,6 +299,11 @@ bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThis
     // Into another folder, relative locations are rewritten to name the same files from there.
     RebasedLocations rebased =
         asksName ? RebaseLocations(GetPathOfFile(shared.ProjectPath), GetPathOfFile(*target)) : RebasedLocations();
+    if (rebased.unstorable) {
+        PutBackLocations(rebased);
+        TellNotSaved(form, *target, UnstorableLocationText(*rebased.unstorable), FileExists(*target));
+        return false;
+    }
     // The project is renamed only once its new file is written.
     if (!WriteProject(form, *target, IsTemp)) {
         PutBackLocations(rebased);

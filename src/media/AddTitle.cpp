@@ -8,6 +8,7 @@
 #include "platform/listview.h"
 #include "project/ElementNodes.h"
 #include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -21,6 +22,7 @@ const QString kLeafImage = QStringLiteral("prop");
 }  // namespace
 
 bool AddTitle(Form1& form, const QString& FileName) {
+    if (RefusedAsLocation(FileName, &form)) return false;
     frmNewTitle window(&form);
     double frameRate = 0;  // the project's rate is not this command's business
     ListMovieInNewTitleWindow(window, FileName, frameRate);

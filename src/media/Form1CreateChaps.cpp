@@ -15,6 +15,7 @@
 #include "platform/listview.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
@@ -105,7 +106,7 @@ TitleBuilt BuildTitle(Form1& form, const frmChap& dialog, const QList<ManualChap
         MsgBox(FormMsg(4, QStringLiteral("An error occured loading tracks")), vbOKOnly, QString(), &form);
         return TitleBuilt::Skipped;
     }
-    const QList<ChapterRange> chapters = ChaptersOfDialog(dialog, MovieOfLocation(location), manual);
+    const QList<ChapterRange> chapters = ChaptersOfDialog(dialog, PathOfLocation(location), manual);
     if (chapters.isEmpty()) return TitleBuilt::Skipped;
 
     const QStringList oldChapters = project.GetAllNodesInNode(title, QStringLiteral("chapter"));

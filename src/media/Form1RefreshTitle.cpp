@@ -15,6 +15,7 @@
 #include "platform/listview.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
@@ -50,7 +51,7 @@ std::optional<TitleMovie> ReadTitleMovie(const TreeNode* title, QWidget* owner) 
                vbExclamation, QString(), owner);
         return std::nullopt;
     }
-    const QString path = MovieOfLocation(location);
+    const QString path = PathOfLocation(location);
     ListView list;
     double frameRate = 0;
     ListStreamsInListView(path, list, true, frameRate);  // an unreadable file has its message there

@@ -14,6 +14,7 @@
 #include "platform/sound.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/clsIniFile.h"
 #include "services/LangDoc.h"
@@ -119,8 +120,6 @@ const TreeNode* VideoTrackOf(const TreeNode* chapter) {
 }
 
 }  // namespace
-
-QString MovieOfLocation(const QString& location) { return ResolvePath(GetPathOfFile(Shared().ProjectPath), location); }
 
 frmChap::frmChap(QWidget* mainWindow) : QDialog(mainWindow) {
     setObjectName(kWindow);
@@ -357,7 +356,7 @@ std::optional<QString> frmChap::SelectedMovie() const {
     const QString item = Combo1->currentText();
     const qsizetype bar = item.indexOf('|');
     if (bar < 0) return std::nullopt;
-    return MovieOfLocation(item.mid(bar + 1));
+    return PathOfLocation(item.mid(bar + 1));
 }
 
 void frmChap::Combo1_Click() {
@@ -451,7 +450,7 @@ void frmChap::OpenMovie() {
     const QString item = Combo1->currentText();
     const qsizetype bar = item.indexOf('|');
     if (bar < 0 || bar + 1 == item.size()) return;
-    const QString movie = MovieOfLocation(item.mid(bar + 1));
+    const QString movie = PathOfLocation(item.mid(bar + 1));
     Picture2->clear();
     Picture2->repaint();
     ShowMovieInfo(kClosingMovie);

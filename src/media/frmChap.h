@@ -185,9 +185,6 @@ private:
     std::unique_ptr<PreviewPlayer> player_;
 };
 
-// The movie file of a title's location: relative to the project's folder unless absolute.
-QString MovieOfLocation(const QString& location);
-
 // The loaded chapter dialog, loading it (owned by mainWindow) when it is not.
 frmChap& LoadChapterDialog(QWidget* mainWindow);
 // The loaded chapter dialog, or nullptr.

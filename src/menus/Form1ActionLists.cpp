@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "project/ElementNodes.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
@@ -18,8 +19,7 @@ void AddTitleRow(ListView& titles, const QString& titleID) {
     QString sourceID = title ? project.Get1NodeInNode(title, QStringLiteral("MediaSource")) : QString();
     QString location;
     if (const TreeNode* source = sourceID.isEmpty() ? nullptr : ElementOfID(sourceID))
-        location = ResolvePath(GetPathOfFile(Shared().ProjectPath),
-                               project.GetPropertyInNode(source, QStringLiteral("location")));
+        location = PathOfLocation(project.GetPropertyInNode(source, QStringLiteral("location")));
     else
         sourceID.clear();
     QTreeWidgetItem* row = titles.AddItem(location);

@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "properties/ButtonProperties.h"
 #include "properties/frmProp.h"
@@ -92,7 +93,7 @@ void AddOverlayTrack(TreeNode& menuTracks, int32_t buttonID) {
     const QString error = QStringLiteral("<error>");
     const QString sourceID = source ? source->Key().mid(1) : error;
     const QString fileName =
-        source ? GetFileNameOfPath(project.GetPropertyInNode(source, QStringLiteral("location"))) : error;
+        source ? FileNameOfLocation(project.GetPropertyInNode(source, QStringLiteral("location"))) : error;
     AppendOverlayTrack(&menuTracks, overlayID, sourceID, streamID, state.ButtonsCount, buttonID + 1);
     const QString key = QString::number(overlayID);
     Menus().MenuTrackItems.Add(key, MenuTrackItem(key, sourceID, fileName, QStringLiteral("subtitle"), streamID));

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
@@ -20,7 +21,7 @@ MenuBackground FollowMenuBackground(const QString& menuID) {
     if (!source) return found;
     found.link = MenuBackground::Link::Found;
     found.location = project.GetPropertyInNode(source, "location");
-    found.file = ResolvePath(GetPathOfFile(Shared().ProjectPath), found.location);
+    found.file = PathOfLocation(found.location);
     return found;
 }
 

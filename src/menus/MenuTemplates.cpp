@@ -14,6 +14,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
@@ -56,8 +57,8 @@ void WriteBackgroundVideo(pugi::xml_node menu, QString& value) {
     if (!source) return;
     SetXmlAttr(menu, "startFrame", QString::number(start));
     SetXmlAttr(menu, "endFrame", QString::number(end));
-    value =
-        ResolvePath(GetPathOfFile(Shared().ProjectPath), project.GetPropertyInNode(source, QStringLiteral("location")));
+    value = PathOfLocation(project.GetPropertyInNode(source, QStringLiteral("location")));
+    if (LocationCannotHold(value)) throw ExportRefused{UnstorableLocationText(value)};
 }
 
 void WriteMenuChildren(TreeNode* menuNode, pugi::xml_node menu) {
@@ -135,7 +136,7 @@ bool TemplateInsertion::RemapTemplateNode(const pugi::xml_node& element, QString
             endSeen = true;
         } else if (qstricmp(name, "backgroundvideoid") == 0) {
             videoSeen = true;
-            form_.NewMenuDialog().lblVideo->setText(QString::fromUtf8(attribute.value()));
+            form_.NewMenuDialog().lblVideo->setText(PathFromLocation(QString::fromUtf8(attribute.value())));
         } else if (qstricmp(name, "menutype") == 0) {
             typeSeen = true;
             QComboBox& types = *form_.NewMenuDialog().Combo1;

@@ -3,6 +3,7 @@
 #include "menus/MenuLookups.h"
 #include "menus/MenusState.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 
@@ -50,7 +51,7 @@ struct SourceFileName {
         if (known && id == mediaSourceID) return fileName;
         const TreeNode* source = GetNodeByKey("k" + id);
         mediaSourceID = id;
-        fileName = source ? GetFileNameOfPath(Project().GetPropertyInNode(source, "location")) : QString();
+        fileName = source ? FileNameOfLocation(Project().GetPropertyInNode(source, "location")) : QString();
         known = true;
         return fileName;
     }

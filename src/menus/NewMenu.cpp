@@ -10,7 +10,9 @@
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
 #include "project/ExtraInfo.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -39,6 +41,7 @@ int32_t StreamIndex(const QString& file, const char* kind) {
 std::optional<Background> ReadBackground(const QString& caption) {
     Background background{QString(), caption};
     QString file = caption;
+    if (!IsMenuCaption(caption) && RefusedAsLocation(caption, nullptr)) return std::nullopt;
     if (IsMenuCaption(caption)) {
         const MenuBackground other = FollowMenuBackground(MenuIdOfCaption(caption));
         if (other.link == MenuBackground::Link::NoSource) {
@@ -109,7 +112,7 @@ TreeNode* AppendTrack(TreeNode* menuTracks, const QString& sourceID, const QStri
 void ListTrack(const TreeNode* track, const QString& sourceID, const QString& location, const char* type,
                const QString& trackID) {
     Menus().MenuTrackItems.Add(
-        IdOf(track), MenuTrackItem(IdOf(track), sourceID, GetFileNameOfPath(location), QLatin1String(type), trackID));
+        IdOf(track), MenuTrackItem(IdOf(track), sourceID, FileNameOfLocation(location), QLatin1String(type), trackID));
 }
 
 void AppendExitAction(TreeNode* menu, const NewMenuChoice& choice) {

@@ -148,7 +148,7 @@ void frmAbout::StartSysInfo() {
     if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", program)) {
         if (Start(program)) return;
     } else if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO", program)) {
-        if (Start(program + "\\MSINFO32.EXE")) return;
+        if (Start(JoinPath(program, QStringLiteral("MSINFO32.EXE")))) return;
     }
     MsgBox("System Information Is Unavailable At This Time", vbOKOnly, AppTitle(), this);
 }

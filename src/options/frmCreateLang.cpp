@@ -50,7 +50,7 @@ TreeNode* AddChild(TreeView& tree, TreeNode* parent, const QString& key, const Q
 // Whether a file or folder of that name is in the folder, whatever the letter case.
 bool NameTaken(const QString& folder, const QString& name) {
     const QStringList entries =
-        QDir(FileSystemPath(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return std::any_of(entries.begin(), entries.end(),
                        [&](const QString& entry) { return entry.compare(name, Qt::CaseInsensitive) == 0; });
 }
@@ -63,10 +63,10 @@ bool UsableLanguageName(const QString& name) {
 
 // A byte-for-byte copy that never replaces a file; a partly written copy is removed.
 bool CopyNewFile(const QString& source, const QString& target) {
-    QFile from(FileSystemPath(source));
+    QFile from(source);
     if (!from.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = from.readAll();
-    QFile to(FileSystemPath(target));
+    QFile to(target);
     if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
     if (to.write(bytes) == bytes.size() && to.flush()) return true;
     to.remove();

@@ -53,7 +53,7 @@ std::optional<QString> ChoosePicture(Form1& form) {
 // Nothing for a file elsewhere or without such an extension.
 std::optional<QString> OverlayNameOf(const QString& file) {
     const QString folder = QDir::cleanPath(OverlaysFolder()) + '/';
-    const QString path = QDir::cleanPath(FileSystemPath(file));
+    const QString path = QDir::cleanPath(file);
     const QString relative = path.mid(folder.size());
     if (!path.startsWith(folder) || relative.size() <= 4 || relative.at(relative.size() - 4) != '.')
         return std::nullopt;

@@ -20,7 +20,7 @@ QString GetFuncToCallFromSpecialOverlay(const QString& shape) {
 }
 
 QString OverlayBitmapPath(const QString& shape) {
-    return JoinPath(OverlaysFolder(), FileSystemPath(shape) + QStringLiteral(".bmp"));
+    return JoinPath(OverlaysFolder(), PathFromLocation(shape) + QStringLiteral(".bmp"));
 }
 
 int32_t RecordWhole(const QString& text) {

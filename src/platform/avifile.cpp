@@ -361,7 +361,7 @@ bool IsSubtitleStream(const AviStreamInfo& stream) {
 }
 
 std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error, AviKeyFrames keyFrames) {
-    QFile file(FileSystemPath(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = file.errorString();
         return nullptr;

@@ -27,7 +27,7 @@ bool AviFileWriter::OpenFile(const QString& path) {
         return false;
     OutputContext output(context);
     // "file:" keeps a name with a colon from being taken for another protocol.
-    const QByteArray url = "file:" + FileSystemPath(path).toUtf8();
+    const QByteArray url = "file:" + path.toUtf8();
     if (Refused(avio_open(&output->pb, url.constData(), AVIO_FLAG_WRITE))) return false;
     output_ = std::move(output);
     return true;

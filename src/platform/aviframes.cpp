@@ -55,7 +55,7 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
     if (memory) decoder->memory_ = memory;
 
     AVFormatContext* context = nullptr;
-    const QByteArray url = "file:" + FileSystemPath(path).toUtf8();
+    const QByteArray url = "file:" + path.toUtf8();
     if (avformat_open_input(&context, url.constData(), av_find_input_format("avi"), nullptr) < 0) return nullptr;
     decoder->input_.reset(context);
     if (uint32_t(streamIndex) >= context->nb_streams) return nullptr;

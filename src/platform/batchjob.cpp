@@ -54,9 +54,9 @@ QString StageOfEcho(const QString& text) {
 
 std::unique_ptr<BatchJob> BatchJob::ForBatch(const QString& batchPath) {
     const std::optional<QStringList> lines = ReadTextLines(batchPath);
-    const QString path = FileSystemPath(batchPath);
-    auto job = std::unique_ptr<BatchJob>(new BatchJob(FileNameOf(path), lines.value_or(QStringList()),
-                                                      ReachedPath(QFileInfo(path).path()), true, LogPathFor(path)));
+    auto job =
+        std::unique_ptr<BatchJob>(new BatchJob(FileNameOf(batchPath), lines.value_or(QStringList()),
+                                               ReachedPath(QFileInfo(batchPath).path()), true, LogPathFor(batchPath)));
     if (!lines) job->startError_ = QStringLiteral("the batch file cannot be read: ") + batchPath;
     return job;
 }
@@ -121,7 +121,7 @@ bool BatchJob::RunLine(const QString& line) {
 }
 
 bool BatchJob::ChangeFolder(const QString& folder) {
-    const QString path = FileSystemPath(ResolvePath(folder_, folder));
+    const QString path = ResolvePath(folder_, folder);
     if (!QFileInfo(path).isDir()) {
         // Going on would run the next programs in a folder the batch did not mean.
         Fail(QStringLiteral("folder not found: ") + folder);

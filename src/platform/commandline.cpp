@@ -35,7 +35,7 @@ QStringList SplitCommandLine(const QString& line) {
 }
 
 std::optional<QString> FindProgramFile(const QString& program, const QString& currentFolder) {
-    const QString path = FileSystemPath(ResolvePath(currentFolder, program));
+    const QString path = ResolvePath(currentFolder, program);
     const QFileInfo info(path);
     if (info.isFile()) return path;
     const QDir folder = info.dir();

@@ -44,12 +44,11 @@ FileLockAttempt LockDescriptor(int descriptor) {
 FileLockAttempt TryLockFile(const QString& path) {
     // Close-on-exec: a program started while the lock is held (a player showing
     // the result) would otherwise share it and hold it for as long as it runs.
-    return LockDescriptor(
-        ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    return LockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
 }
 
 FileLockAttempt TryLockNamedFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(FileSystemPath(path));
+    const QByteArray name = QFile::encodeName(path);
     for (;;) {
         // Without waiting on a pipe that took the name.
         FileLockAttempt attempt = LockDescriptor(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
@@ -59,23 +58,20 @@ FileLockAttempt TryLockNamedFile(const QString& path) {
 }
 
 std::unique_ptr<FileLock> LockFolder(const QString& folder) {
-    const int descriptor =
-        ::open(QFile::encodeName(FileSystemPath(folder)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0) return nullptr;
     Lock(descriptor, LOCK_EX);
     return std::unique_ptr<FileLock>(new FileLock(descriptor));
 }
 
 FileLockAttempt TryLockFolder(const QString& path) {
-    return LockDescriptor(
-        ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return LockDescriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 void LockOpenFile(int descriptor) { Lock(descriptor, LOCK_EX); }
 
 bool KeepsNoLocks(const QString& path) {
-    const int descriptor =
-        ::open(QFile::encodeName(FileSystemPath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (descriptor < 0) return false;
     const bool none = Lock(descriptor, LOCK_SH | LOCK_NB) == ENOLCK;
     ::close(descriptor);
@@ -85,7 +81,7 @@ bool KeepsNoLocks(const QString& path) {
 // The name is looked up again once the file is locked: another copy may have
 // deleted it meanwhile and made a new file of the name, which is not this one.
 bool DeleteUnlessLocked(const QString& path) {
-    const QByteArray name = QFile::encodeName(FileSystemPath(path));
+    const QByteArray name = QFile::encodeName(path);
     // Not through a link, and without waiting on a pipe that took the name.
     const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (descriptor < 0) return false;

@@ -16,14 +16,14 @@
 #include <system_error>
 
 bool FileExists(const QString& path) {
-    QFileInfo info(FileSystemPath(path));
+    QFileInfo info(path);
     return info.exists() && info.isFile();
 }
 
-bool FolderExists(const QString& path) { return QFileInfo(FileSystemPath(path)).isDir(); }
+bool FolderExists(const QString& path) { return QFileInfo(path).isDir(); }
 
 int WriteRefusal(const QString& path) {
-    const QByteArray name = QFile::encodeName(FileSystemPath(path));
+    const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0) return 0;
     if (!(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return EACCES;
@@ -36,25 +36,23 @@ bool IsSameFile(const QString& first, const QString& second) {
     // Hard links: two names of one file.
     struct stat one {};
     struct stat other {};
-    return stat(QFile::encodeName(FileSystemPath(first)).constData(), &one) == 0 &&
-           stat(QFile::encodeName(FileSystemPath(second)).constData(), &other) == 0 && one.st_dev == other.st_dev &&
+    return stat(QFile::encodeName(first).constData(), &one) == 0 &&
+           stat(QFile::encodeName(second).constData(), &other) == 0 && one.st_dev == other.st_dev &&
            one.st_ino == other.st_ino;
 }
 
 bool NamesOpenFile(const QString& path, int descriptor) {
     struct stat open {};
     struct stat named {};
-    return ::fstat(descriptor, &open) == 0 &&
-           ::stat(QFile::encodeName(FileSystemPath(path)).constData(), &named) == 0 && open.st_dev == named.st_dev &&
-           open.st_ino == named.st_ino;
+    return ::fstat(descriptor, &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-bool DeleteFile(const QString& path) { return FileExists(path) && QFile::remove(FileSystemPath(path)); }
+bool DeleteFile(const QString& path) { return FileExists(path) && QFile::remove(path); }
 
 bool RenameFile(const QString& from, const QString& to) {
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(FileSystemPath(from)).toStdString(),
-                            QFile::encodeName(FileSystemPath(to)).toStdString(), error);
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), error);
     return !error;
 }
 
@@ -69,14 +67,14 @@ bool MakeFolder(const QString& path) {
 
 bool MakeFolderSayingWhy(const QString& path, QString& why) {
     std::error_code error;
-    std::filesystem::create_directories(QFile::encodeName(FileSystemPath(path)).toStdString(), error);
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), error);
     if (!error) return true;
     why = QString::fromLocal8Bit(error.message());
     return false;
 }
 
 bool LiesInFolder(const QString& path, const QString& folder) {
-    const QFileInfo file(FileSystemPath(path));
+    const QFileInfo file(path);
     if (IsSameFile(file.path(), folder)) return true;
     const QString target = file.canonicalFilePath();
     return !target.isEmpty() && IsSameFile(QFileInfo(target).path(), folder);
@@ -84,7 +82,7 @@ bool LiesInFolder(const QString& path, const QString& folder) {
 
 namespace {
 QStringList Entries(const QString& folder, QDir::Filters filters) {
-    QDir dir(FileSystemPath(folder));
+    QDir dir(folder);
     if (!dir.exists()) return {};
     return dir.entryList(filters | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
 }
@@ -135,13 +133,14 @@ QStringList FindFiles(const QString& folder, const QString& pattern) {
 }
 
 std::optional<QStringList> ReadTextLines(const QString& path) {
-    QFile file(FileSystemPath(path));
+    QFile file(path);
     if (!FileExists(path) || !file.open(QIODevice::ReadOnly)) return std::nullopt;
     return TextLines(file.readAll());
 }
 
-QStringList TextLines(const QByteArray& bytes) {
-    QString text = QString::fromUtf8(bytes);
+QStringList TextLines(const QByteArray& bytes) { return TextLines(QString::fromUtf8(bytes)); }
+
+QStringList TextLines(QString text) {
     text.replace("\r\n", "\n").replace('\r', '\n');
     QStringList lines = text.split('\n');
     if (text.endsWith('\n')) lines.removeLast();

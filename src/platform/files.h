@@ -63,3 +63,5 @@ QStringList FindFiles(const QString& folder, const QString& pattern);
 std::optional<QStringList> ReadTextLines(const QString& path);
 // The same lines from the bytes of such a file.
 QStringList TextLines(const QByteArray& bytes);
+// The same lines from its text, decoded.
+QStringList TextLines(QString text);

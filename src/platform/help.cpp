@@ -60,7 +60,7 @@ void HtmlHelp(QWidget* owner, const QString& helpFile, int command, int context)
         return;
     }
     QTextBrowser& window = OpenWindow(owner);
-    window.setSource(QUrl::fromLocalFile(FileSystemPath(page)));
+    window.setSource(QUrl::fromLocalFile(page));
     window.show();
     window.raise();
     window.activateWindow();

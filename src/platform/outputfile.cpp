@@ -56,7 +56,7 @@ void DropOutputNote(int descriptor) { ::fremovexattr(descriptor, kOutputNote); }
 // The name of the output the file at path is a part of, as its writer noted it
 // there; empty where the file bears no note, never through a link.
 QString NotedOutput(const QString& path) {
-    const QByteArray native = Native(FileSystemPath(path));
+    const QByteArray native = Native(path);
     char name[NAME_MAX + 1];
     const ssize_t size = ::lgetxattr(native.constData(), kOutputNote, name, sizeof name);
     return size > 0 ? QString::fromUtf8(name, size) : QString();

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool IsPathSeparator(QChar c) { return c == '/' || c == '\\'; }
+bool IsPathSeparator(QChar c) { return c == '/'; }
 
 qsizetype LastSeparatorIndex(const QString& path) {
     for (qsizetype i = path.size() - 1; i >= 0; --i)
@@ -23,10 +23,25 @@ QString JoinPath(const QString& folder, const QString& name) {
     return EndsWithSeparator(folder) ? folder + name : folder + '/' + name;
 }
 
-QString FileSystemPath(const QString& path) {
-    QString out = path;
-    out.replace('\\', '/');
-    return out;
+QString PathFromLocation(const QString& location) {
+    QString path = location;
+    path.replace(kLocationSeparator, '/');
+    return path;
+}
+
+bool LocationCannotHold(const QString& path) { return path.contains(kLocationSeparator); }
+
+QString PathOnOneLine(const QString& path) {
+    // Signs the usual fonts draw: the control pictures (U+2400 on) are missing from most.
+    constexpr char16_t kLineBreakSign = 0x21B5;  // "↵"
+    constexpr char16_t kOtherControlSign = 0xFFFD;
+    QString shown = path;
+    for (QChar& c : shown) {
+        if (c == u'\n' || c == u'\r') c = QChar(kLineBreakSign);
+        else if (c.unicode() < 0x20 && c != u'\t')
+            c = QChar(kOtherControlSign);
+    }
+    return shown;
 }
 
 QString ResolvePath(const QString& baseFolder, const QString& path) {
@@ -37,9 +52,8 @@ namespace {
 
 // A folder as the file system resolves it; cleaned as text when it is not there.
 QString ReachedFolder(const QString& folder) {
-    const QString native = FileSystemPath(folder);
-    const QString real = QFileInfo(native).canonicalFilePath();
-    return real.isEmpty() ? QDir::cleanPath(native) : real;
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(folder) : real;
 }
 
 }  // namespace
@@ -47,13 +61,13 @@ QString ReachedFolder(const QString& folder) {
 // ".." after a link leads into the link's target, not back to the folder before
 // it, so a path is never cleaned as text while its folder is there.
 QString InReachedFolder(const QString& path) {
-    const QFileInfo info(FileSystemPath(path));
+    const QFileInfo info(path);
     const QString folder = QFileInfo(info.path()).canonicalFilePath();
-    return folder.isEmpty() ? QDir::cleanPath(FileSystemPath(path)) : JoinPath(folder, info.fileName());
+    return folder.isEmpty() ? QDir::cleanPath(path) : JoinPath(folder, info.fileName());
 }
 
 QString ReachedPath(const QString& path) {
-    const QString file = QFileInfo(FileSystemPath(path)).canonicalFilePath();
+    const QString file = QFileInfo(path).canonicalFilePath();
     return file.isEmpty() ? InReachedFolder(path) : file;
 }
 

@@ -1,12 +1,30 @@
 #pragma once
-// One path policy for the whole program. Paths we make use "/"; every splitter
-// accepts "/" and "\" (projects may come from elsewhere). A path is absolute when
-// it starts with a separator or has ":" as its second character (a drive path).
+// One path policy for the whole program. Two kinds of text name a file:
+//
+// - A path: what the system gave (a file dialog's choice, a folder listed on
+//   disk, the program's arguments, a line of the auto-save copies' list, the
+//   settings file) and what the program joins from paths. It is a Linux path,
+//   used as it stands: "/" alone separates, and "\" is a character of a name.
+// - A location: a file's name as a document stores it (a project file, a menu
+//   template, the muxer's copy of the project, the overlay named in a button).
+//   Documents from elsewhere separate folders with "\". The project tree keeps
+//   a location as its file has it, so that open then save gives the same
+//   bytes; a location is turned into a path by PathFromLocation where it is
+//   used as one (project/MediaSources.h: PathOfLocation, FileNameOfLocation).
+//
+// So a path holding "\" cannot be stored as a location: it would be read back
+// as another file. Where the program would make such a path a location (a
+// movie or background chosen, a Save As or auto-save rewriting locations for
+// another folder, the muxer's copy, a template's background), it refuses with
+// a message naming the character (LocationCannotHold) and writes nothing.
+//
+// A path is absolute when it starts with "/" or has ":" as its second
+// character (a drive path, as a location from elsewhere may give).
 
 #include <QString>
 
 bool IsPathSeparator(QChar c);
-// Index of the last "/" or "\", or -1.
+// Index of the last "/", or -1.
 qsizetype LastSeparatorIndex(const QString& path);
 bool EndsWithSeparator(const QString& path);
 
@@ -15,8 +33,18 @@ bool IsAbsolutePath(const QString& path);
 // folder + "/" + name, without doubling a separator the folder already ends in.
 QString JoinPath(const QString& folder, const QString& name);
 
-// A path as the file system takes it: "\" becomes "/".
-QString FileSystemPath(const QString& path);
+// A location read from a document as a path: its "\" separators become "/".
+QString PathFromLocation(const QString& location);
+
+// The character a stored location cannot keep, "\": it reads back as "/".
+inline constexpr char16_t kLocationSeparator = u'\\';
+// Whether path, stored as a location, would read back as another path.
+bool LocationCannotHold(const QString& path);
+
+// The path as a message shows it on one line of its own: a line break ("\n",
+// "\r") as "↵", any other control character but TAB as the replacement
+// character U+FFFD.
+QString PathOnOneLine(const QString& path);
 
 // An absolute path as it stands; a relative one below baseFolder.
 QString ResolvePath(const QString& baseFolder, const QString& path);

@@ -38,7 +38,7 @@ void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Reco
 
 bool StartProgram(const QString& program, const QStringList& arguments) {
     if (StartRecorder()) return StartRecorder()(program, arguments);
-    return QProcess::startDetached(FileSystemPath(program), arguments);
+    return QProcess::startDetached(program, arguments);
 }
 
 void SetStartProgramRecorder(std::function<bool(const QString&, const QStringList&)> recorder) {

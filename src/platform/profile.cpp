@@ -47,6 +47,63 @@ QString EntryValue(QStringView line) { return UpToNul(line.mid(line.indexOf(u'='
 
 bool SameName(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
+// A byte that is not part of UTF-8 is read as a lone low surrogate, U+DC80 to
+// U+DCFF, which no UTF-8 decodes to, and written back as that byte: a line or a
+// value in another encoding that the program does not change keeps its bytes.
+constexpr char16_t kByteEscape = 0xDC00;
+
+bool IsEscapedByte(QChar c) { return c.unicode() >= kByteEscape + 0x80 && c.unicode() <= kByteEscape + 0xFF; }
+
+// The length of the well-formed UTF-8 sequence at the start of bytes; 0 when there is none.
+qsizetype Utf8SequenceLength(QByteArrayView bytes) {
+    const auto byte = [&bytes](qsizetype i) { return i < bytes.size() ? quint8(bytes[i]) : 0; };
+    const auto follows = [&byte](qsizetype i, quint8 low = 0x80, quint8 high = 0xBF) {
+        return byte(i) >= low && byte(i) <= high;
+    };
+    const quint8 first = byte(0);
+    if (first < 0x80) return 1;
+    if (first >= 0xC2 && first <= 0xDF) return follows(1) ? 2 : 0;
+    if (first >= 0xE0 && first <= 0xEF) {
+        const quint8 low = first == 0xE0 ? 0xA0 : 0x80,
+                     high = first == 0xED ? 0x9F : 0xBF;  // no overlong, no surrogate
+        return follows(1, low, high) && follows(2) ? 3 : 0;
+    }
+    if (first >= 0xF0 && first <= 0xF4) {
+        const quint8 low = first == 0xF0 ? 0x90 : 0x80, high = first == 0xF4 ? 0x8F : 0xBF;
+        return follows(1, low, high) && follows(2) && follows(3) ? 4 : 0;
+    }
+    return 0;
+}
+
+QString DecodeKeepingBytes(const QByteArray& bytes) {
+    if (QUtf8StringView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size();) {
+        const qsizetype length = Utf8SequenceLength(QByteArrayView(bytes).sliced(i));
+        if (length == 0) text += QChar(char16_t(kByteEscape + quint8(bytes[i++])));
+        else {
+            text += QString::fromUtf8(bytes.constData() + i, length);
+            i += length;
+        }
+    }
+    return text;
+}
+
+QByteArray EncodeKeepingBytes(QStringView text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    qsizetype plain = 0;  // the start of the run not yet encoded
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool paired = i > 0 && text[i - 1].isHighSurrogate();
+        if (!IsEscapedByte(text[i]) || paired) continue;
+        bytes += text.mid(plain, i - plain).toUtf8();
+        bytes += char(text[i].unicode() - kByteEscape);
+        plain = i + 1;
+    }
+    return bytes + text.mid(plain).toUtf8();
+}
+
 }  // namespace
 
 // Where a section stands: its header line and the line after its last line.
@@ -135,8 +192,7 @@ struct FileStamp {
 // Nothing for a missing file or one that is not a regular file.
 std::optional<FileStamp> StampOf(const QString& file) {
     struct stat status {};
-    if (stat(QFile::encodeName(FileSystemPath(file)).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
+    if (stat(QFile::encodeName(file).constData(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     return FileStamp{status.st_dev, status.st_ino, status.st_size, Nanoseconds(status.st_mtim),
                      Nanoseconds(status.st_ctim)};
 }
@@ -174,7 +230,7 @@ struct ParsedProfile {
     QHash<ProfileName, ProfileSectionRange> sections;  // by section name alone
     QHash<ProfileName, QString> values;
 
-    explicit ParsedProfile(const QByteArray& bytes) : lines(TextLines(bytes)) {
+    explicit ParsedProfile(const QByteArray& bytes) : lines(TextLines(DecodeKeepingBytes(bytes))) {
         // An editor may have put a byte-order mark before the first header.
         if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF))) lines.first().remove(0, 1);
         std::optional<QStringView> section;  // the lines belong to; none in a later one of the same name
@@ -233,7 +289,7 @@ public:
             return nullptr;
         }
         if (it != files_.end() && it->stamp == *stamp && it->settled) return it->parsed;
-        QFile in(FileSystemPath(file));
+        QFile in(file);
         if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
         const QByteArray bytes = in.readAll();
         return Keep(file, *stamp, bytes, now, it != files_.end() && it->bytes == bytes ? it->parsed : nullptr);
@@ -275,7 +331,7 @@ std::atomic<uint64_t> profileWrites{0};
 // The system's reason why something of that name cannot be read as a profile
 // file: a folder, or one that does not open (without waiting on a pipe).
 QString WhyUnreadable(const QString& file) {
-    const int handle = open(QFile::encodeName(FileSystemPath(file)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int handle = open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (handle < 0) return SystemErrorText(errno);
     struct stat status {};
     const bool folder = fstat(handle, &status) == 0 && S_ISDIR(status.st_mode);
@@ -287,7 +343,7 @@ QString WhyUnreadable(const QString& file) {
 // cannot be read gives nothing, and why in why, so that a write never replaces
 // what it could not see.
 std::optional<QStringList> LinesToUpdate(const QString& file, QString& why) {
-    if (!QFileInfo::exists(FileSystemPath(file))) return QStringList();
+    if (!QFileInfo::exists(file)) return QStringList();
     const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
     if (!parsed) {
         why = WhyUnreadable(file);
@@ -298,7 +354,7 @@ std::optional<QStringList> LinesToUpdate(const QString& file, QString& why) {
 
 FileWriteResult WriteProfileLines(const QString& file, const QStringList& lines) {
     const qint64 writeStart = Now();
-    const QByteArray bytes = lines.isEmpty() ? QByteArray() : (lines.join(u'\n') + u'\n').toUtf8();
+    const QByteArray bytes = lines.isEmpty() ? QByteArray() : EncodeKeepingBytes(lines.join(u'\n') + u'\n');
     const FileWriteResult written =
         ReplaceFile(file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), bytes.size())); });
     if (written) ProfileCache::Get().Wrote(file, bytes, writeStart);

@@ -3,7 +3,8 @@
 // Section and entry names match without regard to case, blanks around names
 // and values are ignored, and the first section or entry of a name wins. Lines
 // that are neither (comments, garbage) are passed over when reading and kept
-// as they stand when writing. Files are UTF-8; a missing file reads as empty.
+// as they stand when writing. Files are UTF-8, and bytes that are not are kept
+// as they stand where the program writes no entry; a missing file reads as empty.
 // A file is parsed once for each state of it on disk; writes go to the file at
 // once, each replacing it whole (ReplaceFile), so that a write that fails leaves
 // the file as it was.

@@ -36,7 +36,7 @@ QString KeptFolderPrefix(const QString& name) {
 // The files of file's name in kept folders beside it that this run neither
 // keeps nor has told of.
 QStringList LeftKeptFiles(const QString& file) {
-    const QFileInfo info(FileSystemPath(file));
+    const QFileInfo info(file);
     const QString prefix = KeptFolderPrefix(info.fileName());
     QStringList left;
     for (const QString& name : ListSubFolders(info.path())) {
@@ -113,11 +113,10 @@ void ResetKeptFolders() { KnownFolders().clear(); }
 void RemoveLeftKeptFolders(const QString& folder) {
     const QRegularExpression keptFolder(
         QRegularExpression::anchoredPattern(".*" + QRegularExpression::escape(kKept) + "[A-Za-z0-9]{6}"));
-    const QDir entries(FileSystemPath(folder));
+    const QDir entries(folder);
     for (const QString& name : entries.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
         if (!keptFolder.match(name).hasMatch()) continue;
         const QString kept = JoinPath(folder, name);
-        if (const FileLockAttempt unheld = TryLockFolder(kept); unheld.lock)
-            QDir(FileSystemPath(kept)).removeRecursively();
+        if (const FileLockAttempt unheld = TryLockFolder(kept); unheld.lock) QDir(kept).removeRecursively();
     }
 }

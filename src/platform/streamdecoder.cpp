@@ -5,8 +5,7 @@
 StreamDecoder::OpenError StreamDecoder::Open(const QString& file, AVMediaType type) {
     if (!FfmpegLoaded()) return OpenError::CannotRead;
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, FileSystemPath(file).toUtf8().constData(), nullptr, nullptr) < 0)
-        return OpenError::CannotRead;
+    if (avformat_open_input(&raw, file.toUtf8().constData(), nullptr, nullptr) < 0) return OpenError::CannotRead;
     input_.reset(raw);
     if (avformat_find_stream_info(input_.get(), nullptr) < 0) return OpenError::CannotRead;
     const AVCodec* decoder = nullptr;

@@ -86,7 +86,7 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
 }
 
 FileWriteResult CopyFile(const QString& from, const QString& to) {
-    const int source = ::open(QFile::encodeName(FileSystemPath(from)).constData(), O_RDONLY | O_CLOEXEC);
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (source < 0) return WriteFailed(SystemErrorText(errno));
     const FileWriteResult copied = CopyOpenFile(source, to);
     ::close(source);

@@ -133,7 +133,7 @@ std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString&
 }
 
 std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path, XmlNesting nesting) {
-    QFile file(FileSystemPath(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         doc.reset();
         XmlParseError error;

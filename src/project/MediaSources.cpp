@@ -34,9 +34,14 @@ QList<FileUse> ProjectFiles() {
 
 }  // namespace
 
+QString PathOfLocation(const QString& location) {
+    return ResolvePath(GetPathOfFile(Shared().ProjectPath), PathFromLocation(location));
+}
+
+QString FileNameOfLocation(const QString& location) { return GetFileNameOfPath(PathFromLocation(location)); }
+
 QString MediaSourcePath(const TreeNode* source) {
-    return ResolvePath(GetPathOfFile(Shared().ProjectPath),
-                       Project().GetPropertyInNode(source, QStringLiteral("location")));
+    return PathOfLocation(Project().GetPropertyInNode(source, QStringLiteral("location")));
 }
 
 QHash<QString, QString> MenusOfTracks(const TreeNode* menuTracks) {

@@ -10,7 +10,12 @@
 
 class TreeNode;
 
-// The file of a MediaSource: its location, below the project file's folder unless absolute.
+// The file a location of the open project names: the location turned into a
+// path (platform/paths.h), below the project file's folder unless absolute.
+QString PathOfLocation(const QString& location);
+// The name of the file a location names, without its folders.
+QString FileNameOfLocation(const QString& location);
+// The file of a MediaSource: the path of its location.
 QString MediaSourcePath(const TreeNode* source);
 
 // The menu of each menu source under menuTracks, by the source's objectID in its

@@ -1,6 +1,7 @@
 #include "project/SimpleView.h"
 
 #include "platform/treeview.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 
@@ -70,7 +71,7 @@ private:
         if (!source) return;
         const QString location = Property(source, "location");
         TreeNode* node =
-            Add(titles_, tvwChild, KeyOf(id), QStringLiteral("Title ") + GetFileNameOfPath(location), "media");
+            Add(titles_, tvwChild, KeyOf(id), QStringLiteral("Title ") + FileNameOfLocation(location), "media");
         Add(node, tvwChild, {}, QStringLiteral("location = ") + location, QStringLiteral("prop"));
         if (const TreeNode* translation = TranslationOf(title))
             Add(node, tvwChild, translation->Key(), QStringLiteral("description = ") + Property(translation, "value"),

@@ -1,10 +1,13 @@
 #include "project/TreeViewToXml.h"
 
 #include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
 #include "project/ProjectReferences.h"
 #include "project/ProjectTree.h"
+#include "services/LangDoc.h"
 
 #include <algorithm>
 #include <array>
@@ -194,6 +197,22 @@ private:
 };
 
 }  // namespace
+
+QString UnstorableLocationText(const QString& path) {
+    return GetMsg(QStringLiteral("Form1"), 74,
+                  QStringLiteral("A project file reads \"\\\" in a location as a separator of folders, so it cannot "
+                                 "name this file, whose path holds that character:")) +
+           QStringLiteral("\n") + path + QStringLiteral("\n") +
+           GetMsg(QStringLiteral("Form1"), 75,
+                  QStringLiteral("Rename the folder or the file to a name without \"\\\", or move the file, and "
+                                 "try again."));
+}
+
+bool RefusedAsLocation(const QString& path, QWidget* owner) {
+    if (!LocationCannotHold(path)) return false;
+    MsgBox(UnstorableLocationText(path), vbExclamation, AppTitle(), owner);
+    return true;
+}
 
 void AddTreeChildrenToXml(TreeNode* node, pugi::xml_node element, bool withExtraInfo) {
     DocumentOut out(element);

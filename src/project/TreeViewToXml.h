@@ -14,6 +14,8 @@
 #include <pugixml.hpp>
 #include <QString>
 
+class QWidget;
+
 // Writes the whole tree to path: the first node of the collection as the root
 // element, and its direct children in the order they were added. Raises VbError
 // when an element name is not a valid XML name (nothing is written then) or the
@@ -23,6 +25,12 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo);
 // before the rest: the tree as it was when it held that many, for a tree that
 // has only grown since.
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo, int firstNodes);
+
+// Why a project file cannot store path as a location, naming the character.
+QString UnstorableLocationText(const QString& path);
+// Whether path cannot be stored as a location (platform/paths.h), after telling
+// the user why: a file chosen there is refused before the project takes it.
+bool RefusedAsLocation(const QString& path, QWidget* owner);
 
 // The XML text of node's subtree with all its ExtraInfo.
 QString TreeToXmlString(TreeNode* node);

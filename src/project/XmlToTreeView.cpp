@@ -517,7 +517,7 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
     }
     if (refusal) {
         ShowRefusal(*refusal, [&path] {
-            QFile file(FileSystemPath(path));
+            QFile file(path);
             return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         });
         return false;
@@ -532,12 +532,12 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
 }  // namespace
 
 bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
-    const qint64 bytes = QFileInfo(FileSystemPath(path)).size();
+    const qint64 bytes = QFileInfo(path).size();
     return LoadFileToTree(path, tree, LoadThreads(bytes), bytes);
 }
 
 bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
-    return LoadFileToTree(path, tree, threads, threads > 0 ? QFileInfo(FileSystemPath(path)).size() : 0);
+    return LoadFileToTree(path, tree, threads, threads > 0 ? QFileInfo(path).size() : 0);
 }
 
 namespace {

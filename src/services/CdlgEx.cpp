@@ -24,7 +24,7 @@ bool HasExtension(const QString& path) { return GetFileNameOfPath(path).contains
 QString StartFolder(const QString& initDir) {
     QString folder = initDir.section(QChar(0), 0, 0);
     if (folder.isEmpty()) return AppPath();
-    const QFileInfo info(FileSystemPath(folder));
+    const QFileInfo info(folder);
     if (info.isFile() || (!info.exists() && HasExtension(folder))) return GetPathOfFile(folder);
     return folder;
 }
@@ -164,7 +164,7 @@ void CdlgEx::ShowIcon() {
     request.mustExist = true;
     const DialogAnswer answer = ShowDialog(request, hOwner);
     QPixmap picture;
-    if (!answer.accepted || answer.files.isEmpty() || !picture.load(FileSystemPath(answer.files.first()))) return;
+    if (!answer.accepted || answer.files.isEmpty() || !picture.load(answer.files.first())) return;
     hIcon = QIcon(picture.scaled(IconSize(), IconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 

@@ -59,7 +59,7 @@ std::optional<ParsedFile>& Parsed() {
 // language's file right after the English one, mostly the same file: a document
 // already parsed from the same bytes is kept.
 bool LoadLangFile(const QString& path) {
-    QFile file(FileSystemPath(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = file.readAll();
     if (Parsed() && Parsed()->path == path && Parsed()->bytes == bytes) return true;

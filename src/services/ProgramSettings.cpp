@@ -176,10 +176,14 @@ QStringList ReadRecentFiles(SettingsReader& read) {
     return files;
 }
 
+// A path with a line break cannot be an entry of the file: it is left out, and
+// the count is of the entries written.
 void WriteRecentFiles(IniFileWrites& ini, const QStringList& files) {
+    QStringList kept = files;
+    kept.removeIf([](const QString& file) { return !ProfileCanHold(file); });
     ini.SetSectionName("RecentFiles");
-    ini.PutString("FilesCount", QString::number(files.size()));
-    for (qsizetype i = 0; i < files.size(); ++i) ini.PutString("File" + QString::number(i + 1), files[i]);
+    ini.PutString("FilesCount", QString::number(kept.size()));
+    for (qsizetype i = 0; i < kept.size(); ++i) ini.PutString("File" + QString::number(i + 1), kept[i]);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "canvas/MenuCanvas.h"
 #include "CanvasFixture.h"
 #include "overlays/TransPaint.h"
+#include "platform/paths.h"
 #include "project/ExtraInfo.h"
 #include "support/MediaFixtures.h"
 
@@ -135,7 +136,7 @@ TEST_F(MenuLayoutTest, TheBackgroundVideoSetsThePageItsFrameAndTheStreamCount) {
         EXPECT_EQ(PageSize(), QSize(64, 48)) << c.location;
         EXPECT_EQ(ShownFrame(), c.shown) << c.location << " " << c.frame;
         EXPECT_EQ(Canvas().MenuStreamCount, c.streams) << c.location;
-        EXPECT_EQ(Canvas().MenuBackgroundFile, TestProgramFolder() + "/" + c.location);
+        EXPECT_EQ(Canvas().MenuBackgroundFile, TestProgramFolder() + "/" + PathFromLocation(c.location));
         EXPECT_EQ(Canvas().MenuVideoTrackNode.Get(), Element(5));
         EXPECT_EQ(Canvas().MenuVideoSourceNode.Get(), Element(4));
     }
@@ -205,10 +206,10 @@ TEST_F(MenuLayoutTest, MissingOrUnreadableBackgroundsAreReportedAndTheLayoutGoes
     LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "menus\\plain.avi"));
 
     Dialogs().ExpectMessage(
-        "File not found\r\n'D:\\m.avi'\r\nIs used for menu background. Assume that streams in file is 2");
+        "File not found\r\n'D:/m.avi'\r\nIs used for menu background. Assume that streams in file is 2");
     LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "D:\\m.avi"));
     EXPECT_EQ(Canvas().MenuStreamCount, 2);
-    EXPECT_EQ(Canvas().MenuBackgroundFile, "D:\\m.avi");
+    EXPECT_EQ(Canvas().MenuBackgroundFile, "D:/m.avi");  // read from the project as a path
     EXPECT_EQ(PageSize(), QSize(64, 48)) << "the page keeps its size";
     EXPECT_EQ(LabelTags(), QStringList({"20"}));
 

@@ -268,6 +268,27 @@ TEST_F(CreateDivXTest, AProjectFolderOrNameHoldingADoubleQuoteIsRefusedAtTheStar
     }
 }
 
+// A project in a folder named with a backslash builds from where its folder
+// is; a "\" its file stores in a location separates folders, as it reads.
+TEST_F(CreateDivXTest, AProjectInAFolderNamedWithABackslashBuildsFromThere) {
+    Settings().checkFirst = false;
+    const QString folder = AppPath() + "/d\\back";
+    MakeMedia();
+    ASSERT_TRUE(QDir().mkpath(folder + "/menus") && QDir().mkpath(folder + "/sub"));
+    for (const QString file : {"menus/menu1.avi", "menus/menu2.avi"})
+        ASSERT_TRUE(QFile::rename(AppPath() + "/" + file, folder + "/" + file));
+    ASSERT_TRUE(QFile::rename(AppPath() + "/movie.avi", folder + "/sub/movie.avi"));
+    ASSERT_TRUE(QDir().mkpath(AppPath() + "/d/back"));  // where "\" as a separator would lead
+    QByteArray xml = BuildProject();
+    ASSERT_TRUE(xml.contains(R"(location="movie.avi")"));
+    OpenFile(*form, WriteProgramFile("d\\back/project.xml",
+                                     xml.replace(R"(location="movie.avi")", R"(location="sub\movie.avi")")));
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(runs.contains(Work("FinalDivX.bat")));
+    EXPECT_EQ(QDir(AppPath() + "/d/back").entryList(QDir::Files), QStringList());
+}
+
 // A DivX file's name longer than a name may be (255 bytes) is refused before
 // anything is built: at the start for the project's name, as it would be
 // numbered; right after the save dialog for a name chosen there.
@@ -351,7 +372,7 @@ TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
         {"Position='0 0 0 0'", "Position='0 0 0'", "does not hold four numbers"},
         {R"(menus\menu1.avi)", R"(menus\gone.jpg)",
          "The DivX file was not created.\r\nThe frame size of the background of menu 10 cannot be read from " +
-             AppPath() + R"(/menus\gone.jpg: No such file or directory)"},
+             AppPath() + "/menus/gone.jpg: No such file or directory"},
     };
     Settings().checkFirst = false;
     for (const auto& test : cases) {
@@ -377,7 +398,7 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     Settings().checkFirst = false;
     Settings().MethodForPicToMenu = 1;
     Settings().cliPath = "/bin/true";
-    const QString picture = AppPath() + R"(/pics\sky.jpg)";
+    const QString picture = AppPath() + "/pics/sky.jpg";
     const struct {
         const char* what;
         bool pictureThere;

@@ -74,8 +74,8 @@ TEST_F(FinalDivXTest, TheBatchRunsTheMuxerOverTheCopyFromTheProjectsFolder) {
         {p + "/MyDisc.xml", false,
          "\r\ncd \"" + p + "\"\r\n\"" + p + "/tmp/divxmux.exe\" -x \"" + p + "/tmp/MyDisc.xml\" -t \"" + p +
              "/tmp\" -o \"" + p + "/out.divx\"\r\n\r\n"},
-        {"D:\\Discs\\MyDisc.xml", false,
-         "D:\r\ncd \"D:\\Discs\"\r\n\"" + p + "/tmp/divxmux.exe\" -x \"" + p + "/tmp/MyDisc.xml\" -t \"" + p +
+        {"D:/Discs/MyDisc.xml", false,
+         "D:\r\ncd \"D:/Discs\"\r\n\"" + p + "/tmp/divxmux.exe\" -x \"" + p + "/tmp/MyDisc.xml\" -t \"" + p +
              "/tmp\" -o \"" + p + "/out.divx\"\r\n\r\n"},
         {"MyDisc.xml", false,
          "\r\ncd \"" + p + "\"\r\n\"" + p + "/tmp/divxmux.exe\" -x \"" + p + "/tmp/MyDisc.xml\" -t \"" + p +

@@ -199,7 +199,7 @@ TEST_F(HighlightBitmapsTest, InputThatCannotBeDrawnStopsTheBuildNamingIt) {
         QStringList messages;
     } cases[] = {
         {OneButtonProject("8 8 20 12", "", "menus\\gone.avi"),
-         {"Error geting info for file", unread + "/menus\\gone.avi: No such file or directory"}},
+         {"Error geting info for file", unread + "/menus/gone.avi: No such file or directory"}},
         {OneButtonProject("8 8 20 12", "", "text.avi"),
          {"Error geting info for file", unread + "/text.avi: not an AVI file"}},
         {OneButtonProject("8 8 20 12", "", "gone.jpg"), {unread + "/gone.jpg: No such file or directory"}},

@@ -97,7 +97,7 @@ TEST_F(MuxerProjectCopyTest, APictureThatIsNoVideoOrACopyThatCannotBeWrittenStop
     QByteArray xml = BuildProject();
     xml.replace(R"(menus\menu2.avi)", R"(pics\gone.jpg)");
     OpenBuildProject(xml);
-    const QString picture = AppPath() + R"(/pics\gone.jpg)";
+    const QString picture = AppPath() + "/pics/gone.jpg";
     Dialogs().ExpectMessage("No menu video could be made of the picture " + picture +
                             "\r\nIs used as MediaSource in menu 40\r\nAn error occurred whilst creating the AVI: Can "
                             "not read the picture " +

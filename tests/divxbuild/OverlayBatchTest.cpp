@@ -39,11 +39,11 @@ QByteArray WithFolder(QByteArray text) { return text.replace("<P>", AppPath().to
 
 const QByteArray kMenu2Entry =
     Entry("Creating menu avi for ID 45",
-          R"(DivXMux.exe -v "<P>/menus\menu2.avi" -a #1 "<P>/menus\menu2.avi" -a #2 "<P>/menus\menu2.avi" )"
-          R"(-s #1 "<P>/menus\menu2.avi" -o "44_menu2.avi.divx")");
+          R"(DivXMux.exe -v "<P>/menus/menu2.avi" -a #1 "<P>/menus/menu2.avi" -a #2 "<P>/menus/menu2.avi" )"
+          R"(-s #1 "<P>/menus/menu2.avi" -o "44_menu2.avi.divx")");
 const QByteArray kMenu1Entry =
     Entry("Creating overlays for ID 5",
-          R"(DivXMux.exe -s linkerfile4.txt -m -v "<P>/menus\menu1.avi" -o "4_menu1.avi.divx")");
+          R"(DivXMux.exe -s linkerfile4.txt -m -v "<P>/menus/menu1.avi" -o "4_menu1.avi.divx")");
 
 const QByteArray kMenu1Linker =
     "0 = (0, 0, 0)\r\n"
@@ -189,7 +189,7 @@ TEST_F(OverlayBatchTest, TheBackgroundAudioIsAddedWhenItsFileExists) {
                         R"("/><MediaTrack objectID="48" mediaSourceID="47" type="audio"/></MenuTracks>)");
         OpenBuildProject(xml);
         ASSERT_TRUE(RunStage());
-        const QByteArray audio = WithFolder(R"( -a "<P>/menus\menu2.avi" -o "4_menu1.avi.divx")");
+        const QByteArray audio = WithFolder(R"( -a "<P>/menus/menu2.avi" -o "4_menu1.avi.divx")");
         EXPECT_EQ(WorkText("DoOverlays.bat").contains(audio), test.added);
     }
 }
@@ -214,7 +214,7 @@ TEST_F(OverlayBatchTest, MenusSharingABackgroundGetMenuFilesAndLinkerFilesOfThei
     EXPECT_TRUE(batch.contains(WithFolder(kMenu1Entry)));
     EXPECT_TRUE(batch.contains(
         WithFolder(Entry("Creating overlays for ID 47",
-                         R"(DivXMux.exe -s linkerfile47.txt -m -v "<P>/menus\menu1.avi" -a "<P>/menus\menu2.avi" )"
+                         R"(DivXMux.exe -s linkerfile47.txt -m -v "<P>/menus/menu1.avi" -a "<P>/menus/menu2.avi" )"
                          R"(-o "47_menu1.avi.divx")"))))
         << "with menu 40's own background audio";
     EXPECT_TRUE(WorkText("linkerfile47.txt").endsWith("\"Orvelline_menu1.avi40_47_0.bmp\"\t(0 0 63 47)\r\n"));

@@ -8,10 +8,10 @@
 #include <QDir>
 
 TEST(VirtualDubScripts, ReencodeScriptWithSoundAndDoubledBackslashes) {
-    QDir(AppPath()).mkdir("snd");
-    WriteTestFile(AppPath() + "/snd/menu.wav", "RIFF");
-    const QString sound = AppPath() + "\\snd\\menu.wav";  // two "\": written as four
-    const QString doubled = AppPath() + "\\\\snd\\\\menu.wav";
+    QDir(AppPath()).mkdir("s\\nd");
+    WriteTestFile(AppPath() + "/s\\nd/menu\\1.wav", "RIFF");
+    const QString sound = AppPath() + "/s\\nd/menu\\1.wav";  // two "\": written as four
+    const QString doubled = AppPath() + "/s\\\\nd/menu\\\\1.wav";
     EXPECT_EQ(ReencodeScript("/tmp/menu 1.avi.avi.avi", "/tmp/menu 1.avi", sound),
               "VirtualDub.Open(\"/tmp/menu 1.avi.avi.avi\",0,0);\r\n"
               "VirtualDub.RemoveInputStreams();\r\n"

@@ -280,8 +280,8 @@ TEST_F(NewMenuPicturesTest, TheVideoOfAMenuByItsReferences) {
                 R"(<DivXMediaMenu objectID="15" backgroundVideoID="98"/>)"
                 R"(<DivXMediaMenu objectID="16" backgroundVideoID="10"/>)"
                 R"(</LanguageMenus></RidUZazadOdorezi>)");
-    EXPECT_EQ(dialog->GetFileNameForMenu("12"), AppPath() + "/menus\\intro.avi");
-    EXPECT_EQ(dialog->GetFileNameForMenu("13"), "D:\\proj\\menu.avi");
+    EXPECT_EQ(dialog->GetFileNameForMenu("12"), AppPath() + "/menus/intro.avi");
+    EXPECT_EQ(dialog->GetFileNameForMenu("13"), "D:/proj/menu.avi");
     EXPECT_EQ(dialog->GetFileNameForMenu("14"), "/srv/menu.avi");
     EXPECT_EQ(dialog->GetFileNameForMenu("77"), "") << "no such menu: nothing said";
     Dialogs().ExpectMessage("Background ID for menu not found");

@@ -789,7 +789,7 @@ TEST_F(ProgramEndTest, AListLineNamesNoFileButACopyOfTheProgram) {
     const QStringList copies = Copies();
     ASSERT_EQ(copies.size(), 1);
 
-    Dialogs().ExpectMessage(InFolder(copies.first()) + "\n    a copy of " + project + "\n\nOpen one");
+    Dialogs().ExpectMessage(InFolder(copies.first()) + "\n    a copy of " + PathOnOneLine(project) + "\n\nOpen one");
     auto first = Start();
     EXPECT_TRUE(first->close());
     ResetAutoSave();

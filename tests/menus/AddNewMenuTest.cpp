@@ -253,6 +253,8 @@ const RefusedCase kRefused[] = {
     {"another menu whose source is gone",
      [] { Project().UpdatePropertyInNode(GetNodeByKey("k5"), "mediaSourceID", "40", false); }, "<Menu 7>",
      "Media source ID for menu not found"},
+    {"a background whose location could not be read back", [] {}, "%1/d\\back/intro.avi",
+     "A project file reads \"\\\" in a location as a separator of folders"},
 };
 
 class RefusedMenuTable : public MenusTest, public ::testing::WithParamInterface<RefusedCase> {};
@@ -264,6 +266,7 @@ TEST_P(RefusedMenuTable, OneMessageAndNothingAdded) {
     const QString noVideo = MakeVideo("novideo.avi");
     ASSERT_TRUE(PatchFileUint32(noVideo, FindInFile(noVideo, "vids"), 0x73747874));  // "txts"
     MakeVideo("menus/intro.avi");
+    MakeVideo("d\\back/intro.avi");
     c.damage();
     const QString before = Xml(1);
     const int32_t nextObjectID = Project().NextObjectID;

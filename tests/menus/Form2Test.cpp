@@ -78,7 +78,7 @@ TEST_F(ActionEditorTest, EachKindShowsItsPanelListsAndLabel) {
 
 TEST_F(ActionEditorTest, TheTitlesAreListedEachTimeAndTheMenusOnce) {
     Form2& editor = ListedEditor();
-    const QStringList titles = {TitleRow("movies\\a.avi", "4|5"), "/nowhere/gone.avi|6|7", "|8|"};
+    const QStringList titles = {TitleRow("movies/a.avi", "4|5"), "/nowhere/gone.avi|6|7", "|8|"};
     EXPECT_EQ(RowTexts(*editor.lstTitles), titles);
     const QStringList menus = {"title|Main|en|10", "other|Empty|en|50", "chapter|Chapitres|fr|60"};
     EXPECT_EQ(RowTexts(*editor.lstMenus), menus);

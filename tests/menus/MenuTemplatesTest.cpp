@@ -98,7 +98,7 @@ TEST_F(MenuTemplatesTest, ExportWritesTheMenuWithItsVideoFileAndFrameRange) {
     EXPECT_EQ(QString::fromUtf8(ReadTestFile(TemplatePath())),
               R"(<DivXMediaMenu objectID="10" startFrame="0" endFrame="249" backgroundVideoID=")" +
                   TestProgramFolder() +
-                  R"(/menus\menu1.avi" backgroundAudioID="none" menuType="title" menuName="Main" exitAction="12">)" +
+                  R"(/menus/menu1.avi" backgroundAudioID="none" menuType="title" menuName="Main" exitAction="12">)" +
                   QString::fromUtf8(kMainMenuChildren) + "</DivXMediaMenu>");
     EXPECT_FALSE(Shared().FileChanged);
 }
@@ -120,7 +120,7 @@ TEST_F(MenuTemplatesTest, AnInsertedTemplateMakesTheMenuAgainWithNewObjectIDs) {
     EXPECT_EQ(Project().GetPropertyInNode(Element(track), "startFrame"), "0");
     EXPECT_EQ(Project().GetPropertyInNode(Element(track), "endFrame"), "249");
     const int source = Project().GetPropertyInNode(Element(track), "mediaSourceID").toInt();
-    EXPECT_EQ(Project().GetPropertyInNode(Element(source), "location"), TestProgramFolder() + "/menus\\menu1.avi");
+    EXPECT_EQ(Project().GetPropertyInNode(Element(source), "location"), TestProgramFolder() + "/menus/menu1.avi");
 
     // The buttons: new IDs at the old rectangles with the old editor data, a
     // button without its own keeping the default one, linked as before.

@@ -149,7 +149,7 @@ TEST_F(frmAboutTest, SystemInformationStartsFromTheFirstPlaceThatNamesIt) {
     ResetRegistryForTests();
     SetText(kToolsLocation, "MSINFO", (AppPath() + "/tools").toUtf8());
     about.StartSysInfo();
-    EXPECT_EQ(started.last(), AppPath() + "/tools\\MSINFO32.EXE");
+    EXPECT_EQ(started.last(), AppPath() + "/tools/MSINFO32.EXE");
     SetText(kToolsLocation, "MSINFO", AppPath().toUtf8());
     Dialogs().ExpectMessage(kUnavailable);
     about.StartSysInfo();

@@ -78,7 +78,8 @@ TEST(CommandLine, ProgramsAreFoundInTheNamedFolderOnlyWithoutRegardToCase) {
     WriteTestFile(root + "/tmp/CLI.EXE", "x");
     EXPECT_EQ(FindProgramFile("divxmux.exe", root + "/tmp"), root + "/tmp/DivXMux.exe");
     EXPECT_EQ(FindProgramFile(root + "/tmp/DIVXMUX.EXE", "/"), root + "/tmp/DivXMux.exe");
-    EXPECT_EQ(FindProgramFile("tmp\\divxmux.exe", root), root + "/tmp/DivXMux.exe");
+    EXPECT_EQ(FindProgramFile("tmp/divxmux.exe", root), root + "/tmp/DivXMux.exe");
+    EXPECT_EQ(FindProgramFile("tmp\\divxmux.exe", root), std::nullopt);           // "\" is a character of a name
     EXPECT_EQ(FindProgramFile("CLI.EXE", root + "/tmp"), root + "/tmp/CLI.EXE");  // the exact name first
     EXPECT_EQ(FindProgramFile("DivXMux.exe", root), std::nullopt);                // not in a sub-folder
     EXPECT_EQ(FindProgramFile("sh", root + "/tmp"), std::nullopt);                // never on the PATH

@@ -13,17 +13,17 @@
 TEST(Paths, AbsoluteRelativeAndJoined) {
     EXPECT_TRUE(IsAbsolutePath("/home/a.avi"));
     EXPECT_TRUE(IsAbsolutePath("C:\\movies\\a.avi"));
-    EXPECT_TRUE(IsAbsolutePath("\\\\server\\a.avi"));
+    EXPECT_TRUE(IsAbsolutePath(PathFromLocation("\\\\server\\a.avi")));
     EXPECT_FALSE(IsAbsolutePath("movies/a.avi"));
     EXPECT_FALSE(IsAbsolutePath("a.avi"));
     EXPECT_FALSE(IsAbsolutePath(""));
     EXPECT_EQ(JoinPath("/p", "a.avi"), "/p/a.avi");
     EXPECT_EQ(JoinPath("/p/", "a.avi"), "/p/a.avi");
-    EXPECT_EQ(JoinPath("C:\\p\\", "a.avi"), "C:\\p\\a.avi");
+    EXPECT_EQ(JoinPath("C:\\p\\", "a.avi"), "C:\\p\\/a.avi");  // "\" is a character of a name
     EXPECT_EQ(ResolvePath("/proj", "movies\\a.avi"), "/proj/movies\\a.avi");
-    EXPECT_EQ(FileSystemPath(ResolvePath("/proj", "movies\\a.avi")), "/proj/movies/a.avi");
+    EXPECT_EQ(ResolvePath("/proj", PathFromLocation("movies\\a.avi")), "/proj/movies/a.avi");
     EXPECT_EQ(ResolvePath("/proj", "/abs/a.avi"), "/abs/a.avi");
-    EXPECT_EQ(LastSeparatorIndex("a/b\\c"), 3);
+    EXPECT_EQ(LastSeparatorIndex("a/b\\c"), 1);
     EXPECT_EQ(LastSeparatorIndex("abc"), -1);
 }
 
@@ -51,8 +51,8 @@ TEST(Files, ExistsDeleteAndFolders) {
     WriteTestFile(root + "/movie.avi", "x");
     ASSERT_TRUE(MakeFolder(root + "/one/two"));
     EXPECT_TRUE(FileExists(root + "/movie.avi"));
-    EXPECT_TRUE(FileExists(root + "\\movie.avi"));
-    EXPECT_FALSE(FileExists(root + "/one"));  // a folder is not a file
+    EXPECT_FALSE(FileExists(root + "\\movie.avi"));  // "\" is a character of a name
+    EXPECT_FALSE(FileExists(root + "/one"));         // a folder is not a file
     EXPECT_TRUE(FolderExists(root + "/one"));
     EXPECT_FALSE(FileExists(root + "/missing.avi"));
     EXPECT_TRUE(DeleteFile(root + "/movie.avi"));
@@ -81,7 +81,7 @@ TEST(Files, SameFileByAnyPathThatReachesIt) {
         bool same;
     } cases[] = {
         {folder + "/movie.avi", folder + "/movie.avi", true},
-        {folder + "/movie.avi", folder + "\\movie.avi", true},
+        {folder + "/movie.avi", folder + "\\movie.avi", false},
         {folder + "/movie.avi", folder + "/sub/../movie.avi", true},
         {folder + "/movie.avi", folder + "/sub/link.avi", true},
         {folder + "/movie.avi", folder + "/second name.avi", true},
@@ -124,7 +124,7 @@ TEST(Paths, LocationFromAFolderNamesTheFileTheSystemReaches) {
         {root + "/proj/lnk", root + "/proj/side/../c.avi", "../../../other/c.avi"},
         {root + "/proj/lnk", root + "/proj/link.avi", "../../../proj/link.avi"},
         {root + "/proj/lnk", root + "/proj/lnk/new.avi", "new.avi"},
-        {root + "/proj", root + "\\proj\\sub\\gone.avi", "sub/gone.avi"},
+        {root + "/proj", root + PathFromLocation("\\proj\\sub\\gone.avi"), "sub/gone.avi"},
     };
     for (const auto& c : cases) {
         const QString location = LocationFrom(c.folder, c.file);

@@ -11,7 +11,7 @@ TEST(Process, DefaultHandlerGetsAddressesAsTheyStandAndPathsAsFiles) {
     EXPECT_EQ(DefaultHandlerUrl("https://example.org/a?b=1").toString(), "https://example.org/a?b=1");
     EXPECT_EQ(DefaultHandlerUrl("mailto:someone@example.org").toString(), "mailto:someone@example.org");
     EXPECT_EQ(DefaultHandlerUrl("/tmp/a b;rm x.pdf").toLocalFile(), "/tmp/a b;rm x.pdf");
-    EXPECT_EQ(DefaultHandlerUrl("docs\\help.html").toLocalFile(), QDir::current().absoluteFilePath("docs/help.html"));
+    EXPECT_EQ(DefaultHandlerUrl("docs\\help.html").toLocalFile(), QDir::current().absoluteFilePath("docs\\help.html"));
     // A file beside a linked folder's target, named through the link and "..".
     const QString root = TestProgramFolder();
     ASSERT_TRUE(QDir().mkpath(root + "/discs/deep") && QDir().mkpath(root + "/desk"));

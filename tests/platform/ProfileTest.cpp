@@ -191,3 +191,16 @@ TEST(Profile, EntriesWrittenTogetherGiveTheBytesOfOneWriteAfterAnother) {
         EXPECT_EQ(ReadTestFile(together), IniText());
     }
 }
+
+// Lines another program wrote in another encoding, and bytes that are no text
+// at all, come back as they were around the entries the program writes; a
+// value read from such a line and written again keeps its bytes too.
+TEST(Profile, BytesThatAreNotUtf8AreWrittenBackAsTheyWere) {
+    QByteArray noise;
+    for (int i = 0; i < 4096; ++i) noise += char(0x80 + (i * 37) % 0x80);  // no line break among them
+    const QByteArray latin1 = "Folder=C:\\Fran\xE7ois\\D\xE9j\xE0\n";
+    WriteIni("[General]\n" + latin1 + noise + "\nLang=German\n[Other]\nName=\xFF\xFE\n");
+    EXPECT_TRUE(WriteProfileEntries(
+        IniPath(), {{"General", "Lang", "English"}, {"Other", "Copy", ReadProfileEntry(IniPath(), "Other", "Name")}}));
+    EXPECT_EQ(IniText(), "[General]\n" + latin1 + noise + "\nLang=English\n[Other]\nName=\xFF\xFE\nCopy=\xFF\xFE\n");
+}

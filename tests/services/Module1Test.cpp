@@ -14,14 +14,14 @@ TEST(PathSplitters, TakeTheLastSeparatorOrTheWholeText) {
         const char* folder;
         const char* name;
     };
+    // "/" alone separates: a backslash is a character of a name.
     const Case cases[] = {
-        {"C:\\movies\\a.avi", "C:\\movies", "a.avi"},
         {"/home/u/a.avi", "/home/u", "a.avi"},
-        {"C:\\", "C:", ""},
         {"a.avi", "a.avi", "a.avi"},
         {"", "", ""},
         {"dir\\sub/", "dir\\sub", ""},
-        {"mixed/dir\\file", "mixed/dir", "file"},
+        {"mixed/dir\\file", "mixed", "dir\\file"},
+        {"C:\\movies\\a.avi", "C:\\movies\\a.avi", "C:\\movies\\a.avi"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GetPathOfFile(c.path), c.folder) << c.path;

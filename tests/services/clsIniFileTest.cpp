@@ -117,11 +117,13 @@ TEST(clsIniFile, PathParts) {
         int choice;
         const char* name;
     };
-    const Case names[] = {{"C:\\a\\b.c.d", 1, "b"},      {"C:\\a\\b.c.d", 2, "c.d"}, {"C:\\a\\b.c.d", 3, "b.c.d"},
-                          {"C:file.txt", 0, "file.txt"}, {"noext", 1, "noext"},      {"", 1, "my"}};
+    // A backslash is a character of a name.
+    const Case names[] = {{"/a/b.c.d", 1, "b"},          {"/a/b.c.d", 2, "c.d"}, {"/a/b.c.d", 3, "b.c.d"},
+                          {"C:file.txt", 0, "file.txt"}, {"noext", 1, "noext"},  {"", 1, "my"},
+                          {"/a\\b.c", 3, "a\\b.c"}};
     for (const Case& c : names) EXPECT_EQ(ini.ExtractName(c.path, c.choice), c.name) << c.path;
-    EXPECT_EQ(ini.ExtractPath("C:\\"), "C:");
-    EXPECT_EQ(ini.ExtractPath("C:\\dir\\sub\\"), "C:\\dir\\sub");
+    EXPECT_EQ(ini.ExtractPath("/dir/"), "/dir");
+    EXPECT_EQ(ini.ExtractPath("/dir/sub\\x/"), "/dir/sub\\x");
     EXPECT_EQ(ini.ExtractPath(""), "/home/u");
     const QString current = QDir::currentPath() == "/" ? "" : QDir::currentPath();
     EXPECT_EQ(ini.ExtractPath("C:"), current);

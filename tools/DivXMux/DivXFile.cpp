@@ -84,7 +84,7 @@ struct Input {
 
 // The file of a source's location, which counts from currentFolder.
 QString SourcePath(const QString& currentFolder, const QString& location) {
-    return FileSystemPath(ResolvePath(currentFolder, location));
+    return ResolvePath(currentFolder, PathFromLocation(location));
 }
 
 // Every source must exist, read as a sound AVI and hold what the structure says
@@ -234,7 +234,7 @@ bool WriteDivXFile(int fd, const QString& output, MenuPlan& plan, const QString&
 }
 
 std::optional<QByteArray> ReadDivXStructure(const QString& path, QString& error) {
-    QFile file(FileSystemPath(path));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
         return std::nullopt;
@@ -278,8 +278,8 @@ bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& ou
     }
     const uint64_t offset = entry.attribute("offset").as_ullong();
     const uint64_t size = entry.attribute("size").as_ullong();
-    QFile in(FileSystemPath(path));
-    QFile out(FileSystemPath(outputPath));
+    QFile in(path);
+    QFile out(outputPath);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
         CopyRange(in.handle(), offset, out.handle(), 0, size).has_value()) {
         error = QStringLiteral("cannot copy the AVI out");

@@ -16,9 +16,7 @@
 
 namespace {
 
-QString Resolved(const QString& currentFolder, const QString& path) {
-    return FileSystemPath(ResolvePath(currentFolder, FileSystemPath(path)));
-}
+QString Resolved(const QString& currentFolder, const QString& path) { return ResolvePath(currentFolder, path); }
 
 // The plan of the final file from the project copy; nothing, with the reasons,
 // when the copy cannot be read or used.

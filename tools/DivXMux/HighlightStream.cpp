@@ -98,7 +98,7 @@ std::optional<HighlightStream> MakeHighlightStream(const QString& linkerPath, in
         const QString where = QStringLiteral("%1:%2").arg(linkerPath).arg(line.line);
         QString error;
         const std::optional<HighlightBitmap> bitmap =
-            ReadBitmap(FileSystemPath(ResolvePath(folder, FileSystemPath(line.name))), error);
+            ReadBitmap(ResolvePath(folder, PathFromLocation(line.name)), error);
         if (!bitmap) {
             reasons << QStringLiteral("%1: %2").arg(where, error);
             continue;

@@ -225,7 +225,7 @@ public:
 
     // The input of a path as given, opened once however often it is named.
     MediaInput* Get(const QString& given) {
-        const QString path = FileSystemPath(ResolvePath(currentFolder_, FileSystemPath(given)));
+        const QString path = ResolvePath(currentFolder_, given);
         for (const auto& input : inputs_)
             if (input->Path() == path) return input.get();
         std::unique_ptr<MediaInput> input = MediaInput::Open(path, reasons_);
@@ -325,7 +325,7 @@ bool CopyStreamsWithHighlights(const MuxCommand& command, const QString& current
     if (!SelectStream(*video, StreamKind::Video, 1, output, reasons)) return false;
     if (audio && !SelectStream(*audio, StreamKind::Audio, 1, output, reasons)) return false;
     const AVCodecParameters& frame = *video->Context().streams[video->NthStream(StreamKind::Video, 1)]->codecpar;
-    const QString linker = FileSystemPath(ResolvePath(currentFolder, FileSystemPath(command.linker)));
+    const QString linker = ResolvePath(currentFolder, command.linker);
     const std::optional<HighlightStream> highlights = MakeHighlightStream(linker, frame.width, frame.height, reasons);
     if (!highlights) return false;
     highlights->parameters->width = frame.width;

@@ -136,7 +136,7 @@ QString WritePicture(const QImage& picture, const QString& path) {
     QBuffer buffer(&bytes);
     QImageWriter encoder(&buffer, "BMP");
     if (!buffer.open(QIODevice::WriteOnly) || !encoder.write(picture)) return encoder.errorString();
-    QFile file(FileSystemPath(path));
+    QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
     // A write the disk cuts short is tried again for the rest, which then gives the reason.
     for (qint64 written = 0, step = 0; written < bytes.size(); written += step)
@@ -147,7 +147,7 @@ QString WritePicture(const QImage& picture, const QString& path) {
 // Why no file can be made in folder, in the system's words ("Read-only file
 // system"); empty when one can.
 QString FolderRefusal(const QString& folder) {
-    const QFileInfo place(FileSystemPath(folder));
+    const QFileInfo place(folder);
     if (!place.exists()) return SystemErrorText(ENOENT);
     if (!place.isDir()) return SystemErrorText(ENOTDIR);
     const int refusal = WriteRefusal(folder);

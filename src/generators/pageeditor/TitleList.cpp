@@ -1,6 +1,7 @@
 #include "generators/pageeditor/TitleList.h"
 
 #include "media/frmChap.h"
+#include "project/MediaSources.h"
 
 #include <QComboBox>
 #include <QListView>
@@ -15,5 +16,5 @@ QString MovieOfTitleEntry(const QString& entry) {
     const qsizetype bar = entry.indexOf('|');
     if (bar < 0) return {};
     const QString location = entry.mid(bar + 1);
-    return location.isEmpty() ? QString() : MovieOfLocation(location);
+    return location.isEmpty() ? QString() : PathOfLocation(location);
 }

@@ -285,7 +285,7 @@ void frmManyMovies::Command1_Click() {
 bool frmManyMovies::AddMovie(const QString& path) {
     // A movie that cannot be read is named and left out; the others still come.
     QString error;
-    if (!AviFile::Open(FileSystemPath(path), &error)) {
+    if (!AviFile::Open(path, &error)) {
         MsgBox(GetMsg(kWindow, 100, QStringLiteral("This movie can not be read and is not added:")) + '\n' + path +
                    '\n' + error,
                vbExclamation, QString(), this);

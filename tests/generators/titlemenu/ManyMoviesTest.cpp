@@ -151,8 +151,8 @@ TEST_F(ManyMoviesTest, LoadingListsTheProjectsTitlesByTheSharedPathRule) {
     Shared().ProjectPath = TestProgramFolder() + "/project.xml";
     frmManyMovies& dialog = Load();
     EXPECT_TRUE(dialog.Command3->isEnabled());
-    EXPECT_EQ(Paths(dialog), QStringList({TestProgramFolder() + "/movies\\a.avi", "\\a.avi", "D:\\a.avi",
-                                          "\\\\server\\m\\b.avi", "/films/c.avi"}));
+    EXPECT_EQ(Paths(dialog), QStringList({TestProgramFolder() + "/movies/a.avi", "/a.avi", "D:/a.avi",
+                                          "//server/m/b.avi", "/films/c.avi"}));
     EXPECT_EQ(TitleIDs(dialog), QStringList({"6", "8", "10", "12", "16"}));
     EXPECT_EQ(Frames(dialog), QList<int32_t>({100, 100, 100, 100, 100}));
 }
