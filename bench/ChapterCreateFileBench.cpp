@@ -15,18 +15,22 @@
 //   of 60 seconds, with buttons of the default 120 x 90 and of 240 x 180 (laid
 //   3 x 3 so that they stay inside the page): each Create in a child process of
 //   its own, so that none inherits another's memory, between two runs of
-//   ffmpeg with the same codec settings. The floor encodes the frames of the
-//   video the Create made from 32-bit frames read from memory (the encoding
-//   alone); the peer is the one command a user would run for the page: the page
-//   picture, eight inputs of the movie seeked to the chapters' starts, scaled
-//   to the buttons and laid over it in place, encoded alike. The ratios of the
-//   Create's time to each (ratio_to_floor, the goal's, and ratio_to_peer), as
-//   least, median and most of 5 pairs; beside them the same of the processor
-//   time to the floor's (cpu_ratio), each side's share of the cores (its
-//   processor time over its time on the clock), the peak memory of the whole
-//   process during the Create (the most of the pairs) and its peak before, the
-//   time a frame of the page's video takes, the cores the bench ran on and the
-//   load of the machine. The peer's command is printed for each case.
+//   ffmpeg with the same codec settings. The Create is timed whole, up to its
+//   menu in the project; the baselines make the video alone. The floor encodes
+//   the frames of the video the Create made from 32-bit frames read from
+//   memory (the encoding alone); the peer is the fastest ffmpeg command the
+//   bench can build for the page that makes the Create's page, checked frame
+//   by frame and button by button: the page picture and the chapters' frames
+//   from their starts, read from one input split and trimmed or from an input
+//   for each, scaled to the buttons and laid over it in place, encoded alike.
+//   The ratios of the Create's time to each (ratio_to_floor, the goal's, and
+//   ratio_to_peer), as least, median and most of 5 pairs; beside them the same
+//   of the processor time to the floor's (cpu_ratio), each side's share of the
+//   cores (its processor time over its time on the clock), the peak memory of
+//   the whole process during the Create (the most of the pairs) and its peak
+//   before, the time a frame of the page's video takes, the cores the bench
+//   ran on and the load of the machine. The span of the Create timed, the
+//   peers tried and the command of the one chosen are printed for each case.
 
 #include "BenchSupport.h"
 #include "divxbuild/frmNewMenu.h"
@@ -39,6 +43,7 @@
 #include "mainwindow/Form1.h"
 #include "MenuPagePicture.h"
 #include "platform/avifile.h"
+#include "platform/aviframes.h"
 #include "platform/picturebox.h"
 #include "services/ProgramSettings.h"
 
@@ -61,6 +66,7 @@
 #include <QRadioButton>
 #include <QRect>
 #include <QRegularExpression>
+#include <string>
 #include <vector>
 
 namespace {
@@ -370,30 +376,160 @@ struct PeerChapter {
     QRect button;
 };
 
-// The peer: the one ffmpeg command a user would run for the moving page the
-// Create makes. The page picture is held for every frame; each chapter is an
-// input of the movie seeked to its start, scaled to its button and laid over
-// the page in place; the frames are encoded as the menu videos are. For two
-// chapters it reads:
+// How a peer command reads the chapters from the movie and sizes them.
+struct PeerForm {
+    // One input of the movie seeked to the first chapter, split, each chapter
+    // trimmed from it: the frames between the chapters are decoded once. Else
+    // an input for each chapter seeked to its start: nothing between them is
+    // decoded, but each reads from the key frame before its start.
+    bool oneInput = false;
+    // The nearest pixel, as the Create sizes its thumbnails; else ffmpeg's
+    // default scaler, which smooths.
+    bool nearest = false;
+
+    std::string Name() const {
+        return std::string(oneInput ? "one input split and trimmed" : "an input for each chapter") +
+               (nearest ? ", nearest pixel" : ", default scaler");
+    }
+};
+
+// A peer: an ffmpeg command that makes the Create's moving page, as a user
+// would write it. The page picture is held for every frame; each chapter's
+// frames from its start are scaled to its button and laid over the page in
+// place; the frames are encoded as the menu videos are. The Create's video
+// shows its first frame twice (the program's AVI writer begins with the first
+// picture, then adds every frame), so the peer's holds it for held frames
+// before the motion. For two chapters, of one input, it reads:
 //
-//   ffmpeg -v error -loop 1 -framerate 25 -i page.bmp -ss 1.2 -i movie.avi -ss 2.8 -i movie.avi
-//     -filter_complex '[1:v]scale=120:90[c1];[0:v][c1]overlay=60:40[p1];[2:v]scale=120:90[c2];[p1][c2]overlay=240:40'
-//     -frames:v 51 -c:v mpeg4 -vtag DIVX -q:v 3 -g 300 -bf 0 -pix_fmt yuv420p -threads 1 -an -y peer.avi
+//   ffmpeg -v error -loop 1 -framerate 25 -i page.bmp -ss 1.2 -i movie.avi
+//     -filter_complex '[1:v]split=2[m1][m2];
+//       [m1]trim=start_frame=0:end_frame=51,setpts=PTS-STARTPTS,scale=120:90:flags=neighbor[c1];
+//       [m2]trim=start_frame=40:end_frame=91,setpts=PTS-STARTPTS,scale=120:90:flags=neighbor[c2];
+//       [0:v][c1]overlay=60:40[p1];[p1][c2]overlay=240:40,tpad=start=1:start_mode=clone'
+//     -frames:v 52 -c:v mpeg4 -vtag DIVX -q:v 3 -g 300 -bf 0 -pix_fmt yuv420p -threads 1 -an -y peer.avi
+//
+// and of an input for each chapter, '-ss 1.2 -i movie.avi -ss 2.8 -i movie.avi'
+// with each input scaled as it comes ('[1:v]scale=120:90[c1]'). Where a button
+// lies at an odd place, each overlay reads 'overlay=61:40:format=yuv444'.
 QStringList PeerArguments(const QString& page, const QString& movie, const QList<PeerChapter>& chapters, int frames,
-                          const QString& output) {
+                          int held, const PeerForm& form, const QString& output) {
+    const auto seconds = [](int frame) { return QString::number(double(frame) / kFramesASecond); };
     QStringList arguments{"-v", "error", "-loop", "1", "-framerate", QString::number(kFramesASecond), "-i", page};
     QStringList filters;
+    const int first = std::min_element(chapters.begin(), chapters.end(), [](const auto& a, const auto& b) {
+                          return a.start < b.start;
+                      })->start;
+    if (form.oneInput) {
+        arguments << "-ss" << seconds(first) << "-i" << movie;
+        QString split = QStringLiteral("[1:v]split=%1").arg(chapters.size());
+        for (int c = 1; c <= chapters.size(); ++c) split += QStringLiteral("[m%1]").arg(c);
+        filters << split;
+    }
+    const QString scaler = form.nearest ? QStringLiteral(":flags=neighbor") : QString();
+    // Overlays in the encoder's 4:2:0 put a button at the even place at or
+    // before its own; where one lies at an odd place they work in 4:4:4.
+    const bool odd = std::any_of(chapters.begin(), chapters.end(), [](const PeerChapter& chapter) {
+        return chapter.button.x() % 2 != 0 || chapter.button.y() % 2 != 0;
+    });
+    const QString overlay = odd ? QStringLiteral("overlay=%1:%2:format=yuv444") : QStringLiteral("overlay=%1:%2");
     QString laid = "[0:v]";
     for (int c = 1; c <= chapters.size(); ++c) {
-        const QRect& button = chapters[c - 1].button;
-        arguments << "-ss" << QString::number(double(chapters[c - 1].start) / kFramesASecond) << "-i" << movie;
-        const QString next = c < chapters.size() ? QStringLiteral("[p%1]").arg(c) : QString();
-        filters << QStringLiteral("[%1:v]scale=%2:%3[c%1]").arg(c).arg(button.width()).arg(button.height())
-                << QStringLiteral("%1[c%2]overlay=%3:%4%5").arg(laid).arg(c).arg(button.x()).arg(button.y()).arg(next);
+        const PeerChapter& chapter = chapters[c - 1];
+        const QString scale = QStringLiteral("scale=%1:%2%3[c%4]")
+                                  .arg(chapter.button.width())
+                                  .arg(chapter.button.height())
+                                  .arg(scaler)
+                                  .arg(c);
+        if (form.oneInput) {
+            const int from = chapter.start - first;
+            filters << QStringLiteral("[m%1]trim=start_frame=%2:end_frame=%3,setpts=PTS-STARTPTS,")
+                               .arg(c)
+                               .arg(from)
+                               .arg(from + frames) +
+                           scale;
+        } else {
+            arguments << "-ss" << seconds(chapter.start) << "-i" << movie;
+            filters << QStringLiteral("[%1:v]").arg(c) + scale;
+        }
+        const QString next = QStringLiteral("[p%1]").arg(c);
+        filters << QStringLiteral("%1[c%2]").arg(laid).arg(c) +
+                       overlay.arg(chapter.button.x()).arg(chapter.button.y()) +
+                       (c < chapters.size() ? next : QString());
         laid = next;
     }
-    return arguments + QStringList{"-filter_complex", filters.join(';'), "-frames:v", QString::number(frames)} +
+    if (held > 0) filters.last() += QStringLiteral(",tpad=start=%1:start_mode=clone").arg(held);
+    return arguments + QStringList{"-filter_complex", filters.join(';'), "-frames:v", QString::number(held + frames)} +
            FfmpegEncodingOptions(output);
+}
+
+// How far the pictures of a peer's video lie from the Create's, frame by frame:
+// for each button, and for the page around them, the most over the frames of
+// the mean difference of its pixels' brightness (0 to 255). Brightness, not
+// colour: both sample the movie's colours at half its size, at places of
+// their own, so colours differ at every sharp edge where the pictures do not.
+// Nothing when a video cannot be read or the two differ in size or length.
+struct PageDifference {
+    std::vector<double> buttons;  // in the chapters' order
+    double page = 0;
+
+    double InAButton() const { return *std::max_element(buttons.begin(), buttons.end()); }
+    double Worst() const { return std::max(page, InAButton()); }
+};
+
+// A video's first stream opened to be read frame by frame as 32-bit pixels, with its size and length.
+struct VideoFrames {
+    std::unique_ptr<AviFrameDecoder> decoder;
+    QSize size;
+    int64_t length = 0;
+
+    explicit VideoFrames(const QString& video) {
+        const std::unique_ptr<AviFile> file = AviFile::Open(video);
+        if (!file || file->Info().streams == 0) return;
+        const AviStreamInfo& info = file->StreamInfo(0);
+        size = QSize(info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
+        length = info.length;
+        decoder = AviFrameDecoder::Open(video, 0, size.width(), size.height());
+    }
+    bool Read(int64_t frame, QImage& into) {
+        if (into.size() != size) into = QImage(size, QImage::Format_RGB32);
+        return decoder && decoder->FramePixels(frame, into.bits(), into.bytesPerLine());
+    }
+};
+
+// The sum of the differences of the brightness of a and b over area.
+double SumOfDifferences(const QImage& a, const QImage& b, const QRect& area) {
+    double sum = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) sum += std::abs(qGray(rowA[x]) - qGray(rowB[x]));
+    }
+    return sum;
+}
+
+std::optional<PageDifference> DifferenceOfPages(const QString& created, const QString& peer,
+                                                const QList<PeerChapter>& chapters) {
+    VideoFrames ours(created), theirs(peer);
+    if (!ours.decoder || !theirs.decoder || ours.size != theirs.size || ours.length != theirs.length)
+        return std::nullopt;
+    const QRect whole(QPoint(0, 0), ours.size);
+    PageDifference difference{std::vector<double>(chapters.size(), 0.0), 0};
+    QImage a, b;
+    for (int64_t k = 0; k < ours.length; ++k) {
+        if (!ours.Read(k, a) || !theirs.Read(k, b)) return std::nullopt;
+        double inButtons = 0, buttonPixels = 0;
+        for (int c = 0; c < chapters.size(); ++c) {
+            const QRect area = chapters[c].button & whole;
+            const double sum = SumOfDifferences(a, b, area);
+            difference.buttons[c] = std::max(difference.buttons[c], sum / (double(area.width()) * area.height()));
+            inButtons += sum;
+            buttonPixels += double(area.width()) * area.height();
+        }
+        const double around = double(whole.width()) * whole.height() - buttonPixels;
+        difference.page =
+            std::max(difference.page, (SumOfDifferences(a, b, whole) - inButtons) / std::max(around, 1.0));
+    }
+    return difference;
 }
 
 // program and its arguments as a shell takes them, to be copied and run by hand.
@@ -460,13 +596,83 @@ void Spread(benchmark::State& state, const std::string& name, const std::vector<
     state.counters[name + "_max"] = *std::max_element(values.begin(), values.end());
 }
 
-// The peer's command for the case state runs, printed for anyone to run by hand.
-void PrintThePeer(const benchmark::State& state, const QStringList& peer) {
+// The most a peer's button, or its page around them, may lie from the Create's
+// in the mean difference of a frame's brightness (0 to 255) and still be the
+// same page. A peer that lays the same pictures lies 1.4 to 1.9 from it at the
+// most (with ffmpeg's default scaler, which smooths, 2.2 to 3.3); one that
+// shows a button's frame before or after the Create's, or the button a pixel
+// out of place, 4.5 to 8, and another chapter in its place 11 and more.
+constexpr double kSamePage = 3;
+
+// The span of the Create that is timed, told with each case.
+constexpr const char* kCreateSpan =
+    "The Create is timed whole, as its user waits for it: from Create pressed on the page laid out, its thumbnails "
+    "shown, to the page's chapter menu in the project with its buttons, their highlights and actions; within it "
+    "the movie opened, the page picture drawn, the chapters' frames read and laid over it frame by frame, the "
+    "temporary AVI written and encoded by VirtualDubMod.exe, as the default settings make menu videos. The peer "
+    "makes the page's video alone.";
+
+// The peer a moving page is compared with.
+struct ChosenPeer {
+    PeerForm form;
+    QStringList arguments;
+};
+
+// The fastest peer that makes the Create's page, video the Create's. For each
+// way of reading the chapters the nearest-pixel form is run first, and the
+// default scaler only where that one's page is not the Create's (it does the
+// same work, sized more dearly); each once, timed, its video checked button by
+// button and frame by frame against the Create's. What each did is printed;
+// nothing when none made the page.
+std::optional<ChosenPeer> FastestPeer(const QString& page, const QString& video, const ChildCreate& created) {
+    const QString output = BenchFolder() + "/peer.avi";
+    const int held = int(VideoFrames(video).length) - created.frames;
+    std::optional<ChosenPeer> fastest;
+    double fastestMs = 0;
+    for (const bool oneInput : {true, false})
+        for (const bool nearest : {true, false}) {
+            const PeerForm form{oneInput, nearest};
+            const QStringList arguments =
+                PeerArguments(page, LongMovie(), created.chapters, created.frames, held, form, output);
+            const std::optional<Timed> timed = TimedFfmpeg(arguments);
+            const std::optional<PageDifference> difference =
+                timed ? DifferenceOfPages(video, output, created.chapters) : std::nullopt;
+            const bool same = difference && difference->Worst() <= kSamePage;
+            if (!timed) {
+                std::fprintf(stderr, "  %s: failed\n", form.Name().c_str());
+            } else if (!difference) {
+                std::fprintf(stderr, "  %s: %.0f ms, its video unlike the Create's in size or length\n",
+                             form.Name().c_str(), timed->wallMs);
+            } else {
+                std::fprintf(
+                    stderr,
+                    "  %s: %.0f ms; its buttons lie %.1f from the Create's at most, the page around them %.1f: %s\n",
+                    form.Name().c_str(), timed->wallMs, difference->InAButton(), difference->page,
+                    same ? "the same page" : "not the same page");
+            }
+            if (!same) continue;
+            if (!fastest || timed->wallMs < fastestMs) {
+                fastest = ChosenPeer{form, arguments};
+                fastestMs = timed->wallMs;
+            }
+            break;
+        }
+    return fastest;
+}
+
+// The case state runs, the span of the Create timed, and the peers tried.
+void TellTheCase(const benchmark::State& state) {
     std::fprintf(stderr,
-                 "The peer of %lld s, buttons %lld wide, chapters %lld frames apart (its files live in the "
-                 "bench's folder while it runs):\n%s\n",
+                 "Moving page of %lld s, buttons %lld wide, chapters %lld frames apart. %s\nThe peers tried, the "
+                 "fastest that makes the Create's page compared with:\n",
                  static_cast<long long>(state.range(0)), static_cast<long long>(state.range(1)),
-                 static_cast<long long>(state.range(2)), qPrintable(CommandLine(ToolPath("ffmpeg"), peer)));
+                 static_cast<long long>(state.range(2)), kCreateSpan);
+}
+
+// The peer's command, printed for anyone to run by hand.
+void PrintThePeer(const ChosenPeer& peer) {
+    std::fprintf(stderr, "The peer (%s; its files live in the bench's folder while it runs):\n%s\n",
+                 peer.form.Name().c_str(), qPrintable(CommandLine(ToolPath("ffmpeg"), peer.arguments)));
 }
 
 // The figures of a moving page's pairs, one of each a pair.
@@ -510,10 +716,11 @@ struct MovingPagePairs {
 // Each iteration the Create in a child process of its own, so that none
 // inherits another's memory, between its two baselines, each run right after
 // the other on the same cores: the floor, ffmpeg encoding alone the frames of
-// the video the Create made, and the peer, the one ffmpeg command a user would
-// run for the page. Which baseline goes first changes from pair to pair, so
-// that the load of the machine falls on all three alike. The goal's ratio is
-// ratio_to_floor, the Create's time over the floor's, pair by pair;
+// the video the Create made, and the peer, the fastest command a user could
+// run that makes the same page, chosen once from the first Create's video.
+// Which baseline goes first changes from pair to pair, so that the load of the
+// machine falls on all three alike. The goal's ratio is ratio_to_floor, the
+// Create's time over the floor's, pair by pair;
 // ratio_to_peer is over the peer's; cpu_ratio is the processor time of the
 // Create's process (its encoder programs included) over the floor's. Each
 // side's share is its processor time over its time on the clock: the cores it
@@ -535,12 +742,15 @@ void MovingPageOf8Chapters(benchmark::State& state) {
                                QString::number(state.range(2)),
                                video,
                                page};
-    // A first Create, not counted, makes the video the floor encodes and the page the peer lays.
+    // A first Create, not counted, makes the video the floor encodes, the page
+    // the peers lay and the video they are checked against.
     const std::optional<ChildCreate> first = CreateInAChild(child);
     if (!first) return state.SkipWithError("the child process failed");
-    const QStringList peer =
-        PeerArguments(page, LongMovie(), first->chapters, first->frames, BenchFolder() + "/peer.avi");
-    PrintThePeer(state, peer);
+    TellTheCase(state);
+    const std::optional<ChosenPeer> chosen = FastestPeer(page, video, *first);
+    if (!chosen) return state.SkipWithError("no peer command made the Create's page");
+    PrintThePeer(*chosen);
+    const QStringList& peer = chosen->arguments;
     MovingPagePairs pairs;
     for (auto _ : state) {
         std::optional<Timed> floor, peered;
@@ -564,7 +774,7 @@ void MovingPageOf8Chapters(benchmark::State& state) {
     pairs.Report(state);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
-    state.SetLabel("cores " + CoresWeRunOn().toStdString());
+    state.SetLabel("cores " + CoresWeRunOn().toStdString() + "; peer " + chosen->form.Name());
 }
 // Chapters 40 frames apart share most of their frames; two minutes apart, none.
 BENCHMARK(MovingPageOf8Chapters)
