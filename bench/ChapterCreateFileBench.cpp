@@ -51,9 +51,11 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -67,6 +69,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -462,20 +465,6 @@ QStringList PeerArguments(const QString& page, const QString& movie, const QList
            FfmpegEncodingOptions(output);
 }
 
-// How far the pictures of a peer's video lie from the Create's, frame by frame:
-// for each button, and for the page around them, the most over the frames of
-// the mean difference of its pixels' brightness (0 to 255). Brightness, not
-// colour: both sample the movie's colours at half its size, at places of
-// their own, so colours differ at every sharp edge where the pictures do not.
-// Nothing when a video cannot be read or the two differ in size or length.
-struct PageDifference {
-    std::vector<double> buttons;  // in the chapters' order
-    double page = 0;
-
-    double InAButton() const { return *std::max_element(buttons.begin(), buttons.end()); }
-    double Worst() const { return std::max(page, InAButton()); }
-};
-
 // A video's first stream opened to be read frame by frame as 32-bit pixels, with its size and length.
 struct VideoFrames {
     std::unique_ptr<AviFrameDecoder> decoder;
@@ -496,40 +485,123 @@ struct VideoFrames {
     }
 };
 
-// The sum of the differences of the brightness of a and b over area.
-double SumOfDifferences(const QImage& a, const QImage& b, const QRect& area) {
+// The mean difference of brightness (0 to 255) of a's pixels over area and
+// b's at the same places moved by shift, where both lie inside their pictures.
+double MeanDifference(const QImage& a, const QImage& b, const QRect& area, const QPoint& shift = {}) {
+    const QRect inside = area & a.rect() & b.rect().translated(-shift);
+    if (inside.isEmpty()) return 0;
     double sum = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x) sum += std::abs(qGray(rowA[x]) - qGray(rowB[x]));
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y)) + inside.left();
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y + shift.y())) + inside.left() + shift.x();
+        for (int x = 0; x < inside.width(); ++x) sum += std::abs(qGray(rowA[x]) - qGray(rowB[x]));
     }
-    return sum;
+    return sum / (double(inside.width()) * inside.height());
 }
 
-std::optional<PageDifference> DifferenceOfPages(const QString& created, const QString& peer,
-                                                const QList<PeerChapter>& chapters) {
+// The mean of values added one at a time.
+struct Mean {
+    double sum = 0;
+    int count = 0;
+    void Add(double value) {
+        sum += value;
+        ++count;
+    }
+    double Value() const { return count ? sum / count : 0; }
+};
+
+// How a button of a peer's video lies against the Create's over all frames:
+// in place, and against the Create's a frame before, a frame after, and a
+// pixel to each side.
+struct ButtonMatch {
+    Mean inPlace;
+    std::array<Mean, 6> displaced;
+
+    double Displaced() const {
+        return std::min_element(displaced.begin(), displaced.end(),
+                                [](const Mean& a, const Mean& b) { return a.Value() < b.Value(); })
+            ->Value();
+    }
+};
+
+// The most a peer's button, or the page around them, may lie from the Create's
+// in place, in the mean difference of brightness over the frames. A peer that
+// lays the same pictures lies 1.3 to 3.2 from it (4.1 with ffmpeg's default
+// scaler, which smooths): the movie's colours are sampled at other places, and
+// where they are deep the Create's page, which holds them as 8-bit red, green
+// and blue, clips them. Another chapter shown in a button's place lies 6 (the
+// chapter 40 frames on) to 24.
+constexpr double kSamePage = 5;
+
+// How a peer's video lies against the Create's, frame by frame, in brightness.
+// Brightness, not colour: both sample the movie's colours at half its size, at
+// places of their own, so colours differ at every sharp edge where the
+// pictures do not. The same page lies within kSamePage in each button and in
+// the page around them, and each button nearer in place than a frame early or
+// late or a pixel out of place (the bench's movie moves in every frame): its
+// frame and its place, not only its chapter, are the Create's.
+struct PageMatch {
+    std::vector<ButtonMatch> buttons;  // in the chapters' order
+    Mean page;                         // the page around them
+
+    bool SamePage() const {
+        return page.Value() <= kSamePage && std::all_of(buttons.begin(), buttons.end(), [](const ButtonMatch& b) {
+                   return b.inPlace.Value() <= kSamePage && b.inPlace.Value() < b.Displaced();
+               });
+    }
+    // The most a button lies in place from the Create's, and the least it lies displaced.
+    double InPlace() const {
+        double most = 0;
+        for (const ButtonMatch& button : buttons) most = std::max(most, button.inPlace.Value());
+        return most;
+    }
+    double Displaced() const {
+        double least = std::numeric_limits<double>::max();
+        for (const ButtonMatch& button : buttons) least = std::min(least, button.Displaced());
+        return least;
+    }
+};
+
+// created frame k (with the frames before and after, where there are) against
+// the peer's frame k, added to match.
+void MatchFrame(const QImage& before, const QImage& created, const QImage& after, const QImage& peer,
+                const QList<PeerChapter>& chapters, PageMatch& match) {
+    static const std::array<QPoint, 4> kPixelAway = {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
+    const auto pixels = [](const QRect& area) { return double(area.width()) * area.height(); };
+    double inButtons = 0, buttonPixels = 0;  // their differences in place, summed, and their pixels
+    for (int c = 0; c < chapters.size(); ++c) {
+        const QRect button = chapters[c].button & peer.rect();
+        ButtonMatch& matched = match.buttons[size_t(c)];
+        const double inPlace = MeanDifference(peer, created, button);
+        matched.inPlace.Add(inPlace);
+        inButtons += inPlace * pixels(button);
+        buttonPixels += pixels(button);
+        if (!before.isNull()) matched.displaced[0].Add(MeanDifference(peer, before, button));
+        if (!after.isNull()) matched.displaced[1].Add(MeanDifference(peer, after, button));
+        for (size_t d = 0; d < kPixelAway.size(); ++d)
+            matched.displaced[d + 2].Add(MeanDifference(peer, created, button, kPixelAway[d]));
+    }
+    const double whole = MeanDifference(peer, created, peer.rect()) * pixels(peer.rect());
+    match.page.Add((whole - inButtons) / std::max(pixels(peer.rect()) - buttonPixels, 1.0));
+}
+
+// How the peer's video lies against the Create's; nothing when a video cannot
+// be read or the two differ in size or length.
+std::optional<PageMatch> MatchPages(const QString& created, const QString& peer, const QList<PeerChapter>& chapters) {
     VideoFrames ours(created), theirs(peer);
     if (!ours.decoder || !theirs.decoder || ours.size != theirs.size || ours.length != theirs.length)
         return std::nullopt;
-    const QRect whole(QPoint(0, 0), ours.size);
-    PageDifference difference{std::vector<double>(chapters.size(), 0.0), 0};
-    QImage a, b;
+    PageMatch match{std::vector<ButtonMatch>(size_t(chapters.size())), {}};
+    QImage before, current, after, theirFrame;
+    if (!ours.Read(0, current)) return std::nullopt;
     for (int64_t k = 0; k < ours.length; ++k) {
-        if (!ours.Read(k, a) || !theirs.Read(k, b)) return std::nullopt;
-        double inButtons = 0, buttonPixels = 0;
-        for (int c = 0; c < chapters.size(); ++c) {
-            const QRect area = chapters[c].button & whole;
-            const double sum = SumOfDifferences(a, b, area);
-            difference.buttons[c] = std::max(difference.buttons[c], sum / (double(area.width()) * area.height()));
-            inButtons += sum;
-            buttonPixels += double(area.width()) * area.height();
-        }
-        const double around = double(whole.width()) * whole.height() - buttonPixels;
-        difference.page =
-            std::max(difference.page, (SumOfDifferences(a, b, whole) - inButtons) / std::max(around, 1.0));
+        after = QImage();
+        if (k + 1 < ours.length && !ours.Read(k + 1, after)) return std::nullopt;
+        if (!theirs.Read(k, theirFrame)) return std::nullopt;
+        MatchFrame(before, current, after, theirFrame, chapters, match);
+        before = std::exchange(current, after);
     }
-    return difference;
+    return match;
 }
 
 // program and its arguments as a shell takes them, to be copied and run by hand.
@@ -596,14 +668,6 @@ void Spread(benchmark::State& state, const std::string& name, const std::vector<
     state.counters[name + "_max"] = *std::max_element(values.begin(), values.end());
 }
 
-// The most a peer's button, or its page around them, may lie from the Create's
-// in the mean difference of a frame's brightness (0 to 255) and still be the
-// same page. A peer that lays the same pictures lies 1.4 to 1.9 from it at the
-// most (with ffmpeg's default scaler, which smooths, 2.2 to 3.3); one that
-// shows a button's frame before or after the Create's, or the button a pixel
-// out of place, 4.5 to 8, and another chapter in its place 11 and more.
-constexpr double kSamePage = 3;
-
 // The span of the Create that is timed, told with each case.
 constexpr const char* kCreateSpan =
     "The Create is timed whole, as its user waits for it: from Create pressed on the page laid out, its thumbnails "
@@ -611,6 +675,22 @@ constexpr const char* kCreateSpan =
     "the movie opened, the page picture drawn, the chapters' frames read and laid over it frame by frame, the "
     "temporary AVI written and encoded by VirtualDubMod.exe, as the default settings make menu videos. The peer "
     "makes the page's video alone.";
+
+// What a peer tried did: its time and how far its page lay from the Create's.
+void TellThePeerTried(const PeerForm& form, const std::optional<Timed>& timed, const std::optional<PageMatch>& match) {
+    if (!timed) {
+        std::fprintf(stderr, "  %s: failed\n", form.Name().c_str());
+    } else if (!match) {
+        std::fprintf(stderr, "  %s: %.0f ms, its video unlike the Create's in size or length\n", form.Name().c_str(),
+                     timed->wallMs);
+    } else {
+        std::fprintf(stderr,
+                     "  %s: %.0f ms; its buttons lie %.1f from the Create's in place at most and %.1f a frame or a "
+                     "pixel away at least, the page around them %.1f: %s\n",
+                     form.Name().c_str(), timed->wallMs, match->InPlace(), match->Displaced(), match->page.Value(),
+                     match->SamePage() ? "the same page" : "not the same page");
+    }
+}
 
 // The peer a moving page is compared with.
 struct ChosenPeer {
@@ -635,22 +715,9 @@ std::optional<ChosenPeer> FastestPeer(const QString& page, const QString& video,
             const QStringList arguments =
                 PeerArguments(page, LongMovie(), created.chapters, created.frames, held, form, output);
             const std::optional<Timed> timed = TimedFfmpeg(arguments);
-            const std::optional<PageDifference> difference =
-                timed ? DifferenceOfPages(video, output, created.chapters) : std::nullopt;
-            const bool same = difference && difference->Worst() <= kSamePage;
-            if (!timed) {
-                std::fprintf(stderr, "  %s: failed\n", form.Name().c_str());
-            } else if (!difference) {
-                std::fprintf(stderr, "  %s: %.0f ms, its video unlike the Create's in size or length\n",
-                             form.Name().c_str(), timed->wallMs);
-            } else {
-                std::fprintf(
-                    stderr,
-                    "  %s: %.0f ms; its buttons lie %.1f from the Create's at most, the page around them %.1f: %s\n",
-                    form.Name().c_str(), timed->wallMs, difference->InAButton(), difference->page,
-                    same ? "the same page" : "not the same page");
-            }
-            if (!same) continue;
+            const std::optional<PageMatch> match = timed ? MatchPages(video, output, created.chapters) : std::nullopt;
+            TellThePeerTried(form, timed, match);
+            if (!match || !match->SamePage()) continue;
             if (!fastest || timed->wallMs < fastestMs) {
                 fastest = ChosenPeer{form, arguments};
                 fastestMs = timed->wallMs;
