@@ -397,28 +397,38 @@ struct PeerForm {
 };
 
 // A peer: an ffmpeg command that makes the Create's moving page, as a user
-// would write it. The page picture is held for every frame; each chapter's
-// frames from its start are scaled to its button and laid over the page in
-// place; the frames are encoded as the menu videos are. The Create's video
-// shows its first frame twice (the program's AVI writer begins with the first
-// picture, then adds every frame), so the peer's holds it for held frames
-// before the motion. For two chapters, of one input, it reads:
+// would write it. The page picture is read and converted to the overlays'
+// format once, then repeated by 'loop' (an input looped with '-loop 1' is
+// decoded and converted again for every frame, some two fifths of the time);
+// each chapter's frames from its start are scaled to its button and laid over
+// the page in place; the frames are encoded as the menu videos are. The
+// Create's video shows its first frame twice (the program's AVI writer begins
+// with the first picture, then adds every frame), so the peer's holds it for
+// held frames before the motion. For two chapters, of one input, it reads:
 //
-//   ffmpeg -v error -loop 1 -framerate 25 -i page.bmp -ss 1.2 -i movie.avi
-//     -filter_complex '[1:v]split=2[m1][m2];
+//   ffmpeg -v error -i page.bmp -ss 1.2 -i movie.avi
+//     -filter_complex '[0:v]format=yuv420p,loop=loop=-1:size=1,setpts=N/25/TB[page];[1:v]split=2[m1][m2];
 //       [m1]trim=start_frame=0:end_frame=51,setpts=PTS-STARTPTS,scale=120:90:flags=neighbor[c1];
+//       [page][c1]overlay=60:40[p1];
 //       [m2]trim=start_frame=40:end_frame=91,setpts=PTS-STARTPTS,scale=120:90:flags=neighbor[c2];
-//       [0:v][c1]overlay=60:40[p1];[p1][c2]overlay=240:40,tpad=start=1:start_mode=clone'
+//       [p1][c2]overlay=240:40,tpad=start=1:start_mode=clone'
 //     -frames:v 52 -c:v mpeg4 -vtag DIVX -q:v 3 -g 300 -bf 0 -pix_fmt yuv420p -threads 1 -an -y peer.avi
 //
 // and of an input for each chapter, '-ss 1.2 -i movie.avi -ss 2.8 -i movie.avi'
-// with each input scaled as it comes ('[1:v]scale=120:90[c1]'). Where a button
-// lies at an odd place, each overlay reads 'overlay=61:40:format=yuv444'.
+// with each input scaled as it comes ('[1:v]scale=120:90[c1]'). Overlays in
+// the encoder's 4:2:0 put a button at the even place at or before its own:
+// where one lies at an odd place, the page is converted to 4:4:4 and each
+// overlay reads 'overlay=61:40:format=yuv444'.
 QStringList PeerArguments(const QString& page, const QString& movie, const QList<PeerChapter>& chapters, int frames,
                           int held, const PeerForm& form, const QString& output) {
     const auto seconds = [](int frame) { return QString::number(double(frame) / kFramesASecond); };
-    QStringList arguments{"-v", "error", "-loop", "1", "-framerate", QString::number(kFramesASecond), "-i", page};
-    QStringList filters;
+    QStringList arguments{"-v", "error", "-i", page};
+    const bool odd = std::any_of(chapters.begin(), chapters.end(), [](const PeerChapter& chapter) {
+        return chapter.button.x() % 2 != 0 || chapter.button.y() % 2 != 0;
+    });
+    QStringList filters{QStringLiteral("[0:v]format=%1,loop=loop=-1:size=1,setpts=N/%2/TB[page]")
+                            .arg(odd ? "yuv444p" : "yuv420p")
+                            .arg(kFramesASecond)};
     const int first = std::min_element(chapters.begin(), chapters.end(), [](const auto& a, const auto& b) {
                           return a.start < b.start;
                       })->start;
@@ -429,13 +439,8 @@ QStringList PeerArguments(const QString& page, const QString& movie, const QList
         filters << split;
     }
     const QString scaler = form.nearest ? QStringLiteral(":flags=neighbor") : QString();
-    // Overlays in the encoder's 4:2:0 put a button at the even place at or
-    // before its own; where one lies at an odd place they work in 4:4:4.
-    const bool odd = std::any_of(chapters.begin(), chapters.end(), [](const PeerChapter& chapter) {
-        return chapter.button.x() % 2 != 0 || chapter.button.y() % 2 != 0;
-    });
     const QString overlay = odd ? QStringLiteral("overlay=%1:%2:format=yuv444") : QStringLiteral("overlay=%1:%2");
-    QString laid = "[0:v]";
+    QString laid = "[page]";
     for (int c = 1; c <= chapters.size(); ++c) {
         const PeerChapter& chapter = chapters[c - 1];
         const QString scale = QStringLiteral("scale=%1:%2%3[c%4]")
@@ -526,7 +531,7 @@ struct ButtonMatch {
 
 // The most a peer's button, or the page around them, may lie from the Create's
 // in place, in the mean difference of brightness over the frames. A peer that
-// lays the same pictures lies 1.3 to 3.2 from it (4.1 with ffmpeg's default
+// lays the same pictures lies 1.3 to 3.4 from it (4.1 with ffmpeg's default
 // scaler, which smooths): the movie's colours are sampled at other places, and
 // where they are deep the Create's page, which holds them as 8-bit red, green
 // and blue, clips them. Another chapter shown in a button's place lies 6 (the
