@@ -531,7 +531,7 @@ struct ButtonMatch {
 
 // The most a peer's button, or the page around them, may lie from the Create's
 // in place, in the mean difference of brightness over the frames. A peer that
-// lays the same pictures lies 1.3 to 3.4 from it (4.1 with ffmpeg's default
+// lays the same pictures lies 1.3 to 3.6 from it (4.1 with ffmpeg's default
 // scaler, which smooths): the movie's colours are sampled at other places, and
 // where they are deep the Create's page, which holds them as 8-bit red, green
 // and blue, clips them. Another chapter shown in a button's place lies 6 (the
