@@ -15,18 +15,22 @@
 //   of 60 seconds, with buttons of the default 120 x 90 and of 240 x 180 (laid
 //   3 x 3 so that they stay inside the page): each Create in a child process of
 //   its own, so that none inherits another's memory, between two runs of
-//   ffmpeg with the same codec settings. The floor encodes the frames of the
-//   video the Create made from 32-bit frames read from memory (the encoding
-//   alone); the peer is the one command a user would run for the page: the page
-//   picture, eight inputs of the movie seeked to the chapters' starts, scaled
-//   to the buttons and laid over it in place, encoded alike. The ratios of the
-//   Create's time to each (ratio_to_floor, the goal's, and ratio_to_peer), as
-//   least, median and most of 5 pairs; beside them the same of the processor
-//   time to the floor's (cpu_ratio), each side's share of the cores (its
-//   processor time over its time on the clock), the peak memory of the whole
-//   process during the Create (the most of the pairs) and its peak before, the
-//   time a frame of the page's video takes, the cores the bench ran on and the
-//   load of the machine. The peer's command is printed for each case.
+//   ffmpeg with the same codec settings. The Create is timed whole, up to its
+//   menu in the project; the baselines make the video alone. The floor encodes
+//   the frames of the video the Create made from 32-bit frames read from
+//   memory (the encoding alone); the peer is the fastest ffmpeg command the
+//   bench can build for the page that makes the Create's page, checked frame
+//   by frame and button by button: the page picture and the chapters' frames
+//   from their starts, read from one input split and trimmed or from an input
+//   for each, scaled to the buttons and laid over it in place, encoded alike.
+//   The ratios of the Create's time to each (ratio_to_floor, the goal's, and
+//   ratio_to_peer), as least, median and most of 5 pairs; beside them the same
+//   of the processor time to the floor's (cpu_ratio), each side's share of the
+//   cores (its processor time over its time on the clock), the peak memory of
+//   the whole process during the Create (the most of the pairs) and its peak
+//   before, the time a frame of the page's video takes, the cores the bench
+//   ran on and the load of the machine. The span of the Create timed, the
+//   peers tried and the command of the one chosen are printed for each case.
 
 #include "BenchSupport.h"
 #include "divxbuild/frmNewMenu.h"
@@ -39,6 +43,7 @@
 #include "mainwindow/Form1.h"
 #include "MenuPagePicture.h"
 #include "platform/avifile.h"
+#include "platform/aviframes.h"
 #include "platform/picturebox.h"
 #include "services/ProgramSettings.h"
 
@@ -46,9 +51,11 @@
 #include <sched.h>
 #include <sys/resource.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -61,6 +68,8 @@
 #include <QRadioButton>
 #include <QRect>
 #include <QRegularExpression>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -370,30 +379,234 @@ struct PeerChapter {
     QRect button;
 };
 
-// The peer: the one ffmpeg command a user would run for the moving page the
-// Create makes. The page picture is held for every frame; each chapter is an
-// input of the movie seeked to its start, scaled to its button and laid over
-// the page in place; the frames are encoded as the menu videos are. For two
-// chapters it reads:
+// How a peer command reads the chapters from the movie and sizes them.
+struct PeerForm {
+    // One input of the movie seeked to the first chapter, split, each chapter
+    // trimmed from it: the frames between the chapters are decoded once. Else
+    // an input for each chapter seeked to its start: nothing between them is
+    // decoded, but each reads from the key frame before its start.
+    bool oneInput = false;
+    // The nearest pixel, as the Create sizes its thumbnails; else ffmpeg's
+    // default scaler, which smooths.
+    bool nearest = false;
+
+    std::string Name() const {
+        return std::string(oneInput ? "one input split and trimmed" : "an input for each chapter") +
+               (nearest ? ", nearest pixel" : ", default scaler");
+    }
+};
+
+// A peer: an ffmpeg command that makes the Create's moving page, as a user
+// would write it. The page picture is read and converted to the overlays'
+// format once, then repeated by 'loop' (an input looped with '-loop 1' is
+// decoded and converted again for every frame, some two fifths of the time);
+// each chapter's frames from its start are scaled to its button and laid over
+// the page in place; the frames are encoded as the menu videos are. The
+// Create's video shows its first frame twice (the program's AVI writer begins
+// with the first picture, then adds every frame), so the peer's holds it for
+// held frames before the motion. For two chapters, of one input, it reads:
 //
-//   ffmpeg -v error -loop 1 -framerate 25 -i page.bmp -ss 1.2 -i movie.avi -ss 2.8 -i movie.avi
-//     -filter_complex '[1:v]scale=120:90[c1];[0:v][c1]overlay=60:40[p1];[2:v]scale=120:90[c2];[p1][c2]overlay=240:40'
-//     -frames:v 51 -c:v mpeg4 -vtag DIVX -q:v 3 -g 300 -bf 0 -pix_fmt yuv420p -threads 1 -an -y peer.avi
+//   ffmpeg -v error -i page.bmp -ss 1.2 -i movie.avi
+//     -filter_complex '[0:v]format=yuv420p,loop=loop=-1:size=1,setpts=N/25/TB[page];[1:v]split=2[m1][m2];
+//       [m1]trim=start_frame=0:end_frame=51,setpts=PTS-STARTPTS,scale=120:90:flags=neighbor[c1];
+//       [page][c1]overlay=60:40[p1];
+//       [m2]trim=start_frame=40:end_frame=91,setpts=PTS-STARTPTS,scale=120:90:flags=neighbor[c2];
+//       [p1][c2]overlay=240:40,tpad=start=1:start_mode=clone'
+//     -frames:v 52 -c:v mpeg4 -vtag DIVX -q:v 3 -g 300 -bf 0 -pix_fmt yuv420p -threads 1 -an -y peer.avi
+//
+// and of an input for each chapter, '-ss 1.2 -i movie.avi -ss 2.8 -i movie.avi'
+// with each input scaled as it comes ('[1:v]scale=120:90[c1]'). Overlays in
+// the encoder's 4:2:0 put a button at the even place at or before its own:
+// where one lies at an odd place, the page is converted to 4:4:4 and each
+// overlay reads 'overlay=61:40:format=yuv444'.
 QStringList PeerArguments(const QString& page, const QString& movie, const QList<PeerChapter>& chapters, int frames,
-                          const QString& output) {
-    QStringList arguments{"-v", "error", "-loop", "1", "-framerate", QString::number(kFramesASecond), "-i", page};
-    QStringList filters;
-    QString laid = "[0:v]";
+                          int held, const PeerForm& form, const QString& output) {
+    const auto seconds = [](int frame) { return QString::number(double(frame) / kFramesASecond); };
+    QStringList arguments{"-v", "error", "-i", page};
+    const bool odd = std::any_of(chapters.begin(), chapters.end(), [](const PeerChapter& chapter) {
+        return chapter.button.x() % 2 != 0 || chapter.button.y() % 2 != 0;
+    });
+    QStringList filters{QStringLiteral("[0:v]format=%1,loop=loop=-1:size=1,setpts=N/%2/TB[page]")
+                            .arg(odd ? "yuv444p" : "yuv420p")
+                            .arg(kFramesASecond)};
+    const int first = std::min_element(chapters.begin(), chapters.end(), [](const auto& a, const auto& b) {
+                          return a.start < b.start;
+                      })->start;
+    if (form.oneInput) {
+        arguments << "-ss" << seconds(first) << "-i" << movie;
+        QString split = QStringLiteral("[1:v]split=%1").arg(chapters.size());
+        for (int c = 1; c <= chapters.size(); ++c) split += QStringLiteral("[m%1]").arg(c);
+        filters << split;
+    }
+    const QString scaler = form.nearest ? QStringLiteral(":flags=neighbor") : QString();
+    const QString overlay = odd ? QStringLiteral("overlay=%1:%2:format=yuv444") : QStringLiteral("overlay=%1:%2");
+    QString laid = "[page]";
     for (int c = 1; c <= chapters.size(); ++c) {
-        const QRect& button = chapters[c - 1].button;
-        arguments << "-ss" << QString::number(double(chapters[c - 1].start) / kFramesASecond) << "-i" << movie;
-        const QString next = c < chapters.size() ? QStringLiteral("[p%1]").arg(c) : QString();
-        filters << QStringLiteral("[%1:v]scale=%2:%3[c%1]").arg(c).arg(button.width()).arg(button.height())
-                << QStringLiteral("%1[c%2]overlay=%3:%4%5").arg(laid).arg(c).arg(button.x()).arg(button.y()).arg(next);
+        const PeerChapter& chapter = chapters[c - 1];
+        const QString scale = QStringLiteral("scale=%1:%2%3[c%4]")
+                                  .arg(chapter.button.width())
+                                  .arg(chapter.button.height())
+                                  .arg(scaler)
+                                  .arg(c);
+        if (form.oneInput) {
+            const int from = chapter.start - first;
+            filters << QStringLiteral("[m%1]trim=start_frame=%2:end_frame=%3,setpts=PTS-STARTPTS,")
+                               .arg(c)
+                               .arg(from)
+                               .arg(from + frames) +
+                           scale;
+        } else {
+            arguments << "-ss" << seconds(chapter.start) << "-i" << movie;
+            filters << QStringLiteral("[%1:v]").arg(c) + scale;
+        }
+        const QString next = QStringLiteral("[p%1]").arg(c);
+        filters << QStringLiteral("%1[c%2]").arg(laid).arg(c) +
+                       overlay.arg(chapter.button.x()).arg(chapter.button.y()) +
+                       (c < chapters.size() ? next : QString());
         laid = next;
     }
-    return arguments + QStringList{"-filter_complex", filters.join(';'), "-frames:v", QString::number(frames)} +
+    if (held > 0) filters.last() += QStringLiteral(",tpad=start=%1:start_mode=clone").arg(held);
+    return arguments + QStringList{"-filter_complex", filters.join(';'), "-frames:v", QString::number(held + frames)} +
            FfmpegEncodingOptions(output);
+}
+
+// A video's first stream opened to be read frame by frame as 32-bit pixels, with its size and length.
+struct VideoFrames {
+    std::unique_ptr<AviFrameDecoder> decoder;
+    QSize size;
+    int64_t length = 0;
+
+    explicit VideoFrames(const QString& video) {
+        const std::unique_ptr<AviFile> file = AviFile::Open(video);
+        if (!file || file->Info().streams == 0) return;
+        const AviStreamInfo& info = file->StreamInfo(0);
+        size = QSize(info.frame.right - info.frame.left, info.frame.bottom - info.frame.top);
+        length = info.length;
+        decoder = AviFrameDecoder::Open(video, 0, size.width(), size.height());
+    }
+    bool Read(int64_t frame, QImage& into) {
+        if (into.size() != size) into = QImage(size, QImage::Format_RGB32);
+        return decoder && decoder->FramePixels(frame, into.bits(), into.bytesPerLine());
+    }
+};
+
+// The mean difference of brightness (0 to 255) of a's pixels over area and
+// b's at the same places moved by shift, where both lie inside their pictures.
+double MeanDifference(const QImage& a, const QImage& b, const QRect& area, const QPoint& shift = {}) {
+    const QRect inside = area & a.rect() & b.rect().translated(-shift);
+    if (inside.isEmpty()) return 0;
+    double sum = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y)) + inside.left();
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y + shift.y())) + inside.left() + shift.x();
+        for (int x = 0; x < inside.width(); ++x) sum += std::abs(qGray(rowA[x]) - qGray(rowB[x]));
+    }
+    return sum / (double(inside.width()) * inside.height());
+}
+
+// The mean of values added one at a time.
+struct Mean {
+    double sum = 0;
+    int count = 0;
+    void Add(double value) {
+        sum += value;
+        ++count;
+    }
+    double Value() const { return count ? sum / count : 0; }
+};
+
+// How a button of a peer's video lies against the Create's over all frames:
+// in place, and against the Create's a frame before, a frame after, and a
+// pixel to each side.
+struct ButtonMatch {
+    Mean inPlace;
+    std::array<Mean, 6> displaced;
+
+    double Displaced() const {
+        return std::min_element(displaced.begin(), displaced.end(),
+                                [](const Mean& a, const Mean& b) { return a.Value() < b.Value(); })
+            ->Value();
+    }
+};
+
+// The most a peer's button, or the page around them, may lie from the Create's
+// in place, in the mean difference of brightness over the frames. A peer that
+// lays the same pictures lies 1.3 to 3.6 from it (4.1 with ffmpeg's default
+// scaler, which smooths): the movie's colours are sampled at other places, and
+// where they are deep the Create's page, which holds them as 8-bit red, green
+// and blue, clips them. Another chapter shown in a button's place lies 6 (the
+// chapter 40 frames on) to 24.
+constexpr double kSamePage = 5;
+
+// How a peer's video lies against the Create's, frame by frame, in brightness.
+// Brightness, not colour: both sample the movie's colours at half its size, at
+// places of their own, so colours differ at every sharp edge where the
+// pictures do not. The same page lies within kSamePage in each button and in
+// the page around them, and each button nearer in place than a frame early or
+// late or a pixel out of place (the bench's movie moves in every frame): its
+// frame and its place, not only its chapter, are the Create's.
+struct PageMatch {
+    std::vector<ButtonMatch> buttons;  // in the chapters' order
+    Mean page;                         // the page around them
+
+    bool SamePage() const {
+        return page.Value() <= kSamePage && std::all_of(buttons.begin(), buttons.end(), [](const ButtonMatch& b) {
+                   return b.inPlace.Value() <= kSamePage && b.inPlace.Value() < b.Displaced();
+               });
+    }
+    // The most a button lies in place from the Create's, and the least it lies displaced.
+    double InPlace() const {
+        double most = 0;
+        for (const ButtonMatch& button : buttons) most = std::max(most, button.inPlace.Value());
+        return most;
+    }
+    double Displaced() const {
+        double least = std::numeric_limits<double>::max();
+        for (const ButtonMatch& button : buttons) least = std::min(least, button.Displaced());
+        return least;
+    }
+};
+
+// created frame k (with the frames before and after, where there are) against
+// the peer's frame k, added to match.
+void MatchFrame(const QImage& before, const QImage& created, const QImage& after, const QImage& peer,
+                const QList<PeerChapter>& chapters, PageMatch& match) {
+    static const std::array<QPoint, 4> kPixelAway = {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)};
+    const auto pixels = [](const QRect& area) { return double(area.width()) * area.height(); };
+    double inButtons = 0, buttonPixels = 0;  // their differences in place, summed, and their pixels
+    for (int c = 0; c < chapters.size(); ++c) {
+        const QRect button = chapters[c].button & peer.rect();
+        ButtonMatch& matched = match.buttons[size_t(c)];
+        const double inPlace = MeanDifference(peer, created, button);
+        matched.inPlace.Add(inPlace);
+        inButtons += inPlace * pixels(button);
+        buttonPixels += pixels(button);
+        if (!before.isNull()) matched.displaced[0].Add(MeanDifference(peer, before, button));
+        if (!after.isNull()) matched.displaced[1].Add(MeanDifference(peer, after, button));
+        for (size_t d = 0; d < kPixelAway.size(); ++d)
+            matched.displaced[d + 2].Add(MeanDifference(peer, created, button, kPixelAway[d]));
+    }
+    const double whole = MeanDifference(peer, created, peer.rect()) * pixels(peer.rect());
+    match.page.Add((whole - inButtons) / std::max(pixels(peer.rect()) - buttonPixels, 1.0));
+}
+
+// How the peer's video lies against the Create's; nothing when a video cannot
+// be read or the two differ in size or length.
+std::optional<PageMatch> MatchPages(const QString& created, const QString& peer, const QList<PeerChapter>& chapters) {
+    VideoFrames ours(created), theirs(peer);
+    if (!ours.decoder || !theirs.decoder || ours.size != theirs.size || ours.length != theirs.length)
+        return std::nullopt;
+    PageMatch match{std::vector<ButtonMatch>(size_t(chapters.size())), {}};
+    QImage before, current, after, theirFrame;
+    if (!ours.Read(0, current)) return std::nullopt;
+    for (int64_t k = 0; k < ours.length; ++k) {
+        after = QImage();
+        if (k + 1 < ours.length && !ours.Read(k + 1, after)) return std::nullopt;
+        if (!theirs.Read(k, theirFrame)) return std::nullopt;
+        MatchFrame(before, current, after, theirFrame, chapters, match);
+        before = std::exchange(current, after);
+    }
+    return match;
 }
 
 // program and its arguments as a shell takes them, to be copied and run by hand.
@@ -460,13 +673,78 @@ void Spread(benchmark::State& state, const std::string& name, const std::vector<
     state.counters[name + "_max"] = *std::max_element(values.begin(), values.end());
 }
 
-// The peer's command for the case state runs, printed for anyone to run by hand.
-void PrintThePeer(const benchmark::State& state, const QStringList& peer) {
+// The span of the Create that is timed, told with each case.
+constexpr const char* kCreateSpan =
+    "The Create is timed whole, as its user waits for it: from Create pressed on the page laid out, its thumbnails "
+    "shown, to the page's chapter menu in the project with its buttons, their highlights and actions; within it "
+    "the movie opened, the page picture drawn, the chapters' frames read and laid over it frame by frame, the "
+    "temporary AVI written and encoded by VirtualDubMod.exe, as the default settings make menu videos. The peer "
+    "makes the page's video alone.";
+
+// What a peer tried did: its time and how far its page lay from the Create's.
+void TellThePeerTried(const PeerForm& form, const std::optional<Timed>& timed, const std::optional<PageMatch>& match) {
+    if (!timed) {
+        std::fprintf(stderr, "  %s: failed\n", form.Name().c_str());
+    } else if (!match) {
+        std::fprintf(stderr, "  %s: %.0f ms, its video unlike the Create's in size or length\n", form.Name().c_str(),
+                     timed->wallMs);
+    } else {
+        std::fprintf(stderr,
+                     "  %s: %.0f ms; its buttons lie %.1f from the Create's in place at most and %.1f a frame or a "
+                     "pixel away at least, the page around them %.1f: %s\n",
+                     form.Name().c_str(), timed->wallMs, match->InPlace(), match->Displaced(), match->page.Value(),
+                     match->SamePage() ? "the same page" : "not the same page");
+    }
+}
+
+// The peer a moving page is compared with.
+struct ChosenPeer {
+    PeerForm form;
+    QStringList arguments;
+};
+
+// The fastest peer that makes the Create's page, video the Create's. For each
+// way of reading the chapters the nearest-pixel form is run first, and the
+// default scaler only where that one's page is not the Create's (it does the
+// same work, sized more dearly); each once, timed, its video checked button by
+// button and frame by frame against the Create's. What each did is printed;
+// nothing when none made the page.
+std::optional<ChosenPeer> FastestPeer(const QString& page, const QString& video, const ChildCreate& created) {
+    const QString output = BenchFolder() + "/peer.avi";
+    const int held = int(VideoFrames(video).length) - created.frames;
+    std::optional<ChosenPeer> fastest;
+    double fastestMs = 0;
+    for (const bool oneInput : {true, false})
+        for (const bool nearest : {true, false}) {
+            const PeerForm form{oneInput, nearest};
+            const QStringList arguments =
+                PeerArguments(page, LongMovie(), created.chapters, created.frames, held, form, output);
+            const std::optional<Timed> timed = TimedFfmpeg(arguments);
+            const std::optional<PageMatch> match = timed ? MatchPages(video, output, created.chapters) : std::nullopt;
+            TellThePeerTried(form, timed, match);
+            if (!match || !match->SamePage()) continue;
+            if (!fastest || timed->wallMs < fastestMs) {
+                fastest = ChosenPeer{form, arguments};
+                fastestMs = timed->wallMs;
+            }
+            break;
+        }
+    return fastest;
+}
+
+// The case state runs, the span of the Create timed, and the peers tried.
+void TellTheCase(const benchmark::State& state) {
     std::fprintf(stderr,
-                 "The peer of %lld s, buttons %lld wide, chapters %lld frames apart (its files live in the "
-                 "bench's folder while it runs):\n%s\n",
+                 "Moving page of %lld s, buttons %lld wide, chapters %lld frames apart. %s\nThe peers tried, the "
+                 "fastest that makes the Create's page compared with:\n",
                  static_cast<long long>(state.range(0)), static_cast<long long>(state.range(1)),
-                 static_cast<long long>(state.range(2)), qPrintable(CommandLine(ToolPath("ffmpeg"), peer)));
+                 static_cast<long long>(state.range(2)), kCreateSpan);
+}
+
+// The peer's command, printed for anyone to run by hand.
+void PrintThePeer(const ChosenPeer& peer) {
+    std::fprintf(stderr, "The peer (%s; its files live in the bench's folder while it runs):\n%s\n",
+                 peer.form.Name().c_str(), qPrintable(CommandLine(ToolPath("ffmpeg"), peer.arguments)));
 }
 
 // The figures of a moving page's pairs, one of each a pair.
@@ -510,10 +788,11 @@ struct MovingPagePairs {
 // Each iteration the Create in a child process of its own, so that none
 // inherits another's memory, between its two baselines, each run right after
 // the other on the same cores: the floor, ffmpeg encoding alone the frames of
-// the video the Create made, and the peer, the one ffmpeg command a user would
-// run for the page. Which baseline goes first changes from pair to pair, so
-// that the load of the machine falls on all three alike. The goal's ratio is
-// ratio_to_floor, the Create's time over the floor's, pair by pair;
+// the video the Create made, and the peer, the fastest command a user could
+// run that makes the same page, chosen once from the first Create's video.
+// Which baseline goes first changes from pair to pair, so that the load of the
+// machine falls on all three alike. The goal's ratio is ratio_to_floor, the
+// Create's time over the floor's, pair by pair;
 // ratio_to_peer is over the peer's; cpu_ratio is the processor time of the
 // Create's process (its encoder programs included) over the floor's. Each
 // side's share is its processor time over its time on the clock: the cores it
@@ -535,12 +814,15 @@ void MovingPageOf8Chapters(benchmark::State& state) {
                                QString::number(state.range(2)),
                                video,
                                page};
-    // A first Create, not counted, makes the video the floor encodes and the page the peer lays.
+    // A first Create, not counted, makes the video the floor encodes, the page
+    // the peers lay and the video they are checked against.
     const std::optional<ChildCreate> first = CreateInAChild(child);
     if (!first) return state.SkipWithError("the child process failed");
-    const QStringList peer =
-        PeerArguments(page, LongMovie(), first->chapters, first->frames, BenchFolder() + "/peer.avi");
-    PrintThePeer(state, peer);
+    TellTheCase(state);
+    const std::optional<ChosenPeer> chosen = FastestPeer(page, video, *first);
+    if (!chosen) return state.SkipWithError("no peer command made the Create's page");
+    PrintThePeer(*chosen);
+    const QStringList& peer = chosen->arguments;
     MovingPagePairs pairs;
     for (auto _ : state) {
         std::optional<Timed> floor, peered;
@@ -564,7 +846,7 @@ void MovingPageOf8Chapters(benchmark::State& state) {
     pairs.Report(state);
     state.counters["load_before"] = loadBefore;
     state.counters["load_after"] = LoadAverage();
-    state.SetLabel("cores " + CoresWeRunOn().toStdString());
+    state.SetLabel("cores " + CoresWeRunOn().toStdString() + "; peer " + chosen->form.Name());
 }
 // Chapters 40 frames apart share most of their frames; two minutes apart, none.
 BENCHMARK(MovingPageOf8Chapters)
