@@ -549,6 +549,11 @@ TEST_F(MuxerRun, AnOutputThatIsOneOfItsInputsIsRefusedAndTheInputLeftAlone) {
          root_ + "/elsewhere/mdir/../title1.avi",
          Proj("title1.avi")},
         {{"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", Tmp("proj.xml")}, Proj(""), Tmp("proj.xml"), Tmp("proj.xml")},
+        // The copy names this title "movies\title2.avi", with the separator its locations use.
+        {{"-x", Tmp("proj.xml"), "-t", Tmp(""), "-o", Proj("movies/title2.avi")},
+         Proj(""),
+         Proj("movies/title2.avi"),
+         Proj("movies/title2.avi")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.output.toStdString());

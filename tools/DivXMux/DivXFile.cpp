@@ -18,6 +18,10 @@
 #include <string_view>
 #include <vector>
 
+QString SourcePath(const QString& currentFolder, const QString& location) {
+    return ResolvePath(currentFolder, PathFromLocation(location));
+}
+
 namespace {
 
 constexpr char kStructureMagic[] = "ORVLMENU";
@@ -81,11 +85,6 @@ struct Input {
     QString path;
     QString name;  // as the copy writes it, for messages
 };
-
-// The file of a source's location, which counts from currentFolder.
-QString SourcePath(const QString& currentFolder, const QString& location) {
-    return ResolvePath(currentFolder, PathFromLocation(location));
-}
 
 // Every source must exist, read as a sound AVI and hold what the structure says
 // of it.

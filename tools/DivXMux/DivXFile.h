@@ -12,6 +12,9 @@
 
 class Progress;
 
+// The file of a source's location in the project copy, which counts from currentFolder.
+QString SourcePath(const QString& currentFolder, const QString& location);
+
 // Writes the file behind fd from the plan's sources, whose locations count from
 // currentFolder, and completes the plan's structure with where each AVI lies,
 // checking the sources while it copies them.

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString Resolved(const QString& currentFolder, const QString& path) { return ResolvePath(currentFolder, path); }
-
 // The plan of the final file from the project copy; nothing, with the reasons,
 // when the copy cannot be read or used.
 std::optional<MenuPlan> ReadPlan(const QString& copyPath, QStringList& reasons) {
@@ -37,11 +35,11 @@ std::optional<MenuPlan> ReadPlan(const QString& copyPath, QStringList& reasons) 
 QStringList InputsOf(const MuxCommand& command, const QString& currentFolder, const std::optional<MenuPlan>& plan) {
     QStringList inputs;
     for (const QString& file : {command.video, command.audioFile, command.linker, command.projectCopy})
-        if (!file.isEmpty()) inputs << Resolved(currentFolder, file);
+        if (!file.isEmpty()) inputs << ResolvePath(currentFolder, file);
     for (const std::vector<NumberedStream>* streams : {&command.audio, &command.subtitles})
-        for (const NumberedStream& stream : *streams) inputs << Resolved(currentFolder, stream.file);
+        for (const NumberedStream& stream : *streams) inputs << ResolvePath(currentFolder, stream.file);
     if (plan)
-        for (const EmbeddedSource& source : plan->sources) inputs << Resolved(currentFolder, source.location);
+        for (const EmbeddedSource& source : plan->sources) inputs << SourcePath(currentFolder, source.location);
     return inputs;
 }
 
@@ -67,7 +65,7 @@ bool FfmpegMissing(const MuxCommand& command, QStringList& reasons) {
 bool Mux(const MuxCommand& command, const QString& currentFolder, const QString& outputPath, Progress& progress,
          QStringList& reasons) {
     std::optional<MenuPlan> plan;
-    if (command.form == MuxForm::Final && !(plan = ReadPlan(Resolved(currentFolder, command.projectCopy), reasons)))
+    if (command.form == MuxForm::Final && !(plan = ReadPlan(ResolvePath(currentFolder, command.projectCopy), reasons)))
         return false;
     if (IsOneOfItsInputs(outputPath, InputsOf(command, currentFolder, plan), reasons) ||
         FfmpegMissing(command, reasons))
@@ -136,10 +134,10 @@ int RunDivXMux(const QStringList& arguments, const QString& currentFolder, std::
     QString outputArgument;
     const std::optional<MuxCommand> command = ParseMuxCommand(arguments, reasons, &outputArgument);
     if (command && command->form == MuxForm::Info)
-        return Inspect(Resolved(currentFolder, command->output), out, errors);
-    const QString outputPath = outputArgument.isEmpty() ? QString() : Resolved(currentFolder, outputArgument);
+        return Inspect(ResolvePath(currentFolder, command->output), out, errors);
+    const QString outputPath = outputArgument.isEmpty() ? QString() : ResolvePath(currentFolder, outputArgument);
     const QString workFolder =
-        command && !command->workFolder.isEmpty() ? Resolved(currentFolder, command->workFolder) : currentFolder;
+        command && !command->workFolder.isEmpty() ? ResolvePath(currentFolder, command->workFolder) : currentFolder;
     Progress progress(out);
     if (command && IsItsOwnLog(outputPath))
         reasons << QStringLiteral("the output %1 would be its own log: give it another extension").arg(outputPath);
