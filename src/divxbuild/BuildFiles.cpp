@@ -8,7 +8,6 @@
 #include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
-#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
@@ -64,8 +63,6 @@ void DeleteStalePartsBesideOutput(const QString& output) {
 }
 
 QString ProjectFolder() { return GetPathOfFile(Shared().ProjectPath); }
-
-QString ResolvedLocation(const QString& location) { return PathOfLocation(location); }
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 

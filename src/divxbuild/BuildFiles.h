@@ -50,8 +50,6 @@ QString PropertyOf(const TreeNode* node, const char* name);
 
 // The folder of the open project's file.
 QString ProjectFolder();
-// A media location as the build reads it: a relative one lies below the project's folder.
-QString ResolvedLocation(const QString& location);
 
 // Text between double quotes.
 QString Quoted(const QString& text);

@@ -21,6 +21,7 @@
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
 #include "project/ExtraInfo.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
@@ -124,7 +125,7 @@ private:
         highlight.menuID = IdOf(highlight.menu);
         highlight.fileID = HighlightFileID(videos_, highlight.menu, sourceID);
         highlight.startFrame = PropertyOf(track, "startframe");
-        highlight.background = ResolvedLocation(PropertyOf(source, "location"));
+        highlight.background = PathOfLocation(PropertyOf(source, "location"));
         highlight.sourceFileName = GetFileNameOfPath(highlight.background);
         const int32_t left = WholeInt32(PropertyOf(rectangle, "left"));
         const int32_t top = WholeInt32(PropertyOf(rectangle, "top"));

@@ -55,7 +55,7 @@ QString MenuOfSource(const TreeNode* menuTracks, const QString& sourceID) {
 // cannot stops the build with one account: the picture, its menu and why; where
 // the user cancelled the encoder's location, the build is cancelled.
 void MakePictureVideo(Form1& form, const TreeNode* menuTracks, const QString& sourceID, const QString& location) {
-    const QString picture = ResolvedLocation(location);
+    const QString picture = PathOfLocation(location);
     frmNewMenu& dialog = form.FreshNewMenuDialog();
     QString failure;
     const bool made = dialog.CreateAviFromaPic(

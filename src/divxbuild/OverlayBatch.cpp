@@ -17,6 +17,7 @@
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ExtraInfo.h"
+#include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
@@ -52,7 +53,7 @@ QString BackgroundAudio(const TreeNode* menu) {
     const TreeNode* source = track ? ElementOfID(PropertyOf(track, "mediasourceid")) : nullptr;
     const QString location = source ? PropertyOf(source, "location") : QString();
     if (location.isEmpty()) return QString();
-    const QString file = ResolvedLocation(location);
+    const QString file = PathOfLocation(location);
     return FileExists(file) ? file : QString();
 }
 
@@ -116,7 +117,7 @@ private:
 
         const QString location = PropertyOf(source, "location");
         if (location.isEmpty()) return;
-        const QString background = ResolvedLocation(location);
+        const QString background = PathOfLocation(location);
         entry.sourceFileName = GetFileNameOfPath(background);
         entry.videoPath =
             IsJpegPath(background) ? WorkFile(PictureVideoName(video.sourceID, entry.sourceFileName)) : background;
