@@ -267,7 +267,7 @@ MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
 
 void MessageWindow::AddButtons(int style) {
     const QList<ButtonSpec> buttons = ButtonsOf(style);
-    for (const ButtonSpec& spec : buttons) buttons_->addButton(spec.button);
+    for (const ButtonSpec& offered : buttons) buttons_->addButton(offered.button);
     const int defaultIndex = (style >> 8) & 3;
     if (defaultIndex < buttons.size()) {
         QPushButton* chosen = buttons_->button(buttons[defaultIndex].button);
@@ -275,8 +275,8 @@ void MessageWindow::AddButtons(int style) {
         chosen->setFocus();
     }
     connect(buttons_, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* clicked) {
-        for (const ButtonSpec& spec : buttons)
-            if (buttons_->standardButton(clicked) == spec.button) pressed_ = spec.result;
+        for (const ButtonSpec& offered : buttons)
+            if (buttons_->standardButton(clicked) == offered.button) pressed_ = offered.result;
         accept();
     });
 }
