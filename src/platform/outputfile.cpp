@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -11,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <QDateTime>
 #include <QFile>
@@ -233,6 +236,31 @@ bool OutputFile::Commit(QStringList& reasons) {
     return false;
 }
 
+MarkedNames::MarkedNames(const QString& folder) {
+    DIR* entries = ::opendir(Native(folder).constData());
+    if (!entries) return;
+    const QByteArray mark = kMark.toLatin1();
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!std::strstr(entry->d_name, mark.constData())) continue;
+        struct stat status {};
+        const bool isFolder = entry->d_type == DT_UNKNOWN  // where the file system does not say
+                                  ? ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                        S_ISDIR(status.st_mode)
+                                  : entry->d_type == DT_DIR;
+        (isFolder ? folders_ : files_) << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(entries);
+}
+
+std::shared_ptr<const MarkedNames> MarkedNames::Of(const QString& folder) {
+    static std::map<QString, std::weak_ptr<const MarkedNames>> held;
+    if (std::shared_ptr<const MarkedNames> living = held[folder].lock()) return living;
+    std::erase_if(held, [](const auto& listing) { return listing.second.expired(); });
+    std::shared_ptr<const MarkedNames> listed(new MarkedNames(folder));
+    held[folder] = listed;
+    return listed;
+}
+
 QStringList PartPaths(const QString& path) { return PartPathsOf(QFileInfo(InReachedFolder(path))); }
 
 void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReachedFolder(path))); }
@@ -240,15 +268,17 @@ void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReac
 void DeleteStalePartsIn(const QString& folder, const QString& outputs) {
     const QRegularExpression outputName(QRegularExpression::wildcardToRegularExpression(outputs),
                                         QRegularExpression::CaseInsensitiveOption);
-    for (const QString& name : FindFiles(folder, QLatin1Char('*') + kMark + QLatin1Char('*')))
+    const std::shared_ptr<const MarkedNames> marked = MarkedNames::Of(folder);
+    for (const QString& name : marked->Files())
         if (const QString output = OutputOfPartName(name); !output.isEmpty() && outputName.match(output).hasMatch())
             DeleteUnlessLocked(JoinPath(folder, name));
 }
 
 void DeleteNotedStalePartsIn(const QString& folder) {
+    const std::shared_ptr<const MarkedNames> marked = MarkedNames::Of(folder);
     const QString here = FolderIdentity(folder);
     if (here.isEmpty()) return;
-    for (const QString& name : FindFiles(folder, QLatin1Char('*') + kMark + QLatin1Char('*'))) {
+    for (const QString& name : marked->Files()) {
         const QString part = JoinPath(folder, name);
         const QString output = NotedOutput(part, here);
         if (output.isEmpty()) continue;

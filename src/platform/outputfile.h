@@ -21,6 +21,7 @@
 // The part road stands on the locks and on files.h; the whole-file writers
 // (wholefile.h) stand on it.
 
+#include <memory>
 #include <QString>
 #include <QStringList>
 
@@ -83,6 +84,27 @@ void DeleteStalePartsIn(const QString& folder, const QString& outputs = QStringL
 // a part there cannot be told from the user's copy of one, and goes when its
 // output is written again.
 void DeleteNotedStalePartsIn(const QString& folder);
+
+// The names in a folder that bear the program's mark: the parts writers left
+// there and the folders that files are kept aside in (replacedfiles.h), files
+// and folders apart. Read from the folder once, name by name, keeping no other,
+// and shared while someone holds it: the steps of one Create that each look at
+// the folder its videos go to (keeping aside, the sweep before each video) look
+// at it once, beside however many files of the user's. What comes into the
+// folder after it was listed is left to the next listing.
+class MarkedNames {
+public:
+    // The listing of folder that someone holds, else a new one.
+    static std::shared_ptr<const MarkedNames> Of(const QString& folder);
+    // Every marked name that is not a folder's (links and files of every kind).
+    const QStringList& Files() const { return files_; }
+    const QStringList& Folders() const { return folders_; }
+
+private:
+    explicit MarkedNames(const QString& folder);
+    QStringList files_;
+    QStringList folders_;
+};
 
 // The temporary files that stopped writers left for the output at path, the
 // newest first; those still being written are left out.
