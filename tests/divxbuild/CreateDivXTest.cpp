@@ -246,6 +246,7 @@ TEST_F(CreateDivXTest, AProjectFolderOrNameHoldingADoubleQuoteIsRefusedAtTheStar
     Settings().checkFirst = false;
     Settings().ShowDebugMessage = true;
     const QString folder = AppPath() + "/My \"Disc\"";
+    ASSERT_TRUE(QDir().mkpath(folder));
     const struct {
         QString project;
         QString message;
