@@ -89,7 +89,7 @@ void GeneratorRun::UnloadActionEditor() {
     form2Loaded_ = false;
 }
 
-bool GeneratorRun::Finish(const QString& closing, QWidget& owner) {
+bool GeneratorRun::EndWithMenusMade(const QString& closing, QWidget& owner) {
     End();
     if (!closing.isEmpty()) MsgBox(closing, vbOKOnly, AppTitle(), &owner);
     if (!Shared().EndsUnattended) return true;

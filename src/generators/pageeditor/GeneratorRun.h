@@ -89,7 +89,7 @@ public:
     // False when the run is ending with no one there (a signal, the session's
     // end) before closing is answered: the menus go again with their videos,
     // as for a stop, and the files they replaced come back.
-    bool Finish(const QString& closing, QWidget& owner);
+    bool EndWithMenusMade(const QString& closing, QWidget& owner);
 
 private:
     void End();
