@@ -152,6 +152,31 @@ TEST_F(NewMenuPicturesTest, CancelledDialogsChangeNothing) {
     EXPECT_TRUE(VideoFiles().isEmpty());
 }
 
+// A video in a folder whose name holds "\" could not be the menu's location:
+// "from picture" and a series refuse it with the one message that says so
+// before anything is made, and the dialog keeps the video it had.
+TEST_F(NewMenuPicturesTest, AVideoWhosePathHoldsABackslashIsRefusedBeforeItIsMade) {
+    const QString folder = AppPath() + "/disc\\menus";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dialog->lblVideo->setText("/kept.avi");
+    const auto told = [](const QString& video) {
+        return "A project file reads \"\\\" in a location as a separator of folders, so it cannot name this file, "
+               "whose path holds that character:\n" +
+               video + "\nRename the folder or the file to a name without \"\\\", or move the file, and try again.";
+    };
+    Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(picture));
+    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(folder + "/page.jpg"));
+    Dialogs().ExpectMessage(told(folder + "/page.jpg.avi"));
+    dialog->Command2->click();
+    Dialogs().ExpectMessage(told(folder + "/series.avi"));
+    EXPECT_FALSE(dialog->CreateAviFromPics({picture}, folder + "/series", ""));
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 4) << "the two file dialogs and one box for each";
+    EXPECT_EQ(Dialogs().Shown()[2].text, told(folder + "/page.jpg.avi"));
+    EXPECT_EQ(dialog->lblVideo->text(), "/kept.avi");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
 TEST_F(NewMenuPicturesTest, ChosenPictureAndNameMakeTheVideo) {
     // A page as a generator renders it, to look at in the video's frame.
     QImage page(320, 240, QImage::Format_RGB32);
