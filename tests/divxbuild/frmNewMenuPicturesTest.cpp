@@ -98,9 +98,11 @@ TEST_F(NewMenuPicturesTest, VideoNameGetsAviUnlessItEndsSoAndTheTemporaryFileFol
         const QString video = name == QString("a.AVI") ? path : path + ".avi";
         EXPECT_TRUE(dialog->CreateAviFromaPic(picture, path, ""));
         EXPECT_EQ(dialog->lblVideo->text(), video);
-        // The video's name, the program's mark, a number and ".avi.avi".
-        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(video) +
-                                                                           "\\.orvelline\\.[1-9]\\.avi\\.avi"))
+        // The video's name and ".avi.avi", in the encoder's own folder in the work folder.
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(
+                                           QRegularExpression::escape(AppPath() + "/tmp/true.orvelline.run-") +
+                                           "[A-Za-z0-9]{6}/" + QRegularExpression::escape(QFileInfo(video).fileName()) +
+                                           "\\.avi\\.avi"))
                         .match(inputs.last())
                         .hasMatch())
             << inputs.last().toStdString();
