@@ -10,7 +10,7 @@ PACKAGES=(
   libpugixml-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation2 xvfb xauth imagemagick
+  fonts-liberation2 fonts-noto-color-emoji xvfb xauth imagemagick
   locales
   clang libclang-rt-dev
 )

@@ -92,6 +92,13 @@ void RefuseOverlongName(const QString& output, const QString& hint) {
               SystemErrorText(ENAMETOOLONG) + hint);
 }
 
+// The muxer meets a missing folder only when it makes the file, after the whole
+// overlay stage: the build refuses it first.
+void RefuseMissingFolder(const QString& output) {
+    const QString folder = GetPathOfFile(output);
+    if (!FolderExists(folder)) StopBuild(QStringLiteral("The folder %1 for the DivX file does not exist.").arg(folder));
+}
+
 // The output named after the project, refused where its name does not fit.
 QString ProjectsOutputName(const QString& base) {
     const QString output = FreeOutputName(base);
@@ -131,6 +138,7 @@ void RequireUsableBuildPlaces() {
                                  "and deletes: ") +
                   use->file + QStringLiteral("\r\n") + FileUseText(*use));
     if (const std::optional<QString> base = OutputBase()) {
+        RefuseMissingFolder(*base);
         RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
         ProjectsOutputName(*base);
     }
@@ -147,8 +155,7 @@ std::optional<QString> ChooseOutputFile(Form1& form) {
         }
         return chosen;
     }
-    const QString folder = GetPathOfFile(*base);
-    if (!FolderExists(folder)) StopBuild(QStringLiteral("The folder %1 for the DivX file does not exist.").arg(folder));
+    RefuseMissingFolder(*base);
     RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
     const QString output = ProjectsOutputName(*base);
     if (Settings().replaceExistDivX) RefuseProjectFile(output);

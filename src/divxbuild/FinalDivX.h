@@ -19,7 +19,7 @@ void CreateDivXwithOverlays(Form1& form);
 // Raises the build's stop when a file of the project (the project file, a
 // title's movie, a menu's background) or the output, where it is known before the
 // build, lies in the work folder, whose files the build writes and deletes, or
-// when that output's name is longer than a name may be.
+// when that output's folder is missing or its name is longer than a name may be.
 void RequireUsableBuildPlaces();
 
 // The output file by NewDivXSaveToFolder: 1 beside the project, 2 as chosen in a

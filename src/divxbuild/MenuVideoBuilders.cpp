@@ -16,10 +16,9 @@
 #include "platform/gdi.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
-#include "platform/replacedfiles.h"
+#include "platform/runfolder.h"
 #include "platform/vbcompat.h"
 #include "services/LangDoc.h"
-#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -60,8 +59,8 @@ bool ToolReady() {
 
 QString ToolPath() {
     if (RenamesOnly()) return QString();
-    return UsesVirtualDub() ? EncoderPath(Settings().virtualDubPath, kVirtualDub)
-                            : EncoderPath(Settings().cliPath, kCli);
+    return FromCurrentFolder(UsesVirtualDub() ? EncoderPath(Settings().virtualDubPath, kVirtualDub)
+                                              : EncoderPath(Settings().cliPath, kCli));
 }
 
 // The AVI writer set up as the builders use it.
@@ -76,55 +75,19 @@ void ConfigureWriter(cAVICreator& writer, const QString& temporaryAvi, double fr
     writer.name = "video from " + AppTitle();
 }
 
-// Whether anything bears the name: a file, a folder or a link, also one that leads nowhere.
-bool NameTaken(const QString& path) {
-    const QFileInfo entry(path);
-    return entry.exists() || entry.isSymLink();
-}
-
-// The side files cli.exe may leave beside its input, of fixed names, that this
-// run alone can make: those of names no file bears before it runs. A file of
-// the user's that bears such a name is not the encoder's, and stays.
-QStringList SideFilesThisRunMayMake(const QString& folder) {
-    QStringList files;
-    for (const char* name : {"vid-0.avi", "statistics.xml", "info-1.mdat"})
-        if (const QString file = JoinPath(folder, name); !NameTaken(file)) files << file;
-    return files;
-}
-
 // cli.exe encodes the temporary AVI, in a visible batch that ends with a pause
-// when ShowDOScli is set; the temporary AVI and the side files the encoder made go afterwards.
-void EncodeWithCli(const QString& temporaryAvi, const QString& output) {
+// when ShowDOScli is set; the batch, as the encoder, in the run's folder.
+void EncodeWithCli(const QString& folder, const QString& temporaryAvi, const QString& output) {
     StepBox("Before involving cli.exe");
     const QString commandLine = CliCommandLine(ToolPath(), temporaryAvi, output);
-    const QString batch = AppPath() + "/__runcli__.bat";
-    TemporaryFiles encoderFiles(SideFilesThisRunMayMake(GetPathOfFile(temporaryAvi)) << temporaryAvi);
-    TemporaryFiles batchFiles({LogPathFor(batch), batch});
     if (Settings().ShowDOScli) {
+        const QString batch = JoinPath(folder, "__runcli__.bat");
         WriteNewFile(batch, (commandLine + "\r\npause\r\n").toUtf8());
-        RunEncoder(Quoted(batch), WindowStyle::NormalFocus);
+        RunEncoder(Quoted(batch), WindowStyle::NormalFocus, folder);
     } else {
-        RunEncoder(commandLine, WindowStyle::Hidden);
+        RunEncoder(commandLine, WindowStyle::Hidden, folder);
     }
-    batchFiles.Delete();
     StepBox("After involving cli.exe");
-    encoderFiles.Delete();
-}
-
-// The output from the temporary AVI, by the method of the options, holding the frames it should.
-void Encode(OutputFile& temporary, const QString& output, const QString& soundPath, int64_t frames) {
-    const QString& temporaryAvi = temporary.TemporaryPath();
-    if (RenamesOnly()) {
-        // Checked before it takes the output's name: a video that is not whole replaces nothing.
-        RequireMenuVideo(temporaryAvi, frames);
-        QString why;
-        if (!temporary.Commit(why)) RaiseMenuVideoError("Can not move " + temporaryAvi + " to " + output + ": " + why);
-        return;
-    }
-    if (UsesVirtualDub()) ReencodeAviWithVDub(temporaryAvi, output, soundPath);
-    else
-        EncodeWithCli(temporaryAvi, output);
-    RequireMenuVideo(output, frames);
 }
 
 void TellError(const VbError& error, bool withNumber, QString* failure) {
@@ -132,14 +95,6 @@ void TellError(const VbError& error, bool withNumber, QString* failure) {
     // Our own failures name in their description what failed; their number would tell nothing more.
     if (withNumber && error.Number() != kMenuVideoError) text += "\r\n" + QString::number(error.Number());
     TellMenuVideoFailure(text, vbOKOnly | vbExclamation, failure);
-}
-
-// The temporary AVI: a part of the output's (PartEnding::Avi, a name the
-// encoders read as an AVI's), locked before it bears its name and until the
-// builder ends, so that another copy's builder tells it from one a killed
-// builder left. A builder's own goes with it, also where an error ends it.
-void OpenTemporaryVideo(OutputFile& temporary) {
-    if (QString why; !temporary.Open(why)) RaiseMenuVideoError("Can not write file " + temporary.Path() + ": " + why);
 }
 
 // What the builders do differently: one picture made a still, or a series of
@@ -201,11 +156,65 @@ bool WriteTemporaryAvi(const Pictures& pictures, const QString& temporaryAvi, do
     return created;
 }
 
-bool Build(const Pictures& pictures, const QString& output, double frameRate, const QString& soundPath,
+// The temporary AVI could not be begun: the writer has told it in its box; a
+// caller that words it itself is told too, for an empty failure is the user's cancel.
+bool FirstFrameNotWritten(QString* failure) {
+    if (failure) *failure = Msg(2, "An error occurred whilst creating the AVI: ") + "its first frame was not written";
+    return false;
+}
+
+// The temporary AVI renamed to the output. It is a part of the output's
+// (PartEnding::Avi), locked before it bears its name and until the builder
+// ends, so that another copy's builder tells it from one a killed builder
+// left; a builder's own goes with it, also where an error ends it.
+bool RenameTemporaryVideo(const Pictures& pictures, const QString& output, double frameRate, QString* failure) {
+    OutputFile temporary(output, PartEnding::Avi);
+    if (QString why; !temporary.Open(why)) RaiseMenuVideoError("Can not write file " + temporary.Path() + ": " + why);
+    const QString& temporaryAvi = temporary.TemporaryPath();
+    if (!WriteTemporaryAvi(pictures, temporaryAvi, frameRate)) return FirstFrameNotWritten(failure);
+    // Checked before it takes the output's name: a video that is not whole replaces nothing.
+    RequireMenuVideo(temporaryAvi, pictures.TemporaryFrames(frameRate));
+    if (QString why; !temporary.Commit(why))
+        RaiseMenuVideoError("Can not move " + temporaryAvi + " to " + output + ": " + why);
+    return true;
+}
+
+// An encoder makes the output in a folder of the run's own in the work folder,
+// where its input (the temporary AVI or the picture copies) and its script or
+// batch are written: the files it leaves where it runs or beside them go with
+// that folder, and none can meet a file of the user's.
+bool EncodeInRunFolder(const Pictures& pictures, const QString& output, double frameRate, const QString& soundPath,
+                       QString* failure) {
+    RunFolder run(WorkFolder(), QFileInfo(ToolPath()).fileName());
+    if (QString why; !run.Make(why))
+        RaiseMenuVideoError("Can not make a folder for the encoder in " + WorkFolder() + ": " + why);
+    // Frames in memory always go through the temporary AVI: no picture files.
+    if (UsesVirtualDub() && Settings().UseOnlyVD && !pictures.frames) {
+        const QString first = FromCurrentFolder(pictures.paths.first());
+        if (pictures.still) {
+            cBmp picture;
+            picture.Load(first);
+            WarnWhenTooLarge(picture);
+            BuildStillVideoWithVDub(run.Path(), first, output, frameRate, soundPath);
+            RequireMenuVideo(output, StillCopyCount(frameRate));
+        } else {
+            EncodeImageSequenceWithVDub(run.Path(), first, output, frameRate, soundPath);
+            RequireMenuVideo(output, pictures.paths.size());
+        }
+        return true;
+    }
+    const QString temporaryAvi = run.File(NameWithEnding(QFileInfo(output).fileName(), ".avi.avi"));
+    if (!WriteTemporaryAvi(pictures, temporaryAvi, frameRate)) return FirstFrameNotWritten(failure);
+    if (UsesVirtualDub()) ReencodeAviWithVDub(run.Path(), temporaryAvi, output, soundPath);
+    else
+        EncodeWithCli(run.Path(), temporaryAvi, output);
+    RequireMenuVideo(output, pictures.TemporaryFrames(frameRate));
+    return true;
+}
+
+bool Build(const Pictures& pictures, const QString& givenOutput, double frameRate, const QString& givenSound,
            QString* failure) {
-    // Every encoder works with files of fixed names in the program and work
-    // folders, which other copies of the program share: VirtualDubMod's scripts
-    // and picture copies, cli.exe's batch (deleted also when it runs without one).
+    // Encoders run while the builder holds the work folder, where their run folders lie.
     std::shared_ptr<FileLock> hold;
     try {
         if (!RenamesOnly()) hold = HoldWorkFolder();
@@ -213,37 +222,17 @@ bool Build(const Pictures& pictures, const QString& output, double frameRate, co
         TellMenuVideoFailure(refused.Description(), vbOKOnly | vbExclamation, failure);
         return false;
     }
+    // The encoder runs elsewhere: a path given from the current folder is handed to it whole.
+    const QString output = FromCurrentFolder(givenOutput);
+    const QString soundPath = FromCurrentFolder(givenSound);
     try {
         if (pictures.Count() == 0) RaiseMenuVideoError("No picture to make the video from");
         RequireQuotable(QStringList{output, soundPath, AppPath()} + pictures.paths);
         if (!ToolReady()) return false;
         RequireQuotable({ToolPath()});
         DeleteStalePartsBesideOutput(output);
-        // Frames in memory always go through the temporary AVI: no picture files.
-        if (UsesVirtualDub() && Settings().UseOnlyVD && !pictures.frames) {
-            if (pictures.still) {
-                cBmp picture;
-                picture.Load(pictures.paths.first());
-                WarnWhenTooLarge(picture);
-                BuildStillVideoWithVDub(pictures.paths.first(), output, frameRate, soundPath);
-                RequireMenuVideo(output, StillCopyCount(frameRate));
-            } else {
-                EncodeImageSequenceWithVDub(pictures.paths.first(), output, frameRate, soundPath);
-                RequireMenuVideo(output, pictures.paths.size());
-            }
-            return true;
-        }
-        OutputFile temporary(output, PartEnding::Avi);
-        OpenTemporaryVideo(temporary);
-        if (!WriteTemporaryAvi(pictures, temporary.TemporaryPath(), frameRate)) {
-            // The writer has told it in its box; a caller that words it itself
-            // is told too, for an empty failure is the user's cancel.
-            if (failure)
-                *failure = Msg(2, "An error occurred whilst creating the AVI: ") + "its first frame was not written";
-            return false;
-        }
-        Encode(temporary, output, soundPath, pictures.TemporaryFrames(frameRate));
-        return true;
+        if (RenamesOnly()) return RenameTemporaryVideo(pictures, output, frameRate, failure);
+        return EncodeInRunFolder(pictures, output, frameRate, soundPath, failure);
     } catch (const VbError& error) {
         TellError(error, pictures.still, failure);
         return false;

@@ -11,22 +11,28 @@
 // have. Otherwise false: the user left the tool-path dialog unconfirmed (a
 // cancel, which leaves failure empty), or the failure is told (messages 1 and
 // 2 of Module1), in a box or, for a caller that words it itself, written to
-// failure. Either way the temporary AVI and the
-// encoders' scripts and batch are gone afterwards, and so are the side files
-// cli.exe made beside the temporary AVI: those of names no file bore before it
-// ran, for a file of the user's of such a name is not the encoder's.
+// failure.
 //
-// The temporary AVI is a part of the output's (outputfile.h), named after it
-// with the program's mark, a number and ".avi.avi", an AVI's name for the
-// encoders, and is locked while the builder lives: one that a builder killed
-// part way left is removed when a video is made in that folder again, of that
-// name or another, while another copy's, still being written, stays.
+// An encoder runs in a folder of the run's own in the work folder
+// (platform/runfolder.h), never in the folder the program was started from:
+// the temporary AVI, the picture copies and the encoder's script or batch are
+// written there, and the folder goes with whatever the run left in it, the
+// side files an encoder writes where it runs or beside its input among them.
+// Nothing is deleted by its name from a folder of the user's, so a file of the
+// user's stays whatever its name and whenever it came. A relative path counts
+// from the current folder, and the encoder is given it whole.
 //
-// The encoders' scripts, batch and picture copies have fixed names in the
-// program and work folders: an encoder runs while the builder holds the work
-// folder (HoldWorkFolder), and while another copy of the program holds it the
-// builder says so at once, with the build's message, and gives false. What an
-// encoder stopped part way left for the output goes before the video is made.
+// Where the temporary AVI itself becomes the output (DonNotInvolveCliExe) it is
+// a part of the output's (outputfile.h), named after it with the program's
+// mark, a number and ".avi.avi", and locked while the builder lives: one that a
+// builder killed part way left is removed when a video is made in that folder
+// again, of that name or another, while another copy's, still being written,
+// stays.
+//
+// An encoder runs while the builder holds the work folder (HoldWorkFolder);
+// while another copy of the program holds it the builder says so at once, with
+// the build's message, and gives false. What an encoder stopped part way left
+// for the output goes before the video is made.
 
 #include <functional>
 #include <QImage>

@@ -8,6 +8,7 @@
 #include "platform/vbcompat.h"
 #include "platform/wholefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 
@@ -36,19 +37,12 @@ void CopyNewFile(const QString& from, const QString& to) {
         RaiseMenuVideoError("Can not copy " + from + " to " + to + ": " + copied.failure);
 }
 
-TemporaryFiles::~TemporaryFiles() {
-    for (const QString& path : paths_) DeleteFile(path);
+QString FromCurrentFolder(const QString& path) {
+    return path.isEmpty() ? path : ResolvePath(QDir::currentPath(), path);
 }
 
-void TemporaryFiles::Delete() {
-    while (!paths_.isEmpty()) {
-        DeleteIfPresent(paths_.first());
-        paths_.removeFirst();
-    }
-}
-
-void RunEncoder(const QString& commandLine, WindowStyle style) {
-    const RunResult result = RunAndWait(commandLine, style);
+void RunEncoder(const QString& commandLine, WindowStyle style, const QString& folder) {
+    const RunResult result = RunAndWait(commandLine, style, nullptr, folder);
     if (!result.ok)
         RaiseMenuVideoError(result.lastOutput.isEmpty() ? result.error : result.error + ": " + result.lastOutput);
 }

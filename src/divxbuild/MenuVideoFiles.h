@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QString>
 #include <QStringList>
-#include <utility>
 
 constexpr int kMenuVideoError = 75;
 
@@ -28,25 +27,14 @@ void DeleteIfPresent(const QString& path);
 // Copies a file to a path where none is.
 void CopyNewFile(const QString& from, const QString& to);
 
-// The temporary files of a step, gone on every way out of it: Delete() deletes
-// them in order where the step ends well, raising as DeleteIfPresent does; on
-// any other way out the destructor deletes what is left, passing over a file
-// that cannot be deleted, since an error is already on its way.
-class TemporaryFiles {
-public:
-    explicit TemporaryFiles(QStringList paths) : paths_(std::move(paths)) {}
-    TemporaryFiles(const TemporaryFiles&) = delete;
-    TemporaryFiles& operator=(const TemporaryFiles&) = delete;
-    ~TemporaryFiles();
-    void Delete();
+// A path as the program reads it, a relative one from the current folder, made
+// whole for an encoder, which runs in a folder of its own; empty stays empty.
+QString FromCurrentFolder(const QString& path);
 
-private:
-    QStringList paths_;
-};
-
-// Runs an encoder's command line (or a batch file) and waits for its end; a run
-// that failed is raised with the runner's reason and the program's last words.
-void RunEncoder(const QString& commandLine, WindowStyle style);
+// Runs an encoder's command line (or a batch file) in folder, the run's own,
+// and waits for its end; a run that failed is raised with the runner's reason
+// and the program's last words.
+void RunEncoder(const QString& commandLine, WindowStyle style, const QString& folder);
 
 // A picture file as it reads, turned as its orientation says; a null one, with
 // what keeps it from being read in why ("No such file or directory",

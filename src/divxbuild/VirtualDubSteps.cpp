@@ -3,58 +3,44 @@
 #include "divxbuild/MenuVideoFiles.h"
 #include "divxbuild/VirtualDubScripts.h"
 #include "options/ToolPathDialog.h"
-#include "platform/app.h"
+#include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "services/ProgramSettings.h"
 
 namespace {
 
-QString ScriptPath(const QString& name) { return AppPath() + '/' + name; }
-
-void RunScript(const QString& scriptPath) {
-    const QString virtualDub = EncoderPath(Settings().virtualDubPath, "VirtualDubMod.exe");
-    RunEncoder(VirtualDubCommandLine(virtualDub, scriptPath), WindowStyle::MinimizedNoFocus);
+void RunScript(const QString& folder, const QString& scriptPath) {
+    const QString virtualDub = FromCurrentFolder(EncoderPath(Settings().virtualDubPath, "VirtualDubMod.exe"));
+    RunEncoder(VirtualDubCommandLine(virtualDub, scriptPath), WindowStyle::MinimizedNoFocus, folder);
 }
 
 }  // namespace
 
-void ReencodeAviWithVDub(const QString& temporaryAvi, const QString& output, const QString& soundPath) {
-    const QString script = ScriptPath("vDub.vcf");
-    TemporaryFiles temporary({temporaryAvi, script});
+void ReencodeAviWithVDub(const QString& folder, const QString& temporaryAvi, const QString& output,
+                         const QString& soundPath) {
+    const QString script = JoinPath(folder, "vDub.vcf");
     WriteNewFile(script, ReencodeScript(temporaryAvi, output, soundPath));
-    RunScript(script);
-    temporary.Delete();
+    RunScript(folder, script);
 }
 
-bool EncodeImageSequenceWithVDub(const QString& firstPicture, const QString& output, double frameRate,
-                                 const QString& soundPath) {
-    const QString script = ScriptPath("vDubTEST.vcf");
-    TemporaryFiles temporary({script});
+bool EncodeImageSequenceWithVDub(const QString& folder, const QString& firstPicture, const QString& output,
+                                 double frameRate, const QString& soundPath) {
+    const QString script = JoinPath(folder, "vDubTEST.vcf");
     WriteNewFile(script, PictureSeriesScript(firstPicture, output, frameRate, soundPath));
-    RunScript(script);
-    temporary.Delete();
+    RunScript(folder, script);
     return true;
 }
 
-bool BuildStillVideoWithVDub(const QString& picture, const QString& output, double frameRate,
+bool BuildStillVideoWithVDub(const QString& folder, const QString& picture, const QString& output, double frameRate,
                              const QString& soundPath) {
-    QStringList copies;
-    for (int i = 1; i <= StillCopyCount(frameRate); ++i) copies << StillCopyPath(picture, i);
-    TemporaryFiles temporary(copies);
-    for (const QString& copy : copies) {
-        DeleteIfPresent(copy);
-        CopyNewFile(picture, copy);
-    }
-    DeleteIfPresent(StillCopyPath(picture, int(copies.size()) + 1));
-    EncodeImageSequenceWithVDub(StillCopyPath(picture, 1), output, frameRate, soundPath);
-    temporary.Delete();
-    return true;
+    for (int i = 1; i <= StillCopyCount(frameRate); ++i) CopyNewFile(picture, StillCopyPath(folder, picture, i));
+    return EncodeImageSequenceWithVDub(folder, StillCopyPath(folder, picture, 1), output, frameRate, soundPath);
 }
 
 int StillCopyCount(double frameRate) { return 5 * int(RoundHalfEven(frameRate)); }
 
-QString StillCopyPath(const QString& picture, int number) {
+QString StillCopyPath(const QString& folder, const QString& picture, int number) {
     const qsizetype dot = picture.lastIndexOf('.');
     const QString extension = dot < 0 ? QStringLiteral(".bmp") : picture.mid(dot);
-    return AppPath() + "/tmp/VD" + QString::number(number) + extension;
+    return JoinPath(folder, "VD" + QString::number(number) + extension);
 }

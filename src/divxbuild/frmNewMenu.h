@@ -45,7 +45,8 @@ public:
     // Menu videos from pictures, asking for what is empty; each leaves the video's
     // path in lblVideo and its range in the frame fields through LoadMovieForMenu.
     // True only when the video was made and loaded; after a failure lblVideo is
-    // empty, after a cancelled dialog or an unreadable picture (which is told) it is unchanged.
+    // empty, after a cancelled dialog, a name the project cannot store (no video
+    // is made of it) or an unreadable picture (both told) it is unchanged.
     // A failure is told in a box, or, where failure is given, written there for
     // the caller to word (empty when the user left a tool's path dialog unconfirmed).
     bool CreateAviFromPics(const QStringList& aPicName, const QString& aAviName, const QString& UseThisSound,
@@ -181,6 +182,9 @@ private:
     bool ShowPicture(const QString& path, QString* failure);
     // The save dialog for the video's name, proposing the dialog's file name and ".avi".
     bool AskVideoName(CdlgEx& dialog, QString& name);
+    // Whether the video of name lies where the project cannot store it as a
+    // location (a "\" in its path): then told, or written to failure where given.
+    bool VideoNameRefused(const QString& name, QString* failure);
     // Keeps an old video of that name aside, then builds it at the chosen frame
     // rate and takes it as the menu's video; the old video comes back when it is
     // not made.

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/replacedfiles.h"
 #include "platform/vbcompat.h"
+#include "project/TreeViewToXml.h"
 #include "services/CdlgEx.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
@@ -24,7 +25,20 @@ namespace {
 
 constexpr int32_t kSaveFlags = cdlOFNExplorer | cdlOFNHideReadOnly | cdlOFNOverwritePrompt;
 
+// The video a name gives: the name, ".avi" added unless it ends so.
+QString VideoOfName(const QString& name) {
+    return name.right(4).compare(".avi", Qt::CaseInsensitive) == 0 ? name : name + ".avi";
+}
+
 }  // namespace
+
+bool frmNewMenu::VideoNameRefused(const QString& name, QString* failure) {
+    const QString video = VideoOfName(name);
+    if (!LocationCannotHold(video)) return false;
+    // The menu could not name it: refused before anything is made.
+    TellMenuVideoFailure(UnstorableLocationText(video), vbOKOnly | vbExclamation, failure, this);
+    return true;
+}
 
 bool frmNewMenu::AskVideoName(CdlgEx& dialog, QString& name) {
     dialog.Filename += ".avi";
@@ -40,7 +54,7 @@ bool frmNewMenu::AskVideoName(CdlgEx& dialog, QString& name) {
 
 bool frmNewMenu::MakeMenuVideo(QString name, const std::function<bool(const QString&, double)>& build,
                                QString* failure) {
-    const QString video = name.right(4).compare(".avi", Qt::CaseInsensitive) == 0 ? name : name + ".avi";
+    const QString video = VideoOfName(name);
     lblVideo->setText(video);
     // An earlier video of the name stays until the new one is made: a build that
     // fails (a full disk, an encoder that stops) gives it back as it was.
@@ -91,6 +105,7 @@ bool frmNewMenu::MakeSeriesVideo(const QString& aAviName, const std::function<bo
     dialog.InitDir = Settings().LastFolderUsed;
     dialog.CancelError = true;
     if (name.isEmpty() && !AskVideoName(dialog, name)) return false;
+    if (VideoNameRefused(name, failure)) return false;
     return MakeMenuVideo(name, build, failure);
 }
 
@@ -113,7 +128,7 @@ bool frmNewMenu::CreateAviFromaPic(const QString& aPicName, const QString& aAviN
         picture = dialog.Filename;
     }
     if (name.isEmpty() && !AskVideoName(dialog, name)) return false;
-    if (!ShowPicture(picture, failure)) return false;
+    if (VideoNameRefused(name, failure) || !ShowPicture(picture, failure)) return false;
     return MakeMenuVideo(
         name,
         [&](const QString& video, double frameRate) {

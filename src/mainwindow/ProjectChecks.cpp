@@ -5,6 +5,7 @@
 #include "platform/avifile.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/impossiblerates.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
 #include "project/ExtraInfo.h"
@@ -14,6 +15,7 @@
 #include "services/Module1.h"
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <QHash>
 #include <QRegularExpression>
@@ -121,11 +123,14 @@ bool CheckFrameValues(Form1& form, TreeNode* media) {
 }
 
 // Why a title's movie cannot be built from: it is missing, or its streams or
-// index cannot be read (the muxer would refuse it); nothing when it can.
+// index cannot be read, or a stream declares a rate no copy keeps (the muxer
+// would refuse it); nothing when it can.
 std::optional<QString> TitleFileFault(const QString& path, const QString& title) {
     if (!IsOrdinaryFile(path)) return MissingFileText(path, 12, "Is used as MediaSource in title ", title);
     QString reason;
-    if (AviFile::Open(path, &reason, AviKeyFrames::Skip)) return std::nullopt;
+    const std::unique_ptr<AviFile> movie = AviFile::Open(path, &reason, AviKeyFrames::Skip);
+    if (movie) reason = ImpossibleRateInFile(*movie).value_or(QString());
+    if (reason.isEmpty()) return std::nullopt;
     return Msg(73, "Can not read file ") + CRLF + path + CRLF + reason + CRLF +
            Msg(12, "Is used as MediaSource in title ") + title;
 }

@@ -61,16 +61,18 @@ bool UsableLanguageName(const QString& name) {
                         [](QChar c) { return c == '/' || c == '\\' || c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
-// A byte-for-byte copy that never replaces a file; a partly written copy is removed.
-bool CopyNewFile(const QString& source, const QString& target) {
+// A byte-for-byte copy that never replaces a file; a partly written copy is
+// removed. The system's reason when it is not made ("File name too long").
+QString CopyToNewFile(const QString& source, const QString& target) {
     QFile from(source);
-    if (!from.open(QIODevice::ReadOnly)) return false;
+    if (!from.open(QIODevice::ReadOnly)) return from.errorString();
     const QByteArray bytes = from.readAll();
     QFile to(target);
-    if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-    if (to.write(bytes) == bytes.size() && to.flush()) return true;
+    if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return to.errorString();
+    if (to.write(bytes) == bytes.size() && to.flush()) return QString();
+    const QString reason = to.errorString();
     to.remove();
-    return false;
+    return reason;
 }
 
 const char* const kHelpLines[] = {
@@ -276,8 +278,9 @@ bool frmCreateLang::CreateNewFile(const QString& fileName) {
         return false;
     }
     const QString path = ProgramFile(fileName);
-    if (!CopyNewFile(ProgramFile(SourceLangFile), path)) {
-        MsgBox("The language file " + path + " could not be made.", vbOKOnly | vbExclamation, QString(), this);
+    if (const QString reason = CopyToNewFile(ProgramFile(SourceLangFile), path); !reason.isEmpty()) {
+        MsgBox("The language file " + path + " could not be made.\r\n" + reason, vbOKOnly | vbExclamation, QString(),
+               this);
         return false;
     }
     pugi::xml_document doc;

@@ -6,7 +6,6 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -61,9 +60,11 @@ std::unique_ptr<BatchJob> BatchJob::ForBatch(const QString& batchPath) {
     return job;
 }
 
-std::unique_ptr<BatchJob> BatchJob::ForCommand(const QString& commandLine) {
-    return std::unique_ptr<BatchJob>(new BatchJob(FileNameOf(SplitCommandLine(commandLine).value(0)), {commandLine},
-                                                  QDir::currentPath(), false, QString()));
+std::unique_ptr<BatchJob> BatchJob::ForCommand(const QString& commandLine, const QString& folder) {
+    auto job = std::unique_ptr<BatchJob>(
+        new BatchJob(FileNameOf(SplitCommandLine(commandLine).value(0)), {commandLine}, folder, false, QString()));
+    if (folder.isEmpty()) job->startError_ = QStringLiteral("no folder was given to run the program in");
+    return job;
 }
 
 BatchJob::BatchJob(QString title, QStringList lines, QString folder, bool echo, QString transcriptPath)

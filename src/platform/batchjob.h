@@ -38,8 +38,10 @@ public:
     // A batch file; its lines start in its folder and its transcript is kept
     // beside it.
     static std::unique_ptr<BatchJob> ForBatch(const QString& batchPath);
-    // One program line, run in the current folder of the process, without transcript.
-    static std::unique_ptr<BatchJob> ForCommand(const QString& commandLine);
+    // One program line, started in folder, without transcript. Without a folder
+    // it fails before anything starts: never in the folder the program was
+    // started from, which is the user's.
+    static std::unique_ptr<BatchJob> ForCommand(const QString& commandLine, const QString& folder);
     ~BatchJob() override;
 
     // The batch's file name or the program's name.

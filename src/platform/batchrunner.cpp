@@ -61,10 +61,10 @@ BatchOutputWindow* OpenOutputWindow(BatchJob& job, WindowStyle style, QWidget* o
 
 }  // namespace
 
-RunResult RunAndWait(const QString& commandLine, WindowStyle style, QWidget* owner) {
+RunResult RunAndWait(const QString& commandLine, WindowStyle style, QWidget* owner, const QString& folder) {
     if (State().recorder) return State().recorder(commandLine, style);
     const std::optional<QString> batch = BatchFileOf(commandLine);
-    std::unique_ptr<BatchJob> job = batch ? BatchJob::ForBatch(*batch) : BatchJob::ForCommand(commandLine);
+    std::unique_ptr<BatchJob> job = batch ? BatchJob::ForBatch(*batch) : BatchJob::ForCommand(commandLine, folder);
     job->SetDialogParent(OpenOutputWindow(*job, style, owner));
     // The job's own events, timers and painting go on; the user's input waits.
     QEventLoop loop;

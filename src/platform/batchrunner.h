@@ -39,11 +39,16 @@ struct RunResult {
 };
 
 // Runs a command line, or the batch file that it names, and waits for its end.
-// A batch's path may stand in quotes or, alone on the line, without them.
-// Relative paths count from the current folder of the process; a batch file's
-// lines start in the batch's own folder. owner is the window the run is for
-// (the active window when none is given).
-RunResult RunAndWait(const QString& commandLine, WindowStyle style, QWidget* owner = nullptr);
+// A batch's path may stand in quotes or, alone on the line, without them, and
+// a relative one counts from the current folder of the process. A batch
+// file's lines start in the batch's own folder; a command line's program
+// starts in folder (the run's own, runfolder.h), from which a relative path on
+// it counts, and without one it is not started: a program may write files of
+// fixed names where it runs, which in the folder the program was started from
+// would meet the user's. owner is the window the run is for (the active
+// window when none is given).
+RunResult RunAndWait(const QString& commandLine, WindowStyle style, QWidget* owner = nullptr,
+                     const QString& folder = QString());
 
 // Tests install a recorder that receives each run in place of the runner and
 // gives its result; an empty one restores the runner.

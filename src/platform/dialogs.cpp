@@ -6,22 +6,29 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <QApplication>
-#include <QClipboard>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QTextBoundaryFinder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QTextOption>
+#include <QtMath>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <utility>
 #include <vector>
 
@@ -112,53 +119,13 @@ DialogAnswer UnseenAnswer(const DialogRequest& request) {
     return answer;
 }
 
-// A place to break a line that shows nothing.
-constexpr QChar kBreak(0x200B);
-// A run of text without blanks from this length on may break after its path
-// separators, and a name in it from the second length on after any character.
+// A run of text without blanks from this length on, such as a path, is what
+// scrolls when the message does not fit on the screen.
 constexpr qsizetype kLongRun = 20;
-constexpr qsizetype kLongName = 40;
 
 const QRegularExpression& LongRun() {
     static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(kLongRun));
     return longRun;
-}
-
-// Each character of name as the user sees it (a letter with its accents, an
-// emoji of several code points) followed by a break: a break inside one would
-// draw its pieces apart, or as marks of broken text.
-QString BreakableEverywhere(const QString& name) {
-    QString breakable;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
-    for (qsizetype from = 0, to = characters.toNextBoundary(); to >= 0; from = to, to = characters.toNextBoundary())
-        breakable.append(QStringView(name).sliced(from, to - from)).append(kBreak);
-    return breakable;
-}
-
-// A long run of text without blanks, such as a path, breakable after each
-// separator and, in a name still too long, after each character: the box's
-// label wraps only at blanks, and cuts the rest at its right edge.
-QString BreakableRun(const QString& run) {
-    static const QRegularExpression parts(QStringLiteral("[^/\\\\]*[/\\\\]?"));
-    QString breakable;
-    for (QRegularExpressionMatchIterator it = parts.globalMatch(run); it.hasNext();) {
-        const QString part = it.next().captured();
-        if (part.isEmpty()) continue;
-        breakable += part.size() < kLongName ? part + kBreak : BreakableEverywhere(part);
-    }
-    return breakable;
-}
-
-// The message with its long runs breakable, so that a path of a long name wraps within the box.
-QString WrappableMessage(const QString& text) {
-    QString wrappable;
-    qsizetype from = 0;
-    for (QRegularExpressionMatchIterator it = LongRun().globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        wrappable += text.mid(from, match.capturedStart() - from) + BreakableRun(match.captured());
-        from = match.capturedEnd();
-    }
-    return wrappable + text.mid(from);
 }
 
 // A message as a box too small for it shows it: the long runs (the files it
@@ -178,22 +145,96 @@ std::optional<MessageParts> AroundLongRuns(const QString& text) {
     return MessageParts{text.first(first).trimmed(), text.sliced(first, last - first), text.sliced(last).trimmed()};
 }
 
-QLabel* MessageLabel(const QString& name) {
-    auto* label = new QLabel;
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+// A part of a message box's text. It wraps at blanks and, where a word such as
+// a path is wider than the box, between any two characters as the user sees
+// them, while the text itself stays as it is: a mark put into it to break it
+// would split a flag after an emoji into its two letters, and would go out
+// with a copy. Text selected in it and copied (Ctrl+C, its menu, or the
+// selection a middle click pastes) is the text as it is, each character of
+// the selection, a name's own invisible or non-breaking spaces among them.
+class MessageText : public QTextEdit {
+public:
+    explicit MessageText(const QString& name);
+    // text holds no "\r": each other character is one place of the document.
+    void SetText(const QString& text);
+    const QString& Text() const { return text_; }
+    int heightForWidth(int width) const override;
+    // As narrow as its widest character, as high as its lines unwrapped.
+    QSize minimumSizeHint() const override;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override;
+    // It never scrolls itself, nor zooms with Ctrl: the wheel scrolls the box's message.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+
+private:
+    // Its height laid out at width (-1: unwrapped), measured on a copy so that
+    // what is shown is not laid out anew.
+    qreal HeightAt(qreal width) const;
+    // The width of its widest character as the user sees it, the widest piece
+    // a line may hold.
+    qreal WidestCharacter() const;
+
+    QString text_;
+};
+
+MessageText::MessageText(const QString& name) {
+    setObjectName(name);
+    setFrameShape(QFrame::NoFrame);
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+    setFocusPolicy(Qt::ClickFocus);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false);
+    document()->setDocumentMargin(0);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void MessageText::SetText(const QString& text) {
+    text_ = text;
+    setPlainText(text);
+    updateGeometry();
+}
+
+qreal MessageText::HeightAt(qreal width) const {
+    const std::unique_ptr<QTextDocument> copy(document()->clone());
+    copy->setTextWidth(width);
+    return copy->size().height();
+}
+
+qreal MessageText::WidestCharacter() const {
+    // Laid out to break after any character, a layout's narrowest width is that
+    // of its widest character, at whatever width its lines are.
+    QTextLayout layout(QString(text_).replace(u'\n', QChar::LineSeparator), font());
+    QTextOption anywhere;
+    anywhere.setWrapMode(QTextOption::WrapAnywhere);
+    layout.setTextOption(anywhere);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(QWIDGETSIZE_MAX);
+    layout.endLayout();
+    return layout.minimumWidth();
+}
+
+int MessageText::heightForWidth(int width) const { return qCeil(HeightAt(width)); }
+
+QSize MessageText::minimumSizeHint() const { return {qCeil(WidestCharacter()), qCeil(HeightAt(-1))}; }
+
+QMimeData* MessageText::createMimeDataFromSelection() const {
+    const QTextCursor selection = textCursor();
+    auto* data = new QMimeData;
+    data->setText(text_.sliced(selection.selectionStart(), selection.selectionEnd() - selection.selectionStart()));
+    return data;
 }
 
 // A message box that wraps a long path within itself and never outgrows the
 // screen: it widens as far as the screen lets it before its message scrolls,
 // and then only the long runs scroll, while the text before and after them
-// stays in sight with the buttons. Text selected in it and copied (Ctrl+C, or
-// the selection a middle click pastes) goes out as the message has it, without
-// the breaks: a path pasted elsewhere must name the file.
+// stays in sight with the buttons.
 class MessageWindow : public QDialog {
 public:
     MessageWindow(const DialogRequest& request, QWidget* parent);
@@ -210,10 +251,10 @@ private:
 
     QString text_;
     QLabel* icon_;
-    QLabel* head_;
+    MessageText* head_;
     QScrollArea* scroll_;
-    QLabel* runs_;
-    QLabel* tail_;
+    MessageText* runs_;
+    MessageText* tail_;
     QVBoxLayout* message_;
     QDialogButtonBox* buttons_;
     int pressed_;
@@ -223,10 +264,10 @@ MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
     : QDialog(parent),
       text_(QString(request.text).remove(QLatin1Char('\r'))),
       icon_(new QLabel),
-      head_(MessageLabel(QStringLiteral("messageHead"))),
+      head_(new MessageText(QStringLiteral("messageHead"))),
       scroll_(new QScrollArea),
-      runs_(MessageLabel(QStringLiteral("message"))),
-      tail_(MessageLabel(QStringLiteral("messageTail"))),
+      runs_(new MessageText(QStringLiteral("message"))),
+      tail_(new MessageText(QStringLiteral("messageTail"))),
       message_(new QVBoxLayout),
       buttons_(new QDialogButtonBox),
       pressed_(CloseResult(request.style)) {
@@ -235,7 +276,7 @@ MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
         const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
         icon_->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(QSize(size, size), devicePixelRatio()));
     }
-    runs_->setText(WrappableMessage(text_));
+    runs_->SetText(text_);
     scroll_->setWidget(runs_);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
@@ -255,13 +296,6 @@ MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
     layout->addWidget(buttons_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     AddButtons(request.style);
-    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [shown = text_](QClipboard::Mode mode) {
-        QClipboard& clipboard = *QGuiApplication::clipboard();
-        const QString copied = clipboard.text(mode);
-        if (!copied.contains(kBreak)) return;
-        const QString plain = QString(copied).remove(kBreak);
-        if (shown.contains(plain)) clipboard.setText(plain, mode);
-    });
     FitToScreen();
 }
 
@@ -297,7 +331,7 @@ void MessageWindow::FitToScreen() {
     // As wide as a line of the message, up to a comfortable width; wider only
     // where the message would not fit on the screen otherwise.
     int width =
-        std::min({runs_->fontMetrics().size(0, runs_->text()).width(), 60 * fontMetrics().averageCharWidth(), widest});
+        std::min({runs_->fontMetrics().size(0, runs_->Text()).width(), 60 * fontMetrics().averageCharWidth(), widest});
     if (runs_->heightForWidth(width) > highest) {
         // The narrowest width, up to the screen's, at which it fits.
         int narrow = width, wide = widest;
@@ -322,20 +356,20 @@ void MessageWindow::FitToScreen() {
 }
 
 bool MessageWindow::ShowApart(const MessageParts& parts, int width, int height) {
-    QLabel* const inSight[] = {head_, tail_};
+    MessageText* const inSight[] = {head_, tail_};
     const QString texts[] = {parts.head, parts.tail};
     int left = height;
     for (int i = 0; i < 2; ++i) {
-        inSight[i]->setText(WrappableMessage(texts[i]));
+        inSight[i]->SetText(texts[i]);
         if (!texts[i].isEmpty()) left -= inSight[i]->heightForWidth(width) + message_->spacing();
     }
     // Fewer than a few lines of the runs in sight would show too little of them.
     if (left < 3 * fontMetrics().lineSpacing()) return false;
-    for (QLabel* label : inSight) {
-        label->setVisible(!label->text().isEmpty());
-        label->setFixedSize(width, label->heightForWidth(width));
+    for (MessageText* part : inSight) {
+        part->setVisible(!part->Text().isEmpty());
+        part->setFixedSize(width, part->heightForWidth(width));
     }
-    runs_->setText(WrappableMessage(parts.runs));
+    runs_->SetText(parts.runs);
     scroll_->setFixedSize(width, left);
     return true;
 }

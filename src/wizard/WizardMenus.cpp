@@ -16,11 +16,17 @@ int32_t PageNumberOf(const QString& pageText) { return CLng(Val(pageText.mid(pag
 
 int32_t KeyNumber(const QString& key, int from) { return CLng(Val(key.mid(from))); }
 
-QString DefaultMenuFile(const QString& movie, int listing, const QString& suffix, int32_t pages) {
-    const QString again = listing > 1 ? '_' + QString::number(listing) : QString();
-    const QString longest = again + PageMenuVideo(suffix, std::max(pages, 1));
-    const QString name = NameWithEnding(GetFileNameOfPath(movie), longest).chopped(longest.size());
-    return GetPathOfFile(movie) + '/' + name + again + suffix;
+QString DefaultMenuFile(const QString& movie, const QString& suffix, int32_t pages, const QStringList& taken) {
+    const auto free = [&](const QString& file) {
+        const QStringList files = MenuPageFiles(file, pages);
+        return std::none_of(files.begin(), files.end(), [&](const QString& page) { return taken.contains(page); });
+    };
+    for (int number = 1;; ++number) {
+        const QString again = number > 1 ? '_' + QString::number(number) : QString();
+        const QString longest = again + PageMenuVideo(suffix, std::max(pages, 1));
+        const QString name = NameWithEnding(GetFileNameOfPath(movie), longest).chopped(longest.size());
+        if (const QString file = GetPathOfFile(movie) + '/' + name + again + suffix; free(file)) return file;
+    }
 }
 
 bool EntryIsTitle(const QString& entry, const QString& titleID) {

@@ -17,12 +17,14 @@ int32_t PageNumberOf(const QString& pageText);
 int32_t KeyNumber(const QString& key, int from);
 
 // The default menu file of a movie: its folder, its file name and the suffix
-// ("_Title.avi", "_Chapter.avi", "_Setup.avi"). A movie listed again gets its
-// listing number before the suffix ("_2_Chapter.avi"), a name that neither the
-// first listing's files nor their page files ("_Chapter_2.avi") can take. The
-// movie's file name is cut short where the name of the menu's last page
-// (of pages) would be longer than a name may be.
-QString DefaultMenuFile(const QString& movie, int listing, const QString& suffix, int32_t pages);
+// ("_Title.avi", "_Chapter.avi", "_Setup.avi"), for a menu of that many pages.
+// Where the file of one of its pages ("_Chapter_2.avi") is among taken (the
+// files proposed before it), a number from 2 on goes before the suffix
+// ("_2_Chapter.avi"), the first with which none is: a movie listed again, or
+// two movies whose names are cut alike, get files of their own. The movie's
+// file name is cut short where the name of the menu's last page would be longer
+// than a name may be.
+QString DefaultMenuFile(const QString& movie, const QString& suffix, int32_t pages, const QStringList& taken);
 
 // Whether a designer's title-list entry ("objectID|location") is the title of
 // that objectID: never by its location, which two titles of one movie share.

@@ -221,9 +221,9 @@ private:
     void CreateTitleMenu(MenuCreation& creation);
     // The entry of a designer's title list that is movie i's title; -1 for none.
     int EntryOfMovie(const QComboBox& titles, int i) const;
-    // Movie i's default file of that menu kind, with its listing number when
-    // the movie is listed more than once, for a menu of that many pages.
-    QString DefaultFileOf(int i, const QString& suffix, int32_t pages) const;
+    // Movie i's default file of that menu kind for a menu of that many pages,
+    // none of whose pages' files is among taken, to which they are added.
+    QString DefaultFileOf(int i, const QString& suffix, int32_t pages, QStringList& taken) const;
     QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
     void AddPageNodes(QTreeWidgetItem* parent, int32_t from, int32_t to);
     // Page nodes under parent added or removed to match the designer's page indicator.

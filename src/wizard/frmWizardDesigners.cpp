@@ -65,8 +65,10 @@ int frmWizard::EntryOfMovie(const QComboBox& titles, int i) const {
     return -1;
 }
 
-QString frmWizard::DefaultFileOf(int i, const QString& suffix, int32_t pages) const {
-    return DefaultMenuFile(List1->item(i)->text(), TimesListed(i, i + 1), suffix, pages);
+QString frmWizard::DefaultFileOf(int i, const QString& suffix, int32_t pages, QStringList& taken) const {
+    const QString file = DefaultMenuFile(List1->item(i)->text(), suffix, pages, taken);
+    taken << MenuPageFiles(file, pages);
+    return file;
 }
 
 QTreeWidgetItem* frmWizard::AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text) {
@@ -94,6 +96,7 @@ void frmWizard::PrepareDesigners() {
 
 void frmWizard::PrepareSetupMenus() {
     if (chkCreateSetupMenu->checkState() != Qt::Checked) return;
+    QStringList taken;
     for (int i = 0; i < List1->count(); ++i) {
         frmSetup& designer = SetupDesigner(i);
         const int entry = EntryOfMovie(*designer.Combo1, i);
@@ -107,7 +110,7 @@ void frmWizard::PrepareSetupMenus() {
             designer.DrawSetupCanvas(*designer.Editor->PicCon);
         }
         // The name is made again: what the user chose with "..." goes with it.
-        SetupMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Setup.avi"), 1);
+        SetupMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Setup.avi"), 1, taken);
         IsSetupFileChosen[i] = false;
     }
 }
@@ -115,6 +118,7 @@ void frmWizard::PrepareSetupMenus() {
 void frmWizard::PrepareChapterMenus() {
     if (chkCreateChapterMenu->checkState() == Qt::Unchecked) return;
     const bool setupMenus = chkCreateSetupMenu->checkState() == Qt::Checked;
+    QStringList taken;
     for (int i = 0; i < List1->count(); ++i) {
         frmVisualMenuForChapters& designer = ChapterDesigner(i);
         const int entry = EntryOfMovie(*designer.Combo1, i);
@@ -134,7 +138,7 @@ void frmWizard::PrepareChapterMenus() {
             AddTreeNode(TreeView1->topLevelItem(1), QStringLiteral("k") + QString::number(i), movie);
         const int32_t pages = PageCountOf(designer.Label8->Caption());
         AddPageNodes(title, 1, pages);
-        ChapterMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Chapter.avi"), pages);
+        ChapterMenuFiles[i] = DefaultFileOf(i, QStringLiteral("_Chapter.avi"), pages, taken);
         IsChapterFileChosen[i] = false;
         designer.Label1->SetCaption(lblSelectChapterFor->text() + ' ' + movie);
     }
@@ -156,7 +160,7 @@ void frmWizard::PrepareTitleMenu() {
     designer.Label7->hide();
     const int32_t pages = PageCountOf(designer.Label8->Caption());
     AddPageNodes(TreeView1->topLevelItem(0), 1, pages);
-    TitleMenuFile = DefaultFileOf(0, QStringLiteral("_Title.avi"), pages);
+    TitleMenuFile = DefaultMenuFile(List1->item(0)->text(), QStringLiteral("_Title.avi"), pages, {});
     IsTitleFileChosen = false;
 }
 

@@ -246,6 +246,7 @@ TEST_F(CreateDivXTest, AProjectFolderOrNameHoldingADoubleQuoteIsRefusedAtTheStar
     Settings().checkFirst = false;
     Settings().ShowDebugMessage = true;
     const QString folder = AppPath() + "/My \"Disc\"";
+    ASSERT_TRUE(QDir().mkpath(folder));
     const struct {
         QString project;
         QString message;
@@ -469,14 +470,35 @@ TEST_F(CreateDivXTest, TheMenuItemF12AndTheToolbarButtonRunTheBuild) {
     EXPECT_TRUE(runs.isEmpty());
 }
 
-TEST_F(CreateDivXTest, AProgramFolderThatNoCommandLineCanCarryStopsTheBuild) {
-    const QString folder = AppPath() + "/Program \"Files\"";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::copy(AppPath() + "/DivXMux.exe", folder + "/DivXMux.exe"));
-    SetAppPathForTests(folder);
-    OpenBuildProject();
-    Settings().checkFirst = false;
-    Dialogs().ExpectMessage("The program folder " + folder + " holds a double quote or a control character");
-    mnuCreateDivX_Click(*form);
-    EXPECT_TRUE(runs.isEmpty());
+// A program folder the build cannot name stops it before any bitmap, menu
+// file or copy of the project is made: one that no command line can carry, and
+// one whose work folder the project copy cannot name by its path as a location
+// (a "\" in it), as it names the menu videos there.
+TEST_F(CreateDivXTest, AProgramFolderTheBuildCannotNameStopsTheBuild) {
+    const QString root = AppPath();
+    const struct {
+        const char* name;
+        QString before, after;  // the folder in the message
+    } cases[] = {
+        {"Program \"Files\"", "The program folder ", " holds a double quote or a control character"},
+        {"Program\\Files",
+         "The DivX file was not created.\r\nA project file reads \"\\\" in a location as a separator of folders, so it "
+         "cannot name this file, whose path holds that character:\n",
+         "/tmp\nRename the folder or the file to a name without \"\\\", or move the file, and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = root + "/" + c.name;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(root + "/DivXMux.exe", folder + "/DivXMux.exe"));
+        SetAppPathForTests(folder);
+        OpenBuildProject();
+        Settings().checkFirst = false;
+        runs.clear();
+        Dialogs().ExpectMessage(c.before + folder + c.after);
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(runs.isEmpty());
+        EXPECT_EQ(QDir(folder + "/tmp").entryList(QDir::Files), QStringList{"DivXMux.exe"}) << "only the muxer's copy";
+    }
 }

@@ -255,6 +255,38 @@ TEST_F(FinalDivXTest, AProjectOrOutputInTheWorkFolderIsRefusedBeforeAnythingIsWr
     EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
 }
 
+// The folder the DivX file goes to gone (the project's own, beside which it
+// is made, or the one the options name) stops the build before anything runs.
+TEST_F(FinalDivXTest, AMissingOutputFolderStopsTheBuildBeforeAnythingRuns) {
+    const QString p = AppPath();
+    MakeMedia();
+    QByteArray xml = BuildProject();
+    for (const char* location : {"movie.avi", R"(menus\menu1.avi)", R"(menus\menu2.avi)"})
+        xml.replace("location=\"" + QByteArray(location) + '"',
+                    "location=\"" + (p + '/' + QString(location).replace('\\', '/')).toUtf8() + '"');
+    ASSERT_TRUE(QDir().mkpath(p + "/disc"));
+    WriteTestFile(p + "/disc/project.xml", xml);
+    OpenFile(*form, p + "/disc/project.xml");
+    ASSERT_EQ(Shared().ProjectPath, p + "/disc/project.xml");
+    ASSERT_TRUE(QDir(p + "/disc").removeRecursively());
+    const struct {
+        QString setting;
+        QString folder;
+    } cases[] = {{"1", p + "/disc"}, {p + "/Gone", p + "/Gone"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        Settings().NewDivXSaveToFolder = c.setting;
+        const std::map<QString, QByteArray> before = FilesBelow(p);
+        runs.clear();
+        Dialogs().ExpectMessage("The DivX file was not created.\r\nThe folder " + c.folder +
+                                " for the DivX file does not exist.");
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(runs.isEmpty());
+        EXPECT_EQ(FilesBelow(p), before) << "nothing made";
+    }
+}
+
 TEST_F(FinalDivXTest, AGoodBuildOpensTheResultDeletesTheEmptyLogAndEmptiesTheWorkFolder) {
     OpenBuildProject();
     WriteTestFile(AppPath() + "/project.log", "from before");

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
@@ -65,12 +66,12 @@ protected:
         return file;
     }
 
-    // The files the run left in the output and work folders and the program folder.
+    // The files the run left in the output folder and the program folder, and
+    // what it left in the work folder, an encoder's folder among them.
     static QStringList Leftovers() {
         QStringList files;
-        for (const QString& folder : {AppPath(), AppPath() + "/out", AppPath() + "/tmp"})
-            for (const QString& name : QDir(folder).entryList(QDir::Files)) files << name;
-        return files;
+        for (const QString& folder : {AppPath(), AppPath() + "/out"}) files << QDir(folder).entryList(QDir::Files);
+        return files << QDir(AppPath() + "/tmp").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 };
 
@@ -198,11 +199,11 @@ TEST_F(MenuVideoBuildersTest, VirtualDubAloneEncodesThePictures) {
     EXPECT_FALSE(BuildAviFromPics(Out("gap.avi"), series, 25, ""));
 }
 
-// The side files a cli.exe leaves beside its input go, but the user's files of
+// The side files a cli.exe leaves beside its input go, and the user's files of
 // those names beside the video stay as they were: our cli.exe makes none, and
 // one that does (a stand-in that runs ours and then makes them) writes none
 // over a file that is there.
-TEST_F(MenuVideoBuildersTest, CliReencodesWithoutSoundAndDeletesOnlyTheSideFilesItMade) {
+TEST_F(MenuVideoBuildersTest, CliReencodesWithoutSoundAndLeavesNoSideFile) {
     UseMethod(1);
     ASSERT_TRUE(MakeWavFixture(AppPath() + "/tune.wav", 1000));
     const QString leaving = AppPath() + "/leaving-cli";
@@ -247,11 +248,12 @@ TEST_F(MenuVideoBuildersTest, CliReencodesWithoutSoundAndDeletesOnlyTheSideFiles
 TEST_F(MenuVideoBuildersTest, VisibleCliRunsATwoLineBatchThatEndsWithAPause) {
     UseMethod(1, false, false, true);
     QByteArray batch;
+    QString batchPath;
     WindowStyle style = WindowStyle::Hidden;
     SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle runStyle) {
         style = runStyle;
-        const QString path = SplitCommandLine(commandLine).value(0);
-        batch = ReadTestFile(path);
+        batchPath = SplitCommandLine(commandLine).value(0);
+        batch = ReadTestFile(batchPath);
         // Run the batch's program line as the runner would.
         const QStringList line = SplitCommandLine(QString::fromUtf8(batch.split('\r').first()));
         RunResult result;
@@ -261,11 +263,17 @@ TEST_F(MenuVideoBuildersTest, VisibleCliRunsATwoLineBatchThatEndsWithAPause) {
     const QString output = Out("dos.avi");
     ASSERT_TRUE(BuildAviFromPic(output, Picture("menu.jpg"), 2, ""));
     EXPECT_EQ(style, WindowStyle::NormalFocus);
-    // The temporary AVI beside the output, named after it with the program's mark and a number.
-    const QRegularExpression line(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape("\"" + QString(CLI_EXE) + "\" -i \"" + output) + "\\.orvelline\\.[1-9]\\.avi\\.avi" +
-        QRegularExpression::escape("\" -o \"" + output + "\" -q\r\npause\r\n")));
-    EXPECT_TRUE(line.match(QString::fromUtf8(batch)).hasMatch()) << batch.toStdString();
+    // The batch and the temporary AVI in the encoder's own folder in the work folder.
+    const QString runFolder = QFileInfo(batchPath).path();
+    EXPECT_TRUE(QRegularExpression(
+                    QRegularExpression::anchoredPattern(
+                        QRegularExpression::escape(AppPath() + "/tmp/cli.exe.orvelline.run-") + "[A-Za-z0-9]{6}"))
+                    .match(runFolder)
+                    .hasMatch())
+        << runFolder.toStdString();
+    EXPECT_EQ(QFileInfo(batchPath).fileName(), "__runcli__.bat");
+    EXPECT_EQ(QString::fromUtf8(batch), "\"" + QString(CLI_EXE) + "\" -i \"" + runFolder + "/dos.avi.avi.avi\" -o \"" +
+                                            output + "\" -q\r\npause\r\n");
     EXPECT_EQ(Leftovers(), QStringList{"dos.avi"});
 
     // Through our batch runner, whose pause is answered.
@@ -342,8 +350,9 @@ TEST_F(MenuVideoBuildersTest, AnEncoderThatFailsOrMakesNothingIsAFailure) {
     EXPECT_FALSE(BuildAviFromPic(Out("f.avi"), picture, 25, ""));
 }
 
-// Whatever fails, neither the temporary video beside the output nor a script,
-// batch or picture copy of an encoder stays, and an earlier output is as it was.
+// Whatever fails, neither the temporary video nor a script, batch or picture
+// copy of an encoder stays, nor an encoder's folder, and an earlier output is
+// as it was.
 // A full disk is told with the file and the system's reason.
 TEST_F(MenuVideoBuildersTest, AFailedEncodingLeavesNoTemporaryFile) {
     const QString picture = Picture("menu.jpg");
@@ -377,8 +386,11 @@ TEST_F(MenuVideoBuildersTest, AFailedEncodingLeavesNoTemporaryFile) {
             EXPECT_FALSE(BuildAviFromPic(Out("menu.avi"), picture, 25, test.sound)) << test.what;
         }
         if (test.diskRoom) {
+            // Beside the output where it is renamed to it, else in the encoder's folder.
             const QString text = Dialogs().Shown().last().text;
-            EXPECT_TRUE(text.startsWith(told + "Can not write file " + Out("menu.avi.")) &&
+            const QString temporary =
+                test.renameOnly ? Out("menu.avi.") : AppPath() + "/tmp/VirtualDubMod.exe.orvelline.run-";
+            EXPECT_TRUE(text.startsWith(told + "Can not write file " + temporary) &&
                         text.endsWith(".avi.avi: File too large"))
                 << test.what << ": " << text.toStdString();
         }

@@ -98,9 +98,11 @@ TEST_F(NewMenuPicturesTest, VideoNameGetsAviUnlessItEndsSoAndTheTemporaryFileFol
         const QString video = name == QString("a.AVI") ? path : path + ".avi";
         EXPECT_TRUE(dialog->CreateAviFromaPic(picture, path, ""));
         EXPECT_EQ(dialog->lblVideo->text(), video);
-        // The video's name, the program's mark, a number and ".avi.avi".
-        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(video) +
-                                                                           "\\.orvelline\\.[1-9]\\.avi\\.avi"))
+        // The video's name and ".avi.avi", in the encoder's own folder in the work folder.
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(
+                                           QRegularExpression::escape(AppPath() + "/tmp/true.orvelline.run-") +
+                                           "[A-Za-z0-9]{6}/" + QRegularExpression::escape(QFileInfo(video).fileName()) +
+                                           "\\.avi\\.avi"))
                         .match(inputs.last())
                         .hasMatch())
             << inputs.last().toStdString();
@@ -150,6 +152,31 @@ TEST_F(NewMenuPicturesTest, CancelledDialogsChangeNothing) {
     EXPECT_EQ(dialog->lblVideo->text(), "/kept.avi");
     EXPECT_EQ(Settings().LastFolderUsed, "/last");
     EXPECT_TRUE(VideoFiles().isEmpty());
+}
+
+// A video in a folder whose name holds "\" could not be the menu's location:
+// "from picture" and a series refuse it with the one message that says so
+// before anything is made, and the dialog keeps the video it had.
+TEST_F(NewMenuPicturesTest, AVideoWhosePathHoldsABackslashIsRefusedBeforeItIsMade) {
+    const QString folder = AppPath() + "/disc\\menus";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dialog->lblVideo->setText("/kept.avi");
+    const auto told = [](const QString& video) {
+        return "A project file reads \"\\\" in a location as a separator of folders, so it cannot name this file, "
+               "whose path holds that character:\n" +
+               video + "\nRename the folder or the file to a name without \"\\\", or move the file, and try again.";
+    };
+    Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(picture));
+    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(folder + "/page.jpg"));
+    Dialogs().ExpectMessage(told(folder + "/page.jpg.avi"));
+    dialog->Command2->click();
+    Dialogs().ExpectMessage(told(folder + "/series.avi"));
+    EXPECT_FALSE(dialog->CreateAviFromPics({picture}, folder + "/series", ""));
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 4) << "the two file dialogs and one box for each";
+    EXPECT_EQ(Dialogs().Shown()[2].text, told(folder + "/page.jpg.avi"));
+    EXPECT_EQ(dialog->lblVideo->text(), "/kept.avi");
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 TEST_F(NewMenuPicturesTest, ChosenPictureAndNameMakeTheVideo) {

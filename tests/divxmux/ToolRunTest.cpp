@@ -312,6 +312,14 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
          MenuWithoutButtons(),
          "unreadable stream: " + Menus("menu2.avi") +
              ": its video stream #1 declares the impossible rate 4294967295/1"},
+        {"a title of an impossible rate, copied whole into the final file",
+         [&] {
+             ASSERT_TRUE(
+                 PatchFileUint32(Proj("title1.avi"), FindInFile(Proj("title1.avi"), "strh") + 8 + 24, 0xFFFFFFFF));
+         },
+         FinalFile(),
+         "unreadable stream: " + Proj("title1.avi") +
+             ": its video stream #1 declares the impossible rate 4294967295/1"},
         {"a sound of an impossible rate",
          [&] {
              ASSERT_TRUE(

@@ -6,6 +6,8 @@
 #include "project/XmlToTreeView.h"
 #include "support/MediaFixtures.h"
 
+#include <QtEndian>
+
 namespace {
 
 // The hand-written project with both of its media files in the project's folder.
@@ -205,6 +207,35 @@ TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
              movie.reason.isEmpty() ? QStringList()
                                     : QStringList{"Can not read file \r\n" + path + "\r\n" + reason +
                                                   "\r\nIs used as MediaSource in title 6"}},
+        };
+        ExpectEach(cases);
+    }
+}
+
+// A title's movie one of whose streams declares a rate FFmpeg's reader cannot
+// hold, which the muxer refuses, is told with the stream in the muxer's words.
+TEST_F(ProjectChecksTest, ATitleWhoseStreamDeclaresAnImpossibleRateIsToldNamingTheStream) {
+    const QString path = Folder() + "/movie.avi";
+    const QByteArray movie = ReadTestFile(path);
+    const struct {
+        const char* what;
+        int header;  // the stream's "strh", from 0
+        int field;   // of its rate (24) or scale (20)
+        QString told;
+    } streams[] = {
+        {"the video's rate", 0, 24, "its video stream #1 declares the impossible rate 4294967295/1"},
+        {"the sound's scale", 1, 20,
+         QStringLiteral("its audio stream #1 declares the impossible rate %1/4294967295")
+             .arg(qFromLittleEndian<quint32>(movie.constData() + FindInFile(path, "strh", 1) + 8 + 24))},
+    };
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.what);
+        WriteTestFile(path, movie);
+        ASSERT_TRUE(PatchFileUint32(path, FindInFile(path, "strh", stream.header) + 8 + stream.field, 0xFFFFFFFF));
+        const FaultCase cases[] = {
+            {"the title's movie",
+             CleanProject(),
+             {"Can not read file \r\n" + path + "\r\n" + stream.told + "\r\nIs used as MediaSource in title 6"}},
         };
         ExpectEach(cases);
     }

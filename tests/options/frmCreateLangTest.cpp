@@ -319,6 +319,9 @@ TEST_F(frmCreateLangTest, ANewNameThatCannotBeUsedMakesNothing) {
         {"../x", "A language name cannot hold \"/\", \"\\\" or control characters."},
         {"a\\b", "A language name cannot hold"},
         {"tab\there", "A language name cannot hold"},
+        // 261 bytes with its ending: the system's reason is told.
+        {QString(243, 'x'), "The language file " + ProgramPath(LanguageFile(QString(243, 'x'))) +
+                                " could not be made.\r\nFile name too long"},
     };
     for (const Case& c : cases) {
         ExpectName(c.answer);

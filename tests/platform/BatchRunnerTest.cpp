@@ -176,19 +176,18 @@ TEST_F(BatchRunner, AFolderOrBatchThatIsNotThereStopsTheRun) {
 
 TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
     const QString script = work_ + "/v Dub.vcf";
-    const RunResult result =
-        RunAndWait(Quoted(muxer_) + " -s" + Quoted(script) + " /x \"$(x) & %PATH%\"", WindowStyle::Hidden);
+    const RunResult result = RunAndWait(Quoted(muxer_) + " -s" + Quoted(script) + " /x \"$(x) & %PATH%\"",
+                                        WindowStyle::Hidden, nullptr, work_);
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.logPath.isEmpty());
     const QList<StandInCall> calls = StandInCalls(muxer_);
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].arguments, QStringList({"-s" + script, "/x", "$(x) & %PATH%"}));
-    EXPECT_EQ(calls[0].folder, QDir::currentPath());
 
     SetStandInRequest(
         muxer_,
         Printing({"step=start", "progress=continue", "cannot read menu.avi", "", "status=failed", "progress=end"}, 2));
-    const RunResult failed = RunAndWait(Quoted(muxer_), WindowStyle::Hidden);
+    const RunResult failed = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, nullptr, work_);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.line, 1);
     EXPECT_EQ(failed.exitCode, 2);
@@ -198,9 +197,37 @@ TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
                       Printing({"step=start", "progress=continue", "cannot write output: Operation not permitted",
                                 "cannot write the log m.log", "status=failed", "progress=end"},
                                1));
-    const RunResult reasons = RunAndWait(Quoted(muxer_), WindowStyle::Hidden);
+    const RunResult reasons = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, nullptr, work_);
     EXPECT_EQ(reasons.firstOutput, "cannot write output: Operation not permitted") << "the first cause";
     EXPECT_EQ(reasons.lastOutput, "cannot write the log m.log");
+}
+
+// A program that writes a file of a fixed name where it runs, started from a
+// folder holding the user's file of that name: it runs in the folder it is
+// given, and without one it is not started at all.
+TEST_F(BatchRunner, ACommandLineStartsInTheFolderItIsGivenAndNowhereElse) {
+    const QString start = TestProgramFolder() + "/start";
+    const QString run = TestProgramFolder() + "/run";
+    ASSERT_TRUE(QDir().mkpath(start) && QDir().mkpath(run));
+    WriteTestFile(start + "/statistics.xml", "the user's");
+    StandInRequest request;
+    request.files = {{"statistics.xml", "the program's"}};
+    SetStandInRequest(muxer_, request);
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(start));
+
+    const RunResult given = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, nullptr, run);
+    const RunResult none = RunAndWait(Quoted(muxer_), WindowStyle::Hidden);
+    QDir::setCurrent(before);
+
+    EXPECT_TRUE(given.ok) << given.error.toStdString();
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.error, "no folder was given to run the program in");
+    const QList<StandInCall> calls = StandInCalls(muxer_);
+    ASSERT_EQ(calls.size(), 1) << "the run without a folder starts nothing";
+    EXPECT_EQ(calls[0].folder, run);
+    EXPECT_EQ(ReadTestFile(run + "/statistics.xml"), "the program's");
+    EXPECT_EQ(ReadTestFile(start + "/statistics.xml"), "the user's");
 }
 
 TEST_F(BatchRunner, APauseWithNoScreenAndNoOneToAskGoesOnAndSaysSo) {
@@ -229,7 +256,7 @@ TEST_F(BatchRunner, TheRecorderTakesTheRunInPlaceOfTheRunner) {
 TEST_F(BatchRunner, ProgressFollowsTheToolsProgressLines) {
     SetStandInRequest(muxer_, Printing({"step=embed", "done=1", "total=4", "progress=continue", "step=copy",
                                         "progress=continue", "done=3", "total=4", "progress=continue"}));
-    std::unique_ptr<BatchJob> job = BatchJob::ForCommand(Quoted(muxer_));
+    std::unique_ptr<BatchJob> job = BatchJob::ForCommand(Quoted(muxer_), work_);
     QList<std::pair<int, int>> positions;
     QObject::connect(job.get(), &BatchJob::ProgressChanged, [&](int done, int total) {
         positions.append({done, total});

@@ -8,16 +8,17 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 
 TEST(Dialogs, MessageBoxesGoToTheScriptInOrder) {
@@ -68,8 +69,6 @@ TEST(Dialogs, OwnModalWindowsAreHandedToTheScript) {
 
 namespace {
 
-constexpr QChar kBreak(0x200B);
-
 // Shows message in a real message box, hands the box to look as soon as its own
 // loop runs, and closes it with OK.
 void LookAtRealBox(const QString& message, const std::function<void(QDialog&)>& look) {
@@ -88,27 +87,11 @@ void LookAtRealBox(const QString& message, const std::function<void(QDialog&)>& 
     EXPECT_TRUE(looked) << "no box shown";
 }
 
-// Whether every break the box put into shown text falls between two characters
-// as the user sees them, never inside one.
-bool BreaksOnlyBetweenCharacters(const QString& shown) {
-    QString plain;
-    QList<qsizetype> breaks;
-    for (const QChar c : shown)
-        if (c == kBreak) breaks << plain.size();
-        else
-            plain += c;
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, plain);
-    for (const qsizetype at : breaks) {
-        characters.setPosition(at);
-        if (!characters.isAtBoundary()) return false;
-    }
-    return true;
-}
-
-// The label of box that shows text, looked for without the breaks.
-QLabel* LabelShowing(QDialog& box, const QString& text) {
-    for (QLabel* label : box.findChildren<QLabel*>())
-        if (label->isVisible() && QString(label->text()).remove(kBreak).contains(text)) return label;
+// The part of box (the text before its paths, the paths, the text after them)
+// that shows text.
+QTextEdit* PartShowing(QDialog& box, const QString& text) {
+    for (QTextEdit* part : box.findChildren<QTextEdit*>())
+        if (part->isVisible() && part->toPlainText().contains(text)) return part;
     return nullptr;
 }
 
@@ -125,42 +108,106 @@ QString PathOfLength(qsizetype length) {
     return path.first(length);
 }
 
+// Selects all that shown shows with the mouse, as the user drags over it in box.
+void SelectWithTheMouse(QDialog& box, QWidget& shown) {
+    const QPoint start = shown.mapTo(&box, QPoint(1, 3));
+    const QPoint end = shown.mapTo(&box, QPoint(shown.width() - 2, shown.height() - 2));
+    WindowMouse(box, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    WindowMouse(box, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    WindowMouse(box, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+}
+
+// Whether a pixel is of a colour, not of the greys of the box and its text.
+bool InColour(QRgb pixel) {
+    const QColor colour = QColor::fromRgb(pixel);
+    return colour.hsvSaturation() > 96 && colour.value() > 64;
+}
+
+// How wide picture is from its first column in colour to its last; 0 when none is.
+int WidthInColour(const QImage& picture) {
+    int first = picture.width(), last = -1;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (InColour(picture.pixel(x, y))) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return last < first ? 0 : last - first + 1;
+}
+
+// text drawn on a line of its own in font.
+QImage DrawnAlone(const QString& text, const QFont& font) {
+    const QFontMetrics metrics(font);
+    QImage picture(metrics.horizontalAdvance(text) + 2 * metrics.height(), 3 * metrics.height(), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.drawText(QPoint(metrics.height(), metrics.height() + metrics.ascent()), text);
+    return picture;
+}
+
 }  // namespace
 
 // A path of a name as long as a name may be, in a real message box, is read
 // whole: it wraps within the box instead of running past its right edge, and
-// the message selected with the mouse and copied is the message as it is. A
-// name of letters with accents and of emoji breaks only between the characters
-// as the user sees them, never between a letter and its accent or inside an emoji.
+// the message selected with the mouse and copied is the message as it is, a
+// name's own spaces that show nothing or do not break among it.
 TEST(Dialogs, ALongPathWrapsWithinTheBoxAndIsCopiedAsItIs) {
-    const QString accentsAndEmoji = QString::fromUtf8(
-                                        "e\u0301\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\u200D"
-                                        "\U0001F467\U0001F1EB\U0001F1F7")
-                                        .repeated(6);
-    for (const QString& name : {QString(251, 'n'), accentsAndEmoji}) {
-        SCOPED_TRACE(name.toStdString());
-        const QString path = "/home/user/Menus/" + name + ".avi";
+    const QString accentsAndEmoji =
+        QString::fromUtf8(
+            "e\u0301\U0001F44D\U0001F3FD\U0001F468\u200D\U0001F469\u200D\U0001F467\U0001F1EB\U0001F1F7"
+            "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\U0001F1E9\U0001F1EA")
+            .repeated(6);
+    const struct {
+        QString name;
+        QString picture;
+    } cases[] = {
+        {QString(251, 'n'), "message-long-path"},
+        {accentsAndEmoji, "message-accents-and-emoji"},
+        {QString::fromUtf8("Summer\u200Bholiday\u00A0") + QString(40, 'n'), "message-name-of-invisible-spaces"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QString path = "/home/user/Menus/" + c.name + ".avi";
         const QString message = "Can not write file " + path + "\r\nRead-only file system";
-        int labelWidth = 0, widestPiece = 0;
-        QString shown;
         LookAtRealBox(message, [&](QDialog& box) {
-            QLabel* label = LabelShowing(box, path);
-            ASSERT_NE(label, nullptr);
-            labelWidth = label->width();
-            widestPiece = label->minimumSizeHint().width();
-            shown = label->text();
-            SaveWindowPicture(box, name == accentsAndEmoji ? "message-accents-and-emoji" : "message-long-path");
-            const QPoint end(label->width() - 2, label->height() - 2);  // the whole message selected
-            SendMouse(label, QEvent::MouseButtonPress, {1, 3}, Qt::LeftButton, Qt::LeftButton);
-            SendMouse(label, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
-            SendMouse(label, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
-            PressKey(label, Qt::Key_C, "c", Qt::ControlModifier);
+            auto* shown = box.findChild<QWidget*>("message");
+            ASSERT_NE(shown, nullptr);
+            SaveWindowPicture(box, c.picture);
+            EXPECT_TRUE(WholeInSight(shown));
+            const int widestPiece = shown->minimumSizeHint().width();
+            EXPECT_GT(widestPiece, 0);
+            EXPECT_LE(widestPiece, shown->width()) << "a piece of the message wider than the box";
+            SelectWithTheMouse(box, *shown);
+            PressKey(shown, Qt::Key_C, "c", Qt::ControlModifier);
         });
-        EXPECT_LE(widestPiece, labelWidth) << "a piece of the message wider than the box";
-        EXPECT_TRUE(shown.contains(kBreak));
-        EXPECT_TRUE(BreaksOnlyBetweenCharacters(shown)) << "a break inside a character";
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString(message).remove('\r'));
+        QClipboard& clipboard = *QGuiApplication::clipboard();
+        EXPECT_EQ(clipboard.text(), QString(message).remove('\r'));
+        // Where a middle click pastes what was selected (X11), it pastes the same.
+        if (clipboard.supportsSelection()) EXPECT_EQ(clipboard.text(QClipboard::Selection), clipboard.text());
     }
+}
+
+// Emoji of several code points in a long name (a family joined into one, a
+// thumb with its skin tone, a flag after each) are drawn in the box as each is
+// drawn alone: never in pieces, nor a flag as the two letters it is made of.
+TEST(Dialogs, EmojiInALongNameAreDrawnWhole) {
+    const QString flag = QString::fromUtf8("\U0001F1E9\U0001F1EA");
+    const QString name = QString::fromUtf8(
+                             "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466\U0001F1E9\U0001F1EA"
+                             "\U0001F44D\U0001F3FD\U0001F1EB\U0001F1F7")
+                             .repeated(2);
+    LookAtRealBox("Can not write file /home/user/Menus/" + name + ".avi\nRead-only file system", [&](QDialog& box) {
+        auto* shown = box.findChild<QWidget*>("message");
+        ASSERT_NE(shown, nullptr);
+        SaveWindowPicture(box, "message-flag-after-family");
+        const QFontMetricsF metrics(shown->font());
+        ASSERT_LT(metrics.horizontalAdvance(flag), 1.5 * metrics.horizontalAdvance(flag.first(2)))
+            << "no font here draws a flag as one picture (scripts/setup.sh installs one)";
+        const int alone = WidthInColour(DrawnAlone(name, shown->font()));
+        ASSERT_GT(alone, 0) << "no font here draws emoji in colour";
+        EXPECT_NEAR(WidthInColour(shown->grab().toImage()), alone, 2);
+    });
 }
 
 // Messages of paths as long as paths may be: the box stays within the
@@ -189,13 +236,14 @@ TEST(Dialogs, ABoxNeverOutgrowsTheScreenAndKeepsItsReasonAndButtonsInSight) {
             EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()))
                 << "box " << box.frameGeometry().height() << " px high";
             for (const QString& text : c.inSight)
-                EXPECT_TRUE(WholeInSight(LabelShowing(box, text))) << text.toStdString();
+                EXPECT_TRUE(WholeInSight(PartShowing(box, text))) << text.toStdString();
             EXPECT_TRUE(WholeInSight(box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)));
             // The paths are read whole: what of them the box does not show, it scrolls to.
-            QLabel* paths = LabelShowing(box, c.path);
+            QTextEdit* paths = PartShowing(box, c.path);
             ASSERT_NE(paths, nullptr);
             auto* scroll = box.findChild<QScrollArea*>();
             ASSERT_NE(scroll, nullptr);
+            EXPECT_LE(paths->document()->idealWidth(), paths->width()) << "a line of the paths wider than the box";
             EXPECT_GE(paths->height(), paths->heightForWidth(paths->width()));
             EXPECT_EQ(scroll->verticalScrollBar()->maximum(), paths->height() - scroll->viewport()->height());
         });

@@ -97,10 +97,13 @@ inline std::unique_ptr<FileLock> HoldWorkFolderAsAnotherCopy() {
     return TryLockFile(WorkFile(WorkFolderLockName())).lock;
 }
 
-// A run by the batch runner itself, for a test whose recorder looks in between runs.
+// A run by the batch runner itself, for a test whose recorder looks in between
+// runs. A recorder is not told the run's folder: a program line runs in the
+// test's current folder.
 inline RunResult RunForReal(const QString& commandLine) {
-    const std::unique_ptr<BatchJob> job =
-        commandLine.endsWith(".bat") ? BatchJob::ForBatch(commandLine) : BatchJob::ForCommand(commandLine);
+    const std::unique_ptr<BatchJob> job = commandLine.endsWith(".bat")
+                                              ? BatchJob::ForBatch(commandLine)
+                                              : BatchJob::ForCommand(commandLine, QDir::currentPath());
     FinishJob(*job);
     return job->Result();
 }

@@ -279,6 +279,7 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
         "b.avi_Chapter.avi: plays T2, > a.avi_Title.avi, > b.avi_Setup.avi\n"
         "b.avi_Setup.avi: AudioSelectAction, SubtitleSelectAction, SubtitleSelectAction, > b.avi_Chapter.avi";
     const QString finished = "Menu creation finished";
+    const QString l241(241, 'l');
     struct Road {
         const char* name;
         std::function<void()> walk;  // from a fresh wizard to its Finish page, or closed
@@ -385,6 +386,23 @@ TEST_F(WizardRoadsTest, EveryRoadEndsInOneLinkedSetOfTheMenusChosen) {
                          ", > " + QString(241, 'l') + ".avi_Title.avi") +
              "\n" + QString(241, 'l') + ".avi_Setup.avi: AudioSelectAction, AudioSelectAction, > " + QString(241, 'l') +
              "_Chapter.avi",
+         finished},
+        {"two movies whose names agree in their first 241 bytes, their chapter menus over two pages",
+         [&] {
+             AddMovies({Movie(l241 + ".avi", {"Audio - en"}), Movie(l241 + "b.avi", {"Audio - en"})});
+             MakeChapters(0, "10");
+             MakeChapters(1, "10");
+             ChooseMenus(true, true, false);
+             for (int i = 0; i < 2; ++i) Real().ChapterDesigners[i]->Label1->SetCaption("Chapters");
+             Create();
+         },
+         // Both names cut to fit "_Chapter_2.avi" agree: the second menu's take a number.
+         "start: " + l241 + ".avi_Title.avi\n" + l241 + ".avi_Title.avi: > " + l241 + "_Chapter.avi, > " +
+             QString(239, 'l') + "_2_Chapter.avi\n" +
+             TenChapters(l241 + "_Chapter", 1, ", > " + l241 + ".avi_Title.avi", ", > " + l241 + ".avi_Title.avi") +
+             "\n" +
+             TenChapters(QString(239, 'l') + "_2_Chapter", 2, ", > " + l241 + ".avi_Title.avi",
+                         ", > " + l241 + ".avi_Title.avi"),
          finished},
         {"one movie three times, the same menus each",
          [&] {

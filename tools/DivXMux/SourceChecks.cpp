@@ -1,6 +1,7 @@
 #include "SourceChecks.h"
 
 #include "platform/avifile.h"
+#include "platform/impossiblerates.h"
 
 namespace {
 
@@ -60,6 +61,10 @@ void CheckHighlight(const ButtonHighlight& highlight, const AviFile& avi, const 
 
 bool CheckEmbeddedSource(const EmbeddedSource& source, const AviFile& avi, const QString& path, QStringList& reasons) {
     const qsizetype before = reasons.size();
+    // The AVI goes in whole, its rates as declared: a player would time it by a
+    // rate the forms that copy streams refuse.
+    if (const std::optional<QString> rate = ImpossibleRateInFile(avi))
+        reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, *rate);
     for (const FrameRange& range : source.frames) CheckFrames(range, avi, path, reasons);
     for (const ButtonRectangle& place : source.buttons) CheckButton(place, Picture(avi), path, reasons);
     for (const ButtonHighlight& highlight : source.highlights) CheckHighlight(highlight, avi, path, reasons);

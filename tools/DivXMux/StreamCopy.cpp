@@ -4,6 +4,7 @@
 #include "HighlightStream.h"
 #include "platform/avifile.h"
 #include "platform/ffmpeg.h"
+#include "platform/impossiblerates.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/progresswriter.h"
@@ -21,25 +22,8 @@ extern "C" {
 
 namespace {
 
-enum class StreamKind { Video, Audio, Subtitle, Other };
-
 // The stream name that makes our own reader list the highlights as a subtitle.
 constexpr char kHighlightStreamName[] = "SUBTITLE Menu";
-
-StreamKind KindOf(const AviStreamInfo& stream) {
-    if (stream.type == "vids") return IsSubtitleStream(stream) ? StreamKind::Subtitle : StreamKind::Video;
-    return stream.type == "auds" ? StreamKind::Audio : StreamKind::Other;
-}
-
-const char* KindWord(StreamKind kind) {
-    switch (kind) {
-    case StreamKind::Video: return "video";
-    case StreamKind::Audio: return "audio";
-    case StreamKind::Subtitle: return "subtitle";
-    case StreamKind::Other: break;
-    }
-    return "other";
-}
 
 // One AVI file, read both by our own reader (stream kinds and names, as the
 // program sees them) and by FFmpeg (packets).
@@ -75,10 +59,10 @@ public:
     AVFormatContext& Context() const { return *context_; }
 
     // FFmpeg's index of the n-th (from 1) stream of a kind, or -1.
-    int NthStream(StreamKind kind, int n) const {
+    int NthStream(AviStreamKind kind, int n) const {
         for (int i = 0; i < int(context_->nb_streams); ++i) {
             const AviStreamInfo* stream = avi_->StreamOfFfmpegIndex(i);
-            if (stream && KindOf(*stream) == kind && --n == 0) return i;
+            if (stream && StreamKindOf(*stream) == kind && --n == 0) return i;
         }
         return -1;
     }
@@ -188,19 +172,17 @@ CodecParameters StreamParameters(const AVCodecParameters& source) {
 }
 
 // Adds the n-th stream of a kind of an input to the output.
-bool SelectStream(MediaInput& input, StreamKind kind, int n, AviOutput& output, QStringList& reasons) {
+bool SelectStream(MediaInput& input, AviStreamKind kind, int n, AviOutput& output, QStringList& reasons) {
     const int index = input.NthStream(kind, n);
     if (index < 0) {
-        reasons
-            << QStringLiteral("unreadable stream: %1 has no %2 stream #%3").arg(input.Path(), KindWord(kind)).arg(n);
+        reasons << QStringLiteral("unreadable stream: %1 has no %2 stream #%3")
+                       .arg(input.Path(), StreamKindWord(kind))
+                       .arg(n);
         return false;
     }
     // FFmpeg would copy another rate than the file declares, or fail to write it.
-    if (const std::optional<QString> rate = ImpossibleRate(input.Header(index))) {
-        reasons << QStringLiteral("unreadable stream: %1: its %2 stream #%3 %4")
-                       .arg(input.Path(), KindWord(kind))
-                       .arg(n)
-                       .arg(*rate);
+    if (const std::optional<QString> rate = ImpossibleRateOfStream(input.Header(index), n)) {
+        reasons << QStringLiteral("unreadable stream: %1: %2").arg(input.Path(), *rate);
         return false;
     }
     const AVStream& stream = *input.Context().streams[index];
@@ -303,14 +285,14 @@ bool CopyStreams(const MuxCommand& command, const QString& currentFolder, const 
     AviOutput output;
     MediaInput* video = inputs.Get(command.video);
     if (!video || !output.Open(outputFile, reasons)) return false;
-    bool selected = SelectStream(*video, StreamKind::Video, 1, output, reasons);
+    bool selected = SelectStream(*video, AviStreamKind::Video, 1, output, reasons);
     for (const NumberedStream& audio : command.audio) {
         MediaInput* input = inputs.Get(audio.file);
-        selected = input && SelectStream(*input, StreamKind::Audio, audio.number, output, reasons) && selected;
+        selected = input && SelectStream(*input, AviStreamKind::Audio, audio.number, output, reasons) && selected;
     }
     for (const NumberedStream& subtitle : command.subtitles) {
         MediaInput* input = inputs.Get(subtitle.file);
-        selected = input && SelectStream(*input, StreamKind::Subtitle, subtitle.number, output, reasons) && selected;
+        selected = input && SelectStream(*input, AviStreamKind::Subtitle, subtitle.number, output, reasons) && selected;
     }
     return selected && Finish(inputs, {}, output, progress, reasons);
 }
@@ -322,9 +304,9 @@ bool CopyStreamsWithHighlights(const MuxCommand& command, const QString& current
     MediaInput* video = inputs.Get(command.video);
     MediaInput* audio = command.audioFile.isEmpty() ? nullptr : inputs.Get(command.audioFile);
     if (!video || (!command.audioFile.isEmpty() && !audio) || !output.Open(outputFile, reasons)) return false;
-    if (!SelectStream(*video, StreamKind::Video, 1, output, reasons)) return false;
-    if (audio && !SelectStream(*audio, StreamKind::Audio, 1, output, reasons)) return false;
-    const AVCodecParameters& frame = *video->Context().streams[video->NthStream(StreamKind::Video, 1)]->codecpar;
+    if (!SelectStream(*video, AviStreamKind::Video, 1, output, reasons)) return false;
+    if (audio && !SelectStream(*audio, AviStreamKind::Audio, 1, output, reasons)) return false;
+    const AVCodecParameters& frame = *video->Context().streams[video->NthStream(AviStreamKind::Video, 1)]->codecpar;
     const QString linker = ResolvePath(currentFolder, command.linker);
     const std::optional<HighlightStream> highlights = MakeHighlightStream(linker, frame.width, frame.height, reasons);
     if (!highlights) return false;

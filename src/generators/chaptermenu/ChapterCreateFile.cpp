@@ -341,7 +341,8 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     };
     if (pages > 1 && !run.Attempt(linkPages, notAdded, *this)) return QString();
 
-    if (!run.Finish(ShowMsgAtEnd ? Msg(2, "Creating menu for chapters done") : QString(), *this)) return QString();
+    if (!run.EndWithMenusMade(ShowMsgAtEnd ? Msg(2, "Creating menu for chapters done") : QString(), *this))
+        return QString();
     if (!made.setup.isEmpty()) SetupID = made.setup;
     if (MainMenusID) *MainMenusID = made.main;
     if (MenuPagesID) *MenuPagesID = made.pages;

@@ -24,6 +24,7 @@
 #include "platform/vbcompat.h"
 #include "project/MediaSources.h"
 #include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
 #include "properties/ButtonProperties.h"
 #include "properties/frmPropText.h"
 #include "services/CdlgEx.h"
@@ -88,7 +89,7 @@ void GeneratorRun::UnloadActionEditor() {
     form2Loaded_ = false;
 }
 
-bool GeneratorRun::Finish(const QString& closing, QWidget& owner) {
+bool GeneratorRun::EndWithMenusMade(const QString& closing, QWidget& owner) {
     End();
     if (!closing.isEmpty()) MsgBox(closing, vbOKOnly, AppTitle(), &owner);
     if (!Shared().EndsUnattended) return true;
@@ -154,13 +155,16 @@ QString FolderRefusal(const QString& folder) {
     return refusal == 0 ? QString() : SystemErrorText(refusal);
 }
 
-// Names the encoders' command lines can carry, each no longer than a name may
-// be, in a folder that takes files; else the first that is not is told.
+// Names the project can store as its menus' locations, that the encoders'
+// command lines can carry, each no longer than a name may be, in a folder that
+// takes files; else the first that is not is told. The pages' names differ
+// from the first's only in their ends.
 bool VideoNamesUsable(const QStringList& videos, QWidget* owner, const QString& unusable) {
     const auto refused = [&](const QString& video, const QString& reason) {
         Tell(unusable + video + QStringLiteral("\r\n") + reason, owner);
         return false;
     };
+    if (RefusedAsLocation(videos.first(), owner)) return false;
     try {
         RequireQuotable({videos.first()});
     } catch (const VbError& error) { return refused(videos.first(), error.Description()); }

@@ -45,9 +45,11 @@ public:
     GeneratorRun& operator=(const GeneratorRun&) = delete;
 
     // The menu video's name, given or asked for with the save dialog, ending in
-    // ".avi", one the encoders' command lines can carry in a folder that takes
-    // files; neither it nor the name of any of the pages' videos is longer than
-    // a name may be or a file the open project uses. The files of those names are kept aside for the run.
+    // ".avi", one the project can store as a location (no "\" in its path) and
+    // the encoders' command lines can carry, in a folder that takes files;
+    // neither it nor the name of any of the pages' videos is longer than a name
+    // may be or a file the open project uses. The files of those names are kept
+    // aside for the run.
     // False when there is none: cancelled silently, else told, with unusable
     // (the window's text) and the reason, with the file and what uses it, or
     // with a file that cannot be moved aside. The save dialog offers filter.
@@ -87,7 +89,7 @@ public:
     // False when the run is ending with no one there (a signal, the session's
     // end) before closing is answered: the menus go again with their videos,
     // as for a stop, and the files they replaced come back.
-    bool Finish(const QString& closing, QWidget& owner);
+    bool EndWithMenusMade(const QString& closing, QWidget& owner);
 
 private:
     void End();

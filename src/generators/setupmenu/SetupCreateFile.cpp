@@ -221,6 +221,7 @@ QString frmSetup::CreateFile(QString& UseThisName, QString& MainMenuID, bool Sho
     };
     if (!run.Attempt(makeButtons, notAdded, *this)) return QString();
 
-    if (!run.Finish(ShowMsgAtEnd ? Msg(1, "Creating menu for setup done") : QString(), *this)) return QString();
+    if (!run.EndWithMenusMade(ShowMsgAtEnd ? Msg(1, "Creating menu for setup done") : QString(), *this))
+        return QString();
     return menuID;
 }

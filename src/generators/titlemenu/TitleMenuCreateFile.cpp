@@ -103,8 +103,8 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
             mainWindow_, *this, run, request, [this](int page, int) { return LayOutPageForMenu(*this, page); }, movies,
             Editor->Pictures, made))
         return;
-    if (!run.Finish(ShowMsgAtEnd ? GetMsg(kWindow, 1, QStringLiteral("Creating menu for titles done.")) : QString(),
-                    *this))
+    if (!run.EndWithMenusMade(
+            ShowMsgAtEnd ? GetMsg(kWindow, 1, QStringLiteral("Creating menu for titles done.")) : QString(), *this))
         return;
     if (MenuPagesID) *MenuPagesID = QStringList{QString()} + made.menus;
     if (MainMenusID) *MainMenusID = QStringList{QString()} + made.mains;

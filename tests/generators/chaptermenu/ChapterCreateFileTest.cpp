@@ -296,7 +296,7 @@ TEST_F(ChapterCreateFileTest, AMovingPageOfUndecodableFramesTellsOnceForEachChap
 }
 
 // Two copies of the program started from one program folder make moving pages
-// at once with VirtualDubMod, whose script has one name in that folder: the
+// at once with VirtualDubMod, which runs in the work folder they share: the
 // second copy, coming while the first's encoder works, is refused at once and
 // touches nothing of the first's run, whose video is whole.
 TEST_F(ChapterCreateFileTest, ASecondCopysMovingPageWhileTheFirstEncodesIsRefusedAndTouchesNothingOfIt) {
@@ -314,8 +314,8 @@ TEST_F(ChapterCreateFileTest, ASecondCopysMovingPageWhileTheFirstEncodesIsRefuse
         EXPECT_FALSE(QFile::exists(video));
         return;
     }
-    const QString script = AppPath() + "/vDub.vcf";
     SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+        const QString script = SplitCommandLine(commandLine).value(1).mid(2);  // -s"script"
         const QByteArray written = ReadTestFile(script);
         EXPECT_TRUE(written.contains("moving.avi")) << written.toStdString();
         ExpectPassed(*StartSecondCopy());

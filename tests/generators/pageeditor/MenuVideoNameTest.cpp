@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -276,6 +277,37 @@ TEST_F(MenuVideoNameFixture, AFolderThatTakesNoFileIsToldInTheSystemsWords) {
         InSmallFileSystem(folder, [&] { return RemountReadOnly(folder) && Refused("Read-only file system"); });
     EXPECT_NE(readOnly, std::optional(false));
     if (!readOnly) std::cout << "[  SKIPPED ] read-only file system: no file system of a test's own can be made here\n";
+}
+
+// A menu video in a folder whose name holds "\" could not be named by the
+// menu's location in the project: each window refuses it with the one message
+// that says so, before any page is encoded, and writes nothing.
+TEST_F(MenuVideoNameFixture, AFolderWhoseNameHoldsABackslashIsRefusedBeforeAnyPageIsEncoded) {
+    const QString folder = Folder() + "/disc\\menus";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int encodes = 0;
+    DuringEachEncode([&encodes](int) {
+        ++encodes;
+        return false;
+    });
+    const auto noEncoder = qScopeGuard([] { SetRunAndWaitRecorder(nullptr); });
+    const QString project = ProjectXml();
+    const QString told =
+        "A project file reads \"\\\" in a location as a separator of folders, so it cannot name this file, whose "
+        "path holds that character:\n" +
+        folder + "/menu.avi\nRename the folder or the file to a name without \"\\\", or move the file, and try again.";
+    for (const Generator window : {Generator::Setup, Generator::Chapters, Generator::Titles}) {
+        SCOPED_TRACE(int(window));
+        const qsizetype shown = Dialogs().Shown().size();
+        Dialogs().ExpectMessage(told);
+        EXPECT_EQ(CreateWith(window, *form, Window(), folder + "/menu"), "");
+        Dialogs().VerifyAllShown();
+        ASSERT_EQ(Dialogs().Shown().size(), shown + 1) << "one box";
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_EQ(encodes, 0);
+        EXPECT_EQ(ProjectXml(), project);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
 }
 
 // A name longer than a name may be (255 bytes), of the first page or of a
