@@ -35,6 +35,14 @@ inline const QString& BenchFolder() {
     return path;
 }
 
+// A folder below the bench folder holding count empty files besides what a bench makes there.
+inline QString FolderOfEmptyFiles(const QString& name, int count) {
+    const QString folder = BenchFolder() + "/" + name;
+    QDir().mkpath(folder);
+    for (int i = 0; i < count; ++i) QFile(folder + QStringLiteral("/clip %1.avi").arg(i)).open(QIODevice::WriteOnly);
+    return folder;
+}
+
 // The middle of values, or the mean of the two middle ones; values must not be empty.
 inline double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
-#include <QDir>
 #include <QFile>
 #include <string>
 #include <vector>
@@ -22,14 +21,6 @@
 namespace {
 
 constexpr int kNeighbours = 50000;
-
-// A folder below the bench folder holding count empty files besides what is saved there.
-QString FolderOf(const QString& name, int count) {
-    const QString folder = BenchFolder() + "/" + name;
-    QDir().mkpath(folder);
-    for (int i = 0; i < count; ++i) QFile(folder + QStringLiteral("/clip %1.avi").arg(i)).open(QIODevice::WriteOnly);
-    return folder;
-}
 
 // The project loaded into the tree; its size in bytes, 0 when it did not load.
 qint64 LoadProject() {
@@ -51,8 +42,8 @@ double SaveMs(const QString& path) {
 void SaveBeside50000Files(benchmark::State& state) {
     const qint64 bytes = LoadProject();
     if (bytes == 0) return state.SkipWithError("the project did not load");
-    const QString lone = FolderOf("lone", 0) + "/project.xml";
-    const QString crowded = FolderOf("crowded", kNeighbours) + "/project.xml";
+    const QString lone = FolderOfEmptyFiles("lone", 0) + "/project.xml";
+    const QString crowded = FolderOfEmptyFiles("crowded", kNeighbours) + "/project.xml";
     std::vector<double> ratios, loneMs, crowdedMs;
     for (auto _ : state) {
         const bool loneFirst = ratios.size() % 2 == 0;

@@ -58,8 +58,10 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
 void DeleteStalePartsBesideOutput(const QString& output) {
     const QString folder = QFileInfo(InReachedFolder(output)).path();
     if (IsSameFile(folder, AppPath())) DeleteStaleParts(output);
-    else
+    else if (IsSameFile(folder, WorkFolder()))
         DeleteStalePartsIn(folder);
+    else
+        DeleteNotedStalePartsIn(folder);
 }
 
 QString ProjectFolder() { return GetPathOfFile(Shared().ProjectPath); }

@@ -4,17 +4,22 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <optional>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -40,26 +45,63 @@ QStringList NumberedPaths(const QFileInfo& target, PartEnding ending) {
     return paths;
 }
 
-// The note a writer puts on its part, naming the output it is a part of, which
-// no file of the user's bears: a sweep of a whole folder takes only what a
-// writer of the program made, never a file by its name alone. It goes before
-// the part takes the output's name.
+// The note a writer puts on its part, naming the folder it is written in and
+// the output it is a part of, which no file of the user's bears: a sweep of a
+// user's folder takes only what a writer of the program made there, never a
+// file by its name alone, nor a part copied there with its note from another
+// folder (cp -a, rsync -X, a move across file systems), which is the user's.
+// The folder is named by its device and inode, which hold wherever it is
+// reached from and whatever it is renamed to; a note names it and the output
+// "DEVICE:INODE/NAME". It goes on before the part takes the output's name.
 constexpr char kOutputNote[] = "user.orvelline.output";
 
+// The folder at path as its note names it; empty when it cannot be looked at.
+QString FolderIdentity(const QString& folder) {
+    struct stat status {};
+    if (::stat(Native(folder).constData(), &status) != 0) return {};
+    return QStringLiteral("%1:%2").arg(status.st_dev).arg(status.st_ino);
+}
+
 void NoteOutput(int descriptor, const QFileInfo& target) {
-    const QByteArray name = target.fileName().toUtf8();
-    ::fsetxattr(descriptor, kOutputNote, name.constData(), size_t(name.size()), 0);  // none where the system keeps none
+    const QString folder = FolderIdentity(target.path());
+    if (folder.isEmpty()) return;
+    const QByteArray note = (folder + QLatin1Char('/') + target.fileName()).toUtf8();
+    ::fsetxattr(descriptor, kOutputNote, note.constData(), size_t(note.size()), 0);  // none where the system keeps none
 }
 
 void DropOutputNote(int descriptor) { ::fremovexattr(descriptor, kOutputNote); }
 
 // The name of the output the file at path is a part of, as its writer noted it
-// there; empty where the file bears no note, never through a link.
-QString NotedOutput(const QString& path) {
+// there, when the note names folder (as FolderIdentity gives it); else empty:
+// a file without a note, a part copied from another folder, or one that an
+// earlier version of the program noted with the output's name alone, which
+// only a write of that output takes away. Never through a link.
+QString NotedOutput(const QString& path, const QString& folder) {
     const QByteArray native = Native(path);
-    char name[NAME_MAX + 1];
-    const ssize_t size = ::lgetxattr(native.constData(), kOutputNote, name, sizeof name);
-    return size > 0 ? QString::fromUtf8(name, size) : QString();
+    char note[NAME_MAX + 64];  // the folder's identity, "/" and a name
+    const ssize_t size = ::lgetxattr(native.constData(), kOutputNote, note, sizeof note);
+    if (size <= 0) return {};
+    const QString noted = QString::fromUtf8(note, size);
+    const qsizetype slash = noted.indexOf(QLatin1Char('/'));
+    if (slash < 0 || QStringView(noted).left(slash) != folder) return {};
+    const QString output = noted.mid(slash + 1);
+    return output.contains(QLatin1Char('/')) ? QString() : output;
+}
+
+// The output a part's name is of, as NumberedPaths names a part (the output's
+// name perhaps cut short, the mark, one number and an ending); empty where the
+// name is no part's.
+QString OutputOfPartName(const QString& name) {
+    for (const PartEnding ending : kEndings) {
+        const QString tail = EndingText(ending);
+        if (!name.endsWith(tail)) continue;
+        const QStringView numbered = QStringView(name).chopped(tail.size());
+        if (numbered.isEmpty() || numbered.back() < QLatin1Char('1') || numbered.back() > QChar('0' + kPartNumbers))
+            continue;
+        const QStringView marked = numbered.chopped(1);
+        if (marked.size() > kMark.size() && marked.endsWith(kMark)) return marked.chopped(kMark.size()).toString();
+    }
+    return {};
 }
 
 QStringList PartPathsOf(const QFileInfo& target) {
@@ -194,15 +236,52 @@ bool OutputFile::Commit(QStringList& reasons) {
     return false;
 }
 
+MarkedNames::MarkedNames(const QString& folder) {
+    DIR* entries = ::opendir(Native(folder).constData());
+    if (!entries) return;
+    const QByteArray mark = kMark.toLatin1();
+    while (const dirent* entry = ::readdir(entries)) {
+        if (!std::strstr(entry->d_name, mark.constData())) continue;
+        struct stat status {};
+        const bool isFolder = entry->d_type == DT_UNKNOWN  // where the file system does not say
+                                  ? ::fstatat(::dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                        S_ISDIR(status.st_mode)
+                                  : entry->d_type == DT_DIR;
+        (isFolder ? folders_ : files_) << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(entries);
+}
+
+std::shared_ptr<const MarkedNames> MarkedNames::Of(const QString& folder) {
+    static std::map<QString, std::weak_ptr<const MarkedNames>> held;
+    if (std::shared_ptr<const MarkedNames> living = held[folder].lock()) return living;
+    std::erase_if(held, [](const auto& listing) { return listing.second.expired(); });
+    std::shared_ptr<const MarkedNames> listed(new MarkedNames(folder));
+    held[folder] = listed;
+    return listed;
+}
+
 QStringList PartPaths(const QString& path) { return PartPathsOf(QFileInfo(InReachedFolder(path))); }
 
 void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReachedFolder(path))); }
 
 void DeleteStalePartsIn(const QString& folder, const QString& outputs) {
-    for (const QString& name : FindFiles(folder, outputs + kMark + QLatin1Char('*'))) {
+    const QRegularExpression outputName(QRegularExpression::wildcardToRegularExpression(outputs),
+                                        QRegularExpression::CaseInsensitiveOption);
+    const std::shared_ptr<const MarkedNames> marked = MarkedNames::Of(folder);
+    for (const QString& name : marked->Files())
+        if (const QString output = OutputOfPartName(name); !output.isEmpty() && outputName.match(output).hasMatch())
+            DeleteUnlessLocked(JoinPath(folder, name));
+}
+
+void DeleteNotedStalePartsIn(const QString& folder) {
+    const std::shared_ptr<const MarkedNames> marked = MarkedNames::Of(folder);
+    const QString here = FolderIdentity(folder);
+    if (here.isEmpty()) return;
+    for (const QString& name : marked->Files()) {
         const QString part = JoinPath(folder, name);
-        const QString output = NotedOutput(part);
-        if (output.isEmpty() || output.contains(QLatin1Char('/'))) continue;
+        const QString output = NotedOutput(part, here);
+        if (output.isEmpty()) continue;
         for (const QString& named : PartPathsOf(QFileInfo(JoinPath(folder, output))))
             if (QFileInfo(named).fileName() == name) DeleteUnlessLocked(part);
     }

@@ -13,12 +13,15 @@
 // before it bears that name until it is done, so that a part whose writer was
 // stopped (killed, crashed) can be told from one still being written; a new
 // part is made only once those a stopped writer left of that output are gone.
-// Its writer also notes on it, in an extended attribute, the output it is a
-// part of: a sweep beyond one output's parts (DeleteStalePartsIn) goes by that.
+// Its writer also notes on it, in an extended attribute, the folder it is
+// written in and the output it is a part of: the sweep of a user's folder
+// (DeleteNotedStalePartsIn) goes by that, while in the program's own folders
+// the marked name is enough (DeleteStalePartsIn).
 //
 // The part road stands on the locks and on files.h; the whole-file writers
 // (wholefile.h) stand on it.
 
+#include <memory>
 #include <QString>
 #include <QStringList>
 
@@ -66,13 +69,42 @@ QStringList PartPaths(const QString& path);
 // still being written stay, and so does every other file.
 void DeleteStaleParts(const QString& path);
 // The same for every output in folder whose name matches the wildcard pattern
-// outputs, which is listed for them: a file there is taken only when it bears
-// the note its writer put on it, naming the output it is a part of, and the
-// name of a part of that output, and no living writer holds it; a file of the
-// user's, whatever its name, stays. For a Create or build, which takes what
-// killed runs left in the folder it writes to, and for the work folder and the
-// program folder's lists. On a file system that keeps no notes it takes nothing.
+// outputs: a file there is taken when its name is a part's exactly as a writer
+// names one (the mark in its letters, one number, an ending) and no living
+// writer holds it. For the program's own folders, which hold no file of the
+// user's (the work folder, and the program folder's lists at a start), on any
+// file system.
 void DeleteStalePartsIn(const QString& folder, const QString& outputs = QStringLiteral("*"));
+// The same in a folder of the user's that a Create or build writes to, for
+// every output: a file there is taken only when it bears the note its writer
+// put on it, naming this very folder and the output it is a part of, and the
+// name of a part of that output, and no living writer holds it. A file of the
+// user's stays whatever its name, and so does a part copied here from another
+// folder with its note. On a file system that keeps no notes it takes nothing:
+// a part there cannot be told from the user's copy of one, and goes when its
+// output is written again.
+void DeleteNotedStalePartsIn(const QString& folder);
+
+// The names in a folder that bear the program's mark: the parts writers left
+// there and the folders that files are kept aside in (replacedfiles.h), files
+// and folders apart. Read from the folder once, name by name, keeping no other,
+// and shared while someone holds it: the steps of one Create that each look at
+// the folder its videos go to (keeping aside, the sweep before each video) look
+// at it once, beside however many files of the user's. What comes into the
+// folder after it was listed is left to the next listing.
+class MarkedNames {
+public:
+    // The listing of folder that someone holds, else a new one.
+    static std::shared_ptr<const MarkedNames> Of(const QString& folder);
+    // Every marked name that is not a folder's (links and files of every kind).
+    const QStringList& Files() const { return files_; }
+    const QStringList& Folders() const { return folders_; }
+
+private:
+    explicit MarkedNames(const QString& folder);
+    QStringList files_;
+    QStringList folders_;
+};
 
 // The temporary files that stopped writers left for the output at path, the
 // newest first; those still being written are left out.

@@ -3,8 +3,10 @@
 #include "platform/dialogs.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -33,13 +35,17 @@ QString KeptFolderPrefix(const QString& name) {
     return NameWithEnding(name, kKept + kRandomPart).chopped(kRandomPart.size());
 }
 
+// The file at path as it is kept aside: beside it where the system reaches it.
+// QTemporaryDir would clean ".." after a link away as text and make the folder elsewhere.
+QFileInfo Beside(const QString& file) { return QFileInfo(InReachedFolder(file)); }
+
 // The files of file's name in kept folders beside it that this run neither
-// keeps nor has told of.
-QStringList LeftKeptFiles(const QString& file) {
-    const QFileInfo info(file);
+// keeps nor has told of, among the marked names of its folder.
+QStringList LeftKeptFiles(const QString& file, const MarkedNames& beside) {
+    const QFileInfo info = Beside(file);
     const QString prefix = KeptFolderPrefix(info.fileName());
     QStringList left;
-    for (const QString& name : ListSubFolders(info.path())) {
+    for (const QString& name : beside.Folders()) {
         const QString folder = JoinPath(info.path(), name);
         const QString kept = JoinPath(folder, info.fileName());
         if (name.startsWith(prefix) && FileExists(kept) && !KnownFolders().contains(Canonical(folder))) left << kept;
@@ -49,7 +55,7 @@ QStringList LeftKeptFiles(const QString& file) {
 
 void TellLeftKeptFiles(const QStringList& files) {
     QStringList left;
-    for (const QString& file : files) left << LeftKeptFiles(file);
+    for (const QString& file : files) left << LeftKeptFiles(file, *MarkedNames::Of(Beside(file).path()));
     if (left.isEmpty()) return;
     for (const QString& kept : left) KnownFolders().insert(Canonical(QFileInfo(kept).path()));
     MsgBox(QStringLiteral("A Create that did not finish kept these files aside, and they are still there as they "
@@ -70,13 +76,15 @@ ReplacedFiles::ReplacedFiles() = default;
 ReplacedFiles::~ReplacedFiles() { PutBack(); }
 
 QStringList ReplacedFiles::KeepAside(const QStringList& files) {
+    for (const QString& file : files)
+        if (std::shared_ptr<const MarkedNames> listing = MarkedNames::Of(Beside(file).path());
+            std::find(folderNames_.begin(), folderNames_.end(), listing) == folderNames_.end())
+            folderNames_.push_back(std::move(listing));
     TellLeftKeptFiles(files);
     QStringList stayed;
     for (const QString& file : files) {
         if (!FileExists(file)) continue;
-        // Beside the file where the system reaches it: QTemporaryDir would clean
-        // ".." after a link away as text and make the folder elsewhere.
-        const QFileInfo beside(InReachedFolder(file));
+        const QFileInfo beside = Beside(file);
         Kept kept{
             file,
             std::make_unique<QTemporaryDir>(JoinPath(beside.path(), KeptFolderPrefix(beside.fileName()) + kRandomPart)),
@@ -93,6 +101,7 @@ QStringList ReplacedFiles::KeepAside(const QStringList& files) {
 }
 
 void ReplacedFiles::PutBack(const QStringList& files) {
+    if (files.isEmpty()) folderNames_.clear();
     std::erase_if(kept_, [&files](const Kept& kept) {
         if (!files.isEmpty() && !files.contains(kept.file)) return false;
         // Left in its folder when it cannot go back, which then stays and is told of
@@ -106,6 +115,7 @@ void ReplacedFiles::PutBack(const QStringList& files) {
 void ReplacedFiles::LetGo() {
     for (const Kept& kept : kept_) KnownFolders().remove(Canonical(kept.folder->path()));
     kept_.clear();
+    folderNames_.clear();
 }
 
 void ResetKeptFolders() { KnownFolders().clear(); }

@@ -14,6 +14,12 @@
 // run of the program; it stays there as it is, the user's to take back or delete.
 // A folder is locked while the file it keeps is kept, so that one a killed run
 // left can be told from one another running copy keeps a file in.
+//
+// The folders of the files are looked at once, for their marked names
+// (MarkedNames, outputfile.h), and those listings are held until the Create
+// lets go or puts every file back: what it does in those folders meanwhile
+// (keeping aside again, the sweep before each video) takes them, and lists no
+// folder again.
 
 #include <memory>
 #include <QString>
@@ -21,6 +27,7 @@
 #include <vector>
 
 class FileLock;
+class MarkedNames;
 class QTemporaryDir;
 
 class ReplacedFiles {
@@ -50,6 +57,7 @@ private:
         QString KeptPath() const;
     };
     std::vector<Kept> kept_;
+    std::vector<std::shared_ptr<const MarkedNames>> folderNames_;
 };
 
 // Forgets the kept folders told of in this run, as a new start of the program does.

@@ -7,9 +7,12 @@
 
 #include "divxbuild/CreateDivX.h"
 #include "platform/outputfile.h"
+#include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
 #include "support/SecondCopy.h"
 
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 #include <iostream>
 #include <QCryptographicHash>
 #include <string>
@@ -136,14 +139,25 @@ TEST_F(WorkFolderLockTest, TheCleanUpLeavesTheLockAndAFolderThatCannotBeLockedSt
 // A menu-video encoder killed during a build leaves its part in the work
 // folder; the next build's preparation removes it, and only it: files of the
 // user's whose names look like a part's stay, in the work folder and beside
-// the output.
+// the output. Beside an output in the program folder the build takes only
+// that output's parts: what a run killed as it wrote an auto-save copy there
+// left stays, for the next start takes the work in it back.
 TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsAKilledWriterLeftAndNothingElse) {
     Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
     OpenBuildProject();
     // An encoder's in the work folder, and one of the final file beside it.
     const QStringList parts{KilledEncodersPart(Work("74_menu.jpg.avi")),
                             KilledEncodersPart(AppPath() + "/project.divx")};
-    QStringList others;
+    const int autoSaveKilled = StatusOfChild([] {
+        StopAtRename(SECCOMP_RET_KILL_PROCESS);
+        SaveTreeToXmlFile(Project().Tree(), AppPath() + "/_tmpFile_1_21.02.2007_14.01.09.xml", true);
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(autoSaveKilled));
+    QStringList others = QDir(AppPath()).entryList({"_tmpFile_1_*.part"}, QDir::Files);
+    ASSERT_EQ(others.size(), 1) << "the auto-save copy's part";
+    others.first().prepend(AppPath() + "/");
+    const QByteArray autoSavePart = ReadTestFile(others.first());
     for (const char* name :
          {"tmp/74_menu.jpg.avi.part", "tmp/74_menu.jpg.avi.ABCDEFG.part", "tmp/notes.part",
           "tmp/74_menu.jpg.avi.ABCDEF.part.txt", "tmp/74_menu.jpg.avi.backup.part", "tmp/notes.backup.part",
@@ -153,12 +167,14 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsAKilledWriterLeftAndNothin
     ASSERT_TRUE(Built());
     for (const QString& part : parts) EXPECT_FALSE(QFile::exists(part)) << part.toStdString();
     for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(ReadTestFile(others.first()) == autoSavePart) << "the auto-save copy's part as the killed run left it";
 }
 
 // Writers killed beside the folder the DivX file goes to left their parts of
 // other files there; the next build into that folder removes them, and only
-// them: the part a running writer holds, and files of the user's whose names
-// look like a part's, or are one's, stay.
+// them: the part a running writer holds, files of the user's whose names look
+// like a part's, or are one's, and a part a writer killed in another folder
+// left, copied here with all it bears (cp -a), stay.
 TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideItsOutputOfOtherNames) {
     const QString discs = AppPath() + "/discs";
     ASSERT_TRUE(MakeFolder(discs));
@@ -173,8 +189,43 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideIts
                              "ck_2.avi.orvelline.12.part", "trip.backup.avi.avi", "earlier.divx.orvelline.2.part",
                              "trip.avi.orvelline.1.avi.avi"})
         others << WriteProgramFile(QStringLiteral("discs/") + name);
+    ASSERT_TRUE(MakeFolder(AppPath() + "/desk"));
+    const QString elsewhere = KilledEncodersPart(AppPath() + "/desk/trip.avi");
+    QProcess copy;
+    copy.start("cp", {"-a", elsewhere, discs});
+    ASSERT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0) << copy.readAll().toStdString();
+    others << discs + "/" + QFileInfo(elsewhere).fileName();
+    ASSERT_GT(::getxattr(QFile::encodeName(others.last()).constData(), "user.orvelline.output", nullptr, 0), 0)
+        << "the copy bears its writer's note";
     mnuCreateDivX_Click(*form);
     ASSERT_TRUE(Built());
     for (const QString& part : parts) EXPECT_FALSE(QFile::exists(part)) << part.toStdString();
     for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}
+
+// Where the file system keeps no extended attributes of users (ramfs here;
+// vfat and exFAT sticks, NFSv3), no part bears a note of its writer: the next
+// build still removes what a killed encoder left in the work folder, by its
+// name, and leaves every file in the folder of the user's its output goes to,
+// the part a writer killed there left among them, which cannot be told from a
+// copy of the user's.
+TEST_F(WorkFolderLockTest, WithoutExtendedAttributesTheWorkFolderIsSweptByNameAndTheUsersFolderNotAtAll) {
+    Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
+    const QString discs = AppPath() + "/discs";
+    ASSERT_TRUE(MakeFolder(discs) && MakeFolder(WorkFolder()));
+    Settings().NewDivXSaveToFolder = discs;
+    OpenBuildProject();
+    const std::optional<bool> ran = InFileSystemsOfThisThread({WorkFolder(), discs}, WithoutUserAttributes(), [&] {
+        const QString part = KilledEncodersPart(Work("74_menu.jpg.avi"));
+        QStringList others{KilledEncodersPart(discs + "/ck_2.avi")};
+        for (const char* name : {"tmp/notes.part", "tmp/74_menu.jpg.avi.backup.part",
+                                 "discs/trip.avi.orvelline.1.avi.avi", "discs/earlier.divx.ORVELLINE.1.part"})
+            others << WriteProgramFile(name);
+        mnuCreateDivX_Click(*form);
+        EXPECT_TRUE(Built());
+        EXPECT_FALSE(QFile::exists(part));
+        for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        return true;
+    });
+    if (!ran) GTEST_SKIP() << "no file system of a test's own can be made here without the right to mount";
 }

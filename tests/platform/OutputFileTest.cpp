@@ -3,11 +3,13 @@
 // road a part is made by (unnamed and locked before it is named, or made under
 // its name where the file system makes no unnamed file), and nothing else is:
 // not another copy's part, still being written, nor a user's file whose name
-// looks like a part's.
+// looks like a part's. The program's own folders are swept by the parts'
+// names, also where no note can be kept on them.
 
 #include "platform/app.h"
 #include "platform/outputfile.h"
 #include "platform/wholefile.h"
+#include "support/BuiltProgram.h"
 #include "support/FileFaults.h"
 #include "support/SecondCopy.h"
 #include "support/TestFiles.h"
@@ -32,6 +34,11 @@ FileWriteResult Replace(const QString& path, std::string_view bytes) {
 }
 
 QStringList FilesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+
+QStringList Sorted(QStringList names) {
+    names.sort();
+    return names;
+}
 
 }  // namespace
 
@@ -145,4 +152,70 @@ TEST(OutputFile, WhereNoLocksAreKeptARefusalNamesThePartsInTheWayAndWhatToDo) {
     EXPECT_EQ(WithoutLocks([&] { return bool(Replace(file, "written")); }), 0);
     EXPECT_EQ(ReadTestFile(file), "written");
     EXPECT_EQ(FilesIn(AppPath()), QStringList{"project.xml"});
+}
+
+// Where the file system keeps no extended attributes of users (ramfs here;
+// vfat and exFAT sticks, NFSv3), a part bears no note of its writer. In the
+// program's own folders what killed writers left, on either road a part is
+// made by, still goes by its marked name; in a folder of the user's nothing
+// goes, for a killed writer's part there cannot be told from a copy of the
+// user's. The user's files of names like a part's stay either way.
+TEST(OutputFile, WithoutExtendedAttributesOwnFoldersAreSweptByNameAndTheUsersNotAtAll) {
+    const QString folder = AppPath() + "/stick";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const std::optional<bool> asItMust = InFileSystem(folder, WithoutUserAttributes(), [&] {
+        const QStringList users{".orvelline.1.part", "menu.avi.orvelline.part", "menu.avi.orvelline.1.part.old",
+                                "menu.avi.ORVELLINE.1.part", "menu.avi.orvelline.10.part"};
+        for (const QString& name : users) WriteTestFile(folder + "/" + name, "the user's");
+        for (const auto& [road, output] : {std::pair{Road::Unnamed, "project.xml"}, {Road::Named, "menu.avi"}}) {
+            const int killed = InChildOnRoad(road, [&] {
+                StopAtRename(SECCOMP_RET_KILL_PROCESS);
+                return Replace(folder + "/" + output, "killed as it took its name") ? 0 : 1;
+            });
+            if (killed != -1) return false;
+        }
+        const QStringList left = FilesIn(folder);
+        DeleteNotedStalePartsIn(folder);  // as in a folder of the user's
+        const QStringList usersSwept = FilesIn(folder);
+        DeleteStalePartsIn(folder);  // as in the work folder
+        const QStringList ownSwept = FilesIn(folder);
+        if (left.size() == users.size() + 2 && usersSwept == left && Sorted(ownSwept) == Sorted(users)) return true;
+        std::cout << "left: " << left.join(' ').toStdString()
+                  << "\nafter the sweep of a user's folder: " << usersSwept.join(' ').toStdString()
+                  << "\nafter the sweep of an own folder: " << ownSwept.join(' ').toStdString() << std::endl;
+        return false;
+    });
+    if (!asItMust) GTEST_SKIP() << "no file system of a test's own can be made here";
+    EXPECT_EQ(asItMust, std::optional(true));
+}
+
+// The program folder on such a file system: a run killed as it wrote its list
+// of auto-save copies left the list's part, which the built program's next
+// start removes; the user's files there of names like a part's stay.
+TEST(OutputFile, WithoutExtendedAttributesTheNextStartRemovesWhatAKilledListWriteLeft) {
+    const std::optional<bool> asItMust = InFileSystem(AppPath(), WithoutUserAttributes(), [&] {
+        const int killed = StatusOfChild([] {
+            StopAtRename(SECCOMP_RET_KILL_PROCESS);
+            return ReplaceLockedFile(AppPath() + "/_tmpFileList_7_7.txt", "_tmpFile_1_21.02.2007_14.01.09.xml\n").lock
+                       ? 0
+                       : 1;
+        });
+        const QStringList users{"_tmpFileList_7_7.txt.orvelline.1.part.old", "notes.txt.orvelline.1.part"};
+        for (const QString& name : users) WriteProgramFile(name, "the user's");
+        const QStringList left = FilesIn(AppPath()).filter(".orvelline.");
+        QProcess program;
+        const bool started = StartBuiltProgram(program);
+        if (started) ::kill(pid_t(program.processId()), SIGTERM);
+        const bool ended = started && program.waitForFinished(kProcessWaitMs);
+        const QStringList after = FilesIn(AppPath()).filter(".orvelline.");
+        if (WIFSIGNALED(killed) && left.size() == users.size() + 1 && started && ended &&
+            Sorted(after) == Sorted(users))
+            return true;
+        std::cout << "left: " << left.join(' ').toStdString() << "\nafter the start: " << after.join(' ').toStdString()
+                  << "\n"
+                  << program.readAll().toStdString() << std::endl;
+        return false;
+    });
+    if (!asItMust) GTEST_SKIP() << "no file system of a test's own can be made here";
+    EXPECT_EQ(asItMust, std::optional(true));
 }

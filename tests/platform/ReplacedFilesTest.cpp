@@ -1,8 +1,11 @@
 // Files kept aside while a Create makes their replacements: names as long as a
-// file's name may be, and the folders a killed Create leaves behind.
+// file's name may be, the folders a killed Create leaves behind, and the look
+// at their folder that a Create takes once.
 
 #include "platform/app.h"
+#include "platform/outputfile.h"
 #include "platform/replacedfiles.h"
+#include "platform/wholefile.h"
 #include "support/DialogScript.h"
 #include "support/FileFaults.h"
 #include "support/TestFiles.h"
@@ -127,4 +130,44 @@ TEST(ReplacedFiles, WhatAKilledCreateKeptIsToldOfOnceAndLeftAsItWas) {
     EXPECT_EQ(ReadTestFile(keptSecond), "the user's second page");
     EXPECT_EQ(ReadTestFile(half), "the new first page");
     EXPECT_EQ(ReadTestFile(unwritten), "the new second page");
+}
+
+// A Create looks once at the folder it keeps files aside in, and its later
+// steps there take that look. A later Create looks anew, also where the first
+// one's keeping aside lives on for the next (as the wizard keeps it), however
+// the first ended: what a Create killed meanwhile kept aside is told of, and
+// the part a writer killed there left is taken.
+TEST(ReplacedFiles, ALaterCreateLooksAtTheFolderAnew) {
+    const QString discs = AppPath() + "/discs";
+    for (const bool completed : {true, false}) {
+        SCOPED_TRACE(completed ? "the first Create completed" : "the first Create gave its files back");
+        ASSERT_TRUE(QDir().mkpath(discs));
+        ReplacedFiles first;
+        WriteTestFile(discs + "/menu.avi", "the earlier video");
+        ASSERT_EQ(first.KeepAside({discs + "/menu.avi"}), QStringList());
+        completed ? first.LetGo() : first.PutBack();
+
+        WriteTestFile(discs + "/old.avi", "the user's video");
+        const int killed = StatusOfChild([&] {
+            ReplacedFiles replaced;
+            if (!replaced.KeepAside({discs + "/old.avi"}).isEmpty()) return 1;
+            StopAtRename(SECCOMP_RET_KILL_PROCESS);
+            return ReplaceFile(discs + "/title.avi", [](const ByteSink& sink) { sink("half made"); }) ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFSIGNALED(killed));
+        const QString part = discs + "/title.avi.orvelline.1.part";
+        ASSERT_TRUE(QFile::exists(part));
+
+        Dialogs().ExpectMessage(
+            "A Create that did not finish kept these files aside, and they are still there as they "
+            "were:\r\n" +
+            discs + "/old.avi.orvelline.kept-");
+        ReplacedFiles second;
+        EXPECT_EQ(second.KeepAside({discs + "/title.avi", discs + "/old.avi"}), QStringList());
+        Dialogs().VerifyAllShown();
+        DeleteNotedStalePartsIn(discs);  // the sweep before the video
+        EXPECT_FALSE(QFile::exists(part));
+        second.PutBack();
+        QDir(discs).removeRecursively();
+    }
 }

@@ -35,6 +35,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 // Files written while it lives may not grow beyond limit bytes. A write past it
@@ -122,22 +123,41 @@ inline int StatusOfChild(const std::function<int()>& body) {
     return child < 0 ? -1 : WaitForChild(child);
 }
 
+// A file system of a test's own: its type and how it is mounted.
+struct TestFileSystem {
+    const char* type;
+    QByteArray options;
+};
+
+// An empty tmpfs of size, as tmpfs takes it.
+inline TestFileSystem SmallFileSystem(const char* size = "64k") { return {"tmpfs", QByteArray("size=") + size}; }
+
+// A file system that keeps no extended attributes of users, as vfat and exFAT
+// sticks, NFSv3 and tmpfs before Linux 6.6 keep none: ramfs.
+inline TestFileSystem WithoutUserAttributes() { return {"ramfs", {}}; }
+
 // Runs body in a child process in which folder (an existing folder) is an empty
-// file system of its own of 64 KB, seen by that child alone. Body's result;
-// false when the child ended otherwise; nothing when this system lets no
-// process make such a file system.
-inline std::optional<bool> InSmallFileSystem(const QString& folder, const std::function<bool()>& body) {
+// file system of its own, seen by that child alone. Body's result; false when
+// the child ended otherwise; nothing when this system lets no process make such
+// a file system.
+inline std::optional<bool> InFileSystem(const QString& folder, const TestFileSystem& system,
+                                        const std::function<bool()>& body) {
     enum Code { kTrue = 0, kFalse = 1, kNoFileSystem = 2 };
     const QByteArray where = QFile::encodeName(folder);
     const int status = StatusOfChild([&] {
         const bool made = file_faults::OwnMountNamespace() &&
                           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                          ::mount("orvelline-test", where.constData(), "tmpfs", 0, "size=64k") == 0;
+                          ::mount("orvelline-test", where.constData(), system.type, 0, system.options.constData()) == 0;
         return !made ? kNoFileSystem : body() ? kTrue : kFalse;
     });
     if (status == -1 || !WIFEXITED(status)) return false;
     if (WEXITSTATUS(status) == kNoFileSystem) return std::nullopt;
     return WEXITSTATUS(status) == kTrue;
+}
+
+// InFileSystem of 64 KB.
+inline std::optional<bool> InSmallFileSystem(const QString& folder, const std::function<bool()>& body) {
+    return InFileSystem(folder, SmallFileSystem(), body);
 }
 
 namespace file_faults {
@@ -309,31 +329,38 @@ inline void FillFileSystem(const QString& folder) {
     }
 }
 
-// Runs body on the calling thread with folder (an existing folder) an empty file
-// system of its own, of size as tmpfs takes it (64 KB unless said), seen by this
-// thread and the programs it starts meanwhile, while the process's other threads
-// see the folder as it was; then the folder is as it was for this thread too,
-// which keeps a current folder of its own from then on. For a program whose
-// threads or started programs a forked child would not have. Body's result;
-// nothing when the system lets no such file system be made here: a process of
-// several threads may take no user namespace of its own, so it needs the right
-// to mount, as root has.
-inline std::optional<bool> InSmallFileSystemOfThisThread(const QString& folder, const std::function<bool()>& body,
-                                                         const char* size = "64k") {
+// Runs body on the calling thread with each of folders (existing folders) an
+// empty file system of its own, seen by this thread and the programs it starts
+// meanwhile, while the process's other threads see the folders as they were;
+// then the folders are as they were for this thread too, which keeps a current
+// folder of its own from then on. For a program whose threads or started
+// programs a forked child would not have. Body's result; nothing when the
+// system lets no such file system be made here: a process of several threads
+// may take no user namespace of its own, so it needs the right to mount, as
+// root has.
+inline std::optional<bool> InFileSystemsOfThisThread(const QStringList& folders, const TestFileSystem& system,
+                                                     const std::function<bool()>& body) {
     const int namespaceBefore = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
     const int folderBefore = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::optional<bool> result;
     if (namespaceBefore >= 0 && folderBefore >= 0 && ::unshare(CLONE_NEWNS) == 0) {
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-            ::mount("orvelline-test", QFile::encodeName(folder).constData(), "tmpfs", 0,
-                    (QByteArray("size=") + size).constData()) == 0)
-            result = body();
+        bool mounted = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        for (const QString& folder : folders)
+            mounted = mounted && ::mount("orvelline-test", QFile::encodeName(folder).constData(), system.type, 0,
+                                         system.options.constData()) == 0;
+        if (mounted) result = body();
         // Back to the namespace before, which takes the thread's current folder to its root.
         if (::setns(namespaceBefore, CLONE_NEWNS) != 0 || ::fchdir(folderBefore) != 0) std::abort();
     }
     for (const int fd : {namespaceBefore, folderBefore})
         if (fd >= 0) ::close(fd);
     return result;
+}
+
+// InFileSystemsOfThisThread of folder alone, of size as tmpfs takes it (64 KB unless said).
+inline std::optional<bool> InSmallFileSystemOfThisThread(const QString& folder, const std::function<bool()>& body,
+                                                         const char* size = "64k") {
+    return InFileSystemsOfThisThread({folder}, SmallFileSystem(size), body);
 }
 
 // The faults the system gives a write that replaces a file.
