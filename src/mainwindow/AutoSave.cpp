@@ -358,7 +358,7 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
 
 bool IsProgramCopy(const QString& path) { return ListedCopyAt(path).has_value(); }
 
-bool OpensProgramCopy(const QString& path) {
+bool TakeBackIfProgramCopy(const QString& path) {
     const std::optional<RunCopy> copy = ListedCopyAt(path);
     AutoSave().WorkTakenBack = copy ? WorkOfCopy{path, copy->project} : WorkOfCopy{};
     return copy.has_value();

@@ -116,9 +116,10 @@ EndedRunCopies TakeCopiesOfEndedRuns();
 // Whether path names an auto-save copy of the program: a file of the program
 // folder that a run's list names; through a link, the file it leads to.
 bool IsProgramCopy(const QString& path);
-// The file at path is opened as the project: whether it is an auto-save copy
-// of the program (IsProgramCopy), whose work the open project then is.
-bool OpensProgramCopy(const QString& path);
+// The file at path was opened as the project: when it is an auto-save copy of
+// the program (IsProgramCopy), its work is taken back, the open project being
+// that work from then on. Whether it was such a copy.
+bool TakeBackIfProgramCopy(const QString& path);
 // The project file that the open project's work was taken back from a copy
 // of, while it has no file of its own: empty when that project was never
 // saved; nothing for a project that is not such work, or when the copy's list

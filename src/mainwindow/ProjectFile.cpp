@@ -274,7 +274,7 @@ void OpenFile(Form1& form, const QString& aFile) {
     ShowNoNode(form);
     // A copy the program keeps of a run's work stays the program's: its work
     // is a project without a file of its own, which Save asks a name for.
-    const bool copy = OpensProgramCopy(aFile);
+    const bool copy = TakeBackIfProgramCopy(aFile);
     shared.ProjectUntitled = copy;
     shared.FileChanged = copy;
     ShowProjectCaption(form);

@@ -97,7 +97,7 @@ TEST_F(Form1Shutdown, SettingsThatCannotBeWrittenAreToldOfAtExit) {
         const qsizetype shown = Dialogs().Shown().size();
         if (sessionEnds) {
             EXPECT_TRUE(form->CommitData(true));
-            form->SessionQuits();
+            form->ApplySessionEnd();
         } else {
             Dialogs().ExpectMessage("The settings could not be written to\n" + settings + "\n");
         }
