@@ -288,6 +288,11 @@ void TellFailedAutoSave(Form1& form, const QString& path, const QString& reason)
     });
 }
 
+void EndAutoSave(Form1& form) {
+    form.tmrAutoSave->stop();
+    AutoSave().UntoldFailure.clear();
+}
+
 bool SaveCopyUnattended() {
     if (Project().Tree().Count() == 0) return false;
     return WriteNextCopy(CopyTime(), [](const QString& path) { return !WriteProjectCopyTo(path); }).written;

@@ -87,6 +87,9 @@ void tmrAutoSave_Timer(Form1& form, const QDateTime& now);
 // dialog is open, and once for the failures until then.
 void TellFailedAutoSave(Form1& form, const QString& path, const QString& reason);
 
+// The run ends: no auto-save comes any more, nor news of one that failed.
+void EndAutoSave(Form1& form);
+
 // The open project written to the next slot's copy now, as a tick writes it but
 // with no message: for an end that no one is there to see. False when it could
 // not be written.
