@@ -8,6 +8,7 @@
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "mainwindow/ProjectChecks.h"
 #include "platform/filelock.h"
+#include "platform/paths.h"
 #include "project/ProjectWindowFixture.h"
 #include "project/TreeViewToXml.h"
 #include "support/BuiltProgram.h"
