@@ -101,6 +101,9 @@ QString PathListed(const QString& listed) {
     return path;
 }
 
+// The line of a run's list that names the run's process; a list names it first.
+const QString kProcessLine = QStringLiteral("process\t");
+
 // A line of a run's list: the copy's name, then, each after a tab, the project
 // it is a copy of and the folder its locations are read against. The lists of
 // an earlier version hold the names alone, or the names and the projects.
@@ -120,14 +123,23 @@ RunCopy ListedCopy(const QString& line) {
     return {fields[0], PathListed(line.mid(fields[0].size() + 1)), std::nullopt};
 }
 
-// The copies a list names; a line that names no copy of the program folder is passed over.
-QList<RunCopy> ReadList(const QString& path) {
+// What a run's list names: its copies (a line that names no copy of the
+// program folder is passed over) and its process.
+struct RunList {
     QList<RunCopy> copies;
+    QString process;
+};
+RunList ReadList(const QString& path) {
+    RunList list;
     for (const QString& line : ReadTextLines(path).value_or(QStringList())) {
+        if (line.startsWith(kProcessLine)) {
+            list.process = line.mid(kProcessLine.size());
+            continue;
+        }
         const RunCopy copy = ListedCopy(line);
-        if (IsCopyName(copy.name)) copies.append(copy);
+        if (IsCopyName(copy.name)) list.copies.append(copy);
     }
-    return copies;
+    return list;
 }
 
 // Names copies in the run's list, replacing it whole; the run holds them from
@@ -137,10 +149,10 @@ std::optional<QString> ListRunCopies(AutoSaveState& state, const QList<RunCopy>&
         state.ListName = QStringLiteral("_tmpFileList_%1_%2.txt")
                              .arg(::getpid())
                              .arg(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch());
-    QByteArray lines;
+    QByteArray lines = (kProcessLine + ProcessIdentity()).toUtf8() + '\n';
     for (const RunCopy& copy : copies) lines += ListLine(copy).toUtf8() + '\n';
     FileLockAttempt replaced = ReplaceLockedFile(InProgramFolder(state.ListName), lines);
-    if (!replaced.lock) return replaced.error;
+    if (!replaced.error.isEmpty()) return replaced.error;
     state.ListLock = std::move(replaced.lock);
     return std::nullopt;
 }
@@ -155,7 +167,7 @@ bool Holds(const QList<RunCopy>& copies, const QString& name) {
 QList<RunCopy> ListedCopies(const QString& leftOut = QString()) {
     QList<RunCopy> copies;
     for (const QString& list : FindFiles(AppPath(), kListPattern))
-        if (list != leftOut) copies += ReadList(InProgramFolder(list));
+        if (list != leftOut) copies += ReadList(InProgramFolder(list)).copies;
     return copies;
 }
 
@@ -374,13 +386,15 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
     for (const QString& name : FindFiles(AppPath(), kListPattern)) {
         const QString list = InProgramFolder(name);
         FileLockAttempt ends = TryLockNamedFile(list);
-        if (!ends.lock && !ends.heldElsewhere) continue;  // gone meanwhile
-        const QList<RunCopy> named = ReadList(list);
-        if (!ends.lock) {
-            for (const RunCopy& copy : named) living.insert(copy.name);
+        if (!ends.lock && !ends.heldElsewhere && !ends.keepsNoLocks) continue;  // gone meanwhile
+        const RunList named = ReadList(list);
+        // Where no lock tells, the process the list names does; an earlier
+        // version's list names none, and nothing tells whether its run lives.
+        if (ends.heldElsewhere || (ends.keepsNoLocks && (named.process.isEmpty() || ProcessMayRun(named.process)))) {
+            for (const RunCopy& copy : named.copies) living.insert(copy.name);
             continue;
         }
-        ended += named;
+        ended += named.copies;
         endedLists << list;
         endedHolds.push_back(std::move(ends.lock));
     }

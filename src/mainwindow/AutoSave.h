@@ -17,15 +17,16 @@
 // from the same folder, and a run that did not end normally leaves its copies
 // for the user. A run's list in the program folder names the copies it holds
 // (each with the project it is a copy of and the folder its locations are read
-// against) and is locked for as long as the run lives; it is replaced whole,
-// never seen empty or cut, and each of its lines names one copy of the program
-// folder, whatever the project's path holds. A copy's name is one no file and
-// no other run's list has: where the time's name is taken, the next second's.
-// A list that no living run holds names the copies of a run that ended
-// otherwise: the next start names them to its user and holds them until its
-// user exits the program, which deletes them. A file that no list names is
-// none of the program's, whatever its name: no start names it and no Exit
-// deletes it.
+// against) and is locked for as long as the run lives; where the program
+// folder keeps no locks, the list names the run's process instead, which a
+// start asks after. It is replaced whole, never seen empty or cut, and each of
+// its lines names one copy of the program folder, whatever the project's path
+// holds. A copy's name is one no file and no other run's list has: where the
+// time's name is taken, the next second's. A list that no living run holds
+// names the copies of a run that ended otherwise: the next start names them to
+// its user and holds them until its user exits the program, which deletes
+// them. A file that no list names is none of the program's, whatever its name:
+// no start names it and no Exit deletes it.
 //
 // Work taken back from a copy stays the work of the project the copy is of:
 // it is named as that project, so that its locations are read against the
@@ -81,6 +82,7 @@ struct AutoSaveState {
     QList<RunCopy> Taken;       // the copies of ended runs that this run named to its user
     QString ListName;           // the run's list of them, once it has one
     WorkOfCopy WorkTakenBack;   // the copy last opened as a project
+    // None where the program folder keeps no locks.
     std::unique_ptr<FileLock> ListLock;
     // A failed auto-save noted for the tick to tell.
     std::optional<FailedCopy> FailureNoted;

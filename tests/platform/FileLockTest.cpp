@@ -25,3 +25,34 @@ TEST(FileLock, ADeleteTakesOnlyTheFileItLockedNeverANewOneOfItsName) {
     EXPECT_EQ(deleted, std::optional(false));
     EXPECT_EQ(ReadTestFile(path), "being written");
 }
+
+// Where no lock tells, a writer's process does: this process may still run,
+// one that has ended may not, nor one that took its id since, nor one of an
+// earlier boot; another host's cannot be looked at.
+TEST(FileLock, AProcessIdentityTellsWhetherItsProcessMayStillRun) {
+    const QString self = ProcessIdentity();
+    const QStringList parts = self.split(' ');
+    ASSERT_EQ(parts.size(), 4) << self.toStdString();
+    const QString ended = AppPath() + "/ended";
+    const int status = StatusOfChild([&] {
+        WriteTestFile(ended, ProcessIdentity().toUtf8());
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    const auto with = [&parts](int part, const QString& text) {
+        QStringList changed = parts;
+        changed[part] = text;
+        return changed.join(' ');
+    };
+    const struct {
+        const char* what;
+        QString identity;
+        bool mayRun;
+    } cases[] = {{"this process", self, true},
+                 {"an ended process", QString::fromUtf8(ReadTestFile(ended)), false},
+                 {"another process of this id", with(3, parts[3] + "0"), false},
+                 {"an earlier boot", with(1, "00000000-0000-0000-0000-000000000000"), false},
+                 {"another host", with(0, "another.host"), true},
+                 {"no process", "", false}};
+    for (const auto& c : cases) EXPECT_EQ(ProcessMayRun(c.identity), c.mayRun) << c.what;
+}
