@@ -29,14 +29,16 @@ QByteArray TextOf(const QString& path) {
 
 QByteArray BootOfSystem() { return TextOf(QStringLiteral("/proc/sys/kernel/random/boot_id")); }
 
-// When the process of that id started, in clock ticks since the boot; empty
-// when no process has the id. The fields after the name, which may hold any
-// character, follow its last ")".
+// When the running process of that id started, in clock ticks since the boot;
+// empty when no process of the id runs: none has it, or one that ended (killed)
+// waits for its parent to take its end. The fields after the name, which may
+// hold any character, follow its last ")".
 QByteArray StartOfProcess(const QByteArray& id) {
     const QByteArray status = TextOf(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(id)));
     const QList<QByteArray> fields = status.mid(status.lastIndexOf(')') + 1).simplified().split(' ');
-    constexpr int kStartField = 19;  // starttime, the 22nd of the whole line
-    return fields.size() > kStartField ? fields[kStartField] : QByteArray();
+    constexpr int kStateField = 0, kStartField = 19;  // state and starttime, the 3rd and 22nd of the whole line
+    const bool ended = fields[kStateField] == "Z" || fields[kStateField] == "X";
+    return fields.size() > kStartField && !ended ? fields[kStartField] : QByteArray();
 }
 
 QByteArray HostName() { return QUrl::toPercentEncoding(QSysInfo::machineHostName()); }
