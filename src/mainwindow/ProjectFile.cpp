@@ -263,7 +263,7 @@ void OpenFile(Form1& form, const QString& aFile) {
     shared.ProjectLoaded = true;
     // A copy the program keeps of a run's work stays the program's: its work
     // is a project without a file of its own, which Save asks a name for,
-    // named as its locations are read.
+    // named as the project it is of, whose folder its locations are read against.
     const std::optional<QString> work = TakeBackIfProgramCopy(aFile);
     shared.ProjectPath = work.value_or(aFile);
     LoadMediaTracsFromMenuTracs();
