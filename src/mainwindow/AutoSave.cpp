@@ -12,6 +12,7 @@
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
+#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -59,8 +60,9 @@ bool IsCopyName(const QString& name) {
     return copy.match(name).hasMatch();
 }
 
-// The project's path in a list line: a backslash written "\\", a line break
-// "\n" or "\r", so that no part of it is ever read as a line of its own.
+// A path in a list line: a backslash written "\\", a line break "\n" or
+// "\r", a tab "\t", so that no part of it is ever read as a line or a field
+// of its own.
 QString ListedPath(const QString& path) {
     QString listed;
     for (const QChar c : path) {
@@ -69,6 +71,8 @@ QString ListedPath(const QString& path) {
             listed += QStringLiteral(R"(\n)");
         else if (c == QLatin1Char('\r'))
             listed += QStringLiteral(R"(\r)");
+        else if (c == QLatin1Char('\t'))
+            listed += QStringLiteral(R"(\t)");
         else
             listed += c;
     }
@@ -77,37 +81,65 @@ QString ListedPath(const QString& path) {
 
 // The path of a list line; any other backslash stands for itself.
 QString PathListed(const QString& listed) {
+    const auto unescaped = [](QChar escape) {
+        return escape == QLatin1Char('n')    ? QChar('\n')
+               : escape == QLatin1Char('r')  ? QChar('\r')
+               : escape == QLatin1Char('t')  ? QChar('\t')
+               : escape == QLatin1Char('\\') ? escape
+                                             : QChar();
+    };
     QString path;
     for (qsizetype i = 0; i < listed.size(); ++i) {
-        const QChar next = i + 1 < listed.size() ? listed[i + 1] : QChar();
-        const bool escape = listed[i] == QLatin1Char('\\') &&
-                            (next == QLatin1Char('\\') || next == QLatin1Char('n') || next == QLatin1Char('r'));
-        if (!escape) {
+        const QChar next = i + 1 < listed.size() ? unescaped(listed[i + 1]) : QChar();
+        if (listed[i] != QLatin1Char('\\') || next.isNull()) {
             path += listed[i];
             continue;
         }
-        path += next == QLatin1Char('n') ? QChar('\n') : next == QLatin1Char('r') ? QChar('\r') : next;
+        path += next;
         ++i;
     }
     return path;
 }
 
-// A line of a run's list: the copy's name, then, after a tab, the project it is
-// a copy of. The lists of an earlier version hold the names alone.
+// The line of a run's list that names the run's process; a list names it first.
+const QString kProcessLine = QStringLiteral("process\t");
+
+// A line of a run's list: the copy's name, then, each after a tab, the project
+// it is a copy of and the folder its locations are read against. The lists of
+// an earlier version hold the names alone, or the names and the projects.
 QString ListLine(const RunCopy& copy) {
-    return copy.project ? copy.name + QLatin1Char('\t') + ListedPath(*copy.project) : copy.name;
+    QString line = copy.name;
+    if (copy.project) line += QLatin1Char('\t') + ListedPath(*copy.project);
+    if (copy.project && copy.locationsFolder) line += QLatin1Char('\t') + ListedPath(*copy.locationsFolder);
+    return line;
 }
 
-// The copies a list names; a line that names no copy of the program folder is passed over.
-QList<RunCopy> ReadList(const QString& path) {
+// A list line as RunCopy. Three fields are this version's, whose paths hold no
+// tab; in an earlier version's, the project is all that follows the name.
+RunCopy ListedCopy(const QString& line) {
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields.size() == 1) return {line, std::nullopt, std::nullopt};
+    if (fields.size() == 3) return {fields[0], PathListed(fields[1]), PathListed(fields[2])};
+    return {fields[0], PathListed(line.mid(fields[0].size() + 1)), std::nullopt};
+}
+
+// What a run's list names: its copies (a line that names no copy of the
+// program folder is passed over) and its process.
+struct RunList {
     QList<RunCopy> copies;
+    QString process;
+};
+RunList ReadList(const QString& path) {
+    RunList list;
     for (const QString& line : ReadTextLines(path).value_or(QStringList())) {
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        const RunCopy copy =
-            tab < 0 ? RunCopy{line, std::nullopt} : RunCopy{line.left(tab), PathListed(line.mid(tab + 1))};
-        if (IsCopyName(copy.name)) copies.append(copy);
+        if (line.startsWith(kProcessLine)) {
+            list.process = line.mid(kProcessLine.size());
+            continue;
+        }
+        const RunCopy copy = ListedCopy(line);
+        if (IsCopyName(copy.name)) list.copies.append(copy);
     }
-    return copies;
+    return list;
 }
 
 // Names copies in the run's list, replacing it whole; the run holds them from
@@ -117,10 +149,10 @@ std::optional<QString> ListRunCopies(AutoSaveState& state, const QList<RunCopy>&
         state.ListName = QStringLiteral("_tmpFileList_%1_%2.txt")
                              .arg(::getpid())
                              .arg(QDateTime::currentDateTimeUtc().toMSecsSinceEpoch());
-    QByteArray lines;
+    QByteArray lines = (kProcessLine + ProcessIdentity()).toUtf8() + '\n';
     for (const RunCopy& copy : copies) lines += ListLine(copy).toUtf8() + '\n';
     FileLockAttempt replaced = ReplaceLockedFile(InProgramFolder(state.ListName), lines);
-    if (!replaced.lock) return replaced.error;
+    if (!replaced.error.isEmpty()) return replaced.error;
     state.ListLock = std::move(replaced.lock);
     return std::nullopt;
 }
@@ -135,7 +167,7 @@ bool Holds(const QList<RunCopy>& copies, const QString& name) {
 QList<RunCopy> ListedCopies(const QString& leftOut = QString()) {
     QList<RunCopy> copies;
     for (const QString& list : FindFiles(AppPath(), kListPattern))
-        if (list != leftOut) copies += ReadList(InProgramFolder(list));
+        if (list != leftOut) copies += ReadList(InProgramFolder(list)).copies;
     return copies;
 }
 
@@ -143,7 +175,7 @@ QList<RunCopy> ListedCopies(const QString& leftOut = QString()) {
 const WorkOfCopy* OpenWorkOfCopy() {
     const SharedState& shared = Shared();
     const WorkOfCopy& taken = AutoSave().WorkTakenBack;
-    return shared.ProjectUntitled && !taken.copy.isEmpty() && shared.ProjectPath == taken.copy ? &taken : nullptr;
+    return shared.ProjectUntitled && !taken.copy.isEmpty() && shared.ProjectPath == taken.named ? &taken : nullptr;
 }
 
 // The project file the open work is of, as RunCopy's.
@@ -191,7 +223,9 @@ struct Claim {
 };
 Claim ClaimCopy(AutoSaveState& state, const QString& slot, QDateTime time) {
     const QSet<QString> others = CopiesOfOtherRuns(state);
-    Claim claim{{QString(), ProjectOfOpenWork()}, QString()};
+    Claim claim{{QString(), ProjectOfOpenWork(), std::nullopt}, QString()};
+    // Its locations are the open project's own.
+    if (claim.copy.project) claim.copy.locationsFolder = GetPathOfFile(Shared().ProjectPath);
     for (;; time = time.addSecs(1)) {
         claim.copy.name = slot + time.toString(QStringLiteral("_dd.MM.yyyy_HH.mm.ss")) + QStringLiteral(".xml");
         const QString path = InProgramFolder(claim.copy.name);
@@ -255,6 +289,16 @@ void TakeInLeftParts(const QString& copy) {
     DeleteStaleParts(copy);
 }
 
+// The path the work of the copy at path is named by: its locations are read
+// against the folder of that path.
+QString WorkNamed(const QString& path, const RunCopy& copy) {
+    // An earlier version's copy names the files from its own folder.
+    if (!copy.locationsFolder) return path;
+    if (copy.project && !copy.project->isEmpty() && GetPathOfFile(*copy.project) == *copy.locationsFolder)
+        return *copy.project;
+    return JoinPath(*copy.locationsFolder, GetFileNameOfPath(path));
+}
+
 QDateTime CopyTime() {
     const AutoSaveState& state = AutoSave();
     return state.ClockForTests ? state.ClockForTests() : QDateTime::currentDateTime();
@@ -271,21 +315,39 @@ void tmrAutoSave_Timer(Form1& form, const QDateTime& now) {
     }
     const CopyAttempt copy =
         WriteNextCopy(now, [&form](const QString& path) { return SaveFile(form, false, true, path); });
-    if (!copy.claimFailure.isEmpty()) TellFailedAutoSave(form, copy.path, copy.claimFailure);
+    if (!copy.claimFailure.isEmpty()) NoteFailedAutoSave(copy.path, copy.claimFailure);
+    // Told once the name it claimed is let go: a run ended over the message leaves no empty copy.
+    TellFailedAutoSave(form);
 }
 
-void TellFailedAutoSave(Form1& form, const QString& path, const QString& reason) {
-    QString& untold = AutoSave().UntoldFailure;
-    const bool waiting = !untold.isEmpty();
-    untold = GetMsg(QStringLiteral("Form1"), 61,
-                    QStringLiteral("Auto-save failed: its copy of the project could not be written to")) +
-             QStringLiteral("\n") + path + QStringLiteral("\n\n") + reason;
+void NoteFailedAutoSave(const QString& path, const QString& reason) { AutoSave().FailureNoted = {path, reason}; }
+
+void TellFailedAutoSave(Form1& form) {
+    AutoSaveState& state = AutoSave();
+    const std::optional<FailedCopy> failed = std::exchange(state.FailureNoted, std::nullopt);
+    const QString project = Shared().ProjectPath;
+    if (!failed || state.FailureToldFor == project) return;
+    const bool waiting = !state.UntoldFailure.isEmpty();
+    state.UntoldFailure =
+        GetMsg(QStringLiteral("Form1"), 61,
+               QStringLiteral("Auto-save failed: its copy of the project could not be written to")) +
+        QStringLiteral("\n") + failed->path + QStringLiteral("\n\n") + failed->reason + QStringLiteral("\n\n") +
+        GetMsg(QStringLiteral("Form1"), 87,
+               QStringLiteral("Save the project yourself to keep your work. Auto-save goes on trying, and tells "
+                              "no more of it for this project."));
     if (waiting) return;
     // Not over a question the user is answering: told when it is answered.
-    AfterOpenDialogs([owner = QPointer<Form1>(&form)] {
+    AfterOpenDialogs([owner = QPointer<Form1>(&form), project] {
         const QString text = std::exchange(AutoSave().UntoldFailure, QString());
-        if (!text.isEmpty()) MsgBox(text, vbExclamation, AppTitle(), owner.data());
+        if (text.isEmpty()) return;
+        AutoSave().FailureToldFor = project;
+        MsgBox(text, vbExclamation, AppTitle(), owner.data());
     });
+}
+
+void EndAutoSave(Form1& form) {
+    form.tmrAutoSave->stop();
+    AutoSave().UntoldFailure.clear();
 }
 
 bool SaveCopyUnattended() {
@@ -324,13 +386,15 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
     for (const QString& name : FindFiles(AppPath(), kListPattern)) {
         const QString list = InProgramFolder(name);
         FileLockAttempt ends = TryLockNamedFile(list);
-        if (!ends.lock && !ends.heldElsewhere) continue;  // gone meanwhile
-        const QList<RunCopy> named = ReadList(list);
-        if (!ends.lock) {
-            for (const RunCopy& copy : named) living.insert(copy.name);
+        if (!ends.lock && !ends.heldElsewhere && !ends.keepsNoLocks) continue;  // gone meanwhile
+        const RunList named = ReadList(list);
+        // Where no lock tells, the process the list names does; an earlier
+        // version's list names none, and nothing tells whether its run lives.
+        if (ends.heldElsewhere || (ends.keepsNoLocks && (named.process.isEmpty() || ProcessMayRun(named.process)))) {
+            for (const RunCopy& copy : named.copies) living.insert(copy.name);
             continue;
         }
-        ended += named;
+        ended += named.copies;
         endedLists << list;
         endedHolds.push_back(std::move(ends.lock));
     }
@@ -358,10 +422,11 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
 
 bool IsProgramCopy(const QString& path) { return ListedCopyAt(path).has_value(); }
 
-bool OpensProgramCopy(const QString& path) {
+std::optional<QString> TakeBackIfProgramCopy(const QString& path) {
     const std::optional<RunCopy> copy = ListedCopyAt(path);
-    AutoSave().WorkTakenBack = copy ? WorkOfCopy{path, copy->project} : WorkOfCopy{};
-    return copy.has_value();
+    AutoSave().WorkTakenBack = copy ? WorkOfCopy{path, copy->project, WorkNamed(path, *copy)} : WorkOfCopy{};
+    if (!copy) return std::nullopt;
+    return AutoSave().WorkTakenBack.named;
 }
 
 std::optional<QString> ProjectOfWorkTakenBack() {

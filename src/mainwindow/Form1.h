@@ -196,26 +196,26 @@ public:
     void ConnectEndRequests();
     // A request to end that no one is there to answer (SIGTERM, SIGHUP, SIGINT):
     // the unsaved project goes into an auto-save copy, which the next start
-    // names, and the program ends without a question (EndNobodyAttends). A
+    // names, and the program ends without a question (CloseAndEndEveryLoop). A
     // Create under way is left out of the copy and taken back as the program
     // ends.
-    void EndUnattended();
+    void EndWithUnsavedWorkInACopy();
     // The session manager's request to secure the work before the session ends:
     // with mayAsk the unsaved-change question of Exit, else the unsaved project
     // goes into an auto-save copy. False when the session's end is to be
     // cancelled. What it settles holds only for the end that follows when the
-    // session then quits the program (SessionQuits); a session that goes on
+    // session then quits the program (ApplySessionEnd); a session that goes on
     // leaves Exit asking as before.
     bool CommitData(bool mayAsk);
-    // The session quits the program: the next close ends the run as the
-    // session's question settled it, and the project, should it have changed
-    // since (a Create under way then has ended), goes into a copy as well. False
-    // when no question was settled, or the run has ended already.
-    bool SessionQuits();
+    // Applies the end the session's question settled, as the session quits the
+    // program: the next close ends the run so, and the project, should it have
+    // changed since (a Create under way then has ended), goes into a copy as
+    // well. False when no question was settled, or the run has ended already.
+    bool ApplySessionEnd();
     // The end of a run that no one attends: no dialog shown any more, a further
     // signal ends the process at once, the window closed as end_ says, and every
     // loop ended, so that a Create under way stops and is taken back.
-    void EndNobodyAttends();
+    void CloseAndEndEveryLoop();
 
     void Form_Resize();
     void lblDiax_MouseDown(int Button, int Shift, float X, float Y);

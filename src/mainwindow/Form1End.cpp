@@ -33,9 +33,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit || !form_.SessionQuits())
+        if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit || !form_.ApplySessionEnd())
             return false;
-        form_.EndNobodyAttends();
+        form_.CloseAndEndEveryLoop();
         return true;
     }
 
@@ -65,7 +65,7 @@ QString CopyLines(const EndedRunCopy& copy) {
 }  // namespace
 
 void Form1::ConnectEndRequests() {
-    new EndSignals([this](int) { EndUnattended(); }, this);  // owned by the window
+    new EndSignals([this](int) { EndWithUnsavedWorkInACopy(); }, this);  // owned by the window
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     // Interaction is asked of the session manager only when there is something to ask.
     connect(application, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
@@ -75,16 +75,16 @@ void Form1::ConnectEndRequests() {
     application->installEventFilter(new SessionQuitWatch(*this));
 }
 
-void Form1::EndUnattended() {
+void Form1::EndWithUnsavedWorkInACopy() {
     if (!end_.attended) return;  // already ending
     const bool unsaved = HasUnsavedProject();
     end_ = RunEnd{.asks = false, .keepsCopies = unsaved, .attended = false};
     Shared().EndsUnattended = true;
     if (unsaved) SaveCopyUnattended();
-    EndNobodyAttends();
+    CloseAndEndEveryLoop();
 }
 
-void Form1::EndNobodyAttends() {
+void Form1::CloseAndEndEveryLoop() {
     AnswerDialogsUnseen();
     EndSignals::EndAtOnceFromNow();
     close();
@@ -108,7 +108,7 @@ bool Form1::CommitData(bool mayAsk) {
     return true;
 }
 
-bool Form1::SessionQuits() {
+bool Form1::ApplySessionEnd() {
     if (!sessionEnd_) return false;
     RunEnd end = sessionEnd_->end;
     // What the project became after the question (a Create under way then that

@@ -190,6 +190,8 @@ void Form1::Form_Unload(bool& Cancel) {
         Cancel = true;
         return;
     }
+    // No copy is made while the run ends: the boxes of its end may stay open past a tick.
+    EndAutoSave(*this);
     // Copies that hold unsaved work outlive the run, for the next start to name;
     // those of ended runs, named at the start, go at the user's own Exit.
     EndRunCopies(!end_.keepsCopies, end_.attended);

@@ -176,14 +176,14 @@ void TellNotSaved(Form1& form, const QString& path, const QString& reason, bool 
     MsgBox(text, vbExclamation, AppTitle(), &form);
 }
 
-// Writes the project, or its auto-save copy; false after a message that says
-// where and why when it could not. An auto-save names its own copy, which the
-// user never chose; a save tells of the file it would have replaced, when there
-// was one.
+// Writes the project, or its auto-save copy; false when it could not, after a
+// message that says where and why (for an auto-save, noted for its tick to
+// tell). An auto-save names its own copy, which the user never chose; a save
+// tells of the file it would have replaced, when there was one.
 bool WriteProject(Form1& form, const QString& path, bool autoSave) {
     if (autoSave) {
         const std::optional<QString> reason = WriteProjectCopyTo(path);
-        if (reason) TellFailedAutoSave(form, path, *reason);
+        if (reason) NoteFailedAutoSave(path, *reason);
         return !reason;
     }
     const bool earlierFile = FileExists(path);
@@ -206,14 +206,7 @@ bool RefusedAsProgramCopy(Form1& form, const QString& path) {
 
 }  // namespace
 
-std::optional<QString> WriteProjectCopyTo(const QString& path) {
-    // Locations that name the same files from the copy's folder, the open project keeping its own.
-    RebasedLocations rebased = RebaseLocations(GetPathOfFile(Shared().ProjectPath), GetPathOfFile(path));
-    const std::optional<QString> reason =
-        rebased.unstorable ? UnstorableLocationText(*rebased.unstorable) : WriteUsersProject(path);
-    PutBackLocations(rebased);
-    return reason;
-}
+std::optional<QString> WriteProjectCopyTo(const QString& path) { return WriteUsersProject(path); }
 
 std::optional<QString> ChooseProjectFile(Form1& form, bool save) {
     CdlgEx dialog;
@@ -268,13 +261,15 @@ void OpenFile(Form1& form, const QString& aFile) {
     ResetNodeHistory(form);
     SharedState& shared = Shared();
     shared.ProjectLoaded = true;
-    shared.ProjectPath = aFile;
+    // A copy the program keeps of a run's work stays the program's: its work
+    // is a project without a file of its own, which Save asks a name for,
+    // named as the project it is of, whose folder its locations are read against.
+    const std::optional<QString> work = TakeBackIfProgramCopy(aFile);
+    shared.ProjectPath = work.value_or(aFile);
     LoadMediaTracsFromMenuTracs();
     form.EnableItems(true);
     ShowNoNode(form);
-    // A copy the program keeps of a run's work stays the program's: its work
-    // is a project without a file of its own, which Save asks a name for.
-    const bool copy = OpensProgramCopy(aFile);
+    const bool copy = work.has_value();
     shared.ProjectUntitled = copy;
     shared.FileChanged = copy;
     ShowProjectCaption(form);

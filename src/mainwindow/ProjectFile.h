@@ -29,8 +29,9 @@ void ShowNoNode(Form1& form);
 // Opens the project file aFile after AskToSave. A missing file or one that is not
 // a project file gets a message and leaves the open project as it was. An
 // auto-save copy the program keeps (AutoSave.h) stays the program's: its work
-// becomes a project with unsaved changes and without a file of its own, and it
-// is not a recent file.
+// becomes a project with unsaved changes and without a file of its own, named
+// as the project it is a copy of (its locations read against that project's
+// folder), and it is not a recent file.
 void OpenFile(Form1& form, const QString& aFile);
 
 // Saves the project to ProjectPath, asking for a name first when ForceSaveAs is
@@ -49,10 +50,10 @@ void OpenFile(Form1& form, const QString& aFile);
 bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName);
 
 // Writes an auto-save copy of the open project to path as every save writes it
-// (its ExtraInfo included, and while a Create runs the project as it was before
-// the Create), with no message and the document state left alone: its relative
-// file locations name the same files from the copy's folder. The system's
-// reason when the file could not be written.
+// (its ExtraInfo included, its locations as the project has them, and while a
+// Create runs the project as it was before the Create), with no message and
+// the document state left alone. The system's reason when the file could not
+// be written.
 std::optional<QString> WriteProjectCopyTo(const QString& path);
 
 // Closes the project after AskToSave; true when it was closed.

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <cerrno>
 #include <QFile>
+#include <QSysInfo>
+#include <QUrl>
 
 namespace {
 
@@ -19,6 +21,27 @@ int Lock(int descriptor, int operation) {
     while (result != 0 && errno == EINTR);
     return result == 0 ? 0 : errno;
 }
+
+QByteArray TextOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+}
+
+QByteArray BootOfSystem() { return TextOf(QStringLiteral("/proc/sys/kernel/random/boot_id")); }
+
+// When the running process of that id started, in clock ticks since the boot;
+// empty when no process of the id runs: none has it, or one that ended (killed)
+// waits for its parent to take its end. The fields after the name, which may
+// hold any character, follow its last ")".
+QByteArray StartOfProcess(const QByteArray& id) {
+    const QByteArray status = TextOf(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(id)));
+    const QList<QByteArray> fields = status.mid(status.lastIndexOf(')') + 1).simplified().split(' ');
+    constexpr int kStateField = 0, kStartField = 19;  // state and starttime, the 3rd and 22nd of the whole line
+    const bool ended = fields[kStateField] == "Z" || fields[kStateField] == "X";
+    return fields.size() > kStartField && !ended ? fields[kStartField] : QByteArray();
+}
+
+QByteArray HostName() { return QUrl::toPercentEncoding(QSysInfo::machineHostName()); }
 
 }  // namespace
 
@@ -32,9 +55,9 @@ FileLockAttempt LockDescriptor(int descriptor) {
     }
     if (const int error = Lock(descriptor, LOCK_EX | LOCK_NB)) {
         ::close(descriptor);
-        if (error == EWOULDBLOCK) attempt.heldElsewhere = true;
-        else
-            attempt.error = SystemErrorText(error);
+        attempt.heldElsewhere = error == EWOULDBLOCK;
+        attempt.keepsNoLocks = error == ENOLCK;
+        if (!attempt.heldElsewhere) attempt.error = SystemErrorText(error);
         return attempt;
     }
     attempt.lock.reset(new FileLock(descriptor));
@@ -76,6 +99,23 @@ bool KeepsNoLocks(const QString& path) {
     const bool none = Lock(descriptor, LOCK_SH | LOCK_NB) == ENOLCK;
     ::close(descriptor);
     return none;
+}
+
+QString ProcessIdentity() {
+    const QByteArray id = QByteArray::number(::getpid());
+    return QString::fromLatin1(HostName() + ' ' + BootOfSystem() + ' ' + id + ' ' + StartOfProcess(id));
+}
+
+bool ProcessMayRun(const QString& identity) {
+    const QList<QByteArray> named = identity.toLatin1().split(' ');
+    if (named.size() != 4) return false;
+    const QByteArray &host = named[0], &boot = named[1], &id = named[2], &start = named[3];
+    const QByteArray thisBoot = BootOfSystem();
+    // Another host's processes cannot be looked at, nor any where this system tells no boot.
+    if (host != HostName() || thisBoot.isEmpty()) return true;
+    bool number = false;
+    id.toLong(&number);
+    return number && boot == thisBoot && !start.isEmpty() && StartOfProcess(id) == start;
 }
 
 // The name is looked up again once the file is locked: another copy may have

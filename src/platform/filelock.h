@@ -30,7 +30,10 @@ private:
 struct FileLockAttempt {
     std::unique_ptr<FileLock> lock;  // when it was had
     bool heldElsewhere = false;      // another holder has it
-    QString error;                   // why the file could not be opened or locked otherwise
+    // The file's file system keeps no locks (ENOLCK, as on a network file system
+    // without its lock service): no lock was had, and none tells who holds it.
+    bool keepsNoLocks = false;
+    QString error;  // why the file could not be opened or locked otherwise, or that no locks are kept
 };
 
 // Locks the file open as descriptor without waiting: the lock keeps the
@@ -61,6 +64,20 @@ void LockOpenFile(int descriptor);
 // locks: there no lock tells a file a stopped writer left from one still being
 // written.
 bool KeepsNoLocks(const QString& path);
+// Where a file system keeps no locks, a writer's process tells whether it
+// still runs: the writer keeps with its file the text that names its process
+// (ProcessIdentity), and a reader asks whether that process may still run
+// (ProcessMayRun).
+//
+// The calling process's identity: its host, the boot of its system, its id and
+// its start, on one line.
+QString ProcessIdentity();
+// Whether the process the identity names may still run: it runs on this host
+// and this boot of the system (not another process that took its id since), or
+// it ran on another host, which no process here can look at. False for a text
+// that names no process, and for a process of an earlier boot.
+bool ProcessMayRun(const QString& identity);
+
 // Deletes the regular file at path unless someone holds the lock on it: what a
 // writer that ended without finishing left. A file nobody can lock (on a file
 // system without locks) stays. True when it was deleted.

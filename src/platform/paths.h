@@ -14,8 +14,8 @@
 //
 // So a path holding "\" cannot be stored as a location: it would be read back
 // as another file. Where the program would make such a path a location (a
-// movie or background chosen, a Save As or auto-save rewriting locations for
-// another folder, the muxer's copy, a template's background), it refuses with
+// movie or background chosen, a Save As rewriting locations for another
+// folder, the muxer's copy, a template's background), it refuses with
 // a message naming the character (LocationCannotHold) and writes nothing.
 //
 // A path is absolute when it starts with "/" or has ":" as its second

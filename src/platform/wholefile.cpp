@@ -100,12 +100,13 @@ FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes) 
     // The part is locked before it bears a name; a descriptor of its own keeps
     // that lock once the part has taken the file's place and its writer is gone.
     attempt = LockDescriptor(::fcntl(file.Handle(), F_DUPFD_CLOEXEC, 0));
-    if (!attempt.lock) return attempt;
+    if (!attempt.lock && !attempt.keepsNoLocks) return attempt;
     const FileWriteResult written = WriteAndPutInPlace(
         file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), size_t(bytes.size()))); });
+    attempt.error = written.failure;
     if (!written) {
         attempt.lock.reset();
-        attempt.error = written.failure;
+        attempt.keepsNoLocks = false;
     }
     return attempt;
 }

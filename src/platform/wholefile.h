@@ -39,6 +39,7 @@ FileWriteResult CopyFile(const QString& from, const QString& to);
 // Writes bytes as the whole file at path, locked before it takes the place of
 // the file there in one step, and holds that lock: whoever opens path meets the
 // earlier file or this one, whole and locked either way (a lock on the earlier
-// file is the caller's to let go). error gives the system's reason when nothing
-// was replaced.
+// file is the caller's to let go). Where the file system keeps no locks the
+// file is written all the same, unlocked, as keepsNoLocks says. error gives the
+// system's reason when nothing was replaced, and is empty when the file was.
 FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes);

@@ -1,11 +1,12 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
-#include "platform/paths.h"
+#include "project/CreateUnderWay.h"
+#include "project/MediaSources.h"
 #include "project/ProjectWindowFixture.h"
 #include "support/FileFaults.h"
-#include "support/MediaFixtures.h"
 
 #include <functional>
+#include <optional>
 #include <QTimer>
 
 namespace {
@@ -78,24 +79,42 @@ TEST_F(AutoSaveTest, RunsOnlyWithAnIntervalSet) {
     EXPECT_TRUE(form->tmrAutoSave->isActive());
 }
 
-// A copy that cannot be written says that the auto-save failed and where its
-// copy was to go, without speaking of a save the user made or of an earlier
-// file there; the project stays as it was.
-TEST_F(AutoSaveTest, AFailedCopySaysTheAutoSaveFailedAndWhere) {
+// A copy that cannot be written says that the auto-save failed, where its copy
+// was to go and what the user can do, without speaking of a save the user
+// made or of an earlier file there; the project stays as it was. It is told
+// once nothing of the copy is left, so that a run ended over the message
+// leaves no empty copy for the next start, and once for the project: its later
+// failures are not told, another project's are.
+TEST_F(AutoSaveTest, AFailedCopyIsToldOnceForTheProjectWithWhatToDo) {
+    const auto tickWhereNoCopyFits = [this](int minute) {
+        const FileSizeLimit limit(1024);  // the run's list fits, the copy does not
+        tmrAutoSave_Timer(*form, At(minute));
+    };
+    const QString other = WriteProject("other.xml");
     Settings().AutoSaveMin = 1;
     OpenFile(*form, WriteProject("project.xml"));
     ChangeMenuName("Unsaved");
     const QString copy = TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml";
+    QStringList leftWhileTold = {"not told"};
     Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to\n" + copy +
-                            "\n\nFile too large");
-    {
-        const FileSizeLimit limit(1024);  // the run's list fits, the copy does not
-        tmrAutoSave_Timer(*form, At(1));
-    }
+                                "\n\nFile too large\n\nSave the project yourself to keep your work. Auto-save goes on "
+                                "trying, and tells no more of it for this project.",
+                            [&leftWhileTold] { leftWhileTold = AutoSaves(); });
+    tickWhereNoCopyFits(1);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(leftWhileTold, QStringList()) << "nothing of the copy left while it is told";
     const QString text = Dialogs().Shown().last().text;
     EXPECT_FALSE(text.contains("earlier file")) << text.toStdString();
     EXPECT_TRUE(Shared().FileChanged);
-    EXPECT_TRUE(AutoSaves().isEmpty()) << "nothing of the copy left";
+    tickWhereNoCopyFits(2);
+    EXPECT_EQ(Dialogs().Shown().size(), 1) << "told again";
+
+    Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
+    OpenFile(*form, other);
+    Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to");
+    tickWhereNoCopyFits(3);
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(AutoSaves().isEmpty());
 }
 
 // Where the copy's name is taken (by a file or a folder nobody lists, or by a
@@ -160,38 +179,32 @@ TEST_F(AutoSaveTest, AFailedCopyIsToldOnceTheOpenQuestionIsAnswered) {
     EXPECT_EQ(Dialogs().Shown().size(), 2);
 }
 
-// A copy of a project whose files lie beside it, by relative locations: opened
-// from the program folder it finds every file, and saved beside the project
-// again it has the project's own locations; the open project keeps its own.
-TEST_F(AutoSaveTest, ACopyNamesTheProjectsFilesFromItsOwnFolder) {
+// A copy of a project whose files lie beside it, by relative locations, is
+// the project as a save writes it. Taken back, its work reads those files from
+// the project's folder, not from the program folder where the copy lies, and
+// saved beside the project again it is the project's file.
+TEST_F(AutoSaveTest, ACopyKeepsTheProjectsLocationsAndItsWorkReadsThemFromTheProjectsFolder) {
     const QString root = TestProgramFolder();
     QByteArray xml = HandWrittenProject();
     xml.replace("C:\\menus\\menu.avi", "menus/menu.avi");
     const QString project = WriteProject("P/project.xml", xml);
-    ASSERT_TRUE(MakeAviFixture(root + "/P/movie.avi", MediaFixture()));
-    WriteProject("P/menus/menu.avi", "menu");
-    const auto locations = [] {
-        return QStringList{Project().GetPropertyInNode(GetNodeByKey("k7"), "location"),
-                           Project().GetPropertyInNode(GetNodeByKey("k15"), "location")};
+    const auto files = [] {
+        return QStringList{MediaSourcePath(GetNodeByKey("k7")), MediaSourcePath(GetNodeByKey("k15"))};
     };
-    const QStringList own = {"movie.avi", "menus/menu.avi"};
+    const QByteArray unsaved = QByteArray(xml).replace("\"Main\"", "\"Unsaved\"");
     Settings().AutoSaveMin = 1;
     OpenFile(*form, project);
     ChangeMenuName("Unsaved");
     tmrAutoSave_Timer(*form, At(1));
-    EXPECT_EQ(locations(), own);
-
     const QString copy = root + "/" + AutoSaves().first();
+    EXPECT_EQ(ReadTestFile(copy), unsaved);
+
     Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
     OpenFile(*form, copy);
-    const QStringList files = {root + "/P/movie.avi", root + "/P/menus/menu.avi"};
-    for (int i = 0; i < 2; ++i)
-        EXPECT_TRUE(IsSameFile(ResolvePath(root, locations()[i]), files[i]))
-            << locations()[i].toStdString() << " does not name " << files[i].toStdString();
+    EXPECT_EQ(files(), (QStringList{root + "/P/movie.avi", root + "/P/menus/menu.avi"}));
     ExpectFileDialog(DialogKind::SaveFile, root + "/P/taken back.xml");
     ASSERT_TRUE(SaveFile(*form, true, false, QString()));
-    EXPECT_EQ(locations(), own);
-    EXPECT_EQ(ReadTestFile(root + "/P/taken back.xml"), QByteArray(xml).replace("\"Main\"", "\"Unsaved\""));
+    EXPECT_EQ(ReadTestFile(root + "/P/taken back.xml"), unsaved);
 }
 
 namespace {
@@ -231,7 +244,9 @@ TEST_F(AutoSaveTest, AKillDuringAnAutoSaveLosesNoWork) {
     const auto atRename = [] { return StopAtRename(SECCOMP_RET_KILL_PROCESS); };
     const struct {
         const char* what;
-        bool inCopy;  // the stop comes once the list names the copy: as the copy's relative locations are rewritten
+        // The stop comes once the list names the copy: as the copy is written,
+        // which leaves out the change of a Create under way.
+        bool inCopy;
         std::function<bool()> stop;
         bool secondNamed;  // the next start names the second copy, with the work changed since the first
     } cases[] = {{"writing the list", false, atWrite, false},
@@ -251,9 +266,14 @@ TEST_F(AutoSaveTest, AKillDuringAnAutoSaveLosesNoWork) {
             ChangeMenuName("Unsaved");
             bool stopped = false;
             AtFirstTextChange inCopy([&] { stopped = c.stop(); });
-            if (c.inCopy) Project().Tree().SetObserver(&inCopy);
-            else
+            std::optional<CreateUnderWay> create;
+            if (c.inCopy) {
+                create.emplace();
+                Project().UpdatePropertyInNode(GetNodeByKey("k17"), "languageCode", "de", false);
+                Project().Tree().SetObserver(&inCopy);
+            } else {
                 stopped = c.stop();
+            }
             tmrAutoSave_Timer(*form, At(2));
             return stopped ? 2 : 1;  // not killed
         });

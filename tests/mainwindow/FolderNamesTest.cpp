@@ -6,6 +6,7 @@
 
 #include "mainwindow/AutoSave.h"
 #include "mainwindow/NewProject.h"
+#include "mainwindow/ProjectChecks.h"
 #include "media/AddTitle.h"
 #include "project/MediaSources.h"
 #include "project/ProjectWindowFixture.h"
@@ -27,6 +28,17 @@ QByteArray ProjectWithStoredMovie() {
     return QByteArray(HandWrittenProject()).replace(R"(location="movie.avi")", R"(location="movies\a.avi")");
 }
 
+// The same with its menu's video stored as "menus\menu.avi", its tracks within
+// the ten frames of a fixture's movie and its button within its picture.
+QByteArray BuildableProjectWithStoredMovies() {
+    return ProjectWithStoredMovie()
+        .replace(R"(C:\menus\menu.avi)", R"(menus\menu.avi)")
+        .replace(R"(left="10" top="20" width="100" height="40")", R"(left="8" top="8" width="20" height="12")")
+        .replace(R"(endFrame="1000")", R"(endFrame="9")")
+        .replace(R"(endFrame="500")", R"(endFrame="4")")
+        .replace(R"(endFrame="100")", R"(endFrame="9")");
+}
+
 class FolderNamesTest : public ProjectWindowTest {
 protected:
     void SetUp() override {
@@ -44,6 +56,22 @@ protected:
     // The file the title's movie location names from the project's folder.
     static QString StoredMovie() { return PathOfLocation(Project().GetPropertyInNode(GetNodeByKey("k7"), "location")); }
     static QDateTime At(int minute) { return QDateTime(QDate(2007, 2, 21), QTime(14, minute, 9)); }
+    // Create DivX of the open project as F12 runs it, with the program's own
+    // muxer, its batches without a pause; the file it built beside the project.
+    static QString BuildDivX(Form1& window) {
+        const QString muxer = InFolder("DivXMux.exe");
+        if (!QFileInfo::exists(muxer)) EXPECT_TRUE(QFile::copy(DIVXMUX_EXE, muxer));
+        Settings().addPauseOverlays = false;
+        Settings().addPauseDivX = false;
+        Settings().RunDivX = false;
+        const QDir folder(InFolder("d\\back"));
+        const QStringList before = folder.entryList({"*.divx"});
+        window.Item("mnuCreateDivX")->trigger();
+        QStringList built = folder.entryList({"*.divx"});
+        for (const QString& name : before) built.removeAll(name);
+        EXPECT_EQ(built.size(), 1) << built.join(' ').toStdString();
+        return folder.filePath(built.value(0));
+    }
     // The files below folder, by their paths from it.
     static QStringList FilesBelow(const QString& folder) {
         QStringList files;
@@ -83,9 +111,9 @@ TEST_F(FolderNamesTest, AProjectInAFolderNamedWithABackslashOrALineBreakOpensSav
 }
 
 // A save into another folder would have to store the movie's location through
-// the folder named with a backslash; the copy of an auto-save too. Both are
-// refused with a message naming the character, and write no file.
-TEST_F(FolderNamesTest, ALocationAProjectFileCannotReadBackIsRefusedAtSaveAsAndAtAutoSave) {
+// the folder named with a backslash: it is refused with a message naming the
+// character, and writes no file.
+TEST_F(FolderNamesTest, ALocationAProjectFileCannotReadBackIsRefusedAtSaveAs) {
     const QString project = WriteProject("d\\back/p.xml", ProjectWithStoredMovie());
     OpenFile(*form, project);
     ChangeMenuName("Unsaved");
@@ -98,13 +126,6 @@ TEST_F(FolderNamesTest, ALocationAProjectFileCannotReadBackIsRefusedAtSaveAsAndA
     EXPECT_FALSE(QFileInfo::exists(InFolder("other/q.xml")));
     EXPECT_EQ(Shared().ProjectPath, project);
     EXPECT_TRUE(Shared().FileChanged);
-
-    Settings().AutoSaveMin = 1;
-    Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to");
-    tmrAutoSave_Timer(*form, At(1));
-    Dialogs().VerifyAllShown();
-    EXPECT_TRUE(Dialogs().Shown().last().text.contains(refusal));
-    EXPECT_EQ(Copies(), QStringList());
 }
 
 // A movie chosen in a folder named with a backslash, as a new title or as the
@@ -135,10 +156,12 @@ TEST_F(FolderNamesTest, AMovieWhoseLocationCouldNotBeReadBackIsRefusedAsATitleOr
     }
 }
 
-// A run with unsaved work of a project in a folder named with a backslash is
-// killed: the next start names its copy as a copy of that project, and the
-// copy, taken back, reads the movie that the project names.
-TEST_F(FolderNamesTest, ACopyOfAProjectInAFolderNamedWithABackslashIsTakenBackAfterAKill) {
+// A run with unsaved work of a project in a folder named with a backslash,
+// whose movie lies below it by a relative location, is killed: its auto-save
+// copy keeps the project's locations, the next start names it as a copy of
+// that project, and the work taken back reads the movie the project names,
+// passes the check and builds the file the project saved with that work builds.
+TEST_F(FolderNamesTest, ACopyOfAProjectInAFolderNamedWithABackslashIsTakenBackWholeAfterAKill) {
     const QString project = InFolder("d\\back/p.xml");
     if (IsSecondCopy()) {
         Settings().AutoSaveMin = 1;
@@ -149,15 +172,16 @@ TEST_F(FolderNamesTest, ACopyOfAProjectInAFolderNamedWithABackslashIsTakenBackAf
         QEventLoop().exec();  // until it is killed
         return;
     }
-    const QString movie = InFolder("movies/a.avi");
-    WriteProject("d\\back/p.xml", QByteArray(HandWrittenProject()).replace("movie.avi", movie.toUtf8()));
-    MakeMovie("movies/a.avi");
+    WriteProject("d\\back/p.xml", BuildableProjectWithStoredMovies());
+    MakeMovie("d\\back/movies/a.avi");
+    MakeMovie("d\\back/menus/menu.avi");
     const std::unique_ptr<QProcess> killed = StartSecondCopy();
     ASSERT_TRUE(OutputCame(*killed, "ready\n"));
     ::kill(pid_t(killed->processId()), SIGKILL);
     ASSERT_TRUE(killed->waitForFinished(kProcessWaitMs));
     const QStringList copies = Copies();
     ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(ReadTestFile(InFolder(copies.first())).contains(R"(location="movies\a.avi")"));
 
     Dialogs().ExpectMessage(InFolder(copies.first()) + "\n    a copy of " + project + "\n\nOpen one");
     auto next = Start();
@@ -165,7 +189,18 @@ TEST_F(FolderNamesTest, ACopyOfAProjectInAFolderNamedWithABackslashIsTakenBackAf
     OpenFile(*next, InFolder(copies.first()));
     EXPECT_EQ(MenuName(), "Copied");
     EXPECT_EQ(ProjectOfWorkTakenBack(), project) << "its Save starts where the user keeps the project";
-    EXPECT_EQ(StoredMovie(), movie);
+    EXPECT_EQ(StoredMovie(), InFolder("d\\back/movies/a.avi"));
+    EXPECT_TRUE(CheckForErrors(*next, false));
+    Dialogs().VerifyAllShown();
+    const QString built = BuildDivX(*next);
+
+    ExpectFileDialog(DialogKind::SaveFile, project);
+    ASSERT_TRUE(SaveFile(*next, false, false, QString()));
+    EXPECT_EQ(Shared().ProjectPath, project);
+    const QString saved = BuildDivX(*next);
+    EXPECT_NE(built, saved);
+    EXPECT_EQ(ReadTestFile(built), ReadTestFile(saved));
+    EXPECT_TRUE(ReadTestFile(project).contains(R"(location="movies\a.avi")"));
 }
 
 // A project path with a line break: the start message shows it on one line,

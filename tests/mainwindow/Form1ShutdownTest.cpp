@@ -5,7 +5,10 @@
 #include "platform/app.h"
 #include "platform/filelock.h"
 #include "project/ProjectFiles.h"
+#include "support/FileFaults.h"
 
+#include <optional>
+#include <QDir>
 #include <QLabel>
 
 namespace {
@@ -97,7 +100,7 @@ TEST_F(Form1Shutdown, SettingsThatCannotBeWrittenAreToldOfAtExit) {
         const qsizetype shown = Dialogs().Shown().size();
         if (sessionEnds) {
             EXPECT_TRUE(form->CommitData(true));
-            form->SessionQuits();
+            form->ApplySessionEnd();
         } else {
             Dialogs().ExpectMessage("The settings could not be written to\n" + settings + "\n");
         }
@@ -106,4 +109,37 @@ TEST_F(Form1Shutdown, SettingsThatCannotBeWrittenAreToldOfAtExit) {
         EXPECT_EQ(ReadTestFile(settings), earlier);
     }
     QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// No copy is made while the run ends: a box of its end that stays open past a
+// minute (the settings that cannot be written) leaves no copy for the next
+// start to name, and where no file can be written, no second box comes.
+TEST_F(Form1Shutdown, NoCopyIsMadeWhileTheRunEnds) {
+    const QString settings = WriteProgramFile("Orvelline.ini", "[General]\n");
+    const struct {
+        const char* what;
+        bool copiesWritten;
+    } cases[] = {{"the settings file read-only", true}, {"no file written past 16 bytes", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto form = Start();
+        RunCopy(*form);
+        QFile::setPermissions(settings, QFileDevice::ReadOwner);
+        std::optional<FileSizeLimit> full;
+        if (!c.copiesWritten) full.emplace(16);
+        Dialogs().ExpectMessage("The settings could not be written to", [&form] {
+            // The minute passes as the timer has it.
+            if (form->tmrAutoSave->isActive()) tmrAutoSave_Timer(*form, QDateTime(QDate(2026, 2, 1), QTime(11, 1)));
+        });
+        EXPECT_TRUE(form->close());
+        full.reset();
+        QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        Dialogs().VerifyAllShown();
+        QStringList left = QDir(TestProgramFolder()).entryList({"_tmp*"}, QDir::Files);
+        left.sort();
+        EXPECT_EQ(left, QStringList({"_TMPFILE_2_01.02.2025_09.00.00.XML", "_tmpFileList_1_1.txt",
+                                     "_tmpFile_1_01.02.2026_10.00.00.xml"}))
+            << "the other run's alone";
+        ResetAutoSave();
+    }
 }

@@ -8,6 +8,7 @@
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "mainwindow/ProjectChecks.h"
 #include "platform/filelock.h"
+#include "platform/paths.h"
 #include "project/ProjectWindowFixture.h"
 #include "project/TreeViewToXml.h"
 #include "support/BuiltProgram.h"
@@ -365,7 +366,7 @@ TEST_F(ProgramEndTest, WhatACreateMadeAfterTheSessionsQuestionIsKeptInACopy) {
         });
         ASSERT_NE(CreateChapterMenus(*window), "");
         SetRunAndWaitRecorder(nullptr);
-        EXPECT_TRUE(window->SessionQuits());
+        EXPECT_TRUE(window->ApplySessionEnd());
         EXPECT_TRUE(window->close());
         Dialogs().VerifyAllShown();
 
@@ -477,7 +478,7 @@ TEST_F(ProgramEndTest, TheSessionsEndAsksAsExitDoes) {
         if (c.mayAsk) Dialogs().ExpectMessage("File is not saved. Save it now?", c.answer);
         EXPECT_EQ(window->CommitData(c.mayAsk), c.commits);
         Dialogs().VerifyAllShown();
-        if (c.sessionQuits) window->SessionQuits();
+        if (c.sessionQuits) window->ApplySessionEnd();
         if (c.closeAsks) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
         EXPECT_TRUE(window->close());
         Dialogs().VerifyAllShown();
@@ -532,7 +533,7 @@ TEST_F(ProgramEndTest, ACopyOfAnEndedRunStaysUntilTheExitOfARunThatNamedIt) {
     ExpectPassed(*StartSecondCopy());
     // The session ends it: they are named again.
     EXPECT_TRUE(first->CommitData(false));
-    first->SessionQuits();
+    first->ApplySessionEnd();
     EXPECT_TRUE(first->close());
     ResetAutoSave();
 
