@@ -126,7 +126,12 @@ void AddLanguageValue(pugi::xml_document& doc, const QString& section, const QSt
 }
 
 bool SaveLanguageFile(const pugi::xml_document& doc, const QString& path, QWidget* owner) {
-    if (doc.document_element() && SaveXmlFile(doc, path)) return true;
-    MsgBox("The language file " + path + " could not be saved.", vbOKOnly | vbExclamation, QString(), owner);
+    QString reason;
+    if (doc.document_element()) {
+        const FileWriteResult saved = SaveXmlFile(doc, path);
+        if (saved) return true;
+        reason = QStringLiteral("\r\n") + saved.failure;
+    }
+    MsgBox("The language file " + path + " could not be saved." + reason, vbOKOnly | vbExclamation, QString(), owner);
     return false;
 }

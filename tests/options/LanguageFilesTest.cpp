@@ -145,7 +145,7 @@ TEST(LanguageFiles, ADocumentWithoutContentOrAReadOnlyFileIsNotWritten) {
     EXPECT_FALSE(SaveLanguageFile(pugi::xml_document(), path, nullptr));
 
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
-    Dialogs().ExpectMessage("The language file " + path + " could not be saved.");
+    Dialogs().ExpectMessage("The language file " + path + " could not be saved.\r\nPermission denied");
     EXPECT_FALSE(SaveLanguageFile(Parsed("<L a=\"2\"/>"), path, nullptr));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(ReadTestFile(path), "<L a=\"1\"/>");
