@@ -1,12 +1,14 @@
 #include "platform/gdi.h"
 
 #include "platform/colors.h"
+#include "platform/regularfile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
@@ -321,10 +323,14 @@ int PictureBitCount(const QImage& picture) {
 }
 
 QImage LoadPicture(const QString& path) {
-    if (const std::optional<DibImage> dib = ReadBmpFile(path)) return DibToImage(*dib);
+    RegularFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    if (const std::optional<DibImage> dib = ReadBmpFile(file)) return DibToImage(*dib);
     // Qt's reader would draw the rows a bitmap cut short does not hold.
-    if (IsBmpFileCutShort(path)) return QImage();
-    QImageReader reader(path);
+    if (IsBmpFileCutShort(file)) return QImage();
+    file.seek(0);
+    // The name's ending is tried first, as for a file Qt opens itself.
+    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
     reader.setAutoTransform(false);
     return reader.read();
 }
