@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImageReader>
 #include <QPainter>
@@ -329,8 +328,8 @@ QImage LoadPicture(const QString& path) {
     // Qt's reader would draw the rows a bitmap cut short does not hold.
     if (IsBmpFileCutShort(file)) return QImage();
     file.seek(0);
-    // The name's ending is tried first, as for a file Qt opens itself.
-    QImageReader reader(&file, QFileInfo(path).suffix().toLatin1());
+    // Read by its content, whatever the name's ending says.
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     return reader.read();
 }
