@@ -28,7 +28,6 @@ public:
     bool open(OpenMode mode) override;
     // Whether the last open found something other than a regular file there.
     bool NotAFile() const { return notAFile_; }
-    const QString& Path() const { return path_; }
     // Reads count bytes, fewer where the file ends first (also where it was cut
     // short while it was read); -1 when a read fails, the reason in errorString().
     qint64 ReadFully(char* data, qint64 count);

@@ -161,7 +161,7 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
     // The parse changed the buffer; an error is placed in the file as it was read.
     return Checked(doc, result, nesting, [&] {
         file.seek(0);
-        return file.read(read);
+        return file.ReadRest().value_or(QByteArray());
     });
 }
 

@@ -57,11 +57,11 @@ std::optional<ParsedFile>& Parsed() {
     return parsed;
 }
 
-// Replaces the document only when the file parses. Start-up reads the saved
-// language's file right after the English one, mostly the same file: a document
-// already parsed from the same bytes is kept.
-// A file that cannot be read is told, with the system's words or what its
-// name leads to instead of a file; one that does not parse is passed over.
+// Replaces the document only when the file parses; one that does not is passed
+// over, and one that cannot be read is told, in the system's words or with what
+// its name leads to instead of a file. Start-up reads the saved language's file
+// right after the English one, mostly the same file: a document already parsed
+// from the same bytes is kept.
 bool LoadLangFile(const QString& path, QWidget* owner) {
     QString why;
     const std::optional<QByteArray> read = ReadRegularFile(path, &why);
