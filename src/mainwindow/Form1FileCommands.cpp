@@ -9,11 +9,11 @@
 #include "mainwindow/ProjectFile.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "project/RecentFiles.h"
 #include "services/LangDoc.h"
 #include "wizard/frmWizard.h"
 
+#include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 
@@ -62,7 +62,8 @@ void Form1::mnuUndo_Click() { UndoDo(*this); }
 
 void Form1::mnuRecent_Click(int Index) {
     const QString file = ControlTag(*Item("mnuRecent", Index));
-    if (FileExists(file)) OpenFile(*this, file);
+    // Whatever the name leads to is the loader's to refuse, saying what it is.
+    if (QFileInfo::exists(file)) OpenFile(*this, file);
     else
         MsgBox(GetMsg(QStringLiteral("Form1"), 34, QStringLiteral("File not found")), vbOKOnly, AppTitle(), this);
 }

@@ -1,11 +1,11 @@
 #include "media/ChapterFile.h"
 
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <QFile>
 #include <QStringDecoder>
 
 namespace {
@@ -27,7 +27,7 @@ QString LineError(const QString& path, int lineNumber, const QString& line, cons
 
 // The file's text, or the reason it has none.
 std::optional<QString> FileText(const QString& path, QString& error) {
-    QFile file(path);
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = FileError(path, QStringLiteral("it cannot be read (") + file.errorString() + QStringLiteral(")."));
         return std::nullopt;
@@ -36,11 +36,12 @@ std::optional<QString> FileText(const QString& path, QString& error) {
         error = FileError(path, QStringLiteral("it is too large to be a chapter list."));
         return std::nullopt;
     }
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    const std::optional<QByteArray> read = file.ReadRest();
+    if (!read) {
         error = FileError(path, QStringLiteral("it cannot be read (") + file.errorString() + QStringLiteral(")."));
         return std::nullopt;
     }
+    const QByteArray& data = *read;
     QStringDecoder decoder(QStringConverter::encodingForData(data).value_or(QStringConverter::Utf8));
     return decoder.decode(data);
 }

@@ -1,11 +1,11 @@
 #include "platform/avifile.h"
 
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 
 #include <algorithm>
 #include <optional>
-#include <QFile>
 #include <QtEndian>
 
 namespace {
@@ -361,7 +361,7 @@ bool IsSubtitleStream(const AviStreamInfo& stream) {
 }
 
 std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error, AviKeyFrames keyFrames) {
-    QFile file(path);
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = file.errorString();
         return nullptr;

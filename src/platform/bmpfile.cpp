@@ -1,11 +1,12 @@
 #include "platform/bmpfile.h"
 
+#include "platform/regularfile.h"
 #include "platform/wholefile.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <QFile>
+#include <QIODevice>
 #include <QtEndian>
 
 namespace {
@@ -117,8 +118,13 @@ std::optional<DibHeaderFields> ReadBmpHeaderFields(QByteArrayView file) {
 }
 
 std::optional<DibImage> ReadBmpFile(const QString& path) {
-    QFile file(path);
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return ReadBmpFile(file);
+}
+
+std::optional<DibImage> ReadBmpFile(QIODevice& file) {
+    file.seek(0);
     // A BMP is no larger than its headers, its table and the largest pixel block.
     // Only a bitmap is read whole, and only as much as the file holds: a read
     // sizes its buffer before it reads.
@@ -128,9 +134,13 @@ std::optional<DibImage> ReadBmpFile(const QString& path) {
 }
 
 bool IsBmpFileCutShort(const QString& path) {
+    RegularFile file(path);
+    return file.open(QIODevice::ReadOnly) && IsBmpFileCutShort(file);
+}
+
+bool IsBmpFileCutShort(QIODevice& file) {
     constexpr uint32_t kBitFields = 3, kAlphaBitFields = 6;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    file.seek(0);
     const QByteArray head = file.read(kFileHeaderSize + kInfoHeaderSize);
     if (!head.startsWith("BM")) return false;
     if (head.size() < kFileHeaderSize + 4) return true;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QIODevice>
 #include <QString>
 #include <vector>
 
@@ -68,10 +69,13 @@ std::optional<DibHeaderFields> ReadBmpHeaderFields(QByteArrayView file);
 // Nothing when the file cannot be read, is larger than any bitmap we take, or
 // holds none; only a bitmap file is read, into a buffer of its size.
 std::optional<DibImage> ReadBmpFile(const QString& path);
+// The same from an open file, read from its start.
+std::optional<DibImage> ReadBmpFile(QIODevice& file);
 // Whether the file starts as a BMP whose pixels, stored as rows (uncompressed or
 // in bit fields), end before the last row its header gives, or whose headers
 // are cut off: a picture cut short, whose missing rows no reader may make up.
 bool IsBmpFileCutShort(const QString& path);
+bool IsBmpFileCutShort(QIODevice& file);
 // A packed bitmap: the information header, the table (depths up to 8) and the pixels right after it.
 std::optional<DibImage> ReadPackedDib(QByteArrayView packed);
 

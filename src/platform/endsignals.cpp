@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -15,13 +16,17 @@ constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
 // The pipe's write end, for the handler; -1 while no object is installed.
 volatile sig_atomic_t signalPipe = -1;
 volatile sig_atomic_t endAtOnce = 0;
+// The signals written into the pipe and not yet read from it by the event loop.
+std::atomic<int> untaken{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler counts on it");
 std::array<struct sigaction, kEndSignals.size()> earlierActions{};
 
-// Async-signal-safe: one write, errno as it was; or, once the end is under way,
-// the signal again under its default action, which ends the process as this
-// handler returns.
+// Async-signal-safe: one write, errno as it was. Once the end is under way, or
+// while an earlier signal waits in the pipe for a loop that does not come (the
+// window stuck in a call that does not return), the signal again under its
+// default action instead, which ends the process as this handler returns.
 void OnEndSignal(int signal) {
-    if (endAtOnce) {
+    if (endAtOnce || untaken.fetch_add(1) > 0) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
         return;
@@ -62,6 +67,7 @@ EndSignals::~EndSignals() {
     if (pipe_[0] < 0) return;
     for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &earlierActions[i], nullptr);
     signalPipe = -1;
+    untaken = 0;
     ::close(pipe_[0]);
     ::close(pipe_[1]);
 }
@@ -72,5 +78,6 @@ void EndSignals::EndAtOnceFromNow() { endAtOnce = 1; }
 void EndSignals::ReadSignals() {
     unsigned char numbers[16];
     const ssize_t count = ::read(pipe_[0], numbers, sizeof numbers);
+    if (count > 0) untaken -= int(count);
     for (ssize_t i = 0; i < count; ++i) received_(numbers[i]);
 }

@@ -5,7 +5,9 @@
 // as a call from its event loop, where anything may be done; the handler itself
 // only writes the signal's number into a pipe that the loop watches. A signal
 // the program was started with ignored (nohup, or SIGINT for a shell's job in
-// the background) stays ignored.
+// the background) stays ignored. A second signal that comes while the first
+// still waits for the loop (the window stuck in a call that does not return)
+// ends the process at once, by the signal's default action.
 
 #include <functional>
 #include <QObject>

@@ -53,6 +53,7 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(av_dict_set)                     \
     X(av_find_best_stream)             \
     X(av_find_input_format)            \
+    X(av_free)                         \
     X(av_frame_alloc)                  \
     X(av_frame_free)                   \
     X(av_frame_get_buffer)             \
@@ -94,6 +95,7 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(avcodec_receive_packet)          \
     X(avcodec_send_frame)              \
     X(avcodec_send_packet)             \
+    X(avformat_alloc_context)          \
     X(avformat_alloc_output_context2)  \
     X(avformat_close_input)            \
     X(avformat_find_stream_info)       \
@@ -103,7 +105,9 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(avformat_open_input)             \
     X(avformat_seek_file)              \
     X(avformat_write_header)           \
+    X(avio_alloc_context)              \
     X(avio_closep)                     \
+    X(avio_context_free)               \
     X(avio_open)                       \
     X(avsubtitle_free)                 \
     X(swr_alloc_set_opts2)             \
@@ -136,6 +140,7 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define av_dict_set ORVELLINE_FFMPEG(av_dict_set)
 #define av_find_best_stream ORVELLINE_FFMPEG(av_find_best_stream)
 #define av_find_input_format ORVELLINE_FFMPEG(av_find_input_format)
+#define av_free ORVELLINE_FFMPEG(av_free)
 #define av_frame_alloc ORVELLINE_FFMPEG(av_frame_alloc)
 #define av_frame_free ORVELLINE_FFMPEG(av_frame_free)
 #define av_frame_get_buffer ORVELLINE_FFMPEG(av_frame_get_buffer)
@@ -177,6 +182,7 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define avcodec_receive_packet ORVELLINE_FFMPEG(avcodec_receive_packet)
 #define avcodec_send_frame ORVELLINE_FFMPEG(avcodec_send_frame)
 #define avcodec_send_packet ORVELLINE_FFMPEG(avcodec_send_packet)
+#define avformat_alloc_context ORVELLINE_FFMPEG(avformat_alloc_context)
 #define avformat_alloc_output_context2 ORVELLINE_FFMPEG(avformat_alloc_output_context2)
 #define avformat_close_input ORVELLINE_FFMPEG(avformat_close_input)
 #define avformat_find_stream_info ORVELLINE_FFMPEG(avformat_find_stream_info)
@@ -186,7 +192,9 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define avformat_open_input ORVELLINE_FFMPEG(avformat_open_input)
 #define avformat_seek_file ORVELLINE_FFMPEG(avformat_seek_file)
 #define avformat_write_header ORVELLINE_FFMPEG(avformat_write_header)
+#define avio_alloc_context ORVELLINE_FFMPEG(avio_alloc_context)
 #define avio_closep ORVELLINE_FFMPEG(avio_closep)
+#define avio_context_free ORVELLINE_FFMPEG(avio_context_free)
 #define avio_open ORVELLINE_FFMPEG(avio_open)
 #define avsubtitle_free ORVELLINE_FFMPEG(avsubtitle_free)
 #define swr_alloc_set_opts2 ORVELLINE_FFMPEG(swr_alloc_set_opts2)
@@ -208,6 +216,13 @@ struct FreeOutputContext {
         avformat_free_context(context);
     }
 };
+// A reading context of the program's own, with the buffer FFmpeg read into.
+struct FreeIoContext {
+    void operator()(AVIOContext* context) const {
+        av_free(context->buffer);
+        avio_context_free(&context);
+    }
+};
 struct FreeCodecContext {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
@@ -226,6 +241,7 @@ struct FreeCodecParameters {
 
 using InputContext = std::unique_ptr<AVFormatContext, FreeInputContext>;
 using OutputContext = std::unique_ptr<AVFormatContext, FreeOutputContext>;
+using IoContext = std::unique_ptr<AVIOContext, FreeIoContext>;
 using CodecContext = std::unique_ptr<AVCodecContext, FreeCodecContext>;
 using FramePointer = std::unique_ptr<AVFrame, FreeFrame>;
 using PacketPointer = std::unique_ptr<AVPacket, FreePacket>;

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,9 +134,9 @@ QStringList FindFiles(const QString& folder, const QString& pattern) {
 }
 
 std::optional<QStringList> ReadTextLines(const QString& path) {
-    QFile file(path);
-    if (!FileExists(path) || !file.open(QIODevice::ReadOnly)) return std::nullopt;
-    return TextLines(file.readAll());
+    const std::optional<QByteArray> bytes = ReadRegularFile(path);
+    if (!bytes) return std::nullopt;
+    return TextLines(*bytes);
 }
 
 QStringList TextLines(const QByteArray& bytes) { return TextLines(QString::fromUtf8(bytes)); }

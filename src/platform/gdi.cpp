@@ -1,6 +1,7 @@
 #include "platform/gdi.h"
 
 #include "platform/colors.h"
+#include "platform/regularfile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -321,10 +322,14 @@ int PictureBitCount(const QImage& picture) {
 }
 
 QImage LoadPicture(const QString& path) {
-    if (const std::optional<DibImage> dib = ReadBmpFile(path)) return DibToImage(*dib);
+    RegularFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QImage();
+    if (const std::optional<DibImage> dib = ReadBmpFile(file)) return DibToImage(*dib);
     // Qt's reader would draw the rows a bitmap cut short does not hold.
-    if (IsBmpFileCutShort(path)) return QImage();
-    QImageReader reader(path);
+    if (IsBmpFileCutShort(file)) return QImage();
+    file.seek(0);
+    // Read by its content, whatever the name's ending says.
+    QImageReader reader(&file);
     reader.setAutoTransform(false);
     return reader.read();
 }

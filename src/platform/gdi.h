@@ -68,8 +68,8 @@ std::optional<DibImage> ImageToDib(const QImage& picture, int bitCount);
 // The depth of the bitmap a picture came from, else the depth of its format.
 int PictureBitCount(const QImage& picture);
 // A picture file: a BMP through our reader (keeping its depth), anything else
-// through Qt's image readers. A null image when neither reads it, and for a BMP
-// cut short.
+// through Qt's image readers. A null image when neither reads it, for a BMP
+// cut short, and for a name that leads to no regular file (RegularFile).
 QImage LoadPicture(const QString& path);
 
 // Bitmap handles: in-memory pictures registered under a number (never 0) until released.

@@ -2,12 +2,11 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 #include "platform/wholefile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <ctime>
@@ -16,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 
 namespace {
 
@@ -76,14 +76,18 @@ qsizetype Utf8SequenceLength(QByteArrayView bytes) {
 }
 
 QString DecodeKeepingBytes(const QByteArray& bytes) {
-    if (QUtf8StringView(bytes).isValidUtf8()) return QString::fromUtf8(bytes);
+    // A byte-order mark is read as the character it is wherever it stands, the
+    // file's start too, and so written back.
+    QStringDecoder utf8(QStringConverter::Utf8,
+                        QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    if (QUtf8StringView(bytes).isValidUtf8()) return utf8(bytes);
     QString text;
     text.reserve(bytes.size());
     for (qsizetype i = 0; i < bytes.size();) {
         const qsizetype length = Utf8SequenceLength(QByteArrayView(bytes).sliced(i));
         if (length == 0) text += QChar(char16_t(kByteEscape + quint8(bytes[i++])));
         else {
-            text += QString::fromUtf8(bytes.constData() + i, length);
+            text += QString(utf8(QByteArrayView(bytes).sliced(i, length)));
             i += length;
         }
     }
@@ -116,9 +120,16 @@ namespace {
 
 using SectionRange = ProfileSectionRange;
 
+// A line as it is read for its meaning: the file's first line without the
+// byte-order mark an editor may have put before its first header.
+QStringView LineAt(const QStringList& lines, qsizetype i) {
+    const QStringView line = lines[i];
+    return i == 0 && line.startsWith(QChar(0xFEFF)) ? line.sliced(1) : line;
+}
+
 std::optional<SectionRange> FindSection(const QStringList& lines, QStringView section) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const std::optional<QStringView> name = SectionHeaderName(lines[i]);
+        const std::optional<QStringView> name = SectionHeaderName(LineAt(lines, i));
         if (!name || !SameName(*name, section)) continue;
         qsizetype end = i + 1;
         while (end < lines.size() && !SectionHeaderName(lines[end])) ++end;
@@ -231,11 +242,9 @@ struct ParsedProfile {
     QHash<ProfileName, QString> values;
 
     explicit ParsedProfile(const QByteArray& bytes) : lines(TextLines(DecodeKeepingBytes(bytes))) {
-        // An editor may have put a byte-order mark before the first header.
-        if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF))) lines.first().remove(0, 1);
         std::optional<QStringView> section;  // the lines belong to; none in a later one of the same name
         for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (const std::optional<QStringView> name = SectionHeaderName(lines[i])) {
+            if (const std::optional<QStringView> name = SectionHeaderName(LineAt(lines, i))) {
                 if (section) sections[{*section, {}}].end = i;
                 section = name;
                 if (sections.contains({*section, {}})) section.reset();
@@ -264,6 +273,14 @@ struct ParsedProfile {
 
 namespace {
 
+// Why a file of that name cannot be read as a profile file (RegularFile's
+// reason); empty when it can, or when there is none.
+QString WhyUnreadable(const QString& file) {
+    RegularFile in(file);
+    if (in.open(QIODevice::ReadOnly) || !QFileInfo::exists(file)) return QString();
+    return in.errorString();
+}
+
 struct CachedFile {
     FileStamp stamp;
     QByteArray bytes;
@@ -278,21 +295,22 @@ public:
         return cache;
     }
 
-    // The file as it is now; nothing when it is missing or cannot be read.
-    std::shared_ptr<const ParsedProfile> Read(const QString& file) {
+    // The file as it is now; nothing when it is missing or cannot be read,
+    // with why in the second case.
+    std::shared_ptr<const ParsedProfile> Read(const QString& file, QString& why) {
         std::lock_guard lock(mutex_);
         const qint64 now = Now();  // before the stamp, so that a change after it counts as recent
         const std::optional<FileStamp> stamp = StampOf(file);
         auto it = files_.find(file);
         if (!stamp) {
             if (it != files_.end()) files_.erase(it);
+            why = WhyUnreadable(file);
             return nullptr;
         }
         if (it != files_.end() && it->stamp == *stamp && it->settled) return it->parsed;
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return nullptr;
-        const QByteArray bytes = in.readAll();
-        return Keep(file, *stamp, bytes, now, it != files_.end() && it->bytes == bytes ? it->parsed : nullptr);
+        const std::optional<QByteArray> bytes = ReadRegularFile(file, &why);
+        if (!bytes) return nullptr;
+        return Keep(file, *stamp, *bytes, now, it != files_.end() && it->bytes == *bytes ? it->parsed : nullptr);
     }
 
     // Takes what was just written to the file.
@@ -322,33 +340,21 @@ private:
     QHash<QString, CachedFile> files_;
 };
 
-std::shared_ptr<const ParsedProfile> ReadProfile(const QString& file) { return ProfileCache::Get().Read(file); }
+std::shared_ptr<const ParsedProfile> ReadProfile(const QString& file, QString& why) {
+    return ProfileCache::Get().Read(file, why);
+}
 
 // The profile files this program has written: a reading taken before the last
 // of them may be out of date.
 std::atomic<uint64_t> profileWrites{0};
-
-// The system's reason why something of that name cannot be read as a profile
-// file: a folder, or one that does not open (without waiting on a pipe).
-QString WhyUnreadable(const QString& file) {
-    const int handle = open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (handle < 0) return SystemErrorText(errno);
-    struct stat status {};
-    const bool folder = fstat(handle, &status) == 0 && S_ISDIR(status.st_mode);
-    close(handle);
-    return folder ? SystemErrorText(EISDIR) : QString();
-}
 
 // The lines a write starts from: none for a new file. An existing file that
 // cannot be read gives nothing, and why in why, so that a write never replaces
 // what it could not see.
 std::optional<QStringList> LinesToUpdate(const QString& file, QString& why) {
     if (!QFileInfo::exists(file)) return QStringList();
-    const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file);
-    if (!parsed) {
-        why = WhyUnreadable(file);
-        return std::nullopt;
-    }
+    const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file, why);
+    if (!parsed) return std::nullopt;
     return parsed->lines;
 }
 
@@ -397,7 +403,8 @@ ProfileReader::ProfileReader(QString file) : file_(std::move(file)) {}
 std::shared_ptr<const ParsedProfile> ProfileReader::Reading() {
     if (!reading_ || writes_ != profileWrites) {
         writes_ = profileWrites;
-        reading_ = ReadProfile(file_);
+        failure_.clear();
+        reading_ = ReadProfile(file_, failure_);
     }
     return reading_;
 }

@@ -4,7 +4,9 @@
 // and values are ignored, and the first section or entry of a name wins. Lines
 // that are neither (comments, garbage) are passed over when reading and kept
 // as they stand when writing. Files are UTF-8, and bytes that are not are kept
-// as they stand where the program writes no entry; a missing file reads as empty.
+// as they stand where the program writes no entry (a byte-order mark among
+// them); a missing file reads as empty. Only a regular file is read
+// (RegularFile): a name that leads to anything else cannot be read, nor written.
 // A file is parsed once for each state of it on disk; writes go to the file at
 // once, each replacing it whole (ReplaceFile), so that a write that fails leaves
 // the file as it was.
@@ -40,12 +42,17 @@ public:
     // The lines of a section that are not blank and not comments (";"), in file
     // order, blanks around them removed: usually "name=value".
     QStringList Section(const QString& section);
+    // Why the file could not be read at the last reading: the system's words,
+    // or what its name leads to instead of a file. Empty when it was read, or
+    // is missing (which reads as empty).
+    const QString& Failure() const { return failure_; }
 
 private:
     std::shared_ptr<const ParsedProfile> Reading();
 
     QString file_;
     std::shared_ptr<const ParsedProfile> reading_;
+    QString failure_;
     uint64_t writes_ = 0;  // the program's profile writes when reading_ was taken
 };
 

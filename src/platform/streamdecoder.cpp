@@ -1,10 +1,51 @@
 #include "platform/streamdecoder.h"
 
 #include "platform/paths.h"
+#include "platform/regularfile.h"
+
+namespace {
+
+constexpr int kReadingBufferSize = 1 << 16;
+
+int ReadInto(void* file, uint8_t* buffer, int size) {
+    const qint64 read = static_cast<RegularFile*>(file)->read(reinterpret_cast<char*>(buffer), size);
+    return read > 0 ? int(read) : read == 0 ? AVERROR_EOF : AVERROR(EIO);
+}
+
+int64_t SeekIn(void* opaque, int64_t offset, int whence) {
+    RegularFile& file = *static_cast<RegularFile*>(opaque);
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE: return file.size();
+    case SEEK_SET: break;
+    case SEEK_CUR: offset += file.pos(); break;
+    case SEEK_END: offset += file.size(); break;
+    default: return AVERROR(EINVAL);
+    }
+    return offset >= 0 && file.seek(offset) ? offset : AVERROR(EINVAL);
+}
+
+}  // namespace
+
+StreamDecoder::StreamDecoder() = default;
+
+StreamDecoder::~StreamDecoder() = default;
 
 StreamDecoder::OpenError StreamDecoder::Open(const QString& file, AVMediaType type) {
-    if (!FfmpegLoaded()) return OpenError::CannotRead;
-    AVFormatContext* raw = nullptr;
+    input_.reset();
+    reading_.reset();
+    file_ = std::make_unique<RegularFile>(file);
+    if (!FfmpegLoaded() || !file_->open(QIODevice::ReadOnly)) return OpenError::CannotRead;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kReadingBufferSize));
+    if (!buffer) return OpenError::CannotRead;
+    reading_.reset(avio_alloc_context(buffer, kReadingBufferSize, 0, file_.get(), ReadInto, nullptr, SeekIn));
+    if (!reading_) {
+        av_free(buffer);
+        return OpenError::CannotRead;
+    }
+    AVFormatContext* raw = avformat_alloc_context();
+    if (!raw) return OpenError::CannotRead;
+    raw->pb = reading_.get();
+    // The name still tells FFmpeg the kind of file by its ending; a failed open frees raw.
     if (avformat_open_input(&raw, file.toUtf8().constData(), nullptr, nullptr) < 0) return OpenError::CannotRead;
     input_.reset(raw);
     if (avformat_find_stream_info(input_.get(), nullptr) < 0) return OpenError::CannotRead;

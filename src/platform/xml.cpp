@@ -2,13 +2,13 @@
 
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/wholefile.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
-#include <QFile>
 #include <sstream>
 #include <string>
 
@@ -133,30 +133,35 @@ std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString&
 }
 
 std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path, XmlNesting nesting) {
-    QFile file(path);
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         doc.reset();
         XmlParseError error;
         error.errorCode = -2146697210;
-        error.reason = QStringLiteral("The system cannot locate the object specified.");
+        error.reason = file.NotAFile() ? path + QStringLiteral(": ") + file.errorString()
+                                       : QStringLiteral("The system cannot locate the object specified.");
         return error;
     }
-    // A file of known size is read into a buffer the document takes over and
-    // parses in place, as pugixml's own file loading does: no copy of the text.
-    const qint64 size = file.isSequential() ? 0 : file.size();
-    if (size <= 0) return LoadBytes(doc, file.readAll(), nesting);
-    char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(static_cast<size_t>(size)));
-    if (!buffer || file.read(buffer, size) != size || !file.atEnd()) {  // the file changed while it was read
-        if (buffer) pugi::get_memory_deallocation_function()(buffer);
-        file.seek(0);
-        return LoadBytes(doc, file.readAll(), nesting);
+    // Read into a buffer the document takes over and parses in place, as
+    // pugixml's own file loading does: no copy of the text.
+    const size_t size = size_t(file.size());
+    char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(std::max<size_t>(size, 1)));
+    if (!buffer) {
+        doc.reset();
+        return ErrorAt(QByteArray(), 0, pugi::status_out_of_memory, QStringLiteral("Out of memory"));
+    }
+    const qint64 read = file.ReadFully(buffer, qint64(size));
+    if (read < 0) {
+        pugi::get_memory_deallocation_function()(buffer);
+        doc.reset();
+        return ErrorAt(QByteArray(), 0, pugi::status_io_error, path + QStringLiteral(": ") + file.errorString());
     }
     const pugi::xml_parse_result result =
-        doc.load_buffer_inplace_own(buffer, static_cast<size_t>(size), kParseOptions, pugi::encoding_utf8);
-    // The parse changed the buffer; an error is placed in the file as it is.
+        doc.load_buffer_inplace_own(buffer, size_t(read), kParseOptions, pugi::encoding_utf8);
+    // The parse changed the buffer; an error is placed in the file as it was read.
     return Checked(doc, result, nesting, [&] {
         file.seek(0);
-        return file.readAll();
+        return file.ReadRest().value_or(QByteArray());
     });
 }
 

@@ -43,7 +43,9 @@ enum class XmlNesting { CheckedOnLoad, CheckedByCaller };
 std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString& text);
 // Parses UTF-8 bytes into doc, as LoadXmlText does.
 std::optional<XmlParseError> LoadXmlBytes(pugi::xml_document& doc, const QByteArray& utf8);
-// Parses a UTF-8 file into doc; a missing or unreadable file is an error too.
+// Parses a UTF-8 file into doc; a missing or unreadable file is an error too,
+// and so is a name that leads to no regular file (RegularFile), whose reason
+// names it and says what it leads to.
 std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path,
                                          XmlNesting nesting = XmlNesting::CheckedOnLoad);
 

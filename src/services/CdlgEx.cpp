@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
@@ -163,8 +164,9 @@ void CdlgEx::ShowIcon() {
     request.initDir = StartFolder(Filename);
     request.mustExist = true;
     const DialogAnswer answer = ShowDialog(request, hOwner);
-    QPixmap picture;
-    if (!answer.accepted || answer.files.isEmpty() || !picture.load(answer.files.first())) return;
+    if (!answer.accepted || answer.files.isEmpty()) return;
+    const QPixmap picture = QPixmap::fromImage(LoadPicture(answer.files.first()));
+    if (picture.isNull()) return;
     hIcon = QIcon(picture.scaled(IconSize(), IconSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 

@@ -1,8 +1,9 @@
 #include "services/LangDoc.h"
 
 #include "platform/app.h"
-#include "platform/files.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/xml.h"
 
 #include <cstring>
@@ -10,7 +11,7 @@
 #include <optional>
 #include <QAbstractButton>
 #include <QAction>
-#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -24,13 +25,14 @@
 
 namespace {
 
-// The file of a base name, ".xml.New" before ".xml"; empty when neither exists.
+// The file of a base name, ".xml.New" before ".xml"; empty when neither is
+// there. A folder named ".xml.New" is no file to be preferred; otherwise what
+// the name leads to is the file, read or refused as it is.
 QString LanguageFilePath(const QString& baseName) {
-    for (const char* ending : {".xml.New", ".xml"}) {
-        const QString path = JoinPath(AppPath(), baseName + ending);
-        if (FileExists(path)) return path;
-    }
-    return QString();
+    const QString preferred = JoinPath(AppPath(), baseName + ".xml.New");
+    if (const QFileInfo entry(preferred); entry.exists() && !entry.isDir()) return preferred;
+    const QString path = JoinPath(AppPath(), baseName + ".xml");
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 pugi::xml_document& Document() {
@@ -55,13 +57,21 @@ std::optional<ParsedFile>& Parsed() {
     return parsed;
 }
 
-// Replaces the document only when the file parses. Start-up reads the saved
-// language's file right after the English one, mostly the same file: a document
-// already parsed from the same bytes is kept.
-bool LoadLangFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
+// Replaces the document only when the file parses; one that does not is passed
+// over, and one that cannot be read is told, in the system's words or with what
+// its name leads to instead of a file. Start-up reads the saved language's file
+// right after the English one, mostly the same file: a document already parsed
+// from the same bytes is kept.
+bool LoadLangFile(const QString& path, QWidget* owner) {
+    QString why;
+    const std::optional<QByteArray> read = ReadRegularFile(path, &why);
+    if (!read) {
+        MsgBox(GetMsg(QStringLiteral("Form1"), 90, QStringLiteral("The language file could not be read:")) +
+                   QStringLiteral("\n") + path + QStringLiteral("\n\n") + why,
+               vbExclamation, AppTitle(), owner);
+        return false;
+    }
+    const QByteArray& bytes = *read;
     if (Parsed() && Parsed()->path == path && Parsed()->bytes == bytes) return true;
     pugi::xml_document loaded;
     if (LoadXmlBytes(loaded, bytes)) return false;
@@ -334,12 +344,12 @@ void LoadStartupLang() {
     ++Generation();
     Parsed().reset();
     const QString path = LanguageFilePath(CurrentLang());
-    if (!path.isEmpty()) LoadLangFile(path);
+    if (!path.isEmpty()) LoadLangFile(path, nullptr);
 }
 
 bool LoadNewLang(const QString& baseName, QWidget* mainWindow) {
     const QString path = LanguageFilePath(baseName);
-    if (path.isEmpty() || !LoadLangFile(path)) return false;
+    if (path.isEmpty() || !LoadLangFile(path, mainWindow)) return false;
     CurrentLang() = baseName;
     if (!mainWindow) return true;
     const std::optional<StartupApplied>& startup = StartupRecord();

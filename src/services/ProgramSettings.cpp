@@ -47,6 +47,9 @@ public:
         return static_cast<float>(value);
     }
 
+    // Why the file could not be read; empty when it was, or is missing.
+    const QString& Failure() const { return settings_.Failure(); }
+
     // Written as an integer, read as the number it is.
     double WholeNumber(const QString& key, double defaultValue) {
         const double value = Number(key, defaultValue);
@@ -220,7 +223,17 @@ void ResetSettings() { Settings() = ProgramSettings(); }
 
 void LoadValues(QWidget* mainWindow) {
     SettingsReader read("General");
-    LoadSavedLanguage(read.Text("Lang", "English"), mainWindow);
+    const QString language = read.Text("Lang", "English");
+    // Told before anything else the start may tell, with the texts of the language loaded so far.
+    if (!read.Failure().isEmpty()) {
+        const QString text =
+            GetMsg(QStringLiteral("Form1"), 88, QStringLiteral("The settings could not be read from")) +
+            QStringLiteral("\n") + SettingsFilePath() + QStringLiteral("\n\n") + read.Failure() +
+            QStringLiteral("\n\n") +
+            GetMsg(QStringLiteral("Form1"), 89, QStringLiteral("The program starts with its default settings."));
+        MsgBox(text, vbExclamation, AppTitle(), mainWindow);
+    }
+    LoadSavedLanguage(language, mainWindow);
     ReadGeneral(read, ProgramSettings(), Settings());
     Settings().RecentFiles = ReadRecentFiles(read);
 }

@@ -17,6 +17,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
@@ -471,6 +472,34 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
             QDir(root_).rename(QString(folder) + "-good", folder);
         }
         ASSERT_EQ(ReadTestFile(linker), keep);
+    }
+}
+
+// The muxer as a program, given a linker file, a highlight bitmap or a project
+// copy that is a named pipe no writer opens, refuses it at once, naming what it
+// leads to.
+TEST_F(MuxerRun, AnInputThatIsANamedPipeIsRefusedAtOnce) {
+    const QString linker = Tmp("linkerfile41.txt");
+    const QString bitmap = Tmp(HighlightName(1));
+    const struct {
+        QString input;
+        QStringList arguments;
+        QString folder;
+        QString firstLine;
+    } cases[] = {
+        {linker, MenuWithHighlights(), Tmp(""), "unreadable input: " + linker},
+        {bitmap, MenuWithHighlights(), Tmp(""), linker + ":8: unreadable input: " + bitmap},
+        {Tmp("proj.xml"), FinalFile(), Proj(""), "unreadable input: " + Tmp("proj.xml")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        ASSERT_TRUE(QFile::rename(c.input, c.input + ".kept"));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(c.input).constData(), 0600), 0);
+        const MuxRun run = RunMuxerProgram(c.arguments, c.folder);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.errors.section('\n', 0, 0), c.firstLine + ": Is a named pipe (FIFO)");
+        ASSERT_TRUE(QFile::remove(c.input));
+        ASSERT_TRUE(QFile::rename(c.input + ".kept", c.input));
     }
 }
 

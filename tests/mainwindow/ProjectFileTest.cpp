@@ -8,8 +8,10 @@
 #include "platform/xml.h"
 #include "project/TreeViewToXml.h"
 #include "properties/frmProp.h"
+#include "support/AddressSpace.h"
 #include "support/FileFaults.h"
 #include "support/MediaFixtures.h"
+#include "support/NamesOfNoFile.h"
 #include "support/SecondCopy.h"
 
 #include <iostream>
@@ -370,6 +372,23 @@ TEST_F(ProjectWindowTest, BadFilesLeaveTheOpenProjectAsItWas) {
     }
 }
 
+// File > Open of a name that leads to no file: a named pipe no writer opens,
+// the device that never ends and a link to it, a socket, a folder. Each is
+// refused at once, naming it and what it is, and the open project stays with
+// its change. In a copy of its own, with a bounded address space, so that a
+// wait on the pipe or a read without end fails the test rather than holding it.
+TEST_F(ProjectWindowTest, ANameThatLeadsToNoFileIsRefusedAtOnce) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
+    const AddressSpaceCap cap(qint64(1) << 30);
+    const QString path = WriteProject("project.xml");
+    OpenFile(*form, path);
+    ChangeMenuName("Kept");
+    for (const NameOfNoFile& name : MakeNamesOfNoFile(TestProgramFolder(), "project")) {
+        SCOPED_TRACE(name.path.toStdString());
+        ExpectOpenRefused(path, name.path, "Reason: " + name.path + ": " + name.words + "\r\n");
+    }
+}
+
 // File > Open of a file nested 100,000 deep, in a run of its own so that a
 // fault ends that run alone: the parse error says where the nesting goes too
 // deep, and the open project stays with its change. One nested to the limit
@@ -380,15 +399,8 @@ TEST_F(ProjectWindowTest, AFileNestedPastTheLimitIsRefusedAndOneToTheLimitOpens)
     OpenFile(*form, path);
     ChangeMenuName("Kept");
 
-    ExpectFileDialog(DialogKind::OpenFile, WriteProject("deep.xml", NestedProject(100000)));
-    Dialogs().ExpectMessage("Save it now?", vbNo);
-    Dialogs().ExpectMessage(QStringLiteral("Line Number: %1\r\nLine Position: 2\r\n").arg(kXmlDepthLimit + 1));
-    form->Item("mnuOpen")->trigger();
-    Dialogs().VerifyAllShown();
-    EXPECT_EQ(Dialogs().Shown().last().title, "XML Parse Error");
-    EXPECT_EQ(Shared().ProjectPath, path);
-    EXPECT_EQ(MenuName(), "Kept");
-    EXPECT_TRUE(Shared().FileChanged);
+    ExpectOpenRefused(path, WriteProject("deep.xml", NestedProject(100000)),
+                      QStringLiteral("Line Number: %1\r\nLine Position: 2\r\n").arg(kXmlDepthLimit + 1));
     EXPECT_EQ(form->windowTitle(), CaptionFor("project.xml"));
 
     const QByteArray deepest = NestedProject(kXmlDepthLimit, true);

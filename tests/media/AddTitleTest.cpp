@@ -4,6 +4,8 @@
 #include "NewTitleSupport.h"
 #include "project/ElementNodes.h"
 #include "project/TreeViewToXml.h"
+#include "support/NamesOfNoFile.h"
+#include "support/SecondCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,6 +264,24 @@ TEST_F(AddTitleTest, AMovieWithoutReadableStreamsGivesATitleWithoutTracks) {
         EXPECT_EQ(Value(titleID, "defaultAudioTrack"), "none");
         EXPECT_EQ(Value(titleID, "defaultSubtitleTrack"), "none");
         EXPECT_EQ(Project().NextObjectID, titleID + 4);
+    }
+}
+
+// A movie whose name leads to no file (a named pipe no writer opens, the
+// device that never ends and a link to it, a socket, a folder) is told at once,
+// naming what it leads to, as a movie that cannot be read: in a copy of its
+// own, so that a wait on the pipe fails the test rather than holding it.
+TEST_F(AddTitleTest, AMovieThatIsNoFileIsToldAtOnce) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
+    for (const NameOfNoFile& name : MakeNamesOfNoFile(TestProgramFolder(), "movie")) {
+        SCOPED_TRACE(name.path.toStdString());
+        Dialogs().ExpectMessage("Error geting info for file\r\n" + name.path + "\r\n" + name.words);
+        ExpectNewTitleWindow([](frmNewTitle& window) {
+            EXPECT_EQ(window.lstTracks->ItemCount(), 0);
+            PressOk(window);
+        });
+        ASSERT_TRUE(AddTitle(*form, name.path));
+        Dialogs().VerifyAllShown();
     }
 }
 

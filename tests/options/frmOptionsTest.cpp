@@ -508,9 +508,10 @@ TEST_F(frmOptionsTest, OptionsThatCannotBeSavedApplyAndAreToldOnceWithTheReason)
 // sections of other writers, names in another case, a section twice, a
 // byte-order mark, CR LF and comments as they were.
 TEST_F(frmOptionsTest, OneOkReplacesTheSettingsFileOnceWithTheBytesOfOneKeyAfterAnother) {
-    const QByteArray start =
-        "\xEF\xBB\xBF; my settings\r\n[general]\r\nDEFLANG=de\r\nLeft=5\r\n\r\n[Tools]\r\nSub2DivX=/x\r\n"
-        "[General]\r\nlate=1\r\n";
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const QByteArray start = mark +
+                             "; my settings\r\n[general]\r\nDEFLANG=de\r\nLeft=5\r\n\r\n[Tools]\r\nSub2DivX=/x\r\n"
+                             "[General]\r\nlate=1\r\n";
     const QString tool = WriteProgramFile("encoder.bin", "x");
     const auto PathOk = [&](ToolPathDialog&& dialog) {
         dialog.Text1->setText(" " + tool + " ");
@@ -528,13 +529,13 @@ TEST_F(frmOptionsTest, OneOkReplacesTheSettingsFileOnceWithTheBytesOfOneKeyAfter
              dialog->lblGuideColor_Click();
              dialog->OKButton->click();
          },
-         "; my settings\n[general]\ndefLang=en\nLeft=5\nGuideLineColor=65280\n" +
+         mark + "; my settings\n[general]\ndefLang=en\nLeft=5\nGuideLineColor=65280\n" +
              QByteArray(kDefaultKeys).replace("defLang=en\n", "") + "\n[Tools]\nSub2DivX=/x\n[General]\nlate=1\n"},
         {"frmCliPath", [&] { PathOk(frmCliPath(form.get())); },
-         "; my settings\n[general]\nDEFLANG=de\nLeft=5\ncliPath=" + tool.toUtf8() +
+         mark + "; my settings\n[general]\nDEFLANG=de\nLeft=5\ncliPath=" + tool.toUtf8() +
              "\n\n[Tools]\nSub2DivX=/x\n[General]\nlate=1\n"},
         {"frmVirtualDubPath", [&] { PathOk(frmVirtualDubPath(form.get())); },
-         "; my settings\n[general]\nDEFLANG=de\nLeft=5\nvirtualDubPath=" + tool.toUtf8() +
+         mark + "; my settings\n[general]\nDEFLANG=de\nLeft=5\nvirtualDubPath=" + tool.toUtf8() +
              "\n\n[Tools]\nSub2DivX=/x\n[General]\nlate=1\n"},
     };
     for (const auto& c : cases) {

@@ -1,8 +1,13 @@
 #include "platform/endsignals.h"
 #include "support/BuiltProgram.h"
 #include "support/SecondCopy.h"
+#include "support/TestWindows.h"
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <csignal>
 #include <iostream>
 #include <iterator>
@@ -40,6 +45,27 @@ private:
     struct sigaction earlier_[std::size(kEndSignals)]{};
 };
 
+// Waits until the process's main thread is in the system call, as far as its
+// record of it can be read.
+void WaitUntilInSystemCall(qint64 pid, long call) {
+    const QByteArray in = QByteArray::number(qlonglong(call)) + ' ';
+    QFile record(QStringLiteral("/proc/%1/syscall").arg(pid));
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    while (record.open(QIODevice::ReadOnly) && !record.readAll().startsWith(in) && !deadline.hasExpired()) {
+        record.close();
+        QThread::yieldCurrentThread();
+    }
+}
+
+// Waits until the process has taken the signal sent to it into a handler.
+void WaitUntilHandled(qint64 pid, int signal) {
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    while ((SignalSet(pid, "ShdPnd:") >> (signal - 1)) & 1) {
+        ASSERT_FALSE(deadline.hasExpired()) << "signal " << signal << " still pending";
+        QThread::yieldCurrentThread();
+    }
+}
+
 }  // namespace
 
 // The signals arrive from the event loop, never inside the handler, and the
@@ -49,9 +75,11 @@ TEST(EndSignals, ArriveFromTheEventLoop) {
     std::vector<int> received;
     {
         const EndSignals ends([&received](int signal) { received.push_back(signal); });
-        for (const int signal : kEndSignals) ASSERT_EQ(std::raise(signal), 0);
-        EXPECT_TRUE(received.empty()) << "called inside the handler";
-        QCoreApplication::processEvents();
+        for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+            ASSERT_EQ(std::raise(kEndSignals[i]), 0);
+            EXPECT_EQ(received.size(), i) << "called inside the handler";
+            QCoreApplication::processEvents();
+        }
         EXPECT_EQ(received, std::vector<int>(std::begin(kEndSignals), std::end(kEndSignals)));
     }
     for (const int signal : kEndSignals) EXPECT_TRUE(HandledByDefault(signal)) << signal;
@@ -99,4 +127,37 @@ TEST(EndSignals, AProgramIsReadyForThemOnceEveryHandlerIsIn) {
     EXPECT_TRUE(HandlesEveryEndSignal(starting->processId()));
     starting->write("\n");
     ExpectPassed(*starting);
+}
+
+// A window stuck in a call that does not return never takes the first signal
+// from the pipe: the second ends the process at once, by its default action.
+// The copy waits in the open of a named pipe that no writer opens.
+TEST(EndSignals, ASecondSignalEndsAProcessStuckInAnOpenThatDoesNotReturn) {
+    if (IsSecondCopy()) {
+        const EndSignals ends([](int) { ADD_FAILURE() << "taken by a loop that cannot run"; });
+        const QByteArray pipe = QFile::encodeName(TestProgramFolder() + "/nobody writes");
+        ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+        std::cout << "opening" << std::endl;
+        ::open(pipe.constData(), O_RDONLY);
+        ADD_FAILURE() << "the open returned";
+        return;
+    }
+    const struct {
+        int first;
+        int second;
+    } cases[] = {{SIGTERM, SIGTERM}, {SIGHUP, SIGHUP}, {SIGINT, SIGTERM}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
+        const std::unique_ptr<QProcess> copy = StartSecondCopy();
+        ASSERT_TRUE(OutputCame(*copy, "opening\n"));
+        const qint64 pid = copy->processId();
+        WaitUntilInSystemCall(pid, SYS_openat);
+        ASSERT_EQ(::kill(pid_t(pid), c.first), 0);
+        WaitUntilHandled(pid, c.first);
+        ASSERT_EQ(::kill(pid_t(pid), c.second), 0);
+        ASSERT_TRUE(copy->waitForFinished(kProcessWaitMs)) << "still running";
+        EXPECT_EQ(copy->exitStatus(), QProcess::CrashExit);
+        // Two signals a moment apart may be handled in either order.
+        EXPECT_THAT(copy->exitCode(), testing::AnyOf(c.first, c.second));
+    }
 }

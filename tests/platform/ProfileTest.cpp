@@ -204,3 +204,25 @@ TEST(Profile, BytesThatAreNotUtf8AreWrittenBackAsTheyWere) {
         IniPath(), {{"General", "Lang", "English"}, {"Other", "Copy", ReadProfileEntry(IniPath(), "Other", "Name")}}));
     EXPECT_EQ(IniText(), "[General]\n" + latin1 + noise + "\nLang=English\n[Other]\nName=\xFF\xFE\nCopy=\xFF\xFE\n");
 }
+
+// A byte-order mark is a character of the file like any other: one an editor
+// put before the first header, in a file of UTF-8 or not, and one among bytes
+// that are not UTF-8 stay where they stand when an entry is written, and the
+// header behind a mark is still the section's.
+TEST(Profile, AByteOrderMarkStaysWhereItStands) {
+    const QByteArray mark = "\xEF\xBB\xBF";
+    const struct {
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"\xFF\n" + mark + "\n", "\xFF\n" + mark + "\n[General]\nLang=English\n"},
+        {mark + "[General]\nLang=German\n", mark + "[General]\nLang=English\n"},
+        {mark + "[General]\n\xFF" + mark + "\nLang=German\n", mark + "[General]\n\xFF" + mark + "\nLang=English\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before.toStdString());
+        WriteIni(c.before);
+        EXPECT_TRUE(WriteProfileEntry(IniPath(), "General", "Lang", "English"));
+        EXPECT_EQ(IniText(), c.after);
+    }
+}

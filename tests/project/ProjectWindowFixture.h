@@ -46,5 +46,20 @@ protected:
 
     static QString CaptionFor(const QString& fileName) { return fileName + " - Orvelline ver. 4.2.0"; }
 
+    // File > Open of file while project is open with the change "Kept", its
+    // changes not saved: refused with a parse error whose text holds message,
+    // and the open project stays with its change.
+    void ExpectOpenRefused(const QString& project, const QString& file, const QString& message) {
+        ExpectFileDialog(DialogKind::OpenFile, file);
+        Dialogs().ExpectMessage("Save it now?", vbNo);
+        Dialogs().ExpectMessage(message);
+        form->Item("mnuOpen")->trigger();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().last().title, "XML Parse Error");
+        EXPECT_EQ(Shared().ProjectPath, project);
+        EXPECT_EQ(MenuName(), "Kept");
+        EXPECT_TRUE(Shared().FileChanged);
+    }
+
     std::unique_ptr<Form1> form;
 };

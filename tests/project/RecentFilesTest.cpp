@@ -1,6 +1,7 @@
 #include "ProjectWindowFixture.h"
 
 #include "project/RecentFiles.h"
+#include "support/NamesOfNoFile.h"
 
 #include <QMenu>
 
@@ -83,6 +84,27 @@ TEST_F(RecentFilesMenu, AClickOpensTheEntryOrSaysWhyNot) {
     form->Item("mnuRecent", 2)->trigger();
     EXPECT_EQ(Shared().ProjectPath, first);
     EXPECT_EQ(form->RecentFiles(), (QStringList{first, open, notProject, gone}));
+}
+
+// An entry whose name now leads to no file (a named pipe, the device that
+// never ends and a link to it, a socket, a folder) is refused by the loader,
+// naming it and what it leads to, as one that is no project is; the list and
+// the open project stay.
+TEST_F(RecentFilesMenu, AnEntryThatLeadsToNoFileIsToldWhatItIs) {
+    const std::vector<NameOfNoFile> names = MakeNamesOfNoFile(TestProgramFolder(), "recent");
+    for (const NameOfNoFile& name : names) form->AddFileToRecent(name.path);
+    OpenFile(*form, WriteProject("open.xml"));
+    const QString open = Shared().ProjectPath;
+    const QStringList listed = form->RecentFiles();
+    for (const NameOfNoFile& name : names) {
+        SCOPED_TRACE(name.path.toStdString());
+        Dialogs().ExpectMessage("Reason: " + name.path + ": " + name.words + "\r\n");
+        form->Item("mnuRecent", int(listed.indexOf(name.path)) + 1)->trigger();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().last().title, "XML Parse Error");
+        EXPECT_EQ(Shared().ProjectPath, open);
+        EXPECT_EQ(form->RecentFiles(), listed);
+    }
 }
 
 TEST_F(RecentFilesMenu, IsKeptInTheSettingsAcrossRuns) {

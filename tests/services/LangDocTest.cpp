@@ -9,6 +9,7 @@
 #include "services/FrameNew.h"
 #include "services/LabelEx.h"
 #include "services/LangDoc.h"
+#include "support/NamesOfNoFile.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -209,6 +210,31 @@ TEST_F(LangDocTest, MissingOrUnparseableFileChangesNothing) {
         EXPECT_EQ(window.windowTitle(), "Designed caption");
         EXPECT_EQ(GetMsg("frmTest", 1, "One"), "Eins");
     }
+}
+
+// A language file whose name leads to no file (a named pipe, a link to the
+// device that never ends, a socket, a folder) is told, naming it and what it
+// is, and changes nothing; so is the English file at the start.
+TEST_F(LangDocTest, ALanguageFileThatIsNoFileIsToldAndChangesNothing) {
+    WriteProgramFile("German.Orvelline.exe.xml", kGermanFile);
+    ASSERT_TRUE(LoadNewLang("German.Orvelline.exe", nullptr));
+    frmTest window;
+    for (const NameOfNoFile& name : MakeNamesOfNoFile(AppPath(), "Language")) {
+        if (!name.path.startsWith(AppPath())) continue;  // no language of the program folder
+        SCOPED_TRACE(name.path.toStdString());
+        Dialogs().ExpectMessage("The language file could not be read:\n" + name.path + "\n\n" + name.words);
+        EXPECT_FALSE(LoadNewLang(QFileInfo(name.path).completeBaseName(), &window));
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(CurrentLang(), "German.Orvelline.exe");
+        EXPECT_EQ(window.windowTitle(), "Designed caption");
+        EXPECT_EQ(GetMsg("frmTest", 1, "One"), "Eins");
+    }
+    const QString english = JoinPath(AppPath(), "English.Orvelline.exe.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(english).constData(), 0600), 0);
+    Dialogs().ExpectMessage("The language file could not be read:\n" + english + "\n\nIs a named pipe (FIFO)");
+    LoadStartupLang();
+    EXPECT_EQ(CurrentLang(), "English.Orvelline.exe");
+    EXPECT_EQ(GetMsg("frmTest", 1, "One"), "One");
 }
 
 TEST_F(LangDocTest, SwitchingToALanguageThatLacksAnEntryKeepsThePreviousText) {

@@ -363,7 +363,6 @@ MessageScan ScanMessageCalls(const QString& sourceDir) {
     while (files.hasNext()) paths << files.next().mid(sourceDir.size() + 1);
     paths.sort();
     for (const QString& path : paths) {
-        if (path.startsWith("services/LangDoc.")) continue;  // GetMsg itself
         QFile file(sourceDir + '/' + path);
         if (!file.open(QIODevice::ReadOnly)) {
             scan.unreadable << path + ": cannot be read";

@@ -4,6 +4,7 @@
 #include "support/CommaLocale.h"
 #include "support/FileEvents.h"
 #include "support/FileFaults.h"
+#include "support/NamesOfNoFile.h"
 #include "support/ProgramState.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
@@ -12,6 +13,7 @@
 #include <functional>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -289,6 +291,28 @@ TEST(ProgramSettings, ReadOnlySettingsFileIsLeftAloneWithoutAMessage) {
     SaveValues();
     QFile::setPermissions(SettingsFilePath(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(SettingsText(), before);
+}
+
+// A settings file whose name leads to no file (a named pipe, a link to the
+// device that never ends, a socket, a folder) is told at the start, naming it
+// and what it is, and the program starts with its defaults; the close puts no
+// file in its place, and says why.
+TEST(ProgramSettings, ASettingsFileThatIsNoFileIsToldAtTheStartAndLeftInPlace) {
+    for (const NameOfNoFile& name : MakeNamesOfNoFile(TestProgramFolder(), "settings")) {
+        if (!name.path.startsWith(TestProgramFolder())) continue;  // the device itself cannot be put in its place
+        SCOPED_TRACE(name.path.toStdString());
+        ASSERT_EQ(::rename(QFile::encodeName(name.path).constData(), QFile::encodeName(SettingsFilePath()).constData()),
+                  0);
+        Dialogs().ExpectMessage("The settings could not be read from\n" + SettingsFilePath() + "\n\n" + name.words +
+                                "\n\nThe program starts with its default settings.");
+        StartProgram();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Settings().Left, ProgramSettings().Left);
+        EXPECT_EQ(SaveValues(), name.words);
+        EXPECT_FALSE(QFileInfo(SettingsFilePath()).isFile());
+        ASSERT_EQ(::rename(QFile::encodeName(SettingsFilePath()).constData(), QFile::encodeName(name.path).constData()),
+                  0);
+    }
 }
 
 // Closing when the disk cannot take the new settings file, or past the file-size

@@ -19,16 +19,13 @@ namespace {
 // The plan of the final file from the project copy; nothing, with the reasons,
 // when the copy cannot be read or used.
 std::optional<MenuPlan> ReadPlan(const QString& copyPath, QStringList& reasons) {
-    QFile copy(copyPath);
-    if (!copy.exists()) {
-        reasons << QStringLiteral("missing input: %1").arg(copyPath);
+    QString unread;
+    const std::optional<QByteArray> copy = ReadInputFile(copyPath, unread);
+    if (!copy) {
+        reasons << unread;
         return std::nullopt;
     }
-    if (!copy.open(QIODevice::ReadOnly)) {
-        reasons << QStringLiteral("unreadable input: %1: %2").arg(copyPath, copy.errorString());
-        return std::nullopt;
-    }
-    return PlanFromProjectCopy(copy.readAll(), copyPath, reasons);
+    return PlanFromProjectCopy(*copy, copyPath, reasons);
 }
 
 // Every file a run reads, as the command and the plan name them.

@@ -1,10 +1,10 @@
 #include "HighlightStream.h"
 
 #include "HighlightBitmap.h"
+#include "MuxCommand.h"
 #include "platform/paths.h"
 
 #include <cstring>
-#include <QFile>
 
 namespace {
 
@@ -21,16 +21,9 @@ CodecContext OpenXsubEncoder(int width, int height) {
 }
 
 std::optional<HighlightBitmap> ReadBitmap(const QString& path, QString& error) {
-    QFile file(path);
-    if (!file.exists()) {
-        error = QStringLiteral("missing input: %1").arg(path);
-        return std::nullopt;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("unreadable input: %1: %2").arg(path, file.errorString());
-        return std::nullopt;
-    }
-    std::optional<HighlightBitmap> bitmap = ReadHighlightBitmap(file.readAll(), error);
+    const std::optional<QByteArray> bytes = ReadInputFile(path, error);
+    if (!bytes) return std::nullopt;
+    std::optional<HighlightBitmap> bitmap = ReadHighlightBitmap(*bytes, error);
     if (!bitmap) error = QStringLiteral("%1: %2").arg(path, error);
     return bitmap;
 }
@@ -71,16 +64,13 @@ std::optional<QByteArray> Encode(AVCodecContext& encoder, const LinkerFile& link
 
 std::optional<HighlightStream> MakeHighlightStream(const QString& linkerPath, int width, int height,
                                                    QStringList& reasons) {
-    QFile file(linkerPath);
-    if (!file.exists()) {
-        reasons << QStringLiteral("missing input: %1").arg(linkerPath);
+    QString unread;
+    const std::optional<QByteArray> text = ReadInputFile(linkerPath, unread);
+    if (!text) {
+        reasons << unread;
         return std::nullopt;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        reasons << QStringLiteral("unreadable input: %1: %2").arg(linkerPath, file.errorString());
-        return std::nullopt;
-    }
-    const std::optional<LinkerFile> linker = ParseLinkerFile(file.readAll(), linkerPath, reasons);
+    const std::optional<LinkerFile> linker = ParseLinkerFile(*text, linkerPath, reasons);
     if (!linker) return std::nullopt;
     CodecContext encoder = OpenXsubEncoder(width, height);
     if (!encoder) {

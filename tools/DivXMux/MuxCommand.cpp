@@ -1,5 +1,9 @@
 #include "MuxCommand.h"
 
+#include "platform/regularfile.h"
+
+#include <QFileInfo>
+
 namespace {
 
 struct Parsed {
@@ -121,4 +125,15 @@ std::optional<MuxCommand> ParseMuxCommand(const QStringList& arguments, QStringL
     }
     parsed.command.form = *form;
     return parsed.command;
+}
+
+std::optional<QByteArray> ReadInputFile(const QString& path, QString& reason) {
+    if (!QFileInfo::exists(path)) {
+        reason = QStringLiteral("missing input: %1").arg(path);
+        return std::nullopt;
+    }
+    QString why;
+    std::optional<QByteArray> bytes = ReadRegularFile(path, &why);
+    if (!bytes) reason = QStringLiteral("unreadable input: %1: %2").arg(path, why);
+    return bytes;
 }

@@ -6,6 +6,7 @@
 //   --info FILE                              the final file's menu structure as text
 
 #include <optional>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -33,3 +34,9 @@ struct MuxCommand {
 // is none of the forms. The output path is kept in partial when one was given,
 // so that the log can still be written beside it.
 std::optional<MuxCommand> ParseMuxCommand(const QStringList& arguments, QStringList& reasons, QString* partialOutput);
+
+// The bytes of an input a command names and the muxer reads whole (a linker
+// file, a highlight bitmap, the project copy): only a regular file is read
+// (RegularFile). Nothing, with the reason ("missing input: PATH", "unreadable
+// input: PATH: WHY"), when it cannot be.
+std::optional<QByteArray> ReadInputFile(const QString& path, QString& reason);

@@ -1,0 +1,106 @@
+#include "platform/regularfile.h"
+
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <QFile>
+
+namespace {
+
+// What a name that is no regular file leads to, in the form of the system's words.
+QString NotAFileText(mode_t mode) {
+    if (S_ISDIR(mode)) return SystemErrorText(EISDIR);
+    if (S_ISFIFO(mode)) return QStringLiteral("Is a named pipe (FIFO)");
+    if (S_ISSOCK(mode)) return QStringLiteral("Is a socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("Is a device");
+    return QStringLiteral("Is not a regular file");
+}
+
+}  // namespace
+
+RegularFile::RegularFile(QString path) : path_(std::move(path)) {}
+
+RegularFile::~RegularFile() { RegularFile::close(); }
+
+bool RegularFile::open(OpenMode mode) {
+    if (isOpen()) close();
+    if (mode & WriteOnly) return Refuse(SystemErrorText(EBADF), false);
+    const QByteArray name = QFile::encodeName(path_);
+    struct stat status {};
+    if (::stat(name.constData(), &status) != 0) return Refuse(SystemErrorText(errno), false);
+    if (!S_ISREG(status.st_mode)) return Refuse(NotAFileText(status.st_mode), true);
+    // Without waiting: what took the name since is looked at as opened.
+    do descriptor_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    while (descriptor_ < 0 && errno == EINTR);
+    if (descriptor_ < 0) return Refuse(SystemErrorText(errno), false);
+    if (::fstat(descriptor_, &status) != 0) return Refuse(SystemErrorText(errno), false);
+    if (!S_ISREG(status.st_mode)) return Refuse(NotAFileText(status.st_mode), true);
+    size_ = status.st_size;
+    position_ = 0;
+    notAFile_ = false;
+    // Unbuffered: each read is the file's, from the position this device keeps.
+    return QIODevice::open(ReadOnly | Unbuffered | (mode & Text));
+}
+
+bool RegularFile::Refuse(const QString& why, bool notAFile) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    notAFile_ = notAFile;
+    setErrorString(why);
+    return false;
+}
+
+bool RegularFile::seek(qint64 position) {
+    if (!QIODevice::seek(position)) return false;
+    position_ = position;
+    return true;
+}
+
+void RegularFile::close() {
+    if (isOpen()) QIODevice::close();
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+}
+
+qint64 RegularFile::readData(char* data, qint64 most) {
+    const qint64 wanted = std::min(most, size_ - position_);
+    if (wanted <= 0) return 0;
+    ssize_t read = 0;
+    do read = ::pread(descriptor_, data, size_t(wanted), off_t(position_));
+    while (read < 0 && errno == EINTR);
+    if (read < 0) {
+        setErrorString(SystemErrorText(errno));
+        return -1;
+    }
+    position_ += read;
+    return read;
+}
+
+qint64 RegularFile::writeData(const char*, qint64) { return -1; }
+
+qint64 RegularFile::ReadFully(char* data, qint64 count) {
+    qint64 got = 0;
+    for (qint64 step = 0; got < count; got += step)
+        if ((step = read(data + got, count - got)) <= 0) return step < 0 ? -1 : got;
+    return got;
+}
+
+std::optional<QByteArray> RegularFile::ReadRest() {
+    QByteArray bytes(std::max<qint64>(size_ - position_, 0), Qt::Uninitialized);
+    const qint64 got = ReadFully(bytes.data(), bytes.size());
+    if (got < 0) return std::nullopt;
+    bytes.truncate(got);
+    return bytes;
+}
+
+std::optional<QByteArray> ReadRegularFile(const QString& path, QString* why) {
+    RegularFile file(path);
+    std::optional<QByteArray> bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.ReadRest();
+    if (!bytes && why) *why = file.errorString();
+    return bytes;
+}
