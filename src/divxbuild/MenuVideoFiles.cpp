@@ -5,6 +5,7 @@
 #include "platform/commandline.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 #include "platform/wholefile.h"
 
@@ -63,8 +64,9 @@ void RequireMenuVideo(const QString& path, int64_t frames) {
 }
 
 QImage ReadPicture(const QString& path, QString& why) {
-    // Opened here, so that a file that cannot be is told in the system's words.
-    QFile file(path);
+    // Opened here, so that a file that cannot be is told in the system's words,
+    // and what is no file (a named pipe, a device) is told before any wait on it.
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         why = file.errorString();
         return QImage();

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 
@@ -48,7 +49,7 @@ TreeNode* AddChild(TreeView& tree, TreeNode* parent, const QString& key, const Q
 }
 
 // Whether a file or folder of that name is in the folder, whatever the letter case.
-bool NameTaken(const QString& folder, const QString& name) {
+bool NameTakenInAnyCase(const QString& folder, const QString& name) {
     const QStringList entries =
         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     return std::any_of(entries.begin(), entries.end(),
@@ -64,12 +65,12 @@ bool UsableLanguageName(const QString& name) {
 // A byte-for-byte copy that never replaces a file; a partly written copy is
 // removed. The system's reason when it is not made ("File name too long").
 QString CopyToNewFile(const QString& source, const QString& target) {
-    QFile from(source);
-    if (!from.open(QIODevice::ReadOnly)) return from.errorString();
-    const QByteArray bytes = from.readAll();
+    QString why;
+    const std::optional<QByteArray> bytes = ReadRegularFile(source, &why);
+    if (!bytes) return why;
     QFile to(target);
     if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return to.errorString();
-    if (to.write(bytes) == bytes.size() && to.flush()) return QString();
+    if (to.write(*bytes) == bytes->size() && to.flush()) return QString();
     const QString reason = to.errorString();
     to.remove();
     return reason;
@@ -264,7 +265,7 @@ QString frmCreateLang::NewFileNameAsked() {
         return QString();
     }
     const QString fileName = LanguageBaseName(name) + ".xml";
-    if (NameTaken(AppPath(), fileName)) {
+    if (NameTakenInAnyCase(AppPath(), fileName)) {
         MsgBox("This name exist, just select it from list", vbOKOnly, QString(), this);
         return QString();
     }

@@ -9,6 +9,9 @@
 #include "overlays/cDIB.h"
 #include "support/OverlayPixels.h"
 
+#include <sys/stat.h>
+#include <QFile>
+
 namespace {
 
 // Menu 10 ("menus\menu1.avi" or another background on source 4) with button 20
@@ -193,6 +196,7 @@ TEST_F(HighlightBitmapsTest, TracksThatLeadToNoButtonArePassedOver) {
 TEST_F(HighlightBitmapsTest, InputThatCannotBeDrawnStopsTheBuildNamingIt) {
     WriteTestFile(AppPath() + "/broken.jpg", "not a picture");
     WriteTestFile(AppPath() + "/text.avi", "not a movie either");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(AppPath() + "/pipe.jpg").constData(), 0600), 0);  // no writer comes
     const QString unread = "background of menu 10 cannot be read from " + AppPath();
     const struct {
         QByteArray xml;
@@ -204,6 +208,7 @@ TEST_F(HighlightBitmapsTest, InputThatCannotBeDrawnStopsTheBuildNamingIt) {
          {"Error geting info for file", unread + "/text.avi: not an AVI file"}},
         {OneButtonProject("8 8 20 12", "", "gone.jpg"), {unread + "/gone.jpg: No such file or directory"}},
         {OneButtonProject("8 8 20 12", "", "broken.jpg"), {unread + "/broken.jpg: Unsupported image format"}},
+        {OneButtonProject("8 8 20 12", "", "pipe.jpg"), {unread + "/pipe.jpg: Is a named pipe (FIFO)"}},
         {OneButtonProject("8 8 20 12", "<Orvelline Shape='*Rect' Position='6 6 -12'/>"),
          {"Position \"6 6 -12\" of button 20 of menu 10 does not hold four numbers"}},
         {QByteArray(OneButtonProject("8 8 20 12", "")).replace(R"(rectID="21")", R"(rectID="77")"),
