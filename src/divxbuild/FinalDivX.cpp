@@ -31,8 +31,6 @@ constexpr int kMuxerLine = 8;
 // The windows repaint; no input is taken while the build runs.
 void LetWindowsPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
-bool PathTaken(const QString& path) { return FileExists(path) || FolderExists(path); }
-
 std::optional<QString> AskOutputFile(Form1& form) {
     CdlgEx dialog;
     dialog.hOwner = &form;
@@ -80,7 +78,7 @@ QString FreeOutputName(const QString& base) {
     const QString divx = QStringLiteral(".divx");
     QString name = base;
     if (!Settings().replaceExistDivX)
-        for (int number = 1; PathTaken(name + divx); ++number) name = base + QLatin1Char('_') + QString::number(number);
+        for (int number = 1; NameTaken(name + divx); ++number) name = base + QLatin1Char('_') + QString::number(number);
     return name + divx;
 }
 

@@ -207,12 +207,6 @@ QSet<QString> CopiesOfOtherRuns(const AutoSaveState& state) {
     return names;
 }
 
-// Whether a file has the name, a link that leads nowhere included.
-bool NameTaken(const QString& path) {
-    const QFileInfo name(path);
-    return name.exists() || name.isSymLink();
-}
-
 // A new copy's name, claimed for this run: the time's, else the first of the
 // seconds after it that neither a file nor a list has. The run's list names it
 // before it is made, empty and only if no file has it, so that a start never

@@ -23,6 +23,11 @@ bool FileExists(const QString& path) {
 
 bool FolderExists(const QString& path) { return QFileInfo(path).isDir(); }
 
+bool NameTaken(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
 int WriteRefusal(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};

@@ -10,6 +10,9 @@
 // True for an existing regular file (a folder is not a file).
 bool FileExists(const QString& path);
 bool FolderExists(const QString& path);
+// Whether anything bears the name: a file of any kind, a folder, or a link,
+// also one that leads nowhere (a file made by that name would land where it leads).
+bool NameTaken(const QString& path);
 
 // Why an existing file may not be written, as an error number: EACCES for one
 // nobody may write (even where the system would let this user through), EROFS

@@ -98,6 +98,8 @@ TEST_F(FinalDivXTest, TheOutputIsNamedBesideTheProjectInAFolderOrInTheSaveDialog
     WriteTestFile(p + "/MyDisc_1.divx", "old");
     QDir().mkpath(p + "/MyDisc_2.divx");
     EXPECT_EQ(Output(p + "/MyDisc.xml"), p + "/MyDisc_3.divx") << "a folder of the name takes it too";
+    ASSERT_TRUE(QFile::link(p + "/nowhere/MyDisc.divx", p + "/MyDisc_3.divx"));
+    EXPECT_EQ(Output(p + "/MyDisc.xml"), p + "/MyDisc_4.divx") << "and a link that leads nowhere";
     EXPECT_EQ(Output(p + "/b.c/disc"), p + "/b.c/disc.divx") << "cut at the file name's last dot only";
     EXPECT_EQ(Output(p + "/film.avi.xml"), p + "/film.avi.divx");
 

@@ -5,6 +5,7 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,19 @@ TEST(Files, ExistsDeleteAndFolders) {
     EXPECT_FALSE(DeleteFile(root + "/movie.avi"));
     EXPECT_FALSE(DeleteFile(root + "/one"));
     EXPECT_TRUE(FolderExists(root + "/one"));
+}
+
+// A name is taken by anything that bears it, what it leads to aside.
+TEST(Files, ANameIsTakenByAnythingThatBearsIt) {
+    const QString root = TestProgramFolder();
+    WriteTestFile(root + "/file", "x");
+    ASSERT_TRUE(MakeFolder(root + "/folder"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(root + "/pipe").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(root + "/gone", root + "/link to nothing"));
+    for (const char* name : {"file", "folder", "pipe", "link to nothing"})
+        EXPECT_TRUE(NameTaken(root + "/" + name)) << name;
+    EXPECT_FALSE(NameTaken(root + "/gone"));
+    EXPECT_FALSE(NameTaken(root + "/file/below a file"));
 }
 
 // One file however it is reached; two files alike in content are two. A folder
