@@ -318,9 +318,9 @@ TEST_F(NewMenuPicturesTest, TheVideoOfAMenuByItsReferences) {
 }
 
 // While another copy of the program holds the work folder (its build, or its
-// own menu video), a video whose encoder works with files of fixed names in the
-// program folder or the work folder is refused at once with the build's
-// message and touches none of the other's files; a plain rename goes on.
+// own menu video), a video whose encoder would run in that work folder is
+// refused at once with the build's message and touches none of the other's
+// files; a plain rename, which needs no work folder, goes on.
 TEST_F(NewMenuPicturesTest, WhileAnotherCopyHoldsTheWorkFolderEncodersOfFixedNamesAreRefused) {
     Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
     Settings().cliPath = CLI_EXE;

@@ -398,9 +398,8 @@ TEST_F(MenuVideoNameFixture, PagesAKilledCreateKeptAsideAreToldOfOnceAndLeftAsTh
 // they write its temporary AVI: one killed, the other still running. The next
 // Create there, of another name, removes what the killed copy left, and only
 // it: the running copy's temporary stays, and so does every file of the
-// user's whose name looks like the program's own. In the program folder a
-// Create leaves what an auto-save copy's writer left, which a start takes back.
-// A file the program did not write stays even where it bears a part's very name.
+// user's whose name looks like the program's own. A file the program did not
+// write stays even where it bears a part's very name, in the program folder too.
 TEST_F(MenuVideoNameFixture, TheNextCreateInAFolderRemovesWhatAKilledCopyLeftThereOfAnyName) {
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString folder = AppPath() + "/discs";
