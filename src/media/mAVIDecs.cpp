@@ -16,8 +16,6 @@
 
 namespace {
 
-enum class StreamKind { Video, Audio, Subtitle, Unknown };
-
 const QString kError = QStringLiteral("<error>");
 
 // Header values are unsigned 32-bit numbers that the program handles as signed ones.
@@ -34,22 +32,17 @@ double RoundTo3Decimals(double value) { return RoundHalfEven(value * 1000.0) / 1
 // user's locale. Nothing reads it back as a number.
 QString ShownNumber(double value) { return NumberText(value).replace('.', QLocale().decimalPoint()); }
 
-StreamKind KindOf(const AviStreamInfo& stream) {
-    if (stream.type == "vids") return IsSubtitleStream(stream) ? StreamKind::Subtitle : StreamKind::Video;
-    return stream.type == "auds" ? StreamKind::Audio : StreamKind::Unknown;
-}
-
-QString KindWord(StreamKind kind) {
+QString KindWord(AviStreamKind kind) {
     switch (kind) {
-    case StreamKind::Video: return QStringLiteral("Video");
-    case StreamKind::Audio: return QStringLiteral("Audio");
-    case StreamKind::Subtitle: return QStringLiteral("Subtitle");
-    case StreamKind::Unknown: break;
+    case AviStreamKind::Video: return QStringLiteral("Video");
+    case AviStreamKind::Audio: return QStringLiteral("Audio");
+    case AviStreamKind::Subtitle: return QStringLiteral("Subtitle");
+    case AviStreamKind::Other: break;
     }
     return QStringLiteral("Unknown");
 }
 
-QString TrackId(int index, StreamKind kind) {
+QString TrackId(int index, AviStreamKind kind) {
     static const char* const suffixes[] = {"dc", "wb", "sb", "??"};
     return Format(index, "00") + QLatin1String(suffixes[int(kind)]);
 }
@@ -81,13 +74,13 @@ QString AudioDescription(const AviStreamInfo& stream, const QString& unknown) {
            LengthText(double(Signed(stream.scale)) * Signed(stream.length) / Signed(stream.rate), unknown);
 }
 
-QString Description(StreamKind kind, const AviStreamInfo& stream, std::optional<double> fileRate,
+QString Description(AviStreamKind kind, const AviStreamInfo& stream, std::optional<double> fileRate,
                     const QString& standard, const QString& unknown) {
     switch (kind) {
-    case StreamKind::Video: return VideoDescription(stream, fileRate, standard, unknown);
-    case StreamKind::Audio: return AudioDescription(stream, unknown);
-    case StreamKind::Subtitle: return FrameSize(stream) + " - Lenght: " + QString::number(Signed(stream.length));
-    case StreamKind::Unknown: break;
+    case AviStreamKind::Video: return VideoDescription(stream, fileRate, standard, unknown);
+    case AviStreamKind::Audio: return AudioDescription(stream, unknown);
+    case AviStreamKind::Subtitle: return FrameSize(stream) + " - Lenght: " + QString::number(Signed(stream.length));
+    case AviStreamKind::Other: break;
     }
     return QString();
 }
@@ -118,7 +111,7 @@ bool FirstStreamIsVideo(const AviFile& file, bool showMessages) {
 
 StreamDescription DescribeStream(const AviFileInfo& file, const AviStreamInfo& stream, const QString& unknown) {
     const std::optional<double> fileRate = Ratio(file.rate, file.scale);
-    const StreamKind kind = KindOf(stream);
+    const AviStreamKind kind = StreamKindOf(stream);
     return {KindWord(kind), Description(kind, stream, fileRate, Standard(fileRate), unknown)};
 }
 
@@ -129,8 +122,9 @@ void ListStreamsInListView(const QString& fileName, ListView& list, bool withSta
     const QString standard = Standard(fileRate);
     for (int i = 0; i < int(file->Info().streams); ++i) {
         const AviStreamInfo& stream = file->StreamInfo(i);
-        const StreamKind kind = KindOf(stream);
-        if (kind == StreamKind::Video && Signed(stream.scale) != 0 && fileRate) frameRate = RoundTo3Decimals(*fileRate);
+        const AviStreamKind kind = StreamKindOf(stream);
+        if (kind == AviStreamKind::Video && Signed(stream.scale) != 0 && fileRate)
+            frameRate = RoundTo3Decimals(*fileRate);
         QTreeWidgetItem* row = list.AddItem(KindWord(kind));
         row->setText(1, stream.name);
         row->setText(2, Description(kind, stream, fileRate, standard, kError));
@@ -170,8 +164,8 @@ int32_t CountMediaStreams(const QString& fileName) {
     if (!file) return 0;
     int32_t count = 0;
     for (int i = 0; i < int(file->Info().streams); ++i) {
-        const StreamKind kind = KindOf(file->StreamInfo(i));
-        if (kind == StreamKind::Video || kind == StreamKind::Audio) ++count;
+        const AviStreamKind kind = StreamKindOf(file->StreamInfo(i));
+        if (kind == AviStreamKind::Video || kind == AviStreamKind::Audio) ++count;
     }
     return count;
 }

@@ -360,6 +360,11 @@ bool IsSubtitleStream(const AviStreamInfo& stream) {
     return stream.type == "vids" && TextStartsWith(stream.name, QStringLiteral("SUBTITLE"));
 }
 
+AviStreamKind StreamKindOf(const AviStreamInfo& stream) {
+    if (stream.type == "vids") return IsSubtitleStream(stream) ? AviStreamKind::Subtitle : AviStreamKind::Video;
+    return stream.type == "auds" ? AviStreamKind::Audio : AviStreamKind::Other;
+}
+
 std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error, AviKeyFrames keyFrames) {
     RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

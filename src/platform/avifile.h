@@ -59,6 +59,10 @@ struct AviStreamInfo {
 
 // A DivX subtitle stream: a video-typed stream whose name starts with "SUBTITLE" in any case.
 bool IsSubtitleStream(const AviStreamInfo& stream);
+// A stream's kind as the program counts streams: a subtitle is a video-typed
+// stream named "SUBTITLE…" (IsSubtitleStream).
+enum class AviStreamKind { Video, Audio, Subtitle, Other };
+AviStreamKind StreamKindOf(const AviStreamInfo& stream);
 
 // A stream's rate that FFmpeg's reader cannot hold: it takes scale / rate as a
 // time base, whose terms go up to 2147483647, and beyond them it holds another

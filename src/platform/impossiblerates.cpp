@@ -2,11 +2,6 @@
 
 #include <map>
 
-AviStreamKind StreamKindOf(const AviStreamInfo& stream) {
-    if (stream.type == "vids") return IsSubtitleStream(stream) ? AviStreamKind::Subtitle : AviStreamKind::Video;
-    return stream.type == "auds" ? AviStreamKind::Audio : AviStreamKind::Other;
-}
-
 QString StreamKindWord(AviStreamKind kind) {
     switch (kind) {
     case AviStreamKind::Video: return QStringLiteral("video");

@@ -9,11 +9,7 @@
 #include <optional>
 #include <QString>
 
-// A stream's kind as the program counts streams: a subtitle is a video-typed
-// stream named "SUBTITLE…" (IsSubtitleStream).
-enum class AviStreamKind { Video, Audio, Subtitle, Other };
-AviStreamKind StreamKindOf(const AviStreamInfo& stream);
-// "video", "audio", "subtitle" or "other".
+// A stream's kind (StreamKindOf) in a message: "video", "audio", "subtitle" or "other".
 QString StreamKindWord(AviStreamKind kind);
 
 // For the n-th (from 1) stream of its kind that declares a rate FFmpeg's
