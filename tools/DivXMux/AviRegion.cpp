@@ -285,12 +285,13 @@ private:
 };
 
 // The chunks of each id that hold bytes, in the order they are added, each
-// sequence as its length and a fingerprint of the chunks' places and sizes: a
-// polynomial over them at a point drawn at random once a run, so that two
-// different sequences of one length, however they were made, print alike with
-// a chance of about their length in 2^61. Nothing of the chunks themselves is
-// kept. Chunks of more ids than a file of many streams has, or at places past
-// what the fingerprint holds, leave the prints incomplete, like none other.
+// sequence as its length and a fingerprint: a polynomial over its chunks'
+// terms at a point drawn at random once a run, each chunk's term its place
+// weighed by a second such point plus its size. Two different sequences of one
+// length, however they were made, print alike with a chance of about their
+// length in 2^61. Nothing of the chunks themselves is kept. Chunks of more ids
+// than a file of many streams has, or at places past what the fingerprint
+// holds, leave the prints incomplete, like none other.
 class ChunkPrints {
 public:
     void Add(const AviChunkHeader& chunk) {
@@ -301,7 +302,9 @@ public:
             return;
         }
         ++print->count;
-        print->hash = Mixed(Mixed(print->hash, chunk.at), chunk.size);
+        // The term does not wait for the sum before it.
+        const uint64_t term = Reduced(uint128_t(chunk.at) * points_.weight + chunk.size);
+        print->hash = Reduced(uint128_t(print->hash) * points_.sum + term);
     }
 
     // Whether each id's chunks added here are the same sequence as found's chunks of that id.
@@ -322,6 +325,11 @@ private:
         bool operator==(const Print&) const = default;
     };
 
+    struct Points {
+        uint64_t sum;
+        uint64_t weight;
+    };
+
     // The print of id, nothing past kMostIds. Each id found moves a place to
     // the front, so that those of most chunks are found first.
     Print* Of(uint32_t id) {
@@ -336,21 +344,23 @@ private:
         return &(print - 1)->second;
     }
 
-    // The polynomial of hash's terms with part as its next term, at Point, modulo kPrime.
-    static uint64_t Mixed(uint64_t hash, uint64_t part) {
-        const uint128_t value = uint128_t(hash) * Point() + part;
+    // value modulo kPrime, for value below 2^125.
+    static uint64_t Reduced(uint128_t value) {
         uint64_t folded = uint64_t(value & kPrime) + uint64_t(value >> 61);
         folded = (folded & kPrime) + (folded >> 61);
         return folded >= kPrime ? folded - kPrime : folded;
     }
-    static uint64_t Point() {
-        static const uint64_t point = [] {
+    // The same two points for every print of the run.
+    static Points Drawn() {
+        static const Points points = [] {
             std::random_device random;
-            return 2 + (uint64_t(random()) << 32 | random()) % (kPrime - 2);
+            const auto point = [&] { return 2 + (uint64_t(random()) << 32 | random()) % (kPrime - 2); };
+            return Points{point(), point()};
         }();
-        return point;
+        return points;
     }
 
+    const Points points_ = Drawn();
     std::vector<std::pair<uint32_t, Print>> prints_;
     bool complete_ = true;
 };
