@@ -168,9 +168,16 @@ inline DialogAnswer Accepted(int button) {
     return answer;
 }
 
-// Answers every dialog with OK, as the user would.
+// Answers every dialog with OK, as the user would, and counts them.
 class AnswerOK : public DialogResponder {
-    DialogAnswer Answer(const DialogRequest&) override { return Accepted(vbOK); }
+public:
+    int answered = 0;
+
+private:
+    DialogAnswer Answer(const DialogRequest&) override {
+        ++answered;
+        return Accepted(vbOK);
+    }
 };
 
 // Answers every dialog with button and prints its text: a run should show none of them but those starting with

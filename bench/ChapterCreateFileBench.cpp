@@ -21,16 +21,24 @@
 //   memory (the encoding alone); the peer is the fastest ffmpeg command the
 //   bench can build for the page that makes the Create's page, checked frame
 //   by frame and button by button: the page picture and the chapters' frames
-//   from their starts, read from one input split and trimmed or from an input
-//   for each, scaled to the buttons and laid over it in place, encoded alike.
-//   The ratios of the Create's time to each (ratio_to_floor, the goal's, and
-//   ratio_to_peer), as least, median and most of 5 pairs; beside them the same
-//   of the processor time to the floor's (cpu_ratio), each side's share of the
-//   cores (its processor time over its time on the clock), the peak memory of
-//   the whole process during the Create (the most of the pairs) and its peak
-//   before, the time a frame of the page's video takes, the cores the bench
-//   ran on and the load of the machine. The span of the Create timed, the
-//   peers tried and the command of the one chosen are printed for each case.
+//   from their starts, read from one input split and trimmed (scaled after the
+//   split or once before it) or from an input for each, decoded at full, half
+//   or quarter size, on ffmpeg's threads or on one, scaled to the buttons and
+//   laid over it in place, encoded alike; of those that make the page, the one
+//   of the least median of three runs. The ratios of the Create's time to each
+//   (ratio_to_floor, the goal's, and ratio_to_peer), as least, median and most
+//   of 5 pairs; beside them the same of the processor time to the floor's
+//   (cpu_ratio), each side's share of the cores (its processor time over its
+//   time on the clock), the peak memory of the whole process during the Create
+//   (the most of the pairs) and its peak before, the time a frame of the
+//   page's video takes, the cores the bench ran on and the load of the
+//   machine. The span of the Create timed, the peers tried and the command of
+//   the one chosen are printed for each case, the chosen one named in the row.
+// - the same moving page of 2 seconds, 40 frames apart, on a movie of 30
+//   seconds and of 10 minutes that cannot be decoded after its first key
+//   frame, against the page of the intact movie, each in a child process, in
+//   turn: the ratio of the times (ratio_to_intact), the times, the shares and
+//   the boxes each Create showed.
 
 #include "BenchSupport.h"
 #include "divxbuild/frmNewMenu.h"
@@ -68,6 +76,7 @@
 #include <QRadioButton>
 #include <QRect>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,11 +296,11 @@ void LayOutMovingPage(frmVisualMenuForChapters& window, int width) {
 // frames apart, of the seconds given, with buttons width wide, its video
 // written to video; before it, the page's picture without its buttons is saved
 // to page for the peer. Prints on its first line the peak memory before and
-// after the Create in kilobytes, its milliseconds, the frames of its video and
-// its processor time in milliseconds, the encoder programs it ran included;
-// then a line for each button: its chapter's start frame and its left, top,
-// width and height on the page.
-int RunMovingPage(Form1& form, const QStringList& arguments) {
+// after the Create in kilobytes, its milliseconds, the frames of its video, its
+// processor time in milliseconds, the encoder programs it ran included, and
+// the message boxes it showed; then a line for each button: its chapter's start
+// frame and its left, top, width and height on the page.
+int RunMovingPage(Form1& form, const QStringList& arguments, const AnswerOK& boxes) {
     const QString movie = arguments[0], video = arguments[4], page = arguments[5];
     const int seconds = arguments[1].toInt(), width = arguments[2].toInt(), spacing = arguments[3].toInt();
     int id = 100;
@@ -304,14 +313,16 @@ int RunMovingPage(Form1& form, const QStringList& arguments) {
     window.Text1->setText(QString::number(seconds));
     const qint64 before = PeakKilobytes();
     const double cpuBefore = ProcessCpuMs();
+    const int boxesBefore = boxes.answered;
     QElapsedTimer timer;
     timer.start();
     QString name = video;
     QString setupID;
     if (window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty()) return 1;
     const qint64 elapsed = timer.elapsed();
-    std::printf("%lld %lld %lld %d %.0f\n", static_cast<long long>(before), static_cast<long long>(PeakKilobytes()),
-                static_cast<long long>(elapsed), seconds * kFramesASecond + 1, ProcessCpuMs() - cpuBefore);
+    std::printf("%lld %lld %lld %d %.0f %d\n", static_cast<long long>(before), static_cast<long long>(PeakKilobytes()),
+                static_cast<long long>(elapsed), seconds * kFramesASecond + 1, ProcessCpuMs() - cpuBefore,
+                boxes.answered - boxesBefore);
     // The bench's program folder has no border picture, so that a button shows
     // its thumbnail alone, as the peer lays it.
     for (const ChapterButtonPlace& button : ChapterButtonPlaces(window)) {
@@ -381,17 +392,34 @@ struct PeerChapter {
 
 // How a peer command reads the chapters from the movie and sizes them.
 struct PeerForm {
-    // One input of the movie seeked to the first chapter, split, each chapter
-    // trimmed from it: the frames between the chapters are decoded once. Else
-    // an input for each chapter seeked to its start: nothing between them is
-    // decoded, but each reads from the key frame before its start.
-    bool oneInput = false;
+    enum class Reading {
+        // One input of the movie seeked to the first chapter, split, each
+        // chapter trimmed from it and scaled: the frames between the chapters
+        // are decoded once.
+        OneInput,
+        // The same, each frame scaled once before the split: the frames of
+        // chapters that overlap are scaled once, those between them too. Only
+        // where every button has one size.
+        OneInputScaledOnce,
+        // An input for each chapter seeked to its start: nothing between them
+        // is decoded, but each reads from the key frame before its start.
+        InputForEachChapter,
+    };
+    Reading reading = Reading::OneInput;
+    // The movie decoded at its size divided by 2 to this power (the MPEG-4
+    // decoder's reduced sizes: 0, 1 or 2), scaled from there to the buttons.
+    int lowres = 0;
+    // Each input decoded on one thread, not on ffmpeg's thread for each core.
+    bool oneThread = false;
     // The nearest pixel, as the Create sizes its thumbnails; else ffmpeg's
     // default scaler, which smooths.
     bool nearest = false;
 
     std::string Name() const {
-        return std::string(oneInput ? "one input split and trimmed" : "an input for each chapter") +
+        static constexpr const char* kReadings[] = {
+            "one input split and trimmed", "one input scaled once, split and trimmed", "an input for each chapter"};
+        static constexpr const char* kSizes[] = {"", ", decoded at half size", ", decoded at a quarter size"};
+        return std::string(kReadings[int(reading)]) + kSizes[lowres] + (oneThread ? ", one thread a decoder" : "") +
                (nearest ? ", nearest pixel" : ", default scaler");
     }
 };
@@ -414,15 +442,24 @@ struct PeerForm {
 //       [p1][c2]overlay=240:40,tpad=start=1:start_mode=clone'
 //     -frames:v 52 -c:v mpeg4 -vtag DIVX -q:v 3 -g 300 -bf 0 -pix_fmt yuv420p -threads 1 -an -y peer.avi
 //
-// and of an input for each chapter, '-ss 1.2 -i movie.avi -ss 2.8 -i movie.avi'
-// with each input scaled as it comes ('[1:v]scale=120:90[c1]'). Overlays in
-// the encoder's 4:2:0 put a button at the even place at or before its own:
-// where one lies at an odd place, the page is converted to 4:4:4 and each
-// overlay reads 'overlay=61:40:format=yuv444'.
+// scaled once, '[1:v]scale=120:90:flags=neighbor,split=2[m1][m2]' and no scale
+// after each trim; and of an input for each chapter, '-ss 1.2 -i movie.avi -ss
+// 2.8 -i movie.avi' with each input scaled as it comes ('[1:v]scale=120:90[c1]').
+// Each movie input may be decoded at a reduced size ('-lowres 1' before its
+// '-i') and on one thread ('-threads 1' before its '-i'). Overlays in the
+// encoder's 4:2:0 put a button at the even place at or before its own: where
+// one lies at an odd place, the page is converted to 4:4:4 and each overlay
+// reads 'overlay=61:40:format=yuv444'.
 QStringList PeerArguments(const QString& page, const QString& movie, const QList<PeerChapter>& chapters, int frames,
                           int held, const PeerForm& form, const QString& output) {
+    using Reading = PeerForm::Reading;
     const auto seconds = [](int frame) { return QString::number(double(frame) / kFramesASecond); };
     QStringList arguments{"-v", "error", "-i", page};
+    const auto addMovie = [&](int from) {
+        if (form.oneThread) arguments += QStringList{"-threads", "1"};
+        if (form.lowres > 0) arguments += QStringList{"-lowres", QString::number(form.lowres)};
+        arguments += QStringList{"-ss", seconds(from), "-i", movie};
+    };
     const bool odd = std::any_of(chapters.begin(), chapters.end(), [](const PeerChapter& chapter) {
         return chapter.button.x() % 2 != 0 || chapter.button.y() % 2 != 0;
     });
@@ -432,32 +469,33 @@ QStringList PeerArguments(const QString& page, const QString& movie, const QList
     const int first = std::min_element(chapters.begin(), chapters.end(), [](const auto& a, const auto& b) {
                           return a.start < b.start;
                       })->start;
-    if (form.oneInput) {
-        arguments << "-ss" << seconds(first) << "-i" << movie;
-        QString split = QStringLiteral("[1:v]split=%1").arg(chapters.size());
+    const QString scaler = form.nearest ? QStringLiteral(":flags=neighbor") : QString();
+    const auto scale = [&](const QSize& size) {
+        return QStringLiteral("scale=%1:%2%3").arg(size.width()).arg(size.height()).arg(scaler);
+    };
+    if (form.reading != Reading::InputForEachChapter) {
+        addMovie(first);
+        QString split = QStringLiteral("[1:v]");
+        if (form.reading == Reading::OneInputScaledOnce) split += scale(chapters.first().button.size()) + ",";
+        split += QStringLiteral("split=%1").arg(chapters.size());
         for (int c = 1; c <= chapters.size(); ++c) split += QStringLiteral("[m%1]").arg(c);
         filters << split;
     }
-    const QString scaler = form.nearest ? QStringLiteral(":flags=neighbor") : QString();
     const QString overlay = odd ? QStringLiteral("overlay=%1:%2:format=yuv444") : QStringLiteral("overlay=%1:%2");
     QString laid = "[page]";
     for (int c = 1; c <= chapters.size(); ++c) {
         const PeerChapter& chapter = chapters[c - 1];
-        const QString scale = QStringLiteral("scale=%1:%2%3[c%4]")
-                                  .arg(chapter.button.width())
-                                  .arg(chapter.button.height())
-                                  .arg(scaler)
-                                  .arg(c);
-        if (form.oneInput) {
-            const int from = chapter.start - first;
-            filters << QStringLiteral("[m%1]trim=start_frame=%2:end_frame=%3,setpts=PTS-STARTPTS,")
-                               .arg(c)
-                               .arg(from)
-                               .arg(from + frames) +
-                           scale;
+        const QString chapterScale = scale(chapter.button.size()) + QStringLiteral("[c%1]").arg(c);
+        if (form.reading == Reading::InputForEachChapter) {
+            addMovie(chapter.start);
+            filters << QStringLiteral("[%1:v]").arg(c) + chapterScale;
         } else {
-            arguments << "-ss" << seconds(chapter.start) << "-i" << movie;
-            filters << QStringLiteral("[%1:v]").arg(c) + scale;
+            const int from = chapter.start - first;
+            const QString trim = QStringLiteral("[m%1]trim=start_frame=%2:end_frame=%3,setpts=PTS-STARTPTS")
+                                     .arg(c)
+                                     .arg(from)
+                                     .arg(from + frames);
+            filters << trim + (form.reading == Reading::OneInput ? "," + chapterScale : QStringLiteral("[c%1]").arg(c));
         }
         const QString next = QStringLiteral("[p%1]").arg(c);
         filters << QStringLiteral("%1[c%2]").arg(laid).arg(c) +
@@ -624,6 +662,7 @@ struct ChildCreate {
     double beforeMb = 0;  // the child's peak memory before the Create
     double peakMb = 0;    // and after it
     int frames = 0;       // of its video
+    int boxes = 0;        // message boxes it showed
     QList<PeerChapter> chapters;
 };
 
@@ -634,11 +673,12 @@ std::optional<ChildCreate> CreateInAChild(const QStringList& arguments) {
     child.waitForFinished(-1);
     const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
     const QList<QByteArray> figures = lines.first().split(' ');
-    if (child.exitCode() != 0 || figures.size() != 5) return std::nullopt;
+    if (child.exitCode() != 0 || figures.size() != 6) return std::nullopt;
     ChildCreate created{{figures[2].toDouble(), figures[4].toDouble()},
                         figures[0].toDouble() / 1024,
                         figures[1].toDouble() / 1024,
                         figures[3].toInt(),
+                        figures[5].toInt(),
                         {}};
     for (const QByteArray& line : lines.mid(1)) {
         const QList<QByteArray> place = line.split(' ');
@@ -681,19 +721,27 @@ constexpr const char* kCreateSpan =
     "temporary AVI written and encoded by VirtualDubMod.exe, as the default settings make menu videos. The peer "
     "makes the page's video alone.";
 
-// What a peer tried did: its time and how far its page lay from the Create's.
-void TellThePeerTried(const PeerForm& form, const std::optional<Timed>& timed, const std::optional<PageMatch>& match) {
-    if (!timed) {
+// The runs of a peer timed, the fastest picked on their median.
+constexpr int kPeerRuns = 3;
+
+// What a peer tried did: its times and how far its page lay from the Create's.
+void TellThePeerTried(const PeerForm& form, const std::vector<double>& times, const std::optional<PageMatch>& match) {
+    if (times.empty()) {
         std::fprintf(stderr, "  %s: failed\n", form.Name().c_str());
-    } else if (!match) {
-        std::fprintf(stderr, "  %s: %.0f ms, its video unlike the Create's in size or length\n", form.Name().c_str(),
-                     timed->wallMs);
+        return;
+    }
+    QStringList runs;
+    for (const double ms : times) runs << QString::number(ms, 'f', 0);
+    const std::string timed = QStringLiteral("%1 ms").arg(runs.join(", ")).toStdString();
+    if (!match) {
+        std::fprintf(stderr, "  %s: %s, its video unlike the Create's in size or length\n", form.Name().c_str(),
+                     timed.c_str());
     } else {
         std::fprintf(stderr,
-                     "  %s: %.0f ms; its buttons lie %.1f from the Create's in place at most and %.1f a frame or a "
-                     "pixel away at least, the page around them %.1f: %s\n",
-                     form.Name().c_str(), timed->wallMs, match->InPlace(), match->Displaced(), match->page.Value(),
-                     match->SamePage() ? "the same page" : "not the same page");
+                     "  %s: %s (median %.0f); its buttons lie %.1f from the Create's in place at most and %.1f a "
+                     "frame or a pixel away at least, the page around them %.1f: %s\n",
+                     form.Name().c_str(), timed.c_str(), Median(times), match->InPlace(), match->Displaced(),
+                     match->page.Value(), match->SamePage() ? "the same page" : "not the same page");
     }
 }
 
@@ -703,32 +751,55 @@ struct ChosenPeer {
     QStringList arguments;
 };
 
-// The fastest peer that makes the Create's page, video the Create's. For each
-// way of reading the chapters the nearest-pixel form is run first, and the
-// default scaler only where that one's page is not the Create's (it does the
-// same work, sized more dearly); each once, timed, its video checked button by
-// button and frame by frame against the Create's. What each did is printed;
-// nothing when none made the page.
+// The forms a peer is tried in for chapters: each way of reading them (scaled
+// once before the split only where every button has one size), at each
+// decoded size, on ffmpeg's threads and on one, each with the nearest pixel
+// first, then the default scaler.
+std::vector<PeerForm> PeerForms(const QList<PeerChapter>& chapters) {
+    using Reading = PeerForm::Reading;
+    const bool oneSize = std::all_of(chapters.begin(), chapters.end(), [&](const PeerChapter& chapter) {
+        return chapter.button.size() == chapters.first().button.size();
+    });
+    std::vector<PeerForm> forms;
+    for (const Reading reading : {Reading::OneInput, Reading::OneInputScaledOnce, Reading::InputForEachChapter}) {
+        if (reading == Reading::OneInputScaledOnce && !oneSize) continue;
+        for (const int lowres : {0, 1, 2})
+            for (const bool oneThread : {false, true})
+                for (const bool nearest : {true, false}) forms.push_back({reading, lowres, oneThread, nearest});
+    }
+    return forms;
+}
+
+// The fastest peer that makes the Create's page, video the Create's. Each form
+// is run once, timed, and its video checked button by button and frame by
+// frame against the Create's; a form whose page is the Create's is run twice
+// more, and the fastest is picked on the median of its three times. The
+// default scaler is tried only where the same form with the nearest pixel does
+// not make the Create's page (it does the same work, sized more dearly).
+// What each did is printed; nothing when none made the page.
 std::optional<ChosenPeer> FastestPeer(const QString& page, const QString& video, const ChildCreate& created) {
     const QString output = BenchFolder() + "/peer.avi";
     const int held = int(VideoFrames(video).length) - created.frames;
     std::optional<ChosenPeer> fastest;
     double fastestMs = 0;
-    for (const bool oneInput : {true, false})
-        for (const bool nearest : {true, false}) {
-            const PeerForm form{oneInput, nearest};
-            const QStringList arguments =
-                PeerArguments(page, LongMovie(), created.chapters, created.frames, held, form, output);
-            const std::optional<Timed> timed = TimedFfmpeg(arguments);
-            const std::optional<PageMatch> match = timed ? MatchPages(video, output, created.chapters) : std::nullopt;
-            TellThePeerTried(form, timed, match);
-            if (!match || !match->SamePage()) continue;
-            if (!fastest || timed->wallMs < fastestMs) {
-                fastest = ChosenPeer{form, arguments};
-                fastestMs = timed->wallMs;
-            }
-            break;
-        }
+    bool nearestPassed = false;
+    for (const PeerForm& form : PeerForms(created.chapters)) {
+        if (!form.nearest && nearestPassed) continue;
+        const QStringList arguments =
+            PeerArguments(page, LongMovie(), created.chapters, created.frames, held, form, output);
+        std::vector<double> times;
+        const std::optional<Timed> timed = TimedFfmpeg(arguments);
+        const std::optional<PageMatch> match = timed ? MatchPages(video, output, created.chapters) : std::nullopt;
+        const bool same = match && match->SamePage();
+        if (timed) times.push_back(timed->wallMs);
+        for (int run = 1; same && run < kPeerRuns; ++run)
+            if (const std::optional<Timed> again = TimedFfmpeg(arguments)) times.push_back(again->wallMs);
+        TellThePeerTried(form, times, match);
+        nearestPassed = form.nearest && same;
+        if (!same || (fastest && Median(times) >= fastestMs)) continue;
+        fastest = ChosenPeer{form, arguments};
+        fastestMs = Median(times);
+    }
     return fastest;
 }
 
@@ -856,6 +927,133 @@ BENCHMARK(MovingPageOf8Chapters)
     ->Iterations(5)
     ->UseManualTime();
 
+// ---- A moving page of a movie that cannot be decoded ------------------------
+
+// seconds of the bench's movie, a key frame every 10 seconds: 30 made, longer
+// ones that 30 copied one after the other; made once a run.
+QString MovieOf(int seconds) {
+    const QString movie = BenchFolder() + QStringLiteral("/movie-%1s.avi").arg(seconds);
+    if (QFile::exists(movie)) return movie;
+    const QString part = BenchFolder() + "/movie-30s.avi";
+    if (!QFile::exists(part) && MakeDivxMovie(part, 30, 250).isEmpty()) return QString();
+    if (seconds == 30) return part;
+    const QString list = BenchFolder() + "/copies.txt";
+    QFile copies(list);
+    if (!copies.open(QIODevice::WriteOnly)) return QString();
+    for (int s = 0; s < seconds; s += 30) copies.write("file '" + part.toUtf8() + "'\n");
+    copies.close();
+    QProcess concat;
+    concat.start(ToolPath("ffmpeg"), {"-v", "error", "-f", "concat", "-safe", "0", "-i", list, "-c", "copy", movie});
+    concat.waitForFinished(-1);
+    return concat.exitCode() == 0 ? movie : QString();
+}
+
+// The chunks of the RIFF or list whose data lies from begin to end in file,
+// each by where its header starts, its id and its size.
+template <typename Visit>
+bool ForEachChunk(QFile& file, qint64 begin, qint64 end, Visit visit) {
+    for (qint64 at = begin; at + 8 <= end;) {
+        char header[8];
+        if (!file.seek(at) || file.read(header, 8) != 8) return false;
+        const quint32 size = qFromLittleEndian<quint32>(header + 4);
+        if (!visit(at, QByteArray(header, 4), size)) return false;
+        at += 8 + qint64(size) + (size & 1);
+    }
+    return true;
+}
+
+// A copy of movie whose video chunks after the first are zeroed: its headers
+// and indexes stay sound, its first frame decodes and no other; empty when it
+// could not be made.
+QString UndecodableAfterItsFirstFrame(const QString& movie) {
+    const QString copy = QString(movie).replace(".avi", "-undecodable.avi");
+    QFile::remove(copy);
+    QFile file(copy);
+    if (!QFile::copy(movie, copy) || !file.open(QIODevice::ReadWrite)) return QString();
+    bool first = true;
+    const QByteArray zeros(1 << 20, '\0');
+    const auto zeroVideo = [&](qint64 at, const QByteArray& id, quint32 size) {
+        if (!id.endsWith("dc") || std::exchange(first, false)) return true;
+        for (qint64 done = 0; done < size; done += zeros.size())
+            if (!file.seek(at + 8 + done) ||
+                file.write(zeros.constData(), std::min<qint64>(zeros.size(), size - done)) < 0)
+                return false;
+        return true;
+    };
+    const auto inRiff = [&](qint64 at, const QByteArray& id, quint32 size) {
+        char type[4];
+        if (id != "LIST" || !file.seek(at + 8) || file.read(type, 4) != 4) return true;
+        return QByteArray(type, 4) != "movi" || ForEachChunk(file, at + 12, at + 8 + size, zeroVideo);
+    };
+    const bool zeroed = ForEachChunk(file, 0, file.size(), [&](qint64 at, const QByteArray& id, quint32 size) {
+        return id != "RIFF" || ForEachChunk(file, at + 12, std::min(at + 8 + qint64(size), file.size()), inRiff);
+    });
+    return zeroed && !first ? copy : QString();
+}
+
+// A moving page of 2 seconds, 8 chapters 40 frames apart from frame 30 with
+// buttons of the default 120 x 90, on a movie of the seconds given that cannot
+// be decoded after its first key frame, against the same page of the intact
+// movie: each Create in a child process of its own, the two in turn, which
+// goes first changing from pair to pair. The frames of the chapters before the
+// second key frame show the first frame, those after it cannot be got, and the
+// Create tells so in a box for each chapter concerned: a frame not got should
+// cost what a frame got does, whatever the movie's length. ratio_to_intact is
+// the undecodable page's time over the intact one's, pair by pair (least,
+// median and most); beside it each side's median time and share of the cores,
+// and the boxes each showed.
+void MovingPageOfAnUndecodableMovie(benchmark::State& state) {
+    if (ToolPath("ffmpeg").isEmpty()) return state.SkipWithError("ffmpeg is not installed: no movie");
+    const QString intact = MovieOf(int(state.range(0)));
+    const QString undecodable = intact.isEmpty() ? QString() : UndecodableAfterItsFirstFrame(intact);
+    if (undecodable.isEmpty()) return state.SkipWithError("the movies were not made");
+    const double loadBefore = LoadAverage();
+    const auto child = [](const QString& movie, const QString& name) {
+        return QStringList{"--child=moving",
+                           movie,
+                           "2",
+                           "120",
+                           "40",
+                           BenchFolder() + "/" + name + ".avi",
+                           BenchFolder() + "/" + name + ".bmp"};
+    };
+    std::vector<double> ratios, undecodableMs, intactMs, undecodableShare, intactShare;
+    int boxes = 0, intactBoxes = 0;
+    for (auto _ : state) {
+        std::optional<ChildCreate> spoilt, sound;
+        const bool spoiltFirst = ratios.size() % 2 == 0;
+        for (const bool spoiltNow : {spoiltFirst, !spoiltFirst})
+            (spoiltNow ? spoilt : sound) =
+                CreateInAChild(spoiltNow ? child(undecodable, "undecodable") : child(intact, "intact"));
+        if (!spoilt || !sound) return state.SkipWithError("the child process failed");
+        ratios.push_back(spoilt->time.wallMs / sound->time.wallMs);
+        undecodableMs.push_back(spoilt->time.wallMs);
+        intactMs.push_back(sound->time.wallMs);
+        undecodableShare.push_back(spoilt->time.Share());
+        intactShare.push_back(sound->time.Share());
+        boxes = spoilt->boxes;
+        intactBoxes = sound->boxes;
+        state.SetIterationTime(spoilt->time.wallMs / 1000);
+    }
+    Spread(state, "ratio_to_intact", ratios);
+    state.counters["undecodable_ms"] = Median(undecodableMs);
+    state.counters["intact_ms"] = Median(intactMs);
+    state.counters["undecodable_share"] = Median(undecodableShare);
+    state.counters["intact_share"] = Median(intactShare);
+    state.counters["boxes"] = boxes;
+    state.counters["intact_boxes"] = intactBoxes;
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
+    state.SetLabel("cores " + CoresWeRunOn().toStdString());
+}
+BENCHMARK(MovingPageOfAnUndecodableMovie)
+    ->ArgName("movie_seconds")
+    ->Arg(30)
+    ->Arg(600)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -868,7 +1066,7 @@ int main(int argc, char** argv) {
     if (child) {
         QStringList arguments;
         for (int i = 2; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-        return RunMovingPage(form, arguments);
+        return RunMovingPage(form, arguments, answerOK);
     }
     if (!OpenProject()) return 1;
     frmVisualMenuForChapters window(form);

@@ -4,11 +4,14 @@
 // form (the title's video and audio) against a stream copy into AVI by the ffmpeg
 // program. Each on a real-shaped two-hour title (180,000 video and 225,000 AC-3
 // audio chunks, about 235 MB) and a ten-minute one (40,000 chunks, MP3 audio).
-// The two commands take turns, the first of a pair alternating; every run writes
-// into a new folder, removed after it outside the timing; each pair gives the
-// ratio ours / baseline, reported as its minimum, median and maximum with the
-// median times. And the start of DivXMux.exe --info against the start of
-// /bin/true. The files lie in TMPDIR: run it once on tmpfs and once on a disk.
+// With --baseline-muxer=PATH, the final form also against another build of the
+// muxer on the same inputs (one built from an earlier commit, say), and that
+// build's against cp. The two commands take turns, the first of a pair
+// alternating; every run writes into a new folder, removed after it outside the
+// timing; each pair gives the ratio ours / baseline, reported as its minimum,
+// median and maximum with the median times. And the start of DivXMux.exe --info
+// against the start of /bin/true. The files lie in TMPDIR: run it once on tmpfs
+// and once on a disk.
 
 #include "BenchSupport.h"
 #include "TwoHourMovie.h"
@@ -27,6 +30,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -101,8 +105,14 @@ int Run(const std::vector<std::string>& arguments, const QString& folder) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<std::string> FinalForm(const Title& title, const QString& output) {
-    return {DIVXMUX_EXE, "-x", Local(title.copy), "-t", Local(QFileInfo(title.copy).path()), "-o", Local(output)};
+// The other build of the muxer the final form is set beside, from --baseline-muxer=PATH; empty when none was given.
+std::string& BaselineMuxer() {
+    static std::string path;
+    return path;
+}
+
+std::vector<std::string> FinalForm(const Title& title, const QString& output, const std::string& muxer = DIVXMUX_EXE) {
+    return {muxer, "-x", Local(title.copy), "-t", Local(QFileInfo(title.copy).path()), "-o", Local(output)};
 }
 
 const Files& BenchFiles() {
@@ -162,14 +172,28 @@ void Pairs(benchmark::State& state, const Command& ours, const Command& baseline
     state.counters["baseline_ms"] = 1000 * Median(baselineTimes);
 }
 
-void FinalFormAgainstCp(benchmark::State& state, Title Files::*title) {
+// Which muxer a row times: this build's or the one given with --baseline-muxer.
+enum class Muxer { Ours, Baseline };
+
+void FinalFormAgainstCp(benchmark::State& state, Title Files::*title, Muxer muxer) {
+    if (muxer == Muxer::Baseline && BaselineMuxer().empty())
+        return state.SkipWithError("no other muxer given: --baseline-muxer=PATH");
+    const std::string program = muxer == Muxer::Ours ? DIVXMUX_EXE : BaselineMuxer();
     const Files& files = BenchFiles();
     const Title& chosen = files.*title;
     Pairs(
-        state, [&](const QString& output) { return FinalForm(chosen, output + "/final.divx"); },
+        state, [&](const QString& output) { return FinalForm(chosen, output + "/final.divx", program); },
         [&](const QString& output) {
             return std::vector<std::string>{"/bin/cp", Local(chosen.movie), Local(files.menu), Local(output)};
         });
+}
+
+void FinalFormAgainstBaselineMuxer(benchmark::State& state, Title Files::*title) {
+    if (BaselineMuxer().empty()) return state.SkipWithError("no other muxer given: --baseline-muxer=PATH");
+    const Title& chosen = BenchFiles().*title;
+    Pairs(
+        state, [&](const QString& output) { return FinalForm(chosen, output + "/final.divx"); },
+        [&](const QString& output) { return FinalForm(chosen, output + "/final.divx", BaselineMuxer()); });
 }
 
 void StreamsFormAgainstFfmpegCopy(benchmark::State& state, Title Files::*title) {
@@ -199,8 +223,23 @@ void PairRuns(benchmark::internal::Benchmark* runs, int pairs) {
     runs->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(pairs);
 }
 
-BENCHMARK_CAPTURE(FinalFormAgainstCp, TwoHours, &Files::twoHours)->Apply([](auto* runs) { PairRuns(runs, 11); });
-BENCHMARK_CAPTURE(FinalFormAgainstCp, TenMinutes, &Files::tenMinutes)->Apply([](auto* runs) { PairRuns(runs, 21); });
+BENCHMARK_CAPTURE(FinalFormAgainstCp, TwoHours, &Files::twoHours, Muxer::Ours)->Apply([](auto* runs) {
+    PairRuns(runs, 11);
+});
+BENCHMARK_CAPTURE(FinalFormAgainstCp, TenMinutes, &Files::tenMinutes, Muxer::Ours)->Apply([](auto* runs) {
+    PairRuns(runs, 21);
+});
+BENCHMARK_CAPTURE(FinalFormAgainstCp, BaselineMuxerTwoHours, &Files::twoHours, Muxer::Baseline)->Apply([](auto* runs) {
+    PairRuns(runs, 11);
+});
+BENCHMARK_CAPTURE(FinalFormAgainstCp, BaselineMuxerTenMinutes, &Files::tenMinutes, Muxer::Baseline)
+    ->Apply([](auto* runs) { PairRuns(runs, 21); });
+BENCHMARK_CAPTURE(FinalFormAgainstBaselineMuxer, TwoHours, &Files::twoHours)->Apply([](auto* runs) {
+    PairRuns(runs, 11);
+});
+BENCHMARK_CAPTURE(FinalFormAgainstBaselineMuxer, TenMinutes, &Files::tenMinutes)->Apply([](auto* runs) {
+    PairRuns(runs, 21);
+});
 BENCHMARK_CAPTURE(StreamsFormAgainstFfmpegCopy, TwoHours, &Files::twoHours)->Apply([](auto* runs) {
     PairRuns(runs, 9);
 });
@@ -237,6 +276,15 @@ BENCHMARK(TrueStartUp)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Taken out of the arguments before anything else reads them.
+    constexpr std::string_view kBaseline = "--baseline-muxer=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]).starts_with(kBaseline)) BaselineMuxer() = argv[i] + kBaseline.size();
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     QCoreApplication application(argc, argv);
     return RunBenchmarks(argc, argv);
 }

@@ -108,7 +108,7 @@ bool AviFrameDecoder::ThumbnailPixels(int64_t position, int width, int height, u
 const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     const AviStreamInfo& info = file_->StreamInfo(stream_);
     if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
-    if (position == last_ && current_) return current_.get();
+    if (position == last_) return current_.get();
     FramePointer kept;
     if (GoesOnFrom(position)) {
         kept = std::move(current_);
@@ -116,6 +116,7 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
         ahead_.reset();
         if (!Seek(position)) {
             last_ = -1;
+            current_.reset();
             return nullptr;
         }
     }
@@ -127,24 +128,38 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     }
     // Frames the decoder still holds from the last position come before any new packet.
     if (!passed) passed = Receive(position, kept);
+    bool ended = true;
     PacketPointer packet(av_packet_alloc());
     while (packet && !passed && av_read_frame(input_.get(), packet.get()) >= 0) {
-        if (packet->stream_index == stream_ && avcodec_send_packet(decoder_.get(), packet.get()) >= 0)
-            passed = Receive(position, kept);
+        const bool ours = packet->stream_index == stream_;
+        const bool beyond = ours && PassesPosition(*packet, position);
+        if (ours && avcodec_send_packet(decoder_.get(), packet.get()) >= 0) passed = Receive(position, kept);
         av_packet_unref(packet.get());
+        if (beyond) {
+            ended = false;
+            break;
+        }
     }
     // The decoder drained at the end cannot go on: the next frame seeks again.
-    if (!passed && avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
-    last_ = passed && kept ? position : -1;
-    if (!kept) return nullptr;
+    if (!passed && ended && avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
+    last_ = passed || !ended ? position : -1;
     current_ = std::move(kept);
     return current_.get();
 }
 
+// Whether packet comes after the frame at position and after every frame the
+// decoder may hold back before it: once it is sent, no later packet gives a
+// frame at or before position, so a frame that cannot be decoded costs a packet
+// or two rather than a read to the end of the file.
+bool AviFrameDecoder::PassesPosition(const AVPacket& packet, int64_t position) const {
+    return packet.dts != AV_NOPTS_VALUE && packet.dts > position + std::max(decoder_->has_b_frames, 0);
+}
+
 // Decoding from the key frame at or before position would pass the frames
-// decoded already: going on from the last position gives the same frame.
+// decoded already: going on from the last position gives the same frame, or
+// the same lack of one.
 bool AviFrameDecoder::GoesOnFrom(int64_t position) const {
-    if (last_ < 0 || position <= last_ || !current_) return false;
+    if (last_ < 0 || position <= last_) return false;
     return file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey) <= last_;
 }
 

@@ -40,7 +40,9 @@ public:
     // The frame at position, decoded forward from the key frame at or before it.
     // Nothing for a position outside the stream or a frame that cannot be decoded.
     // A later position with no key frame after the one asked last goes on
-    // decoding from there without seeking, so a run of frames costs one seek.
+    // decoding from there without seeking, so a run of frames costs one seek,
+    // also where frames cannot be decoded: reading stops once the packets pass
+    // the position, not at the end of the file.
     // The bitmap is the memory's picture when that has the decoder's size.
     std::optional<DibImage> Frame(int64_t position);
     // The same frame as 32-bit pixels written into rows (the decoder's height of
@@ -72,6 +74,7 @@ private:
     const AVFrame* Decoded(int64_t position);
     bool Seek(int64_t position);
     bool GoesOnFrom(int64_t position) const;
+    bool PassesPosition(const AVPacket& packet, int64_t position) const;
     bool Receive(int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
     const AVFrame* Scaled(const AVFrame& frame, AVPixelFormat format);
@@ -84,8 +87,9 @@ private:
     int height_ = 0;
     InputContext input_;
     CodecContext decoder_;
-    // Where decoding stands: the last position asked, its frame, and the first
-    // frame decoded past it (none before any frame or after the end).
+    // Where decoding stands: the last position asked (-1 once the decoder was
+    // drained at the end or a seek failed), its frame (none where it could not be
+    // decoded), and the first frame decoded past it.
     int64_t last_ = -1;
     FramePointer current_;
     FramePointer ahead_;

@@ -281,7 +281,8 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         WriteTestFile(Tmp("proj.xml"), QByteArray(copy).replace(from, to));
     };
     // An index that names chunks where the file holds none: one whose offsets
-    // are all lost, and one whose entry of a later frame was moved.
+    // are all lost, and one whose entry of a later frame was moved; and one
+    // whose entry names the place of its chunk with another size or id.
     const Idx1Entry firstFrame = NthIdx1Entry(Proj("title1.avi"), "00dc", 0);
     const Idx1Entry laterFrame = NthIdx1Entry(Menus("menu2.avi"), "00dc", 4);
     const auto IndexLine = [](const QString& path, const Idx1Entry& entry, qint64 at) {
@@ -291,6 +292,15 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
             .arg(path)
             .arg(entry.size)
             .arg(at);
+    };
+    const auto OtherChunkLine = [&](const char* id, quint32 size) {
+        return QStringLiteral(
+                   "damaged input: %1: the index names chunk %2 of %3 bytes at offset %4, where the file holds "
+                   "chunk 00dc of %5 bytes")
+            .arg(Menus("menu2.avi"), id)
+            .arg(size)
+            .arg(laterFrame.movie + laterFrame.offset)
+            .arg(laterFrame.size);
     };
     const struct {
         const char* name;
@@ -304,6 +314,12 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         {"an index entry of a later frame two bytes on",
          [&] { ASSERT_TRUE(PatchFileUint32(Menus("menu2.avi"), laterFrame.field, laterFrame.offset + 2)); },
          MenuWithoutButtons(), IndexLine(Menus("menu2.avi"), laterFrame, laterFrame.movie + laterFrame.offset + 2)},
+        {"an index entry of a later frame two bytes larger",
+         [&] { ASSERT_TRUE(PatchFileUint32(Menus("menu2.avi"), laterFrame.field + 4, laterFrame.size + 2)); },
+         MenuWithoutButtons(), OtherChunkLine("00dc", laterFrame.size + 2)},
+        {"an index entry of a later frame of another id of its stream",
+         [&] { ASSERT_TRUE(PatchFileUint32(Menus("menu2.avi"), laterFrame.field - 8, FourCC("00db"))); },
+         MenuWithoutButtons(), OtherChunkLine("00db", laterFrame.size)},
         // A rate that FFmpeg cannot hold as the file declares it.
         {"a video of an impossible rate",
          [&] {

@@ -6,6 +6,7 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
 #include <QBuffer>
 #include <QFile>
@@ -14,10 +15,21 @@
 #include <QJsonObject>
 #include <QtEndian>
 #include <tuple>
+#include <utility>
 
 namespace {
 
 QString FixturePath(const QString& name) { return TestProgramFolder() + "/" + name; }
+
+// A video alone of frames each showing its number, a key frame every keyInterval.
+MediaFixture NumberedVideo(int frames, int keyInterval) {
+    MediaFixture fixture;
+    fixture.frames = frames;
+    fixture.keyInterval = keyInterval;
+    fixture.audioNames = {};
+    fixture.numberedFrames = true;
+    return fixture;
+}
 
 MediaFixture ThreeKindsFixture() {
     MediaFixture fixture;
@@ -359,11 +371,7 @@ TEST(AviFile, ReadsIndexesBeyondFourGigabytes) {
 // Runs of frames go on from where decoding stands; any other order seeks. Each
 // position gives its own frame, a dropped one the frame before it.
 TEST(AviFrameDecoder, GivesEachFrameInRunsJumpsAndBackwards) {
-    MediaFixture fixture;
-    fixture.frames = 30;
-    fixture.keyInterval = 10;
-    fixture.audioNames = {};
-    fixture.numberedFrames = true;
+    MediaFixture fixture = NumberedVideo(30, 10);
     fixture.droppedFrames = {14};
     ASSERT_TRUE(MakeAviFixture(FixturePath("numbered.avi"), fixture));
     const auto decoder = AviFrameDecoder::Open(FixturePath("numbered.avi"), 0, 64, 48);
@@ -375,4 +383,59 @@ TEST(AviFrameDecoder, GivesEachFrameInRunsJumpsAndBackwards) {
         EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), position == 14 ? 13 : position) << position;
     }
     EXPECT_FALSE(decoder->Frame(30));
+}
+
+namespace {
+
+// Zeroes the data of every video chunk after the first in the movie list of a
+// one-RIFF AVI: its headers and index stay sound, only its first frame decodes.
+bool SpoilVideoAfterTheFirstFrame(const QString& path) {
+    QFile file(path);
+    const qint64 movie = FindInFile(path, "movi");
+    if (movie < 8 || !file.open(QIODevice::ReadWrite)) return false;
+    QByteArray bytes = file.readAll();
+    const qint64 end = movie + qFromLittleEndian<quint32>(bytes.constData() + movie - 4);
+    bool first = true;
+    for (qint64 at = movie + 4; at + 8 <= std::min(end, qint64(bytes.size()));) {
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        if (bytes.mid(at, 4) == "00dc" && !std::exchange(first, false))
+            bytes.replace(at + 8, size, QByteArray(size, '\0'));
+        at += 8 + size + (size & 1);
+    }
+    return file.seek(0) && file.write(bytes) == bytes.size();
+}
+
+// The bytes this process has read from files so far.
+qint64 BytesReadByUs() {
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+}  // namespace
+
+// Frames asked in a run through a movie that cannot be decoded after its first
+// key frame, as a moving chapter menu asks them: each frame of the first key
+// frame's run gives the last frame decoded there, each of the next run nothing,
+// and none reads the movie to its end looking for a frame that never comes.
+TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
+    const QString movie = FixturePath("spoilt.avi");
+    ASSERT_TRUE(MakeAviFixture(movie, NumberedVideo(2000, 100)));
+    ASSERT_TRUE(SpoilVideoAfterTheFirstFrame(movie));
+    const auto decoder = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(decoder);
+    const qint64 before = BytesReadByUs();
+    ASSERT_GE(before, 0) << "no count of the bytes read";
+    for (int position = 0; position < 150; ++position) {
+        const std::optional<DibImage> frame = decoder->Frame(position);
+        if (position < 100) {
+            ASSERT_TRUE(frame) << position;
+            EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), 0) << position;
+        } else {
+            EXPECT_FALSE(frame) << position;
+        }
+    }
+    EXPECT_LT(BytesReadByUs() - before, QFileInfo(movie).size()) << "the movie was read past its first runs";
 }

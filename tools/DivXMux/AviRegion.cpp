@@ -6,7 +6,9 @@
 #include <memory>
 #include <QFile>
 #include <QtEndian>
+#include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -234,7 +236,7 @@ private:
 // "movi" lists too, without recursion, as lists may nest deeply in a hostile file.
 class StructureWalk {
 public:
-    StructureWalk(Region& region, std::vector<AviChunkHeader>* chunks) : region_(region), chunks_(chunks) {}
+    StructureWalk(Region& region, const ChunkVisitor& seen) : region_(region), seen_(seen) {}
 
     void Run() {
         uint64_t at = 0;
@@ -268,7 +270,7 @@ private:
             }
             if (chunk->End() > lists.back().end)
                 throw RegionError{QStringLiteral("the chunk at offset %1 runs past its list").arg(at)};
-            if (chunks_) chunks_->push_back({chunk->at, chunk->id, chunk->size});
+            if (seen_) seen_({chunk->at, chunk->id, chunk->size});
             if (chunk->id == Tag("LIST") && chunk->size >= 4) {
                 lists.push_back({chunk->End(), chunk->Next()});
                 at = chunk->Data() + 4;
@@ -279,7 +281,88 @@ private:
     }
 
     Region& region_;
-    std::vector<AviChunkHeader>* chunks_;
+    const ChunkVisitor& seen_;
+};
+
+// The chunks of each id that hold bytes, in the order they are added, each
+// sequence as its length and a fingerprint: a polynomial over its chunks'
+// terms at a point drawn at random once a run, each chunk's term its place
+// weighed by a second such point plus its size. Two different sequences of one
+// length, however they were made, print alike with a chance of about their
+// length in 2^61. Nothing of the chunks themselves is kept. Chunks of more ids
+// than a file of many streams has, or at places past what the fingerprint
+// holds, leave the prints incomplete, like none other.
+class ChunkPrints {
+public:
+    void Add(const AviChunkHeader& chunk) {
+        if (chunk.size == 0 || !complete_) return;
+        Print* print = Of(chunk.id);
+        if (!print || chunk.at >= kPrime) {
+            complete_ = false;
+            return;
+        }
+        ++print->count;
+        // The term does not wait for the sum before it.
+        const uint64_t term = Reduced(uint128_t(chunk.at) * points_.weight + chunk.size);
+        print->hash = Reduced(uint128_t(print->hash) * points_.sum + term);
+    }
+
+    // Whether each id's chunks added here are the same sequence as found's chunks of that id.
+    bool AllAmong(const ChunkPrints& found) const {
+        return complete_ && found.complete_ && std::all_of(prints_.begin(), prints_.end(), [&](const auto& print) {
+                   return std::find(found.prints_.begin(), found.prints_.end(), print) != found.prints_.end();
+               });
+    }
+
+private:
+    using uint128_t = unsigned __int128;
+    static constexpr uint64_t kPrime = (uint64_t(1) << 61) - 1;
+    static constexpr size_t kMostIds = 256;
+
+    struct Print {
+        uint64_t count = 0;
+        uint64_t hash = 0;
+        bool operator==(const Print&) const = default;
+    };
+
+    struct Points {
+        uint64_t sum;
+        uint64_t weight;
+    };
+
+    // The print of id, nothing past kMostIds. Each id found moves a place to
+    // the front, so that those of most chunks are found first.
+    Print* Of(uint32_t id) {
+        auto print =
+            std::find_if(prints_.begin(), prints_.end(), [id](const auto& print) { return print.first == id; });
+        if (print == prints_.end()) {
+            if (prints_.size() == kMostIds) return nullptr;
+            return &prints_.emplace_back(id, Print()).second;
+        }
+        if (print == prints_.begin()) return &print->second;
+        std::iter_swap(print, print - 1);
+        return &(print - 1)->second;
+    }
+
+    // value modulo kPrime, for value below 2^125.
+    static uint64_t Reduced(uint128_t value) {
+        uint64_t folded = uint64_t(value & kPrime) + uint64_t(value >> 61);
+        folded = (folded & kPrime) + (folded >> 61);
+        return folded >= kPrime ? folded - kPrime : folded;
+    }
+    // The same two points for every print of the run.
+    static Points Drawn() {
+        static const Points points = [] {
+            std::random_device random;
+            const auto point = [&] { return 2 + (uint64_t(random()) << 32 | random()) % (kPrime - 2); };
+            return Points{point(), point()};
+        }();
+        return points;
+    }
+
+    const Points points_ = Drawn();
+    std::vector<std::pair<uint32_t, Print>> prints_;
+    bool complete_ = true;
 };
 
 // The chunks a walk found, looked up by where their header starts. Index
@@ -310,10 +393,10 @@ private:
 
 }  // namespace
 
-bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, std::vector<AviChunkHeader>* chunks) {
+bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, const ChunkVisitor& seen) {
     try {
         Region region(fd, 0, fileSize, kWalkWindow);
-        StructureWalk(region, chunks).Run();
+        StructureWalk(region, seen).Run();
         return true;
     } catch (const RegionError& failure) {
         error = failure.reason;
@@ -321,19 +404,42 @@ bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, std::vector<Av
     }
 }
 
+namespace {
+
+// The fault of the first entry, in the reader's order, of the indexes of the
+// AVI of file whose structure was found sound, that names no chunk of its id
+// and size where the walk finds one; nothing when every entry does.
+std::optional<QString> FirstIndexFault(QFile& file) {
+    std::vector<AviChunkHeader> chunks;
+    QString error;
+    CheckAviStructure(file.handle(), uint64_t(file.size()), error,
+                      [&](const AviChunkHeader& chunk) { chunks.push_back(chunk); });
+    ChunkTable table(chunks);
+    std::optional<QString> fault;
+    AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& named) {
+        // An entry of no bytes (a dropped frame) reads nothing wherever it points.
+        if (!fault && named.size != 0) fault = AviIndexFault(named, table.At(named.at));
+    });
+    return fault;
+}
+
+}  // namespace
+
 std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons) {
     QFile file(path);
     QString error;
-    std::vector<AviChunkHeader> chunks;
+    ChunkPrints found;
+    ChunkPrints named;
     if (!file.open(QIODevice::ReadOnly)) error = file.errorString();
-    else if (CheckAviStructure(file.handle(), uint64_t(file.size()), error, &chunks)) {
-        ChunkTable table(chunks);
-        std::optional<QString> fault;
+    else if (CheckAviStructure(file.handle(), uint64_t(file.size()), error,
+                               [&](const AviChunkHeader& chunk) { found.Add(chunk); })) {
         std::unique_ptr<AviFile> avi =
-            AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& named) {
-                // An entry of no bytes (a dropped frame) reads nothing wherever it points.
-                if (!fault && named.size != 0) fault = AviIndexFault(named, table.At(named.at));
-            });
+            AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& chunk) { named.Add(chunk); });
+        // A sound index names of each id the chunks the walk found, in the
+        // walk's order: the two sequences compare without either being kept.
+        // Any other index, damaged or not, is held entry by entry against a
+        // table of the walk's chunks.
+        const std::optional<QString> fault = named.AllAmong(found) ? std::nullopt : FirstIndexFault(file);
         if (!fault) {
             if (!avi) reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
             return avi;

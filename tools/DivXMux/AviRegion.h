@@ -8,18 +8,21 @@
 #include "platform/avifile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <QString>
 #include <QStringList>
-#include <vector>
+
+// Sees each chunk header of a walk over an AVI, in file order.
+using ChunkVisitor = std::function<void(const AviChunkHeader& chunk)>;
 
 // Whether every top-level RIFF ("AVI " first, then "AVIX") of the AVI at the
 // start of the file behind fd lies within the file, and every chunk and list
 // within the list that holds it; false, with the fault and its offset, when not.
-// A file that does not start with an AVI has nothing to check. With chunks,
-// every chunk header met is added to it, in file order.
-bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, std::vector<AviChunkHeader>* chunks = nullptr);
+// A file that does not start with an AVI has nothing to check. seen, when
+// given, sees every chunk header met.
+bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, const ChunkVisitor& seen = {});
 
 // An input AVI, opened by the reader once CheckAviStructure has passed and every
 // entry of the indexes it takes has been held against the chunks that walk
