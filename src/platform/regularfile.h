@@ -37,6 +37,8 @@ public:
     bool isSequential() const override { return false; }
     // The size the file had when it was opened.
     qint64 size() const override { return size_; }
+    // The descriptor of the open file, for reads of the caller's own (-1 while closed).
+    int Handle() const { return descriptor_; }
     bool seek(qint64 position) override;
     void close() override;
 

@@ -491,9 +491,9 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
     }
 }
 
-// The muxer as a program, given a linker file, a highlight bitmap or a project
-// copy that is a named pipe no writer opens, refuses it at once, naming what it
-// leads to.
+// The muxer as a program, given a linker file, a highlight bitmap, a project
+// copy or a movie that is a named pipe no writer opens, refuses it at once,
+// naming what it leads to.
 TEST_F(MuxerRun, AnInputThatIsANamedPipeIsRefusedAtOnce) {
     const QString linker = Tmp("linkerfile41.txt");
     const QString bitmap = Tmp(HighlightName(1));
@@ -506,6 +506,8 @@ TEST_F(MuxerRun, AnInputThatIsANamedPipeIsRefusedAtOnce) {
         {linker, MenuWithHighlights(), Tmp(""), "unreadable input: " + linker},
         {bitmap, MenuWithHighlights(), Tmp(""), linker + ":8: unreadable input: " + bitmap},
         {Tmp("proj.xml"), FinalFile(), Proj(""), "unreadable input: " + Tmp("proj.xml")},
+        {Menus("menu.avi"), MenuWithHighlights(), Tmp(""), "unreadable input: " + Menus("menu.avi")},
+        {Proj("movies/title2.avi"), FinalFile(), Proj(""), "unreadable input: " + Proj("movies/title2.avi")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.toStdString());

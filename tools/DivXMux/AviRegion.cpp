@@ -1,10 +1,11 @@
 #include "AviRegion.h"
 
+#include "platform/regularfile.h"
+
 #include <unistd.h>
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <QFile>
 #include <QtEndian>
 #include <random>
 #include <set>
@@ -409,10 +410,10 @@ namespace {
 // The fault of the first entry, in the reader's order, of the indexes of the
 // AVI of file whose structure was found sound, that names no chunk of its id
 // and size where the walk finds one; nothing when every entry does.
-std::optional<QString> FirstIndexFault(QFile& file) {
+std::optional<QString> FirstIndexFault(RegularFile& file) {
     std::vector<AviChunkHeader> chunks;
     QString error;
-    CheckAviStructure(file.handle(), uint64_t(file.size()), error,
+    CheckAviStructure(file.Handle(), uint64_t(file.size()), error,
                       [&](const AviChunkHeader& chunk) { chunks.push_back(chunk); });
     ChunkTable table(chunks);
     std::optional<QString> fault;
@@ -426,13 +427,16 @@ std::optional<QString> FirstIndexFault(QFile& file) {
 }  // namespace
 
 std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons) {
-    QFile file(path);
+    RegularFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reasons << QStringLiteral("unreadable input: %1: %2").arg(path, file.errorString());
+        return nullptr;
+    }
     QString error;
     ChunkPrints found;
     ChunkPrints named;
-    if (!file.open(QIODevice::ReadOnly)) error = file.errorString();
-    else if (CheckAviStructure(file.handle(), uint64_t(file.size()), error,
-                               [&](const AviChunkHeader& chunk) { found.Add(chunk); })) {
+    if (CheckAviStructure(file.Handle(), uint64_t(file.size()), error,
+                          [&](const AviChunkHeader& chunk) { found.Add(chunk); })) {
         std::unique_ptr<AviFile> avi =
             AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& chunk) { named.Add(chunk); });
         // A sound index names of each id the chunks the walk found, in the

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/progresswriter.h"
+#include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "SourceChecks.h"
 
@@ -106,18 +107,18 @@ bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& cur
 // a reason of its own when stop was set.
 std::optional<uint64_t> Embed(int out, const QString& output, uint64_t at, const QString& path,
                               const std::atomic_bool& stop, QStringList& reasons) {
-    QFile file(path);
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
     QString error;
-    const std::optional<uint64_t> size = AviExtent(file.handle(), uint64_t(file.size()), error);
+    const std::optional<uint64_t> size = AviExtent(file.Handle(), uint64_t(file.size()), error);
     if (!size) {
         reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
         return std::nullopt;
     }
-    if (const std::optional<CopyFailure> failure = CopyRange(file.handle(), 0, out, at, *size, &stop)) {
+    if (const std::optional<CopyFailure> failure = CopyRange(file.Handle(), 0, out, at, *size, &stop)) {
         if (failure->calledOff) return std::nullopt;
         if (failure->inOutput) reasons << CannotWrite(output, failure->error);
         else
@@ -233,7 +234,7 @@ bool WriteDivXFile(int fd, const QString& output, MenuPlan& plan, const QString&
 }
 
 std::optional<QByteArray> ReadDivXStructure(const QString& path, QString& error) {
-    QFile file(path);
+    RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString();
         return std::nullopt;
@@ -277,10 +278,10 @@ bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& ou
     }
     const uint64_t offset = entry.attribute("offset").as_ullong();
     const uint64_t size = entry.attribute("size").as_ullong();
-    QFile in(path);
+    RegularFile in(path);
     QFile out(outputPath);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
-        CopyRange(in.handle(), offset, out.handle(), 0, size).has_value()) {
+        CopyRange(in.Handle(), offset, out.handle(), 0, size).has_value()) {
         error = QStringLiteral("cannot copy the AVI out");
         return false;
     }
