@@ -35,6 +35,14 @@ inline const QString& BenchFolder() {
     return path;
 }
 
+// A menu video in the bench folder named stem and a number no Create of this run
+// has used: the project refuses a menu video that would replace one it holds,
+// so each Create makes its menu under a name of its own, as a user makes another.
+inline QString NewMenuVideoName(const QString& stem) {
+    static int made = 0;
+    return BenchFolder() + "/" + stem + QString::number(++made) + ".avi";
+}
+
 // A folder below the bench folder holding count empty files besides what a bench makes there.
 inline QString FolderOfEmptyFiles(const QString& name, int count) {
     const QString folder = BenchFolder() + "/" + name;

@@ -130,7 +130,7 @@ void Create(benchmark::State& state, int title, const char* seconds) {
             QObject::connect(theWindow->lblMsg, &Label::Change, [] { peakBytes = std::max(peakBytes, WorkBytes()); });
     peakBytes = 0;
     for (auto _ : state) {
-        QString name = BenchFolder() + "/chapters";
+        QString name = NewMenuVideoName("chapters");
         QString setupID;
         if (theWindow->CreateFile(name, nullptr, nullptr, setupID, false).isEmpty())
             state.SkipWithError("no menu was made");

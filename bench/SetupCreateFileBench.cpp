@@ -20,7 +20,7 @@ frmSetup* theWindow = nullptr;
 
 void CreateFileOf4AudioAnd4SubtitleButtons(benchmark::State& state) {
     for (auto _ : state) {
-        QString name = BenchFolder() + "/setup";
+        QString name = NewMenuVideoName("setup");
         QString mainMenuID;
         if (theWindow->CreateFile(name, mainMenuID, false).isEmpty()) state.SkipWithError("no menu was made");
     }

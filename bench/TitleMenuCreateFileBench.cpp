@@ -24,7 +24,7 @@ frmPreviewMenu* theWindow = nullptr;
 
 void CreateFileOf7MoviesOn2Pages(benchmark::State& state) {
     for (auto _ : state) {
-        QString name = BenchFolder() + "/Titles.avi";
+        QString name = NewMenuVideoName("Titles");
         QStringList menus;
         theWindow->CreateFile(name, nullptr, &menus, false);
         if (menus.size() != 3) state.SkipWithError("no menus were made");

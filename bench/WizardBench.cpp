@@ -13,6 +13,7 @@
 #include "generators/setupmenu/frmSetup.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "mainwindow/Form1.h"
+#include "media/frmNewTitle.h"
 #include "platform/picturebox.h"
 #include "support/MediaFixtures.h"
 #include "wizard/frmWizard.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace {
@@ -29,10 +31,32 @@ namespace {
 Form1* theForm = nullptr;  // made and destroyed by main, inside the application's life
 QStringList theMovies;
 
-// A wizard on the preview page with the three kinds of menu chosen.
+// Answers as the bench's user: the movies chosen in the open dialog, each
+// new-title window accepted, the project of the wizard before left unsaved, and
+// Yes or OK to every other question; the last message is the only one a run
+// should show.
+class WizardUser : public DialogResponder {
+    DialogAnswer Answer(const DialogRequest& request) override {
+        if (request.kind == DialogKind::OpenFile) {
+            DialogAnswer chosen = Accepted(vbOK);
+            chosen.files = theMovies;
+            return chosen;
+        }
+        if (auto* newTitle = qobject_cast<frmNewTitle*>(request.window)) {
+            newTitle->Command1->click();
+            return Accepted(vbOK);
+        }
+        if (request.text == "File is not saved. Save it now?") return Accepted(vbNo);
+        return static_cast<DialogResponder&>(others_).Answer(request);
+    }
+    PrintAndAnswer others_{vbYes, "Menu creation finished"};
+};
+
+// A wizard on the preview page with the three kinds of menu chosen, its movies
+// added as the user adds them: each wizard makes a new project of its own.
 std::unique_ptr<frmWizard> WizardOnThePreviewPage() {
     auto wizard = std::make_unique<frmWizard>(*theForm);
-    for (const QString& movie : theMovies) wizard->List1->addItem(movie);
+    wizard->Command1->click();
     wizard->btnNext_Click();
     wizard->chkCreateTitleMenu->setCheckState(Qt::Checked);
     wizard->btnNext_Click();
@@ -84,7 +108,9 @@ BENCHMARK(CreateAviFromaPicOfTheSamePagesBaseline)
 
 void ClickOnAChapterPage(benchmark::State& state) {
     std::unique_ptr<frmWizard> wizard = WizardOnThePreviewPage();
-    QTreeWidgetItem* page = wizard->TreeView1->topLevelItem(1)->child(0)->child(0);
+    QTreeWidgetItem* movie = wizard->TreeView1->topLevelItem(1)->child(0);
+    QTreeWidgetItem* page = movie ? movie->child(0) : nullptr;
+    if (!page) return state.SkipWithError("the wizard shows no chapter page");
     wizard->TreeView1->setCurrentItem(page);
     for (auto _ : state) wizard->TreeView1_NodeClick(page);
 }
@@ -105,36 +131,29 @@ BENCHMARK(SetPageOfTheChapterDesignerBaseline)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Two titles of 720 x 576 movies, each with two audio streams.
-bool OpenProject() {
+// Two 720 x 576 movies, each with two audio streams.
+bool MakeMovies() {
     MediaFixture movie;
     movie.width = 720;
     movie.height = 576;
     movie.frames = 101;  // the title menu shows frame 100
     movie.keyInterval = 25;
     movie.audioNames = {"Audio - en", "Audio - de"};
-    QString titles;
     for (int i = 1; i <= 2; ++i) {
         theMovies << BenchFolder() + QString("/movie%1.avi").arg(i);
         if (!MakeAviFixture(theMovies.last(), movie)) return false;
-        titles +=
-            QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" location="%3"/></Title>)")
-                .arg(10 * i)
-                .arg(10 * i + 1)
-                .arg(theMovies.last());
     }
-    return OpenBenchProject(titles.toUtf8(), 100);
+    return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Yes or OK to every question; the last message is the only one a run should show.
-    PrintAndAnswer answerYes(vbYes, "Menu creation finished");
-    BenchApplication application(argc, argv, answerYes);
+    WizardUser user;
+    BenchApplication application(argc, argv, user);
     MenuCreationBench bench(CLI_EXE, VIRTUALDUBMOD_EXE);
     CopyDefaultButtonBorder(SOURCE_DATA "/frames");
-    if (!OpenProject()) return 1;
+    if (!MakeMovies()) return 1;
     theForm = &bench.form;
     return RunBenchmarks(argc, argv);
 }
