@@ -346,7 +346,7 @@ void EndAutoSave(Form1& form) {
 
 bool SaveCopyUnattended() {
     if (Project().Tree().Count() == 0) return false;
-    return WriteNextCopy(CopyTime(), [](const QString& path) { return !WriteProjectCopyTo(path); }).written;
+    return WriteNextCopy(CopyTime(), [](const QString& path) { return !WriteUsersProject(path); }).written;
 }
 
 void EndRunCopies(bool ownCopies, bool takenCopies) {

@@ -159,13 +159,6 @@ std::optional<QString> WriteTreeTo(const QString& path, std::optional<int> first
     } catch (const VbError& error) { return error.Description(); }
 }
 
-// Writes the project as the user has it to path: while a Create runs, the
-// project as it was before the Create.
-std::optional<QString> WriteUsersProject(const QString& path) {
-    const UsersProjectInTree project;
-    return WriteTreeTo(path, project.Nodes());
-}
-
 // Tells that the project could not be saved to path, and why.
 void TellNotSaved(Form1& form, const QString& path, const QString& reason, bool earlierFile) {
     QString text = GetMsg(QStringLiteral("Form1"), 60, QStringLiteral("The project could not be saved to")) +
@@ -181,15 +174,13 @@ void TellNotSaved(Form1& form, const QString& path, const QString& reason, bool 
 // tell). An auto-save names its own copy, which the user never chose; a save
 // tells of the file it would have replaced, when there was one.
 bool WriteProject(Form1& form, const QString& path, bool autoSave) {
-    if (autoSave) {
-        const std::optional<QString> reason = WriteProjectCopyTo(path);
-        if (reason) NoteFailedAutoSave(path, *reason);
-        return !reason;
-    }
-    const bool earlierFile = FileExists(path);
+    const bool earlierFile = !autoSave && FileExists(path);
     const std::optional<QString> reason = WriteUsersProject(path);
-    if (reason) TellNotSaved(form, path, *reason, earlierFile);
-    return !reason;
+    if (!reason) return true;
+    if (autoSave) NoteFailedAutoSave(path, *reason);
+    else
+        TellNotSaved(form, path, *reason, earlierFile);
+    return false;
 }
 
 // A save under the name of a copy the program keeps of a run's work (which the
@@ -206,7 +197,10 @@ bool RefusedAsProgramCopy(Form1& form, const QString& path) {
 
 }  // namespace
 
-std::optional<QString> WriteProjectCopyTo(const QString& path) { return WriteUsersProject(path); }
+std::optional<QString> WriteUsersProject(const QString& path) {
+    const UsersProjectInTree project;
+    return WriteTreeTo(path, project.Nodes());
+}
 
 std::optional<QString> ChooseProjectFile(Form1& form, bool save) {
     CdlgEx dialog;

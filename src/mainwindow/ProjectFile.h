@@ -49,12 +49,12 @@ void OpenFile(Form1& form, const QString& aFile);
 // Create (CreateUnderWay.h).
 bool SaveFile(Form1& form, bool ForceSaveAs, bool IsTemp, const QString& UseThisName);
 
-// Writes an auto-save copy of the open project to path as every save writes it
+// Writes the open project to path as every save and auto-save copy writes it
 // (its ExtraInfo included, its locations as the project has them, and while a
 // Create runs the project as it was before the Create), with no message and
 // the document state left alone. The system's reason when the file could not
 // be written.
-std::optional<QString> WriteProjectCopyTo(const QString& path);
+std::optional<QString> WriteUsersProject(const QString& path);
 
 // Closes the project after AskToSave; true when it was closed.
 bool CloseOpenFile(Form1& form);
