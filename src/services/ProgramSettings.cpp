@@ -189,6 +189,14 @@ void WriteRecentFiles(IniFileWrites& ini, const QStringList& files) {
     for (qsizetype i = 0; i < kept.size(); ++i) ini.PutString("File" + QString::number(i + 1), kept[i]);
 }
 
+// Tells what happened to the settings file, the file, the system's reason
+// where there is one, and what follows from it.
+void TellSettingsFileFault(const QString& happened, const QString& reason, const QString& consequence, QWidget* owner) {
+    QString text = happened + QStringLiteral("\n") + SettingsFilePath();
+    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    MsgBox(text + QStringLiteral("\n\n") + consequence, vbExclamation, AppTitle(), owner);
+}
+
 }  // namespace
 
 QString SettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
@@ -203,10 +211,8 @@ clsIniFile OpenSettings(const QString& section) {
 IniFileWrites OpenSettingsWrites(const QString& section) { return IniFileWrites(SettingsFilePath(), section); }
 
 void ReportSettingsNotWritten(const QString& reason, const QString& consequence, QWidget* owner) {
-    QString text = GetMsg(QStringLiteral("Form1"), 65, QStringLiteral("The settings could not be written to")) +
-                   QStringLiteral("\n") + SettingsFilePath();
-    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
-    MsgBox(text + QStringLiteral("\n\n") + consequence, vbExclamation, AppTitle(), owner);
+    TellSettingsFileFault(GetMsg(QStringLiteral("Form1"), 65, QStringLiteral("The settings could not be written to")),
+                          reason, consequence, owner);
 }
 
 void StoreSettings(const IniFileWrites& writes, const QString& consequence, QWidget* owner) {
@@ -225,14 +231,11 @@ void LoadValues(QWidget* mainWindow) {
     SettingsReader read("General");
     const QString language = read.Text("Lang", "English");
     // Told before anything else the start may tell, with the texts of the language loaded so far.
-    if (!read.Failure().isEmpty()) {
-        const QString text =
-            GetMsg(QStringLiteral("Form1"), 88, QStringLiteral("The settings could not be read from")) +
-            QStringLiteral("\n") + SettingsFilePath() + QStringLiteral("\n\n") + read.Failure() +
-            QStringLiteral("\n\n") +
-            GetMsg(QStringLiteral("Form1"), 89, QStringLiteral("The program starts with its default settings."));
-        MsgBox(text, vbExclamation, AppTitle(), mainWindow);
-    }
+    if (!read.Failure().isEmpty())
+        TellSettingsFileFault(
+            GetMsg(QStringLiteral("Form1"), 88, QStringLiteral("The settings could not be read from")), read.Failure(),
+            GetMsg(QStringLiteral("Form1"), 89, QStringLiteral("The program starts with its default settings.")),
+            mainWindow);
     LoadSavedLanguage(language, mainWindow);
     ReadGeneral(read, ProgramSettings(), Settings());
     Settings().RecentFiles = ReadRecentFiles(read);
