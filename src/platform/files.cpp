@@ -4,8 +4,10 @@
 #include "platform/regularfile.h"
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +28,12 @@ bool FolderExists(const QString& path) { return QFileInfo(path).isDir(); }
 bool NameTaken(const QString& path) {
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+QString NoteOn(const QString& path, const char* note) {
+    char text[NAME_MAX + 64];
+    const ssize_t size = ::lgetxattr(QFile::encodeName(path).constData(), note, text, sizeof text);
+    return size > 0 ? QString::fromUtf8(text, size) : QString();
 }
 
 int WriteRefusal(const QString& path) {

@@ -13,6 +13,11 @@ bool FolderExists(const QString& path);
 // Whether anything bears the name: a file of any kind, a folder, or a link,
 // also one that leads nowhere (a file made by that name would land where it leads).
 bool NameTaken(const QString& path);
+// The text of a note (an extended attribute of the user namespace, such as
+// "user.orvelline.output") on the file at path, never through a link; empty
+// where it bears none or the file system keeps none. A note of up to a name
+// and a few dozen more bytes is read.
+QString NoteOn(const QString& path, const char* note);
 
 // Why an existing file may not be written, as an error number: EACCES for one
 // nobody may write (even where the system would let this user through), EROFS

@@ -11,7 +11,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -77,11 +76,7 @@ void DropOutputNote(int descriptor) { ::fremovexattr(descriptor, kOutputNote); }
 // earlier version of the program noted with the output's name alone, which
 // only a write of that output takes away. Never through a link.
 QString NotedOutput(const QString& path, const QString& folder) {
-    const QByteArray native = Native(path);
-    char note[NAME_MAX + 64];  // the folder's identity, "/" and a name
-    const ssize_t size = ::lgetxattr(native.constData(), kOutputNote, note, sizeof note);
-    if (size <= 0) return {};
-    const QString noted = QString::fromUtf8(note, size);
+    const QString noted = NoteOn(path, kOutputNote);
     const qsizetype slash = noted.indexOf(QLatin1Char('/'));
     if (slash < 0 || QStringView(noted).left(slash) != folder) return {};
     const QString output = noted.mid(slash + 1);

@@ -7,7 +7,6 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <QDir>
 #include <QFile>
@@ -25,14 +24,6 @@ bool BearsTheMark(const QString& name) {
     return marked.match(name).hasMatch();
 }
 
-// The name the note on the folder at path gives; empty where it bears none,
-// never through a link.
-QString NotedName(const QString& path) {
-    char name[NAME_MAX + 1];
-    const ssize_t size = ::lgetxattr(QFile::encodeName(path).constData(), kRunNote, name, sizeof name);
-    return size > 0 ? QString::fromUtf8(name, size) : QString();
-}
-
 // Removes the folder at path, with all it holds, unless its run still holds it.
 void DeleteUnlessLive(const QString& path) {
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -46,7 +37,7 @@ void DeleteUnlessLive(const QString& path) {
 void DeleteStaleRunFolders(const QString& parent) {
     for (const QString& name : ListSubFolders(parent)) {
         const QString path = JoinPath(parent, name);
-        if (BearsTheMark(name) && NotedName(path) == name) DeleteUnlessLive(path);
+        if (BearsTheMark(name) && NoteOn(path, kRunNote) == name) DeleteUnlessLive(path);
     }
 }
 
