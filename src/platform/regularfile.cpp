@@ -40,9 +40,8 @@ bool RegularFile::open(OpenMode mode) {
     if (::fstat(descriptor_, &status) != 0) return Refuse(SystemErrorText(errno), false);
     if (!S_ISREG(status.st_mode)) return Refuse(NotAFileText(status.st_mode), true);
     size_ = status.st_size;
-    position_ = 0;
     notAFile_ = false;
-    // Unbuffered: each read is the file's, from the position this device keeps.
+    // Unbuffered: each read is the file's, from the device's position (pos()).
     return QIODevice::open(ReadOnly | Unbuffered | (mode & Text));
 }
 
@@ -54,12 +53,6 @@ bool RegularFile::Refuse(const QString& why, bool notAFile) {
     return false;
 }
 
-bool RegularFile::seek(qint64 position) {
-    if (!QIODevice::seek(position)) return false;
-    position_ = position;
-    return true;
-}
-
 void RegularFile::close() {
     if (isOpen()) QIODevice::close();
     if (descriptor_ >= 0) ::close(descriptor_);
@@ -67,16 +60,15 @@ void RegularFile::close() {
 }
 
 qint64 RegularFile::readData(char* data, qint64 most) {
-    const qint64 wanted = std::min(most, size_ - position_);
+    const qint64 wanted = std::min(most, size_ - pos());
     if (wanted <= 0) return 0;
     ssize_t read = 0;
-    do read = ::pread(descriptor_, data, size_t(wanted), off_t(position_));
+    do read = ::pread(descriptor_, data, size_t(wanted), off_t(pos()));
     while (read < 0 && errno == EINTR);
     if (read < 0) {
         setErrorString(SystemErrorText(errno));
         return -1;
     }
-    position_ += read;
     return read;
 }
 
@@ -90,7 +82,7 @@ qint64 RegularFile::ReadFully(char* data, qint64 count) {
 }
 
 std::optional<QByteArray> RegularFile::ReadRest() {
-    QByteArray bytes(std::max<qint64>(size_ - position_, 0), Qt::Uninitialized);
+    QByteArray bytes(std::max<qint64>(size_ - pos(), 0), Qt::Uninitialized);
     const qint64 got = ReadFully(bytes.data(), bytes.size());
     if (got < 0) return std::nullopt;
     bytes.truncate(got);

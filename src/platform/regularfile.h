@@ -39,7 +39,6 @@ public:
     qint64 size() const override { return size_; }
     // The descriptor of the open file, for reads of the caller's own (-1 while closed).
     int Handle() const { return descriptor_; }
-    bool seek(qint64 position) override;
     void close() override;
 
 protected:
@@ -52,7 +51,6 @@ private:
     QString path_;
     int descriptor_ = -1;
     qint64 size_ = 0;
-    qint64 position_ = 0;  // of the next read
     bool notAFile_ = false;
 };
 
