@@ -60,7 +60,7 @@ protected:
     // muxer, its batches without a pause; the file it built beside the project.
     static QString BuildDivX(Form1& window) {
         const QString muxer = InFolder("DivXMux.exe");
-        if (!QFileInfo::exists(muxer)) EXPECT_TRUE(QFile::copy(DIVXMUX_EXE, muxer));
+        if (!QFileInfo::exists(muxer)) { EXPECT_TRUE(QFile::copy(DIVXMUX_EXE, muxer)); }
         Settings().addPauseOverlays = false;
         Settings().addPauseDivX = false;
         Settings().RunDivX = false;

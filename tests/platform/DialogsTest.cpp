@@ -184,7 +184,7 @@ TEST(Dialogs, ALongPathWrapsWithinTheBoxAndIsCopiedAsItIs) {
         QClipboard& clipboard = *QGuiApplication::clipboard();
         EXPECT_EQ(clipboard.text(), QString(message).remove('\r'));
         // Where a middle click pastes what was selected (X11), it pastes the same.
-        if (clipboard.supportsSelection()) EXPECT_EQ(clipboard.text(QClipboard::Selection), clipboard.text());
+        if (clipboard.supportsSelection()) { EXPECT_EQ(clipboard.text(QClipboard::Selection), clipboard.text()); }
     }
 }
 
