@@ -448,16 +448,6 @@ QImage PixelsAt(AviFrameDecoder& decoder, int position, const QSize& size) {
     return decoder.FramePixels(position, picture.bits(), picture.bytesPerLine()) ? picture : QImage();
 }
 
-// The key frames of a movie's first stream, in order.
-std::vector<int> KeyFramesOf(const QString& movie) {
-    std::vector<int> keys;
-    const auto file = AviFile::Open(movie);
-    for (int64_t key = file ? file->FindKeyFrame(0, 0, AviSearch::NextKey) : -1; key >= 0;
-         key = file->FindKeyFrame(0, key + 1, AviSearch::NextKey))
-        keys.push_back(int(key));
-    return keys;
-}
-
 }  // namespace
 
 // Movies with B-frames, stored as encoders write them and packed: in one run

@@ -33,6 +33,9 @@ struct DecodedFrame {
 };
 std::vector<DecodedFrame> DecodedFrames(const QString& path, int most = INT_MAX);
 
+// The key frames of an AVI's first stream as its index marks them, in order.
+std::vector<int> KeyFramesOf(const QString& path);
+
 // The peak signal-to-noise ratio of b against a in decibels over their colour
 // channels; 99 for equal pictures, 0 for pictures of other sizes.
 double Psnr(const QImage& a, const QImage& b);
