@@ -44,9 +44,9 @@ public:
     // frame. A frame counts only when it comes of a key frame decoded since the
     // seek and since the last damage met (a packet the decoder refused, a
     // picture it marked as damaged, data that is not where the index says); a
-    // frame the decoder gives nothing for shows the whole one before it, as a
-    // dropped frame does. Nothing for a position outside the stream or a frame
-    // that cannot be had.
+    // frame the decoder gives nothing for shows the whole one before it in its
+    // group of pictures, as a dropped frame does. Nothing for a position outside
+    // the stream or a frame that cannot be had.
     // A later position with no key frame after the one asked last, but for one
     // just after it, goes on decoding from there without seeking, so a run of
     // frames costs one seek, also where frames cannot be decoded: reading stops

@@ -450,21 +450,27 @@ QImage PixelsAt(AviFrameDecoder& decoder, int position, const QSize& size) {
 
 }  // namespace
 
-// Movies with B-frames, stored as encoders write them and packed: in one run
-// through the movie and in jumps (onto every key frame, where a key frame
-// forced between B-frames opens its group, just before and after each, the
-// last frame, the first, backwards), every frame the decoder gives is the one
-// FFmpeg's decoder gives there when it decodes the whole file.
+// Movies with B-frames, stored as encoders write them, packed, and in an
+// OpenDML file of two RIFFs: in one run through the movie and in jumps (onto
+// every key frame, where a key frame forced between B-frames opens its group,
+// just before and after each, the last frame, the first, backwards), every
+// frame the decoder gives is the one FFmpeg's decoder gives there when it
+// decodes the whole file.
 TEST(AviFrameDecoder, GivesFfmpegsDecodeOfEveryFrameOfAMovieWithBFrames) {
     constexpr int kFrames = 40;
     const QSize size(64, 48);
-    for (const bool packed : {false, true}) {
-        SCOPED_TRACE(packed ? "packed" : "in decoding order");
+    const struct {
+        const char* name;
+        bool packed;
+        int riffs;  // 0: one RIFF as FFmpeg's muxer writes it
+    } cases[] = {{"bframes.avi", false, 0}, {"packed.avi", true, 0}, {"opendml.avi", false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         MediaFixture fixture = NumberedVideo(kFrames, 8);
         fixture.bFrames = 2;
-        fixture.packedBFrames = packed;
-        const QString movie = FixturePath(packed ? "packed.avi" : "bframes.avi");
-        ASSERT_TRUE(MakeAviFixture(movie, fixture));
+        fixture.packedBFrames = c.packed;
+        const QString movie = FixturePath(c.name);
+        ASSERT_TRUE(c.riffs ? MakeOpenDmlFixture(movie, fixture, c.riffs) : MakeAviFixture(movie, fixture));
         const std::vector<DecodedFrame> whole = DecodedFrames(movie);
         ASSERT_EQ(whole.size(), size_t(kFrames));
         for (int i = 0; i < kFrames; ++i) ASSERT_EQ(FrameNumberOf(whole[size_t(i)].picture), i) << "the movie's frames";
