@@ -1,7 +1,12 @@
 #include "platform/process.h"
 
 #include "platform/paths.h"
+#include "platform/runfolder.h"
 
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <csignal>
 #include <QDesktopServices>
 #include <QDir>
 #include <QProcess>
@@ -35,6 +40,19 @@ void OpenWithDefaultHandler(const QString& target) {
 }
 
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Recorder() = std::move(recorder); }
+
+void BindToTheProgram(QProcess& process, const QString& folder) {
+    process.setWorkingDirectory(folder);
+    const pid_t program = ::getpid();
+    const int runLock = LockOfRunFolder(folder);
+    // In the child, between its fork and the start of the program: calls that are safe there alone.
+    process.setChildProcessModifier([program, runLock] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        // The program ended before the signal was asked for, which then never comes.
+        if (::getppid() != program) ::_exit(127);
+        if (runLock >= 0) ::fcntl(runLock, F_SETFD, 0);  // kept open across the start
+    });
+}
 
 bool StartProgram(const QString& program, const QStringList& arguments) {
     if (StartRecorder()) return StartRecorder()(program, arguments);

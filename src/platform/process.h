@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QUrl>
 
+class QProcess;
+
 // What the default handler receives for a target: an address with a scheme of two
 // or more letters as it stands, anything else as a path, a relative one below the
 // current folder.
@@ -19,6 +21,14 @@ void OpenWithDefaultHandler(const QString& target);
 // Tests install a recorder that receives each request in place of the desktop;
 // an empty one restores the desktop.
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder);
+
+// Readies process to start in folder as an outside program of a run: it ends
+// when the program ends in any way, a kill included, and, where folder is a
+// living run folder (runfolder.h), it holds the run's lock, and so does whatever
+// it starts, for as long as it runs. The end it is bound to is that of the
+// thread that starts it: start it from the user-interface thread, which lives
+// as long as the program.
+void BindToTheProgram(QProcess& process, const QString& folder);
 
 // Starts a program with an argument list and does not wait for it. The program
 // receives each argument as it stands: no shell reads them, and a blank in the
