@@ -8,6 +8,7 @@
 #include "divxbuild/MenuVideoBuilders.h"
 #include "platform/app.h"
 #include "services/ProgramSettings.h"
+#include "support/DialogScript.h"
 #include "support/MenuFixtures.h"
 #include "support/ProgramWatch.h"
 #include "support/SecondCopy.h"
@@ -21,7 +22,8 @@
 
 namespace {
 
-class EncoderEndTest : public ::testing::Test {
+// With the encoder's command line run hidden, or from its visible batch.
+class EncoderEndTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         if (IsSecondCopy()) return UseFirstCopysProgramFolder();
@@ -34,6 +36,8 @@ protected:
     static bool MakeVideo(const QString& encoder, const QString& name) {
         Settings().MethodForPicToMenu = 1;
         Settings().cliPath = encoder;
+        Settings().ShowDOScli = GetParam();
+        if (GetParam()) Dialogs().ExpectMessage("Press any key to continue . . .");
         return BuildAviFromPic(Out(name), Picture(), 25, "");
     }
     static QStringList RunFolders() {
@@ -45,7 +49,7 @@ protected:
 
 // The encoder, a script, tells its id and starts a helper that tells its own
 // and lives on; then it works a long while before it writes the video.
-TEST_F(EncoderEndTest, AKillOfTheProgramEndsTheEncoderAndWhatOfItsRunLivesKeepsItsFolder) {
+TEST_P(EncoderEndTest, AKillOfTheProgramEndsTheEncoderAndWhatOfItsRunLivesKeepsItsFolder) {
     const QString encoder = AppPath() + "/tools/slow-cli";
     if (IsSecondCopy()) {
         MakeVideo(encoder, "menu.avi");
@@ -87,3 +91,5 @@ exec ")" CLI_EXE R"(" "$@"
     EXPECT_EQ(RunFolders(), QStringList()) << "taken once nothing of its run lives";
     EXPECT_EQ(ReadTestFile(Out("notes.txt")), "the user's");
 }
+
+INSTANTIATE_TEST_SUITE_P(ShowDOScli, EncoderEndTest, ::testing::Bool());
