@@ -2,8 +2,9 @@
 // An advisory lock on a file, which the kernel holds for the holder's open of it:
 // it goes when the holder is destroyed and, without fail, when its process ends
 // in any way (a crash, a kill), so no lock outlives its process. Programs the
-// process starts do not inherit it. Each attempt opens the file anew, so a
-// second lock of one file is refused also within one process.
+// process starts do not inherit it, but for a run folder's, which is handed on
+// to the programs of its run (runfolder.h). Each attempt opens the file anew, so
+// a second lock of one file is refused also within one process.
 //
 // The locks stand on files.h alone; the part road (outputfile.h) and the
 // whole-file writers (wholefile.h) stand on them.
@@ -18,6 +19,9 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
+
+    // The open file the lock is held for.
+    int Descriptor() const { return descriptor_; }
 
 private:
     friend FileLockAttempt LockDescriptor(int descriptor);

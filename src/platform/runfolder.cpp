@@ -6,12 +6,15 @@
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <vector>
 
 namespace {
 
@@ -41,12 +44,27 @@ void DeleteStaleRunFolders(const QString& parent) {
     }
 }
 
+// The locks of this process's living run folders, by their descriptors.
+struct LivingRuns {
+    std::mutex mutex;
+    std::vector<int> locks;
+};
+
+LivingRuns& Living() {
+    static LivingRuns living;
+    return living;
+}
+
 }  // namespace
 
 RunFolder::RunFolder(QString parent, const QString& program)
     : parent_(std::move(parent)), pattern_(NameWithEnding(program, kMark + QStringLiteral("XXXXXX"))) {}
 
 RunFolder::~RunFolder() {
+    if (lock_) {
+        const std::lock_guard guard(Living().mutex);
+        std::erase(Living().locks, lock_->Descriptor());
+    }
     // Before its lock goes, so that no sweep meets it half removed; what cannot
     // be removed stays marked, for the next sweep.
     if (!path_.isEmpty()) QDir(path_).removeRecursively();
@@ -64,9 +82,19 @@ bool RunFolder::Make(QString& why) {
     // lives; one that cannot be locked (where the file system keeps no locks)
     // is never taken, as one that cannot be marked.
     lock_ = TryLockFolder(path_).lock;
+    if (!lock_) return true;
     const QByteArray name = QFileInfo(path_).fileName().toUtf8();
-    if (lock_) ::lsetxattr(made.constData(), kRunNote, name.constData(), size_t(name.size()), 0);
+    ::lsetxattr(made.constData(), kRunNote, name.constData(), size_t(name.size()), 0);
+    const std::lock_guard guard(Living().mutex);
+    Living().locks.push_back(lock_->Descriptor());
     return true;
 }
 
 QString RunFolder::File(const QString& name) const { return JoinPath(path_, name); }
+
+int LockOfRunFolder(const QString& folder) {
+    const std::lock_guard guard(Living().mutex);
+    const auto named = std::find_if(Living().locks.begin(), Living().locks.end(),
+                                    [&folder](int lock) { return NamesOpenFile(folder, lock); });
+    return named == Living().locks.end() ? -1 : *named;
+}

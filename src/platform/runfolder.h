@@ -16,6 +16,12 @@
 // one that bears the mark and the note, and whose lock nobody holds. A living
 // run's folder stays, and so does a folder of the user's named like one, a
 // link, and, where the file system keeps no notes, every folder.
+//
+// A run lives while anything of it lives: an outside program started in the
+// folder holds the run's lock with its maker (LockOfRunFolder, handed on by
+// process.h), and so does whatever that program starts, for as long as it
+// runs; a program that outlives a killed maker keeps its folder from the next
+// run's sweep.
 
 #include "platform/filelock.h"
 
@@ -44,3 +50,8 @@ private:
     QString path_;
     std::unique_ptr<FileLock> lock_;
 };
+
+// The descriptor of the lock of this process's living run folder that folder
+// names (by the file it is, however it is named), for a program started there
+// to hold; -1 when folder names none.
+int LockOfRunFolder(const QString& folder);
