@@ -222,6 +222,37 @@ TEST(OutputFile, WithoutExtendedAttributesTheNextStartRemovesWhatAKilledListWrit
     EXPECT_EQ(asItMust, std::optional(true));
 }
 
+// A part of the file that a writer killed in another folder left, copied here
+// with all it bears (cp -a), is the user's, though it bears a part's very
+// name: a write of the file here leaves it as it is, and takes the part that
+// its own killed writer left.
+TEST(OutputFile, AWriteLeavesAPartOfItsNameCopiedFromAnotherFolder) {
+    const QString desk = AppPath() + "/desk";
+    ASSERT_TRUE(QDir().mkpath(desk));
+    const auto KilledWrite = [](const QString& file) {
+        return InChildOnRoad(Road::Unnamed, [&] {
+            StopAtRename(SECCOMP_RET_KILL_PROCESS);
+            return Replace(file, "killed as it took the file's name") ? 0 : 1;
+        });
+    };
+    ASSERT_EQ(KilledWrite(desk + "/project.xml"), -1);
+    const QStringList elsewhere = FilesIn(desk);
+    ASSERT_EQ(elsewhere.size(), 1);
+    QProcess copy;
+    copy.start("cp", {"-a", desk + "/" + elsewhere.first(), AppPath()});
+    ASSERT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0) << copy.readAll().toStdString();
+    const QString copied = AppPath() + "/" + elsewhere.first();
+    ASSERT_FALSE(NoteOn(copied, "user.orvelline.output").isEmpty()) << "the copy bears its writer's note";
+    const QString file = WriteProgramFile("project.xml", "earlier");
+    ASSERT_EQ(KilledWrite(file), -1);
+    ASSERT_EQ(FilesIn(AppPath()).size(), 3) << "the copy, the file and the killed writer's part";
+
+    ASSERT_TRUE(Replace(file, "written"));
+    EXPECT_EQ(ReadTestFile(file), "written");
+    EXPECT_EQ(ReadTestFile(copied), "killed as it took the file's name");
+    EXPECT_EQ(Sorted(FilesIn(AppPath())), Sorted({"project.xml", elsewhere.first()}));
+}
+
 // A file moved onto another file system is copied beside its new name and
 // takes that name in one step: whole, or, where that disk is full, not at all,
 // the earlier file there as it was, nothing beside it, and the file moved
