@@ -1,5 +1,6 @@
 #include "divxbuild/BuildFiles.h"
 
+#include "divxbuild/BuildState.h"
 #include "media/ChapterCalc.h"
 #include "platform/app.h"
 #include "platform/commandline.h"
@@ -31,6 +32,18 @@ QString PropertyOf(const TreeNode* node, const char* name) {
 QString WorkFolder() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
 
 QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
+
+QString BuildFile(const QString& name) {
+    DivXBuild().WorkFiles.insert(name);
+    return WorkFile(name);
+}
+
+QString BuildFileWithLog(const QString& name) {
+    BuildFile(LogPathFor(name));
+    return BuildFile(name);
+}
+
+QString MuxerLogName() { return QStringLiteral("divxmux.log"); }
 
 QString WorkFolderLockName() { return QStringLiteral(".lock"); }
 

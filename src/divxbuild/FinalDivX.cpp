@@ -10,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/vbcompat.h"
@@ -118,7 +119,7 @@ BatchVerdict RunFinalBatch(Form1& form, const QString& output) {
     RequireQuotableFor(AppPath(), QStringLiteral("The program folder"));
     RequireQuotableFor(Shared().ProjectPath, QStringLiteral("The project's path"));
     RequireQuotableFor(output, QStringLiteral("The name of the DivX file"));
-    const QString batch = WorkFile(kBatchName);
+    const QString batch = BuildFileWithLog(kBatchName);
     WriteNewFile(batch, CrLfText(FinalDivXLines(output)));
     const RunResult run = RunAndWait(batch, WindowStyle::NormalFocus, &form);
     LetWindowsPaint();
@@ -180,23 +181,20 @@ QStringList FinalDivXLines(const QString& output) {
 void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent) {
     const ProgramSettings& settings = Settings();
     const QString folder = WorkFolder();
-    QStringList names;
-    if (settings.deleteTemp) {
-        for (const QString& name : FindFiles(folder, QStringLiteral("*"))) {
-            // The lock's file stays: with it deleted, a build starting now would
-            // lock a new one while this build still holds the folder.
-            const bool kept =
-                name == WorkFolderLockName() || (failed && (TextEquals(name, QStringLiteral("divxmux.log")) ||
-                                                            (!keptLog.isEmpty() && JoinPath(folder, name) == keptLog)));
-            if (!kept) names << name;
-        }
-    } else {
-        if (settings.deleteBmp) names << FindFiles(folder, QStringLiteral("*.bmp"));
-        if (settings.deleteDivX) names << FindFiles(folder, QStringLiteral("*.divx"));
-    }
+    const auto taken = [&](const QString& name) {
+        if (settings.deleteTemp) return !failed || (name != MuxerLogName() && JoinPath(folder, name) != keptLog);
+        return (settings.deleteBmp && name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) ||
+               (settings.deleteDivX && name.endsWith(QStringLiteral(".divx"), Qt::CaseInsensitive));
+    };
+    QStringList names = DivXBuild().WorkFiles.values();
+    names.sort();
     QStringList left;
-    for (const QString& name : names)
-        if (!DeleteFile(JoinPath(folder, name))) left << JoinPath(folder, name);
+    for (const QString& name : std::as_const(names)) {
+        const QString path = JoinPath(folder, name);
+        if (taken(name) && FileExists(path) && !DeleteFile(path)) left << path;
+    }
+    // What a muxer stopped part way left, by the program's mark in its name.
+    if (settings.deleteTemp) DeleteStalePartsIn(folder);
     if (!left.isEmpty())
         MsgBox(QStringLiteral("These files of the work folder could not be deleted:\r\n") +
                    left.join(QStringLiteral("\r\n")),

@@ -41,6 +41,7 @@ void RunEncoder(const QString& commandLine, WindowStyle style, const QString& fo
 // "Unsupported image format"), when it cannot be.
 QImage ReadPicture(const QString& path, QString& why);
 
-// Checks what an encoder made: a readable AVI whose first video stream holds
-// the frames it should.
-void RequireMenuVideo(const QString& path, int64_t frames);
+// Checks the video made for output at path, before it takes output's place: a
+// readable AVI whose first video stream holds the frames it should. A failure
+// names output, the file the user knows.
+void RequireMenuVideo(const QString& path, int64_t frames, const QString& output);

@@ -59,7 +59,7 @@ void MakePictureVideo(Form1& form, const TreeNode* menuTracks, const QString& so
     frmNewMenu& dialog = form.FreshNewMenuDialog();
     QString failure;
     const bool made = dialog.CreateAviFromaPic(
-        picture, WorkFile(PictureVideoName(sourceID, FileNameOfLocation(location))), QString(), &failure);
+        picture, BuildFile(PictureVideoName(sourceID, FileNameOfLocation(location))), QString(), &failure);
     dialog.Unload();
     if (made) return;
     if (failure.isEmpty()) CancelBuild();
@@ -124,7 +124,7 @@ bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
     if (!Shared().ProjectLoaded) return true;
     ProjectTree& project = Project();
     TreeNode* menuTracks = GetMenuTracksOrCreate();
-    const QString copyPath = WorkFile(GetFileNameOfPath(Shared().ProjectPath));
+    const QString copyPath = BuildFile(GetFileNameOfPath(Shared().ProjectPath));
     try {
         SavedLocations saved;
         for (const QString& id : project.GetAllNodesInNode(menuTracks, QStringLiteral("mediasource"))) {

@@ -65,8 +65,10 @@ private:
 // Every name a part of the output at path can bear, of either ending: where a
 // stopped writer's part of that output, if any, lies.
 QStringList PartPaths(const QString& path);
-// Deletes the parts that stopped writers left for the output at path; those
-// still being written stay, and so does every other file.
+// Deletes the parts that stopped writers left for the output at path, by their
+// names; those still being written stay, and so does every other file, also
+// one of such a name whose note names another folder or output: a part copied
+// here with its note (cp -a), which is the user's.
 void DeleteStaleParts(const QString& path);
 // The same for every output in folder whose name matches the wildcard pattern
 // outputs: a file there is taken when its name is a part's exactly as a writer

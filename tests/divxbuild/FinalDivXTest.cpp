@@ -308,7 +308,7 @@ TEST_F(FinalDivXTest, AGoodBuildOpensTheResultDeletesTheEmptyLogAndEmptiesTheWor
     EXPECT_EQ(styles, QList<WindowStyle>({WindowStyle::NormalFocus, WindowStyle::NormalFocus}));
     EXPECT_EQ(opened, QStringList{AppPath() + "/project.divx"});
     EXPECT_FALSE(FileExists(AppPath() + "/project.log")) << "an empty log is deleted";
-    EXPECT_EQ(WorkFiles(), QStringList()) << "deleteTemp: every file goes";
+    EXPECT_EQ(WorkFiles(), QStringList()) << "deleteTemp: every file of the build goes";
 
     Settings().RunDivX = false;
     opened.clear();
@@ -365,7 +365,10 @@ TEST_F(FinalDivXTest, AFailedFinalRunIsToldAndItsLogOpenedNeverTheResult) {
     }
 }
 
+// The clean-up takes the build's files as the options say, and never a file
+// the build did not make or use there, whatever its name.
 TEST_F(FinalDivXTest, TheCleanUpFollowsTheOptions) {
+    const QStringList users{"clip.divx", "notes.txt", "photo.bmp"};
     const struct {
         bool deleteTemp, deleteBmp, deleteDivX, failed;
         QStringList left;
@@ -384,13 +387,16 @@ TEST_F(FinalDivXTest, TheCleanUpFollowsTheOptions) {
         ASSERT_TRUE(MakeFolder(WorkFolder()));
         for (const char* name :
              {"a.bmp", "b.BMP", "4_m.avi.divx", "x.DIVX", "linkerfile4.txt", "DivXMux.exe", "divxmux.log"})
-            WriteTestFile(Work(name), "x");
+            WriteTestFile(BuildFile(name), "x");
+        for (const QString& name : users) WriteTestFile(Work(name), "the user's");
         QDir().mkpath(Work("folder"));
         Settings().deleteTemp = test.deleteTemp;
         Settings().deleteBmp = test.deleteBmp;
         Settings().deleteDivX = test.deleteDivX;
         CleanWorkFolder(test.failed, QString(), form.get());
-        EXPECT_EQ(WorkFiles(), test.left);
+        QStringList left = test.left + users;
+        left.sort();
+        EXPECT_EQ(WorkFiles(), left);
         EXPECT_TRUE(FolderExists(Work("folder")));
         QDir(WorkFolder()).removeRecursively();
     }
