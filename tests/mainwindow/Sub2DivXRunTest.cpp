@@ -30,8 +30,9 @@ protected:
     static void InstallConverter() {
         const QByteArray script = "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" + R"sh(
 echo "written by the converter" >statistics.xml
+exec 3<>"$folder/work"
 echo "$$ $(pwd -P)" >"$folder/told"
-read -t 600 <>"$folder/work"
+read -t 600 <&3
 )sh";
         const QString converter = WriteProgramFile("Sub2DivX.exe", script);
         ASSERT_TRUE(QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::ExeOwner));

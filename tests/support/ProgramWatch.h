@@ -57,7 +57,9 @@ private:
 };
 
 // A named pipe a program waits on, `read -t 600 <>PIPE` in bash (never at its
-// end, as it holds its writing end itself), until the test lets it go.
+// end, as it holds its writing end itself), until the test lets it go. A
+// program that tells it waits opens the pipe before it tells (`exec 3<>PIPE`,
+// then `read -t 600 <&3`): a go sent to a pipe nobody holds open is lost.
 class WaitingPipe {
 public:
     explicit WaitingPipe(const QString& path) : path_(path) {
