@@ -162,19 +162,18 @@ inline std::optional<bool> InSmallFileSystem(const QString& folder, const std::f
 
 namespace file_faults {
 
-// Installs filter for the calling process, as it cannot be undone.
-inline bool InstallFilter(sock_filter* filter, unsigned short size) {
+// Installs filter for the calling thread and the threads and processes it
+// starts from then on, as it cannot be undone, with seccomp's flags. What
+// installing it returns: a listener with SECCOMP_FILTER_FLAG_NEW_LISTENER, -1
+// when the system refuses it.
+inline int InstallFilter(sock_filter* filter, unsigned short size, unsigned int flags = 0) {
     const sock_fprog program{size, filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
+    return int(::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program));
 }
 
-}  // namespace file_faults
-
-// From here on, the calling process meets action (SECCOMP_RET_KILL_PROCESS, or
-// SECCOMP_RET_ERRNO with an error number) whenever it renames a file; for a
-// child process, as it cannot be undone. False when the system refuses it.
-// Nothing is allocated: it may run in a child that shares the parent's memory.
-inline bool StopAtRename(uint32_t action) {
+// Meets every rename with action (InstallFilter).
+inline int FilterRenames(uint32_t action, unsigned int flags) {
     std::array<sock_filter, 8> filter{};
     unsigned short size = 0;
     filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
@@ -187,8 +186,32 @@ inline bool StopAtRename(uint32_t action) {
         filter[size++] = BPF_STMT(BPF_RET | BPF_K, action);
     }
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    return file_faults::InstallFilter(filter.data(), size);
+    return InstallFilter(filter.data(), size, flags);
 }
+
+}  // namespace file_faults
+
+// From here on, the calling process meets action (SECCOMP_RET_KILL_PROCESS, or
+// SECCOMP_RET_ERRNO with an error number) whenever it renames a file; for a
+// child process, as it cannot be undone. False when the system refuses it.
+// Nothing is allocated: it may run in a child that shares the parent's memory.
+inline bool StopAtRename(uint32_t action) { return file_faults::FilterRenames(action, 0) == 0; }
+
+// From here on, each rename that the calling thread makes waits for an answer
+// that never comes, as in a folder on a file server that no longer answers;
+// a signal's handler still runs meanwhile. As it cannot be undone, for a
+// process that is then ended. False when the system refuses it.
+inline bool HangAtRename() {
+    // The listener is kept open and never read: a rename waits on it.
+    return file_faults::FilterRenames(SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER) >= 0;
+}
+
+// The system call of a rename by the C library's rename().
+#ifdef SYS_rename
+inline constexpr long kRenameCall = SYS_rename;
+#else
+inline constexpr long kRenameCall = SYS_renameat2;
+#endif
 
 // The same whenever it writes to a file it opened (a descriptor above the
 // standard three): a process killed part way through writing a file.
@@ -204,7 +227,7 @@ inline bool StopAtFileWrite(uint32_t action) {
     filter[size++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 3, 0, 1);
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, action);
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    return file_faults::InstallFilter(filter.data(), size);
+    return file_faults::InstallFilter(filter.data(), size) == 0;
 }
 
 namespace file_faults {
@@ -226,9 +249,7 @@ inline int InstallUnnamedFilesRefusal(uint32_t lockAction, unsigned int flags) {
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
-    return int(::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program));
+    return InstallFilter(filter, static_cast<unsigned short>(std::size(filter)), flags);
 }
 
 // A message of one byte that carries one descriptor across a socket.
