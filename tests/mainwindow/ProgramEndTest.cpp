@@ -821,20 +821,21 @@ TEST_F(ProgramEndTest, ACopyOfWorkTakenBackIsACopyOfItsProject) {
     EXPECT_TRUE(ReadTestFile(InFolder("P/kept.xml")).contains("menuName=\"Taken back\""));
 }
 
-// The path of a project may hold a line break: its copy's list line names that
-// copy alone, and no list line names a file but a copy of the program folder.
+// The path of a project may hold a tab and a line break: its copy's list line
+// names that copy alone, with its project whole, and no list line names a file
+// but a copy of the program folder.
 // A run killed with unsaved work of such a project, then two starts: the copy
 // is named and goes at the first start's Exit; the user's file that what
 // follows the line break names from the program folder stays, and so do those
 // that lines planted in an ended run's list name.
 TEST_F(ProgramEndTest, AListLineNamesNoFileButACopyOfTheProgram) {
-    const QString project = InFolder("My\nprojects/project.xml");
+    const QString project = InFolder("My\tfolder\nprojects/project.xml");
     if (IsSecondCopy()) {
         RunWithAChangeInACopy(project, "Copied");
         QEventLoop().exec();  // until it is killed
         return;
     }
-    WriteProject("My\nprojects/project.xml");
+    WriteProject("My\tfolder\nprojects/project.xml");
     const QStringList users = {WriteProject("projects/project.xml"), WriteProject("notes.xml"),
                                WriteProject("keep/_tmpFile_1_21.02.2007_14.05.09.xml"),
                                WriteProject("keep/_tmpFile_2_21.02.2007_14.05.09.xml")};
