@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <iostream>
 #include <iterator>
@@ -36,6 +37,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <thread>
 #include <vector>
 
 // Files written while it lives may not grow beyond limit bytes. A write past it
@@ -338,6 +340,46 @@ inline std::optional<bool> InChildStoppedAtItsFirstLock(const std::function<bool
     if (status == -1 || !WIFEXITED(status)) return false;
     if (WEXITSTATUS(status) == kNoFilter) return std::nullopt;
     return WEXITSTATUS(status) == kTrue;
+}
+
+// From here on, when the calling thread (or a thread it starts) opens path to
+// read, then runs first, on a thread of its own, and the open goes on after it:
+// what another program may do to a file between a reader's look at it and its
+// open. Once only; as it cannot be undone, for a process of the test's own (a
+// second copy). False when the system refuses it.
+inline bool BeforeItIsOpenedToRead(const QString& path, std::function<void()> then) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(__NR_openat), 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, uint32_t(O_ACCMODE | O_DIRECTORY), 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    // Started before the filter, which it would otherwise meet too; it answers
+    // every open for as long as the process lives.
+    std::promise<int> listening;
+    std::thread([listener = listening.get_future(), name = QFile::encodeName(path), then = std::move(then)]() mutable {
+        const int notified = listener.get();
+        for (bool first = true; notified >= 0;) {
+            seccomp_notif request{};
+            if (::ioctl(notified, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
+                if (errno == EINTR || errno == ENOENT) continue;
+                return;
+            }
+            // The opening thread waits meanwhile, its path where it gave it, in this process.
+            if (first && name == reinterpret_cast<const char*>(request.data.args[1])) {
+                first = false;
+                then();
+            }
+            seccomp_notif_resp answer{request.id, 0, 0, SECCOMP_USER_NOTIF_FLAG_CONTINUE};
+            ::ioctl(notified, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+        }
+    }).detach();
+    const int listener = file_faults::InstallFilter(filter, static_cast<unsigned short>(std::size(filter)),
+                                                    SECCOMP_FILTER_FLAG_NEW_LISTENER);
+    listening.set_value(listener);
+    return listener >= 0;
 }
 
 // Writes a file into folder until its file system holds no byte more.
