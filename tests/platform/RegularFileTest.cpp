@@ -37,7 +37,8 @@ TEST(RegularFile, EveryReaderRefusesANameOfNoFileAtOnce) {
 }
 
 // A file written to while it is read is read as it was when it was opened, as
-// far as it still goes.
+// far as it still goes: read to its end, and by a reader that asks for more
+// than it holds, as a picture's reader asks.
 TEST(RegularFile, AReadEndsAtTheSizeTheFileHadWhenItWasOpened) {
     const QString path = TestProgramFolder() + "/growing.txt";
     const struct {
@@ -50,10 +51,13 @@ TEST(RegularFile, AReadEndsAtTheSizeTheFileHadWhenItWasOpened) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
-        WriteTestFile(path, "0123456789");
-        RegularFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        WriteTestFile(path, c.then);
-        EXPECT_EQ(file.ReadRest(), c.read);
+        for (const bool toItsEnd : {true, false}) {
+            WriteTestFile(path, "0123456789");
+            RegularFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            WriteTestFile(path, c.then);
+            EXPECT_EQ(toItsEnd ? file.ReadRest() : file.read(4096), c.read)
+                << (toItsEnd ? "to its end" : "asked for more");
+        }
     }
 }

@@ -2,11 +2,13 @@
 // The built program itself (build/bin/Orvelline), run from the test's program
 // folder as a user starts it: for what its own start-up does.
 
+#include "platform/endsignals.h"
 #include "support/FileFaults.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -51,6 +53,34 @@ inline bool HandlesEveryEndSignal(qint64 pid) {
     const quint64 handled = SignalSet(pid, "SigCgt:") | SignalSet(pid, "SigIgn:");
     return std::all_of(std::begin(kEndSignals), std::end(kEndSignals),
                        [handled](int signal) { return (handled >> (signal - 1)) & 1; });
+}
+
+// Waits until the process's main thread is in the system call, as far as its
+// record of it can be read.
+inline void WaitUntilInSystemCall(qint64 pid, long call) {
+    const QByteArray in = QByteArray::number(qlonglong(call)) + ' ';
+    QFile record(QStringLiteral("/proc/%1/syscall").arg(pid));
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    while (record.open(QIODevice::ReadOnly) && !record.readAll().startsWith(in) && !deadline.hasExpired()) {
+        record.close();
+        QThread::yieldCurrentThread();
+    }
+}
+
+// Waits until the process has taken the signal sent to it into a handler.
+inline void WaitUntilHandled(qint64 pid, int signal) {
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    while ((SignalSet(pid, "ShdPnd:") >> (signal - 1)) & 1) {
+        ASSERT_FALSE(deadline.hasExpired()) << "signal " << signal << " still pending";
+        QThread::yieldCurrentThread();
+    }
+}
+
+// When the signals to end that follow a first one the process has handled by
+// now no longer come with it, so that the next ends the process if it is still
+// there; with a margin for the handler's own look at the clock.
+inline QDeadlineTimer EndOfTheGrace() {
+    return QDeadlineTimer(std::chrono::milliseconds(EndSignals::kGrace) + std::chrono::milliseconds(500));
 }
 
 // Waits until the started process handles every signal that ends the program;
