@@ -147,7 +147,7 @@ QStringList FindFiles(const QString& folder, const QString& pattern) {
 }
 
 std::optional<QStringList> ReadTextLines(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadRegularFile(path);
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, kTextLinesCeiling);
     if (!bytes) return std::nullopt;
     return TextLines(*bytes);
 }

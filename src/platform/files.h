@@ -67,7 +67,8 @@ QStringList ListSubFolders(const QString& folder);
 QStringList FindFiles(const QString& folder, const QString& pattern);
 
 // The lines of a text file (UTF-8, "\n", "\r\n" or "\r" endings, no trailing
-// empty line for a final line break); nothing when the file cannot be read.
+// empty line for a final line break); nothing when the file cannot be read or
+// is larger than kTextLinesCeiling (regularfile.h).
 std::optional<QStringList> ReadTextLines(const QString& path);
 // The same lines from the bytes of such a file.
 QStringList TextLines(const QByteArray& bytes);

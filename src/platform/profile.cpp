@@ -308,7 +308,7 @@ public:
             return nullptr;
         }
         if (it != files_.end() && it->stamp == *stamp && it->settled) return it->parsed;
-        const std::optional<QByteArray> bytes = ReadRegularFile(file, &why);
+        const std::optional<QByteArray> bytes = ReadRegularFile(file, kSettingsFileCeiling, &why);
         if (!bytes) return nullptr;
         return Keep(file, *stamp, *bytes, now, it != files_.end() && it->bytes == *bytes ? it->parsed : nullptr);
     }

@@ -64,7 +64,7 @@ std::optional<ParsedFile>& Parsed() {
 // from the same bytes is kept.
 bool LoadLangFile(const QString& path, QWidget* owner) {
     QString why;
-    const std::optional<QByteArray> read = ReadRegularFile(path, &why);
+    const std::optional<QByteArray> read = ReadRegularFile(path, kLanguageFileCeiling, &why);
     if (!read) {
         MsgBox(GetMsg(QStringLiteral("Form1"), 90, QStringLiteral("The language file could not be read:")) +
                    QStringLiteral("\n") + path + QStringLiteral("\n\n") + why,
