@@ -21,7 +21,8 @@ QString NoteOn(const QString& path, const char* note);
 
 // Why an existing file may not be written, as an error number: EACCES for one
 // nobody may write (even where the system would let this user through), EROFS
-// for one on a read-only file system; 0 when it may, or is not there.
+// for one on a read-only file system, ELOOP for links that lead round in a
+// loop; 0 when it may, or is not there.
 int WriteRefusal(const QString& path);
 
 // Whether two paths name one file as the file system resolves them (through a
