@@ -25,7 +25,10 @@ QString NotAFileText(mode_t mode) {
 
 QString TooLargeText(qint64 size, qint64 ceiling) {
     const QLocale c = QLocale::c();
-    const auto Size = [&c](qint64 bytes) { return c.formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat); };
+    // A message box breaks its lines at blanks: a size stays on one.
+    const auto Size = [&c](qint64 bytes) {
+        return c.formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat).replace(u' ', QChar(0x00A0));
+    };
     return QStringLiteral("%1: %2 (%3 bytes); at most %4 is read")
         .arg(SystemErrorText(EFBIG), Size(size), QString::number(size), Size(ceiling));
 }

@@ -120,7 +120,8 @@ TEST_F(OutsizedDocumentTest, ASettingsFileIsToldAtTheStartAtOptionsOkAndAtExit) 
     const QString path = SettingsFilePath();
     MakeSparseFile(path, 64 * kGiB);
     const QList<qint64> before = WrittenState(path);
-    const QString why = "\n" + path + "\n\nFile too large: 64.0 GiB (68719476736 bytes); at most 4.0 MiB is read\n\n";
+    const QString why =
+        "\n" + path + "\n\nFile too large: 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB is read\n\n";
     Dialogs().ExpectMessage("The settings could not be read from" + why +
                             "The program starts with its default settings.");
     auto form = Start();
@@ -147,7 +148,7 @@ TEST_F(OutsizedDocumentTest, ALanguageFileIsToldAtTheStartAndWhenChosen) {
     MakeSparseFile(path, 64 * kGiB);
     const QList<qint64> before = WrittenState(path);
     const QString told = "The language file could not be read:\n" + path +
-                         "\n\nFile too large: 64.0 GiB (68719476736 bytes); at most 4.0 MiB is read";
+                         "\n\nFile too large: 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB is read";
     Dialogs().ExpectMessage(told);
     auto form = Start();
     Dialogs().VerifyAllShown();
@@ -176,11 +177,11 @@ TEST_F(OutsizedDocumentTest, ATemplateOrAProjectIsToldAndTheOpenProjectStays) {
         QString ceiling;
         std::function<void(const QString&)> read;
     } cases[] = {
-        {"a template of 64 GiB", 64 * kGiB, "64.0 GiB (68719476736 bytes)", "4.0 MiB",
+        {"a template of 64 GiB", 64 * kGiB, "64.0\u00A0GiB (68719476736 bytes)", "4.0\u00A0MiB",
          [&](const QString& path) { EXPECT_FALSE(InsertTemplateFromXml(*form, path, Project().Tree(), nullptr)); }},
-        {"a project of 64 GiB", 64 * kGiB, "64.0 GiB (68719476736 bytes)", "64.0 MiB",
+        {"a project of 64 GiB", 64 * kGiB, "64.0\u00A0GiB (68719476736 bytes)", "64.0\u00A0MiB",
          [&](const QString& path) { OpenFile(*form, path); }},
-        {"a project of 2 GiB", 2 * kGiB, "2.0 GiB (2147483648 bytes)", "64.0 MiB",
+        {"a project of 2 GiB", 2 * kGiB, "2.0\u00A0GiB (2147483648 bytes)", "64.0\u00A0MiB",
          [&](const QString& path) { OpenFile(*form, path); }},
     };
     for (const auto& c : cases) {
