@@ -5,6 +5,7 @@
 
 #include "BenchSupport.h"
 #include "GeneratedProjectFile.h"
+#include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
@@ -67,7 +68,7 @@ void ProgramXmlFileParse(benchmark::State& state) {
     auto kept = std::make_unique<pugi::xml_document>();
     for (auto _ : state) {
         auto doc = std::make_unique<pugi::xml_document>();
-        if (LoadXmlFile(*doc, Files().project, XmlNesting::CheckedByCaller))
+        if (LoadXmlFile(*doc, Files().project, kProjectFileCeiling, XmlNesting::CheckedByCaller))
             state.SkipWithError("the project did not parse");
         kept = std::move(doc);
     }

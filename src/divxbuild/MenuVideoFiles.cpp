@@ -22,9 +22,11 @@ void RequireQuotable(const QStringList& paths) {
 
 void WriteNewFile(const QString& path, const QByteArray& bytes) {
     DeleteIfPresent(path);
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    if (!written) RaiseMenuVideoError("Can not write file " + path + ": " + file.errorString());
+    // Written beside the name and put in its place: whatever else took the name
+    // (a named pipe that would hold a plain open) is replaced, never opened.
+    const FileWriteResult written = ReplaceFile(
+        path, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), size_t(bytes.size()))); });
+    if (!written) RaiseMenuVideoError("Can not write file " + path + ": " + written.failure);
 }
 
 void DeleteIfPresent(const QString& path) {

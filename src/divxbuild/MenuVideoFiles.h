@@ -20,7 +20,8 @@ constexpr int kMenuVideoError = 75;
 // change the line of a batch file or a script it is written into.
 void RequireQuotable(const QStringList& paths);
 
-// Writes a file anew: an existing one is deleted first.
+// Writes a file anew: an existing one is deleted first, and anything else of
+// that name but a folder is replaced by the whole new file (ReplaceFile).
 void WriteNewFile(const QString& path, const QByteArray& bytes);
 // Deletes a file when one is there.
 void DeleteIfPresent(const QString& path);

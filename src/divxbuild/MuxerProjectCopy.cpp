@@ -6,6 +6,7 @@
 #include "mainwindow/Form1.h"
 #include "menus/MenuLookups.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
@@ -99,7 +100,8 @@ void GiveSharedVideosSources(const QString& copyPath, const QList<MenuVideo>& vi
         if (video.SharesSource() && !saved.LocationOf(video.sourceID).isEmpty()) sharing << video;
     if (sharing.isEmpty()) return;
     pugi::xml_document doc;
-    if (LoadXmlFile(doc, copyPath)) StopBuild(QStringLiteral("The project copy cannot be read back: ") + copyPath);
+    if (LoadXmlFile(doc, copyPath, kProjectFileCeiling))
+        StopBuild(QStringLiteral("The project copy cannot be read back: ") + copyPath);
     const QHash<QString, pugi::xml_node> elements = ElementsById(doc);
     int32_t nextID = Project().NextObjectID;
     for (const MenuVideo& video : sharing) {

@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/wholefile.h"
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
@@ -278,7 +279,7 @@ CopyAttempt WriteNextCopy(const QDateTime& now, const std::function<bool(const Q
 void TakeInLeftParts(const QString& copy) {
     for (const QString& part : StaleParts(copy)) {
         pugi::xml_document whole;
-        if (!LoadXmlFile(whole, part) && RenameFile(part, copy)) break;
+        if (!LoadXmlFile(whole, part, kProjectFileCeiling) && RenameFile(part, copy)) break;
     }
     DeleteStaleParts(copy);
 }

@@ -39,7 +39,7 @@ QString NoteOn(const QString& path, const char* note) {
 int WriteRefusal(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
-    if (::stat(name.constData(), &status) != 0) return 0;
+    if (::stat(name.constData(), &status) != 0) return errno == ELOOP ? ELOOP : 0;
     if (!(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return EACCES;
     return ::access(name.constData(), W_OK) == 0 ? 0 : errno;
 }
@@ -147,7 +147,7 @@ QStringList FindFiles(const QString& folder, const QString& pattern) {
 }
 
 std::optional<QStringList> ReadTextLines(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadRegularFile(path);
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, kTextLinesCeiling);
     if (!bytes) return std::nullopt;
     return TextLines(*bytes);
 }

@@ -21,7 +21,8 @@ QString NoteOn(const QString& path, const char* note);
 
 // Why an existing file may not be written, as an error number: EACCES for one
 // nobody may write (even where the system would let this user through), EROFS
-// for one on a read-only file system; 0 when it may, or is not there.
+// for one on a read-only file system, ELOOP for links that lead round in a
+// loop; 0 when it may, or is not there.
 int WriteRefusal(const QString& path);
 
 // Whether two paths name one file as the file system resolves them (through a
@@ -67,7 +68,8 @@ QStringList ListSubFolders(const QString& folder);
 QStringList FindFiles(const QString& folder, const QString& pattern);
 
 // The lines of a text file (UTF-8, "\n", "\r\n" or "\r" endings, no trailing
-// empty line for a final line break); nothing when the file cannot be read.
+// empty line for a final line break); nothing when the file cannot be read or
+// is larger than kTextLinesCeiling (regularfile.h).
 std::optional<QStringList> ReadTextLines(const QString& path);
 // The same lines from the bytes of such a file.
 QStringList TextLines(const QByteArray& bytes);

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 
@@ -12,7 +13,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <QFile>
 #include <QFileInfo>
 #include <string>
 #include <string_view>
@@ -298,9 +298,9 @@ std::optional<LoadRefused> Refusal(Build build) {
 }
 
 // Tells why a load was refused: an element nested too deep as a parse error
-// placed in the UTF-8 text loaded, anything else in a message.
-void ShowRefusal(const LoadRefused& refused, const std::function<QByteArray()>& text) {
-    if (refused.nestedTooDeepAt) ShowXmlParseError(NestedTooDeepError(text(), *refused.nestedTooDeepAt));
+// placed in what was loaded, anything else in a message.
+void ShowRefusal(const LoadRefused& refused, const std::function<XmlParseError(ptrdiff_t)>& nestedTooDeep) {
+    if (refused.nestedTooDeepAt) ShowXmlParseError(nestedTooDeep(*refused.nestedTooDeepAt));
     else
         MsgBox(refused.message, vbExclamation | vbOKOnly);
 }
@@ -491,7 +491,7 @@ std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> do
 // A file of the given size into the tree, built on threads threads (0: node by node).
 bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 bytes) {
     auto doc = std::make_unique<pugi::xml_document>();
-    if (auto error = LoadXmlFile(*doc, path, XmlNesting::CheckedByCaller)) {
+    if (auto error = LoadXmlFile(*doc, path, kProjectFileCeiling, XmlNesting::CheckedByCaller)) {
         ShowXmlParseError(*error);
         return false;
     }
@@ -516,10 +516,7 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
         doc.reset();
     }
     if (refusal) {
-        ShowRefusal(*refusal, [&path] {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        });
+        ShowRefusal(*refusal, [&path](ptrdiff_t at) { return NestedTooDeepErrorInFile(path, at); });
         return false;
     }
     project.NextObjectID = nextObjectID;
@@ -554,7 +551,7 @@ bool BuildIntoTree(const QString& text, TreeView& tree, TreeNode* relative, Tree
     TreeBuilder builder(sink, counters);
     if (const auto refusal = Refusal([&] { build(builder); })) {
         takeBack(sink);
-        ShowRefusal(*refusal, [&text] { return text.toUtf8(); });
+        ShowRefusal(*refusal, [&text](ptrdiff_t at) { return NestedTooDeepError(text.toUtf8(), at); });
         return false;
     }
     tree.Counters() = counters;

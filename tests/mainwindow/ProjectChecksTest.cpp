@@ -5,6 +5,7 @@
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
 #include "support/MediaFixtures.h"
+#include "support/NamesOfNoFile.h"
 
 #include <QtEndian>
 
@@ -207,6 +208,27 @@ TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
              movie.reason.isEmpty() ? QStringList()
                                     : QStringList{"Can not read file \r\n" + path + "\r\n" + reason +
                                                   "\r\nIs used as MediaSource in title 6"}},
+        };
+        ExpectEach(cases);
+    }
+}
+
+// A title's movie or a menu's video whose name leads to no file (a named pipe,
+// the device that never ends, a link to it, a socket) cannot be read, and is
+// told so with what it is, as the readers of media tell it; a folder of that
+// name is no file to find.
+TEST_F(ProjectChecksTest, AMediaNameThatLeadsToNoFileIsToldWithWhatItIs) {
+    for (const NameOfNoFile& name : MakeNamesOfNoFile(Folder(), "media")) {
+        if (QFileInfo(name.path).isDir()) continue;
+        SCOPED_TRACE(name.path.toStdString());
+        const QByteArray location = "location=\"" + name.path.toUtf8() + "\"";
+        const QString told =
+            "Can not read file \r\n" + name.path + "\r\n" + name.words + "\r\nIs used as MediaSource in ";
+        const FaultCase cases[] = {
+            {"the title's movie", WithFaults({{"location=\"movie.avi\"", location.constData()}}), {told + "title 6"}},
+            {"the menu's video",
+             WithFaults({{"location=\"menus\\menu.avi\"", location.constData()}}),
+             {told + "menu 18"}},
         };
         ExpectEach(cases);
     }

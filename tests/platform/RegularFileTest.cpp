@@ -6,6 +6,7 @@
 #include "platform/streamdecoder.h"
 #include "platform/xml.h"
 #include "support/AddressSpace.h"
+#include "support/FileEvents.h"
 #include "support/NamesOfNoFile.h"
 #include "support/SecondCopy.h"
 #include "support/TestFiles.h"
@@ -23,7 +24,7 @@ TEST(RegularFile, EveryReaderRefusesANameOfNoFileAtOnce) {
     for (const NameOfNoFile& name : MakeNamesOfNoFile(TestProgramFolder(), "document")) {
         SCOPED_TRACE(name.path.toStdString());
         pugi::xml_document doc;
-        const std::optional<XmlParseError> error = LoadXmlFile(doc, name.path);
+        const std::optional<XmlParseError> error = LoadXmlFile(doc, name.path, kProjectFileCeiling);
         ASSERT_TRUE(error);
         EXPECT_EQ(error->reason, name.path + ": " + name.words);
         QString why;
@@ -60,4 +61,25 @@ TEST(RegularFile, AReadEndsAtTheSizeTheFileHadWhenItWasOpened) {
                 << (toItsEnd ? "to its end" : "asked for more");
         }
     }
+}
+
+// A file larger than the ceiling its reader is given is refused by its size
+// before any byte of it is read, in words that give both sizes; one of the
+// ceiling's size is read whole.
+TEST(RegularFile, AFileAboveItsCeilingIsRefusedUnreadByItsSize) {
+    const QString path = TestProgramFolder() + "/sized.xml";
+    const qint64 ceiling = kLanguageFileCeiling;
+    WriteTestFile(path, QByteArray(ceiling, ' '));
+    EXPECT_EQ(ReadRegularFile(path, ceiling).value_or(QByteArray()).size(), ceiling);
+    WriteTestFile(path, QByteArray(ceiling + 1, ' '));
+    FileEvents events(path);
+    QString why;
+    EXPECT_FALSE(ReadRegularFile(path, ceiling, &why));
+    EXPECT_EQ(why, "File too large: 4.0\u00A0MiB (4194305 bytes); at most 4.0\u00A0MiB is read");
+    pugi::xml_document doc;
+    const std::optional<XmlParseError> error = LoadXmlFile(doc, path, ceiling);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->reason, path + ": " + why);
+    EXPECT_EQ(events.Opened(), 2);
+    EXPECT_EQ(events.Read(), 0);
 }
