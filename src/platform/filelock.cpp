@@ -177,3 +177,16 @@ bool DeleteUnlessLocked(const QString& path, const WriterEnded& ended) {
     ::close(descriptor);
     return deleted;
 }
+
+void RemoveUnlockedFolders(const QString& parent, const std::function<bool(const QString& name)>& matches,
+                           const std::function<bool(int folder)>& ended) {
+    const Descriptor holder = OpenFolder(parent);
+    if (!holder.IsOpen()) return;
+    for (const QString& name : NamesIn(holder.Get())) {
+        if (!matches(name)) continue;
+        // Locked until it is gone.
+        const Descriptor folder = OpenFolderIn(holder.Get(), name);
+        const auto runEnded = [&] { return ended && ended(folder.Get()); };
+        if (folder.IsOpen() && Unheld(folder.Get(), runEnded)) RemoveFolderIn(holder.Get(), name, folder.Get());
+    }
+}
