@@ -253,9 +253,18 @@ namespace {
 // that several users share) swaps a folder named marked, which no run holds,
 // and a link to a folder of the running user's, over and over, while sweep
 // runs a thousand times: the files of that folder of the user's that stay as
-// they were, of kUsersFiles. As root the other user is another uid, else
-// another process of this one's; nothing when it could not begin.
+// they were, of kUsersFiles. As root, where other users can reach the program
+// folder, the other user is another uid, else another process of this one's;
+// nothing when it could not begin.
 constexpr int kUsersFiles = 105;
+
+// Whether every folder above folder lets other users pass through.
+bool OthersPassAbove(const QString& folder) {
+    for (QFileInfo above(QFileInfo(folder).absolutePath()); !above.isRoot(); above = QFileInfo(above.absolutePath()))
+        if (!(above.permissions() & QFileDevice::ExeOther)) return false;
+    return true;
+}
+
 std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QString& marked,
                                               const std::function<void()>& sweep) {
     const QString users = UsersFolder(AppPath() + "/users of " + marked);
@@ -264,6 +273,7 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
     if (::chmod(QFile::encodeName(AppPath()).constData(), 0711) != 0 ||
         ::chmod(QFile::encodeName(parent).constData(), 0777) != 0)
         return std::nullopt;
+    const bool anotherUid = ::getuid() == 0 && OthersPassAbove(AppPath());
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
     std::fflush(nullptr);
@@ -271,7 +281,7 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
     if (other == 0) {
         ::close(ready[0]);
         constexpr uid_t kNobody = 65534;
-        if (::getuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (anotherUid && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(1);
         const QByteArray folder = QFile::encodeName(parent + "/" + marked), name = QFile::encodeName(marked);
         const QByteArray link = QFile::encodeName(parent + "/" + marked + ".link");
