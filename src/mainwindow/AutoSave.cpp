@@ -143,6 +143,14 @@ RunList ReadList(const QString& path) {
     return list;
 }
 
+// Whether the run that began to write a list, whose first bytes are start, has
+// ended: they name its process on a whole line, the list's first.
+bool ListWriterEnded(const QByteArray& start) {
+    const qsizetype lineEnd = start.indexOf('\n');
+    const QString first = QString::fromUtf8(start.left(lineEnd));
+    return lineEnd >= 0 && first.startsWith(kProcessLine) && ProcessEnded(first.mid(kProcessLine.size()));
+}
+
 // Names copies in the run's list, replacing it whole; the run holds them from
 // then on. The system's reason when the list could not be written.
 std::optional<QString> ListRunCopies(AutoSaveState& state, const QList<RunCopy>& copies) {
@@ -372,8 +380,9 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
     AutoSaveState& state = AutoSave();
     // One start at a time takes them.
     const std::unique_ptr<FileLock> folder = LockFolder(AppPath());
-    // What a run killed while it wrote its list left beside it; a living run's is locked.
-    DeleteStalePartsIn(AppPath(), kListPattern);
+    // What a run killed while it wrote its list left beside it; a living run's is
+    // locked or, where no lock can be had, names a process that still runs.
+    DeleteStalePartsIn(AppPath(), kListPattern, ListWriterEnded);
     QSet<QString> living;
     QList<RunCopy> ended;
     QStringList endedLists;
@@ -385,7 +394,7 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
         const RunList named = ReadList(list);
         // Where no lock tells, the process the list names does; an earlier
         // version's list names none, and nothing tells whether its run lives.
-        if (ends.heldElsewhere || (ends.keepsNoLocks && (named.process.isEmpty() || ProcessMayRun(named.process)))) {
+        if (ends.heldElsewhere || (ends.keepsNoLocks && !ProcessEnded(named.process))) {
             for (const RunCopy& copy : named.copies) living.insert(copy.name);
             continue;
         }

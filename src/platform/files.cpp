@@ -3,6 +3,8 @@
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <QRegularExpression>
 #include <string>
 #include <system_error>
+#include <utility>
 
 bool FileExists(const QString& path) {
     QFileInfo info(path);
@@ -92,6 +95,76 @@ bool LiesInFolder(const QString& path, const QString& folder) {
     if (IsSameFile(file.path(), folder)) return true;
     const QString target = file.canonicalFilePath();
     return !target.isEmpty() && IsSameFile(QFileInfo(target).path(), folder);
+}
+
+Descriptor::~Descriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+Descriptor::Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+}
+
+Descriptor OpenFolder(const QString& path) {
+    return Descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+Descriptor OpenFolderIn(int parent, const QString& name) {
+    return Descriptor(
+        ::openat(parent, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+bool NamesOpenFileIn(int parent, const QString& name, int descriptor) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(descriptor, &open) == 0 &&
+           ::fstatat(parent, QFile::encodeName(name).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+QStringList NamesIn(int folder) {
+    // An open of its own, so that the listing moves no other's place in it.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0) ::close(listed);
+        return {};
+    }
+    QStringList names;
+    while (const dirent* entry = ::readdir(entries))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names << QFile::decodeName(entry->d_name);
+    ::closedir(entries);
+    return names;
+}
+
+namespace {
+
+// Deletes all that the folder open as folder holds. An entry that became
+// another kind meanwhile is not deleted as the kind it was: a folder is never
+// unlinked as a file, and a link never opened as a folder.
+void EmptyFolder(int folder) {
+    for (const QString& name : NamesIn(folder)) {
+        const QByteArray entry = QFile::encodeName(name);
+        struct stat status {};
+        if (::fstatat(folder, entry.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISDIR(status.st_mode)) {
+            ::unlinkat(folder, entry.constData(), 0);
+            continue;
+        }
+        if (const Descriptor inner = OpenFolderIn(folder, name); inner.IsOpen()) EmptyFolder(inner.Get());
+        ::unlinkat(folder, entry.constData(), AT_REMOVEDIR);
+    }
+}
+
+}  // namespace
+
+void RemoveFolderIn(int parent, const QString& name, int folder) {
+    EmptyFolder(folder);
+    if (NamesOpenFileIn(parent, name, folder)) ::unlinkat(parent, QFile::encodeName(name).constData(), AT_REMOVEDIR);
 }
 
 namespace {

@@ -58,6 +58,41 @@ bool MakeFolderSayingWhy(const QString& path, QString& why);
 // for a file that is a link, the folder of the file it leads to is.
 bool LiesInFolder(const QString& path, const QString& folder);
 
+// A descriptor of an open file or folder, closed with its holder.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    ~Descriptor();
+    Descriptor(Descriptor&& other) noexcept;
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    int Get() const { return descriptor_; }
+    bool IsOpen() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_;
+};
+
+// A folder reached through descriptors: opened once, never through a link, and
+// from then on read, locked and removed through its descriptor and that of the
+// folder holding it, never by its path again, so that whatever takes its name
+// meanwhile (another folder, or a link to a folder of the user's) is never what
+// is read or removed.
+//
+// The folder at path, its path followed as it stands.
+Descriptor OpenFolder(const QString& path);
+// The folder of that name in the folder open as parent, never through a link.
+Descriptor OpenFolderIn(int parent, const QString& name);
+// Whether name in the folder open as parent names the file or folder open as
+// descriptor (a link there names the link).
+bool NamesOpenFileIn(int parent, const QString& name, int descriptor);
+// The names in the folder open as folder ("." and ".." left out).
+QStringList NamesIn(int folder);
+// Removes the folder open as folder, with all it holds, from the folder open as
+// parent, where it bears name: what it holds goes through its descriptor, each
+// folder in it opened from the one holding it, so a link in it goes as a link;
+// the folder's name goes only while it still names this very folder.
+void RemoveFolderIn(int parent, const QString& name, int folder);
+
 // Names of the sub-folders of a folder ("." and ".." left out, hidden ones
 // included), in the order the file system gives them; empty when the folder
 // cannot be read.

@@ -274,13 +274,13 @@ QStringList PartPaths(const QString& path) { return PartPathsOf(QFileInfo(InReac
 
 void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReachedFolder(path))); }
 
-void DeleteStalePartsIn(const QString& folder, const QString& outputs) {
+void DeleteStalePartsIn(const QString& folder, const QString& outputs, const WriterEnded& ended) {
     const QRegularExpression outputName(QRegularExpression::wildcardToRegularExpression(outputs),
                                         QRegularExpression::CaseInsensitiveOption);
     const std::shared_ptr<const MarkedNames> marked = MarkedNames::Of(folder);
     for (const QString& name : marked->Files())
         if (const QString output = OutputOfPartName(name); !output.isEmpty() && outputName.match(output).hasMatch())
-            DeleteUnlessLocked(JoinPath(folder, name));
+            DeleteUnlessLocked(JoinPath(folder, name), ended);
 }
 
 void DeleteNotedStalePartsIn(const QString& folder) {

@@ -21,6 +21,8 @@
 // The part road stands on the locks and on files.h; the whole-file writers
 // (wholefile.h) stand on it.
 
+#include "platform/filelock.h"
+
 #include <memory>
 #include <QString>
 #include <QStringList>
@@ -75,8 +77,10 @@ void DeleteStaleParts(const QString& path);
 // names one (the mark in its letters, one number, an ending) and no living
 // writer holds it. For the program's own folders, which hold no file of the
 // user's (the work folder, and the program folder's lists at a start), on any
-// file system.
-void DeleteStalePartsIn(const QString& folder, const QString& outputs = QStringLiteral("*"));
+// file system. Where no lock can be had on a part, it goes only when ended
+// says, from the part's start, that its writer has ended.
+void DeleteStalePartsIn(const QString& folder, const QString& outputs = QStringLiteral("*"),
+                        const WriterEnded& ended = nullptr);
 // The same in a folder of the user's that a Create or build writes to, for
 // every output: a file there is taken only when it bears the note its writer
 // put on it, naming this very folder and the output it is a part of, and the

@@ -86,15 +86,19 @@ inline bool WriteProcFile(const char* path, const QByteArray& text) {
     return written;
 }
 
-// A mount namespace of the calling process's own: as root directly, else inside a
-// user namespace that maps the user to itself.
-inline bool OwnMountNamespace() {
-    if (::unshare(CLONE_NEWNS) == 0) return true;
+// Namespaces of the calling process's own (CLONE_NEWNS, CLONE_NEWPID: a pid
+// namespace is its children's): as root directly, else inside a user namespace
+// that maps the user to itself.
+inline bool OwnNamespaces(int kinds) {
+    if (::unshare(kinds) == 0) return true;
     const QByteArray uid = QByteArray::number(::getuid()), gid = QByteArray::number(::getgid());
-    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteProcFile("/proc/self/setgroups", "deny") &&
+    return ::unshare(CLONE_NEWUSER | kinds) == 0 && WriteProcFile("/proc/self/setgroups", "deny") &&
            WriteProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1") &&
            WriteProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1");
 }
+
+// A mount namespace of the calling process's own.
+inline bool OwnMountNamespace() { return OwnNamespaces(CLONE_NEWNS); }
 
 }  // namespace file_faults
 
