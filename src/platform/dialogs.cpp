@@ -482,7 +482,11 @@ void AnswerDialogsUnseen(bool unseen) { Unseen() = unseen; }
 DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent) {
     if (Unseen()) return UnseenAnswer(request);
     const DialogOpen open;
-    if (Responder()) return Responder()->Answer(request);
+    if (Responder()) {
+        DialogRequest owned = request;
+        owned.owner = parent;
+        return Responder()->Answer(owned);
+    }
     switch (request.kind) {
     case DialogKind::Message: return ShowMessageBox(request, parent);
     case DialogKind::Input: return ShowInputBox(request, parent);
