@@ -151,7 +151,8 @@ std::optional<MessageParts> AroundLongRuns(const QString& text) {
 // would split a flag after an emoji into its two letters, and would go out
 // with a copy. Text selected in it and copied (Ctrl+C, its menu, or the
 // selection a middle click pastes) is the text as it is, each character of
-// the selection, a name's own invisible or non-breaking spaces among them.
+// the selection, a name's own invisible or non-breaking spaces among them. The
+// keyboard reaches it with Tab and selects in it as in any text.
 class MessageText : public QTextEdit {
 public:
     explicit MessageText(const QString& name);
@@ -182,8 +183,8 @@ MessageText::MessageText(const QString& name) {
     setObjectName(name);
     setFrameShape(QFrame::NoFrame);
     setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setFocusPolicy(Qt::ClickFocus);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -280,6 +281,13 @@ MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
     scroll_->setWidget(runs_);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The text in it takes the keyboard, and the room follows its cursor.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    connect(runs_, &QTextEdit::cursorPositionChanged, this, [this] {
+        const QRect cursor = runs_->cursorRect();
+        const QPoint at = runs_->viewport()->mapTo(runs_, cursor.center());
+        scroll_->ensureVisible(at.x(), at.y(), 0, cursor.height());
+    });
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     runs_->setAutoFillBackground(false);

@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -247,5 +248,80 @@ TEST(Dialogs, ABoxNeverOutgrowsTheScreenAndKeepsItsReasonAndButtonsInSight) {
             EXPECT_GE(paths->height(), paths->heightForWidth(paths->width()));
             EXPECT_EQ(scroll->verticalScrollBar()->maximum(), paths->height() - scroll->viewport()->height());
         });
+    }
+}
+
+namespace {
+
+// A key as the window system delivers it to the shown box: to its widget
+// that has the focus.
+void PressInBox(QDialog& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(box.windowHandle(), key, modifiers);
+}
+
+// The places Tab stops at in box, from the one after the focus round to it
+// (at most limit of them).
+QList<QWidget*> TabStops(QDialog& box, int limit = 8) {
+    QWidget* const start = box.focusWidget();
+    QList<QWidget*> stops;
+    for (int i = 0; i < limit; ++i) {
+        PressInBox(box, Qt::Key_Tab);
+        stops << box.focusWidget();
+        if (stops.last() == start) break;
+    }
+    return stops;
+}
+
+// Selects all of the part of box that shows text with the keyboard alone, Tab
+// taking the focus there, and copies it; false when Tab never reaches it.
+bool CopyWithTheKeyboard(QDialog& box, const QString& text) {
+    QTextEdit* part = PartShowing(box, text);
+    if (!part || !TabStops(box).contains(part)) return false;
+    while (box.focusWidget() != part) PressInBox(box, Qt::Key_Tab);
+    PressInBox(box, Qt::Key_A, Qt::ControlModifier);
+    PressInBox(box, Qt::Key_C, Qt::ControlModifier);
+    return true;
+}
+
+}  // namespace
+
+// A user of the keyboard alone: Tab stops at the box's buttons and at the
+// text, which shows its cursor there, and nowhere that shows nothing; the
+// text is selected and copied with the keys, and in a box too tall for the
+// screen the paths scroll to where the cursor goes.
+TEST(Dialogs, TheKeyboardReachesTheTextSelectsAndCopiesIt) {
+    const QString path = PathOfLength(4095);
+    const struct {
+        QString message;
+        QString copied;  // what the part holding it gives, selected whole
+        bool scrolls;
+    } cases[] = {
+        {"Can not write file /home/user/My Movies/menu.avi\r\nRead-only file system",
+         "Can not write file /home/user/My Movies/menu.avi\nRead-only file system", false},
+        {"The project could not be saved to\n" + path + "\n\nRead-only file system", path, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copied.first(40).toStdString());
+        QGuiApplication::clipboard()->clear();
+        LookAtRealBox(c.message, [&](QDialog& box) {
+            const QWidget* ok = box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            ASSERT_EQ(box.focusWidget(), ok);
+            for (QWidget* stop : TabStops(box)) {
+                auto* text = qobject_cast<QTextEdit*>(stop);
+                EXPECT_TRUE(stop == ok || (text && text->isVisible() && !text->toPlainText().isEmpty()))
+                    << "a Tab stop at a " << stop->metaObject()->className();
+            }
+            ASSERT_TRUE(CopyWithTheKeyboard(box, c.copied.first(40))) << "Tab never reaches the text";
+            auto* scroll = box.findChild<QScrollArea*>();
+            QScrollBar* bar = scroll->verticalScrollBar();
+            ASSERT_EQ(bar->maximum() > 0, c.scrolls);
+            if (!c.scrolls) return;
+            PressInBox(box, Qt::Key_Home, Qt::ControlModifier);
+            EXPECT_EQ(bar->value(), 0);
+            PressInBox(box, Qt::Key_End, Qt::ControlModifier);
+            EXPECT_EQ(bar->value(), bar->maximum()) << "the cursor at the end of the paths, out of sight";
+            SaveWindowPicture(box, "message-cursor-at-the-end");
+        });
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
     }
 }
