@@ -136,12 +136,37 @@ struct MessageParts {
     QString tail;
 };
 
+// Where the path that holds the run starting at run begins: a name may hold
+// blanks, so the first word of its line that holds a separator of folders
+// starts it, and the words before it (as "Can not write file") stay in sight.
+qsizetype PathStartInMessage(const QString& text, qsizetype run) {
+    const qsizetype line = run == 0 ? 0 : text.lastIndexOf(u'\n', run - 1) + 1;
+    static const QRegularExpression separated(QStringLiteral("\\S*[/\\\\]"));
+    const QRegularExpressionMatch word = separated.match(text.first(run), line);
+    return word.hasMatch() ? word.capturedStart() : run;
+}
+
+// Where the path that holds the run ending at run ends: at the end of its line,
+// unless a mark closes it (as the ":" of "is the input /x.avi: give it another
+// name", or a closing quote), after which the line's words stay in sight.
+qsizetype PathEndInMessage(const QString& text, qsizetype run) {
+    qsizetype line = text.indexOf(u'\n', run);
+    if (line < 0) line = text.size();
+    static const QRegularExpression separated(QStringLiteral("[/\\\\]\\S*"));
+    qsizetype end = run;
+    for (QRegularExpressionMatchIterator it = separated.globalMatch(text.first(line), run); it.hasNext();)
+        end = it.next().capturedEnd();
+    static const QString closing = QStringLiteral(":;,.!?)]}'\"\u00BB\u201D\u2019");
+    return closing.contains(text[end - 1]) ? end : line;
+}
+
 std::optional<MessageParts> AroundLongRuns(const QString& text) {
     QRegularExpressionMatchIterator it = LongRun().globalMatch(text);
     if (!it.hasNext()) return std::nullopt;
-    const qsizetype first = it.peekNext().capturedStart();
+    const qsizetype first = PathStartInMessage(text, it.peekNext().capturedStart());
     qsizetype last = first;
     while (it.hasNext()) last = it.next().capturedEnd();
+    last = PathEndInMessage(text, last);
     return MessageParts{text.first(first).trimmed(), text.sliced(first, last - first), text.sliced(last).trimmed()};
 }
 

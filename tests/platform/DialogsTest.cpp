@@ -325,3 +325,36 @@ TEST(Dialogs, TheKeyboardReachesTheTextSelectsAndCopiesIt) {
         EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
     }
 }
+
+// A path whose names hold blanks, in a box too tall for the screen, is shown
+// whole in one part, before the reason that stays in sight, and is copied
+// whole.
+TEST(Dialogs, APathHoldingBlanksIsNotCutBetweenTheFixedAndTheScrollingText) {
+    // Paths as long as paths may be.
+    const QString blankFirst = "/home/user/My Movies" + PathOfLength(4085).sliced(10);
+    const QString blankLast = PathOfLength(4076) + "/Summer holiday.avi";
+    const struct {
+        QString message;
+        QString path;
+        QStringList inSight;
+    } cases[] = {
+        {"The project could not be saved to\n" + blankFirst + "\n\nRead-only file system",
+         blankFirst,
+         {"The project could not be saved to", "Read-only file system"}},
+        {"Can not write file " + blankLast + "\r\nRead-only file system", blankLast, {"Read-only file system"}},
+        {"Can not get frame of file '" + blankFirst + "' (0)", blankFirst, {"(0)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.first(40).toStdString());
+        QGuiApplication::clipboard()->clear();
+        LookAtRealBox(c.message, [&](QDialog& box) {
+            SaveWindowPicture(box, "message-path-of-blanks-" + QString::number(&c - cases));
+            ASSERT_GT(box.findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0) << "no box too tall";
+            for (const QString& text : c.inSight)
+                EXPECT_TRUE(WholeInSight(PartShowing(box, text))) << text.toStdString();
+            ASSERT_NE(PartShowing(box, c.path), nullptr) << "the path cut in two";
+            ASSERT_TRUE(CopyWithTheKeyboard(box, c.path));
+        });
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(c.path));
+    }
+}
