@@ -181,9 +181,13 @@ std::optional<MessageParts> AroundLongRuns(const QString& text) {
 class MessageText : public QTextEdit {
 public:
     explicit MessageText(const QString& name);
-    // text holds no "\r": each other character is one place of the document.
+    // Each character of text is one place of the document; a carriage return,
+    // which would break the line there, shows as the return symbol (the fonts
+    // at hand draw that one, where few draw the control picture of it).
     void SetText(const QString& text);
     const QString& Text() const { return text_; }
+    // The text as it shows it.
+    QString Shown() const { return QString(text_).replace(u'\r', QChar(0x23CE)); }
     int heightForWidth(int width) const override;
     // As narrow as its widest character, as high as its lines unwrapped.
     QSize minimumSizeHint() const override;
@@ -222,7 +226,7 @@ MessageText::MessageText(const QString& name) {
 
 void MessageText::SetText(const QString& text) {
     text_ = text;
-    setPlainText(text);
+    setPlainText(Shown());
     updateGeometry();
 }
 
@@ -235,7 +239,7 @@ qreal MessageText::HeightAt(qreal width) const {
 qreal MessageText::WidestCharacter() const {
     // Laid out to break after any character, a layout's narrowest width is that
     // of its widest character, at whatever width its lines are.
-    QTextLayout layout(QString(text_).replace(u'\n', QChar::LineSeparator), font());
+    QTextLayout layout(Shown().replace(u'\n', QChar::LineSeparator), font());
     QTextOption anywhere;
     anywhere.setWrapMode(QTextOption::WrapAnywhere);
     layout.setTextOption(anywhere);
@@ -288,7 +292,8 @@ private:
 
 MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
     : QDialog(parent),
-      text_(QString(request.text).remove(QLatin1Char('\r'))),
+      // A line break of the message, not a carriage return of a name in it.
+      text_(QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))),
       icon_(new QLabel),
       head_(new MessageText(QStringLiteral("messageHead"))),
       scroll_(new QScrollArea),
@@ -364,7 +369,7 @@ void MessageWindow::FitToScreen() {
     // As wide as a line of the message, up to a comfortable width; wider only
     // where the message would not fit on the screen otherwise.
     int width =
-        std::min({runs_->fontMetrics().size(0, runs_->Text()).width(), 60 * fontMetrics().averageCharWidth(), widest});
+        std::min({runs_->fontMetrics().size(0, runs_->Shown()).width(), 60 * fontMetrics().averageCharWidth(), widest});
     if (runs_->heightForWidth(width) > highest) {
         // The narrowest width, up to the screen's, at which it fits.
         int narrow = width, wide = widest;

@@ -162,10 +162,13 @@ TEST(Dialogs, ALongPathWrapsWithinTheBoxAndIsCopiedAsItIs) {
     const struct {
         QString name;
         QString picture;
+        QString seen = {};  // what of the name the box shows, where it differs
     } cases[] = {
         {QString(251, 'n'), "message-long-path"},
         {accentsAndEmoji, "message-accents-and-emoji"},
         {QString::fromUtf8("Summer\u200Bholiday\u00A0") + QString(40, 'n'), "message-name-of-invisible-spaces"},
+        // A carriage return of a name is no line break of the message.
+        {"Menu\r" + QString(40, 'n'), "message-name-of-a-carriage-return", QString::fromUtf8("Menu\u23CE") + "nnnn"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -176,6 +179,7 @@ TEST(Dialogs, ALongPathWrapsWithinTheBoxAndIsCopiedAsItIs) {
             ASSERT_NE(shown, nullptr);
             SaveWindowPicture(box, c.picture);
             EXPECT_TRUE(WholeInSight(shown));
+            if (!c.seen.isEmpty()) { EXPECT_EQ(PartShowing(box, c.seen), shown); }
             const int widestPiece = shown->minimumSizeHint().width();
             EXPECT_GT(widestPiece, 0);
             EXPECT_LE(widestPiece, shown->width()) << "a piece of the message wider than the box";
@@ -183,7 +187,7 @@ TEST(Dialogs, ALongPathWrapsWithinTheBoxAndIsCopiedAsItIs) {
             PressKey(shown, Qt::Key_C, "c", Qt::ControlModifier);
         });
         QClipboard& clipboard = *QGuiApplication::clipboard();
-        EXPECT_EQ(clipboard.text(), QString(message).remove('\r'));
+        EXPECT_EQ(clipboard.text(), QString(message).replace("\r\n", "\n"));
         // Where a middle click pastes what was selected (X11), it pastes the same.
         if (clipboard.supportsSelection()) { EXPECT_EQ(clipboard.text(QClipboard::Selection), clipboard.text()); }
     }
