@@ -16,6 +16,7 @@
 #include "platform/vbcompat.h"
 #include "project/MediaSources.h"
 #include "services/CdlgEx.h"
+#include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -91,11 +92,16 @@ void RefuseOverlongName(const QString& output, const QString& hint) {
               SystemErrorText(ENAMETOOLONG) + hint);
 }
 
-// The muxer meets a missing folder only when it makes the file, after the whole
-// overlay stage: the build refuses it first.
-void RefuseMissingFolder(const QString& output) {
+// The muxer meets a missing folder, or one that takes no new file (read-only),
+// only when it makes the file, after the whole overlay stage: the build refuses
+// it first.
+void RefuseUnusableFolder(const QString& output) {
     const QString folder = GetPathOfFile(output);
     if (!FolderExists(folder)) StopBuild(QStringLiteral("The folder %1 for the DivX file does not exist.").arg(folder));
+    if (const int refusal = WriteRefusal(folder))
+        StopBuild(GetMsg(QStringLiteral("Form1"), 91,
+                         QStringLiteral("The folder for the DivX file does not take new files: ")) +
+                  folder + QStringLiteral("\r\n") + SystemErrorText(refusal));
 }
 
 // The output named after the project, refused where its name does not fit.
@@ -137,7 +143,7 @@ void RequireUsableBuildPlaces() {
                                  "and deletes: ") +
                   use->file + QStringLiteral("\r\n") + FileUseText(*use));
     if (const std::optional<QString> base = OutputBase()) {
-        RefuseMissingFolder(*base);
+        RefuseUnusableFolder(*base);
         RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
         ProjectsOutputName(*base);
     }
@@ -154,7 +160,7 @@ std::optional<QString> ChooseOutputFile(Form1& form) {
         }
         return chosen;
     }
-    RefuseMissingFolder(*base);
+    RefuseUnusableFolder(*base);
     RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
     const QString output = ProjectsOutputName(*base);
     if (Settings().replaceExistDivX) RefuseProjectFile(output);

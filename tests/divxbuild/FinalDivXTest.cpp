@@ -257,9 +257,10 @@ TEST_F(FinalDivXTest, AProjectOrOutputInTheWorkFolderIsRefusedBeforeAnythingIsWr
     EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
 }
 
-// The folder the DivX file goes to gone (the project's own, beside which it
-// is made, or the one the options name) stops the build before anything runs.
-TEST_F(FinalDivXTest, AMissingOutputFolderStopsTheBuildBeforeAnythingRuns) {
+// The folder the DivX file goes to (the project's own, beside which it is
+// made, or the one the options name) gone, or there but taking no new files,
+// stops the build before anything runs.
+TEST_F(FinalDivXTest, AnOutputFolderGoneOrReadOnlyStopsTheBuildBeforeAnythingRuns) {
     const QString p = AppPath();
     MakeMedia();
     QByteArray xml = BuildProject();
@@ -274,14 +275,27 @@ TEST_F(FinalDivXTest, AMissingOutputFolderStopsTheBuildBeforeAnythingRuns) {
     const struct {
         QString setting;
         QString folder;
-    } cases[] = {{"1", p + "/disc"}, {p + "/Gone", p + "/Gone"}};
+        bool readOnly;  // there, taking no new files; else gone
+    } cases[] = {
+        {"1", p + "/disc", false},
+        {p + "/Gone", p + "/Gone", false},
+        {"1", p + "/disc", true},
+        {p + "/Out", p + "/Out", true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
+        if (c.readOnly) {
+            ASSERT_TRUE(QDir().mkpath(c.folder));
+            ASSERT_TRUE(QFile::setPermissions(c.folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        }
         Settings().NewDivXSaveToFolder = c.setting;
         const std::map<QString, QByteArray> before = FilesBelow(p);
         runs.clear();
-        Dialogs().ExpectMessage("The DivX file was not created.\r\nThe folder " + c.folder +
-                                " for the DivX file does not exist.");
+        Dialogs().ExpectMessage(
+            "The DivX file was not created.\r\n" +
+            (c.readOnly ? "The folder for the DivX file does not take new files: " + c.folder + "\r\nPermission denied"
+                        : "The folder " + c.folder + " for the DivX file does not exist."));
         mnuCreateDivX_Click(*form);
         Dialogs().VerifyAllShown();
         EXPECT_TRUE(runs.isEmpty());
