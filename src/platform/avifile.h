@@ -6,7 +6,8 @@
 // is never read, so opening a file costs its headers and its index, whatever
 // the length of the movie: of the chunks the index names, only the header of
 // each stream's first is read, to see that the index points where the file
-// holds them. Raw header values are kept as they stand, and a DivX subtitle
+// holds them, and each of the others must lie past the one named before it of
+// its stream, as the file holds them in order. Raw header values are kept as they stand, and a DivX subtitle
 // stream stays the video-typed stream it is in the file.
 
 #include <cstdint>
@@ -107,15 +108,21 @@ using AviIndexVisitor = std::function<void(const AviChunkHeader& named)>;
 // refused alike.
 enum class AviKeyFrames { Keep, Skip };
 
+// Why Read refused a file: an index that names a stream's chunks where or in
+// an order the file does not hold them (the reason saying which entry), or
+// anything else.
+enum class AviRefusal { Index, Other };
+
 class AviFile {
 public:
     // nullptr, with the reason in error, when the file cannot be read as an AVI file.
     static std::unique_ptr<AviFile> Open(const QString& path, QString* error = nullptr,
                                          AviKeyFrames keyFrames = AviKeyFrames::Keep);
-    // The same from any device; visit, when given, sees every chunk the indexes name.
+    // The same from any device; visit, when given, sees every chunk the indexes
+    // name, each before the reader looks at it; refusal, when given, is set with error.
     static std::unique_ptr<AviFile> Read(QIODevice& device, QString* error = nullptr,
-                                         AviKeyFrames keyFrames = AviKeyFrames::Keep,
-                                         const AviIndexVisitor& visit = {});
+                                         AviKeyFrames keyFrames = AviKeyFrames::Keep, const AviIndexVisitor& visit = {},
+                                         AviRefusal* refusal = nullptr);
 
     const AviFileInfo& Info() const { return info_; }
     // index from 0 to Info().streams - 1.

@@ -168,13 +168,16 @@ TEST_F(ProjectChecksTest, EachFaultGetsItsMessagesInOrder) {
 }
 
 // A title's movie that is there but cannot be read is told with the reader's
-// reason: an index that names chunks where the file holds none is refused, an
-// index counting from the file's start and an OpenDML index are not.
+// reason: an index that names chunks where the file holds none, or a stream's
+// chunks out of the order the file holds them, is refused; an index counting
+// from the file's start, an OpenDML index and one that names the streams'
+// chunks one stream after another are not.
 TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
     const struct {
         const char* name;
         std::function<bool(const QString&)> make;
         QString reason = {};  // the start of the reader's reason; empty for a movie that reads
+        QString middle = {};  // what the reason holds after its start
     } movies[] = {
         {"from file start.avi",
          [](const QString& path) {
@@ -191,6 +194,25 @@ TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
              return MakeAviFixture(path, MediaFixture{}) && RewriteIdx1Offsets(path, Idx1Offsets::Random);
          },
          "the index names chunk 00dc of "},
+        {"stream after stream.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && ReorderIdx1(path, Idx1Order::StreamAfterStream);
+         }},
+        {"shuffled.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && ReorderIdx1(path, Idx1Order::Shuffled);
+         },
+         "the index names chunk ", " out of order: its stream's entry before it names chunk "},
+        {"reversed.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && ReorderIdx1(path, Idx1Order::Reversed);
+         },
+         "the index names chunk ", " out of order: its stream's entry before it names chunk "},
+        {"swapped.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && ReorderIdx1(path, Idx1Order::TwoFramesSwapped);
+         },
+         "the index names chunk 00dc of ", " out of order: its stream's entry before it names chunk 00dc of "},
         {"no movie.avi", [](const QString& path) { return WriteProject("no movie.avi", "RIFF") == path; },
          "not an AVI file"},
     };
@@ -201,6 +223,7 @@ TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
         QString reason;
         EXPECT_EQ(!AviFile::Open(path, &reason), !movie.reason.isEmpty());
         EXPECT_TRUE(reason.startsWith(movie.reason)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(movie.middle)) << reason.toStdString();
         const QByteArray location = QByteArray("location=\"") + movie.name + "\"";
         const FaultCase cases[] = {
             {"the title's movie", WithFaults({{"location=\"movie.avi\"", location.constData()}}),

@@ -409,7 +409,8 @@ namespace {
 
 // The fault of the first entry, in the reader's order, of the indexes of the
 // AVI of file whose structure was found sound, that names no chunk of its id
-// and size where the walk finds one; nothing when every entry does.
+// and size where the walk finds one, or that the reader refuses (a chunk named
+// out of its stream's order); nothing when every entry is sound.
 std::optional<QString> FirstIndexFault(RegularFile& file) {
     std::vector<AviChunkHeader> chunks;
     QString error;
@@ -417,10 +418,15 @@ std::optional<QString> FirstIndexFault(RegularFile& file) {
                       [&](const AviChunkHeader& chunk) { chunks.push_back(chunk); });
     ChunkTable table(chunks);
     std::optional<QString> fault;
-    AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& named) {
-        // An entry of no bytes (a dropped frame) reads nothing wherever it points.
-        if (!fault && named.size != 0) fault = AviIndexFault(named, table.At(named.at));
-    });
+    AviRefusal refusal = AviRefusal::Other;
+    const bool read = bool(AviFile::Read(
+        file, &error, AviKeyFrames::Skip,
+        [&](const AviChunkHeader& named) {
+            // An entry of no bytes (a dropped frame) reads nothing wherever it points.
+            if (!fault && named.size != 0) fault = AviIndexFault(named, table.At(named.at));
+        },
+        &refusal));
+    if (!fault && !read && refusal == AviRefusal::Index) fault = error;
     return fault;
 }
 
