@@ -400,7 +400,12 @@ std::unique_ptr<AviFile> AviFile::Read(QIODevice& device, QString* error, AviKey
 
 std::optional<QString> ImpossibleRate(const AviStreamInfo& stream) {
     constexpr uint32_t kLargestTerm = 2147483647;
-    if (stream.rate <= kLargestTerm && stream.scale <= kLargestTerm) return std::nullopt;
+    const AviStreamKind kind = StreamKindOf(stream);
+    // A DivX subtitle stream by the name the program lists it by or by its handler.
+    const bool subtitle = kind == AviStreamKind::Subtitle || stream.handler == "DXSB" || stream.handler == "DXSA";
+    const bool timedByRate = (kind == AviStreamKind::Video && !subtitle) || kind == AviStreamKind::Audio;
+    const bool zeroTerm = stream.rate == 0 || stream.scale == 0;
+    if (!(timedByRate && zeroTerm) && stream.rate <= kLargestTerm && stream.scale <= kLargestTerm) return std::nullopt;
     return QStringLiteral("declares the impossible rate %1/%2").arg(stream.rate).arg(stream.scale);
 }
 

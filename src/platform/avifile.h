@@ -67,9 +67,12 @@ AviStreamKind StreamKindOf(const AviStreamInfo& stream);
 
 // A stream's rate that FFmpeg's reader cannot hold: it takes scale / rate as a
 // time base, whose terms go up to 2147483647, and beyond them it holds another
-// rate than the file declares, or one it cannot write. The words "declares the
-// impossible rate RATE/SCALE" for such a rate, nothing for any other (a rate or
-// scale of 0 it replaces by one of its own).
+// rate than the file declares, or one it cannot write; a rate or scale of 0 of
+// a video or audio stream, which its frames are timed by, it replaces by one
+// of its own. A DivX subtitle's packets carry their own times (FFmpeg's writer
+// declares 0/0 for every one), and so does a stream of handler "DXSB" or
+// "DXSA" whatever its name. The words "declares the impossible rate
+// RATE/SCALE" for such a rate, nothing for any other.
 std::optional<QString> ImpossibleRate(const AviStreamInfo& stream);
 
 enum class AviSearch { NextKey, PreviousKey };

@@ -363,6 +363,16 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
          MenuWithHighlights(),
          "unreadable stream: " + Menus("menu.avi") +
              ": its audio stream #1 declares the impossible rate 125/4294967295"},
+        {"a title of the rate 0/0",
+         [&] {
+             const qint64 header = FindInFile(title1, "strh") + 8;
+             ASSERT_TRUE(PatchFileUint32(title1, header + 20, 0) && PatchFileUint32(title1, header + 24, 0));
+         },
+         FinalFile(), "unreadable stream: " + title1 + ": its video stream #1 declares the impossible rate 0/0"},
+        {"a sound of the scale 0",
+         [&] { ASSERT_TRUE(PatchFileUint32(Menus("menu.avi"), FindInFile(Menus("menu.avi"), "strh", 1) + 8 + 20, 0)); },
+         MenuWithHighlights(),
+         "unreadable stream: " + Menus("menu.avi") + ": its audio stream #1 declares the impossible rate 125/0"},
         {"malformed linker line",
          [&] {
              WriteTestFile(linker, QByteArray(kMenuLinker)

@@ -7,6 +7,8 @@
 #include "support/MediaFixtures.h"
 
 #include <QtEndian>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -171,7 +173,8 @@ TEST_F(ProjectChecksTest, EachFaultGetsItsMessagesInOrder) {
 // reason: an index that names chunks where the file holds none, or a stream's
 // chunks out of the order the file holds them, is refused; an index counting
 // from the file's start, an OpenDML index and one that names the streams'
-// chunks one stream after another are not.
+// chunks one stream after another are not, nor a DivX subtitle stream of any
+// name, whose rate FFmpeg's writer declares as 0/0.
 TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
     const struct {
         const char* name;
@@ -194,6 +197,12 @@ TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
              return MakeAviFixture(path, MediaFixture{}) && RewriteIdx1Offsets(path, Idx1Offsets::Random);
          },
          "the index names chunk 00dc of "},
+        {"subtitle named otherwise.avi",
+         [](const QString& path) {
+             MediaFixture fixture;
+             fixture.subtitleNames = {"English"};
+             return MakeAviFixture(path, fixture);
+         }},
         {"stream after stream.avi",
          [](const QString& path) {
              return MakeAviFixture(path, MediaFixture{}) && ReorderIdx1(path, Idx1Order::StreamAfterStream);
@@ -240,21 +249,34 @@ TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
 TEST_F(ProjectChecksTest, ATitleWhoseStreamDeclaresAnImpossibleRateIsToldNamingTheStream) {
     const QString path = Folder() + "/movie.avi";
     const QByteArray movie = ReadTestFile(path);
+    const quint32 soundRate = qFromLittleEndian<quint32>(movie.constData() + FindInFile(path, "strh", 1) + 8 + 24);
+    constexpr int kScale = 20;
+    constexpr int kRate = 24;
     const struct {
         const char* what;
-        int header;  // the stream's "strh", from 0
-        int field;   // of its rate (24) or scale (20)
+        int header;                                   // the stream's "strh", from 0
+        std::vector<std::pair<int, quint32>> fields;  // its rate or scale, and the value it is given
         QString told;
     } streams[] = {
-        {"the video's rate", 0, 24, "its video stream #1 declares the impossible rate 4294967295/1"},
-        {"the sound's scale", 1, 20,
-         QStringLiteral("its audio stream #1 declares the impossible rate %1/4294967295")
-             .arg(qFromLittleEndian<quint32>(movie.constData() + FindInFile(path, "strh", 1) + 8 + 24))},
+        {"the video's rate", 0, {{kRate, 0xFFFFFFFF}}, "its video stream #1 declares the impossible rate 4294967295/1"},
+        {"the sound's scale",
+         1,
+         {{kScale, 0xFFFFFFFF}},
+         QStringLiteral("its audio stream #1 declares the impossible rate %1/4294967295").arg(soundRate)},
+        {"the video's rate and scale of 0",
+         0,
+         {{kRate, 0}, {kScale, 0}},
+         "its video stream #1 declares the impossible rate 0/0"},
+        {"the sound's scale of 0",
+         1,
+         {{kScale, 0}},
+         QStringLiteral("its audio stream #1 declares the impossible rate %1/0").arg(soundRate)},
     };
     for (const auto& stream : streams) {
         SCOPED_TRACE(stream.what);
         WriteTestFile(path, movie);
-        ASSERT_TRUE(PatchFileUint32(path, FindInFile(path, "strh", stream.header) + 8 + stream.field, 0xFFFFFFFF));
+        for (const auto& [field, value] : stream.fields)
+            ASSERT_TRUE(PatchFileUint32(path, FindInFile(path, "strh", stream.header) + 8 + field, value));
         const FaultCase cases[] = {
             {"the title's movie",
              CleanProject(),
