@@ -80,12 +80,6 @@ QString ChunkText(const AviChunkHeader& chunk) {
     return QStringLiteral("chunk %1 of %2 bytes at offset %3").arg(IdText(chunk.id)).arg(chunk.size).arg(chunk.at);
 }
 
-// An entry that names a chunk before the end of the one its stream's entry before it named.
-QString OutOfOrder(const AviChunkHeader& named, const AviChunkHeader& before) {
-    return QStringLiteral("the index names %1 out of order: its stream's entry before it names %2")
-        .arg(ChunkText(named), ChunkText(before));
-}
-
 }  // namespace
 
 // Reads what AviFile holds; throws FormatError, which Read turns into nullptr.
@@ -118,6 +112,10 @@ public:
 private:
     [[noreturn]] static void Fail(const QString& reason) { throw FormatError{reason}; }
     [[noreturn]] static void FailIndex(const QString& reason) { throw FormatError{reason, AviRefusal::Index}; }
+    [[noreturn]] static void FailOutOfOrder(const AviChunkHeader& named, const AviChunkHeader& before) {
+        FailIndex(QStringLiteral("the index names %1 out of order: its stream's entry before it names %2")
+                      .arg(ChunkText(named), ChunkText(before)));
+    }
 
     QByteArray Bytes(uint64_t position, uint64_t size) {
         if (position > fileSize_ || size > fileSize_ - position) Fail("data past the end of the file");
@@ -211,7 +209,7 @@ private:
     // Each stream takes its OpenDML index when it has one, else its entries of idx1.
     void ReadIndexes(uint64_t riffEnd) {
         chunkCounts_.assign(file_->streams_.size(), 0);
-        lastNamed_.assign(file_->streams_.size(), std::nullopt);
+        lastNamed_.assign(file_->streams_.size(), AviChunkHeader());
         bool needIdx1 = false;
         for (size_t i = 0; i < file_->streams_.size(); ++i) {
             if (superIndexes_[i]) ReadIndexChunk(*superIndexes_[i], i, true);
@@ -301,8 +299,8 @@ private:
         if (named.size == 0) return;  // a dropped frame reads nothing wherever it points
         if (chunkCounts_[stream] == 0)
             if (const std::optional<QString> fault = AviIndexFault(named, HeaderAt(named.at))) FailIndex(*fault);
-        std::optional<AviChunkHeader>& before = lastNamed_[stream];
-        if (before && named.at < before->at + 8 + before->size) FailIndex(OutOfOrder(named, *before));
+        AviChunkHeader& before = lastNamed_[stream];
+        if (before.size != 0 && named.at < before.at + 8 + before.size) FailOutOfOrder(named, before);
         before = named;
     }
 
@@ -340,7 +338,7 @@ private:
     std::optional<Chunk> idx1_;
     std::vector<std::optional<Chunk>> superIndexes_;
     std::vector<uint32_t> chunkCounts_;
-    std::vector<std::optional<AviChunkHeader>> lastNamed_;  // each stream's last chunk named that holds bytes
+    std::vector<AviChunkHeader> lastNamed_;  // each stream's last chunk named that holds bytes; of size 0 before
 };
 
 std::optional<QString> AviIndexFault(const AviChunkHeader& named, const std::optional<AviChunkHeader>& found) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <QtEndian>
@@ -36,6 +37,7 @@ struct Chunk {
 
 struct RegionError {
     QString reason;
+    bool stopped = false;  // by the bytes' sink, whose reason it is
 };
 
 // A walk over every chunk of a movie reads each stretch of the file once, in
@@ -43,16 +45,26 @@ struct RegionError {
 // headers here and there read little more than those.
 constexpr uint64_t kWalkWindow = uint64_t(1) << 20;
 constexpr uint64_t kHeadersWindow = uint64_t(1) << 16;
+// A walk that hands its bytes on reads smaller stretches: they are written out
+// from where they were read, and a write of a megabyte from a process's memory
+// now and then costs the system several times four of a quarter.
+constexpr uint64_t kCopyWindow = uint64_t(1) << 18;
 
 // The AVI's bytes seen from its own start, read through a window of the file.
+// With a sink, the window only moves on, into the buffers the sink lends: it
+// reads every byte in order, those its reader passes over too, and hands each
+// to the sink once, up to sinkEnd.
 class Region {
 public:
-    Region(int fd, uint64_t start, uint64_t size, uint64_t window)
+    Region(int fd, uint64_t start, uint64_t size, uint64_t window, AviBytesSink* sink = nullptr, uint64_t sinkEnd = 0)
         : fd_(fd),
           start_(start),
           size_(size),
           windowSize_(std::min(window, size)),
-          window_(std::make_unique_for_overwrite<char[]>(windowSize_)) {}
+          own_(sink ? nullptr : std::make_unique_for_overwrite<char[]>(windowSize_)),
+          window_(own_.get()),
+          sink_(sink),
+          sinkEnd_(sink ? std::min(sinkEnd, size) : 0) {}
 
     uint64_t Size() const { return size_; }
 
@@ -69,9 +81,9 @@ public:
         if (!WriteAt(fd_, start_ + at, data, size)) throw RegionError{QStringLiteral("write error")};
         // What the window holds of the written bytes is theirs now.
         const uint64_t from = std::max(at, windowAt_);
-        const uint64_t to = std::min(at + size, windowAt_ + windowFill_);
+        const uint64_t to = std::min(at + size, WindowEnd());
         if (from < to)
-            std::memcpy(window_.get() + (from - windowAt_), static_cast<const char*>(data) + (from - at), to - from);
+            std::memcpy(window_ + (from - windowAt_), static_cast<const char*>(data) + (from - at), to - from);
     }
     void SetU32(uint64_t at, uint32_t value) {
         const quint32 little = qToLittleEndian(value);
@@ -88,31 +100,63 @@ public:
         return Chunk{qFromLittleEndian<quint32>(header), at, qFromLittleEndian<quint32>(header + 4)};
     }
 
+    // Hands the sink the bytes it has not had yet.
+    void HandOnTheRest() {
+        while (WindowEnd() < sinkEnd_) MoveOn(WindowEnd());
+    }
+
 private:
     void CheckWithin(uint64_t at, uint64_t size) const {
         if (at > size_ || size > size_ - at) throw RegionError{QStringLiteral("data past the end of the AVI")};
     }
 
+    uint64_t WindowEnd() const { return windowAt_ + windowFill_; }
+
     // size bytes (at most a header's) at at, valid until the next read or write.
     const char* Bytes(uint64_t at, uint64_t size) {
         CheckWithin(at, size);
-        if (at < windowAt_ || at + size > windowAt_ + windowFill_) {
+        if (sink_) {
+            while (at + size > WindowEnd()) MoveOn(at);
+        } else if (at < windowAt_ || at + size > WindowEnd()) {
             const uint64_t fill = std::min(windowSize_, size_ - at);
             windowFill_ = 0;
-            if (!ReadAt(fd_, start_ + at, window_.get(), fill)) throw RegionError{QStringLiteral("read error")};
+            if (!ReadAt(fd_, start_ + at, window_, fill)) throw RegionError{QStringLiteral("read error")};
             windowAt_ = at;
             windowFill_ = fill;
         }
-        return window_.get() + (at - windowAt_);
+        return window_ + (at - windowAt_);
+    }
+
+    // Reads the stretch after the window into the sink's next buffer, which
+    // keeps what the window held from keepFrom on (a header its end cut), and
+    // hands the sink the bytes read.
+    void MoveOn(uint64_t keepFrom) {
+        const uint64_t end = WindowEnd();
+        const uint64_t keep = end - std::clamp(keepFrom, windowAt_, end);
+        char* next = sink_->Lend(windowSize_);
+        if (!next) throw RegionError{QString(), true};
+        if (keep > 0) std::memcpy(next, window_ + (windowFill_ - keep), keep);
+        window_ = next;
+        windowAt_ = end - keep;
+        windowFill_ = keep;
+        const uint64_t fill = std::min(windowSize_ - keep, size_ - end);
+        if (fill == 0 || !ReadAt(fd_, start_ + end, window_ + keep, fill))
+            throw RegionError{QStringLiteral("read error")};
+        windowFill_ += fill;
+        if (!sink_->Take(window_ + keep, end < sinkEnd_ ? size_t(std::min(fill, sinkEnd_ - end)) : 0))
+            throw RegionError{QString(), true};
     }
 
     int fd_;
     uint64_t start_;
     uint64_t size_;
     uint64_t windowSize_;
-    std::unique_ptr<char[]> window_;
-    uint64_t windowAt_ = 0;  // the window holds the region's bytes from windowAt_ to windowAt_ + windowFill_
+    std::unique_ptr<char[]> own_;  // the window without a sink
+    char* window_;
+    uint64_t windowAt_ = 0;  // the window holds the region's bytes from windowAt_ to WindowEnd()
     uint64_t windowFill_ = 0;
+    AviBytesSink* sink_;
+    uint64_t sinkEnd_;
 };
 
 class Rebaser {
@@ -303,15 +347,15 @@ public:
             return;
         }
         ++print->count;
-        // The term does not wait for the sum before it.
-        const uint64_t term = Reduced(uint128_t(chunk.at) * points_.weight + chunk.size);
-        print->hash = Reduced(uint128_t(print->hash) * points_.sum + term);
+        // Each product lies below 2^122, so that their sum is reduced once.
+        print->hash = Reduced(uint128_t(print->hash) * points_.sum + uint128_t(chunk.at) * points_.weight + chunk.size);
     }
 
     // Whether each id's chunks added here are the same sequence as found's chunks of that id.
     bool AllAmong(const ChunkPrints& found) const {
-        return complete_ && found.complete_ && std::all_of(prints_.begin(), prints_.end(), [&](const auto& print) {
-                   return std::find(found.prints_.begin(), found.prints_.end(), print) != found.prints_.end();
+        return complete_ && found.complete_ && std::all_of(slots_.begin(), slots_.end(), [&](const Slot& slot) {
+                   const Slot& other = found.slots_[found.SlotOf(slot.id)];
+                   return !slot.used || (other.used && other.print == slot.print);
                });
     }
 
@@ -319,6 +363,7 @@ private:
     using uint128_t = unsigned __int128;
     static constexpr uint64_t kPrime = (uint64_t(1) << 61) - 1;
     static constexpr size_t kMostIds = 256;
+    static constexpr size_t kSlots = 2 * kMostIds;  // a power of two
 
     struct Print {
         uint64_t count = 0;
@@ -326,23 +371,34 @@ private:
         bool operator==(const Print&) const = default;
     };
 
+    struct Slot {
+        uint32_t id = 0;
+        bool used = false;
+        Print print;
+    };
+
     struct Points {
         uint64_t sum;
         uint64_t weight;
     };
 
-    // The print of id, nothing past kMostIds. Each id found moves a place to
-    // the front, so that those of most chunks are found first.
+    // The slot of id, or the free one it would take: a table at most half full
+    // finds most ids at the first slot it looks at.
+    size_t SlotOf(uint32_t id) const {
+        size_t at = size_t(uint32_t(id * 2654435761u) >> 23) % kSlots;
+        while (slots_[at].used && slots_[at].id != id) at = (at + 1) % kSlots;
+        return at;
+    }
+
+    // The print of id, nothing past kMostIds.
     Print* Of(uint32_t id) {
-        auto print =
-            std::find_if(prints_.begin(), prints_.end(), [id](const auto& print) { return print.first == id; });
-        if (print == prints_.end()) {
-            if (prints_.size() == kMostIds) return nullptr;
-            return &prints_.emplace_back(id, Print()).second;
+        Slot& slot = slots_[SlotOf(id)];
+        if (!slot.used) {
+            if (ids_ == kMostIds) return nullptr;
+            slot = {id, true, {}};
+            ++ids_;
         }
-        if (print == prints_.begin()) return &print->second;
-        std::iter_swap(print, print - 1);
-        return &(print - 1)->second;
+        return &slot.print;
     }
 
     // value modulo kPrime, for value below 2^125.
@@ -362,7 +418,8 @@ private:
     }
 
     const Points points_ = Drawn();
-    std::vector<std::pair<uint32_t, Print>> prints_;
+    std::array<Slot, kSlots> slots_{};
+    size_t ids_ = 0;
     bool complete_ = true;
 };
 
@@ -394,15 +451,26 @@ private:
 
 }  // namespace
 
-bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, const ChunkVisitor& seen) {
+namespace {
+
+// The walk of CheckAviStructure, which hands sink the bytes of the file up to
+// sinkEnd as it reads them; its fault, or the sink's stop.
+std::optional<RegionError> WalkAvi(int fd, uint64_t fileSize, const ChunkVisitor& seen, AviBytesSink* sink = nullptr,
+                                   uint64_t sinkEnd = 0) {
     try {
-        Region region(fd, 0, fileSize, kWalkWindow);
+        Region region(fd, 0, fileSize, sink ? kCopyWindow : kWalkWindow, sink, sinkEnd);
         StructureWalk(region, seen).Run();
-        return true;
-    } catch (const RegionError& failure) {
-        error = failure.reason;
-        return false;
-    }
+        region.HandOnTheRest();
+        return std::nullopt;
+    } catch (const RegionError& failure) { return failure; }
+}
+
+}  // namespace
+
+bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, const ChunkVisitor& seen) {
+    const std::optional<RegionError> fault = WalkAvi(fd, fileSize, seen);
+    if (fault) error = fault->reason;
+    return !fault;
 }
 
 namespace {
@@ -432,17 +500,25 @@ std::optional<QString> FirstIndexFault(RegularFile& file) {
 
 }  // namespace
 
-std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons) {
+std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons, AviBytesSink* sink) {
     RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reasons << QStringLiteral("unreadable input: %1: %2").arg(path, file.errorString());
         return nullptr;
     }
+    const auto size = uint64_t(file.size());
+    // A file that holds no AVI has nothing to copy, and the reader refuses it.
+    QString noAvi;
+    const uint64_t aviSize = sink ? AviExtent(file.Handle(), size, noAvi).value_or(0) : 0;
     QString error;
     ChunkPrints found;
     ChunkPrints named;
-    if (CheckAviStructure(file.Handle(), uint64_t(file.size()), error,
-                          [&](const AviChunkHeader& chunk) { found.Add(chunk); })) {
+    const std::optional<RegionError> walkFault = WalkAvi(
+        file.Handle(), size, [&](const AviChunkHeader& chunk) { found.Add(chunk); }, sink, aviSize);
+    if (walkFault && walkFault->stopped) return nullptr;
+    if (walkFault) {
+        error = walkFault->reason;
+    } else {
         std::unique_ptr<AviFile> avi =
             AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& chunk) { named.Add(chunk); });
         // A sound index names of each id the chunks the walk found, in the
