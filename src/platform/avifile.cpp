@@ -76,6 +76,10 @@ QString IdText(uint32_t id) {
     return text;
 }
 
+bool SameChunk(const AviChunkHeader& x, const AviChunkHeader& y) {
+    return x.at == y.at && x.id == y.id && x.size == y.size;
+}
+
 QString ChunkText(const AviChunkHeader& chunk) {
     return QStringLiteral("chunk %1 of %2 bytes at offset %3").arg(IdText(chunk.id)).arg(chunk.size).arg(chunk.at);
 }
@@ -291,16 +295,18 @@ private:
     // A chunk an index entry names. The first of each stream must stand where
     // the entry says (unless it holds nothing): an index whose offsets are lost
     // or shifted names other bytes there. Its header is the only one read: the
-    // others must each lie past the one named before them of their stream,
-    // which the entries alone tell, so that an index reordered, whose every
-    // entry names a chunk the file holds, is refused all the same.
+    // others must each lie past the one named before them of their stream, or
+    // be that one again (a frame shown twice), which the entries alone tell, so
+    // that an index reordered, whose every entry names a chunk the file holds,
+    // is refused all the same.
     void Named(size_t stream, const AviChunkHeader& named) {
         if (visiting_) visit_(named);
         if (named.size == 0) return;  // a dropped frame reads nothing wherever it points
         if (chunkCounts_[stream] == 0)
             if (const std::optional<QString> fault = AviIndexFault(named, HeaderAt(named.at))) FailIndex(*fault);
         AviChunkHeader& before = lastNamed_[stream];
-        if (before.size != 0 && named.at < before.at + 8 + before.size) FailOutOfOrder(named, before);
+        if (before.size != 0 && named.at < before.at + 8 + before.size && !SameChunk(named, before))
+            FailOutOfOrder(named, before);
         before = named;
     }
 
