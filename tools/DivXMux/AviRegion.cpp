@@ -37,7 +37,6 @@ struct Chunk {
 
 struct RegionError {
     QString reason;
-    bool stopped = false;  // by the bytes' sink, whose reason it is
 };
 
 // A walk over every chunk of a movie reads each stretch of the file once, in
@@ -45,26 +44,16 @@ struct RegionError {
 // headers here and there read little more than those.
 constexpr uint64_t kWalkWindow = uint64_t(1) << 20;
 constexpr uint64_t kHeadersWindow = uint64_t(1) << 16;
-// A walk that hands its bytes on reads smaller stretches: they are written out
-// from where they were read, and a write of a megabyte from a process's memory
-// now and then costs the system several times four of a quarter.
-constexpr uint64_t kCopyWindow = uint64_t(1) << 18;
 
 // The AVI's bytes seen from its own start, read through a window of the file.
-// With a sink, the window only moves on, into the buffers the sink lends: it
-// reads every byte in order, those its reader passes over too, and hands each
-// to the sink once, up to sinkEnd.
 class Region {
 public:
-    Region(int fd, uint64_t start, uint64_t size, uint64_t window, AviBytesSink* sink = nullptr, uint64_t sinkEnd = 0)
+    Region(int fd, uint64_t start, uint64_t size, uint64_t window)
         : fd_(fd),
           start_(start),
           size_(size),
           windowSize_(std::min(window, size)),
-          own_(sink ? nullptr : std::make_unique_for_overwrite<char[]>(windowSize_)),
-          window_(own_.get()),
-          sink_(sink),
-          sinkEnd_(sink ? std::min(sinkEnd, size) : 0) {}
+          window_(std::make_unique_for_overwrite<char[]>(windowSize_)) {}
 
     uint64_t Size() const { return size_; }
 
@@ -81,9 +70,9 @@ public:
         if (!WriteAt(fd_, start_ + at, data, size)) throw RegionError{QStringLiteral("write error")};
         // What the window holds of the written bytes is theirs now.
         const uint64_t from = std::max(at, windowAt_);
-        const uint64_t to = std::min(at + size, WindowEnd());
+        const uint64_t to = std::min(at + size, windowAt_ + windowFill_);
         if (from < to)
-            std::memcpy(window_ + (from - windowAt_), static_cast<const char*>(data) + (from - at), to - from);
+            std::memcpy(window_.get() + (from - windowAt_), static_cast<const char*>(data) + (from - at), to - from);
     }
     void SetU32(uint64_t at, uint32_t value) {
         const quint32 little = qToLittleEndian(value);
@@ -100,63 +89,31 @@ public:
         return Chunk{qFromLittleEndian<quint32>(header), at, qFromLittleEndian<quint32>(header + 4)};
     }
 
-    // Hands the sink the bytes it has not had yet.
-    void HandOnTheRest() {
-        while (WindowEnd() < sinkEnd_) MoveOn(WindowEnd());
-    }
-
 private:
     void CheckWithin(uint64_t at, uint64_t size) const {
         if (at > size_ || size > size_ - at) throw RegionError{QStringLiteral("data past the end of the AVI")};
     }
 
-    uint64_t WindowEnd() const { return windowAt_ + windowFill_; }
-
     // size bytes (at most a header's) at at, valid until the next read or write.
     const char* Bytes(uint64_t at, uint64_t size) {
         CheckWithin(at, size);
-        if (sink_) {
-            while (at + size > WindowEnd()) MoveOn(at);
-        } else if (at < windowAt_ || at + size > WindowEnd()) {
+        if (at < windowAt_ || at + size > windowAt_ + windowFill_) {
             const uint64_t fill = std::min(windowSize_, size_ - at);
             windowFill_ = 0;
-            if (!ReadAt(fd_, start_ + at, window_, fill)) throw RegionError{QStringLiteral("read error")};
+            if (!ReadAt(fd_, start_ + at, window_.get(), fill)) throw RegionError{QStringLiteral("read error")};
             windowAt_ = at;
             windowFill_ = fill;
         }
-        return window_ + (at - windowAt_);
-    }
-
-    // Reads the stretch after the window into the sink's next buffer, which
-    // keeps what the window held from keepFrom on (a header its end cut), and
-    // hands the sink the bytes read.
-    void MoveOn(uint64_t keepFrom) {
-        const uint64_t end = WindowEnd();
-        const uint64_t keep = end - std::clamp(keepFrom, windowAt_, end);
-        char* next = sink_->Lend(windowSize_);
-        if (!next) throw RegionError{QString(), true};
-        if (keep > 0) std::memcpy(next, window_ + (windowFill_ - keep), keep);
-        window_ = next;
-        windowAt_ = end - keep;
-        windowFill_ = keep;
-        const uint64_t fill = std::min(windowSize_ - keep, size_ - end);
-        if (fill == 0 || !ReadAt(fd_, start_ + end, window_ + keep, fill))
-            throw RegionError{QStringLiteral("read error")};
-        windowFill_ += fill;
-        if (!sink_->Take(window_ + keep, end < sinkEnd_ ? size_t(std::min(fill, sinkEnd_ - end)) : 0))
-            throw RegionError{QString(), true};
+        return window_.get() + (at - windowAt_);
     }
 
     int fd_;
     uint64_t start_;
     uint64_t size_;
     uint64_t windowSize_;
-    std::unique_ptr<char[]> own_;  // the window without a sink
-    char* window_;
-    uint64_t windowAt_ = 0;  // the window holds the region's bytes from windowAt_ to WindowEnd()
+    std::unique_ptr<char[]> window_;
+    uint64_t windowAt_ = 0;  // the window holds the region's bytes from windowAt_ to windowAt_ + windowFill_
     uint64_t windowFill_ = 0;
-    AviBytesSink* sink_;
-    uint64_t sinkEnd_;
 };
 
 class Rebaser {
@@ -451,26 +408,15 @@ private:
 
 }  // namespace
 
-namespace {
-
-// The walk of CheckAviStructure, which hands sink the bytes of the file up to
-// sinkEnd as it reads them; its fault, or the sink's stop.
-std::optional<RegionError> WalkAvi(int fd, uint64_t fileSize, const ChunkVisitor& seen, AviBytesSink* sink = nullptr,
-                                   uint64_t sinkEnd = 0) {
-    try {
-        Region region(fd, 0, fileSize, sink ? kCopyWindow : kWalkWindow, sink, sinkEnd);
-        StructureWalk(region, seen).Run();
-        region.HandOnTheRest();
-        return std::nullopt;
-    } catch (const RegionError& failure) { return failure; }
-}
-
-}  // namespace
-
 bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, const ChunkVisitor& seen) {
-    const std::optional<RegionError> fault = WalkAvi(fd, fileSize, seen);
-    if (fault) error = fault->reason;
-    return !fault;
+    try {
+        Region region(fd, 0, fileSize, kWalkWindow);
+        StructureWalk(region, seen).Run();
+        return true;
+    } catch (const RegionError& failure) {
+        error = failure.reason;
+        return false;
+    }
 }
 
 namespace {
@@ -500,25 +446,17 @@ std::optional<QString> FirstIndexFault(RegularFile& file) {
 
 }  // namespace
 
-std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons, AviBytesSink* sink) {
+std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons) {
     RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reasons << QStringLiteral("unreadable input: %1: %2").arg(path, file.errorString());
         return nullptr;
     }
-    const auto size = uint64_t(file.size());
-    // A file that holds no AVI has nothing to copy, and the reader refuses it.
-    QString noAvi;
-    const uint64_t aviSize = sink ? AviExtent(file.Handle(), size, noAvi).value_or(0) : 0;
     QString error;
     ChunkPrints found;
     ChunkPrints named;
-    const std::optional<RegionError> walkFault = WalkAvi(
-        file.Handle(), size, [&](const AviChunkHeader& chunk) { found.Add(chunk); }, sink, aviSize);
-    if (walkFault && walkFault->stopped) return nullptr;
-    if (walkFault) {
-        error = walkFault->reason;
-    } else {
+    if (CheckAviStructure(file.Handle(), uint64_t(file.size()), error,
+                          [&](const AviChunkHeader& chunk) { found.Add(chunk); })) {
         std::unique_ptr<AviFile> avi =
             AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& chunk) { named.Add(chunk); });
         // A sound index names of each id the chunks the walk found, in the

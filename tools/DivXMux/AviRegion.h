@@ -17,20 +17,6 @@
 // Sees each chunk header of a walk over an AVI, in file order.
 using ChunkVisitor = std::function<void(const AviChunkHeader& chunk)>;
 
-// Where a walk over a file hands the bytes it reads, each once, in order from
-// the file's start: it lends the walk each buffer the walk reads into, and
-// takes it back filled, so that the bytes need no copy of their own.
-class AviBytesSink {
-public:
-    virtual ~AviBytesSink() = default;
-    // A buffer of size bytes for the next stretch of the file; nullptr stops the walk.
-    virtual char* Lend(size_t size) = 0;
-    // The next size bytes of the file, in the buffer lent last, which stays
-    // valid until the next Lend; false stops the walk. size is 0 past what
-    // the sink is to have.
-    virtual bool Take(const char* bytes, size_t size) = 0;
-};
-
 // Whether every top-level RIFF ("AVI " first, then "AVIX") of the AVI at the
 // start of the file behind fd lies within the file, and every chunk and list
 // within the list that holds it; false, with the fault and its offset, when not.
@@ -45,10 +31,7 @@ bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, const ChunkVis
 // with the reason "damaged input: PATH: FAULT" (a fault of either check),
 // "unreadable input: PATH: WHY" (a file that cannot be opened) or
 // "unreadable stream: PATH: WHAT" (the reader's refusal of another kind), otherwise.
-// sink, when given, takes the bytes of the AVI (to the end of its last RIFF,
-// AviExtent) as the walk reads them, so that a copy of it costs no read of its
-// own; nullptr, without a reason, when it stopped the walk.
-std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons, AviBytesSink* sink = nullptr);
+std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons);
 
 // The end of the last top-level RIFF chunk ("AVI " first, then "AVIX") of the
 // AVI at the start of the file behind fd; nothing, with the reason, when the

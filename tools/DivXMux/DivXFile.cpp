@@ -1,7 +1,6 @@
 #include "DivXFile.h"
 
 #include "AviRegion.h"
-#include "OutputCopy.h"
 #include "platform/avifile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -11,8 +10,10 @@
 #include "SourceChecks.h"
 
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <future>
 #include <QFile>
 #include <QtEndian>
 #include <string_view>
@@ -29,29 +30,44 @@ constexpr char kTrailerMagic[] = "ORVLTAIL";
 constexpr uint64_t kMagicSize = 8;
 constexpr uint64_t kTrailerSize = 24;  // "JUNK", 16, magic, position of the structure chunk
 constexpr size_t kCopyBlock = size_t(1) << 20;
-// What the kernel copies in one call.
+// What the kernel copies in one call: a copy called off stops within this much.
 constexpr uint64_t kKernelCopySlice = uint64_t(1) << 24;
 
-// Copies length bytes in the kernel where it can, else through a buffer; false
-// when either side fails or the input ends early.
-bool CopyRange(int in, uint64_t from, int out, uint64_t to, uint64_t length) {
+// Why a copy stopped: the input could not be read (error 0: it ended early), the
+// output could not be written, with the system's error number, or it was called off.
+struct CopyFailure {
+    bool inOutput = false;
+    int error = 0;
+    bool calledOff = false;
+};
+
+// Copies length bytes in the kernel where it can, else through a buffer, until
+// stop (when given) is set. The kernel's copy does not say which side failed:
+// after any of its errors the rest goes through the buffer, which does.
+std::optional<CopyFailure> CopyRange(int in, uint64_t from, int out, uint64_t to, uint64_t length,
+                                     const std::atomic_bool* stop = nullptr) {
+    const auto Stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     auto inAt = off_t(from);
     auto outAt = off_t(to);
     while (length > 0) {
+        if (Stopped()) return CopyFailure{.calledOff = true};
         const ssize_t copied = ::copy_file_range(in, &inAt, out, &outAt, size_t(std::min(length, kKernelCopySlice)), 0);
-        if (copied <= 0) break;
+        if (copied == 0) return CopyFailure{false, 0};
+        if (copied < 0) break;
         length -= uint64_t(copied);
     }
     std::vector<char> block(std::min<uint64_t>(length, kCopyBlock));
     while (length > 0) {
+        if (Stopped()) return CopyFailure{.calledOff = true};
         const size_t size = size_t(std::min<uint64_t>(length, block.size()));
-        if (!ReadAt(in, uint64_t(inAt), block.data(), size) || !WriteAt(out, uint64_t(outAt), block.data(), size))
-            return false;
+        errno = 0;
+        if (!ReadAt(in, uint64_t(inAt), block.data(), size)) return CopyFailure{false, errno};
+        if (!WriteAt(out, uint64_t(outAt), block.data(), size)) return CopyFailure{true, errno};
         inAt += off_t(size);
         outAt += off_t(size);
         length -= size;
     }
-    return true;
+    return std::nullopt;
 }
 
 // The line of an output that cannot be written, with the system's reason.
@@ -66,41 +82,56 @@ QByteArray ChunkHeader(const char* tag, uint32_t size) {
     return header;
 }
 
-// What the copy of the sources met: the sources' own faults, which are the
-// run's reasons whatever else it met, and the output's.
-struct EmbedFaults {
-    QStringList sources;
-    QStringList output;
+struct Input {
+    QString path;
+    QString name;  // as the copy writes it, for messages
 };
 
-// Copies the AVI of a source to at of the output as its check reads it, and
-// gives back its size: the check and the copy read the file once. Nothing when
-// the source is missing, damaged or does not hold what the structure says of
-// it, or the output cannot be written; a source not to copy is checked alone,
-// as is one whose copy failed.
-std::optional<uint64_t> EmbedSource(int out, const QString& output, uint64_t at, const EmbeddedSource& source,
-                                    const QString& path, bool copy, EmbedFaults& faults) {
-    if (!QFile::exists(path)) {
-        faults.sources << QStringLiteral("missing input: %1").arg(path);
+// Every source must exist, read as a sound AVI and hold what the structure says
+// of it.
+bool CheckSources(const std::vector<EmbeddedSource>& sources, const QString& currentFolder, QStringList& reasons) {
+    const qsizetype before = reasons.size();
+    for (const EmbeddedSource& source : sources) {
+        const QString path = SourcePath(currentFolder, source.location);
+        if (!QFile::exists(path)) {
+            reasons << QStringLiteral("missing input: %1").arg(path);
+            continue;
+        }
+        if (const std::unique_ptr<AviFile> avi = OpenAviInput(path, reasons))
+            CheckEmbeddedSource(source, *avi, path, reasons);
+    }
+    return reasons.size() == before;
+}
+
+// Copies one AVI to at of the output and gives back its size; nothing, without
+// a reason of its own when stop was set.
+std::optional<uint64_t> Embed(int out, const QString& output, uint64_t at, const QString& path,
+                              const std::atomic_bool& stop, QStringList& reasons) {
+    RegularFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    std::optional<OutputCopy> copied;
-    if (copy) copied.emplace(out, at);
-    const qsizetype before = faults.sources.size();
-    std::unique_ptr<AviFile> avi = OpenAviInput(path, faults.sources, copied ? &*copied : nullptr);
-    const OutputCopy::Result written = copied ? copied->Finish() : OutputCopy::Result();
-    if (written.error) {
-        faults.output << CannotWrite(output, *written.error);
-        if (!avi && faults.sources.size() == before) avi = OpenAviInput(path, faults.sources);
-    }
-    if (avi) CheckEmbeddedSource(source, *avi, path, faults.sources);
-    if (!copy || written.error || !avi || faults.sources.size() > before) return std::nullopt;
     QString error;
-    if (at != 0 && !RebaseAvi(out, at, written.size, 0, at, "JUNK", error)) {
-        faults.output << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+    const std::optional<uint64_t> size = AviExtent(file.Handle(), uint64_t(file.size()), error);
+    if (!size) {
+        reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
         return std::nullopt;
     }
-    return written.size;
+    if (const std::optional<CopyFailure> failure = CopyRange(file.Handle(), 0, out, at, *size, &stop)) {
+        if (failure->calledOff) return std::nullopt;
+        if (failure->inOutput) reasons << CannotWrite(output, failure->error);
+        else
+            reasons << QStringLiteral("unreadable stream: %1: %2")
+                           .arg(path, failure->error ? SystemErrorText(failure->error)
+                                                     : QStringLiteral("the file ended while it was copied"));
+        return std::nullopt;
+    }
+    if (at != 0 && !RebaseAvi(out, at, *size, 0, at, "JUNK", error)) {
+        reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+        return std::nullopt;
+    }
+    return size;
 }
 
 bool WriteBytes(int fd, uint64_t& at, const QByteArray& bytes) {
@@ -110,32 +141,26 @@ bool WriteBytes(int fd, uint64_t& at, const QByteArray& bytes) {
 }
 
 // Copies every source in turn, each at an even offset, and enters where it lies
-// into the structure; at is then the end of the last. Every source must exist,
-// read as a sound AVI and hold what the structure says of it: after a fault
-// the sources left are checked alone, and the run's reasons are the sources'
-// faults when it met any, else the output's.
+// into the structure; at is then the end of the last. Stops when stop is set.
 bool EmbedSources(int fd, const QString& output, MenuPlan& plan, const QString& currentFolder, Progress& progress,
-                  uint64_t& at, QStringList& reasons) {
+                  const std::atomic_bool& stop, uint64_t& at, QStringList& reasons) {
     const auto total = QString::number(plan.sources.size());
-    EmbedFaults faults;
     for (size_t i = 0; i < plan.sources.size(); ++i) {
         const EmbeddedSource& source = plan.sources[i];
         const QString path = SourcePath(currentFolder, source.location);
-        const bool copy = faults.sources.isEmpty() && faults.output.isEmpty();
-        const std::optional<uint64_t> size = EmbedSource(fd, output, at, source, path, copy, faults);
-        if (!size) continue;
+        const std::optional<uint64_t> size = Embed(fd, output, at, path, stop, reasons);
+        if (!size) return false;
         pugi::xml_node entry = AviEntry(*plan.structure, source.source);
         entry.append_attribute("offset") = qulonglong(at);
         entry.append_attribute("size") = qulonglong(*size);
         at += *size;
         if (at % 2 && !WriteBytes(fd, at, QByteArray(1, '\0'))) {
-            faults.output << CannotWrite(output, errno);
-            continue;
+            reasons << CannotWrite(output, errno);
+            return false;
         }
         progress.Report({{"step", "embed"}, {"file", path}, {"done", QString::number(i + 1)}, {"total", total}});
     }
-    reasons << (faults.sources.isEmpty() ? faults.output : faults.sources);
-    return faults.sources.isEmpty() && faults.output.isEmpty();
+    return true;
 }
 
 bool WriteStructure(int fd, uint64_t& at, const pugi::xml_document& structure) {
@@ -181,8 +206,26 @@ std::optional<QString> AviEntryPastTheEnd(const QByteArray& text, uint64_t end) 
 
 bool WriteDivXFile(int fd, const QString& output, MenuPlan& plan, const QString& currentFolder, Progress& progress,
                    QStringList& reasons) {
+    // The sources are checked on a thread of their own while they are copied. The
+    // file is complete, and can take its name, only once the check has passed; a
+    // check that fails calls the copy off, and its reasons are the run's whatever
+    // the copy met.
+    std::atomic_bool refused = false;
+    // A future of std::async waits for its thread when it goes, on every way out.
+    // Without a thread to spare, the check runs when its result is asked for.
+    std::future<QStringList> checked = std::async(std::launch::async | std::launch::deferred, [&] {
+        QStringList faults;
+        if (!CheckSources(plan.sources, currentFolder, faults)) refused = true;
+        return faults;
+    });
     uint64_t at = 0;
-    if (!EmbedSources(fd, output, plan, currentFolder, progress, at, reasons)) return false;
+    QStringList copyFaults;
+    const bool copied = EmbedSources(fd, output, plan, currentFolder, progress, refused, at, copyFaults);
+    const QStringList faults = checked.get();
+    if (!faults.isEmpty() || !copied) {
+        reasons << (faults.isEmpty() ? copyFaults : faults);
+        return false;
+    }
     if (!WriteStructure(fd, at, *plan.structure)) {
         reasons << CannotWrite(output, errno);
         return false;
@@ -238,7 +281,7 @@ bool ExtractEmbeddedAvi(const QString& path, long long source, const QString& ou
     RegularFile in(path);
     QFile out(outputPath);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::ReadWrite | QIODevice::Truncate) ||
-        !CopyRange(in.Handle(), offset, out.handle(), 0, size)) {
+        CopyRange(in.Handle(), offset, out.handle(), 0, size).has_value()) {
         error = QStringLiteral("cannot copy the AVI out");
         return false;
     }

@@ -17,7 +17,7 @@ QString SourcePath(const QString& currentFolder, const QString& location);
 
 // Writes the file behind fd from the plan's sources, whose locations count from
 // currentFolder, and completes the plan's structure with where each AVI lies,
-// each source read once, for its check and its copy.
+// checking the sources while it copies them.
 // False, with the reasons, when a source is missing, damaged or unreadable (the
 // check's reasons alone when it fails) or the file cannot be written (named
 // output in the reason, with the system's own); fd then holds a part of the file.
