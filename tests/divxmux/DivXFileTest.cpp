@@ -82,9 +82,9 @@ TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
              qToLittleEndian<quint32>(0, bytes.data() + entry + 8);
              WriteTestFile(path, bytes);
          }},
-        // Megabytes of chunks of a few bytes each: the stretches the copy
-        // reads end inside some of their headers. After the RIFF, bytes of
-        // another program's, which are no part of the AVI.
+        // Megabytes of chunks of a few bytes each, which the walk reads
+        // stretch by stretch, some of their headers cut by a stretch's end.
+        // After the RIFF, bytes of another program's, no part of the AVI.
         {"two megabytes of tiny chunks, and bytes after the RIFF",
          [&](const QString& path) {
              ASSERT_TRUE(MakeAviFixture(path, fixture));
