@@ -689,23 +689,6 @@ std::optional<ChildCreate> CreateInAChild(const QStringList& arguments) {
     return created;
 }
 
-// The load average of the machine over the last minute.
-double LoadAverage() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
-// The cores this process may run on, as a list such as 2,3.
-QString CoresWeRunOn() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return QStringLiteral("unknown");
-    QStringList list;
-    for (int core = 0; core < CPU_SETSIZE; ++core)
-        if (CPU_ISSET(core, &cores)) list << QString::number(core);
-    return list.join(',');
-}
-
 // The least, the median and the most of values as counters name_min, name_median, name_max.
 void Spread(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
     state.counters[name + "_min"] = *std::min_element(values.begin(), values.end());
