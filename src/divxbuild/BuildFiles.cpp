@@ -72,7 +72,7 @@ void DeleteStalePartsBesideOutput(const QString& output) {
     const QString folder = QFileInfo(InReachedFolder(output)).path();
     if (IsSameFile(folder, AppPath())) DeleteStaleParts(output);
     else if (IsSameFile(folder, WorkFolder()))
-        DeleteStalePartsIn(folder);
+        DeleteStalePartsInOwnFolder(folder);
     else
         DeleteNotedStalePartsIn(folder);
 }

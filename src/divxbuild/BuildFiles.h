@@ -53,7 +53,7 @@ QString WorkFolderLockName();
 // Before a Create or a build makes output: the parts that runs stopped part way
 // left in its folder go, of whatever output, and nothing else: in a folder of
 // the user's those their writers noted there (DeleteNotedStalePartsIn), in the
-// work folder every part by its name (DeleteStalePartsIn). In the program
+// work folder every part by its name (DeleteStalePartsInOwnFolder). In the program
 // folder only output's own, for a start takes back a part an auto-save copy left.
 void DeleteStalePartsBesideOutput(const QString& output);
 

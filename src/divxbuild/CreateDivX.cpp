@@ -59,7 +59,7 @@ bool Completed(Form1& form, const std::function<void()>& step) {
 // an encoder stopped part way left there goes, and so do the files a killed
 // build kept aside there, which are the program's own.
 bool PrepareWorkFolder(Form1& form) {
-    DeleteStalePartsIn(WorkFolder());
+    DeleteStalePartsInOwnFolder(WorkFolder());
     RemoveLeftKeptFolders(WorkFolder());
     StepBox(QStringLiteral("Before DivXMux"));
     BuildFile(MuxerLogName());

@@ -127,7 +127,7 @@ BatchVerdict RunFinalBatch(Form1& form, const QString& output) {
     RequireQuotableFor(output, QStringLiteral("The name of the DivX file"));
     const QString batch = BuildFileWithLog(kBatchName);
     WriteNewFile(batch, CrLfText(FinalDivXLines(output)));
-    const RunResult run = RunAndWait(batch, WindowStyle::NormalFocus, &form);
+    const RunResult run = RunAndWait(batch, WindowStyle::NormalFocus, WorkFolder(), &form);
     LetWindowsPaint();
     const BatchVerdict verdict = JudgeBatchRun(run, {{output, kMuxerLine}});
     if (FileExists(log) && QFileInfo(log).size() == 0) DeleteFile(log);
@@ -200,7 +200,7 @@ void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent) {
         if (taken(name) && FileExists(path) && !DeleteFile(path)) left << path;
     }
     // What a muxer stopped part way left, by the program's mark in its name.
-    if (settings.deleteTemp) DeleteStalePartsIn(folder);
+    if (settings.deleteTemp) DeleteStalePartsInOwnFolder(folder);
     if (!left.isEmpty())
         MsgBox(QStringLiteral("These files of the work folder could not be deleted:\r\n") +
                    left.join(QStringLiteral("\r\n")),

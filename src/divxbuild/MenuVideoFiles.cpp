@@ -45,7 +45,7 @@ QString FromCurrentFolder(const QString& path) {
 }
 
 void RunEncoder(const QString& commandLine, WindowStyle style, const QString& folder) {
-    const RunResult result = RunAndWait(commandLine, style, nullptr, folder);
+    const RunResult result = RunAndWait(commandLine, style, folder);
     if (!result.ok)
         RaiseMenuVideoError(result.lastOutput.isEmpty() ? result.error : result.error + ": " + result.lastOutput);
 }

@@ -382,7 +382,7 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
     const std::unique_ptr<FileLock> folder = LockFolder(AppPath());
     // What a run killed while it wrote its list left beside it; a living run's is
     // locked or, where no lock can be had, names a process that still runs.
-    DeleteStalePartsIn(AppPath(), kListPattern, ListWriterEnded);
+    DeleteStalePartsInOwnFolder(AppPath(), kListPattern, ListWriterEnded);
     QSet<QString> living;
     QList<RunCopy> ended;
     QStringList endedLists;

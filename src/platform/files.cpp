@@ -1,7 +1,6 @@
 #include "platform/files.h"
 
 #include "platform/paths.h"
-#include "platform/regularfile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,7 +32,7 @@ bool NameTaken(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
-QString NoteOn(const QString& path, const char* note) {
+QString ReadNote(const QString& path, const char* note) {
     char text[NAME_MAX + 64];
     const ssize_t size = ::lgetxattr(QFile::encodeName(path).constData(), note, text, sizeof text);
     return size > 0 ? QString::fromUtf8(text, size) : QString();
@@ -217,12 +216,6 @@ QStringList FindFiles(const QString& folder, const QString& pattern) {
     for (const QString& name : names)
         if (match.match(name).hasMatch()) found << name;
     return found;
-}
-
-std::optional<QStringList> ReadTextLines(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadRegularFile(path, kTextLinesCeiling);
-    if (!bytes) return std::nullopt;
-    return TextLines(*bytes);
 }
 
 QStringList TextLines(const QByteArray& bytes) { return TextLines(QString::fromUtf8(bytes)); }

@@ -17,7 +17,7 @@ bool NameTaken(const QString& path);
 // "user.orvelline.output") on the file at path, never through a link; empty
 // where it bears none or the file system keeps none. A note of up to a name
 // and a few dozen more bytes is read.
-QString NoteOn(const QString& path, const char* note);
+QString ReadNote(const QString& path, const char* note);
 
 // Why an existing file may not be written, as an error number: EACCES for one
 // nobody may write (even where the system would let this user through), EROFS
@@ -102,11 +102,9 @@ QStringList ListSubFolders(const QString& folder);
 // "_tmpFile_*.xml" or "*.bmp", compared without regard to case.
 QStringList FindFiles(const QString& folder, const QString& pattern);
 
-// The lines of a text file (UTF-8, "\n", "\r\n" or "\r" endings, no trailing
-// empty line for a final line break); nothing when the file cannot be read or
-// is larger than kTextLinesCeiling (regularfile.h).
-std::optional<QStringList> ReadTextLines(const QString& path);
-// The same lines from the bytes of such a file.
+// The lines of a text file's bytes (UTF-8, "\n", "\r\n" or "\r" endings, no
+// trailing empty line for a final line break); ReadTextLines (regularfile.h)
+// reads them from the file.
 QStringList TextLines(const QByteArray& bytes);
 // The same lines from its text, decoded.
 QStringList TextLines(QString text);

@@ -83,7 +83,7 @@ QString OutputOfNote(const QString& noted, const QString& folder) {
 
 // The same of the file at path, as its writer noted it there. Never through a link.
 QString NotedOutput(const QString& path, const QString& folder) {
-    return OutputOfNote(NoteOn(path, kOutputNote), folder);
+    return OutputOfNote(ReadNote(path, kOutputNote), folder);
 }
 
 // The output a part's name is of, as NumberedPaths names a part (the output's
@@ -113,7 +113,7 @@ QStringList PartPathsOf(const QFileInfo& target) {
 // note (cp -a), which is the user's, not one a writer of target left. A file
 // without a note, or with an earlier version's, is taken by its name.
 bool NotedElsewhere(const QString& part, const QFileInfo& target, const QString& folder) {
-    const QString noted = NoteOn(part, kOutputNote);
+    const QString noted = ReadNote(part, kOutputNote);
     return noted.contains(QLatin1Char('/')) && OutputOfNote(noted, folder) != target.fileName();
 }
 
@@ -274,7 +274,7 @@ QStringList PartPaths(const QString& path) { return PartPathsOf(QFileInfo(InReac
 
 void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReachedFolder(path))); }
 
-void DeleteStalePartsIn(const QString& folder, const QString& outputs, const WriterEnded& ended) {
+void DeleteStalePartsInOwnFolder(const QString& folder, const QString& outputs, const WriterEnded& ended) {
     const QRegularExpression outputName(QRegularExpression::wildcardToRegularExpression(outputs),
                                         QRegularExpression::CaseInsensitiveOption);
     const std::shared_ptr<const MarkedNames> marked = MarkedNames::Of(folder);

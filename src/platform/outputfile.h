@@ -16,7 +16,7 @@
 // Its writer also notes on it, in an extended attribute, the folder it is
 // written in and the output it is a part of: the sweep of a user's folder
 // (DeleteNotedStalePartsIn) goes by that, while in the program's own folders
-// the marked name is enough (DeleteStalePartsIn).
+// the marked name is enough (DeleteStalePartsInOwnFolder).
 //
 // The part road stands on the locks and on files.h; the whole-file writers
 // (wholefile.h) stand on it.
@@ -79,8 +79,8 @@ void DeleteStaleParts(const QString& path);
 // user's (the work folder, and the program folder's lists at a start), on any
 // file system. Where no lock can be had on a part, it goes only when ended
 // says, from the part's start, that its writer has ended.
-void DeleteStalePartsIn(const QString& folder, const QString& outputs = QStringLiteral("*"),
-                        const WriterEnded& ended = nullptr);
+void DeleteStalePartsInOwnFolder(const QString& folder, const QString& outputs = QStringLiteral("*"),
+                                 const WriterEnded& ended = nullptr);
 // The same in a folder of the user's that a Create or build writes to, for
 // every output: a file there is taken only when it bears the note its writer
 // put on it, naming this very folder and the output it is a part of, and the

@@ -114,3 +114,9 @@ std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 ceiling, Q
     if (!bytes && why) *why = file.errorString();
     return bytes;
 }
+
+std::optional<QStringList> ReadTextLines(const QString& path) {
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, kTextLinesCeiling);
+    if (!bytes) return std::nullopt;
+    return TextLines(*bytes);
+}

@@ -19,6 +19,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 // The largest file of each kind read whole. The settings, a language file and a
 // menu template hold some kilobytes. A project holds some hundred bytes a menu
@@ -87,3 +88,7 @@ QString TooLargeText(qint64 size, qint64 ceiling);
 // The bytes of a regular file of at most ceiling bytes, as much as it held when
 // it was opened; nothing when it cannot be read, with RegularFile's reason in why.
 std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 ceiling, QString* why = nullptr);
+
+// The lines of a text file of at most kTextLinesCeiling bytes, as TextLines
+// (files.h) splits them; nothing when it cannot be read.
+std::optional<QStringList> ReadTextLines(const QString& path);

@@ -179,7 +179,7 @@ TEST(OutputFile, WithoutExtendedAttributesOwnFoldersAreSweptByNameAndTheUsersNot
         const QStringList left = FilesIn(folder);
         DeleteNotedStalePartsIn(folder);  // as in a folder of the user's
         const QStringList usersSwept = FilesIn(folder);
-        DeleteStalePartsIn(folder);  // as in the work folder
+        DeleteStalePartsInOwnFolder(folder);  // as in the work folder
         const QStringList ownSwept = FilesIn(folder);
         if (left.size() == users.size() + 2 && usersSwept == left && Sorted(ownSwept) == Sorted(users)) return true;
         std::cout << "left: " << left.join(' ').toStdString()
@@ -242,7 +242,7 @@ TEST(OutputFile, AWriteLeavesAPartOfItsNameCopiedFromAnotherFolder) {
     copy.start("cp", {"-a", desk + "/" + elsewhere.first(), AppPath()});
     ASSERT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0) << copy.readAll().toStdString();
     const QString copied = AppPath() + "/" + elsewhere.first();
-    ASSERT_FALSE(NoteOn(copied, "user.orvelline.output").isEmpty()) << "the copy bears its writer's note";
+    ASSERT_FALSE(ReadNote(copied, "user.orvelline.output").isEmpty()) << "the copy bears its writer's note";
     const QString file = WriteProgramFile("project.xml", "earlier");
     ASSERT_EQ(KilledWrite(file), -1);
     ASSERT_EQ(FilesIn(AppPath()).size(), 3) << "the copy, the file and the killed writer's part";
