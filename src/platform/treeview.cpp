@@ -672,8 +672,12 @@ public:
     }
 
     static void CopyPieces(char* out, const SizePrefix& prefix, std::initializer_list<std::string_view> pieces) {
-        std::memcpy(out, prefix.bytes, prefix.length);
-        out += prefix.length;
+        if (prefix.length == 1) [[likely]] {  // most texts are short
+            *out++ = prefix.bytes[0];
+        } else {
+            std::memcpy(out, prefix.bytes, prefix.length);
+            out += prefix.length;
+        }
         for (std::string_view piece : pieces) {
             std::memcpy(out, piece.data(), piece.size());
             out += piece.size();
@@ -1188,6 +1192,54 @@ constexpr char kLoadKeyLetters[] = {'n', 'a', 't', 'c'};
 
 }  // namespace
 
+// The steps of adding a node are forced into AddUtf8, as TreeStore's are into
+// its callers: a large load adds half a million nodes on these.
+[[gnu::always_inline]] inline quint32 TreeBulkPart::NewNodeNumber() {
+    if (room_.nextNode == room_.nodesEnd) [[unlikely]] {
+        room_.nextNode = store_->TakeNodes(kNodeChunk);
+        room_.nodesEnd = room_.nextNode + kNodeChunk;
+    }
+    if (runs_.empty() || runs_.back().first + runs_.back().count != room_.nextNode)
+        runs_.push_back({room_.nextNode, 0});
+    ++runs_.back().count;
+    return room_.nextNode++;
+}
+
+[[gnu::always_inline]] inline quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces,
+                                                            size_t size) {
+    const SizePrefix prefix(size);
+    size += prefix.length;
+    size_t at = 0;
+    if (size > kTextChunk / 4) {
+        at = store_->TakeText(size);  // a long text gets room of its own
+    } else {
+        if (room_.textEnd - room_.textStart < size) {
+            room_.textStart = store_->TakeText(kTextChunk);
+            room_.textEnd = room_.textStart + kTextChunk;
+        }
+        at = room_.textStart;
+        room_.textStart += size;
+    }
+    TreeStore::CopyPieces(store_->Bytes(at), prefix, pieces);
+    return static_cast<quint32>(at);
+}
+
+// As ImageNumber, with the part's own memory of the last images in front. It
+// keeps images by where their characters lie while those stay put: the texts
+// held, and constant texts (which hold no allocated data).
+[[gnu::always_inline]] inline quint32 TreeBulkPart::ImageNumberOf(const QString& image) {
+    const auto at = reinterpret_cast<quintptr>(image.constData());
+    RecentImage& recent = room_.images[((at >> 1) ^ (at >> 7)) % room_.images.size()];
+    if (recent.data == image.constData() && recent.size == image.size()) [[likely]]
+        return recent.number;
+    std::lock_guard lock(imagesMutex);
+    const quint32 number = ImageNumber(image);
+    const bool constant = !const_cast<QString&>(image).data_ptr().d_ptr();
+    if (constant || Images()[number].constData() == image.constData())
+        recent = {image.constData(), image.size(), number};
+    return number;
+}
+
 TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initializer_list<std::string_view> text,
                                 const QString& image) {
     size_t size = 0;
@@ -1211,50 +1263,6 @@ void TreeBulkPart::SetImage(TreeNode* node, const QString& image) { node->image_
 
 void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
     (node == parent_ ? parentTags_ : tags_).push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size())});
-}
-
-quint32 TreeBulkPart::NewNodeNumber() {
-    if (room_.nextNode == room_.nodesEnd) {
-        room_.nextNode = store_->TakeNodes(kNodeChunk);
-        room_.nodesEnd = room_.nextNode + kNodeChunk;
-    }
-    if (runs_.empty() || runs_.back().first + runs_.back().count != room_.nextNode)
-        runs_.push_back({room_.nextNode, 0});
-    ++runs_.back().count;
-    return room_.nextNode++;
-}
-
-quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
-    const SizePrefix prefix(size);
-    size += prefix.length;
-    size_t at = 0;
-    if (size > kTextChunk / 4) {
-        at = store_->TakeText(size);  // a long text gets room of its own
-    } else {
-        if (room_.textEnd - room_.textStart < size) {
-            room_.textStart = store_->TakeText(kTextChunk);
-            room_.textEnd = room_.textStart + kTextChunk;
-        }
-        at = room_.textStart;
-        room_.textStart += size;
-    }
-    TreeStore::CopyPieces(store_->Bytes(at), prefix, pieces);
-    return static_cast<quint32>(at);
-}
-
-// As ImageNumber, with the part's own memory of the last images in front. It
-// keeps images by where their characters lie while those stay put: the texts
-// held, and constant texts (which hold no allocated data).
-quint32 TreeBulkPart::ImageNumberOf(const QString& image) {
-    const auto at = reinterpret_cast<quintptr>(image.constData());
-    RecentImage& recent = room_.images[((at >> 1) ^ (at >> 7)) % room_.images.size()];
-    if (recent.data == image.constData() && recent.size == image.size()) return recent.number;
-    std::lock_guard lock(imagesMutex);
-    const quint32 number = ImageNumber(image);
-    const bool constant = !const_cast<QString&>(image).data_ptr().d_ptr();
-    if (constant || Images()[number].constData() == image.constData())
-        recent = {image.constData(), image.size(), number};
-    return number;
 }
 
 TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts) : tree_(tree), parts_(parts) {
