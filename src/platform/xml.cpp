@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/wholefile.h"
+#include "platform/xmlmemory.h"
 
 #include <algorithm>
 #include <array>
@@ -195,6 +196,7 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
     // Read into a buffer the document takes over and parses in place, as
     // pugixml's own file loading does: no copy of the text.
     const size_t size = size_t(file.size());
+    const XmlLargePages largePages(size);
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(std::max<size_t>(size, 1)));
     if (!buffer) {
         doc.reset();

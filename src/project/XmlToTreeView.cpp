@@ -14,9 +14,9 @@
 #include <memory>
 #include <optional>
 #include <QFileInfo>
+#include <QThread>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -330,7 +330,7 @@ constexpr qint64 kThreadedLoadBytes = qint64(1) << 20;
 
 int LoadThreads(qint64 bytes) {
     if (bytes < kThreadedLoadBytes) return 0;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int cores = QThread::idealThreadCount();  // those the process may run on
     // More threads gain little once the parse and the steps in document order
     // are most of a load, and lose more when other programs hold the cores.
     return cores < 2 ? 0 : std::min(cores, 4);
@@ -467,7 +467,9 @@ std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> do
     std::optional<TreeBulkBuild::NumberedKeys> keys;
     if (std::all_of(refusals.begin(), refusals.end(), [](const auto& refused) { return !refused; }))
         keys = PlainObjectIdKeys(objectIds);
-    const bool keysOnce = build.Finish(threads, keys ? *keys : TreeBulkBuild::NumberedKeys());
+    // Both sides of the choice name keys that are kept, so that neither is copied.
+    static const TreeBulkBuild::NumberedKeys noKeys;
+    const bool keysOnce = build.Finish(threads, keys ? *keys : noKeys);
     if (keys) {
         // Plain objectIDs can only be refused for being taken twice.
         if (!keysOnce) return LoadRefused{FirstPlainObjectIdTwice(*keys)};
