@@ -1,3 +1,4 @@
+#include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "support/TestFiles.h"
 
@@ -34,7 +35,7 @@ TEST(XmlLargePages, DocumentsKeepTheirContentWhateverElseIsReadChangedAndFreed) 
     }
     std::vector<std::unique_ptr<pugi::xml_document>> docs;
     for (int tag = 0; tag < kDocuments; ++tag) docs.push_back(std::make_unique<pugi::xml_document>());
-    const auto load = [&](int slot, int tag) { return !LoadXmlFile(*docs[slot], paths[tag]); };
+    const auto load = [&](int slot, int tag) { return !LoadXmlFile(*docs[slot], paths[tag], kProjectFileCeiling); };
     const auto holds = [&](int slot, int tag) { return XmlText(*docs[slot]).toStdString() == texts[tag]; };
 
     bool loadedApart[2] = {false, false};
