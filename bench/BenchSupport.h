@@ -14,9 +14,11 @@
 #include "services/SharedState.h"
 
 #include <benchmark/benchmark.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -70,6 +72,23 @@ inline rusage ChildrenUsage() {
 inline double CpuMs(const rusage& usage) {
     const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The load average of the machine over the last minute.
+inline double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// The cores this process may run on, as a list such as 2,3.
+inline QString CoresWeRunOn() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return QStringLiteral("unknown");
+    QStringList list;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &cores)) list << QString::number(core);
+    return list.join(',');
 }
 
 // The path of a command-line tool on PATH ("ffmpeg", "ffprobe"); empty when it is not installed.

@@ -18,16 +18,17 @@
 //   ffmpeg with the same codec settings. The Create is timed whole, up to its
 //   menu in the project; the baselines make the video alone. The floor encodes
 //   the frames of the video the Create made from 32-bit frames read from
-//   memory (the encoding alone); the peer is the fastest ffmpeg command the
-//   bench can build for the page that makes the Create's page, checked frame
-//   by frame and button by button: the page picture and the chapters' frames
-//   from their starts, read from one input split and trimmed (scaled after the
-//   split or once before it) or from an input for each, decoded at full, half
-//   or quarter size, on ffmpeg's threads or on one, scaled to the buttons and
-//   laid over it in place, encoded alike; of those that make the page, the one
-//   of the least median of three runs. The ratios of the Create's time to each
+//   memory (the encoding alone); the peer is an ffmpeg command that makes
+//   the Create's page, checked frame by frame and button by button: the page
+//   picture and the chapters' frames from their starts, read from one input
+//   split and trimmed (scaled after the split or once before it) or from an
+//   input for each, decoded at full, half or quarter size, on ffmpeg's threads
+//   or on one, scaled to the buttons and laid over it in place, encoded alike;
+//   the first that makes the page of the forms likeliest to be the fastest,
+//   or with --peer-search, of all forms each run once, the one of the least
+//   median of three runs of the two fastest. The ratios of the Create's time to each
 //   (ratio_to_floor, the goal's, and ratio_to_peer), as least, median and most
-//   of 5 pairs; beside them the same of the processor time to the floor's
+//   of 5 pairs (3 for a page of 60 seconds); beside them the same of the processor time to the floor's
 //   (cpu_ratio), each side's share of the cores (its processor time over its
 //   time on the clock), the peak memory of the whole process during the Create
 //   (the most of the pairs) and its peak before, the time a frame of the
@@ -689,23 +690,6 @@ std::optional<ChildCreate> CreateInAChild(const QStringList& arguments) {
     return created;
 }
 
-// The load average of the machine over the last minute.
-double LoadAverage() {
-    double load[1] = {0};
-    return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
-
-// The cores this process may run on, as a list such as 2,3.
-QString CoresWeRunOn() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof cores, &cores) != 0) return QStringLiteral("unknown");
-    QStringList list;
-    for (int core = 0; core < CPU_SETSIZE; ++core)
-        if (CPU_ISSET(core, &cores)) list << QString::number(core);
-    return list.join(',');
-}
-
 // The least, the median and the most of values as counters name_min, name_median, name_max.
 void Spread(benchmark::State& state, const std::string& name, const std::vector<double>& values) {
     state.counters[name + "_min"] = *std::min_element(values.begin(), values.end());
@@ -721,8 +705,16 @@ constexpr const char* kCreateSpan =
     "temporary AVI written and encoded by VirtualDubMod.exe, as the default settings make menu videos. The peer "
     "makes the page's video alone.";
 
-// The runs of a peer timed, the fastest picked on their median.
+// With --peer-search, the runs of each of the fastest peers timed, picked on their median.
 constexpr int kPeerRuns = 3;
+constexpr int kPeersTimedAgain = 2;
+
+// Whether to search every form of peer for the fastest (--peer-search); else
+// the form likeliest to be the fastest is taken.
+bool& PeerSearch() {
+    static bool search = false;
+    return search;
+}
 
 // What a peer tried did: its times and how far its page lay from the Create's.
 void TellThePeerTried(const PeerForm& form, const std::vector<double>& times, const std::optional<PageMatch>& match) {
@@ -745,24 +737,22 @@ void TellThePeerTried(const PeerForm& form, const std::vector<double>& times, co
     }
 }
 
-// The peer a moving page is compared with.
-struct ChosenPeer {
-    PeerForm form;
-    QStringList arguments;
-};
-
-// The forms a peer is tried in for chapters: each way of reading them (scaled
-// once before the split only where every button has one size), at each
-// decoded size, on ffmpeg's threads and on one, each with the nearest pixel
-// first, then the default scaler.
-std::vector<PeerForm> PeerForms(const QList<PeerChapter>& chapters) {
-    using Reading = PeerForm::Reading;
-    const bool oneSize = std::all_of(chapters.begin(), chapters.end(), [&](const PeerChapter& chapter) {
+// Whether every button of the chapters has one size.
+bool OneButtonSize(const QList<PeerChapter>& chapters) {
+    return std::all_of(chapters.begin(), chapters.end(), [&](const PeerChapter& chapter) {
         return chapter.button.size() == chapters.first().button.size();
     });
+}
+
+// The forms --peer-search tries a peer in for chapters: each way of reading
+// them (scaled once before the split only where every button has one size), at
+// each decoded size, on ffmpeg's threads and on one, each with the nearest
+// pixel first, then the default scaler.
+std::vector<PeerForm> PeerForms(const QList<PeerChapter>& chapters) {
+    using Reading = PeerForm::Reading;
     std::vector<PeerForm> forms;
     for (const Reading reading : {Reading::OneInput, Reading::OneInputScaledOnce, Reading::InputForEachChapter}) {
-        if (reading == Reading::OneInputScaledOnce && !oneSize) continue;
+        if (reading == Reading::OneInputScaledOnce && !OneButtonSize(chapters)) continue;
         for (const int lowres : {0, 1, 2})
             for (const bool oneThread : {false, true})
                 for (const bool nearest : {true, false}) forms.push_back({reading, lowres, oneThread, nearest});
@@ -770,50 +760,92 @@ std::vector<PeerForm> PeerForms(const QList<PeerChapter>& chapters) {
     return forms;
 }
 
-// The fastest peer that makes the Create's page, video the Create's. Each form
-// is run once, timed, and its video checked button by button and frame by
-// frame against the Create's; a form whose page is the Create's is run twice
-// more, and the fastest is picked on the median of its three times. The
-// default scaler is tried only where the same form with the nearest pixel does
-// not make the Create's page (it does the same work, sized more dearly).
-// What each did is printed; nothing when none made the page.
-std::optional<ChosenPeer> FastestPeer(const QString& page, const QString& video, const ChildCreate& created) {
+// The forms a peer is tried in without --peer-search, in turn until one makes
+// the Create's page: the way of reading that decodes least (an input for each
+// chapter where no two chapters of frames frames share one, else one input,
+// scaled once where every button has one size), one thread a decoder, the
+// nearest pixel, decoded at a quarter, half and full size (half first for an
+// input for each chapter, which at a quarter size did not make the page). The
+// fastest of every search so far was one of these.
+std::vector<PeerForm> LikeliestPeerForms(const QList<PeerChapter>& chapters, int frames) {
+    using Reading = PeerForm::Reading;
+    std::vector<int> starts;
+    for (const PeerChapter& chapter : chapters) starts.push_back(chapter.start);
+    std::sort(starts.begin(), starts.end());
+    bool apart = true;
+    for (size_t c = 1; c < starts.size(); ++c) apart = apart && starts[c] - starts[c - 1] >= frames;
+    const Reading reading = apart                     ? Reading::InputForEachChapter
+                            : OneButtonSize(chapters) ? Reading::OneInputScaledOnce
+                                                      : Reading::OneInput;
+    std::vector<PeerForm> forms;
+    for (const int lowres : apart ? std::array{1, 2, 0} : std::array{2, 1, 0})
+        forms.push_back({reading, lowres, true, true});
+    return forms;
+}
+
+// A peer tried: its form, its command and the times of its runs.
+struct TriedPeer {
+    PeerForm form;
+    QStringList arguments;
+    std::vector<double> times;
+};
+
+// The fastest peer that makes the Create's page, video the Create's; nothing
+// when none does. Each form is run once, timed, and its video checked button
+// by button and frame by frame against the Create's. Without --peer-search the
+// likeliest forms are tried in turn and the first that makes the page is the
+// peer. With it every form is tried (the default scaler only where the same
+// form with the nearest pixel does not make the page: it does the same work,
+// sized more dearly), the two fastest that make the page are run twice more,
+// and the one of the least median of its three times is the peer. What each
+// did is printed.
+std::optional<TriedPeer> FastestPeer(const QString& page, const QString& video, const ChildCreate& created) {
     const QString output = BenchFolder() + "/peer.avi";
     const int held = int(VideoFrames(video).length) - created.frames;
-    std::optional<ChosenPeer> fastest;
-    double fastestMs = 0;
+    std::vector<TriedPeer> same;  // the forms that make the page
     bool nearestPassed = false;
-    for (const PeerForm& form : PeerForms(created.chapters)) {
+    const std::vector<PeerForm> forms =
+        PeerSearch() ? PeerForms(created.chapters) : LikeliestPeerForms(created.chapters, created.frames);
+    for (const PeerForm& form : forms) {
         if (!form.nearest && nearestPassed) continue;
-        const QStringList arguments =
-            PeerArguments(page, LongMovie(), created.chapters, created.frames, held, form, output);
-        std::vector<double> times;
-        const std::optional<Timed> timed = TimedFfmpeg(arguments);
+        TriedPeer tried{
+            form, PeerArguments(page, LongMovie(), created.chapters, created.frames, held, form, output), {}};
+        const std::optional<Timed> timed = TimedFfmpeg(tried.arguments);
         const std::optional<PageMatch> match = timed ? MatchPages(video, output, created.chapters) : std::nullopt;
-        const bool same = match && match->SamePage();
-        if (timed) times.push_back(timed->wallMs);
-        for (int run = 1; same && run < kPeerRuns; ++run)
-            if (const std::optional<Timed> again = TimedFfmpeg(arguments)) times.push_back(again->wallMs);
-        TellThePeerTried(form, times, match);
-        nearestPassed = form.nearest && same;
-        if (!same || (fastest && Median(times) >= fastestMs)) continue;
-        fastest = ChosenPeer{form, arguments};
-        fastestMs = Median(times);
+        if (timed) tried.times.push_back(timed->wallMs);
+        TellThePeerTried(form, tried.times, match);
+        nearestPassed = form.nearest && match && match->SamePage();
+        if (!match || !match->SamePage()) continue;
+        same.push_back(tried);
+        if (!PeerSearch()) return tried;
     }
-    return fastest;
+    if (same.empty()) return std::nullopt;
+    std::sort(same.begin(), same.end(), [](const auto& a, const auto& b) { return a.times[0] < b.times[0]; });
+    same.resize(std::min<size_t>(same.size(), kPeersTimedAgain));
+    std::fprintf(stderr, "The fastest, run again:\n");
+    for (TriedPeer& tried : same) {
+        for (int run = 1; run < kPeerRuns; ++run)
+            if (const std::optional<Timed> again = TimedFfmpeg(tried.arguments)) tried.times.push_back(again->wallMs);
+        std::fprintf(stderr, "  %s: median %.0f ms of %zu runs\n", tried.form.Name().c_str(), Median(tried.times),
+                     tried.times.size());
+    }
+    return *std::min_element(same.begin(), same.end(),
+                             [](const auto& a, const auto& b) { return Median(a.times) < Median(b.times); });
 }
 
 // The case state runs, the span of the Create timed, and the peers tried.
 void TellTheCase(const benchmark::State& state) {
     std::fprintf(stderr,
-                 "Moving page of %lld s, buttons %lld wide, chapters %lld frames apart. %s\nThe peers tried, the "
-                 "fastest that makes the Create's page compared with:\n",
+                 "Moving page of %lld s, buttons %lld wide, chapters %lld frames apart. %s\nThe peers tried, %s:\n",
                  static_cast<long long>(state.range(0)), static_cast<long long>(state.range(1)),
-                 static_cast<long long>(state.range(2)), kCreateSpan);
+                 static_cast<long long>(state.range(2)), kCreateSpan,
+                 PeerSearch() ? "every form, the fastest that makes the Create's page compared with"
+                              : "the likeliest to be the fastest in turn, the first that makes the Create's page "
+                                "compared with (--peer-search tries every form)");
 }
 
 // The peer's command, printed for anyone to run by hand.
-void PrintThePeer(const ChosenPeer& peer) {
+void PrintThePeer(const TriedPeer& peer) {
     std::fprintf(stderr, "The peer (%s; its files live in the bench's folder while it runs):\n%s\n",
                  peer.form.Name().c_str(), qPrintable(CommandLine(ToolPath("ffmpeg"), peer.arguments)));
 }
@@ -890,7 +922,7 @@ void MovingPageOf8Chapters(benchmark::State& state) {
     const std::optional<ChildCreate> first = CreateInAChild(child);
     if (!first) return state.SkipWithError("the child process failed");
     TellTheCase(state);
-    const std::optional<ChosenPeer> chosen = FastestPeer(page, video, *first);
+    const std::optional<TriedPeer> chosen = FastestPeer(page, video, *first);
     if (!chosen) return state.SkipWithError("no peer command made the Create's page");
     PrintThePeer(*chosen);
     const QStringList& peer = chosen->arguments;
@@ -920,12 +952,19 @@ void MovingPageOf8Chapters(benchmark::State& state) {
     state.SetLabel("cores " + CoresWeRunOn().toStdString() + "; peer " + chosen->form.Name());
 }
 // Chapters 40 frames apart share most of their frames; two minutes apart, none.
+// A page of 60 seconds takes 3 pairs, so that a case ends within minutes on two
+// cores: the peer of chapters two minutes apart alone takes some 20 to 35 s.
+void MovingPageCases(benchmark::internal::Benchmark* cases) {
+    cases->ArgNames({"seconds", "button_width", "spacing"})->Unit(benchmark::kMillisecond)->UseManualTime();
+}
 BENCHMARK(MovingPageOf8Chapters)
-    ->ArgNames({"seconds", "button_width", "spacing"})
-    ->ArgsProduct({{2, 60}, {120, 240}, {40, kTwoMinutes}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->UseManualTime();
+    ->Apply(MovingPageCases)
+    ->ArgsProduct({{2}, {120, 240}, {40, kTwoMinutes}})
+    ->Iterations(5);
+BENCHMARK(MovingPageOf8Chapters)
+    ->Apply(MovingPageCases)
+    ->ArgsProduct({{60}, {120, 240}, {40, kTwoMinutes}})
+    ->Iterations(3);
 
 // ---- A moving page of a movie that cannot be decoded ------------------------
 
@@ -1057,6 +1096,14 @@ BENCHMARK(MovingPageOfAnUndecodableMovie)
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Taken out of the arguments before anything else reads them.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--peer-search") == 0) PeerSearch() = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     AnswerOK answerOK;
     const bool child = argc == 8 && std::strcmp(argv[1], "--child=moving") == 0;
     int applicationArgc = child ? 1 : argc;

@@ -9,9 +9,10 @@
 // build's against cp. The two commands take turns, the first of a pair
 // alternating; every run writes into a new folder, removed after it outside the
 // timing; each pair gives the ratio ours / baseline, reported as its minimum,
-// median and maximum with the median times. And the start of DivXMux.exe --info
-// against the start of /bin/true. The files lie in TMPDIR: run it once on tmpfs
-// and once on a disk.
+// median and maximum with the median times, each side's processor time and
+// share of the cores, and the load average around them. And the start of
+// DivXMux.exe --info beside the start of a bare Qt Core program and of
+// /bin/true. The files lie in TMPDIR: run it once on tmpfs and once on a disk.
 
 #include "BenchSupport.h"
 #include "TwoHourMovie.h"
@@ -132,44 +133,70 @@ const Files& BenchFiles() {
 // A command writing into the folder given.
 using Command = std::function<std::vector<std::string>(const QString& output)>;
 
-// Seconds of one run of command writing into a new folder, which is removed afterwards; nothing on failure.
-std::optional<double> TimedRun(const Files& files, const Command& command) {
+// One run of a command: its time on the clock and its processor time, user and system, in seconds.
+struct RunTimes {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    // Its share of the cores: 1 is one core busy for the whole run.
+    double Share() const { return cpuSeconds / seconds; }
+};
+
+// One run of command writing into a new folder, which is removed afterwards; nothing on failure.
+std::optional<RunTimes> TimedRun(const Files& files, const Command& command) {
     static int runs = 0;
     const QString output = files.folder.filePath(QStringLiteral("run-%1").arg(++runs));
     if (!QDir().mkpath(output)) return std::nullopt;
     const std::vector<std::string> arguments = command(output);
+    const double cpuBefore = CpuMs(ChildrenUsage());
     const auto start = std::chrono::steady_clock::now();
     const int exitCode = Run(arguments, files.folder.path());
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    const double cpuSeconds = (CpuMs(ChildrenUsage()) - cpuBefore) / 1000;
     QDir(output).removeRecursively();
     if (exitCode != 0) return std::nullopt;
-    return seconds.count();
+    return RunTimes{seconds.count(), cpuSeconds};
 }
 
 // Ours and the baseline in turn, one pair an iteration after a pair not counted; the iteration's time is ours.
+// Beside the ratios of the times, each side's median processor time and share of the cores, the cores the bench
+// runs on and the load average before and after: a side whose share is below its figure on quiet cores waited for
+// them, and the ratio of its times measures the machine more than the command.
 void Pairs(benchmark::State& state, const Command& ours, const Command& baseline) {
     const Files& files = BenchFiles();
     if (!files.made) return state.SkipWithError("the bench files could not be made");
+    const double loadBefore = LoadAverage();
     if (!TimedRun(files, ours) || !TimedRun(files, baseline))
         return state.SkipWithError("a command failed: run it by hand to see why");
-    std::vector<double> ourTimes;
-    std::vector<double> baselineTimes;
+    std::vector<RunTimes> ourRuns;
+    std::vector<RunTimes> baselineRuns;
     std::vector<double> ratios;
     for (auto _ : state) {
         const bool oursFirst = ratios.size() % 2 == 0;
-        const std::optional<double> first = TimedRun(files, oursFirst ? ours : baseline);
-        const std::optional<double> second = TimedRun(files, oursFirst ? baseline : ours);
+        const std::optional<RunTimes> first = TimedRun(files, oursFirst ? ours : baseline);
+        const std::optional<RunTimes> second = TimedRun(files, oursFirst ? baseline : ours);
         if (!first || !second) return state.SkipWithError("a command failed: run it by hand to see why");
-        ourTimes.push_back(oursFirst ? *first : *second);
-        baselineTimes.push_back(oursFirst ? *second : *first);
-        ratios.push_back(ourTimes.back() / baselineTimes.back());
-        state.SetIterationTime(ourTimes.back());
+        ourRuns.push_back(oursFirst ? *first : *second);
+        baselineRuns.push_back(oursFirst ? *second : *first);
+        ratios.push_back(ourRuns.back().seconds / baselineRuns.back().seconds);
+        state.SetIterationTime(ourRuns.back().seconds);
     }
+    const auto median = [](const std::vector<RunTimes>& runs, double (*value)(const RunTimes&)) {
+        std::vector<double> values;
+        for (const RunTimes& run : runs) values.push_back(value(run));
+        return Median(values);
+    };
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_median"] = Median(ratios);
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
-    state.counters["ours_ms"] = 1000 * Median(ourTimes);
-    state.counters["baseline_ms"] = 1000 * Median(baselineTimes);
+    state.counters["ours_ms"] = 1000 * median(ourRuns, [](const RunTimes& run) { return run.seconds; });
+    state.counters["baseline_ms"] = 1000 * median(baselineRuns, [](const RunTimes& run) { return run.seconds; });
+    state.counters["ours_cpu_ms"] = 1000 * median(ourRuns, [](const RunTimes& run) { return run.cpuSeconds; });
+    state.counters["baseline_cpu_ms"] = 1000 * median(baselineRuns, [](const RunTimes& run) { return run.cpuSeconds; });
+    state.counters["ours_share"] = median(ourRuns, [](const RunTimes& run) { return run.Share(); });
+    state.counters["baseline_share"] = median(baselineRuns, [](const RunTimes& run) { return run.Share(); });
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = LoadAverage();
+    state.SetLabel("cores " + CoresWeRunOn().toStdString());
 }
 
 // Which muxer a row times: this build's or the one given with --baseline-muxer.
@@ -256,6 +283,18 @@ void InfoStartUp(benchmark::State& state) {
             return state.SkipWithError("the inspector failed");
 }
 BENCHMARK(InfoStartUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(50)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A program that links Qt Core and nothing else of the muxer's.
+void BareQtCoreStartUp(benchmark::State& state) {
+    for (auto _ : state)
+        if (Run({BARE_QT_CORE}, BenchFolder()) != 0) return state.SkipWithError("the bare Qt Core program failed");
+}
+BENCHMARK(BareQtCoreStartUp)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(50)

@@ -5,12 +5,14 @@
 
 #include "BenchSupport.h"
 #include "GeneratedProjectFile.h"
+#include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -67,7 +69,7 @@ void ProgramXmlFileParse(benchmark::State& state) {
     auto kept = std::make_unique<pugi::xml_document>();
     for (auto _ : state) {
         auto doc = std::make_unique<pugi::xml_document>();
-        if (LoadXmlFile(*doc, Files().project, XmlNesting::CheckedByCaller))
+        if (LoadXmlFile(*doc, Files().project, kProjectFileCeiling, XmlNesting::CheckedByCaller))
             state.SkipWithError("the project did not parse");
         kept = std::move(doc);
     }
@@ -194,9 +196,11 @@ BENCHMARK(ShowProjectInWidget)->Unit(benchmark::kMillisecond);
 // A first load of the project into an empty tree, beside a bare pugixml parse
 // of it: each in a child process of its own, started in turn, so that neither
 // inherits the other's pages or the memory kept from earlier loads. Reported: the
-// peak memory of each whole process (QApplication included) and the wall time of
-// the load or parse alone. The arguments are the load's threads (-1 chooses them
-// as the program does) and the project's shape.
+// peak memory of each whole process (QApplication included), and the wall time
+// and the page faults of the load or parse alone (where a fault costs
+// microseconds, as on a virtual machine, the bare parse's faults are most of its
+// time). The arguments are the load's threads (-1 chooses them as the program
+// does) and the project's shape.
 qint64 PeakKilobytes() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -204,7 +208,14 @@ qint64 PeakKilobytes() {
     return 0;
 }
 
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 int RunFirstLoadChild(const char* what, const QString& path, int threads) {
+    const long faultsBefore = PageFaults();
     const auto start = std::chrono::steady_clock::now();
     if (std::strcmp(what, "--child=bare-parse") == 0) {
         pugi::xml_document doc;
@@ -215,13 +226,14 @@ int RunFirstLoadChild(const char* what, const QString& path, int threads) {
         if (!loaded) return 1;
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("%lld %f\n", static_cast<long long>(PeakKilobytes()), elapsed.count());
+    std::printf("%lld %f %ld\n", static_cast<long long>(PeakKilobytes()), elapsed.count(), PageFaults() - faultsBefore);
     return 0;
 }
 
 struct ChildMeasure {
     double peakMb = 0;
     double ms = 0;
+    double faults = 0;
 };
 
 ChildMeasure RunChild(benchmark::State& state, const QStringList& arguments) {
@@ -229,17 +241,17 @@ ChildMeasure RunChild(benchmark::State& state, const QStringList& arguments) {
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
     const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitCode() != 0 || figures.size() != 2) {
+    if (child.exitCode() != 0 || figures.size() != 3) {
         state.SkipWithError("a child process failed");
         return {};
     }
-    return {figures[0].toDouble() / 1024, figures[1].toDouble()};
+    return {figures[0].toDouble() / 1024, figures[1].toDouble(), figures[2].toDouble()};
 }
 
 void FirstLoadBesideBareParse(benchmark::State& state) {
     const QString threads = QString::number(state.range(0));
     const QString& project = FilesOf(state.range(1)).project;
-    double loadMb = 0, bareMb = 0, loadMs = 0, bareMs = 0;
+    double loadMb = 0, bareMb = 0, loadMs = 0, bareMs = 0, loadFaults = 0, bareFaults = 0;
     int turn = 0;
     for (auto _ : state) {
         const bool loadFirst = turn++ % 2 == 0;
@@ -251,6 +263,8 @@ void FirstLoadBesideBareParse(benchmark::State& state) {
         bareMb += bare.peakMb;
         loadMs += load.ms;
         bareMs += bare.ms;
+        loadFaults += load.faults;
+        bareFaults += bare.faults;
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["load_peak_mb"] = loadMb / iterations;
@@ -259,6 +273,8 @@ void FirstLoadBesideBareParse(benchmark::State& state) {
     state.counters["load_ms"] = loadMs / iterations;
     state.counters["bare_ms"] = bareMs / iterations;
     state.counters["time_ratio"] = bareMs > 0 ? loadMs / bareMs : 0;
+    state.counters["load_faults"] = loadFaults / iterations;
+    state.counters["bare_faults"] = bareFaults / iterations;
 }
 BENCHMARK(FirstLoadBesideBareParse)
     ->ArgsProduct({{-1, 0}, {0, 1}})

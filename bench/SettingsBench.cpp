@@ -3,6 +3,7 @@
 
 #include "BenchSupport.h"
 #include "platform/files.h"
+#include "platform/regularfile.h"
 #include "services/clsIniFile.h"
 
 #include <benchmark/benchmark.h>

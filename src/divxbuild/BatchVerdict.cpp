@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/regularfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "services/SharedState.h"

@@ -1,5 +1,6 @@
 #include "divxbuild/BuildFiles.h"
 
+#include "divxbuild/BuildState.h"
 #include "media/ChapterCalc.h"
 #include "platform/app.h"
 #include "platform/commandline.h"
@@ -32,6 +33,18 @@ QString WorkFolder() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
 
 QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
 
+QString BuildFile(const QString& name) {
+    DivXBuild().WorkFiles.insert(name);
+    return WorkFile(name);
+}
+
+QString BuildFileWithLog(const QString& name) {
+    BuildFile(LogPathFor(name));
+    return BuildFile(name);
+}
+
+QString MuxerLogName() { return QStringLiteral("divxmux.log"); }
+
 QString WorkFolderLockName() { return QStringLiteral(".lock"); }
 
 std::shared_ptr<FileLock> HoldWorkFolder() {
@@ -59,7 +72,7 @@ void DeleteStalePartsBesideOutput(const QString& output) {
     const QString folder = QFileInfo(InReachedFolder(output)).path();
     if (IsSameFile(folder, AppPath())) DeleteStaleParts(output);
     else if (IsSameFile(folder, WorkFolder()))
-        DeleteStalePartsIn(folder);
+        DeleteStalePartsInOwnFolder(folder);
     else
         DeleteNotedStalePartsIn(folder);
 }

@@ -21,6 +21,17 @@ class VbError;
 // The work folder "tmp" below the program folder, and a file in it.
 QString WorkFolder();
 QString WorkFile(const QString& name);
+// A file of the build under way in the work folder, whose name is kept for
+// the build's clean-up (BuildState::WorkFiles). The folder may lead to a folder
+// of the user's (a link to a larger disk): a file there the build did not make
+// or use is not the build's.
+QString BuildFile(const QString& name);
+// The same for a file the program that makes it writes a log beside
+// (LogPathFor): a batch, for the runner's transcript, or a muxer's output; the
+// log's name is kept too.
+QString BuildFileWithLog(const QString& name);
+// The log in the work folder to which every muxer run of a build adds its failures.
+QString MuxerLogName();
 
 // One user of the work folder at a time. Copies of the program started from one
 // program folder share its "tmp", where a build's files have fixed names, and
@@ -42,7 +53,7 @@ QString WorkFolderLockName();
 // Before a Create or a build makes output: the parts that runs stopped part way
 // left in its folder go, of whatever output, and nothing else: in a folder of
 // the user's those their writers noted there (DeleteNotedStalePartsIn), in the
-// work folder every part by its name (DeleteStalePartsIn). In the program
+// work folder every part by its name (DeleteStalePartsInOwnFolder). In the program
 // folder only output's own, for a start takes back a part an auto-save copy left.
 void DeleteStalePartsBesideOutput(const QString& output);
 

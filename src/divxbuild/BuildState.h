@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 struct BuildState {
@@ -10,6 +11,11 @@ struct BuildState {
     // highlight stage wrote, under "menuID_fileID_startFrame". Emptied by each run
     // of that stage; the linker files read it.
     QHash<QString, QString> HighlightRects;
+    // The names of the work folder's files of the build under way (BuildFile):
+    // those it writes there, has the muxer write there, or reads there as an
+    // earlier build left them. Emptied as each build starts; its clean-up takes
+    // these and nothing else of the folder.
+    QSet<QString> WorkFiles;
 };
 
 BuildState& DivXBuild();

@@ -2,6 +2,7 @@
 
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/BuildInputs.h"
+#include "divxbuild/BuildState.h"
 #include "divxbuild/FinalDivX.h"
 #include "divxbuild/HighlightBitmaps.h"
 #include "divxbuild/MenuVideoFiles.h"
@@ -58,10 +59,11 @@ bool Completed(Form1& form, const std::function<void()>& step) {
 // an encoder stopped part way left there goes, and so do the files a killed
 // build kept aside there, which are the program's own.
 bool PrepareWorkFolder(Form1& form) {
-    DeleteStalePartsIn(WorkFolder());
+    DeleteStalePartsInOwnFolder(WorkFolder());
     RemoveLeftKeptFolders(WorkFolder());
     StepBox(QStringLiteral("Before DivXMux"));
-    const QString copy = WorkFile(kMuxer);
+    BuildFile(MuxerLogName());
+    const QString copy = BuildFile(kMuxer);
     if (FileExists(copy)) return true;
     const QString muxer = JoinPath(AppPath(), kMuxer);
     if (!FileExists(muxer)) {
@@ -87,6 +89,7 @@ bool ReusesEarlierOverlays(const Form1& form) {
 
 void mnuCreateDivX_Click(Form1& form) {
     if (!Completed(form, RequireUsableBuildPlaces) || !CheckedFirst(form)) return;
+    DivXBuild().WorkFiles.clear();
     // Held before anything in the folder is touched, until the clean-up is done.
     std::shared_ptr<FileLock> hold;
     if (!Completed(form, [&] { hold = HoldWorkFolder(); }) || !PrepareWorkFolder(form) ||

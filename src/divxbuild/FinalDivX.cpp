@@ -10,11 +10,13 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/vbcompat.h"
 #include "project/MediaSources.h"
 #include "services/CdlgEx.h"
+#include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -90,11 +92,16 @@ void RefuseOverlongName(const QString& output, const QString& hint) {
               SystemErrorText(ENAMETOOLONG) + hint);
 }
 
-// The muxer meets a missing folder only when it makes the file, after the whole
-// overlay stage: the build refuses it first.
-void RefuseMissingFolder(const QString& output) {
+// The muxer meets a missing folder, or one that takes no new file (read-only),
+// only when it makes the file, after the whole overlay stage: the build refuses
+// it first.
+void RefuseUnusableFolder(const QString& output) {
     const QString folder = GetPathOfFile(output);
     if (!FolderExists(folder)) StopBuild(QStringLiteral("The folder %1 for the DivX file does not exist.").arg(folder));
+    if (const int refusal = WriteRefusal(folder))
+        StopBuild(GetMsg(QStringLiteral("Form1"), 91,
+                         QStringLiteral("The folder for the DivX file does not take new files: ")) +
+                  folder + QStringLiteral("\r\n") + SystemErrorText(refusal));
 }
 
 // The output named after the project, refused where its name does not fit.
@@ -118,9 +125,9 @@ BatchVerdict RunFinalBatch(Form1& form, const QString& output) {
     RequireQuotableFor(AppPath(), QStringLiteral("The program folder"));
     RequireQuotableFor(Shared().ProjectPath, QStringLiteral("The project's path"));
     RequireQuotableFor(output, QStringLiteral("The name of the DivX file"));
-    const QString batch = WorkFile(kBatchName);
+    const QString batch = BuildFileWithLog(kBatchName);
     WriteNewFile(batch, CrLfText(FinalDivXLines(output)));
-    const RunResult run = RunAndWait(batch, WindowStyle::NormalFocus, &form);
+    const RunResult run = RunAndWait(batch, WindowStyle::NormalFocus, WorkFolder(), &form);
     LetWindowsPaint();
     const BatchVerdict verdict = JudgeBatchRun(run, {{output, kMuxerLine}});
     if (FileExists(log) && QFileInfo(log).size() == 0) DeleteFile(log);
@@ -136,7 +143,7 @@ void RequireUsableBuildPlaces() {
                                  "and deletes: ") +
                   use->file + QStringLiteral("\r\n") + FileUseText(*use));
     if (const std::optional<QString> base = OutputBase()) {
-        RefuseMissingFolder(*base);
+        RefuseUnusableFolder(*base);
         RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
         ProjectsOutputName(*base);
     }
@@ -153,7 +160,7 @@ std::optional<QString> ChooseOutputFile(Form1& form) {
         }
         return chosen;
     }
-    RefuseMissingFolder(*base);
+    RefuseUnusableFolder(*base);
     RefuseWorkFolderOutput(*base + QStringLiteral(".divx"));
     const QString output = ProjectsOutputName(*base);
     if (Settings().replaceExistDivX) RefuseProjectFile(output);
@@ -180,23 +187,20 @@ QStringList FinalDivXLines(const QString& output) {
 void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent) {
     const ProgramSettings& settings = Settings();
     const QString folder = WorkFolder();
-    QStringList names;
-    if (settings.deleteTemp) {
-        for (const QString& name : FindFiles(folder, QStringLiteral("*"))) {
-            // The lock's file stays: with it deleted, a build starting now would
-            // lock a new one while this build still holds the folder.
-            const bool kept =
-                name == WorkFolderLockName() || (failed && (TextEquals(name, QStringLiteral("divxmux.log")) ||
-                                                            (!keptLog.isEmpty() && JoinPath(folder, name) == keptLog)));
-            if (!kept) names << name;
-        }
-    } else {
-        if (settings.deleteBmp) names << FindFiles(folder, QStringLiteral("*.bmp"));
-        if (settings.deleteDivX) names << FindFiles(folder, QStringLiteral("*.divx"));
-    }
+    const auto taken = [&](const QString& name) {
+        if (settings.deleteTemp) return !failed || (name != MuxerLogName() && JoinPath(folder, name) != keptLog);
+        return (settings.deleteBmp && name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) ||
+               (settings.deleteDivX && name.endsWith(QStringLiteral(".divx"), Qt::CaseInsensitive));
+    };
+    QStringList names = DivXBuild().WorkFiles.values();
+    names.sort();
     QStringList left;
-    for (const QString& name : names)
-        if (!DeleteFile(JoinPath(folder, name))) left << JoinPath(folder, name);
+    for (const QString& name : std::as_const(names)) {
+        const QString path = JoinPath(folder, name);
+        if (taken(name) && FileExists(path) && !DeleteFile(path)) left << path;
+    }
+    // What a muxer stopped part way left, by the program's mark in its name.
+    if (settings.deleteTemp) DeleteStalePartsInOwnFolder(folder);
     if (!left.isEmpty())
         MsgBox(QStringLiteral("These files of the work folder could not be deleted:\r\n") +
                    left.join(QStringLiteral("\r\n")),

@@ -36,8 +36,11 @@ std::optional<QString> ChooseOutputFile(Form1& form);
 // The lines of "FinalDivX.bat" making output from the project copy.
 QStringList FinalDivXLines(const QString& output);
 
-// Deletes the work folder's files as deleteTemp, deleteBmp and deleteDivX say,
-// but never the file of its lock. After a failed build "divxmux.log" and keptLog
-// (the log shown) stay. Files that cannot be deleted are named in one message;
-// the others are deleted all the same.
+// Deletes the build's files in the work folder (BuildState::WorkFiles) as
+// deleteTemp, deleteBmp and deleteDivX say: all of them, with the parts that
+// muxers stopped part way left there, or those of its ".bmp" and ".divx" files.
+// Nothing else of the folder is touched, which may be a folder of the user's
+// that "tmp" leads to. After a failed build "divxmux.log" and keptLog (the log
+// shown) stay. Files that cannot be deleted are named in one message; the
+// others are deleted all the same.
 void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent);

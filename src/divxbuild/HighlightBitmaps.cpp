@@ -216,7 +216,7 @@ private:
                                           QStringLiteral("(0 0 %1 %2)").arg(frame.width() - 1).arg(frame.height() - 1));
 
         cDIB bitmap;
-        const QString path = WorkFile(
+        const QString path = BuildFile(
             HighlightBitmapName(highlight.sourceFileName, highlight.menuID, highlight.fileID, highlight.startFrame));
         if (!bitmap.Create(frame.width(), frame.height(), 4))
             StopBuild(QStringLiteral("No bitmap of %1 x %2 pixels can be made for %3.")

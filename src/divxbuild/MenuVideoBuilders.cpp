@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "platform/runfolder.h"
 #include "platform/vbcompat.h"
+#include "platform/wholefile.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -173,21 +174,24 @@ bool RenameTemporaryVideo(const Pictures& pictures, const QString& output, doubl
     const QString& temporaryAvi = temporary.TemporaryPath();
     if (!WriteTemporaryAvi(pictures, temporaryAvi, frameRate)) return FirstFrameNotWritten(failure);
     // Checked before it takes the output's name: a video that is not whole replaces nothing.
-    RequireMenuVideo(temporaryAvi, pictures.TemporaryFrames(frameRate));
+    RequireMenuVideo(temporaryAvi, pictures.TemporaryFrames(frameRate), output);
     if (QString why; !temporary.Commit(why))
         RaiseMenuVideoError("Can not move " + temporaryAvi + " to " + output + ": " + why);
     return true;
 }
 
-// An encoder makes the output in a folder of the run's own in the work folder,
-// where its input (the temporary AVI or the picture copies) and its script or
-// batch are written: the files it leaves where it runs or beside them go with
-// that folder, and none can meet a file of the user's.
+// An encoder runs in a folder of the run's own in the work folder, where its
+// input (the temporary AVI or the picture copies), its script or batch and the
+// video it makes are written: the files it leaves where it runs or beside any
+// of them go with that folder, and none can meet a file of the user's. The
+// video, once checked there, takes the output's place whole.
 bool EncodeInRunFolder(const Pictures& pictures, const QString& output, double frameRate, const QString& soundPath,
                        QString* failure) {
     RunFolder run(WorkFolder(), QFileInfo(ToolPath()).fileName());
     if (QString why; !run.Make(why))
         RaiseMenuVideoError("Can not make a folder for the encoder in " + WorkFolder() + ": " + why);
+    const QString video = run.File(QFileInfo(output).fileName());
+    int64_t frames = 0;
     // Frames in memory always go through the temporary AVI: no picture files.
     if (UsesVirtualDub() && Settings().UseOnlyVD && !pictures.frames) {
         const QString first = FromCurrentFolder(pictures.paths.first());
@@ -195,20 +199,23 @@ bool EncodeInRunFolder(const Pictures& pictures, const QString& output, double f
             cBmp picture;
             picture.Load(first);
             WarnWhenTooLarge(picture);
-            BuildStillVideoWithVDub(run.Path(), first, output, frameRate, soundPath);
-            RequireMenuVideo(output, StillCopyCount(frameRate));
+            BuildStillVideoWithVDub(run.Path(), first, video, frameRate, soundPath);
+            frames = StillCopyCount(frameRate);
         } else {
-            EncodeImageSequenceWithVDub(run.Path(), first, output, frameRate, soundPath);
-            RequireMenuVideo(output, pictures.paths.size());
+            EncodeImageSequenceWithVDub(run.Path(), first, video, frameRate, soundPath);
+            frames = pictures.paths.size();
         }
-        return true;
+    } else {
+        const QString temporaryAvi = run.File(NameWithEnding(QFileInfo(output).fileName(), ".avi.avi"));
+        if (!WriteTemporaryAvi(pictures, temporaryAvi, frameRate)) return FirstFrameNotWritten(failure);
+        if (UsesVirtualDub()) ReencodeAviWithVDub(run.Path(), temporaryAvi, video, soundPath);
+        else
+            EncodeWithCli(run.Path(), temporaryAvi, video);
+        frames = pictures.TemporaryFrames(frameRate);
     }
-    const QString temporaryAvi = run.File(NameWithEnding(QFileInfo(output).fileName(), ".avi.avi"));
-    if (!WriteTemporaryAvi(pictures, temporaryAvi, frameRate)) return FirstFrameNotWritten(failure);
-    if (UsesVirtualDub()) ReencodeAviWithVDub(run.Path(), temporaryAvi, output, soundPath);
-    else
-        EncodeWithCli(run.Path(), temporaryAvi, output);
-    RequireMenuVideo(output, pictures.TemporaryFrames(frameRate));
+    RequireMenuVideo(video, frames, output);
+    if (const FileWriteResult moved = MoveFile(video, output); !moved)
+        RaiseMenuVideoError("Can not move " + video + " to " + output + ": " + moved.failure);
     return true;
 }
 

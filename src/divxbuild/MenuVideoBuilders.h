@@ -15,12 +15,15 @@
 //
 // An encoder runs in a folder of the run's own in the work folder
 // (platform/runfolder.h), never in the folder the program was started from:
-// the temporary AVI, the picture copies and the encoder's script or batch are
-// written there, and the folder goes with whatever the run left in it, the
-// side files an encoder writes where it runs or beside its input among them.
-// Nothing is deleted by its name from a folder of the user's, so a file of the
-// user's stays whatever its name and whenever it came. A relative path counts
-// from the current folder, and the encoder is given it whole.
+// the temporary AVI, the picture copies, the encoder's script or batch and the
+// video it makes are written there, and the folder goes with whatever the run
+// left in it, the side files an encoder writes where it runs, beside its input
+// or beside its output among them. The video, once checked, takes the output's
+// place whole (MoveFile, wholefile.h), also where the work folder lies on
+// another file system; the encoder is never handed the output's name. Nothing
+// is deleted by its name from a folder of the user's, so a file of the user's
+// stays whatever its name and whenever it came. A relative path counts from
+// the current folder, and the encoder is given it whole.
 //
 // Where the temporary AVI itself becomes the output (DonNotInvolveCliExe) it is
 // a part of the output's (outputfile.h), named after it with the program's

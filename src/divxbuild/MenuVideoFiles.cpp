@@ -22,9 +22,11 @@ void RequireQuotable(const QStringList& paths) {
 
 void WriteNewFile(const QString& path, const QByteArray& bytes) {
     DeleteIfPresent(path);
-    QFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
-    if (!written) RaiseMenuVideoError("Can not write file " + path + ": " + file.errorString());
+    // Written beside the name and put in its place: whatever else took the name
+    // (a named pipe that would hold a plain open) is replaced, never opened.
+    const FileWriteResult written = ReplaceFile(
+        path, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), size_t(bytes.size()))); });
+    if (!written) RaiseMenuVideoError("Can not write file " + path + ": " + written.failure);
 }
 
 void DeleteIfPresent(const QString& path) {
@@ -43,24 +45,24 @@ QString FromCurrentFolder(const QString& path) {
 }
 
 void RunEncoder(const QString& commandLine, WindowStyle style, const QString& folder) {
-    const RunResult result = RunAndWait(commandLine, style, nullptr, folder);
+    const RunResult result = RunAndWait(commandLine, style, folder);
     if (!result.ok)
         RaiseMenuVideoError(result.lastOutput.isEmpty() ? result.error : result.error + ": " + result.lastOutput);
 }
 
-void RequireMenuVideo(const QString& path, int64_t frames) {
+void RequireMenuVideo(const QString& path, int64_t frames, const QString& output) {
     QString error;
     const std::unique_ptr<AviFile> file = AviFile::Open(path, &error);
-    if (!file) RaiseMenuVideoError("The encoder made no video " + path + ": " + error);
+    if (!file) RaiseMenuVideoError("The encoder made no video " + output + ": " + error);
     for (uint32_t i = 0; i < file->Info().streams; ++i) {
         const AviStreamInfo& stream = file->StreamInfo(int(i));
         if (stream.type != "vids" || IsSubtitleStream(stream)) continue;
         if (int64_t(stream.length) != frames)
             RaiseMenuVideoError(
-                QStringLiteral("The video %1 has %2 frames instead of %3").arg(path).arg(stream.length).arg(frames));
+                QStringLiteral("The video %1 has %2 frames instead of %3").arg(output).arg(stream.length).arg(frames));
         return;
     }
-    RaiseMenuVideoError("The encoder made no video stream in " + path);
+    RaiseMenuVideoError("The encoder made no video stream in " + output);
 }
 
 QImage ReadPicture(const QString& path, QString& why) {

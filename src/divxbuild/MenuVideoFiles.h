@@ -20,7 +20,8 @@ constexpr int kMenuVideoError = 75;
 // change the line of a batch file or a script it is written into.
 void RequireQuotable(const QStringList& paths);
 
-// Writes a file anew: an existing one is deleted first.
+// Writes a file anew: an existing one is deleted first, and anything else of
+// that name but a folder is replaced by the whole new file (ReplaceFile).
 void WriteNewFile(const QString& path, const QByteArray& bytes);
 // Deletes a file when one is there.
 void DeleteIfPresent(const QString& path);
@@ -41,6 +42,7 @@ void RunEncoder(const QString& commandLine, WindowStyle style, const QString& fo
 // "Unsupported image format"), when it cannot be.
 QImage ReadPicture(const QString& path, QString& why);
 
-// Checks what an encoder made: a readable AVI whose first video stream holds
-// the frames it should.
-void RequireMenuVideo(const QString& path, int64_t frames);
+// Checks the video made for output at path, before it takes output's place: a
+// readable AVI whose first video stream holds the frames it should. A failure
+// names output, the file the user knows.
+void RequireMenuVideo(const QString& path, int64_t frames, const QString& output);

@@ -76,7 +76,7 @@ QString PictureVideoName(const QString& sourceID, const QString& sourceFileName)
 }
 
 QString MenuFilePath(const QString& fileID, const QString& location) {
-    return WorkFile(MenuFileName(fileID, FileNameOfLocation(location)));
+    return BuildFile(MenuFileName(fileID, FileNameOfLocation(location)));
 }
 
 QStringList MissingMenuFiles(const TreeNode* menuTracks) {
@@ -84,7 +84,7 @@ QStringList MissingMenuFiles(const TreeNode* menuTracks) {
     for (const MenuVideo& video : MenuVideos(menuTracks)) {
         const QString location = PropertyOf(ElementOfID(video.sourceID), "location");
         if (location.isEmpty()) continue;
-        const QString file = MenuFilePath(video.fileID, location);
+        const QString file = WorkFile(MenuFileName(video.fileID, FileNameOfLocation(location)));
         if (!FileExists(file)) missing << file;
     }
     return missing;

@@ -45,7 +45,8 @@ QString MenuFileName(const QString& fileID, const QString& sourceFileName);
 // "<sourceID>_<file name>.avi": the video a ".jpg" menu source becomes in the work folder.
 QString PictureVideoName(const QString& sourceID, const QString& sourceFileName);
 // The path of the menu file a video on a source at location becomes: the work
-// folder and MenuFileName of the location's file name.
+// folder and MenuFileName of the location's file name; a file of the build
+// (BuildFile), which the final run reads.
 QString MenuFilePath(const QString& fileID, const QString& location);
 
 // The menu files of the work folder that the final run reads and that are not

@@ -6,6 +6,7 @@
 #include "mainwindow/Form1.h"
 #include "menus/MenuLookups.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
@@ -59,7 +60,7 @@ void MakePictureVideo(Form1& form, const TreeNode* menuTracks, const QString& so
     frmNewMenu& dialog = form.FreshNewMenuDialog();
     QString failure;
     const bool made = dialog.CreateAviFromaPic(
-        picture, WorkFile(PictureVideoName(sourceID, FileNameOfLocation(location))), QString(), &failure);
+        picture, BuildFile(PictureVideoName(sourceID, FileNameOfLocation(location))), QString(), &failure);
     dialog.Unload();
     if (made) return;
     if (failure.isEmpty()) CancelBuild();
@@ -99,7 +100,8 @@ void GiveSharedVideosSources(const QString& copyPath, const QList<MenuVideo>& vi
         if (video.SharesSource() && !saved.LocationOf(video.sourceID).isEmpty()) sharing << video;
     if (sharing.isEmpty()) return;
     pugi::xml_document doc;
-    if (LoadXmlFile(doc, copyPath)) StopBuild(QStringLiteral("The project copy cannot be read back: ") + copyPath);
+    if (LoadXmlFile(doc, copyPath, kProjectFileCeiling))
+        StopBuild(QStringLiteral("The project copy cannot be read back: ") + copyPath);
     const QHash<QString, pugi::xml_node> elements = ElementsById(doc);
     int32_t nextID = Project().NextObjectID;
     for (const MenuVideo& video : sharing) {
@@ -124,7 +126,7 @@ bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
     if (!Shared().ProjectLoaded) return true;
     ProjectTree& project = Project();
     TreeNode* menuTracks = GetMenuTracksOrCreate();
-    const QString copyPath = WorkFile(GetFileNameOfPath(Shared().ProjectPath));
+    const QString copyPath = BuildFile(GetFileNameOfPath(Shared().ProjectPath));
     try {
         SavedLocations saved;
         for (const QString& id : project.GetAllNodesInNode(menuTracks, QStringLiteral("mediasource"))) {

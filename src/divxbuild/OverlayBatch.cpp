@@ -180,12 +180,12 @@ QString WriteLinkerFile(const OverlayEntry& entry) {
         lines << time + QLatin1Char('\t') + time + QLatin1Char('\t') + Quoted(bitmap) + QLatin1Char('\t') + *rect;
     }
     const QString name = QStringLiteral("linkerfile") + entry.fileID + QStringLiteral(".txt");
-    WriteNewFile(WorkFile(name), CrLfText(lines));
+    WriteNewFile(BuildFile(name), CrLfText(lines));
     return name;
 }
 
 bool RunOverlayStage(Form1& form, QString& shownLog) {
-    const QString batch = WorkFile(kBatchName);
+    const QString batch = BuildFileWithLog(kBatchName);
     QList<BatchOutput> outputs;
     try {
         const OverlayPlan plan;
@@ -196,7 +196,7 @@ bool RunOverlayStage(Form1& form, QString& shownLog) {
             lines << QStringLiteral("ECHO OFF") << Banner(31) << title + entry.trackID << Banner(31)
                   << QStringLiteral("ECHO ON") << DriveLine(AppPath()) << QStringLiteral("cd ") + Quoted(WorkFolder())
                   << command;
-            outputs.append({WorkFile(entry.outputName), int(lines.size())});
+            outputs.append({BuildFileWithLog(entry.outputName), int(lines.size())});
             lines << QString() << QString();
         };
         for (const OverlayEntry& entry : plan.entries)
@@ -217,7 +217,7 @@ bool RunOverlayStage(Form1& form, QString& shownLog) {
         ShowBuildStop(error, &form);
         return false;
     }
-    const BatchVerdict verdict = JudgeBatchRun(RunAndWait(batch, WindowStyle::NormalFocus, &form), outputs);
+    const BatchVerdict verdict = JudgeBatchRun(RunAndWait(batch, WindowStyle::NormalFocus, WorkFolder(), &form), outputs);
     if (verdict.ok) return true;
     ReportFailedStage(QStringLiteral("Creating overlays"), batch, verdict, &form);
     shownLog = verdict.log;

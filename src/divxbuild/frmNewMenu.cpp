@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
+#include "project/TreeViewToXml.h"
 #include "services/CdlgEx.h"
 #include "services/clsIniFile.h"
 #include "services/FrameNew.h"
@@ -457,6 +458,9 @@ void frmNewMenu::LoadMovieForMenu(const QString& ThisMovieFile) {
         try {
             dialog.ShowOpen();
         } catch (const VbError&) { return; }
+        // Told here, before the choice is taken: at OK the dialog, and what was
+        // set in it, would be gone.
+        if (RefusedAsLocation(dialog.Filename, this)) return;
         Settings().LastFolderUsed = dialog.Filename;
         lblVideo->setText(dialog.Filename);
     }

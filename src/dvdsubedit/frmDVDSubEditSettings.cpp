@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/gdi.h"
 #include "platform/paths.h"
 #include "services/LangDoc.h"
 
@@ -25,7 +26,7 @@ void ShowDVDSubEditSettings(QWidget& parent) {
 // the window manager adds is not known before the window is shown.
 frmDVDSubEditSettings::frmDVDSubEditSettings(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      picture_(DVDSubEditSettingsPicture()) {
+      picture_(QPixmap::fromImage(LoadPicture(DVDSubEditSettingsPicture()))) {
     setObjectName("frmDVDSubEditSettings");
     setWindowTitle("DVDSubEdit Settings");
     if (HasPicture()) setFixedSize(picture_.size());

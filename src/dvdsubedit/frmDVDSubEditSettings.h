@@ -10,7 +10,8 @@ class frmDVDSubEditSettings : public QDialog {
     Q_OBJECT
 
 public:
-    // Loads the picture; a window without one is not to be shown.
+    // Loads the picture (LoadPicture: only from a regular file); a window
+    // without one is not to be shown.
     explicit frmDVDSubEditSettings(QWidget* parent);
 
     bool HasPicture() const { return !picture_.isNull(); }

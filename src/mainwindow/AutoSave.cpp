@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/wholefile.h"
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
@@ -140,6 +141,14 @@ RunList ReadList(const QString& path) {
         if (IsCopyName(copy.name)) list.copies.append(copy);
     }
     return list;
+}
+
+// Whether the run that began to write a list, whose first bytes are start, has
+// ended: they name its process on a whole line, the list's first.
+bool ListWriterEnded(const QByteArray& start) {
+    const qsizetype lineEnd = start.indexOf('\n');
+    const QString first = QString::fromUtf8(start.left(lineEnd));
+    return lineEnd >= 0 && first.startsWith(kProcessLine) && ProcessEnded(first.mid(kProcessLine.size()));
 }
 
 // Names copies in the run's list, replacing it whole; the run holds them from
@@ -278,7 +287,7 @@ CopyAttempt WriteNextCopy(const QDateTime& now, const std::function<bool(const Q
 void TakeInLeftParts(const QString& copy) {
     for (const QString& part : StaleParts(copy)) {
         pugi::xml_document whole;
-        if (!LoadXmlFile(whole, part) && RenameFile(part, copy)) break;
+        if (!LoadXmlFile(whole, part, kProjectFileCeiling) && RenameFile(part, copy)) break;
     }
     DeleteStaleParts(copy);
 }
@@ -371,8 +380,9 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
     AutoSaveState& state = AutoSave();
     // One start at a time takes them.
     const std::unique_ptr<FileLock> folder = LockFolder(AppPath());
-    // What a run killed while it wrote its list left beside it; a living run's is locked.
-    DeleteStalePartsIn(AppPath(), kListPattern);
+    // What a run killed while it wrote its list left beside it; a living run's is
+    // locked or, where no lock can be had, names a process that still runs.
+    DeleteStalePartsInOwnFolder(AppPath(), kListPattern, ListWriterEnded);
     QSet<QString> living;
     QList<RunCopy> ended;
     QStringList endedLists;
@@ -384,7 +394,7 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
         const RunList named = ReadList(list);
         // Where no lock tells, the process the list names does; an earlier
         // version's list names none, and nothing tells whether its run lives.
-        if (ends.heldElsewhere || (ends.keepsNoLocks && (named.process.isEmpty() || ProcessMayRun(named.process)))) {
+        if (ends.heldElsewhere || (ends.keepsNoLocks && !ProcessEnded(named.process))) {
             for (const RunCopy& copy : named.copies) living.insert(copy.name);
             continue;
         }

@@ -212,9 +212,10 @@ public:
     // changed since (a Create under way then has ended), goes into a copy as
     // well. False when no question was settled, or the run has ended already.
     bool ApplySessionEnd();
-    // The end of a run that no one attends: no dialog shown any more, a further
-    // signal ends the process at once, the window closed as end_ says, and every
-    // loop ended, so that a Create under way stops and is taken back.
+    // The end of a run that no one attends: no dialog shown any more, a signal
+    // to end ends the process at once (but those that come with the signal that
+    // began this end, within its grace), the window closed as end_ says, and
+    // every loop ended, so that a Create under way stops and is taken back.
     void CloseAndEndEveryLoop();
 
     void Form_Resize();

@@ -9,6 +9,7 @@
 #include "properties/frmPropMenu.h"
 #include "properties/frmPropText.h"
 #include "services/LangDoc.h"
+#include "services/ProgramSettings.h"
 
 #include <QMenu>
 
@@ -33,6 +34,7 @@ void Form1::FillLanguageMenu() {
 void Form1::mnuLangDef_Click(int16_t Index) {
     QAction* clicked = Item("mnuLangDef", Index);
     if (!clicked || !LoadNewLang(LanguageBaseName(clicked->text()), this)) return;
+    Settings().KeptLang.clear();
     for (QAction* item : ItemArray("mnuLangDef")) item->setChecked(false);
     clicked->setChecked(true);
     LoadTextForDesign(*frmProp.Unmade());

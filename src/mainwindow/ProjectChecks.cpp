@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/impossiblerates.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 #include "project/ElementNodes.h"
 #include "project/ExtraInfo.h"
@@ -107,8 +108,23 @@ bool IsOrdinaryFile(const QString& path) {
     return FileExists(path) && !GetFileNameOfPath(path).startsWith(QLatin1Char('.'));
 }
 
-QString MissingFileText(const QString& path, int usedByMsg, const char* usedByText, const QString& user) {
-    return Msg(11, "Can not find file ") + CRLF + path + CRLF + Msg(usedByMsg, usedByText) + user;
+QString MissingFileText(const QString& path, const QString& usedBy) {
+    return Msg(11, "Can not find file ") + CRLF + path + CRLF + usedBy;
+}
+
+QString UnreadableFileText(const QString& path, const QString& reason, const QString& usedBy) {
+    return Msg(73, "Can not read file ") + CRLF + path + CRLF + reason + CRLF + usedBy;
+}
+
+// Why a file the project uses is not there for it: missing (or hidden, or a
+// folder), or a name that leads to no file (a named pipe, a device), with what
+// it leads to; nothing when a regular file is there.
+std::optional<QString> AbsentFileText(const QString& path, const QString& usedBy) {
+    RegularFile file(path);
+    if (!file.open(QIODevice::ReadOnly) && file.NotAFile() && !FolderExists(path))
+        return UnreadableFileText(path, file.errorString(), usedBy);
+    if (!IsOrdinaryFile(path)) return MissingFileText(path, usedBy);
+    return std::nullopt;
 }
 
 bool CheckFrameValues(Form1& form, TreeNode* media) {
@@ -126,13 +142,13 @@ bool CheckFrameValues(Form1& form, TreeNode* media) {
 // index cannot be read, or a stream declares a rate no copy keeps (the muxer
 // would refuse it); nothing when it can.
 std::optional<QString> TitleFileFault(const QString& path, const QString& title) {
-    if (!IsOrdinaryFile(path)) return MissingFileText(path, 12, "Is used as MediaSource in title ", title);
+    const QString usedBy = Msg(12, "Is used as MediaSource in title ") + title;
+    if (std::optional<QString> absent = AbsentFileText(path, usedBy)) return absent;
     QString reason;
     const std::unique_ptr<AviFile> movie = AviFile::Open(path, &reason, AviKeyFrames::Skip);
     if (movie) reason = ImpossibleRateInFile(*movie).value_or(QString());
     if (reason.isEmpty()) return std::nullopt;
-    return Msg(73, "Can not read file ") + CRLF + path + CRLF + reason + CRLF +
-           Msg(12, "Is used as MediaSource in title ") + title;
+    return UnreadableFileText(path, reason, usedBy);
 }
 
 bool CheckTitleSources(Form1& form, const TreeNode* media) {
@@ -155,12 +171,13 @@ bool CheckMenuSources(Form1& form, const TreeNode* media) {
     bool errors = false;
     const QHash<QString, QString> menusOfTracks = MenusOfTracks(menuTracks);
     for (TreeNode* source : ChildElements(menuTracks, "MediaSource")) {
-        const QString path = MediaSourcePath(source);
-        if (IsOrdinaryFile(path)) continue;
+        const std::optional<QString> absent = AbsentFileText(
+            MediaSourcePath(source), Msg(13, "Is used as MediaSource in menu ") + MenuOfSource(menusOfTracks, source));
+        if (!absent) continue;
         errors = true;
         form.TreeView1->EnsureVisible(source->Parent()->LastChild());
         source->SetExpanded(true);
-        Tell(form, MissingFileText(path, 13, "Is used as MediaSource in menu ", MenuOfSource(menusOfTracks, source)));
+        Tell(form, *absent);
     }
     return errors;
 }

@@ -28,9 +28,9 @@ bool CheckMenusForErrors(Form1& form);
 
 // The media file of each title and menu source; true when one is not an ordinary
 // file (a folder or a hidden file does not count), or a title's cannot be read
-// as an AVI file whose index names the chunks it holds, or one of its streams
-// declares a rate FFmpeg's reader cannot hold (ImpossibleRateInFile). Also the
-// frame values of every MediaTrack (FrameFaults).
+// as an AVI file whose index names the chunks it holds in their order, or one
+// of its streams declares a rate FFmpeg's reader cannot hold
+// (ImpossibleRateInFile). Also the frame values of every MediaTrack (FrameFaults).
 bool CheckMediaForErrors(Form1& form);
 
 // A frame value as the built file holds it: a whole number from 0 to 2147483647

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
@@ -262,7 +263,7 @@ bool ExportTemplateToXml(const QString& path, TreeNode* menu) {
 bool InsertTemplateFromXml(Form1& form, const QString& path, TreeView& tree, TreeNode* target) {
     ProjectTree& project = Project();
     auto parsed = std::make_unique<pugi::xml_document>();
-    if (auto error = LoadXmlFile(*parsed, path)) {
+    if (auto error = LoadXmlFile(*parsed, path, kTemplateFileCeiling)) {
         ShowXmlParseError(*error);
         return false;
     }

@@ -1,6 +1,7 @@
 #include "options/LanguageFiles.h"
 
 #include "platform/dialogs.h"
+#include "platform/regularfile.h"
 #include "platform/treeview.h"
 #include "platform/xml.h"
 
@@ -63,7 +64,7 @@ bool LoadLanguageFile(const QString& path, pugi::xml_document& doc, TreeView& tr
     pugi::xml_document loaded;
     TreeView built;
     std::optional<QString> repeated;
-    if (LoadXmlFile(loaded, path) || (repeated = BuildLanguageTree(loaded, built))) {
+    if (LoadXmlFile(loaded, path, kLanguageFileCeiling) || (repeated = BuildLanguageTree(loaded, built))) {
         const QString why = repeated ? "\r\nThe name " + *repeated + " is used twice." : QString();
         MsgBox("Error loading xml file " + path + why, vbOKOnly, QString(), owner);
         return false;

@@ -66,7 +66,7 @@ bool UsableLanguageName(const QString& name) {
 // removed. The system's reason when it is not made ("File name too long").
 QString CopyToNewFile(const QString& source, const QString& target) {
     QString why;
-    const std::optional<QByteArray> bytes = ReadRegularFile(source, &why);
+    const std::optional<QByteArray> bytes = ReadRegularFile(source, kLanguageFileCeiling, &why);
     if (!bytes) return why;
     QFile to(target);
     if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return to.errorString();

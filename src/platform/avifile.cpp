@@ -28,6 +28,7 @@ struct Chunk {
 
 struct FormatError {
     QString reason;
+    AviRefusal refusal = AviRefusal::Other;
 };
 
 uint16_t U16(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
@@ -75,6 +76,14 @@ QString IdText(uint32_t id) {
     return text;
 }
 
+bool SameChunk(const AviChunkHeader& x, const AviChunkHeader& y) {
+    return x.at == y.at && x.id == y.id && x.size == y.size;
+}
+
+QString ChunkText(const AviChunkHeader& chunk) {
+    return QStringLiteral("chunk %1 of %2 bytes at offset %3").arg(IdText(chunk.id)).arg(chunk.size).arg(chunk.at);
+}
+
 }  // namespace
 
 // Reads what AviFile holds; throws FormatError, which Read turns into nullptr.
@@ -106,6 +115,11 @@ public:
 
 private:
     [[noreturn]] static void Fail(const QString& reason) { throw FormatError{reason}; }
+    [[noreturn]] static void FailIndex(const QString& reason) { throw FormatError{reason, AviRefusal::Index}; }
+    [[noreturn]] static void FailOutOfOrder(const AviChunkHeader& named, const AviChunkHeader& before) {
+        FailIndex(QStringLiteral("the index names %1 out of order: its stream's entry before it names %2")
+                      .arg(ChunkText(named), ChunkText(before)));
+    }
 
     QByteArray Bytes(uint64_t position, uint64_t size) {
         if (position > fileSize_ || size > fileSize_ - position) Fail("data past the end of the file");
@@ -199,6 +213,7 @@ private:
     // Each stream takes its OpenDML index when it has one, else its entries of idx1.
     void ReadIndexes(uint64_t riffEnd) {
         chunkCounts_.assign(file_->streams_.size(), 0);
+        lastNamed_.assign(file_->streams_.size(), AviChunkHeader());
         bool needIdx1 = false;
         for (size_t i = 0; i < file_->streams_.size(); ++i) {
             if (superIndexes_[i]) ReadIndexChunk(*superIndexes_[i], i, true);
@@ -242,7 +257,7 @@ private:
                 const uint32_t size = U32(index, at + 4);
                 const uint64_t data = base + U32(index, at);  // the entry points at the chunk's data
                 CheckChunkInFile(data, size & ~kNotKeyFrameBit);
-                if (Looking(stream)) NamedData(stream, data, chunkId, size & ~kNotKeyFrameBit);
+                NamedData(stream, data, chunkId, size & ~kNotKeyFrameBit);
                 AddChunk(stream, (size & kNotKeyFrameBit) == 0);
             }
         }
@@ -257,7 +272,7 @@ private:
             if (!base) base = Idx1BasePosition(index);
             const AviChunkHeader named{*base + U32(index, at + 8), id, U32(index, at + 12)};
             CheckChunkInFile(named.at + 8, named.size);
-            if (Looking(size_t(number))) Named(size_t(number), named);
+            Named(size_t(number), named);
             AddChunk(size_t(number), U32(index, at + 4) & kKeyFrameFlag);
         }
     }
@@ -277,18 +292,22 @@ private:
         if (dataPosition > fileSize_ || size > fileSize_ - dataPosition) Fail("index points past the end of the file");
     }
 
-    // Whether the chunk the next entry of a stream names is looked at (Named):
-    // every one for a visitor, else the stream's first. Most entries of a long
-    // movie's index are neither, and pass with this test alone.
-    bool Looking(size_t stream) const { return visiting_ || chunkCounts_[stream] == 0; }
-
     // A chunk an index entry names. The first of each stream must stand where
     // the entry says (unless it holds nothing): an index whose offsets are lost
-    // or shifted names other bytes there.
+    // or shifted names other bytes there. Its header is the only one read: the
+    // others must each lie past the one named before them of their stream, or
+    // be that one again (a frame shown twice), which the entries alone tell, so
+    // that an index reordered, whose every entry names a chunk the file holds,
+    // is refused all the same.
     void Named(size_t stream, const AviChunkHeader& named) {
         if (visiting_) visit_(named);
-        if (chunkCounts_[stream] != 0 || named.size == 0) return;
-        if (const std::optional<QString> fault = AviIndexFault(named, HeaderAt(named.at))) Fail(*fault);
+        if (named.size == 0) return;  // a dropped frame reads nothing wherever it points
+        if (chunkCounts_[stream] == 0)
+            if (const std::optional<QString> fault = AviIndexFault(named, HeaderAt(named.at))) FailIndex(*fault);
+        AviChunkHeader& before = lastNamed_[stream];
+        if (before.size != 0 && named.at < before.at + 8 + before.size && !SameChunk(named, before))
+            FailOutOfOrder(named, before);
+        before = named;
     }
 
     // A chunk named by where its data starts.
@@ -325,14 +344,12 @@ private:
     std::optional<Chunk> idx1_;
     std::vector<std::optional<Chunk>> superIndexes_;
     std::vector<uint32_t> chunkCounts_;
+    std::vector<AviChunkHeader> lastNamed_;  // each stream's last chunk named that holds bytes; of size 0 before
 };
 
 std::optional<QString> AviIndexFault(const AviChunkHeader& named, const std::optional<AviChunkHeader>& found) {
     if (found && found->id == named.id && found->size == named.size) return std::nullopt;
-    const QString entry = QStringLiteral("the index names chunk %1 of %2 bytes at offset %3")
-                              .arg(IdText(named.id))
-                              .arg(named.size)
-                              .arg(named.at);
+    const QString entry = QStringLiteral("the index names ") + ChunkText(named);
     if (!found) return entry + QStringLiteral(", where no chunk starts");
     return entry +
            QStringLiteral(", where the file holds chunk %1 of %2 bytes").arg(IdText(found->id)).arg(found->size);
@@ -375,18 +392,24 @@ std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error, AviK
 }
 
 std::unique_ptr<AviFile> AviFile::Read(QIODevice& device, QString* error, AviKeyFrames keyFrames,
-                                       const AviIndexVisitor& visit) {
+                                       const AviIndexVisitor& visit, AviRefusal* refusal) {
     try {
         return AviReader(device, keyFrames, visit).Read();
     } catch (const FormatError& failure) {
         if (error) *error = failure.reason;
+        if (refusal) *refusal = failure.refusal;
         return nullptr;
     }
 }
 
 std::optional<QString> ImpossibleRate(const AviStreamInfo& stream) {
     constexpr uint32_t kLargestTerm = 2147483647;
-    if (stream.rate <= kLargestTerm && stream.scale <= kLargestTerm) return std::nullopt;
+    const AviStreamKind kind = StreamKindOf(stream);
+    // A DivX subtitle stream by the name the program lists it by or by its handler.
+    const bool subtitle = kind == AviStreamKind::Subtitle || stream.handler == "DXSB" || stream.handler == "DXSA";
+    const bool timedByRate = (kind == AviStreamKind::Video && !subtitle) || kind == AviStreamKind::Audio;
+    const bool zeroTerm = stream.rate == 0 || stream.scale == 0;
+    if (!(timedByRate && zeroTerm) && stream.rate <= kLargestTerm && stream.scale <= kLargestTerm) return std::nullopt;
     return QStringLiteral("declares the impossible rate %1/%2").arg(stream.rate).arg(stream.scale);
 }
 

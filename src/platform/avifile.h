@@ -6,7 +6,8 @@
 // is never read, so opening a file costs its headers and its index, whatever
 // the length of the movie: of the chunks the index names, only the header of
 // each stream's first is read, to see that the index points where the file
-// holds them. Raw header values are kept as they stand, and a DivX subtitle
+// holds them, and each of the others must lie past the one named before it of
+// its stream, as the file holds them in order. Raw header values are kept as they stand, and a DivX subtitle
 // stream stays the video-typed stream it is in the file.
 
 #include <cstdint>
@@ -66,9 +67,12 @@ AviStreamKind StreamKindOf(const AviStreamInfo& stream);
 
 // A stream's rate that FFmpeg's reader cannot hold: it takes scale / rate as a
 // time base, whose terms go up to 2147483647, and beyond them it holds another
-// rate than the file declares, or one it cannot write. The words "declares the
-// impossible rate RATE/SCALE" for such a rate, nothing for any other (a rate or
-// scale of 0 it replaces by one of its own).
+// rate than the file declares, or one it cannot write; a rate or scale of 0 of
+// a video or audio stream, which its frames are timed by, it replaces by one
+// of its own. A DivX subtitle's packets carry their own times (FFmpeg's writer
+// declares 0/0 for every one), and so does a stream of handler "DXSB" or
+// "DXSA" whatever its name. The words "declares the impossible rate
+// RATE/SCALE" for such a rate, nothing for any other.
 std::optional<QString> ImpossibleRate(const AviStreamInfo& stream);
 
 enum class AviSearch { NextKey, PreviousKey };
@@ -107,15 +111,21 @@ using AviIndexVisitor = std::function<void(const AviChunkHeader& named)>;
 // refused alike.
 enum class AviKeyFrames { Keep, Skip };
 
+// Why Read refused a file: an index that names a stream's chunks where or in
+// an order the file does not hold them (the reason saying which entry), or
+// anything else.
+enum class AviRefusal { Index, Other };
+
 class AviFile {
 public:
     // nullptr, with the reason in error, when the file cannot be read as an AVI file.
     static std::unique_ptr<AviFile> Open(const QString& path, QString* error = nullptr,
                                          AviKeyFrames keyFrames = AviKeyFrames::Keep);
-    // The same from any device; visit, when given, sees every chunk the indexes name.
+    // The same from any device; visit, when given, sees every chunk the indexes
+    // name, each before the reader looks at it; refusal, when given, is set with error.
     static std::unique_ptr<AviFile> Read(QIODevice& device, QString* error = nullptr,
-                                         AviKeyFrames keyFrames = AviKeyFrames::Keep,
-                                         const AviIndexVisitor& visit = {});
+                                         AviKeyFrames keyFrames = AviKeyFrames::Keep, const AviIndexVisitor& visit = {},
+                                         AviRefusal* refusal = nullptr);
 
     const AviFileInfo& Info() const { return info_; }
     // index from 0 to Info().streams - 1.

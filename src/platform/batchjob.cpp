@@ -3,7 +3,9 @@
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/regularfile.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/vbcompat.h"
 
 #include <QFileInfo>
@@ -153,7 +155,7 @@ void BatchJob::StartProgram(const QStringList& arguments) {
     process_ = std::make_unique<QProcess>();
     process_->setProgram(*file);
     process_->setArguments(arguments.mid(1));
-    process_->setWorkingDirectory(folder_);
+    BindToTheProgram(*process_, folder_);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());  // nothing may wait for a console
     connect(process_.get(), &QProcess::readyReadStandardOutput, this, [this] { ReadProgramOutput(false); });

@@ -61,7 +61,7 @@ BatchOutputWindow* OpenOutputWindow(BatchJob& job, WindowStyle style, QWidget* o
 
 }  // namespace
 
-RunResult RunAndWait(const QString& commandLine, WindowStyle style, QWidget* owner, const QString& folder) {
+RunResult RunAndWait(const QString& commandLine, WindowStyle style, const QString& folder, QWidget* owner) {
     if (State().recorder) return State().recorder(commandLine, style);
     const std::optional<QString> batch = BatchFileOf(commandLine);
     std::unique_ptr<BatchJob> job = batch ? BatchJob::ForBatch(*batch) : BatchJob::ForCommand(commandLine, folder);

@@ -43,12 +43,12 @@ struct RunResult {
 // a relative one counts from the current folder of the process. A batch
 // file's lines start in the batch's own folder; a command line's program
 // starts in folder (the run's own, runfolder.h), from which a relative path on
-// it counts, and without one it is not started: a program may write files of
-// fixed names where it runs, which in the folder the program was started from
-// would meet the user's. owner is the window the run is for (the active
-// window when none is given).
-RunResult RunAndWait(const QString& commandLine, WindowStyle style, QWidget* owner = nullptr,
-                     const QString& folder = QString());
+// it counts, and with an empty one it is not started: a program may write
+// files of fixed names where it runs, which in the folder the program was
+// started from would meet the user's. Every caller names the folder, as a
+// batch's caller names the folder the batch lies in. owner is the window the
+// run is for (the active window when none is given).
+RunResult RunAndWait(const QString& commandLine, WindowStyle style, const QString& folder, QWidget* owner = nullptr);
 
 // Tests install a recorder that receives each run in place of the runner and
 // gives its result; an empty one restores the runner.

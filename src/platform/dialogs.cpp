@@ -136,12 +136,37 @@ struct MessageParts {
     QString tail;
 };
 
+// Where the path that holds the run starting at run begins: a name may hold
+// blanks, so the first word of its line that holds a separator of folders
+// starts it, and the words before it (as "Can not write file") stay in sight.
+qsizetype PathStartInMessage(const QString& text, qsizetype run) {
+    const qsizetype line = run == 0 ? 0 : text.lastIndexOf(u'\n', run - 1) + 1;
+    static const QRegularExpression separated(QStringLiteral("\\S*[/\\\\]"));
+    const QRegularExpressionMatch word = separated.match(text.first(run), line);
+    return word.hasMatch() ? word.capturedStart() : run;
+}
+
+// Where the path that holds the run ending at run ends: at the end of its line,
+// unless a mark closes it (as the ":" of "is the input /x.avi: give it another
+// name", or a closing quote), after which the line's words stay in sight.
+qsizetype PathEndInMessage(const QString& text, qsizetype run) {
+    qsizetype line = text.indexOf(u'\n', run);
+    if (line < 0) line = text.size();
+    static const QRegularExpression separated(QStringLiteral("[/\\\\]\\S*"));
+    qsizetype end = run;
+    for (QRegularExpressionMatchIterator it = separated.globalMatch(text.first(line), run); it.hasNext();)
+        end = it.next().capturedEnd();
+    static const QString closing = QStringLiteral(":;,.!?)]}'\"\u00BB\u201D\u2019");
+    return closing.contains(text[end - 1]) ? end : line;
+}
+
 std::optional<MessageParts> AroundLongRuns(const QString& text) {
     QRegularExpressionMatchIterator it = LongRun().globalMatch(text);
     if (!it.hasNext()) return std::nullopt;
-    const qsizetype first = it.peekNext().capturedStart();
+    const qsizetype first = PathStartInMessage(text, it.peekNext().capturedStart());
     qsizetype last = first;
     while (it.hasNext()) last = it.next().capturedEnd();
+    last = PathEndInMessage(text, last);
     return MessageParts{text.first(first).trimmed(), text.sliced(first, last - first), text.sliced(last).trimmed()};
 }
 
@@ -151,13 +176,18 @@ std::optional<MessageParts> AroundLongRuns(const QString& text) {
 // would split a flag after an emoji into its two letters, and would go out
 // with a copy. Text selected in it and copied (Ctrl+C, its menu, or the
 // selection a middle click pastes) is the text as it is, each character of
-// the selection, a name's own invisible or non-breaking spaces among them.
+// the selection, a name's own invisible or non-breaking spaces among them. The
+// keyboard reaches it with Tab and selects in it as in any text.
 class MessageText : public QTextEdit {
 public:
     explicit MessageText(const QString& name);
-    // text holds no "\r": each other character is one place of the document.
+    // Each character of text is one place of the document; a carriage return,
+    // which would break the line there, shows as the return symbol (the fonts
+    // at hand draw that one, where few draw the control picture of it).
     void SetText(const QString& text);
     const QString& Text() const { return text_; }
+    // The text as it shows it.
+    QString Shown() const { return QString(text_).replace(u'\r', QChar(0x23CE)); }
     int heightForWidth(int width) const override;
     // As narrow as its widest character, as high as its lines unwrapped.
     QSize minimumSizeHint() const override;
@@ -182,8 +212,8 @@ MessageText::MessageText(const QString& name) {
     setObjectName(name);
     setFrameShape(QFrame::NoFrame);
     setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setFocusPolicy(Qt::ClickFocus);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setFocusPolicy(Qt::StrongFocus);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -196,7 +226,7 @@ MessageText::MessageText(const QString& name) {
 
 void MessageText::SetText(const QString& text) {
     text_ = text;
-    setPlainText(text);
+    setPlainText(Shown());
     updateGeometry();
 }
 
@@ -209,7 +239,7 @@ qreal MessageText::HeightAt(qreal width) const {
 qreal MessageText::WidestCharacter() const {
     // Laid out to break after any character, a layout's narrowest width is that
     // of its widest character, at whatever width its lines are.
-    QTextLayout layout(QString(text_).replace(u'\n', QChar::LineSeparator), font());
+    QTextLayout layout(Shown().replace(u'\n', QChar::LineSeparator), font());
     QTextOption anywhere;
     anywhere.setWrapMode(QTextOption::WrapAnywhere);
     layout.setTextOption(anywhere);
@@ -262,7 +292,8 @@ private:
 
 MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
     : QDialog(parent),
-      text_(QString(request.text).remove(QLatin1Char('\r'))),
+      // A line break of the message, not a carriage return of a name in it.
+      text_(QString(request.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))),
       icon_(new QLabel),
       head_(new MessageText(QStringLiteral("messageHead"))),
       scroll_(new QScrollArea),
@@ -280,6 +311,13 @@ MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
     scroll_->setWidget(runs_);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The text in it takes the keyboard, and the room follows its cursor.
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    connect(runs_, &QTextEdit::cursorPositionChanged, this, [this] {
+        const QRect cursor = runs_->cursorRect();
+        const QPoint at = runs_->viewport()->mapTo(runs_, cursor.center());
+        scroll_->ensureVisible(at.x(), at.y(), 0, cursor.height());
+    });
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     runs_->setAutoFillBackground(false);
@@ -331,7 +369,7 @@ void MessageWindow::FitToScreen() {
     // As wide as a line of the message, up to a comfortable width; wider only
     // where the message would not fit on the screen otherwise.
     int width =
-        std::min({runs_->fontMetrics().size(0, runs_->Text()).width(), 60 * fontMetrics().averageCharWidth(), widest});
+        std::min({runs_->fontMetrics().size(0, runs_->Shown()).width(), 60 * fontMetrics().averageCharWidth(), widest});
     if (runs_->heightForWidth(width) > highest) {
         // The narrowest width, up to the screen's, at which it fits.
         int narrow = width, wide = widest;
@@ -482,7 +520,11 @@ void AnswerDialogsUnseen(bool unseen) { Unseen() = unseen; }
 DialogAnswer ShowDialog(const DialogRequest& request, QWidget* parent) {
     if (Unseen()) return UnseenAnswer(request);
     const DialogOpen open;
-    if (Responder()) return Responder()->Answer(request);
+    if (Responder()) {
+        DialogRequest owned = request;
+        owned.owner = parent;
+        return Responder()->Answer(owned);
+    }
     switch (request.kind) {
     case DialogKind::Message: return ShowMessageBox(request, parent);
     case DialogKind::Input: return ShowInputBox(request, parent);

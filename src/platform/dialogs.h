@@ -62,6 +62,7 @@ struct DialogRequest {
     uint32_t color = 0;         // colour dialog: blue*65536 + green*256 + red
     FontChoice font;            // font dialog
     QDialog* window = nullptr;  // our own modal window: the responder works in it and closes it
+    QWidget* owner = nullptr;   // the window it belongs to and opens over; none: the screen
 };
 
 // What the user answered. accepted is false for Cancel or a closed dialog.

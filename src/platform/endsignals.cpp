@@ -1,42 +1,63 @@
 #include "platform/endsignals.h"
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <QSocketNotifier>
 
 namespace {
 
 constexpr std::array<int, 3> kEndSignals = {SIGTERM, SIGHUP, SIGINT};
+constexpr std::int64_t kGraceNanoseconds = std::chrono::nanoseconds(EndSignals::kGrace).count();
 
 // The pipe's write end, for the handler; -1 while no object is installed.
 volatile sig_atomic_t signalPipe = -1;
 volatile sig_atomic_t endAtOnce = 0;
-// The signals written into the pipe and not yet read from it by the event loop.
-std::atomic<int> untaken{0};
-static_assert(std::atomic<int>::is_always_lock_free, "the handler counts on it");
+// When the first signal came, on the monotonic clock; 0 before it came.
+std::atomic<std::int64_t> firstSignalAt{0};
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "the handler counts on it");
 std::array<struct sigaction, kEndSignals.size()> earlierActions{};
 
-// Async-signal-safe: one write, errno as it was. Once the end is under way, or
-// while an earlier signal waits in the pipe for a loop that does not come (the
-// window stuck in a call that does not return), the signal again under its
-// default action instead, which ends the process as this handler returns.
-void OnEndSignal(int signal) {
-    if (endAtOnce || untaken.fetch_add(1) > 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-        return;
-    }
-    const int savedErrno = errno;
+// The one clock a handler may read, in nanoseconds.
+std::int64_t MonotonicNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The signal again under its default action, which ends the process as the
+// handler returns.
+void EndByDefaultAction(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+// Writes the signal's number into the pipe, for the loop.
+void PassToTheLoop(int signal) {
     const unsigned char number = static_cast<unsigned char>(signal);
     const int pipe = signalPipe;
     if (pipe >= 0 && ::write(pipe, &number, 1) < 0) {
-        // A full pipe already holds signals enough to end for.
+        // The one number the pipe ever holds: nothing to be done in a handler.
     }
+}
+
+// Async-signal-safe: the clock, at most one write, errno as it was. Two
+// signals may come at once on two threads: one of them is the first.
+void OnEndSignal(int signal) {
+    const int savedErrno = errno;
+    const std::int64_t now = MonotonicNow();
+    std::int64_t first = 0;
+    const bool isFirst = firstSignalAt.compare_exchange_strong(first, now);
+    if (isFirst && !endAtOnce) PassToTheLoop(signal);
+    else if (isFirst || now - first >= kGraceNanoseconds)
+        EndByDefaultAction(signal);
     errno = savedErrno;
 }
 
@@ -67,17 +88,14 @@ EndSignals::~EndSignals() {
     if (pipe_[0] < 0) return;
     for (size_t i = 0; i < kEndSignals.size(); ++i) sigaction(kEndSignals[i], &earlierActions[i], nullptr);
     signalPipe = -1;
-    untaken = 0;
+    firstSignalAt = 0;
     ::close(pipe_[0]);
     ::close(pipe_[1]);
 }
 
 void EndSignals::EndAtOnceFromNow() { endAtOnce = 1; }
 
-// What is left in the pipe brings the notifier back.
 void EndSignals::ReadSignals() {
-    unsigned char numbers[16];
-    const ssize_t count = ::read(pipe_[0], numbers, sizeof numbers);
-    if (count > 0) untaken -= int(count);
-    for (ssize_t i = 0; i < count; ++i) received_(numbers[i]);
+    unsigned char number = 0;
+    if (::read(pipe_[0], &number, 1) == 1) received_(number);
 }

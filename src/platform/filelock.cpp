@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <QFile>
 #include <QSysInfo>
@@ -29,16 +30,59 @@ QByteArray TextOf(const QString& path) {
 
 QByteArray BootOfSystem() { return TextOf(QStringLiteral("/proc/sys/kernel/random/boot_id")); }
 
-// When the running process of that id started, in clock ticks since the boot;
-// empty when no process of the id runs: none has it, or one that ended (killed)
-// waits for its parent to take its end. The fields after the name, which may
-// hold any character, follow its last ")".
+bool IsProcessId(const QByteArray& id) {
+    return !id.isEmpty() && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// When the running process of that id started, in clock ticks since the boot
+// as this process's time namespace counts them; empty when no process of the
+// id runs: none has it, or one that ended (killed) waits for its parent to take
+// its end. The fields after the name, which may hold any character, follow its
+// last ")".
 QByteArray StartOfProcess(const QByteArray& id) {
+    if (!IsProcessId(id)) return {};
     const QByteArray status = TextOf(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(id)));
     const QList<QByteArray> fields = status.mid(status.lastIndexOf(')') + 1).simplified().split(' ');
     constexpr int kStateField = 0, kStartField = 19;  // state and starttime, the 3rd and 22nd of the whole line
     const bool ended = fields[kStateField] == "Z" || fields[kStateField] == "X";
     return fields.size() > kStartField && !ended ? fields[kStartField] : QByteArray();
+}
+
+// The process table this process sees: the /proc it reads ids in (each pid
+// namespace's /proc is a file system of its own, so its device tells them
+// apart) and the time namespace by which /proc counts starts.
+QByteArray ProcessTable() {
+    struct stat proc {};
+    if (::stat("/proc", &proc) != 0) return {};
+    char time[64];
+    const ssize_t size = ::readlink("/proc/self/ns/time", time, sizeof time);
+    const QByteArray timeNamespace =
+        size > 0 ? QByteArray(time, size) : QByteArrayLiteral("-");  // none before Linux 5.6
+    return QByteArray::number(quint64(proc.st_dev)) + '/' + timeNamespace;
+}
+
+// This process's id in that table: in a pid namespace without a /proc of its
+// own, getpid() gives an id that the table gives another process.
+QByteArray IdInProcessTable() {
+    char id[32];
+    const ssize_t size = ::readlink("/proc/self", id, sizeof id);
+    return size > 0 ? QByteArray(id, size) : QByteArray();
+}
+
+// Whether nobody holds the file open as descriptor, which is then locked: its
+// lock is had or, where none can be had (not because another holds it), ended
+// says its holder has ended.
+bool Unheld(int descriptor, const std::function<bool()>& ended) {
+    const int error = Lock(descriptor, LOCK_EX | LOCK_NB);
+    return error == 0 || (error != EWOULDBLOCK && ended());
+}
+
+// The first few kilobytes of the file open as descriptor.
+QByteArray StartOf(int descriptor) {
+    QByteArray start(4096, Qt::Uninitialized);
+    const ssize_t read = ::pread(descriptor, start.data(), size_t(start.size()), 0);
+    start.resize(std::max<qsizetype>(read, 0));
+    return start;
 }
 
 QByteArray HostName() { return QUrl::toPercentEncoding(QSysInfo::machineHostName()); }
@@ -102,33 +146,47 @@ bool KeepsNoLocks(const QString& path) {
 }
 
 QString ProcessIdentity() {
-    const QByteArray id = QByteArray::number(::getpid());
-    return QString::fromLatin1(HostName() + ' ' + BootOfSystem() + ' ' + id + ' ' + StartOfProcess(id));
+    const QByteArray id = IdInProcessTable();
+    return QString::fromLatin1(HostName() + ' ' + BootOfSystem() + ' ' + ProcessTable() + ' ' + id + ' ' +
+                               StartOfProcess(id));
 }
 
-bool ProcessMayRun(const QString& identity) {
+bool ProcessEnded(const QString& identity) {
     const QList<QByteArray> named = identity.toLatin1().split(' ');
-    if (named.size() != 4) return false;
-    const QByteArray &host = named[0], &boot = named[1], &id = named[2], &start = named[3];
+    if (named.size() != 5) return false;
+    const QByteArray &host = named[0], &boot = named[1], &table = named[2], &id = named[3], &start = named[4];
     const QByteArray thisBoot = BootOfSystem();
     // Another host's processes cannot be looked at, nor any where this system tells no boot.
-    if (host != HostName() || thisBoot.isEmpty()) return true;
-    bool number = false;
-    id.toLong(&number);
-    return number && boot == thisBoot && !start.isEmpty() && StartOfProcess(id) == start;
+    if (host != HostName() || thisBoot.isEmpty() || !IsProcessId(id) || start.isEmpty()) return false;
+    if (boot != thisBoot) return true;
+    return !table.isEmpty() && table == ProcessTable() && StartOfProcess(id) != start;
 }
 
 // The name is looked up again once the file is locked: another copy may have
 // deleted it meanwhile and made a new file of the name, which is not this one.
-bool DeleteUnlessLocked(const QString& path) {
+bool DeleteUnlessLocked(const QString& path, const WriterEnded& ended) {
     const QByteArray name = QFile::encodeName(path);
     // Not through a link, and without waiting on a pipe that took the name.
     const int descriptor = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (descriptor < 0) return false;
     struct stat status {};
+    const auto writerEnded = [&] { return ended && ended(StartOf(descriptor)); };
     const bool deleted = ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-                         Lock(descriptor, LOCK_EX | LOCK_NB) == 0 && NamesOpenFile(path, descriptor) &&
+                         Unheld(descriptor, writerEnded) && NamesOpenFile(path, descriptor) &&
                          ::unlink(name.constData()) == 0;
     ::close(descriptor);
     return deleted;
+}
+
+void RemoveUnlockedFolders(const QString& parent, const std::function<bool(const QString& name)>& matches,
+                           const std::function<bool(int folder)>& ended) {
+    const Descriptor holder = OpenFolder(parent);
+    if (!holder.IsOpen()) return;
+    for (const QString& name : NamesIn(holder.Get())) {
+        if (!matches(name)) continue;
+        // Locked until it is gone.
+        const Descriptor folder = OpenFolderIn(holder.Get(), name);
+        const auto runEnded = [&] { return ended && ended(folder.Get()); };
+        if (folder.IsOpen() && Unheld(folder.Get(), runEnded)) RemoveFolderIn(holder.Get(), name, folder.Get());
+    }
 }

@@ -2,13 +2,16 @@
 // An advisory lock on a file, which the kernel holds for the holder's open of it:
 // it goes when the holder is destroyed and, without fail, when its process ends
 // in any way (a crash, a kill), so no lock outlives its process. Programs the
-// process starts do not inherit it. Each attempt opens the file anew, so a
-// second lock of one file is refused also within one process.
+// process starts do not inherit it, but for a run folder's, which is handed on
+// to the programs of its run (runfolder.h). Each attempt opens the file anew, so
+// a second lock of one file is refused also within one process.
 //
 // The locks stand on files.h alone; the part road (outputfile.h) and the
 // whole-file writers (wholefile.h) stand on them.
 
+#include <functional>
 #include <memory>
+#include <QByteArray>
 #include <QString>
 
 struct FileLockAttempt;
@@ -18,6 +21,9 @@ public:
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
+
+    // The open file the lock is held for.
+    int Descriptor() const { return descriptor_; }
 
 private:
     friend FileLockAttempt LockDescriptor(int descriptor);
@@ -64,21 +70,43 @@ void LockOpenFile(int descriptor);
 // locks: there no lock tells a file a stopped writer left from one still being
 // written.
 bool KeepsNoLocks(const QString& path);
-// Where a file system keeps no locks, a writer's process tells whether it
-// still runs: the writer keeps with its file the text that names its process
-// (ProcessIdentity), and a reader asks whether that process may still run
-// (ProcessMayRun).
+// Where no lock can be had, a writer's process tells whether it still runs:
+// the writer keeps with its file the text that names its process
+// (ProcessIdentity), and a reader asks whether that process has ended
+// (ProcessEnded).
 //
-// The calling process's identity: its host, the boot of its system, its id and
-// its start, on one line.
+// The calling process's identity, on one line: its host, the boot of its
+// system, the process table it is named in (the /proc it sees, and its time
+// namespace, by which the start is counted), its id there and its start. A
+// process in a pid namespace of its own is named as its /proc shows it, so
+// that its id is never read in another namespace's table.
 QString ProcessIdentity();
-// Whether the process the identity names may still run: it runs on this host
-// and this boot of the system (not another process that took its id since), or
-// it ran on another host, which no process here can look at. False for a text
-// that names no process, and for a process of an earlier boot.
-bool ProcessMayRun(const QString& identity);
+// Whether the process the identity names has ended: it ran on this host, in
+// an earlier boot of the system, or in this one where this process sees the
+// same process table and no process of that id and start runs there (none
+// has the id, another took it since, or it waits for its parent to take its
+// end). False wherever that cannot be told: a text that names no process,
+// another host's process, or one named in another process table (another pid
+// or time namespace), which no process here can look at.
+bool ProcessEnded(const QString& identity);
+
+// Where no lock can be had on a file, whether the writer that its text names
+// (given its start, the first few kilobytes) has ended; files are kept where it
+// is not given.
+using WriterEnded = std::function<bool(const QByteArray& start)>;
 
 // Deletes the regular file at path unless someone holds the lock on it: what a
-// writer that ended without finishing left. A file nobody can lock (on a file
-// system without locks) stays. True when it was deleted.
-bool DeleteUnlessLocked(const QString& path);
+// writer that ended without finishing left. Where no lock can be had on it (a
+// file system without locks), it goes only when ended says its writer has
+// ended. True when it was deleted.
+bool DeleteUnlessLocked(const QString& path, const WriterEnded& ended = nullptr);
+
+// Removes the folders in parent whose names match, each with all it holds,
+// unless someone holds its lock; where no lock can be had on one, only when
+// ended (given the folder open) says that what it holds tells its run has
+// ended. A link of any name stays. Each is opened, locked, looked at and
+// removed through descriptors (RemoveFolderIn, files.h), so that what takes its
+// name meanwhile, a link to a folder of the user's among others, is never what
+// is removed.
+void RemoveUnlockedFolders(const QString& parent, const std::function<bool(const QString& name)>& matches,
+                           const std::function<bool(int folder)>& ended = nullptr);

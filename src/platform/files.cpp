@@ -1,8 +1,9 @@
 #include "platform/files.h"
 
 #include "platform/paths.h"
-#include "platform/regularfile.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <string>
 #include <system_error>
+#include <utility>
 
 bool FileExists(const QString& path) {
     QFileInfo info(path);
@@ -30,7 +32,7 @@ bool NameTaken(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
 }
 
-QString NoteOn(const QString& path, const char* note) {
+QString ReadNote(const QString& path, const char* note) {
     char text[NAME_MAX + 64];
     const ssize_t size = ::lgetxattr(QFile::encodeName(path).constData(), note, text, sizeof text);
     return size > 0 ? QString::fromUtf8(text, size) : QString();
@@ -39,7 +41,7 @@ QString NoteOn(const QString& path, const char* note) {
 int WriteRefusal(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
-    if (::stat(name.constData(), &status) != 0) return 0;
+    if (::stat(name.constData(), &status) != 0) return errno == ELOOP ? ELOOP : 0;
     if (!(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return EACCES;
     return ::access(name.constData(), W_OK) == 0 ? 0 : errno;
 }
@@ -94,6 +96,76 @@ bool LiesInFolder(const QString& path, const QString& folder) {
     return !target.isEmpty() && IsSameFile(QFileInfo(target).path(), folder);
 }
 
+Descriptor::~Descriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+Descriptor::Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+}
+
+Descriptor OpenFolder(const QString& path) {
+    return Descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+Descriptor OpenFolderIn(int parent, const QString& name) {
+    return Descriptor(
+        ::openat(parent, QFile::encodeName(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+bool NamesOpenFileIn(int parent, const QString& name, int descriptor) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(descriptor, &open) == 0 &&
+           ::fstatat(parent, QFile::encodeName(name).constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+QStringList NamesIn(int folder) {
+    // An open of its own, so that the listing moves no other's place in it.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* entries = listed < 0 ? nullptr : ::fdopendir(listed);
+    if (!entries) {
+        if (listed >= 0) ::close(listed);
+        return {};
+    }
+    QStringList names;
+    while (const dirent* entry = ::readdir(entries))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names << QFile::decodeName(entry->d_name);
+    ::closedir(entries);
+    return names;
+}
+
+namespace {
+
+// Deletes all that the folder open as folder holds. An entry that became
+// another kind meanwhile is not deleted as the kind it was: a folder is never
+// unlinked as a file, and a link never opened as a folder.
+void EmptyFolder(int folder) {
+    for (const QString& name : NamesIn(folder)) {
+        const QByteArray entry = QFile::encodeName(name);
+        struct stat status {};
+        if (::fstatat(folder, entry.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISDIR(status.st_mode)) {
+            ::unlinkat(folder, entry.constData(), 0);
+            continue;
+        }
+        if (const Descriptor inner = OpenFolderIn(folder, name); inner.IsOpen()) EmptyFolder(inner.Get());
+        ::unlinkat(folder, entry.constData(), AT_REMOVEDIR);
+    }
+}
+
+}  // namespace
+
+void RemoveFolderIn(int parent, const QString& name, int folder) {
+    EmptyFolder(folder);
+    if (NamesOpenFileIn(parent, name, folder)) ::unlinkat(parent, QFile::encodeName(name).constData(), AT_REMOVEDIR);
+}
+
 namespace {
 QStringList Entries(const QString& folder, QDir::Filters filters) {
     QDir dir(folder);
@@ -144,12 +216,6 @@ QStringList FindFiles(const QString& folder, const QString& pattern) {
     for (const QString& name : names)
         if (match.match(name).hasMatch()) found << name;
     return found;
-}
-
-std::optional<QStringList> ReadTextLines(const QString& path) {
-    const std::optional<QByteArray> bytes = ReadRegularFile(path);
-    if (!bytes) return std::nullopt;
-    return TextLines(*bytes);
 }
 
 QStringList TextLines(const QByteArray& bytes) { return TextLines(QString::fromUtf8(bytes)); }

@@ -17,11 +17,12 @@ bool NameTaken(const QString& path);
 // "user.orvelline.output") on the file at path, never through a link; empty
 // where it bears none or the file system keeps none. A note of up to a name
 // and a few dozen more bytes is read.
-QString NoteOn(const QString& path, const char* note);
+QString ReadNote(const QString& path, const char* note);
 
 // Why an existing file may not be written, as an error number: EACCES for one
 // nobody may write (even where the system would let this user through), EROFS
-// for one on a read-only file system; 0 when it may, or is not there.
+// for one on a read-only file system, ELOOP for links that lead round in a
+// loop; 0 when it may, or is not there.
 int WriteRefusal(const QString& path);
 
 // Whether two paths name one file as the file system resolves them (through a
@@ -57,6 +58,41 @@ bool MakeFolderSayingWhy(const QString& path, QString& why);
 // for a file that is a link, the folder of the file it leads to is.
 bool LiesInFolder(const QString& path, const QString& folder);
 
+// A descriptor of an open file or folder, closed with its holder.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    ~Descriptor();
+    Descriptor(Descriptor&& other) noexcept;
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    int Get() const { return descriptor_; }
+    bool IsOpen() const { return descriptor_ >= 0; }
+
+private:
+    int descriptor_;
+};
+
+// A folder reached through descriptors: opened once, never through a link, and
+// from then on read, locked and removed through its descriptor and that of the
+// folder holding it, never by its path again, so that whatever takes its name
+// meanwhile (another folder, or a link to a folder of the user's) is never what
+// is read or removed.
+//
+// The folder at path, its path followed as it stands.
+Descriptor OpenFolder(const QString& path);
+// The folder of that name in the folder open as parent, never through a link.
+Descriptor OpenFolderIn(int parent, const QString& name);
+// Whether name in the folder open as parent names the file or folder open as
+// descriptor (a link there names the link).
+bool NamesOpenFileIn(int parent, const QString& name, int descriptor);
+// The names in the folder open as folder ("." and ".." left out).
+QStringList NamesIn(int folder);
+// Removes the folder open as folder, with all it holds, from the folder open as
+// parent, where it bears name: what it holds goes through its descriptor, each
+// folder in it opened from the one holding it, so a link in it goes as a link;
+// the folder's name goes only while it still names this very folder.
+void RemoveFolderIn(int parent, const QString& name, int folder);
+
 // Names of the sub-folders of a folder ("." and ".." left out, hidden ones
 // included), in the order the file system gives them; empty when the folder
 // cannot be read.
@@ -66,10 +102,9 @@ QStringList ListSubFolders(const QString& folder);
 // "_tmpFile_*.xml" or "*.bmp", compared without regard to case.
 QStringList FindFiles(const QString& folder, const QString& pattern);
 
-// The lines of a text file (UTF-8, "\n", "\r\n" or "\r" endings, no trailing
-// empty line for a final line break); nothing when the file cannot be read.
-std::optional<QStringList> ReadTextLines(const QString& path);
-// The same lines from the bytes of such a file.
+// The lines of a text file's bytes (UTF-8, "\n", "\r\n" or "\r" endings, no
+// trailing empty line for a final line break); ReadTextLines (regularfile.h)
+// reads them from the file.
 QStringList TextLines(const QByteArray& bytes);
 // The same lines from its text, decoded.
 QStringList TextLines(QString text);

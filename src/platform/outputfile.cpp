@@ -70,17 +70,20 @@ void NoteOutput(int descriptor, const QFileInfo& target) {
 
 void DropOutputNote(int descriptor) { ::fremovexattr(descriptor, kOutputNote); }
 
-// The name of the output the file at path is a part of, as its writer noted it
-// there, when the note names folder (as FolderIdentity gives it); else empty:
-// a file without a note, a part copied from another folder, or one that an
-// earlier version of the program noted with the output's name alone, which
-// only a write of that output takes away. Never through a link.
-QString NotedOutput(const QString& path, const QString& folder) {
-    const QString noted = NoteOn(path, kOutputNote);
+// The name of the output a part's note names, when it names folder (as
+// FolderIdentity gives it); else empty: no note, a part copied from another
+// folder, or one that an earlier version of the program noted with the
+// output's name alone, which only a write of that output takes away.
+QString OutputOfNote(const QString& noted, const QString& folder) {
     const qsizetype slash = noted.indexOf(QLatin1Char('/'));
     if (slash < 0 || QStringView(noted).left(slash) != folder) return {};
     const QString output = noted.mid(slash + 1);
     return output.contains(QLatin1Char('/')) ? QString() : output;
+}
+
+// The same of the file at path, as its writer noted it there. Never through a link.
+QString NotedOutput(const QString& path, const QString& folder) {
+    return OutputOfNote(ReadNote(path, kOutputNote), folder);
 }
 
 // The output a part's name is of, as NumberedPaths names a part (the output's
@@ -105,8 +108,19 @@ QStringList PartPathsOf(const QFileInfo& target) {
     return paths;
 }
 
+// Whether the file at part bears a note that names another output or another
+// folder than target's, whose identity folder is: a part copied here with its
+// note (cp -a), which is the user's, not one a writer of target left. A file
+// without a note, or with an earlier version's, is taken by its name.
+bool NotedElsewhere(const QString& part, const QFileInfo& target, const QString& folder) {
+    const QString noted = ReadNote(part, kOutputNote);
+    return noted.contains(QLatin1Char('/')) && OutputOfNote(noted, folder) != target.fileName();
+}
+
 void DeleteStalePartsOf(const QFileInfo& target) {
-    for (const QString& part : PartPathsOf(target)) DeleteUnlessLocked(part);
+    const QString folder = FolderIdentity(target.path());
+    for (const QString& part : PartPathsOf(target))
+        if (!NotedElsewhere(part, target, folder)) DeleteUnlessLocked(part);
 }
 
 // The first of paths that make gives a file, passing over those that a file
@@ -260,13 +274,13 @@ QStringList PartPaths(const QString& path) { return PartPathsOf(QFileInfo(InReac
 
 void DeleteStaleParts(const QString& path) { DeleteStalePartsOf(QFileInfo(InReachedFolder(path))); }
 
-void DeleteStalePartsIn(const QString& folder, const QString& outputs) {
+void DeleteStalePartsInOwnFolder(const QString& folder, const QString& outputs, const WriterEnded& ended) {
     const QRegularExpression outputName(QRegularExpression::wildcardToRegularExpression(outputs),
                                         QRegularExpression::CaseInsensitiveOption);
     const std::shared_ptr<const MarkedNames> marked = MarkedNames::Of(folder);
     for (const QString& name : marked->Files())
         if (const QString output = OutputOfPartName(name); !output.isEmpty() && outputName.match(output).hasMatch())
-            DeleteUnlessLocked(JoinPath(folder, name));
+            DeleteUnlessLocked(JoinPath(folder, name), ended);
 }
 
 void DeleteNotedStalePartsIn(const QString& folder) {

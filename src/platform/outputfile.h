@@ -16,10 +16,12 @@
 // Its writer also notes on it, in an extended attribute, the folder it is
 // written in and the output it is a part of: the sweep of a user's folder
 // (DeleteNotedStalePartsIn) goes by that, while in the program's own folders
-// the marked name is enough (DeleteStalePartsIn).
+// the marked name is enough (DeleteStalePartsInOwnFolder).
 //
 // The part road stands on the locks and on files.h; the whole-file writers
 // (wholefile.h) stand on it.
+
+#include "platform/filelock.h"
 
 #include <memory>
 #include <QString>
@@ -65,16 +67,20 @@ private:
 // Every name a part of the output at path can bear, of either ending: where a
 // stopped writer's part of that output, if any, lies.
 QStringList PartPaths(const QString& path);
-// Deletes the parts that stopped writers left for the output at path; those
-// still being written stay, and so does every other file.
+// Deletes the parts that stopped writers left for the output at path, by their
+// names; those still being written stay, and so does every other file, also
+// one of such a name whose note names another folder or output: a part copied
+// here with its note (cp -a), which is the user's.
 void DeleteStaleParts(const QString& path);
 // The same for every output in folder whose name matches the wildcard pattern
 // outputs: a file there is taken when its name is a part's exactly as a writer
 // names one (the mark in its letters, one number, an ending) and no living
 // writer holds it. For the program's own folders, which hold no file of the
 // user's (the work folder, and the program folder's lists at a start), on any
-// file system.
-void DeleteStalePartsIn(const QString& folder, const QString& outputs = QStringLiteral("*"));
+// file system. Where no lock can be had on a part, it goes only when ended
+// says, from the part's start, that its writer has ended.
+void DeleteStalePartsInOwnFolder(const QString& folder, const QString& outputs = QStringLiteral("*"),
+                                 const WriterEnded& ended = nullptr);
 // The same in a folder of the user's that a Create or build writes to, for
 // every output: a file there is taken only when it bears the note its writer
 // put on it, naming this very folder and the output it is a part of, and the

@@ -50,6 +50,9 @@ QString ResolvePath(const QString& baseFolder, const QString& path) {
 
 namespace {
 
+// As many links as the system follows in one path before it gives up (ELOOP).
+constexpr int kMostLinksFollowed = 40;
+
 // A folder as the file system resolves it; cleaned as text when it is not there.
 QString ReachedFolder(const QString& folder) {
     const QString real = QFileInfo(folder).canonicalFilePath();
@@ -68,7 +71,13 @@ QString InReachedFolder(const QString& path) {
 
 QString ReachedPath(const QString& path) {
     const QString file = QFileInfo(path).canonicalFilePath();
-    return file.isEmpty() ? InReachedFolder(path) : file;
+    if (!file.isEmpty()) return file;
+    // A link leading nowhere reaches the file it names, as a write through it
+    // makes that file; links in a loop reach nothing but themselves.
+    QString reached = path;
+    for (int links = 0; links < kMostLinksFollowed && QFileInfo(reached).isSymLink(); ++links)
+        reached = QFileInfo(reached).symLinkTarget();
+    return InReachedFolder(QFileInfo(reached).isSymLink() ? path : reached);
 }
 
 QString LocationFrom(const QString& folder, const QString& file) {

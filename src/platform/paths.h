@@ -51,7 +51,9 @@ QString ResolvePath(const QString& baseFolder, const QString& path);
 
 // The file a path reaches as the file system resolves it, links and ".." taken
 // in the order they stand: an existing file's own canonical path, else its
-// existing folder's followed by its name, else the path cleaned as text.
+// existing folder's followed by its name, else the path cleaned as text. A
+// link leading nowhere reaches the file it names, which a write through it
+// makes; links in a loop reach the path's own name.
 QString ReachedPath(const QString& path);
 
 // The path with its folder named where the file system reaches it (links and

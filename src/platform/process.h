@@ -1,11 +1,16 @@
 #pragma once
 // Starting outside programs. A file or an address is opened with the desktop's
-// default handler, which receives it as one argument: no shell ever reads it.
+// default handler, which receives it as one argument: no shell ever reads it,
+// and what the desktop starts for it is the desktop's, not bound to the
+// program. Every other outside program is the program's: it runs in a folder
+// of the program's own and ends with the program.
 
 #include <functional>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+class QProcess;
 
 // What the default handler receives for a target: an address with a scheme of two
 // or more letters as it stands, anything else as a path, a relative one below the
@@ -20,10 +25,28 @@ void OpenWithDefaultHandler(const QString& target);
 // an empty one restores the desktop.
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder);
 
-// Starts a program with an argument list and does not wait for it. The program
-// receives each argument as it stands: no shell reads them, and a blank in the
-// program's path is part of the path. False when it could not be started.
-bool StartProgram(const QString& program, const QStringList& arguments = {});
+// Readies process to start in folder as an outside program of a run: it ends
+// when the program ends in any way, a kill included, and, where folder is a
+// living run folder (runfolder.h), it holds the run's lock, and so does whatever
+// it starts, for as long as it runs. The end it is bound to is that of the
+// thread that starts it: start it from the user-interface thread, which lives
+// as long as the program.
+void BindToTheProgram(QProcess& process, const QString& folder);
+
+// Starts a program the user asked for with an argument list and does not wait
+// for it. The program receives each argument as it stands: no shell reads
+// them, and a blank in the program's path is part of the path; a relative path
+// counts from the current folder. It runs in a run folder of its own made in
+// parent (made first when missing), never in the folder the program was
+// started from, where a file it writes of a fixed name would meet the user's;
+// the folder goes with all it left there when it ends. It ends, at the latest,
+// when the program does (BindToTheProgram, EndStartedPrograms). False when it
+// could not be started.
+bool StartProgram(const QString& program, const QString& parent, const QStringList& arguments = {});
+
+// Ends every program StartProgram started that still runs, and their folders
+// go: the program's end does it.
+void EndStartedPrograms();
 
 // Tests install a recorder that receives each start in place of the system and
 // answers whether it started; an empty one restores the system.

@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QStringDecoder>
 
@@ -274,10 +273,11 @@ struct ParsedProfile {
 namespace {
 
 // Why a file of that name cannot be read as a profile file (RegularFile's
-// reason); empty when it can, or when there is none.
+// reason); empty when it can, or when there is none (a link leading nowhere
+// among them: the file it names is not there yet).
 QString WhyUnreadable(const QString& file) {
-    RegularFile in(file);
-    if (in.open(QIODevice::ReadOnly) || !QFileInfo::exists(file)) return QString();
+    RegularFile in(file, kSettingsFileCeiling);
+    if (in.open(QIODevice::ReadOnly) || in.Missing()) return QString();
     return in.errorString();
 }
 
@@ -308,7 +308,7 @@ public:
             return nullptr;
         }
         if (it != files_.end() && it->stamp == *stamp && it->settled) return it->parsed;
-        const std::optional<QByteArray> bytes = ReadRegularFile(file, &why);
+        const std::optional<QByteArray> bytes = ReadRegularFile(file, kSettingsFileCeiling, &why);
         if (!bytes) return nullptr;
         return Keep(file, *stamp, *bytes, now, it != files_.end() && it->bytes == *bytes ? it->parsed : nullptr);
     }
@@ -352,10 +352,10 @@ std::atomic<uint64_t> profileWrites{0};
 // cannot be read gives nothing, and why in why, so that a write never replaces
 // what it could not see.
 std::optional<QStringList> LinesToUpdate(const QString& file, QString& why) {
-    if (!QFileInfo::exists(file)) return QStringList();
     const std::shared_ptr<const ParsedProfile> parsed = ReadProfile(file, why);
-    if (!parsed) return std::nullopt;
-    return parsed->lines;
+    if (parsed) return parsed->lines;
+    if (why.isEmpty()) return QStringList();  // missing
+    return std::nullopt;
 }
 
 FileWriteResult WriteProfileLines(const QString& file, const QStringList& lines) {

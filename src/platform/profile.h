@@ -5,8 +5,10 @@
 // that are neither (comments, garbage) are passed over when reading and kept
 // as they stand when writing. Files are UTF-8, and bytes that are not are kept
 // as they stand where the program writes no entry (a byte-order mark among
-// them); a missing file reads as empty. Only a regular file is read
-// (RegularFile): a name that leads to anything else cannot be read, nor written.
+// them); a missing file reads as empty, and so does a link leading nowhere,
+// which a write follows to make the file it names. Only a regular file of at
+// most kSettingsFileCeiling is read (RegularFile): a name that leads to anything
+// else, or to a larger file, cannot be read, nor written.
 // A file is parsed once for each state of it on disk; writes go to the file at
 // once, each replacing it whole (ReplaceFile), so that a write that fails leaves
 // the file as it was.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <QFile>
+#include <QLocale>
 
 namespace {
 
@@ -22,35 +23,52 @@ QString NotAFileText(mode_t mode) {
 
 }  // namespace
 
-RegularFile::RegularFile(QString path) : path_(std::move(path)) {}
+QString TooLargeText(qint64 size, qint64 ceiling) {
+    const QLocale c = QLocale::c();
+    // A message box breaks its lines at blanks: a size stays on one.
+    const auto Size = [&c](qint64 bytes) {
+        return c.formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat).replace(u' ', QChar(0x00A0));
+    };
+    return QStringLiteral("%1: %2 (%3 bytes); at most %4 is read")
+        .arg(SystemErrorText(EFBIG), Size(size), QString::number(size), Size(ceiling));
+}
+
+RegularFile::RegularFile(QString path, qint64 ceiling) : path_(std::move(path)), ceiling_(ceiling) {}
 
 RegularFile::~RegularFile() { RegularFile::close(); }
 
 bool RegularFile::open(OpenMode mode) {
     if (isOpen()) close();
-    if (mode & WriteOnly) return Refuse(SystemErrorText(EBADF), false);
+    if (mode & WriteOnly) return RefuseSystemError(EBADF);
     const QByteArray name = QFile::encodeName(path_);
     struct stat status {};
-    if (::stat(name.constData(), &status) != 0) return Refuse(SystemErrorText(errno), false);
-    if (!S_ISREG(status.st_mode)) return Refuse(NotAFileText(status.st_mode), true);
+    if (::stat(name.constData(), &status) != 0) return RefuseSystemError(errno);
+    if (!S_ISREG(status.st_mode)) return Refuse(NotAFileText(status.st_mode), Fault::NotAFile);
     // Without waiting: what took the name since is looked at as opened.
     do descriptor_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (descriptor_ < 0 && errno == EINTR);
-    if (descriptor_ < 0) return Refuse(SystemErrorText(errno), false);
-    if (::fstat(descriptor_, &status) != 0) return Refuse(SystemErrorText(errno), false);
-    if (!S_ISREG(status.st_mode)) return Refuse(NotAFileText(status.st_mode), true);
+    if (descriptor_ < 0) return RefuseSystemError(errno);
+    if (::fstat(descriptor_, &status) != 0) return RefuseSystemError(errno);
+    if (!S_ISREG(status.st_mode)) return Refuse(NotAFileText(status.st_mode), Fault::NotAFile);
+    if (status.st_size > ceiling_) return Refuse(TooLargeText(status.st_size, ceiling_), Fault::Other);
     size_ = status.st_size;
     notAFile_ = false;
+    missing_ = false;
     // Unbuffered: each read is the file's, from the device's position (pos()).
     return QIODevice::open(ReadOnly | Unbuffered | (mode & Text));
 }
 
-bool RegularFile::Refuse(const QString& why, bool notAFile) {
+bool RegularFile::Refuse(const QString& why, Fault fault) {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
-    notAFile_ = notAFile;
+    notAFile_ = fault == Fault::NotAFile;
+    missing_ = fault == Fault::Missing;
     setErrorString(why);
     return false;
+}
+
+bool RegularFile::RefuseSystemError(int error) {
+    return Refuse(SystemErrorText(error), error == ENOENT ? Fault::Missing : Fault::Other);
 }
 
 void RegularFile::close() {
@@ -89,10 +107,16 @@ std::optional<QByteArray> RegularFile::ReadRest() {
     return bytes;
 }
 
-std::optional<QByteArray> ReadRegularFile(const QString& path, QString* why) {
-    RegularFile file(path);
+std::optional<QByteArray> ReadRegularFile(const QString& path, qint64 ceiling, QString* why) {
+    RegularFile file(path, ceiling);
     std::optional<QByteArray> bytes;
     if (file.open(QIODevice::ReadOnly)) bytes = file.ReadRest();
     if (!bytes && why) *why = file.errorString();
     return bytes;
+}
+
+std::optional<QStringList> ReadTextLines(const QString& path) {
+    const std::optional<QByteArray> bytes = ReadRegularFile(path, kTextLinesCeiling);
+    if (!bytes) return std::nullopt;
+    return TextLines(*bytes);
 }

@@ -7,7 +7,6 @@
 #include "platform/paths.h"
 
 #include <algorithm>
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -123,10 +122,5 @@ void ResetKeptFolders() { KnownFolders().clear(); }
 void RemoveLeftKeptFolders(const QString& folder) {
     const QRegularExpression keptFolder(
         QRegularExpression::anchoredPattern(".*" + QRegularExpression::escape(kKept) + "[A-Za-z0-9]{6}"));
-    const QDir entries(folder);
-    for (const QString& name : entries.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
-        if (!keptFolder.match(name).hasMatch()) continue;
-        const QString kept = JoinPath(folder, name);
-        if (const FileLockAttempt unheld = TryLockFolder(kept); unheld.lock) QDir(kept).removeRecursively();
-    }
+    RemoveUnlockedFolders(folder, [&keptFolder](const QString& name) { return keptFolder.match(name).hasMatch(); });
 }

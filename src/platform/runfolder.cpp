@@ -1,72 +1,133 @@
 #include "platform/runfolder.h"
 
-#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <fcntl.h>
-#include <sys/xattr.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <QDir>
+#include <mutex>
 #include <QFile>
-#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <vector>
 
 namespace {
 
 const QString kMark = QStringLiteral(".orvelline.run-");
-constexpr char kRunNote[] = "user.orvelline.run";
+constexpr int kRandomLetters = 6;
+// The file in a run folder that names its run's process.
+constexpr char kProcessRecord[] = ".orvelline.process";
+// Names tried before making a run folder fails: each is passed over only when
+// another folder took it, or another copy's sweep met it before it was locked.
+constexpr int kAttempts = 100;
 
-// The mark and the six letters and digits mkdtemp puts in place of "XXXXXX".
+// A run folder's exact name: the mark and the six letters and digits of the
+// random part end it, and no line break is in it.
 bool BearsTheMark(const QString& name) {
-    static const QRegularExpression marked(QRegularExpression::escape(kMark) + QStringLiteral("[A-Za-z0-9]{6}$"));
+    static const QRegularExpression marked(QRegularExpression::anchoredPattern(
+        ".*" + QRegularExpression::escape(kMark) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLetters)));
     return marked.match(name).hasMatch();
 }
 
-// Removes the folder at path, with all it holds, unless its run still holds it.
-void DeleteUnlessLive(const QString& path) {
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const FileLockAttempt attempt = LockDescriptor(descriptor);
-    // Looked up again once locked: another copy may have taken it away meanwhile
-    // and a new folder the name. The links it holds go, never what they lead to.
-    if (attempt.lock && NamesOpenFile(path, descriptor)) QDir(path).removeRecursively();
+QString RandomLetters() {
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString random;
+    for (int i = 0; i < kRandomLetters; ++i)
+        random += QLatin1Char(letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)]);
+    return random;
 }
 
-// The folders that killed runs left in parent: by their mark and their note, which names them.
-void DeleteStaleRunFolders(const QString& parent) {
-    for (const QString& name : ListSubFolders(parent)) {
-        const QString path = JoinPath(parent, name);
-        if (BearsTheMark(name) && NoteOn(path, kRunNote) == name) DeleteUnlessLive(path);
-    }
+// Records the calling process in the folder open as folder, on a line of its
+// own: a record cut short by a kill ends in no line break, and tells nothing.
+void RecordProcess(int folder) {
+    const int record = ::openat(folder, kProcessRecord, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (record < 0) return;
+    const QByteArray line = ProcessIdentity().toLatin1() + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(record, line.constData(), size_t(line.size()));
+    ::close(record);
+}
+
+// Whether the process that the run folder open as folder records has ended.
+bool RecordedProcessEnded(int folder) {
+    const int record = ::openat(folder, kProcessRecord, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (record < 0) return false;
+    char text[512];
+    struct stat status {};
+    const ssize_t size =
+        ::fstat(record, &status) == 0 && S_ISREG(status.st_mode) ? ::pread(record, text, sizeof text, 0) : -1;
+    ::close(record);
+    return size > 0 && text[size - 1] == '\n' && ProcessEnded(QString::fromLatin1(text, size - 1));
+}
+
+// The locks of this process's living run folders, by their descriptors.
+struct LivingRuns {
+    std::mutex mutex;
+    std::vector<int> locks;
+};
+
+LivingRuns& Living() {
+    static LivingRuns living;
+    return living;
 }
 
 }  // namespace
 
 RunFolder::RunFolder(QString parent, const QString& program)
-    : parent_(std::move(parent)), pattern_(NameWithEnding(program, kMark + QStringLiteral("XXXXXX"))) {}
+    : parent_(std::move(parent)),
+      prefix_(NameWithEnding(program, kMark + QString(kRandomLetters, 'X')).chopped(kRandomLetters)) {}
 
 RunFolder::~RunFolder() {
+    if (lock_) {
+        const std::lock_guard guard(Living().mutex);
+        std::erase(Living().locks, lock_->Descriptor());
+    }
     // Before its lock goes, so that no sweep meets it half removed; what cannot
-    // be removed stays marked, for the next sweep.
-    if (!path_.isEmpty()) QDir(path_).removeRecursively();
+    // be removed stays, for the next sweep.
+    if (folder_.IsOpen()) RemoveFolderIn(parentFolder_.Get(), name_, folder_.Get());
 }
 
 bool RunFolder::Make(QString& why) {
-    DeleteStaleRunFolders(parent_);
-    QByteArray made = QFile::encodeName(JoinPath(parent_, pattern_));
-    if (!::mkdtemp(made.data())) {
+    RemoveUnlockedFolders(parent_, BearsTheMark, RecordedProcessEnded);
+    parentFolder_ = OpenFolder(parent_);
+    if (!parentFolder_.IsOpen()) {
         why = SystemErrorText(errno);
         return false;
     }
-    path_ = QFile::decodeName(made);
-    // Marked only once it is locked, so that no sweep takes it while its run
-    // lives; one that cannot be locked (where the file system keeps no locks)
-    // is never taken, as one that cannot be marked.
-    lock_ = TryLockFolder(path_).lock;
-    const QByteArray name = QFileInfo(path_).fileName().toUtf8();
-    if (lock_) ::lsetxattr(made.constData(), kRunNote, name.constData(), size_t(name.size()), 0);
-    return true;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const QString name = prefix_ + RandomLetters();
+        if (::mkdirat(parentFolder_.Get(), QFile::encodeName(name).constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            why = SystemErrorText(errno);
+            return false;
+        }
+        // Locked before it is put to use; a sweep that locked it first takes it away.
+        Descriptor folder = OpenFolderIn(parentFolder_.Get(), name);
+        if (!folder.IsOpen()) continue;
+        FileLockAttempt locked = LockDescriptor(::fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0));
+        if (locked.heldElsewhere) continue;
+        RecordProcess(folder.Get());
+        if (!NamesOpenFileIn(parentFolder_.Get(), name, folder.Get())) continue;
+        name_ = name;
+        path_ = JoinPath(parent_, name);
+        folder_ = std::move(folder);
+        lock_ = std::move(locked.lock);
+        if (lock_) {
+            const std::lock_guard guard(Living().mutex);
+            Living().locks.push_back(lock_->Descriptor());
+        }
+        return true;
+    }
+    why = SystemErrorText(EEXIST);
+    return false;
 }
 
 QString RunFolder::File(const QString& name) const { return JoinPath(path_, name); }
+
+int LockOfRunFolder(const QString& folder) {
+    const std::lock_guard guard(Living().mutex);
+    const auto named = std::find_if(Living().locks.begin(), Living().locks.end(),
+                                    [&folder](int lock) { return NamesOpenFile(folder, lock); });
+    return named == Living().locks.end() ? -1 : *named;
+}

@@ -7,17 +7,30 @@
 // such a name nor outlive the run, and nothing is ever deleted by its name from
 // a folder the user puts files in.
 //
-// It is made fresh and private (mkdtemp: a name no folder bore, open to this
-// user alone) and marked as the part road marks its parts (outputfile.h): its
-// name bears the program's mark ("PROGRAM.orvelline.run-XXXXXX") and, once its
-// maker holds it locked (filelock.h), as it does until the folder is gone, a
-// note (an extended attribute) that names it. A folder that a killed run left
-// is taken away with all it holds when the next run folder is made beside it:
-// one that bears the mark and the note, and whose lock nobody holds. A living
-// run's folder stays, and so does a folder of the user's named like one, a
-// link, and, where the file system keeps no notes, every folder.
+// It is made fresh and private (a name no folder bore, open to this user alone)
+// and bears the program's mark in its name ("PROGRAM.orvelline.run-XXXXXX"),
+// as the parts of outputs do (outputfile.h); its maker holds it locked
+// (filelock.h) from before it is put to use until it is gone, and records its
+// process in it (ProcessIdentity) for where no lock can be had. A folder that a
+// killed run left is taken away with all it holds when the next run folder is
+// made beside it: in the work folder, the program's own, a folder of that exact
+// name is a run's, and it goes when nobody holds its lock or, where no lock can
+// be had, when the process it records has ended. A living run's folder stays,
+// and so does a folder of a name like it, a link of any name, and, where no
+// lock tells, a folder whose process cannot be looked at.
+//
+// The folder is reached through descriptors once made and when swept
+// (RemoveFolderIn, files.h): what takes its name meanwhile, a link to a folder
+// of the user's among others, is never what is removed.
+//
+// A run lives while anything of it lives: an outside program started in the
+// folder holds the run's lock with its maker (LockOfRunFolder, handed on by
+// process.h), and so does whatever that program starts, for as long as it
+// runs; a program that outlives a killed maker keeps its folder from the next
+// run's sweep.
 
 #include "platform/filelock.h"
+#include "platform/files.h"
 
 #include <memory>
 #include <QString>
@@ -40,7 +53,15 @@ public:
 
 private:
     QString parent_;
-    QString pattern_;  // the name mkdtemp makes it by
+    QString prefix_;  // its name but the random part
+    QString name_;
     QString path_;
+    Descriptor parentFolder_;  // as it was when the folder was made in it
+    Descriptor folder_;
     std::unique_ptr<FileLock> lock_;
 };
+
+// The descriptor of the lock of this process's living run folder that folder
+// names (by the file it is, however it is named), for a program started there
+// to hold; -1 when folder names none.
+int LockOfRunFolder(const QString& folder);

@@ -142,6 +142,14 @@ public:
         return region;
     }
 
+    // The number of bytes of a large page: where the nodes of a large tree start.
+    static constexpr size_t LargePage() { return kStep; }
+    // A large tree's first texts take large pages too (its first nodes are put
+    // past the first large page, whose small pages the tree's header took).
+    void LargePagesForFirstTexts() {
+        if (textMapped_ <= kTreeRegionBytes - kStep) madvise(start_ + kTreeRegionBytes - kStep, kStep, MADV_HUGEPAGE);
+    }
+
     char* Start() const { return start_; }
     // Makes room for the bytes up to end; false when the nodes would meet the
     // texts or another mapping.
@@ -268,6 +276,33 @@ struct UnsetAllocator : std::allocator<T> {
         if constexpr (sizeof...(Values) == 0) ::new (static_cast<void*>(at)) U;
         else
             ::new (static_cast<void*>(at)) U(std::forward<Values>(values)...);
+    }
+    // A vector of whole large pages (as InWholeLargePages sizes a large
+    // tree's collection and key tables) takes them, as the tree's nodes do;
+    // any other takes the heap's pages, none of which it leaves empty.
+    T* allocate(size_t count) {
+        if (!IsLargePages(count * sizeof(T))) return std::allocator<T>::allocate(count);
+        return static_cast<T*>(MapLargePages(count * sizeof(T)));
+    }
+    void deallocate(T* at, size_t count) {
+        if (!IsLargePages(count * sizeof(T))) std::allocator<T>::deallocate(at, count);
+        else
+            munmap(at, count * sizeof(T));
+    }
+
+private:
+    static bool IsLargePages(size_t bytes) { return bytes > 0 && bytes % Region::LargePage() == 0; }
+    static void* MapLargePages(size_t size) {
+        const size_t page = Region::LargePage();
+        // A large page more, so that a range aligned to one lies within; the rest goes back.
+        void* mapped = mmap(nullptr, size + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED) throw std::bad_alloc();
+        const auto at = reinterpret_cast<quintptr>(mapped);
+        const quintptr aligned = (at + page - 1) & ~quintptr(page - 1);
+        if (aligned > at) munmap(mapped, aligned - at);
+        if (const quintptr after = at + page - aligned) munmap(reinterpret_cast<void*>(aligned + size), after);
+        madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+        return reinterpret_cast<void*>(aligned);
     }
 };
 
@@ -399,6 +434,13 @@ void Grow(Numbers& vector, size_t size) {
 inline void Reserve(Numbers& vector, size_t size) {
     if (size > vector.capacity()) [[unlikely]]
         Grow(vector, size);
+}
+
+// Room for count numbers of a table a large tree fills at once: whole large
+// pages from a megabyte on, which the allocator takes as such.
+size_t InWholeLargePages(size_t count) {
+    constexpr size_t perPage = Region::LargePage() / sizeof(quint32);
+    return count * sizeof(quint32) < Region::LargePage() / 2 ? count : (count + perPage - 1) / perPage * perPage;
 }
 
 quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
@@ -630,12 +672,24 @@ public:
     }
 
     static void CopyPieces(char* out, const SizePrefix& prefix, std::initializer_list<std::string_view> pieces) {
-        std::memcpy(out, prefix.bytes, prefix.length);
-        out += prefix.length;
+        if (prefix.length == 1) [[likely]] {  // most texts are short
+            *out++ = prefix.bytes[0];
+        } else {
+            std::memcpy(out, prefix.bytes, prefix.length);
+            out += prefix.length;
+        }
         for (std::string_view piece : pieces) {
             std::memcpy(out, piece.data(), piece.size());
             out += piece.size();
         }
+    }
+
+    // A tree built in parts is a large one: it takes large pages from its
+    // first node and text on. Faulting in its first two megabytes page by
+    // page took as long as building a tenth of it.
+    void ExpectLarge() {
+        region_.LargePagesForFirstTexts();
+        nodeCount_ = std::max(nodeCount_, static_cast<quint32>(Region::LargePage() / sizeof(TreeNode)));
     }
 
     // Room for parts built on several threads: count node numbers in a row
@@ -1138,6 +1192,54 @@ constexpr char kLoadKeyLetters[] = {'n', 'a', 't', 'c'};
 
 }  // namespace
 
+// The steps of adding a node are forced into AddUtf8, as TreeStore's are into
+// its callers: a large load adds half a million nodes on these.
+[[gnu::always_inline]] inline quint32 TreeBulkPart::NewNodeNumber() {
+    if (room_.nextNode == room_.nodesEnd) [[unlikely]] {
+        room_.nextNode = store_->TakeNodes(kNodeChunk);
+        room_.nodesEnd = room_.nextNode + kNodeChunk;
+    }
+    if (runs_.empty() || runs_.back().first + runs_.back().count != room_.nextNode)
+        runs_.push_back({room_.nextNode, 0});
+    ++runs_.back().count;
+    return room_.nextNode++;
+}
+
+[[gnu::always_inline]] inline quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces,
+                                                            size_t size) {
+    const SizePrefix prefix(size);
+    size += prefix.length;
+    size_t at = 0;
+    if (size > kTextChunk / 4) {
+        at = store_->TakeText(size);  // a long text gets room of its own
+    } else {
+        if (room_.textEnd - room_.textStart < size) {
+            room_.textStart = store_->TakeText(kTextChunk);
+            room_.textEnd = room_.textStart + kTextChunk;
+        }
+        at = room_.textStart;
+        room_.textStart += size;
+    }
+    TreeStore::CopyPieces(store_->Bytes(at), prefix, pieces);
+    return static_cast<quint32>(at);
+}
+
+// As ImageNumber, with the part's own memory of the last images in front. It
+// keeps images by where their characters lie while those stay put: the texts
+// held, and constant texts (which hold no allocated data).
+[[gnu::always_inline]] inline quint32 TreeBulkPart::ImageNumberOf(const QString& image) {
+    const auto at = reinterpret_cast<quintptr>(image.constData());
+    RecentImage& recent = room_.images[((at >> 1) ^ (at >> 7)) % room_.images.size()];
+    if (recent.data == image.constData() && recent.size == image.size()) [[likely]]
+        return recent.number;
+    std::lock_guard lock(imagesMutex);
+    const quint32 number = ImageNumber(image);
+    const bool constant = !const_cast<QString&>(image).data_ptr().d_ptr();
+    if (constant || Images()[number].constData() == image.constData())
+        recent = {image.constData(), image.size(), number};
+    return number;
+}
+
 TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initializer_list<std::string_view> text,
                                 const QString& image) {
     size_t size = 0;
@@ -1163,51 +1265,8 @@ void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
     (node == parent_ ? parentTags_ : tags_).push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size())});
 }
 
-quint32 TreeBulkPart::NewNodeNumber() {
-    if (room_.nextNode == room_.nodesEnd) {
-        room_.nextNode = store_->TakeNodes(kNodeChunk);
-        room_.nodesEnd = room_.nextNode + kNodeChunk;
-    }
-    if (runs_.empty() || runs_.back().first + runs_.back().count != room_.nextNode)
-        runs_.push_back({room_.nextNode, 0});
-    ++runs_.back().count;
-    return room_.nextNode++;
-}
-
-quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces, size_t size) {
-    const SizePrefix prefix(size);
-    size += prefix.length;
-    size_t at = 0;
-    if (size > kTextChunk / 4) {
-        at = store_->TakeText(size);  // a long text gets room of its own
-    } else {
-        if (room_.textEnd - room_.textStart < size) {
-            room_.textStart = store_->TakeText(kTextChunk);
-            room_.textEnd = room_.textStart + kTextChunk;
-        }
-        at = room_.textStart;
-        room_.textStart += size;
-    }
-    TreeStore::CopyPieces(store_->Bytes(at), prefix, pieces);
-    return static_cast<quint32>(at);
-}
-
-// As ImageNumber, with the part's own memory of the last images in front. It
-// keeps images by where their characters lie while those stay put: the texts
-// held, and constant texts (which hold no allocated data).
-quint32 TreeBulkPart::ImageNumberOf(const QString& image) {
-    const auto at = reinterpret_cast<quintptr>(image.constData());
-    RecentImage& recent = room_.images[((at >> 1) ^ (at >> 7)) % room_.images.size()];
-    if (recent.data == image.constData() && recent.size == image.size()) return recent.number;
-    std::lock_guard lock(imagesMutex);
-    const quint32 number = ImageNumber(image);
-    const bool constant = !const_cast<QString&>(image).data_ptr().d_ptr();
-    if (constant || Images()[number].constData() == image.constData())
-        recent = {image.constData(), image.size(), number};
-    return number;
-}
-
 TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts) : tree_(tree), parts_(parts) {
+    tree.store_->ExpectLarge();
     for (TreeBulkPart& part : parts_) part.store_ = tree.store_.get();
 }
 
@@ -1265,11 +1324,11 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
             counted.*LoadCounters::CounterOf(letter) += part.counters_.*LoadCounters::CounterOf(letter);
     }
     const size_t added = total - store.nodes.size();
-    Reserve(store.nodes, total);
+    Reserve(store.nodes, InWholeLargePages(total));
     store.nodes.resize(total);  // each part writes its own range
     auto makeRoom = [&](char letter, size_t needed) {
         Numbers& numbers = store.byNumber_[uchar(letter)];
-        Reserve(numbers, needed);
+        Reserve(numbers, InWholeLargePages(needed));
         numbers.resize(std::max(numbers.size(), needed), 0);
     };
     for (char letter : kLoadKeyLetters) makeRoom(letter, size_t(counted.*LoadCounters::CounterOf(letter)) + 1);
@@ -1285,13 +1344,15 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     RunOnThreads(threads, [&] {
         for (size_t p = next++; p < parts_.size(); p = next++) {
             const TreeBulkPart& part = parts_[p];
+            std::array<quint32, 256> base{};  // of the part's load keys, by letter
+            for (char letter : kLoadKeyLetters) base[uchar(letter)] = keyBase[p].*LoadCounters::CounterOf(letter);
             size_t index = firstIndex[p];
             for (const TreeBulkPart::Run& run : part.runs_) {
                 for (quint32 number = run.first; number < run.first + run.count; ++number) {
                     TreeNode* node = store.At(number);
                     store.nodes[index++] = number;
                     node->index_ = static_cast<int>(index);
-                    node->keyNumber_ += keyBase[p].*LoadCounters::CounterOf(node->keyLetter_);
+                    node->keyNumber_ += base[node->keyLetter_];
                     store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = number;
                 }
             }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <QFile>
 #include <string>
 
@@ -90,6 +91,16 @@ FileWriteResult CopyFile(const QString& from, const QString& to) {
     if (source < 0) return WriteFailed(SystemErrorText(errno));
     const FileWriteResult copied = CopyOpenFile(source, to);
     ::close(source);
+    return copied;
+}
+
+FileWriteResult MoveFile(const QString& from, const QString& to) {
+    // Named in the folder the system reaches, as a part beside it would be.
+    const QByteArray target = QFile::encodeName(InReachedFolder(to));
+    if (::rename(QFile::encodeName(from).constData(), target.constData()) == 0) return {true, QString()};
+    if (errno != EXDEV) return WriteFailed(SystemErrorText(errno));
+    const FileWriteResult copied = CopyFile(from, to);
+    if (copied) ::unlink(QFile::encodeName(from).constData());
     return copied;
 }
 

@@ -36,6 +36,13 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
 // or not at all.
 FileWriteResult CopyFile(const QString& from, const QString& to);
 
+// Moves the file at from to to, whole or not at all: renamed in one step where
+// both lie on one file system, else copied as CopyFile copies and then deleted.
+// Either way to is replaced in one step, a link there replaced, not written
+// through, and a failure leaves the earlier file at to as it was and the file
+// at from where it was.
+FileWriteResult MoveFile(const QString& from, const QString& to);
+
 // Writes bytes as the whole file at path, locked before it takes the place of
 // the file there in one step, and holds that lock: whoever opens path meets the
 // earlier file or this one, whole and locked either way (a lock on the earlier

@@ -4,11 +4,13 @@
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/wholefile.h"
+#include "platform/xmlmemory.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <QStringDecoder>
 #include <sstream>
 #include <string>
 
@@ -22,18 +24,56 @@ constexpr unsigned kSaveOptions = pugi::format_raw | pugi::format_no_declaration
 
 constexpr int kErrorCodeBase = -1072898000;
 
-XmlParseError ErrorAt(const QByteArray& utf8, ptrdiff_t offset, int code, const QString& reason) {
+// Hands out the next bytes of a UTF-8 text from its start, at most `most` into
+// `into`: how many, 0 at its end or when it cannot be read.
+using TextPieces = std::function<qint64(char* into, qint64 most)>;
+
+TextPieces PiecesOf(const QByteArray& utf8) {
+    return [&utf8, at = qsizetype(0)](char* into, qint64 most) mutable {
+        const qint64 count = std::min<qint64>(most, utf8.size() - at);
+        std::memcpy(into, utf8.constData() + at, size_t(count));
+        at += qsizetype(count);
+        return count;
+    };
+}
+
+// A text that cannot be read: an error in it is placed at its start.
+qint64 NoText(char*, qint64) { return 0; }
+
+TextPieces PiecesOf(RegularFile& file) {
+    file.seek(0);
+    return [&file](char* into, qint64 most) { return std::max<qint64>(file.read(into, most), 0); };
+}
+
+// Places an error at offset in the text: its line and its position in the line
+// as characters (UTF-16 units) from 1. The text up to there is read piece by
+// piece, so that an error far into a large file takes no memory for its place.
+XmlParseError ErrorAt(const TextPieces& text, ptrdiff_t offset, int code, const QString& reason) {
     XmlParseError error;
     error.errorCode = kErrorCodeBase - code;
     error.reason = reason;
-    const QByteArray before = utf8.left(qsizetype(std::clamp<ptrdiff_t>(offset, 0, utf8.size())));
-    error.line = static_cast<int>(before.count('\n')) + 1;
-    error.linePos = static_cast<int>(QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size()) + 1;
+    error.line = 1;
+    qint64 lineUnits = 0;  // of the line up to the piece
+    QStringDecoder utf8(QStringConverter::Utf8);
+    std::array<char, size_t(1) << 16> piece;
+    for (qint64 left = std::max<ptrdiff_t>(offset, 0), got = 0; left > 0; left -= got) {
+        got = text(piece.data(), std::min<qint64>(left, qint64(piece.size())));
+        if (got <= 0) break;
+        std::string_view bytes(piece.data(), size_t(got));
+        if (const size_t lastBreak = bytes.rfind('\n'); lastBreak != std::string_view::npos) {
+            error.line += std::count(bytes.begin(), bytes.end(), '\n');
+            bytes.remove_prefix(lastBreak + 1);
+            lineUnits = 0;
+            utf8.resetState();
+        }
+        lineUnits += QString(utf8(QByteArrayView(bytes.data(), qsizetype(bytes.size())))).size();
+    }
+    error.linePos = lineUnits + 1;
     return error;
 }
 
-XmlParseError ErrorAt(const QByteArray& utf8, const pugi::xml_parse_result& result) {
-    return ErrorAt(utf8, result.offset, static_cast<int>(result.status), QString::fromUtf8(result.description()));
+XmlParseError ErrorAt(const TextPieces& text, const pugi::xml_parse_result& result) {
+    return ErrorAt(text, result.offset, static_cast<int>(result.status), QString::fromUtf8(result.description()));
 }
 
 // What a fragment may hold at its top and a document may not; numbered on from
@@ -74,6 +114,11 @@ std::optional<TopLevelFault> TopLevelFaultOf(const pugi::xml_document& doc) {
 // Numbered on from the top-level faults.
 constexpr int kNestedTooDeepCode = 21;
 
+XmlParseError NestedTooDeepErrorAt(const TextPieces& text, ptrdiff_t offset) {
+    return ErrorAt(text, offset, kNestedTooDeepCode,
+                   QStringLiteral("Elements are nested more than %1 deep.").arg(kXmlDepthLimit));
+}
+
 // The first element nested deeper than kXmlDepthLimit, in document order; none
 // when there is none. pugixml's walk follows the nodes' parent links, not the stack.
 pugi::xml_node FirstNestedTooDeep(pugi::xml_document& doc) {
@@ -93,35 +138,40 @@ pugi::xml_node FirstNestedTooDeep(pugi::xml_document& doc) {
 // The parser's error, or the fault of a document that parsed but is not one
 // (its nesting left out when the caller checks that).
 std::optional<XmlParseError> Checked(pugi::xml_document& doc, const pugi::xml_parse_result& result, XmlNesting nesting,
-                                     const std::function<QByteArray()>& text) {
+                                     const TextPieces& text) {
     if (!result) {
         doc.reset();
-        return ErrorAt(text(), result);
+        return ErrorAt(text, result);
     }
     if (const std::optional<TopLevelFault> fault = TopLevelFaultOf(doc)) {
         const ptrdiff_t offset = fault->node ? fault->node.offset_debug() : PTRDIFF_MAX;
         doc.reset();
-        return ErrorAt(text(), offset, fault->code, QString::fromUtf8(fault->reason));
+        return ErrorAt(text, offset, fault->code, QString::fromUtf8(fault->reason));
     }
     if (nesting == XmlNesting::CheckedByCaller) return std::nullopt;
     const pugi::xml_node tooDeep = FirstNestedTooDeep(doc);
     if (!tooDeep) return std::nullopt;
     const ptrdiff_t offset = tooDeep.offset_debug();
     doc.reset();
-    return NestedTooDeepError(text(), offset);
+    return NestedTooDeepErrorAt(text, offset);
 }
 
 std::optional<XmlParseError> LoadBytes(pugi::xml_document& doc, const QByteArray& utf8, XmlNesting nesting) {
     const pugi::xml_parse_result result =
         doc.load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()), kParseOptions, pugi::encoding_utf8);
-    return Checked(doc, result, nesting, [&] { return utf8; });
+    return Checked(doc, result, nesting, PiecesOf(utf8));
 }
 
 }  // namespace
 
 XmlParseError NestedTooDeepError(const QByteArray& utf8, ptrdiff_t offset) {
-    return ErrorAt(utf8, offset, kNestedTooDeepCode,
-                   QStringLiteral("Elements are nested more than %1 deep.").arg(kXmlDepthLimit));
+    return NestedTooDeepErrorAt(PiecesOf(utf8), offset);
+}
+
+XmlParseError NestedTooDeepErrorInFile(const QString& path, ptrdiff_t offset) {
+    RegularFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly);
+    return NestedTooDeepErrorAt(opened ? PiecesOf(file) : TextPieces(NoText), offset);
 }
 
 std::optional<XmlParseError> LoadXmlBytes(pugi::xml_document& doc, const QByteArray& utf8) {
@@ -132,37 +182,37 @@ std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString&
     return LoadXmlBytes(doc, text.toUtf8());
 }
 
-std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path, XmlNesting nesting) {
-    RegularFile file(path);
+std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path, qint64 ceiling,
+                                         XmlNesting nesting) {
+    RegularFile file(path, ceiling);
     if (!file.open(QIODevice::ReadOnly)) {
         doc.reset();
         XmlParseError error;
         error.errorCode = -2146697210;
-        error.reason = file.NotAFile() ? path + QStringLiteral(": ") + file.errorString()
-                                       : QStringLiteral("The system cannot locate the object specified.");
+        error.reason = file.Missing() ? QStringLiteral("The system cannot locate the object specified.")
+                                      : path + QStringLiteral(": ") + file.errorString();
         return error;
     }
     // Read into a buffer the document takes over and parses in place, as
     // pugixml's own file loading does: no copy of the text.
     const size_t size = size_t(file.size());
+    const XmlLargePages largePages(size);
     char* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(std::max<size_t>(size, 1)));
     if (!buffer) {
         doc.reset();
-        return ErrorAt(QByteArray(), 0, pugi::status_out_of_memory, QStringLiteral("Out of memory"));
+        return ErrorAt(NoText, 0, pugi::status_out_of_memory, QStringLiteral("Out of memory"));
     }
     const qint64 read = file.ReadFully(buffer, qint64(size));
     if (read < 0) {
         pugi::get_memory_deallocation_function()(buffer);
         doc.reset();
-        return ErrorAt(QByteArray(), 0, pugi::status_io_error, path + QStringLiteral(": ") + file.errorString());
+        return ErrorAt(NoText, 0, pugi::status_io_error, path + QStringLiteral(": ") + file.errorString());
     }
     const pugi::xml_parse_result result =
         doc.load_buffer_inplace_own(buffer, size_t(read), kParseOptions, pugi::encoding_utf8);
-    // The parse changed the buffer; an error is placed in the file as it was read.
-    return Checked(doc, result, nesting, [&] {
-        file.seek(0);
-        return file.ReadRest().value_or(QByteArray());
-    });
+    // The parse changed the buffer; an error is placed in the file as it was
+    // read, through the descriptor it was read from, as far as the error.
+    return Checked(doc, result, nesting, PiecesOf(file));
 }
 
 namespace {

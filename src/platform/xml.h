@@ -22,9 +22,9 @@
 #include <vector>
 
 struct XmlParseError {
-    int errorCode = 0;  // a negative number, one per kind of error
-    int line = 0;       // 1-based
-    int linePos = 0;    // 1-based character position in the line
+    int errorCode = 0;   // a negative number, one per kind of error
+    qint64 line = 0;     // 1-based; 0 for a file that was not read
+    qint64 linePos = 0;  // 1-based character position in the line
     QString reason;
 };
 
@@ -43,16 +43,20 @@ enum class XmlNesting { CheckedOnLoad, CheckedByCaller };
 std::optional<XmlParseError> LoadXmlText(pugi::xml_document& doc, const QString& text);
 // Parses UTF-8 bytes into doc, as LoadXmlText does.
 std::optional<XmlParseError> LoadXmlBytes(pugi::xml_document& doc, const QByteArray& utf8);
-// Parses a UTF-8 file into doc; a missing or unreadable file is an error too,
-// and so is a name that leads to no regular file (RegularFile), whose reason
-// names it and says what it leads to.
-std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path,
+// Parses a UTF-8 file of at most ceiling bytes (regularfile.h) into doc. A
+// missing file is an error too, and so is one that cannot be read, a larger one
+// (refused by its size, before it is read) and a name that leads to no regular
+// file (RegularFile): the reason then names the file and says why.
+std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString& path, qint64 ceiling,
                                          XmlNesting nesting = XmlNesting::CheckedOnLoad);
 
 // The parse error of an element nested deeper than kXmlDepthLimit, found by a
 // caller's walk: placed by the element's offset_debug() in the UTF-8 text its
-// document was parsed from.
+// document was parsed from, or in the file it was loaded from, read again as
+// far as the element (a name that no longer leads to a regular file places it
+// at the start).
 XmlParseError NestedTooDeepError(const QByteArray& utf8, ptrdiff_t offset);
+XmlParseError NestedTooDeepErrorInFile(const QString& path, ptrdiff_t offset);
 
 // Whether UTF-8 text parses as an XML document, by the same rules.
 bool ParsesAsXml(const char* utf8);

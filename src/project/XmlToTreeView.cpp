@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 
@@ -12,11 +13,10 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -298,9 +298,9 @@ std::optional<LoadRefused> Refusal(Build build) {
 }
 
 // Tells why a load was refused: an element nested too deep as a parse error
-// placed in the UTF-8 text loaded, anything else in a message.
-void ShowRefusal(const LoadRefused& refused, const std::function<QByteArray()>& text) {
-    if (refused.nestedTooDeepAt) ShowXmlParseError(NestedTooDeepError(text(), *refused.nestedTooDeepAt));
+// placed in what was loaded, anything else in a message.
+void ShowRefusal(const LoadRefused& refused, const std::function<XmlParseError(ptrdiff_t)>& nestedTooDeep) {
+    if (refused.nestedTooDeepAt) ShowXmlParseError(nestedTooDeep(*refused.nestedTooDeepAt));
     else
         MsgBox(refused.message, vbExclamation | vbOKOnly);
 }
@@ -330,7 +330,7 @@ constexpr qint64 kThreadedLoadBytes = qint64(1) << 20;
 
 int LoadThreads(qint64 bytes) {
     if (bytes < kThreadedLoadBytes) return 0;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    const int cores = QThread::idealThreadCount();  // those the process may run on
     // More threads gain little once the parse and the steps in document order
     // are most of a load, and lose more when other programs hold the cores.
     return cores < 2 ? 0 : std::min(cores, 4);
@@ -467,7 +467,9 @@ std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> do
     std::optional<TreeBulkBuild::NumberedKeys> keys;
     if (std::all_of(refusals.begin(), refusals.end(), [](const auto& refused) { return !refused; }))
         keys = PlainObjectIdKeys(objectIds);
-    const bool keysOnce = build.Finish(threads, keys ? *keys : TreeBulkBuild::NumberedKeys());
+    // Both sides of the choice name keys that are kept, so that neither is copied.
+    static const TreeBulkBuild::NumberedKeys noKeys;
+    const bool keysOnce = build.Finish(threads, keys ? *keys : noKeys);
     if (keys) {
         // Plain objectIDs can only be refused for being taken twice.
         if (!keysOnce) return LoadRefused{FirstPlainObjectIdTwice(*keys)};
@@ -491,7 +493,7 @@ std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> do
 // A file of the given size into the tree, built on threads threads (0: node by node).
 bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 bytes) {
     auto doc = std::make_unique<pugi::xml_document>();
-    if (auto error = LoadXmlFile(*doc, path, XmlNesting::CheckedByCaller)) {
+    if (auto error = LoadXmlFile(*doc, path, kProjectFileCeiling, XmlNesting::CheckedByCaller)) {
         ShowXmlParseError(*error);
         return false;
     }
@@ -516,10 +518,7 @@ bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 byt
         doc.reset();
     }
     if (refusal) {
-        ShowRefusal(*refusal, [&path] {
-            QFile file(path);
-            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        });
+        ShowRefusal(*refusal, [&path](ptrdiff_t at) { return NestedTooDeepErrorInFile(path, at); });
         return false;
     }
     project.NextObjectID = nextObjectID;
@@ -554,7 +553,7 @@ bool BuildIntoTree(const QString& text, TreeView& tree, TreeNode* relative, Tree
     TreeBuilder builder(sink, counters);
     if (const auto refusal = Refusal([&] { build(builder); })) {
         takeBack(sink);
-        ShowRefusal(*refusal, [&text] { return text.toUtf8(); });
+        ShowRefusal(*refusal, [&text](ptrdiff_t at) { return NestedTooDeepError(text.toUtf8(), at); });
         return false;
     }
     tree.Counters() = counters;

@@ -57,28 +57,54 @@ std::optional<ParsedFile>& Parsed() {
     return parsed;
 }
 
-// Replaces the document only when the file parses; one that does not is passed
-// over, and one that cannot be read is told, in the system's words or with what
-// its name leads to instead of a file. Start-up reads the saved language's file
-// right after the English one, mostly the same file: a document already parsed
-// from the same bytes is kept.
-bool LoadLangFile(const QString& path, QWidget* owner) {
+// A language file that could not be read, and why.
+struct UnreadFile {
+    QString path;
     QString why;
-    const std::optional<QByteArray> read = ReadRegularFile(path, &why);
+    bool operator==(const UnreadFile&) const = default;
+};
+
+// What the start-up's first read, of the English file, could not read: the
+// start-up's read of the saved language right after it, mostly of the same
+// file, does not tell that again. Forgotten once so passed over, and when the
+// start-up has put its texts on the main window.
+std::optional<UnreadFile>& UnreadAtStart() {
+    static std::optional<UnreadFile> unread;
+    return unread;
+}
+
+void TellUnread(const UnreadFile& unread, QWidget* owner) {
+    MsgBox(GetMsg(QStringLiteral("Form1"), 90, QStringLiteral("The language file could not be read:")) +
+               QStringLiteral("\n") + unread.path + QStringLiteral("\n\n") + unread.why,
+           vbExclamation, AppTitle(), owner);
+}
+
+// Replaces the document only when the file parses; one that does not is passed
+// over, and one that cannot be read is told, in the system's words, with what
+// its name leads to instead of a file, or with its size when it is too large.
+// Start-up reads the saved language's file right after the English one, mostly
+// the same file: a document already parsed from the same bytes is kept, and a
+// file that could not be read is told once.
+enum class LangFileLoad { Loaded, Missing, Unread, Unparsed };
+
+LangFileLoad LoadLangFile(const QString& path, QWidget* owner, bool atStart = false) {
+    UnreadFile unread{path, QString()};
+    const std::optional<QByteArray> read = ReadRegularFile(path, kLanguageFileCeiling, &unread.why);
     if (!read) {
-        MsgBox(GetMsg(QStringLiteral("Form1"), 90, QStringLiteral("The language file could not be read:")) +
-                   QStringLiteral("\n") + path + QStringLiteral("\n\n") + why,
-               vbExclamation, AppTitle(), owner);
-        return false;
+        if (UnreadAtStart() == unread) UnreadAtStart().reset();
+        else
+            TellUnread(unread, owner);
+        if (atStart) UnreadAtStart() = unread;
+        return LangFileLoad::Unread;
     }
     const QByteArray& bytes = *read;
-    if (Parsed() && Parsed()->path == path && Parsed()->bytes == bytes) return true;
+    if (Parsed() && Parsed()->path == path && Parsed()->bytes == bytes) return LangFileLoad::Loaded;
     pugi::xml_document loaded;
-    if (LoadXmlBytes(loaded, bytes)) return false;
+    if (LoadXmlBytes(loaded, bytes)) return LangFileLoad::Unparsed;
     Document() = std::move(loaded);
     ++Generation();
     Parsed() = ParsedFile{path, bytes};
-    return true;
+    return LangFileLoad::Loaded;
 }
 
 pugi::xml_node OwnSection(const QString& name) {
@@ -343,13 +369,16 @@ void LoadStartupLang() {
     Document().reset();
     ++Generation();
     Parsed().reset();
+    UnreadAtStart().reset();
     const QString path = LanguageFilePath(CurrentLang());
-    if (!path.isEmpty()) LoadLangFile(path, nullptr);
+    if (!path.isEmpty()) LoadLangFile(path, nullptr, true);
 }
 
-bool LoadNewLang(const QString& baseName, QWidget* mainWindow) {
+bool LoadNewLang(const QString& baseName, QWidget* mainWindow, bool* unread) {
     const QString path = LanguageFilePath(baseName);
-    if (path.isEmpty() || !LoadLangFile(path, mainWindow)) return false;
+    const LangFileLoad load = path.isEmpty() ? LangFileLoad::Missing : LoadLangFile(path, mainWindow);
+    if (unread) *unread = load == LangFileLoad::Unread;
+    if (load != LangFileLoad::Loaded) return false;
     CurrentLang() = baseName;
     if (!mainWindow) return true;
     const std::optional<StartupApplied>& startup = StartupRecord();
@@ -387,7 +416,10 @@ void LoadTextForDesign(QWidget& window, QObject& part) {
 
 StartupTexts::StartupTexts(QWidget& mainWindow) { StartupRecord() = StartupApplied{&mainWindow, std::nullopt, {}}; }
 
-StartupTexts::~StartupTexts() { StartupRecord().reset(); }
+StartupTexts::~StartupTexts() {
+    StartupRecord().reset();
+    UnreadAtStart().reset();
+}
 
 pugi::xml_node AppendDesignSection(pugi::xml_node root, QWidget& window) {
     pugi::xml_node design = root.append_child(DesignSectionName(window).toUtf8().constData());

@@ -31,9 +31,9 @@ QString LanguageName(const QString& baseName);
 void LoadStartupLang();
 
 // Switches to the language file of baseName and re-applies the main window's
-// texts. False, with nothing changed, when there is no such file or it does
-// not parse.
-bool LoadNewLang(const QString& baseName, QWidget* mainWindow);
+// texts. False, with nothing changed, when there is no such file, it cannot be
+// read (told, and then *unread is set when given) or it does not parse.
+bool LoadNewLang(const QString& baseName, QWidget* mainWindow, bool* unread = nullptr);
 
 // Message number `number` of `owner` (a window's name, "Module1" or "Module2"),
 // or the built-in English text when the language document has none.

@@ -104,9 +104,13 @@ void WritePlace(IniFileWrites& ini, const PlaceKey& key, const PropertyWindowPla
     ini.PutString(prefix + "Middle", QString::number(CLng(middle)));
 }
 
-// The saved language, or English when it has no language file that loads.
+// The saved language, or English when it has no language file that loads. A
+// file that is there but cannot be read now may be read at the next start: the
+// saved language is kept for it.
 void LoadSavedLanguage(const QString& language, QWidget* mainWindow) {
-    if (!LoadNewLang(LanguageBaseName(language), mainWindow)) CurrentLang() = LanguageBaseName("English");
+    bool unread = false;
+    if (!LoadNewLang(LanguageBaseName(language), mainWindow, &unread)) CurrentLang() = LanguageBaseName("English");
+    Settings().KeptLang = unread ? language : QString();
 }
 
 template <typename T>
@@ -245,7 +249,7 @@ std::optional<QString> SaveValues() {
     const ProgramSettings defaults;
     const ProgramSettings& s = Settings();
     IniFileWrites ini = OpenSettingsWrites("General");
-    ini.PutString("Lang", LanguageName(CurrentLang()));
+    ini.PutString("Lang", s.KeptLang.isEmpty() ? LanguageName(CurrentLang()) : s.KeptLang);
     for (const PlaceKey& key : kPlaceKeys) WritePlace(ini, key, defaults.*key.member, s.*key.member);
     // A multi-selection keeps its names after a NUL: the file takes only the folder.
     ini.PutString("LastFolderUsed", s.LastFolderUsed.section(QChar(0), 0, 0));

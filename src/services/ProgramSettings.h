@@ -62,6 +62,10 @@ struct ProgramSettings {
     float Diax = 263;  // left edges of the splitter bars, pixels
     float Diax2 = 692;
     QStringList RecentFiles;  // mnuRecent elements 1 to n, newest first
+    // The saved language when its file was there but could not be read at the
+    // start: written back in English's place until the user chooses a language,
+    // so that it is not lost.
+    QString KeptLang;
 
     // Held by the property windows.
     PropertyWindowPlace PropText{599, 61};

@@ -3,6 +3,7 @@
 #include "generators/pageeditor/GeneratorRun.h"
 #include "platform/paths.h"
 #include "platform/vbcompat.h"
+#include "project/MediaSources.h"
 #include "services/Module1.h"
 
 #include <algorithm>
@@ -19,7 +20,8 @@ int32_t KeyNumber(const QString& key, int from) { return CLng(Val(key.mid(from))
 QString DefaultMenuFile(const QString& movie, const QString& suffix, int32_t pages, const QStringList& taken) {
     const auto free = [&](const QString& file) {
         const QStringList files = MenuPageFiles(file, pages);
-        return std::none_of(files.begin(), files.end(), [&](const QString& page) { return taken.contains(page); });
+        return std::none_of(files.begin(), files.end(), [&](const QString& page) { return taken.contains(page); }) &&
+               !ProjectUseOfFiles(files);
     };
     for (int number = 1;; ++number) {
         const QString again = number > 1 ? '_' + QString::number(number) : QString();

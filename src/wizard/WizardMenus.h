@@ -19,9 +19,11 @@ int32_t KeyNumber(const QString& key, int from);
 // The default menu file of a movie: its folder, its file name and the suffix
 // ("_Title.avi", "_Chapter.avi", "_Setup.avi"), for a menu of that many pages.
 // Where the file of one of its pages ("_Chapter_2.avi") is among taken (the
-// files proposed before it), a number from 2 on goes before the suffix
-// ("_2_Chapter.avi"), the first with which none is: a movie listed again, or
-// two movies whose names are cut alike, get files of their own. The movie's
+// files proposed before it) or is a file the open project uses (another
+// title's movie, a menu's video), a number from 2 on goes before the suffix
+// ("_2_Chapter.avi"), the first with which none is: a movie listed again, two
+// movies whose names are cut alike, or a movie named as another's menu, get
+// files of their own that the project takes without a question. The movie's
 // file name is cut short where the name of the menu's last page would be longer
 // than a name may be.
 QString DefaultMenuFile(const QString& movie, const QString& suffix, int32_t pages, const QStringList& taken);

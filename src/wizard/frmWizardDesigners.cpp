@@ -89,14 +89,15 @@ void frmWizard::AlignPageNodes(QTreeWidgetItem* parent, const QString& indicator
 }
 
 void frmWizard::PrepareDesigners() {
-    PrepareSetupMenus();
-    PrepareChapterMenus();
-    PrepareTitleMenu();
+    // No two menus of the run are proposed one file.
+    QStringList taken;
+    PrepareSetupMenus(taken);
+    PrepareChapterMenus(taken);
+    PrepareTitleMenu(taken);
 }
 
-void frmWizard::PrepareSetupMenus() {
+void frmWizard::PrepareSetupMenus(QStringList& taken) {
     if (chkCreateSetupMenu->checkState() != Qt::Checked) return;
-    QStringList taken;
     for (int i = 0; i < List1->count(); ++i) {
         frmSetup& designer = SetupDesigner(i);
         const int entry = EntryOfMovie(*designer.Combo1, i);
@@ -115,10 +116,9 @@ void frmWizard::PrepareSetupMenus() {
     }
 }
 
-void frmWizard::PrepareChapterMenus() {
+void frmWizard::PrepareChapterMenus(QStringList& taken) {
     if (chkCreateChapterMenu->checkState() == Qt::Unchecked) return;
     const bool setupMenus = chkCreateSetupMenu->checkState() == Qt::Checked;
-    QStringList taken;
     for (int i = 0; i < List1->count(); ++i) {
         frmVisualMenuForChapters& designer = ChapterDesigner(i);
         const int entry = EntryOfMovie(*designer.Combo1, i);
@@ -145,7 +145,7 @@ void frmWizard::PrepareChapterMenus() {
     ChapterDesignersLoaded = true;
 }
 
-void frmWizard::PrepareTitleMenu() {
+void frmWizard::PrepareTitleMenu(const QStringList& taken) {
     if (chkCreateTitleMenu->checkState() != Qt::Checked || List1->count() == 0) return;
     LoadManyMovies(mainWindow_);
     // A list read before movies were added is read again from the project
@@ -160,7 +160,7 @@ void frmWizard::PrepareTitleMenu() {
     designer.Label7->hide();
     const int32_t pages = PageCountOf(designer.Label8->Caption());
     AddPageNodes(TreeView1->topLevelItem(0), 1, pages);
-    TitleMenuFile = DefaultMenuFile(List1->item(0)->text(), QStringLiteral("_Title.avi"), pages, {});
+    TitleMenuFile = DefaultMenuFile(List1->item(0)->text(), QStringLiteral("_Title.avi"), pages, taken);
     IsTitleFileChosen = false;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
 #include "platform/files.h"
+#include "platform/regularfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "services/ProgramSettings.h"

@@ -137,8 +137,9 @@ TEST_F(BuildRoadTest, AMuxerThatFailsStopsTheBuildWithItsLineAndTranscript) {
     ExpectCheckAnsweredYes();
     Dialogs().ExpectMessage("Creating overlays failed at line 14");
     mnuCreateDivX_Click(*form);
-    EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files), QStringList{"DoOverlays.log"})
-        << "the failed build keeps the log it shows";
+    EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files),
+              QStringList({"DivXMux.exe.calls", "DivXMux.exe.request", "DoOverlays.log"}))
+        << "the failed build keeps the log it shows, and the stand-in's own records, which are not the build's";
 }
 
 TEST_F(BuildRoadTest, AFailedBuildShowsTheMuxersFirstReasonBesideTheMainWindow) {

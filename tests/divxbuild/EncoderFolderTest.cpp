@@ -1,8 +1,8 @@
 // Where the encoders run and what they leave: an encoder that writes side
-// files of fixed names where it runs and beside its input, whichever folder the
-// program was started from, leaves every file of the user's as it was and none
-// of its own; and a file of the user's of such a name that comes beside the
-// video during the encode stays.
+// files of fixed names where it runs, beside its input and beside its output,
+// whichever folder the program was started from, leaves every file of the
+// user's as it was and none of its own; and a file of the user's of such a
+// name that comes beside the video during the encode stays.
 
 #include "divxbuild/MenuVideoBuilders.h"
 #include "platform/app.h"
@@ -11,6 +11,8 @@
 #include "support/DialogScript.h"
 #include "support/MenuFixtures.h"
 #include "support/QtPrinters.h"
+#include "support/SideFileEncoder.h"
+#include "support/StartedFrom.h"
 #include "support/TestFiles.h"
 
 #include <fcntl.h>
@@ -22,22 +24,6 @@
 #include <QTimer>
 
 namespace {
-
-const QStringList kSideFiles{"vid-0.avi", "statistics.xml", "info-1.mdat"};
-
-// The program's current folder for a scope, as the folder it was started from.
-class StartedFrom {
-public:
-    explicit StartedFrom(const QString& folder) : before_(QDir::currentPath()) {
-        EXPECT_TRUE(QDir::setCurrent(folder));
-    }
-    ~StartedFrom() { QDir::setCurrent(before_); }
-    StartedFrom(const StartedFrom&) = delete;
-    StartedFrom& operator=(const StartedFrom&) = delete;
-
-private:
-    QString before_;
-};
 
 class EncoderFolderTest : public ::testing::Test {
 protected:
@@ -79,18 +65,15 @@ protected:
 
 }  // namespace
 
-// The stand-ins write the side files where they run and beside their input, as
-// an encoder the user chose may, over a file of that name that is there. The
-// user's files of those names lie in the folder the program was started from,
-// beside the video and in the program folder.
+// The stand-ins write the side files where they run, beside their input and
+// beside their output, as an encoder the user chose may, over a file of that
+// name that is there. The user's files of those names lie in the folder the
+// program was started from, in the folder of the video and in the program folder.
 TEST_F(EncoderFolderTest, AnEncodersSideFilesMeetNoFileOfTheUsersAndDoNotStay) {
-    const QByteArray sides =
-        "for side in vid-0.avi statistics.xml info-1.mdat; do\n"
-        "  echo 'left by the encoder' >\"$side\"\n"
-        "  echo 'left by the encoder' >\"$(dirname \"$input\")/$side\"\n"
-        "done\n";
-    const QString cli = StandIn("side-cli", CLI_EXE, "input=$2\n", sides);  // -i input -o output -q
-    const QString virtualDub = StandIn("side-vdub", VIRTUALDUBMOD_EXE, "input=${1#-s}\n", sides);  // -sscript /x
+    const QString cli = AppPath() + "/tools/side-cli";
+    const QString virtualDub = AppPath() + "/tools/side-vdub";
+    WriteSideFileEncoder(cli, CLI_EXE, EncoderKind::Cli);
+    WriteSideFileEncoder(virtualDub, VIRTUALDUBMOD_EXE, EncoderKind::VirtualDub);
     const QString start = AppPath() + "/start";
     const QStringList folders{start, AppPath() + "/out", AppPath()};
     for (const QString& folder : folders)
@@ -126,8 +109,7 @@ TEST_F(EncoderFolderTest, AnEncodersSideFilesMeetNoFileOfTheUsersAndDoNotStay) {
         EXPECT_EQ(video->StreamInfo(0).length, test.onlyVD ? 125u : 126u);
         QFile::remove(Out("menu.avi"));
         for (const QString& folder : folders) {
-            EXPECT_EQ(Entries(folder), QStringList({"info-1.mdat", "statistics.xml", "vid-0.avi"}))
-                << folder.toStdString();
+            EXPECT_EQ(Entries(folder), kSideFiles) << folder.toStdString();
             for (const QString& name : kSideFiles)
                 EXPECT_EQ(Shown(ReadTestFile(folder + "/" + name)), Shown(UsersBytes(folder, name)))
                     << folder.toStdString() << "/" << name.toStdString();

@@ -257,9 +257,10 @@ TEST_F(FinalDivXTest, AProjectOrOutputInTheWorkFolderIsRefusedBeforeAnythingIsWr
     EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
 }
 
-// The folder the DivX file goes to gone (the project's own, beside which it
-// is made, or the one the options name) stops the build before anything runs.
-TEST_F(FinalDivXTest, AMissingOutputFolderStopsTheBuildBeforeAnythingRuns) {
+// The folder the DivX file goes to (the project's own, beside which it is
+// made, or the one the options name) gone, or there but taking no new files,
+// stops the build before anything runs.
+TEST_F(FinalDivXTest, AnOutputFolderGoneOrReadOnlyStopsTheBuildBeforeAnythingRuns) {
     const QString p = AppPath();
     MakeMedia();
     QByteArray xml = BuildProject();
@@ -274,14 +275,27 @@ TEST_F(FinalDivXTest, AMissingOutputFolderStopsTheBuildBeforeAnythingRuns) {
     const struct {
         QString setting;
         QString folder;
-    } cases[] = {{"1", p + "/disc"}, {p + "/Gone", p + "/Gone"}};
+        bool readOnly;  // there, taking no new files; else gone
+    } cases[] = {
+        {"1", p + "/disc", false},
+        {p + "/Gone", p + "/Gone", false},
+        {"1", p + "/disc", true},
+        {p + "/Out", p + "/Out", true},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
+        if (c.readOnly) {
+            ASSERT_TRUE(QDir().mkpath(c.folder));
+            ASSERT_TRUE(QFile::setPermissions(c.folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        }
         Settings().NewDivXSaveToFolder = c.setting;
         const std::map<QString, QByteArray> before = FilesBelow(p);
         runs.clear();
-        Dialogs().ExpectMessage("The DivX file was not created.\r\nThe folder " + c.folder +
-                                " for the DivX file does not exist.");
+        Dialogs().ExpectMessage(
+            "The DivX file was not created.\r\n" +
+            (c.readOnly ? "The folder for the DivX file does not take new files: " + c.folder + "\r\nPermission denied"
+                        : "The folder " + c.folder + " for the DivX file does not exist."));
         mnuCreateDivX_Click(*form);
         Dialogs().VerifyAllShown();
         EXPECT_TRUE(runs.isEmpty());
@@ -308,7 +322,7 @@ TEST_F(FinalDivXTest, AGoodBuildOpensTheResultDeletesTheEmptyLogAndEmptiesTheWor
     EXPECT_EQ(styles, QList<WindowStyle>({WindowStyle::NormalFocus, WindowStyle::NormalFocus}));
     EXPECT_EQ(opened, QStringList{AppPath() + "/project.divx"});
     EXPECT_FALSE(FileExists(AppPath() + "/project.log")) << "an empty log is deleted";
-    EXPECT_EQ(WorkFiles(), QStringList()) << "deleteTemp: every file goes";
+    EXPECT_EQ(WorkFiles(), QStringList()) << "deleteTemp: every file of the build goes";
 
     Settings().RunDivX = false;
     opened.clear();
@@ -365,7 +379,10 @@ TEST_F(FinalDivXTest, AFailedFinalRunIsToldAndItsLogOpenedNeverTheResult) {
     }
 }
 
+// The clean-up takes the build's files as the options say, and never a file
+// the build did not make or use there, whatever its name.
 TEST_F(FinalDivXTest, TheCleanUpFollowsTheOptions) {
+    const QStringList users{"clip.divx", "notes.txt", "photo.bmp"};
     const struct {
         bool deleteTemp, deleteBmp, deleteDivX, failed;
         QStringList left;
@@ -384,13 +401,16 @@ TEST_F(FinalDivXTest, TheCleanUpFollowsTheOptions) {
         ASSERT_TRUE(MakeFolder(WorkFolder()));
         for (const char* name :
              {"a.bmp", "b.BMP", "4_m.avi.divx", "x.DIVX", "linkerfile4.txt", "DivXMux.exe", "divxmux.log"})
-            WriteTestFile(Work(name), "x");
+            WriteTestFile(BuildFile(name), "x");
+        for (const QString& name : users) WriteTestFile(Work(name), "the user's");
         QDir().mkpath(Work("folder"));
         Settings().deleteTemp = test.deleteTemp;
         Settings().deleteBmp = test.deleteBmp;
         Settings().deleteDivX = test.deleteDivX;
         CleanWorkFolder(test.failed, QString(), form.get());
-        EXPECT_EQ(WorkFiles(), test.left);
+        QStringList left = test.left + users;
+        left.sort();
+        EXPECT_EQ(WorkFiles(), left);
         EXPECT_TRUE(FolderExists(Work("folder")));
         QDir(WorkFolder()).removeRecursively();
     }

@@ -8,6 +8,7 @@
 #include "divxbuild/HighlightBitmaps.h"
 #include "overlays/cDIB.h"
 #include "support/OverlayPixels.h"
+#include "support/SecondCopy.h"
 
 #include <sys/stat.h>
 #include <QFile>
@@ -193,7 +194,9 @@ TEST_F(HighlightBitmapsTest, TracksThatLeadToNoButtonArePassedOver) {
 }
 
 // A background that cannot be read is named with the system's reason or what is wrong with the file.
+// In a copy of its own, so that a reader that waits on the named pipe fails the test rather than holding the run.
 TEST_F(HighlightBitmapsTest, InputThatCannotBeDrawnStopsTheBuildNamingIt) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
     WriteTestFile(AppPath() + "/broken.jpg", "not a picture");
     WriteTestFile(AppPath() + "/text.avi", "not a movie either");
     ASSERT_EQ(::mkfifo(QFile::encodeName(AppPath() + "/pipe.jpg").constData(), 0600), 0);  // no writer comes

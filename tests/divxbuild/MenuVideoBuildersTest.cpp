@@ -273,7 +273,7 @@ TEST_F(MenuVideoBuildersTest, VisibleCliRunsATwoLineBatchThatEndsWithAPause) {
         << runFolder.toStdString();
     EXPECT_EQ(QFileInfo(batchPath).fileName(), "__runcli__.bat");
     EXPECT_EQ(QString::fromUtf8(batch), "\"" + QString(CLI_EXE) + "\" -i \"" + runFolder + "/dos.avi.avi.avi\" -o \"" +
-                                            output + "\" -q\r\npause\r\n");
+                                            runFolder + "/dos.avi\" -q\r\npause\r\n");
     EXPECT_EQ(Leftovers(), QStringList{"dos.avi"});
 
     // Through our batch runner, whose pause is answered.

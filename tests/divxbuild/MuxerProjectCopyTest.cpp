@@ -8,6 +8,7 @@
 #include "divxbuild/MuxerProjectCopy.h"
 #include "mainwindow/AutoSave.h"
 #include "platform/avifile.h"
+#include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "project/TreeViewToXml.h"
 
@@ -20,7 +21,7 @@ protected:
     // The attribute of the copy's element of that objectID.
     QString CopyAttr(const QString& objectID, const char* name) const {
         pugi::xml_document copy;
-        EXPECT_FALSE(LoadXmlFile(copy, Work("project.xml")));
+        EXPECT_FALSE(LoadXmlFile(copy, Work("project.xml"), kProjectFileCeiling));
         const pugi::xpath_node found = copy.select_node(("//*[@objectID='" + objectID + "']").toUtf8().constData());
         return XmlAttr(found.node(), name);
     }

@@ -10,6 +10,9 @@
 #include "overlays/cDIB.h"
 #include "project/ExtraInfo.h"
 #include "support/OverlayPixels.h"
+#include "support/SecondCopy.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,6 +86,22 @@ TEST_F(OverlayBatchTest, FirstPassEntriesComeBeforeSecondPassOnesAndPauseEndsThe
         EXPECT_EQ(WorkText("linkerfile4.txt"), kMenu1Linker);
         EXPECT_FALSE(FileExists(Work("linkerfile44.txt"))) << "a menu without buttons has no linker file";
     }
+}
+
+// A named pipe in the work folder under the name of the batch or of a linker
+// file is replaced by the file written, never opened for writing, which would
+// wait for a reader without end. In a copy of its own, so that a stage held by
+// the pipe fails the test in time.
+TEST_F(OverlayBatchTest, ANamedPipeUnderTheNameOfAFileItWritesIsReplaced) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
+    OpenBuildProject();
+    Settings().addPauseOverlays = false;
+    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    for (const char* name : {"DoOverlays.bat", "linkerfile4.txt"})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(Work(name)).constData(), 0600), 0) << name;
+    ASSERT_TRUE(BuildOverlays());
+    EXPECT_EQ(WorkText("DoOverlays.bat"), WithFolder(kHeader + kMenu2Entry + kMenu1Entry));
+    EXPECT_EQ(WorkText("linkerfile4.txt"), kMenu1Linker);
 }
 
 TEST_F(OverlayBatchTest, AProjectWithoutMenuVideosGetsTheHeaderAloneAndStillRunsIt) {

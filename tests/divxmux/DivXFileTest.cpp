@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QtEndian>
+#include <random>
 #include <sstream>
 
 namespace {
@@ -37,6 +38,13 @@ QString WriteTwoTitles(const QString& folder) {
     EXPECT_TRUE(WriteDivXFile(out.handle(), path, *plan, folder, progress, reasons))
         << reasons.join('\n').toStdString();
     return path;
+}
+
+// The bytes of a file's AVI: its top-level RIFFs, without what follows them.
+QByteArray AviPart(const QByteArray& file) {
+    qsizetype end = 0;
+    while (end + 8 <= file.size() && file.mid(end, 4) == "RIFF") end += 8 + qsizetype(U32(file, end + 4));
+    return file.left(end);
 }
 
 }  // namespace
@@ -74,6 +82,27 @@ TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
              qToLittleEndian<quint32>(0, bytes.data() + entry + 8);
              WriteTestFile(path, bytes);
          }},
+        // Megabytes of chunks of a few bytes each, which the walk reads
+        // stretch by stretch, some of their headers cut by a stretch's end.
+        // After the RIFF, bytes of another program's, no part of the AVI.
+        {"two megabytes of tiny chunks, and bytes after the RIFF",
+         [&](const QString& path) {
+             ASSERT_TRUE(MakeAviFixture(path, fixture));
+             QByteArray bytes = ReadTestFile(path);
+             ASSERT_EQ(AviPart(bytes).size(), bytes.size());
+             std::mt19937 random(11);
+             QByteArray chunks;
+             while (chunks.size() < (2 << 20)) {
+                 const quint32 size = 2 * (random() % 8);
+                 chunks += "JUNK" + QByteArray(4, '\0') + QByteArray(qsizetype(size), 'j');
+                 qToLittleEndian(size, chunks.data() + chunks.size() - size - 4);
+             }
+             QByteArray list = "LIST" + QByteArray(4, '\0') + "tiny" + chunks;
+             qToLittleEndian(quint32(list.size() - 8), list.data() + 4);
+             bytes += list;
+             qToLittleEndian(quint32(bytes.size() - 8), bytes.data() + 4);
+             WriteTestFile(path, bytes + "a tag of another program");
+         }},
     };
     const QString folder = TestProgramFolder();
     for (const auto& c : cases) {
@@ -90,8 +119,9 @@ TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
         EXPECT_EQ(StreamPackets(out, 0), StreamPackets(folder + "/first.avi", 0));
 
         const QByteArray bytes = ReadTestFile(out);
-        const QByteArray second = ReadTestFile(folder + "/second.avi");
-        const qsizetype at = ReadTestFile(folder + "/first.avi").size();
+        const QByteArray first = AviPart(ReadTestFile(folder + "/first.avi"));
+        const QByteArray second = AviPart(ReadTestFile(folder + "/second.avi"));
+        const qsizetype at = first.size();
         ASSERT_EQ(bytes.mid(at, 4), "JUNK");  // every RIFF of an embedded AVI is skipped whole
         EXPECT_EQ(bytes.mid(at + 8, 4), "AVI ");
         // Its indexes name chunks where they now lie.
@@ -111,7 +141,7 @@ TEST(DivXFile, EmbeddedAvisPointIntoTheFileAndComeOutAsTheyWentIn) {
         ASSERT_TRUE(ExtractEmbeddedAvi(out, 9, folder + "/second-out.avi", error)) << error.toStdString();
         EXPECT_EQ(ReadTestFile(folder + "/second-out.avi"), second);
         ASSERT_TRUE(ExtractEmbeddedAvi(out, 7, folder + "/first-out.avi", error)) << error.toStdString();
-        EXPECT_EQ(ReadTestFile(folder + "/first-out.avi"), ReadTestFile(folder + "/first.avi"));
+        EXPECT_EQ(ReadTestFile(folder + "/first-out.avi"), first);
     }
 }
 

@@ -108,25 +108,6 @@ protected:
     QString root_;
 };
 
-// The n-th (from 0) entry of a file's idx1 that names a chunk of id: where its
-// offset lies in the file, the offset (from the movie list, whose type lies at
-// movie) and the size of the chunk it names.
-struct Idx1Entry {
-    qint64 field = -1;
-    quint32 offset = 0;
-    quint32 size = 0;
-    qint64 movie = -1;
-};
-Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
-    const QByteArray bytes = ReadTestFile(path);
-    for (qsizetype entry = bytes.lastIndexOf("idx1") + 8; entry + 16 <= bytes.size(); entry += 16)
-        if (bytes.mid(entry, 4) == id && n-- == 0)
-            return {entry + 8, qFromLittleEndian<quint32>(bytes.constData() + entry + 8),
-                    qFromLittleEndian<quint32>(bytes.constData() + entry + 12), bytes.indexOf("movi")};
-    ADD_FAILURE() << "no such entry in " << path.toStdString();
-    return {};
-}
-
 void ExpectSucceeded(const MuxRun& run, const QString& output) {
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.errors, "");
@@ -285,6 +266,8 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
     // whose entry names the place of its chunk with another size or id.
     const Idx1Entry firstFrame = NthIdx1Entry(Proj("title1.avi"), "00dc", 0);
     const Idx1Entry laterFrame = NthIdx1Entry(Menus("menu2.avi"), "00dc", 4);
+    ASSERT_GE(firstFrame.field, 0);
+    ASSERT_GE(laterFrame.field, 0);
     const auto IndexLine = [](const QString& path, const Idx1Entry& entry, qint64 at) {
         return QStringLiteral(
                    "damaged input: %1: the index names chunk 00dc of %2 bytes at offset %3, where no "
@@ -302,6 +285,31 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
             .arg(laterFrame.movie + laterFrame.offset)
             .arg(laterFrame.size);
     };
+    // The line of an index whose first entry out of order names the chunk of
+    // named right after the one of before.
+    const auto OutOfOrderLine = [](const QString& path, const Idx1Entry& named, const Idx1Entry& before) {
+        return QStringLiteral(
+                   "damaged input: %1: the index names chunk 00dc of %2 bytes at offset %3 out of order: its "
+                   "stream's entry before it names chunk 00dc of %4 bytes at offset %5")
+            .arg(path)
+            .arg(named.size)
+            .arg(named.ChunkAt())
+            .arg(before.size)
+            .arg(before.ChunkAt());
+    };
+    const auto Frame = [](const QString& path, int n) { return NthIdx1Entry(path, "00dc", n); };
+    const QString title1 = Proj("title1.avi");
+    const QString title2 = Proj("movies/title2.avi");
+    const QStringList videoAlone{"-v", title2, "-o", "70_menu2.avi.divx"};
+    // Of the second title's index shuffled, the first entry that names a frame
+    // before the one the entry before it names (it has no other stream).
+    const QString shuffled = root_ + "/shuffled.avi";
+    ASSERT_TRUE(QFile::copy(title2, shuffled) && ReorderIdx1(shuffled, Idx1Order::Shuffled));
+    int outOfOrder = 1;
+    while (Frame(shuffled, outOfOrder).field >= 0 &&
+           Frame(shuffled, outOfOrder).offset > Frame(shuffled, outOfOrder - 1).offset)
+        ++outOfOrder;
+    ASSERT_GE(Frame(shuffled, outOfOrder).field, 0);
     const struct {
         const char* name;
         std::function<void()> spoil;
@@ -320,6 +328,16 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
         {"an index entry of a later frame of another id of its stream",
          [&] { ASSERT_TRUE(PatchFileUint32(Menus("menu2.avi"), laterFrame.field - 8, FourCC("00db"))); },
          MenuWithoutButtons(), OtherChunkLine("00db", laterFrame.size)},
+        // An index each of whose entries names a chunk the file holds, but
+        // not in the order it holds a stream's chunks: the first entry named
+        // before the end of the one its stream's entry before it names.
+        {"a title's index with two frames swapped",
+         [&] { ASSERT_TRUE(ReorderIdx1(title1, Idx1Order::TwoFramesSwapped)); }, FinalFile(),
+         OutOfOrderLine(title1, Frame(title1, 3), Frame(title1, 4))},
+        {"a video's index reversed", [&] { ASSERT_TRUE(ReorderIdx1(title2, Idx1Order::Reversed)); }, videoAlone,
+         OutOfOrderLine(title2, Frame(title2, 18), Frame(title2, 19))},
+        {"a video's index shuffled", [&] { ASSERT_TRUE(QFile::remove(title2) && QFile::copy(shuffled, title2)); },
+         videoAlone, OutOfOrderLine(title2, Frame(shuffled, outOfOrder), Frame(shuffled, outOfOrder - 1))},
         // A rate that FFmpeg cannot hold as the file declares it.
         {"a video of an impossible rate",
          [&] {
@@ -345,6 +363,16 @@ TEST_F(MuxerRun, BadInputIsALogLineAndAFailureNeverAHalfFile) {
          MenuWithHighlights(),
          "unreadable stream: " + Menus("menu.avi") +
              ": its audio stream #1 declares the impossible rate 125/4294967295"},
+        {"a title of the rate 0/0",
+         [&] {
+             const qint64 header = FindInFile(title1, "strh") + 8;
+             ASSERT_TRUE(PatchFileUint32(title1, header + 20, 0) && PatchFileUint32(title1, header + 24, 0));
+         },
+         FinalFile(), "unreadable stream: " + title1 + ": its video stream #1 declares the impossible rate 0/0"},
+        {"a sound of the scale 0",
+         [&] { ASSERT_TRUE(PatchFileUint32(Menus("menu.avi"), FindInFile(Menus("menu.avi"), "strh", 1) + 8 + 20, 0)); },
+         MenuWithHighlights(),
+         "unreadable stream: " + Menus("menu.avi") + ": its audio stream #1 declares the impossible rate 125/0"},
         {"malformed linker line",
          [&] {
              WriteTestFile(linker, QByteArray(kMenuLinker)

@@ -2,7 +2,11 @@
 #include "dvdsubedit/frmDVDSubEditSettings.h"
 #include "DVDSubEditFixture.h"
 #include "support/MenuFixtures.h"
+#include "support/SecondCopy.h"
 #include "support/TestInput.h"
+
+#include <sys/stat.h>
+#include <functional>
 
 #include <QLabel>
 
@@ -102,6 +106,24 @@ TEST_F(SettingsPictureTest, AMissingPictureIsSaidByNameAndNoWindowOpens) {
     window.Command1->click();
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(window.isVisible());
+}
+
+// A picture whose name leads to no file (a named pipe, a link to the device
+// that never ends) is said by name at once, never waited on or read without
+// end. In a copy of its own, so that a wait fails the test in time.
+TEST_F(SettingsPictureTest, APictureThatIsNoFileIsSaidByNameAtOnce) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
+    const QString path = DVDSubEditSettingsPicture();
+    for (const std::function<bool()>& make : std::initializer_list<std::function<bool()>>{
+             [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+             [&] { return QFile::link("/dev/zero", path); }}) {
+        QFile::remove(path);
+        ASSERT_TRUE(make());
+        QWidget parent;
+        Dialogs().ExpectMessage("The picture of the DVDSubEdit settings cannot be read:\r\n" + path);
+        ShowDVDSubEditSettings(parent);
+        Dialogs().VerifyAllShown();
+    }
 }
 
 TEST_F(SettingsPictureTest, TheProgramFolderHoldsOurPicture) {

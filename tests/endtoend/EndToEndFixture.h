@@ -7,18 +7,22 @@
 
 #include "DivXFile.h"
 #include "mainwindow/OpenProjectFixture.h"
+#include "media/NewTitleSupport.h"
 #include "platform/app.h"
 #include "platform/process.h"
 #include "project/ElementNodes.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
+#include "support/SideFileEncoder.h"
 #include "support/TestFiles.h"
+#include "wizard/frmWizard.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QMap>
 #include <QProcess>
+#include <QPushButton>
 
 class EndToEndTest : public OpenProjectTest {
 protected:
@@ -42,6 +46,22 @@ protected:
         answer.accepted = true;
         answer.files = {path};
         return answer;
+    }
+
+    // The wizard opened with the main window's command, movies chosen with its
+    // Add; act works in it from there as the user does, to its Finish page.
+    static void RunWizard(const QStringList& movies, const std::function<void(frmWizard&)>& act) {
+        Dialogs().ExpectWindow("frmWizard", [act](QDialog& window) {
+            auto& wizard = static_cast<frmWizard&>(window);
+            wizard.Command1->click();
+            act(wizard);
+            wizard.btnNext->click();  // Close
+        });
+        DialogAnswer chosen;
+        chosen.accepted = true;
+        chosen.files = movies;
+        Dialogs().Expect(DialogKind::OpenFile, QString(), chosen);
+        for (qsizetype i = 0; i < movies.size(); ++i) ExpectNewTitleWindow(PressOk);
     }
 
     // Saves the project as "My Disc/My Disc.xml" through the save dialog and builds it with Create DivX, whose
@@ -161,14 +181,18 @@ protected:
     // Files of the user's in folder under the names a DivX encoder gives its
     // side files, a video of theirs among them; their bytes by path.
     static QMap<QString, QByteArray> WriteUsersFilesOfSideFileNames(const QString& folder) {
-        MediaFixture video;
-        video.frames = 5;
-        EXPECT_TRUE(MakeAviFixture(folder + "/vid-0.avi", video));
-        WriteTestFile(folder + "/statistics.xml", "<statistics>the user's</statistics>");
-        WriteTestFile(folder + "/info-1.mdat", "the user's data");
         QMap<QString, QByteArray> files;
-        for (const char* name : {"vid-0.avi", "statistics.xml", "info-1.mdat"})
-            files[folder + "/" + name] = ReadTestFile(folder + "/" + name);
+        for (const QString& name : kSideFiles) {
+            const QString path = folder + "/" + name;
+            if (name.endsWith(".avi")) {
+                MediaFixture video;
+                video.frames = 5;
+                EXPECT_TRUE(MakeAviFixture(path, video));
+            } else {
+                WriteTestFile(path, "the user's " + name.toUtf8() + " in " + QFile::encodeName(folder));
+            }
+            files[path] = ReadTestFile(path);
+        }
         return files;
     }
     static void ExpectAsTheyWere(const QMap<QString, QByteArray>& files) {

@@ -26,6 +26,7 @@
 #include <QJsonObject>
 #include <QListWidget>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -245,6 +246,46 @@ protected:
         Dialogs().VerifyAllShown();
     }
 
+    // The titles' indexes found damaged after the project was made: the check
+    // tells each with its file and its fault (fault1, fault2: the start of
+    // each), the user builds all the same, and the muxer refuses both titles;
+    // no file is made. A new project from either movie lists no stream and
+    // tells why. The lines of the muxer's log.
+    QStringList ExpectTitlesRefusedEverywhere(const QString& fault1, const QString& fault2) {
+        const QString log = AppPath() + "/My Disc/My Disc.log";
+        Dialogs().ExpectMessage("Can not read file \r\n" + movie1 + "\r\n" + fault1);
+        Dialogs().ExpectMessage("Can not read file \r\n" + movie2 + "\r\n" + fault2);
+        Dialogs().ExpectMessage("There was errors while checking. Continue to create DivX?", vbYes);
+        ExpectPauses(1);  // the overlays' batch; the final one stops at the muxer
+        Dialogs().ExpectMessage("Creating final DivX failed at line 8 of " + AppPath() + "/tmp/FinalDivX.bat");
+        CreateDivX();
+        Dialogs().VerifyAllShown();
+
+        EXPECT_TRUE(Dialogs().Shown().last().text.contains(": damaged input: " + movie1 + ": " + fault1));
+        EXPECT_EQ(opened, QStringList{log}) << "the log is opened, nothing else";
+        const QStringList lines = QString::fromUtf8(ReadTestFile(log)).trimmed().split('\n');
+        EXPECT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines.value(0).startsWith("damaged input: " + movie1 + ": " + fault1))
+            << lines.value(0).toStdString();
+        EXPECT_TRUE(lines.value(1).startsWith("damaged input: " + movie2 + ": " + fault2))
+            << lines.value(1).toStdString();
+        EXPECT_FALSE(QFile::exists(AppPath() + "/My Disc/My Disc.divx"));
+
+        for (const auto& [movie, fault] : {std::pair(movie1, fault1), std::pair(movie2, fault2)}) {
+            SCOPED_TRACE(movie.toStdString());
+            Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(movie));
+            Dialogs().ExpectMessage("Error geting info for file\r\n" + movie + "\r\n" + fault);
+            ExpectNewTitleWindow([](frmNewTitle& window) {
+                EXPECT_EQ(window.lstTracks->ItemCount(), 0);
+                window.Command3->click();  // Cancel
+            });
+            form->Toolbar1Button("newXml")->trigger();
+            Dialogs().VerifyAllShown();
+        }
+        EXPECT_EQ(Shared().ProjectPath, project) << "the project stays open";
+        return lines;
+    }
+
     // F12's item.
     void CreateDivX() { form->Item("mnuCreateDivX")->trigger(); }
 
@@ -318,44 +359,34 @@ TEST_F(NewProjectToDivXTest, ATitleFileRemovedBeforeTheBuildStopsItWithTheLog) {
 }
 
 // The titles' indexes damaged after the project was made, one with every offset
-// lost, one with its offsets at random places inside the file: the check tells
-// each with its file and its fault, the user builds all the same, and the muxer
-// refuses both titles; no file is made. A new project from either movie lists
-// no stream and tells why.
+// lost, one with its offsets at random places inside the file: refused
+// everywhere.
 TEST_F(NewProjectToDivXTest, TitlesWhoseIndexNamesChunksTheirFileDoesNotHoldAreRefusedEverywhere) {
     MakeProjectAsAUser();
     ASSERT_TRUE(RewriteIdx1Offsets(movie1, Idx1Offsets::Zero));
     ASSERT_TRUE(RewriteIdx1Offsets(movie2, Idx1Offsets::Random));
     const QString fault = "the index names chunk 00dc of ";
-    const QString log = AppPath() + "/My Disc/My Disc.log";
-    for (const QString& movie : {movie1, movie2})
-        Dialogs().ExpectMessage("Can not read file \r\n" + movie + "\r\n" + fault);
-    Dialogs().ExpectMessage("There was errors while checking. Continue to create DivX?", vbYes);
-    ExpectPauses(1);  // the overlays' batch; the final one stops at the muxer
-    Dialogs().ExpectMessage("Creating final DivX failed at line 8 of " + AppPath() + "/tmp/FinalDivX.bat");
-    CreateDivX();
-    Dialogs().VerifyAllShown();
+    ExpectTitlesRefusedEverywhere(fault, fault);
+}
 
-    EXPECT_TRUE(Dialogs().Shown().last().text.contains(": damaged input: " + movie1 + ": " + fault));
-    EXPECT_EQ(opened, QStringList{log}) << "the log is opened, nothing else";
-    const QStringList lines = QString::fromUtf8(ReadTestFile(log)).trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines[0].startsWith("damaged input: " + movie1 + ": " + fault)) << lines[0].toStdString();
-    EXPECT_TRUE(lines[1].startsWith("damaged input: " + movie2 + ": " + fault)) << lines[1].toStdString();
-    EXPECT_FALSE(QFile::exists(AppPath() + "/My Disc/My Disc.divx"));
-
-    for (const QString& movie : {movie1, movie2}) {
-        SCOPED_TRACE(movie.toStdString());
-        Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(movie));
-        Dialogs().ExpectMessage("Error geting info for file\r\n" + movie + "\r\n" + fault);
-        ExpectNewTitleWindow([](frmNewTitle& window) {
-            EXPECT_EQ(window.lstTracks->ItemCount(), 0);
-            window.Command3->click();  // Cancel
-        });
-        form->Toolbar1Button("newXml")->trigger();
-        Dialogs().VerifyAllShown();
-    }
-    EXPECT_EQ(Shared().ProjectPath, project) << "the project stays open";
+// The titles' indexes reordered after the project was made, each entry still
+// naming a chunk the file holds: one shuffled, one with two frames swapped,
+// whose first entry out of order is the fourth frame's, right after the
+// fifth's. Refused everywhere, naming that entry.
+TEST_F(NewProjectToDivXTest, TitlesWhoseIndexNamesTheirChunksOutOfOrderAreRefusedEverywhere) {
+    MakeProjectAsAUser();
+    const Idx1Entry fourth = NthIdx1Entry(movie2, "00dc", 3);
+    const Idx1Entry fifth = NthIdx1Entry(movie2, "00dc", 4);
+    ASSERT_TRUE(ReorderIdx1(movie1, Idx1Order::Shuffled));
+    ASSERT_TRUE(ReorderIdx1(movie2, Idx1Order::TwoFramesSwapped));
+    const auto Chunk = [](const Idx1Entry& entry) {
+        return QStringLiteral("chunk 00dc of %1 bytes at offset %2").arg(entry.size).arg(entry.ChunkAt());
+    };
+    const QStringList log = ExpectTitlesRefusedEverywhere(
+        "the index names chunk ",
+        "the index names " + Chunk(fourth) + " out of order: its stream's entry before it names " + Chunk(fifth));
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].contains(" out of order: its stream's entry before it names chunk ")) << log[0].toStdString();
 }
 
 // Menus whose videos bring MP3 and AC-3 sound, as FFmpeg writes them: the menu

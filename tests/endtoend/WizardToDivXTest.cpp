@@ -85,22 +85,6 @@ protected:
         return path;
     }
 
-    // The wizard opened with the main window's command, movies chosen with its
-    // Add; act works in it from there as the user does, to its Finish page.
-    void RunWizard(const QStringList& movies, const std::function<void(frmWizard&)>& act) {
-        Dialogs().ExpectWindow("frmWizard", [act](QDialog& window) {
-            auto& wizard = static_cast<frmWizard&>(window);
-            wizard.Command1->click();
-            act(wizard);
-            wizard.btnNext->click();  // Close
-        });
-        DialogAnswer chosen;
-        chosen.accepted = true;
-        chosen.files = movies;
-        Dialogs().Expect(DialogKind::OpenFile, QString(), chosen);
-        for (qsizetype i = 0; i < movies.size(); ++i) ExpectNewTitleWindow(PressOk);
-    }
-
     // The start frames of title's chapters, as the pictures on its chapter
     // page show them: read from the built file's copy of that page's video
     // at each chapter button's place.

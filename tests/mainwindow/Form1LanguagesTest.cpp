@@ -6,6 +6,7 @@
 #include "properties/Properties.h"
 #include "support/ProgramState.h"
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,51 @@ TEST_F(Form1LanguagesTest, ALanguageFileThatIsGoneOrBrokenChangesNothing) {
         EXPECT_EQ(CurrentLang(), "English.Orvelline.exe");
         EXPECT_EQ(Credit()->Text(), "Language by Ann");
     }
+}
+
+// A start reads the English file, then the saved language's, English by
+// default: an English file that is there but cannot be read (here a named
+// pipe) is told once. Choosing a language tells it again (OutsizedDocumentTest).
+TEST_F(Form1LanguagesTest, AnEnglishFileThatCannotBeReadIsToldOnceAtTheStart) {
+    const QString english = AppPath() + "/English.Orvelline.exe.xml";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(english).constData(), 0600), 0);
+    Dialogs().ExpectMessage("The language file could not be read:\n" + english + "\n\nIs a named pipe (FIFO)");
+    form = Start();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 1);
+    EXPECT_EQ(form->Item("mnuFile")->text(), "File");
+}
+
+// The saved language whose file is there but cannot be read at the start is
+// written back at the close, so that a start that can read it again takes it;
+// a language the user chooses meanwhile takes its place.
+TEST_F(Form1LanguagesTest, ASavedLanguageWhoseFileCannotBeReadStaysSavedUntilAnotherIsChosen) {
+    WriteProgramFile("English.Orvelline.exe.xml", LanguageFile("<Private/>"));
+    const QString deutsch = AppPath() + "/Deutsch.Orvelline.exe.xml";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(deutsch).constData(), 0600), 0);
+    WriteTestFile(SettingsFilePath(), "[General]\nLang=Deutsch\n");
+    Dialogs().AllowMessage("The language file could not be read:\n" + deutsch);
+    const struct {
+        const char* what;
+        const char* chosen;  // none: no choice
+        const char* saved;
+    } cases[] = {{"no choice", nullptr, "Deutsch"}, {"English chosen", "English", "English"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetProgramState();
+        form = Start();
+        EXPECT_EQ(CurrentLang(), "English.Orvelline.exe");
+        if (c.chosen) Choose(c.chosen);
+        EXPECT_TRUE(form->close());
+        form.reset();
+        EXPECT_TRUE(ReadTestFile(SettingsFilePath()).contains(QByteArray("\nLang=") + c.saved + "\n"));
+        WriteTestFile(SettingsFilePath(), "[General]\nLang=Deutsch\n");
+    }
+    QFile::remove(deutsch);
+    WriteProgramFile("Deutsch.Orvelline.exe.xml", LanguageFile("<Private/>", R"(<Form1_Design mnuFile="Datei"/>)"));
+    ResetProgramState();
+    form = Start();
+    EXPECT_EQ(form->Item("mnuFile")->text(), "Datei");
 }
 
 TEST_F(Form1LanguagesTest, ALanguageNamedWithADotSurvivesARestart) {

@@ -6,6 +6,8 @@
 #include "platform/filelock.h"
 #include "project/ProjectFiles.h"
 #include "support/FileFaults.h"
+#include "support/SecondCopy.h"
+#include "support/SessionEnd.h"
 
 #include <optional>
 #include <QDir>
@@ -142,4 +144,25 @@ TEST_F(Form1Shutdown, NoCopyIsMadeWhileTheRunEnds) {
             << "the other run's alone";
         ResetAutoSave();
     }
+}
+
+// The session quits the program while one of its boxes is open, an auto-save
+// that failed meanwhile waiting for the box to close: the run ends, and no box
+// of that failure comes after its end. In a run of its own, which the quit ends
+// as it ends the program.
+TEST_F(Form1Shutdown, AnAutoSaveFailureWaitingForABoxIsNotToldAfterTheEnd) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
+    auto form = Start();
+    RunCopy(*form);
+    Dialogs().ExpectMessage("Not working yet", [&form] {
+        {
+            const FileSizeLimit noCopyFits(1024);
+            tmrAutoSave_Timer(*form, QDateTime(QDate(2026, 2, 1), QTime(11, 1)));
+        }
+        SessionDies();
+        EXPECT_FALSE(form->isVisible()) << "the run goes on";
+    });
+    form->Item("mnuSimpleMode")->trigger();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 1) << Dialogs().Shown().last().text.toStdString();
 }

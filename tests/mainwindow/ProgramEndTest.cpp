@@ -19,8 +19,17 @@
 #include <iostream>
 #include <QApplication>
 #include <QEventLoop>
+#include <string>
+#include <vector>
 
 namespace {
+
+// "Terminated and Hangup", for a trace.
+std::string SignalNames(const std::vector<int>& sent) {
+    std::string names;
+    for (const int signal : sent) names += std::string(names.empty() ? "" : " and ") + strsignal(signal);
+    return names;
+}
 
 class ProgramEndTest : public ProjectWindowTest {
 protected:
@@ -77,14 +86,16 @@ protected:
     }
 
     // In the process of its own: the program as its main starts it, with a
-    // project that has an auto-save copy and a change since, until it ends.
-    void RunProgramWithUnsavedWork() {
+    // project that has an auto-save copy and a change since, until it ends;
+    // from then on each rename hangs where renamesHang.
+    void RunProgramWithUnsavedWork(bool renamesHang = false) {
         form->ConnectEndRequests();
         Settings().AutoSaveMin = 1;
         OpenFile(*form, InFolder("project.xml"));
         ChangeMenuName("Copied");
         tmrAutoSave_Timer(*form, At(1));
         ChangeMenuName("Unsaved");
+        ASSERT_TRUE(!renamesHang || HangAtRename()) << "this system hangs no rename";
         std::cout << "ready" << std::endl;
         EXPECT_EQ(QApplication::exec(), 0);
         EXPECT_FALSE(form->isVisible());
@@ -104,7 +115,8 @@ protected:
 }  // namespace
 
 // SIGTERM, SIGHUP and SIGINT end the program without a question, its unsaved
-// work written into one more auto-save copy; a kill leaves the copies it had.
+// work written into one more auto-save copy, also when two come at once, as a
+// session's end sends SIGTERM and SIGHUP; a kill leaves the copies it had.
 // While that run lives, another start takes its copies for its own; the next
 // start after it names them with the project they are copies of, and holds them
 // until its user exits the program.
@@ -112,14 +124,17 @@ TEST_F(ProgramEndTest, ASignalToEndLeavesTheUnsavedWorkForTheNextStart) {
     if (IsSecondCopy()) return RunProgramWithUnsavedWork();
     const QString project = WriteProject("project.xml");
     const struct {
-        int signal;
+        std::vector<int> sent;  // one right after the other
         QStringList menuNames;  // in the copies left, the newest first
-    } cases[] = {{SIGTERM, {"Unsaved", "Copied"}},
-                 {SIGHUP, {"Unsaved", "Copied"}},
-                 {SIGINT, {"Unsaved", "Copied"}},
-                 {SIGKILL, {"Copied"}}};
+    } cases[] = {{{SIGTERM}, {"Unsaved", "Copied"}},
+                 {{SIGHUP}, {"Unsaved", "Copied"}},
+                 {{SIGINT}, {"Unsaved", "Copied"}},
+                 {{SIGTERM, SIGHUP}, {"Unsaved", "Copied"}},
+                 {{SIGHUP, SIGTERM}, {"Unsaved", "Copied"}},
+                 {{SIGTERM, SIGINT}, {"Unsaved", "Copied"}},
+                 {{SIGKILL}, {"Copied"}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(strsignal(c.signal));
+        SCOPED_TRACE(SignalNames(c.sent));
         const std::unique_ptr<QProcess> program = StartSecondCopy();
         WaitUntilReady(*program);
 
@@ -129,8 +144,10 @@ TEST_F(ProgramEndTest, ASignalToEndLeavesTheUnsavedWorkForTheNextStart) {
         Start()->close();
         EXPECT_EQ(Copies(), living);
 
-        ::kill(pid_t(program->processId()), c.signal);
-        if (c.signal == SIGKILL) ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
+        const pid_t pid = pid_t(program->processId());
+        ASSERT_GT(pid, 0);
+        for (const int signal : c.sent) ::kill(pid, signal);
+        if (c.sent.front() == SIGKILL) ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
         else
             ExpectPassed(*program);
         const QStringList left = Copies();
@@ -392,14 +409,16 @@ TEST_F(ProgramEndTest, WhatACreateMadeAfterTheSessionsQuestionIsKeptInACopy) {
     }
 }
 
-// A second signal while the end of the first does not finish (the Create's
-// encoder does not end when it is told to) ends the run at once, by the
-// signal; the copy the first end wrote stays for the next start.
-TEST_F(ProgramEndTest, ASecondSignalEndsAnEndThatDoesNotFinish) {
+// An end that does not finish (the Create's encoder does not end when it is
+// told to), begun by SIGTERM and SIGHUP at once as a session's end sends them:
+// the second changes nothing and the first end writes its copy, which stays for
+// the next start; a signal once the grace has passed ends the run at once, by
+// the signal.
+TEST_F(ProgramEndTest, ASignalAfterTheGraceEndsAnEndThatDoesNotFinish) {
     if (IsSecondCopy()) {
         OpenWithAChangeBeforeTheCreate();
         DuringEachEncode([](int) {
-            ::kill(::getpid(), SIGTERM);
+            std::cout << "encoding" << std::endl;
             QEventLoop().exec();  // the encoder's, until the end ends it
             std::cout << "ending" << std::endl;
             std::string never;
@@ -415,8 +434,15 @@ TEST_F(ProgramEndTest, ASecondSignalEndsAnEndThatDoesNotFinish) {
     CopyProgramData("frames");
     WriteProject("project.xml", CreateTestProject());
     const std::unique_ptr<QProcess> program = StartSecondCopy();
+    ASSERT_TRUE(OutputCame(*program, "encoding\n"));
+    const pid_t pid = pid_t(program->processId());
+    ASSERT_GT(pid, 0);
+    for (const int signal : {SIGTERM, SIGHUP}) ::kill(pid, signal);
     ASSERT_TRUE(OutputCame(*program, "ending\n"));
-    ::kill(pid_t(program->processId()), SIGTERM);
+    WaitUntilHandled(pid, SIGHUP);
+    const QDeadlineTimer grace = EndOfTheGrace();
+    ASSERT_FALSE(program->waitForFinished(int(grace.remainingTime()))) << "ended within the grace";
+    ::kill(pid, SIGTERM);
     ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
     EXPECT_EQ(program->exitStatus(), QProcess::CrashExit);
     EXPECT_EQ(program->exitCode(), SIGTERM);
@@ -425,22 +451,55 @@ TEST_F(ProgramEndTest, ASecondSignalEndsAnEndThatDoesNotFinish) {
     EXPECT_TRUE(ReadTestFile(InFolder(copies.first())).contains(R"(languageCode="de")"));
 }
 
-// The built program's own start: SIGINT ends it as SIGTERM does, and a write
-// past the file-size limit of the shell that started it (its settings at the
-// end) fails without ending it.
+// The copy that a signal's end writes does not get written (the program folder
+// on a file server that no longer answers): the second signal, once the grace
+// has passed, ends the run at once, by the signal, and the next start names the
+// copy auto-saved before.
+TEST_F(ProgramEndTest, ASignalAfterTheGraceEndsARunWhoseCopyDoesNotGetWritten) {
+    if (IsSecondCopy()) return RunProgramWithUnsavedWork(true);
+    const QString project = WriteProject("project.xml");
+    const std::unique_ptr<QProcess> program = StartSecondCopy();
+    WaitUntilReady(*program);
+    const pid_t pid = pid_t(program->processId());
+    ASSERT_GT(pid, 0);
+    ::kill(pid, SIGTERM);
+    WaitUntilInSystemCall(pid, kRenameCall);
+    const QDeadlineTimer grace = EndOfTheGrace();
+    ASSERT_FALSE(program->waitForFinished(int(grace.remainingTime()))) << "ended within the grace";
+    ::kill(pid, SIGHUP);
+    ASSERT_TRUE(program->waitForFinished(kProcessWaitMs)) << "still running";
+    EXPECT_EQ(program->exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(program->exitCode(), SIGHUP);
+    const QStringList left = Copies();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(ReadTestFile(InFolder(left.first())).contains("menuName=\"Copied\""));
+    Dialogs().ExpectMessage(InFolder(left.first()) + "\n    a copy of " + project + "\n");
+    Start();
+}
+
+// The built program's own start: SIGINT ends it as SIGTERM does, so do two
+// signals at once as a session's end sends them, and a write past the
+// file-size limit of the shell that started it (its settings at the end) fails
+// without ending it.
 TEST_F(ProgramEndTest, TheBuiltProgramEndsOnASignalAndTakesTheFileSizeLimitAsAWriteError) {
     const struct {
-        int signal;
+        std::vector<int> sent;  // one right after the other
         std::optional<rlim_t> fileSizeLimit;
         bool settingsWritten;
-    } cases[] = {{SIGINT, std::nullopt, true}, {SIGTERM, rlim_t(16), false}};
+    } cases[] = {{{SIGINT}, std::nullopt, true},
+                 {{SIGTERM}, rlim_t(16), false},
+                 {{SIGTERM, SIGHUP}, std::nullopt, true},
+                 {{SIGHUP, SIGTERM}, std::nullopt, true},
+                 {{SIGTERM, SIGINT}, std::nullopt, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(strsignal(c.signal));
+        SCOPED_TRACE(SignalNames(c.sent));
         QFile::remove(InFolder("Orvelline"));
         QFile::remove(InFolder("Orvelline.ini"));
         QProcess program;
         ASSERT_TRUE(StartBuiltProgram(program, c.fileSizeLimit)) << program.readAll().toStdString();
-        ::kill(pid_t(program.processId()), c.signal);
+        const pid_t pid = pid_t(program.processId());
+        ASSERT_GT(pid, 0);
+        for (const int signal : c.sent) ::kill(pid, signal);
         ASSERT_TRUE(program.waitForFinished(kProcessWaitMs));
         const std::string output = program.readAll().toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output;
@@ -762,20 +821,21 @@ TEST_F(ProgramEndTest, ACopyOfWorkTakenBackIsACopyOfItsProject) {
     EXPECT_TRUE(ReadTestFile(InFolder("P/kept.xml")).contains("menuName=\"Taken back\""));
 }
 
-// The path of a project may hold a line break: its copy's list line names that
-// copy alone, and no list line names a file but a copy of the program folder.
+// The path of a project may hold a tab and a line break: its copy's list line
+// names that copy alone, with its project whole, and no list line names a file
+// but a copy of the program folder.
 // A run killed with unsaved work of such a project, then two starts: the copy
 // is named and goes at the first start's Exit; the user's file that what
 // follows the line break names from the program folder stays, and so do those
 // that lines planted in an ended run's list name.
 TEST_F(ProgramEndTest, AListLineNamesNoFileButACopyOfTheProgram) {
-    const QString project = InFolder("My\nprojects/project.xml");
+    const QString project = InFolder("My\tfolder\nprojects/project.xml");
     if (IsSecondCopy()) {
         RunWithAChangeInACopy(project, "Copied");
         QEventLoop().exec();  // until it is killed
         return;
     }
-    WriteProject("My\nprojects/project.xml");
+    WriteProject("My\tfolder\nprojects/project.xml");
     const QStringList users = {WriteProject("projects/project.xml"), WriteProject("notes.xml"),
                                WriteProject("keep/_tmpFile_1_21.02.2007_14.05.09.xml"),
                                WriteProject("keep/_tmpFile_2_21.02.2007_14.05.09.xml")};

@@ -5,8 +5,11 @@
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
 #include "support/MediaFixtures.h"
+#include "support/NamesOfNoFile.h"
 
 #include <QtEndian>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -168,13 +171,17 @@ TEST_F(ProjectChecksTest, EachFaultGetsItsMessagesInOrder) {
 }
 
 // A title's movie that is there but cannot be read is told with the reader's
-// reason: an index that names chunks where the file holds none is refused, an
-// index counting from the file's start and an OpenDML index are not.
+// reason: an index that names chunks where the file holds none, or a stream's
+// chunks out of the order the file holds them, is refused; an index counting
+// from the file's start, an OpenDML index and one that names the streams'
+// chunks one stream after another are not, nor a DivX subtitle stream of any
+// name, whose rate FFmpeg's writer declares as 0/0.
 TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
     const struct {
         const char* name;
         std::function<bool(const QString&)> make;
         QString reason = {};  // the start of the reader's reason; empty for a movie that reads
+        QString middle = {};  // what the reason holds after its start
     } movies[] = {
         {"from file start.avi",
          [](const QString& path) {
@@ -191,6 +198,31 @@ TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
              return MakeAviFixture(path, MediaFixture{}) && RewriteIdx1Offsets(path, Idx1Offsets::Random);
          },
          "the index names chunk 00dc of "},
+        {"subtitle named otherwise.avi",
+         [](const QString& path) {
+             MediaFixture fixture;
+             fixture.subtitleNames = {"English"};
+             return MakeAviFixture(path, fixture);
+         }},
+        {"stream after stream.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && ReorderIdx1(path, Idx1Order::StreamAfterStream);
+         }},
+        {"shuffled.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && ReorderIdx1(path, Idx1Order::Shuffled);
+         },
+         "the index names chunk ", " out of order: its stream's entry before it names chunk "},
+        {"reversed.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && ReorderIdx1(path, Idx1Order::Reversed);
+         },
+         "the index names chunk ", " out of order: its stream's entry before it names chunk "},
+        {"swapped.avi",
+         [](const QString& path) {
+             return MakeAviFixture(path, MediaFixture{}) && ReorderIdx1(path, Idx1Order::TwoFramesSwapped);
+         },
+         "the index names chunk 00dc of ", " out of order: its stream's entry before it names chunk 00dc of "},
         {"no movie.avi", [](const QString& path) { return WriteProject("no movie.avi", "RIFF") == path; },
          "not an AVI file"},
     };
@@ -201,6 +233,7 @@ TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
         QString reason;
         EXPECT_EQ(!AviFile::Open(path, &reason), !movie.reason.isEmpty());
         EXPECT_TRUE(reason.startsWith(movie.reason)) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(movie.middle)) << reason.toStdString();
         const QByteArray location = QByteArray("location=\"") + movie.name + "\"";
         const FaultCase cases[] = {
             {"the title's movie", WithFaults({{"location=\"movie.avi\"", location.constData()}}),
@@ -212,26 +245,60 @@ TEST_F(ProjectChecksTest, ATitleWhoseMovieCannotBeReadIsToldWithTheReason) {
     }
 }
 
+// A title's movie or a menu's video whose name leads to no file (a named pipe,
+// the device that never ends, a link to it, a socket) cannot be read, and is
+// told so with what it is, as the readers of media tell it; a folder of that
+// name is no file to find.
+TEST_F(ProjectChecksTest, AMediaNameThatLeadsToNoFileIsToldWithWhatItIs) {
+    for (const NameOfNoFile& name : MakeNamesOfNoFile(Folder(), "media")) {
+        if (QFileInfo(name.path).isDir()) continue;
+        SCOPED_TRACE(name.path.toStdString());
+        const QByteArray location = "location=\"" + name.path.toUtf8() + "\"";
+        const QString told =
+            "Can not read file \r\n" + name.path + "\r\n" + name.words + "\r\nIs used as MediaSource in ";
+        const FaultCase cases[] = {
+            {"the title's movie", WithFaults({{"location=\"movie.avi\"", location.constData()}}), {told + "title 6"}},
+            {"the menu's video",
+             WithFaults({{"location=\"menus\\menu.avi\"", location.constData()}}),
+             {told + "menu 18"}},
+        };
+        ExpectEach(cases);
+    }
+}
+
 // A title's movie one of whose streams declares a rate FFmpeg's reader cannot
 // hold, which the muxer refuses, is told with the stream in the muxer's words.
 TEST_F(ProjectChecksTest, ATitleWhoseStreamDeclaresAnImpossibleRateIsToldNamingTheStream) {
     const QString path = Folder() + "/movie.avi";
     const QByteArray movie = ReadTestFile(path);
+    const quint32 soundRate = qFromLittleEndian<quint32>(movie.constData() + FindInFile(path, "strh", 1) + 8 + 24);
+    constexpr int kScale = 20;
+    constexpr int kRate = 24;
     const struct {
         const char* what;
-        int header;  // the stream's "strh", from 0
-        int field;   // of its rate (24) or scale (20)
+        int header;                                   // the stream's "strh", from 0
+        std::vector<std::pair<int, quint32>> fields;  // its rate or scale, and the value it is given
         QString told;
     } streams[] = {
-        {"the video's rate", 0, 24, "its video stream #1 declares the impossible rate 4294967295/1"},
-        {"the sound's scale", 1, 20,
-         QStringLiteral("its audio stream #1 declares the impossible rate %1/4294967295")
-             .arg(qFromLittleEndian<quint32>(movie.constData() + FindInFile(path, "strh", 1) + 8 + 24))},
+        {"the video's rate", 0, {{kRate, 0xFFFFFFFF}}, "its video stream #1 declares the impossible rate 4294967295/1"},
+        {"the sound's scale",
+         1,
+         {{kScale, 0xFFFFFFFF}},
+         QStringLiteral("its audio stream #1 declares the impossible rate %1/4294967295").arg(soundRate)},
+        {"the video's rate and scale of 0",
+         0,
+         {{kRate, 0}, {kScale, 0}},
+         "its video stream #1 declares the impossible rate 0/0"},
+        {"the sound's scale of 0",
+         1,
+         {{kScale, 0}},
+         QStringLiteral("its audio stream #1 declares the impossible rate %1/0").arg(soundRate)},
     };
     for (const auto& stream : streams) {
         SCOPED_TRACE(stream.what);
         WriteTestFile(path, movie);
-        ASSERT_TRUE(PatchFileUint32(path, FindInFile(path, "strh", stream.header) + 8 + stream.field, 0xFFFFFFFF));
+        for (const auto& [field, value] : stream.fields)
+            ASSERT_TRUE(PatchFileUint32(path, FindInFile(path, "strh", stream.header) + 8 + field, value));
         const FaultCase cases[] = {
             {"the title's movie",
              CleanProject(),

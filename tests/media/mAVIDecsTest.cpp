@@ -260,6 +260,8 @@ TEST(mAVIDecs, UnreadableFilesGetTheirMessagesAndFailureResults) {
          "the index names chunk 00dc of "},
         {"index offsets at random", [](const QString& path) { RewriteIdx1Offsets(path, Idx1Offsets::Random); },
          "the index names chunk 00dc of "},
+        {"index of two frames swapped", [](const QString& path) { ReorderIdx1(path, Idx1Order::TwoFramesSwapped); },
+         "the index names chunk 00dc of "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -276,7 +276,11 @@ TEST_P(RefusedMenuTable, OneMessageAndNothingAdded) {
     choice.background = QString(c.background).replace("%1", TestProgramFolder());
     Dialogs().ExpectMessage(c.message);
 
-    EXPECT_EQ(CreateNewMenu(choice), "");
+    EXPECT_EQ(CreateNewMenu(choice, form.get()), "");
+    // The stream reader tells of a file it cannot read in a box of its own.
+    if (!c.message.startsWith("Error geting info")) {
+        EXPECT_EQ(Dialogs().Shown().last().owner, form.get()) << "the message is not over the main window";
+    }
 
     EXPECT_EQ(Xml(1), before);
     EXPECT_EQ(Project().NextObjectID, nextObjectID);
@@ -333,6 +337,48 @@ TEST_F(MenusTest, AddMenuCommandSelectsTheNewMenuAndShowsIt) {
     EXPECT_EQ(Settings().LastFolderUsed, video);
     ProcessPendingEvents();
     SaveWindowPicture(*form, "Form1_menu_added");
+}
+
+// A movie the project could not name, chosen "from avi", is refused at once in
+// the dialog, over it, with what the user set there kept for another choice.
+TEST_F(MenusTest, AMovieTheProjectCannotNameIsRefusedWhenChosenKeepingTheDialog) {
+    OpenProject();
+    const QString unnamable = MakeVideo("d\\back/intro.avi");
+    const QString video = MakeVideo("back.avi");
+    const QString folderBefore = Settings().LastFolderUsed;
+    DialogAnswer refused;
+    refused.accepted = true;
+    refused.files = {unnamable};
+    DialogAnswer chosen = refused;
+    chosen.files = {video};
+    frmNewMenu* shown = nullptr;
+    Dialogs()
+        .ExpectWindow("frmNewMenu",
+                      [&](QDialog& window) {
+                          auto& dialog = static_cast<frmNewMenu&>(window);
+                          shown = &dialog;
+                          dialog.Text1->setText("Intro");
+                          dialog.Combo1->setCurrentIndex(dialog.Combo1->findText("title"));
+                          dialog.Command1->click();
+                          EXPECT_EQ(Dialogs().Shown().last().owner, &dialog) << "the message is not over the dialog";
+                          EXPECT_EQ(dialog.lblVideo->text(), "");
+                          EXPECT_FALSE(dialog.cmdOK->isEnabled());
+                          EXPECT_EQ(Settings().LastFolderUsed, folderBefore);
+                          dialog.Command1->click();
+                          dialog.cmdOK->click();
+                      })
+        .Expect(DialogKind::OpenFile, QString(), refused)
+        .ExpectMessage("A project file reads \"\\\" in a location as a separator of folders")
+        .Expect(DialogKind::OpenFile, QString(), chosen);
+
+    const QString menuID = form->AddNewMenu(true);
+
+    ASSERT_NE(shown, nullptr);
+    Dialogs().VerifyAllShown();
+    ASSERT_FALSE(menuID.isEmpty());
+    EXPECT_EQ(Project().GetPropertyInNode(Element(menuID.toInt()), "menuName"), "Intro");
+    EXPECT_EQ(Project().GetPropertyInNode(Element(menuID.toInt()), "menuType"), "title");
+    EXPECT_EQ(Settings().LastFolderUsed, video);
 }
 
 TEST_F(MenusTest, ANewProjectListsNoMenuTracksOfTheProjectBefore) {

@@ -4,11 +4,14 @@
 #include "platform/controls.h"
 #include "platform/xml.h"
 #include "support/DialogScript.h"
+#include "support/FileFaults.h"
+#include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 #include "support/TestInput.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -304,6 +307,27 @@ TEST_F(frmCreateLangTest, CreateNewCopiesTheSourceByteForByte) {
         editor.Tree1_NodeClick(editor.SourceTree().Item(i));
     }
     EXPECT_FALSE(editor.NewLangChanged);
+}
+
+// The source put in a named pipe's place between the window's look at it and
+// its read: the new file is not made, and the box says what the source is at
+// once. In a copy of its own, so that a copy that waits on the pipe fails the
+// test rather than holding the run.
+TEST_F(frmCreateLangTest, ASourceSwappedForAPipeMakesNothing) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
+    frmCreateLang editor;
+    const QString source = ProgramPath(LanguageFile("English"));
+    ASSERT_TRUE(BeforeItIsOpenedToRead(source, [name = QFile::encodeName(source)] {
+        ::unlink(name.constData());
+        ::mkfifo(name.constData(), 0600);  // no writer comes
+    }));
+    const QString made = ProgramPath(LanguageFile("Deutsch"));
+    ExpectName("Deutsch");
+    Dialogs().ExpectMessage("The language file " + made + " could not be made.\r\nIs a named pipe (FIFO)");
+    Choose(*editor.Combo2, "<create new>");
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(editor.Combo2->currentIndex(), -1);
+    EXPECT_FALSE(QFileInfo::exists(made));
 }
 
 TEST_F(frmCreateLangTest, ANewNameThatCannotBeUsedMakesNothing) {

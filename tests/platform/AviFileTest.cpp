@@ -211,7 +211,12 @@ TEST(AviFile, BadFilesAreRefusedWithAReason) {
 // and the file is refused with what the index names and where. An idx1 may count
 // from its movie list or from the file's start, which the chunk its first entry
 // names tells apart, and OpenDML files name their chunks in their own indexes.
-TEST(AviFile, AnIndexIsTakenOnlyWhereItNamesTheChunksTheFileHolds) {
+// Each stream's entries must name its chunks in the order the file holds them:
+// an index reordered, each of whose entries still names a chunk the file holds,
+// is refused naming its first entry that names a chunk before the end of the
+// one its stream's entry before it names, an OpenDML index too. The entries of
+// different streams may come in any order among each other.
+TEST(AviFile, AnIndexIsTakenOnlyWhereItNamesTheChunksTheFileHoldsInTheirOrder) {
     const QString good = FixturePath("good.avi");
     ASSERT_TRUE(MakeAviFixture(good, ThreeKindsFixture()));
     const QByteArray bytes = ReadTestFile(good);
@@ -225,10 +230,34 @@ TEST(AviFile, AnIndexIsTakenOnlyWhereItNamesTheChunksTheFileHolds) {
             ASSERT_TRUE(RewriteIdx1Offsets(path, offsets));
         };
     };
+    const auto reordered = [&](Idx1Order order) {
+        return [&good, order](const QString& path) {
+            QFile::copy(good, path);
+            ASSERT_TRUE(ReorderIdx1(path, order));
+        };
+    };
+    const auto ChunkText = [&](int frame) {
+        const Idx1Entry entry = NthIdx1Entry(good, "00dc", frame);
+        return QStringLiteral("chunk 00dc of %1 bytes at offset %2").arg(entry.size).arg(entry.ChunkAt());
+    };
+    const QString outOfOrder = " out of order: its stream's entry before it names chunk ";
+    // The fourth and fifth frames' entries of a standard index swapped.
+    const auto openDmlSwapped = [](const QString& path) {
+        ASSERT_TRUE(MakeOpenDmlFixture(path, ThreeKindsFixture(), 2));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype entries = bytes.indexOf("ix00") + 8 + 24;
+        const QByteArray fourth = bytes.mid(entries + 3 * 8, 8);
+        bytes.replace(entries + 3 * 8, 8, bytes.mid(entries + 4 * 8, 8));
+        bytes.replace(entries + 4 * 8, 8, fourth);
+        ASSERT_TRUE(file.seek(0) && file.write(bytes) == bytes.size());
+    };
     const struct {
         const char* name;
         std::function<void(const QString&)> make;
         QString reason = {};  // empty: the file is taken; else the start of the reason
+        QString middle = {};  // what the reason holds after its start
     } cases[] = {
         {"from the movie list", [&](const QString& path) { QFile::copy(good, path); }},
         {"from the file's start", rewritten(Idx1Offsets::FromFileStart)},
@@ -250,6 +279,12 @@ TEST(AviFile, AnIndexIsTakenOnlyWhereItNamesTheChunksTheFileHolds) {
              ASSERT_TRUE(PatchFileUint32(path, entry, offset + 2));
          },
          "the index names chunk 00dc of "},
+        {"streams one after another", reordered(Idx1Order::StreamAfterStream)},
+        {"two frames swapped", reordered(Idx1Order::TwoFramesSwapped),
+         "the index names " + ChunkText(3) + " out of order: its stream's entry before it names " + ChunkText(4)},
+        {"reversed", reordered(Idx1Order::Reversed), "the index names chunk ", outOfOrder},
+        {"shuffled", reordered(Idx1Order::Shuffled), "the index names chunk ", outOfOrder},
+        {"OpenDML, two frames swapped", openDmlSwapped, "the index names chunk 00dc of ", outOfOrder + "00dc of "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -260,6 +295,7 @@ TEST(AviFile, AnIndexIsTakenOnlyWhereItNamesTheChunksTheFileHolds) {
             const auto file = AviFile::Open(path, &error, keyFrames);
             EXPECT_EQ(!file, !c.reason.isEmpty()) << error.toStdString();
             EXPECT_TRUE(error.startsWith(c.reason)) << error.toStdString();
+            EXPECT_TRUE(error.contains(c.middle)) << error.toStdString();
             if (file && keyFrames == AviKeyFrames::Keep) {
                 EXPECT_EQ(file->StreamInfo(0).length, 12u);
                 EXPECT_EQ(file->FindKeyFrame(0, 6, AviSearch::NextKey), 10);

@@ -82,7 +82,7 @@ TEST_F(BatchRunner, RunsEachProgramInTheBatchFolderWithItsArgumentsAsQuoted) {
                                        true);
     Dialogs().ExpectMessage("Press any key to continue . . .");
 
-    const RunResult result = RunAndWait(Quoted(batch), WindowStyle::Hidden);
+    const RunResult result = RunAndWait(Quoted(batch), WindowStyle::Hidden, work_);
 
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(result.line, 0);
@@ -112,7 +112,7 @@ TEST_F(BatchRunner, ABatchNamedThroughALinkedFolderStartsWhereTheSystemReachesIt
     ASSERT_TRUE(QFile::link(work_ + "/sub", link));  // ".." after it leads into the work folder
     WriteBatch(work_ + "/FinalDivX.bat", {"DivXMux.exe -o final.divx"});
 
-    const RunResult result = RunAndWait(Quoted(link + "/../FinalDivX.bat"), WindowStyle::Hidden);
+    const RunResult result = RunAndWait(Quoted(link + "/../FinalDivX.bat"), WindowStyle::Hidden, work_);
 
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     const QList<StandInCall> calls = StandInCalls(muxer_);
@@ -144,7 +144,7 @@ TEST_F(BatchRunner, StopsAtTheFirstProgramThatFails) {
         QFile::remove(muxer_ + ".calls");
         const QString batch = OverlayBatch({c.program, "DivXMux.exe -o after.divx"}, true);
 
-        const RunResult result = RunAndWait(batch, WindowStyle::Hidden);
+        const RunResult result = RunAndWait(batch, WindowStyle::Hidden, work_);
 
         EXPECT_FALSE(result.ok) << c.program.toStdString();
         EXPECT_EQ(result.line, 14) << c.program.toStdString();
@@ -161,14 +161,14 @@ TEST_F(BatchRunner, StopsAtTheFirstProgramThatFails) {
 TEST_F(BatchRunner, AFolderOrBatchThatIsNotThereStopsTheRun) {
     const QString batch =
         WriteBatch(work_ + "/FinalDivX.bat", {"ECHO ON", "", "cd \"/no/such folder\"", "DivXMux.exe"});
-    const RunResult cd = RunAndWait(batch, WindowStyle::Hidden);
+    const RunResult cd = RunAndWait(batch, WindowStyle::Hidden, work_);
     EXPECT_FALSE(cd.ok);
     EXPECT_EQ(cd.line, 3);
     EXPECT_EQ(cd.error, "folder not found: /no/such folder");
     EXPECT_TRUE(cd.program.isEmpty());
     EXPECT_TRUE(StandInCalls(muxer_).isEmpty());
 
-    const RunResult missing = RunAndWait(Quoted(work_ + "/Nothing.bat"), WindowStyle::Hidden);
+    const RunResult missing = RunAndWait(Quoted(work_ + "/Nothing.bat"), WindowStyle::Hidden, work_);
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.line, 0);
     EXPECT_EQ(missing.error, "the batch file cannot be read: " + work_ + "/Nothing.bat");
@@ -177,7 +177,7 @@ TEST_F(BatchRunner, AFolderOrBatchThatIsNotThereStopsTheRun) {
 TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
     const QString script = work_ + "/v Dub.vcf";
     const RunResult result = RunAndWait(Quoted(muxer_) + " -s" + Quoted(script) + " /x \"$(x) & %PATH%\"",
-                                        WindowStyle::Hidden, nullptr, work_);
+                                        WindowStyle::Hidden, work_);
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.logPath.isEmpty());
     const QList<StandInCall> calls = StandInCalls(muxer_);
@@ -187,7 +187,7 @@ TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
     SetStandInRequest(
         muxer_,
         Printing({"step=start", "progress=continue", "cannot read menu.avi", "", "status=failed", "progress=end"}, 2));
-    const RunResult failed = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, nullptr, work_);
+    const RunResult failed = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, work_);
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.line, 1);
     EXPECT_EQ(failed.exitCode, 2);
@@ -197,7 +197,7 @@ TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
                       Printing({"step=start", "progress=continue", "cannot write output: Operation not permitted",
                                 "cannot write the log m.log", "status=failed", "progress=end"},
                                1));
-    const RunResult reasons = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, nullptr, work_);
+    const RunResult reasons = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, work_);
     EXPECT_EQ(reasons.firstOutput, "cannot write output: Operation not permitted") << "the first cause";
     EXPECT_EQ(reasons.lastOutput, "cannot write the log m.log");
 }
@@ -216,8 +216,8 @@ TEST_F(BatchRunner, ACommandLineStartsInTheFolderItIsGivenAndNowhereElse) {
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(start));
 
-    const RunResult given = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, nullptr, run);
-    const RunResult none = RunAndWait(Quoted(muxer_), WindowStyle::Hidden);
+    const RunResult given = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, run);
+    const RunResult none = RunAndWait(Quoted(muxer_), WindowStyle::Hidden, QString());
     QDir::setCurrent(before);
 
     EXPECT_TRUE(given.ok) << given.error.toStdString();
@@ -233,7 +233,7 @@ TEST_F(BatchRunner, ACommandLineStartsInTheFolderItIsGivenAndNowhereElse) {
 TEST_F(BatchRunner, APauseWithNoScreenAndNoOneToAskGoesOnAndSaysSo) {
     const QString batch = OverlayBatch({"DivXMux.exe -o m.divx"}, true);
     SetDialogResponder(nullptr);  // the offscreen platform has no screen
-    const RunResult result = RunAndWait(batch, WindowStyle::Hidden);
+    const RunResult result = RunAndWait(batch, WindowStyle::Hidden, work_);
     SetDialogResponder(&Dialogs());
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(result.logPath))
@@ -248,7 +248,7 @@ TEST_F(BatchRunner, TheRecorderTakesTheRunInPlaceOfTheRunner) {
         result.ok = true;
         return result;
     });
-    EXPECT_TRUE(RunAndWait(Quoted(muxer_) + " -x", WindowStyle::MinimizedNoFocus).ok);
+    EXPECT_TRUE(RunAndWait(Quoted(muxer_) + " -x", WindowStyle::MinimizedNoFocus, work_).ok);
     EXPECT_EQ(runs, QStringList{Quoted(muxer_) + " -x (minimized)"});
     EXPECT_TRUE(StandInCalls(muxer_).isEmpty());
 }
@@ -281,7 +281,7 @@ TEST_F(BatchRunner, AVisibleRunShowsItsTextStageAndProgressAndClosesWhenDone) {
         SaveWindowPicture(*window, "BatchOutputWindow_pause");
     });
 
-    EXPECT_TRUE(RunAndWait(batch, WindowStyle::NormalFocus).ok);
+    EXPECT_TRUE(RunAndWait(batch, WindowStyle::NormalFocus, work_).ok);
 
     EXPECT_EQ(look.pauses, 1);
     EXPECT_TRUE(shownText.contains("\n** Creating OVERLAYS **\n")) << shownText.toStdString();
@@ -294,7 +294,7 @@ TEST_F(BatchRunner, AFailedVisibleRunLeavesItsWindowOpenWithItsText) {
     SetStandInRequest(muxer_, Printing({"missing input: menu.avi"}, 1));
     const QString batch = OverlayBatch({"DivXMux.exe -o m.divx"}, true);
 
-    const RunResult result = RunAndWait(batch, WindowStyle::NormalFocus);
+    const RunResult result = RunAndWait(batch, WindowStyle::NormalFocus, work_);
 
     EXPECT_FALSE(result.ok);
     BatchOutputWindow* window = OpenBatchOutputWindow();
@@ -311,12 +311,12 @@ TEST_F(BatchRunner, AFailedVisibleRunLeavesItsWindowOpenWithItsText) {
     const QString final = WriteBatch(work_ + "/FinalDivX.bat", {"DivXMux.exe -o m.divx"});
     QObject::connect(window->txtOutput, &QPlainTextEdit::textChanged, window,
                      [window] { EXPECT_FALSE(window->cmdClose->isEnabled()) << "no closing while it runs"; });
-    EXPECT_TRUE(RunAndWait(final, WindowStyle::NormalFocus).ok);
+    EXPECT_TRUE(RunAndWait(final, WindowStyle::NormalFocus, work_).ok);
     EXPECT_EQ(OpenBatchOutputWindow(), nullptr);
     EXPECT_FALSE(window->txtOutput->toPlainText().contains("missing input")) << "cleared for the run";
 
     SetStandInRequest(muxer_, Printing({}, 1));
-    EXPECT_FALSE(RunAndWait(final, WindowStyle::NormalFocus).ok);
+    EXPECT_FALSE(RunAndWait(final, WindowStyle::NormalFocus, work_).ok);
     EXPECT_EQ(OpenBatchOutputWindow(), window) << "one window for every run";
     window->cmdClose->click();
     EXPECT_EQ(OpenBatchOutputWindow(), nullptr) << "Close closes it";
@@ -329,7 +329,7 @@ TEST_F(BatchRunner, TheOutputWindowOpensBesideTheWindowItRunsFor) {
     ProcessPendingEvents();
     SetStandInRequest(muxer_, Printing({"cannot write output: Operation not permitted"}, 1));
     const QString batch = OverlayBatch({"DivXMux.exe -o m.divx"}, false);
-    EXPECT_FALSE(RunAndWait(batch, WindowStyle::NormalFocus, owner.get()).ok);
+    EXPECT_FALSE(RunAndWait(batch, WindowStyle::NormalFocus, work_, owner.get()).ok);
     BatchOutputWindow* window = OpenBatchOutputWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->frameGeometry().intersects(owner->frameGeometry()))
@@ -360,9 +360,9 @@ TEST_F(BatchRunner, AHiddenRunShowsNoWindow) {
     const QString batch = OverlayBatch({"DivXMux.exe -o m.divx"}, true);
     PauseLook look([](const DialogRequest&) { EXPECT_EQ(OpenBatchOutputWindow(), nullptr); });
     SetStandInRequest(muxer_, Printing({}, 1));
-    EXPECT_FALSE(RunAndWait(batch, WindowStyle::Hidden).ok);
+    EXPECT_FALSE(RunAndWait(batch, WindowStyle::Hidden, work_).ok);
     EXPECT_EQ(OpenBatchOutputWindow(), nullptr);
     SetStandInRequest(muxer_, {});
-    EXPECT_TRUE(RunAndWait(batch, WindowStyle::Hidden).ok);
+    EXPECT_TRUE(RunAndWait(batch, WindowStyle::Hidden, work_).ok);
     EXPECT_EQ(look.pauses, 1);
 }

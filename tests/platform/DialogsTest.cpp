@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -161,10 +162,13 @@ TEST(Dialogs, ALongPathWrapsWithinTheBoxAndIsCopiedAsItIs) {
     const struct {
         QString name;
         QString picture;
+        QString seen = {};  // what of the name the box shows, where it differs
     } cases[] = {
         {QString(251, 'n'), "message-long-path"},
         {accentsAndEmoji, "message-accents-and-emoji"},
         {QString::fromUtf8("Summer\u200Bholiday\u00A0") + QString(40, 'n'), "message-name-of-invisible-spaces"},
+        // A carriage return of a name is no line break of the message.
+        {"Menu\r" + QString(40, 'n'), "message-name-of-a-carriage-return", QString::fromUtf8("Menu\u23CE") + "nnnn"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -175,6 +179,7 @@ TEST(Dialogs, ALongPathWrapsWithinTheBoxAndIsCopiedAsItIs) {
             ASSERT_NE(shown, nullptr);
             SaveWindowPicture(box, c.picture);
             EXPECT_TRUE(WholeInSight(shown));
+            if (!c.seen.isEmpty()) { EXPECT_EQ(PartShowing(box, c.seen), shown); }
             const int widestPiece = shown->minimumSizeHint().width();
             EXPECT_GT(widestPiece, 0);
             EXPECT_LE(widestPiece, shown->width()) << "a piece of the message wider than the box";
@@ -182,7 +187,7 @@ TEST(Dialogs, ALongPathWrapsWithinTheBoxAndIsCopiedAsItIs) {
             PressKey(shown, Qt::Key_C, "c", Qt::ControlModifier);
         });
         QClipboard& clipboard = *QGuiApplication::clipboard();
-        EXPECT_EQ(clipboard.text(), QString(message).remove('\r'));
+        EXPECT_EQ(clipboard.text(), QString(message).replace("\r\n", "\n"));
         // Where a middle click pastes what was selected (X11), it pastes the same.
         if (clipboard.supportsSelection()) { EXPECT_EQ(clipboard.text(QClipboard::Selection), clipboard.text()); }
     }
@@ -247,5 +252,113 @@ TEST(Dialogs, ABoxNeverOutgrowsTheScreenAndKeepsItsReasonAndButtonsInSight) {
             EXPECT_GE(paths->height(), paths->heightForWidth(paths->width()));
             EXPECT_EQ(scroll->verticalScrollBar()->maximum(), paths->height() - scroll->viewport()->height());
         });
+    }
+}
+
+namespace {
+
+// A key as the window system delivers it to the shown box: to its widget
+// that has the focus.
+void PressInBox(QDialog& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(box.windowHandle(), key, modifiers);
+}
+
+// The places Tab stops at in box, from the one after the focus round to it
+// (at most limit of them).
+QList<QWidget*> TabStops(QDialog& box, int limit = 8) {
+    QWidget* const start = box.focusWidget();
+    QList<QWidget*> stops;
+    for (int i = 0; i < limit; ++i) {
+        PressInBox(box, Qt::Key_Tab);
+        stops << box.focusWidget();
+        if (stops.last() == start) break;
+    }
+    return stops;
+}
+
+// Selects all of the part of box that shows text with the keyboard alone, Tab
+// taking the focus there, and copies it; false when Tab never reaches it.
+bool CopyWithTheKeyboard(QDialog& box, const QString& text) {
+    QTextEdit* part = PartShowing(box, text);
+    if (!part || !TabStops(box).contains(part)) return false;
+    while (box.focusWidget() != part) PressInBox(box, Qt::Key_Tab);
+    PressInBox(box, Qt::Key_A, Qt::ControlModifier);
+    PressInBox(box, Qt::Key_C, Qt::ControlModifier);
+    return true;
+}
+
+}  // namespace
+
+// A user of the keyboard alone: Tab stops at the box's buttons and at the
+// text, which shows its cursor there, and nowhere that shows nothing; the
+// text is selected and copied with the keys, and in a box too tall for the
+// screen the paths scroll to where the cursor goes.
+TEST(Dialogs, TheKeyboardReachesTheTextSelectsAndCopiesIt) {
+    const QString path = PathOfLength(4095);
+    const struct {
+        QString message;
+        QString copied;  // what the part holding it gives, selected whole
+        bool scrolls;
+    } cases[] = {
+        {"Can not write file /home/user/My Movies/menu.avi\r\nRead-only file system",
+         "Can not write file /home/user/My Movies/menu.avi\nRead-only file system", false},
+        {"The project could not be saved to\n" + path + "\n\nRead-only file system", path, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copied.first(40).toStdString());
+        QGuiApplication::clipboard()->clear();
+        LookAtRealBox(c.message, [&](QDialog& box) {
+            const QWidget* ok = box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            ASSERT_EQ(box.focusWidget(), ok);
+            for (QWidget* stop : TabStops(box)) {
+                auto* text = qobject_cast<QTextEdit*>(stop);
+                EXPECT_TRUE(stop == ok || (text && text->isVisible() && !text->toPlainText().isEmpty()))
+                    << "a Tab stop at a " << stop->metaObject()->className();
+            }
+            ASSERT_TRUE(CopyWithTheKeyboard(box, c.copied.first(40))) << "Tab never reaches the text";
+            auto* scroll = box.findChild<QScrollArea*>();
+            QScrollBar* bar = scroll->verticalScrollBar();
+            ASSERT_EQ(bar->maximum() > 0, c.scrolls);
+            if (!c.scrolls) return;
+            PressInBox(box, Qt::Key_Home, Qt::ControlModifier);
+            EXPECT_EQ(bar->value(), 0);
+            PressInBox(box, Qt::Key_End, Qt::ControlModifier);
+            EXPECT_EQ(bar->value(), bar->maximum()) << "the cursor at the end of the paths, out of sight";
+            SaveWindowPicture(box, "message-cursor-at-the-end");
+        });
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copied);
+    }
+}
+
+// A path whose names hold blanks, in a box too tall for the screen, is shown
+// whole in one part, before the reason that stays in sight, and is copied
+// whole.
+TEST(Dialogs, APathHoldingBlanksIsNotCutBetweenTheFixedAndTheScrollingText) {
+    // Paths as long as paths may be.
+    const QString blankFirst = "/home/user/My Movies" + PathOfLength(4085).sliced(10);
+    const QString blankLast = PathOfLength(4076) + "/Summer holiday.avi";
+    const struct {
+        QString message;
+        QString path;
+        QStringList inSight;
+    } cases[] = {
+        {"The project could not be saved to\n" + blankFirst + "\n\nRead-only file system",
+         blankFirst,
+         {"The project could not be saved to", "Read-only file system"}},
+        {"Can not write file " + blankLast + "\r\nRead-only file system", blankLast, {"Read-only file system"}},
+        {"Can not get frame of file '" + blankFirst + "' (0)", blankFirst, {"(0)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.first(40).toStdString());
+        QGuiApplication::clipboard()->clear();
+        LookAtRealBox(c.message, [&](QDialog& box) {
+            SaveWindowPicture(box, "message-path-of-blanks-" + QString::number(&c - cases));
+            ASSERT_GT(box.findChild<QScrollArea*>()->verticalScrollBar()->maximum(), 0) << "no box too tall";
+            for (const QString& text : c.inSight)
+                EXPECT_TRUE(WholeInSight(PartShowing(box, text))) << text.toStdString();
+            ASSERT_NE(PartShowing(box, c.path), nullptr) << "the path cut in two";
+            ASSERT_TRUE(CopyWithTheKeyboard(box, c.path));
+        });
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(c.path));
     }
 }

@@ -4,7 +4,6 @@
 #include "support/TestWindows.h"
 
 #include <fcntl.h>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -45,42 +44,25 @@ private:
     struct sigaction earlier_[std::size(kEndSignals)]{};
 };
 
-// Waits until the process's main thread is in the system call, as far as its
-// record of it can be read.
-void WaitUntilInSystemCall(qint64 pid, long call) {
-    const QByteArray in = QByteArray::number(qlonglong(call)) + ' ';
-    QFile record(QStringLiteral("/proc/%1/syscall").arg(pid));
-    const QDeadlineTimer deadline(kProcessWaitMs);
-    while (record.open(QIODevice::ReadOnly) && !record.readAll().startsWith(in) && !deadline.hasExpired()) {
-        record.close();
-        QThread::yieldCurrentThread();
-    }
-}
-
-// Waits until the process has taken the signal sent to it into a handler.
-void WaitUntilHandled(qint64 pid, int signal) {
-    const QDeadlineTimer deadline(kProcessWaitMs);
-    while ((SignalSet(pid, "ShdPnd:") >> (signal - 1)) & 1) {
-        ASSERT_FALSE(deadline.hasExpired()) << "signal " << signal << " still pending";
-        QThread::yieldCurrentThread();
-    }
-}
-
 }  // namespace
 
-// The signals arrive from the event loop, never inside the handler, and the
-// process goes on; afterwards they end the process as before.
-TEST(EndSignals, ArriveFromTheEventLoop) {
+// The first signal arrives from the event loop, never inside the handler, and
+// those that follow it within the grace change nothing, though the loop has
+// taken the first: the process goes on. Afterwards they end the process as before.
+TEST(EndSignals, TheFirstArrivesFromTheEventLoopAndThoseWithItChangeNothing) {
     const EndSignalsAtDefault asFromAShell;
     std::vector<int> received;
     {
         const EndSignals ends([&received](int signal) { received.push_back(signal); });
-        for (size_t i = 0; i < std::size(kEndSignals); ++i) {
-            ASSERT_EQ(std::raise(kEndSignals[i]), 0);
-            EXPECT_EQ(received.size(), i) << "called inside the handler";
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        EXPECT_TRUE(received.empty()) << "called inside the handler";
+        QCoreApplication::processEvents();
+        EXPECT_EQ(received, std::vector<int>{SIGTERM});
+        for (const int signal : {SIGHUP, SIGINT, SIGTERM}) {
+            ASSERT_EQ(std::raise(signal), 0);
             QCoreApplication::processEvents();
         }
-        EXPECT_EQ(received, std::vector<int>(std::begin(kEndSignals), std::end(kEndSignals)));
+        EXPECT_EQ(received, std::vector<int>{SIGTERM});
     }
     for (const int signal : kEndSignals) EXPECT_TRUE(HandledByDefault(signal)) << signal;
 }
@@ -130,9 +112,11 @@ TEST(EndSignals, AProgramIsReadyForThemOnceEveryHandlerIsIn) {
 }
 
 // A window stuck in a call that does not return never takes the first signal
-// from the pipe: the second ends the process at once, by its default action.
-// The copy waits in the open of a named pipe that no writer opens.
-TEST(EndSignals, ASecondSignalEndsAProcessStuckInAnOpenThatDoesNotReturn) {
+// from the pipe. Another that comes with it changes nothing; one that comes
+// once the grace has passed ends the process at once, by its default action.
+// The copies wait in the open of a named pipe that no writer opens, all at
+// once, so that the grace is waited out once.
+TEST(EndSignals, ASignalAfterTheGraceEndsAProcessStuckInAnOpenThatDoesNotReturn) {
     if (IsSecondCopy()) {
         const EndSignals ends([](int) { ADD_FAILURE() << "taken by a loop that cannot run"; });
         const QByteArray pipe = QFile::encodeName(TestProgramFolder() + "/nobody writes");
@@ -144,20 +128,34 @@ TEST(EndSignals, ASecondSignalEndsAProcessStuckInAnOpenThatDoesNotReturn) {
     }
     const struct {
         int first;
-        int second;
-    } cases[] = {{SIGTERM, SIGTERM}, {SIGHUP, SIGHUP}, {SIGINT, SIGTERM}};
+        int with;  // right after the first
+        int later;
+    } cases[] = {{SIGTERM, SIGHUP, SIGTERM}, {SIGHUP, SIGHUP, SIGHUP}, {SIGINT, SIGTERM, SIGINT}};
+    std::vector<std::unique_ptr<QProcess>> copies;
+    std::vector<pid_t> pids;  // taken at once: a process that has ended has none
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.first << " then " << c.second);
-        const std::unique_ptr<QProcess> copy = StartSecondCopy();
+        const std::unique_ptr<QProcess>& copy = copies.emplace_back(StartSecondCopy());
         ASSERT_TRUE(OutputCame(*copy, "opening\n"));
-        const qint64 pid = copy->processId();
+        const pid_t pid = pids.emplace_back(pid_t(copy->processId()));
+        ASSERT_GT(pid, 0);
         WaitUntilInSystemCall(pid, SYS_openat);
-        ASSERT_EQ(::kill(pid_t(pid), c.first), 0);
+        ASSERT_EQ(::kill(pid, c.first), 0);
         WaitUntilHandled(pid, c.first);
-        ASSERT_EQ(::kill(pid_t(pid), c.second), 0);
-        ASSERT_TRUE(copy->waitForFinished(kProcessWaitMs)) << "still running";
-        EXPECT_EQ(copy->exitStatus(), QProcess::CrashExit);
-        // Two signals a moment apart may be handled in either order.
-        EXPECT_THAT(copy->exitCode(), testing::AnyOf(c.first, c.second));
+        ASSERT_EQ(::kill(pid, c.with), 0);
+        WaitUntilHandled(pid, c.with);
+    }
+    const QDeadlineTimer grace = EndOfTheGrace();
+    for (size_t i = 0; i < copies.size(); ++i) {
+        const auto& c = cases[i];
+        QProcess& copy = *copies[i];
+        SCOPED_TRACE(testing::Message() << c.first << " and " << c.with << ", then " << c.later);
+        if (copy.waitForFinished(int(grace.remainingTime()))) {
+            ADD_FAILURE() << "ended within the grace, by " << copy.exitCode();
+            continue;
+        }
+        ASSERT_EQ(::kill(pids[i], c.later), 0);
+        ASSERT_TRUE(copy.waitForFinished(kProcessWaitMs)) << "still running";
+        EXPECT_EQ(copy.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(copy.exitCode(), c.later);
     }
 }

@@ -5,7 +5,13 @@
 #include "support/FileFaults.h"
 #include "support/TestFiles.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <functional>
+#include <optional>
 #include <QFile>
 
 // Another copy deletes the file a stopped writer left and makes a new file of
@@ -26,14 +32,14 @@ TEST(FileLock, ADeleteTakesOnlyTheFileItLockedNeverANewOneOfItsName) {
     EXPECT_EQ(ReadTestFile(path), "being written");
 }
 
-// Where no lock tells, a writer's process does: this process may still run,
-// one that has ended may not, whether its parent has taken its end yet or not,
-// nor one that took its id since, nor one of an earlier boot; another host's
-// cannot be looked at.
-TEST(FileLock, AProcessIdentityTellsWhetherItsProcessMayStillRun) {
+// Where no lock tells, a writer's process does: this process runs, one that
+// has ended does not, whether its parent has taken its end yet or not, nor one
+// that took its id since, nor one of an earlier boot; another host's cannot be
+// looked at, nor one named in another process table.
+TEST(FileLock, AProcessIdentityTellsWhetherItsProcessHasEnded) {
     const QString self = ProcessIdentity();
     const QStringList parts = self.split(' ');
-    ASSERT_EQ(parts.size(), 4) << self.toStdString();
+    ASSERT_EQ(parts.size(), 5) << self.toStdString();
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
@@ -44,7 +50,7 @@ TEST(FileLock, AProcessIdentityTellsWhetherItsProcessMayStillRun) {
     siginfo_t end{};
     ASSERT_EQ(::waitid(P_PID, id_t(child), &end, WEXITED | WNOWAIT), 0);  // its end not taken yet
     const QString ended = QString::fromUtf8(ReadTestFile(AppPath() + "/ended"));
-    const bool mayRunBeforeItsEndIsTaken = ProcessMayRun(ended);
+    const bool endedBeforeItsEndIsTaken = ProcessEnded(ended);
     ASSERT_EQ(WaitForChild(child), 0);
     const auto with = [&parts](int part, const QString& text) {
         QStringList changed = parts;
@@ -53,14 +59,85 @@ TEST(FileLock, AProcessIdentityTellsWhetherItsProcessMayStillRun) {
     };
     const struct {
         const char* what;
-        bool mayRun;
+        bool ended;
         bool expected;
-    } cases[] = {{"this process", ProcessMayRun(self), true},
-                 {"an ended process, its end not taken yet", mayRunBeforeItsEndIsTaken, false},
-                 {"an ended process", ProcessMayRun(ended), false},
-                 {"another process of this id", ProcessMayRun(with(3, parts[3] + "0")), false},
-                 {"an earlier boot", ProcessMayRun(with(1, "00000000-0000-0000-0000-000000000000")), false},
-                 {"another host", ProcessMayRun(with(0, "another.host")), true},
-                 {"no process", ProcessMayRun(""), false}};
-    for (const auto& c : cases) EXPECT_EQ(c.mayRun, c.expected) << c.what;
+    } cases[] = {{"this process", ProcessEnded(self), false},
+                 {"an ended process, its end not taken yet", endedBeforeItsEndIsTaken, true},
+                 {"an ended process", ProcessEnded(ended), true},
+                 {"another process of this id", ProcessEnded(with(4, parts[4] + "0")), true},
+                 {"an earlier boot", ProcessEnded(with(1, "00000000-0000-0000-0000-000000000000")), true},
+                 {"another host", ProcessEnded(with(0, "another.host")), false},
+                 {"another process table", ProcessEnded(with(2, "1/time:[1]")), false},
+                 {"no process", ProcessEnded(""), false}};
+    for (const auto& c : cases) EXPECT_EQ(c.ended, c.expected) << c.what;
+}
+
+namespace {
+
+// Runs body in the first process of a pid namespace of its own, with a /proc of
+// its own when ownProc (else it sees the /proc of this namespace, in which its
+// id is another's), and gives the line it returns; whileItRuns is given that
+// line here before body's process may end. Nothing where this system makes no
+// such namespace.
+std::optional<QByteArray> SaidInPidNamespace(bool ownProc, const std::function<QByteArray()>& body,
+                                             const std::function<void(const QByteArray&)>& whileItRuns = {}) {
+    int said[2], hold[2];
+    if (::pipe2(said, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0) return std::nullopt;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(said[0]);
+        ::close(hold[1]);
+        if (!file_faults::OwnNamespaces(CLONE_NEWPID | CLONE_NEWNS)) ::_exit(1);
+        const pid_t first = ::fork();
+        if (first == 0) {
+            if (ownProc && (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                            ::mount("proc", "/proc", "proc", 0, nullptr) != 0))
+                ::_exit(1);
+            const QByteArray line = body() + '\n';
+            if (::write(said[1], line.constData(), size_t(line.size())) != line.size()) ::_exit(1);
+            char until = 0;
+            ::_exit(int(::read(hold[0], &until, 1)));  // until it is let go
+        }
+        ::_exit(first > 0 && WaitForChild(first) == 0 ? 0 : 1);
+    }
+    ::close(said[1]);
+    ::close(hold[0]);
+    QByteArray line;
+    char c = 0;
+    while (::read(said[0], &c, 1) == 1 && c != '\n') line += c;
+    ::close(said[0]);
+    const bool ran = c == '\n';
+    if (ran && whileItRuns) whileItRuns(line);
+    ::close(hold[1]);
+    const int status = WaitForChild(child);
+    if (!ran) return std::nullopt;
+    EXPECT_EQ(status, 0);
+    return line;
+}
+
+}  // namespace
+
+// A process in a pid namespace of its own is named so that no other namespace
+// takes another process of its id for it: while it runs it is never taken
+// for ended, and where it saw this namespace's /proc (none of its own), its end
+// is told here.
+TEST(FileLock, AProcessIdentityHoldsAcrossPidNamespaces) {
+    const auto identity = [] { return ProcessIdentity().toLatin1(); };
+    std::optional<bool> livingWithItsOwnProc, livingWithoutItsOwnProc;
+    const std::optional<QByteArray> withItsOwnProc = SaidInPidNamespace(
+        true, identity, [&](const QByteArray& named) { livingWithItsOwnProc = ProcessEnded(named); });
+    const std::optional<QByteArray> withoutItsOwnProc = SaidInPidNamespace(
+        false, identity, [&](const QByteArray& named) { livingWithoutItsOwnProc = ProcessEnded(named); });
+    const QString self = ProcessIdentity();
+    const std::optional<QByteArray> thisAskedFromThere =
+        SaidInPidNamespace(true, [&self] { return ProcessEnded(self) ? "ended" : "may run"; });
+    if (!withItsOwnProc || !withoutItsOwnProc || !thisAskedFromThere)
+        GTEST_SKIP() << "this system makes no pid namespace with a /proc of its own for this user";
+
+    EXPECT_EQ(livingWithItsOwnProc, std::optional(false)) << "a living process, /proc its own";
+    EXPECT_EQ(livingWithoutItsOwnProc, std::optional(false)) << "a living process, /proc this namespace's";
+    EXPECT_EQ(*thisAskedFromThere, "may run") << "this process, asked from a namespace of its own";
+    EXPECT_TRUE(ProcessEnded(QString::fromLatin1(*withoutItsOwnProc))) << "ended, /proc this namespace's";
+    EXPECT_FALSE(ProcessEnded(QString::fromLatin1(*withItsOwnProc))) << "ended, /proc its own: cannot be told";
 }

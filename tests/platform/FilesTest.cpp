@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/wholefile.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"

@@ -7,6 +7,7 @@
 // names, also where no note can be kept on them.
 
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/wholefile.h"
 #include "support/BuiltProgram.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <QDir>
+#include <QFileInfo>
 #include <string>
 
 namespace {
@@ -177,7 +179,7 @@ TEST(OutputFile, WithoutExtendedAttributesOwnFoldersAreSweptByNameAndTheUsersNot
         const QStringList left = FilesIn(folder);
         DeleteNotedStalePartsIn(folder);  // as in a folder of the user's
         const QStringList usersSwept = FilesIn(folder);
-        DeleteStalePartsIn(folder);  // as in the work folder
+        DeleteStalePartsInOwnFolder(folder);  // as in the work folder
         const QStringList ownSwept = FilesIn(folder);
         if (left.size() == users.size() + 2 && usersSwept == left && Sorted(ownSwept) == Sorted(users)) return true;
         std::cout << "left: " << left.join(' ').toStdString()
@@ -214,6 +216,67 @@ TEST(OutputFile, WithoutExtendedAttributesTheNextStartRemovesWhatAKilledListWrit
         std::cout << "left: " << left.join(' ').toStdString() << "\nafter the start: " << after.join(' ').toStdString()
                   << "\n"
                   << program.readAll().toStdString() << std::endl;
+        return false;
+    });
+    if (!asItMust) GTEST_SKIP() << "no file system of a test's own can be made here";
+    EXPECT_EQ(asItMust, std::optional(true));
+}
+
+// A part of the file that a writer killed in another folder left, copied here
+// with all it bears (cp -a), is the user's, though it bears a part's very
+// name: a write of the file here leaves it as it is, and takes the part that
+// its own killed writer left.
+TEST(OutputFile, AWriteLeavesAPartOfItsNameCopiedFromAnotherFolder) {
+    const QString desk = AppPath() + "/desk";
+    ASSERT_TRUE(QDir().mkpath(desk));
+    const auto KilledWrite = [](const QString& file) {
+        return InChildOnRoad(Road::Unnamed, [&] {
+            StopAtRename(SECCOMP_RET_KILL_PROCESS);
+            return Replace(file, "killed as it took the file's name") ? 0 : 1;
+        });
+    };
+    ASSERT_EQ(KilledWrite(desk + "/project.xml"), -1);
+    const QStringList elsewhere = FilesIn(desk);
+    ASSERT_EQ(elsewhere.size(), 1);
+    QProcess copy;
+    copy.start("cp", {"-a", desk + "/" + elsewhere.first(), AppPath()});
+    ASSERT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0) << copy.readAll().toStdString();
+    const QString copied = AppPath() + "/" + elsewhere.first();
+    ASSERT_FALSE(ReadNote(copied, "user.orvelline.output").isEmpty()) << "the copy bears its writer's note";
+    const QString file = WriteProgramFile("project.xml", "earlier");
+    ASSERT_EQ(KilledWrite(file), -1);
+    ASSERT_EQ(FilesIn(AppPath()).size(), 3) << "the copy, the file and the killed writer's part";
+
+    ASSERT_TRUE(Replace(file, "written"));
+    EXPECT_EQ(ReadTestFile(file), "written");
+    EXPECT_EQ(ReadTestFile(copied), "killed as it took the file's name");
+    EXPECT_EQ(Sorted(FilesIn(AppPath())), Sorted({"project.xml", elsewhere.first()}));
+}
+
+// A file moved onto another file system is copied beside its new name and
+// takes that name in one step: whole, or, where that disk is full, not at all,
+// the earlier file there as it was, nothing beside it, and the file moved
+// still where it was.
+TEST(OutputFile, AMoveOntoAnotherFileSystemIsWholeOrNothing) {
+    const QString disk = AppPath() + "/disk";
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QByteArray small(1000, 's');
+    const QString smallFile = WriteProgramFile("small.avi", small);
+    const QString largeFile = WriteProgramFile("large.avi", QByteArray(256 * 1024, 'l'));
+    const std::optional<bool> asItMust = InSmallFileSystem(disk, [&] {  // 64 KB
+        const QString video = disk + "/menu.avi";
+        WriteTestFile(video, "the earlier video");
+        const FileWriteResult full = MoveFile(largeFile, video);
+        const QStringList afterFull = FilesIn(disk);
+        const QByteArray earlier = ReadTestFile(video);
+        const FileWriteResult moved = MoveFile(smallFile, video);
+        if (!full && full.failure == SystemErrorText(ENOSPC) && afterFull == QStringList{"menu.avi"} &&
+            earlier == "the earlier video" && QFileInfo(largeFile).size() == 256 * 1024 && moved &&
+            ReadTestFile(video) == small && !QFile::exists(smallFile) && FilesIn(disk) == QStringList{"menu.avi"})
+            return true;
+        std::cout << "full: " << full.failure.toStdString() << ", then " << afterFull.join(' ').toStdString()
+                  << "\nmoved: " << moved.failure.toStdString() << ", then " << FilesIn(disk).join(' ').toStdString()
+                  << std::endl;
         return false;
     });
     if (!asItMust) GTEST_SKIP() << "no file system of a test's own can be made here";

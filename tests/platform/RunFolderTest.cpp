@@ -1,19 +1,28 @@
 // The folder of one run of an outside program: private, gone with all it holds
 // (but never what its links lead to), and what a killed run left is taken by
 // the next run folder made beside it, while a living run's folder, and the
-// user's folders and links named like one, stay.
+// user's folders and links named like one, stay. The sweeps of the work folder
+// remove nothing outside it, whatever another user puts in a marked folder's place.
 
 #include "platform/app.h"
+#include "platform/replacedfiles.h"
 #include "platform/runfolder.h"
 #include "support/FileFaults.h"
 #include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,10 +41,41 @@ QString UsersFolder(const QString& path) {
     return path;
 }
 
-// Puts the note a run folder bears on a folder; false where the file system keeps none.
-bool Note(const QString& path, const QByteArray& name) {
-    return ::setxattr(QFile::encodeName(path).constData(), "user.orvelline.run", name.constData(), size_t(name.size()),
-                      0) == 0;
+// The user's folders, links and files in parent whose names look like a run
+// folder's, or are one's exactly where no folder could be taken through them:
+// every path that must stay as it is, each holding, or being, the user's file.
+QStringList PlantLookAlikes(const QString& parent) {
+    // A link named as a run folder, to a folder that bears a run folder's very name elsewhere.
+    const QString elsewhere = UsersFolder(QFileInfo(parent).path() + "/elsewhere/cli.exe.orvelline.run-lnk001");
+    EXPECT_TRUE(QFile::link(elsewhere, parent + "/cli.exe.orvelline.run-lnk001"));
+    WriteTestFile(parent + "/cli.exe.orvelline.run-file01", "the user's");
+    return {UsersFolder(parent + "/cli.exe.orvelline.run-abc1234"),
+            UsersFolder(parent + "/cli.exe.orvelline.run-ab123"),
+            UsersFolder(parent + "/cli.exe.orvelline.run-abc123.old"),
+            UsersFolder(parent + "/notes"),
+            elsewhere,
+            parent + "/cli.exe.orvelline.run-file01"};
+}
+
+// The wait status of a run in parent killed with its folder full: a process of its own.
+int KilledRunWithItsFolderFull(const QString& parent) {
+    return StatusOfChild([&] {
+        RunFolder run(parent, "cli.exe");
+        QString why;
+        if (!run.Make(why)) return 1;
+        WriteTestFile(run.File("vid-0.avi"), "left by the encoder");
+        UsersFolder(run.File("deeper"));
+        ::raise(SIGKILL);
+        return 2;
+    });
+}
+
+// What of the look-alikes is no longer as planted.
+QStringList LookAlikesChanged(const QStringList& lookAlikes) {
+    QStringList changed;
+    for (const QString& path : lookAlikes)
+        if (ReadTestFile(QFileInfo(path).isDir() ? path + "/notes.txt" : path) != "the user's") changed << path;
+    return changed;
 }
 
 }  // namespace
@@ -66,10 +106,11 @@ TEST(RunFolder, IsPrivateAndGoesWithAllItHoldsButNotWhatItsLinksLeadTo) {
     EXPECT_EQ(ReadTestFile(outside + "/notes.txt"), "the user's");
 }
 
-// A run killed with its folder full, another copy's run still going, and the
-// user's folders, links and files whose names or notes look like a run
-// folder's: the next run folder made there takes the killed run's folder, and
-// only it.
+// A run killed with its folder full, another copy's run still going, a folder
+// of a run folder's exact name that no run holds (as an earlier version left
+// them), and the user's folders, links and files whose names look like a run
+// folder's: the next run folder made there takes the killed run's folder and
+// the earlier one, and only them.
 TEST(RunFolder, TheNextRunFolderTakesWhatAKilledRunLeftAndNothingElse) {
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString parent = AppPath() + "/tmp";
@@ -85,18 +126,8 @@ TEST(RunFolder, TheNextRunFolderTakesWhatAKilledRunLeftAndNothingElse) {
         return;
     }
     ASSERT_TRUE(QDir().mkpath(parent));
-    if (!Note(parent, "tmp")) GTEST_SKIP() << "this file system keeps no notes";
-    ::removexattr(QFile::encodeName(parent).constData(), "user.orvelline.run");
 
-    const int killed = StatusOfChild([&] {
-        RunFolder run(parent, "cli.exe");
-        QString why;
-        if (!run.Make(why)) return 1;
-        WriteTestFile(run.File("vid-0.avi"), "left by the encoder");
-        UsersFolder(run.File("deeper"));
-        ::raise(SIGKILL);
-        return 2;
-    });
+    const int killed = KilledRunWithItsFolderFull(parent);
     ASSERT_TRUE(WIFSIGNALED(killed)) << killed;
     const QStringList left = EntriesOf(parent);
     ASSERT_EQ(left.size(), 1) << "the killed run's folder";
@@ -112,34 +143,197 @@ TEST(RunFolder, TheNextRunFolderTakesWhatAKilledRunLeftAndNothingElse) {
     }
     ASSERT_TRUE(QFileInfo(living).isDir()) << said.toStdString();
 
-    const QStringList kept{
-        UsersFolder(parent + "/cli.exe.orvelline.run-abc123"),   // the name alone
-        UsersFolder(parent + "/cli.exe.orvelline.run-abc1234"),  // a name like it, noted
-        UsersFolder(parent + "/notes"),                          // a note alone
-        UsersFolder(parent + "/cli.exe.orvelline.run-xyz789"),   // noted with another's name
-    };
-    Note(parent + "/cli.exe.orvelline.run-abc1234", "cli.exe.orvelline.run-abc1234");
-    Note(parent + "/notes", "notes");
-    Note(parent + "/cli.exe.orvelline.run-xyz789", "cli.exe.orvelline.run-xyz780");
-    // A link named as a run folder, to a folder that bears a run folder's very name and note elsewhere.
-    const QString elsewhere = UsersFolder(AppPath() + "/elsewhere/cli.exe.orvelline.run-lnk001");
-    ASSERT_TRUE(Note(elsewhere, "cli.exe.orvelline.run-lnk001"));
-    ASSERT_TRUE(QFile::link(elsewhere, parent + "/cli.exe.orvelline.run-lnk001"));
-    WriteTestFile(parent + "/cli.exe.orvelline.run-file01", "the user's");
-
+    const QString earlier = UsersFolder(parent + "/cli.exe.orvelline.run-abc123");
+    const QStringList lookAlikes = PlantLookAlikes(parent);
     {
         RunFolder next(parent, "cli.exe");
         QString why;
         ASSERT_TRUE(next.Make(why)) << why.toStdString();
         EXPECT_FALSE(QFileInfo::exists(parent + "/" + left.first())) << "the killed run's folder is taken";
-        for (const QString& folder : kept)
-            EXPECT_EQ(ReadTestFile(folder + "/notes.txt"), "the user's") << folder.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(earlier)) << "the earlier version's is taken";
+        EXPECT_EQ(LookAlikesChanged(lookAlikes), QStringList());
         EXPECT_TRUE(QFileInfo(parent + "/cli.exe.orvelline.run-lnk001").isSymLink());
-        EXPECT_EQ(ReadTestFile(elsewhere + "/notes.txt"), "the user's");
-        EXPECT_EQ(ReadTestFile(parent + "/cli.exe.orvelline.run-file01"), "the user's");
         EXPECT_EQ(ReadTestFile(living + "/vDub.vcf"), "the living run's");
     }
     copy->closeWriteChannel();
     ExpectPassed(*copy);
     EXPECT_FALSE(QFileInfo::exists(living)) << "gone with its run";
+}
+
+namespace {
+
+// In parent, a run killed with its folder full, another run still going and
+// the user's look-alikes, each run a process of its own: what the next run
+// folder made there did wrong, empty when nothing.
+QString FaultsOfTheNextSweep(const QString& parent) {
+    const int killed = KilledRunWithItsFolderFull(parent);
+    const QStringList left = EntriesOf(parent);
+    if (!WIFSIGNALED(killed) || left.size() != 1) return "the killed run left " + left.join(' ');
+
+    int said[2], hold[2];
+    if (::pipe2(said, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t living = ::fork();
+    if (living == 0) {
+        ::close(said[0]);
+        ::close(hold[1]);
+        {
+            RunFolder run(parent, "VirtualDubMod.exe");
+            QString why;
+            if (!run.Make(why)) ::_exit(1);
+            WriteTestFile(run.File("vDub.vcf"), "the living run's");
+            const QByteArray line = QFile::encodeName(run.Path()) + '\n';
+            char until = 0;
+            if (::write(said[1], line.constData(), size_t(line.size())) != line.size() ||
+                ::read(hold[0], &until, 1) != 0)
+                ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ::close(said[1]);
+    ::close(hold[0]);
+    QByteArray running;
+    for (char c = 0; ::read(said[0], &c, 1) == 1 && c != '\n';) running += c;
+    ::close(said[0]);
+    const QString livingFolder = QFile::decodeName(running);
+
+    const QStringList lookAlikes = PlantLookAlikes(parent);
+    QStringList faults;
+    {
+        RunFolder next(parent, "cli.exe");
+        QString why;
+        if (!next.Make(why)) faults << "the next run folder was not made: " + why;
+        if (QFileInfo::exists(parent + "/" + left.first())) faults << "the killed run's folder stayed";
+        if (ReadTestFile(livingFolder + "/vDub.vcf") != "the living run's") faults << "the living run's folder went";
+        for (const QString& changed : LookAlikesChanged(lookAlikes)) faults << "the user's " + changed + " went";
+    }
+    ::close(hold[1]);
+    if (WaitForChild(living) != 0 || QFileInfo::exists(livingFolder)) faults << "the living run did not end its way";
+    return faults.join('\n');
+}
+
+// The wait status of a child process that runs body where no lock can be had
+// (every flock fails with ENOLCK), and exits with its result; 77 when this
+// system cannot keep a process from its locks.
+int StatusWithoutLocks(const std::function<int()>& body) {
+    return StatusOfChild([&] {
+        if (file_faults::InstallUnnamedFilesRefusal(SECCOMP_RET_ERRNO | ENOLCK, 0) != 0) return 77;
+        return body();
+    });
+}
+
+}  // namespace
+
+// Where the work folder keeps no notes (ramfs here; vfat and exFAT sticks, some
+// NFS) or no locks (NFS without its lock service), a killed run's folder is
+// still taken by the next run, and a living run's and the user's look-alikes stay.
+TEST(RunFolder, WhereTheWorkFolderKeepsNoNotesOrNoLocksAKilledRunsFolderIsStillTaken) {
+    const QString parent = AppPath() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(parent));
+    const auto sweptAsItMust = [&parent] {
+        const QString faults = FaultsOfTheNextSweep(parent);
+        if (!faults.isEmpty()) std::cout << faults.toStdString() << std::endl;
+        return faults.isEmpty();
+    };
+    const int withoutLocks = StatusWithoutLocks([&] { return sweptAsItMust() ? 0 : 1; });
+    const struct {
+        const char* system;
+        std::optional<bool> asItMust;
+    } cases[] = {{"ramfs", InFileSystem(parent, WithoutUserAttributes(), sweptAsItMust)},
+                 {"no locks", withoutLocks == 77 ? std::nullopt : std::optional(withoutLocks == 0)}};
+    for (const auto& c : cases) {
+        if (!c.asItMust) std::cout << "[  SKIPPED ] " << c.system << ": this system cannot make it here\n";
+        EXPECT_NE(c.asItMust, std::optional(false)) << c.system;
+    }
+}
+
+namespace {
+
+// Another user who may write in parent (the work folder of a program folder
+// that several users share) swaps a folder named marked, which no run holds,
+// and a link to a folder of the running user's, over and over, while sweep
+// runs a thousand times: the files of that folder of the user's that stay as
+// they were, of kUsersFiles. As root, where other users can reach the program
+// folder, the other user is another uid, else another process of this one's;
+// nothing when it could not begin.
+constexpr int kUsersFiles = 105;
+
+// Whether every folder above folder lets other users pass through.
+bool OthersPassAbove(const QString& folder) {
+    for (QFileInfo above(QFileInfo(folder).absolutePath()); !above.isRoot(); above = QFileInfo(above.absolutePath()))
+        if (!(above.permissions() & QFileDevice::ExeOther)) return false;
+    return true;
+}
+
+std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QString& marked,
+                                              const std::function<void()>& sweep) {
+    const QString users = UsersFolder(AppPath() + "/users of " + marked);
+    for (int i = 1; i < kUsersFiles; ++i) WriteTestFile(users + QStringLiteral("/file-%1").arg(i), "the user's");
+    // Open to the other user: the program folder to pass through, the work folder to write in.
+    if (::chmod(QFile::encodeName(AppPath()).constData(), 0711) != 0 ||
+        ::chmod(QFile::encodeName(parent).constData(), 0777) != 0)
+        return std::nullopt;
+    const bool anotherUid = ::getuid() == 0 && OthersPassAbove(AppPath());
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        ::close(ready[0]);
+        constexpr uid_t kNobody = 65534;
+        if (anotherUid && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(1);
+        const QByteArray folder = QFile::encodeName(parent + "/" + marked), name = QFile::encodeName(marked);
+        const QByteArray link = QFile::encodeName(parent + "/" + marked + ".link");
+        if (::symlink(QFile::encodeName(users).constData(), link.constData()) != 0) ::_exit(1);
+        for (bool first = true;; first = false) {
+            // Each folder a sweep took is made anew, with a run folder's note and a file.
+            if (::mkdir(folder.constData(), 0777) == 0) {
+                ::chmod(folder.constData(), 0777);
+                ::setxattr(folder.constData(), "user.orvelline.run", name.constData(), size_t(name.size()), 0);
+                ::close(::open((folder + "/vid-0.avi").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+            }
+            if (first && ::write(ready[1], "r", 1) != 1) ::_exit(1);
+            ::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE);
+        }
+    }
+    ::close(ready[1]);
+    char said = 0;
+    const bool swapping = ::read(ready[0], &said, 1) == 1;
+    ::close(ready[0]);
+    for (int time = 0; swapping && time < 1000; ++time) sweep();
+    ::kill(other, SIGKILL);
+    WaitForChild(other);
+    if (!swapping) return std::nullopt;
+    int kept = 0;
+    for (const QString& name : QDir(users).entryList(QDir::Files))
+        kept += ReadTestFile(users + "/" + name) == "the user's";
+    return kept;
+}
+
+}  // namespace
+
+// The sweeps of the work folder, the next run folder's and the build's of the
+// folders that a killed Create kept files aside in, with another user swapping
+// one of their marked folders for a link: nothing outside the work folder goes.
+TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOutsideIt) {
+    const QString parent = AppPath() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(parent));
+    const struct {
+        const char* sweep;
+        const char* marked;
+        std::function<void()> run;
+    } cases[] = {{"the next run folder's", "cli.exe.orvelline.run-swap01",
+                  [&parent] {
+                      RunFolder run(parent, "cli.exe");
+                      QString why;
+                      EXPECT_TRUE(run.Make(why)) << why.toStdString();
+                  }},
+                 {"the build's of kept files' folders", "menu.avi.orvelline.kept-swap01",
+                  [&parent] { RemoveLeftKeptFolders(parent); }}};
+    for (const auto& c : cases) {
+        const std::optional<int> kept = UsersFilesKeptThroughSwaps(parent, c.marked, c.run);
+        ASSERT_TRUE(kept) << c.sweep << ": the other user could not begin";
+        EXPECT_EQ(*kept, kUsersFiles) << c.sweep;
+    }
 }

@@ -1,9 +1,13 @@
+#include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <functional>
 #include <QDir>
 #include <stdexcept>
@@ -28,7 +32,7 @@ TEST(Xml, ParseErrorsCarryLineAndPosition) {
     EXPECT_EQ(error->line, 3);
     EXPECT_LT(error->errorCode, 0);
     EXPECT_FALSE(error->reason.isEmpty());
-    EXPECT_TRUE(LoadXmlFile(doc, TestProgramFolder() + "/missing.xml"));
+    EXPECT_TRUE(LoadXmlFile(doc, TestProgramFolder() + "/missing.xml", kProjectFileCeiling));
 }
 
 // One root element with only blanks, comments and processing instructions around
@@ -57,6 +61,10 @@ TEST(Xml, ADocumentIsOneRootElementWithNothingAroundItNestedAtMostTheLimit) {
         {"", 1, 1},
         {NestedProject(kXmlDepthLimit)},
         {NestedProject(kXmlDepthLimit + 1), kXmlDepthLimit + 1, 2},
+        // Placed past the pieces the text is read back in, characters split between them.
+        {"<a/>\n<!--" + QByteArray("\xC3\xA9").repeated(40000) + "\n" + QByteArray("\xF0\x9F\x98\x80").repeated(20000) +
+             "--><b/>",
+         3, 40005},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.left(80).toStdString());
@@ -64,7 +72,7 @@ TEST(Xml, ADocumentIsOneRootElementWithNothingAroundItNestedAtMostTheLimit) {
         const std::optional<XmlParseError> error = LoadXmlText(doc, c.text);
         const QString path = TestProgramFolder() + "/case.xml";
         WriteTestFile(path, c.text);
-        const std::optional<XmlParseError> fileError = LoadXmlFile(doc, path);
+        const std::optional<XmlParseError> fileError = LoadXmlFile(doc, path, kProjectFileCeiling);
         EXPECT_EQ(ParsesAsXml(c.text.constData()), c.line == 0);
         if (c.line == 0) {
             EXPECT_FALSE(error);
@@ -85,6 +93,41 @@ TEST(Xml, ADocumentIsOneRootElementWithNothingAroundItNestedAtMostTheLimit) {
     }
 }
 
+// A file that cannot be opened is told in the system's words; only one that
+// is not there, a link leading nowhere among them, "cannot be located". The
+// file nobody may read is tried as a user the system holds to permissions
+// (root's right to pass them dropped).
+TEST(Xml, AFileThatCannotBeOpenedIsToldInTheSystemsWords) {
+    const QString folder = TestProgramFolder();
+    ASSERT_TRUE(QFile::link("gone.xml", folder + "/dangling.xml"));
+    const QString closed = folder + "/closed.xml";
+    WriteTestFile(closed, "<RidUZazadOdorezi/>");
+    ASSERT_TRUE(QFile::setPermissions(closed, {}));
+    const struct {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {folder + "/missing.xml", "The system cannot locate the object specified."},
+        {folder + "/dangling.xml", "The system cannot locate the object specified."},
+        {closed, closed + ": Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const int status = StatusOfChild([&] {
+            __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+            __user_cap_data_struct rights[2]{};
+            if (::syscall(SYS_capget, &header, rights) != 0) return 2;
+            rights[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+            if (::syscall(SYS_capset, &header, rights) != 0) return 2;
+            pugi::xml_document doc;
+            const std::optional<XmlParseError> error = LoadXmlFile(doc, c.path, kProjectFileCeiling);
+            if (error) std::cout << error->reason.toStdString() << std::endl;
+            return error && error->reason == c.reason ? 0 : 1;
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "told otherwise, or the rights stayed";
+    }
+}
+
 TEST(Xml, SavesWithoutDeclarationAndReadsBack) {
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("Root");
@@ -94,7 +137,7 @@ TEST(Xml, SavesWithoutDeclarationAndReadsBack) {
     const QString path = TestProgramFolder() + "/out.xml";
     ASSERT_TRUE(SaveXmlFile(doc, path));
     pugi::xml_document again;
-    ASSERT_FALSE(LoadXmlFile(again, path));
+    ASSERT_FALSE(LoadXmlFile(again, path, kProjectFileCeiling));
     EXPECT_EQ(XmlText(again), "<Root name=\"Menu 2\" id=\"7\"/>");
     EXPECT_EQ(XmlAttr(again.child("Root"), "id"), "7");
     EXPECT_EQ(XmlAttr(again.child("Root"), "missing"), "");

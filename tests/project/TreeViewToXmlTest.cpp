@@ -188,6 +188,16 @@ TEST_F(SaveTree, ARefusedWriteRaisesTheSystemsReason) {
         });
 }
 
+// A project of megabytes shaped as the bench's is parsed into large pages and
+// built on threads into a tree whose collection and key tables fill whole
+// large pages: it saves back to its own bytes as well.
+TEST_F(SaveTree, AProjectOfMegabytesBuiltOnThreadsRoundTripsUnchanged) {
+    const QByteArray file = QByteArray::fromStdString(RealShapedProject({110, 24, 3, 2, 4}));
+    ASSERT_TRUE(LoadXmlFileToTree(WriteProgramFile("project.xml", file), Tree(), 3));
+    ASSERT_GT(Tree().Count(), 1 << 18);  // a megabyte of node numbers
+    EXPECT_TRUE(Saved(true) == file);    // not printed: megabytes
+}
+
 // Generated projects save back to their own bytes, and every menu's snapshot
 // is its element's text in the file.
 TEST_F(SaveTree, LargeProjectsRoundTripUnchanged) {

@@ -2,6 +2,15 @@
 #include "project/TreeViewToXml.h"
 #include "ProjectFiles.h"
 #include "ProjectTestSupport.h"
+#include "support/SecondCopy.h"
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <array>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -204,6 +213,46 @@ TEST_F(FileLoad, NestingPastTheLimitIsRefusedAndToTheLimitSavesBackAsItWas) {
         SaveTreeToXmlFile(Tree(), saved, true);
         EXPECT_EQ(ReadFile(saved), deepest);
     }
+}
+
+// The place of an element nested too deep is read again from the file, by its
+// name, once the load has let the file go: a named pipe put in its place
+// meanwhile is not waited on, and the error is told at the file's start. The
+// siblings before the nesting keep the load building its tree well after the
+// pipe is in place. In a copy of its own, so that a wait on the pipe fails the
+// test in time.
+TEST_F(FileLoad, APipePutInThePlaceOfAFileNestedTooDeepIsNotWaitedOn) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
+    QByteArray text = NestedProject(kXmlDepthLimit + 1);
+    text.insert(qsizetype(std::strlen("<RidUZazadOdorezi>")), QByteArray("<a/>").repeated(500000));
+    const QString path = WriteProgramFile("deep.xml", text);
+    const QString pipe = TestProgramFolder() + "/pipe";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Puts the pipe in the file's place when the load closes the file it has read.
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(TestProgramFolder()).constData(), IN_CLOSE_NOWRITE), 0);
+    std::thread swap([&] {
+        alignas(inotify_event) std::array<char, 4096> events;
+        for (pollfd ready{watch, POLLIN, 0}; ::poll(&ready, 1, 60000) == 1;) {
+            const ssize_t size = ::read(watch, events.data(), events.size());
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                if (event->len > 0 && std::strcmp(event->name, "deep.xml") == 0) {
+                    ::rename(QFile::encodeName(pipe).constData(), QFile::encodeName(path).constData());
+                    return;
+                }
+            }
+        }
+    });
+    Dialogs().ExpectMessage(QStringLiteral("Line Number: 1\r\nLine Position: 1\r\n"
+                                           "Reason: Elements are nested more than %1 deep.\r\n")
+                                .arg(kXmlDepthLimit));
+    EXPECT_FALSE(LoadXmlFileToTree(path, Tree(), 0));
+    swap.join();
+    ::close(watch);
+    Dialogs().VerifyAllShown();
+    EXPECT_FALSE(QFileInfo(path).isFile()) << "the pipe was put in place";
 }
 
 using StringLoad = ProjectTest;

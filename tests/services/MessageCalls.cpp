@@ -29,7 +29,6 @@ const MessageSource kSources[] = {
     {R"(^divxbuild/frmNewMenu\w*\.cpp$)", "GetMsg", "frmNewMenu", {{0, 1}}},
     {R"(^options/frmOptions\.cpp$)", "Msg", "frmOptions", {{0, 1}}},
     {R"(^mainwindow/(NormalizeIDs|ProjectChecks)\.cpp$)", "Msg", "Form1", {{0, 1}}},
-    {R"(^mainwindow/ProjectChecks\.cpp$)", "MissingFileText", "Form1", {{1, 2}}},
     {R"(^mainwindow/ProjectChecks\.cpp$)", "KeyReference", "Form1", {{2, 3}, {4, 5}, {6, 7}}},
     {R"(^divxbuild/MenuVideoBuilders\.cpp$)", "Msg", "Module1", {{0, 1}}},
     {R"(^dvdsubedit/frmButtonsFromDVDSubEdit\w*\.cpp$)", "Msg", "frmButtonsFromDVDSubEdit", {{0, 1}}},

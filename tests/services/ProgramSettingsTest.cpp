@@ -315,6 +315,38 @@ TEST(ProgramSettings, ASettingsFileThatIsNoFileIsToldAtTheStartAndLeftInPlace) {
     }
 }
 
+// A settings name that is a link leading nowhere reads as a missing file, and
+// the close writes the file it names, as a write through a link to a file does,
+// the link left in place; links in a loop cannot be read, which the start says,
+// nor written, which the close says, and they stay.
+TEST(ProgramSettings, ASettingsLinkIsKeptWhetherItLeadsNowhereOrInALoop) {
+    const QString kept = TestProgramFolder() + "/kept/settings.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
+    const QString loop = "Too many levels of symbolic links";
+    const struct {
+        const char* what;
+        QString target;
+        QString reason;  // empty: read as missing, written through
+    } cases[] = {
+        {"a link leading nowhere", "kept/settings.ini", QString()},
+        {"links in a loop", "loop.ini", loop},
+    };
+    ASSERT_TRUE(QFile::link("Orvelline.ini", TestProgramFolder() + "/loop.ini"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(SettingsFilePath());
+        ASSERT_TRUE(QFile::link(c.target, SettingsFilePath()));
+        if (!c.reason.isEmpty())
+            Dialogs().ExpectMessage("The settings could not be read from\n" + SettingsFilePath() + "\n\n" + c.reason +
+                                    "\n\nThe program starts with its default settings.");
+        StartProgram();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(SaveValues(), c.reason.isEmpty() ? std::nullopt : std::optional(c.reason));
+        EXPECT_EQ(QFileInfo(SettingsFilePath()).symLinkTarget(), TestProgramFolder() + "/" + c.target);
+    }
+    EXPECT_TRUE(ReadTestFile(kept).startsWith("[General]\nLang=English\n"));
+}
+
 // Closing when the disk cannot take the new settings file, or past the file-size
 // limit, leaves the earlier file byte for byte: not emptied, cut short, nor
 // written in part (new recent files under an old count), and without a message.

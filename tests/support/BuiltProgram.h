@@ -2,11 +2,14 @@
 // The built program itself (build/bin/Orvelline), run from the test's program
 // folder as a user starts it: for what its own start-up does.
 
+#include "platform/endsignals.h"
 #include "support/FileFaults.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -53,6 +56,34 @@ inline bool HandlesEveryEndSignal(qint64 pid) {
                        [handled](int signal) { return (handled >> (signal - 1)) & 1; });
 }
 
+// Waits until the process's main thread is in the system call, as far as its
+// record of it can be read.
+inline void WaitUntilInSystemCall(qint64 pid, long call) {
+    const QByteArray in = QByteArray::number(qlonglong(call)) + ' ';
+    QFile record(QStringLiteral("/proc/%1/syscall").arg(pid));
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    while (record.open(QIODevice::ReadOnly) && !record.readAll().startsWith(in) && !deadline.hasExpired()) {
+        record.close();
+        QThread::yieldCurrentThread();
+    }
+}
+
+// Waits until the process has taken the signal sent to it into a handler.
+inline void WaitUntilHandled(qint64 pid, int signal) {
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    while ((SignalSet(pid, "ShdPnd:") >> (signal - 1)) & 1) {
+        ASSERT_FALSE(deadline.hasExpired()) << "signal " << signal << " still pending";
+        QThread::yieldCurrentThread();
+    }
+}
+
+// When the signals to end that follow a first one the process has handled by
+// now no longer come with it, so that the next ends the process if it is still
+// there; with a margin for the handler's own look at the clock.
+inline QDeadlineTimer EndOfTheGrace() {
+    return QDeadlineTimer(std::chrono::milliseconds(EndSignals::kGrace) + std::chrono::milliseconds(500));
+}
+
 // Waits until the started process handles every signal that ends the program;
 // false, with a failure, when it ended before or is not that far in time.
 inline bool WaitUntilItHandlesEveryEndSignal(QProcess& program) {
@@ -70,10 +101,10 @@ inline bool WaitUntilItHandlesEveryEndSignal(QProcess& program) {
 }
 
 // Starts the program, copied with the shipped data into the test's program
-// folder, as from a user's shell (with a file-size limit when one is given), on
-// the offscreen screen; returns once it handles every signal that ends it, the
-// last step of its start before its window shows. False when it ended before that.
-inline bool StartBuiltProgram(QProcess& program, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+// folder (a file of the data already there stays), as from a user's shell (with
+// a file-size limit when one is given), on the offscreen screen. False when it
+// did not start.
+inline bool LaunchBuiltProgram(QProcess& program, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
     CopyProgramData(QString());
     const QString copy = TestProgramFolder() + "/Orvelline";
     EXPECT_TRUE(QFile::copy(QStringLiteral(ORVELLINE_PROGRAM), copy));
@@ -83,5 +114,30 @@ inline bool StartBuiltProgram(QProcess& program, std::optional<rlim_t> fileSizeL
     program.setProcessChannelMode(QProcess::MergedChannels);
     StartAsFromAShell(program, fileSizeLimit);
     program.start(copy, {});
-    return program.waitForStarted() && WaitUntilItHandlesEveryEndSignal(program);
+    return program.waitForStarted();
+}
+
+// Launches the program; returns once it handles every signal that ends it, the
+// last step of its start before its window shows. False when it ended before that.
+inline bool StartBuiltProgram(QProcess& program, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+    return LaunchBuiltProgram(program, fileSizeLimit) && WaitUntilItHandlesEveryEndSignal(program);
+}
+
+// Whether the process's main thread waits in poll, as an event loop waits for
+// events: one of a message box, before the program's own loop has begun while
+// it does not yet handle the signals that end it.
+inline bool WaitsInAnEventLoop(qint64 pid) {
+    QFile call(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!call.open(QIODevice::ReadOnly)) return false;
+    const QByteArray number = call.readAll().split(' ').value(0);
+    return number == QByteArray::number(SYS_poll) || number == QByteArray::number(SYS_ppoll);
+}
+
+// The most memory the process has held so far (its VmHWM); -1 once it has ended.
+inline qint64 PeakMemoryBytes(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
 }

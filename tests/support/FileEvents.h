@@ -1,7 +1,8 @@
 #pragma once
 // What the system tells of one file while a watch on its folder lives (inotify):
-// how often a file was renamed onto its name, as a replace of it does, and how
-// often it was opened, whichever file bears the name at the time.
+// how often a file was renamed onto its name, as a replace of it does, how
+// often it was opened and closed, and whether it was read, whichever file bears
+// the name at the time.
 
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
@@ -20,7 +21,7 @@ public:
         EXPECT_GE(watcher_, 0) << std::strerror(errno);
         const QByteArray folder = QFile::encodeName(QFileInfo(path).path());
         // The closes keep the opens apart: the system makes one event of like events in a row.
-        EXPECT_GE(inotify_add_watch(watcher_, folder.constData(), IN_MOVED_TO | IN_OPEN | IN_CLOSE), 0)
+        EXPECT_GE(inotify_add_watch(watcher_, folder.constData(), IN_MOVED_TO | IN_OPEN | IN_CLOSE | IN_ACCESS), 0)
             << std::strerror(errno);
     }
     ~FileEvents() { close(watcher_); }
@@ -35,10 +36,19 @@ public:
         Take();
         return opened_;
     }
+    int Closed() {
+        Take();
+        return closed_;
+    }
+    // The reads in a row count as one.
+    int Read() {
+        Take();
+        return read_;
+    }
     // Counts from here on.
     void Restart() {
         Take();
-        replaced_ = opened_ = 0;
+        replaced_ = opened_ = closed_ = read_ = 0;
     }
 
 private:
@@ -52,6 +62,8 @@ private:
                 if (event->len == 0 || name_ != event->name) continue;
                 if (event->mask & IN_MOVED_TO) ++replaced_;
                 if (event->mask & IN_OPEN) ++opened_;
+                if (event->mask & IN_CLOSE) ++closed_;
+                if (event->mask & IN_ACCESS) ++read_;
             }
         }
     }
@@ -60,4 +72,6 @@ private:
     int watcher_;
     int replaced_ = 0;
     int opened_ = 0;
+    int closed_ = 0;
+    int read_ = 0;
 };

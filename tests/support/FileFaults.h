@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <iostream>
 #include <iterator>
@@ -36,6 +37,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <thread>
 #include <vector>
 
 // Files written while it lives may not grow beyond limit bytes. A write past it
@@ -84,15 +86,19 @@ inline bool WriteProcFile(const char* path, const QByteArray& text) {
     return written;
 }
 
-// A mount namespace of the calling process's own: as root directly, else inside a
-// user namespace that maps the user to itself.
-inline bool OwnMountNamespace() {
-    if (::unshare(CLONE_NEWNS) == 0) return true;
+// Namespaces of the calling process's own (CLONE_NEWNS, CLONE_NEWPID: a pid
+// namespace is its children's): as root directly, else inside a user namespace
+// that maps the user to itself.
+inline bool OwnNamespaces(int kinds) {
+    if (::unshare(kinds) == 0) return true;
     const QByteArray uid = QByteArray::number(::getuid()), gid = QByteArray::number(::getgid());
-    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && WriteProcFile("/proc/self/setgroups", "deny") &&
+    return ::unshare(CLONE_NEWUSER | kinds) == 0 && WriteProcFile("/proc/self/setgroups", "deny") &&
            WriteProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1") &&
            WriteProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1");
 }
+
+// A mount namespace of the calling process's own.
+inline bool OwnMountNamespace() { return OwnNamespaces(CLONE_NEWNS); }
 
 }  // namespace file_faults
 
@@ -162,19 +168,18 @@ inline std::optional<bool> InSmallFileSystem(const QString& folder, const std::f
 
 namespace file_faults {
 
-// Installs filter for the calling process, as it cannot be undone.
-inline bool InstallFilter(sock_filter* filter, unsigned short size) {
+// Installs filter for the calling thread and the threads and processes it
+// starts from then on, as it cannot be undone, with seccomp's flags. What
+// installing it returns: a listener with SECCOMP_FILTER_FLAG_NEW_LISTENER, -1
+// when the system refuses it.
+inline int InstallFilter(sock_filter* filter, unsigned short size, unsigned int flags = 0) {
     const sock_fprog program{size, filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
+    return int(::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program));
 }
 
-}  // namespace file_faults
-
-// From here on, the calling process meets action (SECCOMP_RET_KILL_PROCESS, or
-// SECCOMP_RET_ERRNO with an error number) whenever it renames a file; for a
-// child process, as it cannot be undone. False when the system refuses it.
-// Nothing is allocated: it may run in a child that shares the parent's memory.
-inline bool StopAtRename(uint32_t action) {
+// Meets every rename with action (InstallFilter).
+inline int FilterRenames(uint32_t action, unsigned int flags) {
     std::array<sock_filter, 8> filter{};
     unsigned short size = 0;
     filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
@@ -187,8 +192,32 @@ inline bool StopAtRename(uint32_t action) {
         filter[size++] = BPF_STMT(BPF_RET | BPF_K, action);
     }
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    return file_faults::InstallFilter(filter.data(), size);
+    return InstallFilter(filter.data(), size, flags);
 }
+
+}  // namespace file_faults
+
+// From here on, the calling process meets action (SECCOMP_RET_KILL_PROCESS, or
+// SECCOMP_RET_ERRNO with an error number) whenever it renames a file; for a
+// child process, as it cannot be undone. False when the system refuses it.
+// Nothing is allocated: it may run in a child that shares the parent's memory.
+inline bool StopAtRename(uint32_t action) { return file_faults::FilterRenames(action, 0) == 0; }
+
+// From here on, each rename that the calling thread makes waits for an answer
+// that never comes, as in a folder on a file server that no longer answers;
+// a signal's handler still runs meanwhile. As it cannot be undone, for a
+// process that is then ended. False when the system refuses it.
+inline bool HangAtRename() {
+    // The listener is kept open and never read: a rename waits on it.
+    return file_faults::FilterRenames(SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER) >= 0;
+}
+
+// The system call of a rename by the C library's rename().
+#ifdef SYS_rename
+inline constexpr long kRenameCall = SYS_rename;
+#else
+inline constexpr long kRenameCall = SYS_renameat2;
+#endif
 
 // The same whenever it writes to a file it opened (a descriptor above the
 // standard three): a process killed part way through writing a file.
@@ -204,7 +233,7 @@ inline bool StopAtFileWrite(uint32_t action) {
     filter[size++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 3, 0, 1);
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, action);
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    return file_faults::InstallFilter(filter.data(), size);
+    return file_faults::InstallFilter(filter.data(), size) == 0;
 }
 
 namespace file_faults {
@@ -226,9 +255,7 @@ inline int InstallUnnamedFilesRefusal(uint32_t lockAction, unsigned int flags) {
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return -1;
-    return int(::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, flags, &program));
+    return InstallFilter(filter, static_cast<unsigned short>(std::size(filter)), flags);
 }
 
 // A message of one byte that carries one descriptor across a socket.
@@ -317,6 +344,46 @@ inline std::optional<bool> InChildStoppedAtItsFirstLock(const std::function<bool
     if (status == -1 || !WIFEXITED(status)) return false;
     if (WEXITSTATUS(status) == kNoFilter) return std::nullopt;
     return WEXITSTATUS(status) == kTrue;
+}
+
+// From here on, when the calling thread (or a thread it starts) opens path to
+// read, then runs first, on a thread of its own, and the open goes on after it:
+// what another program may do to a file between a reader's look at it and its
+// open. Once only; as it cannot be undone, for a process of the test's own (a
+// second copy). False when the system refuses it.
+inline bool BeforeItIsOpenedToRead(const QString& path, std::function<void()> then) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(__NR_openat), 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, uint32_t(O_ACCMODE | O_DIRECTORY), 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    // Started before the filter, which it would otherwise meet too; it answers
+    // every open for as long as the process lives.
+    std::promise<int> listening;
+    std::thread([listener = listening.get_future(), name = QFile::encodeName(path), then = std::move(then)]() mutable {
+        const int notified = listener.get();
+        for (bool first = true; notified >= 0;) {
+            seccomp_notif request{};
+            if (::ioctl(notified, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
+                if (errno == EINTR || errno == ENOENT) continue;
+                return;
+            }
+            // The opening thread waits meanwhile, its path where it gave it, in this process.
+            if (first && name == reinterpret_cast<const char*>(request.data.args[1])) {
+                first = false;
+                then();
+            }
+            seccomp_notif_resp answer{request.id, 0, 0, SECCOMP_USER_NOTIF_FLAG_CONTINUE};
+            ::ioctl(notified, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+        }
+    }).detach();
+    const int listener = file_faults::InstallFilter(filter, static_cast<unsigned short>(std::size(filter)),
+                                                    SECCOMP_FILTER_FLAG_NEW_LISTENER);
+    listening.set_value(listener);
+    return listener >= 0;
 }
 
 // Writes a file into folder until its file system holds no byte more.

@@ -553,6 +553,48 @@ bool ZeroVideoChunks(const QString& path, int first, int last) {
     return false;
 }
 
+Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    for (qsizetype entry = bytes.lastIndexOf("idx1") + 8; entry + 16 <= bytes.size(); entry += 16)
+        if (bytes.mid(entry, 4) == id && n-- == 0)
+            return {entry + 8, qFromLittleEndian<quint32>(bytes.constData() + entry + 8),
+                    qFromLittleEndian<quint32>(bytes.constData() + entry + 12), bytes.indexOf("movi")};
+    return {};
+}
+
+bool ReorderIdx1(const QString& path, Idx1Order order) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype index = bytes.lastIndexOf("idx1");
+    if (index < 0) return false;
+    const qsizetype count =
+        std::min<qsizetype>(qFromLittleEndian<quint32>(bytes.constData() + index + 4), bytes.size() - index - 8) / 16;
+    std::vector<QByteArray> entries;
+    for (qsizetype n = 0; n < count; ++n) entries.push_back(bytes.mid(index + 8 + 16 * n, 16));
+    const auto videoEntry = [&](int frame) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const QByteArray& entry) { return entry.startsWith("00dc") && frame-- == 0; });
+    };
+    switch (order) {
+    case Idx1Order::Shuffled: std::shuffle(entries.begin(), entries.end(), std::mt19937(93)); break;
+    case Idx1Order::Reversed: std::reverse(entries.begin(), entries.end()); break;
+    case Idx1Order::TwoFramesSwapped:
+        if (videoEntry(4) == entries.end()) return false;
+        std::iter_swap(videoEntry(3), videoEntry(4));
+        break;
+    case Idx1Order::StreamAfterStream:
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const QByteArray& x, const QByteArray& y) { return x.left(2) < y.left(2); });
+        break;
+    }
+    for (qsizetype n = 0; n < count; ++n) bytes.replace(index + 8 + 16 * n, 16, entries[size_t(n)]);
+    return WriteFile(path, bytes);
+}
+
 qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return -1;

@@ -80,6 +80,29 @@ enum class Idx1Offsets { Zero, Random, FromFileStart, PastTheMovieListsOffset };
 // "movi" list. False when the file has none or cannot be changed.
 bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets);
 
+// How ReorderIdx1 moves the entries of an idx1, each still naming the chunk it
+// named: shuffled (with a fixed seed); reversed; the entries of the fourth and
+// fifth video frames swapped; or each stream's entries in their order, the
+// streams one after another rather than interleaved. The last leaves each
+// stream's chunks named in the order the file holds them.
+enum class Idx1Order { Shuffled, Reversed, TwoFramesSwapped, StreamAfterStream };
+
+// Reorders the entries of the idx1 of an AVI. False when the file has none,
+// has too few video frames or cannot be changed.
+bool ReorderIdx1(const QString& path, Idx1Order order);
+
+// The n-th (from 0) entry of a file's idx1 that names a chunk of id: where its
+// offset lies in the file (-1 when there is no such entry), the offset (from
+// the movie list, whose type lies at movie) and the size of the chunk it names.
+struct Idx1Entry {
+    qint64 field = -1;
+    quint32 offset = 0;
+    quint32 size = 0;
+    qint64 movie = -1;
+    qint64 ChunkAt() const { return movie + offset; }  // where the header of the chunk named lies
+};
+Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n);
+
 // Overwrites the 32-bit little-endian number at offset. False when the file cannot be changed.
 bool PatchFileUint32(const QString& path, qint64 offset, quint32 value);
 

@@ -29,10 +29,12 @@ inline bool IsSecondCopy() { return qEnvironmentVariableIsSet(kSharedProgramFold
 
 inline void UseFirstCopysProgramFolder() { SetAppPathForTests(qEnvironmentVariable(kSharedProgramFolder)); }
 
-// Starts the second copy, as from a user's shell (StartAsFromAShell). Its own
+// Starts the second copy, as from a user's shell (StartAsFromAShell), through
+// launcher when one is given (a program and its arguments, which start the copy
+// as the arguments that follow them, as "unshare --pid --fork" does). Its own
 // temporary folders go below this program folder, so they go with it also when
 // it is killed.
-inline std::unique_ptr<QProcess> StartSecondCopy() {
+inline std::unique_ptr<QProcess> StartSecondCopy(const QStringList& launcher = {}) {
     auto copy = std::make_unique<QProcess>();
     StartAsFromAShell(*copy);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -41,8 +43,10 @@ inline std::unique_ptr<QProcess> StartSecondCopy() {
     copy->setProcessEnvironment(environment);
     copy->setProcessChannelMode(QProcess::MergedChannels);
     const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-    copy->start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())});
+    const QStringList command{QCoreApplication::applicationFilePath(),
+                              QStringLiteral("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())};
+    const QStringList started = launcher + command;
+    copy->start(started.first(), started.mid(1));
     EXPECT_TRUE(copy->waitForStarted());
     return copy;
 }

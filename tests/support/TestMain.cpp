@@ -94,6 +94,7 @@ void ResetProgramState() {
     CloseHelpWindow();
     AnswerDialogsUnseen(false);
     SetStartProgramRecorder({});
+    EndStartedPrograms();
     SetBeepRecorder({});
     MciCloseAll();
     SetMciTestClock({});

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -213,7 +214,9 @@ TEST_F(WizardCreationTest, AVideoNotMadeStopsTheCreateWithOneAccount) {
         bool menusMadeBefore;
     } cases[] = {
         {"a full disk", true, &wizard.TitleMenuFile,
-         "Can not write file " + TestProgramFolder() + "/tmp/picformenu.bmp: File too large", false},
+         "Can not write file " + TestProgramFolder() +
+             "/tmp/picformenu.orvelline.run-XXXXXX/picformenu.bmp: File too large",
+         false},
         {"an encoder that fails", false, &wizard.ChapterMenuFiles[1], kEncoderStopped, true},
     };
     for (const auto& c : cases) {
@@ -229,13 +232,16 @@ TEST_F(WizardCreationTest, AVideoNotMadeStopsTheCreateWithOneAccount) {
         const QString told = "The menu video was not made, so the creation stopped: " + *c.video +
                              "\r\nAn error occurred whilst creating the AVI: " + c.why +
                              (c.menusMadeBefore ? "\r\nThe menus made before it were removed again." : "");
-        Dialogs().ExpectMessage(told);
+        Dialogs().ExpectMessage(told.section("XXXXXX", 0, 0));
         wizard.btnNext_Click();
         fullDisk.reset();
         SetRunAndWaitRecorder(nullptr);
         Dialogs().VerifyAllShown();
         EXPECT_EQ(Dialogs().Shown().size(), shown + 2) << "the question, then one box";
-        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        // The page's picture lies in a folder of its own, named in part at random.
+        EXPECT_EQ(
+            QString(Dialogs().Shown().last().text).replace(QRegularExpression("run-[A-Za-z0-9]{6}/"), "run-XXXXXX/"),
+            told);
         EXPECT_EQ(Dialogs().Shown().last().style, vbOKOnly | vbExclamation) << "a warning, as in the generator windows";
         EXPECT_EQ(wizard.WizardPage, 2);
         EXPECT_EQ(Project().Tree().Count(), nodes);

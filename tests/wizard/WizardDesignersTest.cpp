@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 
@@ -83,6 +84,33 @@ TEST_F(WizardDesignersTest, ThePreviewTreeListsThePagesOfTheChosenMenus) {
               "Setup{two.avi[k_0],sub.avi[k_2]}");
     EXPECT_EQ(wizard.ChapterDesigners, designers);
     EXPECT_EQ(wizard.ChapterMenuFiles[0], folder + "two.avi_Chapter.avi");
+}
+
+// Movies named as the menus of another would be: no menu is proposed a
+// movie's file, nor another menu's, so Create makes every menu without a
+// refusal and leaves the movies as they were.
+TEST_F(WizardDesignersTest, NoMenuIsProposedTheFileOfAMovieOrOfAnotherMenu) {
+    const QString folder = TestProgramFolder() + "/";
+    const QStringList movies = {Movie("a.avi", {"Audio - en", "Audio - de"}), Movie("a.avi_Title.avi", {"Audio - en"}),
+                                Movie("a.avi_Chapter.avi", {"Audio - en"}), Movie("a.avi_Setup.avi", {"Audio - en"})};
+    QList<QByteArray> before;
+    for (const QString& movie : movies) before << ReadTestFile(movie);
+    AddMovies(movies);
+    ChooseMenus(true, true, true);
+    frmWizard& wizard = Real();
+    EXPECT_EQ(wizard.TitleMenuFile, folder + "a.avi_2_Title.avi");
+    EXPECT_EQ(wizard.ChapterMenuFiles[0], folder + "a.avi_2_Chapter.avi");
+    EXPECT_EQ(wizard.SetupMenuFiles[0], folder + "a.avi_2_Setup.avi");
+    const QStringList proposed = QStringList{wizard.TitleMenuFile} + wizard.ChapterMenuFiles + wizard.SetupMenuFiles;
+    EXPECT_EQ(QSet<QString>(proposed.begin(), proposed.end()).size(), proposed.size())
+        << proposed.join(", ").toStdString();
+
+    Dialogs().ExpectMessage("Menu creation finished");
+    wizard.btnNext_Click();
+
+    EXPECT_EQ(wizard.WizardPage, 3);
+    for (qsizetype i = 0; i < movies.size(); ++i)
+        EXPECT_TRUE(ReadTestFile(movies[i]) == before[i]) << movies[i].toStdString();
 }
 
 // Each row, in turn on one wizard going back to the movies page: the menus

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <QtEndian>
@@ -303,15 +304,15 @@ public:
             return;
         }
         ++print->count;
-        // The term does not wait for the sum before it.
-        const uint64_t term = Reduced(uint128_t(chunk.at) * points_.weight + chunk.size);
-        print->hash = Reduced(uint128_t(print->hash) * points_.sum + term);
+        // Each product lies below 2^122, so that their sum is reduced once.
+        print->hash = Reduced(uint128_t(print->hash) * points_.sum + uint128_t(chunk.at) * points_.weight + chunk.size);
     }
 
     // Whether each id's chunks added here are the same sequence as found's chunks of that id.
     bool AllAmong(const ChunkPrints& found) const {
-        return complete_ && found.complete_ && std::all_of(prints_.begin(), prints_.end(), [&](const auto& print) {
-                   return std::find(found.prints_.begin(), found.prints_.end(), print) != found.prints_.end();
+        return complete_ && found.complete_ && std::all_of(slots_.begin(), slots_.end(), [&](const Slot& slot) {
+                   const Slot& other = found.slots_[found.SlotOf(slot.id)];
+                   return !slot.used || (other.used && other.print == slot.print);
                });
     }
 
@@ -319,6 +320,7 @@ private:
     using uint128_t = unsigned __int128;
     static constexpr uint64_t kPrime = (uint64_t(1) << 61) - 1;
     static constexpr size_t kMostIds = 256;
+    static constexpr size_t kSlots = 2 * kMostIds;  // a power of two
 
     struct Print {
         uint64_t count = 0;
@@ -326,23 +328,34 @@ private:
         bool operator==(const Print&) const = default;
     };
 
+    struct Slot {
+        uint32_t id = 0;
+        bool used = false;
+        Print print;
+    };
+
     struct Points {
         uint64_t sum;
         uint64_t weight;
     };
 
-    // The print of id, nothing past kMostIds. Each id found moves a place to
-    // the front, so that those of most chunks are found first.
+    // The slot of id, or the free one it would take: a table at most half full
+    // finds most ids at the first slot it looks at.
+    size_t SlotOf(uint32_t id) const {
+        size_t at = size_t(uint32_t(id * 2654435761u) >> 23) % kSlots;
+        while (slots_[at].used && slots_[at].id != id) at = (at + 1) % kSlots;
+        return at;
+    }
+
+    // The print of id, nothing past kMostIds.
     Print* Of(uint32_t id) {
-        auto print =
-            std::find_if(prints_.begin(), prints_.end(), [id](const auto& print) { return print.first == id; });
-        if (print == prints_.end()) {
-            if (prints_.size() == kMostIds) return nullptr;
-            return &prints_.emplace_back(id, Print()).second;
+        Slot& slot = slots_[SlotOf(id)];
+        if (!slot.used) {
+            if (ids_ == kMostIds) return nullptr;
+            slot = {id, true, {}};
+            ++ids_;
         }
-        if (print == prints_.begin()) return &print->second;
-        std::iter_swap(print, print - 1);
-        return &(print - 1)->second;
+        return &slot.print;
     }
 
     // value modulo kPrime, for value below 2^125.
@@ -362,7 +375,8 @@ private:
     }
 
     const Points points_ = Drawn();
-    std::vector<std::pair<uint32_t, Print>> prints_;
+    std::array<Slot, kSlots> slots_{};
+    size_t ids_ = 0;
     bool complete_ = true;
 };
 
@@ -409,7 +423,8 @@ namespace {
 
 // The fault of the first entry, in the reader's order, of the indexes of the
 // AVI of file whose structure was found sound, that names no chunk of its id
-// and size where the walk finds one; nothing when every entry does.
+// and size where the walk finds one, or that the reader refuses (a chunk named
+// out of its stream's order); nothing when every entry is sound.
 std::optional<QString> FirstIndexFault(RegularFile& file) {
     std::vector<AviChunkHeader> chunks;
     QString error;
@@ -417,10 +432,15 @@ std::optional<QString> FirstIndexFault(RegularFile& file) {
                       [&](const AviChunkHeader& chunk) { chunks.push_back(chunk); });
     ChunkTable table(chunks);
     std::optional<QString> fault;
-    AviFile::Read(file, &error, AviKeyFrames::Skip, [&](const AviChunkHeader& named) {
-        // An entry of no bytes (a dropped frame) reads nothing wherever it points.
-        if (!fault && named.size != 0) fault = AviIndexFault(named, table.At(named.at));
-    });
+    AviRefusal refusal = AviRefusal::Other;
+    const bool read = bool(AviFile::Read(
+        file, &error, AviKeyFrames::Skip,
+        [&](const AviChunkHeader& named) {
+            // An entry of no bytes (a dropped frame) reads nothing wherever it points.
+            if (!fault && named.size != 0) fault = AviIndexFault(named, table.At(named.at));
+        },
+        &refusal));
+    if (!fault && !read && refusal == AviRefusal::Index) fault = error;
     return fault;
 }
 

@@ -27,9 +27,10 @@ bool CheckAviStructure(int fd, uint64_t fileSize, QString& error, const ChunkVis
 // An input AVI, opened by the reader once CheckAviStructure has passed and every
 // entry of the indexes it takes has been held against the chunks that walk
 // found: an entry that names bytes must name a chunk of its id and size where
-// the file holds one. nullptr, with the reason "damaged input: PATH: FAULT" (a fault of either
-// check, or a file that cannot be opened) or "unreadable stream: PATH: WHAT"
-// (the reader's refusal), otherwise.
+// the file holds one, past the one named before it of its stream. nullptr,
+// with the reason "damaged input: PATH: FAULT" (a fault of either check),
+// "unreadable input: PATH: WHY" (a file that cannot be opened) or
+// "unreadable stream: PATH: WHAT" (the reader's refusal of another kind), otherwise.
 std::unique_ptr<AviFile> OpenAviInput(const QString& path, QStringList& reasons);
 
 // The end of the last top-level RIFF chunk ("AVI " first, then "AVIX") of the

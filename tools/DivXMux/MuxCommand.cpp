@@ -133,7 +133,7 @@ std::optional<QByteArray> ReadInputFile(const QString& path, QString& reason) {
         return std::nullopt;
     }
     QString why;
-    std::optional<QByteArray> bytes = ReadRegularFile(path, &why);
+    std::optional<QByteArray> bytes = ReadRegularFile(path, kProjectFileCeiling, &why);
     if (!bytes) reason = QStringLiteral("unreadable input: %1: %2").arg(path, why);
     return bytes;
 }

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/listview.h"
 #include "platform/paths.h"
+#include "platform/runfolder.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/MediaSources.h"
@@ -269,20 +270,25 @@ bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video
         failure = refused.Description();
         return false;
     }
-    const QString pictureFile = WorkFile(QStringLiteral("picformenu.bmp"));
-    DeleteFile(pictureFile);
-    if (const QString reason = WritePicture(picture, pictureFile); !reason.isEmpty()) {
-        DeleteFile(pictureFile);
-        // Worded as the video maker words a file it cannot write.
-        failure = GetMsg(QStringLiteral("Module1"), 2, QStringLiteral("An error occurred whilst creating the AVI: ")) +
-                  QStringLiteral("Can not write file ") + pictureFile + QStringLiteral(": ") + reason;
+    // Worded as the video maker words a file it cannot write.
+    const QString cannot =
+        GetMsg(QStringLiteral("Module1"), 2, QStringLiteral("An error occurred whilst creating the AVI: "));
+    // The picture lies in a folder of its own, which goes with it: the work
+    // folder may lead to a folder of the user's, whose picture of that name stays.
+    RunFolder run(WorkFolder(), QStringLiteral("picformenu"));
+    if (QString why; !run.Make(why)) {
+        failure = cannot + QStringLiteral("Can not make a folder for the page's picture in ") + WorkFolder() +
+                  QStringLiteral(": ") + why;
         return false;
     }
-    const bool made = MakeMenuVideo(form, video, failure, [&](frmNewMenu& dialog, QString* why) {
+    const QString pictureFile = run.File(QStringLiteral("picformenu.bmp"));
+    if (const QString reason = WritePicture(picture, pictureFile); !reason.isEmpty()) {
+        failure = cannot + QStringLiteral("Can not write file ") + pictureFile + QStringLiteral(": ") + reason;
+        return false;
+    }
+    return MakeMenuVideo(form, video, failure, [&](frmNewMenu& dialog, QString* why) {
         return dialog.CreateAviFromaPic(pictureFile, video, sound, why);
     });
-    DeleteFile(pictureFile);
-    return made;
 }
 
 QString FramesOverlayName(const QString& picture) {

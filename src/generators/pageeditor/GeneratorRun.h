@@ -130,8 +130,9 @@ QString CancelAccount(bool menusRemoved);
 // and failure holds why, for the run's stop to tell (make hands it to the dialog).
 bool MakeMenuVideo(Form1& form, const QString& video, QString& failure,
                    const std::function<bool(frmNewMenu&, QString* failure)>& make);
-// The same for a still page: the picture written to the work folder as
-// "picformenu.bmp", made into the video and deleted again.
+// The same for a still page: the picture written as "picformenu.bmp" into a
+// folder of its own in the work folder (RunFolder), made into the video and
+// gone with that folder.
 bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video, const QString& sound,
                         QString& failure);
 

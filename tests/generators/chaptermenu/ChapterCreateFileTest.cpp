@@ -61,7 +61,9 @@ public:
     static QStringList ButtonsOf(const QString& menuID) {
         return Project().GetAllNodesInNode(Project().Tree().Find("k" + menuID), "ButtonMenu");
     }
-    static QStringList WorkFiles() { return QDir(AppPath() + "/tmp").entryList({"picformenu*"}, QDir::Files); }
+    static QStringList WorkFiles() {
+        return QDir(AppPath() + "/tmp").entryList({"picformenu*"}, QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 
     QStringList menus;
     QStringList mains;

@@ -84,7 +84,8 @@ TEST_P(MenuVideoNameTest, AFileTheProjectUsesIsToldAndLeftAsItWas) {
     Dialogs().VerifyAllShown();
     EXPECT_EQ(ReadTestFile(used), bytes);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files | QDir::System), files) << "nothing written";
-    EXPECT_FALSE(QFile::exists(Folder() + "/tmp/picformenu.bmp"));
+    EXPECT_EQ(QDir(Folder() + "/tmp").entryList({"picformenu*"}, QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
     EXPECT_EQ(ProjectXml(), project);
 }
 
@@ -172,7 +173,7 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     if (cancelled) Dialogs().ExpectMessage("Menu creation was cancelled.");
     else if (!completes)
         Dialogs().ExpectMessage(fullDisk ? "\r\nAn error occurred whilst creating the AVI: Can not write file " +
-                                               Folder() + "/tmp/picformenu.bmp: File too large"
+                                               Folder() + "/tmp/picformenu.orvelline.run-"
                                          : stopped);
     const QString menu = CreateWith(window, *form, Window(), "");
     fullDisk.reset();
@@ -185,6 +186,9 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
         EXPECT_EQ(Dialogs().Shown().last().style, vbOKOnly);
     } else if (!completes) {
         EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(stopped));
+    }
+    if (ending == Ending::FullDisk) {
+        EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("/picformenu.bmp: File too large"));
     }
     if (ending == Ending::SecondPageFails) {
         EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));

@@ -97,7 +97,8 @@ TEST_F(SetupCreateFileTest, ThePageBecomesAMenuWithOneButtonPerTrackTheirActions
     EXPECT_EQ(Value(menu, "menuName"), "Setup");  // read back without end blanks
     EXPECT_EQ(Canvas().CurrentMenuID, menu.toInt()) << "the new menu is on the canvas";
     EXPECT_TRUE(QFile::exists(video));
-    EXPECT_FALSE(QFile::exists(AppPath() + "/tmp/picformenu.bmp"));
+    EXPECT_EQ(QDir(AppPath() + "/tmp").entryList({"picformenu*"}, QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
     const QStringList buttons = project.GetAllNodesInNode(project.Tree().Find("k" + menu), "ButtonMenu");
     ASSERT_EQ(buttons.size(), 6);
     EXPECT_EQ(mainID, buttons[5]);
@@ -228,7 +229,8 @@ TEST_P(SetupBadInputTest, TellsWhyAndLeavesTheProjectAsItWas) {
     EXPECT_EQ(Project().NextObjectID, nextID);
     EXPECT_EQ(Settings().DefOverlayPos, 0);
     EXPECT_TRUE(Window().picMsg->isHidden());
-    EXPECT_FALSE(QFile::exists(AppPath() + "/tmp/picformenu.bmp"));
+    EXPECT_EQ(QDir(AppPath() + "/tmp").entryList({"picformenu*"}, QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 const QString kNoTitle = "Please, choose a title whose movie can be read";

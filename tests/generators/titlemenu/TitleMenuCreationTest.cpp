@@ -25,6 +25,7 @@
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -166,7 +167,8 @@ TEST_F(TitleMenuCreationTest, ThirteenMoviesAtSixAPageGiveThreeLinkedMenusPlayin
         EXPECT_EQ(Value(made.menus[p], "menuType"), types[p]);
         EXPECT_TRUE(QFile::exists(PageMenuVideo(request.video, p + 1)));
     }
-    EXPECT_FALSE(QFile::exists(AppPath() + "/tmp/picformenu.bmp"));
+    EXPECT_EQ(QDir(AppPath() + "/tmp").entryList({"picformenu*"}, QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList());
     EXPECT_EQ(Settings().DefOverlayPos, 0) << "restored";
 
     // Picture buttons, then Previous, Next and Main where the page has them.
