@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
 
-int64_t TimestampOf(const AVFrame& frame) {
-    return frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pkt_dts;
-}
+// FFmpeg's reader of AVI files places an index entry at its chunk's header and
+// the packet read at the data that follows it.
+constexpr int64_t kChunkHeaderBytes = 8;
 
 // The rows of frame's first plane, pixelBytes a pixel, copied to rows, bytesPerLine apart.
 void CopyRows(const AVFrame& frame, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine) {
@@ -109,86 +110,162 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     const AviStreamInfo& info = file_->StreamInfo(stream_);
     if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
     if (position == last_) return current_.get();
+    const int64_t key = file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey);
     FramePointer kept;
-    if (GoesOnFrom(position)) {
-        kept = std::move(current_);
-    } else {
-        ahead_.reset();
-        if (!Seek(position)) {
-            last_ = -1;
-            current_.reset();
-            return nullptr;
-        }
+    if (GoesOn(key, position)) {
+        // No frame shows for another across a key frame, as none does after a seek.
+        if (key <= last_) kept = std::move(current_);
+        ReadTo(position, kept);
+    } else if (!DecodeFromKeyFrame(key, position, kept)) {
+        last_ = -1;
+        current_.reset();
+        return nullptr;
     }
-    bool passed = false;
-    if (ahead_) {
-        const int64_t timestamp = TimestampOf(*ahead_);
-        passed = timestamp >= position;
-        if (timestamp <= position) kept = std::move(ahead_);
-    }
-    // Frames the decoder still holds from the last position come before any new packet.
-    if (!passed) passed = Receive(position, kept);
-    bool ended = true;
-    PacketPointer packet(av_packet_alloc());
-    while (packet && !passed && av_read_frame(input_.get(), packet.get()) >= 0) {
-        const bool ours = packet->stream_index == stream_;
-        const bool beyond = ours && PassesPosition(*packet, position);
-        if (ours && avcodec_send_packet(decoder_.get(), packet.get()) >= 0) passed = Receive(position, kept);
-        av_packet_unref(packet.get());
-        if (beyond) {
-            ended = false;
-            break;
-        }
-    }
-    // The decoder drained at the end cannot go on: the next frame seeks again.
-    if (!passed && ended && avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
-    last_ = passed || !ended ? position : -1;
+    last_ = position;
     current_ = std::move(kept);
     return current_.get();
 }
 
-// Whether packet comes after the frame at position and after every frame the
-// decoder may hold back before it: once it is sent, no later packet gives a
-// frame at or before position, so a frame that cannot be decoded costs a packet
-// or two rather than a read to the end of the file.
-bool AviFrameDecoder::PassesPosition(const AVPacket& packet, int64_t position) const {
-    return packet.dts != AV_NOPTS_VALUE && packet.dts > position + std::max(decoder_->has_b_frames, 0);
-}
-
-// Decoding from the key frame at or before position would pass the frames
+// Decoding from key, the key frame at or before position, would pass the frames
 // decoded already: going on from the last position gives the same frame, or
-// the same lack of one.
-bool AviFrameDecoder::GoesOnFrom(int64_t position) const {
+// the same lack of one. So does going on over a key frame just after it, at
+// no more cost, and it gives the frames that an open group of pictures shows
+// before its key frame without going back to the group before.
+bool AviFrameDecoder::GoesOn(int64_t key, int64_t position) const {
     if (last_ < 0 || position <= last_) return false;
-    return file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey) <= last_;
+    return key <= last_ || (key == last_ + 1 && !ended_);
 }
 
-// Decoding starts at the key frame at or before the position; a stream without
-// key frames in its index is read from its start.
-bool AviFrameDecoder::Seek(int64_t position) {
+// Decodes from key, the key frame at or before position (-1 for the stream's
+// start where its index has none). Where nothing came of it up to position and no
+// damage was met, the frame is one an open group of pictures shows ahead of
+// its key frame, leaning on the group before: decoding starts at the key frame
+// before. False when the file cannot be read there.
+bool AviFrameDecoder::DecodeFromKeyFrame(int64_t key, int64_t position, FramePointer& kept) {
     const int64_t start = file_->StreamInfo(stream_).start;
-    const int64_t key = file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey);
-    avcodec_flush_buffers(decoder_.get());
-    const int64_t target = key >= 0 ? key : start;
-    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 || target == start;
+    for (;; key = file_->FindKeyFrame(stream_, key - 1, AviSearch::PreviousKey)) {
+        kept.reset();
+        if (!Seek(key >= 0 ? key : start)) return false;
+        ReadTo(position, kept);
+        if (kept || damaged_ || key <= start) return true;
+    }
 }
 
-// Keeps the latest frame at or before position; true once the frame at
-// position or a later one shows (a later one is kept apart for the next position).
+bool AviFrameDecoder::Seek(int64_t target) {
+    avcodec_flush_buffers(decoder_.get());
+    ahead_.reset();
+    ended_ = damaged_ = whole_ = false;
+    damagedAt_ = std::numeric_limits<int64_t>::min();  // the decoder holds nothing from before
+    decodedAt_ = target - 1;
+    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 ||
+           target == file_->StreamInfo(stream_).start;
+}
+
+// Reads on until the frame at position has come, kept (the last whole frame
+// at or before it), or can come no more.
+void AviFrameDecoder::ReadTo(int64_t position, FramePointer& kept) {
+    if (ahead_) {
+        if (aheadAt_ > position) return;
+        const bool reached = Take(ahead_, aheadAt_, aheadWhole_, position, kept);
+        ahead_.reset();
+        if (reached) return;
+    }
+    // Frames the decoder still holds come before any new packet.
+    if (Receive(position, kept)) return;
+    PacketPointer packet(av_packet_alloc());
+    while (packet && !ended_) {
+        if (av_read_frame(input_.get(), packet.get()) < 0) {
+            EndReading(position, kept);
+            return;
+        }
+        bool passed = false;
+        if (packet->stream_index == stream_ && packet->size > 0) {
+            if (!InPlace(*packet)) {
+                // What the decoder holds came before, in place.
+                av_packet_unref(packet.get());
+                damaged_ = true;
+                EndReading(position, kept);
+                return;
+            }
+            // The decoder hands the timestamp on with the packet's own picture, wherever it shows.
+            packet->pts = packet->dts;
+            if (avcodec_send_packet(decoder_.get(), packet.get()) < 0) Damage(packet->dts);
+            passed = Receive(position, kept) || PassesPosition(packet->dts, position);
+        }
+        av_packet_unref(packet.get());
+        if (passed) return;
+    }
+}
+
+// Whether the packet is the chunk the index names at its position: after data
+// damaged over its chunk headers, FFmpeg's reader goes on at the next chunk it
+// finds and gives it the position of the one it lost.
+bool AviFrameDecoder::InPlace(const AVPacket& packet) const {
+    AVStream* stream = input_->streams[stream_];
+    const int entry = av_index_search_timestamp(stream, packet.dts, AVSEEK_FLAG_ANY | AVSEEK_FLAG_BACKWARD);
+    const AVIndexEntry* named = entry >= 0 ? avformat_index_get_entry(stream, entry) : nullptr;
+    return !named || named->timestamp != packet.dts || packet.pos < 0 || packet.pos == named->pos + kChunkHeaderBytes;
+}
+
+// Whether a packet of dts comes after the frame at position and after every
+// frame the decoder may hold back before it: once it is sent, no later packet
+// gives a frame at or before position, so a frame that cannot be decoded costs
+// a packet or two rather than a read to the end of the file.
+bool AviFrameDecoder::PassesPosition(int64_t dts, int64_t position) const {
+    return dts != AV_NOPTS_VALUE && dts > position + std::max(decoder_->has_b_frames, 0);
+}
+
+// Damage met at the packet of dts: no frame counts until a key frame after it.
+void AviFrameDecoder::Damage(int64_t dts) {
+    damaged_ = true;
+    whole_ = false;
+    damagedAt_ = std::max(damagedAt_, dts);
+}
+
+// The file gives nothing more since the seek: the decoder gives up what it holds.
+void AviFrameDecoder::EndReading(int64_t position, FramePointer& kept) {
+    ended_ = true;
+    if (avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
+}
+
+// Takes the frames the decoder gives; true once the frame at position or a
+// later one shows (a later one is kept apart for the next position).
 bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
     for (;;) {
         FramePointer& spare = memory_->spare;
         if (!spare) spare.reset(av_frame_alloc());
         if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return false;
-        const int64_t timestamp = TimestampOf(*spare);
-        if (timestamp > position) {
+        const int64_t at = PositionOf(*spare);
+        decodedAt_ = at;
+        const int64_t own = spare->pts != AV_NOPTS_VALUE ? spare->pts : at;
+        if (IsDamagedPicture(*spare)) Damage(own);
+        else if ((spare->key_frame || spare->pict_type == AV_PICTURE_TYPE_I) && own > damagedAt_)
+            whole_ = true;
+        if (at > position) {
             ahead_ = std::move(spare);
+            aheadAt_ = at;
+            aheadWhole_ = whole_;
             return true;
         }
-        std::swap(kept, spare);
-        if (spare) av_frame_unref(spare.get());
-        if (timestamp == position) return true;
+        if (Take(spare, at, whole_, position, kept)) return true;
     }
+}
+
+// The position of a frame the decoder gave; those it gives when drained follow on.
+int64_t AviFrameDecoder::PositionOf(const AVFrame& frame) const {
+    const int64_t shown = ShownTimestampInChunkOrder(frame, *decoder_);
+    return shown != AV_NOPTS_VALUE ? shown : decodedAt_ + 1;
+}
+
+// A frame decoded at at, not past position: kept where it is whole, otherwise
+// nothing is kept, as a damaged picture shows no frame. What frame held after
+// is unreferenced. True when at is the position.
+bool AviFrameDecoder::Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept) {
+    if (whole) std::swap(kept, frame);
+    else
+        kept.reset();
+    if (frame) av_frame_unref(frame.get());
+    return at == position;
 }
 
 // The frame as 24-bit rows, bottom row first, at the decoder's size.

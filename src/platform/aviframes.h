@@ -37,12 +37,21 @@ public:
     static std::unique_ptr<AviFrameDecoder> Open(std::unique_ptr<AviFile> file, const QString& path, int streamIndex,
                                                  int width, int height, FrameMemory* memory = nullptr);
 
-    // The frame at position, decoded forward from the key frame at or before it.
-    // Nothing for a position outside the stream or a frame that cannot be decoded.
-    // A later position with no key frame after the one asked last goes on
-    // decoding from there without seeking, so a run of frames costs one seek,
-    // also where frames cannot be decoded: reading stops once the packets pass
-    // the position, not at the end of the file.
+    // The frame at position: the one FFmpeg's decoder gives there when it
+    // decodes the stream from its start, B-frames in the order they are shown.
+    // It is decoded forward from the key frame at or before it, or from the one
+    // before that where an open group of pictures shows it ahead of its key
+    // frame. A frame counts only when it comes of a key frame decoded since the
+    // seek and since the last damage met (a packet the decoder refused, a
+    // picture it marked as damaged, data that is not where the index says); a
+    // frame the decoder gives nothing for shows the whole one before it in its
+    // group of pictures, as a dropped frame does. Nothing for a position outside
+    // the stream or a frame that cannot be had.
+    // A later position with no key frame after the one asked last, but for one
+    // just after it, goes on decoding from there without seeking, so a run of
+    // frames costs one seek, also where frames cannot be decoded: reading stops
+    // once the packets pass the position, or at data out of its place, not at
+    // the end of the file.
     // The bitmap is the memory's picture when that has the decoder's size.
     std::optional<DibImage> Frame(int64_t position);
     // The same frame as 32-bit pixels written into rows (the decoder's height of
@@ -72,10 +81,17 @@ private:
 
     AviFrameDecoder() = default;
     const AVFrame* Decoded(int64_t position);
-    bool Seek(int64_t position);
-    bool GoesOnFrom(int64_t position) const;
-    bool PassesPosition(const AVPacket& packet, int64_t position) const;
+    bool GoesOn(int64_t key, int64_t position) const;
+    bool DecodeFromKeyFrame(int64_t key, int64_t position, FramePointer& kept);
+    bool Seek(int64_t target);
+    void ReadTo(int64_t position, FramePointer& kept);
+    bool InPlace(const AVPacket& packet) const;
+    bool PassesPosition(int64_t dts, int64_t position) const;
+    void Damage(int64_t dts);
+    void EndReading(int64_t position, FramePointer& kept);
     bool Receive(int64_t position, FramePointer& kept);
+    int64_t PositionOf(const AVFrame& frame) const;
+    static bool Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
     const AVFrame* Scaled(const AVFrame& frame, AVPixelFormat format);
     bool CopyScaled(const AVFrame& frame, AVPixelFormat format, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine);
@@ -87,12 +103,23 @@ private:
     int height_ = 0;
     InputContext input_;
     CodecContext decoder_;
-    // Where decoding stands: the last position asked (-1 once the decoder was
-    // drained at the end or a seek failed), its frame (none where it could not be
-    // decoded), and the first frame decoded past it.
+    // Where decoding stands: the last position asked (-1 where the next starts
+    // anew, after a seek that failed), its frame (none where it was not got),
+    // and the first frame decoded past it, at aheadAt_, whole or not.
     int64_t last_ = -1;
     FramePointer current_;
     FramePointer ahead_;
+    int64_t aheadAt_ = -1;
+    bool aheadWhole_ = false;
+    // Since the last seek: whether the file gives nothing more (its end, or data
+    // out of its place); whether damage was met, the last at the packet of
+    // damagedAt_; whether the decoder's frames come of a key frame decoded since
+    // the seek and after that damage; and the position of the last frame it gave.
+    bool ended_ = false;
+    bool damaged_ = false;
+    int64_t damagedAt_ = -1;
+    bool whole_ = false;
+    int64_t decodedAt_ = -1;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

@@ -3,6 +3,7 @@
 // freed on every path by the one function FFmpeg gives for it, and the text of
 // FFmpeg's error codes.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <QString>
@@ -271,6 +272,22 @@ inline FramePointer ScaledFrame(SwsContext& scaler, const AVFrame& source, AVPix
     if (sws_scale(&scaler, source.data, source.linesize, 0, source.height, scaled->data, scaled->linesize) != height)
         return nullptr;
     return scaled;
+}
+
+// Whether the decoder marked a picture it gave as damaged.
+inline bool IsDamagedPicture(const AVFrame& frame) {
+    return (frame.flags & AV_FRAME_FLAG_CORRUPT) || frame.decode_error_flags;
+}
+
+// The timestamp of the frame a picture shows in a stream timed by the order of
+// its packets, one tick a frame (an AVI's chunks, whatever the order of the
+// frames they show): the decoder gives each picture as a packet brings it out,
+// with that packet's timestamp, and one that holds back has_b_frames pictures
+// to put B-frames in the order they show gives the picture shown that many
+// frames before. None for a picture the drained decoder gave.
+inline int64_t ShownTimestampInChunkOrder(const AVFrame& picture, const AVCodecContext& decoder) {
+    if (picture.pkt_dts == AV_NOPTS_VALUE) return AV_NOPTS_VALUE;
+    return picture.pkt_dts - std::max(decoder.has_b_frames, 0);
 }
 
 // The text of an FFmpeg error code, for a reason that names what failed.

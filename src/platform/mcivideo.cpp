@@ -1,5 +1,6 @@
 #include "platform/mcivideo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -29,9 +30,6 @@ int64_t FrameCountOf(const AVFormatContext& input, const AVStream& stream, AVRat
     return 0;
 }
 
-// A picture the decoder marked as damaged: the one before it is shown instead.
-bool Damaged(const AVFrame& frame) { return (frame.flags & AV_FRAME_FLAG_CORRUPT) || frame.decode_error_flags; }
-
 }  // namespace
 
 MovieVideo::OpenError MovieVideo::Start(const QString& file) {
@@ -40,6 +38,7 @@ MovieVideo::OpenError MovieVideo::Start(const QString& file) {
     case StreamDecoder::OpenError::CannotRead: return OpenError::CannotRead;
     case StreamDecoder::OpenError::NoStream: return OpenError::NoVideo;
     }
+    timedByChunks_ = QByteArray(decoder_.Input().iformat->name).split(',').contains("avi");
     rate_ = RateOf(decoder_.Stream());
     if (rate_.num <= 0) return OpenError::NoVideo;
     frameCount_ = FrameCountOf(decoder_.Input(), decoder_.Stream(), rate_);
@@ -58,9 +57,11 @@ int64_t MovieVideo::TimestampOf(int64_t frame) const {
 
 bool MovieVideo::DecodeNext(FramePointer& into, int64_t& number) {
     while (decoder_.Receive(*into)) {
-        const int64_t timestamp = into->best_effort_timestamp;
+        const int64_t timestamp =
+            timedByChunks_ ? ShownTimestampInChunkOrder(*into, decoder_.Codec()) : into->best_effort_timestamp;
         lastNumber_ = timestamp == AV_NOPTS_VALUE ? lastNumber_ + 1 : FrameOf(timestamp);
-        if (!Damaged(*into)) {
+        // A picture the decoder marked as damaged: the one before it is shown instead.
+        if (!IsDamagedPicture(*into)) {
             number = lastNumber_;
             return true;
         }
@@ -69,13 +70,11 @@ bool MovieVideo::DecodeNext(FramePointer& into, int64_t& number) {
     return false;
 }
 
-// Whether a key frame lies in (from, upTo]: decoding on from `from` would then
-// do more work than starting again at that key frame.
-bool MovieVideo::KeyFrameAfter(int64_t from, int64_t upTo) const {
+// The key frame at or before frame; -1 where the index has none.
+int64_t MovieVideo::KeyFrameAtOrBefore(int64_t frame) const {
     AVStream* stream = &decoder_.Stream();
-    const int entry = av_index_search_timestamp(stream, TimestampOf(upTo), AVSEEK_FLAG_BACKWARD);
-    if (entry < 0) return false;
-    return FrameOf(avformat_index_get_entry(stream, entry)->timestamp) > from;
+    const int entry = av_index_search_timestamp(stream, TimestampOf(frame), AVSEEK_FLAG_BACKWARD);
+    return entry < 0 ? -1 : FrameOf(avformat_index_get_entry(stream, entry)->timestamp);
 }
 
 void MovieVideo::SeekBackTo(int64_t frame) {
@@ -100,16 +99,22 @@ void MovieVideo::DecodeUpTo(int64_t frame) {
 void MovieVideo::GoTo(int64_t frame) {
     dataEnded_ = false;
     if (frame == currentFrame_) return;
-    if (currentFrame_ >= 0 && currentFrame_ < frame && !KeyFrameAfter(currentFrame_, frame)) {
+    // Decoding on costs less than starting again at a key frame after the
+    // current one, but for a key frame just after it, which costs no more; and
+    // it gives the frames an open group of pictures shows before its key frame.
+    if (currentFrame_ >= 0 && currentFrame_ < frame && KeyFrameAtOrBefore(frame) <= currentFrame_ + 1) {
         DecodeUpTo(frame);
         return;
     }
     SeekBackTo(frame);
     DecodeUpTo(frame);
-    // An index that reaches past the data of a truncated file can seek to where
-    // no picture is: the frame is then found from the start.
-    if (currentFrame_ < 0 && frame > 0) {
-        SeekBackTo(0);
+    // A frame that an open group of pictures shows before its key frame leans on
+    // the group before, and an index that reaches past the data of a truncated
+    // file can seek to where no picture is: the frame is then found from the key
+    // frame before, or from the start.
+    for (int64_t key = KeyFrameAtOrBefore(frame); currentFrame_ < 0 && frame > 0 && key != 0;) {
+        key = key > 0 ? std::max<int64_t>(KeyFrameAtOrBefore(key - 1), 0) : 0;
+        SeekBackTo(key);
         DecodeUpTo(frame);
     }
 }

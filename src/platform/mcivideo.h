@@ -3,9 +3,12 @@
 // player. Frames are numbered as the AVI index counts the stream's chunks: a
 // dropped (empty) chunk is a frame that shows the picture before it.
 //
-// Going to a frame decodes from the key frame at or before it up to that frame;
-// a frame further on in the same group of pictures is decoded on from the
-// current one without going back. Only the picture asked for is converted.
+// Going to a frame decodes from the key frame at or before it up to that frame
+// (from the one before that for a frame an open group of pictures shows ahead
+// of its key frame); a frame further on in the same group of pictures, or in
+// the group just after, is decoded on from the current one without going
+// back. Only the picture asked for is converted. The frames of an AVI with
+// B-frames are numbered in the order they show, as FFmpeg decodes them.
 
 #include "platform/ffmpeg.h"
 #include "platform/streamdecoder.h"
@@ -41,7 +44,7 @@ private:
     OpenError Start(const QString& file);
     // The next picture the decoder gives, with its frame number; false at the end of the data.
     bool DecodeNext(FramePointer& into, int64_t& number);
-    bool KeyFrameAfter(int64_t from, int64_t upTo) const;
+    int64_t KeyFrameAtOrBefore(int64_t frame) const;
     void SeekBackTo(int64_t frame);
     // Decodes on until the picture of frame (the last one at or before it) is current.
     void DecodeUpTo(int64_t frame);
@@ -49,6 +52,7 @@ private:
     int64_t TimestampOf(int64_t frame) const;
 
     StreamDecoder decoder_;
+    bool timedByChunks_ = false;  // an AVI: its packets are timed by their chunks, not as their frames show
     AVRational rate_{0, 1};
     int64_t frameCount_ = 0;
 

@@ -115,6 +115,32 @@ TEST(MenuEncoder, MovieKeepsItsRateSizeFramesAndSoundUnlessTheSoundIsRemoved) {
     }
 }
 
+// A movie with B-frames, stored as encoders write them and packed: each of
+// its frames is encoded in its own place, as FFmpeg decodes the movie.
+TEST(MenuEncoder, MovieWithBFramesKeepsEachFrameInItsPlace) {
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed" : "in decoding order");
+        MediaFixture fixture;
+        fixture.frames = 20;
+        fixture.keyInterval = 8;
+        fixture.numberedFrames = true;
+        fixture.bFrames = 2;
+        fixture.packedBFrames = packed;
+        ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+        EncodeJob job;
+        job.source = InFolder("in.avi");
+        job.output = InFolder("out.avi");
+        const EncodeOutcome outcome = Encode(job);
+        ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
+        const auto avi = OpenAvi(job.output);
+        ASSERT_TRUE(avi);
+        EXPECT_EQ(avi->StreamInfo(0).length, 20u);
+        const std::vector<DecodedFrame> frames = DecodedFrames(job.output);
+        ASSERT_EQ(frames.size(), 20u);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(FrameNumberOf(frames[size_t(i)].picture), i) << i;
+    }
+}
+
 TEST(MenuEncoder, SoundIsTheFirstAudioStreamOfTheChosenFileCopiedWhole) {
     ASSERT_TRUE(MakePictureFixture(InFolder("menu.jpg"), 64, 48, qRgb(90, 90, 90)));
     // Its content decides, not its name.

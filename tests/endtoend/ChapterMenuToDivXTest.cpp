@@ -1,12 +1,14 @@
-// Chapter menus in the DivX file: a new project from a movie, nine chapters,
-// and the chapter window's Create made twice, once still and once moving, each
-// into two menu pages; then Create DivX with our own tool programs. The built
+// Chapter menus in the DivX file: a new project from a movie with B-frames,
+// nine chapters, and the chapter window's Create made twice, once still and
+// once moving, each into two menu pages; then Create DivX with our own tool
+// programs. The moving page's buttons show their chapters' frames, the built
 // file plays, every chapter button plays its own chapter and Next and Previous
 // lead to the other page.
 
 #include "EndToEndFixture.h"
 
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
+#include "generators/pageeditor/PageLabel.h"
 #include "media/ChapterSupport.h"
 #include "media/NewTitleSupport.h"
 #include "platform/aviframes.h"
@@ -14,6 +16,7 @@
 #include "project/ProjectTree.h"
 #include "support/TestWindows.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -45,6 +48,7 @@ TEST_F(ChapterMenuToDivXTest, EveryChapterButtonPlaysItsChapterInTheDivXFile) {
     fixture.frames = 90;
     fixture.keyInterval = 5;
     fixture.numberedFrames = true;
+    fixture.bFrames = 2;  // each key frame but the first opening its group of pictures
     const QString movie = AppPath() + "/movie.avi";
     ASSERT_TRUE(MakeAviFixture(movie, fixture));
     Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(movie));
@@ -76,7 +80,8 @@ TEST_F(ChapterMenuToDivXTest, EveryChapterButtonPlaysItsChapterInTheDivXFile) {
 
     // The moving page's video, made the default way (the encoder program copies
     // the temporary AVI's frames): one second at 25 fps, the first picture twice,
-    // each thumbnail showing its chapter's own frames.
+    // each thumbnail showing its chapter's own frames, each in its place, the
+    // last chapter's staying on the movie's last frame.
     const QString moving = AppPath() + "/My Disc/moving.avi";
     const auto file = AviFile::Open(moving);
     ASSERT_TRUE(file);
@@ -85,6 +90,14 @@ TEST_F(ChapterMenuToDivXTest, EveryChapterButtonPlaysItsChapterInTheDivXFile) {
     const AviRect size = file->StreamInfo(0).frame;
     const auto decoder = AviFrameDecoder::Open(moving, 0, size.right - size.left, size.bottom - size.top);
     ASSERT_TRUE(decoder);
+    for (int k = 0; k <= 25; ++k) {
+        const QImage shown = DibToImage(*decoder->Frame(k + 1));
+        for (int i = 1; i <= 8; ++i) {
+            const QRect button = chapters.lbl[i]->geometry().adjusted(4, 4, -4, -4);
+            EXPECT_EQ(FrameNumberOf(shown.copy(button)), std::min(chapters.Chapters[i].FrameTag.toInt() + k, 89))
+                << "chapter " << i << " frame " << k;
+        }
+    }
     const QImage frame = DibToImage(*decoder->Frame(13));
     QLabel shot;
     shot.setPixmap(QPixmap::fromImage(frame));

@@ -475,3 +475,96 @@ TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     }
     EXPECT_LT(BytesReadByUs() - before, QFileInfo(movie).size()) << "the movie was read past its first runs";
 }
+
+namespace {
+
+// The movie's frame at a position through FramePixels, at the movie's size; null when not got.
+QImage PixelsAt(AviFrameDecoder& decoder, int position, const QSize& size) {
+    QImage picture(size, QImage::Format_RGB32);
+    return decoder.FramePixels(position, picture.bits(), picture.bytesPerLine()) ? picture : QImage();
+}
+
+}  // namespace
+
+// Movies with B-frames, stored as encoders write them, packed, and in an
+// OpenDML file of two RIFFs: in one run through the movie and in jumps (onto
+// every key frame, where a key frame forced between B-frames opens its group,
+// just before and after each, the last frame, the first, backwards), every
+// frame the decoder gives is the one FFmpeg's decoder gives there when it
+// decodes the whole file.
+TEST(AviFrameDecoder, GivesFfmpegsDecodeOfEveryFrameOfAMovieWithBFrames) {
+    constexpr int kFrames = 40;
+    const QSize size(64, 48);
+    const struct {
+        const char* name;
+        bool packed;
+        int riffs;  // 0: one RIFF as FFmpeg's muxer writes it
+    } cases[] = {{"bframes.avi", false, 0}, {"packed.avi", true, 0}, {"opendml.avi", false, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MediaFixture fixture = NumberedVideo(kFrames, 8);
+        fixture.bFrames = 2;
+        fixture.packedBFrames = c.packed;
+        const QString movie = FixturePath(c.name);
+        ASSERT_TRUE(c.riffs ? MakeOpenDmlFixture(movie, fixture, c.riffs) : MakeAviFixture(movie, fixture));
+        const std::vector<DecodedFrame> whole = DecodedFrames(movie);
+        ASSERT_EQ(whole.size(), size_t(kFrames));
+        for (int i = 0; i < kFrames; ++i) ASSERT_EQ(FrameNumberOf(whole[size_t(i)].picture), i) << "the movie's frames";
+
+        const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+        ASSERT_TRUE(run);
+        for (int position = 0; position < kFrames; ++position)
+            EXPECT_EQ(PixelsAt(*run, position, size), whole[size_t(position)].picture) << "run " << position;
+
+        const std::vector<int> keys = KeyFramesOf(movie);
+        ASSERT_EQ(keys.size(), size_t(kFrames / 8));
+        std::vector<int> jumps = {kFrames - 1};
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) jumps.insert(jumps.end(), {*key, *key + 1, *key - 1});
+        jumps.erase(std::remove(jumps.begin(), jumps.end(), -1), jumps.end());
+        jumps.insert(jumps.end(), {0, 20, 9, 31, 30});
+        const auto jumping = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+        ASSERT_TRUE(jumping);
+        for (const int position : jumps) {
+            const std::optional<DibImage> frame = jumping->Frame(position);
+            ASSERT_TRUE(frame) << "jump " << position;
+            EXPECT_EQ(DibToImage(*frame), whole[size_t(position)].picture) << "jump " << position;
+        }
+    }
+}
+
+// A movie with B-frames zeroed over a chapter's span, chunk headers included,
+// as a disk error leaves it: FFmpeg's reader goes on at the next chunk it finds
+// and takes it for the one it lost, which the decoder would draw on a grey
+// picture. No frame of the span's key frame comes, and no garbage for it,
+// without a read to the end; before the span and from the next key frame on,
+// every frame is FFmpeg's.
+TEST(AviFrameDecoder, AMovieZeroedOverASpanGivesNoFrameOfIt) {
+    constexpr int kFrames = 1000;
+    const QSize size(64, 48);
+    MediaFixture fixture = NumberedVideo(kFrames, 25);
+    fixture.bFrames = 2;
+    fixture.audioNames = {"Audio"};
+    const QString intact = FixturePath("intact.avi");
+    const QString movie = FixturePath("damaged.avi");
+    ASSERT_TRUE(MakeAviFixture(intact, fixture));
+    ASSERT_TRUE(QFile::copy(intact, movie));
+    const std::vector<int> keys = KeyFramesOf(movie);
+    ASSERT_GT(keys.size(), 3u);
+    const int damaged = keys[2], next = keys[3];
+    ASSERT_TRUE(ZeroVideoChunks(movie, damaged, damaged + 10));
+    const std::vector<DecodedFrame> whole = DecodedFrames(intact, next + 30);
+
+    const auto decoder = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+    ASSERT_TRUE(decoder);
+    for (int position = keys[1]; position < damaged; ++position)
+        EXPECT_EQ(PixelsAt(*decoder, position, size), whole[size_t(position)].picture) << position;
+    const qint64 before = BytesReadByUs();
+    for (int position = damaged; position < next; ++position)
+        EXPECT_TRUE(PixelsAt(*decoder, position, size).isNull()) << position;
+    EXPECT_LT(BytesReadByUs() - before, QFileInfo(movie).size() / 4) << "the movie was read past the span";
+    for (int position = next; position < next + 30; ++position)
+        EXPECT_EQ(PixelsAt(*decoder, position, size), whole[size_t(position)].picture) << position;
+    for (const int position : {damaged + 5, damaged, keys[1] + 3})
+        EXPECT_EQ(PixelsAt(*decoder, position, size), position < damaged ? whole[size_t(position)].picture : QImage())
+            << "jump " << position;
+}

@@ -60,14 +60,24 @@ qint64 VideoChunkData(const QString& path, int frame) {
 
 }  // namespace
 
+// Up to three B-frames between the others, stored as encoders write them or
+// packed: each key frame but the first opens its group of pictures.
+MediaFixture WithBFrames(bool packed) {
+    MediaFixture fixture = NumberedMovie();
+    fixture.bFrames = 3;
+    fixture.packedBFrames = packed;
+    return fixture;
+}
+
 TEST_F(MciTest, EachSeekShowsTheFrameItNames) {
-    for (const MediaFixture& fixture : {AtRate(25, 1), AtRate(30000, 1001)}) {
-        SCOPED_TRACE(fixture.rateNumerator);
+    for (const MediaFixture& fixture : {AtRate(25, 1), AtRate(30000, 1001), WithBFrames(false), WithBFrames(true)}) {
+        SCOPED_TRACE(testing::Message() << fixture.rateNumerator << " B-frames " << fixture.bFrames
+                                        << (fixture.packedBFrames ? " packed" : ""));
         Open(MakeMovie("numbers.avi", fixture));
         ExpectAt(0, 0);  // the first frame shows at open
         // Key frames every 10: mid-group, back in the group, on and just before a key frame,
-        // on into the next group, the last frame, back to the start.
-        for (const int frame : {7, 3, 10, 19, 25, 26, 49, 0, 31}) {
+        // on into the next group, the last frame, back to the start, on over a key frame.
+        for (const int frame : {7, 3, 10, 19, 25, 26, 49, 0, 31, 29, 30, 31, 40}) {
             SCOPED_TRACE(frame);
             EXPECT_EQ(MciSeek("video1", frame), MciError::None);
             ExpectAt(frame, frame);

@@ -66,7 +66,7 @@ bool Encode(AVCodecContext& context, const AVFrame* frame, std::vector<Packet>& 
     if (avcodec_send_frame(&context, frame) < 0) return false;
     PacketPointer packet(av_packet_alloc());
     while (avcodec_receive_packet(&context, packet.get()) == 0) {
-        packets.push_back({QByteArray(reinterpret_cast<const char*>(packet->data), packet->size), 0, 0,
+        packets.push_back({QByteArray(reinterpret_cast<const char*>(packet->data), packet->size), packet->pts, 0,
                            (packet->flags & AV_PKT_FLAG_KEY) != 0});
         av_packet_unref(packet.get());
     }
@@ -96,7 +96,7 @@ CodecContext OpenVideoEncoder(const MediaFixture& fixture) {
         c.time_base = {fixture.rateDenominator, fixture.rateNumerator};
         c.framerate = {fixture.rateNumerator, fixture.rateDenominator};
         c.gop_size = 600;
-        c.max_b_frames = 0;
+        c.max_b_frames = numbered ? fixture.bFrames : 0;
         c.codec_tag = MKTAG('D', 'I', 'V', 'X');
         if (!numbered) return;
         c.flags |= AV_CODEC_FLAG_QSCALE;  // fine enough for the numbers' bars to survive
@@ -165,7 +165,61 @@ bool EncodeStillVideo(const MediaFixture& fixture, EncodedStream& stream) {
     return true;
 }
 
-// Every frame but the dropped ones, each with its number.
+constexpr int kBVop = 2;  // the coding type of a B-frame in its VOP header
+
+// Where an MPEG-4 frame's first VOP header starts, after the stream's headers; -1 without one.
+qsizetype VopAt(const QByteArray& data) { return data.indexOf(QByteArray("\0\0\1\xB6", 4)); }
+
+// The coding type of an MPEG-4 frame from its first VOP header: 0 I, 1 P, 2 B; -1 without one.
+int VopType(const QByteArray& data) {
+    const qsizetype at = VopAt(data);
+    return at >= 0 && at + 4 < data.size() ? uint8_t(data[at + 4]) >> 6 : -1;
+}
+
+// A not-coded P-frame at the time of the frame shown at number, which is the
+// reference frame before it in decoding order, so no whole second lies between.
+QByteArray NotCodedFrame(const MediaFixture& fixture, int64_t number) {
+    const int resolution = fixture.rateNumerator;  // ticks a second, as the encoder writes them
+    const int64_t increment = number * fixture.rateDenominator % resolution;
+    std::vector<bool> bits = {false, true, false, true};  // P, no second passed, marker
+    for (int bit = av_log2(unsigned(resolution - 1)); bit >= 0; --bit) bits.push_back((increment >> bit) & 1);
+    bits.insert(bits.end(), {true, false, false});  // marker, not coded, stuffing to the byte
+    while (bits.size() % 8) bits.push_back(true);
+    QByteArray frame("\0\0\1\xB6", 4);  // a VOP header
+    for (size_t at = 0; at < bits.size(); at += 8) {
+        uint8_t byte = 0;
+        for (size_t bit = 0; bit < 8; ++bit) byte = uint8_t(byte << 1 | bits[at + bit]);
+        frame += char(byte);
+    }
+    return frame;
+}
+
+// Packets in decoding order, packed: each reference frame with the first
+// B-frame after it, the other B-frames alone, then a not-coded frame in the
+// reference frame's place; key frames tell the decoder of the packing.
+std::vector<Packet> PackedBFrames(const MediaFixture& fixture, std::vector<Packet> decoding) {
+    for (Packet& packet : decoding)
+        if (packet.key)
+            packet.data.insert(VopAt(packet.data), QByteArray("\0\0\1\xB2"
+                                                              "DivX503b1393p",
+                                                              17));
+    std::vector<Packet> chunks;
+    for (size_t i = 0; i < decoding.size();) {
+        size_t next = i + 1;
+        while (next < decoding.size() && VopType(decoding[next].data) == kBVop) ++next;
+        chunks.push_back(decoding[i]);
+        if (next > i + 1) {
+            chunks.back().data += decoding[i + 1].data;
+            chunks.insert(chunks.end(), decoding.begin() + ptrdiff_t(i) + 2, decoding.begin() + ptrdiff_t(next));
+            chunks.push_back({NotCodedFrame(fixture, decoding[i].pts), decoding[i].pts, 1, false});
+        }
+        i = next;
+    }
+    return chunks;
+}
+
+// Every frame but the dropped ones, each with its number; each chunk in the
+// place of the frame it comes in, in decoding order.
 bool EncodeNumberedVideo(const MediaFixture& fixture, EncodedStream& stream) {
     CodecContext context = OpenVideoEncoder(fixture);
     FramePointer frame = VideoFrame(fixture);
@@ -184,6 +238,7 @@ bool EncodeNumberedVideo(const MediaFixture& fixture, EncodedStream& stream) {
         numbers.push_back(k);
     }
     if (!Encode(*context, nullptr, encoded) || encoded.size() != numbers.size()) return false;
+    if (fixture.packedBFrames) encoded = PackedBFrames(fixture, std::move(encoded));
     stream = Described(Kind::Video, *context, fixture.videoName);
     for (size_t i = 0; i < encoded.size(); ++i)
         stream.packets.push_back({encoded[i].data, numbers[i], 1, encoded[i].key});
@@ -474,6 +529,28 @@ bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets) {
         }
     }
     return WriteFile(path, bytes);
+}
+
+bool ZeroVideoChunks(const QString& path, int first, int last) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    QByteArray bytes = file.readAll();
+    const qsizetype movie = bytes.indexOf("movi");
+    if (movie < 4) return false;
+    const qsizetype end =
+        std::min(movie + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + movie - 4)), bytes.size());
+    qsizetype from = -1;
+    int chunk = 0;
+    for (qsizetype at = movie + 4; at + 8 <= end;) {
+        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+        if (bytes.mid(at + 2, 2) == "dc" && chunk++ == first) from = at;
+        if (from >= 0 && chunk == last + 1) {
+            bytes.replace(from, at + 8 + size / 2 - from, QByteArray(at + 8 + size / 2 - from, '\0'));
+            return file.seek(0) && file.write(bytes) == bytes.size();
+        }
+        at += 8 + size + (size & 1);
+    }
+    return false;
 }
 
 Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {

@@ -38,6 +38,17 @@ struct MediaFixture {
     bool numberedFrames = false;
     std::vector<int> droppedFrames;
     bool redBar = false;  // numbered frames: their bottom quarter pure red (FrameNumberOf reads above it)
+    // Numbered frames: up to bFrames B-frames between the frames they lean on,
+    // stored in decoding order as MPEG-4 encoders write them, each reference
+    // frame's chunk before those of the B-frames shown ahead of it. A key frame
+    // forced where the encoder was about to make B-frames takes them after it
+    // in decoding order (an open group of pictures).
+    int bFrames = 0;
+    // The same B-frames stored packed, as DivX 5 writes them: each reference
+    // frame shares its chunk with the first B-frame shown before it, and a
+    // not-coded frame holds the reference frame's own place, so that every chunk
+    // comes in its frame's place; the stream says so in its user data.
+    bool packedBFrames = false;
     // Every video chunk's bytes zeroed: the headers and the index stay sound, no frame decodes.
     bool damagedVideo = false;
 };
@@ -94,6 +105,12 @@ Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n);
 
 // Overwrites the 32-bit little-endian number at offset. False when the file cannot be changed.
 bool PatchFileUint32(const QString& path, qint64 offset, quint32 value);
+
+// Zeroes the bytes of a one-RIFF AVI from the header of its video chunk first
+// (chunks counted from 0 in the movie list) to the middle of the data of chunk
+// last, as a disk error leaves a movie: the headers between are gone with the
+// data. False when the file has no such chunks or cannot be changed.
+bool ZeroVideoChunks(const QString& path, int first, int last);
 
 // The offset of the first occurrence of text in the file (the one after
 // `occurrence` others), or -1.

@@ -106,6 +106,15 @@ std::vector<DecodedFrame> DecodedFrames(const QString& path, int most) {
     return frames;
 }
 
+std::vector<int> KeyFramesOf(const QString& path) {
+    std::vector<int> keys;
+    const auto file = AviFile::Open(path);
+    for (int64_t key = file ? file->FindKeyFrame(0, 0, AviSearch::NextKey) : -1; key >= 0;
+         key = file->FindKeyFrame(0, key + 1, AviSearch::NextKey))
+        keys.push_back(int(key));
+    return keys;
+}
+
 double Psnr(const QImage& a, const QImage& b) {
     if (a.size() != b.size() || a.isNull()) return 0;
     double squares = 0;

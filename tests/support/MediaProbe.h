@@ -24,14 +24,18 @@ QJsonArray FfprobeStreams(const QString& path, const QString& entries, bool coun
 QList<QRgb> FrameColours(const QString& path);
 
 // Every frame of the first video stream as FFmpeg's decoder gives it when the
-// file is read from its start without seeking, as a 32-bit picture at the
-// stream's size, with its timestamp (for an AVI its chunk's position); the
-// first `most` of them.
+// file is read from its start without seeking, in the order the frames show,
+// as a 32-bit picture at the stream's size, with its timestamp (for an AVI the
+// position of the chunk that brought it out of the decoder, one past its own
+// with B-frames); the first `most` of them.
 struct DecodedFrame {
     int64_t timestamp = 0;
     QImage picture;
 };
 std::vector<DecodedFrame> DecodedFrames(const QString& path, int most = INT_MAX);
+
+// The key frames of an AVI's first stream as its index marks them, in order.
+std::vector<int> KeyFramesOf(const QString& path);
 
 // The peak signal-to-noise ratio of b against a in decibels over their colour
 // channels; 99 for equal pictures, 0 for pictures of other sizes.

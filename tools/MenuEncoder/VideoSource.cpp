@@ -31,7 +31,8 @@ CodecContext OpenDecoder(const AVCodecParameters& parameters, const QString& pat
 }
 
 // An AVI file, frame by frame. A position is the frame's time in the stream's
-// own frame duration, counted from the first frame.
+// own frame duration, counted from the first frame: its place among the frames
+// as they show, B-frames put in their order.
 class MovieSource : public VideoSource {
 public:
     MovieSource(QString path, InputContext input, int stream, CodecContext decoder)
@@ -86,8 +87,8 @@ private:
 
     int64_t Position(const AVFrame& frame) {
         const int64_t start = stream_->start_time == AV_NOPTS_VALUE ? 0 : stream_->start_time;
-        int64_t position =
-            frame.best_effort_timestamp == AV_NOPTS_VALUE ? last_ + 1 : frame.best_effort_timestamp - start;
+        const int64_t shown = ShownTimestampInChunkOrder(frame, *decoder_);
+        int64_t position = shown == AV_NOPTS_VALUE ? last_ + 1 : shown - start;
         // Two frames never share a position, and positions rise.
         if (position <= last_) position = last_ + 1;
         last_ = position;

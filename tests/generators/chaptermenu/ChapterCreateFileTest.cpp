@@ -18,6 +18,7 @@
 #include "project/TreeViewToXml.h"
 #include "services/LabelEx.h"
 #include "services/ProgramSettings.h"
+#include "support/MediaProbe.h"
 #include "support/SecondCopy.h"
 #include "support/TestWindows.h"
 
@@ -249,6 +250,50 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
                 SaveWindowPicture(shot, "chapter-motion-frame-25");
             }
         }
+    }
+}
+
+// A moving page of a movie with B-frames, stored as encoders write them and
+// packed, a key frame every five frames, each but the first opening its group
+// of pictures: every button of every page shows its chapter's frame in its
+// place, frame by frame, from starts on key frames and between them; no box.
+TEST_F(ChapterCreateFileTest, AMotionPageOfAMovieWithBFramesShowsEveryFrameInItsPlace) {
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed" : "in decoding order");
+        MediaFixture movie;
+        movie.width = 320;
+        movie.height = 240;
+        movie.frames = 60;
+        movie.keyInterval = 5;
+        movie.numberedFrames = true;
+        movie.bFrames = 2;
+        movie.packedBFrames = packed;
+        ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/movie.avi", movie));
+        ChooseTitle(3);  // fourteen chapters from frame 1 on
+        frmVisualMenuForChapters& window = Chapters();
+        window.Option1->click();    // six a page
+        window.picTemp = QImage();  // no border: the whole frame shows
+        window.Text1->setText("1");
+        const QString name = TestProgramFolder() + (packed ? "/packed" : "/moving");
+        ASSERT_FALSE(Create(name).isEmpty());
+        int wrong = 0;
+        for (int page = 1; page <= 3; ++page) {
+            window.SetPage(page);
+            const std::vector<DecodedFrame> frames = DecodedFrames(PageMenuVideo(name + ".avi", page));
+            ASSERT_EQ(frames.size(), 27u) << "26 frames, the first twice";
+            for (int k = 0; k <= 25; ++k)
+                for (int i = 1; i <= window.NumOfChapters; ++i) {
+                    if (window.lbl[i]->isHidden()) continue;
+                    const QRect button = window.lbl[i]->geometry().adjusted(2, 2, -2, -2);
+                    const int shown = FrameNumberOf(frames[size_t(k + 1)].picture.copy(button));
+                    if (shown != i + k) {
+                        ++wrong;
+                        ADD_FAILURE() << "page " << page << " chapter " << i << " frame " << k << " shows " << shown;
+                    }
+                }
+        }
+        EXPECT_EQ(wrong, 0);
+        CloseChapters();
     }
 }
 

@@ -1,11 +1,13 @@
 // The chapter thumbnails of a made page video: each is FFmpeg's own decode of
 // its chapter's frame, whatever order the frames were asked in, on key frames
-// and just after them, and a movie's pure red shows as red, not as the page.
+// and just after them, and a movie's pure red shows as red, not as the page;
+// of movies with B-frames too, and none of a movie damaged over a chapter.
 
 #include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "support/MediaProbe.h"
 
+#include <QLineEdit>
 #include <vector>
 
 namespace {
@@ -30,16 +32,16 @@ protected:
         ASSERT_EQ(reference_.size(), size_t(kFrames));
     }
 
-    // One title per list of chapter starts, in the order given.
-    void OpenTitles(const std::vector<std::vector<int>>& titles) {
+    // One title per list of chapter starts, in the order given, on the movie of that name.
+    void OpenTitles(const std::vector<std::vector<int>>& titles, const QString& movie = "red.avi") {
         QString media;
         int id = 100;
         for (const std::vector<int>& starts : titles) {
             media +=
-                QString(
-                    R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" location="red.avi"/>)")
+                QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" location="%3"/>)")
                     .arg(id)
-                    .arg(id + 1);
+                    .arg(id + 1)
+                    .arg(movie);
             for (const int start : starts) {
                 id += 2;
                 media += QString(R"(<Chapter objectID="%1">)").arg(id) + VideoTrack(id + 1, start) + "</Chapter>";
@@ -99,5 +101,120 @@ TEST_F(ChapterThumbnailsTest, EveryThumbnailOfAPageIsFFmpegsDecodeOfItsFrame) {
             const QImage expected = Expected(cases[t].starts[size_t(i - 1)], button.size()).copy(inner);
             EXPECT_GT(Psnr(expected, shown), 25.0) << "chapter " << i << " at " << cases[t].starts[size_t(i - 1)];
         }
+    }
+}
+
+namespace {
+
+// A movie of numbered frames with B-frames, a key frame every keyInterval frames.
+MediaFixture MovieWithBFrames(int frames, int keyInterval, bool packed) {
+    MediaFixture fixture;
+    fixture.frames = frames;
+    fixture.keyInterval = keyInterval;
+    fixture.numberedFrames = true;
+    fixture.bFrames = 2;
+    fixture.packedBFrames = packed;
+    return fixture;
+}
+
+}  // namespace
+
+// A movie with B-frames, stored as encoders write them and packed: the
+// thumbnails at frame 0, at every key frame (each but the first opening its
+// group of pictures, so that its first frames show before it) and between them
+// are FFmpeg's own frames there, and no box tells of a frame not got.
+TEST_F(ChapterThumbnailsTest, ThumbnailsOfAMovieWithBFramesAreItsFramesAtTheChapterStarts) {
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed ? "packed" : "in decoding order");
+        const QString movie = TestProgramFolder() + "/bframes.avi";
+        ASSERT_TRUE(MakeAviFixture(movie, MovieWithBFrames(40, 8, packed)));
+        const std::vector<DecodedFrame> whole = DecodedFrames(movie);
+        ASSERT_EQ(whole.size(), 40u);
+        std::vector<int> starts = KeyFramesOf(movie);
+        ASSERT_EQ(starts.size(), 5u);
+        starts.insert(starts.end(), {1, 8, 39});
+        OpenTitles({starts}, "bframes.avi");
+        ChooseTitle(0);
+        ASSERT_EQ(Chapters().NumOfChapters, 8);
+        for (int i = 1; i <= 8; ++i) {
+            const int start = starts[size_t(i - 1)];
+            EXPECT_EQ(Chapters().Chapters[i].Frame, whole[size_t(start)].picture) << "chapter " << i << " at " << start;
+        }
+        if (!packed) SaveWindowPicture(Chapters(), "chapter-thumbnails-of-a-movie-with-b-frames");
+        CloseChapters();
+    }
+}
+
+namespace {
+
+// A movie with B-frames and sound, a key frame every second, of three chapters
+// two seconds apart; the second's span zeroed from the key frame it starts on
+// past the key frame after, chunk headers included, as a disk error leaves it.
+// The frames of the movie before the damage.
+struct DamagedMovie {
+    QString path;
+    std::vector<int> starts;
+    std::vector<DecodedFrame> intact;
+};
+DamagedMovie MakeDamagedMovie() {
+    DamagedMovie made;
+    made.path = TestProgramFolder() + "/damaged.avi";
+    MediaFixture fixture = MovieWithBFrames(150, 25, false);
+    fixture.audioNames = {"Audio"};
+    if (!MakeAviFixture(made.path, fixture)) return {};
+    made.intact = DecodedFrames(made.path);
+    const std::vector<int> keys = KeyFramesOf(made.path);
+    if (keys.size() != 6 || !ZeroVideoChunks(made.path, keys[2], keys[3] + 5)) return {};
+    made.starts = {keys[0], keys[2], keys[4]};
+    return made;
+}
+
+}  // namespace
+
+// The chapter damaged tells in one box that its frame cannot be got and shows
+// no thumbnail, never the picture the decoder would draw from what follows the
+// span on a grey one; the others show their frames.
+TEST_F(ChapterThumbnailsTest, AChapterOfAMovieZeroedOverItsSpanTellsOnceAndShowsNoPicture) {
+    const DamagedMovie movie = MakeDamagedMovie();
+    ASSERT_EQ(movie.starts.size(), 3u);
+    OpenTitles({movie.starts}, "damaged.avi");
+    Dialogs().ExpectMessage(QString("Can not get frame of file '%1' (%2)").arg(movie.path).arg(movie.starts[1]));
+    ChooseTitle(0);
+    Dialogs().VerifyAllShown();
+    for (int i = 1; i <= 3; ++i) {
+        const int start = movie.starts[size_t(i - 1)];
+        EXPECT_EQ(Chapters().Chapters[i].Frame, i == 2 ? QImage() : movie.intact[size_t(start)].picture)
+            << "chapter " << i << " at " << start;
+    }
+}
+
+// A moving page of it: the chapter damaged tells once, with its first frame
+// not got and how many more, and its button keeps the one picture it had all
+// through the motion; the others move through their own frames.
+TEST_F(ChapterThumbnailsTest, AMovingPageOfAMovieZeroedOverAChapterTellsOnceForIt) {
+    const DamagedMovie movie = MakeDamagedMovie();
+    ASSERT_EQ(movie.starts.size(), 3u);
+    OpenTitles({movie.starts}, "damaged.avi");
+    const QString notGot = QString("Can not get frame of file '%1' (%2)").arg(movie.path).arg(movie.starts[1]);
+    Dialogs().ExpectMessage(notGot);
+    ChooseTitle(0);
+    frmVisualMenuForChapters& window = Chapters();
+    window.picTemp = QImage();
+    window.Text1->setText("1");
+    Dialogs().ExpectMessage(notGot + "\r\nFurther frames of this chapter that can not be got: 25");
+    QString name = TestProgramFolder() + "/moving";
+    QString setupID;
+    ASSERT_FALSE(window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty());
+    Dialogs().VerifyAllShown();
+    const std::vector<DecodedFrame> page = DecodedFrames(TestProgramFolder() + "/moving.avi");
+    ASSERT_EQ(page.size(), 27u) << "26 frames, the first twice";
+    const QRect damaged = window.lbl[2]->geometry().adjusted(4, 4, -4, -4);
+    for (int k = 0; k <= 25; ++k) {
+        const QImage& frame = page[size_t(k + 1)].picture;
+        for (const int i : {1, 3})
+            EXPECT_EQ(FrameNumberOf(frame.copy(window.lbl[i]->geometry().adjusted(4, 4, -4, -4))),
+                      movie.starts[size_t(i - 1)] + k)
+                << "chapter " << i << " frame " << k;
+        EXPECT_GT(Psnr(page[1].picture.copy(damaged), frame.copy(damaged)), 40.0) << "frame " << k;
     }
 }
