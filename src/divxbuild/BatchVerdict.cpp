@@ -2,9 +2,9 @@
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/regularfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/regularfile.h"
 #include "services/SharedState.h"
 
 #include <QFileInfo>

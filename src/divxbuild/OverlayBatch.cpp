@@ -217,7 +217,8 @@ bool RunOverlayStage(Form1& form, QString& shownLog) {
         ShowBuildStop(error, &form);
         return false;
     }
-    const BatchVerdict verdict = JudgeBatchRun(RunAndWait(batch, WindowStyle::NormalFocus, WorkFolder(), &form), outputs);
+    const BatchVerdict verdict =
+        JudgeBatchRun(RunAndWait(batch, WindowStyle::NormalFocus, WorkFolder(), &form), outputs);
     if (verdict.ok) return true;
     ReportFailedStage(QStringLiteral("Creating overlays"), batch, verdict, &form);
     shownLog = verdict.log;

@@ -3,9 +3,9 @@
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/regularfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 
 #include <QFileInfo>

@@ -176,8 +176,8 @@ TEST_F(BatchRunner, AFolderOrBatchThatIsNotThereStopsTheRun) {
 
 TEST_F(BatchRunner, ACommandLineRunsItsProgramDirectly) {
     const QString script = work_ + "/v Dub.vcf";
-    const RunResult result = RunAndWait(Quoted(muxer_) + " -s" + Quoted(script) + " /x \"$(x) & %PATH%\"",
-                                        WindowStyle::Hidden, work_);
+    const RunResult result =
+        RunAndWait(Quoted(muxer_) + " -s" + Quoted(script) + " /x \"$(x) & %PATH%\"", WindowStyle::Hidden, work_);
     EXPECT_TRUE(result.ok);
     EXPECT_TRUE(result.logPath.isEmpty());
     const QList<StandInCall> calls = StandInCalls(muxer_);
