@@ -50,7 +50,10 @@ protected:
         if (!named.isEmpty()) qputenv(kStartNames, named.toUtf8());
 #ifdef __SANITIZE_ADDRESS__
         const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
-        qputenv("ASAN_OPTIONS", asanOptions + ":verify_asan_link_order=0");  // the preloaded library comes first
+        // The preloaded library comes first; and the leak check, which stops
+        // the world by tracing the process's threads, fails in a pid namespace of its own.
+        qputenv("ASAN_OPTIONS",
+                asanOptions + ":verify_asan_link_order=0" + (launcher.isEmpty() ? "" : ":detect_leaks=0"));
 #endif
         std::unique_ptr<QProcess> copy = StartSecondCopy(launcher);
 #ifdef __SANITIZE_ADDRESS__
