@@ -52,8 +52,7 @@ bool RegularFile::open(OpenMode mode) {
     if (!S_ISREG(status.st_mode)) return Refuse(NotAFileText(status.st_mode), Fault::NotAFile);
     if (status.st_size > ceiling_) return Refuse(TooLargeText(status.st_size, ceiling_), Fault::Other);
     size_ = status.st_size;
-    notAFile_ = false;
-    missing_ = false;
+    fault_ = Fault::None;
     // Unbuffered: each read is the file's, from the device's position (pos()).
     return QIODevice::open(ReadOnly | Unbuffered | (mode & Text));
 }
@@ -61,8 +60,7 @@ bool RegularFile::open(OpenMode mode) {
 bool RegularFile::Refuse(const QString& why, Fault fault) {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
-    notAFile_ = fault == Fault::NotAFile;
-    missing_ = fault == Fault::Missing;
+    fault_ = fault;
     setErrorString(why);
     return false;
 }

@@ -48,9 +48,9 @@ public:
     // ("Is a named pipe (FIFO)"), or the size and the ceiling (TooLargeText).
     bool open(OpenMode mode) override;
     // Whether the last open found something other than a regular file there.
-    bool NotAFile() const { return notAFile_; }
+    bool NotAFile() const { return fault_ == Fault::NotAFile; }
     // Whether the last open found nothing of that name (a link leading nowhere too).
-    bool Missing() const { return missing_; }
+    bool Missing() const { return fault_ == Fault::Missing; }
     // Reads count bytes, fewer where the file ends first (also where it was cut
     // short while it was read); -1 when a read fails, the reason in errorString().
     qint64 ReadFully(char* data, qint64 count);
@@ -69,7 +69,8 @@ protected:
     qint64 writeData(const char* data, qint64 count) override;
 
 private:
-    enum class Fault { Other, NotAFile, Missing };
+    // What the last open met, where it failed.
+    enum class Fault { None, Other, NotAFile, Missing };
     bool Refuse(const QString& why, Fault fault);
     bool RefuseSystemError(int error);
 
@@ -77,8 +78,7 @@ private:
     qint64 ceiling_;
     int descriptor_ = -1;
     qint64 size_ = 0;
-    bool notAFile_ = false;
-    bool missing_ = false;
+    Fault fault_ = Fault::None;
 };
 
 // Why a file of size bytes is not read where at most ceiling are: "File too
