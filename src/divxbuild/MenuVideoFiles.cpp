@@ -24,8 +24,7 @@ void WriteNewFile(const QString& path, const QByteArray& bytes) {
     DeleteIfPresent(path);
     // Written beside the name and put in its place: whatever else took the name
     // (a named pipe that would hold a plain open) is replaced, never opened.
-    const FileWriteResult written = ReplaceFile(
-        path, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), size_t(bytes.size()))); });
+    const FileWriteResult written = ReplaceFile(path, bytes);
     if (!written) RaiseMenuVideoError("Can not write file " + path + ": " + written.failure);
 }
 

@@ -361,8 +361,7 @@ std::optional<QStringList> LinesToUpdate(const QString& file, QString& why) {
 FileWriteResult WriteProfileLines(const QString& file, const QStringList& lines) {
     const qint64 writeStart = Now();
     const QByteArray bytes = lines.isEmpty() ? QByteArray() : EncodeKeepingBytes(lines.join(u'\n') + u'\n');
-    const FileWriteResult written =
-        ReplaceFile(file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), bytes.size())); });
+    const FileWriteResult written = ReplaceFile(file, bytes);
     if (written) ProfileCache::Get().Wrote(file, bytes, writeStart);
     ++profileWrites;
     return written;

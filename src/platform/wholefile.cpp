@@ -70,6 +70,11 @@ FileWriteResult CopyOpenFile(int source, const QString& to) {
     return Completed(file, error);
 }
 
+// A writer of bytes as the whole file, for the sink.
+std::function<void(const ByteSink&)> WritingBytes(const QByteArray& bytes) {
+    return [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), size_t(bytes.size()))); };
+}
+
 }  // namespace
 
 FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
@@ -84,6 +89,10 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
     struct stat earlier {};
     if (::stat(QFile::encodeName(target).constData(), &earlier) == 0) ::fchmod(file.Handle(), earlier.st_mode & 07777);
     return WriteAndPutInPlace(file, write);
+}
+
+FileWriteResult ReplaceFile(const QString& path, const QByteArray& bytes) {
+    return ReplaceFile(path, WritingBytes(bytes));
 }
 
 FileWriteResult CopyFile(const QString& from, const QString& to) {
@@ -112,8 +121,7 @@ FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes) 
     // that lock once the part has taken the file's place and its writer is gone.
     attempt = LockDescriptor(::fcntl(file.Handle(), F_DUPFD_CLOEXEC, 0));
     if (!attempt.lock && !attempt.keepsNoLocks) return attempt;
-    const FileWriteResult written = WriteAndPutInPlace(
-        file, [&bytes](const ByteSink& sink) { sink(std::string_view(bytes.constData(), size_t(bytes.size()))); });
+    const FileWriteResult written = WriteAndPutInPlace(file, WritingBytes(bytes));
     attempt.error = written.failure;
     if (!written) {
         attempt.lock.reset();

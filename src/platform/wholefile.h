@@ -31,6 +31,8 @@ struct FileWriteResult {
 // name, is not replaced. Through a link to the file, the file it leads to is
 // replaced. What a writer stopped part way left of the file goes first.
 FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write);
+// The same with bytes as the whole file.
+FileWriteResult ReplaceFile(const QString& path, const QByteArray& bytes);
 
 // Copies the file at from, with its permissions, to to in the same way: whole,
 // or not at all.
