@@ -2,6 +2,7 @@
 
 #include "platform/ffmpeg.h"
 #include "support/OpenDmlWriter.h"
+#include "support/TestFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -505,10 +506,7 @@ quint32 JunkAtTheMovieListsStart(QByteArray& bytes, qsizetype movie) {
 }  // namespace
 
 bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes = ReadTestFile(path);
     const qsizetype movie = bytes.indexOf("movi");
     if (movie < 0 || bytes.lastIndexOf("idx1") < movie) return false;
     const quint32 junk = offsets == Idx1Offsets::PastTheMovieListsOffset ? JunkAtTheMovieListsStart(bytes, movie) : 0;
@@ -532,9 +530,7 @@ bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets) {
 }
 
 bool ZeroVideoChunks(const QString& path, int first, int last) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) return false;
-    QByteArray bytes = file.readAll();
+    QByteArray bytes = ReadTestFile(path);
     const qsizetype movie = bytes.indexOf("movi");
     if (movie < 4) return false;
     const qsizetype end =
@@ -546,7 +542,7 @@ bool ZeroVideoChunks(const QString& path, int first, int last) {
         if (bytes.mid(at + 2, 2) == "dc" && chunk++ == first) from = at;
         if (from >= 0 && chunk == last + 1) {
             bytes.replace(from, at + 8 + size / 2 - from, QByteArray(at + 8 + size / 2 - from, '\0'));
-            return file.seek(0) && file.write(bytes) == bytes.size();
+            return WriteFile(path, bytes);
         }
         at += 8 + size + (size & 1);
     }
@@ -554,9 +550,7 @@ bool ZeroVideoChunks(const QString& path, int first, int last) {
 }
 
 Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadTestFile(path);
     for (qsizetype entry = bytes.lastIndexOf("idx1") + 8; entry + 16 <= bytes.size(); entry += 16)
         if (bytes.mid(entry, 4) == id && n-- == 0)
             return {entry + 8, qFromLittleEndian<quint32>(bytes.constData() + entry + 8),
@@ -565,10 +559,7 @@ Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
 }
 
 bool ReorderIdx1(const QString& path, Idx1Order order) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray bytes = ReadTestFile(path);
     const qsizetype index = bytes.lastIndexOf("idx1");
     if (index < 0) return false;
     const qsizetype count =
@@ -596,9 +587,7 @@ bool ReorderIdx1(const QString& path, Idx1Order order) {
 }
 
 qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = ReadTestFile(path);
     qsizetype at = bytes.indexOf(text);
     for (; at >= 0 && occurrence > 0; --occurrence) at = bytes.indexOf(text, at + 1);
     return at;
