@@ -179,7 +179,7 @@ bool DeleteUnlessLocked(const QString& path, const WriterEnded& ended) {
 }
 
 void RemoveUnlockedFolders(const QString& parent, const std::function<bool(const QString& name)>& matches,
-                           const std::function<bool(int folder)>& ended) {
+                           const std::function<bool(int folder)>& made, const std::function<bool(int folder)>& ended) {
     const Descriptor holder = OpenFolder(parent);
     if (!holder.IsOpen()) return;
     for (const QString& name : NamesIn(holder.Get())) {
@@ -187,6 +187,7 @@ void RemoveUnlockedFolders(const QString& parent, const std::function<bool(const
         // Locked until it is gone.
         const Descriptor folder = OpenFolderIn(holder.Get(), name);
         const auto runEnded = [&] { return ended && ended(folder.Get()); };
-        if (folder.IsOpen() && Unheld(folder.Get(), runEnded)) RemoveFolderIn(holder.Get(), name, folder.Get());
+        if (folder.IsOpen() && (!made || made(folder.Get())) && Unheld(folder.Get(), runEnded))
+            RemoveFolderIn(holder.Get(), name, folder.Get());
     }
 }

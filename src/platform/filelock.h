@@ -101,12 +101,14 @@ using WriterEnded = std::function<bool(const QByteArray& start)>;
 // ended. True when it was deleted.
 bool DeleteUnlessLocked(const QString& path, const WriterEnded& ended = nullptr);
 
-// Removes the folders in parent whose names match, each with all it holds,
-// unless someone holds its lock; where no lock can be had on one, only when
-// ended (given the folder open) says that what it holds tells its run has
+// Removes the folders in parent whose names match, and, where made is given,
+// that made (given the folder open) says the program made, each with all it
+// holds, unless someone holds its lock; where no lock can be had on one, only
+// when ended (given the folder open) says that what it holds tells its run has
 // ended. A link of any name stays. Each is opened, locked, looked at and
 // removed through descriptors (RemoveFolderIn, files.h), so that what takes its
 // name meanwhile, a link to a folder of the user's among others, is never what
 // is removed.
 void RemoveUnlockedFolders(const QString& parent, const std::function<bool(const QString& name)>& matches,
+                           const std::function<bool(int folder)>& made = nullptr,
                            const std::function<bool(int folder)>& ended = nullptr);

@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <optional>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -19,6 +21,7 @@ const QString kMark = QStringLiteral(".orvelline.run-");
 constexpr int kRandomLetters = 6;
 // The file in a run folder that names its run's process.
 constexpr char kProcessRecord[] = ".orvelline.process";
+constexpr char kEarlierRunNote[] = "user.orvelline.run";
 // Names tried before making a run folder fails: each is passed over only when
 // another folder took it, or another copy's sweep met it before it was locked.
 constexpr int kAttempts = 100;
@@ -49,16 +52,29 @@ void RecordProcess(int folder) {
     ::close(record);
 }
 
-// Whether the process that the run folder open as folder records has ended.
-bool RecordedProcessEnded(int folder) {
+// The process record in the folder open as folder, as far as it was written;
+// nothing where the folder holds none.
+std::optional<QByteArray> ProcessRecordIn(int folder) {
     const int record = ::openat(folder, kProcessRecord, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (record < 0) return false;
+    if (record < 0) return std::nullopt;
     char text[512];
     struct stat status {};
     const ssize_t size =
         ::fstat(record, &status) == 0 && S_ISREG(status.st_mode) ? ::pread(record, text, sizeof text, 0) : -1;
     ::close(record);
-    return size > 0 && text[size - 1] == '\n' && ProcessEnded(QString::fromLatin1(text, size - 1));
+    if (size < 0) return std::nullopt;
+    return QByteArray(text, size);
+}
+
+// Whether a run made the folder open as folder: it holds its record, or the
+// note by which earlier versions of the program marked their run folders. A
+// folder of the user's whose name is a run folder's holds neither.
+bool MadeByARun(int folder) { return ProcessRecordIn(folder) || ::fgetxattr(folder, kEarlierRunNote, nullptr, 0) > 0; }
+
+// Whether the process that the run folder open as folder records has ended.
+bool RecordedProcessEnded(int folder) {
+    const std::optional<QByteArray> record = ProcessRecordIn(folder);
+    return record && record->endsWith('\n') && ProcessEnded(QString::fromLatin1(record->chopped(1)));
 }
 
 // The locks of this process's living run folders, by their descriptors.
@@ -89,7 +105,7 @@ RunFolder::~RunFolder() {
 }
 
 bool RunFolder::Make(QString& why) {
-    RemoveUnlockedFolders(parent_, BearsTheMark, RecordedProcessEnded);
+    RemoveUnlockedFolders(parent_, BearsTheMark, MadeByARun, RecordedProcessEnded);
     parentFolder_ = OpenFolder(parent_);
     if (!parentFolder_.IsOpen()) {
         why = SystemErrorText(errno);

@@ -13,11 +13,13 @@
 // (filelock.h) from before it is put to use until it is gone, and records its
 // process in it (ProcessIdentity) for where no lock can be had. A folder that a
 // killed run left is taken away with all it holds when the next run folder is
-// made beside it: in the work folder, the program's own, a folder of that exact
-// name is a run's, and it goes when nobody holds its lock or, where no lock can
-// be had, when the process it records has ended. A living run's folder stays,
-// and so does a folder of a name like it, a link of any name, and, where no
-// lock tells, a folder whose process cannot be looked at.
+// made beside it: a folder of that exact name that holds its run's record (or
+// the note by which earlier versions marked theirs) is a run's, and it goes
+// when nobody holds its lock or, where no lock can be had, when the process it
+// records has ended. A living run's folder stays, and so does a folder of a
+// name like it, one of that very name that no run made (the work folder may
+// lead to a folder of the user's), a link of any name, and, where no lock
+// tells, a folder whose process cannot be looked at.
 //
 // The folder is reached through descriptors once made and when swept
 // (RemoveFolderIn, files.h): what takes its name meanwhile, a link to a folder

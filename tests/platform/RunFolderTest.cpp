@@ -42,14 +42,15 @@ QString UsersFolder(const QString& path) {
 }
 
 // The user's folders, links and files in parent whose names look like a run
-// folder's, or are one's exactly where no folder could be taken through them:
-// every path that must stay as it is, each holding, or being, the user's file.
+// folder's, or are one's exactly (a folder no run made, a link, a file): every
+// path that must stay as it is, each holding, or being, the user's file.
 QStringList PlantLookAlikes(const QString& parent) {
     // A link named as a run folder, to a folder that bears a run folder's very name elsewhere.
     const QString elsewhere = UsersFolder(QFileInfo(parent).path() + "/elsewhere/cli.exe.orvelline.run-lnk001");
     EXPECT_TRUE(QFile::link(elsewhere, parent + "/cli.exe.orvelline.run-lnk001"));
     WriteTestFile(parent + "/cli.exe.orvelline.run-file01", "the user's");
-    return {UsersFolder(parent + "/cli.exe.orvelline.run-abc1234"),
+    return {UsersFolder(parent + "/cli.exe.orvelline.run-Usr123"),
+            UsersFolder(parent + "/cli.exe.orvelline.run-abc1234"),
             UsersFolder(parent + "/cli.exe.orvelline.run-ab123"),
             UsersFolder(parent + "/cli.exe.orvelline.run-abc123.old"),
             UsersFolder(parent + "/notes"),
@@ -107,10 +108,11 @@ TEST(RunFolder, IsPrivateAndGoesWithAllItHoldsButNotWhatItsLinksLeadTo) {
 }
 
 // A run killed with its folder full, another copy's run still going, a folder
-// of a run folder's exact name that no run holds (as an earlier version left
-// them), and the user's folders, links and files whose names look like a run
-// folder's: the next run folder made there takes the killed run's folder and
-// the earlier one, and only them.
+// an earlier version's killed run left (marked with its note, where the folder
+// keeps notes), and the user's folders, links and files whose names look like
+// a run folder's, one a folder of a run folder's exact name: the next run
+// folder made there takes the killed run's folder and the earlier one, and
+// only them.
 TEST(RunFolder, TheNextRunFolderTakesWhatAKilledRunLeftAndNothingElse) {
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString parent = AppPath() + "/tmp";
@@ -143,14 +145,19 @@ TEST(RunFolder, TheNextRunFolderTakesWhatAKilledRunLeftAndNothingElse) {
     }
     ASSERT_TRUE(QFileInfo(living).isDir()) << said.toStdString();
 
-    const QString earlier = UsersFolder(parent + "/cli.exe.orvelline.run-abc123");
+    const QString earlier = parent + "/cli.exe.orvelline.run-abc123";
+    ASSERT_TRUE(QDir().mkpath(earlier));
+    WriteTestFile(earlier + "/vid-0.avi", "left by an earlier version's encoder");
+    const QByteArray earlierName = QFile::encodeName(QFileInfo(earlier).fileName());
+    const bool earlierMarked = ::setxattr(QFile::encodeName(earlier).constData(), "user.orvelline.run",
+                                          earlierName.constData(), size_t(earlierName.size()), 0) == 0;
     const QStringList lookAlikes = PlantLookAlikes(parent);
     {
         RunFolder next(parent, "cli.exe");
         QString why;
         ASSERT_TRUE(next.Make(why)) << why.toStdString();
         EXPECT_FALSE(QFileInfo::exists(parent + "/" + left.first())) << "the killed run's folder is taken";
-        EXPECT_FALSE(QFileInfo::exists(earlier)) << "the earlier version's is taken";
+        if (earlierMarked) { EXPECT_FALSE(QFileInfo::exists(earlier)) << "the earlier version's is taken"; }
         EXPECT_EQ(LookAlikesChanged(lookAlikes), QStringList());
         EXPECT_TRUE(QFileInfo(parent + "/cli.exe.orvelline.run-lnk001").isSymLink());
         EXPECT_EQ(ReadTestFile(living + "/vDub.vcf"), "the living run's");
@@ -287,10 +294,12 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
         const QByteArray link = QFile::encodeName(parent + "/" + marked + ".link");
         if (::symlink(QFile::encodeName(users).constData(), link.constData()) != 0) ::_exit(1);
         for (bool first = true;; first = false) {
-            // Each folder a sweep took is made anew, with a run folder's note and a file.
+            // Each folder a sweep took is made anew as a run's, with a run folder's
+            // note and record, and a file.
             if (::mkdir(folder.constData(), 0777) == 0) {
                 ::chmod(folder.constData(), 0777);
                 ::setxattr(folder.constData(), "user.orvelline.run", name.constData(), size_t(name.size()), 0);
+                ::close(::open((folder + "/.orvelline.process").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
                 ::close(::open((folder + "/vid-0.avi").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
             }
             if (first && ::write(ready[1], "r", 1) != 1) ::_exit(1);
