@@ -40,9 +40,10 @@ struct RegionError {
 };
 
 // A walk over every chunk of a movie reads each stretch of the file once, in
-// large reads, rather than each header on its own; the readers of a few
-// headers here and there read little more than those.
-constexpr uint64_t kWalkWindow = uint64_t(1) << 20;
+// reads of many chunks, rather than each header on its own; the readers of a
+// few headers here and there read little more than those. A window larger than
+// this costs more in first touches of its buffer than it saves in calls.
+constexpr uint64_t kWalkWindow = uint64_t(1) << 17;
 constexpr uint64_t kHeadersWindow = uint64_t(1) << 16;
 
 // The AVI's bytes seen from its own start, read through a window of the file.
