@@ -154,6 +154,7 @@ std::optional<QString> ChooseOutputFile(Form1& form) {
     if (!base) {
         const std::optional<QString> chosen = AskOutputFile(form);
         if (chosen) {
+            RefuseUnusableFolder(*chosen);
             RefuseProjectFile(*chosen);
             RefuseWorkFolderOutput(*chosen);
             RefuseOverlongName(*chosen, QString());

@@ -255,6 +255,19 @@ TEST_F(FinalDivXTest, AProjectOrOutputInTheWorkFolderIsRefusedBeforeAnythingIsWr
     Build();
     Dialogs().VerifyAllShown();
     EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
+
+    // So is one chosen in a folder that takes no new files, before the muxer meets it.
+    ASSERT_TRUE(QDir().mkpath(p + "/locked"));
+    ASSERT_TRUE(QFile::setPermissions(p + "/locked", QFile::ReadOwner | QFile::ExeOwner));
+    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(p + "/locked/film.divx"));
+    Dialogs().ExpectMessage(
+        "The DivX file was not created.\r\nThe folder for the DivX file does not take new files: " + p +
+        "/locked\r\nPermission denied");
+    runs.clear();
+    Build();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
+    QFile::setPermissions(p + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // The folder the DivX file goes to (the project's own, beside which it is
