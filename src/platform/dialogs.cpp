@@ -550,13 +550,20 @@ void ShowModal(QDialog& window, QWidget* parent) {
     ShowDialog(request, parent);
 }
 
+namespace {
+
+// A box asked for without an owner belongs to the window the user is in, over which it shows.
+QWidget* OwnerOrActive(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+
+}  // namespace
+
 int MsgBox(const QString& prompt, int style, const QString& title, QWidget* parent) {
     DialogRequest request;
     request.kind = DialogKind::Message;
     request.text = prompt;
     request.style = style;
     request.title = title.isEmpty() ? AppTitle() : title;
-    return ShowDialog(request, parent).button;
+    return ShowDialog(request, OwnerOrActive(parent)).button;
 }
 
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText, QWidget* parent) {
@@ -565,6 +572,6 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     request.text = prompt;
     request.title = title.isEmpty() ? AppTitle() : title;
     request.defaultText = defaultText;
-    DialogAnswer answer = ShowDialog(request, parent);
+    DialogAnswer answer = ShowDialog(request, OwnerOrActive(parent));
     return answer.accepted ? answer.text : QString();
 }

@@ -42,6 +42,23 @@ TEST(Dialogs, InputBoxReturnsTextOrEmptyOnCancel) {
     EXPECT_EQ(Dialogs().Shown()[0].defaultText, "Menu");
 }
 
+TEST(Dialogs, ABoxAskedForWithoutAnOwnerShowsOverTheActiveWindow) {
+    QWidget window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    QWidget other;
+    Dialogs().ExpectMessage("Frame not found").Expect(DialogKind::Input, "name", DialogAnswer{});
+    Dialogs().ExpectMessage("Given");
+    MsgBox("Frame not found");
+    InputBox("name");
+    MsgBox("Given", vbOKOnly, QString(), &other);
+    ASSERT_EQ(Dialogs().Shown().size(), 3);
+    EXPECT_EQ(Dialogs().Shown()[0].owner, &window);
+    EXPECT_EQ(Dialogs().Shown()[1].owner, &window);
+    EXPECT_EQ(Dialogs().Shown()[2].owner, &other) << "an owner given stays";
+}
+
 TEST(Dialogs, UnexpectedOrMismatchedDialogsFailTheTest) {
     EXPECT_NONFATAL_FAILURE(MsgBox("Surprise"), "Unexpected message box");
     Dialogs().ExpectMessage("one text");
