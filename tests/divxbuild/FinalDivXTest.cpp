@@ -260,9 +260,8 @@ TEST_F(FinalDivXTest, AProjectOrOutputInTheWorkFolderIsRefusedBeforeAnythingIsWr
     ASSERT_TRUE(QDir().mkpath(p + "/locked"));
     ASSERT_TRUE(QFile::setPermissions(p + "/locked", QFile::ReadOwner | QFile::ExeOwner));
     Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(p + "/locked/film.divx"));
-    Dialogs().ExpectMessage(
-        "The DivX file was not created.\r\nThe folder for the DivX file does not take new files: " + p +
-        "/locked\r\nPermission denied");
+    Dialogs().ExpectMessage("The DivX file was not created.\r\nThe folder for the DivX file does not take new files: " +
+                            p + "/locked\r\nPermission denied");
     runs.clear();
     Build();
     Dialogs().VerifyAllShown();
