@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
@@ -191,9 +192,13 @@ public:
     int heightForWidth(int width) const override;
     // As narrow as its widest character, as high as its lines unwrapped.
     QSize minimumSizeHint() const override;
+    // PageUp and PageDown move its cursor by the height of view, the room that
+    // shows it when the text is taller than the room; by its own height otherwise.
+    void PageBy(const QWidget* view) { page_ = view; }
 
 protected:
     QMimeData* createMimeDataFromSelection() const override;
+    void keyPressEvent(QKeyEvent* event) override;
     // It never scrolls itself, nor zooms with Ctrl: the wheel scrolls the box's message.
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
 
@@ -206,6 +211,7 @@ private:
     qreal WidestCharacter() const;
 
     QString text_;
+    const QWidget* page_ = nullptr;
 };
 
 MessageText::MessageText(const QString& name) {
@@ -222,6 +228,17 @@ MessageText::MessageText(const QString& name) {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+}
+
+void MessageText::keyPressEvent(QKeyEvent* event) {
+    const bool down = event->key() == Qt::Key_PageDown;
+    if (!page_ || (!down && event->key() != Qt::Key_PageUp)) return QTextEdit::keyPressEvent(event);
+    const QPoint at = cursorRect().center() + QPoint(0, down ? page_->height() : -page_->height());
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(cursorForPosition(at).position(),
+                       event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    event->accept();
 }
 
 void MessageText::SetText(const QString& text) {
@@ -308,6 +325,7 @@ MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
         icon_->setPixmap(style()->standardIcon(*icon, nullptr, this).pixmap(QSize(size, size), devicePixelRatio()));
     }
     runs_->SetText(text_);
+    runs_->PageBy(scroll_->viewport());
     scroll_->setWidget(runs_);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);

@@ -347,6 +347,29 @@ TEST(Dialogs, TheKeyboardReachesTheTextSelectsAndCopiesIt) {
     }
 }
 
+// In paths many pages long, PageDown and PageUp move a page of what the box
+// shows at a time, not to the end.
+TEST(Dialogs, PageDownInTheTextMovesAPageOfTheBox) {
+    const QString path = PathOfLength(4095);
+    LookAtRealBox("These files could not be deleted:\n" + QStringList(6, path).join('\n'), [&](QDialog& box) {
+        ASSERT_TRUE(CopyWithTheKeyboard(box, path.first(40)));
+        QScrollBar* bar = box.findChild<QScrollArea*>()->verticalScrollBar();
+        ASSERT_GT(bar->maximum(), 2 * bar->pageStep()) << "paths of under three pages";
+        PressInBox(box, Qt::Key_Home, Qt::ControlModifier);
+        PressInBox(box, Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), 0);
+        EXPECT_LE(bar->value(), bar->pageStep()) << "PageDown went past a page";
+        SaveWindowPicture(box, "message-a-page-down");
+        const int onePage = bar->value();
+        PressInBox(box, Qt::Key_PageDown);
+        EXPECT_GT(bar->value(), onePage);
+        EXPECT_LT(bar->value(), bar->maximum()) << "PageDown jumped to the end";
+        PressInBox(box, Qt::Key_PageUp);
+        PressInBox(box, Qt::Key_PageUp);
+        EXPECT_EQ(bar->value(), 0);
+    });
+}
+
 // A path whose names hold blanks, in a box too tall for the screen, is shown
 // whole in one part, before the reason that stays in sight, and is copied
 // whole.
