@@ -6,7 +6,11 @@
 #include "platform/outputfile.h"
 #include "platform/paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -18,6 +22,20 @@ namespace {
 // folder has it.
 const QString kKept = QStringLiteral(".orvelline.kept-");
 const QString kRandomPart = QStringLiteral("XXXXXX");
+// The file in a kept folder that says a Create made it: a folder of the user's
+// whose name is a kept folder's holds none.
+constexpr char kKeptRecord[] = ".orvelline.kept";
+
+void RecordKeeping(const QString& folder) {
+    ::close(::open(QFile::encodeName(JoinPath(folder, QString::fromLatin1(kKeptRecord))).constData(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
+// Whether a Create made the folder open as folder.
+bool MadeToKeep(int folder) {
+    struct stat status {};
+    return ::fstatat(folder, kKeptRecord, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode);
+}
 
 // The kept folders of this run while they keep a file, and those the user has
 // been told of, by their canonical paths.
@@ -88,7 +106,10 @@ QStringList ReplacedFiles::KeepAside(const QStringList& files) {
             file,
             std::make_unique<QTemporaryDir>(JoinPath(beside.path(), KeptFolderPrefix(beside.fileName()) + kRandomPart)),
             nullptr};
-        if (kept.folder->isValid()) kept.held = TryLockFolder(kept.folder->path()).lock;
+        if (kept.folder->isValid()) {
+            kept.held = TryLockFolder(kept.folder->path()).lock;
+            RecordKeeping(kept.folder->path());
+        }
         if (kept.folder->isValid() && RenameFile(file, kept.KeptPath())) {
             KnownFolders().insert(Canonical(kept.folder->path()));
             kept_.push_back(std::move(kept));
@@ -122,5 +143,6 @@ void ResetKeptFolders() { KnownFolders().clear(); }
 void RemoveLeftKeptFolders(const QString& folder) {
     const QRegularExpression keptFolder(
         QRegularExpression::anchoredPattern(".*" + QRegularExpression::escape(kKept) + "[A-Za-z0-9]{6}"));
-    RemoveUnlockedFolders(folder, [&keptFolder](const QString& name) { return keptFolder.match(name).hasMatch(); });
+    RemoveUnlockedFolders(
+        folder, [&keptFolder](const QString& name) { return keptFolder.match(name).hasMatch(); }, MadeToKeep);
 }

@@ -132,6 +132,29 @@ TEST(ReplacedFiles, WhatAKilledCreateKeptIsToldOfOnceAndLeftAsItWas) {
     EXPECT_EQ(ReadTestFile(unwritten), "the new second page");
 }
 
+// The build's sweep of its work folder takes what a killed Create kept aside
+// there, the program's own files, and leaves a folder of the user's of the
+// very name of a kept folder, which no Create made.
+TEST(ReplacedFiles, TheWorkFolderSweepTakesOnlyTheFoldersACreateMade) {
+    const QString work = AppPath() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(work + "/notes.txt.orvelline.kept-Usr123"));
+    WriteTestFile(work + "/menu.avi", "a menu of an earlier build");
+    const int status = StatusOfChild([&] {
+        ReplacedFiles replaced;
+        if (!replaced.KeepAside({work + "/menu.avi"}).isEmpty()) return 1;
+        ::raise(SIGKILL);
+        return 1;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const QStringList made = QDir(work).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).filter("menu.avi");
+    ASSERT_EQ(made.size(), 1);
+    WriteTestFile(work + "/notes.txt.orvelline.kept-Usr123/notes.txt", "the user's");
+
+    RemoveLeftKeptFolders(work);
+    EXPECT_FALSE(QFileInfo::exists(work + "/" + made.first())) << "left by the killed Create";
+    EXPECT_EQ(ReadTestFile(work + "/notes.txt.orvelline.kept-Usr123/notes.txt"), "the user's");
+}
+
 // A Create looks once at the folder it keeps files aside in, and its later
 // steps there take that look. A later Create looks anew, also where the first
 // one's keeping aside lives on for the next (as the wizard keeps it), however

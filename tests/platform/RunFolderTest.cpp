@@ -295,11 +295,12 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
         if (::symlink(QFile::encodeName(users).constData(), link.constData()) != 0) ::_exit(1);
         for (bool first = true;; first = false) {
             // Each folder a sweep took is made anew as a run's, with a run folder's
-            // note and record, and a file.
+            // note and record, a kept folder's record, and a file.
             if (::mkdir(folder.constData(), 0777) == 0) {
                 ::chmod(folder.constData(), 0777);
                 ::setxattr(folder.constData(), "user.orvelline.run", name.constData(), size_t(name.size()), 0);
                 ::close(::open((folder + "/.orvelline.process").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
+                ::close(::open((folder + "/.orvelline.kept").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
                 ::close(::open((folder + "/vid-0.avi").constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
             }
             if (first && ::write(ready[1], "r", 1) != 1) ::_exit(1);
