@@ -10,6 +10,7 @@
 #include "services/ProgramSettings.h"
 #include "support/DialogScript.h"
 #include "support/MenuFixtures.h"
+#include "support/ProcessSignal.h"
 #include "support/ProgramWatch.h"
 #include "support/SecondCopy.h"
 #include "support/TestFiles.h"
@@ -78,7 +79,7 @@ exec ")" CLI_EXE R"(" "$@"
     const QStringList running = RunFolders();
     ASSERT_EQ(running.size(), 1);
 
-    ::kill(pid_t(program->processId()), SIGKILL);
+    EXPECT_TRUE(SendSignal(*program, SIGKILL));
     ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
     EXPECT_TRUE(encoding.EndsWithin(1000)) << "the encoder outlived the program";
     encoding.End();

@@ -6,6 +6,7 @@
 #include "platform/filelock.h"
 #include "project/ProjectWindowFixture.h"
 #include "support/BuiltProgram.h"
+#include "support/ProcessSignal.h"
 #include "support/SecondCopy.h"
 
 #include <linux/seccomp.h>
@@ -113,7 +114,7 @@ TEST_F(AutoSaveWithoutLocksTest, ACopyIsWrittenAndAKilledRunsCopyIsNamedAtTheNex
     ExpectPassed(*StartWithoutLocks("start"));
     EXPECT_EQ(Copies(), copies) << "the living run's copy stays its own";
 
-    ::kill(pid_t(run->processId()), SIGKILL);
+    EXPECT_TRUE(SendSignal(*run, SIGKILL));
     ASSERT_TRUE(run->waitForFinished(kProcessWaitMs));
     ExpectPassed(*StartWithoutLocks("start", InFolder(copies.first()) + "\n    a copy of " + project + "\n"));
 }
@@ -143,7 +144,7 @@ TEST_F(AutoSaveWithoutLocksTest, InAnotherPidNamespaceALivingRunIsKeptAndAKilled
         ExpectPassed(*StartWithoutLocks("start", QString(), c.start));
         EXPECT_EQ(Copies(), copies) << c.what;
         EXPECT_EQ(Lists(), lists) << c.what;
-        ::kill(pid_t(run->processId()), SIGKILL);  // and its run with it
+        EXPECT_TRUE(SendSignal(*run, SIGKILL));  // and its run with it
         ASSERT_TRUE(run->waitForFinished(kProcessWaitMs));
         for (const QString& left : Copies() + Lists()) QFile::remove(InFolder(left));
     }

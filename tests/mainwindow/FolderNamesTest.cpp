@@ -14,6 +14,7 @@
 #include "services/ProgramSettings.h"
 #include "support/BuiltProgram.h"
 #include "support/MediaFixtures.h"
+#include "support/ProcessSignal.h"
 #include "support/SecondCopy.h"
 
 #include <signal.h>
@@ -177,7 +178,7 @@ TEST_F(FolderNamesTest, ACopyOfAProjectInAFolderNamedWithABackslashIsTakenBackWh
     MakeMovie("d\\back/menus/menu.avi");
     const std::unique_ptr<QProcess> killed = StartSecondCopy();
     ASSERT_TRUE(OutputCame(*killed, "ready\n"));
-    ::kill(pid_t(killed->processId()), SIGKILL);
+    EXPECT_TRUE(SendSignal(*killed, SIGKILL));
     ASSERT_TRUE(killed->waitForFinished(kProcessWaitMs));
     const QStringList copies = Copies();
     ASSERT_EQ(copies.size(), 1);

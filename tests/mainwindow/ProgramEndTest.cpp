@@ -12,6 +12,7 @@
 #include "project/ProjectWindowFixture.h"
 #include "project/TreeViewToXml.h"
 #include "support/BuiltProgram.h"
+#include "support/ProcessSignal.h"
 #include "support/SecondCopy.h"
 
 #include <signal.h>
@@ -237,7 +238,7 @@ TEST_F(ProgramEndTest, TwoRunsAutoSavingInOneSecondKeepEachItsOwnCopy) {
     Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
     EXPECT_TRUE(form->close());
     EXPECT_EQ(Copies(), QStringList{othersCopy});
-    ::kill(pid_t(other->processId()), SIGKILL);
+    EXPECT_TRUE(SendSignal(*other, SIGKILL));
     ASSERT_TRUE(other->waitForFinished(kProcessWaitMs));
     ResetAutoSave();
     Dialogs().ExpectMessage(InFolder(othersCopy) + "\n");
@@ -628,7 +629,7 @@ TEST_F(ProgramEndTest, ACopyTakenBackIsTheUsersWorkAndTheNextStartNamesNothing) 
         SCOPED_TRACE(c.what);
         const std::unique_ptr<QProcess> killed = StartSecondCopy();
         WaitUntilReady(*killed);
-        ::kill(pid_t(killed->processId()), SIGKILL);
+        EXPECT_TRUE(SendSignal(*killed, SIGKILL));
         ASSERT_TRUE(killed->waitForFinished(kProcessWaitMs));
         const QStringList left = Copies();
         ASSERT_EQ(left.size(), 1);
@@ -845,7 +846,7 @@ TEST_F(ProgramEndTest, AListLineNamesNoFileButACopyOfTheProgram) {
                          .toUtf8());
     const std::unique_ptr<QProcess> killed = StartSecondCopy();
     WaitUntilReady(*killed);
-    ::kill(pid_t(killed->processId()), SIGKILL);
+    EXPECT_TRUE(SendSignal(*killed, SIGKILL));
     ASSERT_TRUE(killed->waitForFinished(kProcessWaitMs));
     const QStringList copies = Copies();
     ASSERT_EQ(copies.size(), 1);

@@ -7,6 +7,7 @@
 #include "mainwindow/Form1Fixture.h"
 #include "platform/app.h"
 #include "platform/runfolder.h"
+#include "support/ProcessSignal.h"
 #include "support/ProgramWatch.h"
 #include "support/QtPrinters.h"
 #include "support/SecondCopy.h"
@@ -102,7 +103,7 @@ TEST_F(Sub2DivXRunTest, TheConverterStartedFromAUsersFolderLeavesItAsItWasAndEnd
         EXPECT_TRUE(InWorkFolder(converter.folder)) << converter.folder.toStdString();
         EXPECT_EQ(Text(start + "/statistics.xml"), "the user's");
 
-        ::kill(pid_t(program->processId()), signal);
+        EXPECT_TRUE(SendSignal(*program, signal));
         ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
         EXPECT_TRUE(running.EndsWithin(1000)) << "the converter outlived the program";
         if (signal == SIGKILL) {

@@ -12,6 +12,7 @@
 #include "platform/wholefile.h"
 #include "support/BuiltProgram.h"
 #include "support/FileFaults.h"
+#include "support/ProcessSignal.h"
 #include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 
@@ -207,7 +208,7 @@ TEST(OutputFile, WithoutExtendedAttributesTheNextStartRemovesWhatAKilledListWrit
         const QStringList left = FilesIn(AppPath()).filter(".orvelline.");
         QProcess program;
         const bool started = StartBuiltProgram(program);
-        if (started) ::kill(pid_t(program.processId()), SIGTERM);
+        if (started) SendSignal(program, SIGTERM);
         const bool ended = started && program.waitForFinished(kProcessWaitMs);
         const QStringList after = FilesIn(AppPath()).filter(".orvelline.");
         if (WIFSIGNALED(killed) && left.size() == users.size() + 1 && started && ended &&
