@@ -47,6 +47,12 @@ private:
     TreeView& tree_;
 };
 
+// Where in the file the parse stopped, when it read the file, and why.
+QString WhereAndWhy(const XmlParseError& error) {
+    if (error.line == 0) return error.reason;
+    return QStringLiteral("Line %1, position %2: %3").arg(error.line).arg(error.linePos).arg(error.reason);
+}
+
 }  // namespace
 
 std::optional<QString> BuildLanguageTree(const pugi::xml_document& doc, TreeView& tree) {
@@ -64,9 +70,10 @@ bool LoadLanguageFile(const QString& path, pugi::xml_document& doc, TreeView& tr
     pugi::xml_document loaded;
     TreeView built;
     std::optional<QString> repeated;
-    if (LoadXmlFile(loaded, path, kLanguageFileCeiling) || (repeated = BuildLanguageTree(loaded, built))) {
-        const QString why = repeated ? "\r\nThe name " + *repeated + " is used twice." : QString();
-        MsgBox("Error loading xml file " + path + why, vbOKOnly, QString(), owner);
+    const std::optional<XmlParseError> error = LoadXmlFile(loaded, path, kLanguageFileCeiling);
+    if (error || (repeated = BuildLanguageTree(loaded, built))) {
+        const QString why = repeated ? "The name " + *repeated + " is used twice." : WhereAndWhy(*error);
+        MsgBox("Error loading xml file " + path + "\r\n" + why, vbOKOnly, QString(), owner);
         return false;
     }
     doc = std::move(loaded);

@@ -27,8 +27,8 @@ std::optional<QString> BuildLanguageTree(const pugi::xml_document& doc, TreeView
 
 // Loads a language file and builds its tree. Both doc and tree are replaced
 // only when the file parses and its keys are unique; otherwise the message
-// "Error loading xml file " and the path (with the repeated key) is shown and
-// both stay as they were.
+// "Error loading xml file " and the path, with the repeated key or where and why
+// the file did not load, is shown and both stay as they were.
 bool LoadLanguageFile(const QString& path, pugi::xml_document& doc, TreeView& tree, QWidget* owner);
 
 // When the document element's first child is "Private" (node 2 of a tree of at

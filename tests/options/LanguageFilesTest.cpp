@@ -86,17 +86,21 @@ TEST(LanguageFiles, AFileThatRepeatsAKeyIsRefusedByName) {
     EXPECT_EQ(Nodes(tree), QStringList{"kept|"});
 }
 
-TEST(LanguageFiles, AFileThatDoesNotParseChangesNothing) {
-    const QString files[] = {
-        WriteProgramFile("Empty.Orvelline.exe.xml", ""),
-        WriteProgramFile("Broken.Orvelline.exe.xml", "<L><A x=\"1\"></L>"),
-        AppPath() + "/Gone.Orvelline.exe.xml",
+TEST(LanguageFiles, AFileThatDoesNotParseChangesNothingAndSaysWhy) {
+    const struct {
+        QString path;
+        QString why;
+    } files[] = {
+        {WriteProgramFile("Empty.Orvelline.exe.xml", ""), "No document element found"},
+        {WriteProgramFile("Broken.Orvelline.exe.xml", "<L><A x=\"1\"></L>"), "Line 1, position "},
+        {AppPath() + "/Gone.Orvelline.exe.xml", "The system cannot locate the object specified."},
     };
-    for (const QString& path : files) {
+    for (const auto& [path, why] : files) {
         pugi::xml_document doc = Parsed("<Kept/>");
         TreeView tree;
-        Dialogs().ExpectMessage("Error loading xml file " + path);
+        Dialogs().ExpectMessage("Error loading xml file " + path + "\r\n");
         EXPECT_FALSE(LoadLanguageFile(path, doc, tree, nullptr));
+        EXPECT_TRUE(Dialogs().Shown().last().text.contains(why)) << Dialogs().Shown().last().text.toStdString();
         EXPECT_EQ(XmlName(doc.document_element()), "Kept");
         EXPECT_EQ(tree.Count(), 0);
         EXPECT_FALSE(Dialogs().Shown().last().text.contains("used twice"));
