@@ -26,6 +26,7 @@ struct FileWriteResult {
     explicit operator bool() const { return written; }
 };
 
+// The ceiling of a file whose reader takes any size.
 inline constexpr qint64 kNoCeiling = std::numeric_limits<qint64>::max();
 
 // Writes a whole file: write hands its bytes to the sink, which puts them into a
