@@ -1,6 +1,5 @@
 #include "platform/process.h"
 
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/runfolder.h"
 
@@ -8,14 +7,11 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <csignal>
-#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProcess>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -27,43 +23,6 @@ std::function<void(const QString&)>& Recorder() {
 std::function<bool(const QString&, const QStringList&)>& StartRecorder() {
     static std::function<bool(const QString&, const QStringList&)> recorder;
     return recorder;
-}
-
-// A program the user started, in a run folder of its own, which goes when the
-// program has ended: by itself (once the event loop has taken its end), or
-// ended as this object goes.
-class StartedProgram : public QObject {
-public:
-    StartedProgram(const QString& parent, const QString& program) : run_(parent, QFileInfo(program).fileName()) {}
-    ~StartedProgram() override {
-        QObject::disconnect(&process_, nullptr, this, nullptr);
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished();
-    }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
-
-    bool Start(const QString& program, const QStringList& arguments) {
-        if (QString why; !run_.Make(why)) return false;
-        process_.setProgram(program);
-        process_.setArguments(arguments);
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.setStandardInputFile(QProcess::nullDevice());
-        BindToTheProgram(process_, run_.Path());
-        connect(&process_, &QProcess::finished, this, &QObject::deleteLater);
-        process_.start();
-        return process_.waitForStarted();
-    }
-
-private:
-    RunFolder run_;  // goes after the process has ended
-    QProcess process_;
-};
-
-std::vector<QPointer<StartedProgram>>& Started() {
-    static std::vector<QPointer<StartedProgram>> started;
-    return started;
 }
 
 }  // namespace
@@ -97,21 +56,15 @@ void BindToTheProgram(QProcess& process, const QString& folder) {
     });
 }
 
-bool StartProgram(const QString& program, const QString& parent, const QStringList& arguments) {
+bool StartProgram(const QString& program, const QStringList& arguments) {
     if (StartRecorder()) return StartRecorder()(program, arguments);
-    if (!QCoreApplication::instance() || !MakeFolder(parent)) return false;
-    static const QMetaObject::Connection endsWithTheProgram =
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &EndStartedPrograms);
     const QString path = ResolvePath(QDir::currentPath(), program);
-    auto started = std::make_unique<StartedProgram>(parent, path);
-    if (!started->Start(path, arguments)) return false;
-    std::erase_if(Started(), [](const QPointer<StartedProgram>& one) { return one.isNull(); });
-    Started().emplace_back(started.release());
-    return true;
-}
-
-void EndStartedPrograms() {
-    for (const QPointer<StartedProgram>& started : std::exchange(Started(), {})) delete started.data();
+    QProcess users;
+    users.setProgram(path);
+    users.setArguments(arguments);
+    users.setWorkingDirectory(QFileInfo(path).path());
+    users.setStandardInputFile(QProcess::nullDevice());
+    return users.startDetached();
 }
 
 void SetStartProgramRecorder(std::function<bool(const QString&, const QStringList&)> recorder) {

@@ -2,8 +2,9 @@
 // Starting outside programs. A file or an address is opened with the desktop's
 // default handler, which receives it as one argument: no shell ever reads it,
 // and what the desktop starts for it is the desktop's, not bound to the
-// program. Every other outside program is the program's: it runs in a folder
-// of the program's own and ends with the program.
+// program; so is a program the user starts from the menus (a tool of the
+// user's own). Every other outside program is the program's: it runs in a
+// folder of the program's own and ends with the program.
 
 #include <functional>
 #include <QString>
@@ -33,20 +34,16 @@ void SetOpenRequestRecorder(std::function<void(const QString&)> recorder);
 // as long as the program.
 void BindToTheProgram(QProcess& process, const QString& folder);
 
-// Starts a program the user asked for with an argument list and does not wait
-// for it. The program receives each argument as it stands: no shell reads
-// them, and a blank in the program's path is part of the path; a relative path
-// counts from the current folder. It runs in a run folder of its own made in
-// parent (made first when missing), never in the folder the program was
-// started from, where a file it writes of a fixed name would meet the user's;
-// the folder goes with all it left there when it ends. It ends, at the latest,
-// when the program does (BindToTheProgram, EndStartedPrograms). False when it
+// Starts a program the user asked for (a tool of the user's own) with an
+// argument list and does not wait for it. The program receives each argument
+// as it stands: no shell reads them, and a blank in the program's path is part
+// of the path; a relative path counts from the current folder. It is the
+// user's: it starts in the folder it lies in, as a shortcut to it would start
+// it, never in the folder the program was started from; in a session of its
+// own, bound to nothing of the program's, so that it lives on when the program
+// ends in any way; and the program deletes nothing of its folder. False when it
 // could not be started.
-bool StartProgram(const QString& program, const QString& parent, const QStringList& arguments = {});
-
-// Ends every program StartProgram started that still runs, and their folders
-// go: the program's end does it.
-void EndStartedPrograms();
+bool StartProgram(const QString& program, const QStringList& arguments = {});
 
 // Tests install a recorder that receives each start in place of the system and
 // answers whether it started; an empty one restores the system.

@@ -34,15 +34,15 @@ TEST(Process, StartProgramHandsTheArgumentsOverAsTheyStand) {
         starts << qMakePair(program, arguments);
         return false;
     });
-    EXPECT_FALSE(StartProgram("/opt/a b/Sub2DivX.exe", TestProgramFolder()));
-    EXPECT_FALSE(StartProgram("/usr/bin/notepad", TestProgramFolder(), {"x;rm y.log"}));
+    EXPECT_FALSE(StartProgram("/opt/a b/Sub2DivX.exe"));
+    EXPECT_FALSE(StartProgram("/usr/bin/notepad", {"x;rm y.log"}));
     SetStartProgramRecorder({});
     EXPECT_EQ(starts, (QList<QPair<QString, QStringList>>{{"/opt/a b/Sub2DivX.exe", {}},
                                                           {"/usr/bin/notepad", {"x;rm y.log"}}}));
 }
 
 TEST(Process, StartProgramReportsWhetherTheProgramStarted) {
-    EXPECT_TRUE(StartProgram("/bin/true", TestProgramFolder(), {"a b"}));
+    EXPECT_TRUE(StartProgram("/bin/true", {"a b"}));
     // No shell splits the name, so this is one missing file, not two commands.
-    EXPECT_FALSE(StartProgram(QDir::tempPath() + "/missing program; true", TestProgramFolder()));
+    EXPECT_FALSE(StartProgram(QDir::tempPath() + "/missing program; true"));
 }
