@@ -2,12 +2,14 @@
 
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
+#include "platform/endsignals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 
+#include <cstring>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -145,6 +147,11 @@ void BatchJob::StartProgram(const QStringList& arguments) {
     program_ = arguments.value(0);
     result_.lastOutput.clear();
     result_.firstOutput.clear();
+    if (EndSignals::EndHasBegun()) {
+        result_.interrupted = true;
+        Fail(QStringLiteral("not started: the program is ending"));
+        return;
+    }
     const std::optional<QString> file = FindProgramFile(program_, folder_);
     if (!file) {
         Fail(QStringLiteral("program not found: ") + program_);
@@ -198,6 +205,9 @@ void BatchJob::ProgramEnded() {
     ReadProgramOutput(true);
     if (const QString failure = start_.Failure(); !failure.isEmpty()) {
         Fail(program_ + QStringLiteral(" could not be started: ") + failure);
+    } else if (process_->exitStatus() == QProcess::CrashExit && EndSignals::IsEndSignal(process_->exitCode())) {
+        result_.interrupted = true;
+        Fail(program_ + QStringLiteral(" was ended by a signal to end: ") + strsignal(process_->exitCode()));
     } else if (process_->exitStatus() == QProcess::CrashExit) {
         Fail(program_ + QStringLiteral(" crashed"));
     } else if (process_->exitCode() != 0) {

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include "platform/endsignals.h"
 #include "platform/paths.h"
 #include "platform/runfolder.h"
 
@@ -50,6 +51,7 @@ QUrl DefaultHandlerUrl(const QString& target) {
 }
 
 void OpenWithDefaultHandler(const QString& target) {
+    if (EndSignals::EndHasBegun()) return;
     if (Recorder()) {
         Recorder()(target);
         return;
@@ -99,6 +101,7 @@ void EndRunProgram(QProcess& process) {
 }
 
 bool StartProgram(const QString& program, const QStringList& arguments) {
+    if (EndSignals::EndHasBegun()) return false;
     if (StartRecorder()) return StartRecorder()(program, arguments);
     const QString path = ResolvePath(QDir::currentPath(), program);
     QProcess users;

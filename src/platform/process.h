@@ -5,6 +5,9 @@
 // starts from the menus (a tool of the user's own). Every other outside program
 // is a program of a run, the program's own: it runs in a folder of the
 // program's, and it ends, with all it started, when the program ends.
+//
+// Nothing is started or opened once the program's end has begun
+// (EndSignals::EndHasBegun).
 
 #include "platform/files.h"
 
