@@ -161,9 +161,10 @@ void EmptyFolder(int folder) {
 
 }  // namespace
 
-void RemoveFolderIn(int parent, const QString& name, int folder) {
+bool RemoveFolderIn(int parent, const QString& name, int folder) {
     EmptyFolder(folder);
-    if (NamesOpenFileIn(parent, name, folder)) ::unlinkat(parent, QFile::encodeName(name).constData(), AT_REMOVEDIR);
+    return NamesOpenFileIn(parent, name, folder) &&
+           ::unlinkat(parent, QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0;
 }
 
 namespace {

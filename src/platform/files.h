@@ -90,8 +90,9 @@ QStringList NamesIn(int folder);
 // Removes the folder open as folder, with all it holds, from the folder open as
 // parent, where it bears name: what it holds goes through its descriptor, each
 // folder in it opened from the one holding it, so a link in it goes as a link;
-// the folder's name goes only while it still names this very folder.
-void RemoveFolderIn(int parent, const QString& name, int folder);
+// the folder's name goes only while it still names this very folder. False
+// when the folder stays: another took its name, or it could not be emptied.
+bool RemoveFolderIn(int parent, const QString& name, int folder);
 
 // Names of the sub-folders of a folder ("." and ".." left out, hidden ones
 // included), in the order the file system gives them; empty when the folder

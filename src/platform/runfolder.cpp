@@ -99,9 +99,10 @@ RunFolder::~RunFolder() {
         const std::lock_guard guard(Living().mutex);
         std::erase(Living().locks, lock_->Descriptor());
     }
-    // Before its lock goes, so that no sweep meets it half removed; what cannot
-    // be removed stays, for the next sweep.
-    if (folder_.IsOpen()) RemoveFolderIn(parentFolder_.Get(), name_, folder_.Get());
+    // Before its lock goes, so that no sweep meets it half removed. What stays
+    // (another took its name: it may bear another run folder's) is recorded
+    // again, for the next sweep to know it as a run's.
+    if (folder_.IsOpen() && !RemoveFolderIn(parentFolder_.Get(), name_, folder_.Get())) RecordProcess(folder_.Get());
 }
 
 bool RunFolder::Make(QString& why) {
