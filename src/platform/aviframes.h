@@ -88,9 +88,10 @@ private:
     bool InPlace(const AVPacket& packet) const;
     bool PassesPosition(int64_t dts, int64_t position) const;
     void Damage(int64_t dts);
+    bool Refused(int64_t dts, int64_t position, FramePointer& kept);
     void EndReading(int64_t position, FramePointer& kept);
     bool Receive(int64_t position, FramePointer& kept);
-    int64_t PositionOf(const AVFrame& frame) const;
+    int64_t PositionOf(AVFrame& frame);
     static bool Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
     const AVFrame* Scaled(const AVFrame& frame, AVPixelFormat format);
@@ -114,12 +115,12 @@ private:
     // Since the last seek: whether the file gives nothing more (its end, or data
     // out of its place); whether damage was met, the last at the packet of
     // damagedAt_; whether the decoder's frames come of a key frame decoded since
-    // the seek and after that damage; and the position of the last frame it gave.
+    // the seek and after that damage; and the timestamp of the last packet fed.
     bool ended_ = false;
     bool damaged_ = false;
     int64_t damagedAt_ = -1;
     bool whole_ = false;
-    int64_t decodedAt_ = -1;
+    int64_t fedAt_ = -1;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

@@ -100,6 +100,7 @@ CodecContext OpenVideoEncoder(const MediaFixture& fixture) {
         c.max_b_frames = numbered ? fixture.bFrames : 0;
         c.codec_tag = MKTAG('D', 'I', 'V', 'X');
         if (!numbered) return;
+        if (fixture.closedGroups) c.flags |= AV_CODEC_FLAG_CLOSED_GOP;
         c.flags |= AV_CODEC_FLAG_QSCALE;  // fine enough for the numbers' bars to survive
         c.global_quality = FF_QP2LAMBDA * 2;
         av_opt_set_int(c.priv_data, "sc_threshold", 1000000000, 0);  // key frames only where asked
@@ -121,18 +122,17 @@ void FillPlane(AVFrame& frame, int plane, uint8_t value) {
     std::memset(frame.data[plane], value, size_t(frame.linesize[plane]) * size_t(rows));
 }
 
-constexpr int kNumberBars = 8;
 constexpr uint8_t kBlack = 16;
 constexpr uint8_t kWhite = 235;
 
 // The bars of number on grey chroma, and with redBar a pure red bottom quarter
 // (red 255 after decoding: its chroma lies past what the conversion keeps).
-void DrawNumber(AVFrame& frame, int number, bool redBar) {
+void DrawNumber(AVFrame& frame, int number, int bars, bool redBar) {
     const int barTop = redBar ? frame.height * 3 / 4 : frame.height;
     for (int y = 0; y < frame.height; ++y) {
         uint8_t* row = frame.data[0] + ptrdiff_t(y) * frame.linesize[0];
         for (int x = 0; x < frame.width; ++x) {
-            const int bit = kNumberBars - 1 - x * kNumberBars / frame.width;
+            const int bit = bars - 1 - x * bars / frame.width;
             row[x] = y >= barTop ? 82 : (number >> bit) & 1 ? kWhite : kBlack;
         }
     }
@@ -219,22 +219,29 @@ std::vector<Packet> PackedBFrames(const MediaFixture& fixture, std::vector<Packe
     return chunks;
 }
 
+// The type a numbered frame is made: a key frame every keyInterval, the
+// encoder's choice between them.
+AVPictureType PictureTypeOf(const MediaFixture& fixture, int k) {
+    const bool last = k == fixture.frames - 1;
+    if (k % std::max(1, fixture.keyInterval) == 0 || (fixture.lastChunkKey && last)) return AV_PICTURE_TYPE_I;
+    return fixture.lastChunkKey && k == fixture.frames - 2 ? AV_PICTURE_TYPE_P : AV_PICTURE_TYPE_NONE;
+}
+
 // Every frame but the dropped ones, each with its number; each chunk in the
 // place of the frame it comes in, in decoding order.
 bool EncodeNumberedVideo(const MediaFixture& fixture, EncodedStream& stream) {
     CodecContext context = OpenVideoEncoder(fixture);
     FramePointer frame = VideoFrame(fixture);
     if (!context || !frame) return false;
-    const int interval = std::max(1, fixture.keyInterval);
     std::vector<int> numbers;
     std::vector<Packet> encoded;
     for (int k = 0; k < fixture.frames; ++k) {
         if (std::find(fixture.droppedFrames.begin(), fixture.droppedFrames.end(), k) != fixture.droppedFrames.end())
             continue;
         if (av_frame_make_writable(frame.get()) < 0) return false;
-        DrawNumber(*frame, k, fixture.redBar);
+        DrawNumber(*frame, k, fixture.numberBars, fixture.redBar);
         frame->pts = k;
-        frame->pict_type = k % interval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        frame->pict_type = PictureTypeOf(fixture, k);
         if (!Encode(*context, frame.get(), encoded)) return false;
         numbers.push_back(k);
     }
@@ -529,24 +536,49 @@ bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets) {
     return WriteFile(path, bytes);
 }
 
-bool ZeroVideoChunks(const QString& path, int first, int last) {
-    QByteArray bytes = ReadTestFile(path);
+namespace {
+
+struct ChunkPlace {
+    qsizetype at;  // its header
+    quint32 size;
+};
+
+// The video chunks of a one-RIFF AVI's movie list, in file order.
+std::vector<ChunkPlace> VideoChunksOf(const QByteArray& bytes) {
+    std::vector<ChunkPlace> chunks;
     const qsizetype movie = bytes.indexOf("movi");
-    if (movie < 4) return false;
+    if (movie < 4) return chunks;
     const qsizetype end =
         std::min(movie + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + movie - 4)), bytes.size());
-    qsizetype from = -1;
-    int chunk = 0;
     for (qsizetype at = movie + 4; at + 8 <= end;) {
         const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
-        if (bytes.mid(at + 2, 2) == "dc" && chunk++ == first) from = at;
-        if (from >= 0 && chunk == last + 1) {
-            bytes.replace(from, at + 8 + size / 2 - from, QByteArray(at + 8 + size / 2 - from, '\0'));
-            return WriteFile(path, bytes);
-        }
+        if (bytes.mid(at + 2, 2) == "dc") chunks.push_back({at, size});
         at += 8 + size + (size & 1);
     }
-    return false;
+    return chunks;
+}
+
+}  // namespace
+
+bool ZeroVideoChunks(const QString& path, int first, int last) {
+    QByteArray bytes = ReadTestFile(path);
+    const std::vector<ChunkPlace> chunks = VideoChunksOf(bytes);
+    if (first < 0 || first > last || size_t(last) >= chunks.size()) return false;
+    const qsizetype from = chunks[size_t(first)].at;
+    const qsizetype to = chunks[size_t(last)].at + 8 + chunks[size_t(last)].size / 2;
+    bytes.replace(from, to - from, QByteArray(to - from, '\0'));
+    return WriteFile(path, bytes);
+}
+
+bool ZeroVideoChunkData(const QString& path, int first, int last) {
+    QByteArray bytes = ReadTestFile(path);
+    const std::vector<ChunkPlace> chunks = VideoChunksOf(bytes);
+    if (first < 0 || first > last || size_t(last) >= chunks.size()) return false;
+    for (int n = first; n <= last; ++n) {
+        const ChunkPlace& chunk = chunks[size_t(n)];
+        bytes.replace(chunk.at + 8, chunk.size, QByteArray(chunk.size, '\0'));
+    }
+    return WriteFile(path, bytes);
 }
 
 Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
@@ -593,12 +625,12 @@ qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence) {
     return at;
 }
 
-int FrameNumberOf(const QImage& picture) {
+int FrameNumberOf(const QImage& picture, int bars) {
     if (picture.isNull()) return -1;
     int number = 0;
     const int y = picture.height() / 2;
-    for (int bar = 0; bar < kNumberBars; ++bar) {
-        const int x = (2 * bar + 1) * picture.width() / (2 * kNumberBars);
+    for (int bar = 0; bar < bars; ++bar) {
+        const int x = (2 * bar + 1) * picture.width() / (2 * bars);
         number = number << 1 | (qGray(picture.pixel(x, y)) > 128 ? 1 : 0);
     }
     return number;

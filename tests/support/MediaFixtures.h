@@ -49,13 +49,22 @@ struct MediaFixture {
     // not-coded frame holds the reference frame's own place, so that every chunk
     // comes in its frame's place; the stream says so in its user data.
     bool packedBFrames = false;
+    // Numbered frames with B-frames: each group of pictures closed, a key frame
+    // forced between B-frames taking none after it.
+    bool closedGroups = false;
+    // Numbered frames: the last frame a key frame, stored in the last chunk
+    // (the frame before it a reference frame, so no B-frame comes after it).
+    bool lastChunkKey = false;
+    // Numbered frames: the bars a number is drawn with, the highest bit on the
+    // left; 8 reads numbers below 256, more suit longer movies.
+    int numberBars = 8;
     // Every video chunk's bytes zeroed: the headers and the index stay sound, no frame decodes.
     bool damagedVideo = false;
 };
 
-// The number a numbered frame shows (eight bars, the highest bit on the left,
-// white for 1), read from a picture of it at any size.
-int FrameNumberOf(const QImage& picture);
+// The number a numbered frame of bars bars shows (the highest bit on the
+// left, white for 1), read from a picture of it at any size.
+int FrameNumberOf(const QImage& picture, int bars = 8);
 
 // Whether thumbnail is frame scaled without smoothing: each of its pixels, to
 // within tolerance in every colour, the pixel of frame nearest its centre
@@ -111,6 +120,11 @@ bool PatchFileUint32(const QString& path, qint64 offset, quint32 value);
 // last, as a disk error leaves a movie: the headers between are gone with the
 // data. False when the file has no such chunks or cannot be changed.
 bool ZeroVideoChunks(const QString& path, int first, int last);
+
+// Zeroes the data of the video chunks first to last (counted as
+// ZeroVideoChunks counts them) of a one-RIFF AVI, their headers and the index
+// kept. False when the file has no such chunks or cannot be changed.
+bool ZeroVideoChunkData(const QString& path, int first, int last);
 
 // The offset of the first occurrence of text in the file (the one after
 // `occurrence` others), or -1.
