@@ -161,7 +161,8 @@ bool AviFrameDecoder::DecodeFromKeyFrame(int64_t key, int64_t position, FramePoi
 bool AviFrameDecoder::Seek(int64_t target) {
     avcodec_flush_buffers(decoder_.get());
     ahead_.reset();
-    ended_ = damaged_ = whole_ = false;
+    ended_ = damaged_ = whole_ = atFileEnd_ = false;
+    decodedTo_ = std::numeric_limits<int64_t>::min();
     damagedAt_ = std::numeric_limits<int64_t>::min();  // the decoder holds nothing from before
     fedAt_ = target - 1;
     return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 ||
@@ -182,6 +183,7 @@ void AviFrameDecoder::ReadTo(int64_t position, FramePointer& kept) {
     PacketPointer packet(av_packet_alloc());
     while (packet && !ended_) {
         if (av_read_frame(input_.get(), packet.get()) < 0) {
+            atFileEnd_ = true;
             EndReading(position, kept);
             return;
         }
@@ -235,20 +237,36 @@ void AviFrameDecoder::Damage(int64_t dts) {
     damagedAt_ = std::max(damagedAt_, dts);
 }
 
-// A packet of dts the decoder refused: the frames it holds back came before,
-// as whole as they were, and nothing after counts until a key frame, so it
-// gives them up and starts afresh. True once the frame at position shows.
+// A packet of dts the decoder refused: nothing after it counts until a key
+// frame. What the decoder holds back came before, as whole as it was, and is
+// given up where it shows next; the decoder then starts afresh. True once the
+// frame at position shows.
 bool AviFrameDecoder::Refused(int64_t dts, int64_t position, FramePointer& kept) {
-    const bool reached = avcodec_send_packet(decoder_.get(), nullptr) >= 0 && Receive(position, kept);
-    avcodec_flush_buffers(decoder_.get());
+    bool reached = false;
+    if (HeldShowNext()) {
+        reached = avcodec_send_packet(decoder_.get(), nullptr) >= 0 && Receive(position, kept);
+        avcodec_flush_buffers(decoder_.get());
+    }
     Damage(dts);
     return reached;
 }
 
-// The file gives nothing more since the seek: the decoder gives up what it holds.
+// The file gives nothing more since the seek: the decoder gives up what it
+// holds back where it shows next.
 void AviFrameDecoder::EndReading(int64_t position, FramePointer& kept) {
     ended_ = true;
-    if (avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
+    if (HeldShowNext() && avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
+}
+
+// Whether the frames the decoder holds back show before any frame of the
+// stream's chunks after the last one fed, whatever becomes of those: they
+// start with a key frame, or there are none. Otherwise where they show is
+// not known, and they are not given.
+bool AviFrameDecoder::HeldShowNext() const {
+    const AviStreamInfo& info = file_->StreamInfo(stream_);
+    const int64_t next = fedAt_ + 1;
+    return next >= int64_t(info.start) + info.length ||
+           file_->FindKeyFrame(stream_, next, AviSearch::PreviousKey) == next;
 }
 
 // Takes the frames the decoder gives; true once the frame at position or a
@@ -259,6 +277,7 @@ bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
         if (!spare) spare.reset(av_frame_alloc());
         if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return false;
         const int64_t at = PositionOf(*spare);
+        decodedTo_ = std::max(decodedTo_, at);
         const int64_t own = spare->pts != AV_NOPTS_VALUE ? spare->pts : at;
         if (IsDamagedPicture(*spare)) Damage(own);
         else if ((spare->key_frame || spare->pict_type == AV_PICTURE_TYPE_I) && own > damagedAt_)

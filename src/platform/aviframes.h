@@ -67,6 +67,9 @@ public:
     // again is not decoded again, so one frame gives thumbnails of several sizes
     // at the cost of one.
     bool ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine);
+    // Whether the file's data ended before the frame at position, the last
+    // one asked, came: a file cut short, or one that ends in dropped frames.
+    bool EndsBefore(int64_t position) const { return atFileEnd_ && decodedTo_ < position; }
 
 private:
     struct Thumbnailer {
@@ -90,6 +93,7 @@ private:
     void Damage(int64_t dts);
     bool Refused(int64_t dts, int64_t position, FramePointer& kept);
     void EndReading(int64_t position, FramePointer& kept);
+    bool HeldShowNext() const;
     bool Receive(int64_t position, FramePointer& kept);
     int64_t PositionOf(AVFrame& frame);
     static bool Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept);
@@ -115,12 +119,15 @@ private:
     // Since the last seek: whether the file gives nothing more (its end, or data
     // out of its place); whether damage was met, the last at the packet of
     // damagedAt_; whether the decoder's frames come of a key frame decoded since
-    // the seek and after that damage; and the timestamp of the last packet fed.
+    // the seek and after that damage; the timestamp of the last packet fed;
+    // whether the file's end was met, and the last position the decoder gave.
     bool ended_ = false;
     bool damaged_ = false;
     int64_t damagedAt_ = -1;
     bool whole_ = false;
     int64_t fedAt_ = -1;
+    bool atFileEnd_ = false;
+    int64_t decodedTo_ = -1;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;
