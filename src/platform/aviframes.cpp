@@ -196,8 +196,6 @@ void AviFrameDecoder::ReadTo(int64_t position, FramePointer& kept) {
                 EndReading(position, kept);
                 return;
             }
-            // The decoder hands the timestamp on with the packet's own picture, wherever it shows.
-            packet->pts = packet->dts;
             bool reached = false;
             if (avcodec_send_packet(decoder_.get(), packet.get()) < 0) {
                 reached = Refused(packet->dts, position, kept);
@@ -230,11 +228,14 @@ bool AviFrameDecoder::PassesPosition(int64_t dts, int64_t position) const {
     return dts != AV_NOPTS_VALUE && dts > position + std::max(decoder_->has_b_frames, 0);
 }
 
-// Damage met at the packet of dts: no frame counts until a key frame after it.
-void AviFrameDecoder::Damage(int64_t dts) {
+// Damage met at: a packet refused, of that timestamp, or a picture marked
+// damaged, shown there. No frame counts until a key frame shown after it: a
+// key frame decoded before a packet but shown after it comes before only
+// B-frames, which no other frame leans on.
+void AviFrameDecoder::Damage(int64_t at) {
     damaged_ = true;
     whole_ = false;
-    damagedAt_ = std::max(damagedAt_, dts);
+    damagedAt_ = std::max(damagedAt_, at);
 }
 
 // A packet of dts the decoder refused: nothing after it counts until a key
@@ -278,9 +279,8 @@ bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
         if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return false;
         const int64_t at = PositionOf(*spare);
         decodedTo_ = std::max(decodedTo_, at);
-        const int64_t own = spare->pts != AV_NOPTS_VALUE ? spare->pts : at;
-        if (IsDamagedPicture(*spare)) Damage(own);
-        else if ((spare->key_frame || spare->pict_type == AV_PICTURE_TYPE_I) && own > damagedAt_)
+        if (IsDamagedPicture(*spare)) Damage(at);
+        else if ((spare->key_frame || spare->pict_type == AV_PICTURE_TYPE_I) && at > damagedAt_)
             whole_ = true;
         if (at > position) {
             ahead_ = std::move(spare);

@@ -90,7 +90,7 @@ private:
     void ReadTo(int64_t position, FramePointer& kept);
     bool InPlace(const AVPacket& packet) const;
     bool PassesPosition(int64_t dts, int64_t position) const;
-    void Damage(int64_t dts);
+    void Damage(int64_t at);
     bool Refused(int64_t dts, int64_t position, FramePointer& kept);
     void EndReading(int64_t position, FramePointer& kept);
     bool HeldShowNext() const;
@@ -117,8 +117,7 @@ private:
     int64_t aheadAt_ = -1;
     bool aheadWhole_ = false;
     // Since the last seek: whether the file gives nothing more (its end, or data
-    // out of its place); whether damage was met, the last at the packet of
-    // damagedAt_; whether the decoder's frames come of a key frame decoded since
+    // out of its place); whether damage was met, the last at damagedAt_; whether the decoder's frames come of a key frame decoded since
     // the seek and after that damage; the timestamp of the last packet fed;
     // whether the file's end was met, and the last position the decoder gave.
     bool ended_ = false;
