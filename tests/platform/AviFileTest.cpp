@@ -280,6 +280,14 @@ TEST(AviFile, AnIndexIsTakenOnlyWhereItNamesTheChunksTheFileHoldsInTheirOrder) {
          },
          "the index names chunk 00dc of "},
         {"streams one after another", reordered(Idx1Order::StreamAfterStream)},
+        {"a frame shown twice, its chunk named again for the next",
+         [&](const QString& path) {
+             QFile::copy(good, path);
+             const Idx1Entry shown = NthIdx1Entry(path, "00dc", 2);
+             const Idx1Entry again = NthIdx1Entry(path, "00dc", 3);
+             ASSERT_TRUE(PatchFileUint32(path, again.field, shown.offset));
+             ASSERT_TRUE(PatchFileUint32(path, again.field + 4, shown.size));
+         }},
         {"two frames swapped", reordered(Idx1Order::TwoFramesSwapped),
          "the index names " + ChunkText(3) + " out of order: its stream's entry before it names " + ChunkText(4)},
         {"reversed", reordered(Idx1Order::Reversed), "the index names chunk ", outOfOrder},
