@@ -10,6 +10,7 @@
 #include "overlays/TransPaint.h"
 #include "platform/paths.h"
 #include "project/ExtraInfo.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 
 #include <QFileInfo>

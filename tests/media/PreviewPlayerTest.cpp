@@ -13,6 +13,7 @@
 #include "project/XmlToTreeView.h"
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MoviePlayback.h"
 #include "support/TestFiles.h"
 

@@ -1,5 +1,6 @@
 #include "platform/aviframes.h"
 #include "platform/gdi.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/TestFiles.h"

@@ -7,6 +7,7 @@
 #include "platform/mci.h"
 #include "platform/mciaudio.h"
 #include "support/DialogScript.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MoviePlayback.h"
 
 #include <gtest/gtest.h>
