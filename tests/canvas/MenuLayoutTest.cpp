@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "project/ExtraInfo.h"
 #include "support/FileEvents.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 
 #include <functional>

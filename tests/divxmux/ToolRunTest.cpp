@@ -7,6 +7,7 @@
 #include "platform/avifile.h"
 #include "platform/paths.h"
 #include "support/FileFaults.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/OutputPlaces.h"

@@ -8,6 +8,7 @@
 #include "MenusFixture.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
+#include "support/MediaChunkEdits.h"
 #include "support/TestWindows.h"
 
 #include <algorithm>
