@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -577,8 +578,22 @@ void ShowModal(QDialog& window, QWidget* parent) {
 
 namespace {
 
-// A box asked for without an owner belongs to the window the user is in, over which it shows.
-QWidget* OwnerOrActive(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+// The program's main window: its one QMainWindow; none before it is made.
+QWidget* MainWindow() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto main = std::find_if(windows.begin(), windows.end(),
+                                   [](const QWidget* window) { return qobject_cast<const QMainWindow*>(window); });
+    return main == windows.end() ? nullptr : *main;
+}
+
+// A box asked for without an owner belongs to the window the user is in, over
+// which it shows; where none is active, as right after a file dialog has
+// closed, to the main window rather than to the middle of the screen.
+QWidget* OwnerOrActive(QWidget* parent) {
+    if (parent) return parent;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return MainWindow();
+}
 
 }  // namespace
 
