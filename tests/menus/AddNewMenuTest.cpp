@@ -276,12 +276,11 @@ TEST_P(RefusedMenuTable, OneMessageAndNothingAdded) {
     choice.type = "other";
     choice.background = QString(c.background).replace("%1", TestProgramFolder());
     Dialogs().ExpectMessage(c.message);
+    // As the dialog leaves it on closing.
+    QApplication::setActiveWindow(nullptr);
 
-    EXPECT_EQ(CreateNewMenu(choice, form.get()), "");
-    // The stream reader tells of a file it cannot read in a box of its own.
-    if (!c.message.startsWith("Error geting info")) {
-        EXPECT_EQ(Dialogs().Shown().last().owner, form.get()) << "the message is not over the main window";
-    }
+    EXPECT_EQ(CreateNewMenu(choice), "");
+    EXPECT_EQ(Dialogs().Shown().last().owner, form.get()) << "the message is not over the main window";
 
     EXPECT_EQ(Xml(1), before);
     EXPECT_EQ(Project().NextObjectID, nextObjectID);
