@@ -257,3 +257,18 @@ TEST(Files, ReplaceFileReplacesTheFileTheSystemReachesKeepingItsPermissions) {
     EXPECT_EQ(QDir(root + "/discs").entryList(QDir::Files).size(), 4);
     EXPECT_EQ(QDir(root + "/desk").entryList(QDir::Files | QDir::NoSymLinks), QStringList());
 }
+
+// A name that is links leading round in a loop reaches no file: a write to it
+// is refused with the system's reason, and the links stay as they were.
+TEST(Files, ReplaceFileRefusesLinksInALoopAndLeavesThem) {
+    const QString root = TestProgramFolder();
+    ASSERT_TRUE(QFile::link(root + "/b.xml", root + "/a.xml"));
+    ASSERT_TRUE(QFile::link(root + "/a.xml", root + "/b.xml"));
+    const FileWriteResult written =
+        ReplaceFile(root + "/a.xml", [](const ByteSink& sink) { sink(std::string_view("replaced")); });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.failure, "Too many levels of symbolic links");
+    EXPECT_EQ(QFileInfo(root + "/a.xml").symLinkTarget(), root + "/b.xml");
+    EXPECT_EQ(QFileInfo(root + "/b.xml").symLinkTarget(), root + "/a.xml");
+    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::NoSymLinks), QStringList()) << "nothing left beside them";
+}
