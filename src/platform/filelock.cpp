@@ -151,16 +151,19 @@ QString ProcessIdentity() {
                                StartOfProcess(id));
 }
 
-bool ProcessEnded(const QString& identity) {
+ProcessFate FateOfProcess(const QString& identity) {
     const QList<QByteArray> named = identity.toLatin1().split(' ');
-    if (named.size() != 5) return false;
+    if (named.size() != 5) return ProcessFate::Unseen;
     const QByteArray &host = named[0], &boot = named[1], &table = named[2], &id = named[3], &start = named[4];
     const QByteArray thisBoot = BootOfSystem();
     // Another host's processes cannot be looked at, nor any where this system tells no boot.
-    if (host != HostName() || thisBoot.isEmpty() || !IsProcessId(id) || start.isEmpty()) return false;
-    if (boot != thisBoot) return true;
-    return !table.isEmpty() && table == ProcessTable() && StartOfProcess(id) != start;
+    if (host != HostName() || thisBoot.isEmpty() || !IsProcessId(id) || start.isEmpty()) return ProcessFate::Unseen;
+    if (boot != thisBoot) return ProcessFate::Ended;
+    if (table.isEmpty() || table != ProcessTable()) return ProcessFate::Unseen;
+    return StartOfProcess(id) == start ? ProcessFate::Runs : ProcessFate::Ended;
 }
+
+bool ProcessEnded(const QString& identity) { return FateOfProcess(identity) == ProcessFate::Ended; }
 
 // The name is looked up again once the file is locked: another copy may have
 // deleted it meanwhile and made a new file of the name, which is not this one.

@@ -19,10 +19,11 @@ bool NameTaken(const QString& path);
 // and a few dozen more bytes is read.
 QString ReadNote(const QString& path, const char* note);
 
-// Why an existing file may not be written, as an error number: EACCES for one
-// nobody may write (even where the system would let this user through), EROFS
-// for one on a read-only file system, ELOOP for links that lead round in a
-// loop; 0 when it may, or is not there.
+// Why an existing file may not be written, or a folder take new files, as an
+// error number: EACCES for a file nobody may write (even where the system
+// would let this user through), else the system's answer for this process's
+// user (EACCES, EROFS for a read-only file system); ELOOP for links that lead
+// round in a loop; 0 when it may, or is not there.
 int WriteRefusal(const QString& path);
 
 // Whether two paths name one file as the file system resolves them (through a

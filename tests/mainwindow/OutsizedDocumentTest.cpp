@@ -11,7 +11,6 @@
 #include "project/ProjectFiles.h"
 #include "support/AddressSpace.h"
 #include "support/BuiltProgram.h"
-#include "support/FileEvents.h"
 #include "support/SecondCopy.h"
 
 #include <sys/stat.h>
@@ -35,27 +34,6 @@ QList<qint64> WrittenState(const QString& path) {
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
     return {qint64(status.st_size), qint64(status.st_blocks), qint64(status.st_mtim.tv_sec),
             qint64(status.st_mtim.tv_nsec)};
-}
-
-// Waits until the started program, in its start, has opened and closed the
-// file and waits at a message; false, with a failure, when it ended before or
-// is not that far in time.
-bool WaitUntilItWaitsAtAMessageAfterTheFile(QProcess& program, FileEvents& events) {
-    const QDeadlineTimer deadline(kProcessWaitMs);
-    // Nothing to wait on but the program's own steps.
-    while (events.Closed() == 0 || !WaitsInAnEventLoop(program.processId()) ||
-           HandlesEveryEndSignal(program.processId())) {
-        if (program.state() == QProcess::NotRunning || program.waitForFinished(0)) {
-            ADD_FAILURE() << "the program ended: " << program.readAll().toStdString();
-            return false;
-        }
-        if (deadline.hasExpired()) {
-            ADD_FAILURE() << "the program did not come to a message after the file in time";
-            return false;
-        }
-        QThread::yieldCurrentThread();
-    }
-    return true;
 }
 
 const QString kXmlParseErrorStart =
