@@ -53,15 +53,12 @@ void RequireMenuVideo(const QString& path, int64_t frames, const QString& output
     QString error;
     const std::unique_ptr<AviFile> file = AviFile::Open(path, &error);
     if (!file) RaiseMenuVideoError("The encoder made no video " + output + ": " + error);
-    for (uint32_t i = 0; i < file->Info().streams; ++i) {
-        const AviStreamInfo& stream = file->StreamInfo(int(i));
-        if (stream.type != "vids" || IsSubtitleStream(stream)) continue;
-        if (int64_t(stream.length) != frames)
-            RaiseMenuVideoError(
-                QStringLiteral("The video %1 has %2 frames instead of %3").arg(output).arg(stream.length).arg(frames));
-        return;
-    }
-    RaiseMenuVideoError("The encoder made no video stream in " + output);
+    const int video = FirstVideoStream(*file);
+    if (video < 0) RaiseMenuVideoError("The encoder made no video stream in " + output);
+    const uint32_t length = file->StreamInfo(video).length;
+    if (int64_t(length) != frames)
+        RaiseMenuVideoError(
+            QStringLiteral("The video %1 has %2 frames instead of %3").arg(output).arg(length).arg(frames));
 }
 
 QImage ReadPicture(const QString& path, QString& why) {
