@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/avifile.h"
 #include "platform/commandline.h"
+#include "platform/endsignals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/regularfile.h"
@@ -45,6 +46,8 @@ QString FromCurrentFolder(const QString& path) {
 
 void RunEncoder(const QString& commandLine, WindowStyle style, const QString& folder) {
     const RunResult result = RunAndWait(commandLine, style, folder);
+    if (result.interrupted || EndSignals::EndHasBegun())
+        throw VbError(kMenuVideoInterrupted, AppTitle(), "The encoder was stopped: " + result.error);
     if (!result.ok)
         RaiseMenuVideoError(result.lastOutput.isEmpty() ? result.error : result.error + ": " + result.lastOutput);
 }

@@ -5,6 +5,7 @@
 #include "divxbuild/MenuVideos.h"
 #include "mainwindow/Form1.h"
 #include "menus/MenuLookups.h"
+#include "platform/endsignals.h"
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/treeview.h"
@@ -91,10 +92,10 @@ QHash<QString, pugi::xml_node> ElementsById(const pugi::xml_document& doc) {
     return walker.found;
 }
 
-// Stops the build at the copy, the muxer's project, with why it was not written.
+// Stops the build at the copy, the muxer's project, with why it was not
+// written, as the build tells of every file of its own it cannot write.
 [[noreturn]] void StopAtCopy(const QString& copyPath, const QString& why) {
-    StopBuild(QStringLiteral("The project copy for the muxer could not be written: ") + copyPath +
-              QStringLiteral("\r\n") + why);
+    StopBuild(QStringLiteral("Can not write file ") + copyPath + QStringLiteral(": ") + why);
 }
 
 // Menus sharing a background get a MediaSource each in the copy: every further
@@ -149,7 +150,8 @@ bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
         } catch (const VbError& error) { StopAtCopy(copyPath, error.Description()); }
         GiveSharedVideosSources(copyPath, MenuVideos(menuTracks), saved);
     } catch (const VbError& error) {
-        ShowBuildStop(error, &form);
+        // Stopped as the program ends: nothing to tell.
+        if (!EndSignals::EndHasBegun()) ShowBuildStop(error, &form);
         return false;
     }
     return true;

@@ -129,7 +129,7 @@ TEST_F(MuxerProjectCopyTest, APictureThatIsNoVideoOrACopyThatCannotBeWrittenStop
 
     OpenBuildProject();
     ASSERT_TRUE(QDir().mkpath(Work("project.xml")));
-    Dialogs().ExpectMessage("The project copy for the muxer could not be written: " + Work("project.xml"));
+    Dialogs().ExpectMessage("Can not write file " + Work("project.xml"));
     EXPECT_FALSE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
     for (const auto& [id, location] : {std::pair{4, "menus\\menu1.avi"}, std::pair{44, "menus\\menu2.avi"}})
         EXPECT_EQ(Project().GetPropertyInNode(Element(id), "location"), location);
@@ -167,8 +167,8 @@ TEST_F(MuxerProjectCopyTest, ACopyLargerThanTheMuxerReadsStopsTheBuild) {
     EXPECT_EQ(QFileInfo(Work("project.xml")).size(), kProjectFileCeiling);
 
     ASSERT_TRUE(Project().UpdatePropertyInNode(root, "note", filling + 'p', false));
-    const QString told = "The DivX file was not created.\r\nThe project copy for the muxer could not be written: " +
-                         Work("project.xml") + "\r\n" + TooLargeText(kProjectFileCeiling + 1, kProjectFileCeiling) +
+    const QString told = "The DivX file was not created.\r\nCan not write file " + Work("project.xml") + ": " +
+                         TooLargeText(kProjectFileCeiling + 1, kProjectFileCeiling) +
                          "\n\nThe program opens no project of that size. Make the project smaller, for example by "
                          "moving some of its titles into a project of their own.";
     Dialogs().ExpectMessage(told);
