@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
+#include "platform/runfolder.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
@@ -23,13 +24,16 @@ namespace {
 constexpr int kBuildStopped = 75;
 constexpr int kBuildCancelled = 76;
 
+// The folder "tmp" below the program folder, which the accounts of one installation may share.
+QString ProgramTmp() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
+
 }  // namespace
 
 QString PropertyOf(const TreeNode* node, const char* name) {
     return Project().GetPropertyInNode(node, QLatin1String(name));
 }
 
-QString WorkFolder() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
+QString WorkFolder() { return OwnFolderIn(ProgramTmp()); }
 
 QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
 
@@ -52,8 +56,9 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
     if (std::shared_ptr<FileLock> hold = held.lock()) return hold;
     const QString folder = WorkFolder();
     QString why;
-    if (!FolderExists(folder) && !MakeFolderSayingWhy(folder, why))
+    if (!MakeOwnFolderIn(ProgramTmp(), why))
         StopBuild(QStringLiteral("The work folder cannot be made: ") + folder + QStringLiteral("\r\n") + why);
+    if (why = WhyOthersReachOwnFolderIn(ProgramTmp()); !why.isEmpty()) StopBuild(why);
     FileLockAttempt attempt = TryLockFile(WorkFile(WorkFolderLockName()));
     if (attempt.heldElsewhere)
         StopBuild(GetMsg(QStringLiteral("Module1"), 11,

@@ -18,7 +18,10 @@ class QWidget;
 class TreeNode;
 class VbError;
 
-// The work folder "tmp" below the program folder, and a file in it.
+// The work folder, and a file in it: the folder "tmp" below the program folder
+// where it is this user's and nobody else may write in it, else, as where the
+// accounts of one installation share "tmp", a folder of this user's own in it
+// (OwnFolderIn, platform/runfolder.h).
 QString WorkFolder();
 QString WorkFile(const QString& name);
 // A file of the build under way in the work folder, whose name is kept for
@@ -33,16 +36,18 @@ QString BuildFileWithLog(const QString& name);
 // The log in the work folder to which every muxer run of a build adds its failures.
 QString MuxerLogName();
 
-// One user of the work folder at a time. Copies of the program started from one
-// program folder share its "tmp", where a build's files have fixed names, and
-// the program folder, where the encoders' scripts do: a build holds the folder
-// for its whole run, a generator while it makes a menu video there, a menu
-// video's encoder while its files of fixed names are in use, and whoever comes
-// meanwhile is refused before touching anything there. The hold is a kernel
+// One user of the work folder at a time. Copies of the program that one user
+// starts from one program folder share its work folder, where a build's files
+// have fixed names, and the program folder, where the encoders' scripts do: a
+// build holds the folder for its whole run, a generator while it makes a menu
+// video there, a menu video's encoder while its files of fixed names are in
+// use, and whoever comes meanwhile is refused before touching anything there. The hold is a kernel
 // lock on a file in the folder, so it goes with its holder, also when that copy
 // of the program crashes or is killed.
 //
-// Makes the work folder when missing and holds it while the result lives.
+// Makes the work folder when missing and holds it while the result lives. A
+// work folder another account could write in or rename (WhyOthersReach) is
+// refused, saying what is wrong and what to do, before anything there is used.
 // Within one copy the hold is shared: a menu video made during a build holds
 // the folder with the build. Raises the build's stop, saying why, when another
 // copy holds it or it cannot be made or held.

@@ -170,12 +170,13 @@ QString WhyOthersReachOwnFolderIn(const QString& shared) {
     const Descriptor folder(::open(QFile::encodeName(own).constData(),
                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC | (own == shared ? 0 : O_NOFOLLOW)));
     if (folder.IsOpen()) return WhyOthersReach(folder.Get(), own);
-    if (errno == ELOOP)
+    const int error = errno;
+    if (own != shared && QFileInfo(own).isSymLink())
         return QStringLiteral(
                    "%1 is a link, where the program works only in a folder of your own. Remove the link and try "
                    "again.")
             .arg(own);
-    return QStringLiteral("The folder %1 cannot be opened: %2").arg(own, SystemErrorText(errno));
+    return QStringLiteral("The folder %1 cannot be opened: %2").arg(own, SystemErrorText(error));
 }
 
 void RemoveEndedRunFolders(const QString& parent) {

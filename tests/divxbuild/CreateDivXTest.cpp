@@ -142,7 +142,8 @@ TEST_F(CreateDivXTest, AFullWorkFolderEndsTheBuildWithTheFileAndTheSystemsReason
          {"DivXMux.exe", "4_menu1.avi.divx", "44_menu2.avi.divx"},
          "Can not write file " + Work("project.xml") + full},
     };
-    const std::optional<bool> ran = InSmallFileSystemOfThisThread(WorkFolder(), [&] {
+    // A work folder of the user's own, as "tmp" is where nobody else may write in it.
+    const std::optional<bool> ran = InFileSystemsOfThisThread({WorkFolder()}, {"tmpfs", "size=64k,mode=0755"}, [&] {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             for (const QString& name : WorkFiles()) QFile::remove(Work(name));
