@@ -76,8 +76,6 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
 void DeleteStalePartsBesideOutput(const QString& output) {
     const QString folder = QFileInfo(InReachedFolder(output)).path();
     if (IsSameFile(folder, AppPath())) DeleteStaleParts(output);
-    else if (IsSameFile(folder, WorkFolder()))
-        DeleteStalePartsInOwnFolder(folder);
     else
         DeleteNotedStalePartsIn(folder);
 }

@@ -56,10 +56,11 @@ std::shared_ptr<FileLock> HoldWorkFolder();
 QString WorkFolderLockName();
 
 // Before a Create or a build makes output: the parts that runs stopped part way
-// left in its folder go, of whatever output, and nothing else: in a folder of
-// the user's those their writers noted there (DeleteNotedStalePartsIn), in the
-// work folder every part by its name (DeleteStalePartsInOwnFolder). In the program
-// folder only output's own, for a start takes back a part an auto-save copy left.
+// left in its folder go, of whatever output, and nothing else: those their
+// writers noted there (DeleteNotedStalePartsIn), never a file by its name
+// alone, also in the work folder, which may lead to a folder of the user's. In
+// the program folder only output's own, for a start takes back a part an
+// auto-save copy left.
 void DeleteStalePartsBesideOutput(const QString& output);
 
 // An attribute's value as the node operations read it; empty when it is missing.

@@ -91,7 +91,7 @@ void RequireMuxerCopy(const QString& muxer, const QString& copy) {
 // there goes, and so do the files a killed build kept aside there, which are
 // the program's own.
 bool PrepareWorkFolder(Form1& form) {
-    DeleteStalePartsInOwnFolder(WorkFolder());
+    DeleteNotedStalePartsIn(WorkFolder());
     RemoveLeftKeptFolders(WorkFolder());
     StepBox(QStringLiteral("Before DivXMux"));
     BuildFile(MuxerLogName());

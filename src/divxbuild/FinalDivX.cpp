@@ -200,8 +200,8 @@ void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent) {
         const QString path = JoinPath(folder, name);
         if (taken(name) && FileExists(path) && !DeleteFile(path)) left << path;
     }
-    // What a muxer stopped part way left, by the program's mark in its name.
-    if (settings.deleteTemp) DeleteStalePartsInOwnFolder(folder);
+    // What a muxer stopped part way left, by the note it bears.
+    if (settings.deleteTemp) DeleteNotedStalePartsIn(folder);
     if (!left.isEmpty())
         MsgBox(QStringLiteral("These files of the work folder could not be deleted:\r\n") +
                    left.join(QStringLiteral("\r\n")),

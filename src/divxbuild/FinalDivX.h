@@ -38,7 +38,7 @@ QStringList FinalDivXLines(const QString& output);
 
 // Deletes the build's files in the work folder (BuildState::WorkFiles) as
 // deleteTemp, deleteBmp and deleteDivX say: all of them, with the parts that
-// muxers stopped part way left there, or those of its ".bmp" and ".divx" files.
+// muxers stopped part way noted there, or those of its ".bmp" and ".divx" files.
 // Nothing else of the folder is touched, which may be a folder of the user's
 // that "tmp" leads to. After a failed build "divxmux.log" and keptLog (the log
 // shown) stay. Files that cannot be deleted are named in one message; the
