@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -27,8 +28,16 @@ QString WorkFile(const QString& name);
 // A file of the build under way in the work folder, whose name is kept for
 // the build's clean-up (BuildState::WorkFiles). The folder may lead to a folder
 // of the user's (a link to a larger disk): a file there the build did not make
-// or use is not the build's.
+// or use is not the build's. The name goes into the builds' record in the work
+// folder too, before the file is written, and stays there until a clean-up
+// takes the file: what a killed build left, or one whose files the options
+// kept, is known as the program's to a later build's clean-up.
 QString BuildFile(const QString& name);
+// The names the builds' record holds: files earlier builds wrote in the work
+// folder, this one's among them, that no clean-up took.
+QSet<QString> RecordedBuildFiles();
+// Writes the record anew with names alone; none takes it away.
+void KeepInRecord(const QSet<QString>& names);
 // The same for a file the program that makes it writes a log beside
 // (LogPathFor): a batch, for the runner's transcript, or a muxer's output; the
 // log's name is kept too.

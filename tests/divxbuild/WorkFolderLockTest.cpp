@@ -7,6 +7,7 @@
 
 #include "divxbuild/CreateDivX.h"
 #include "platform/outputfile.h"
+#include "platform/runfolder.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "support/SecondCopy.h"
@@ -204,6 +205,66 @@ TEST_F(WorkFolderLockTest, ALinkedWorkFolderKeepsTheUsersFilesNamedAsPartsAre) {
         EXPECT_FALSE(QFile::exists(killed));
         for (const QString& file : users) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     }
+}
+
+// A copy of the program killed as its build of another project ran, in a work
+// folder that leads to a folder of the user's: what it left there (its batch,
+// bitmaps, linker files, menu files, project copy and muxer copy, and the
+// folder of an encoder's run) goes with the next build that deletes every
+// temporary file, by the record the killed build kept of it; the user's files
+// there stay, those named as a build names its files among them.
+TEST_F(WorkFolderLockTest, AKilledBuildsFilesGoWithTheNextBuildThatDeletesEveryTemporaryFile) {
+    const QByteArray other = BuildProject().replace("menu1.avi", "other1.avi").replace("menu2.avi", "other2.avi");
+    if (IsSecondCopy()) {
+        UseFirstCopysProgramFolder();
+        OpenFile(*form, WriteProgramFile("other.xml", other));
+        RunFolder encoders(WorkFolder(), "cli.exe");  // an encoder's run, killed with the copy
+        QString why;
+        ASSERT_TRUE(encoders.Make(why)) << why.toStdString();
+        WriteTestFile(encoders.File("vid-0.avi"), "left by the encoder");
+        SetRunAndWaitRecorder([this](const QString& commandLine, WindowStyle) {
+            if (commandLine.endsWith("FinalDivX.bat")) {
+                std::cout << "final" << std::endl;
+                std::string line;
+                std::getline(std::cin, line);  // killed before anything comes
+            }
+            WriteOutputs(commandLine);
+            return Succeeded();
+        });
+        mnuCreateDivX_Click(*form);
+        return;
+    }
+    const QString larger = AppPath() + "/larger disk";
+    ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
+    OpenBuildProject();
+    for (const char* menu : {"1", "2"})
+        ASSERT_TRUE(QFile::copy(AppPath() + "/menus/menu" + menu + ".avi", AppPath() + "/menus/other" + menu + ".avi"));
+    QStringList users{WorkFolderLockName()};
+    for (const char* name :
+         {"notes.txt", "photo.bmp", "clip.divx", "linkerfile99.txt", "Orvelline_menu9.avi9_9_0.bmp"}) {
+        WriteTestFile(larger + "/" + name, "the user's");
+        users << name;
+    }
+    const std::unique_ptr<QProcess> copy = StartSecondCopy();
+    QByteArray said;
+    while (!said.contains("final\n") && copy->waitForReadyRead(60000)) said += copy->readAll();
+    ASSERT_TRUE(said.contains("final\n")) << said.toStdString();
+    copy->kill();
+    ASSERT_TRUE(copy->waitForFinished(60000));
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList left = QDir(larger).entryList(all);
+    for (const QString& name : {QString("other.xml"), QString("DoOverlays.bat"), QString("DivXMux.exe"),
+                                QString("Orvelline_other1.avi10_4_0.bmp"), QString("44_other2.avi.divx")})
+        EXPECT_TRUE(left.contains(name)) << name.toStdString() << " in " << left.join(' ').toStdString();
+    EXPECT_EQ(left.filter(".orvelline.run-").size(), 1) << left.join(' ').toStdString();
+
+    mnuCreateDivX_Click(*form);
+    ASSERT_TRUE(Built());
+    users.sort();
+    EXPECT_EQ(QDir(larger).entryList(all, QDir::Name), users);
+    for (const QString& name : users)
+        if (name != WorkFolderLockName())
+            EXPECT_EQ(ReadTestFile(larger + "/" + name), "the user's") << name.toStdString();
 }
 
 // Writers killed beside the folder the DivX file goes to left their parts of
