@@ -117,6 +117,12 @@ QString WhyOthersRename(int above, const QString& path) {
     return {};
 }
 
+// The same for the folder at holder, which holds the folder at path.
+QString WhyOthersRenameIn(const QString& holder, const QString& path) {
+    const Descriptor folder(::open(QFile::encodeName(holder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return WhyOthersRename(folder.Get(), path);
+}
+
 }  // namespace
 
 QString WhyOthersReach(int folder, const QString& path) {
@@ -159,13 +165,17 @@ bool MakeOwnFolderIn(const QString& shared, QString& why) {
         return false;
     }
     const QString own = OwnFolderIn(shared);
-    if (own == shared || ::mkdir(QFile::encodeName(own).constData(), 0700) == 0 || errno == EEXIST) return true;
+    // Nothing is made where another account could rename it.
+    if (own == shared || !WhyOthersRenameIn(shared, own).isEmpty()) return true;
+    if (::mkdir(QFile::encodeName(own).constData(), 0700) == 0 || errno == EEXIST) return true;
     why = SystemErrorText(errno);
     return false;
 }
 
 QString WhyOthersReachOwnFolderIn(const QString& shared) {
     const QString own = OwnFolderIn(shared);
+    if (own != shared)
+        if (QString why = WhyOthersRenameIn(shared, own); !why.isEmpty()) return why;
     // Never through a link in the own folder's place: what it leads to is no folder of the user's own.
     const Descriptor folder(::open(QFile::encodeName(own).constData(),
                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC | (own == shared ? 0 : O_NOFOLLOW)));

@@ -87,7 +87,8 @@ QString WhyOthersReach(int folder, const QString& path);
 // a single user; else a folder of this user's own in it, named by the user's id.
 QString OwnFolderIn(const QString& shared);
 // Makes that folder where it is missing (and shared first), open to the user
-// alone; false, with the system's reason in why, when it cannot be made.
+// alone, unless another account could rename it in shared; false, with the
+// system's reason in why, when it cannot be made.
 bool MakeOwnFolderIn(const QString& shared, QString& why);
 // What keeps that folder from being one only this user can write in and
 // rename (WhyOthersReach), looked at through the link shared may be but never

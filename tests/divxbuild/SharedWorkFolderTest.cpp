@@ -131,15 +131,12 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOnlyItsUserCanWriteInAndRenam
         if (HasFailure()) return;
         runs.clear();
         if (c.folder.isEmpty()) {
-            QStringList before = Below(Tmp()) + Below(users);
+            const QStringList before = Below(Tmp()) + Below(users);
             Dialogs().ExpectMessage("The DivX file was not created.\r\n" + Filled(c.refusal));
             mnuCreateDivX_Click(*form);
             Dialogs().VerifyAllShown();
             EXPECT_TRUE(runs.isEmpty());
-            QStringList after = Below(Tmp()) + Below(users);
-            for (QStringList* paths : {&before, &after})
-                paths->removeAll(Own());  // made empty where it was missing, and left unused
-            EXPECT_EQ(after, before) << "nothing written there or where it leads";
+            EXPECT_EQ(Below(Tmp()) + Below(users), before) << "nothing made there or where it leads";
         } else {
             const QString work = AppPath() + "/" + c.folder;
             mnuCreateDivX_Click(*form);
