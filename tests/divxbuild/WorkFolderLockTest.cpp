@@ -262,9 +262,8 @@ TEST_F(WorkFolderLockTest, AKilledBuildsFilesGoWithTheNextBuildThatDeletesEveryT
     ASSERT_TRUE(Built());
     users.sort();
     EXPECT_EQ(QDir(larger).entryList(all, QDir::Name), users);
-    for (const QString& name : users)
-        if (name != WorkFolderLockName())
-            EXPECT_EQ(ReadTestFile(larger + "/" + name), "the user's") << name.toStdString();
+    users.removeAll(WorkFolderLockName());
+    for (const QString& name : users) EXPECT_EQ(ReadTestFile(larger + "/" + name), "the user's") << name.toStdString();
 }
 
 // Writers killed beside the folder the DivX file goes to left their parts of
