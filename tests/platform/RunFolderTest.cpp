@@ -265,13 +265,6 @@ namespace {
 // nothing when it could not begin.
 constexpr int kUsersFiles = 105;
 
-// Whether every folder above folder lets other users pass through.
-bool OthersPassAbove(const QString& folder) {
-    for (QFileInfo above(QFileInfo(folder).absolutePath()); !above.isRoot(); above = QFileInfo(above.absolutePath()))
-        if (!(above.permissions() & QFileDevice::ExeOther)) return false;
-    return true;
-}
-
 std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QString& marked,
                                               const std::function<void()>& sweep) {
     const QString users = UsersFolder(AppPath() + "/users of " + marked);
