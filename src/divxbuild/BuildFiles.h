@@ -55,8 +55,9 @@ QString MuxerLogName();
 // of the program crashes or is killed.
 //
 // Makes the work folder when missing and holds it while the result lives. A
-// work folder another account could write in or rename (WhyOthersReach) is
-// refused, saying what is wrong and what to do, before anything there is used.
+// work folder another account could write in or rename
+// (WhyOthersReachOwnFolderIn) is refused, saying what is wrong and what to do,
+// before anything there is used.
 // Within one copy the hold is shared: a menu video made during a build holds
 // the folder with the build. Raises the build's stop, saying why, when another
 // copy holds it or it cannot be made or held.

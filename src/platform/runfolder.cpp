@@ -142,8 +142,7 @@ QString WhyOthersReach(int folder, const QString& path) {
                    "no other account can write in. Make it writable by you alone (chmod go-w \"%1\") and try "
                    "again.")
             .arg(path, ModeText(status.st_mode));
-    const Descriptor above(::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return WhyOthersRename(above.Get(), path);
+    return {};
 }
 
 QString OwnFolderIn(const QString& shared) {

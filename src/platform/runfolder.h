@@ -48,7 +48,7 @@ public:
 
     // Makes the folder, once those killed runs left in parent are gone; false,
     // with the reason in why, when it cannot be made, or when parent is not a
-    // folder only this user can write in and rename (WhyOthersReach).
+    // folder only this user can write in (WhyOthersReach).
     bool Make(QString& why);
     const QString& Path() const { return path_; }
     // A file of that name in it.
@@ -71,14 +71,10 @@ private:
 // folder made there does (above).
 void RemoveEndedRunFolders(const QString& parent);
 
-// A folder only this user can write in and rename, where no other account can
-// put a file of its own or lead a name elsewhere: a folder, this user's, that
-// neither its group nor others may write in, held by a folder in which no
-// other account can rename it (one of this user's or the superuser's that
-// others may not write in, or whose sticky bit keeps them to their own names).
-// The folder above that is left to whoever installed the program. What keeps
-// the folder open as folder (at path) from being one, and what to do about it;
-// empty when it is one.
+// A folder only this user can write in, where no other account can put a file
+// of its own or lead a name elsewhere: a folder, this user's, that neither its
+// group nor others may write in. What keeps the folder open as folder (at
+// path) from being one, and what to do about it; empty when it is one.
 QString WhyOthersReach(int folder, const QString& path);
 
 // The folder of this user's work in shared, a folder the accounts of one
@@ -90,10 +86,14 @@ QString OwnFolderIn(const QString& shared);
 // alone, unless another account could rename it in shared; false, with the
 // system's reason in why, when it cannot be made.
 bool MakeOwnFolderIn(const QString& shared, QString& why);
-// What keeps that folder from being one only this user can write in and
-// rename (WhyOthersReach), looked at through the link shared may be but never
+// What keeps that folder from being one only this user can write in
+// (WhyOthersReach) and rename: a folder of this user's own in shared must be
+// where no other account can rename what shared holds (shared is this user's
+// or the superuser's, and others may not write in it or its sticky bit keeps
+// them to their own names). Looked at through the link shared may be but never
 // through a link in the own folder's place; empty when it is one. A folder
-// that is not one is not to be used.
+// that is not one is not to be used. The program folder above shared is left
+// to whoever installed the program.
 QString WhyOthersReachOwnFolderIn(const QString& shared);
 
 // The descriptor of the lock of this process's living run folder that folder

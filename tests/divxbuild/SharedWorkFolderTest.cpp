@@ -83,6 +83,13 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOnlyItsUserCanWriteInAndRenam
          "tmp",
          {}},
         {"tmp not there yet", [](const QString&, const QString&) {}, "tmp", {}},
+        {"tmp the user's alone, the program folder's group may write in it",
+         [&](const QString& tmp, const QString&) {
+             folder(AppPath(), 0775);  // as a umask of 002 leaves it; who may write there may replace the program
+             folder(tmp, 0755);
+         },
+         "tmp",
+         {}},
         {"tmp writable by all, sticky",
          [&](const QString& tmp, const QString&) { folder(tmp, 01777); },
          "tmp/" + own,
