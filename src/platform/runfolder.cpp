@@ -92,12 +92,11 @@ LivingRuns& Living() {
 // The mode of a folder as chmod takes it, in octal.
 QString ModeText(mode_t mode) { return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0')); }
 
-// What keeps the folder open as above, which holds the folder at path, from
-// keeping its name: another account that may rename what it holds.
-QString WhyOthersRename(int above, const QString& path) {
-    const QString holder = QFileInfo(path).path();
+// What keeps the folder holder, which holds the folder at path, from letting
+// it keep its name: another account that may rename what it holds.
+QString WhyOthersRenameIn(const QString& holder, const QString& path) {
     struct stat status {};
-    if (::fstat(above, &status) != 0)
+    if (::stat(QFile::encodeName(holder).constData(), &status) != 0)
         return QStringLiteral("The folder %1, which holds %2, cannot be looked at: %3")
             .arg(holder, path, SystemErrorText(errno));
     if (status.st_uid != ::geteuid() && status.st_uid != 0)
@@ -115,12 +114,6 @@ QString WhyOthersRename(int above, const QString& path) {
                    "%3). Give it the sticky bit (chmod +t \"%1\") and try again.")
             .arg(holder, path, ModeText(status.st_mode));
     return {};
-}
-
-// The same for the folder at holder, which holds the folder at path.
-QString WhyOthersRenameIn(const QString& holder, const QString& path) {
-    const Descriptor folder(::open(QFile::encodeName(holder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    return WhyOthersRename(folder.Get(), path);
 }
 
 }  // namespace
@@ -212,7 +205,7 @@ bool RunFolder::Make(QString& why) {
         why = SystemErrorText(errno);
         return false;
     }
-    // Where another account may write or rename, what the run writes could be led elsewhere.
+    // Where another account may write, what the run writes could be led elsewhere.
     if (why = WhyOthersReach(parentFolder_.Get(), parent_); !why.isEmpty()) return false;
     RemoveEndedRunFolders(parent_);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
