@@ -111,7 +111,8 @@ FileLockAttempt LockDescriptor(int descriptor) {
 FileLockAttempt TryLockFile(const QString& path) {
     // Close-on-exec: a program started while the lock is held (a player showing
     // the result) would otherwise share it and hold it for as long as it runs.
-    return LockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    // Made open to its maker alone: whoever may open a file may lock it.
+    return LockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
 }
 
 FileLockAttempt TryLockNamedFile(const QString& path) {

@@ -45,7 +45,7 @@ protected:
 
     // Runs start, which starts a program in which every flock fails with
     // ENOLCK; in a pid namespace of its own where ownPids says so.
-    static void WithoutLocks(const std::function<void()>& start, bool ownPids = false) {
+    static void WithoutLocks(const std::function<void()>& start, [[maybe_unused]] bool ownPids = false) {
         qputenv("LD_PRELOAD", NO_LOCKS_SHIM);
 #ifdef __SANITIZE_ADDRESS__
         const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");

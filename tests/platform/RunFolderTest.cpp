@@ -313,13 +313,6 @@ namespace {
 // nothing when it could not begin.
 constexpr int kUsersFiles = 105;
 
-// Whether every folder above folder lets other users pass through.
-bool OthersPassAbove(const QString& folder) {
-    for (QFileInfo above(QFileInfo(folder).absolutePath()); !above.isRoot(); above = QFileInfo(above.absolutePath()))
-        if (!(above.permissions() & QFileDevice::ExeOther)) return false;
-    return true;
-}
-
 std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QString& marked,
                                               const std::function<void()>& sweep) {
     const QString users = UsersFolder(AppPath() + "/users of " + marked);
@@ -371,9 +364,10 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
 
 }  // namespace
 
-// The sweeps of the work folder, the next run folder's and the build's of the
-// folders that a killed Create kept files aside in, with another user swapping
-// one of their marked folders for a link: nothing outside the work folder goes.
+// The sweeps of the work folder, of the run folders killed runs left and the
+// build's of the folders that a killed Create kept files aside in, with another
+// user swapping one of their marked folders for a link: nothing outside the
+// work folder goes; and no run folder is made where another user may write.
 TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOutsideIt) {
     const QString parent = AppPath() + "/tmp";
     ASSERT_TRUE(QDir().mkpath(parent));
@@ -381,11 +375,15 @@ TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOuts
         const char* sweep;
         const char* marked;
         std::function<void()> run;
-    } cases[] = {{"the next run folder's", "cli.exe.orvelline.run-swap01",
+    } cases[] = {{"the run folders' (RemoveEndedRunFolders)", "cli.exe.orvelline.run-swap01",
+                  [&parent] { RemoveEndedRunFolders(parent); }},
+                 {"the next run folder's, which is refused there", "cli.exe.orvelline.run-swap02",
                   [&parent] {
                       RunFolder run(parent, "cli.exe");
                       QString why;
-                      EXPECT_TRUE(run.Make(why)) << why.toStdString();
+                      EXPECT_FALSE(run.Make(why));
+                      EXPECT_TRUE(why.startsWith("Other accounts may write in the folder " + parent))
+                          << why.toStdString();
                   }},
                  {"the build's of kept files' folders", "menu.avi.orvelline.kept-swap01",
                   [&parent] { RemoveLeftKeptFolders(parent); }}};
