@@ -9,6 +9,7 @@
 #include "platform/gdi.h"
 #include "platform/paths.h"
 #include "platform/picturebox.h"
+#include "platform/regularfile.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/MediaSources.h"
@@ -104,7 +105,9 @@ void LoadMenuBackground(Form1& form, const TreeNode* source, int32_t frame) {
     if (location.isEmpty()) return;
     form.Picture1->Cls();
     if (!FileExists(location)) {
-        MsgBox(GetMsg("Form1", 34, "File not found") + "\r\n'" + location + "'\r\n" +
+        // A name that leads to something else than a file says what that is.
+        const QString what = NotAFileThere(location).value_or(GetMsg("Form1", 34, "File not found"));
+        MsgBox(what + "\r\n'" + location + "'\r\n" +
                    GetMsg("Form1", 45, "Is used for menu background. Assume that streams in file is 2"),
                vbOKOnly);
         state.MenuStreamCount = 2;

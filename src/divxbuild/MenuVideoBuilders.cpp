@@ -92,6 +92,7 @@ void EncodeWithCli(const QString& folder, const QString& temporaryAvi, const QSt
 }
 
 void TellError(const VbError& error, bool withNumber, QString* failure) {
+    if (error.Number() == kMenuVideoInterrupted) return;  // stopped, not failed
     QString text = Msg(2, "An error occurred whilst creating the AVI: ") + error.Description();
     // Our own failures name in their description what failed; their number would tell nothing more.
     if (withNumber && error.Number() != kMenuVideoError) text += "\r\n" + QString::number(error.Number());

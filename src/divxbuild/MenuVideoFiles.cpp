@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/avifile.h"
 #include "platform/commandline.h"
+#include "platform/endsignals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/regularfile.h"
@@ -45,6 +46,8 @@ QString FromCurrentFolder(const QString& path) {
 
 void RunEncoder(const QString& commandLine, WindowStyle style, const QString& folder) {
     const RunResult result = RunAndWait(commandLine, style, folder);
+    if (result.interrupted || EndSignals::EndHasBegun())
+        throw VbError(kMenuVideoInterrupted, AppTitle(), "The encoder was stopped: " + result.error);
     if (!result.ok)
         RaiseMenuVideoError(result.lastOutput.isEmpty() ? result.error : result.error + ": " + result.lastOutput);
 }
@@ -53,15 +56,12 @@ void RequireMenuVideo(const QString& path, int64_t frames, const QString& output
     QString error;
     const std::unique_ptr<AviFile> file = AviFile::Open(path, &error);
     if (!file) RaiseMenuVideoError("The encoder made no video " + output + ": " + error);
-    for (uint32_t i = 0; i < file->Info().streams; ++i) {
-        const AviStreamInfo& stream = file->StreamInfo(int(i));
-        if (stream.type != "vids" || IsSubtitleStream(stream)) continue;
-        if (int64_t(stream.length) != frames)
-            RaiseMenuVideoError(
-                QStringLiteral("The video %1 has %2 frames instead of %3").arg(output).arg(stream.length).arg(frames));
-        return;
-    }
-    RaiseMenuVideoError("The encoder made no video stream in " + output);
+    const int video = FirstVideoStream(*file);
+    if (video < 0) RaiseMenuVideoError("The encoder made no video stream in " + output);
+    const uint32_t length = file->StreamInfo(video).length;
+    if (int64_t(length) != frames)
+        RaiseMenuVideoError(
+            QStringLiteral("The video %1 has %2 frames instead of %3").arg(output).arg(length).arg(frames));
 }
 
 QImage ReadPicture(const QString& path, QString& why) {

@@ -13,6 +13,9 @@
 #include <QStringList>
 
 constexpr int kMenuVideoError = 75;
+// An encoder's run stopped as the program or the session ends: not a failure,
+// and nothing tells of it (the run-time's number for an interruption).
+constexpr int kMenuVideoInterrupted = 18;
 
 [[noreturn]] void RaiseMenuVideoError(const QString& description);
 
@@ -34,7 +37,10 @@ QString FromCurrentFolder(const QString& path);
 
 // Runs an encoder's command line (or a batch file) in folder, the run's own,
 // and waits for its end; a run that failed is raised with the runner's reason
-// and the program's last words.
+// and the program's last words. A run that a signal to end stopped, or that
+// ended once the program's end had begun, however it ended, is raised as
+// kMenuVideoInterrupted: the session may end the encoder before the program's
+// own signal is taken.
 void RunEncoder(const QString& commandLine, WindowStyle style, const QString& folder);
 
 // A picture file as it reads, turned as its orientation says; a null one, with

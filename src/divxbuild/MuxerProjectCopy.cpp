@@ -5,6 +5,7 @@
 #include "divxbuild/MenuVideos.h"
 #include "mainwindow/Form1.h"
 #include "menus/MenuLookups.h"
+#include "platform/endsignals.h"
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/treeview.h"
@@ -91,6 +92,12 @@ QHash<QString, pugi::xml_node> ElementsById(const pugi::xml_document& doc) {
     return walker.found;
 }
 
+// Stops the build at the copy, the muxer's project, with why it was not
+// written, as the build tells of every file of its own it cannot write.
+[[noreturn]] void StopAtCopy(const QString& copyPath, const QString& why) {
+    StopBuild(QStringLiteral("Can not write file ") + copyPath + QStringLiteral(": ") + why);
+}
+
 // Menus sharing a background get a MediaSource each in the copy: every further
 // video of a source gets a new one, next to the source, pointing at its own menu
 // file, and the tracks of its menu are moved onto it.
@@ -116,8 +123,9 @@ void GiveSharedVideosSources(const QString& copyPath, const QList<MenuVideo>& vi
             if (pugi::xml_attribute link = AttributeNamed(elements.value(track), "mediaSourceID"))
                 link.set_value(id.toUtf8().constData());
     }
-    if (const FileWriteResult written = SaveXmlFile(doc, copyPath); !written)
-        StopBuild(QStringLiteral("Can not write file ") + copyPath + QStringLiteral(": ") + written.failure);
+    // The muxer reads the copy as a project: a copy larger than a project is read is not written.
+    if (const FileWriteResult written = SaveXmlFile(doc, copyPath, kProjectFileCeiling); !written)
+        StopAtCopy(copyPath, ProjectNotWrittenText(written));
 }
 
 }  // namespace
@@ -139,12 +147,11 @@ bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
         }
         try {
             SaveTreeToXmlFile(project.Tree(), copyPath, false);
-        } catch (const VbError& error) {
-            StopBuild(QStringLiteral("Can not write file ") + copyPath + QStringLiteral(": ") + error.Description());
-        }
+        } catch (const VbError& error) { StopAtCopy(copyPath, error.Description()); }
         GiveSharedVideosSources(copyPath, MenuVideos(menuTracks), saved);
     } catch (const VbError& error) {
-        ShowBuildStop(error, &form);
+        // Stopped as the program ends: nothing to tell.
+        if (!EndSignals::EndHasBegun()) ShowBuildStop(error, &form);
         return false;
     }
     return true;

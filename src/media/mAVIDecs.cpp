@@ -209,13 +209,6 @@ bool SetStreamName(const QString& fileName, int32_t streamIndex, const QString& 
 
 namespace {
 
-// The first video-typed stream, or -1.
-int FirstVideoStream(const AviFile& file) {
-    for (int i = 0; i < int(file.Info().streams); ++i)
-        if (file.StreamInfo(i).type == "vids") return i;
-    return -1;
-}
-
 // Painted straight from the decoded bitmap, as a bitmap object would paint it.
 void PaintFrame(DibImage& frame, PictureBox& box, bool fit) {
     if (fit) box.SetSize(frame.width, frame.height);

@@ -14,11 +14,13 @@
 #include "platform/regularfile.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "platform/wholefile.h"
 #include "platform/xml.h"
 #include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
+#include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
@@ -248,9 +250,12 @@ bool ExportTemplateToXml(const QString& path, TreeNode* menu) {
         pugi::xml_node top = AppendNamedElement(doc, menu->Text());
         if (!menu->Tag().isEmpty()) AppendSnapshotTagComment(menu, top);
         WriteMenuChildren(menu, top);
-        const FileWriteResult saved = SaveXmlFile(doc, path);
+        const FileWriteResult saved = SaveXmlFile(doc, path, kTemplateFileCeiling);
         if (saved) return true;
-        reason = saved.failure;
+        reason = NotWrittenText(
+            saved, GetMsg(QStringLiteral("Form1"), 94,
+                          QStringLiteral("The program inserts no template of that size. Make the menu smaller, for "
+                                         "example by moving some of its buttons into a menu of their own.")));
     } catch (const ExportRefused& refused) { reason = refused.reason; } catch (const VbError& error) {
         reason = error.Description();
     }

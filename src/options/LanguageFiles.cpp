@@ -3,7 +3,9 @@
 #include "platform/dialogs.h"
 #include "platform/regularfile.h"
 #include "platform/treeview.h"
+#include "platform/wholefile.h"
 #include "platform/xml.h"
+#include "services/LangDoc.h"
 
 #include <utility>
 
@@ -136,9 +138,12 @@ void AddLanguageValue(pugi::xml_document& doc, const QString& section, const QSt
 bool SaveLanguageFile(const pugi::xml_document& doc, const QString& path, QWidget* owner) {
     QString reason;
     if (doc.document_element()) {
-        const FileWriteResult saved = SaveXmlFile(doc, path);
+        const FileWriteResult saved = SaveXmlFile(doc, path, kLanguageFileCeiling);
         if (saved) return true;
-        reason = QStringLiteral("\r\n") + saved.failure;
+        reason = QStringLiteral("\r\n") +
+                 NotWrittenText(saved, GetMsg(QStringLiteral("Form1"), 95,
+                                              QStringLiteral("The program reads no language file of that size. Make "
+                                                             "the file smaller by shortening its texts.")));
     }
     MsgBox("The language file " + path + " could not be saved." + reason, vbOKOnly | vbExclamation, QString(), owner);
     return false;

@@ -382,6 +382,12 @@ AviStreamKind StreamKindOf(const AviStreamInfo& stream) {
     return stream.type == "auds" ? AviStreamKind::Audio : AviStreamKind::Other;
 }
 
+int FirstVideoStream(const AviFile& file) {
+    for (int i = 0; i < int(file.Info().streams); ++i)
+        if (StreamKindOf(file.StreamInfo(i)) == AviStreamKind::Video) return i;
+    return -1;
+}
+
 std::unique_ptr<AviFile> AviFile::Open(const QString& path, QString* error, AviKeyFrames keyFrames) {
     RegularFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -152,3 +152,8 @@ private:
     AviFileInfo info_;
     std::vector<Stream> streams_;
 };
+
+// The stream a movie's picture is taken from: its first video stream that is no
+// DivX subtitle (StreamKindOf), wherever a subtitle stream stands before it; -1
+// when it has none.
+int FirstVideoStream(const AviFile& file);

@@ -4,16 +4,6 @@
 
 #include <utility>
 
-namespace {
-
-int FirstVideoStream(const AviFile& file) {
-    for (int i = 0; i < int(file.Info().streams); ++i)
-        if (StreamKindOf(file.StreamInfo(i)) == AviStreamKind::Video) return i;
-    return -1;
-}
-
-}  // namespace
-
 MovieVideo::MovieVideo() = default;
 MovieVideo::~MovieVideo() = default;
 

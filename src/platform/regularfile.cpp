@@ -23,6 +23,14 @@ QString NotAFileText(mode_t mode) {
 
 }  // namespace
 
+std::optional<QString> NotAFileThere(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::nullopt : std::optional(SystemErrorText(errno));
+    if (S_ISREG(status.st_mode)) return std::nullopt;
+    return NotAFileText(status.st_mode);
+}
+
 QString TooLargeText(qint64 size, qint64 ceiling) {
     const QLocale c = QLocale::c();
     // Near the ceiling the two read alike rounded: each gives its bytes too. A

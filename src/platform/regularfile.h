@@ -81,6 +81,12 @@ private:
     Fault fault_ = Fault::None;
 };
 
+// What a name leads to in place of a regular file, in the words RegularFile
+// refuses it with ("Is a named pipe (FIFO)", "Is a directory"), or where it
+// cannot be looked at the system's ("Permission denied"); nothing where a
+// regular file is (a link followed to it) or the name leads nowhere.
+std::optional<QString> NotAFileThere(const QString& path);
+
 // Why a file of size bytes is not read where at most ceiling are: "File too
 // large" with both sizes, each in bytes too.
 QString TooLargeText(qint64 size, qint64 ceiling);

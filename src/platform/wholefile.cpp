@@ -136,3 +136,7 @@ FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes) 
     }
     return attempt;
 }
+
+QString NotWrittenText(const FileWriteResult& written, const QString& whatToDo) {
+    return written.tooLarge ? written.failure + QStringLiteral("\n\n") + whatToDo : written.failure;
+}

@@ -26,6 +26,10 @@ struct FileWriteResult {
     explicit operator bool() const { return written; }
 };
 
+// Why a file was not written: the failure and, where it would have been larger
+// than its kind is read, whatToDo in a paragraph of its own.
+QString NotWrittenText(const FileWriteResult& written, const QString& whatToDo);
+
 // The ceiling of a file whose reader takes any size.
 inline constexpr qint64 kNoCeiling = std::numeric_limits<qint64>::max();
 

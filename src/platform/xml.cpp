@@ -277,18 +277,21 @@ pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& q
     } catch (const pugi::xpath_exception&) { return {}; }
 }
 
-FileWriteResult SaveXmlFile(const pugi::xml_document& doc, const QString& path) {
-    return ReplaceFile(path, [&doc](const ByteSink& sink) {
-        // Straight from pugixml's UTF-8 into the file.
-        struct SinkWriter : pugi::xml_writer {
-            const ByteSink& sink;
-            explicit SinkWriter(const ByteSink& sink) : sink(sink) {}
-            void write(const void* data, size_t size) override {
-                sink(std::string_view(static_cast<const char*>(data), size));
-            }
-        } writer(sink);
-        doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
-    });
+FileWriteResult SaveXmlFile(const pugi::xml_document& doc, const QString& path, qint64 ceiling) {
+    return ReplaceFile(
+        path,
+        [&doc](const ByteSink& sink) {
+            // Straight from pugixml's UTF-8 into the file.
+            struct SinkWriter : pugi::xml_writer {
+                const ByteSink& sink;
+                explicit SinkWriter(const ByteSink& sink) : sink(sink) {}
+                void write(const void* data, size_t size) override {
+                    sink(std::string_view(static_cast<const char*>(data), size));
+                }
+            } writer(sink);
+            doc.save(writer, "", kSaveOptions, pugi::encoding_utf8);
+        },
+        ceiling);
 }
 
 namespace {

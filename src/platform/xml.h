@@ -74,8 +74,9 @@ pugi::xpath_node_set SelectXmlNodes(const pugi::xml_node& node, const QString& q
 // Writes a document as UTF-8 without an added declaration or indentation. A file
 // already at path is replaced only by a complete new one (ReplaceFile): when the
 // new file cannot be written, or the file is read-only, it is left as it was and
-// the result gives the system's reason.
-FileWriteResult SaveXmlFile(const pugi::xml_document& doc, const QString& path);
+// the result gives the system's reason. A file of more than ceiling bytes is not
+// written (ReplaceFile).
+FileWriteResult SaveXmlFile(const pugi::xml_document& doc, const QString& path, qint64 ceiling = kNoCeiling);
 
 // Writes XML element by element in the form SaveXmlFile and XmlText give: the
 // bytes pugixml writes for the same document, without the document in between.

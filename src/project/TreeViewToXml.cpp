@@ -250,14 +250,14 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo, 
             out.EndElement();
         },
         kProjectFileCeiling);
-    if (written) return;
-    QString why = written.failure;
-    if (written.tooLarge)
-        why += QStringLiteral("\n\n") +
-               GetMsg(QStringLiteral("Form1"), 76,
-                      QStringLiteral("The program opens no project of that size. Make the project smaller, for example "
-                                     "by moving some of its titles into a project of their own."));
-    throw VbError(75, AppTitle(), why);
+    if (!written) throw VbError(75, AppTitle(), ProjectNotWrittenText(written));
+}
+
+QString ProjectNotWrittenText(const FileWriteResult& written) {
+    return NotWrittenText(
+        written, GetMsg(QStringLiteral("Form1"), 76,
+                        QStringLiteral("The program opens no project of that size. Make the project smaller, for "
+                                       "example by moving some of its titles into a project of their own.")));
 }
 
 void AppendSnapshotTagComment(TreeNode* node, pugi::xml_node element) {

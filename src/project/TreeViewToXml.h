@@ -10,6 +10,7 @@
 // node keeps the text written, so saving twice writes the same file.
 
 #include "platform/treeview.h"
+#include "platform/wholefile.h"
 
 #include <pugixml.hpp>
 #include <QString>
@@ -26,6 +27,10 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo);
 // before the rest: the tree as it was when it held that many, for a tree that
 // has only grown since.
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo, int firstNodes);
+
+// Why a project file, or a copy of one, was not written: the system's reason,
+// and where it would be larger than a project is read, what to do.
+QString ProjectNotWrittenText(const FileWriteResult& written);
 
 // Why a project file cannot store path as a location, naming the character.
 QString UnstorableLocationText(const QString& path);

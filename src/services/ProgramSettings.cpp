@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/vbcompat.h"
+#include "platform/wholefile.h"
 #include "services/LangDoc.h"
 
 #include <algorithm>
@@ -204,11 +205,10 @@ void TellSettingsFileFault(const QString& happened, const QString& reason, const
 // Why the settings could not be written: the system's reason, and what to do
 // where the file would be larger than the program reads.
 QString WhyNotWritten(const FileWriteResult& written) {
-    if (!written.tooLarge) return written.failure;
-    return written.failure + QStringLiteral("\n\n") +
-           GetMsg(QStringLiteral("Form1"), 77,
-                  QStringLiteral("The program reads no settings file of that size. Make the file smaller by "
-                                 "removing lines that are not the program's settings, such as comments."));
+    return NotWrittenText(
+        written, GetMsg(QStringLiteral("Form1"), 77,
+                        QStringLiteral("The program reads no settings file of that size. Make the file smaller by "
+                                       "removing lines that are not the program's settings, such as comments.")));
 }
 
 }  // namespace

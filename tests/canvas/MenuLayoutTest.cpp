@@ -13,6 +13,7 @@
 #include "support/FileEvents.h"
 #include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
+#include "support/NamesOfNoFile.h"
 
 #include <functional>
 #include <QFileInfo>
@@ -230,6 +231,29 @@ TEST_F(MenuLayoutTest, MissingOrUnreadableBackgroundsAreReportedAndTheLayoutGoes
     EXPECT_EQ(PageSize(), QSize(0, 0));
     EXPECT_EQ(Canvas().MenuStreamCount, 0);
     EXPECT_EQ(LabelTags(), QStringList({"20"}));
+}
+
+// A background whose name leads to a named pipe, a device, a socket or a folder
+// says what it leads to, without waiting on it; a name that leads nowhere is
+// the file not found. The layout goes on as for a missing file.
+TEST_F(MenuLayoutTest, ABackgroundThatIsNoFileSaysWhatItIs) {
+    std::vector<NameOfNoFile> names = MakeNamesOfNoFile(TestProgramFolder(), "background");
+    names.push_back({TestProgramFolder() + "/missing.avi", "File not found"});
+    ASSERT_TRUE(QFile::link(TestProgramFolder() + "/missing.avi", TestProgramFolder() + "/dangling.avi"));
+    names.push_back({TestProgramFolder() + "/dangling.avi", "File not found"});
+    for (const NameOfNoFile& name : names) {
+        SCOPED_TRACE(name.path.toStdString());
+        const QString told =
+            name.words + "\r\n'" + name.path + "'\r\nIs used for menu background. Assume that streams in file is 2";
+        Dialogs().ExpectMessage(told);
+        LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), name.path));
+        Dialogs().VerifyAllShown();
+        ASSERT_FALSE(Dialogs().Shown().isEmpty());
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_EQ(Canvas().MenuStreamCount, 2);
+        EXPECT_EQ(Canvas().MenuBackgroundFile, name.path);
+        EXPECT_EQ(LabelTags(), QStringList({"20"}));
+    }
 }
 
 // A background picture that cannot be read is told with why, as a document

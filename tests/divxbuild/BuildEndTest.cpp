@@ -1,8 +1,9 @@
 // Create DivX when the program's end comes during it: a signal to end while a
-// picture menu becomes a video leaves a copy of the project as the user has it,
-// the session's end question saves that project, and a signal while a batch of
-// the build runs opens nothing, tells nothing and starts nothing more, also
-// where the session's end has ended the batch's program first.
+// picture menu becomes a video leaves a copy of the project as the user has it
+// and tells nothing, the session's end question saves that project, and a
+// signal while a batch of the build runs opens nothing, tells nothing and
+// starts nothing more, also where the session's end has ended the batch's
+// program first.
 
 #include "BuildFixture.h"
 
@@ -152,6 +153,48 @@ TEST_P(BuildEndSignalTest, ASignalDuringABatchOpensNothingAndTellsNothing) {
 INSTANTIATE_TEST_SUITE_P(Signal, BuildEndSignalTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
     return info.param ? "TakenByTheLoop" : "NotTakenYet";
 });
+
+// A signal while the encoder makes the picture of a menu into its video, taken
+// by the program's loop during the run, or come as the encoder fails (the
+// session ended it, and it ends with an error) and not taken yet: the picture
+// step is not told as failed, and the build's stop is not told either.
+class PictureStepEndSignalTest : public BuildEndTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PictureStepEndSignalTest, ASignalDuringThePictureStepTellsNothing) {
+    if (IsSecondCopy()) {
+        form->ConnectEndRequests();
+        OpenProject(PictureProject());
+        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        Shared().ProjectFPS = 25;
+        Settings().MethodForPicToMenu = 1;
+        Settings().cliPath = "/bin/true";
+        SetRunAndWaitRecorder([](const QString&, WindowStyle) {
+            if (GetParam()) {
+                EndTheProgram();
+            } else {
+                ::kill(::getpid(), SIGTERM);
+            }
+            RunResult stopped;
+            stopped.line = 1;
+            stopped.exitCode = 1;
+            stopped.error = "/bin/true ended with exit code 1";
+            return stopped;
+        });
+        RunUntilTheEnd([this] { EXPECT_FALSE(ReplaceAviNamesForOverlaysSaveAndReverse(*form)); });
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_EQ(Dialogs().Shown().size(), 0);
+        return;
+    }
+    MakeMedia();
+    MakePicture();
+    WriteProgramFile("project.xml", PictureProject());
+    ExpectPassed(*StartSecondCopy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signal, PictureStepEndSignalTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TakenByTheLoop" : "NotTakenYet";
+                         });
 
 // The session's end during F12, while the muxer (a stand-in that tells its id
 // and waits) runs the first line of the overlay batch: SIGTERM to the program

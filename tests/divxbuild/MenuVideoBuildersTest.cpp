@@ -350,6 +350,38 @@ TEST_F(MenuVideoBuildersTest, AnEncoderThatFailsOrMakesNothingIsAFailure) {
     EXPECT_FALSE(BuildAviFromPic(Out("f.avi"), picture, 25, ""));
 }
 
+// An encoder that a signal to end stops, as a session's end stops every
+// program, is interrupted, not failed: whichever way it runs, the builder
+// tells nothing, neither in a box nor to its caller, and leaves no file; an
+// earlier output is as it was.
+TEST_F(MenuVideoBuildersTest, AnEncoderStoppedByASignalToEndIsNoFailure) {
+    const QString picture = Picture("menu.jpg");
+    QDir(AppPath()).mkpath("tools");
+    const QString stopped = AppPath() + "/tools/stopped.sh";
+    WriteTestFile(stopped, "#!/bin/sh\nkill -TERM $$\n");
+    ASSERT_TRUE(QFile::setPermissions(stopped, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    Settings().virtualDubPath = Settings().cliPath = stopped;
+    const struct {
+        const char* way;
+        int method;
+        bool visibleCli;
+    } ways[] = {{"VirtualDubMod", 0, false}, {"cli.exe", 1, false}, {"cli.exe in its visible batch", 1, true}};
+    const QByteArray earlier = "an earlier menu video";
+    for (const auto& way : ways) {
+        for (const bool toldToTheCaller : {false, true}) {
+            SCOPED_TRACE(std::string(way.way) + (toldToTheCaller ? ", to a caller" : ", in a box"));
+            WriteTestFile(Out("menu.avi"), earlier);
+            UseMethod(way.method, false, false, way.visibleCli);
+            QString failure;
+            EXPECT_FALSE(BuildAviFromPic(Out("menu.avi"), picture, 25, "", toldToTheCaller ? &failure : nullptr));
+            EXPECT_EQ(failure, "");
+            EXPECT_EQ(Dialogs().Shown().size(), 0);
+            EXPECT_EQ(Leftovers(), QStringList{"menu.avi"});
+            EXPECT_EQ(ReadTestFile(Out("menu.avi")), earlier);
+        }
+    }
+}
+
 // Whatever fails, neither the temporary video nor a script, batch or picture
 // copy of an encoder stays, nor an encoder's folder, and an earlier output is
 // as it was.

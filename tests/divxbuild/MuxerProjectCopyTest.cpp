@@ -12,9 +12,26 @@
 #include "platform/xml.h"
 #include "project/TreeViewToXml.h"
 
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
+
+// The build project with menu 40 on menu 10's background: its video 47, its
+// audio 48 and its button's overlay track 53 lie on source 4.
+QByteArray SharingProject() {
+    QByteArray xml = BuildProject();
+    xml.replace(R"(backgroundVideoID="45" backgroundAudioID="46")", R"(backgroundVideoID="47" backgroundAudioID="48")");
+    xml.replace(
+        R"(</MenuTracks>)",
+        R"(<MediaTrack objectID="47" mediaSourceID="4" trackID="00dc" type="video"><!-- <Orvelline Buttons="1" menuID="40"/> --></MediaTrack>)"
+        R"(<MediaTrack objectID="48" mediaSourceID="4" trackID="01wb" type="audio"/>)"
+        R"(<MediaTrack objectID="53" mediaSourceID="4" trackID="02sb" startFrame="0" type="subtitle"/></MenuTracks>)");
+    xml.replace(
+        R"(frame="0"/> --></DivXMediaMenu>)",
+        R"(frame="0"/> --><ButtonMenu objectID="50" overlayID="53"><MenuRectangle objectID="51" left="1" top="1" width="9" height="9"/></ButtonMenu></DivXMediaMenu>)");
+    return xml;
+}
 
 class MuxerProjectCopyTest : public BuildTest {
 protected:
@@ -120,18 +137,7 @@ TEST_F(MuxerProjectCopyTest, APictureThatIsNoVideoOrACopyThatCannotBeWrittenStop
 }
 
 TEST_F(MuxerProjectCopyTest, AMenuSharingABackgroundGetsASourceOfItsOwnInTheCopy) {
-    QByteArray xml = BuildProject();
-    // Menu 40 takes menu 10's background: its video 47, its audio 48 and its button's overlay track 53 lie on source 4.
-    xml.replace(R"(backgroundVideoID="45" backgroundAudioID="46")", R"(backgroundVideoID="47" backgroundAudioID="48")");
-    xml.replace(
-        R"(</MenuTracks>)",
-        R"(<MediaTrack objectID="47" mediaSourceID="4" trackID="00dc" type="video"><!-- <Orvelline Buttons="1" menuID="40"/> --></MediaTrack>)"
-        R"(<MediaTrack objectID="48" mediaSourceID="4" trackID="01wb" type="audio"/>)"
-        R"(<MediaTrack objectID="53" mediaSourceID="4" trackID="02sb" startFrame="0" type="subtitle"/></MenuTracks>)");
-    xml.replace(
-        R"(frame="0"/> --></DivXMediaMenu>)",
-        R"(frame="0"/> --><ButtonMenu objectID="50" overlayID="53"><MenuRectangle objectID="51" left="1" top="1" width="9" height="9"/></ButtonMenu></DivXMediaMenu>)");
-    OpenBuildProject(xml);
+    OpenBuildProject(SharingProject());
     const QString next = QString::number(Project().NextObjectID);
     const QByteArray before = Saved();
     ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
@@ -143,6 +149,36 @@ TEST_F(MuxerProjectCopyTest, AMenuSharingABackgroundGetsASourceOfItsOwnInTheCopy
     for (const char* track : {"5", "23", "33"}) EXPECT_EQ(CopyAttr(track, "mediaSourceID"), "4") << track;
     EXPECT_EQ(Saved(), before) << "the tree has no new source";
     EXPECT_EQ(QString::number(Project().NextObjectID), next);
+}
+
+// The copy comes to the most the muxer reads of a project only as the sources
+// of the menus sharing a background go into it: at that size it is written and
+// the build goes on; one a byte larger stops the build with the copy's stage
+// named, how large it would be and what to do, and the locations given back.
+TEST_F(MuxerProjectCopyTest, ACopyLargerThanTheMuxerReadsStopsTheBuild) {
+    OpenBuildProject(SharingProject());
+    TreeNode* root = Project().Tree().Item(1);
+    ASSERT_TRUE(Project().UpdatePropertyInNode(root, "note", "", true));  // an attribute the copy keeps
+    ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+    const QString filling(kProjectFileCeiling - QFileInfo(Work("project.xml")).size(), 'p');
+
+    ASSERT_TRUE(Project().UpdatePropertyInNode(root, "note", filling, false));
+    ASSERT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+    EXPECT_EQ(QFileInfo(Work("project.xml")).size(), kProjectFileCeiling);
+
+    ASSERT_TRUE(Project().UpdatePropertyInNode(root, "note", filling + 'p', false));
+    const QString told = "The DivX file was not created.\r\nCan not write file " + Work("project.xml") + ": " +
+                         TooLargeText(kProjectFileCeiling + 1, kProjectFileCeiling) +
+                         "\n\nThe program opens no project of that size. Make the project smaller, for example by "
+                         "moving some of its titles into a project of their own.";
+    Dialogs().ExpectMessage(told);
+    EXPECT_FALSE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
+    Dialogs().VerifyAllShown();
+    ASSERT_FALSE(Dialogs().Shown().isEmpty());
+    EXPECT_EQ(Dialogs().Shown().last().text, told);
+    EXPECT_LE(QFileInfo(Work("project.xml")).size(), kProjectFileCeiling) << "the copy as first written, whole";
+    EXPECT_EQ(Project().GetPropertyInNode(Element(4), "location"), R"(menus\menu1.avi)");
+    EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(menus\menu2.avi)");
 }
 
 TEST_F(MuxerProjectCopyTest, NothingWithoutAProjectAndAMenuTracksElementForAProjectWithoutMenus) {

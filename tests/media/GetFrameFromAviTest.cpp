@@ -103,6 +103,29 @@ TEST(GetFrameFromAvi, PaintsTheFrameAtItsSizeOrOverTheBox) {
     ExpectFrame(box, FrameColor(9), "the last frame");
 }
 
+// A DivX subtitle stands before the video, as a video-typed stream named
+// "SUBTITLE…": the frame painted is the video's, at the video's size.
+TEST(GetFrameFromAvi, TakesTheVideoWhereASubtitleStreamStandsBeforeIt) {
+    MediaFixture fixture;
+    fixture.numberedFrames = true;
+    fixture.audioNames = {};
+    fixture.subtitleNames = {"Subtitle - en"};
+    fixture.subtitlesFirst = true;
+    const QString movie = ProgramFile("subtitled.avi");
+    ASSERT_TRUE(MakeAviFixture(movie, fixture));
+    const std::unique_ptr<AviFile> file = AviFile::Open(movie);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->StreamInfo(0).type, "vids");
+    ASSERT_EQ(StreamKindOf(file->StreamInfo(0)), AviStreamKind::Subtitle);
+    for (const int asked : {-1, 6}) {
+        PictureBox box;
+        int32_t frame = asked;
+        GetFrameFromAvi(movie, box, frame, true);
+        EXPECT_EQ(box.Image().size(), QSize(kWidth, kHeight));
+        EXPECT_EQ(FrameNumberOf(box.Image()), asked < 0 ? 0 : asked);
+    }
+}
+
 // Rows of these widths are no whole number of the scaler's blocks: it writes past
 // a row's end, which must never reach past the picture.
 TEST(GetFrameFromAvi, FramesOfAnyWidthAreCopiedWhole) {

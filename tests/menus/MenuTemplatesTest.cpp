@@ -4,11 +4,13 @@
 #include "canvas/Undo.h"
 #include "menus/MenusFixture.h"
 #include "menus/MenuTemplates.h"
+#include "platform/regularfile.h"
 #include "project/ExtraInfo.h"
 #include "support/FileFaults.h"
 
 #include <functional>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -216,6 +218,39 @@ TEST_F(MenuTemplatesTest, ARefusedExportSaysWhyAndTellsOfAnEarlierFileOnlyWhereO
     }
     EXPECT_EQ(ReadTestFile(TemplatePath()), old);
     EXPECT_EQ(QDir(TestProgramFolder() + "/Templates").entryList(QDir::Files | QDir::Hidden), QStringList{"main.xml"});
+}
+
+// A menu whose template comes to the most a template is read is written and
+// inserted again; one a byte larger is not written: the earlier template
+// stays, and the message says how large it would be and what to do.
+TEST_F(MenuTemplatesTest, ATemplateIsNeverWrittenLargerThanAnInsertionReads) {
+    ExportMainMenu();
+    const QByteArray earlier = ReadTestFile(TemplatePath());
+    const qint64 note = QByteArray(R"( note="")").size();  // an attribute of the menu's element
+    const QString filling(kTemplateFileCeiling - earlier.size() - note, 'p');
+
+    ASSERT_TRUE(Project().UpdatePropertyInNode(Element(10), "note", filling + 'p', true));
+    const QString told = "The template could not be saved to\n" + TemplatePath() + "\n\n" +
+                         TooLargeText(kTemplateFileCeiling + 1, kTemplateFileCeiling) +
+                         "\n\nThe program inserts no template of that size. Make the menu smaller, for example by "
+                         "moving some of its buttons into a menu of their own.\n\nAn earlier file there is left "
+                         "unchanged.";
+    ExpectTemplateDialog(DialogKind::SaveFile, TemplatePath());
+    Dialogs().ExpectMessage(told);
+    form->Item("mnuExportToTemplate")->trigger();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().last().text, told);
+    EXPECT_EQ(ReadTestFile(TemplatePath()), earlier);
+    EXPECT_EQ(QDir(TestProgramFolder() + "/Templates").entryList(QDir::Files | QDir::Hidden), QStringList{"main.xml"});
+
+    ASSERT_TRUE(Project().UpdatePropertyInNode(Element(10), "note", filling, false));
+    ExpectTemplateDialog(DialogKind::SaveFile, TemplatePath());
+    form->Item("mnuExportToTemplate")->trigger();
+    EXPECT_EQ(QFileInfo(TemplatePath()).size(), kTemplateFileCeiling);
+    OpenTargetProject();
+    InsertTemplate(TemplatePath());
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Project().GetAllNodesInNode(Element(4), "DivXMediaMenu").size(), 1);
 }
 
 TEST_F(MenuTemplatesTest, ATemplateThatDoesNotParseChangesNothing) {

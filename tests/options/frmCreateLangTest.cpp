@@ -2,6 +2,7 @@
 #include "options/LanguageFixtures.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "support/DialogScript.h"
 #include "support/FileFaults.h"
@@ -449,6 +450,47 @@ TEST_F(frmCreateLangTest, AFailedWriteKeepsTheChangesUnsaved) {
 
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(ReadTestFile(path), OlderGerman());
+}
+
+// A translation that takes the file to the most a language file is read is
+// saved, and the file loads again; one a character longer is not: the earlier
+// file stays, the change unsaved, and the message says how large the file
+// would be and what to do.
+TEST_F(frmCreateLangTest, AFileIsNeverWrittenLargerThanALanguageFileIsRead) {
+    auto editor = OpenOnGerman();
+    const QString path = ProgramPath(LanguageFile("German"));
+    const auto translate = [&editor](const QString& text) {
+        ClickSource(*editor, "Form1_DesignmnuFile");
+        editor->Text2->setPlainText(text);
+        editor->Command2_Click();
+        editor->Command1->click();
+    };
+    translate("");
+    ASSERT_FALSE(editor->NewLangChanged);
+    // Lines of text, each line break written as "&#10;", then the rest to the ceiling on the last.
+    const QString line = QString(99, 'a') + '\n';
+    QString filling = line.repeated((kLanguageFileCeiling - QFileInfo(path).size()) / (99 + 5) - 1);
+    translate(filling);
+    filling += QString(kLanguageFileCeiling - QFileInfo(path).size(), 'a');
+    translate(filling);
+    ASSERT_FALSE(editor->NewLangChanged);
+    EXPECT_EQ(QFileInfo(path).size(), kLanguageFileCeiling);
+    const QByteArray earlier = ReadTestFile(path);
+    frmCreateLang reader;
+    Choose(*reader.Combo1, LanguageFile("German"));
+    EXPECT_EQ(reader.SourceTree().Find("Form1_DesignmnuFile")->Text(), "mnuFile = " + filling);
+
+    const QString told = "The language file " + path + " could not be saved.\r\n" +
+                         TooLargeText(kLanguageFileCeiling + 1, kLanguageFileCeiling) +
+                         "\n\nThe program reads no language file of that size. Make the file smaller by "
+                         "shortening its texts.";
+    Dialogs().ExpectMessage(told);
+    translate(filling + 'a');
+    Dialogs().VerifyAllShown();
+    ASSERT_FALSE(Dialogs().Shown().isEmpty());
+    EXPECT_EQ(Dialogs().Shown().last().text, told);
+    EXPECT_TRUE(editor->NewLangChanged);
+    EXPECT_EQ(ReadTestFile(path), earlier);
 }
 
 TEST_F(frmCreateLangTest, ArrowKeysWalkTheSourceAndStarOpensIt) {

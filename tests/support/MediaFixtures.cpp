@@ -342,9 +342,14 @@ bool EncodeSubtitle(const MediaFixture& fixture, const QString& name, std::vecto
 
 std::vector<EncodedStream> EncodeAll(const MediaFixture& fixture) {
     std::vector<EncodedStream> streams;
-    bool made = !fixture.video || EncodeVideo(fixture, streams);
+    const auto encodeSubtitles = [&](bool made) {
+        for (const QString& name : fixture.subtitleNames) made = made && EncodeSubtitle(fixture, name, streams);
+        return made;
+    };
+    bool made = !fixture.subtitlesFirst || encodeSubtitles(true);
+    made = made && (!fixture.video || EncodeVideo(fixture, streams));
     for (const QString& name : fixture.audioNames) made = made && EncodeAudio(fixture, name, streams);
-    for (const QString& name : fixture.subtitleNames) made = made && EncodeSubtitle(fixture, name, streams);
+    if (!fixture.subtitlesFirst) made = encodeSubtitles(made);
     if (!made) streams.clear();
     return streams;
 }

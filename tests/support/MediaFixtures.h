@@ -34,6 +34,9 @@ struct MediaFixture {
     AudioCodec audioCodec = AudioCodec::Ac3;
     AudioHeader audioHeader = AudioHeader::Frames;
     QStringList subtitleNames;  // one XSUB stream each, with one subtitle
+    // The subtitle streams written first, before the video: a DivX subtitle is
+    // then the file's first video-typed stream.
+    bool subtitlesFirst = false;
     // Every frame encoded, each showing its own number as bars that FrameNumberOf
     // reads back; the frames listed in droppedFrames are written as empty chunks.
     bool numberedFrames = false;
@@ -72,7 +75,8 @@ int FrameNumberOf(const QImage& picture, int bars = 8);
 // (either one where two are as near).
 bool IsNearestSampled(const QImage& thumbnail, const QImage& frame, int tolerance);
 
-// Writes the streams (video, then audio, then subtitles) with FFmpeg's AVI muxer. False on failure.
+// Writes the streams (video, then audio, then subtitles, or with subtitlesFirst
+// subtitles, video, audio) with FFmpeg's AVI muxer. False on failure.
 bool MakeAviFixture(const QString& path, const MediaFixture& fixture);
 
 // Writes the same streams as an OpenDML file of riffs RIFF parts. False on failure.

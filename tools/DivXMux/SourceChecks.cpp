@@ -9,11 +9,10 @@ const AviStreamInfo* Stream(const AviFile& avi, int number) {
     return number < int(avi.Info().streams) ? &avi.StreamInfo(number) : nullptr;
 }
 
-// The first video stream that is no subtitle: the menu's picture.
+// The menu's picture.
 const AviStreamInfo* Picture(const AviFile& avi) {
-    for (int i = 0; i < int(avi.Info().streams); ++i)
-        if (avi.StreamInfo(i).type == "vids" && !IsSubtitleStream(avi.StreamInfo(i))) return &avi.StreamInfo(i);
-    return nullptr;
+    const int video = FirstVideoStream(avi);
+    return video < 0 ? nullptr : &avi.StreamInfo(video);
 }
 
 void CheckFrames(const FrameRange& range, const AviFile& avi, const QString& path, QStringList& reasons) {

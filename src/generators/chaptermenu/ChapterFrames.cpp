@@ -5,16 +5,6 @@
 #include "platform/gdi.h"
 #include "services/LangDoc.h"
 
-namespace {
-
-int FirstVideoStream(const AviFile& file) {
-    for (int i = 0; i < int(file.Info().streams); ++i)
-        if (file.StreamInfo(i).type == "vids") return i;
-    return -1;
-}
-
-}  // namespace
-
 ChapterFrames::ChapterFrames() = default;
 ChapterFrames::~ChapterFrames() = default;
 

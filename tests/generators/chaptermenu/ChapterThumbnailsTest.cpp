@@ -1,10 +1,12 @@
 // The chapter thumbnails of a made page video: each is FFmpeg's own decode of
 // its chapter's frame, whatever order the frames were asked in, on key frames
 // and just after them, and a movie's pure red shows as red, not as the page;
-// of movies with B-frames too, and none of a movie damaged over a chapter.
+// of movies with B-frames too, and none of a movie damaged over a chapter; the
+// video's frames where a subtitle stream stands before it.
 
 #include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
+#include "platform/avifile.h"
 #include "support/MediaChunkEdits.h"
 #include "support/MediaProbe.h"
 
@@ -144,6 +146,29 @@ TEST_F(ChapterThumbnailsTest, ThumbnailsOfAMovieWithBFramesAreItsFramesAtTheChap
         if (!packed) SaveWindowPicture(Chapters(), "chapter-thumbnails-of-a-movie-with-b-frames");
         CloseChapters();
     }
+}
+
+// A movie whose first video-typed stream is a DivX subtitle ("vids", handler
+// "DXSB", named "SUBTITLE…"): each chapter shows its frame of the video, and no
+// box tells of a frame or a decompressor not found.
+TEST_F(ChapterThumbnailsTest, AMovieWithASubtitleStreamBeforeItsVideoShowsTheVideosFrames) {
+    MediaFixture fixture;
+    fixture.frames = kFrames;
+    fixture.keyInterval = kKeyInterval;
+    fixture.numberedFrames = true;
+    fixture.audioNames = {};
+    fixture.subtitleNames = {"Subtitle - en"};
+    fixture.subtitlesFirst = true;
+    ASSERT_TRUE(MakeAviFixture(TestProgramFolder() + "/subtitled.avi", fixture));
+    const std::unique_ptr<AviFile> file = AviFile::Open(TestProgramFolder() + "/subtitled.avi");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->StreamInfo(0).handler, "DXSB");
+    ASSERT_EQ(StreamKindOf(file->StreamInfo(0)), AviStreamKind::Subtitle);
+    const std::vector<int> starts = {0, 7, 13, 31};
+    OpenTitles({starts}, "subtitled.avi");
+    ChooseTitle(0);
+    ASSERT_EQ(Chapters().NumOfChapters, 4);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(ThumbnailOf(i), starts[size_t(i - 1)]) << "chapter " << i;
 }
 
 namespace {
