@@ -891,6 +891,46 @@ std::string_view TreeNode::Utf8Text(std::string& buffer) const {
     return EncodedUtf8(Text(), buffer);
 }
 
+namespace {
+
+enum class AsciiAnswer { Yes, No, Unknown };
+
+// Compares UTF-8 text with name, or its beginning, without regard to ASCII case
+// while both are ASCII; past that, ASCII says nothing (a letter beyond it may
+// fold to an ASCII one).
+AsciiAnswer CompareAscii(std::string_view text, const QString& name, bool whole) {
+    const char16_t* const wanted = reinterpret_cast<const char16_t*>(name.constData());
+    const size_t size = static_cast<size_t>(name.size());
+    const size_t common = std::min(size, text.size());
+    for (size_t i = 0; i < common; ++i) {
+        const char16_t c = static_cast<uchar>(text[i]), n = wanted[i];
+        if ((c | n) >= 0x80) return AsciiAnswer::Unknown;
+        if (c == n) continue;
+        const char16_t lower = c | 0x20;  // of a letter
+        if (lower != (n | 0x20) || lower < 'a' || lower > 'z') return AsciiAnswer::No;
+    }
+    if (common < size) return AsciiAnswer::No;  // the text is shorter
+    return !whole || text.size() == size ? AsciiAnswer::Yes : AsciiAnswer::No;
+}
+
+}  // namespace
+
+bool TreeNode::TextEquals(const QString& name) const {
+    if (utf8_) {
+        const AsciiAnswer answer = CompareAscii(SizedText(RegionStart() + utf8_), name, true);
+        if (answer != AsciiAnswer::Unknown) return answer == AsciiAnswer::Yes;
+    }
+    return ::TextEquals(Text(), name);
+}
+
+bool TreeNode::TextStartsWith(const QString& name) const {
+    if (utf8_) {
+        const AsciiAnswer answer = CompareAscii(SizedText(RegionStart() + utf8_), name, false);
+        if (answer != AsciiAnswer::Unknown) return answer == AsciiAnswer::Yes;
+    }
+    return ::TextStartsWith(Text(), name);
+}
+
 TreeKey TreeNode::KeyOf() const { return Store()->KeyOf(this); }
 
 void TreeNode::SetKey(const TreeKey& key) {

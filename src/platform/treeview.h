@@ -87,6 +87,12 @@ public:
     // The text in UTF-8: the bytes it was added with while it is unchanged, else
     // encoded into buffer.
     std::string_view Utf8Text(std::string& buffer) const;
+    // Whether the text equals name, or begins with it, without regard to case
+    // (as TextEquals and TextStartsWith compare). A text as added is read in its
+    // UTF-8 where that decides: it is not made a QString, which a large tree's
+    // queries would otherwise keep for each node they pass.
+    bool TextEquals(const QString& name) const;
+    bool TextStartsWith(const QString& name) const;
     QString Key() const { return KeyOf().Text(); }
     void SetKey(const TreeKey& key);
     const QString& Image() const;

@@ -190,6 +190,40 @@ TEST(TreeView, TextsAddedAsUtf8AreReadAsTextUntilChanged) {
 
 // Texts short and long, enough of them to fill several of the store's chunks,
 // each read back whole.
+// A node compares its text as TextEquals and TextStartsWith compare texts,
+// whether it was added in UTF-8 or set: letters beyond ASCII fold too (the
+// Kelvin sign and the long s as k and s).
+TEST(TreeView, NodesCompareTheirTextsWithoutRegardToCase) {
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"objectID = 7", "objectid"},
+        {"ObjectId", "objectid"},
+        {"object", "objectid"},
+        {"mediatrack", "MediaTrack"},
+        {"mediatracks", "mediatrack"},
+        {"\xE2\x84\xAA = 1", "k"},
+        {"\xC5\xBFource", "source"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},
+        {"", "type"},
+        {"type = audio", ""},
+        {"@", "`"},
+        {"[x", "{X"},
+    };
+    TreeView tree;
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        TreeNode* added = tree.AddUtf8(nullptr, tvwChild, {}, {c.text}, QString());
+        TreeNode* set = tree.Add(nullptr, tvwChild, {}, QString::fromUtf8(c.text));
+        for (const TreeNode* node : {added, set}) {
+            SCOPED_TRACE(std::string(c.text) + " / " + c.name);
+            EXPECT_EQ(node->TextEquals(name), TextEquals(QString::fromUtf8(c.text), name));
+            EXPECT_EQ(node->TextStartsWith(name), TextStartsWith(QString::fromUtf8(c.text), name));
+        }
+    }
+}
+
 TEST(TreeView, TextsAddedAsUtf8OfAnyLengthAreKeptWhole) {
     TreeView tree;
     const std::vector<std::string> texts = {"a = 1", std::string(100000, 'y'), "", "b = 2"};
