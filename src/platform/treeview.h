@@ -7,6 +7,10 @@
 // with a key that is present, changing a key to one that is present, or asking
 // for a key or an index that does not exist raises VbError, as the control does;
 // Find() gives no node instead.
+//
+// A tree is used by one thread at a time, and trees on several threads may be
+// made and used at once (a project file is read into a tree of its own on a
+// thread of its own, while the window reads the open project's tree).
 
 #include <array>
 #include <atomic>

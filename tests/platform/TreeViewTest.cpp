@@ -9,6 +9,7 @@
 #include <memory>
 #include <QPixmap>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -465,6 +466,31 @@ TEST(TreeView, ImageKeysAreForgottenOnlyWhenNoTreeHoldsNodes) {
     ResetTreeViewState();
     EXPECT_EQ(tree.Add(nullptr, tvwChild, "k1", "a", QStringLiteral("menu"))->Image(), "menu");
     EXPECT_EQ(tree.Add(nullptr, tvwChild, "k2", "b", QStringLiteral("movielink"))->Image(), "movielink");
+}
+
+// A tree is made on a thread of its own while another thread adds to and reads
+// its own: each node keeps the image it was given, keys new to both among them.
+TEST(TreeView, TreesAreMadeOnSeveralThreadsAtOnce) {
+    constexpr int kNodes = 20000;
+    const auto make = [](TreeView& tree, const QString& kind) {
+        TreeNode* root = tree.Add(nullptr, tvwChild, "k0", "root", QStringLiteral("divx"));
+        for (int i = 1; i <= kNodes; ++i) {
+            TreeNode* node = tree.AddUtf8(root, tvwChild, TreeKey('k', i), {"node"}, kind + QString::number(i % 4000));
+            if (node->Image().isEmpty()) return false;  // read while the other thread adds keys
+        }
+        return true;
+    };
+    TreeView here, there;
+    bool madeThere = false;
+    std::thread other([&] { madeThere = make(there, QStringLiteral("there")); });
+    const bool madeHere = make(here, QStringLiteral("here"));
+    other.join();
+    EXPECT_TRUE(madeHere);
+    EXPECT_TRUE(madeThere);
+    for (int i = 1; i <= kNodes; ++i) {
+        ASSERT_EQ(here.Item(TreeKey('k', i))->Image(), "here" + QString::number(i % 4000)) << i;
+        ASSERT_EQ(there.Item(TreeKey('k', i))->Image(), "there" + QString::number(i % 4000)) << i;
+    }
 }
 
 // Keyboard moves are reported as clicks only where the view asks for it; "*"
