@@ -153,4 +153,4 @@ void BuildSimpleView(const TreeView& project, TreeView& view) {
     view.Swap(built);
 }
 
-void LoadToSimple(TreeViewWidget& tv2) { BuildSimpleView(Project().Tree(), *tv2.Tree()); }
+void LoadToSimple(TreeViewWidget& tv2, TreeView& summary) { tv2.Tree()->Swap(summary); }
