@@ -112,7 +112,8 @@ TEST_F(ProjectWindowTest, ALongOpenShowsItWorksWhileTheWindowPaints) {
             EXPECT_EQ(status->Text(), "Opening the project " + QFileInfo(c.file).fileName() + "...");
             EXPECT_EQ(PointerShape(), Qt::WaitCursor);
             const int before = paints.count;
-            LookUntil([&] { return paintedMeanwhile = paints.count > before; }, [&] { work.Release(); });
+            LookUntil([&, before] { return paintedMeanwhile = paints.count > before; },
+                      [held = &work] { held->Release(); });
         });
         Dialogs().ExpectMessage("Save it now?", vbNo);
         if (c.refusal) Dialogs().ExpectMessage(c.refusal);

@@ -41,7 +41,7 @@ TEST(BusyWork, TheWindowsPaintWhileItRunsAndThePointerShowsItBusyOnceItTakesLong
         EXPECT_EQ(shown, std::vector<bool>{true});
         const int before = window->paints;
         window->update();
-        LookUntil([&] { return paintedMeanwhile = window->paints > before; }, [&] { go.set_value(); });
+        LookUntil([&, before] { return paintedMeanwhile = window->paints > before; }, [&] { go.set_value(); });
     });
     const int made = busy.Run<int>([&] {
         go.get_future().wait();

@@ -16,9 +16,9 @@ std::optional<Qt::CursorShape> PointerShape();
 
 // Asks seen, from whatever event loop runs, again and again until it is true or
 // the tries run out (a failure of the test); then calls done. For looking at
-// the windows while the program waits in a loop of its own. A window paints at
-// the platform's next update, some milliseconds on: the tries are many.
-void LookUntil(const std::function<bool()>& seen, const std::function<void()>& done, int tries = 1000000);
+// the windows while the program waits in a loop of its own. seen and done run
+// after the caller has returned: they take the caller's locals by value.
+void LookUntil(const std::function<bool()>& seen, const std::function<void()>& done, int tries = 1000);
 
 // Creates a window, shows it offscreen at the given size and lets it lay out.
 template <typename Window, typename... Args>
