@@ -49,8 +49,9 @@ struct ProjectFileRead {
 
 // The two halves of LoadXmlFileToTree. The first reads the file, the objectIDs
 // taken from nextObjectID on, with the tree built on threads threads (-1: as
-// many as the file's size asks for). It touches no window and no program-wide
-// state, so that an open reads the file on a thread of its own.
+// many as the file's size asks for). It touches no window and, of what the
+// program shares, only what trees share on any thread, so that an open reads
+// the file on a thread of its own.
 ProjectFileRead ReadProjectFile(const QString& path, int32_t nextObjectID, int threads = -1);
 // The second, on the window's thread: puts what was read in place of the tree's
 // content, or tells why the file was refused. True when it is in place.
