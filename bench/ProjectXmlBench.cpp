@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -328,18 +329,19 @@ BENCHMARK(FirstLoadBesideBareParse)
 // The open in the main window of the project at 1, 2 and 4 times the size of
 // the bench's (the first argument; the second its shape), beside the open of
 // the project at its size, each in a child process of its own, started in
-// turn, the order changing from pair to pair. Reported: each open's time (from
-// the command to its tree painted), peak memory (of the whole process), page
-// faults and processor time (its threads' together), their ratios to the open
-// at size 1, and the growth, the ratio of the times over that of the files'
-// sizes (goal: 1 at most, the open growing no faster than the file; at size 1,
-// what the ratio wanders by itself), of the time on the clock and of the
-// processor time, which other work on the cores disturbs less.
+// turn, the order changing from pair to pair. Reported, as the median of the
+// pairs: the open's time (from the command to its tree painted) and processor
+// time (its threads' together), its time and peak memory (of the whole
+// process) over the open's at size 1, and the growth, that ratio of the times
+// over the ratio of the files' sizes (goal: 1 at most, the open growing no
+// faster than the file; at size 1, what the ratio wanders by itself), of the
+// time on the clock and of the processor time; and its page faults.
 void OpenBesideOpenAtSizeOne(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0)), shape = static_cast<int>(state.range(1));
     const BenchFiles& one = ScaledFiles(shape, 1);
     const BenchFiles& scaled = ScaledFiles(shape, scale);
-    ChildMeasure sum, oneSum;
+    std::vector<double> ms, cpuMs, timeRatios, cpuRatios, peakRatios;
+    ChildMeasure last;
     int turn = 0;
     for (auto _ : state) {
         const bool scaledFirst = turn++ % 2 == 0;
@@ -347,29 +349,29 @@ void OpenBesideOpenAtSizeOne(benchmark::State& state) {
         if (scaledFirst) open = RunChild(state, {"--child=open", scaled.project, "0"});
         atOne = RunChild(state, {"--child=open", one.project, "0"});
         if (!scaledFirst) open = RunChild(state, {"--child=open", scaled.project, "0"});
-        sum.ms += open.ms, sum.peakMb += open.peakMb, sum.faults += open.faults, sum.processorMs += open.processorMs;
-        oneSum.ms += atOne.ms, oneSum.peakMb += atOne.peakMb, oneSum.faults += atOne.faults,
-            oneSum.processorMs += atOne.processorMs;
+        if (atOne.ms <= 0 || atOne.processorMs <= 0 || atOne.peakMb <= 0) continue;  // a child failed
+        ms.push_back(open.ms), cpuMs.push_back(open.processorMs);
+        timeRatios.push_back(open.ms / atOne.ms), cpuRatios.push_back(open.processorMs / atOne.processorMs);
+        peakRatios.push_back(open.peakMb / atOne.peakMb);
+        last = open;
     }
-    const auto iterations = static_cast<double>(state.iterations());
+    if (ms.empty()) return;
     const double sizeRatio = static_cast<double>(scaled.bytes) / static_cast<double>(one.bytes);
     state.counters["file_mb"] = static_cast<double>(scaled.bytes) / 1e6;
-    state.counters["open_ms"] = sum.ms / iterations;
-    state.counters["one_ms"] = oneSum.ms / iterations;
-    state.counters["time_ratio"] = oneSum.ms > 0 ? sum.ms / oneSum.ms : 0;
-    state.counters["growth"] = oneSum.ms > 0 ? sum.ms / oneSum.ms / sizeRatio : 0;
-    state.counters["cpu_ms"] = sum.processorMs / iterations;
-    state.counters["cpu_growth"] = oneSum.processorMs > 0 ? sum.processorMs / oneSum.processorMs / sizeRatio : 0;
-    state.counters["peak_mb"] = sum.peakMb / iterations;
-    state.counters["peak_ratio"] = oneSum.peakMb > 0 ? sum.peakMb / oneSum.peakMb : 0;
-    state.counters["faults"] = sum.faults / iterations;
-    state.counters["one_faults"] = oneSum.faults / iterations;
+    state.counters["open_ms"] = Median(ms);
+    state.counters["cpu_ms"] = Median(cpuMs);
+    state.counters["time_ratio"] = Median(timeRatios);
+    state.counters["growth"] = Median(timeRatios) / sizeRatio;
+    state.counters["cpu_growth"] = Median(cpuRatios) / sizeRatio;
+    state.counters["peak_mb"] = last.peakMb;
+    state.counters["peak_ratio"] = Median(peakRatios);
+    state.counters["faults"] = last.faults;
 }
 BENCHMARK(OpenBesideOpenAtSizeOne)
     ->ArgsProduct({{1, 2, 4}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(3);
+    ->Iterations(7);
 
 }  // namespace
 
