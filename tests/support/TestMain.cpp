@@ -96,7 +96,6 @@ void ResetProgramState() {
     CloseHelpWindow();
     AnswerDialogsUnseen(false);
     SetStartProgramRecorder({});
-    EndStartedPrograms();
     SetBeepRecorder({});
     MciCloseAll();
     SetMciTestClock({});
