@@ -104,7 +104,7 @@ OpenedFile ReadWhileTheWindowPaints(Form1& form, const QString& aFile, int32_t n
     StatusPanel* status = form.Status1->Panel("menu");
     const QString before = status->Text();
     BusyWork busy([&](bool shown) {
-        status->SetText(shown ? GetMsg(QStringLiteral("Form1"), 99, QStringLiteral("Opening the project")) +
+        status->SetText(shown ? GetMsg(QStringLiteral("Form1"), 94, QStringLiteral("Opening the project")) +
                                     QLatin1Char(' ') + GetFileNameOfPath(aFile) + QStringLiteral("...")
                               : before);
     });
