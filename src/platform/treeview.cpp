@@ -1490,6 +1490,13 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
 
 // ---- The widget ----
 
+// A row shows the beginning of a text longer than any screen is wide: laying
+// out a whole attribute of megabytes would hold the window at every paint.
+static QString ShownText(const QString& text) {
+    constexpr qsizetype kLongestShown = 2000;
+    return text.size() > kLongestShown ? text.left(kLongestShown) + QChar(0x2026) : text;
+}
+
 class TreeItemModel : public QAbstractItemModel, public TreeViewObserver {
 public:
     explicit TreeItemModel(TreeViewWidget& widget) : QAbstractItemModel(&widget), widget_(widget) {}
@@ -1532,7 +1539,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         const TreeNode* node = NodeAt(index);
         if (!node) return {};
-        if (role == Qt::DisplayRole) return node->Text();
+        if (role == Qt::DisplayRole) return ShownText(node->Text());
         if (role == Qt::DecorationRole) return widget_.images_.value(node->Image());
         return {};
     }

@@ -381,6 +381,14 @@ TEST(TreeViewWidget, ShowsTheModelAndFollowsItBothWays) {
 
     leaf->SetText("objectID = 3");
     EXPECT_EQ(widget->IndexOf(leaf).data().toString(), "objectID = 3");
+    const QString note = "note = " + QString(4 << 20, 'p');
+    TreeNode* longLeaf = tree.Add(root, tvwChild, "", note);
+    const QString shown = widget->IndexOf(longLeaf).data().toString();
+    EXPECT_LT(shown.size(), 4000);
+    EXPECT_TRUE(note.startsWith(shown.chopped(1)));
+    EXPECT_EQ(longLeaf->Text(), note);
+    widget->repaint();
+    tree.Remove(longLeaf);
     SaveWindowPicture(*widget, "TreeViewWidget_icons");
     tree.Remove(media);
     EXPECT_EQ(tree.SelectedItem(), nullptr);
