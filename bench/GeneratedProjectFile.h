@@ -2,13 +2,18 @@
 // The generated projects of about 10 MB that the project benchmarks share,
 // each written once per run into a temporary folder: one of few kinds of
 // element repeated, and one shaped like a project the program's own commands
-// leave (translations, several tracks, captions, navigation and actions).
+// leave (translations, several tracks, captions, navigation and actions); and
+// the same at several times their size.
 
 #include "../tests/project/ProjectFiles.h"
 
+#include <map>
+#include <memory>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <string>
+#include <utility>
 
 struct BenchFiles {
     QTemporaryDir folder;
@@ -22,12 +27,29 @@ struct BenchFiles {
     }
 };
 
+// The bench's projects at scale times their size: as many titles, chapters
+// and menus as at size 1, scale times over. shape 0 is the one of few kinds of
+// element, 1 the one shaped like a real project.
+inline std::string BenchProject(int shape, int scale) {
+    return shape == 0 ? GeneratedProject({400 * scale, 22, 400 * scale, 26})
+                      : RealShapedProject({185 * scale, 24, 3, 2, 4});
+}
+
 inline const BenchFiles& Files() {
-    static const BenchFiles files(GeneratedProject({400, 22, 400, 26}));
+    static const BenchFiles files(BenchProject(0, 1));
     return files;
 }
 
 inline const BenchFiles& RealShapedFiles() {
-    static const BenchFiles files(RealShapedProject({185, 24, 3, 2, 4}));
+    static const BenchFiles files(BenchProject(1, 1));
     return files;
+}
+
+// Written when first asked for, and kept for the run.
+inline const BenchFiles& ScaledFiles(int shape, int scale) {
+    if (scale == 1) return shape == 0 ? Files() : RealShapedFiles();
+    static std::map<std::pair<int, int>, std::unique_ptr<BenchFiles>> written;
+    std::unique_ptr<BenchFiles>& files = written[{shape, scale}];
+    if (!files) files = std::make_unique<BenchFiles>(BenchProject(shape, scale));
+    return *files;
 }

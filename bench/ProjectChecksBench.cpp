@@ -54,15 +54,15 @@ void CheckForErrorsBench(benchmark::State& state) {
 }
 BENCHMARK(CheckForErrorsBench)->Unit(benchmark::kMillisecond);
 
-void LoadToSimpleBench(benchmark::State& state) {
+void BuildSimpleViewBench(benchmark::State& state) {
     Form1 form;
     form.show();
     LoadXmlFileToTree(Files().project, Project().Tree());
-    for (auto _ : state) LoadToSimple(*form.tv2());
+    for (auto _ : state) BuildSimpleView(Project().Tree(), *form.tv2()->Tree());
     state.counters["nodes"] = SimpleTree().Count();
     state.SetBytesProcessed(state.iterations() * Files().bytes);
 }
-BENCHMARK(LoadToSimpleBench)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildSimpleViewBench)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

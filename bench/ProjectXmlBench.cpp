@@ -1,10 +1,14 @@
 // Loading and saving a generated project of about 10 MB, beside bare pugixml
-// parsing and saving the same file; and how the tree's operations grow with its size.
-// The save and the first load also take the project shaped like a real one
-// (argument 1; 0 is the generated one of few kinds of element).
+// parsing and saving the same file; how the tree's operations grow with its
+// size; and how the whole open in the main window grows with the file's.
+// The save, the first load and the open also take the project shaped like a
+// real one (argument 1; 0 is the generated one of few kinds of element).
 
 #include "BenchSupport.h"
 #include "GeneratedProjectFile.h"
+#include "mainwindow/Form1.h"
+#include "mainwindow/ProjectFile.h"
+#include "platform/app.h"
 #include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "project/ProjectTree.h"
@@ -22,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -214,9 +219,29 @@ long PageFaults() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
+// The processor time of the process's threads so far, in milliseconds.
+double ProcessorMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return CpuMs(usage);
+}
+
+// What a child measures from the start of what it times.
+struct ChildStart {
+    long faults = PageFaults();
+    double processorMs = ProcessorMs();
+    std::chrono::steady_clock::time_point time = std::chrono::steady_clock::now();
+};
+
+// Prints the peak memory, the time, the page faults and the processor time since start.
+void PrintMeasure(const ChildStart& start) {
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start.time;
+    std::printf("%lld %f %ld %f\n", static_cast<long long>(PeakKilobytes()), elapsed.count(),
+                PageFaults() - start.faults, ProcessorMs() - start.processorMs);
+}
+
 int RunFirstLoadChild(const char* what, const QString& path, int threads) {
-    const long faultsBefore = PageFaults();
-    const auto start = std::chrono::steady_clock::now();
+    const ChildStart start;
     if (std::strcmp(what, "--child=bare-parse") == 0) {
         pugi::xml_document doc;
         if (!doc.load_file(path.toUtf8().constData(), kBareParseOptions)) return 1;
@@ -225,15 +250,34 @@ int RunFirstLoadChild(const char* what, const QString& path, int threads) {
                                         : LoadXmlFileToTree(path, Project().Tree(), threads);
         if (!loaded) return 1;
     }
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("%lld %f %ld\n", static_cast<long long>(PeakKilobytes()), elapsed.count(), PageFaults() - faultsBefore);
+    PrintMeasure(start);
     return 0;
+}
+
+// The open of the project at path in a started main window, as the user opens
+// it, to its tree shown: what is printed is the open's alone.
+int RunOpenChild(const QString& path) {
+    const QTemporaryDir programFolder;
+    SetAppPathForTests(programFolder.path());
+    PrintAndAnswer answer;  // the projects name movies and menus that are not there
+    SetDialogResponder(&answer);
+    Form1 form;
+    form.resize(875, 533);
+    form.show();
+    QCoreApplication::processEvents();
+    const ChildStart start;
+    OpenFile(form, path);
+    QCoreApplication::processEvents();  // the tree lays out what it shows
+    form.repaint();
+    PrintMeasure(start);
+    return Project().Tree().Count() > 0 ? 0 : 1;
 }
 
 struct ChildMeasure {
     double peakMb = 0;
     double ms = 0;
     double faults = 0;
+    double processorMs = 0;
 };
 
 ChildMeasure RunChild(benchmark::State& state, const QStringList& arguments) {
@@ -241,11 +285,11 @@ ChildMeasure RunChild(benchmark::State& state, const QStringList& arguments) {
     child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(-1);
     const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitCode() != 0 || figures.size() != 3) {
+    if (child.exitCode() != 0 || figures.size() != 4) {
         state.SkipWithError("a child process failed");
         return {};
     }
-    return {figures[0].toDouble() / 1024, figures[1].toDouble(), figures[2].toDouble()};
+    return {figures[0].toDouble() / 1024, figures[1].toDouble(), figures[2].toDouble(), figures[3].toDouble()};
 }
 
 void FirstLoadBesideBareParse(benchmark::State& state) {
@@ -282,6 +326,53 @@ BENCHMARK(FirstLoadBesideBareParse)
     ->UseRealTime()
     ->Iterations(5);
 
+// The open in the main window of the project at 1, 2 and 4 times the size of
+// the bench's (the first argument; the second its shape), beside the open of
+// the project at its size, each in a child process of its own, started in
+// turn, the order changing from pair to pair. Reported, as the median of the
+// pairs: the open's time (from the command to its tree painted) and processor
+// time (its threads' together), its time and peak memory (of the whole
+// process) over the open's at size 1, and the growth, that ratio of the times
+// over the ratio of the files' sizes (goal: 1 at most, the open growing no
+// faster than the file; at size 1, what the ratio wanders by itself), of the
+// time on the clock and of the processor time; and its page faults.
+void OpenBesideOpenAtSizeOne(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0)), shape = static_cast<int>(state.range(1));
+    const BenchFiles& one = ScaledFiles(shape, 1);
+    const BenchFiles& scaled = ScaledFiles(shape, scale);
+    std::vector<double> ms, cpuMs, timeRatios, cpuRatios, peakRatios;
+    ChildMeasure last;
+    int turn = 0;
+    for (auto _ : state) {
+        const bool scaledFirst = turn++ % 2 == 0;
+        ChildMeasure open, atOne;
+        if (scaledFirst) open = RunChild(state, {"--child=open", scaled.project, "0"});
+        atOne = RunChild(state, {"--child=open", one.project, "0"});
+        if (!scaledFirst) open = RunChild(state, {"--child=open", scaled.project, "0"});
+        if (atOne.ms <= 0 || atOne.processorMs <= 0 || atOne.peakMb <= 0) continue;  // a child failed
+        ms.push_back(open.ms), cpuMs.push_back(open.processorMs);
+        timeRatios.push_back(open.ms / atOne.ms), cpuRatios.push_back(open.processorMs / atOne.processorMs);
+        peakRatios.push_back(open.peakMb / atOne.peakMb);
+        last = open;
+    }
+    if (ms.empty()) return;
+    const double sizeRatio = static_cast<double>(scaled.bytes) / static_cast<double>(one.bytes);
+    state.counters["file_mb"] = static_cast<double>(scaled.bytes) / 1e6;
+    state.counters["open_ms"] = Median(ms);
+    state.counters["cpu_ms"] = Median(cpuMs);
+    state.counters["time_ratio"] = Median(timeRatios);
+    state.counters["growth"] = Median(timeRatios) / sizeRatio;
+    state.counters["cpu_growth"] = Median(cpuRatios) / sizeRatio;
+    state.counters["peak_mb"] = last.peakMb;
+    state.counters["peak_ratio"] = Median(peakRatios);
+    state.counters["faults"] = last.faults;
+}
+BENCHMARK(OpenBesideOpenAtSizeOne)
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(7);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +380,7 @@ int main(int argc, char** argv) {
         UseOffscreenPlatform();
         int childArgc = 1;
         QApplication application(childArgc, argv);
+        if (std::strcmp(argv[1], "--child=open") == 0) return RunOpenChild(QString::fromLocal8Bit(argv[2]));
         return RunFirstLoadChild(argv[1], QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     }
     return RunQtBenchmarks(argc, argv);

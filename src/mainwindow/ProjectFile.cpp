@@ -10,6 +10,8 @@
 #include "media/mAVIDecs.h"
 #include "menus/MenuTracks.h"
 #include "platform/app.h"
+#include "platform/busywork.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/listview.h"
@@ -31,6 +33,7 @@
 #include "services/SharedState.h"
 
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <QTimer>
 
@@ -86,6 +89,30 @@ void ReadProjectFPS(Form1& form) {
     frmNewTitle window(&form);
     window.lstTracks->clear();
     ListStreamsInListView(*movie, *window.lstTracks, false, Shared().ProjectFPS);
+}
+
+// A project file read, with the summary of its simplified view.
+struct OpenedFile {
+    ProjectFileRead file;
+    std::unique_ptr<TreeView> summary;
+};
+
+// Reads the project file on a thread of its own, with its summary, while the
+// window keeps painting and takes no input; a read that takes long shows it
+// works in the status panel "menu".
+OpenedFile ReadWhileTheWindowPaints(Form1& form, const QString& aFile, int32_t nextObjectID) {
+    StatusPanel* status = form.Status1->Panel("menu");
+    const QString before = status->Text();
+    BusyWork busy([&](bool shown) {
+        status->SetText(shown ? GetMsg(QStringLiteral("Form1"), 96, QStringLiteral("Opening the project")) +
+                                    QLatin1Char(' ') + GetFileNameOfPath(aFile) + QStringLiteral("...")
+                              : before);
+    });
+    return busy.Run<OpenedFile>([&] {
+        OpenedFile opened{ReadProjectFile(aFile, nextObjectID), std::make_unique<TreeView>()};
+        if (opened.file.tree) BuildSimpleView(*opened.file.tree, *opened.summary);
+        return opened;
+    });
 }
 
 // A location leaf and the text it had before a save rewrote it.
@@ -243,15 +270,12 @@ void ShowNoNode(Form1& form) {
 
 void OpenFile(Form1& form, const QString& aFile) {
     if (!AskToSave(form)) return;
+    // NextObjectID counts from 0 for the file's objectIDs, and keeps its value where the file is refused.
+    OpenedFile opened = ReadWhileTheWindowPaints(form, aFile, 0);
     ProjectTree& project = Project();
-    const int32_t previousNextObjectID = project.NextObjectID;
-    project.NextObjectID = 0;
-    if (!LoadXmlFileToTree(aFile, project.Tree())) {
-        project.NextObjectID = previousNextObjectID;
-        return;
-    }
+    if (!TakeProjectFile(opened.file, project.Tree())) return;
     ExpandRootAndLanguageMenus(project.Tree());
-    LoadToSimple(*form.tv2());
+    LoadToSimple(*form.tv2(), *opened.summary);
     ResetNodeHistory(form);
     SharedState& shared = Shared();
     shared.ProjectLoaded = true;

@@ -27,15 +27,6 @@ bool StartsWithLower(std::string_view text, std::string_view lowerPrefix) {
                       [](char lower, char c) { return lower == (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); });
 }
 
-// The value of a leaf "name = value": after the first "=", without blanks at its ends.
-QString ValueOf(std::string_view text) {
-    const size_t at = text.find('=');
-    std::string_view value = at == std::string_view::npos ? text : text.substr(at + 1);
-    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
-    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-}
-
 bool IsTrack(const TreeNode* node, std::string& buffer) {
     const std::string_view text = node->Utf8Text(buffer);
     return text.size() == 10 && StartsWithLower(text, "mediatrack");
@@ -62,13 +53,13 @@ void AddTrackItem(const TreeNode* track, SourceFileName& source, std::string& bu
     QString objectID, mediaSourceID, trackID, type;
     for (const TreeNode* leaf = track->Child(); leaf; leaf = leaf->Next()) {
         const std::string_view text = leaf->Utf8Text(buffer);
-        if (StartsWithLower(text, "objectid")) objectID = ValueOf(text);
+        if (StartsWithLower(text, "objectid")) objectID = LeafValue(text);
         else if (StartsWithLower(text, "mediasourceid"))
-            mediaSourceID = ValueOf(text);
+            mediaSourceID = LeafValue(text);
         else if (StartsWithLower(text, "trackid"))
-            trackID = ValueOf(text);
+            trackID = LeafValue(text);
         else if (StartsWithLower(text, "type"))
-            type = ValueOf(text);
+            type = LeafValue(text);
     }
     if (objectID.isEmpty()) return;
     Menus().MenuTrackItems.Add(objectID,

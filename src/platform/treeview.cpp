@@ -9,7 +9,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <limits>
 #include <mutex>
 #include <new>
@@ -23,55 +22,105 @@
 
 namespace {
 
-using ImageKeys = std::deque<QString>;
-
 [[noreturn]] void RaiseTreeError(int number, const char* description) {
     throw VbError(number, QStringLiteral("TreeView"), QString::fromLatin1(description));
 }
 
-// The image keys in use in the program, each held once; nodes keep its number.
+[[noreturn]] void RaiseOutOfMemory() { throw VbError(7, QStringLiteral("TreeView"), QStringLiteral("Out of memory")); }
+
+// The image keys in use in the program, each held once; nodes keep its number
+// (0 for none). Trees are made on several threads at once (a project file is
+// read into a tree of its own on a thread of its own): keys are found and added
+// under a lock, and a key's text never moves, so that the key of a number a
+// node holds is read without one.
+class ImageKeys {
+public:
+    ImageKeys() { Add(QString()); }
+
+    const QString& operator[](quint32 number) const {
+        return chunks_[number >> kShift].load(std::memory_order_acquire)[number & kMask];
+    }
+
+    // The number of the key, which is added when it is new.
+    quint32 NumberOf(const QString& image) {
+        std::lock_guard lock(mutex_);
+        for (quint32 number = 0; number < count_; ++number)
+            if ((*this)[number] == image) return number;
+        if (count_ >= quint32(1) << kTreeImageBits) RaiseOutOfMemory();  // nodes keep the number in so many bits
+        Add(image);
+        return count_ - 1;
+    }
+
+    // Forgets every key; no node may hold one. The texts stay until their places are taken again.
+    void Forget() {
+        std::lock_guard lock(mutex_);
+        count_ = 1;
+        generation_.fetch_add(1, std::memory_order_relaxed);
+    }
+    // Counts the forgettings, so that what each thread remembers of the keys goes with them.
+    quint64 Generation() const { return generation_.load(std::memory_order_relaxed); }
+
+private:
+    static constexpr int kShift = 10;
+    static constexpr quint32 kMask = (1u << kShift) - 1;
+    static constexpr size_t kChunks = (size_t(1) << kTreeImageBits) >> kShift;
+
+    void Add(const QString& image) {
+        std::atomic<QString*>& chunk = chunks_[count_ >> kShift];
+        QString* texts = chunk.load(std::memory_order_relaxed);
+        if (!texts) {
+            owned_.push_back(std::make_unique<QString[]>(kMask + 1));
+            texts = owned_.back().get();
+            chunk.store(texts, std::memory_order_release);
+        }
+        texts[count_ & kMask] = image;
+        ++count_;
+    }
+
+    std::mutex mutex_;
+    std::array<std::atomic<QString*>, kChunks> chunks_{};
+    std::vector<std::unique_ptr<QString[]>> owned_;
+    quint32 count_ = 0;
+    std::atomic<quint64> generation_{0};
+};
+
 ImageKeys& Images() {
-    static ImageKeys names{QString()};  // a deque keeps references to its texts valid
-    return names;
+    static ImageKeys& keys = *new ImageKeys;  // never freed: trees may outlive other statics
+    return keys;
 }
 
-// The nodes in all trees; the image keys may be forgotten only when there are none.
-qint64 nodesInTrees = 0;
+// The trees that hold nodes; the image keys may be forgotten only when there are none.
+std::atomic<int> treesWithNodes{0};
 
 // The images come mostly from a few constant texts: one is found by where the
 // characters of the name held lie, which stay put as long as it is held, so the
-// same place and length are the same text; only other texts are compared.
+// same place and length are the same text; only other texts are compared. Each
+// thread remembers its own.
 struct RecentImage {
     const QChar* data = nullptr;
     qsizetype size = 0;
     quint32 number = 0;
 };
-std::array<RecentImage, 64> recentImages{};
+struct RecentImages {
+    std::array<RecentImage, 64> places{};
+    quint64 generation = 0;  // of the image keys
+};
+thread_local RecentImages recentImages;
 
 // Constant texts lie close together: every bit of the place counts.
 RecentImage& RecentSlot(const QString& image) {
-    return recentImages[(reinterpret_cast<quintptr>(image.constData()) >> 1) % recentImages.size()];
-}
-
-[[noreturn]] void RaiseOutOfMemory() { throw VbError(7, QStringLiteral("TreeView"), QStringLiteral("Out of memory")); }
-
-quint32 SearchImageNumber(const QString& image) {
-    ImageKeys& names = Images();
-    auto it = std::find(names.begin(), names.end(), image);
-    const auto number = static_cast<quint32>(it - names.begin());
-    if (it == names.end()) {
-        if (names.size() >= size_t(1) << kTreeImageBits) RaiseOutOfMemory();  // nodes keep the number in so many bits
-        names.push_back(image);
-    }
-    const QString& held = names[number];
-    if (held.constData() == image.constData()) RecentSlot(image) = {held.constData(), held.size(), number};
-    return number;
+    if (const quint64 generation = Images().Generation(); recentImages.generation != generation)
+        recentImages = {{}, generation};
+    return recentImages.places[(reinterpret_cast<quintptr>(image.constData()) >> 1) % recentImages.places.size()];
 }
 
 quint32 ImageNumber(const QString& image) {
-    const RecentImage& recent = RecentSlot(image);
+    RecentImage& recent = RecentSlot(image);
     if (recent.data == image.constData() && recent.size == image.size()) return recent.number;
-    return SearchImageNumber(image);
+    const quint32 number = Images().NumberOf(image);
+    const QString& held = Images()[number];
+    if (held.constData() == image.constData()) recent = {held.constData(), held.size(), number};
+    return number;
 }
 
 // New nodes start as copies of this one rather than being blanked in place:
@@ -520,7 +569,7 @@ public:
     // thread: closing a project need not wait for its pages to go back); its
     // nodes are gone at once for the references.
     ~TreeStore() {
-        nodesInTrees -= live;
+        if (live > 0) treesWithNodes.fetch_sub(1, std::memory_order_relaxed);
         auto release = [region = std::move(region_), nodes = std::move(nodes), byNumber = std::move(byNumber_),
                         sides = std::move(sides_), extras = std::move(extras_)]() mutable {
             SpareMemory& spare = SpareMemory::Get();
@@ -891,6 +940,46 @@ std::string_view TreeNode::Utf8Text(std::string& buffer) const {
     return EncodedUtf8(Text(), buffer);
 }
 
+namespace {
+
+enum class AsciiAnswer { Yes, No, Unknown };
+
+// Compares UTF-8 text with name, or its beginning, without regard to ASCII case
+// while both are ASCII; past that, ASCII says nothing (a letter beyond it may
+// fold to an ASCII one).
+AsciiAnswer CompareAscii(std::string_view text, const QString& name, bool whole) {
+    const char16_t* const wanted = reinterpret_cast<const char16_t*>(name.constData());
+    const size_t size = static_cast<size_t>(name.size());
+    const size_t common = std::min(size, text.size());
+    for (size_t i = 0; i < common; ++i) {
+        const char16_t c = static_cast<uchar>(text[i]), n = wanted[i];
+        if ((c | n) >= 0x80) return AsciiAnswer::Unknown;
+        if (c == n) continue;
+        const char16_t lower = c | 0x20;  // of a letter
+        if (lower != (n | 0x20) || lower < 'a' || lower > 'z') return AsciiAnswer::No;
+    }
+    if (common < size) return AsciiAnswer::No;  // the text is shorter
+    return !whole || text.size() == size ? AsciiAnswer::Yes : AsciiAnswer::No;
+}
+
+}  // namespace
+
+bool TreeNode::TextEquals(const QString& name) const {
+    if (utf8_) {
+        const AsciiAnswer answer = CompareAscii(SizedText(RegionStart() + utf8_), name, true);
+        if (answer != AsciiAnswer::Unknown) return answer == AsciiAnswer::Yes;
+    }
+    return ::TextEquals(Text(), name);
+}
+
+bool TreeNode::TextStartsWith(const QString& name) const {
+    if (utf8_) {
+        const AsciiAnswer answer = CompareAscii(SizedText(RegionStart() + utf8_), name, false);
+        if (answer != AsciiAnswer::Unknown) return answer == AsciiAnswer::Yes;
+    }
+    return ::TextStartsWith(Text(), name);
+}
+
 TreeKey TreeNode::KeyOf() const { return Store()->KeyOf(this); }
 
 void TreeNode::SetKey(const TreeKey& key) {
@@ -1019,8 +1108,7 @@ TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, c
     Reserve(store_->nodes, store_->nodes.size() + 1);
     store_->nodes.push_back(store_->NumberOf(node));
     node->index_ = static_cast<int>(store_->nodes.size());
-    ++store_->live;
-    ++nodesInTrees;
+    if (store_->live++ == 0) treesWithNodes.fetch_add(1, std::memory_order_relaxed);
     store_->IndexKey(key, node);
 
     if (observer_)
@@ -1048,7 +1136,7 @@ void TreeView::Remove(TreeNode* node) {
     store_->Unlink(node);
 
     store_->live -= static_cast<int>(subtree.size());
-    nodesInTrees -= static_cast<qint64>(subtree.size());
+    if (store_->live == 0) treesWithNodes.fetch_sub(1, std::memory_order_relaxed);
     store_->hasGaps = true;
     if (store_->nodes.size() > 2 * static_cast<size_t>(store_->live) + 1024) store_->CloseGaps();  // bounds the gaps
     for (TreeNode* gone : subtree) store_->FreeNode(gone);
@@ -1186,8 +1274,6 @@ namespace {
 constexpr quint32 kNodeChunk = 1024;
 constexpr size_t kTextChunk = size_t(64) << 10;
 
-std::mutex imagesMutex;  // of the image keys, while parts are written at once
-
 constexpr char kLoadKeyLetters[] = {'n', 'a', 't', 'c'};
 
 }  // namespace
@@ -1232,7 +1318,6 @@ constexpr char kLoadKeyLetters[] = {'n', 'a', 't', 'c'};
     RecentImage& recent = room_.images[((at >> 1) ^ (at >> 7)) % room_.images.size()];
     if (recent.data == image.constData() && recent.size == image.size()) [[likely]]
         return recent.number;
-    std::lock_guard lock(imagesMutex);
     const quint32 number = ImageNumber(image);
     const bool constant = !const_cast<QString&>(image).data_ptr().d_ptr();
     if (constant || Images()[number].constData() == image.constData())
@@ -1394,8 +1479,8 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
             store.FreeNode(store.At(number));
         }
     }
+    if (store.live == 0 && added > 0) treesWithNodes.fetch_add(1, std::memory_order_relaxed);
     store.live += static_cast<int>(added);
-    nodesInTrees += static_cast<qint64>(added);
     tree_.counters_ = counted;
     if (auto* observer = tree_.Observer()) observer->TreeReset();
     const Numbers& keyed = store.byNumber_[uchar(keys.letter)];
@@ -1404,6 +1489,13 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
 }
 
 // ---- The widget ----
+
+// A row shows the beginning of a text longer than any screen is wide: laying
+// out a whole attribute of megabytes would hold the window at every paint.
+static QString ShownText(const QString& text) {
+    constexpr qsizetype kLongestShown = 2000;
+    return text.size() > kLongestShown ? text.left(kLongestShown) + QChar(0x2026) : text;
+}
 
 class TreeItemModel : public QAbstractItemModel, public TreeViewObserver {
 public:
@@ -1447,7 +1539,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         const TreeNode* node = NodeAt(index);
         if (!node) return {};
-        if (role == Qt::DisplayRole) return node->Text();
+        if (role == Qt::DisplayRole) return ShownText(node->Text());
         if (role == Qt::DecorationRole) return widget_.images_.value(node->Image());
         return {};
     }
@@ -1571,7 +1663,6 @@ size_t SpareTreeMemory() { return SpareMemory::Get().Bytes(); }
 
 void ResetTreeViewState() {
     SpareMemory::Get().Clear();
-    if (nodesInTrees > 0) return;  // the image keys are in use
-    Images().assign(1, QString());
-    recentImages = {};
+    if (treesWithNodes.load(std::memory_order_relaxed) > 0) return;  // the image keys are in use
+    Images().Forget();
 }

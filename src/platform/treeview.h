@@ -7,6 +7,10 @@
 // with a key that is present, changing a key to one that is present, or asking
 // for a key or an index that does not exist raises VbError, as the control does;
 // Find() gives no node instead.
+//
+// A tree is used by one thread at a time, and trees on several threads may be
+// made and used at once (a project file is read into a tree of its own on a
+// thread of its own, while the window reads the open project's tree).
 
 #include <array>
 #include <atomic>
@@ -87,6 +91,12 @@ public:
     // The text in UTF-8: the bytes it was added with while it is unchanged, else
     // encoded into buffer.
     std::string_view Utf8Text(std::string& buffer) const;
+    // Whether the text equals name, or begins with it, without regard to case
+    // (as TextEquals and TextStartsWith compare). A text as added is read in its
+    // UTF-8 where that decides: it is not made a QString, which a large tree's
+    // queries would otherwise keep for each node they pass.
+    bool TextEquals(const QString& name) const;
+    bool TextStartsWith(const QString& name) const;
     QString Key() const { return KeyOf().Text(); }
     void SetKey(const TreeKey& key);
     const QString& Image() const;

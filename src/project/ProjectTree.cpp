@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <QSet>
+#include <string>
 #include <utility>
 
 namespace {
@@ -15,9 +16,20 @@ QString TrimBlanks(QStringView text) {
     return text.mid(start, end - start).toString();
 }
 
-bool IsObjectIdLeaf(const TreeNode* leaf) { return TextStartsWith(leaf->Text(), QStringLiteral("objectid")); }
+const QString& ObjectIdName() {
+    static const QString name = QStringLiteral("objectid");
+    return name;
+}
 
-bool NameMatches(const TreeNode* child, const QString& elementName) { return TextEquals(child->Text(), elementName); }
+bool IsObjectIdLeaf(const TreeNode* leaf) { return leaf->TextStartsWith(ObjectIdName()); }
+
+bool NameMatches(const TreeNode* child, const QString& elementName) { return child->TextEquals(elementName); }
+
+// The value of a leaf, read from its UTF-8 text: the node's text is not made a QString.
+QString ValueOfLeaf(const TreeNode* leaf) {
+    std::string buffer;
+    return LeafValue(leaf->Utf8Text(buffer));
+}
 
 // Visits node's direct children that match and adds each one's objectID once.
 template <typename Matches>
@@ -29,7 +41,7 @@ QStringList ObjectIdsOfChildren(const TreeNode* node, Matches matches) {
         if (!matches(child)) continue;
         for (const TreeNode* leaf = child->Child(); leaf; leaf = leaf->Next()) {
             if (!IsObjectIdLeaf(leaf)) continue;
-            QString id = LeafValue(leaf->Text());
+            QString id = ValueOfLeaf(leaf);
             if (!seen.contains(id)) {
                 seen.insert(id);
                 ids.append(std::move(id));
@@ -42,7 +54,7 @@ QStringList ObjectIdsOfChildren(const TreeNode* node, Matches matches) {
 TreeNode* FirstChildStartingWith(const TreeNode* node, const QString& name) {
     if (!node) return nullptr;
     for (TreeNode* child = node->Child(); child; child = child->Next())
-        if (TextStartsWith(child->Text(), name)) return child;
+        if (child->TextStartsWith(name)) return child;
     return nullptr;
 }
 
@@ -111,6 +123,14 @@ QString LeafValue(const QString& text) {
     return TrimBlanks(QStringView(text).mid(at + 1));
 }
 
+QString LeafValue(std::string_view utf8Text) {
+    const size_t at = utf8Text.find('=');
+    std::string_view value = at == std::string_view::npos ? utf8Text : utf8Text.substr(at + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
 pugi::xml_document& ProjectTree::TreeXmlDoc() {
     if (!treeXmlDoc_) treeXmlDoc_ = std::make_unique<pugi::xml_document>();
     return *treeXmlDoc_;
@@ -129,15 +149,14 @@ QString ProjectTree::Get1NodeInNode(const TreeNode* node, const QString& element
     if (!node) return id;
     for (const TreeNode* child = node->Child(); child; child = child->Next()) {
         if (!NameMatches(child, elementName)) continue;
-        if (const TreeNode* leaf = FirstChildStartingWith(child, QStringLiteral("objectid")))
-            id = LeafValue(leaf->Text());
+        if (const TreeNode* leaf = FirstChildStartingWith(child, ObjectIdName())) id = ValueOfLeaf(leaf);
     }
     return id;
 }
 
 QString ProjectTree::GetPropertyInNode(const TreeNode* node, const QString& attributeName) const {
     const TreeNode* leaf = FirstChildStartingWith(node, attributeName);
-    return leaf ? LeafValue(leaf->Text()) : QString();
+    return leaf ? ValueOfLeaf(leaf) : QString();
 }
 
 bool ProjectTree::UpdatePropertyInNode(TreeNode* node, const QString& attributeName, const QString& value,

@@ -27,6 +27,8 @@ const QString& ImageOfMediaTrackType(std::string_view utf8Type);
 // it, or the whole text without "="), both without blanks at their ends.
 QString LeafName(const QString& text);
 QString LeafValue(const QString& text);
+// The same value from a leaf's text in UTF-8.
+QString LeafValue(std::string_view utf8Text);
 
 class ProjectTree {
 public:

@@ -9,13 +9,12 @@ namespace {
 
 class SimpleViewBuilder {
 public:
-    explicit SimpleViewBuilder(TreeView& view) : view_(view), project_(Project()) {}
+    SimpleViewBuilder(const TreeView& project, TreeView& view) : view_(view), tree_(project), project_(Project()) {}
 
     void Build() {
         view_.Clear();
-        const TreeView& tree = project_.Tree();
-        if (tree.Count() == 0) return;
-        const TreeNode* first = tree.Item(1);
+        if (tree_.Count() == 0) return;
+        const TreeNode* first = tree_.Item(1);
         TreeNode* root = view_.Add(nullptr, tvwChild, {}, first->Text(), first->Image());
         titles_ = Add(root, tvwChild, QStringLiteral("titles"), QStringLiteral("Titles"), QStringLiteral("media"));
         AddLanguageMenus(root, first);
@@ -33,14 +32,12 @@ private:
     }
 
     static QString KeyOf(const QString& id) { return QStringLiteral("k") + id; }
-    static const TreeNode* Element(const QString& id) { return GetNodeByKey(KeyOf(id)); }
-    QString Property(const TreeNode* node, const char* name) const {
-        return project_.GetPropertyInNode(node, QString::fromLatin1(name));
-    }
+    const TreeNode* Element(const QString& id) const { return tree_.Find(KeyOf(id)); }
+    QString Property(const TreeNode* node, const QString& name) const { return project_.GetPropertyInNode(node, name); }
 
     // The last Translation of the element's translation lookup; none when either is missing.
     const TreeNode* TranslationOf(const TreeNode* element) const {
-        const TreeNode* lookup = Element(Property(element, "translationLookupID"));
+        const TreeNode* lookup = Element(Property(element, QStringLiteral("translationLookupID")));
         return lookup ? Element(project_.Get1NodeInNode(lookup, QStringLiteral("Translation"))) : nullptr;
     }
 
@@ -49,7 +46,8 @@ private:
             const TreeNode* languageMenus = Element(id);
             TreeNode* node =
                 Add(root, tvwChild, KeyOf(id),
-                    QStringLiteral("Menus (") + Property(languageMenus, "languageCode") + ')', QStringLiteral("menu"));
+                    QStringLiteral("Menus (") + Property(languageMenus, QStringLiteral("languageCode")) + ')',
+                    QStringLiteral("menu"));
             for (const QString& menuId : project_.GetAllNodesInNode(languageMenus, QStringLiteral("divxmediamenu")))
                 AddMenu(node, menuId);
         }
@@ -57,8 +55,8 @@ private:
 
     void AddMenu(TreeNode* languageMenus, const QString& id) {
         const TreeNode* menu = Element(id);
-        QString name = Property(menu, "menuName");
-        if (name.isEmpty()) name = Property(menu, "menuType");
+        QString name = Property(menu, QStringLiteral("menuName"));
+        if (name.isEmpty()) name = Property(menu, QStringLiteral("menuType"));
         TreeNode* node = Add(languageMenus, tvwChild, KeyOf(id),
                              QStringLiteral("Menu ") + name + QStringLiteral(" (") + id + ')', QStringLiteral("menu"));
         for (const QString& buttonId : project_.GetAllNodesInNode(menu, QStringLiteral("buttonmenu")))
@@ -69,12 +67,13 @@ private:
         const TreeNode* title = Element(id);
         const TreeNode* source = Element(project_.Get1NodeInNode(title, QStringLiteral("mediasource")));
         if (!source) return;
-        const QString location = Property(source, "location");
+        const QString location = Property(source, QStringLiteral("location"));
         TreeNode* node =
             Add(titles_, tvwChild, KeyOf(id), QStringLiteral("Title ") + FileNameOfLocation(location), "media");
         Add(node, tvwChild, {}, QStringLiteral("location = ") + location, QStringLiteral("prop"));
         if (const TreeNode* translation = TranslationOf(title))
-            Add(node, tvwChild, translation->Key(), QStringLiteral("description = ") + Property(translation, "value"),
+            Add(node, tvwChild, translation->Key(),
+                QStringLiteral("description = ") + Property(translation, QStringLiteral("value")),
                 QStringLiteral("prop"));
         audioCount_ = 0;
         subtitleCount_ = 0;
@@ -95,16 +94,17 @@ private:
     // Adds the chapter with the frames of its first video track; returns its tracks.
     QStringList AddChapter(TreeNode* chaptersNode, const TreeNode* chapter, const QString& id) {
         const TreeNode* translation = TranslationOf(chapter);
-        const QString name = translation ? Property(translation, "value") : QString();
+        const QString name = translation ? Property(translation, QStringLiteral("value")) : QString();
         TreeNode* node =
             Add(chaptersNode, tvwChild, KeyOf(id), QStringLiteral("Chapter ") + name, QStringLiteral("chapter"));
         const QStringList tracks = project_.GetAllNodesInNode(chapter, QStringLiteral("mediatrack"));
         for (const QString& trackId : tracks) {
             const TreeNode* track = Element(trackId);
-            if (Property(track, "type").toLower() != QLatin1String("video")) continue;
-            Add(node, tvwChild, KeyOf(trackId), QStringLiteral("startFrame = ") + Property(track, "startFrame"),
+            if (Property(track, QStringLiteral("type")).toLower() != QLatin1String("video")) continue;
+            Add(node, tvwChild, KeyOf(trackId),
+                QStringLiteral("startFrame = ") + Property(track, QStringLiteral("startFrame")),
                 QStringLiteral("prop"));
-            Add(node, tvwChild, {}, QStringLiteral("endFrame = ") + Property(track, "endFrame"),
+            Add(node, tvwChild, {}, QStringLiteral("endFrame = ") + Property(track, QStringLiteral("endFrame")),
                 QStringLiteral("prop"));
             break;
         }
@@ -117,20 +117,21 @@ private:
             const TreeNode* track = Element(trackId);
             const TreeNode* translation = TranslationOf(track);
             if (!translation) continue;
-            const QString type = Property(track, "type");
+            const QString type = Property(track, QStringLiteral("type"));
             QString text;
             if (type == QLatin1String("audio")) text = QStringLiteral("Audio %1").arg(++audioCount_);
             else if (type == QLatin1String("subtitle"))
                 text = QStringLiteral("Subtitle %1").arg(++subtitleCount_);
             else
                 continue;
-            Add(relative, relationship, {}, text + QStringLiteral(" = ") + Property(translation, "value"),
-                QStringLiteral("prop"));
+            Add(relative, relationship, {},
+                text + QStringLiteral(" = ") + Property(translation, QStringLiteral("value")), QStringLiteral("prop"));
         }
     }
 
     TreeView& view_;
-    const ProjectTree& project_;
+    const TreeView& tree_;        // of the project summed up
+    const ProjectTree& project_;  // its node queries, which read only the nodes they are given
     TreeNode* titles_ = nullptr;
     int audioCount_ = 0;
     int subtitleCount_ = 0;
@@ -145,11 +146,11 @@ TreeView& SimpleTree() {
 
 void ResetSimpleView() { SimpleTree().Clear(); }
 
-void BuildSimpleView(TreeView& view) {
+void BuildSimpleView(const TreeView& project, TreeView& view) {
     // Built apart and swapped in whole, so that a widget showing the view is told once.
     TreeView built;
-    SimpleViewBuilder(built).Build();
+    SimpleViewBuilder(project, built).Build();
     view.Swap(built);
 }
 
-void LoadToSimple(TreeViewWidget& tv2) { BuildSimpleView(*tv2.Tree()); }
+void LoadToSimple(TreeViewWidget& tv2, TreeView& summary) { tv2.Tree()->Swap(summary); }

@@ -13,11 +13,13 @@ TreeView& SimpleTree();
 // Empties it (tests).
 void ResetSimpleView();
 
-// Replaces view's content with the summary of the open project. Parts of the
-// project that are missing are passed over; a key that is already used (two
-// titles sharing a translation lookup) gives a node without a key, so the build
-// always ends with a whole view.
-void BuildSimpleView(TreeView& view);
+// Replaces view's content with the summary of the project in the tree project.
+// Parts of the project that are missing are passed over; a key that is already
+// used (two titles sharing a translation lookup) gives a node without a key, so
+// the build always ends with a whole view. It touches nothing but the two
+// trees: an open builds it on the thread that reads the file.
+void BuildSimpleView(const TreeView& project, TreeView& view);
 
-// Rebuilds the simplified view tv2 from the project tree.
-void LoadToSimple(TreeViewWidget& tv2);
+// Rebuilds the simplified view tv2 of a project just opened: puts in its place
+// the summary BuildSimpleView made of the project read from its file.
+void LoadToSimple(TreeViewWidget& tv2, TreeView& summary);

@@ -490,53 +490,71 @@ std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> do
     return std::nullopt;
 }
 
-// A file of the given size into the tree, built on threads threads (0: node by node).
-bool LoadFileToTree(const QString& path, TreeView& tree, int threads, qint64 bytes) {
+// Builds a document's nodes into a fresh tree, on threads threads (0: node by
+// node), and lets the document go. Why the load is refused, if it is.
+std::optional<LoadRefused> BuildTree(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
+                                     TreeView& fresh, int32_t& nextObjectID) {
+    if (threads > 0) return BuildOnThreads(std::move(doc), bytes, threads, fresh, nextObjectID);
+    TreeSink sink(fresh, nullptr, tvwChild, nextObjectID);
+    TreeBuilder builder(sink, fresh.Counters());
+    std::optional<LoadRefused> refusal = Refusal([&] {
+        for (const pugi::xml_node& node : doc->children()) builder.AddTopLevelNode(node, QStringLiteral("divx"));
+    });
+    nextObjectID = sink.NextObjectID();
+    return refusal;
+}
+
+}  // namespace
+
+ProjectFileRead ReadProjectFile(const QString& path, int32_t nextObjectID, int threads) {
+    ProjectFileRead read;
+    const qint64 bytes = threads != 0 ? QFileInfo(path).size() : 0;
+    if (threads < 0) threads = LoadThreads(bytes);
     auto doc = std::make_unique<pugi::xml_document>();
     if (auto error = LoadXmlFile(*doc, path, kProjectFileCeiling, XmlNesting::CheckedByCaller)) {
-        ShowXmlParseError(*error);
-        return false;
+        read.parseError = *error;
+        return read;
     }
     const pugi::xml_node first = doc->first_child();
     if (first.type() != pugi::node_element || qstricmp(first.name(), "riduzazadodorezi") != 0) {
-        MsgBox(QStringLiteral("Seems that this xml file is not a valid DivX xml file"), vbOKOnly);
-        return false;
+        read.refusal = QStringLiteral("Seems that this xml file is not a valid DivX xml file");
+        return read;
     }
-    ProjectTree& project = Project();
-    TreeView fresh;
-    int32_t nextObjectID = project.NextObjectID;
-    std::optional<LoadRefused> refusal;
-    if (threads > 0) {
-        refusal = BuildOnThreads(std::move(doc), bytes, threads, fresh, nextObjectID);
+    auto fresh = std::make_unique<TreeView>();
+    const std::optional<LoadRefused> refusal = BuildTree(std::move(doc), bytes, threads, *fresh, nextObjectID);
+    if (refusal && refusal->nestedTooDeepAt) {
+        read.parseError = NestedTooDeepErrorInFile(path, *refusal->nestedTooDeepAt);
+    } else if (refusal) {
+        read.refusal = refusal->message;
+        read.refusalButtons = vbExclamation | vbOKOnly;
     } else {
-        TreeSink sink(fresh, nullptr, tvwChild, nextObjectID);
-        TreeBuilder builder(sink, fresh.Counters());
-        refusal = Refusal([&] {
-            for (const pugi::xml_node& node : doc->children()) builder.AddTopLevelNode(node, QStringLiteral("divx"));
-        });
-        nextObjectID = sink.NextObjectID();
-        doc.reset();
+        read.tree = std::move(fresh);
+        read.nextObjectID = nextObjectID;
     }
-    if (refusal) {
-        ShowRefusal(*refusal, [&path](ptrdiff_t at) { return NestedTooDeepErrorInFile(path, at); });
-        return false;
-    }
-    project.NextObjectID = nextObjectID;
-    tree.Swap(fresh);
+    return read;
+}
+
+bool TakeProjectFile(ProjectFileRead& read, TreeView& tree) {
+    if (read.parseError) ShowXmlParseError(*read.parseError);
+    else if (!read.tree)
+        MsgBox(read.refusal, read.refusalButtons);
+    if (!read.tree) return false;
+    ProjectTree& project = Project();
+    project.NextObjectID = read.nextObjectID;
+    tree.Swap(*read.tree);
     // Nothing reads the parse once the tree is built: the open project's is let go with it.
     project.ReplaceTreeXmlDoc(nullptr);
     return true;
 }
 
-}  // namespace
-
 bool LoadXmlFileToTree(const QString& path, TreeView& tree) {
-    const qint64 bytes = QFileInfo(path).size();
-    return LoadFileToTree(path, tree, LoadThreads(bytes), bytes);
+    ProjectFileRead read = ReadProjectFile(path, Project().NextObjectID);
+    return TakeProjectFile(read, tree);
 }
 
 bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads) {
-    return LoadFileToTree(path, tree, threads, threads > 0 ? QFileInfo(path).size() : 0);
+    ProjectFileRead read = ReadProjectFile(path, Project().NextObjectID, threads);
+    return TakeProjectFile(read, tree);
 }
 
 namespace {

@@ -13,6 +13,8 @@
 #include "platform/treeview.h"
 #include "platform/xml.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <QString>
 
@@ -34,6 +36,26 @@ bool LoadXmlFileToTree(const QString& path, TreeView& tree);
 // The same with the tree built on the given number of threads whatever the
 // file's size; 0 builds it node by node on the caller's.
 bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads);
+
+// A project file read into a tree of its own: what a load puts in place of a
+// tree's content, or why the file is refused.
+struct ProjectFileRead {
+    std::unique_ptr<TreeView> tree;           // none when the file is refused
+    int32_t nextObjectID = 0;                 // past the objectIDs read
+    std::optional<XmlParseError> parseError;  // why it was refused: a parse error,
+    QString refusal;                          // or a message with these buttons
+    int refusalButtons = 0;
+};
+
+// The two halves of LoadXmlFileToTree. The first reads the file, the objectIDs
+// taken from nextObjectID on, with the tree built on threads threads (-1: as
+// many as the file's size asks for). It touches no window and, of what the
+// program shares, only what trees share on any thread, so that an open reads
+// the file on a thread of its own.
+ProjectFileRead ReadProjectFile(const QString& path, int32_t nextObjectID, int threads = -1);
+// The second, on the window's thread: puts what was read in place of the tree's
+// content, or tells why the file was refused. True when it is in place.
+bool TakeProjectFile(ProjectFileRead& read, TreeView& tree);
 
 // Adds the top-level nodes of an XML text in the given relationship to relative;
 // keys continue from the load counters. False, after a message, with the tree

@@ -9,7 +9,7 @@ protected:
     void SetUp() override {
         OpenProjectTest::SetUp();
         Open(HandWrittenProject());
-        LoadToSimple(*form->tv2());
+        BuildSimpleView(Project().Tree(), SimpleTree());
     }
 
     void ExpectTreeShown(bool projectTree) const {

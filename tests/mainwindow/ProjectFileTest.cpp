@@ -2,6 +2,8 @@
 
 #include "canvas/Undo.h"
 #include "mainwindow/Splitter.h"
+#include "platform/busywork.h"
+#include "platform/controls.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/regularfile.h"
@@ -14,13 +16,33 @@
 #include "support/MediaFixtures.h"
 #include "support/NamesOfNoFile.h"
 #include "support/SecondCopy.h"
+#include "support/TestWindows.h"
 
 #include <iostream>
+#include <QEvent>
 #include <QTimer>
 
 namespace {
 
 const char* const kDocumentCommands[] = {"mnuClose", "mnuSave", "mnuSaveAs"};
+
+// Counts the paints of a part of a window and of the widgets in it.
+class PaintsIn : public QObject {
+public:
+    explicit PaintsIn(QWidget* part) : part_(part) { QCoreApplication::instance()->installEventFilter(this); }
+    ~PaintsIn() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && (widget == part_ || part_->isAncestorOf(widget))) ++count;
+        return false;
+    }
+
+private:
+    QWidget* part_;
+};
 
 // An undo snapshot of menu 18 as if it were on the canvas.
 void TakeMenuSnapshot(Form1& form) {
@@ -59,6 +81,54 @@ TEST_F(ProjectWindowTest, OpeningShowsTheProjectAndSetsTheDocumentState) {
     EXPECT_EQ(form->tmrAutoSave->interval(), 60000);
     // The title's movie is not there.
     EXPECT_DOUBLE_EQ(Shared().ProjectFPS, 23.976);
+}
+
+// A long open keeps the window painting and says it works: the pointer busy
+// and the status panel "menu" naming the file, the open project in place until
+// the file is read. After it the pointer is as before, and the panel is empty
+// where the project opened or has its text again where the file was refused.
+TEST_F(ProjectWindowTest, ALongOpenShowsItWorksWhileTheWindowPaints) {
+    const QString first = WriteProject("first.xml");
+    const struct {
+        QString file;
+        const char* refusal;  // the message of a file refused
+        const char* statusAfter;
+    } cases[] = {
+        {WriteProject("other.xml"), nullptr, ""},
+        {WriteProject("broken.xml", "<RidUZazadOdorezi><Media>"), "Error occured when parsing the XML file",
+         "Menu Main (18)"},
+    };
+    StatusPanel* status = form->Status1->Panel("menu");
+    for (const auto& c : cases) {
+        OpenFile(*form, first);
+        ChangeMenuName("Kept");
+        status->SetText("Menu Main (18)");
+        PaintsIn paints(form->Status1);
+        bool looked = false, paintedMeanwhile = false;
+        BusyWork::SetHoldForTests([&](BusyWork& work) {
+            looked = true;
+            EXPECT_EQ(MenuName(), "Kept") << "the open project stays while the file is read";
+            EXPECT_EQ(status->Text(), "Menu Main (18)") << "nothing said before its time";
+            work.tmrShowBusy_Timer();  // as a second later
+            EXPECT_EQ(status->Text(), "Opening the project " + QFileInfo(c.file).fileName() + "...");
+            EXPECT_EQ(PointerShape(), Qt::WaitCursor);
+            const int before = paints.count;
+            LookUntil([&, before] { return paintedMeanwhile = paints.count > before; },
+                      [held = &work] { held->Release(); });
+        });
+        Dialogs().ExpectMessage("Save it now?", vbNo);
+        if (c.refusal) Dialogs().ExpectMessage(c.refusal);
+        OpenFile(*form, c.file);
+        BusyWork::SetHoldForTests({});
+        EXPECT_TRUE(looked);
+        EXPECT_TRUE(paintedMeanwhile) << "the window painted while the file was read";
+        EXPECT_EQ(PointerShape(), std::nullopt);
+        EXPECT_EQ(status->Text(), c.statusAfter);
+        EXPECT_EQ(Shared().ProjectPath, c.refusal ? first : c.file);
+        EXPECT_EQ(MenuName(), c.refusal ? "Kept" : "Main");
+        EXPECT_EQ(Shared().FileChanged, c.refusal != nullptr);
+        Shared().FileChanged = false;
+    }
 }
 
 // Opening another project while the open one has changes asks first: Cancel keeps

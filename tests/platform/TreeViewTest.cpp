@@ -9,6 +9,7 @@
 #include <memory>
 #include <QPixmap>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -190,6 +191,40 @@ TEST(TreeView, TextsAddedAsUtf8AreReadAsTextUntilChanged) {
 
 // Texts short and long, enough of them to fill several of the store's chunks,
 // each read back whole.
+// A node compares its text as TextEquals and TextStartsWith compare texts,
+// whether it was added in UTF-8 or set: letters beyond ASCII fold too (the
+// Kelvin sign and the long s as k and s).
+TEST(TreeView, NodesCompareTheirTextsWithoutRegardToCase) {
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"objectID = 7", "objectid"},
+        {"ObjectId", "objectid"},
+        {"object", "objectid"},
+        {"mediatrack", "MediaTrack"},
+        {"mediatracks", "mediatrack"},
+        {"\xE2\x84\xAA = 1", "k"},
+        {"\xC5\xBFource", "source"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"},
+        {"", "type"},
+        {"type = audio", ""},
+        {"@", "`"},
+        {"[x", "{X"},
+    };
+    TreeView tree;
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.name);
+        TreeNode* added = tree.AddUtf8(nullptr, tvwChild, {}, {c.text}, QString());
+        TreeNode* set = tree.Add(nullptr, tvwChild, {}, QString::fromUtf8(c.text));
+        for (const TreeNode* node : {added, set}) {
+            SCOPED_TRACE(std::string(c.text) + " / " + c.name);
+            EXPECT_EQ(node->TextEquals(name), TextEquals(QString::fromUtf8(c.text), name));
+            EXPECT_EQ(node->TextStartsWith(name), TextStartsWith(QString::fromUtf8(c.text), name));
+        }
+    }
+}
+
 TEST(TreeView, TextsAddedAsUtf8OfAnyLengthAreKeptWhole) {
     TreeView tree;
     const std::vector<std::string> texts = {"a = 1", std::string(100000, 'y'), "", "b = 2"};
@@ -346,6 +381,14 @@ TEST(TreeViewWidget, ShowsTheModelAndFollowsItBothWays) {
 
     leaf->SetText("objectID = 3");
     EXPECT_EQ(widget->IndexOf(leaf).data().toString(), "objectID = 3");
+    const QString note = "note = " + QString(4 << 20, 'p');
+    TreeNode* longLeaf = tree.Add(root, tvwChild, "", note);
+    const QString shown = widget->IndexOf(longLeaf).data().toString();
+    EXPECT_LT(shown.size(), 4000);
+    EXPECT_TRUE(note.startsWith(shown.chopped(1)));
+    EXPECT_EQ(longLeaf->Text(), note);
+    widget->repaint();
+    tree.Remove(longLeaf);
     SaveWindowPicture(*widget, "TreeViewWidget_icons");
     tree.Remove(media);
     EXPECT_EQ(tree.SelectedItem(), nullptr);
@@ -431,6 +474,31 @@ TEST(TreeView, ImageKeysAreForgottenOnlyWhenNoTreeHoldsNodes) {
     ResetTreeViewState();
     EXPECT_EQ(tree.Add(nullptr, tvwChild, "k1", "a", QStringLiteral("menu"))->Image(), "menu");
     EXPECT_EQ(tree.Add(nullptr, tvwChild, "k2", "b", QStringLiteral("movielink"))->Image(), "movielink");
+}
+
+// A tree is made on a thread of its own while another thread adds to and reads
+// its own: each node keeps the image it was given, keys new to both among them.
+TEST(TreeView, TreesAreMadeOnSeveralThreadsAtOnce) {
+    constexpr int kNodes = 20000;
+    const auto make = [](TreeView& tree, const QString& kind) {
+        TreeNode* root = tree.Add(nullptr, tvwChild, "k0", "root", QStringLiteral("divx"));
+        for (int i = 1; i <= kNodes; ++i) {
+            TreeNode* node = tree.AddUtf8(root, tvwChild, TreeKey('k', i), {"node"}, kind + QString::number(i % 4000));
+            if (node->Image().isEmpty()) return false;  // read while the other thread adds keys
+        }
+        return true;
+    };
+    TreeView here, there;
+    bool madeThere = false;
+    std::thread other([&] { madeThere = make(there, QStringLiteral("there")); });
+    const bool madeHere = make(here, QStringLiteral("here"));
+    other.join();
+    EXPECT_TRUE(madeHere);
+    EXPECT_TRUE(madeThere);
+    for (int i = 1; i <= kNodes; ++i) {
+        ASSERT_EQ(here.Item(TreeKey('k', i))->Image(), "here" + QString::number(i % 4000)) << i;
+        ASSERT_EQ(there.Item(TreeKey('k', i))->Image(), "there" + QString::number(i % 4000)) << i;
+    }
 }
 
 // Keyboard moves are reported as clicks only where the view asks for it; "*"

@@ -132,7 +132,7 @@ class SimpleViewTest : public ProjectTest {
 protected:
     static void Build(const QByteArray& xml) {
         ASSERT_TRUE(OpenText(xml));
-        BuildSimpleView(SimpleTree());
+        BuildSimpleView(Project().Tree(), SimpleTree());
     }
 
     // The view of each project, or the part of it that dump shows.

@@ -13,6 +13,7 @@
 #include "menus/MenusState.h"
 #include "platform/app.h"
 #include "platform/batchrunner.h"
+#include "platform/busywork.h"
 #include "platform/capture.h"
 #include "platform/dialogs.h"
 #include "platform/ffmpeg.h"
@@ -90,6 +91,7 @@ void ResetProgramState() {
     ResetMenusState();
     ResetBuildState();
     ResetBatchRunner();
+    BusyWork::SetHoldForTests({});
     ResetButtonSets();
     CloseHelpWindow();
     AnswerDialogsUnseen(false);

@@ -2,13 +2,29 @@
 
 #include "platform/app.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 void ProcessPendingEvents() { QApplication::processEvents(); }
+
+std::optional<Qt::CursorShape> PointerShape() {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor ? std::optional(cursor->shape()) : std::nullopt;
+}
+
+void LookUntil(const std::function<bool()>& seen, const std::function<void()>& done, int tries) {
+    QTimer::singleShot(0, [=] {
+        const bool found = seen();
+        if (!found && tries > 1) return LookUntil(seen, done, tries - 1);
+        if (!found) ADD_FAILURE() << "never seen";
+        done();
+    });
+}
 
 QString SaveWindowPicture(QWidget& widget, const QString& name) {
     QString folder = qEnvironmentVariable("ORVELLINE_SHOTS", ORVELLINE_SHOTS_DIR);

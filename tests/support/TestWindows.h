@@ -3,11 +3,22 @@
 
 #include "support/QtPrinters.h"
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <QString>
 #include <QWidget>
 
 void ProcessPendingEvents();
+
+// The shape the program gives the pointer over all its windows; none where it gives none.
+std::optional<Qt::CursorShape> PointerShape();
+
+// Asks seen, from whatever event loop runs, again and again until it is true or
+// the tries run out (a failure of the test); then calls done. For looking at
+// the windows while the program waits in a loop of its own. seen and done run
+// after the caller has returned: they take the caller's locals by value.
+void LookUntil(const std::function<bool()>& seen, const std::function<void()>& done, int tries = 1000);
 
 // Creates a window, shows it offscreen at the given size and lets it lay out.
 template <typename Window, typename... Args>
