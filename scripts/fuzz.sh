@@ -10,8 +10,10 @@ cd "$(dirname "$0")/.."
 seconds=${1:-5}
 build=${FUZZ_BUILD_DIR:-build-fuzz}
 
+# ccache takes a unit with a precompiled header only where it may overlook the
+# header's defines and time macros.
 launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+command -v ccache >/dev/null && launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache")
 cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" >/dev/null
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
 
