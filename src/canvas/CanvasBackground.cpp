@@ -32,12 +32,13 @@ QString LocationOf(const TreeNode* source) {
     return {};
 }
 
-// A picture that does not load leaves the page cleared at its size.
+// A picture that does not load is told with why, and leaves the page cleared at its size.
 void DrawPicture(Form1& form, const QString& file) {
     PictureBox& page = *form.Picture1;
-    QImage picture = LoadPicture(file);
+    QString why;
+    QImage picture = LoadPicture(file, &why);
     if (picture.isNull()) {
-        MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + "\r\n" + file,
+        MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + "\r\n" + file + "\r\n\r\n" + why,
                vbOKOnly | vbInformation);
         return;
     }

@@ -1,11 +1,11 @@
 #include "divxbuild/BatchVerdict.h"
 
 #include "platform/dialogs.h"
+#include "platform/endsignals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/regularfile.h"
-#include "services/SharedState.h"
 
 #include <QFileInfo>
 
@@ -21,11 +21,15 @@ QString MuxerMessages(const QString& output) {
 
 QString FirstLine(const QString& path) { return ReadTextLines(path).value_or(QStringList()).value(0); }
 
-BatchVerdict Failed(int line, const QString& error, const QString& log) { return {false, line, error, log}; }
+BatchVerdict Failed(int line, const QString& error, const QString& log) {
+    return {.ok = false, .line = line, .error = error, .log = log};
+}
 
 }  // namespace
 
 BatchVerdict JudgeBatchRun(const RunResult& run, const QList<BatchOutput>& outputs) {
+    if (run.interrupted || EndSignals::EndHasBegun())
+        return {.ok = false, .interrupted = true, .line = run.line, .error = run.error, .log = run.logPath};
     if (!run.ok) {
         QString log = run.logPath;
         for (const BatchOutput& output : outputs)
@@ -48,8 +52,7 @@ BatchVerdict JudgeBatchRun(const RunResult& run, const QList<BatchOutput>& outpu
 }
 
 void ReportFailedStage(const QString& stage, const QString& batch, const BatchVerdict& verdict, QWidget* parent) {
-    // An end nobody attends stopped the stage.
-    if (Shared().EndsUnattended) return;
+    if (verdict.interrupted) return;
     QString text =
         QStringLiteral("%1 failed at line %2 of %3:\r\n%4").arg(stage).arg(verdict.line).arg(batch, verdict.error);
     if (!verdict.log.isEmpty()) {

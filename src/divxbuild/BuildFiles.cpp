@@ -8,20 +8,30 @@
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
+#include "platform/runfolder.h"
 #include "platform/vbcompat.h"
+#include "platform/wholefile.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/SharedState.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <limits>
+#include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
 constexpr int kBuildStopped = 75;
 constexpr int kBuildCancelled = 76;
+
+// The folder "tmp" below the program folder, which the accounts of one installation may share.
+QString ProgramTmp() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
 
 }  // namespace
 
@@ -29,13 +39,61 @@ QString PropertyOf(const TreeNode* node, const char* name) {
     return Project().GetPropertyInNode(node, QLatin1String(name));
 }
 
-QString WorkFolder() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
+QString WorkFolder() { return OwnFolderIn(ProgramTmp()); }
 
 QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
 
+namespace {
+
+QString BuildRecord() { return WorkFile(QStringLiteral(".orvelline.build")); }
+
+// One name a line, its bytes as a URL carries them, so that no name holds a line
+// break; a line a kill cut short ends in none and names nothing.
+QByteArray RecordLine(const QString& name) { return QUrl::toPercentEncoding(name) + '\n'; }
+
+// Adds name to the record, before the file is written. A record that cannot be
+// written leaves a killed build's file of that name to the user, as before.
+void RecordBuildFile(const QString& name) {
+    const int record = ::open(QFile::encodeName(BuildRecord()).constData(),
+                              O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (record < 0) return;
+    const QByteArray line = RecordLine(name);
+    [[maybe_unused]] const ssize_t written = ::write(record, line.constData(), size_t(line.size()));
+    ::close(record);
+}
+
+}  // namespace
+
 QString BuildFile(const QString& name) {
-    DivXBuild().WorkFiles.insert(name);
+    if (!DivXBuild().WorkFiles.contains(name)) {
+        DivXBuild().WorkFiles.insert(name);
+        RecordBuildFile(name);
+    }
     return WorkFile(name);
+}
+
+QSet<QString> RecordedBuildFiles() {
+    RegularFile record(BuildRecord(), kTextLinesCeiling);
+    if (QFileInfo(BuildRecord()).isSymLink() || !record.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = record.readAll().split('\n');
+    lines.removeLast();  // empty, or cut short
+    QSet<QString> names;
+    for (const QByteArray& line : std::as_const(lines)) {
+        const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(line));
+        if (!name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+            !name.contains(QLatin1Char('/')))
+            names.insert(name);
+    }
+    return names;
+}
+
+void KeepInRecord(const QSet<QString>& names) {
+    if (names.isEmpty()) return void(QFile::remove(BuildRecord()));
+    QStringList sorted = names.values();
+    sorted.sort();
+    QByteArray lines;
+    for (const QString& name : std::as_const(sorted)) lines += RecordLine(name);
+    ReplaceFile(BuildRecord(), lines);
 }
 
 QString BuildFileWithLog(const QString& name) {
@@ -52,8 +110,9 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
     if (std::shared_ptr<FileLock> hold = held.lock()) return hold;
     const QString folder = WorkFolder();
     QString why;
-    if (!FolderExists(folder) && !MakeFolderSayingWhy(folder, why))
+    if (!MakeOwnFolderIn(ProgramTmp(), why))
         StopBuild(QStringLiteral("The work folder cannot be made: ") + folder + QStringLiteral("\r\n") + why);
+    if (why = WhyOthersReachOwnFolderIn(ProgramTmp()); !why.isEmpty()) StopBuild(why);
     FileLockAttempt attempt = TryLockFile(WorkFile(WorkFolderLockName()));
     if (attempt.heldElsewhere)
         StopBuild(GetMsg(QStringLiteral("Module1"), 11,
@@ -71,8 +130,6 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
 void DeleteStalePartsBesideOutput(const QString& output) {
     const QString folder = QFileInfo(InReachedFolder(output)).path();
     if (IsSameFile(folder, AppPath())) DeleteStaleParts(output);
-    else if (IsSameFile(folder, WorkFolder()))
-        DeleteStalePartsInOwnFolder(folder);
     else
         DeleteNotedStalePartsIn(folder);
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -18,14 +19,25 @@ class QWidget;
 class TreeNode;
 class VbError;
 
-// The work folder "tmp" below the program folder, and a file in it.
+// The work folder, and a file in it: the folder "tmp" below the program folder
+// where it is this user's and nobody else may write in it, else, as where the
+// accounts of one installation share "tmp", a folder of this user's own in it
+// (OwnFolderIn, platform/runfolder.h).
 QString WorkFolder();
 QString WorkFile(const QString& name);
 // A file of the build under way in the work folder, whose name is kept for
 // the build's clean-up (BuildState::WorkFiles). The folder may lead to a folder
 // of the user's (a link to a larger disk): a file there the build did not make
-// or use is not the build's.
+// or use is not the build's. The name goes into the builds' record in the work
+// folder too, before the file is written, and stays there until a clean-up
+// takes the file: what a killed build left, or one whose files the options
+// kept, is known as the program's to a later build's clean-up.
 QString BuildFile(const QString& name);
+// The names the builds' record holds: files earlier builds wrote in the work
+// folder, this one's among them, that no clean-up took.
+QSet<QString> RecordedBuildFiles();
+// Writes the record anew with names alone; none takes it away.
+void KeepInRecord(const QSet<QString>& names);
 // The same for a file the program that makes it writes a log beside
 // (LogPathFor): a batch, for the runner's transcript, or a muxer's output; the
 // log's name is kept too.
@@ -33,16 +45,19 @@ QString BuildFileWithLog(const QString& name);
 // The log in the work folder to which every muxer run of a build adds its failures.
 QString MuxerLogName();
 
-// One user of the work folder at a time. Copies of the program started from one
-// program folder share its "tmp", where a build's files have fixed names, and
-// the program folder, where the encoders' scripts do: a build holds the folder
-// for its whole run, a generator while it makes a menu video there, a menu
-// video's encoder while its files of fixed names are in use, and whoever comes
-// meanwhile is refused before touching anything there. The hold is a kernel
+// One user of the work folder at a time. Copies of the program that one user
+// starts from one program folder share its work folder, where a build's files
+// have fixed names, and the program folder, where the encoders' scripts do: a
+// build holds the folder for its whole run, a generator while it makes a menu
+// video there, a menu video's encoder while its files of fixed names are in
+// use, and whoever comes meanwhile is refused before touching anything there. The hold is a kernel
 // lock on a file in the folder, so it goes with its holder, also when that copy
 // of the program crashes or is killed.
 //
-// Makes the work folder when missing and holds it while the result lives.
+// Makes the work folder when missing and holds it while the result lives. A
+// work folder another account could write in or rename
+// (WhyOthersReachOwnFolderIn) is refused, saying what is wrong and what to do,
+// before anything there is used.
 // Within one copy the hold is shared: a menu video made during a build holds
 // the folder with the build. Raises the build's stop, saying why, when another
 // copy holds it or it cannot be made or held.
@@ -51,10 +66,11 @@ std::shared_ptr<FileLock> HoldWorkFolder();
 QString WorkFolderLockName();
 
 // Before a Create or a build makes output: the parts that runs stopped part way
-// left in its folder go, of whatever output, and nothing else: in a folder of
-// the user's those their writers noted there (DeleteNotedStalePartsIn), in the
-// work folder every part by its name (DeleteStalePartsInOwnFolder). In the program
-// folder only output's own, for a start takes back a part an auto-save copy left.
+// left in its folder go, of whatever output, and nothing else: those their
+// writers noted there (DeleteNotedStalePartsIn), never a file by its name
+// alone, also in the work folder, which may lead to a folder of the user's. In
+// the program folder only output's own, for a start takes back a part an
+// auto-save copy left.
 void DeleteStalePartsBesideOutput(const QString& output);
 
 // An attribute's value as the node operations read it; empty when it is missing.

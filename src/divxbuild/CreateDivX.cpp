@@ -17,13 +17,17 @@
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/replacedfiles.h"
 #include "platform/vbcompat.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 
 #include <functional>
+#include <optional>
 #include <QAction>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -54,17 +58,44 @@ bool Completed(Form1& form, const std::function<void()>& step) {
     return true;
 }
 
+// The bytes of the file at path, never through a link; nothing where it cannot be read.
+std::optional<QByteArray> BytesOf(const QString& path) {
+    RegularFile file(path);
+    if (QFileInfo(path).isSymLink() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return file.readAll();
+}
+
+// The muxer's copy in the work folder, the program folder's muxer byte for
+// byte: a copy that differs (an earlier muxer's, or a file put there) is
+// replaced, never run. The batches name the copy in another letter case too,
+// which the runner matches without regard to case: a file of such a name that
+// is not the muxer stops the build.
+void RequireMuxerCopy(const QString& muxer, const QString& copy) {
+    const std::optional<QByteArray> bytes = BytesOf(muxer);
+    if (!bytes) StopBuild(QStringLiteral("The muxer cannot be read: ") + muxer);
+    for (const QString& name : FindFiles(WorkFolder(), kMuxer))
+        if (name != kMuxer && BytesOf(WorkFile(name)) != bytes)
+            StopBuild(QStringLiteral("The work folder holds %1, which the build would run as its muxer, but it is not "
+                                     "the program's %2. Move it out of %3 and try again.")
+                          .arg(name, kMuxer, WorkFolder()));
+    if (BytesOf(copy) == bytes) return;
+    if (NameTaken(copy) && !QFile::remove(copy))
+        StopBuild(QStringLiteral("The work folder's copy of the muxer, which is not the program's, cannot be "
+                                 "replaced: ") +
+                  copy);
+    CopyNewFile(muxer, copy);
+}
+
 // The copy of the muxer in the held work folder; false, after telling the user,
-// when it cannot be had. A copy already there is used as it is. What a muxer or
-// an encoder stopped part way left there goes, and so do the files a killed
-// build kept aside there, which are the program's own.
+// when it cannot be had. What a muxer or an encoder stopped part way left
+// there goes, and so do the files a killed build kept aside there, which are
+// the program's own.
 bool PrepareWorkFolder(Form1& form) {
-    DeleteStalePartsInOwnFolder(WorkFolder());
+    DeleteNotedStalePartsIn(WorkFolder());
     RemoveLeftKeptFolders(WorkFolder());
     StepBox(QStringLiteral("Before DivXMux"));
     BuildFile(MuxerLogName());
     const QString copy = BuildFile(kMuxer);
-    if (FileExists(copy)) return true;
     const QString muxer = JoinPath(AppPath(), kMuxer);
     if (!FileExists(muxer)) {
         MsgBox(FormMsg(10, QStringLiteral("File DivXMux.exe not found at program's folder. Please, place a copy at "
@@ -73,7 +104,7 @@ bool PrepareWorkFolder(Form1& form) {
                vbOKOnly, QString(), &form);
         return false;
     }
-    return Completed(form, [&] { CopyNewFile(muxer, copy); });
+    return Completed(form, [&] { RequireMuxerCopy(muxer, copy); });
 }
 
 }  // namespace

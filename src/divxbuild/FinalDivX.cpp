@@ -13,6 +13,7 @@
 #include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/runfolder.h"
 #include "platform/vbcompat.h"
 #include "project/MediaSources.h"
 #include "services/CdlgEx.h"
@@ -188,20 +189,30 @@ QStringList FinalDivXLines(const QString& output) {
 void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent) {
     const ProgramSettings& settings = Settings();
     const QString folder = WorkFolder();
+    const QSet<QString>& built = DivXBuild().WorkFiles;
     const auto taken = [&](const QString& name) {
         if (settings.deleteTemp) return !failed || (name != MuxerLogName() && JoinPath(folder, name) != keptLog);
-        return (settings.deleteBmp && name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) ||
-               (settings.deleteDivX && name.endsWith(QStringLiteral(".divx"), Qt::CaseInsensitive));
+        return built.contains(name) &&
+               ((settings.deleteBmp && name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) ||
+                (settings.deleteDivX && name.endsWith(QStringLiteral(".divx"), Qt::CaseInsensitive)));
     };
-    QStringList names = DivXBuild().WorkFiles.values();
+    // This build's files, and those that killed or earlier builds left there.
+    QStringList names = (RecordedBuildFiles() | built).values();
     names.sort();
     QStringList left;
+    QSet<QString> stayed;
     for (const QString& name : std::as_const(names)) {
         const QString path = JoinPath(folder, name);
         if (taken(name) && FileExists(path) && !DeleteFile(path)) left << path;
+        if (NameTaken(path)) stayed.insert(name);
     }
-    // What a muxer stopped part way left, by the program's mark in its name.
-    if (settings.deleteTemp) DeleteStalePartsInOwnFolder(folder);
+    KeepInRecord(stayed);
+    // What a muxer stopped part way left, and the folders of encoders' runs
+    // that were killed: each bears the program's record of its run.
+    if (settings.deleteTemp) {
+        DeleteNotedStalePartsIn(folder);
+        RemoveEndedRunFolders(folder);
+    }
     if (!left.isEmpty())
         MsgBox(QStringLiteral("These files of the work folder could not be deleted:\r\n") +
                    left.join(QStringLiteral("\r\n")),

@@ -37,10 +37,12 @@ std::optional<QString> ChooseOutputFile(Form1& form);
 QStringList FinalDivXLines(const QString& output);
 
 // Deletes the build's files in the work folder (BuildState::WorkFiles) as
-// deleteTemp, deleteBmp and deleteDivX say: all of them, with the parts that
-// muxers stopped part way left there, or those of its ".bmp" and ".divx" files.
-// Nothing else of the folder is touched, which may be a folder of the user's
-// that "tmp" leads to. After a failed build "divxmux.log" and keptLog (the log
-// shown) stay. Files that cannot be deleted are named in one message; the
-// others are deleted all the same.
+// deleteTemp, deleteBmp and deleteDivX say: with deleteTemp all of them, those
+// that killed or earlier builds left there by the builds' record
+// (RecordedBuildFiles), the parts that stopped muxers noted there and the
+// folders of encoders' runs that ended; else this build's ".bmp" and ".divx"
+// files. Nothing else of the folder is touched, which may be a folder of the
+// user's that "tmp" leads to. After a failed build "divxmux.log" and keptLog
+// (the log shown) stay. Files that cannot be deleted are named in one message;
+// the others are deleted all the same. The record keeps the files that stay.
 void CleanWorkFolder(bool failed, const QString& keptLog, QWidget* parent);

@@ -15,7 +15,8 @@ QString DVDSubEditSettingsPicture() { return JoinPath(AppPath(), "DVDSubEditSett
 void ShowDVDSubEditSettings(QWidget& parent) {
     frmDVDSubEditSettings window(&parent);
     if (!window.HasPicture()) {
-        MsgBox("The picture of the DVDSubEdit settings cannot be read:\r\n" + DVDSubEditSettingsPicture(),
+        MsgBox("The picture of the DVDSubEdit settings cannot be read:\r\n" + DVDSubEditSettingsPicture() + "\r\n\r\n" +
+                   window.WhyNoPicture(),
                vbOKOnly | vbExclamation, QString(), &parent);
         return;
     }
@@ -26,7 +27,7 @@ void ShowDVDSubEditSettings(QWidget& parent) {
 // the window manager adds is not known before the window is shown.
 frmDVDSubEditSettings::frmDVDSubEditSettings(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      picture_(QPixmap::fromImage(LoadPicture(DVDSubEditSettingsPicture()))) {
+      picture_(QPixmap::fromImage(LoadPicture(DVDSubEditSettingsPicture(), &whyNoPicture_))) {
     setObjectName("frmDVDSubEditSettings");
     setWindowTitle("DVDSubEdit Settings");
     if (HasPicture()) setFixedSize(picture_.size());

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPixmap>
+#include <QString>
 
 class frmDVDSubEditSettings : public QDialog {
     Q_OBJECT
@@ -15,6 +16,8 @@ public:
     explicit frmDVDSubEditSettings(QWidget* parent);
 
     bool HasPicture() const { return !picture_.isNull(); }
+    // Why the picture was not loaded, as LoadPicture gives it.
+    const QString& WhyNoPicture() const { return whyNoPicture_; }
     void Form_KeyDown(int KeyCode, int Shift);
 
 protected:
@@ -22,6 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString whyNoPicture_;  // before picture_, which is loaded with it
     QPixmap picture_;
 };
 

@@ -384,7 +384,7 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
     // locked or, where no lock can be had, names a process that still runs.
     DeleteStalePartsInOwnFolder(AppPath(), kListPattern, ListWriterEnded);
     QSet<QString> living;
-    QList<RunCopy> ended;
+    QList<RunCopy> ended, unseen;
     QStringList endedLists;
     std::vector<std::unique_ptr<FileLock>> endedHolds;
     for (const QString& name : FindFiles(AppPath(), kListPattern)) {
@@ -392,10 +392,14 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
         FileLockAttempt ends = TryLockNamedFile(list);
         if (!ends.lock && !ends.heldElsewhere && !ends.keepsNoLocks) continue;  // gone meanwhile
         const RunList named = ReadList(list);
-        // Where no lock tells, the process the list names does; an earlier
-        // version's list names none, and nothing tells whether its run lives.
-        if (ends.heldElsewhere || (ends.keepsNoLocks && !ProcessEnded(named.process))) {
+        // Where no lock tells, the process the list names does. Where this
+        // start cannot look at it (another pid namespace or host; an earlier
+        // version's list names none), its run may live: its copies are named,
+        // never taken.
+        const ProcessFate fate = ends.keepsNoLocks ? FateOfProcess(named.process) : ProcessFate::Ended;
+        if (ends.heldElsewhere || fate != ProcessFate::Ended) {
             for (const RunCopy& copy : named.copies) living.insert(copy.name);
+            if (!ends.heldElsewhere && fate == ProcessFate::Unseen) unseen += named.copies;
             continue;
         }
         ended += named.copies;
@@ -413,6 +417,9 @@ EndedRunCopies TakeCopiesOfEndedRuns() {
         // An empty one is the name a run claimed and was ended before it wrote the copy.
         if (file.size() > 0) told.copies.append({file.filePath(), copy.project});
     }
+    for (const RunCopy& copy : std::as_const(unseen))
+        if (const QFileInfo file(InProgramFolder(copy.name)); file.size() > 0)
+            told.mayLive.append({file.filePath(), copy.project});
     if (!state.Taken.isEmpty() && ListHeldCopies(state).has_value()) {
         // Not listed, not held: the next start names them again.
         state.Taken.clear();

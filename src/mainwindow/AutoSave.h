@@ -19,9 +19,11 @@
 // (each with the project it is a copy of and the folder its locations are read
 // against) and is locked for as long as the run lives; where the program
 // folder keeps no locks, the list names the run's process instead, which a
-// start asks after. It is replaced whole, never seen empty or cut, and each of
-// its lines names one copy of the program folder, whatever the project's path
-// holds. A copy's name is one no file and no other run's list has: where the
+// start asks after; a run whose process it cannot look at (in another pid
+// namespace, on another host) may live, and its copies are named to the user
+// as such and left as they are. It is replaced whole, never seen empty or
+// cut, and each of its lines names one copy of the program folder, whatever
+// the project's path holds. A copy's name is one no file and no other run's list has: where the
 // time's name is taken, the next second's. A list that no living run holds
 // names the copies of a run that ended otherwise: the next start names them to
 // its user and holds them until its user exits the program, which deletes
@@ -144,6 +146,10 @@ struct EndedRunCopy {
 struct EndedRunCopies {
     QList<EndedRunCopy> copies;
     bool held = true;
+    // Where no lock tells, the copies of runs whose process this start cannot
+    // look at (in another pid namespace, on another host), which may still
+    // run: named to the user, never taken.
+    QList<EndedRunCopy> mayLive;
 };
 EndedRunCopies TakeCopiesOfEndedRuns();
 

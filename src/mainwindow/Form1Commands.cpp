@@ -6,7 +6,6 @@
 
 #include "canvas/CanvasCommands.h"
 #include "canvas/CanvasToolbar.h"
-#include "divxbuild/BuildFiles.h"
 #include "divxbuild/CreateDivX.h"
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 #include "generators/chaptermenu/frmVisualMenuForChapters.h"
@@ -233,7 +232,7 @@ void Form1::mnuButtonsFromDVDSubEdit_Click() {
 
 void Form1::mnuSrt2Divx_Click() {
     const std::optional<QString> program = Sub2DivXPath();
-    if (program && !StartProgram(*program, WorkFolder()))
+    if (program && !StartProgram(*program))
         MsgBox(QStringLiteral("Cannot start ") + *program, vbExclamation, QString(), this);
 }
 

@@ -62,6 +62,40 @@ QString CopyLines(const EndedRunCopy& copy) {
     return path + QStringLiteral("\n    ") + of;
 }
 
+QString CopiesLines(const QList<EndedRunCopy>& copies) {
+    QStringList lines;
+    for (const EndedRunCopy& copy : copies) lines << CopyLines(copy);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// What the start tells of the copies of ended runs that it took.
+QString EndedRunsText(const EndedRunCopies& ended) {
+    const QString when =
+        ended.held ? GetMsg(QStringLiteral("Form1"), 69,
+                            QStringLiteral("Open one to take its work back as a new project, and save that under a "
+                                           "name of your own: the copies are deleted when you exit the program."))
+                   : GetMsg(QStringLiteral("Form1"), 71,
+                            QStringLiteral("Open one to take its work back as a new project, and save that under a "
+                                           "name of your own. The program folder takes no file now: the copies "
+                                           "stay when you exit the program, and the next start names them again."));
+    return GetMsg(QStringLiteral("Form1"), 63,
+                  QStringLiteral("The program did not end normally the last time. These auto-save copies of its "
+                                 "work were kept:")) +
+           QStringLiteral("\n\n") + CopiesLines(ended.copies) + QStringLiteral("\n\n") + when;
+}
+
+// What the start tells of the copies of runs that may still live, which it leaves.
+QString MayLiveText(const QList<EndedRunCopy>& copies) {
+    return GetMsg(QStringLiteral("Form1"), 92,
+                  QStringLiteral("These auto-save copies belong to a copy of the program that this one cannot look "
+                                 "at, in another container or on another computer, and that may still run:")) +
+           QStringLiteral("\n\n") + CopiesLines(copies) + QStringLiteral("\n\n") +
+           GetMsg(QStringLiteral("Form1"), 93,
+                  QStringLiteral("Open one to take its work back as a new project. They stay as they are, and each "
+                                 "start names them again: once that copy of the program has ended, delete those you "
+                                 "no longer need."));
+}
+
 }  // namespace
 
 void Form1::ConnectEndRequests() {
@@ -123,22 +157,10 @@ bool Form1::ApplySessionEnd() {
 
 void Form1::ReportCopiesOfEndedRuns() {
     const EndedRunCopies ended = TakeCopiesOfEndedRuns();
-    if (ended.copies.isEmpty()) return;
-    QStringList lines;
-    for (const EndedRunCopy& copy : ended.copies) lines << CopyLines(copy);
-    const QString when =
-        ended.held ? GetMsg(QStringLiteral("Form1"), 69,
-                            QStringLiteral("Open one to take its work back as a new project, and save that under a "
-                                           "name of your own: the copies are deleted when you exit the program."))
-                   : GetMsg(QStringLiteral("Form1"), 71,
-                            QStringLiteral("Open one to take its work back as a new project, and save that under a "
-                                           "name of your own. The program folder takes no file now: the copies "
-                                           "stay when you exit the program, and the next start names them again."));
-    MsgBox(GetMsg(QStringLiteral("Form1"), 63,
-                  QStringLiteral("The program did not end normally the last time. These auto-save copies of its "
-                                 "work were kept:")) +
-               QStringLiteral("\n\n") + lines.join('\n') + QStringLiteral("\n\n") + when,
-           vbInformation, AppTitle(), this);
+    QStringList parts;
+    if (!ended.copies.isEmpty()) parts << EndedRunsText(ended);
+    if (!ended.mayLive.isEmpty()) parts << MayLiveText(ended.mayLive);
+    if (!parts.isEmpty()) MsgBox(parts.join(QStringLiteral("\n\n")), vbInformation, AppTitle(), this);
 }
 
 void Form1::ReportUnwrittenSettings(const QString& reason) {

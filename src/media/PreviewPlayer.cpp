@@ -2,7 +2,10 @@
 
 #include "media/ModuleMultimedia.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/mci.h"
 #include "platform/vbcompat.h"
+#include "services/LangDoc.h"
 
 #include <algorithm>
 #include <limits>
@@ -45,6 +48,7 @@ bool PreviewPlayer::Open(const QString& file) {
     const QString& alias = window_.alias;
     const bool opened =
         OpenMultimedia(controls_.Picture2, alias, file, QStringLiteral("MPEGVideo")) == QLatin1String("Success");
+    file_ = file;
     if (opened) {
         int32_t left = 0, top = 0, width = 0, height = 0;
         PutMultimediaWindow(controls_.Picture2, alias, left, top, width, height);
@@ -53,6 +57,7 @@ bool PreviewPlayer::Open(const QString& file) {
         controls_.lblTime->setText(QStringLiteral("0:00:00"));
         controls_.SliderMoveMultimedia->setValue(0);
         window_.enablePlayCommands(true);
+        TellFrameNotShown();
     } else {
         window_.reportOpenFailure();
         window_.enablePlayCommands(false);
@@ -88,6 +93,7 @@ void PreviewPlayer::PlayPause() {
     button.setText(kPause);
     button.setToolTip(QStringLiteral("Pause"));
     controls_.Timer1->start();
+    TellFrameNotShown();
 }
 
 void PreviewPlayer::Stop() {
@@ -120,6 +126,7 @@ void PreviewPlayer::Step(int direction) {
     if (playing) ResumeMultimedia(alias);  // the seek stopped it
     SetSliderFromPosition();
     if (position != -1) ShowFrameAndTime(position);
+    TellFrameNotShown();
 }
 
 void PreviewPlayer::SliderChanged() {
@@ -135,6 +142,7 @@ void PreviewPlayer::SliderChanged() {
     if (controls_.Command3->toolTip() == QLatin1String("Play"))
         controls_.Command3->setToolTip(QStringLiteral("Resume play"));  // the next press goes on from here
     controls_.Timer1->start();
+    TellFrameNotShown();
 }
 
 void PreviewPlayer::Tick() {
@@ -143,6 +151,7 @@ void PreviewPlayer::Tick() {
         const int32_t position = GetPositionInMs(alias);
         if (position != -1) ShowFrameAndTime(position);
     }
+    TellFrameNotShown();
     int32_t length = 0;  // read afresh on every tick
     if (IsMultimediaAtEnd(alias, length)) Stop();
 }
@@ -158,6 +167,15 @@ void PreviewPlayer::GoToFrame(double frame) {
     SetSliderFromPosition();
     ShowTime(controls_.SliderMoveMultimedia->value());
     if (position != -1) ShowFrame(position);
+    TellFrameNotShown();
+}
+
+// A frame the movie could not show, which kept the picture before, is told
+// once, as the frame grabber tells it.
+void PreviewPlayer::TellFrameNotShown() {
+    if (const std::optional<int64_t> frame = MciFrameNotShown(window_.alias))
+        MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + file_ + QStringLiteral("' (") +
+               QString::number(*frame) + QStringLiteral(")"));
 }
 
 void PreviewPlayer::StepFramesChanged() {

@@ -80,10 +80,12 @@ private:
     void ShowFrame(int32_t milliseconds);
     void ShowTime(int32_t seconds);
     void ShowStoppedAtStart();
+    void TellFrameNotShown();
 
     QDialog& dialog_;
     PreviewPlayerControls controls_;
     PreviewPlayerWindow window_;
+    QString file_;  // the movie opened last
 };
 
 // The clock text of a number of seconds: hours, then minutes and seconds of two

@@ -36,7 +36,7 @@ QString Form1::AddNewMenu(bool ShowDialog) {
         // put back MenuTracks without the new menu's tracks: the stack goes.
         // Inside the step of a command that makes menus this does nothing.
         const MenusUndoStep noStep(*this, nullptr);
-        menuID = CreateNewMenu(dialog.Choice(), this);
+        menuID = CreateNewMenu(dialog.Choice());
     }
     // Every use starts from freshly loaded fields.
     dialog.Unload();

@@ -38,18 +38,18 @@ int32_t StreamIndex(const QString& file, const char* kind) {
     return GetStreamInfoByType(file, QLatin1String(kind), start, length, rate, width, height);
 }
 
-std::optional<Background> ReadBackground(const QString& caption, QWidget* owner) {
+std::optional<Background> ReadBackground(const QString& caption) {
     Background background{QString(), caption};
     QString file = caption;
-    if (!IsMenuCaption(caption) && RefusedAsLocation(caption, owner)) return std::nullopt;
+    if (!IsMenuCaption(caption) && RefusedAsLocation(caption, nullptr)) return std::nullopt;
     if (IsMenuCaption(caption)) {
         const MenuBackground other = FollowMenuBackground(MenuIdOfCaption(caption));
         if (other.link == MenuBackground::Link::NoSource) {
-            MsgBox(GetMsg("frmNewMenu", 7, "Media source ID for menu not found"), vbOKOnly, QString(), owner);
+            MsgBox(GetMsg("frmNewMenu", 7, "Media source ID for menu not found"));
             return std::nullopt;
         }
         if (other.link != MenuBackground::Link::Found) {
-            MsgBox(GetMsg("frmNewMenu", 6, "Background ID for menu not found"), vbOKOnly, QString(), owner);
+            MsgBox(GetMsg("frmNewMenu", 6, "Background ID for menu not found"));
             return std::nullopt;
         }
         background.mediaSourceID = other.mediaSourceID;
@@ -59,7 +59,7 @@ std::optional<Background> ReadBackground(const QString& caption, QWidget* owner)
     background.video = StreamIndex(file, "video");
     if (background.video < 0) {
         // The stream reader has told the user when the file cannot be read at all.
-        if (AviFile::Open(file)) MsgBox("No video stream in file\r\n" + file, vbOKOnly, QString(), owner);
+        if (AviFile::Open(file)) MsgBox("No video stream in file\r\n" + file);
         return std::nullopt;
     }
     background.audio = StreamIndex(file, "audio");
@@ -150,9 +150,9 @@ TreeNode* LanguageMenusOfNewMenu() {
     return ElementOfID(entries[PreselectedLanguageEntry(entries, Project().Tree().SelectedItem())].elementID);
 }
 
-QString CreateNewMenu(const NewMenuChoice& choice, QWidget* owner) {
+QString CreateNewMenu(const NewMenuChoice& choice) {
     if (!ProjectRoot()) return QString();
-    const std::optional<Background> background = ReadBackground(choice.background, owner);
+    const std::optional<Background> background = ReadBackground(choice.background);
     if (!background) return QString();
 
     Shared().FileChanged = true;

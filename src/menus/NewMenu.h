@@ -37,8 +37,8 @@ struct NewMenuChoice {
     QString endFrame;
 };
 
-// Makes the menu and returns its objectID. Refuses, with one message over owner
-// and the tree untouched, a background that cannot be read or has no video
-// stream, and another menu's background that can no longer be followed: the
-// result is then empty, as it is on an empty tree.
-QString CreateNewMenu(const NewMenuChoice& choice, QWidget* owner);
+// Makes the menu and returns its objectID. Refuses, with one message and the
+// tree untouched, a background that cannot be read or has no video stream, and
+// another menu's background that can no longer be followed: the result is then
+// empty, as it is on an empty tree.
+QString CreateNewMenu(const NewMenuChoice& choice);

@@ -1,6 +1,5 @@
 #include "options/frmAbout.h"
 
-#include "divxbuild/BuildFiles.h"
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/colors.h"
@@ -58,9 +57,7 @@ QFrame* NewRuleLine(QWidget* parent, int systemColor, int left, int top) {
 void FitLink(QLabel& link) { link.resize(std::max(link.width(), link.sizeHint().width()), link.height()); }
 
 // Only a program named by its full path is started: none is looked for elsewhere.
-bool Start(const QString& program) {
-    return IsAbsolutePath(program) && FileExists(program) && StartProgram(program, WorkFolder());
-}
+bool Start(const QString& program) { return IsAbsolutePath(program) && FileExists(program) && StartProgram(program); }
 
 }  // namespace
 

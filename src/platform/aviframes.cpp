@@ -140,23 +140,31 @@ bool AviFrameDecoder::GoesOn(int64_t key, int64_t position) const {
 // start where its index has none). Where nothing came of it up to position and no
 // damage was met, the frame is one an open group of pictures shows ahead of
 // its key frame, leaning on the group before: decoding starts at the key frame
-// before. False when the file cannot be read there.
+// before. Where that group is damaged, the frame is not had, and decoding
+// stands at key as a decoder started there would, for the frames after it.
+// False when the file cannot be read there.
 bool AviFrameDecoder::DecodeFromKeyFrame(int64_t key, int64_t position, FramePointer& kept) {
     const int64_t start = file_->StreamInfo(stream_).start;
-    for (;; key = file_->FindKeyFrame(stream_, key - 1, AviSearch::PreviousKey)) {
+    for (int64_t from = key;; from = file_->FindKeyFrame(stream_, from - 1, AviSearch::PreviousKey)) {
         kept.reset();
-        if (!Seek(key >= 0 ? key : start)) return false;
+        if (!Seek(from >= 0 ? from : start)) return false;
         ReadTo(position, kept);
-        if (kept || damaged_ || key <= start) return true;
+        if (kept || from <= start || (damaged_ && from == key)) return true;
+        if (damaged_) break;
     }
+    kept.reset();
+    if (!Seek(key)) return false;
+    ReadTo(position, kept);
+    return true;
 }
 
 bool AviFrameDecoder::Seek(int64_t target) {
     avcodec_flush_buffers(decoder_.get());
     ahead_.reset();
-    ended_ = damaged_ = whole_ = false;
+    ended_ = damaged_ = whole_ = atFileEnd_ = false;
+    decodedTo_ = std::numeric_limits<int64_t>::min();
     damagedAt_ = std::numeric_limits<int64_t>::min();  // the decoder holds nothing from before
-    decodedAt_ = target - 1;
+    fedAt_ = target - 1;
     return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 ||
            target == file_->StreamInfo(stream_).start;
 }
@@ -175,6 +183,7 @@ void AviFrameDecoder::ReadTo(int64_t position, FramePointer& kept) {
     PacketPointer packet(av_packet_alloc());
     while (packet && !ended_) {
         if (av_read_frame(input_.get(), packet.get()) < 0) {
+            atFileEnd_ = true;
             EndReading(position, kept);
             return;
         }
@@ -187,10 +196,14 @@ void AviFrameDecoder::ReadTo(int64_t position, FramePointer& kept) {
                 EndReading(position, kept);
                 return;
             }
-            // The decoder hands the timestamp on with the packet's own picture, wherever it shows.
-            packet->pts = packet->dts;
-            if (avcodec_send_packet(decoder_.get(), packet.get()) < 0) Damage(packet->dts);
-            passed = Receive(position, kept) || PassesPosition(packet->dts, position);
+            bool reached = false;
+            if (avcodec_send_packet(decoder_.get(), packet.get()) < 0) {
+                reached = Refused(packet->dts, position, kept);
+            } else {
+                fedAt_ = packet->dts;
+                reached = Receive(position, kept);
+            }
+            passed = reached || PassesPosition(packet->dts, position);
         }
         av_packet_unref(packet.get());
         if (passed) return;
@@ -215,17 +228,46 @@ bool AviFrameDecoder::PassesPosition(int64_t dts, int64_t position) const {
     return dts != AV_NOPTS_VALUE && dts > position + std::max(decoder_->has_b_frames, 0);
 }
 
-// Damage met at the packet of dts: no frame counts until a key frame after it.
-void AviFrameDecoder::Damage(int64_t dts) {
+// Damage met at: a packet refused, of that timestamp, or a picture marked
+// damaged, shown there. No frame counts until a key frame shown after it: a
+// key frame decoded before a packet but shown after it comes before only
+// B-frames, which no other frame leans on.
+void AviFrameDecoder::Damage(int64_t at) {
     damaged_ = true;
     whole_ = false;
-    damagedAt_ = std::max(damagedAt_, dts);
+    damagedAt_ = std::max(damagedAt_, at);
 }
 
-// The file gives nothing more since the seek: the decoder gives up what it holds.
+// A packet of dts the decoder refused: nothing after it counts until a key
+// frame. What the decoder holds back came before, as whole as it was, and is
+// given up where it shows next; the decoder then starts afresh. True once the
+// frame at position shows.
+bool AviFrameDecoder::Refused(int64_t dts, int64_t position, FramePointer& kept) {
+    bool reached = false;
+    if (HeldShowNext()) {
+        reached = avcodec_send_packet(decoder_.get(), nullptr) >= 0 && Receive(position, kept);
+        avcodec_flush_buffers(decoder_.get());
+    }
+    Damage(dts);
+    return reached;
+}
+
+// The file gives nothing more since the seek: the decoder gives up what it
+// holds back where it shows next.
 void AviFrameDecoder::EndReading(int64_t position, FramePointer& kept) {
     ended_ = true;
-    if (avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
+    if (HeldShowNext() && avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
+}
+
+// Whether the frames the decoder holds back show before any frame of the
+// stream's chunks after the last one fed, whatever becomes of those: they
+// start with a key frame, or there are none. Otherwise where they show is
+// not known, and they are not given.
+bool AviFrameDecoder::HeldShowNext() const {
+    const AviStreamInfo& info = file_->StreamInfo(stream_);
+    const int64_t next = fedAt_ + 1;
+    return next >= int64_t(info.start) + info.length ||
+           file_->FindKeyFrame(stream_, next, AviSearch::PreviousKey) == next;
 }
 
 // Takes the frames the decoder gives; true once the frame at position or a
@@ -236,10 +278,9 @@ bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
         if (!spare) spare.reset(av_frame_alloc());
         if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return false;
         const int64_t at = PositionOf(*spare);
-        decodedAt_ = at;
-        const int64_t own = spare->pts != AV_NOPTS_VALUE ? spare->pts : at;
-        if (IsDamagedPicture(*spare)) Damage(own);
-        else if ((spare->key_frame || spare->pict_type == AV_PICTURE_TYPE_I) && own > damagedAt_)
+        decodedTo_ = std::max(decodedTo_, at);
+        if (IsDamagedPicture(*spare)) Damage(at);
+        else if ((spare->key_frame || spare->pict_type == AV_PICTURE_TYPE_I) && at > damagedAt_)
             whole_ = true;
         if (at > position) {
             ahead_ = std::move(spare);
@@ -251,10 +292,11 @@ bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
     }
 }
 
-// The position of a frame the decoder gave; those it gives when drained follow on.
-int64_t AviFrameDecoder::PositionOf(const AVFrame& frame) const {
-    const int64_t shown = ShownTimestampInChunkOrder(frame, *decoder_);
-    return shown != AV_NOPTS_VALUE ? shown : decodedAt_ + 1;
+// The position of a frame the decoder gave. Drained, it gives each frame it
+// held back as a packet after the last one fed would have brought it out.
+int64_t AviFrameDecoder::PositionOf(AVFrame& frame) {
+    if (frame.pkt_dts == AV_NOPTS_VALUE) frame.pkt_dts = ++fedAt_;
+    return ShownTimestampInChunkOrder(frame, *decoder_);
 }
 
 // A frame decoded at at, not past position: kept where it is whole, otherwise

@@ -67,6 +67,9 @@ public:
     // again is not decoded again, so one frame gives thumbnails of several sizes
     // at the cost of one.
     bool ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine);
+    // Whether the file's data ended before the frame at position, the last
+    // one asked, came: a file cut short, or one that ends in dropped frames.
+    bool EndsBefore(int64_t position) const { return atFileEnd_ && decodedTo_ < position; }
 
 private:
     struct Thumbnailer {
@@ -87,10 +90,12 @@ private:
     void ReadTo(int64_t position, FramePointer& kept);
     bool InPlace(const AVPacket& packet) const;
     bool PassesPosition(int64_t dts, int64_t position) const;
-    void Damage(int64_t dts);
+    void Damage(int64_t at);
+    bool Refused(int64_t dts, int64_t position, FramePointer& kept);
     void EndReading(int64_t position, FramePointer& kept);
+    bool HeldShowNext() const;
     bool Receive(int64_t position, FramePointer& kept);
-    int64_t PositionOf(const AVFrame& frame) const;
+    int64_t PositionOf(AVFrame& frame);
     static bool Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
     const AVFrame* Scaled(const AVFrame& frame, AVPixelFormat format);
@@ -112,14 +117,16 @@ private:
     int64_t aheadAt_ = -1;
     bool aheadWhole_ = false;
     // Since the last seek: whether the file gives nothing more (its end, or data
-    // out of its place); whether damage was met, the last at the packet of
-    // damagedAt_; whether the decoder's frames come of a key frame decoded since
-    // the seek and after that damage; and the position of the last frame it gave.
+    // out of its place); whether damage was met, the last at damagedAt_; whether the decoder's frames come of a key frame decoded since
+    // the seek and after that damage; the timestamp of the last packet fed;
+    // whether the file's end was met, and the last position the decoder gave.
     bool ended_ = false;
     bool damaged_ = false;
     int64_t damagedAt_ = -1;
     bool whole_ = false;
-    int64_t decodedAt_ = -1;
+    int64_t fedAt_ = -1;
+    bool atFileEnd_ = false;
+    int64_t decodedTo_ = -1;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

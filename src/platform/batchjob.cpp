@@ -2,12 +2,14 @@
 
 #include "platform/commandline.h"
 #include "platform/dialogs.h"
+#include "platform/endsignals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 
+#include <cstring>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -77,11 +79,9 @@ BatchJob::BatchJob(QString title, QStringList lines, QString folder, bool echo, 
       transcriptPath_(std::move(transcriptPath)) {}
 
 BatchJob::~BatchJob() {
-    if (process_ && process_->state() != QProcess::NotRunning) {
-        process_->disconnect(this);
-        process_->kill();
-        process_->waitForFinished();
-    }
+    if (!process_) return;
+    process_->disconnect(this);
+    EndRunProgram(*process_);
 }
 
 void BatchJob::Start() {
@@ -147,6 +147,11 @@ void BatchJob::StartProgram(const QStringList& arguments) {
     program_ = arguments.value(0);
     result_.lastOutput.clear();
     result_.firstOutput.clear();
+    if (EndSignals::EndHasBegun()) {
+        result_.interrupted = true;
+        Fail(QStringLiteral("not started: the program is ending"));
+        return;
+    }
     const std::optional<QString> file = FindProgramFile(program_, folder_);
     if (!file) {
         Fail(QStringLiteral("program not found: ") + program_);
@@ -155,7 +160,6 @@ void BatchJob::StartProgram(const QStringList& arguments) {
     process_ = std::make_unique<QProcess>();
     process_->setProgram(*file);
     process_->setArguments(arguments.mid(1));
-    BindToTheProgram(*process_, folder_);
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->setStandardInputFile(QProcess::nullDevice());  // nothing may wait for a console
     connect(process_.get(), &QProcess::readyReadStandardOutput, this, [this] { ReadProgramOutput(false); });
@@ -164,7 +168,7 @@ void BatchJob::StartProgram(const QStringList& arguments) {
         if (error == QProcess::FailedToStart) ProgramFailedToStart();
     });
     emit ProgressChanged(0, 0);
-    process_->start();
+    start_ = StartRunProgram(*process_, folder_);
 }
 
 void BatchJob::ReadProgramOutput(bool flush) {
@@ -199,7 +203,12 @@ void BatchJob::TakeProgramLine(const QString& text) {
 
 void BatchJob::ProgramEnded() {
     ReadProgramOutput(true);
-    if (process_->exitStatus() == QProcess::CrashExit) {
+    if (const QString failure = start_.Failure(); !failure.isEmpty()) {
+        Fail(program_ + QStringLiteral(" could not be started: ") + failure);
+    } else if (process_->exitStatus() == QProcess::CrashExit && EndSignals::IsEndSignal(process_->exitCode())) {
+        result_.interrupted = true;
+        Fail(program_ + QStringLiteral(" was ended by a signal to end: ") + strsignal(process_->exitCode()));
+    } else if (process_->exitStatus() == QProcess::CrashExit) {
         Fail(program_ + QStringLiteral(" crashed"));
     } else if (process_->exitCode() != 0) {
         Fail(program_ + QStringLiteral(" ended with exit code ") + QString::number(process_->exitCode()),
@@ -213,7 +222,9 @@ void BatchJob::ProgramEnded() {
 }
 
 void BatchJob::ProgramFailedToStart() {
-    Fail(program_ + QStringLiteral(" could not be started: ") + process_->errorString());
+    const QString failure = start_.Failure();
+    Fail(program_ + QStringLiteral(" could not be started: ") +
+         (failure.isEmpty() ? process_->errorString() : failure));
 }
 
 void BatchJob::Show(const QString& line) {

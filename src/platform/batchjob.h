@@ -5,6 +5,7 @@
 // window watches it.
 
 #include "platform/batchrunner.h"
+#include "platform/process.h"
 #include "platform/progressreader.h"
 
 #include <memory>
@@ -92,6 +93,7 @@ private:
     int lineNumber_ = 0;  // of the line that runs
     QString program_;     // as the running line names it; empty between programs
     std::unique_ptr<QProcess> process_;
+    StartReport start_;  // of the running program
     QByteArray pendingOutput_;
     ProgressReader progress_;
     QPointer<QWidget> dialogParent_;

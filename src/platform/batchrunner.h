@@ -36,6 +36,9 @@ struct RunResult {
     QString logPath;      // the transcript of a batch; empty for a command line or when it cannot be written
     QString lastOutput;   // the last line of text (not progress) the last program wrote, often why it failed
     QString firstOutput;  // the first such line: a tool that states its reasons gives the first cause here
+    // It stopped as the session ends (a program ended by SIGTERM, SIGHUP or
+    // SIGINT), or as the program's end began: no failure to tell of.
+    bool interrupted = false;
 };
 
 // Runs a command line, or the batch file that it names, and waits for its end.

@@ -129,7 +129,7 @@ std::optional<DibImage> ReadBmpFile(QIODevice& file) {
     // Only a bitmap is read whole, and only as much as the file holds: a read
     // sizes its buffer before it reads.
     const qint64 size = file.size();
-    if (size > kMaxDibImageBytes + (int64_t(1) << 20) || file.peek(2) != "BM") return std::nullopt;
+    if (size > kPictureFileCeiling || file.peek(2) != "BM") return std::nullopt;
     return ReadBmp(file.read(size));
 }
 

@@ -22,6 +22,12 @@
 // The largest width or height, and the largest pixel block, a bitmap may have.
 constexpr int64_t kMaxDibSide = 32767;
 constexpr int64_t kMaxDibImageBytes = int64_t(512) << 20;
+// The largest picture file read (LoadPicture in gdi.h, ReadBmpFile): the largest
+// pixel block with a megabyte for a bitmap's headers and colour table. Any other
+// format is compressed, and Qt's readers decode fewer pixels than that (their
+// allocation limit), so a larger file holds no picture the program can show; a
+// menu page is 720 x 576 pixels, a photograph some tens of megabytes.
+constexpr int64_t kPictureFileCeiling = kMaxDibImageBytes + (int64_t(1) << 20);
 
 struct DibImage {
     int32_t width = 0;

@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -291,6 +292,8 @@ public:
 private:
     void AddButtons(int style);
     void FitToScreen();
+    // Scrolls the message's room to where the cursor of its runs is.
+    void FollowCursor();
     // Shows the head and the tail of the message in sight and its runs in a
     // scrolling room, all in a column of width by height; false when that
     // would leave the runs too little room, and the whole message scrolls.
@@ -329,13 +332,12 @@ MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
     scroll_->setWidget(runs_);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
-    // The text in it takes the keyboard, and the room follows its cursor.
+    // The text in it takes the keyboard, and the room follows its cursor, also
+    // where Ctrl+A selects all, which moves it to the end telling only of the
+    // selection.
     scroll_->setFocusPolicy(Qt::NoFocus);
-    connect(runs_, &QTextEdit::cursorPositionChanged, this, [this] {
-        const QRect cursor = runs_->cursorRect();
-        const QPoint at = runs_->viewport()->mapTo(runs_, cursor.center());
-        scroll_->ensureVisible(at.x(), at.y(), 0, cursor.height());
-    });
+    connect(runs_, &QTextEdit::cursorPositionChanged, this, &MessageWindow::FollowCursor);
+    connect(runs_, &QTextEdit::selectionChanged, this, &MessageWindow::FollowCursor);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     runs_->setAutoFillBackground(false);
@@ -353,6 +355,12 @@ MessageWindow::MessageWindow(const DialogRequest& request, QWidget* parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     AddButtons(request.style);
     FitToScreen();
+}
+
+void MessageWindow::FollowCursor() {
+    const QRect cursor = runs_->cursorRect();
+    const QPoint at = runs_->viewport()->mapTo(runs_, cursor.center());
+    scroll_->ensureVisible(at.x(), at.y(), 0, cursor.height());
 }
 
 void MessageWindow::AddButtons(int style) {
@@ -570,8 +578,22 @@ void ShowModal(QDialog& window, QWidget* parent) {
 
 namespace {
 
-// A box asked for without an owner belongs to the window the user is in, over which it shows.
-QWidget* OwnerOrActive(QWidget* parent) { return parent ? parent : QApplication::activeWindow(); }
+// The program's main window: its one QMainWindow; none before it is made.
+QWidget* MainWindow() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto main = std::find_if(windows.begin(), windows.end(),
+                                   [](const QWidget* window) { return qobject_cast<const QMainWindow*>(window); });
+    return main == windows.end() ? nullptr : *main;
+}
+
+// A box asked for without an owner belongs to the window the user is in, over
+// which it shows; where none is active, as right after a file dialog has
+// closed, to the main window rather than to the middle of the screen.
+QWidget* OwnerOrActive(QWidget* parent) {
+    if (parent) return parent;
+    if (QWidget* active = QApplication::activeWindow()) return active;
+    return MainWindow();
+}
 
 }  // namespace
 

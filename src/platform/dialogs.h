@@ -103,7 +103,8 @@ void AnswerDialogsUnseen(bool unseen = true);
 // would otherwise open over a question the user is answering.
 void AfterOpenDialogs(std::function<void()> then);
 
-// A message box; an empty title shows the program's title. Returns the button pressed.
+// A message box; an empty title shows the program's title. Without a parent it
+// shows over the active window, else over the main window. Returns the button pressed.
 int MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString(), QWidget* parent = nullptr);
 
 // An input box; returns the text entered, or an empty text when cancelled.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -94,6 +95,12 @@ EndSignals::~EndSignals() {
 }
 
 void EndSignals::EndAtOnceFromNow() { endAtOnce = 1; }
+
+bool EndSignals::EndHasBegun() { return endAtOnce || firstSignalAt != 0; }
+
+bool EndSignals::IsEndSignal(int signal) {
+    return std::find(kEndSignals.begin(), kEndSignals.end(), signal) != kEndSignals.end();
+}
 
 void EndSignals::ReadSignals() {
     unsigned char number = 0;

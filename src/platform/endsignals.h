@@ -36,6 +36,11 @@ public:
     // default action, wherever the end is: an end that does not finish is not
     // waited for.
     static void EndAtOnceFromNow();
+    // Whether the program's end has begun: a signal that ends it has come (taken
+    // by the loop or not yet), or the run has begun its end (EndAtOnceFromNow).
+    static bool EndHasBegun();
+    // Whether signal is one of those that end the program.
+    static bool IsEndSignal(int signal);
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 

@@ -111,7 +111,8 @@ FileLockAttempt LockDescriptor(int descriptor) {
 FileLockAttempt TryLockFile(const QString& path) {
     // Close-on-exec: a program started while the lock is held (a player showing
     // the result) would otherwise share it and hold it for as long as it runs.
-    return LockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    // Made open to its maker alone: whoever may open a file may lock it.
+    return LockDescriptor(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
 }
 
 FileLockAttempt TryLockNamedFile(const QString& path) {
@@ -151,16 +152,19 @@ QString ProcessIdentity() {
                                StartOfProcess(id));
 }
 
-bool ProcessEnded(const QString& identity) {
+ProcessFate FateOfProcess(const QString& identity) {
     const QList<QByteArray> named = identity.toLatin1().split(' ');
-    if (named.size() != 5) return false;
+    if (named.size() != 5) return ProcessFate::Unseen;
     const QByteArray &host = named[0], &boot = named[1], &table = named[2], &id = named[3], &start = named[4];
     const QByteArray thisBoot = BootOfSystem();
     // Another host's processes cannot be looked at, nor any where this system tells no boot.
-    if (host != HostName() || thisBoot.isEmpty() || !IsProcessId(id) || start.isEmpty()) return false;
-    if (boot != thisBoot) return true;
-    return !table.isEmpty() && table == ProcessTable() && StartOfProcess(id) != start;
+    if (host != HostName() || thisBoot.isEmpty() || !IsProcessId(id) || start.isEmpty()) return ProcessFate::Unseen;
+    if (boot != thisBoot) return ProcessFate::Ended;
+    if (table.isEmpty() || table != ProcessTable()) return ProcessFate::Unseen;
+    return StartOfProcess(id) == start ? ProcessFate::Runs : ProcessFate::Ended;
 }
+
+bool ProcessEnded(const QString& identity) { return FateOfProcess(identity) == ProcessFate::Ended; }
 
 // The name is looked up again once the file is locked: another copy may have
 // deleted it meanwhile and made a new file of the name, which is not this one.

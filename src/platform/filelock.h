@@ -81,13 +81,24 @@ bool KeepsNoLocks(const QString& path);
 // process in a pid namespace of its own is named as its /proc shows it, so
 // that its id is never read in another namespace's table.
 QString ProcessIdentity();
-// Whether the process the identity names has ended: it ran on this host, in
-// an earlier boot of the system, or in this one where this process sees the
-// same process table and no process of that id and start runs there (none
-// has the id, another took it since, or it waits for its parent to take its
-// end). False wherever that cannot be told: a text that names no process,
-// another host's process, or one named in another process table (another pid
-// or time namespace), which no process here can look at.
+// What this process can tell of the process an identity names.
+enum class ProcessFate {
+    // It runs: this process sees the same process table, and a process of
+    // that id and start runs there.
+    Runs,
+    // It has ended: it ran on this host, in an earlier boot of the system, or
+    // in this one where this process sees the same process table and no
+    // process of that id and start runs there (none has the id, another took
+    // it since, or it waits for its parent to take its end).
+    Ended,
+    // Nothing tells: a text that names no process, another host's process, or
+    // one named in another process table (another pid or time namespace),
+    // which no process here can look at. It may run.
+    Unseen,
+};
+ProcessFate FateOfProcess(const QString& identity);
+// Whether the process the identity names has ended (FateOfProcess): false
+// wherever that cannot be told.
 bool ProcessEnded(const QString& identity);
 
 // Where no lock can be had on a file, whether the writer that its text names

@@ -42,8 +42,10 @@ int WriteRefusal(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};
     if (::stat(name.constData(), &status) != 0) return errno == ELOOP ? ELOOP : 0;
-    if (!(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return EACCES;
-    return ::access(name.constData(), W_OK) == 0 ? 0 : errno;
+    // A file nobody may write is one its user marked read-only; whether a
+    // folder takes new files the system alone tells (root may make them in any).
+    if (!S_ISDIR(status.st_mode) && !(status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) return EACCES;
+    return ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 bool IsSameFile(const QString& first, const QString& second) {
@@ -161,9 +163,10 @@ void EmptyFolder(int folder) {
 
 }  // namespace
 
-void RemoveFolderIn(int parent, const QString& name, int folder) {
+bool RemoveFolderIn(int parent, const QString& name, int folder) {
     EmptyFolder(folder);
-    if (NamesOpenFileIn(parent, name, folder)) ::unlinkat(parent, QFile::encodeName(name).constData(), AT_REMOVEDIR);
+    return NamesOpenFileIn(parent, name, folder) &&
+           ::unlinkat(parent, QFile::encodeName(name).constData(), AT_REMOVEDIR) == 0;
 }
 
 namespace {

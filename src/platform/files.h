@@ -19,10 +19,11 @@ bool NameTaken(const QString& path);
 // and a few dozen more bytes is read.
 QString ReadNote(const QString& path, const char* note);
 
-// Why an existing file may not be written, as an error number: EACCES for one
-// nobody may write (even where the system would let this user through), EROFS
-// for one on a read-only file system, ELOOP for links that lead round in a
-// loop; 0 when it may, or is not there.
+// Why an existing file may not be written, or a folder take new files, as an
+// error number: EACCES for a file nobody may write (even where the system
+// would let this user through), else the system's answer for this process's
+// user (EACCES, EROFS for a read-only file system); ELOOP for links that lead
+// round in a loop; 0 when it may, or is not there.
 int WriteRefusal(const QString& path);
 
 // Whether two paths name one file as the file system resolves them (through a
@@ -90,8 +91,9 @@ QStringList NamesIn(int folder);
 // Removes the folder open as folder, with all it holds, from the folder open as
 // parent, where it bears name: what it holds goes through its descriptor, each
 // folder in it opened from the one holding it, so a link in it goes as a link;
-// the folder's name goes only while it still names this very folder.
-void RemoveFolderIn(int parent, const QString& name, int folder);
+// the folder's name goes only while it still names this very folder. False
+// when the folder stays: another took its name, or it could not be emptied.
+bool RemoveFolderIn(int parent, const QString& name, int folder);
 
 // Names of the sub-folders of a folder ("." and ".." left out, hidden ones
 // included), in the order the file system gives them; empty when the folder

@@ -321,17 +321,23 @@ int PictureBitCount(const QImage& picture) {
     }
 }
 
-QImage LoadPicture(const QString& path) {
-    RegularFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QImage();
+QImage LoadPicture(const QString& path, QString* why) {
+    const auto Refused = [why](const QString& reason) {
+        if (why) *why = reason;
+        return QImage();
+    };
+    RegularFile file(path, kPictureFileCeiling);
+    if (!file.open(QIODevice::ReadOnly)) return Refused(file.errorString());
     if (const std::optional<DibImage> dib = ReadBmpFile(file)) return DibToImage(*dib);
     // Qt's reader would draw the rows a bitmap cut short does not hold.
-    if (IsBmpFileCutShort(file)) return QImage();
+    if (IsBmpFileCutShort(file)) return Refused(QStringLiteral("The bitmap ends before its last row"));
     file.seek(0);
     // Read by its content, whatever the name's ending says.
     QImageReader reader(&file);
     reader.setAutoTransform(false);
-    return reader.read();
+    QImage picture = reader.read();
+    if (picture.isNull()) return Refused(reader.errorString());
+    return picture;
 }
 
 // ---- Bitmap handles

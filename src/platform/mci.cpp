@@ -96,6 +96,7 @@ public:
         return MciError::None;
     }
     void SetFormat(MciTimeFormat format) { format_ = format; }
+    std::optional<int64_t> FrameNotShown() { return video_->TakeFrameNotHad(); }
 
     int64_t Length() const { return FromFrames(video_->FrameCount()); }
     int64_t Position() {
@@ -341,6 +342,11 @@ std::optional<int64_t> MciPosition(const QString& alias) {
 std::optional<QString> MciMode(const QString& alias) {
     Movie* movie = Find(alias);
     return movie ? std::optional(movie->Mode()) : std::nullopt;
+}
+
+std::optional<int64_t> MciFrameNotShown(const QString& alias) {
+    Movie* movie = Find(alias);
+    return movie ? movie->FrameNotShown() : std::nullopt;
 }
 
 void MciCloseAll() {

@@ -65,6 +65,11 @@ std::optional<int64_t> MciPosition(const QString& alias);
 // "playing", "paused" or "stopped"; nullopt when the alias is not open.
 std::optional<QString> MciMode(const QString& alias);
 
+// The first frame since the last one shown whose picture could not be had
+// (damaged, or not decoded whole), told once; the window kept the last picture
+// shown meanwhile, or black. Nothing when none, or the alias is not open.
+std::optional<int64_t> MciFrameNotShown(const QString& alias);
+
 // Closes every open movie (at exit, and between tests).
 void MciCloseAll();
 

@@ -15,8 +15,9 @@
 // part is made only once those a stopped writer left of that output are gone.
 // Its writer also notes on it, in an extended attribute, the folder it is
 // written in and the output it is a part of: the sweep of a user's folder
-// (DeleteNotedStalePartsIn) goes by that, while in the program's own folders
-// the marked name is enough (DeleteStalePartsInOwnFolder).
+// (DeleteNotedStalePartsIn) goes by that, also in the work folder, which may
+// lead to a folder of the user's, while for the program's own lists the marked
+// name is enough (DeleteStalePartsInOwnFolder).
 //
 // The part road stands on the locks and on files.h; the whole-file writers
 // (wholefile.h) stand on it.
@@ -75,10 +76,10 @@ void DeleteStaleParts(const QString& path);
 // The same for every output in folder whose name matches the wildcard pattern
 // outputs: a file there is taken when its name is a part's exactly as a writer
 // names one (the mark in its letters, one number, an ending) and no living
-// writer holds it. For the program's own folders, which hold no file of the
-// user's (the work folder, and the program folder's lists at a start), on any
-// file system. Where no lock can be had on a part, it goes only when ended
-// says, from the part's start, that its writer has ended.
+// writer holds it. For the program's own files, which no file of the user's
+// is named like (the program folder's lists at a start), on any file system.
+// Where no lock can be had on a part, it goes only when ended says, from the
+// part's start, that its writer has ended.
 void DeleteStalePartsInOwnFolder(const QString& folder, const QString& outputs = QStringLiteral("*"),
                                  const WriterEnded& ended = nullptr);
 // The same in a folder of the user's that a Create or build writes to, for

@@ -1,21 +1,17 @@
 #include "platform/process.h"
 
-#include "platform/files.h"
+#include "platform/endsignals.h"
 #include "platform/paths.h"
 #include "platform/runfolder.h"
 
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
-#include <csignal>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QProcess>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -29,41 +25,21 @@ std::function<bool(const QString&, const QStringList&)>& StartRecorder() {
     return recorder;
 }
 
-// A program the user started, in a run folder of its own, which goes when the
-// program has ended: by itself (once the event loop has taken its end), or
-// ended as this object goes.
-class StartedProgram : public QObject {
-public:
-    StartedProgram(const QString& parent, const QString& program) : run_(parent, QFileInfo(program).fileName()) {}
-    ~StartedProgram() override {
-        QObject::disconnect(&process_, nullptr, this, nullptr);
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished();
-    }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
+// Beside the program; the tests run from their own folders and find it where the build put it.
+QString GuardPath() {
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/" ORVELLINE_GUARD);
+    return QFileInfo::exists(beside) ? beside : QStringLiteral(ORVELLINE_PROGRAM_DIR "/" ORVELLINE_GUARD);
+}
 
-    bool Start(const QString& program, const QStringList& arguments) {
-        if (QString why; !run_.Make(why)) return false;
-        process_.setProgram(program);
-        process_.setArguments(arguments);
-        process_.setProcessChannelMode(QProcess::ForwardedChannels);
-        process_.setStandardInputFile(QProcess::nullDevice());
-        BindToTheProgram(process_, run_.Path());
-        connect(&process_, &QProcess::finished, this, &QObject::deleteLater);
-        process_.start();
-        return process_.waitForStarted();
-    }
-
-private:
-    RunFolder run_;  // goes after the process has ended
-    QProcess process_;
-};
-
-std::vector<QPointer<StartedProgram>>& Started() {
-    static std::vector<QPointer<StartedProgram>> started;
-    return started;
+// The read end of the pipe every guard watches. Its write end lives in this
+// process alone (closed on exec) for as long as the process, so the pipe closes
+// when the process ends in any way.
+int LifeOfTheProgram() {
+    static const int life = [] {
+        int ends[2];
+        return ::pipe2(ends, O_CLOEXEC) == 0 ? ends[0] : -1;
+    }();
+    return life;
 }
 
 }  // namespace
@@ -75,6 +51,7 @@ QUrl DefaultHandlerUrl(const QString& target) {
 }
 
 void OpenWithDefaultHandler(const QString& target) {
+    if (EndSignals::EndHasBegun()) return;
     if (Recorder()) {
         Recorder()(target);
         return;
@@ -84,34 +61,55 @@ void OpenWithDefaultHandler(const QString& target) {
 
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Recorder() = std::move(recorder); }
 
-void BindToTheProgram(QProcess& process, const QString& folder) {
-    process.setWorkingDirectory(folder);
-    const pid_t program = ::getpid();
+StartReport::StartReport(Descriptor pipe, QString guardMissing)
+    : pipe_(std::move(pipe)), guardMissing_(std::move(guardMissing)) {}
+
+QString StartReport::Failure() const {
+    if (!guardMissing_.isEmpty()) return QStringLiteral("the program's guard is missing: ") + guardMissing_;
+    int error = 0;
+    const bool told = pipe_.IsOpen() && ::read(pipe_.Get(), &error, sizeof error) == sizeof error;
+    return told ? SystemErrorText(error) : QString();
+}
+
+StartReport StartRunProgram(QProcess& process, const QString& folder) {
+    const QString guard = GuardPath();
+    int report[2] = {-1, -1};
+    if (::pipe2(report, O_CLOEXEC | O_NONBLOCK) != 0) report[0] = report[1] = -1;
+    const int life = LifeOfTheProgram();
     const int runLock = LockOfRunFolder(folder);
-    // In the child, between its fork and the start of the program: calls that are safe there alone.
-    process.setChildProcessModifier([program, runLock] {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        // The program ended before the signal was asked for, which then never comes.
-        if (::getppid() != program) ::_exit(127);
-        if (runLock >= 0) ::fcntl(runLock, F_SETFD, 0);  // kept open across the start
+    process.setArguments(QStringList{QString::number(life), QString::number(report[1]),
+                                     QFileInfo(process.program()).absoluteFilePath()} +
+                         process.arguments());
+    process.setProgram(guard);
+    process.setWorkingDirectory(folder);
+    // In the child, between its fork and the start of the guard: calls that are safe there alone.
+    process.setChildProcessModifier([life, tell = report[1], runLock] {
+        for (const int kept : {life, tell, runLock})
+            if (kept >= 0) ::fcntl(kept, F_SETFD, 0);  // kept open across the start
     });
+    process.start();
+    if (report[1] >= 0) ::close(report[1]);
+    return StartReport(Descriptor(report[0]), QFileInfo::exists(guard) ? QString() : guard);
 }
 
-bool StartProgram(const QString& program, const QString& parent, const QStringList& arguments) {
+void EndRunProgram(QProcess& process) {
+    // Told once it is the guard: until then the child runs the program's own handlers.
+    process.waitForStarted();
+    if (process.state() == QProcess::NotRunning) return;
+    process.terminate();
+    process.waitForFinished();
+}
+
+bool StartProgram(const QString& program, const QStringList& arguments) {
+    if (EndSignals::EndHasBegun()) return false;
     if (StartRecorder()) return StartRecorder()(program, arguments);
-    if (!QCoreApplication::instance() || !MakeFolder(parent)) return false;
-    static const QMetaObject::Connection endsWithTheProgram =
-        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &EndStartedPrograms);
     const QString path = ResolvePath(QDir::currentPath(), program);
-    auto started = std::make_unique<StartedProgram>(parent, path);
-    if (!started->Start(path, arguments)) return false;
-    std::erase_if(Started(), [](const QPointer<StartedProgram>& one) { return one.isNull(); });
-    Started().emplace_back(started.release());
-    return true;
-}
-
-void EndStartedPrograms() {
-    for (const QPointer<StartedProgram>& started : std::exchange(Started(), {})) delete started.data();
+    QProcess users;
+    users.setProgram(path);
+    users.setArguments(arguments);
+    users.setWorkingDirectory(QFileInfo(path).path());
+    users.setStandardInputFile(QProcess::nullDevice());
+    return users.startDetached();
 }
 
 void SetStartProgramRecorder(std::function<bool(const QString&, const QStringList&)> recorder) {

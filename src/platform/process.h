@@ -1,9 +1,15 @@
 #pragma once
-// Starting outside programs. A file or an address is opened with the desktop's
-// default handler, which receives it as one argument: no shell ever reads it,
-// and what the desktop starts for it is the desktop's, not bound to the
-// program. Every other outside program is the program's: it runs in a folder
-// of the program's own and ends with the program.
+// Starting outside programs. Two kinds outlive the program's part in them:
+// what the desktop opens with its default handler, which receives a file or an
+// address as one argument (no shell ever reads it), and a program the user
+// starts from the menus (a tool of the user's own). Every other outside program
+// is a program of a run, the program's own: it runs in a folder of the
+// program's, and it ends, with all it started, when the program ends.
+//
+// Nothing is started or opened once the program's end has begun
+// (EndSignals::EndHasBegun).
+
+#include "platform/files.h"
 
 #include <functional>
 #include <QString>
@@ -25,28 +31,43 @@ void OpenWithDefaultHandler(const QString& target);
 // an empty one restores the desktop.
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder);
 
-// Readies process to start in folder as an outside program of a run: it ends
-// when the program ends in any way, a kill included, and, where folder is a
-// living run folder (runfolder.h), it holds the run's lock, and so does whatever
-// it starts, for as long as it runs. The end it is bound to is that of the
-// thread that starts it: start it from the user-interface thread, which lives
-// as long as the program.
-void BindToTheProgram(QProcess& process, const QString& folder);
+// Why a program of a run could not be started, told once its process has ended.
+class StartReport {
+public:
+    StartReport() = default;
+    StartReport(Descriptor pipe, QString guardMissing);
+    // The reason, "Permission denied" for instance; empty when it started.
+    QString Failure() const;
 
-// Starts a program the user asked for with an argument list and does not wait
-// for it. The program receives each argument as it stands: no shell reads
-// them, and a blank in the program's path is part of the path; a relative path
-// counts from the current folder. It runs in a run folder of its own made in
-// parent (made first when missing), never in the folder the program was
-// started from, where a file it writes of a fixed name would meet the user's;
-// the folder goes with all it left there when it ends. It ends, at the latest,
-// when the program does (BindToTheProgram, EndStartedPrograms). False when it
+private:
+    Descriptor pipe_;
+    QString guardMissing_;  // the guard's path where it is not there
+};
+
+// Starts process, its program, arguments and channels set, in folder as a
+// program of a run, through the program's guard (OrvellineGuard, beside the
+// program) as the leader of a process group of its own. Its run (it, and all
+// it started, those that left its group among them) ends when the program
+// ends in any way, a kill included; when EndRunProgram ends it; and when it
+// ends itself, so that nothing it leaves running outlives it. The process
+// watched is the guard, which ends as the started program did. Where folder is
+// a living run folder (runfolder.h), the run holds its lock until nothing of
+// it lives.
+StartReport StartRunProgram(QProcess& process, const QString& folder);
+
+// Ends a program StartRunProgram started, with all of its run, and waits for its end.
+void EndRunProgram(QProcess& process);
+
+// Starts a program the user asked for (a tool of the user's own) with an
+// argument list and does not wait for it. The program receives each argument
+// as it stands: no shell reads them, and a blank in the program's path is part
+// of the path; a relative path counts from the current folder. It is the
+// user's: it starts in the folder it lies in, as a shortcut to it would start
+// it, never in the folder the program was started from; in a session of its
+// own, bound to nothing of the program's, so that it lives on when the program
+// ends in any way; and the program deletes nothing of its folder. False when it
 // could not be started.
-bool StartProgram(const QString& program, const QString& parent, const QStringList& arguments = {});
-
-// Ends every program StartProgram started that still runs, and their folders
-// go: the program's end does it.
-void EndStartedPrograms();
+bool StartProgram(const QString& program, const QStringList& arguments = {});
 
 // Tests install a recorder that receives each start in place of the system and
 // answers whether it started; an empty one restores the system.

@@ -361,7 +361,8 @@ std::optional<QStringList> LinesToUpdate(const QString& file, QString& why) {
 FileWriteResult WriteProfileLines(const QString& file, const QStringList& lines) {
     const qint64 writeStart = Now();
     const QByteArray bytes = lines.isEmpty() ? QByteArray() : EncodeKeepingBytes(lines.join(u'\n') + u'\n');
-    const FileWriteResult written = ReplaceFile(file, bytes);
+    // What is written is read again: a file past the ceiling is not written.
+    const FileWriteResult written = ReplaceFile(file, bytes, kSettingsFileCeiling);
     if (written) ProfileCache::Get().Wrote(file, bytes, writeStart);
     ++profileWrites;
     return written;

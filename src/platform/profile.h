@@ -8,7 +8,8 @@
 // them); a missing file reads as empty, and so does a link leading nowhere,
 // which a write follows to make the file it names. Only a regular file of at
 // most kSettingsFileCeiling is read (RegularFile): a name that leads to anything
-// else, or to a larger file, cannot be read, nor written.
+// else, or to a larger file, cannot be read, nor written; nor is a write made
+// that would make the file larger than that, which leaves it as it was.
 // A file is parsed once for each state of it on disk; writes go to the file at
 // once, each replacing it whole (ReplaceFile), so that a write that fails leaves
 // the file as it was.

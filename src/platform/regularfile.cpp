@@ -25,12 +25,13 @@ QString NotAFileText(mode_t mode) {
 
 QString TooLargeText(qint64 size, qint64 ceiling) {
     const QLocale c = QLocale::c();
-    // A message box breaks its lines at blanks: a size stays on one.
+    // Near the ceiling the two read alike rounded: each gives its bytes too. A
+    // message box breaks its lines at blanks: a size stays on one.
     const auto Size = [&c](qint64 bytes) {
-        return c.formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat).replace(u' ', QChar(0x00A0));
+        return c.formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat).replace(u' ', QChar(0x00A0)) +
+               QStringLiteral(" (%1 bytes)").arg(bytes);
     };
-    return QStringLiteral("%1: %2 (%3 bytes); at most %4 is read")
-        .arg(SystemErrorText(EFBIG), Size(size), QString::number(size), Size(ceiling));
+    return QStringLiteral("%1: %2; at most %3 is read").arg(SystemErrorText(EFBIG), Size(size), Size(ceiling));
 }
 
 RegularFile::RegularFile(QString path, qint64 ceiling) : path_(std::move(path)), ceiling_(ceiling) {}

@@ -82,7 +82,7 @@ private:
 };
 
 // Why a file of size bytes is not read where at most ceiling are: "File too
-// large" with both sizes.
+// large" with both sizes, each in bytes too.
 QString TooLargeText(qint64 size, qint64 ceiling);
 
 // The bytes of a regular file of at most ceiling bytes, as much as it held when

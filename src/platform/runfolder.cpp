@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <vector>
@@ -88,7 +89,101 @@ LivingRuns& Living() {
     return living;
 }
 
+// The mode of a folder as chmod takes it, in octal.
+QString ModeText(mode_t mode) { return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0')); }
+
+// What keeps the folder holder, which holds the folder at path, from letting
+// it keep its name: another account that may rename what it holds.
+QString WhyOthersRenameIn(const QString& holder, const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(holder).constData(), &status) != 0)
+        return QStringLiteral("The folder %1, which holds %2, cannot be looked at: %3")
+            .arg(holder, path, SystemErrorText(errno));
+    if (status.st_uid != ::geteuid() && status.st_uid != 0)
+        return QStringLiteral(
+                   "The folder %1 belongs to another account (user id %2), which can rename what it holds, %3 "
+                   "among it, and so lead the program's files elsewhere. Have it given to the superuser (root) "
+                   "and try again.")
+            .arg(holder)
+            .arg(status.st_uid)
+            .arg(path);
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !(status.st_mode & S_ISVTX))
+        return QStringLiteral(
+                   "Other accounts can rename what the folder %1 holds, %2 among it, and so lead the program's "
+                   "files elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is "
+                   "%3). Give it the sticky bit (chmod +t \"%1\") and try again.")
+            .arg(holder, path, ModeText(status.st_mode));
+    return {};
+}
+
 }  // namespace
+
+QString WhyOthersReach(int folder, const QString& path) {
+    struct stat status {};
+    if (::fstat(folder, &status) != 0)
+        return QStringLiteral("The folder %1 cannot be looked at: %2").arg(path, SystemErrorText(errno));
+    if (!S_ISDIR(status.st_mode)) return QStringLiteral("%1 is not a folder.").arg(path);
+    if (status.st_uid != ::geteuid())
+        return QStringLiteral(
+                   "The folder %1 belongs to another account (user id %2): the program works only in a folder of "
+                   "your own. Have it removed and try again.")
+            .arg(path)
+            .arg(status.st_uid);
+    if (status.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral(
+                   "Other accounts may write in the folder %1 (its mode is %2): the program works only in a folder "
+                   "no other account can write in. Make it writable by you alone (chmod go-w \"%1\") and try "
+                   "again.")
+            .arg(path, ModeText(status.st_mode));
+    return {};
+}
+
+QString OwnFolderIn(const QString& shared) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(shared).constData(), &status) != 0 ||
+        (status.st_uid == ::geteuid() && !(status.st_mode & (S_IWGRP | S_IWOTH))))
+        return shared;
+    return JoinPath(shared, QString::number(::geteuid()));
+}
+
+bool MakeOwnFolderIn(const QString& shared, QString& why) {
+    // Made as the user's and closed to others' writing, whatever the umask would let them.
+    if (::mkdir(QFile::encodeName(shared).constData(), 0755) != 0 && errno != EEXIST) {
+        why = SystemErrorText(errno);
+        return false;
+    }
+    if (!QFileInfo(shared).isDir()) {
+        why = SystemErrorText(ENOTDIR);
+        return false;
+    }
+    const QString own = OwnFolderIn(shared);
+    // Nothing is made where another account could rename it.
+    if (own == shared || !WhyOthersRenameIn(shared, own).isEmpty()) return true;
+    if (::mkdir(QFile::encodeName(own).constData(), 0700) == 0 || errno == EEXIST) return true;
+    why = SystemErrorText(errno);
+    return false;
+}
+
+QString WhyOthersReachOwnFolderIn(const QString& shared) {
+    const QString own = OwnFolderIn(shared);
+    if (own != shared)
+        if (QString why = WhyOthersRenameIn(shared, own); !why.isEmpty()) return why;
+    // Never through a link in the own folder's place: what it leads to is no folder of the user's own.
+    const Descriptor folder(::open(QFile::encodeName(own).constData(),
+                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC | (own == shared ? 0 : O_NOFOLLOW)));
+    if (folder.IsOpen()) return WhyOthersReach(folder.Get(), own);
+    const int error = errno;
+    if (own != shared && QFileInfo(own).isSymLink())
+        return QStringLiteral(
+                   "%1 is a link, where the program works only in a folder of your own. Remove the link and try "
+                   "again.")
+            .arg(own);
+    return QStringLiteral("The folder %1 cannot be opened: %2").arg(own, SystemErrorText(error));
+}
+
+void RemoveEndedRunFolders(const QString& parent) {
+    RemoveUnlockedFolders(parent, BearsTheMark, MadeByARun, RecordedProcessEnded);
+}
 
 RunFolder::RunFolder(QString parent, const QString& program)
     : parent_(std::move(parent)),
@@ -99,18 +194,21 @@ RunFolder::~RunFolder() {
         const std::lock_guard guard(Living().mutex);
         std::erase(Living().locks, lock_->Descriptor());
     }
-    // Before its lock goes, so that no sweep meets it half removed; what cannot
-    // be removed stays, for the next sweep.
-    if (folder_.IsOpen()) RemoveFolderIn(parentFolder_.Get(), name_, folder_.Get());
+    // Before its lock goes, so that no sweep meets it half removed. What stays
+    // (another took its name: it may bear another run folder's) is recorded
+    // again, for the next sweep to know it as a run's.
+    if (folder_.IsOpen() && !RemoveFolderIn(parentFolder_.Get(), name_, folder_.Get())) RecordProcess(folder_.Get());
 }
 
 bool RunFolder::Make(QString& why) {
-    RemoveUnlockedFolders(parent_, BearsTheMark, MadeByARun, RecordedProcessEnded);
     parentFolder_ = OpenFolder(parent_);
     if (!parentFolder_.IsOpen()) {
         why = SystemErrorText(errno);
         return false;
     }
+    // Where another account may write, what the run writes could be led elsewhere.
+    if (why = WhyOthersReach(parentFolder_.Get(), parent_); !why.isEmpty()) return false;
+    RemoveEndedRunFolders(parent_);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString name = prefix_ + RandomLetters();
         if (::mkdirat(parentFolder_.Get(), QFile::encodeName(name).constData(), 0700) != 0) {
@@ -140,6 +238,11 @@ bool RunFolder::Make(QString& why) {
 }
 
 QString RunFolder::File(const QString& name) const { return JoinPath(path_, name); }
+
+int RunFolder::MakeFile(const QString& name) const {
+    return ::openat(folder_.Get(), QFile::encodeName(name).constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
 
 int LockOfRunFolder(const QString& folder) {
     const std::lock_guard guard(Living().mutex);

@@ -47,11 +47,15 @@ public:
     RunFolder& operator=(const RunFolder&) = delete;
 
     // Makes the folder, once those killed runs left in parent are gone; false,
-    // with the system's reason in why, when it cannot be made.
+    // with the reason in why, when it cannot be made, or when parent is not a
+    // folder only this user can write in (WhyOthersReach).
     bool Make(QString& why);
     const QString& Path() const { return path_; }
     // A file of that name in it.
     QString File(const QString& name) const;
+    // A new file of that name made in it through its descriptor, open for
+    // writing; -1, with errno set, when it cannot be made.
+    int MakeFile(const QString& name) const;
 
 private:
     QString parent_;
@@ -62,6 +66,35 @@ private:
     Descriptor folder_;
     std::unique_ptr<FileLock> lock_;
 };
+
+// Removes the run folders in parent that killed runs left, as the next run
+// folder made there does (above).
+void RemoveEndedRunFolders(const QString& parent);
+
+// A folder only this user can write in, where no other account can put a file
+// of its own or lead a name elsewhere: a folder, this user's, that neither its
+// group nor others may write in. What keeps the folder open as folder (at
+// path) from being one, and what to do about it; empty when it is one.
+QString WhyOthersReach(int folder, const QString& path);
+
+// The folder of this user's work in shared, a folder the accounts of one
+// installation may share (the program folder's "tmp"): shared itself where it
+// is this user's and nobody else may write in it, or is not there yet, as for
+// a single user; else a folder of this user's own in it, named by the user's id.
+QString OwnFolderIn(const QString& shared);
+// Makes that folder where it is missing (and shared first), open to the user
+// alone, unless another account could rename it in shared; false, with the
+// system's reason in why, when it cannot be made.
+bool MakeOwnFolderIn(const QString& shared, QString& why);
+// What keeps that folder from being one only this user can write in
+// (WhyOthersReach) and rename: a folder of this user's own in shared must be
+// where no other account can rename what shared holds (shared is this user's
+// or the superuser's, and others may not write in it or its sticky bit keeps
+// them to their own names). Looked at through the link shared may be but never
+// through a link in the own folder's place; empty when it is one. A folder
+// that is not one is not to be used. The program folder above shared is left
+// to whoever installed the program.
+QString WhyOthersReachOwnFolderIn(const QString& shared);
 
 // The descriptor of the lock of this process's living run folder that folder
 // names (by the file it is, however it is named), for a program started there

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 
 #include <fcntl.h>
 #include <sys/sendfile.h>
@@ -29,8 +30,10 @@ FileWriteResult Completed(OutputFile& file, int error) {
 }
 
 // The bytes write gives, into the part its caller has opened; then, once they
-// are on the disk, the part takes its output's name.
-FileWriteResult WriteAndPutInPlace(OutputFile& file, const std::function<void(const ByteSink&)>& write) {
+// are on the disk, the part takes its output's name. Past ceiling bytes nothing
+// more is written, and the rest is only counted, to say how large it would be.
+FileWriteResult WriteAndPutInPlace(OutputFile& file, const std::function<void(const ByteSink&)>& write,
+                                   qint64 ceiling) {
     // Written straight to the part in pieces of our own, so that a write cut
     // short or refused is seen where it happens, not at a buffered flush.
     constexpr size_t kPiece = size_t(1) << 16;
@@ -44,13 +47,17 @@ FileWriteResult WriteAndPutInPlace(OutputFile& file, const std::function<void(co
         }
     };
     std::string gathered;
+    qint64 size = 0;
     write([&](std::string_view bytes) {
+        size += qint64(bytes.size());
+        if (size > ceiling) return;
         if (gathered.empty() && bytes.size() >= kPiece) return WriteOut(bytes);
         gathered += bytes;
         if (gathered.size() < kPiece) return;
         WriteOut(gathered);
         gathered.clear();
     });
+    if (size > ceiling) return {false, TooLargeText(size, ceiling), true};  // the part goes with file
     WriteOut(gathered);
     return Completed(file, error);
 }
@@ -77,7 +84,7 @@ std::function<void(const ByteSink&)> WritingBytes(const QByteArray& bytes) {
 
 }  // namespace
 
-FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write) {
+FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write, qint64 ceiling) {
     // Through a link to the file, the file it leads to is replaced, in its own folder.
     const QString target = ReachedPath(path);
     if (FolderExists(target)) return WriteFailed(SystemErrorText(EISDIR));
@@ -88,11 +95,11 @@ FileWriteResult ReplaceFile(const QString& path, const std::function<void(const 
     // The new file keeps the permissions of the one it replaces.
     struct stat earlier {};
     if (::stat(QFile::encodeName(target).constData(), &earlier) == 0) ::fchmod(file.Handle(), earlier.st_mode & 07777);
-    return WriteAndPutInPlace(file, write);
+    return WriteAndPutInPlace(file, write, ceiling);
 }
 
-FileWriteResult ReplaceFile(const QString& path, const QByteArray& bytes) {
-    return ReplaceFile(path, WritingBytes(bytes));
+FileWriteResult ReplaceFile(const QString& path, const QByteArray& bytes, qint64 ceiling) {
+    return ReplaceFile(path, WritingBytes(bytes), ceiling);
 }
 
 FileWriteResult CopyFile(const QString& from, const QString& to) {
@@ -121,7 +128,7 @@ FileLockAttempt ReplaceLockedFile(const QString& path, const QByteArray& bytes) 
     // that lock once the part has taken the file's place and its writer is gone.
     attempt = LockDescriptor(::fcntl(file.Handle(), F_DUPFD_CLOEXEC, 0));
     if (!attempt.lock && !attempt.keepsNoLocks) return attempt;
-    const FileWriteResult written = WriteAndPutInPlace(file, WritingBytes(bytes));
+    const FileWriteResult written = WriteAndPutInPlace(file, WritingBytes(bytes), kNoCeiling);
     attempt.error = written.failure;
     if (!written) {
         attempt.lock.reset();

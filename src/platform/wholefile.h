@@ -8,6 +8,7 @@
 #include "platform/filelock.h"
 
 #include <functional>
+#include <limits>
 #include <QByteArray>
 #include <QString>
 #include <string_view>
@@ -19,8 +20,14 @@ using ByteSink = std::function<void(std::string_view)>;
 struct FileWriteResult {
     bool written = false;
     QString failure;  // the system's reason when it was not written, as "No space left on device"
+    // Not written as it would be larger than its kind is read (the failure gives
+    // both sizes): what the program writes, it reads again.
+    bool tooLarge = false;
     explicit operator bool() const { return written; }
 };
+
+// The ceiling of a file whose reader takes any size.
+inline constexpr qint64 kNoCeiling = std::numeric_limits<qint64>::max();
 
 // Writes a whole file: write hands its bytes to the sink, which puts them into a
 // part beside path (an OutputFile's, locked while it is written); once they are
@@ -29,10 +36,13 @@ struct FileWriteResult {
 // an exception from write, which goes on to the caller) leaves the earlier file
 // as it was and nothing beside it. A file nobody may write, or a folder of that
 // name, is not replaced. Through a link to the file, the file it leads to is
-// replaced. What a writer stopped part way left of the file goes first.
-FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write);
+// replaced. What a writer stopped part way left of the file goes first. A file
+// of more than ceiling bytes, the most its reader takes (regularfile.h), is not
+// written: the earlier file stays, and the failure says how large it would be.
+FileWriteResult ReplaceFile(const QString& path, const std::function<void(const ByteSink&)>& write,
+                            qint64 ceiling = kNoCeiling);
 // The same with bytes as the whole file.
-FileWriteResult ReplaceFile(const QString& path, const QByteArray& bytes);
+FileWriteResult ReplaceFile(const QString& path, const QByteArray& bytes, qint64 ceiling = kNoCeiling);
 
 // Copies the file at from, with its permissions, to to in the same way: whole,
 // or not at all.

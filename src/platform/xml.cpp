@@ -437,12 +437,15 @@ void XmlWriter::Escaped(std::string_view text, bool inAttribute) {
     }
 }
 
-FileWriteResult WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write) {
-    return ReplaceFile(path, [&write](const ByteSink& sink) {
-        XmlWriter writer(sink);
-        write(writer);
-        writer.Finish();
-    });
+FileWriteResult WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write, qint64 ceiling) {
+    return ReplaceFile(
+        path,
+        [&write](const ByteSink& sink) {
+            XmlWriter writer(sink);
+            write(writer);
+            writer.Finish();
+        },
+        ceiling);
 }
 
 QString XmlName(const pugi::xml_node& node) { return QString::fromUtf8(node.name()); }

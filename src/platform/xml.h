@@ -123,8 +123,10 @@ private:
 // Writes a file with write as SaveXmlFile writes a document: a file already at
 // path is replaced only by a complete new one. When the file cannot be written
 // or is read-only it is left as it was and the result gives the system's reason;
-// an exception from write leaves it as it was too and goes on to the caller.
-FileWriteResult WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write);
+// an exception from write leaves it as it was too and goes on to the caller. A
+// file of more than ceiling bytes is not written (ReplaceFile).
+FileWriteResult WriteXmlFile(const QString& path, const std::function<void(XmlWriter&)>& write,
+                             qint64 ceiling = kNoCeiling);
 
 // Attribute and name helpers that speak QString.
 QString XmlName(const pugi::xml_node& node);

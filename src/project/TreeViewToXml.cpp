@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
 #include "project/ProjectReferences.h"
@@ -232,21 +233,31 @@ void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo, 
         if (Written(child, firstNodes)) children.push_back(child);
     std::sort(children.begin(), children.end(),
               [](const TreeNode* a, const TreeNode* b) { return a->Index() < b->Index(); });
-    const FileWriteResult written = WriteXmlFile(path, [&](XmlWriter& out) {
-        StartElement(root, out);
-        // Every leaf of the root whose text holds "=", a text node's too, is a root attribute.
-        for (const TreeNode* node : children)
-            if (const LeafKind kind = KindOf(node); !IsElement(node, kind)) WriteAttribute(node, kind, out, true);
-        for (TreeNode* node : children) {
-            if (!IsElement(node, KindOf(node))) continue;
-            StartElement(node, out);
-            WriteAttributes(node, out, firstNodes);
-            WriteContent(node, out, withExtraInfo, TagRule::Element, true, firstNodes);
+    const FileWriteResult written = WriteXmlFile(
+        path,
+        [&](XmlWriter& out) {
+            StartElement(root, out);
+            // Every leaf of the root whose text holds "=", a text node's too, is a root attribute.
+            for (const TreeNode* node : children)
+                if (const LeafKind kind = KindOf(node); !IsElement(node, kind)) WriteAttribute(node, kind, out, true);
+            for (TreeNode* node : children) {
+                if (!IsElement(node, KindOf(node))) continue;
+                StartElement(node, out);
+                WriteAttributes(node, out, firstNodes);
+                WriteContent(node, out, withExtraInfo, TagRule::Element, true, firstNodes);
+                out.EndElement();
+            }
             out.EndElement();
-        }
-        out.EndElement();
-    });
-    if (!written) throw VbError(75, AppTitle(), written.failure);
+        },
+        kProjectFileCeiling);
+    if (written) return;
+    QString why = written.failure;
+    if (written.tooLarge)
+        why += QStringLiteral("\n\n") +
+               GetMsg(QStringLiteral("Form1"), 76,
+                      QStringLiteral("The program opens no project of that size. Make the project smaller, for example "
+                                     "by moving some of its titles into a project of their own."));
+    throw VbError(75, AppTitle(), why);
 }
 
 void AppendSnapshotTagComment(TreeNode* node, pugi::xml_node element) {

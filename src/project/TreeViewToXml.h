@@ -19,7 +19,8 @@ class QWidget;
 // Writes the whole tree to path: the first node of the collection as the root
 // element, and its direct children in the order they were added. Raises VbError
 // when an element name is not a valid XML name (nothing is written then) or the
-// file cannot be written.
+// file cannot be written, among them a file larger than a project is read
+// (kProjectFileCeiling), whose description says how large and what to do.
 void SaveTreeToXmlFile(TreeView& tree, const QString& path, bool withExtraInfo);
 // The same with only the first nodes of the tree's collection, those added
 // before the rest: the tree as it was when it held that many, for a tree that

@@ -201,6 +201,16 @@ void TellSettingsFileFault(const QString& happened, const QString& reason, const
     MsgBox(text + QStringLiteral("\n\n") + consequence, vbExclamation, AppTitle(), owner);
 }
 
+// Why the settings could not be written: the system's reason, and what to do
+// where the file would be larger than the program reads.
+QString WhyNotWritten(const FileWriteResult& written) {
+    if (!written.tooLarge) return written.failure;
+    return written.failure + QStringLiteral("\n\n") +
+           GetMsg(QStringLiteral("Form1"), 77,
+                  QStringLiteral("The program reads no settings file of that size. Make the file smaller by "
+                                 "removing lines that are not the program's settings, such as comments."));
+}
+
 }  // namespace
 
 QString SettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
@@ -221,7 +231,7 @@ void ReportSettingsNotWritten(const QString& reason, const QString& consequence,
 
 void StoreSettings(const IniFileWrites& writes, const QString& consequence, QWidget* owner) {
     const FileWriteResult written = writes.Write();
-    if (!written || !writes.AllHeld()) ReportSettingsNotWritten(written.failure, consequence, owner);
+    if (!written || !writes.AllHeld()) ReportSettingsNotWritten(WhyNotWritten(written), consequence, owner);
 }
 
 ProgramSettings& Settings() {
@@ -258,5 +268,5 @@ std::optional<QString> SaveValues() {
     WriteRecentFiles(ini, s.RecentFiles);
     const FileWriteResult written = ini.Write();
     if (written) return std::nullopt;
-    return written.failure;
+    return WhyNotWritten(written);
 }

@@ -215,11 +215,11 @@ private:
     // Makes the project from the movie, or adds it as a title, and lists it;
     // false when the user declined.
     bool AddMovie(const QString& path);
-    // Each proposes files none of which is among taken, the files proposed
-    // before it; the setup and chapter menus add theirs.
+    // The setup and chapter menus propose files none of which is among taken,
+    // the files proposed before them, and add theirs.
     void PrepareSetupMenus(QStringList& taken);
     void PrepareChapterMenus(QStringList& taken);
-    void PrepareTitleMenu(const QStringList& taken);
+    void PrepareTitleMenu();
     void CreateTitleMenu(MenuCreation& creation);
     // The entry of a designer's title list that is movie i's title; -1 for none.
     int EntryOfMovie(const QComboBox& titles, int i) const;

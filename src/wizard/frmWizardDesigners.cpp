@@ -89,11 +89,12 @@ void frmWizard::AlignPageNodes(QTreeWidgetItem* parent, const QString& indicator
 }
 
 void frmWizard::PrepareDesigners() {
-    // No two menus of the run are proposed one file.
+    // No two menus of the run are proposed one file. The title menu is the one
+    // menu of its kind, whose files end as no other kind's do.
     QStringList taken;
     PrepareSetupMenus(taken);
     PrepareChapterMenus(taken);
-    PrepareTitleMenu(taken);
+    PrepareTitleMenu();
 }
 
 void frmWizard::PrepareSetupMenus(QStringList& taken) {
@@ -145,7 +146,7 @@ void frmWizard::PrepareChapterMenus(QStringList& taken) {
     ChapterDesignersLoaded = true;
 }
 
-void frmWizard::PrepareTitleMenu(const QStringList& taken) {
+void frmWizard::PrepareTitleMenu() {
     if (chkCreateTitleMenu->checkState() != Qt::Checked || List1->count() == 0) return;
     LoadManyMovies(mainWindow_);
     // A list read before movies were added is read again from the project
@@ -160,7 +161,7 @@ void frmWizard::PrepareTitleMenu(const QStringList& taken) {
     designer.Label7->hide();
     const int32_t pages = PageCountOf(designer.Label8->Caption());
     AddPageNodes(TreeView1->topLevelItem(0), 1, pages);
-    TitleMenuFile = DefaultMenuFile(List1->item(0)->text(), QStringLiteral("_Title.avi"), pages, taken);
+    TitleMenuFile = DefaultMenuFile(List1->item(0)->text(), QStringLiteral("_Title.avi"), pages, {});
     IsTitleFileChosen = false;
 }
 

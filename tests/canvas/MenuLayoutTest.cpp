@@ -10,8 +10,11 @@
 #include "overlays/TransPaint.h"
 #include "platform/paths.h"
 #include "project/ExtraInfo.h"
+#include "support/FileEvents.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 
+#include <functional>
 #include <QFileInfo>
 #include <QImage>
 
@@ -227,6 +230,47 @@ TEST_F(MenuLayoutTest, MissingOrUnreadableBackgroundsAreReportedAndTheLayoutGoes
     EXPECT_EQ(PageSize(), QSize(0, 0));
     EXPECT_EQ(Canvas().MenuStreamCount, 0);
     EXPECT_EQ(LabelTags(), QStringList({"20"}));
+}
+
+// A background picture that cannot be read is told with why, as a document
+// that cannot be read is: one of 64 GiB (a sparse file) by its size and the
+// most a picture may be, before any byte of it is read; one that holds no
+// picture in the reader's words. The page keeps its size.
+TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
+    Video("menus/plain.avi");
+    LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "menus\\plain.avi"));
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        QString why;
+    } cases[] = {
+        {"huge.jpg",
+         [](const QString& path) {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 30);
+         },
+         "File too large: 64.0\u00A0GiB (68719476736 bytes); at most 513.0\u00A0MiB (537919488 bytes) is read"},
+        {"text.jpg",
+         [](const QString& path) {
+             WriteTestFile(path, "no picture");
+             return true;
+         },
+         "Unsupported image format"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = TestProgramFolder() + '/' + c.name;
+        ASSERT_TRUE(c.make(path));
+        FileEvents events(path);
+        const QString told = "There was an error working with the file:\r\n" + path + "\r\n\r\n" + c.why;
+        Dialogs().ExpectMessage(told);
+        LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), c.name));
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_EQ(PageSize(), QSize(64, 48));
+        EXPECT_EQ(Canvas().MenuBackgroundFile, path);
+        if (c.why.startsWith("File too large")) { EXPECT_EQ(events.Read(), 0); }
+    }
 }
 
 TEST_F(MenuLayoutTest, WithoutABackgroundThePageStaysAndIDsOfNothingAreNoBackground) {

@@ -1,17 +1,21 @@
 // Create DivX when the program's end comes during it: a signal to end while a
 // picture menu becomes a video leaves a copy of the project as the user has it,
 // the session's end question saves that project, and a signal while a batch of
-// the build runs opens nothing and tells nothing.
+// the build runs opens nothing, tells nothing and starts nothing more, also
+// where the session's end has ended the batch's program first.
 
 #include "BuildFixture.h"
 
 #include "divxbuild/FinalDivX.h"
 #include "divxbuild/MuxerProjectCopy.h"
 #include "mainwindow/ProjectChecks.h"
+#include "support/ProcessSignal.h"
+#include "support/ProgramWatch.h"
 #include "support/SecondCopy.h"
 
 #include <signal.h>
 #include <unistd.h>
+#include <iostream>
 #include <QApplication>
 #include <QEventLoop>
 
@@ -112,15 +116,23 @@ TEST_F(BuildEndTest, TheSessionsEndDuringThePictureStepSavesTheProjectAsTheUserH
     EXPECT_EQ(Project().GetPropertyInNode(Element(44), "location"), R"(pics\sky.jpg)");
 }
 
-// A signal while the overlay batch runs: the stage fails as the program ends,
-// and neither its message nor its log is shown.
-TEST_F(BuildEndTest, ASignalDuringABatchOpensNothingAndTellsNothing) {
+// A signal while the overlay batch runs, taken by the program's loop during
+// the run, or come as the batch's program fails (the session ended the muxer,
+// which ends with an error, and the program at once) and not taken yet: the
+// stage is not told as failed, and neither its message nor its log is shown.
+class BuildEndSignalTest : public BuildEndTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BuildEndSignalTest, ASignalDuringABatchOpensNothingAndTellsNothing) {
     if (IsSecondCopy()) {
         form->ConnectEndRequests();
         OpenProject(BuildProject());
         ASSERT_TRUE(MakeFolder(WorkFolder()));
         SetRunAndWaitRecorder([](const QString&, WindowStyle) {
-            EndTheProgram();
+            if (GetParam()) {
+                EndTheProgram();
+            } else {
+                ::kill(::getpid(), SIGTERM);
+            }
             RunResult stopped;
             stopped.error = "CreateOverlays.bat was stopped";
             stopped.logPath = WorkFile("overlays transcript.txt");
@@ -135,4 +147,79 @@ TEST_F(BuildEndTest, ASignalDuringABatchOpensNothingAndTellsNothing) {
     MakeMedia();
     WriteProgramFile("project.xml", BuildProject());
     ExpectPassed(*StartSecondCopy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signal, BuildEndSignalTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "TakenByTheLoop" : "NotTakenYet";
+});
+
+// The session's end during F12, while the muxer (a stand-in that tells its id
+// and waits) runs the first line of the overlay batch: SIGTERM to the program
+// and to the muxer (and its guard) at once, the muxer ending by it or, as
+// ffmpeg does, with an error; or to the muxer (with its guard, or alone)
+// before the program, whose build then stops by itself. No box shows, no log
+// is opened, no muxer starts after the signals, and the unsaved work is left
+// in a copy.
+TEST_F(BuildEndTest, TheSessionsEndDuringABatchOpensNothingAndStartsNothingMore) {
+    if (IsSecondCopy()) {
+        form->ConnectEndRequests();
+        OpenProject(BuildProject());
+        Project().UpdatePropertyInNode(Element(10), "menuName", "Unsaved", false);
+        Shared().FileChanged = true;
+        SetRunAndWaitRecorder(nullptr);  // the real batch runner
+        form->EnableItems(true);
+        RunUntilTheEnd([this] {
+            form->Item("mnuCreateDivX")->trigger();  // F12
+            std::cout << "the build stopped" << std::endl;
+        });
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_EQ(Dialogs().Shown().size(), 0);
+        return;
+    }
+    MakeMedia();
+    WriteProgramFile("project.xml", BuildProject());
+    ToldLines told(AppPath() + "/told");
+    const WaitingPipe work(AppPath() + "/work");
+    enum Sent { Program = 1, Guard = 2, Muxer = 4 };
+    const struct {
+        const char* order;
+        int first;  // the program's SIGTERM once its build has stopped, where it is not among them
+        bool errorOnTerm;
+    } cases[] = {{"all at once", Program | Guard | Muxer, false},
+                 {"the program and the muxer, which ends with an error", Program | Muxer, true},
+                 {"the muxer with its guard first", Guard | Muxer, false},
+                 {"the muxer alone first", Muxer, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        const QString muxer = WriteProgramFile(
+            "DivXMux.exe", "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" +
+                               (c.errorOnTerm ? "trap 'exit 1' TERM\n" : "") + R"(echo $$ >>"$folder/muxers"
+echo $$ >"$folder/told"
+read -t 600 <>"$folder/work"
+)");
+        ASSERT_TRUE(QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QFile::remove(AppPath() + "/muxers");
+        QFile::remove(WorkFile("DivXMux.exe"));
+        for (const QString& copy : QDir(AppPath()).entryList({"_tmpFile*"}, QDir::Files))
+            QFile::remove(AppPath() + "/" + copy);
+        const std::unique_ptr<QProcess> program = StartSecondCopy();
+        const pid_t running = pid_t(told.Next().toInt());
+        ASSERT_GT(running, 0);
+        const WatchedProcess muxing(running);
+        const QByteArray stat = ReadTestFile(QStringLiteral("/proc/%1/stat").arg(running));
+        const pid_t guard = pid_t(stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ').value(1).toInt());
+        if (c.first & Program) { EXPECT_TRUE(SendSignal(*program, SIGTERM)); }
+        if (c.first & Guard) { EXPECT_EQ(::kill(guard, SIGTERM), 0); }
+        if (c.first & Muxer) { EXPECT_EQ(::kill(running, SIGTERM), 0); }
+        if (!(c.first & Program)) {
+            EXPECT_TRUE(OutputCame(*program, "the build stopped\n"));
+            EXPECT_TRUE(SendSignal(*program, SIGTERM));
+        }
+        ExpectPassed(*program);
+        EXPECT_TRUE(muxing.EndsWithin(kProcessWaitMs));
+        EXPECT_EQ(ReadTestFile(AppPath() + "/muxers"), QByteArray::number(running) + "\n") << "one muxer started";
+        const QStringList copies = QDir(AppPath()).entryList({"_tmpFile_*.xml"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(ReadTestFile(AppPath() + "/" + copies.first()).contains(R"(menuName="Unsaved")"));
+    }
 }

@@ -117,6 +117,7 @@ TEST_F(BuildRoadTest, AMenuVideoOfTheLongestNameBuilds) {
 TEST_F(BuildRoadTest, AMuxerThatFailsStopsTheBuildWithItsLineAndTranscript) {
     MakeProject();
     ASSERT_TRUE(MakeFolder(WorkFolder()));
+    InstallStandIn(AppPath(), "DivXMux.exe");                           // the program's muxer
     const QString muxer = InstallStandIn(WorkFolder(), "DivXMux.exe");  // the copy the build uses
     StandInRequest request;
     request.print = {"missing input: page.avi"};
@@ -145,6 +146,7 @@ TEST_F(BuildRoadTest, AMuxerThatFailsStopsTheBuildWithItsLineAndTranscript) {
 TEST_F(BuildRoadTest, AFailedBuildShowsTheMuxersFirstReasonBesideTheMainWindow) {
     MakeProject();
     ASSERT_TRUE(MakeFolder(WorkFolder()));
+    InstallStandIn(AppPath(), "DivXMux.exe");
     const QString muxer = InstallStandIn(WorkFolder(), "DivXMux.exe");
     StandInRequest request;
     request.print = {"cannot write output: " + AppPath() + "/Untitled.divx: Operation not permitted",

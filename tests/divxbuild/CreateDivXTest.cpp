@@ -85,7 +85,10 @@ TEST_F(CreateDivXTest, ACheckWithErrorsAsksWhetherToGoOnAndNoLeavesEverythingAsI
     EXPECT_TRUE(Built());
 }
 
-TEST_F(CreateDivXTest, TheMuxerIsCopiedIntoTheWorkFolderOnceAndMessage10WhenThereIsNone) {
+// The work folder's copy is always the program folder's muxer: a copy of an
+// earlier muxer is refreshed, and one the program folder no longer holds serves
+// no build.
+TEST_F(CreateDivXTest, TheMuxerIsCopiedIntoTheWorkFolderAsTheProgramsAndMessage10WhenThereIsNone) {
     OpenBuildProject();
     QDir(WorkFolder()).removeRecursively();
     mnuCreateDivX_Click(*form);
@@ -98,18 +101,65 @@ TEST_F(CreateDivXTest, TheMuxerIsCopiedIntoTheWorkFolderOnceAndMessage10WhenTher
     EXPECT_TRUE(QFileInfo(Work("DivXMux.exe")).isExecutable());
     WriteTestFile(AppPath() + "/DivXMux.exe", "a newer muxer");
     mnuCreateDivX_Click(*form);
-    EXPECT_EQ(ReadTestFile(Work("DivXMux.exe")), "#!/bin/sh\n") << "a copy there is never refreshed";
+    EXPECT_EQ(ReadTestFile(Work("DivXMux.exe")), "a newer muxer") << "the copy of the earlier muxer is refreshed";
     QFile::remove(AppPath() + "/DivXMux.exe");
-    runs.clear();
-    mnuCreateDivX_Click(*form);
-    EXPECT_TRUE(Built()) << "the work folder's copy serves";
+    const QString message10 =
+        "File DivXMux.exe not found at program's folder. Please, place a copy at folder\r\n" + AppPath();
+    for (const char* copy : {"left", "deleted"}) {
+        SCOPED_TRACE(copy);
+        runs.clear();
+        Dialogs().ExpectMessage(message10);
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(runs.isEmpty()) << "the work folder's copy serves no build without the program's muxer";
+        QFile::remove(Work("DivXMux.exe"));
+    }
+}
 
-    QFile::remove(Work("DivXMux.exe"));
-    runs.clear();
-    Dialogs().ExpectMessage("File DivXMux.exe not found at program's folder. Please, place a copy at folder\r\n" +
-                            AppPath());
+// A program that is not the muxer is never run as it: a file put in the work
+// folder as the muxer's copy is replaced by the program folder's muxer; one of
+// the name in another letter case, which the batches' muxer lines would also
+// reach, stops the build and stays as it was: here a file of the user's in a
+// work folder that leads to the user's folder on a larger disk.
+TEST_F(CreateDivXTest, AProgramInTheMuxersPlaceIsNeverRun) {
+    QFile::remove(AppPath() + "/DivXMux.exe");
+    ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));
+    const QString larger = AppPath() + "/larger disk";
+    ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
+    OpenBuildProject();
+    SetRunAndWaitRecorder({});
+    Settings().deleteTemp = false;  // the muxer's copy stays to be looked at
+    const QString ran = AppPath() + "/ran";
+    const QByteArray program = "#!/bin/sh\necho \"$0\" >>'" + QFile::encodeName(ran) + "'\n";
+    const auto plant = [&](const QString& name) {
+        WriteTestFile(larger + "/" + name, program);
+        ASSERT_TRUE(QFile::setPermissions(larger + "/" + name, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    };
+    const QString output = AppPath() + "/project.divx";
+
+    plant("DivXMux.exe");
     mnuCreateDivX_Click(*form);
-    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_TRUE(FileExists(output)) << "built with the program's muxer";
+    EXPECT_TRUE(ReadTestFile(Work("DivXMux.exe")) == ReadTestFile(DIVXMUX_EXE)) << "the copy is the muxer";
+
+    for (const char* name : {"divxmux.exe", "DIVXMUX.EXE"}) {
+        SCOPED_TRACE(name);
+        plant(name);
+        QFile::remove(output);
+        Dialogs().ExpectMessage("The DivX file was not created.\r\nThe work folder holds " + QString(name) +
+                                ", which the build would run as its muxer, but it is not the program's DivXMux.exe. "
+                                "Move it out of " +
+                                WorkFolder() + " and try again.");
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_FALSE(FileExists(output));
+        EXPECT_EQ(ReadTestFile(larger + "/" + name), program) << "the user's file stays";
+        ASSERT_TRUE(QFile::remove(larger + "/" + name));
+    }
+    ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, larger + "/divxmux.exe"));
+    mnuCreateDivX_Click(*form);
+    EXPECT_TRUE(FileExists(output)) << "a copy of the muxer under that name is the muxer";
+    EXPECT_FALSE(QFile::exists(ran)) << ReadTestFile(ran).toStdString();
 }
 
 TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithTheSystemsReason) {
@@ -142,7 +192,8 @@ TEST_F(CreateDivXTest, AFullWorkFolderEndsTheBuildWithTheFileAndTheSystemsReason
          {"DivXMux.exe", "4_menu1.avi.divx", "44_menu2.avi.divx"},
          "Can not write file " + Work("project.xml") + full},
     };
-    const std::optional<bool> ran = InSmallFileSystemOfThisThread(WorkFolder(), [&] {
+    // A work folder of the user's own, as "tmp" is where nobody else may write in it.
+    const std::optional<bool> ran = InFileSystemsOfThisThread({WorkFolder()}, {"tmpfs", "size=64k,mode=0755"}, [&] {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             for (const QString& name : WorkFiles()) QFile::remove(Work(name));

@@ -1,12 +1,14 @@
-// An encoder ends with the program that started it: a kill of the program
-// during an encode ends the encoder at once, so that nothing it would have
-// made comes into the user's folder afterwards; and a program the encoder
-// started, which lives on, keeps the run's folder from the next Create's sweep
-// until it ends.
+// An encoder ends with the program that started it, all of it: a script of the
+// user's that wraps the real encoder, which runs as the script's child, and
+// what they started in a session of their own. Told to end or killed, the
+// program takes them all with it, so that nothing they would have made comes
+// into the user's folder afterwards, and the next Create takes their run's
+// folder.
 
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/MenuVideoBuilders.h"
 #include "platform/app.h"
+#include "platform/endsignals.h"
 #include "services/ProgramSettings.h"
 #include "support/DialogScript.h"
 #include "support/MenuFixtures.h"
@@ -17,14 +19,17 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <cstring>
+#include <iostream>
 #include <map>
 #include <QDir>
 #include <QFile>
 
 namespace {
 
-// With the encoder's command line run hidden, or from its visible batch.
-class EncoderEndTest : public ::testing::TestWithParam<bool> {
+// With the encoder's command line run hidden, or from its visible batch; the
+// program ended by SIGTERM, as a session's end ends it, or killed.
+class EncoderEndTest : public ::testing::TestWithParam<std::tuple<bool, int>> {
 protected:
     void SetUp() override {
         if (IsSecondCopy()) return UseFirstCopysProgramFolder();
@@ -32,65 +37,81 @@ protected:
         ASSERT_TRUE(MakePictureFixture(Picture(), 64, 48, qRgb(30, 200, 30)));
     }
 
+    static bool Visible() { return std::get<0>(GetParam()); }
+    static int EndSignal() { return std::get<1>(GetParam()); }
     static QString Picture() { return AppPath() + "/menu.jpg"; }
     static QString Out(const QString& name) { return AppPath() + "/out/" + name; }
     static bool MakeVideo(const QString& encoder, const QString& name) {
         Settings().MethodForPicToMenu = 1;
         Settings().cliPath = encoder;
-        Settings().ShowDOScli = GetParam();
-        if (GetParam()) Dialogs().ExpectMessage("Press any key to continue . . .");
+        Settings().ShowDOScli = Visible();
+        if (Visible()) Dialogs().ExpectMessage("Press any key to continue . . .");
         return BuildAviFromPic(Out(name), Picture(), 25, "");
     }
     static QStringList RunFolders() {
         return QDir(WorkFolder()).entryList({"*.orvelline.run-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
+    // The parent of a process, from its line in the process table.
+    static pid_t ParentOf(pid_t id) {
+        const QByteArray line = ReadTestFile(QStringLiteral("/proc/%1/stat").arg(id));
+        return pid_t(line.mid(line.lastIndexOf(')') + 1).simplified().split(' ').value(1).toInt());
+    }
 };
 
 }  // namespace
 
-// The encoder, a script, tells its id and starts a helper that tells its own
-// and lives on; then it works a long while before it writes the video.
-TEST_P(EncoderEndTest, AKillOfTheProgramEndsTheEncoderAndWhatOfItsRunLivesKeepsItsFolder) {
-    const QString encoder = AppPath() + "/tools/slow-cli";
+// The encoder, a script, tells its id, starts a helper in a session of its own
+// that tells its id and lives on, and runs the real encoder as its child,
+// which tells its id and works a long while before it encodes.
+TEST_P(EncoderEndTest, EveryPartOfAnEncodeEndsWithTheProgram) {
+    const QString encoder = AppPath() + "/tools/wrapped-cli";
     if (IsSecondCopy()) {
-        MakeVideo(encoder, "menu.avi");
-        ADD_FAILURE() << "the encode ended before the program was killed";
+        // As the program takes a signal to end: its loops end, and so does the Create's wait.
+        const EndSignals ends([](int) { QCoreApplication::exit(0); });
+        Dialogs().AllowMessage("");  // what the stopped encode tells
+        if (MakeVideo(encoder, "menu.avi")) std::cout << "the encode ended before the program" << std::endl;
         return;
     }
     ToldLines told(AppPath() + "/told");
     const WaitingPipe work(AppPath() + "/work");
-    WriteTestFile(encoder, "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" +
-                               R"(( echo "helper $BASHPID" >"$folder/told"; read -t 600 <>"$folder/work" ) &
-echo "encoder $$" >"$folder/told"
-read -t 600 <>"$folder/work"
-exec ")" CLI_EXE R"(" "$@"
+    WriteTestFile(encoder, "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" + R"(
+echo "wrapper $$" >"$folder/told"
+setsid bash -c 'echo "helper $$" >"$0/told"; read -t 600 <>"$0/work"' "$folder" &
+bash -c 'echo "encoder $$" >"$0/told"; read -t 600 <>"$0/work"; exec "$@"' "$folder" ")" CLI_EXE R"(" "$@"
 )");
     ASSERT_TRUE(QFile::setPermissions(encoder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     WriteTestFile(Out("notes.txt"), "the user's");
 
     const std::unique_ptr<QProcess> program = StartSecondCopy();
     std::map<QString, pid_t> ids;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
         const QStringList line = told.Next().split(' ');
         ASSERT_EQ(line.size(), 2);
         ids[line[0]] = pid_t(line[1].toInt());
     }
-    const WatchedProcess encoding(ids["encoder"]), helper(ids["helper"]);
-    const QStringList running = RunFolders();
-    ASSERT_EQ(running.size(), 1);
+    const WatchedProcess wrapper(ids["wrapper"]), encoding(ids["encoder"]), helper(ids["helper"]);
+    ASSERT_EQ(ParentOf(ids["encoder"]), ids["wrapper"]);
+    ASSERT_EQ(::getsid(ids["helper"]), ids["helper"]) << "the helper leads a session of its own";
+    const WatchedProcess guard(ParentOf(ids["wrapper"]));
+    ASSERT_EQ(RunFolders().size(), 1);
 
-    EXPECT_TRUE(SendSignal(*program, SIGKILL));
+    EXPECT_TRUE(SendSignal(*program, EndSignal()));
     ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
-    EXPECT_TRUE(encoding.EndsWithin(1000)) << "the encoder outlived the program";
-    encoding.End();
+    EXPECT_FALSE(program->readAll().contains("the encode ended before the program"));
+    EXPECT_TRUE(wrapper.EndsWithin(1000)) << "the wrapper outlived the program";
+    EXPECT_TRUE(encoding.EndsWithin(1000)) << "the real encoder outlived the program";
+    EXPECT_TRUE(helper.EndsWithin(1000)) << "the helper in a session of its own outlived the program";
+    EXPECT_TRUE(guard.EndsWithin(kProcessWaitMs));
     EXPECT_EQ(QDir(AppPath() + "/out").entryList(QDir::Files), QStringList{"notes.txt"});
 
     ASSERT_TRUE(MakeVideo(CLI_EXE, "next.avi"));
-    EXPECT_EQ(RunFolders(), running) << "taken while the helper of its run lives";
-    helper.End();
-    ASSERT_TRUE(MakeVideo(CLI_EXE, "next.avi"));
-    EXPECT_EQ(RunFolders(), QStringList()) << "taken once nothing of its run lives";
+    EXPECT_EQ(RunFolders(), QStringList()) << "the run's folder taken";
     EXPECT_EQ(ReadTestFile(Out("notes.txt")), "the user's");
 }
 
-INSTANTIATE_TEST_SUITE_P(ShowDOScli, EncoderEndTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Ends, EncoderEndTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(SIGTERM, SIGKILL)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& info) {
+                             return std::string(std::get<0>(info.param) ? "Visible" : "Hidden") +
+                                    (std::get<1>(info.param) == SIGTERM ? "Term" : "Kill");
+                         });

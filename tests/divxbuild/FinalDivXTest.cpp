@@ -9,6 +9,8 @@
 #include "divxbuild/HighlightBitmaps.h"
 #include "divxbuild/MuxerProjectCopy.h"
 
+#include <functional>
+#include <iostream>
 #include <map>
 #include <QAction>
 #include <QDirIterator>
@@ -43,6 +45,30 @@ protected:
         }
         return files;
     }
+
+    // Runs body with folder (there) taking no new file, given the system's
+    // reason: a folder nobody may write, where the system holds this user to
+    // that (all but root), else a file system of its own made read-only. False
+    // where neither can be made here.
+    static bool WithFolderTakingNoFiles(const QString& folder, const std::function<void(const QString&)>& body) {
+        if (::geteuid() != 0) {
+            const QFile::Permissions before = QFile::permissions(folder);
+            EXPECT_TRUE(QFile::setPermissions(folder, kNobodyWrites));
+            body("Permission denied");
+            QFile::setPermissions(folder, before);
+            return true;
+        }
+        return InSmallFileSystemOfThisThread(folder,
+                                             [&] {
+                                                 if (!RemountReadOnly(folder)) return false;
+                                                 body("Read-only file system");
+                                                 return true;
+                                             })
+            .value_or(false);
+    }
+
+    static constexpr QFile::Permissions kNobodyWrites =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 
     // The whole build after the check, as the command runs it.
     void Build() {
@@ -258,15 +284,17 @@ TEST_F(FinalDivXTest, AProjectOrOutputInTheWorkFolderIsRefusedBeforeAnythingIsWr
 
     // So is one chosen in a folder that takes no new files, before the muxer meets it.
     ASSERT_TRUE(QDir().mkpath(p + "/locked"));
-    ASSERT_TRUE(QFile::setPermissions(p + "/locked", QFile::ReadOwner | QFile::ExeOwner));
-    Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(p + "/locked/film.divx"));
-    Dialogs().ExpectMessage("The DivX file was not created.\r\nThe folder for the DivX file does not take new files: " +
-                            p + "/locked\r\nPermission denied");
-    runs.clear();
-    Build();
-    Dialogs().VerifyAllShown();
-    EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
-    QFile::setPermissions(p + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const bool made = WithFolderTakingNoFiles(p + "/locked", [&](const QString& reason) {
+        Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(p + "/locked/film.divx"));
+        Dialogs().ExpectMessage(
+            "The DivX file was not created.\r\nThe folder for the DivX file does not take new files: " + p +
+            "/locked\r\n" + reason);
+        runs.clear();
+        Build();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
+    });
+    if (!made) std::cout << "[  SKIPPED ] a folder that takes no new files: none can be made here\n";
 }
 
 // The folder the DivX file goes to (the project's own, beside which it is
@@ -296,22 +324,53 @@ TEST_F(FinalDivXTest, AnOutputFolderGoneOrReadOnlyStopsTheBuildBeforeAnythingRun
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
-        if (c.readOnly) {
-            ASSERT_TRUE(QDir().mkpath(c.folder));
-            ASSERT_TRUE(QFile::setPermissions(c.folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-        }
         Settings().NewDivXSaveToFolder = c.setting;
-        const std::map<QString, QByteArray> before = FilesBelow(p);
+        const auto refused = [&](const QString& told) {
+            const std::map<QString, QByteArray> before = FilesBelow(p);
+            runs.clear();
+            Dialogs().ExpectMessage("The DivX file was not created.\r\n" + told);
+            mnuCreateDivX_Click(*form);
+            Dialogs().VerifyAllShown();
+            EXPECT_TRUE(runs.isEmpty());
+            EXPECT_EQ(FilesBelow(p), before) << "nothing made";
+        };
+        if (!c.readOnly) {
+            refused("The folder " + c.folder + " for the DivX file does not exist.");
+            continue;
+        }
+        ASSERT_TRUE(QDir().mkpath(c.folder));
+        const bool made = WithFolderTakingNoFiles(c.folder, [&](const QString& reason) {
+            refused("The folder for the DivX file does not take new files: " + c.folder + "\r\n" + reason);
+        });
+        if (!made) std::cout << "[  SKIPPED ] a folder that takes no new files: none can be made here\n";
+    }
+}
+
+// A folder nobody may write takes the DivX file where the system lets its
+// user make files there, as it lets root, whether the options name it or the
+// user chooses it: the build makes the file and opens it.
+TEST_F(FinalDivXTest, AFolderNobodyMayWriteTakesTheDivXFileWhereTheSystemLetsItsUserThrough) {
+    if (::geteuid() != 0) GTEST_SKIP() << "the system lets only root make files in a folder nobody may write";
+    OpenBuildProject();
+    WriteTestFile(AppPath() + "/DivXMux.exe", "the muxer the build copies to the work folder");
+    const QString out = AppPath() + "/Out";
+    ASSERT_TRUE(QDir().mkpath(out));
+    ASSERT_TRUE(QFile::setPermissions(out, kNobodyWrites));
+    const struct {
+        QString setting;
+        QString output;
+    } cases[] = {{out, out + "/project.divx"}, {"2", out + "/film.divx"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        Settings().NewDivXSaveToFolder = c.setting;
+        if (c.setting == "2") Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(c.output));
         runs.clear();
-        Dialogs().ExpectMessage(
-            "The DivX file was not created.\r\n" +
-            (c.readOnly ? "The folder for the DivX file does not take new files: " + c.folder + "\r\nPermission denied"
-                        : "The folder " + c.folder + " for the DivX file does not exist."));
+        opened.clear();
         mnuCreateDivX_Click(*form);
         Dialogs().VerifyAllShown();
-        EXPECT_TRUE(runs.isEmpty());
-        EXPECT_EQ(FilesBelow(p), before) << "nothing made";
+        EXPECT_EQ(runs, QStringList({Work("DoOverlays.bat"), Work("FinalDivX.bat")}));
+        EXPECT_TRUE(FileExists(c.output));
+        EXPECT_EQ(opened, QStringList{c.output});
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "divxbuild/CreateDivX.h"
 #include "platform/outputfile.h"
+#include "platform/runfolder.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
 #include "support/SecondCopy.h"
@@ -26,6 +27,17 @@ std::string WorkFolderContents() {
         contents << name + ' ' +
                         QCryptographicHash::hash(ReadTestFile(WorkFile(name)), QCryptographicHash::Sha256).toHex();
     return contents.join('\n').toStdString();
+}
+
+// A part a writer killed in a folder of its own left, copied into folder with
+// all it bears (cp -a), as a user copies it: the copy's path.
+QString CopyOfAPartKilledElsewhere(const QString& folder) {
+    EXPECT_TRUE(MakeFolder(AppPath() + "/desk"));
+    const QString elsewhere = KilledEncodersPart(AppPath() + "/desk/trip.avi");
+    QProcess copy;
+    copy.start("cp", {"-a", elsewhere, folder});
+    EXPECT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0) << copy.readAll().toStdString();
+    return folder + "/" + QFileInfo(elsewhere).fileName();
 }
 
 class WorkFolderLockTest : public BuildTest {
@@ -170,6 +182,90 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsAKilledWriterLeftAndNothin
     EXPECT_TRUE(ReadTestFile(others.first()) == autoSavePart) << "the auto-save copy's part as the killed run left it";
 }
 
+// A work folder that leads to a folder of the user's on a larger disk, which
+// holds files of the user's named as parts are: each stays through builds with
+// and without every temporary file deleted, a part a writer killed in another
+// folder left, copied here with all it bears (cp -a), among them; the part an
+// encoder killed there during a build left goes, by the note it bears.
+TEST_F(WorkFolderLockTest, ALinkedWorkFolderKeepsTheUsersFilesNamedAsPartsAre) {
+    const QString larger = AppPath() + "/larger disk";
+    ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
+    OpenBuildProject();
+    QStringList users;
+    for (const char* name : {"clip.divx.orvelline.1.part", "trip.avi.orvelline.2.avi.avi", "notes.orvelline.9.part"})
+        users << WriteProgramFile(QStringLiteral("larger disk/") + name, "the user's");
+    users << CopyOfAPartKilledElsewhere(larger);
+    for (const bool deleteTemp : {false, true}) {
+        SCOPED_TRACE(deleteTemp ? "every temporary file deleted" : "temporary files kept");
+        Settings().deleteTemp = deleteTemp;
+        const QString killed = KilledEncodersPart(Work("74_menu.jpg.avi"));
+        runs.clear();
+        mnuCreateDivX_Click(*form);
+        ASSERT_TRUE(Built());
+        EXPECT_FALSE(QFile::exists(killed));
+        for (const QString& file : users) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    }
+}
+
+// A copy of the program killed as its build of another project ran, in a work
+// folder that leads to a folder of the user's: what it left there (its batch,
+// bitmaps, linker files, menu files, project copy and muxer copy, and the
+// folder of an encoder's run) goes with the next build that deletes every
+// temporary file, by the record the killed build kept of it; the user's files
+// there stay, those named as a build names its files among them.
+TEST_F(WorkFolderLockTest, AKilledBuildsFilesGoWithTheNextBuildThatDeletesEveryTemporaryFile) {
+    const QByteArray other = BuildProject().replace("menu1.avi", "other1.avi").replace("menu2.avi", "other2.avi");
+    if (IsSecondCopy()) {
+        UseFirstCopysProgramFolder();
+        OpenFile(*form, WriteProgramFile("other.xml", other));
+        RunFolder encoders(WorkFolder(), "cli.exe");  // an encoder's run, killed with the copy
+        QString why;
+        ASSERT_TRUE(encoders.Make(why)) << why.toStdString();
+        WriteTestFile(encoders.File("vid-0.avi"), "left by the encoder");
+        SetRunAndWaitRecorder([this](const QString& commandLine, WindowStyle) {
+            if (commandLine.endsWith("FinalDivX.bat")) {
+                std::cout << "final" << std::endl;
+                std::string line;
+                std::getline(std::cin, line);  // killed before anything comes
+            }
+            WriteOutputs(commandLine);
+            return Succeeded();
+        });
+        mnuCreateDivX_Click(*form);
+        return;
+    }
+    const QString larger = AppPath() + "/larger disk";
+    ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
+    OpenBuildProject();
+    for (const char* menu : {"1", "2"})
+        ASSERT_TRUE(QFile::copy(AppPath() + "/menus/menu" + menu + ".avi", AppPath() + "/menus/other" + menu + ".avi"));
+    QStringList users{WorkFolderLockName()};
+    for (const char* name :
+         {"notes.txt", "photo.bmp", "clip.divx", "linkerfile99.txt", "Orvelline_menu9.avi9_9_0.bmp"}) {
+        WriteTestFile(larger + "/" + name, "the user's");
+        users << name;
+    }
+    const std::unique_ptr<QProcess> copy = StartSecondCopy();
+    QByteArray said;
+    while (!said.contains("final\n") && copy->waitForReadyRead(60000)) said += copy->readAll();
+    ASSERT_TRUE(said.contains("final\n")) << said.toStdString();
+    copy->kill();
+    ASSERT_TRUE(copy->waitForFinished(60000));
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList left = QDir(larger).entryList(all);
+    for (const QString& name : {QString("other.xml"), QString("DoOverlays.bat"), QString("DivXMux.exe"),
+                                QString("Orvelline_other1.avi10_4_0.bmp"), QString("44_other2.avi.divx")})
+        EXPECT_TRUE(left.contains(name)) << name.toStdString() << " in " << left.join(' ').toStdString();
+    EXPECT_EQ(left.filter(".orvelline.run-").size(), 1) << left.join(' ').toStdString();
+
+    mnuCreateDivX_Click(*form);
+    ASSERT_TRUE(Built());
+    users.sort();
+    EXPECT_EQ(QDir(larger).entryList(all, QDir::Name), users);
+    users.removeAll(WorkFolderLockName());
+    for (const QString& name : users) EXPECT_EQ(ReadTestFile(larger + "/" + name), "the user's") << name.toStdString();
+}
+
 // Writers killed beside the folder the DivX file goes to left their parts of
 // other files there; the next build into that folder removes them, and only
 // them: the part a running writer holds, files of the user's whose names look
@@ -189,12 +285,7 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideIts
                              "ck_2.avi.orvelline.12.part", "trip.backup.avi.avi", "earlier.divx.orvelline.2.part",
                              "trip.avi.orvelline.1.avi.avi"})
         others << WriteProgramFile(QStringLiteral("discs/") + name);
-    ASSERT_TRUE(MakeFolder(AppPath() + "/desk"));
-    const QString elsewhere = KilledEncodersPart(AppPath() + "/desk/trip.avi");
-    QProcess copy;
-    copy.start("cp", {"-a", elsewhere, discs});
-    ASSERT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0) << copy.readAll().toStdString();
-    others << discs + "/" + QFileInfo(elsewhere).fileName();
+    others << CopyOfAPartKilledElsewhere(discs);
     ASSERT_GT(::getxattr(QFile::encodeName(others.last()).constData(), "user.orvelline.output", nullptr, 0), 0)
         << "the copy bears its writer's note";
     mnuCreateDivX_Click(*form);
@@ -205,25 +296,23 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideIts
 
 // Where the file system keeps no extended attributes of users (ramfs here;
 // vfat and exFAT sticks, NFSv3), no part bears a note of its writer: the next
-// build still removes what a killed encoder left in the work folder, by its
-// name, and leaves every file in the folder of the user's its output goes to,
-// the part a writer killed there left among them, which cannot be told from a
-// copy of the user's.
-TEST_F(WorkFolderLockTest, WithoutExtendedAttributesTheWorkFolderIsSweptByNameAndTheUsersFolderNotAtAll) {
+// build leaves every file in the work folder, which may lead to a folder of
+// the user's, and in the folder of the user's its output goes to, the parts
+// writers killed there left among them, which cannot be told from a copy of the
+// user's.
+TEST_F(WorkFolderLockTest, WithoutExtendedAttributesNoFolderIsSweptByName) {
     Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
     const QString discs = AppPath() + "/discs";
     ASSERT_TRUE(MakeFolder(discs) && MakeFolder(WorkFolder()));
     Settings().NewDivXSaveToFolder = discs;
     OpenBuildProject();
     const std::optional<bool> ran = InFileSystemsOfThisThread({WorkFolder(), discs}, WithoutUserAttributes(), [&] {
-        const QString part = KilledEncodersPart(Work("74_menu.jpg.avi"));
-        QStringList others{KilledEncodersPart(discs + "/ck_2.avi")};
+        QStringList others{KilledEncodersPart(Work("74_menu.jpg.avi")), KilledEncodersPart(discs + "/ck_2.avi")};
         for (const char* name : {"tmp/notes.part", "tmp/74_menu.jpg.avi.backup.part",
                                  "discs/trip.avi.orvelline.1.avi.avi", "discs/earlier.divx.ORVELLINE.1.part"})
             others << WriteProgramFile(name);
         mnuCreateDivX_Click(*form);
         EXPECT_TRUE(Built());
-        EXPECT_FALSE(QFile::exists(part));
         for (const QString& file : others) EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
         return true;
     });

@@ -10,6 +10,7 @@
 #include "services/clsIniFile.h"
 #include "services/FrameNew.h"
 #include "services/Module1.h"
+#include "support/MediaChunkEdits.h"
 #include "support/TestInput.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "DivXFile.h"
 #include "MuxTestSupport.h"
 #include "platform/progresswriter.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/QtPrinters.h"

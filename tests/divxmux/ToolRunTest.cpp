@@ -7,6 +7,7 @@
 #include "platform/avifile.h"
 #include "platform/paths.h"
 #include "support/FileFaults.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/OutputPlaces.h"
@@ -754,6 +755,28 @@ TEST_F(MuxerRun, AnOutputTheDiskCannotTakeIsNamedWithTheSystemsReason) {
         EXPECT_NE(full, std::optional(false));
         if (!full) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
     }
+}
+
+// A disk that writes over a file's bytes only where it has room (one that
+// copies on write, full) refuses the rewrite of an embedded AVI's headers and
+// indexes where it lies in the output: the log line names the output and the
+// system's reason, not the AVI that was copied in, and the earlier output
+// stays whole, with no part beside it.
+TEST_F(MuxerRun, AWriteOverTheOutputThatTheDiskRefusesNamesTheOutput) {
+    ASSERT_EQ(RunMuxer(MenuWithoutButtons(), Tmp("")).exitCode, 0);
+    ASSERT_EQ(RunMuxer(MenuWithHighlights(), Tmp("")).exitCode, 0);
+    const QString output = Proj("proj.divx");
+    WriteTestFile(output, "an earlier file");
+    QFile::remove(Tmp("divxmux.log"));
+    const int refused = StatusOfChild(
+        [&] { return StopAtWriteInPlace(SECCOMP_RET_ERRNO | ENOSPC) ? RunMuxer(FinalFile(), Proj("")).exitCode : 77; });
+    if (WIFEXITED(refused) && WEXITSTATUS(refused) == 77) GTEST_SKIP() << "no system-call filter on this system";
+    EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 1) << refused;
+    const QString line = "cannot write output: " + output + ": No space left on device";
+    EXPECT_EQ(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed(), line);
+    EXPECT_EQ(LogLines(output), QStringList{line});
+    EXPECT_EQ(ReadTestFile(output), "an earlier file");
+    EXPECT_EQ(QDir(Proj("")).entryList({"*.part"}), QStringList());
 }
 
 // The final file's inputs are checked while they are copied. The last of them

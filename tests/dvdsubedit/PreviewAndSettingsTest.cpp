@@ -1,6 +1,7 @@
 #include "dvdsubedit/frmDVDSubEditPreview.h"
 #include "dvdsubedit/frmDVDSubEditSettings.h"
 #include "DVDSubEditFixture.h"
+#include "support/FileEvents.h"
 #include "support/MenuFixtures.h"
 #include "support/SecondCopy.h"
 #include "support/TestInput.h"
@@ -102,27 +103,47 @@ TEST_F(SettingsPictureTest, ShowsThePictureAtItsSizeWithTheCaptionOfTheLanguageF
 
 TEST_F(SettingsPictureTest, AMissingPictureIsSaidByNameAndNoWindowOpens) {
     frmButtonsFromDVDSubEdit& window = OpenWindow();
-    Dialogs().ExpectMessage("The picture of the DVDSubEdit settings cannot be read:\r\n" + DVDSubEditSettingsPicture());
+    Dialogs().ExpectMessage("The picture of the DVDSubEdit settings cannot be read:\r\n" + DVDSubEditSettingsPicture() +
+                            "\r\n\r\nNo such file or directory");
     window.Command1->click();
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(window.isVisible());
 }
 
 // A picture whose name leads to no file (a named pipe, a link to the device
-// that never ends) is said by name at once, never waited on or read without
-// end. In a copy of its own, so that a wait fails the test in time.
-TEST_F(SettingsPictureTest, APictureThatIsNoFileIsSaidByNameAtOnce) {
+// that never ends), or to one of 64 GiB (a sparse file), is said by name at
+// once with why, as a document that cannot be read is: never waited on, nor
+// read. In a copy of its own, so that a wait fails the test in time.
+TEST_F(SettingsPictureTest, APictureThatIsNoFileOrTooLargeIsSaidByNameAndWhyAtOnce) {
     if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
     const QString path = DVDSubEditSettingsPicture();
-    for (const std::function<bool()>& make : std::initializer_list<std::function<bool()>>{
-             [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
-             [&] { return QFile::link("/dev/zero", path); }}) {
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+        QString why;
+    } cases[] = {
+        {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; },
+         "Is a named pipe (FIFO)"},
+        {"a link to a device", [&] { return QFile::link("/dev/zero", path); }, "Is a device"},
+        {"a file of 64 GiB",
+         [&] {
+             QFile file(path);
+             return file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 30);
+         },
+         "File too large: 64.0\u00A0GiB (68719476736 bytes); at most 513.0\u00A0MiB (537919488 bytes) is read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         QFile::remove(path);
-        ASSERT_TRUE(make());
+        ASSERT_TRUE(c.make());
+        FileEvents events(path);
         QWidget parent;
-        Dialogs().ExpectMessage("The picture of the DVDSubEdit settings cannot be read:\r\n" + path);
+        Dialogs().ExpectMessage("The picture of the DVDSubEdit settings cannot be read:\r\n" + path + "\r\n\r\n" +
+                                c.why);
         ShowDVDSubEditSettings(parent);
         Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().last().text.section("\r\n\r\n", 1), c.why);
+        EXPECT_EQ(events.Read(), 0);
     }
 }
 

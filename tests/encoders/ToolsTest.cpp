@@ -2,6 +2,7 @@
 #include "platform/avifile.h"
 #include "platform/ffmpeg.h"
 #include "support/FileFaults.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/MenuFixtures.h"
 #include "support/OutputPlaces.h"

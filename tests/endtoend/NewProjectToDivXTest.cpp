@@ -17,6 +17,7 @@
 #include "project/ProjectTree.h"
 #include "properties/frmProp.h"
 #include "services/Module1.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MenuFixtures.h"
 #include "support/OverlayPixels.h"
 

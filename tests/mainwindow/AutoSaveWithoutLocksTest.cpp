@@ -12,6 +12,7 @@
 #include <linux/seccomp.h>
 #include <signal.h>
 #include <unistd.h>
+#include <functional>
 #include <iostream>
 #include <QEventLoop>
 
@@ -42,25 +43,32 @@ protected:
     static QStringList Copies() { return QDir(TestProgramFolder()).entryList({"_tmpFile_*.xml"}, QDir::Files); }
     static QStringList Lists() { return QDir(TestProgramFolder()).entryList({"_tmpFileList_*"}, QDir::Files); }
 
-    // A second copy of the test in role, in which every flock fails with ENOLCK,
-    // and whose start is to name named; started through launcher when one is given.
-    static std::unique_ptr<QProcess> StartWithoutLocks(const char* role, const QString& named = QString(),
-                                                       const QStringList& launcher = {}) {
+    // Runs start, which starts a program in which every flock fails with
+    // ENOLCK; in a pid namespace of its own where ownPids says so.
+    static void WithoutLocks(const std::function<void()>& start, [[maybe_unused]] bool ownPids = false) {
         qputenv("LD_PRELOAD", NO_LOCKS_SHIM);
-        qputenv(kRole, role);
-        if (!named.isEmpty()) qputenv(kStartNames, named.toUtf8());
 #ifdef __SANITIZE_ADDRESS__
         const QByteArray asanOptions = qgetenv("ASAN_OPTIONS");
         // The preloaded library comes first; and the leak check, which stops
         // the world by tracing the process's threads, fails in a pid namespace of its own.
-        qputenv("ASAN_OPTIONS",
-                asanOptions + ":verify_asan_link_order=0" + (launcher.isEmpty() ? "" : ":detect_leaks=0"));
+        qputenv("ASAN_OPTIONS", asanOptions + ":verify_asan_link_order=0" + (ownPids ? ":detect_leaks=0" : ""));
 #endif
-        std::unique_ptr<QProcess> copy = StartSecondCopy(launcher);
+        start();
 #ifdef __SANITIZE_ADDRESS__
         qputenv("ASAN_OPTIONS", asanOptions);
 #endif
-        for (const char* name : {"LD_PRELOAD", kRole, kStartNames}) qunsetenv(name);
+        qunsetenv("LD_PRELOAD");
+    }
+
+    // A second copy of the test in role without locks, whose start is to name
+    // named; started through launcher when one is given.
+    static std::unique_ptr<QProcess> StartWithoutLocks(const char* role, const QString& named = QString(),
+                                                       const QStringList& launcher = {}) {
+        qputenv(kRole, role);
+        if (!named.isEmpty()) qputenv(kStartNames, named.toUtf8());
+        std::unique_ptr<QProcess> copy;
+        WithoutLocks([&] { copy = StartSecondCopy(launcher); }, !launcher.isEmpty());
+        for (const char* name : {kRole, kStartNames}) qunsetenv(name);
         return copy;
     }
 
@@ -96,6 +104,11 @@ bool PidNamespacesCanBeMade() {
     return probe.waitForFinished(kProcessWaitMs) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
+// What a start says of a copy of project whose run's process it cannot look at.
+QString NamedAsMayLive(const QString& copy, const QString& project) {
+    return "that may still run:\n\n" + copy + "\n    a copy of " + project + "\n\n";
+}
+
 }  // namespace
 
 // A run auto-saves its change where no lock is kept, with no message; while it
@@ -120,10 +133,13 @@ TEST_F(AutoSaveWithoutLocksTest, ACopyIsWrittenAndAKilledRunsCopyIsNamedAtTheNex
 }
 
 // A run and a start in different pid namespaces, where the id of a process in
-// one is another's, or none's, in the other: the start names nothing of the
-// living run, and its Exit leaves the run's copy and list, whichever of them
-// is in a namespace of its own. A run killed in a namespace that sees this
-// one's /proc is still named at the next start here.
+// one is another's, or none's, in the other: the start names the living run's
+// copy as one whose run may live, and its Exit leaves the run's copy and
+// list, whichever of them is in a namespace of its own. So it does once the
+// run is killed in a namespace with a /proc of its own, where nothing here
+// can tell its end: the built program started here stops at that message
+// after it has read the run's list. A run killed in a namespace that sees
+// this one's /proc is named at the next start here as a killed run's.
 TEST_F(AutoSaveWithoutLocksTest, InAnotherPidNamespaceALivingRunIsKeptAndAKilledOneNamed) {
     const QString project = InFolder("project.xml");
     if (IsSecondCopy()) return ActAsSecondCopy();
@@ -141,13 +157,32 @@ TEST_F(AutoSaveWithoutLocksTest, InAnotherPidNamespaceALivingRunIsKeptAndAKilled
         ASSERT_TRUE(OutputCame(*run, "ready\n")) << c.what;
         const QStringList copies = Copies(), lists = Lists();
         ASSERT_EQ(copies.size(), 1) << c.what;
-        ExpectPassed(*StartWithoutLocks("start", QString(), c.start));
+        ExpectPassed(*StartWithoutLocks("start", NamedAsMayLive(InFolder(copies.first()), project), c.start));
         EXPECT_EQ(Copies(), copies) << c.what;
         EXPECT_EQ(Lists(), lists) << c.what;
         EXPECT_TRUE(SendSignal(*run, SIGKILL));  // and its run with it
         ASSERT_TRUE(run->waitForFinished(kProcessWaitMs));
         for (const QString& left : Copies() + Lists()) QFile::remove(InFolder(left));
     }
+
+    const std::unique_ptr<QProcess> unseen = StartWithoutLocks("run", QString(), kOwnPidsAndProc);
+    ASSERT_TRUE(OutputCame(*unseen, "ready\n"));
+    const QStringList unseenCopies = Copies(), unseenLists = Lists();
+    ASSERT_EQ(unseenLists.size(), 1);
+    EXPECT_TRUE(SendSignal(*unseen, SIGKILL));  // and its run with it
+    ASSERT_TRUE(unseen->waitForFinished(kProcessWaitMs));
+    FileEvents events(InFolder(unseenLists.first()));
+    QProcess program;
+    bool launched = false;
+    WithoutLocks([&] { launched = LaunchBuiltProgram(program); });
+    ASSERT_TRUE(launched);
+    EXPECT_TRUE(WaitUntilItWaitsAtAMessageAfterTheFile(program, events));
+    program.kill();
+    program.waitForFinished(kProcessWaitMs);
+    ExpectPassed(*StartWithoutLocks("start", NamedAsMayLive(InFolder(unseenCopies.first()), project)));
+    EXPECT_EQ(Copies(), unseenCopies);
+    EXPECT_EQ(Lists(), unseenLists);
+    for (const QString& left : Copies() + Lists()) QFile::remove(InFolder(left));
 
     const std::unique_ptr<QProcess> run = StartWithoutLocks("run", QString(), kOwnPids);
     ASSERT_TRUE(OutputCame(*run, "ready\n"));

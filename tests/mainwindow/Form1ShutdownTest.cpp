@@ -4,6 +4,7 @@
 #include "mainwindow/ProjectFile.h"
 #include "platform/app.h"
 #include "platform/filelock.h"
+#include "platform/regularfile.h"
 #include "project/ProjectFiles.h"
 #include "support/FileFaults.h"
 #include "support/SecondCopy.h"
@@ -111,6 +112,36 @@ TEST_F(Form1Shutdown, SettingsThatCannotBeWrittenAreToldOfAtExit) {
         EXPECT_EQ(ReadTestFile(settings), earlier);
     }
     QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A settings file the user has filled with lines of their own (comments) to
+// nearly the most the program reads, so that what an Exit writes would take it
+// a byte past: each start reads it without a word, and each Exit leaves it as
+// it was and says how large it would be and what to do.
+TEST_F(Form1Shutdown, SettingsNearTheCeilingAreReadAtEachStartAndNotWrittenPastIt) {
+    const QByteArray header = "[General]\n";
+    const QString settings = WriteProgramFile("Orvelline.ini", header);
+    Start()->close();
+    const qint64 written = QFileInfo(settings).size() - header.size();  // what an Exit adds
+    QByteArray earlier = header;
+    const QByteArray comment = "; " + QByteArray(77, 'c') + '\n';
+    while (earlier.size() + comment.size() + written + 2 <= kSettingsFileCeiling) earlier += comment;
+    earlier += ';' + QByteArray(kSettingsFileCeiling + 1 - written - earlier.size() - 2, 'c') + '\n';
+    WriteTestFile(settings, earlier);
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        auto form = Start();
+        Dialogs().VerifyAllShown();
+        Dialogs().ExpectMessage(
+            "The settings could not be written to\n" + settings +
+            "\n\nFile too large: 4.0\u00A0MiB (4194305 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read\n\nThe "
+            "program reads no settings file of that size. Make the file smaller by removing lines that are not the "
+            "program's settings, such as comments.\n\nThe window layout, the language and the recent files of this "
+            "session are not kept.");
+        EXPECT_TRUE(form->close());
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(ReadTestFile(settings), earlier);
+    }
 }
 
 // No copy is made while the run ends: a box of its end that stays open past a

@@ -11,7 +11,6 @@
 #include "project/ProjectFiles.h"
 #include "support/AddressSpace.h"
 #include "support/BuiltProgram.h"
-#include "support/FileEvents.h"
 #include "support/SecondCopy.h"
 
 #include <sys/stat.h>
@@ -35,27 +34,6 @@ QList<qint64> WrittenState(const QString& path) {
     if (::stat(QFile::encodeName(path).constData(), &status) != 0) return {};
     return {qint64(status.st_size), qint64(status.st_blocks), qint64(status.st_mtim.tv_sec),
             qint64(status.st_mtim.tv_nsec)};
-}
-
-// Waits until the started program, in its start, has opened and closed the
-// file and waits at a message; false, with a failure, when it ended before or
-// is not that far in time.
-bool WaitUntilItWaitsAtAMessageAfterTheFile(QProcess& program, FileEvents& events) {
-    const QDeadlineTimer deadline(kProcessWaitMs);
-    // Nothing to wait on but the program's own steps.
-    while (events.Closed() == 0 || !WaitsInAnEventLoop(program.processId()) ||
-           HandlesEveryEndSignal(program.processId())) {
-        if (program.state() == QProcess::NotRunning || program.waitForFinished(0)) {
-            ADD_FAILURE() << "the program ended: " << program.readAll().toStdString();
-            return false;
-        }
-        if (deadline.hasExpired()) {
-            ADD_FAILURE() << "the program did not come to a message after the file in time";
-            return false;
-        }
-        QThread::yieldCurrentThread();
-    }
-    return true;
 }
 
 const QString kXmlParseErrorStart =
@@ -121,7 +99,8 @@ TEST_F(OutsizedDocumentTest, ASettingsFileIsToldAtTheStartAtOptionsOkAndAtExit) 
     MakeSparseFile(path, 64 * kGiB);
     const QList<qint64> before = WrittenState(path);
     const QString why =
-        "\n" + path + "\n\nFile too large: 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB is read\n\n";
+        "\n" + path +
+        "\n\nFile too large: 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read\n\n";
     Dialogs().ExpectMessage("The settings could not be read from" + why +
                             "The program starts with its default settings.");
     auto form = Start();
@@ -147,8 +126,9 @@ TEST_F(OutsizedDocumentTest, ALanguageFileIsToldAtTheStartAndWhenChosen) {
     const QString path = TestProgramFolder() + "/English.Orvelline.exe.xml";
     MakeSparseFile(path, 64 * kGiB);
     const QList<qint64> before = WrittenState(path);
-    const QString told = "The language file could not be read:\n" + path +
-                         "\n\nFile too large: 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB is read";
+    const QString told =
+        "The language file could not be read:\n" + path +
+        "\n\nFile too large: 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read";
     Dialogs().ExpectMessage(told);
     auto form = Start();
     Dialogs().VerifyAllShown();
@@ -177,11 +157,11 @@ TEST_F(OutsizedDocumentTest, ATemplateOrAProjectIsToldAndTheOpenProjectStays) {
         QString ceiling;
         std::function<void(const QString&)> read;
     } cases[] = {
-        {"a template of 64 GiB", 64 * kGiB, "64.0\u00A0GiB (68719476736 bytes)", "4.0\u00A0MiB",
+        {"a template of 64 GiB", 64 * kGiB, "64.0\u00A0GiB (68719476736 bytes)", "4.0\u00A0MiB (4194304 bytes)",
          [&](const QString& path) { EXPECT_FALSE(InsertTemplateFromXml(*form, path, Project().Tree(), nullptr)); }},
-        {"a project of 64 GiB", 64 * kGiB, "64.0\u00A0GiB (68719476736 bytes)", "64.0\u00A0MiB",
+        {"a project of 64 GiB", 64 * kGiB, "64.0\u00A0GiB (68719476736 bytes)", "64.0\u00A0MiB (67108864 bytes)",
          [&](const QString& path) { OpenFile(*form, path); }},
-        {"a project of 2 GiB", 2 * kGiB, "2.0\u00A0GiB (2147483648 bytes)", "64.0\u00A0MiB",
+        {"a project of 2 GiB", 2 * kGiB, "2.0\u00A0GiB (2147483648 bytes)", "64.0\u00A0MiB (67108864 bytes)",
          [&](const QString& path) { OpenFile(*form, path); }},
     };
     for (const auto& c : cases) {

@@ -14,6 +14,7 @@
 #include "support/BuiltProgram.h"
 #include "support/ProcessSignal.h"
 #include "support/SecondCopy.h"
+#include "support/SessionEnd.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -476,6 +477,35 @@ TEST_F(ProgramEndTest, ASignalAfterTheGraceEndsARunWhoseCopyDoesNotGetWritten) {
     EXPECT_TRUE(ReadTestFile(InFolder(left.first())).contains("menuName=\"Copied\""));
     Dialogs().ExpectMessage(InFolder(left.first()) + "\n    a copy of " + project + "\n");
     Start();
+}
+
+// The session's end has begun to end the run (its question answered and its
+// Quit taken), and that end does not finish: the first signal to end that
+// comes then ends the run at once, by the signal, with no grace waited out.
+TEST_F(ProgramEndTest, AFirstSignalOnceTheSessionsEndHasBegunEndsTheRunAtOnce) {
+    if (IsSecondCopy()) {
+        form->ConnectEndRequests();
+        QMetaObject::invokeMethod(
+            qApp,
+            [this] {
+                EXPECT_TRUE(form->CommitData(false));
+                SessionDies();
+            },
+            Qt::QueuedConnection);
+        EXPECT_EQ(QApplication::exec(), 0);
+        std::cout << "ending" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);  // the rest of the end, which does not finish
+        std::cout << "went on" << std::endl;
+        return;
+    }
+    const std::unique_ptr<QProcess> program = StartSecondCopy();
+    ASSERT_TRUE(OutputCame(*program, "ending\n"));
+    ASSERT_TRUE(SendSignal(*program, SIGTERM));
+    program->write("\n");
+    ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
+    EXPECT_EQ(program->exitStatus(), QProcess::CrashExit) << program->readAll().toStdString();
+    EXPECT_EQ(program->exitCode(), SIGTERM);
 }
 
 // The built program's own start: SIGINT ends it as SIGTERM does, so do two

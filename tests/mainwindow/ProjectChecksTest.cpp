@@ -4,6 +4,7 @@
 #include "platform/avifile.h"
 #include "project/TreeViewToXml.h"
 #include "project/XmlToTreeView.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/NamesOfNoFile.h"
 

@@ -4,6 +4,7 @@
 #include "mainwindow/Splitter.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 #include "platform/xml.h"
 #include "project/TreeViewToXml.h"
@@ -342,6 +343,55 @@ TEST_F(ProjectWindowTest, ASaveTheFileSystemRefusesKeepsTheEarlierFileAndSaysSo)
         EXPECT_TRUE(*refused);
         Dialogs().VerifyAllShown();
     }
+}
+
+// A project the user has made as large as the program opens: saved at that
+// size it is written, and opens again; an edit that takes it past is written
+// neither by Save nor by auto-save. The earlier file stays whole, the project
+// unsaved, and the message says how large it would be and what to do.
+TEST_F(ProjectWindowTest, AProjectIsNeverWrittenLargerThanTheProgramOpens) {
+    QByteArray text = HandWrittenProject();
+    const QByteArray note = " note=\"\"";  // a root attribute the tree keeps and writes back
+    text.insert(text.indexOf(' '), " note=\"" + QByteArray(kProjectFileCeiling - text.size() - note.size(), 'p') + '"');
+    ASSERT_EQ(text.size(), kProjectFileCeiling);
+    const QString path = WriteProject("project.xml", text);
+    OpenFile(*form, path);
+    ASSERT_EQ(Shared().ProjectPath, path);
+    ASSERT_EQ(MenuName(), "Main");
+
+    ChangeMenuName("Same");
+    form->Toolbar1_ButtonClick(form->Toolbar1Button("save"));
+    EXPECT_FALSE(Shared().FileChanged);
+    text.replace("menuName=\"Main\"", "menuName=\"Same\"");
+    EXPECT_EQ(ReadTestFile(path), text);
+
+    ChangeMenuName("Longer");
+    const QString why =
+        "File too large: 64.0\u00A0MiB (67108866 bytes); at most 64.0\u00A0MiB (67108864 bytes) is read\n\nThe "
+        "program opens no project of that size. Make the project smaller, for example by moving some of its titles "
+        "into a project of their own.";
+    Dialogs().ExpectMessage("The project could not be saved to\n" + path + "\n\n" + why +
+                            "\n\nAn earlier file there is left unchanged.");
+    form->Toolbar1_ButtonClick(form->Toolbar1Button("save"));
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(Shared().FileChanged);
+
+    Settings().AutoSaveMin = 1;
+    Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to\n" +
+                            TestProgramFolder() + "/_tmpFile_1_");
+    tmrAutoSave_Timer(*form, QDateTime(QDate(2026, 2, 1), QTime(11, 0)));
+    Dialogs().VerifyAllShown();
+    ASSERT_FALSE(Dialogs().Shown().isEmpty());
+    EXPECT_TRUE(Dialogs().Shown().last().text.contains("\n\n" + why + "\n\n"))
+        << Dialogs().Shown().last().text.toStdString();
+    EXPECT_EQ(QDir(TestProgramFolder()).entryList({"*project*", "_tmpFile_*"}, QDir::Files | QDir::Hidden),
+              QStringList{"project.xml"});
+    EXPECT_EQ(ReadTestFile(path), text);
+
+    Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
+    OpenFile(*form, path);
+    EXPECT_FALSE(Shared().FileChanged);
+    EXPECT_EQ(MenuName(), "Same");
 }
 
 // A missing file, one that does not parse and one that is not a project leave the

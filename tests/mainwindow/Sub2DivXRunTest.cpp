@@ -1,91 +1,74 @@
-// The subtitle converter the user starts runs in a folder of the program's own,
-// never in the folder the program was started from, and ends with the program:
-// what it writes where it runs meets no file of the user's and goes with its
-// folder when it ends.
+// The subtitle converter the user starts is the user's: it starts in the
+// folder it lies in, never in the folder the program was started from nor in a
+// folder of the program's, and it lives on when the program ends, however it
+// ends, with what it writes where it runs kept there.
 
-#include "divxbuild/BuildFiles.h"
 #include "mainwindow/Form1Fixture.h"
 #include "platform/app.h"
-#include "platform/runfolder.h"
+#include "services/clsIniFile.h"
+#include "services/ProgramSettings.h"
 #include "support/ProcessSignal.h"
 #include "support/ProgramWatch.h"
 #include "support/QtPrinters.h"
 #include "support/SecondCopy.h"
 
 #include <signal.h>
-#include <cstring>
+#include <ostream>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <vector>
 
 namespace {
 
-class Sub2DivXRunTest : public Form1Test {
+struct ProgramEnd {
+    const char* name;
+    std::vector<int> sent;  // signals sent one right after the other; none: the user's File > Exit
+    bool storedPath;        // the converter found by the path kept in the settings, else in the program folder
+};
+
+void PrintTo(const ProgramEnd& end, std::ostream* out) { *out << end.name; }
+
+class Sub2DivXRunTest : public Form1Test, public ::testing::WithParamInterface<ProgramEnd> {
 protected:
     void SetUp() override {
         if (IsSecondCopy()) UseFirstCopysProgramFolder();
     }
 
-    // The converter in the program folder: it writes statistics.xml where it
-    // runs, tells its id and that folder, and waits until it is let go.
+    // Where the converter lies: the program folder, or a folder of the user's
+    // whose path the settings keep.
+    static QString ConverterFolder() { return GetParam().storedPath ? AppPath() + "/my tools" : AppPath(); }
+
+    // The converter tells its id and where it runs, waits until it is let go,
+    // then writes statistics.xml where it runs and tells that it did.
     static void InstallConverter() {
+        ASSERT_TRUE(QDir().mkpath(ConverterFolder()));
         const QByteArray script = "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" + R"sh(
-echo "written by the converter" >statistics.xml
 exec 3<>"$folder/work"
 echo "$$ $(pwd -P)" >"$folder/told"
 read -t 600 <&3
+echo "written by the converter" >statistics.xml
+echo "written" >"$folder/told"
 )sh";
-        const QString converter = WriteProgramFile("Sub2DivX.exe", script);
+        const QString converter = ConverterFolder() + "/Sub2DivX.exe";
+        WriteTestFile(converter, script);
         ASSERT_TRUE(QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    }
-
-    struct Started {
-        pid_t id = 0;
-        QString folder;  // where it runs
-    };
-    static Started Converter(ToldLines& told) {
-        const QString line = told.Next();
-        return {pid_t(line.section(' ', 0, 0).toInt()), line.section(' ', 1)};
-    }
-    static QString Text(const QString& path) { return QString::fromUtf8(ReadTestFile(path)); }
-    static bool InWorkFolder(const QString& folder) {
-        return QFileInfo(QFileInfo(folder).path()).canonicalFilePath() == QFileInfo(WorkFolder()).canonicalFilePath() &&
-               QFileInfo(folder).fileName().startsWith("Sub2DivX.exe.orvelline.run-");
     }
 };
 
 }  // namespace
 
-TEST_F(Sub2DivXRunTest, TheConverterRunsInAFolderOfItsOwnThatGoesWhenItEnds) {
-    ToldLines told(AppPath() + "/told");
-    const WaitingPipe work(AppPath() + "/work");
-    InstallConverter();
-    const auto form = Start();
-    form->mnuSrt2Divx_Click();
-    const Started converter = Converter(told);
-    ASSERT_GT(converter.id, 0);
-    const WatchedProcess running(converter.id);
-    ASSERT_TRUE(InWorkFolder(converter.folder)) << converter.folder.toStdString();
-    EXPECT_EQ(Text(converter.folder + "/statistics.xml"), "written by the converter\n");
-
-    ASSERT_TRUE(work.LetGo());
-    ASSERT_TRUE(running.EndsWithin(kProcessWaitMs));
-    const QDeadlineTimer deadline(kProcessWaitMs);  // until the event loop has taken its end
-    while (QFileInfo::exists(converter.folder) && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    EXPECT_FALSE(QFileInfo::exists(converter.folder));
-}
-
-// A normal end (SIGTERM) and a kill: the converter ends either way; its folder
-// goes with the program's end, or, after a kill, with the next run folder made
-// beside it.
-TEST_F(Sub2DivXRunTest, TheConverterStartedFromAUsersFolderLeavesItAsItWasAndEndsWithTheProgram) {
+TEST_P(Sub2DivXRunTest, TheConverterStartsWhereItLiesAndOutlivesTheProgram) {
     const QString start = AppPath() + "/start";
     if (IsSecondCopy()) {
         ASSERT_TRUE(QDir::setCurrent(start));  // the folder the program was started from
+        if (GetParam().storedPath) OpenSettings("Tools").PutString("Sub2DivX", ConverterFolder() + "/Sub2DivX.exe");
         const auto form = Start();
         form->ConnectEndRequests();
         form->mnuSrt2Divx_Click();
+        if (GetParam().sent.empty())
+            QMetaObject::invokeMethod(
+                qApp, [&form] { form->Item("mnuExit")->trigger(); }, Qt::QueuedConnection);
         EXPECT_EQ(QApplication::exec(), 0);
         return;
     }
@@ -94,25 +77,24 @@ TEST_F(Sub2DivXRunTest, TheConverterStartedFromAUsersFolderLeavesItAsItWasAndEnd
     ToldLines told(AppPath() + "/told");
     const WaitingPipe work(AppPath() + "/work");
     InstallConverter();
-    for (const int signal : {SIGTERM, SIGKILL}) {
-        SCOPED_TRACE(strsignal(signal));
-        const std::unique_ptr<QProcess> program = StartSecondCopy();
-        const Started converter = Converter(told);
-        ASSERT_GT(converter.id, 0);
-        const WatchedProcess running(converter.id);
-        EXPECT_TRUE(InWorkFolder(converter.folder)) << converter.folder.toStdString();
-        EXPECT_EQ(Text(start + "/statistics.xml"), "the user's");
 
-        EXPECT_TRUE(SendSignal(*program, signal));
-        ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
-        EXPECT_TRUE(running.EndsWithin(1000)) << "the converter outlived the program";
-        if (signal == SIGKILL) {
-            running.End();
-            RunFolder next(WorkFolder(), "cli.exe");
-            QString why;
-            EXPECT_TRUE(next.Make(why)) << why.toStdString();
-        }
-        EXPECT_FALSE(QFileInfo::exists(converter.folder));
-        EXPECT_EQ(Text(start + "/statistics.xml"), "the user's");
-    }
+    const std::unique_ptr<QProcess> program = StartSecondCopy();
+    const QString line = told.Next();
+    const WatchedProcess converter(pid_t(line.section(' ', 0, 0).toInt()));
+    EXPECT_EQ(line.section(' ', 1), QFileInfo(ConverterFolder()).canonicalFilePath()) << "where it runs";
+    for (const int signal : GetParam().sent) EXPECT_TRUE(SendSignal(*program, signal));
+    ASSERT_TRUE(program->waitForFinished(kProcessWaitMs));
+    EXPECT_FALSE(converter.EndsWithin(0)) << "ended with the program";
+
+    ASSERT_TRUE(work.LetGo());
+    EXPECT_EQ(told.Next(), "written");
+    EXPECT_TRUE(converter.EndsWithin(kProcessWaitMs));
+    EXPECT_EQ(ReadTestFile(ConverterFolder() + "/statistics.xml"), "written by the converter\n");
+    EXPECT_EQ(ReadTestFile(start + "/statistics.xml"), "the user's");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, Sub2DivXRunTest,
+                         ::testing::Values(ProgramEnd{"Exit", {}, false}, ProgramEnd{"Term", {SIGTERM}, true},
+                                           ProgramEnd{"TermAndHangUp", {SIGTERM, SIGHUP}, false},
+                                           ProgramEnd{"Kill", {SIGKILL}, true}),
+                         [](const ::testing::TestParamInfo<ProgramEnd>& info) { return info.param.name; });

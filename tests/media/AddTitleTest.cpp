@@ -4,6 +4,7 @@
 #include "NewTitleSupport.h"
 #include "project/ElementNodes.h"
 #include "project/TreeViewToXml.h"
+#include "support/MediaChunkEdits.h"
 #include "support/NamesOfNoFile.h"
 #include "support/SecondCopy.h"
 

@@ -107,6 +107,7 @@ TEST_F(CreateChapsTest, TheMenuCommandBuildsChaptersEndingBeforeKeyFrames) {
 }
 
 TEST_F(CreateChapsTest, ImportedStartsAndManualRows) {
+    Dialogs().AllowMessage("Can not get frame of file");  // the stand-in movie's frames do not decode
     const struct {
         const char* what;
         std::function<void(frmChap&)> describe;
@@ -186,6 +187,7 @@ TEST_F(CreateChapsTest, AnsweredNoTheNewChaptersFollowTheOld) {
 }
 
 TEST_F(CreateChapsTest, TheManualModeReplacesWithoutAskingAndRelinksEveryAction) {
+    Dialogs().AllowMessage("Can not get frame of file");  // the stand-in movie's frames do not decode
     WriteExampleMovie();
     OpenProject(ProjectWithOldChaptersAndMenu());
     ExpectChapterDialog([](frmChap& dialog) {
@@ -288,6 +290,7 @@ TEST_F(CreateChapsTest, AProjectWithoutTranslationTableGetsOne) {
 }
 
 TEST_F(CreateChapsTest, ATitleThatWouldGetNoChapterStaysAsItWas) {
+    Dialogs().AllowMessage("Can not get frame of file");  // the stand-in movie's frames do not decode
     const struct {
         const char* what;
         bool movie;

@@ -8,6 +8,7 @@
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "support/DialogScript.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"

@@ -13,6 +13,7 @@
 #include "project/XmlToTreeView.h"
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MoviePlayback.h"
 #include "support/TestFiles.h"
 
@@ -350,6 +351,58 @@ TEST_F(ChapterDialogPlayer, AFullSizeDivXTitleShowsTheFrameItsLabelsName) {
     ExpectDisplay(2, "39", "0:00:02");  // 39 of 100 frames: the slider at 5 × 0.39; 1.56 seconds
     ExpectButton("4", "Resume play", false);
     SaveWindowPicture(Dialog(), "frmChap_player");
+}
+
+// A movie whose last chunk is its last frame's key frame, with a B-frame
+// between references: the slider's End shows the last frame, Home the first,
+// and a step back from the end the frame it names.
+TEST_F(ChapterDialogPlayer, EndThenHomeAndAStepBackShowTheFramesTheLabelsName) {
+    MediaFixture fixture = NumberedMovie();
+    fixture.keyInterval = 12;
+    fixture.bFrames = 1;
+    fixture.lastChunkKey = true;
+    window.Open(MakeMovie("key last.avi", fixture));
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(Dialog().SliderMoveMultimedia, &event);
+    };
+    press(Qt::Key_End);
+    EXPECT_EQ(ShownFrame(window.Alias()), 49);
+    ExpectDisplay(2, "50", "0:00:02");
+    press(Qt::Key_Home);
+    EXPECT_EQ(ShownFrame(window.Alias()), 0);
+    ExpectDisplay(0, "0", "0:00:00");
+    press(Qt::Key_End);
+    Dialog().txtStepFrames->setText("1");
+    Press(Dialog().Command5);
+    EXPECT_EQ(ShownFrame(window.Alias()), 49);
+    Dialog().txtStepFrames->setText("30");
+    Press(Dialog().Command5);
+    EXPECT_EQ(ShownFrame(window.Alias()), 19);
+    EXPECT_EQ(Dialog().lblFrame->text(), "19");
+}
+
+// Frames that cannot be decoded keep the last picture shown, and the first of
+// them is told once, as the chapter window tells a frame it cannot get.
+TEST_F(ChapterDialogPlayer, FramesThatCannotBeShownKeepThePictureAndAreToldOnce) {
+    const QString movie = MakeMovie("damaged.avi");
+    ASSERT_TRUE(ZeroVideoChunkData(movie, 20, 24));  // from the key frame of 20: nothing decodes up to 30
+    window.Open(movie);
+    Dialog().txtStepFrames->setText("5");
+    for (const int shown : {5, 10, 15}) {
+        Press(Dialog().Command6);
+        EXPECT_EQ(ShownFrame(window.Alias()), shown);
+    }
+    Dialogs().ExpectMessage("Can not get frame of file '" + TestProgramFolder() + "/movie.avi' (20)");
+    Press(Dialog().Command6);
+    EXPECT_EQ(ShownFrame(window.Alias()), 15);
+    EXPECT_EQ(Dialog().lblFrame->text(), "20");
+    Press(Dialog().Command6);
+    EXPECT_EQ(ShownFrame(window.Alias()), 15);
+    Press(Dialog().Command6);
+    EXPECT_EQ(ShownFrame(window.Alias()), 30);
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 1);
 }
 
 using NewMenuDialogPlayer = PreviewPlayerTest<NewMenuDialog>;

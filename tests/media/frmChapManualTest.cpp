@@ -79,6 +79,7 @@ public:  // the cases of a table act on the fixture
 }  // namespace
 
 TEST_F(ManualListTest, EnableManuallySwitchesTheEntryControlsTheListAndThePlayersFrameAndTime) {
+    Dialogs().AllowMessage("Can not get frame of file");  // the stand-in movie's frames do not decode
     d->EnableManually(false);
     for (QWidget* control :
          std::initializer_list<QWidget*>{d->Label6, d->Label7, d->lblTime, d->lblFrame, d->txtStartFrame,

@@ -4,6 +4,7 @@
 #include "platform/listview.h"
 #include "support/CommaLocale.h"
 #include "support/DialogScript.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 

@@ -8,10 +8,12 @@
 #include "MenusFixture.h"
 #include "platform/vbcompat.h"
 #include "project/ProjectTree.h"
+#include "support/MediaChunkEdits.h"
 #include "support/TestWindows.h"
 
 #include <algorithm>
 #include <functional>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -275,12 +277,11 @@ TEST_P(RefusedMenuTable, OneMessageAndNothingAdded) {
     choice.type = "other";
     choice.background = QString(c.background).replace("%1", TestProgramFolder());
     Dialogs().ExpectMessage(c.message);
+    // As the dialog leaves it on closing.
+    QApplication::setActiveWindow(nullptr);
 
-    EXPECT_EQ(CreateNewMenu(choice, form.get()), "");
-    // The stream reader tells of a file it cannot read in a box of its own.
-    if (!c.message.startsWith("Error geting info")) {
-        EXPECT_EQ(Dialogs().Shown().last().owner, form.get()) << "the message is not over the main window";
-    }
+    EXPECT_EQ(CreateNewMenu(choice), "");
+    EXPECT_EQ(Dialogs().Shown().last().owner, form.get()) << "the message is not over the main window";
 
     EXPECT_EQ(Xml(1), before);
     EXPECT_EQ(Project().NextObjectID, nextObjectID);
@@ -337,6 +338,30 @@ TEST_F(MenusTest, AddMenuCommandSelectsTheNewMenuAndShowsIt) {
     EXPECT_EQ(Settings().LastFolderUsed, video);
     ProcessPendingEvents();
     SaveWindowPicture(*form, "Form1_menu_added");
+}
+
+// An unreadable movie chosen "from avi" is told over the main window: right
+// after the file dialog has closed no window is active, and the box went to
+// the middle of the screen.
+TEST_F(MenusTest, AnUnreadableMovieChosenFromAviIsToldOverTheMainWindow) {
+    OpenProject();
+    DialogAnswer chosen;
+    chosen.accepted = true;
+    chosen.files = {WriteProgramFile("notes.avi", "not a movie")};
+    Dialogs()
+        .ExpectWindow("frmNewMenu",
+                      [](QDialog& window) {
+                          // As the file dialog leaves it on closing.
+                          QApplication::setActiveWindow(nullptr);
+                          static_cast<frmNewMenu&>(window).Command1->click();
+                      })
+        .Expect(DialogKind::OpenFile, QString(), chosen)
+        .ExpectMessage("Error geting info for file\r\n" + chosen.files[0]);
+
+    EXPECT_EQ(form->AddNewMenu(true), "");
+
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().last().owner, form.get()) << "the message is not over the main window";
 }
 
 // A movie the project could not name, chosen "from avi", is refused at once in

@@ -1,5 +1,6 @@
 #include "platform/aviframes.h"
 #include "platform/gdi.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/TestFiles.h"
@@ -280,6 +281,14 @@ TEST(AviFile, AnIndexIsTakenOnlyWhereItNamesTheChunksTheFileHoldsInTheirOrder) {
          },
          "the index names chunk 00dc of "},
         {"streams one after another", reordered(Idx1Order::StreamAfterStream)},
+        {"a frame shown twice, its chunk named again for the next",
+         [&](const QString& path) {
+             QFile::copy(good, path);
+             const Idx1Entry shown = NthIdx1Entry(path, "00dc", 2);
+             const Idx1Entry again = NthIdx1Entry(path, "00dc", 3);
+             ASSERT_TRUE(PatchFileUint32(path, again.field, shown.offset));
+             ASSERT_TRUE(PatchFileUint32(path, again.field + 4, shown.size));
+         }},
         {"two frames swapped", reordered(Idx1Order::TwoFramesSwapped),
          "the index names " + ChunkText(3) + " out of order: its stream's entry before it names " + ChunkText(4)},
         {"reversed", reordered(Idx1Order::Reversed), "the index names chunk ", outOfOrder},
@@ -487,41 +496,56 @@ QImage PixelsAt(AviFrameDecoder& decoder, int position, const QSize& size) {
 }  // namespace
 
 // Movies with B-frames, stored as encoders write them, packed, and in an
-// OpenDML file of two RIFFs: in one run through the movie and in jumps (onto
-// every key frame, where a key frame forced between B-frames opens its group,
-// just before and after each, the last frame, the first, backwards), every
-// frame the decoder gives is the one FFmpeg's decoder gives there when it
-// decodes the whole file.
+// OpenDML file of two RIFFs, in open and closed groups of pictures, ending on
+// a key frame's picture stored before the B-frames shown ahead of it, or on a
+// key frame stored last: in one run through the movie and in jumps (onto every
+// key frame, just before and after each, the last five frames, the first after
+// the last and a step back from it), every frame the decoder gives is the one
+// FFmpeg's decoder gives there when it decodes the whole file.
 TEST(AviFrameDecoder, GivesFfmpegsDecodeOfEveryFrameOfAMovieWithBFrames) {
-    constexpr int kFrames = 40;
     const QSize size(64, 48);
     const struct {
         const char* name;
+        int frames;
+        int bFrames;
         bool packed;
+        bool closed;
+        bool lastChunkKey;
         int riffs;  // 0: one RIFF as FFmpeg's muxer writes it
-    } cases[] = {{"bframes.avi", false, 0}, {"packed.avi", true, 0}, {"opendml.avi", false, 2}};
+    } cases[] = {
+        {"bframes.avi", 40, 2, false, false, false, 0},     {"packed.avi", 40, 2, true, false, false, 0},
+        {"opendml.avi", 40, 2, false, false, false, 2},     {"open end.avi", 41, 2, false, false, false, 0},
+        {"packed end.avi", 41, 2, true, false, false, 0},   {"key last.avi", 41, 1, false, false, true, 0},
+        {"closed end.avi", 41, 2, false, true, false, 0},   {"packed key last.avi", 43, 1, true, false, true, 0},
+        {"no b-frames.avi", 41, 0, false, false, false, 0},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MediaFixture fixture = NumberedVideo(kFrames, 8);
-        fixture.bFrames = 2;
+        MediaFixture fixture = NumberedVideo(c.frames, 8);
+        fixture.bFrames = c.bFrames;
         fixture.packedBFrames = c.packed;
+        fixture.closedGroups = c.closed;
+        fixture.lastChunkKey = c.lastChunkKey;
         const QString movie = FixturePath(c.name);
         ASSERT_TRUE(c.riffs ? MakeOpenDmlFixture(movie, fixture, c.riffs) : MakeAviFixture(movie, fixture));
         const std::vector<DecodedFrame> whole = DecodedFrames(movie);
-        ASSERT_EQ(whole.size(), size_t(kFrames));
-        for (int i = 0; i < kFrames; ++i) ASSERT_EQ(FrameNumberOf(whole[size_t(i)].picture), i) << "the movie's frames";
+        ASSERT_EQ(whole.size(), size_t(c.frames));
+        for (int i = 0; i < c.frames; ++i)
+            ASSERT_EQ(FrameNumberOf(whole[size_t(i)].picture), i) << "the movie's frames";
 
         const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
         ASSERT_TRUE(run);
-        for (int position = 0; position < kFrames; ++position)
+        for (int position = 0; position < c.frames; ++position)
             EXPECT_EQ(PixelsAt(*run, position, size), whole[size_t(position)].picture) << "run " << position;
 
+        const int last = c.frames - 1;
+        std::vector<int> jumps = {last};
         const std::vector<int> keys = KeyFramesOf(movie);
-        ASSERT_EQ(keys.size(), size_t(kFrames / 8));
-        std::vector<int> jumps = {kFrames - 1};
+        ASSERT_EQ(keys.size(), size_t((c.frames + 7) / 8 + (c.lastChunkKey && (c.frames - 1) % 8 != 0)));
         for (auto key = keys.rbegin(); key != keys.rend(); ++key) jumps.insert(jumps.end(), {*key, *key + 1, *key - 1});
-        jumps.erase(std::remove(jumps.begin(), jumps.end(), -1), jumps.end());
-        jumps.insert(jumps.end(), {0, 20, 9, 31, 30});
+        jumps.insert(jumps.end(), {0, 20, 9, 31, 30, last, 0, last, last - 1, last - 3, last - 2, last - 4, last});
+        jumps.erase(std::remove_if(jumps.begin(), jumps.end(), [&](int at) { return at < 0 || at > last; }),
+                    jumps.end());
         const auto jumping = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
         ASSERT_TRUE(jumping);
         for (const int position : jumps) {
@@ -532,39 +556,82 @@ TEST(AviFrameDecoder, GivesFfmpegsDecodeOfEveryFrameOfAMovieWithBFrames) {
     }
 }
 
+namespace {
+
+// The fixture's movie at intact and a copy of it at copy, for the test to
+// damage: the key frames of its index; none when either could not be made.
+std::vector<int> MadeWithACopy(const MediaFixture& fixture, const QString& intact, const QString& copy) {
+    QFile::remove(copy);
+    if (!MakeAviFixture(intact, fixture) || !QFile::copy(intact, copy)) return {};
+    return KeyFramesOf(copy);
+}
+
+}  // namespace
+
 // A movie with B-frames zeroed over a chapter's span, chunk headers included,
 // as a disk error leaves it: FFmpeg's reader goes on at the next chunk it finds
 // and takes it for the one it lost, which the decoder would draw on a grey
 // picture. No frame of the span's key frame comes, and no garbage for it,
-// without a read to the end; before the span and from the next key frame on,
-// every frame is FFmpeg's.
+// without a read to the end; before the span every frame is FFmpeg's, and after
+// it every frame a decoder started at the next key frame gives: from that key
+// frame's picture on, where an open group shows B-frames before it (a key frame
+// every 24 frames, a multiple of the three frames between references).
 TEST(AviFrameDecoder, AMovieZeroedOverASpanGivesNoFrameOfIt) {
     constexpr int kFrames = 1000;
     const QSize size(64, 48);
-    MediaFixture fixture = NumberedVideo(kFrames, 25);
-    fixture.bFrames = 2;
-    fixture.audioNames = {"Audio"};
-    const QString intact = FixturePath("intact.avi");
-    const QString movie = FixturePath("damaged.avi");
-    ASSERT_TRUE(MakeAviFixture(intact, fixture));
-    ASSERT_TRUE(QFile::copy(intact, movie));
-    const std::vector<int> keys = KeyFramesOf(movie);
-    ASSERT_GT(keys.size(), 3u);
-    const int damaged = keys[2], next = keys[3];
-    ASSERT_TRUE(ZeroVideoChunks(movie, damaged, damaged + 10));
-    const std::vector<DecodedFrame> whole = DecodedFrames(intact, next + 30);
+    for (const int interval : {25, 24}) {
+        SCOPED_TRACE(interval);
+        MediaFixture fixture = NumberedVideo(kFrames, interval);
+        fixture.bFrames = 2;
+        fixture.audioNames = {"Audio"};
+        const QString intact = FixturePath("intact.avi");
+        const QString movie = FixturePath("damaged.avi");
+        const std::vector<int> keys = MadeWithACopy(fixture, intact, movie);
+        ASSERT_GT(keys.size(), 3u);
+        const int damaged = keys[2], next = keys[3], shown = 3 * interval;  // the next key frame's own picture
+        ASSERT_TRUE(ZeroVideoChunks(movie, damaged, damaged + 10));
+        const std::vector<DecodedFrame> whole = DecodedFrames(intact, next + 60);
 
-    const auto decoder = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
-    ASSERT_TRUE(decoder);
-    for (int position = keys[1]; position < damaged; ++position)
-        EXPECT_EQ(PixelsAt(*decoder, position, size), whole[size_t(position)].picture) << position;
-    const qint64 before = BytesReadByUs();
-    for (int position = damaged; position < next; ++position)
-        EXPECT_TRUE(PixelsAt(*decoder, position, size).isNull()) << position;
-    EXPECT_LT(BytesReadByUs() - before, QFileInfo(movie).size() / 4) << "the movie was read past the span";
-    for (int position = next; position < next + 30; ++position)
-        EXPECT_EQ(PixelsAt(*decoder, position, size), whole[size_t(position)].picture) << position;
-    for (const int position : {damaged + 5, damaged, keys[1] + 3})
-        EXPECT_EQ(PixelsAt(*decoder, position, size), position < damaged ? whole[size_t(position)].picture : QImage())
-            << "jump " << position;
+        const auto decoder = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+        ASSERT_TRUE(decoder);
+        for (int position = keys[1]; position < damaged; ++position)
+            EXPECT_EQ(PixelsAt(*decoder, position, size), whole[size_t(position)].picture) << position;
+        const qint64 before = BytesReadByUs();
+        for (int position = damaged; position < shown; ++position)
+            EXPECT_TRUE(PixelsAt(*decoder, position, size).isNull()) << position;
+        EXPECT_LT(BytesReadByUs() - before, QFileInfo(movie).size() / 4) << "the movie was read past the span";
+        for (int position = shown; position < next + 60; ++position)
+            EXPECT_EQ(PixelsAt(*decoder, position, size), whole[size_t(position)].picture) << position;
+        for (const int position : {damaged + 5, damaged, keys[1] + 3, next, shown + 1, shown})
+            EXPECT_EQ(PixelsAt(*decoder, position, size),
+                      position < damaged || position >= shown ? whole[size_t(position)].picture : QImage())
+                << "jump " << position;
+    }
+}
+
+// A movie whose chunks are zeroed from a key frame's on, their headers kept:
+// the reference frame stored just before that key frame waits in the decoder
+// for the next picture, which never comes; it is still the frame FFmpeg gives
+// there, in a run and in a jump, and so is every frame before it.
+TEST(AviFrameDecoder, TheFrameBeforeADamagedKeyFrameIsItsOwn) {
+    const QSize size(64, 48);
+    for (const int bFrames : {0, 2}) {
+        SCOPED_TRACE(bFrames);
+        MediaFixture fixture = NumberedVideo(120, 25);
+        fixture.bFrames = bFrames;
+        const QString intact = FixturePath("intact.avi");
+        const QString movie = FixturePath("damaged.avi");
+        const std::vector<int> keys = MadeWithACopy(fixture, intact, movie);
+        ASSERT_GT(keys.size(), 3u);
+        ASSERT_TRUE(ZeroVideoChunkData(movie, keys[2], keys[2] + 10));
+        const std::vector<DecodedFrame> whole = DecodedFrames(intact);
+
+        const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+        ASSERT_TRUE(run);
+        for (int position = keys[1]; position < keys[2]; ++position)
+            EXPECT_EQ(PixelsAt(*run, position, size), whole[size_t(position)].picture) << "run " << position;
+        const auto jumping = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+        ASSERT_TRUE(jumping);
+        EXPECT_EQ(PixelsAt(*jumping, keys[2] - 1, size), whole[size_t(keys[2] - 1)].picture);
+    }
 }

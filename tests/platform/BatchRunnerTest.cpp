@@ -2,6 +2,7 @@
 #include "platform/batchoutputwindow.h"
 #include "platform/batchrunner.h"
 #include "platform/dialogs.h"
+#include "platform/endsignals.h"
 #include "support/DialogScript.h"
 #include "support/FinishJob.h"
 #include "support/PauseLook.h"
@@ -10,6 +11,7 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
 #include <functional>
 #include <QDir>
 #include <QFile>
@@ -156,6 +158,43 @@ TEST_F(BatchRunner, StopsAtTheFirstProgramThatFails) {
         EXPECT_TRUE(transcript.endsWith("Stopped at line 14: " + result.error + '\n')) << transcript.toStdString();
     }
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(work_ + "/DoOverlays.log")).contains("\ncannot read menu.avi\n"));
+}
+
+// A program that a signal to end ends (the session's end sends it to every
+// process) stops the run as interrupted, not failed; a crash fails it.
+TEST_F(BatchRunner, AProgramEndedByASignalToEndInterruptsTheRun) {
+    const struct {
+        const char* signal;
+        bool interrupted;
+    } cases[] = {{"TERM", true}, {"HUP", true}, {"INT", true}, {"SEGV", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        QFile::remove(muxer_ + ".calls");
+        const QString ended = work_ + "/ended.exe";
+        WriteTestFile(ended, QByteArray("#!/bin/sh\nkill -") + c.signal + " $$\n");
+        ASSERT_TRUE(QFile::setPermissions(ended, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        const RunResult result =
+            RunAndWait(OverlayBatch({"ended.exe", "DivXMux.exe -o after.divx"}, false), WindowStyle::Hidden, work_);
+
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.interrupted, c.interrupted) << result.error.toStdString();
+        EXPECT_EQ(result.line, 14);
+        EXPECT_TRUE(StandInCalls(muxer_).isEmpty()) << "a later program ran";
+    }
+}
+
+// Once the program's end has begun (a signal to end has come, its loop has not
+// taken it yet), a batch starts no program: the run is interrupted.
+TEST_F(BatchRunner, NoProgramStartsOnceTheEndHasBegun) {
+    const EndSignals ends([](int) {});
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+
+    const RunResult result = RunAndWait(OverlayBatch({"DivXMux.exe -o menu.divx"}, false), WindowStyle::Hidden, work_);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_TRUE(StandInCalls(muxer_).isEmpty());
 }
 
 TEST_F(BatchRunner, AFolderOrBatchThatIsNotThereStopsTheRun) {

@@ -309,7 +309,8 @@ bool CopyWithTheKeyboard(QDialog& box, const QString& text) {
 // A user of the keyboard alone: Tab stops at the box's buttons and at the
 // text, which shows its cursor there, and nowhere that shows nothing; the
 // text is selected and copied with the keys, and in a box too tall for the
-// screen the paths scroll to where the cursor goes.
+// screen the paths scroll to where the cursor goes, Ctrl+A's end of all among
+// them.
 TEST(Dialogs, TheKeyboardReachesTheTextSelectsAndCopiesIt) {
     const QString path = PathOfLength(4095);
     const struct {
@@ -339,6 +340,10 @@ TEST(Dialogs, TheKeyboardReachesTheTextSelectsAndCopiesIt) {
             if (!c.scrolls) return;
             PressInBox(box, Qt::Key_Home, Qt::ControlModifier);
             EXPECT_EQ(bar->value(), 0);
+            PressInBox(box, Qt::Key_A, Qt::ControlModifier);
+            EXPECT_EQ(bar->value(), bar->maximum()) << "all selected, the cursor at its end out of sight";
+            SaveWindowPicture(box, "message-all-selected");
+            PressInBox(box, Qt::Key_Home, Qt::ControlModifier);
             PressInBox(box, Qt::Key_End, Qt::ControlModifier);
             EXPECT_EQ(bar->value(), bar->maximum()) << "the cursor at the end of the paths, out of sight";
             SaveWindowPicture(box, "message-cursor-at-the-end");

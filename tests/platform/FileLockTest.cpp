@@ -50,7 +50,7 @@ TEST(FileLock, AProcessIdentityTellsWhetherItsProcessHasEnded) {
     siginfo_t end{};
     ASSERT_EQ(::waitid(P_PID, id_t(child), &end, WEXITED | WNOWAIT), 0);  // its end not taken yet
     const QString ended = QString::fromUtf8(ReadTestFile(AppPath() + "/ended"));
-    const bool endedBeforeItsEndIsTaken = ProcessEnded(ended);
+    const ProcessFate endedBeforeItsEndIsTaken = FateOfProcess(ended);
     ASSERT_EQ(WaitForChild(child), 0);
     const auto with = [&parts](int part, const QString& text) {
         QStringList changed = parts;
@@ -59,17 +59,18 @@ TEST(FileLock, AProcessIdentityTellsWhetherItsProcessHasEnded) {
     };
     const struct {
         const char* what;
-        bool ended;
-        bool expected;
-    } cases[] = {{"this process", ProcessEnded(self), false},
-                 {"an ended process, its end not taken yet", endedBeforeItsEndIsTaken, true},
-                 {"an ended process", ProcessEnded(ended), true},
-                 {"another process of this id", ProcessEnded(with(4, parts[4] + "0")), true},
-                 {"an earlier boot", ProcessEnded(with(1, "00000000-0000-0000-0000-000000000000")), true},
-                 {"another host", ProcessEnded(with(0, "another.host")), false},
-                 {"another process table", ProcessEnded(with(2, "1/time:[1]")), false},
-                 {"no process", ProcessEnded(""), false}};
-    for (const auto& c : cases) EXPECT_EQ(c.ended, c.expected) << c.what;
+        ProcessFate fate;
+        ProcessFate expected;
+    } cases[] = {
+        {"this process", FateOfProcess(self), ProcessFate::Runs},
+        {"an ended process, its end not taken yet", endedBeforeItsEndIsTaken, ProcessFate::Ended},
+        {"an ended process", FateOfProcess(ended), ProcessFate::Ended},
+        {"another process of this id", FateOfProcess(with(4, parts[4] + "0")), ProcessFate::Ended},
+        {"an earlier boot", FateOfProcess(with(1, "00000000-0000-0000-0000-000000000000")), ProcessFate::Ended},
+        {"another host", FateOfProcess(with(0, "another.host")), ProcessFate::Unseen},
+        {"another process table", FateOfProcess(with(2, "1/time:[1]")), ProcessFate::Unseen},
+        {"no process", FateOfProcess(""), ProcessFate::Unseen}};
+    for (const auto& c : cases) EXPECT_EQ(c.fate, c.expected) << c.what;
 }
 
 namespace {
@@ -120,24 +121,26 @@ std::optional<QByteArray> SaidInPidNamespace(bool ownProc, const std::function<Q
 
 // A process in a pid namespace of its own is named so that no other namespace
 // takes another process of its id for it: while it runs it is never taken
-// for ended, and where it saw this namespace's /proc (none of its own), its end
-// is told here.
+// for ended, and where it saw this namespace's /proc (none of its own), its
+// run and its end are told here; where it had a /proc of its own, neither is.
 TEST(FileLock, AProcessIdentityHoldsAcrossPidNamespaces) {
     const auto identity = [] { return ProcessIdentity().toLatin1(); };
-    std::optional<bool> livingWithItsOwnProc, livingWithoutItsOwnProc;
+    std::optional<ProcessFate> livingWithItsOwnProc, livingWithoutItsOwnProc;
     const std::optional<QByteArray> withItsOwnProc = SaidInPidNamespace(
-        true, identity, [&](const QByteArray& named) { livingWithItsOwnProc = ProcessEnded(named); });
+        true, identity, [&](const QByteArray& named) { livingWithItsOwnProc = FateOfProcess(named); });
     const std::optional<QByteArray> withoutItsOwnProc = SaidInPidNamespace(
-        false, identity, [&](const QByteArray& named) { livingWithoutItsOwnProc = ProcessEnded(named); });
+        false, identity, [&](const QByteArray& named) { livingWithoutItsOwnProc = FateOfProcess(named); });
     const QString self = ProcessIdentity();
     const std::optional<QByteArray> thisAskedFromThere =
-        SaidInPidNamespace(true, [&self] { return ProcessEnded(self) ? "ended" : "may run"; });
+        SaidInPidNamespace(true, [&self] { return FateOfProcess(self) == ProcessFate::Unseen ? "unseen" : "seen"; });
     if (!withItsOwnProc || !withoutItsOwnProc || !thisAskedFromThere)
         GTEST_SKIP() << "this system makes no pid namespace with a /proc of its own for this user";
 
-    EXPECT_EQ(livingWithItsOwnProc, std::optional(false)) << "a living process, /proc its own";
-    EXPECT_EQ(livingWithoutItsOwnProc, std::optional(false)) << "a living process, /proc this namespace's";
-    EXPECT_EQ(*thisAskedFromThere, "may run") << "this process, asked from a namespace of its own";
-    EXPECT_TRUE(ProcessEnded(QString::fromLatin1(*withoutItsOwnProc))) << "ended, /proc this namespace's";
-    EXPECT_FALSE(ProcessEnded(QString::fromLatin1(*withItsOwnProc))) << "ended, /proc its own: cannot be told";
+    EXPECT_EQ(livingWithItsOwnProc, ProcessFate::Unseen) << "a living process, /proc its own";
+    EXPECT_EQ(livingWithoutItsOwnProc, ProcessFate::Runs) << "a living process, /proc this namespace's";
+    EXPECT_EQ(*thisAskedFromThere, "unseen") << "this process, asked from a namespace of its own";
+    EXPECT_EQ(FateOfProcess(QString::fromLatin1(*withoutItsOwnProc)), ProcessFate::Ended)
+        << "ended, /proc this namespace's";
+    EXPECT_EQ(FateOfProcess(QString::fromLatin1(*withItsOwnProc)), ProcessFate::Unseen)
+        << "ended, /proc its own: cannot be told";
 }

@@ -2,11 +2,13 @@
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/wholefile.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
@@ -256,4 +258,65 @@ TEST(Files, ReplaceFileReplacesTheFileTheSystemReachesKeepingItsPermissions) {
     EXPECT_TRUE(QFileInfo(root + "/desk/settings.ini").isSymLink());
     EXPECT_EQ(QDir(root + "/discs").entryList(QDir::Files).size(), 4);
     EXPECT_EQ(QDir(root + "/desk").entryList(QDir::Files | QDir::NoSymLinks), QStringList());
+}
+
+// A name that is links leading round in a loop reaches no file: a write to it
+// is refused with the system's reason, and the links stay as they were.
+TEST(Files, ReplaceFileRefusesLinksInALoopAndLeavesThem) {
+    const QString root = TestProgramFolder();
+    ASSERT_TRUE(QFile::link(root + "/b.xml", root + "/a.xml"));
+    ASSERT_TRUE(QFile::link(root + "/a.xml", root + "/b.xml"));
+    const FileWriteResult written =
+        ReplaceFile(root + "/a.xml", [](const ByteSink& sink) { sink(std::string_view("replaced")); });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.failure, "Too many levels of symbolic links");
+    EXPECT_EQ(QFileInfo(root + "/a.xml").symLinkTarget(), root + "/b.xml");
+    EXPECT_EQ(QFileInfo(root + "/b.xml").symLinkTarget(), root + "/a.xml");
+    EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::NoSymLinks), QStringList()) << "nothing left beside them";
+}
+
+// Whether a folder takes new files is what the system says for the user
+// asking: one nobody may write takes them from root, whom the system lets
+// through, and from no other user, who may make files in a folder open to
+// all. A file nobody may write is marked read-only, and no user replaces it.
+TEST(Files, AFolderTakesNewFilesAsTheSystemSaysForItsUser) {
+    const QString root = TestProgramFolder();
+    const QString closed = root + "/closed", open = root + "/open";
+    ASSERT_TRUE(QDir().mkpath(closed) && QDir().mkpath(open));
+    const QString marked = WriteProgramFile("open/marked.xml", "kept");
+    const QFile::Permissions readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const QFile::Permissions entered = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QFile::Permissions written = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(closed, readable | entered));
+    ASSERT_TRUE(QFile::setPermissions(open, readable | entered | written));
+    ASSERT_TRUE(QFile::setPermissions(marked, readable));
+    // Another user may enter the program folder on the way to them.
+    const QFile::Permissions before = QFile::permissions(root);
+    ASSERT_TRUE(QFile::setPermissions(root, before | QFile::ExeOther));
+    const bool asRoot = ::geteuid() == 0;
+    const struct {
+        const char* what;
+        int refusal;
+        int expected;
+    } cases[] = {
+        {"a folder nobody may write, to this user", WriteRefusal(closed), asRoot ? 0 : EACCES},
+        {"a file nobody may write, to this user", WriteRefusal(marked), EACCES},
+        {"a folder open to all, to this user", WriteRefusal(open), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.refusal, c.expected) << c.what;
+    if (asRoot) {
+        // Asked by a process of another user.
+        const auto asAnother = [](const QString& path) {
+            const int status = StatusOfChild([&] {
+                constexpr uid_t kNobody = 65534;
+                if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0)
+                    return 255;
+                return WriteRefusal(path);
+            });
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        };
+        EXPECT_EQ(asAnother(closed), EACCES) << "a folder nobody may write, to another user";
+        EXPECT_EQ(asAnother(open), 0) << "a folder open to all, to another user";
+    }
+    QFile::setPermissions(root, before);
 }

@@ -7,6 +7,7 @@
 #include "platform/mci.h"
 #include "platform/mciaudio.h"
 #include "support/DialogScript.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MoviePlayback.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,63 @@ TEST_F(MciTest, EachSeekShowsTheFrameItNames) {
         EXPECT_EQ(MciSeek("video1", 50), MciError::None);  // the end: the last picture stays
         ExpectAt(50, 49);
         EXPECT_EQ(MciClose("video1"), MciError::None);
+    }
+}
+
+// Movies ending as encoders end them: the last chunk a key frame or not, with
+// and without B-frames, packed, in open and closed groups of pictures. The end
+// then the start, the end then a step back, and jumps among the last frames
+// show the frame asked, as its position says.
+TEST_F(MciTest, TheLastFramesAndTheFirstAfterThemShowAsAsked) {
+    const auto movie = [](int frames, int bFrames, bool packed, bool closed, bool lastChunkKey) {
+        MediaFixture fixture = NumberedMovie();
+        fixture.frames = frames;
+        fixture.keyInterval = 12;
+        fixture.bFrames = bFrames;
+        fixture.packedBFrames = packed;
+        fixture.closedGroups = closed;
+        fixture.lastChunkKey = lastChunkKey;
+        return fixture;
+    };
+    const struct {
+        const char* name;
+        MediaFixture fixture;
+    } cases[] = {
+        {"no b-frames, key last", movie(61, 0, false, false, false)},
+        {"no b-frames", movie(60, 0, false, false, false)},
+        {"one b-frame, key last", movie(61, 1, false, false, true)},
+        {"one b-frame packed, key last", movie(61, 1, true, false, true)},
+        {"two b-frames, open, key shown last", movie(61, 2, false, false, false)},
+        {"two b-frames packed, open, key shown last", movie(61, 2, true, false, false)},
+        {"two b-frames, open, key last", movie(62, 2, false, false, true)},
+        {"two b-frames, closed, key last", movie(61, 2, false, true, false)},
+        {"two b-frames, open", movie(60, 2, false, false, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(MakeMovie("end.avi", c.fixture));
+        const int last = c.fixture.frames - 1;
+        const std::vector<std::pair<int, int>> seeks = {{last + 1, last},
+                                                        {0, 0},
+                                                        {last + 1, last},
+                                                        {last - 1, last - 1},
+                                                        {last - 31, last - 31},
+                                                        {last, last},
+                                                        {0, 0},
+                                                        {last - 3, last - 3},
+                                                        {last, last},
+                                                        {last - 4, last - 4},
+                                                        {last - 1, last - 1},
+                                                        {last - 2, last - 2},
+                                                        {last, last},
+                                                        {1, 1}};
+        for (const auto& [seek, shown] : seeks) {
+            SCOPED_TRACE(seek);
+            ASSERT_EQ(MciSeek("video1", seek), MciError::None);
+            ExpectAt(seek, shown);
+        }
+        EXPECT_EQ(MciFrameNotShown("video1"), std::nullopt);
+        MciClose("video1");
     }
 }
 
@@ -380,4 +438,63 @@ TEST(SoundOutputTest, TheSoundModuleLoadsAndOpensTheDeviceIfThereIsOne) {
     EXPECT_GT(format.BytesPerFrame(), 0);
     EXPECT_GT(format.sampleRate, 0);
     EXPECT_EQ(output->BytesFree(), 0);  // nothing is taken before Start
+}
+
+// A movie with B-frames in open groups whose chunks are zeroed over a span,
+// headers and all, as a disk error leaves it. Played and stepped through, every
+// frame shows its own picture, or the last picture shown where it cannot be
+// had, which is told once for each stretch of such frames; past the span the
+// movie is taken up again at the next intact key frame's picture.
+TEST_F(MciTest, AMovieDamagedOverASpanShowsNoOtherFrameAndGoesOnAfterIt) {
+    constexpr int kBars = 9;
+    MediaFixture fixture = NumberedMovie();
+    fixture.width = 64;
+    fixture.height = 48;
+    fixture.frames = 300;
+    fixture.keyInterval = 60;
+    fixture.bFrames = 2;
+    fixture.numberBars = kBars;
+    const QString path = MakeMovie("damaged.avi", fixture);
+    const int first = 110, last = 160;  // chunks; the key frame of frame 120 lies among them
+    ASSERT_TRUE(ZeroVideoChunks(path, first, last));
+    const int takenUp = 180;  // the next key frame's own picture
+    Open(path);
+
+    const auto expectShown = [&](int frame, int& lastShown, int& told) {
+        const int shown = ShownFrame("video1", kBars);
+        if (frame < first - 1 || frame >= takenUp) { EXPECT_EQ(shown, frame) << frame; }
+        if (shown != frame) {
+            EXPECT_EQ(shown, lastShown) << frame << ": neither its own picture nor the last one shown";
+            if (shown != lastShown) return;
+        }
+        if (MciFrameNotShown("video1")) ++told;
+        lastShown = shown;
+    };
+    // Stepped through, frame by frame, as the player's steps go.
+    int lastShown = 0, told = 0;
+    for (int frame = 0; frame < fixture.frames; ++frame) {
+        ASSERT_EQ(MciSeek("video1", frame), MciError::None);
+        expectShown(frame, lastShown, told);
+    }
+    EXPECT_EQ(told, 1);
+
+    // Played across the span, a frame at each tick.
+    ASSERT_EQ(MciSeek("video1", 90), MciError::None);
+    ASSERT_EQ(MciPlay("video1", std::nullopt, std::nullopt), MciError::None);
+    lastShown = 90, told = 0;
+    for (int frame = 91; frame < fixture.frames; ++frame) {
+        clock.AdvanceMs(40);
+        MciShowCurrentFrame("video1");
+        ASSERT_EQ(MciPosition("video1"), frame);
+        expectShown(frame, lastShown, told);
+    }
+    EXPECT_EQ(told, 1);
+
+    // Jumps into the span, onto the key frames after it, and back.
+    told = 0;
+    for (const int frame : {130, 180, 178, 179, 181, 240, 239, 119, 100, 170}) {
+        ASSERT_EQ(MciSeek("video1", frame), MciError::None);
+        expectShown(frame, lastShown, told);
+    }
+    EXPECT_EQ(told, 4);  // 130, 178, 119 and 170, each after a picture shown
 }

@@ -1,8 +1,10 @@
+#include "platform/endsignals.h"
 #include "platform/process.h"
 #include "support/QtPrinters.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,15 +36,41 @@ TEST(Process, StartProgramHandsTheArgumentsOverAsTheyStand) {
         starts << qMakePair(program, arguments);
         return false;
     });
-    EXPECT_FALSE(StartProgram("/opt/a b/Sub2DivX.exe", TestProgramFolder()));
-    EXPECT_FALSE(StartProgram("/usr/bin/notepad", TestProgramFolder(), {"x;rm y.log"}));
+    EXPECT_FALSE(StartProgram("/opt/a b/Sub2DivX.exe"));
+    EXPECT_FALSE(StartProgram("/usr/bin/notepad", {"x;rm y.log"}));
     SetStartProgramRecorder({});
     EXPECT_EQ(starts, (QList<QPair<QString, QStringList>>{{"/opt/a b/Sub2DivX.exe", {}},
                                                           {"/usr/bin/notepad", {"x;rm y.log"}}}));
 }
 
 TEST(Process, StartProgramReportsWhetherTheProgramStarted) {
-    EXPECT_TRUE(StartProgram("/bin/true", TestProgramFolder(), {"a b"}));
+    EXPECT_TRUE(StartProgram("/bin/true", {"a b"}));
     // No shell splits the name, so this is one missing file, not two commands.
-    EXPECT_FALSE(StartProgram(QDir::tempPath() + "/missing program; true", TestProgramFolder()));
+    EXPECT_FALSE(StartProgram(QDir::tempPath() + "/missing program; true"));
+}
+
+// Once the program's end has begun, by a signal to end that its loop has not
+// taken yet or by the run's own end, the desktop opens nothing and no program
+// of the user's starts.
+TEST(Process, NothingIsOpenedOrStartedOnceTheEndHasBegun) {
+    QStringList requests;
+    SetOpenRequestRecorder([&](const QString& target) { requests << target; });
+    SetStartProgramRecorder([&](const QString& program, const QStringList&) {
+        requests << program;
+        return true;
+    });
+    for (const bool bySignal : {true, false}) {
+        SCOPED_TRACE(bySignal ? "a signal not yet taken" : "the run's own end");
+        const EndSignals ends([](int) { ADD_FAILURE() << "taken by a loop that does not run"; });
+        if (bySignal) {
+            ASSERT_EQ(std::raise(SIGTERM), 0);
+        } else {
+            EndSignals::EndAtOnceFromNow();
+        }
+        OpenWithDefaultHandler("/tmp/DoOverlays.log");
+        EXPECT_FALSE(StartProgram("/opt/tools/Sub2DivX.exe"));
+    }
+    OpenWithDefaultHandler("/tmp/x.divx");
+    SetOpenRequestRecorder({});
+    EXPECT_EQ(requests, QStringList{"/tmp/x.divx"}) << "and from a new start on as before";
 }

@@ -1,4 +1,5 @@
 #include "platform/profile.h"
+#include "platform/regularfile.h"
 #include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
@@ -148,6 +149,36 @@ TEST(Profile, AWriteTheFileSystemRefusesLeavesTheFileByteForByte) {
                 refused;
         return refused;
     });
+}
+
+// A file of the user's lines near the most a settings file is read: a write
+// that brings it to that size is made, and read again; one that would take it a
+// byte past is not, the file stays as it was, still read, and the failure says
+// how large it would be. Nothing is left beside it.
+TEST(Profile, AWriteNeverMakesAFileTooLargeToBeReadAgain) {
+    const QByteArray entry = "Lang=ab\n";
+    QByteArray earlier = "[General]\n;";
+    earlier += QByteArray(kSettingsFileCeiling - earlier.size() - 1 - entry.size(), 'c') + '\n';
+    WriteIni(earlier);
+    ASSERT_EQ(ReadProfileEntry(IniPath(), "General", "Lang"), std::nullopt);
+
+    const FileWriteResult atTheCeiling = WriteProfileEntries(IniPath(), {{"General", "Lang", "ab"}});
+    EXPECT_TRUE(atTheCeiling) << atTheCeiling.failure.toStdString();
+    EXPECT_EQ(IniText(), earlier + entry);
+    EXPECT_EQ(ReadProfileEntry(IniPath(), "General", "Lang"), "ab");
+
+    const FileWriteResult past = WriteProfileEntries(IniPath(), {{"General", "Lang", "abc"}});
+    EXPECT_FALSE(past);
+    EXPECT_TRUE(past.tooLarge);
+    EXPECT_EQ(past.failure,
+              "File too large: 4.0\u00A0MiB (4194305 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read");
+    EXPECT_FALSE(WriteProfileEntry(IniPath(), "General", "Lang", QString("abc")));
+    EXPECT_FALSE(WriteProfileSection(IniPath(), "General", {";" + QString(kSettingsFileCeiling, 'c')}));
+    EXPECT_EQ(IniText(), earlier + entry);
+    ProfileReader reader(IniPath());
+    EXPECT_EQ(reader.Entry("General", "Lang"), "ab");
+    EXPECT_EQ(reader.Failure(), "");
+    EXPECT_EQ(QDir(TestProgramFolder()).entryList({"test*"}, QDir::Files | QDir::Hidden), QStringList{"test.ini"});
 }
 
 // Entries written together give the bytes that one write after another gives,

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -105,6 +107,52 @@ TEST(RunFolder, IsPrivateAndGoesWithAllItHoldsButNotWhatItsLinksLeadTo) {
     EXPECT_EQ(EntriesOf(parent), QStringList());
     EXPECT_EQ(EntriesOf(outside), QStringList{"notes.txt"});
     EXPECT_EQ(ReadTestFile(outside + "/notes.txt"), "the user's");
+}
+
+// Another user swaps a run's folder, at its end, with what bears another run
+// folder's name in the work folder: a link to a folder of the user's, or an
+// empty folder of theirs. The end empties the run's folder through its
+// descriptor and leaves what took its name; the folder, now of the other name,
+// is taken by the next run folder made there.
+TEST(RunFolder, AFolderSwappedAwayAtItsEndIsTakenByTheNextRun) {
+    const QString parent = AppPath() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(parent));
+    const QString users = UsersFolder(AppPath() + "/users");
+    const struct {
+        const char* swappedIn;
+        std::function<bool(const QString& path)> make;
+    } cases[] = {{"a link to a folder of the user's", [&](const QString& path) { return QFile::link(users, path); }},
+                 {"an empty folder", [](const QString& path) { return QDir().mkdir(path); }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.swappedIn);
+        const QString other = parent + "/cli.exe.orvelline.run-other1";
+        ASSERT_TRUE(c.make(other));
+        QString ran;
+        {
+            RunFolder run(parent, "cli.exe");
+            QString why;
+            ASSERT_TRUE(run.Make(why)) << why.toStdString();
+            ran = run.Path();
+            WriteTestFile(run.File("vid-0.avi"), "left by the encoder");
+            ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(ran).constData(), AT_FDCWD,
+                                  QFile::encodeName(other).constData(), RENAME_EXCHANGE),
+                      0)
+                << std::strerror(errno);
+        }
+        EXPECT_FALSE(QFileInfo::exists(other + "/vid-0.avi")) << "emptied";
+        EXPECT_TRUE(NameTaken(ran)) << "what took its name stays";
+        {
+            RunFolder next(parent, "cli.exe");
+            QString why;
+            ASSERT_TRUE(next.Make(why)) << why.toStdString();
+            EXPECT_FALSE(NameTaken(other)) << "taken by the next run";
+            EXPECT_TRUE(NameTaken(ran)) << "what took its name stays";
+        }
+        EXPECT_EQ(EntriesOf(users), QStringList{"notes.txt"});
+        QFile::remove(ran);
+        QDir().rmdir(ran);
+        ASSERT_EQ(EntriesOf(parent), QStringList());
+    }
 }
 
 // A run killed with its folder full, another copy's run still going, a folder
@@ -265,13 +313,6 @@ namespace {
 // nothing when it could not begin.
 constexpr int kUsersFiles = 105;
 
-// Whether every folder above folder lets other users pass through.
-bool OthersPassAbove(const QString& folder) {
-    for (QFileInfo above(QFileInfo(folder).absolutePath()); !above.isRoot(); above = QFileInfo(above.absolutePath()))
-        if (!(above.permissions() & QFileDevice::ExeOther)) return false;
-    return true;
-}
-
 std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QString& marked,
                                               const std::function<void()>& sweep) {
     const QString users = UsersFolder(AppPath() + "/users of " + marked);
@@ -323,9 +364,10 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
 
 }  // namespace
 
-// The sweeps of the work folder, the next run folder's and the build's of the
-// folders that a killed Create kept files aside in, with another user swapping
-// one of their marked folders for a link: nothing outside the work folder goes.
+// The sweeps of the work folder, of the run folders killed runs left and the
+// build's of the folders that a killed Create kept files aside in, with another
+// user swapping one of their marked folders for a link: nothing outside the
+// work folder goes; and no run folder is made where another user may write.
 TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOutsideIt) {
     const QString parent = AppPath() + "/tmp";
     ASSERT_TRUE(QDir().mkpath(parent));
@@ -333,11 +375,15 @@ TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOuts
         const char* sweep;
         const char* marked;
         std::function<void()> run;
-    } cases[] = {{"the next run folder's", "cli.exe.orvelline.run-swap01",
+    } cases[] = {{"the run folders' (RemoveEndedRunFolders)", "cli.exe.orvelline.run-swap01",
+                  [&parent] { RemoveEndedRunFolders(parent); }},
+                 {"the next run folder's, which is refused there", "cli.exe.orvelline.run-swap02",
                   [&parent] {
                       RunFolder run(parent, "cli.exe");
                       QString why;
-                      EXPECT_TRUE(run.Make(why)) << why.toStdString();
+                      EXPECT_FALSE(run.Make(why));
+                      EXPECT_TRUE(why.startsWith("Other accounts may write in the folder " + parent))
+                          << why.toStdString();
                   }},
                  {"the build's of kept files' folders", "menu.avi.orvelline.kept-swap01",
                   [&parent] { RemoveLeftKeptFolders(parent); }}};

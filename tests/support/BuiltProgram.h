@@ -3,6 +3,7 @@
 // folder as a user starts it: for what its own start-up does.
 
 #include "platform/endsignals.h"
+#include "support/FileEvents.h"
 #include "support/FileFaults.h"
 #include "support/TestWindows.h"
 
@@ -131,6 +132,31 @@ inline bool WaitsInAnEventLoop(qint64 pid) {
     if (!call.open(QIODevice::ReadOnly)) return false;
     const QByteArray number = call.readAll().split(' ').value(0);
     return number == QByteArray::number(SYS_poll) || number == QByteArray::number(SYS_ppoll);
+}
+
+// Waits until the started program, in its start, has opened and closed the
+// file and waits at a message; false, with a failure, when it ended before,
+// went on past its start without one, or is not that far in time.
+inline bool WaitUntilItWaitsAtAMessageAfterTheFile(QProcess& program, FileEvents& events) {
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    // Nothing to wait on but the program's own steps.
+    while (events.Closed() == 0 || !WaitsInAnEventLoop(program.processId()) ||
+           HandlesEveryEndSignal(program.processId())) {
+        if (program.state() == QProcess::NotRunning || program.waitForFinished(0)) {
+            ADD_FAILURE() << "the program ended: " << program.readAll().toStdString();
+            return false;
+        }
+        if (HandlesEveryEndSignal(program.processId())) {
+            ADD_FAILURE() << "the program went on past its start without a message";
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the program did not come to a message after the file in time";
+            return false;
+        }
+        QThread::yieldCurrentThread();
+    }
+    return true;
 }
 
 // The most memory the process has held so far (its VmHWM); -1 once it has ended.

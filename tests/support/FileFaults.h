@@ -219,21 +219,40 @@ inline constexpr long kRenameCall = SYS_rename;
 inline constexpr long kRenameCall = SYS_renameat2;
 #endif
 
-// The same whenever it writes to a file it opened (a descriptor above the
-// standard three): a process killed part way through writing a file.
-inline bool StopAtFileWrite(uint32_t action) {
-    std::array<sock_filter, 9> filter{};
+namespace file_faults {
+
+// Meets each of calls (at most eight) with action whenever its first argument
+// is a descriptor above the standard three: a file the process opened.
+inline bool FilterCallsOnFiles(std::initializer_list<long> calls, uint32_t action) {
+    std::array<sock_filter, 14> filter{};
     unsigned short size = 0;
     filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
-    const long calls[] = {long(__NR_write), long(__NR_pwrite64), long(__NR_writev)};
-    for (size_t i = 0; i < std::size(calls); ++i)  // to the descriptor's test below
-        filter[size++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(calls[i]), uint8_t(std::size(calls) - i), 0);
+    size_t left = calls.size();
+    for (const long call : calls)  // to the descriptor's test below
+        filter[size++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(call), uint8_t(left--), 0);
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
     filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]));
     filter[size++] = BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 3, 0, 1);
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, action);
     filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
-    return file_faults::InstallFilter(filter.data(), size) == 0;
+    return InstallFilter(filter.data(), size) == 0;
+}
+
+}  // namespace file_faults
+
+// The same whenever it writes to a file it opened (a descriptor above the
+// standard three): a process killed part way through writing a file.
+inline bool StopAtFileWrite(uint32_t action) {
+    return file_faults::FilterCallsOnFiles({long(__NR_write), long(__NR_pwrite64), long(__NR_writev)}, action);
+}
+
+// The same whenever it writes at a place it names (pwrite) into a file it
+// opened, while its plain writes (write) and its copies between files
+// (copy_file_range) go on: what a full disk that copies on write (btrfs, XFS
+// with shared extents) does to a write over bytes a file already holds, as it
+// takes a new block there, where a full disk of another kind lets it go on.
+inline bool StopAtWriteInPlace(uint32_t action) {
+    return file_faults::FilterCallsOnFiles({long(__NR_pwrite64)}, action);
 }
 
 namespace file_faults {

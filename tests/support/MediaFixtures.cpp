@@ -2,7 +2,6 @@
 
 #include "platform/ffmpeg.h"
 #include "support/OpenDmlWriter.h"
-#include "support/TestFiles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,8 +11,6 @@
 #include <functional>
 #include <memory>
 #include <QFile>
-#include <QtEndian>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -100,6 +97,7 @@ CodecContext OpenVideoEncoder(const MediaFixture& fixture) {
         c.max_b_frames = numbered ? fixture.bFrames : 0;
         c.codec_tag = MKTAG('D', 'I', 'V', 'X');
         if (!numbered) return;
+        if (fixture.closedGroups) c.flags |= AV_CODEC_FLAG_CLOSED_GOP;
         c.flags |= AV_CODEC_FLAG_QSCALE;  // fine enough for the numbers' bars to survive
         c.global_quality = FF_QP2LAMBDA * 2;
         av_opt_set_int(c.priv_data, "sc_threshold", 1000000000, 0);  // key frames only where asked
@@ -121,18 +119,17 @@ void FillPlane(AVFrame& frame, int plane, uint8_t value) {
     std::memset(frame.data[plane], value, size_t(frame.linesize[plane]) * size_t(rows));
 }
 
-constexpr int kNumberBars = 8;
 constexpr uint8_t kBlack = 16;
 constexpr uint8_t kWhite = 235;
 
 // The bars of number on grey chroma, and with redBar a pure red bottom quarter
 // (red 255 after decoding: its chroma lies past what the conversion keeps).
-void DrawNumber(AVFrame& frame, int number, bool redBar) {
+void DrawNumber(AVFrame& frame, int number, int bars, bool redBar) {
     const int barTop = redBar ? frame.height * 3 / 4 : frame.height;
     for (int y = 0; y < frame.height; ++y) {
         uint8_t* row = frame.data[0] + ptrdiff_t(y) * frame.linesize[0];
         for (int x = 0; x < frame.width; ++x) {
-            const int bit = kNumberBars - 1 - x * kNumberBars / frame.width;
+            const int bit = bars - 1 - x * bars / frame.width;
             row[x] = y >= barTop ? 82 : (number >> bit) & 1 ? kWhite : kBlack;
         }
     }
@@ -219,22 +216,29 @@ std::vector<Packet> PackedBFrames(const MediaFixture& fixture, std::vector<Packe
     return chunks;
 }
 
+// The type a numbered frame is made: a key frame every keyInterval, the
+// encoder's choice between them.
+AVPictureType PictureTypeOf(const MediaFixture& fixture, int k) {
+    const bool last = k == fixture.frames - 1;
+    if (k % std::max(1, fixture.keyInterval) == 0 || (fixture.lastChunkKey && last)) return AV_PICTURE_TYPE_I;
+    return fixture.lastChunkKey && k == fixture.frames - 2 ? AV_PICTURE_TYPE_P : AV_PICTURE_TYPE_NONE;
+}
+
 // Every frame but the dropped ones, each with its number; each chunk in the
 // place of the frame it comes in, in decoding order.
 bool EncodeNumberedVideo(const MediaFixture& fixture, EncodedStream& stream) {
     CodecContext context = OpenVideoEncoder(fixture);
     FramePointer frame = VideoFrame(fixture);
     if (!context || !frame) return false;
-    const int interval = std::max(1, fixture.keyInterval);
     std::vector<int> numbers;
     std::vector<Packet> encoded;
     for (int k = 0; k < fixture.frames; ++k) {
         if (std::find(fixture.droppedFrames.begin(), fixture.droppedFrames.end(), k) != fixture.droppedFrames.end())
             continue;
         if (av_frame_make_writable(frame.get()) < 0) return false;
-        DrawNumber(*frame, k, fixture.redBar);
+        DrawNumber(*frame, k, fixture.numberBars, fixture.redBar);
         frame->pts = k;
-        frame->pict_type = k % interval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
+        frame->pict_type = PictureTypeOf(fixture, k);
         if (!Encode(*context, frame.get(), encoded)) return false;
         numbers.push_back(k);
     }
@@ -433,12 +437,12 @@ OdmlStream OpenDmlStream(size_t index, const EncodedStream& stream, const MediaF
     return header;
 }
 
-bool WriteFile(const QString& path, const QByteArray& bytes) {
+}  // namespace
+
+bool WriteMediaFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
-
-}  // namespace
 
 bool MakeAviFixture(const QString& path, const MediaFixture& fixture) {
     const std::vector<EncodedStream> streams = EncodeAll(fixture);
@@ -476,129 +480,15 @@ bool MakeOpenDmlFixture(const QString& path, const MediaFixture& fixture, int ri
         payloads.push_back(timed.packet->data);
     }
     const auto microSeconds = uint32_t(std::llround(1e6 * fixture.rateDenominator / fixture.rateNumerator));
-    return WriteFile(path, OpenDmlWriter::Write(headers, payloads, chunks, microSeconds, riffs));
+    return WriteMediaFile(path, OpenDmlWriter::Write(headers, payloads, chunks, microSeconds, riffs));
 }
 
-bool PatchFileUint32(const QString& path, qint64 offset, quint32 value) {
-    QFile file(path);
-    const quint32 little = qToLittleEndian(value);
-    return file.open(QIODevice::ReadWrite) && file.seek(offset) &&
-           file.write(reinterpret_cast<const char*>(&little), sizeof little) == sizeof little;
-}
-
-namespace {
-
-void AddToUint32(QByteArray& bytes, qsizetype at, quint32 value) {
-    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(bytes.constData() + at) + value, bytes.data() + at);
-}
-
-// Puts a JUNK chunk at the start of the movie list, whose offsets grow by its size.
-quint32 JunkAtTheMovieListsStart(QByteArray& bytes, qsizetype movie) {
-    const auto junk = quint32(movie + 16);
-    QByteArray chunk("JUNK\0\0\0\0", 8);
-    qToLittleEndian<quint32>(junk, chunk.data() + 4);
-    bytes.insert(movie + 4, chunk + QByteArray(junk, '\0'));
-    AddToUint32(bytes, 4, 8 + junk);          // the RIFF
-    AddToUint32(bytes, movie - 4, 8 + junk);  // the movie list
-    return 8 + junk;
-}
-
-}  // namespace
-
-bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets) {
-    QByteArray bytes = ReadTestFile(path);
-    const qsizetype movie = bytes.indexOf("movi");
-    if (movie < 0 || bytes.lastIndexOf("idx1") < movie) return false;
-    const quint32 junk = offsets == Idx1Offsets::PastTheMovieListsOffset ? JunkAtTheMovieListsStart(bytes, movie) : 0;
-    const qsizetype index = bytes.lastIndexOf("idx1");
-    const qsizetype end = index + 8 + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + index + 4));
-    std::mt19937 random(93);
-    for (qsizetype entry = index + 8; entry + 16 <= std::min(end, bytes.size()); entry += 16) {
-        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + entry + 12);
-        const qsizetype offset = entry + 8;
-        switch (offsets) {
-        case Idx1Offsets::Zero: qToLittleEndian<quint32>(0, bytes.data() + offset); break;
-        case Idx1Offsets::Random:
-            qToLittleEndian<quint32>(quint32(random() % quint32(bytes.size() - movie - 8 - qsizetype(size))),
-                                     bytes.data() + offset);
-            break;
-        case Idx1Offsets::FromFileStart: AddToUint32(bytes, offset, quint32(movie)); break;
-        case Idx1Offsets::PastTheMovieListsOffset: AddToUint32(bytes, offset, junk); break;
-        }
-    }
-    return WriteFile(path, bytes);
-}
-
-bool ZeroVideoChunks(const QString& path, int first, int last) {
-    QByteArray bytes = ReadTestFile(path);
-    const qsizetype movie = bytes.indexOf("movi");
-    if (movie < 4) return false;
-    const qsizetype end =
-        std::min(movie + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + movie - 4)), bytes.size());
-    qsizetype from = -1;
-    int chunk = 0;
-    for (qsizetype at = movie + 4; at + 8 <= end;) {
-        const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + at + 4);
-        if (bytes.mid(at + 2, 2) == "dc" && chunk++ == first) from = at;
-        if (from >= 0 && chunk == last + 1) {
-            bytes.replace(from, at + 8 + size / 2 - from, QByteArray(at + 8 + size / 2 - from, '\0'));
-            return WriteFile(path, bytes);
-        }
-        at += 8 + size + (size & 1);
-    }
-    return false;
-}
-
-Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
-    const QByteArray bytes = ReadTestFile(path);
-    for (qsizetype entry = bytes.lastIndexOf("idx1") + 8; entry + 16 <= bytes.size(); entry += 16)
-        if (bytes.mid(entry, 4) == id && n-- == 0)
-            return {entry + 8, qFromLittleEndian<quint32>(bytes.constData() + entry + 8),
-                    qFromLittleEndian<quint32>(bytes.constData() + entry + 12), bytes.indexOf("movi")};
-    return {};
-}
-
-bool ReorderIdx1(const QString& path, Idx1Order order) {
-    QByteArray bytes = ReadTestFile(path);
-    const qsizetype index = bytes.lastIndexOf("idx1");
-    if (index < 0) return false;
-    const qsizetype count =
-        std::min<qsizetype>(qFromLittleEndian<quint32>(bytes.constData() + index + 4), bytes.size() - index - 8) / 16;
-    std::vector<QByteArray> entries;
-    for (qsizetype n = 0; n < count; ++n) entries.push_back(bytes.mid(index + 8 + 16 * n, 16));
-    const auto videoEntry = [&](int frame) {
-        return std::find_if(entries.begin(), entries.end(),
-                            [&](const QByteArray& entry) { return entry.startsWith("00dc") && frame-- == 0; });
-    };
-    switch (order) {
-    case Idx1Order::Shuffled: std::shuffle(entries.begin(), entries.end(), std::mt19937(93)); break;
-    case Idx1Order::Reversed: std::reverse(entries.begin(), entries.end()); break;
-    case Idx1Order::TwoFramesSwapped:
-        if (videoEntry(4) == entries.end()) return false;
-        std::iter_swap(videoEntry(3), videoEntry(4));
-        break;
-    case Idx1Order::StreamAfterStream:
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const QByteArray& x, const QByteArray& y) { return x.left(2) < y.left(2); });
-        break;
-    }
-    for (qsizetype n = 0; n < count; ++n) bytes.replace(index + 8 + 16 * n, 16, entries[size_t(n)]);
-    return WriteFile(path, bytes);
-}
-
-qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence) {
-    const QByteArray bytes = ReadTestFile(path);
-    qsizetype at = bytes.indexOf(text);
-    for (; at >= 0 && occurrence > 0; --occurrence) at = bytes.indexOf(text, at + 1);
-    return at;
-}
-
-int FrameNumberOf(const QImage& picture) {
+int FrameNumberOf(const QImage& picture, int bars) {
     if (picture.isNull()) return -1;
     int number = 0;
     const int y = picture.height() / 2;
-    for (int bar = 0; bar < kNumberBars; ++bar) {
-        const int x = (2 * bar + 1) * picture.width() / (2 * kNumberBars);
+    for (int bar = 0; bar < bars; ++bar) {
+        const int x = (2 * bar + 1) * picture.width() / (2 * bars);
         number = number << 1 | (qGray(picture.pixel(x, y)) > 128 ? 1 : 0);
     }
     return number;

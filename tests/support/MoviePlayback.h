@@ -44,8 +44,8 @@ inline QString MakeMovie(const QString& name, const MediaFixture& fixture = Numb
     return MakeAviFixture(path, fixture) ? path : QString();
 }
 
-// The number of the frame the movie's window shows; -1 without a window.
-inline int ShownFrame(const QString& alias) {
+// The number of the frame the movie's window shows (drawn with bars bars); -1 without a window.
+inline int ShownFrame(const QString& alias, int bars = 8) {
     QWidget* window = MciVideoWindow(alias);
-    return window ? FrameNumberOf(window->grab().toImage()) : -1;
+    return window ? FrameNumberOf(window->grab().toImage(), bars) : -1;
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <string>
@@ -28,6 +29,14 @@ inline constexpr char kSharedProgramFolder[] = "ORVELLINE_SHARED_PROGRAM_FOLDER"
 inline bool IsSecondCopy() { return qEnvironmentVariableIsSet(kSharedProgramFolder); }
 
 inline void UseFirstCopysProgramFolder() { SetAppPathForTests(qEnvironmentVariable(kSharedProgramFolder)); }
+
+// Whether every folder above folder lets other users pass through: a program
+// folder there can be shared with copies of the program other accounts start.
+inline bool OthersPassAbove(const QString& folder) {
+    for (QFileInfo above(QFileInfo(folder).absolutePath()); !above.isRoot(); above = QFileInfo(above.absolutePath()))
+        if (!(above.permissions() & QFileDevice::ExeOther)) return false;
+    return true;
+}
 
 // Starts the second copy, as from a user's shell (StartAsFromAShell), through
 // launcher when one is given (a program and its arguments, which start the copy
@@ -51,9 +60,9 @@ inline std::unique_ptr<QProcess> StartSecondCopy(const QStringList& launcher = {
     return copy;
 }
 
-// The test of the second copy ran and passed.
-inline void ExpectPassed(QProcess& copy) {
-    ASSERT_TRUE(copy.waitForFinished(120000));
+// The test of the second copy ran and passed, within waitMs.
+inline void ExpectPassed(QProcess& copy, int waitMs = 120000) {
+    ASSERT_TRUE(copy.waitForFinished(waitMs));
     const std::string output = copy.readAll().toStdString();
     EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(copy.exitCode(), 0) << output;

@@ -94,7 +94,6 @@ void ResetProgramState() {
     CloseHelpWindow();
     AnswerDialogsUnseen(false);
     SetStartProgramRecorder({});
-    EndStartedPrograms();
     SetBeepRecorder({});
     MciCloseAll();
     SetMciTestClock({});

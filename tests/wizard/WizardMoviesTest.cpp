@@ -9,6 +9,7 @@
 #include "platform/avifile.h"
 #include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
+#include "support/MediaChunkEdits.h"
 #include "wizard/Info.h"
 
 #include <QCheckBox>

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <QtEndian>
@@ -37,6 +38,7 @@ struct Chunk {
 
 struct RegionError {
     QString reason;
+    int systemError = 0;  // of a read or write of the file that failed, as errno gave it
 };
 
 // A walk over every chunk of a movie reads each stretch of the file once, in
@@ -61,14 +63,14 @@ public:
     std::vector<char> Read(uint64_t at, uint64_t size) const {
         CheckWithin(at, size);
         std::vector<char> bytes(size);
-        if (!ReadAt(fd_, start_ + at, bytes.data(), size)) throw RegionError{QStringLiteral("read error")};
+        ReadInto(at, bytes.data(), size);
         return bytes;
     }
     uint32_t U32(uint64_t at) { return qFromLittleEndian<quint32>(Bytes(at, 4)); }
     uint64_t U64(uint64_t at) { return qFromLittleEndian<quint64>(Bytes(at, 8)); }
 
     void Write(uint64_t at, const void* data, size_t size) {
-        if (!WriteAt(fd_, start_ + at, data, size)) throw RegionError{QStringLiteral("write error")};
+        if (!WriteAt(fd_, start_ + at, data, size)) throw RegionError{QStringLiteral("write error"), errno};
         // What the window holds of the written bytes is theirs now.
         const uint64_t from = std::max(at, windowAt_);
         const uint64_t to = std::min(at + size, windowAt_ + windowFill_);
@@ -91,6 +93,11 @@ public:
     }
 
 private:
+    void ReadInto(uint64_t at, char* data, uint64_t size) const {
+        errno = 0;  // none where the file ends early
+        if (!ReadAt(fd_, start_ + at, data, size)) throw RegionError{QStringLiteral("read error"), errno};
+    }
+
     void CheckWithin(uint64_t at, uint64_t size) const {
         if (at > size_ || size > size_ - at) throw RegionError{QStringLiteral("data past the end of the AVI")};
     }
@@ -101,7 +108,7 @@ private:
         if (at < windowAt_ || at + size > windowAt_ + windowFill_) {
             const uint64_t fill = std::min(windowSize_, size_ - at);
             windowFill_ = 0;
-            if (!ReadAt(fd_, start_ + at, window_.get(), fill)) throw RegionError{QStringLiteral("read error")};
+            ReadInto(at, window_.get(), fill);
             windowAt_ = at;
             windowFill_ = fill;
         }
@@ -522,13 +529,14 @@ std::optional<uint64_t> AviExtent(int fd, uint64_t fileSize, QString& error) {
 }
 
 bool RebaseAvi(int fd, uint64_t start, uint64_t size, uint64_t oldBase, uint64_t newBase, const char* tag,
-               QString& error) {
+               QString& error, int* systemError) {
     try {
         Region region(fd, start, size, kHeadersWindow);
         Rebaser(region, oldBase, newBase).Run(tag);
         return true;
     } catch (const RegionError& failure) {
         error = failure.reason;
+        if (systemError) *systemError = failure.systemError;
         return false;
     }
 }

@@ -40,9 +40,11 @@ std::optional<uint64_t> AviExtent(int fd, uint64_t fileSize, QString& error);
 
 // Rewrites the AVI lying at start (size bytes) in the file behind fd: each
 // top-level chunk gets tag, and every position in its indexes that counts from
-// oldBase comes to count from newBase.
+// oldBase comes to count from newBase. False with the fault in error, and in
+// systemError, when given, the system's error number where the file itself
+// could not be read or written (0 for a fault of the AVI's chunks).
 bool RebaseAvi(int fd, uint64_t start, uint64_t size, uint64_t oldBase, uint64_t newBase, const char* tag,
-               QString& error);
+               QString& error, int* systemError = nullptr);
 
 // pread and pwrite of exactly size bytes.
 bool ReadAt(int fd, uint64_t position, void* data, size_t size);

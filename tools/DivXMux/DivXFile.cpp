@@ -127,8 +127,11 @@ std::optional<uint64_t> Embed(int out, const QString& output, uint64_t at, const
                                                      : QStringLiteral("the file ended while it was copied"));
         return std::nullopt;
     }
-    if (at != 0 && !RebaseAvi(out, at, *size, 0, at, "JUNK", error)) {
-        reasons << QStringLiteral("unreadable stream: %1: %2").arg(path, error);
+    // Rebased where it now lies, in the output: a read or write that fails there is the output's.
+    int systemError = 0;
+    if (at != 0 && !RebaseAvi(out, at, *size, 0, at, "JUNK", error, &systemError)) {
+        reasons << (systemError ? CannotWrite(output, systemError)
+                                : QStringLiteral("unreadable stream: %1: %2").arg(path, error));
         return std::nullopt;
     }
     return size;

@@ -34,6 +34,7 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <QBuffer>
 #include <QComboBox>
@@ -132,14 +133,20 @@ bool AskVideoName(QWidget& window, QString& video, const QString& filter) {
     return true;
 }
 
-// Writes picture as a BMP file; the system's reason when it cannot (a full disk).
-QString WritePicture(const QImage& picture, const QString& path) {
+// Writes picture as a BMP file of that name into run, made there through its
+// folder's descriptor; the system's reason when it cannot (a full disk).
+QString WritePicture(const QImage& picture, const RunFolder& run, const QString& name) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QImageWriter encoder(&buffer, "BMP");
     if (!buffer.open(QIODevice::WriteOnly) || !encoder.write(picture)) return encoder.errorString();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    const int made = run.MakeFile(name);
+    if (made < 0) return SystemErrorText(errno);
+    QFile file;
+    if (!file.open(made, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(made);
+        return file.errorString();
+    }
     // A write the disk cuts short is tried again for the rest, which then gives the reason.
     for (qint64 written = 0, step = 0; written < bytes.size(); written += step)
         if ((step = file.write(bytes.constData() + written, bytes.size() - written)) <= 0) return file.errorString();
@@ -281,8 +288,9 @@ bool MakeStillMenuVideo(Form1& form, const QImage& picture, const QString& video
                   QStringLiteral(": ") + why;
         return false;
     }
-    const QString pictureFile = run.File(QStringLiteral("picformenu.bmp"));
-    if (const QString reason = WritePicture(picture, pictureFile); !reason.isEmpty()) {
+    const QString pictureName = QStringLiteral("picformenu.bmp");
+    const QString pictureFile = run.File(pictureName);
+    if (const QString reason = WritePicture(picture, run, pictureName); !reason.isEmpty()) {
         failure = cannot + QStringLiteral("Can not write file ") + pictureFile + QStringLiteral(": ") + reason;
         return false;
     }

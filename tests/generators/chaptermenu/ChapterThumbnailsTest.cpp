@@ -5,6 +5,7 @@
 
 #include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
+#include "support/MediaChunkEdits.h"
 #include "support/MediaProbe.h"
 
 #include <QLineEdit>

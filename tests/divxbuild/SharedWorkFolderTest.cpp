@@ -1,0 +1,199 @@
+// The work folder where the program folder's "tmp" is shared: where another
+// account may write in "tmp", or it is another's, the build works in a folder
+// of the user's own in it, open to the user alone; a folder in that place that
+// another account could write in or rename, or that leads elsewhere, is
+// refused with what is wrong and what to do, and nothing is written there or
+// where it leads. A "tmp" that is the user's and nobody else's is the work
+// folder itself, as it always was.
+
+#include "BuildFixture.h"
+
+#include "divxbuild/CreateDivX.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
+#include <QDirIterator>
+
+namespace {
+
+// Another account's user id, for folders made its own.
+constexpr uid_t kOtherAccount = 4242;
+
+class SharedWorkFolderTest : public BuildTest {
+protected:
+    void SetUp() override {
+        BuildTest::SetUp();
+        WriteTestFile(AppPath() + "/DivXMux.exe", "the program's muxer");
+        OpenBuildProject();
+        QDir(Tmp()).removeRecursively();
+    }
+
+    static QString Tmp() { return AppPath() + "/tmp"; }
+    static QString Own() { return Tmp() + "/" + QString::number(::geteuid()); }
+
+    // Every path below folder, links not followed, with what each file holds.
+    static QStringList Below(const QString& folder) {
+        QStringList paths;
+        QDirIterator below(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDirIterator::Subdirectories);
+        while (below.hasNext()) {
+            const QString path = below.next();
+            paths << path + (below.fileInfo().isFile() && !below.fileInfo().isSymLink() ? " " + ReadTestFile(path)
+                                                                                        : QByteArray());
+        }
+        paths.sort();
+        return paths;
+    }
+
+    // A message with "{tmp}" and "{own}" standing for "tmp" and the own folder.
+    static QString Filled(QString text) { return text.replace("{tmp}", Tmp()).replace("{own}", Own()); }
+
+    static mode_t ModeOf(const QString& path) {
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+        return status.st_mode & 07777;
+    }
+};
+
+struct WorkFolderCase {
+    const char* what;
+    std::function<void(const QString& tmp, const QString& own)> make;
+    QString folder;   // the work folder the build uses, relative to the program folder; empty where refused
+    QString refusal;  // the start of the message (Filled)
+};
+
+}  // namespace
+
+TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOnlyItsUserCanWriteInAndRename) {
+    const QString users = AppPath() + "/users";  // a folder of the user's, where a link may lead
+    const auto folder = [](const QString& path, mode_t mode) {
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    };
+    const QString own = QString::number(::geteuid());
+    const WorkFolderCase cases[] = {
+        {"tmp the user's alone", [&](const QString& tmp, const QString&) { folder(tmp, 0700); }, "tmp", {}},
+        {"tmp a link to a folder of the user's",
+         [&](const QString& tmp, const QString&) {
+             folder(users, 0755);
+             ASSERT_TRUE(QFile::link(users, tmp));
+         },
+         "tmp",
+         {}},
+        {"tmp not there yet", [](const QString&, const QString&) {}, "tmp", {}},
+        {"tmp the user's alone, the program folder's group may write in it",
+         [&](const QString& tmp, const QString&) {
+             folder(AppPath(), 0775);  // as a umask of 002 leaves it; who may write there may replace the program
+             folder(tmp, 0755);
+         },
+         "tmp",
+         {}},
+        {"tmp writable by all, sticky",
+         [&](const QString& tmp, const QString&) { folder(tmp, 01777); },
+         "tmp/" + own,
+         {}},
+        {"tmp writable by its group, sticky",
+         [&](const QString& tmp, const QString&) { folder(tmp, 03775); },
+         "tmp/" + own,
+         {}},
+        {"tmp writable by all, not sticky",
+         [&](const QString& tmp, const QString&) { folder(tmp, 0777); },
+         {},
+         "Other accounts can rename what the folder {tmp} holds, {own} among it, and so lead the program's files "
+         "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is 0777). Give it the "
+         "sticky bit (chmod +t \"{tmp}\") and try again."},
+        {"tmp writable by its group, not sticky",
+         [&](const QString& tmp, const QString&) { folder(tmp, 02775); },
+         {},
+         "Other accounts can rename what the folder {tmp} holds, {own} among it"},
+        {"the own folder a link to a folder of the user's",
+         [&](const QString& tmp, const QString& own) {
+             folder(tmp, 01777);
+             folder(users, 0700);
+             ASSERT_TRUE(QFile::link(users, own));
+         },
+         {},
+         "{own} is a link, where the program works only in a folder of your own. Remove the link and try again."},
+        {"the own folder writable by its group",
+         [&](const QString& tmp, const QString& own) {
+             folder(tmp, 01777);
+             folder(own, 0770);
+         },
+         {},
+         "Other accounts may write in the folder {own} (its mode is 0770): the program works only in a folder no other "
+         "account can write in. Make it writable by you alone (chmod go-w \"{own}\") and try again."},
+        {"the own folder a file",
+         [&](const QString& tmp, const QString& own) {
+             folder(tmp, 01777);
+             WriteTestFile(own, "the user's");
+         },
+         {},
+         "The folder {own} cannot be opened: Not a directory"},
+    };
+    for (const WorkFolderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(Tmp(), Own());
+        if (HasFailure()) return;
+        runs.clear();
+        if (c.folder.isEmpty()) {
+            const QStringList before = Below(Tmp()) + Below(users);
+            Dialogs().ExpectMessage("The DivX file was not created.\r\n" + Filled(c.refusal));
+            mnuCreateDivX_Click(*form);
+            Dialogs().VerifyAllShown();
+            EXPECT_TRUE(runs.isEmpty());
+            EXPECT_EQ(Below(Tmp()) + Below(users), before) << "nothing made there or where it leads";
+        } else {
+            const QString work = AppPath() + "/" + c.folder;
+            mnuCreateDivX_Click(*form);
+            EXPECT_EQ(WorkFolder(), work);
+            EXPECT_EQ(runs, QStringList({work + "/DoOverlays.bat", work + "/FinalDivX.bat"}));
+            if (work != Tmp()) {
+                EXPECT_EQ(ModeOf(work) & 0777, 0700u) << "open to the user alone";
+                EXPECT_EQ(QDir(Tmp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                          QStringList{own});
+            }
+        }
+        QFile::remove(Tmp());
+        ASSERT_TRUE(QDir(Tmp()).removeRecursively() || !NameTaken(Tmp()));
+        QDir(users).removeRecursively();
+    }
+}
+
+// Folders of another account: an own folder another made in the user's place,
+// and a "tmp" whose owner may rename what it holds. The superuser alone can
+// give a folder to another account.
+TEST_F(SharedWorkFolderTest, AFolderOfAnotherAccountIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a folder to another account";
+    const QString other = QString::number(kOtherAccount);
+    const struct {
+        const char* what;
+        const char* owned;  // the folder given to the other account
+        mode_t tmpMode;
+        QString refusal;
+    } cases[] = {
+        {"the own folder another's", "own", 01777,
+         "The folder {own} belongs to another account (user id " + other +
+             "): the program works only in a folder of your own. Have it removed and try again."},
+        {"tmp another's", "tmp", 01777,
+         "The folder {tmp} belongs to another account (user id " + other +
+             "), which can rename what it holds, {own} among it, and so lead the program's files elsewhere. Have it "
+             "given to the superuser (root) and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(Own()));
+        ASSERT_EQ(::chmod(QFile::encodeName(Tmp()).constData(), c.tmpMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(Own()).constData(), 0700), 0);
+        const QString given = QString(c.owned) == "own" ? Own() : Tmp();
+        ASSERT_EQ(::chown(QFile::encodeName(given).constData(), kOtherAccount, kOtherAccount), 0);
+        runs.clear();
+        Dialogs().ExpectMessage("The DivX file was not created.\r\n" + Filled(c.refusal));
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(runs.isEmpty());
+        EXPECT_EQ(QDir(Own()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        ASSERT_TRUE(QDir(Tmp()).removeRecursively());
+    }
+}

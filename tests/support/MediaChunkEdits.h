@@ -1,0 +1,61 @@
+#pragma once
+// Editors of the chunks and indexes of AVI files that the media fixtures made:
+// an idx1 rewritten or reordered, a number patched, video chunks zeroed as a
+// disk error leaves them, text found in a file.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+// How RewriteIdx1Offsets rewrites the offset of every idx1 entry: to 0; to a
+// place picked at random (with a fixed seed) where the chunk named would still
+// lie inside the file, from either base; to count from the start of the file
+// rather than from the "movi" list, as some writers make them; or, still from
+// the list, each larger than the list's own offset, behind a "JUNK" chunk put
+// at the list's start. The last two leave the file sound.
+enum class Idx1Offsets { Zero, Random, FromFileStart, PastTheMovieListsOffset };
+
+// Rewrites the offsets of the idx1 of an AVI whose offsets count from its
+// "movi" list. False when the file has none or cannot be changed.
+bool RewriteIdx1Offsets(const QString& path, Idx1Offsets offsets);
+
+// How ReorderIdx1 moves the entries of an idx1, each still naming the chunk it
+// named: shuffled (with a fixed seed); reversed; the entries of the fourth and
+// fifth video frames swapped; or each stream's entries in their order, the
+// streams one after another rather than interleaved. The last leaves each
+// stream's chunks named in the order the file holds them.
+enum class Idx1Order { Shuffled, Reversed, TwoFramesSwapped, StreamAfterStream };
+
+// Reorders the entries of the idx1 of an AVI. False when the file has none,
+// has too few video frames or cannot be changed.
+bool ReorderIdx1(const QString& path, Idx1Order order);
+
+// The n-th (from 0) entry of a file's idx1 that names a chunk of id: where its
+// offset lies in the file (-1 when there is no such entry), the offset (from
+// the movie list, whose type lies at movie) and the size of the chunk it names.
+struct Idx1Entry {
+    qint64 field = -1;
+    quint32 offset = 0;
+    quint32 size = 0;
+    qint64 movie = -1;
+    qint64 ChunkAt() const { return movie + offset; }  // where the header of the chunk named lies
+};
+Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n);
+
+// Overwrites the 32-bit little-endian number at offset. False when the file cannot be changed.
+bool PatchFileUint32(const QString& path, qint64 offset, quint32 value);
+
+// Zeroes the bytes of a one-RIFF AVI from the header of its video chunk first
+// (chunks counted from 0 in the movie list) to the middle of the data of chunk
+// last, as a disk error leaves a movie: the headers between are gone with the
+// data. False when the file has no such chunks or cannot be changed.
+bool ZeroVideoChunks(const QString& path, int first, int last);
+
+// Zeroes the data of the video chunks first to last (counted as
+// ZeroVideoChunks counts them) of a one-RIFF AVI, their headers and the index
+// kept. False when the file has no such chunks or cannot be changed.
+bool ZeroVideoChunkData(const QString& path, int first, int last);
+
+// The offset of the first occurrence of text in the file (the one after
+// `occurrence` others), or -1.
+qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence = 0);
