@@ -70,7 +70,21 @@ protected:
         ::kill(::getpid(), SIGTERM);
         QEventLoop().exec();
     }
+
+    // The session's end during a run of the build: the program's loop takes the
+    // signal during the run, or it comes as the run returns and is not taken yet.
+    static void EndDuringTheRun(bool takenByTheLoop) {
+        if (takenByTheLoop) {
+            EndTheProgram();
+        } else {
+            ::kill(::getpid(), SIGTERM);
+        }
+    }
 };
+
+std::string WhenTheSignalIsTaken(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "TakenByTheLoop" : "NotTakenYet";
+}
 
 }  // namespace
 
@@ -129,11 +143,7 @@ TEST_P(BuildEndSignalTest, ASignalDuringABatchOpensNothingAndTellsNothing) {
         OpenProject(BuildProject());
         ASSERT_TRUE(MakeFolder(WorkFolder()));
         SetRunAndWaitRecorder([](const QString&, WindowStyle) {
-            if (GetParam()) {
-                EndTheProgram();
-            } else {
-                ::kill(::getpid(), SIGTERM);
-            }
+            EndDuringTheRun(GetParam());
             RunResult stopped;
             stopped.error = "CreateOverlays.bat was stopped";
             stopped.logPath = WorkFile("overlays transcript.txt");
@@ -150,9 +160,7 @@ TEST_P(BuildEndSignalTest, ASignalDuringABatchOpensNothingAndTellsNothing) {
     ExpectPassed(*StartSecondCopy());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signal, BuildEndSignalTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "TakenByTheLoop" : "NotTakenYet";
-});
+INSTANTIATE_TEST_SUITE_P(Signal, BuildEndSignalTest, ::testing::Bool(), WhenTheSignalIsTaken);
 
 // A signal while the encoder makes the picture of a menu into its video, taken
 // by the program's loop during the run, or come as the encoder fails (the
@@ -169,11 +177,7 @@ TEST_P(PictureStepEndSignalTest, ASignalDuringThePictureStepTellsNothing) {
         Settings().MethodForPicToMenu = 1;
         Settings().cliPath = "/bin/true";
         SetRunAndWaitRecorder([](const QString&, WindowStyle) {
-            if (GetParam()) {
-                EndTheProgram();
-            } else {
-                ::kill(::getpid(), SIGTERM);
-            }
+            EndDuringTheRun(GetParam());
             RunResult stopped;
             stopped.line = 1;
             stopped.exitCode = 1;
@@ -191,10 +195,7 @@ TEST_P(PictureStepEndSignalTest, ASignalDuringThePictureStepTellsNothing) {
     ExpectPassed(*StartSecondCopy());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signal, PictureStepEndSignalTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "TakenByTheLoop" : "NotTakenYet";
-                         });
+INSTANTIATE_TEST_SUITE_P(Signal, PictureStepEndSignalTest, ::testing::Bool(), WhenTheSignalIsTaken);
 
 // The session's end during F12, while the muxer (a stand-in that tells its id
 // and waits) runs the first line of the overlay batch: SIGTERM to the program
