@@ -9,8 +9,6 @@ namespace {
 // A guide catches an edge that lies less than this many pixels from it.
 constexpr float kSnapDistance = 7;
 
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
 }  // namespace
 
 GuideSnapStep SnapToGuides(float pointer, float grab, int size, const QList<float>& guides, int32_t& snapped) {
@@ -18,9 +16,9 @@ GuideSnapStep SnapToGuides(float pointer, float grab, int size, const QList<floa
     for (int i = 1; i <= guides.size(); ++i) {
         const float guide = guides[i - 1];
         int placed = 0;
-        if (std::fabs(edge - guide) < kSnapDistance) placed = Whole(guide);
+        if (std::fabs(edge - guide) < kSnapDistance) placed = RoundToWhole(guide);
         else if (std::fabs(edge + static_cast<float>(size) + 1 - guide) < kSnapDistance)
-            placed = Whole(guide - static_cast<float>(size) + 1);
+            placed = RoundToWhole(guide - static_cast<float>(size) + 1);
         else
             continue;
         GuideSnapStep step{placed, std::nullopt};
@@ -32,5 +30,5 @@ GuideSnapStep SnapToGuides(float pointer, float grab, int size, const QList<floa
     }
     if (snapped == 0) return {};
     snapped = 0;
-    return {Whole(edge), pointer};
+    return {RoundToWhole(edge), pointer};
 }

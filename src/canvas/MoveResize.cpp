@@ -24,8 +24,6 @@
 namespace {
 
 const QString kDefaultPosition = QStringLiteral("6 6 -12 -12");
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
 // The four pieces of a position text: cut at its first three blanks, each
 // beginning with a number; the default position for any other text.
 OverlayPosition PositionFromTag(const QString& text) {
@@ -62,7 +60,7 @@ void WritePosition(const Form1& form, int32_t Index, const QString& position) {
 QPointF PointerOnPage(const Form1& form) { return form.Picture1->mapFromGlobal(QPointF(PointerPosition())); }
 
 void MovePointerOnPage(const Form1& form, const QPointF& page) {
-    SetPointerPosition(form.Picture1->mapToGlobal(QPoint(Whole(page.x()), Whole(page.y()))));
+    SetPointerPosition(form.Picture1->mapToGlobal(QPoint(RoundToWhole(page.x()), RoundToWhole(page.y()))));
 }
 
 // Snaps one edge pair of the dragged button to the first guide in reach; with

@@ -50,11 +50,10 @@ protected:
 
 QWidget& Band(const Form1& form) { return *form.Picture1->findChild<QWidget*>(QStringLiteral("shB")); }
 
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
 void PlaceBand(const Form1& form, const CanvasRect& place) {
     Canvas().shB = place;
-    Band(form).setGeometry(Whole(place.Left), Whole(place.Top), Whole(place.Width), Whole(place.Height));
+    Band(form).setGeometry(RoundToWhole(place.Left), RoundToWhole(place.Top), RoundToWhole(place.Width),
+                           RoundToWhole(place.Height));
 }
 
 // Rectangles that share no more than an edge do not meet.
@@ -68,9 +67,10 @@ bool Meet(const QRect& a, const QRect& b) {
 void SelectWithBand(Form1& form) {
     CanvasState& state = Canvas();
     const CanvasRect& band = state.shB;
-    const int left = Whole(band.Left);
-    const int top = Whole(band.Top);
-    const QRect caught(left, top, Whole(band.Left + band.Width) - left, Whole(band.Top + band.Height) - top);
+    const int left = RoundToWhole(band.Left);
+    const int top = RoundToWhole(band.Top);
+    const QRect caught(left, top, RoundToWhole(band.Left + band.Width) - left,
+                       RoundToWhole(band.Top + band.Height) - top);
     state.SelectedCount = 0;
     LabelExBorder* single = nullptr;
     for (LabelExBorder* button : CanvasButtons(form)) {

@@ -15,7 +15,8 @@
 
 namespace {
 
-float Whole(double value) { return static_cast<float>(RoundHalfEven(value)); }
+// A pointer coordinate rounded to a whole pixel, a half to the even one, kept as the float it is stored in.
+float RoundedCoordinate(double value) { return static_cast<float>(RoundHalfEven(value)); }
 
 Qt::CursorShape GripPointer(int grip) {
     static constexpr std::array<Qt::CursorShape, FrameGrips::Count> shapes = {
@@ -86,15 +87,15 @@ void ResizeBorder::GripMouseDown(int grip, int Button, int, float x, float Y) {
     if (Button != 1) return;
     emit BeforeAction();
     CaptureMouse(*this);
-    pressX_ = Whole(x);
-    pressY_ = Whole(Y);
+    pressX_ = RoundedCoordinate(x);
+    pressY_ = RoundedCoordinate(Y);
     dragging_ = true;
 }
 
 void ResizeBorder::GripMouseMove(int grip, int Button, int, float x, float Y) {
     if (!dragging_ || grip != pressedGrip_ || Button != 1) return;
-    const int dx = static_cast<int>(Whole(x) - pressX_);
-    const int dy = static_cast<int>(Whole(Y) - pressY_);
+    const int dx = static_cast<int>(RoundedCoordinate(x) - pressX_);
+    const int dy = static_cast<int>(RoundedCoordinate(Y) - pressY_);
     QRect place = target_ ? target_->geometry() : QRect();
     const std::optional<FrameGrips::Change> change = FrameGrips::Drag(grip, dx, dy, place);
     if (!change) return;

@@ -22,8 +22,6 @@ void Report(Ruler& ruler, Signal signal, const QMouseEvent& mouse) {
                         static_cast<float>(mouse.position().x()), static_cast<float>(mouse.position().y()));
 }
 
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
 // Where the tick of value d starts across the ruler: numbered ticks (every 20)
 // shorter than the ticks halfway between them (every 10), the others shortest.
 double TickStart(int d, int rulerSize) {
@@ -55,11 +53,11 @@ void PaintRulerScale(QPainter& painter, const RulerScale& scale) {
     font.setPointSizeF(6);
     painter.setFont(font);
     const bool vertical = scale.Orientation == Qt::Vertical;
-    const int end = Whole(scale.Extent);
+    const int end = RoundToWhole(scale.Extent);
     for (int d = 0; d <= end; d += 2) {
         const int t = scale.Origin + d;
         // From its start to the edge next to the page, the last pixel left out.
-        const int from = Whole(TickStart(d, scale.RulerSize));
+        const int from = RoundToWhole(TickStart(d, scale.RulerSize));
         const int to = scale.Thickness - 2;
         painter.setPen(Qt::black);
         if (from <= to) {
@@ -76,6 +74,6 @@ void PaintRulerScale(QPainter& painter, const RulerScale& scale) {
     for (const float p : scale.Guides) {
         const QPointF along = vertical ? QPointF(0, p) : QPointF(p, 0);
         const QPointF corner = scale.MarkAtZero + along;
-        DrawText(painter, QPointF(Whole(corner.x()), Whole(corner.y())), scale.Mark);
+        DrawText(painter, QPointF(RoundToWhole(corner.x()), RoundToWhole(corner.y())), scale.Mark);
     }
 }

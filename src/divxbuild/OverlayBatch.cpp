@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kBatchName = QStringLiteral("DoOverlays.bat");
+const QString kOverlayBatchName = QStringLiteral("DoOverlays.bat");
 
 QString Banner(int stars) { return QStringLiteral("ECHO ") + QString(stars, QLatin1Char('*')); }
 
@@ -185,7 +185,7 @@ QString WriteLinkerFile(const OverlayEntry& entry) {
 }
 
 bool RunOverlayStage(Form1& form, QString& shownLog) {
-    const QString batch = BuildFileWithLog(kBatchName);
+    const QString batch = BuildFileWithLog(kOverlayBatchName);
     QList<BatchOutput> outputs;
     try {
         const OverlayPlan plan;

@@ -54,12 +54,6 @@ const QString kFromMenuExplanation = QStringLiteral(
     "we set as exitAction a MenuTransitionAction to our second menu (the \"real\" one).\r\n\r\n"
     "That's all. I hope I make it clear to you.");
 
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& caption) {
     return Named(new QLabel(caption, parent), name);
 }

@@ -33,12 +33,6 @@ const char* const kName = "frmButtonsFromDVDSubEdit";
 
 QPointer<frmButtonsFromDVDSubEdit> loaded;
 
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(name);
-    return control;
-}
-
 // The window's icon and drag icon: a pen drawn across 24 x 24 pixels.
 QPixmap PenPicture() {
     QPixmap picture(24, 24);

@@ -6,6 +6,7 @@
 #include "mainwindow/ResourceIcons.h"
 #include "platform/app.h"
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "services/Module1.h"
 
 #include <QCloseEvent>
@@ -104,3 +105,5 @@ void Form1::keyPressEvent(QKeyEvent* event) {
                  static_cast<int16_t>(ShiftState(event->modifiers())));
     QMainWindow::keyPressEvent(event);
 }
+
+void TellOnMainWindow(Form1& form, const QString& text) { MsgBox(text, vbOKOnly, AppTitle(), &form); }

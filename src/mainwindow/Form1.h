@@ -358,3 +358,6 @@ private:
     };
     std::optional<SessionEnd> sessionEnd_;
 };
+
+// Tells text in a message box over the main window, with OK alone.
+void TellOnMainWindow(Form1& form, const QString& text);

@@ -9,6 +9,7 @@
 #include "mainwindow/ResourceIcons.h"
 #include "mainwindow/Splitter.h"
 #include "menus/MenuLanguages.h"
+#include "platform/controls.h"
 #include "platform/picturebox.h"
 #include "platform/treeview.h"
 #include "project/ProjectTree.h"
@@ -28,12 +29,6 @@
 #include <utility>
 
 namespace {
-
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(name);
-    return control;
-}
 
 // A button of the toolbar, not laid on it yet.
 QAction* NewButton(Toolbar& toolbar, const QString& key, const QString& toolTip, bool check = false) {

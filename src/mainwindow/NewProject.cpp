@@ -26,7 +26,6 @@
 
 namespace {
 
-const QString kObjectIDImage = QStringLiteral("objectid");
 const QString kUntitled = QStringLiteral("Untitled.xml");
 
 // The movie chosen in the open dialog, which becomes LastFolderUsed; nothing when cancelled.

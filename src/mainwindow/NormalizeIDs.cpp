@@ -21,12 +21,6 @@
 
 namespace {
 
-QString Msg(int number, const char* english) {
-    return GetMsg(QStringLiteral("Form1"), number, QString::fromLatin1(english));
-}
-
-void Tell(Form1& form, const QString& text) { MsgBox(text, vbOKOnly, AppTitle(), &form); }
-
 bool IsObjectIdName(std::string_view name) { return name.size() == 8 && qstrnicmp(name.data(), "objectid", 8) == 0; }
 
 // The key of the element whose objectID has the given four-digit form.
@@ -72,8 +66,8 @@ struct Renumbering {
         ++notFound;
         const QString fresh = QString::number(ids.Count() + notFound);
         if (shown) form.TreeView1->EnsureVisible(shown);
-        Tell(form, Msg(30, "Error while normalize at ID ") + PlainId(form4) + usedBy +
-                       Msg(31, ". New ID for this will be ") + fresh);
+        TellOnMainWindow(form, GetMsg(QStringLiteral("Form1"), 30, "Error while normalize at ID ") + PlainId(form4) +
+                                   usedBy + GetMsg(QStringLiteral("Form1"), 31, ". New ID for this will be ") + fresh);
         return fresh;
     }
 
@@ -84,7 +78,7 @@ struct Renumbering {
         bool changed = false;
         for (const char* name : {"rectID", "menuID"}) {
             if (!record.Has(name)) continue;
-            const QString usedBy = Msg(29, " in extra info used by ") + AppExeName();
+            const QString usedBy = GetMsg(QStringLiteral("Form1"), 29, " in extra info used by ") + AppExeName();
             record.SetAttr(name, NewId(IdForm(record.Attr(name)), usedBy, nullptr));
             changed = true;
         }
@@ -140,7 +134,8 @@ void NormalizeFile(Form1& form) {
     IdList ids;
     LoadIDs(root, ids);
     if (const auto why = Disagreement(root, ids)) {
-        Tell(form, QStringLiteral("The IDs cannot be normalized: ") + *why + QStringLiteral(" Nothing was changed."));
+        TellOnMainWindow(
+            form, QStringLiteral("The IDs cannot be normalized: ") + *why + QStringLiteral(" Nothing was changed."));
         return;
     }
     TreeNode* canvasMenu = CanvasMenu();
@@ -155,5 +150,5 @@ void NormalizeFile(Form1& form) {
     form.TreeView1_NodeClick(project.Tree().SelectedItem());
     if (canvasMenu) ParceMenu(form, canvasMenu);
     EmptyUndoStack(form);
-    Tell(form, Msg(25, "Normalize complete"));
+    TellOnMainWindow(form, GetMsg(QStringLiteral("Form1"), 25, "Normalize complete"));
 }

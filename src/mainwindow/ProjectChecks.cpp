@@ -30,8 +30,6 @@ QString Msg(int number, const char* english) {
     return GetMsg(QStringLiteral("Form1"), number, QString::fromLatin1(english));
 }
 
-void Tell(Form1& form, const QString& text) { MsgBox(text, vbOKOnly, AppTitle(), &form); }
-
 // A node is shown and opened where the user can see what the message names.
 void ShowNode(Form1& form, TreeNode* node) {
     form.TreeView1->EnsureVisible(node);
@@ -43,8 +41,8 @@ void ReportMissingLeafTarget(Form1& form, TreeNode* leaf, const QString& form4) 
     const TreeNode* element = leaf->Parent();
     const QString elementName = element ? element->Text() : QString();
     const QString elementId = element ? element->Key().mid(1) : QString();
-    Tell(form, Msg(26, "Error while checking at node ") + elementName + QStringLiteral(" (") + elementId +
-                   Msg(27, "). ID not found ") + PlainId(form4));
+    TellOnMainWindow(form, Msg(26, "Error while checking at node ") + elementName + QStringLiteral(" (") + elementId +
+                               Msg(27, "). ID not found ") + PlainId(form4));
 }
 
 // A reference leaf whose target is not in ids; false for any other node.
@@ -96,10 +94,10 @@ bool CheckKeyReference(Form1& form, TreeNode* element, const KeyReference& refer
     const TreeNode* target = ElementOfID(id);
     if (target && target->Text().toLower() == QLatin1String(reference.requiredKind)) return false;
     ShowNode(form, element);
-    if (!target) Tell(form, Msg(reference.missingMsg, reference.missingText) + ElementObjectId(element));
+    if (!target) TellOnMainWindow(form, Msg(reference.missingMsg, reference.missingText) + ElementObjectId(element));
     else
-        Tell(form, Msg(reference.wrongKindMsg, reference.wrongKindText) + ElementObjectId(element) +
-                       Msg(reference.requiredMsg, reference.requiredText) + target->Text());
+        TellOnMainWindow(form, Msg(reference.wrongKindMsg, reference.wrongKindText) + ElementObjectId(element) +
+                                   Msg(reference.requiredMsg, reference.requiredText) + target->Text());
     return true;
 }
 
@@ -131,9 +129,9 @@ bool CheckFrameValues(Form1& form, TreeNode* media) {
     const QList<FrameFault> faults = FrameFaults(media);
     for (const FrameFault& fault : faults) {
         ShowNode(form, fault.track);
-        Tell(form, Msg(58, "Not a whole frame number from 0 to 2147483647: ") + fault.attribute +
-                       QStringLiteral("=\"") + fault.value + QStringLiteral("\"") + Msg(59, " in MediaTrack ") +
-                       ElementObjectId(fault.track));
+        TellOnMainWindow(form, Msg(58, "Not a whole frame number from 0 to 2147483647: ") + fault.attribute +
+                                   QStringLiteral("=\"") + fault.value + QStringLiteral("\"") +
+                                   Msg(59, " in MediaTrack ") + ElementObjectId(fault.track));
     }
     return !faults.isEmpty();
 }
@@ -160,7 +158,7 @@ bool CheckTitleSources(Form1& form, const TreeNode* media) {
         if (!fault) continue;
         errors = true;
         ShowNode(form, source);
-        Tell(form, *fault);
+        TellOnMainWindow(form, *fault);
     }
     return errors;
 }
@@ -177,7 +175,7 @@ bool CheckMenuSources(Form1& form, const TreeNode* media) {
         errors = true;
         form.TreeView1->EnsureVisible(source->Parent()->LastChild());
         source->SetExpanded(true);
-        Tell(form, *absent);
+        TellOnMainWindow(form, *absent);
     }
     return errors;
 }
@@ -195,7 +193,8 @@ bool CheckForErrors(Form1& form, bool ShowMessage) {
     errors = CheckMenusForErrors(form) || errors;
     errors = CheckMediaForErrors(form) || errors;
     if (ShowMessage)
-        Tell(form, Msg(22, "Checking complete with ") + (errors ? QString() : Msg(23, "no ")) + Msg(24, "errors"));
+        TellOnMainWindow(
+            form, Msg(22, "Checking complete with ") + (errors ? QString() : Msg(23, "no ")) + Msg(24, "errors"));
     return !errors;
 }
 
@@ -217,8 +216,8 @@ void ParceForErrors(Form1& form, TreeNode* node, const IdList& ids, bool& HasErr
             const QString id = IdForm(record.Attr(name));
             if (ids.Contains(id)) continue;
             HasErrors = true;
-            Tell(form, Msg(28, "Error while checking at ID ") + id + Msg(29, " in extra info used by ") +
-                           RemoveExtension(AppExeName()));
+            TellOnMainWindow(form, Msg(28, "Error while checking at ID ") + id + Msg(29, " in extra info used by ") +
+                                       RemoveExtension(AppExeName()));
         }
     });
 }

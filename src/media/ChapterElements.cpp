@@ -11,8 +11,6 @@
 
 namespace {
 
-const QString kObjectIDImage = QStringLiteral("objectid");
-
 QString TrackNumber(int row) { return Format(row, QStringLiteral("00")); }
 
 }  // namespace

@@ -11,8 +11,6 @@
 
 namespace {
 
-QString ElementKey(const QString& objectID) { return QStringLiteral("k") + objectID; }
-
 // The action leaf's button, when the leaf lies in an action of a button of a menu.
 TreeNode* ButtonOfAction(const TreeNode* leaf) {
     TreeNode* button = leaf->Parent() && leaf->Parent()->Parent() ? leaf->Parent()->Parent()->Parent() : nullptr;

@@ -33,8 +33,6 @@ namespace {
 
 enum class TitleBuilt { Done, Skipped, Cancelled };
 
-QString FormMsg(int number, const QString& english) { return GetMsg(QStringLiteral("Form1"), number, english); }
-
 int64_t NumberIn(const QString& text) { return WholeNumber(Val(text)); }
 
 QList<ManualChapter> ManualRows(const ListView& list) {
@@ -77,9 +75,10 @@ QList<ChapterRange> ChaptersOfDialog(const frmChap& dialog, const QString& movie
 std::optional<bool> ReplaceOldChapters(const frmChap& dialog, Form1& form) {
     if (dialog.Option1->isChecked()) return true;
     const QString item = dialog.Combo1->currentText();
-    const int answer = MsgBox(FormMsg(3, QStringLiteral("Seems that this title has chapters. Delete them first?")) +
-                                  QStringLiteral("\r\n") + item.mid(item.indexOf('|') + 1),
-                              vbYesNoCancel, QString(), &form);
+    const int answer = MsgBox(
+        GetMsg(QStringLiteral("Form1"), 3, QStringLiteral("Seems that this title has chapters. Delete them first?")) +
+            QStringLiteral("\r\n") + item.mid(item.indexOf('|') + 1),
+        vbYesNoCancel, QString(), &form);
     if (answer == vbCancel) return std::nullopt;
     return answer == vbYes;
 }
@@ -103,7 +102,8 @@ TitleBuilt BuildTitle(Form1& form, const frmChap& dialog, const QList<ManualChap
     }
     const QList<StreamRow> rows = StreamRowsOf(*dialog.lstTracks);
     if (rows.isEmpty()) {
-        MsgBox(FormMsg(4, QStringLiteral("An error occured loading tracks")), vbOKOnly, QString(), &form);
+        MsgBox(GetMsg(QStringLiteral("Form1"), 4, QStringLiteral("An error occured loading tracks")), vbOKOnly,
+               QString(), &form);
         return TitleBuilt::Skipped;
     }
     const QList<ChapterRange> chapters = ChaptersOfDialog(dialog, PathOfLocation(location), manual);

@@ -15,6 +15,7 @@
 #include "platform/listview.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
+#include "project/ElementNodes.h"
 #include "project/MediaSources.h"
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
@@ -27,15 +28,11 @@
 
 namespace {
 
-const QString kObjectIDImage = QStringLiteral("objectid");
-
 struct TitleMovie {
     QString sourceID;
     QList<StreamRow> rows;
     int64_t lastFrame = 0;  // of the last video stream
 };
-
-QString ElementKey(const QString& objectID) { return QStringLiteral("k") + objectID; }
 
 // The streams of the title's movie. Nothing, after a message, when the title
 // names no movie, the movie cannot be read or it has no video frames.

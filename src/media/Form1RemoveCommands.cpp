@@ -18,10 +18,6 @@
 
 namespace {
 
-QString FormMsg(int number, const QString& english) { return GetMsg(QStringLiteral("Form1"), number, english); }
-
-QString ElementKey(const QString& objectID) { return QStringLiteral("k") + objectID; }
-
 // The menus, below the root and in every language menu, that have a leaf
 // naming the title: "titleID = " and its objectID.
 QStringList MenusNamingTitle(const QString& titleID) {
@@ -59,12 +55,15 @@ void Form1::mnuRemoveTitle_Click() {
     TreeNode* title = project.GetParentNode();
     if (!title) return;
     if (!IsElementNamed(title, "title")) {
-        MsgBox(FormMsg(38, QStringLiteral("Please select a Title node")), vbOKOnly, QString(), this);
+        MsgBox(GetMsg(QStringLiteral("Form1"), 38, QStringLiteral("Please select a Title node")), vbOKOnly, QString(),
+               this);
         return;
     }
     const QString question =
-        FormMsg(39, QStringLiteral("Are you sure you want to delete the selected title?")) + QStringLiteral("\r\n") +
-        FormMsg(40, QStringLiteral("Also will be deleted any menu that is related to this title."));
+        GetMsg(QStringLiteral("Form1"), 39, QStringLiteral("Are you sure you want to delete the selected title?")) +
+        QStringLiteral("\r\n") +
+        GetMsg(QStringLiteral("Form1"), 40,
+               QStringLiteral("Also will be deleted any menu that is related to this title."));
     if (MsgBox(question, vbYesNo, QString(), this) != vbYes) return;
     Shared().FileChanged = true;
     const QString titleKey = title->Key();
@@ -89,11 +88,13 @@ void Form1::mnuRemoveLang_Click() {
     if (!project.Tree().SelectedItem()) return;
     TreeNode* languageMenu = project.GetParentNode();
     if (!IsElementNamed(languageMenu, "languagemenus")) {
-        MsgBox(FormMsg(36, QStringLiteral("Please select a Language Menu node")), vbOKOnly, QString(), this);
+        MsgBox(GetMsg(QStringLiteral("Form1"), 36, QStringLiteral("Please select a Language Menu node")), vbOKOnly,
+               QString(), this);
         return;
     }
-    if (MsgBox(FormMsg(37, QStringLiteral("Are you sure you want to delete the Language Menu?")), vbYesNo, QString(),
-               this) != vbYes)
+    if (MsgBox(
+            GetMsg(QStringLiteral("Form1"), 37, QStringLiteral("Are you sure you want to delete the Language Menu?")),
+            vbYesNo, QString(), this) != vbYes)
         return;
     Shared().FileChanged = true;
     const QString key = languageMenu->Key();

@@ -2,6 +2,7 @@
 
 #include "media/ChapterCalc.h"
 #include "media/mAVIDecs.h"
+#include "media/MediaControls.h"
 #include "media/ModuleMultimedia.h"
 #include "media/PreviewPlayer.h"
 #include "media/TitleEntries.h"
@@ -41,8 +42,6 @@ namespace {
 const QString kWindow = QStringLiteral("frmChap");
 const QString kClosingMovie = QStringLiteral("Closing movie...");
 constexpr int kTimerInterval = 500;
-constexpr int kVirtualEnter = 13;
-constexpr int kVirtualEscape = 27;
 constexpr int kVirtualF1 = 112;
 constexpr int kHelpContext = 2;
 
@@ -51,31 +50,12 @@ QPointer<frmChap>& Instance() {
     return instance;
 }
 
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(name);
-    return control;
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text = QString()) {
-    auto* label = Named(new QLabel(text, parent), name);  // owned by parent
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 // A label that shows a value, sunken like a field.
 QLabel* NewValueLabel(QWidget* parent, const char* name, const QString& text = QString()) {
     QLabel* label = NewLabel(parent, name, text);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     return label;
-}
-
-template <typename Button = QPushButton>
-Button* NewButton(QWidget* parent, const char* name, const QString& text) {
-    auto* button = Named(new Button(text, parent), name);  // owned by parent
-    button->setAutoDefault(false);                         // Enter in a text box presses nothing
-    return button;
 }
 
 QLineEdit* NewTextBox(QWidget* parent, const char* name, const QString& text = QString()) {
@@ -550,9 +530,9 @@ void frmChap::EnablePlayCommands(bool Enable) {
 void frmChap::Form_KeyDown(int KeyCode, int) {
     if (KeyCode == kVirtualF1) {
         Command11_Click();
-    } else if (KeyCode == kVirtualEscape && EditItem) {
+    } else if (KeyCode == vbKeyEscape && EditItem) {
         EndEdit();
-    } else if (KeyCode == kVirtualEscape) {
+    } else if (KeyCode == vbKeyEscape) {
         Command1_Click();
     }
 }
@@ -566,7 +546,7 @@ bool frmChap::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         if (watched == txtEndFrame && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            int keyCode = kVirtualEnter;
+            int keyCode = vbKeyReturn;
             txtEndFrame_KeyDown(keyCode, ShiftState(key->modifiers()));
             return true;  // neither the key nor its character goes further
         }

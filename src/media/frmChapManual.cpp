@@ -26,15 +26,12 @@
 
 namespace {
 
-const QString kWindow = QStringLiteral("frmChap");
-constexpr int kVirtualEnter = 13;
-constexpr int kVirtualDelete = 46;
 constexpr int kShift = 1;
 constexpr int kCtrl = 2;
 constexpr int kRightButton = 2;
 
 void Message(QWidget* owner, int number, const QString& english) {
-    MsgBox(GetMsg(kWindow, number, english), vbOKOnly, QString(), owner);
+    MsgBox(GetMsg(QStringLiteral("frmChap"), number, english), vbOKOnly, QString(), owner);
 }
 
 // A frame typed into an entry box: a whole number within the frames a movie can have.
@@ -150,11 +147,11 @@ void frmChap::ListView1_ItemClick(QTreeWidgetItem* Item) {
 }
 
 void frmChap::ListView1_KeyDown(int KeyCode, int) {
-    if (KeyCode == kVirtualDelete) Command8_Click();
+    if (KeyCode == vbKeyDelete) Command8_Click();
 }
 
 void frmChap::txtEndFrame_KeyDown(int& KeyCode, int Shift) {
-    if (KeyCode != kVirtualEnter) return;
+    if (KeyCode != vbKeyReturn) return;
     KeyCode = 0;
     if (Shift == kCtrl) {
         GoToFrame();
@@ -204,9 +201,9 @@ void frmChap::Command9_Click() {
         return;
     }
     if (read.starts.isEmpty()) {
-        MsgBox(
-            GetMsg(kWindow, 9, QStringLiteral("Can not find any chapter")) + QStringLiteral("\r\n") + dialog.Filename,
-            vbOKOnly, QString(), this);
+        MsgBox(GetMsg(QStringLiteral("frmChap"), 9, QStringLiteral("Can not find any chapter")) +
+                   QStringLiteral("\r\n") + dialog.Filename,
+               vbOKOnly, QString(), this);
         return;
     }
     List1->clear();

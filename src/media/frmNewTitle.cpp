@@ -1,6 +1,7 @@
 #include "media/frmNewTitle.h"
 
 #include "media/mAVIDecs.h"
+#include "media/MediaControls.h"
 #include "media/TitleElements.h"
 #include "platform/listview.h"
 #include "services/LangDoc.h"
@@ -18,20 +19,6 @@
 namespace {
 
 constexpr int kDropDownWidth = 160;
-
-QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
-    auto* label = new QLabel(text, parent);  // owned by the window
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& text) {
-    auto* button = new QPushButton(text, parent);  // owned by the window
-    button->setObjectName(name);
-    button->setAutoDefault(false);  // Enter in the name box presses nothing
-    return button;
-}
 
 // A pick-only list whose drop-down is at least 160 pixels wide.
 QComboBox* NewChoiceList(QWidget* parent, const char* name) {

@@ -42,12 +42,6 @@ constexpr int32_t kTipMaxWidth = 400;
 constexpr int32_t kTipVisible = 3000;
 constexpr int32_t kTipBlue = 16711680;
 
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
-
 ListView* NewList(QWidget* parent, const char* name, const QStringList& headers, const QList<int>& widths) {
     auto* list = Named(new ListView(parent), name);
     list->setHeaderLabels(headers);

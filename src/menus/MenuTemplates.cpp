@@ -90,7 +90,8 @@ struct TemplateButton {
     int32_t newID = 0;
 };
 
-const char* const kDirections[4] = {"upAction", "downAction", "leftAction", "rightAction"};
+// The attributes of a button's targets, in the order of oldTargets.
+const char* const kTargetAttributes[4] = {"upAction", "downAction", "leftAction", "rightAction"};
 
 // The decimal number a value starts with, 0 when none, halves to even.
 int32_t TemplateNumber(const pugi::xml_attribute& attribute) {
@@ -156,7 +157,7 @@ bool TemplateInsertion::RemapTemplateNode(const pugi::xml_node& element, QString
         }
         if (isButton)
             for (int i = 0; i < 4; ++i)
-                if (qstricmp(name, kDirections[i]) == 0) current_.oldTargets[i] = TemplateNumber(attribute);
+                if (qstricmp(name, kTargetAttributes[i]) == 0) current_.oldTargets[i] = TemplateNumber(attribute);
         if (isRectangle) {
             static const char* const sides[4] = {"left", "top", "width", "height"};
             for (int i = 0; i < 4; ++i)
@@ -220,13 +221,13 @@ void TemplateInsertion::RelinkButtons() const {
         for (const TemplateButton& to : TemplateButtonMap)
             for (int i = 0; i < 4; ++i)
                 if (from.oldTargets[i] && to.oldID && *from.oldTargets[i] == *to.oldID)
-                    project.UpdatePropertyInNode(button, QLatin1String(kDirections[i]), QString::number(to.newID),
+                    project.UpdatePropertyInNode(button, QLatin1String(kTargetAttributes[i]), QString::number(to.newID),
                                                  true);
     }
 }
 
 // The editor data of the template's menu: the first comment of its element that parses as XML.
-QString MenuExtraInfo(const pugi::xml_document& doc) {
+QString TemplateMenuExtraInfo(const pugi::xml_document& doc) {
     const pugi::xml_node first = doc.first_child();
     if (first.type() != pugi::node_element || !NameIs(first, "divxmediamenu")) return QString();
     for (const pugi::xml_node& child : first.children())
@@ -274,7 +275,7 @@ bool InsertTemplateFromXml(Form1& form, const QString& path, TreeView& tree, Tre
     }
     project.ReplaceTreeXmlDoc(std::move(parsed));
     const pugi::xml_document& doc = project.TreeXmlDoc();
-    QString menuExtraInfo = MenuExtraInfo(doc);
+    QString menuExtraInfo = TemplateMenuExtraInfo(doc);
 
     // One undo step for the whole insertion: the new menu goes where the tree's
     // selection leads AddNewMenu, the comments (and, without a menu, the

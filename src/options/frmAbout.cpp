@@ -3,6 +3,7 @@
 #include "mainwindow/Form1.h"
 #include "platform/app.h"
 #include "platform/colors.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/help.h"
@@ -33,12 +34,6 @@ void PlaceText(QLabel& label, int left, int top, int width, int height, Qt::Alig
     PlaceInTwips(label, left, top, width, height);
     label.setWordWrap(true);
     label.setAlignment(alignment | Qt::AlignTop);
-}
-
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(name);
-    return control;
 }
 
 // One line of the etched rule across the window.

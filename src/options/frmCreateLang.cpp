@@ -27,12 +27,6 @@ namespace {
 const QString kCreateNew = QStringLiteral("<create new>");
 constexpr int kRed = 255;
 
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(name);
-    return control;
-}
-
 // The text after the first " = " of a value node's text; empty when it has none.
 QString ValueOf(const TreeNode& node) {
     const qsizetype at = node.Text().indexOf(QStringLiteral(" = "));

@@ -42,18 +42,6 @@ constexpr int32_t kTransparentBlue = 16711680;  // the overlays' transparent col
 
 QString Msg(int number, const QString& english) { return GetMsg(QStringLiteral("frmOptions"), number, english); }
 
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(name);
-    return control;
-}
-
-template <typename Control>
-Control* Indexed(Control* control, const char* name, int index) {
-    control->setProperty("Index", index);
-    return Named(control, name);
-}
-
 QCheckBox* NewCheck(QWidget* parent, const char* name, const QString& caption, int x, int y, int width = 400) {
     auto* box = Named(new QCheckBox(caption, parent), name);
     box->setGeometry(x, y, width, 18);

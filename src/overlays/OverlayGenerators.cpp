@@ -7,11 +7,10 @@
 
 namespace {
 
-// The base table's colours as program colour values: each draws its own index.
-constexpr int32_t kSeeThrough = 0xFF0000;  // pure blue, index 0
-constexpr int32_t kColor1 = 0x0000FF;      // pure red, index 1
-constexpr int32_t kColor2 = 0x00FFFF;      // yellow, index 2
-constexpr int32_t kColor3 = 0xFFFFFF;      // white, index 3
+// The base table's other colours as program colour values: each draws its own index.
+constexpr int32_t kColor1 = 0x0000FF;  // pure red, index 1
+constexpr int32_t kColor2 = 0x00FFFF;  // yellow, index 2
+constexpr int32_t kColor3 = 0xFFFFFF;  // white, index 3
 
 // A shadow deeper than any picture only moves the text out of it.
 constexpr double kMaxShadowDepth = 65536;
@@ -20,12 +19,9 @@ std::unique_ptr<cDIB> NewOverlay(int32_t W, int32_t H) {
     auto dib = std::make_unique<cDIB>();
     dib->Create(W, H, 4);
     dib->SetColorTable(OverlayBaseTable());
-    dib->Cls(kSeeThrough);
+    dib->Cls(kOverlaySeeThrough);
     return dib;
 }
-
-// A coordinate computed in double precision, halves to the even neighbour.
-int32_t Whole(double value) { return static_cast<int32_t>(RoundHalfEven(value)); }
 
 }  // namespace
 
@@ -33,16 +29,16 @@ std::unique_ptr<cDIB> CreateShape1(int32_t LineWidth, int32_t W, int32_t H) {
     std::unique_ptr<cDIB> dib = NewOverlay(W, H);
     const double w = W;
     const double h = H;
-    const int32_t xL = Whole(w / 5);
-    const int32_t xR = Whole(w - w / 5);
-    const int32_t yT = Whole(h / 10);
-    const int32_t yB = Whole(h - (2 * h) / 10);
-    const int32_t yA = Whole(h / 5);
-    const int32_t yC = Whole(((h - (2 * h) / 10) + h / 5) - h / 10 + 1);
-    const int32_t xa = Whole(w / 5 + w / 20);
-    const int32_t xb = Whole((w - w / 5) - w / 20);
-    const int32_t xs = Whole((w / 5) / 2.5);
-    const int32_t xs2 = Whole(w - (w / 5) / 2.5);
+    const int32_t xL = RoundToWhole(w / 5);
+    const int32_t xR = RoundToWhole(w - w / 5);
+    const int32_t yT = RoundToWhole(h / 10);
+    const int32_t yB = RoundToWhole(h - (2 * h) / 10);
+    const int32_t yA = RoundToWhole(h / 5);
+    const int32_t yC = RoundToWhole(((h - (2 * h) / 10) + h / 5) - h / 10 + 1);
+    const int32_t xa = RoundToWhole(w / 5 + w / 20);
+    const int32_t xb = RoundToWhole((w - w / 5) - w / 20);
+    const int32_t xs = RoundToWhole((w / 5) / 2.5);
+    const int32_t xs2 = RoundToWhole(w - (w / 5) / 2.5);
     const int32_t ym = (yC - yA) / 2 + yA;
     auto line = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         dib->DrawLine(x1, y1, x2, y2, LineWidth, kColor1);
@@ -69,7 +65,7 @@ std::unique_ptr<cDIB> CreateOval(int32_t LineWidth, int32_t W, int32_t H) {
 
 std::unique_ptr<cDIB> CreateRect(int32_t LineWidth, int32_t W, int32_t H) {
     std::unique_ptr<cDIB> dib = NewOverlay(W, H);
-    const int32_t r = Whole(LineWidth / 2.0 + 0.1);
+    const int32_t r = RoundToWhole(LineWidth / 2.0 + 0.1);
     const int32_t a = LineWidth % 2 == 0 ? r + 1 : r;
     dib->DrawRect(a, a, W - r, H - r, LineWidth, kColor1);
     dib->DrawRect(0, 0, W, H, 1, kColor2);
@@ -86,8 +82,9 @@ std::unique_ptr<cDIB> CreateText(int32_t W, int32_t H, const QString& Text, int3
         const double dx = corner == QLatin1String("RT") || corner == QLatin1String("RB") ? d : -d;
         const double dy = corner == QLatin1String("LT") || corner == QLatin1String("RT") ? -d : d;
         dib->SetTextColor(kColor3);
-        dib->DrawOutlinedText(Text, TextRect{Whole(dx), Whole(dy), Whole(W + dx), Whole(H + dy)}, 1, 1, true,
-                              OutlineWidth, kColor3);
+        dib->DrawOutlinedText(Text,
+                              TextRect{RoundToWhole(dx), RoundToWhole(dy), RoundToWhole(W + dx), RoundToWhole(H + dy)},
+                              1, 1, true, OutlineWidth, kColor3);
     }
     dib->SetTextColor(kColor1);
     dib->DrawOutlinedText(Text, TextRect{0, 0, W, H}, 1, 1, true, OutlineWidth, kColor2);

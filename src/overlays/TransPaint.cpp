@@ -15,9 +15,8 @@
 
 namespace {
 
-constexpr int32_t kPureBlue = 0xFF0000;  // program colour value of the see-through colour
-constexpr QRgb kSeeThrough = 0xFF0000FF;
-constexpr int B = 15;  // the side of a frame corner and of a side mark
+constexpr QRgb kSeeThroughPixel = 0xFF0000FF;  // the see-through colour in a shown picture
+constexpr int B = 15;                          // the side of a frame corner and of a side mark
 
 struct Piece {
     QRect into;
@@ -183,7 +182,7 @@ void TransPaint::RebuildFromFile() {
     const std::vector<uint32_t> table = Recoloured(file);
     file.SetColorTable(table);
     picture->SetColorTable(table);
-    picture->Cls(kPureBlue);
+    picture->Cls(kOverlaySeeThrough);
     picture_ = std::move(picture);
     CopyByRule(file);
     ShowPicture();
@@ -216,7 +215,7 @@ void TransPaint::ShowPicture() {
         clearMask();
         return;
     }
-    const QBitmap shown = QBitmap::fromImage(picture.createMaskFromColor(kSeeThrough, Qt::MaskInColor));
+    const QBitmap shown = QBitmap::fromImage(picture.createMaskFromColor(kSeeThroughPixel, Qt::MaskInColor));
     QPainter painter(&surface_);
     painter.setClipRegion(QRegion(shown));
     painter.drawImage(0, 0, picture);

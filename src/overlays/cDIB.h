@@ -24,6 +24,8 @@
 // The colour table of every overlay picture the program makes, as entries: pure
 // blue (see-through), pure red, yellow and white, then twelve black entries.
 std::vector<uint32_t> OverlayBaseTable();
+// The see-through colour of the base table (index 0) as a program colour value.
+constexpr int32_t kOverlaySeeThrough = 0xFF0000;
 
 class cDIB {
 public:

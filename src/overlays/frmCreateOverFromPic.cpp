@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int32_t kPureBlue = 0xFF0000;
 const QString kPictureFilter = QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif");
 
 template <typename Control>
@@ -185,7 +184,7 @@ void frmCreateOverFromPic::Command2_Click() {
     dib16->SetColorTable(table);
     Picture2->Cls();
     PaintPicture2();
-    SetSwatchColor(*lblTrans2, kPureBlue);
+    SetSwatchColor(*lblTrans2, kOverlaySeeThrough);
 }
 
 void frmCreateOverFromPic::Command3_Click() {

@@ -192,3 +192,20 @@ inline int ShiftState(Qt::KeyboardModifiers modifiers) {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
            (modifiers & Qt::AltModifier ? 4 : 0);
 }
+
+// ---- Names the language routine finds controls by ------------------------------
+
+// The control, named as the language document names it.
+template <typename Control>
+Control* Named(Control* control, const char* name) {
+    control->setObjectName(name);
+    return control;
+}
+
+// A member of a control array: the array's name and its index.
+template <typename Control>
+Control* Indexed(Control* control, const char* name, int index) {
+    control->setObjectName(name);
+    control->setProperty("Index", index);
+    return control;
+}

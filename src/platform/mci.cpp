@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int kFrameTimerMs = 10;  // often enough for 60 frames a second and to keep the sound fed
-constexpr int64_t kMicroseconds = 1000000;
 
 // value × multiplier / divisor (divisor > 0) to the nearest whole number, a half
 // going to the even one, as the players round the frame they show.
@@ -176,7 +175,8 @@ private:
     int64_t CurrentFrame() const {
         if (state_ != State::Playing) return position_;
         const AVRational rate = video_->FrameRate();
-        const int64_t played = av_rescale_rnd(ElapsedUs(), rate.num, int64_t(rate.den) * kMicroseconds, AV_ROUND_DOWN);
+        const int64_t played =
+            av_rescale_rnd(ElapsedUs(), rate.num, int64_t(rate.den) * kMicrosecondsPerSecond, AV_ROUND_DOWN);
         return std::min(playEnd_, position_ + std::max<int64_t>(0, played));
     }
     // Ends a play whose clock has reached its end.
@@ -203,7 +203,7 @@ private:
         wall_.start();
         if (sound_) {
             const AVRational rate = video_->FrameRate();
-            sound_->Start(av_rescale(first, int64_t(rate.den) * kMicroseconds, rate.num));
+            sound_->Start(av_rescale(first, int64_t(rate.den) * kMicrosecondsPerSecond, rate.num));
         }
         frameTimer_.start();
     }

@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr int64_t kMicroseconds = 1000000;
 constexpr int kBufferMs = 250;  // what the device holds: enough to ride over a busy window
 
 AVSampleFormat SampleFormatOf(PcmFormat::Sample sample) {
@@ -75,7 +74,7 @@ void MovieAudio::Append(const AVFrame& frame) {
     if (trimming_ && frame.best_effort_timestamp != AV_NOPTS_VALUE) {
         // A seek lands on the packet before the time asked for: drop the sound before it.
         const int64_t startUs = av_rescale_q(frame.best_effort_timestamp, decoder_.Stream().time_base, AV_TIME_BASE_Q);
-        const int64_t early = std::max<int64_t>(0, (fromUs_ - startUs) * format_.sampleRate / kMicroseconds);
+        const int64_t early = std::max<int64_t>(0, (fromUs_ - startUs) * format_.sampleRate / kMicrosecondsPerSecond);
         converted.remove(0, qsizetype(std::min<int64_t>(early, samples)) * bytesPerFrame);
     }
     if (!converted.isEmpty()) trimming_ = false;

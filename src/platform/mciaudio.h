@@ -15,6 +15,9 @@
 
 struct SwrContext;
 
+// The player counts the times of a movie in microseconds.
+constexpr int64_t kMicrosecondsPerSecond = 1000000;
+
 // PCM of a movie's first audio stream in a chosen format, from any time on.
 class MovieAudio {
 public:

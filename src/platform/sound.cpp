@@ -4,7 +4,7 @@
 
 namespace {
 
-std::function<void()>& Recorder() {
+std::function<void()>& BeepRecorder() {
     static std::function<void()> recorder;
     return recorder;
 }
@@ -12,9 +12,9 @@ std::function<void()>& Recorder() {
 }  // namespace
 
 void Beep() {
-    if (Recorder()) Recorder()();
+    if (BeepRecorder()) BeepRecorder()();
     else
         QApplication::beep();
 }
 
-void SetBeepRecorder(std::function<void()> recorder) { Recorder() = std::move(recorder); }
+void SetBeepRecorder(std::function<void()> recorder) { BeepRecorder() = std::move(recorder); }

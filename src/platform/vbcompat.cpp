@@ -88,6 +88,8 @@ double RoundHalfEven(double value) {
     return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
 }
 
+int RoundToWhole(double value) { return static_cast<int>(RoundHalfEven(value)); }
+
 namespace {
 template <typename T>
 T RoundChecked(double value) {

@@ -32,6 +32,8 @@ double Val(const QString& text);
 
 // Rounds to the nearest whole number, a half going to the even neighbour.
 double RoundHalfEven(double value);
+// The same as an int, unchecked: for coordinates, which always fit.
+int RoundToWhole(double value);
 
 // Whole-number conversions with halves to even; they raise overflow (6) when the
 // result does not fit.

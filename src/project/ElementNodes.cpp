@@ -9,6 +9,8 @@ TreeNode* ProjectRoot() {
     return tree.Count() > 0 ? tree.Item(1) : nullptr;
 }
 
+QString ElementKey(const QString& objectID) { return QStringLiteral("k") + objectID; }
+
 TreeNode* FirstChildNamed(const TreeNode* parent, const QString& name) {
     if (!parent) return nullptr;
     for (TreeNode* child = parent->Child(); child; child = child->Next())
@@ -42,7 +44,7 @@ TreeNode* AddElementNode(TreeNode* parent, const QString& name, int32_t objectID
 }
 
 TreeNode* AddNewElementNode(TreeNode* parent, const QString& name, const QString& image) {
-    return AddElementNode(parent, name, Project().NextObjectID++, image, QStringLiteral("objectid"));
+    return AddElementNode(parent, name, Project().NextObjectID++, image, kObjectIDImage);
 }
 
 TreeNode* AddAttributeLeaf(TreeNode* element, const QString& name, const QString& value, const QString& image) {

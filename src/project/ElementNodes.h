@@ -10,6 +10,12 @@
 
 class TreeNode;
 
+// The picture of an objectID leaf.
+inline const QString kObjectIDImage = QStringLiteral("objectid");
+
+// The key of the element whose objectID is objectID.
+QString ElementKey(const QString& objectID);
+
 // The project's root element, the first node of the tree; nullptr while the tree is empty.
 TreeNode* ProjectRoot();
 

@@ -9,7 +9,8 @@
 
 namespace {
 
-QString TrimBlanks(QStringView text) {
+// The text without the spaces at either end.
+QString SpacesTrimmed(QStringView text) {
     qsizetype start = 0, end = text.size();
     while (start < end && text[start] == ' ') ++start;
     while (end > start && text[end - 1] == ' ') --end;
@@ -115,12 +116,12 @@ const QString& ImageOfMediaTrackType(std::string_view utf8Type) {
 
 QString LeafName(const QString& text) {
     const qsizetype at = text.indexOf('=');
-    return TrimBlanks(at < 0 ? QStringView(text) : QStringView(text).left(at));
+    return SpacesTrimmed(at < 0 ? QStringView(text) : QStringView(text).left(at));
 }
 
 QString LeafValue(const QString& text) {
     const qsizetype at = text.indexOf('=');
-    return TrimBlanks(QStringView(text).mid(at + 1));
+    return SpacesTrimmed(QStringView(text).mid(at + 1));
 }
 
 QString LeafValue(std::string_view utf8Text) {

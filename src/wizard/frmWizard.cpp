@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/picturebox.h"
+#include "platform/vbcompat.h"
 #include "services/clsIniFile.h"
 #include "services/FrameNew.h"
 #include "services/LangDoc.h"
@@ -41,12 +42,6 @@ QPointer<frmWizard>& Loaded() {
 constexpr int kHelpContext = 8;
 constexpr int kInfoLineHeight = 33;
 constexpr int kButtonTop = 392;
-
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(name);
-    return control;
-}
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text, const QRect& place) {
     auto* label = Named(new QLabel(text, parent), name);  // owned by its page

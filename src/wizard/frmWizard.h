@@ -227,6 +227,8 @@ private:
     // none of whose pages' files is among taken, to which they are added.
     QString DefaultFileOf(int i, const QString& suffix, int32_t pages, QStringList& taken) const;
     QTreeWidgetItem* AddTreeNode(QTreeWidgetItem* parent, const QString& key, const QString& text);
+    // The key AddTreeNode gave the node.
+    static QString KeyOf(const QTreeWidgetItem* node);
     void AddPageNodes(QTreeWidgetItem* parent, int32_t from, int32_t to);
     // Page nodes under parent added or removed to match the designer's page indicator.
     void AlignPageNodes(QTreeWidgetItem* parent, const QString& indicator);

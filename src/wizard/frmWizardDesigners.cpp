@@ -77,6 +77,8 @@ QTreeWidgetItem* frmWizard::AddTreeNode(QTreeWidgetItem* parent, const QString& 
     return node;
 }
 
+QString frmWizard::KeyOf(const QTreeWidgetItem* node) { return node->data(0, kKeyRole).toString(); }
+
 void frmWizard::AddPageNodes(QTreeWidgetItem* parent, int32_t from, int32_t to) {
     for (int32_t page = from; page <= to; ++page)
         AddTreeNode(parent, QString(), lblPage->text() + ' ' + QString::number(page));

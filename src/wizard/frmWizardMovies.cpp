@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString kWindow = QStringLiteral("frmWizard");
-
 // The item value of a movie for which chapters were made here.
 constexpr int kChaptersMade = 1;
 // Where a list entry keeps the objectID of its movie's title.
@@ -103,7 +101,8 @@ void frmWizard::GetInfo(const QString& AviName) {
     Info1->Clear();
     Info2->Clear();
     if (!file) {
-        MsgBox(GetMsg(kWindow, 7, QStringLiteral("Error geting info for file")), vbOKOnly, QString(), this);
+        MsgBox(GetMsg(QStringLiteral("frmWizard"), 7, QStringLiteral("Error geting info for file")), vbOKOnly,
+               QString(), this);
         return;
     }
     for (int i = 0; i < int(file->Info().streams); ++i) {

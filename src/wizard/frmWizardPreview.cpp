@@ -24,12 +24,9 @@
 
 namespace {
 
-constexpr int kKeyRole = Qt::UserRole;
 constexpr int32_t kTitlePreview = 1;
 constexpr int32_t kChapterPreview = 2;
 constexpr int32_t kSetupPreview = 3;
-
-QString KeyOf(const QTreeWidgetItem* node) { return node->data(0, kKeyRole).toString(); }
 
 using Colour = CaptionWriter::Colour;
 using Place = CaptionWriter::Place;

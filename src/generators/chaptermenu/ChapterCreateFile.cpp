@@ -51,8 +51,6 @@ void Tell(const QString& text, QWidget* owner) { MsgBox(text, vbOKOnly | vbInfor
 
 QString NodeKey(const QString& objectID) { return QStringLiteral("k") + objectID; }
 
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
 // What a run records of the menus and buttons it made.
 struct MadeMenus {
     QStringList pages;  // the menu of each page
@@ -118,10 +116,10 @@ void GiveChapterOverlay(frmVisualMenuForChapters& window, Form1& form, int chapt
     const PageLabel& button = *window.lbl[chapter];
     const QString& caption = window.Chapters[chapter].Caption;
     const QFontMetricsF metrics(window.lbl[0]->font());
-    const int width = Whole(metrics.horizontalAdvance(caption));
+    const int width = RoundToWhole(metrics.horizontalAdvance(caption));
     ApplyCaptionTextOverlay(form, k, FontSetOf(*window.lbl[0]), caption,
-                            {Whole((button.width() - width) / 2.0 + button.x()), button.height() + button.y() + 3,
-                             width + 3, Whole(metrics.height() + 4)});
+                            {RoundToWhole((button.width() - width) / 2.0 + button.x()),
+                             button.height() + button.y() + 3, width + 3, RoundToWhole(metrics.height() + 4)});
 }
 
 // The chapter's row of the editor, found by its objectID (a chapter without a

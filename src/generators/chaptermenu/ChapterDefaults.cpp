@@ -24,7 +24,6 @@
 
 namespace {
 
-const QString kWindow = QStringLiteral("frmVisualMenuForChapters");
 const QString kSection = QStringLiteral("ChaptersMenu");
 
 QString DefaultBorder() { return JoinPath(AppPath(), QStringLiteral("frames/DVD_Button_2.gif")); }
@@ -44,8 +43,9 @@ void frmVisualMenuForChapters::LoadDefValues() {
     // A stored border that is gone or holds no picture gives its message and the default.
     const QString border = section.Text(QStringLiteral("ButtonPicture"), DefaultBorder());
     if (!FileExists(border))
-        MsgBox(GetMsg(kWindow, 3, QStringLiteral("File to use as border for chapter preview not found.")), vbOKOnly,
-               QString(), this);
+        MsgBox(GetMsg(QStringLiteral("frmVisualMenuForChapters"), 3,
+                      QStringLiteral("File to use as border for chapter preview not found.")),
+               vbOKOnly, QString(), this);
     else if (!LoadBorder(border))
         MsgBox(Editor->Params().PictureMessage + border, vbOKOnly, QString(), this);
     if (ControlTag(*Command3).isEmpty()) LoadBorder(DefaultBorder());

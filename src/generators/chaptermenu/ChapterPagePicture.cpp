@@ -13,11 +13,9 @@
 
 namespace {
 
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
 // The caption centred over the item's rectangle from its top, moved by offset.
 void DrawCentred(QPainter& painter, const PageLabel& item, int offset = 0) {
-    const int width = Whole(QFontMetricsF(painter.font()).horizontalAdvance(item.Caption()));
+    const int width = RoundToWhole(QFontMetricsF(painter.font()).horizontalAdvance(item.Caption()));
     DrawShadowText(painter, QPointF(item.x() + (item.width() - width) / 2.0 + offset, item.y() + offset),
                    item.Caption());
 }
@@ -35,7 +33,7 @@ void DrawTitle(QPainter& painter, PageEditor& editor, const frmVisualMenuForChap
     const PageLabel& title = *window.Label1;
     if (title.Caption().isEmpty()) return editor.DrawElementPicture(painter, title);
     painter.setFont(title.font());
-    const double width = Whole(QFontMetricsF(title.font()).horizontalAdvance(title.Caption()));
+    const double width = RoundToWhole(QFontMetricsF(title.font()).horizontalAdvance(title.Caption()));
     for (const PageLabel* copy : {window.Label2, window.Label3, window.Label1}) {
         painter.setPen(ControlColor(copy->ForeColor()));
         DrawShadowText(painter, QPointF(copy->x() + (copy->width() - width) / 2.0, copy->y()), copy->Caption());
@@ -50,7 +48,7 @@ void DrawChapterCaptions(QPainter& painter, const frmVisualMenuForChapters& wind
         const PageLabel& button = *window.lbl[i];
         const QString& caption = window.Chapters[i].Caption;
         if (button.isHidden() || caption.isEmpty()) continue;
-        const int width = Whole(metrics.horizontalAdvance(caption));
+        const int width = RoundToWhole(metrics.horizontalAdvance(caption));
         DrawShadowText(painter, QPointF(button.x() + (button.width() - width) / 2.0, button.y() + button.height() + 5),
                        caption);
     }

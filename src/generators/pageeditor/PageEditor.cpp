@@ -35,8 +35,6 @@ namespace {
 
 const QString kPictureFilter = QStringLiteral("*.bmp;*.jpg;*.gif|*.bmp;*.jpg;*.gif");
 
-int Whole(double value) { return static_cast<int>(RoundHalfEven(value)); }
-
 QList<float> Positions(const GuideLineArray& lines) {
     QList<float> positions;
     for (int i = 1; i <= lines.UBound(); ++i) positions << lines.Position(i);
@@ -248,7 +246,7 @@ void PageEditor::SnapAxis(ResizeBorder& frame, bool horizontal, float grab, int3
     }
     if (step.pointer) {
         const QPointF moved = horizontal ? QPointF(pointer.x(), *step.pointer) : QPointF(*step.pointer, pointer.y());
-        SetPointerPosition(PicCon->mapToGlobal(QPoint(Whole(moved.x()), Whole(moved.y()))));
+        SetPointerPosition(PicCon->mapToGlobal(QPoint(RoundToWhole(moved.x()), RoundToWhole(moved.y()))));
     }
 }
 

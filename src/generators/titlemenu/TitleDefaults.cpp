@@ -20,7 +20,6 @@
 
 namespace {
 
-const QString kWindow = QStringLiteral("frmPreviewMenu");
 const QString kSection = QStringLiteral("TitleMenu");
 
 }  // namespace
@@ -41,8 +40,9 @@ void frmPreviewMenu::LoadDefValues() {
         section.Text(QStringLiteral("ButtonPicture"), JoinPath(AppPath(), QStringLiteral("frames/DVD_Button_2.gif")));
     SetControlTag(*mnuShape, frame);
     if (!FileExists(frame))
-        MsgBox(GetMsg(kWindow, 3, QStringLiteral("File to use as border for chapter preview not found.")), vbOKOnly,
-               QString(), this);
+        MsgBox(GetMsg(QStringLiteral("frmPreviewMenu"), 3,
+                      QStringLiteral("File to use as border for chapter preview not found.")),
+               vbOKOnly, QString(), this);
     else if (!LoadFramePicture(frame))
         MsgBox(Editor->Params().PictureMessage + frame, vbOKOnly, QString(), this);
 

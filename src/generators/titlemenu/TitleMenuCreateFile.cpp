@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString kWindow = QStringLiteral("frmPreviewMenu");
-
 TitlePageItem ItemOf(const PageLabel& label) {
     return {label.geometry(), label.Caption(), label.Tag(), label.ForeColor(), !label.isHidden()};
 }
@@ -71,15 +69,18 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
     const QList<ManyMoviesEntry> movies = list ? list->Movies() : QList<ManyMoviesEntry>();
     if (const QString movie = MovieWithoutTitle(movies, NumOfChapters);
         !movie.isEmpty() || movies.size() < NumOfChapters) {
-        MsgBox(GetMsg(kWindow, 103, QStringLiteral("This movie's title is no longer in the project: ")) + movie,
+        MsgBox(GetMsg(QStringLiteral("frmPreviewMenu"), 103,
+                      QStringLiteral("This movie's title is no longer in the project: ")) +
+                   movie,
                vbOKOnly | vbExclamation, AppTitle(), this);
         return;
     }
     GeneratorRun run(*this, mainWindow_);
     QString video = UseThisName;
-    if (!run.PrepareMenuVideoName(
-            *this, video, GetMsg(kWindow, 100, QStringLiteral("The menu video can not be made under this name: ")),
-            Pages(), QStringLiteral("*.avi;*.divx|*.avi;*.divx")))
+    if (!run.PrepareMenuVideoName(*this, video,
+                                  GetMsg(QStringLiteral("frmPreviewMenu"), 100,
+                                         QStringLiteral("The menu video can not be made under this name: ")),
+                                  Pages(), QStringLiteral("*.avi;*.divx|*.avi;*.divx")))
         return;
 
     ResizeBorder1->hide();
@@ -96,15 +97,17 @@ void frmPreviewMenu::CreateFile(QString& UseThisName, QStringList* MainMenusID, 
     request.buttons = NumOfChapters;
     request.perPage = ChaptersPerPage;
     request.style = {OverlayKind, FramePicturePath(), FontSetOf(*Label4[0])};
-    request.failedMenuMessage =
-        GetMsg(kWindow, 102, QStringLiteral("The title menu could not be added to the project"));
+    request.failedMenuMessage = GetMsg(QStringLiteral("frmPreviewMenu"), 102,
+                                       QStringLiteral("The title menu could not be added to the project"));
     TitleMenusMade made;
     if (!CreateTitleMenus(
             mainWindow_, *this, run, request, [this](int page, int) { return LayOutPageForMenu(*this, page); }, movies,
             Editor->Pictures, made))
         return;
     if (!run.EndWithMenusMade(
-            ShowMsgAtEnd ? GetMsg(kWindow, 1, QStringLiteral("Creating menu for titles done.")) : QString(), *this))
+            ShowMsgAtEnd ? GetMsg(QStringLiteral("frmPreviewMenu"), 1, QStringLiteral("Creating menu for titles done."))
+                         : QString(),
+            *this))
         return;
     if (MenuPagesID) *MenuPagesID = QStringList{QString()} + made.menus;
     if (MainMenusID) *MainMenusID = QStringList{QString()} + made.mains;

@@ -11,6 +11,7 @@
 #include "media/frmChap.h"
 #include "media/mAVIDecs.h"
 #include "platform/avifile.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/picturebox.h"
@@ -40,21 +41,15 @@
 
 namespace {
 
-const QString kWindow = QStringLiteral("frmManyMovies");
+const QString kManyMoviesWindow = QStringLiteral("frmManyMovies");
 
 // Where an entry keeps its frame number and its title's objectID.
 constexpr int kFrameRole = Qt::UserRole;
 constexpr int kTitleRole = Qt::UserRole + 1;
 
-QPointer<frmManyMovies>& Instance() {
+QPointer<frmManyMovies>& ManyMoviesWindow() {
     static QPointer<frmManyMovies> instance;
     return instance;
-}
-
-template <typename Control>
-Control* Named(Control* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
 }
 
 QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
@@ -90,7 +85,7 @@ QString LastTitleID() {
 }  // namespace
 
 frmManyMovies::frmManyMovies(Form1& mainWindow) : QDialog(&mainWindow), form_(mainWindow) {
-    setObjectName(kWindow);
+    setObjectName(kManyMoviesWindow);
     setWindowTitle(QStringLiteral("Many movies with menu"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     BuildListControls();
@@ -103,7 +98,7 @@ frmManyMovies::frmManyMovies(Form1& mainWindow) : QDialog(&mainWindow), form_(ma
 }
 
 frmManyMovies::~frmManyMovies() {
-    if (Instance() == this) Instance() = nullptr;
+    if (ManyMoviesWindow() == this) ManyMoviesWindow() = nullptr;
 }
 
 void frmManyMovies::BuildListControls() {
@@ -286,8 +281,8 @@ bool frmManyMovies::AddMovie(const QString& path) {
     // A movie that cannot be read is named and left out; the others still come.
     QString error;
     if (!AviFile::Open(path, &error)) {
-        MsgBox(GetMsg(kWindow, 100, QStringLiteral("This movie can not be read and is not added:")) + '\n' + path +
-                   '\n' + error,
+        MsgBox(GetMsg(kManyMoviesWindow, 100, QStringLiteral("This movie can not be read and is not added:")) + '\n' +
+                   path + '\n' + error,
                vbExclamation, QString(), this);
         return true;
     }
@@ -365,7 +360,7 @@ void frmManyMovies::chkCreateChap_Click() {
 
 void frmManyMovies::Command6_Click() {
     if (List1->count() == 0) {
-        MsgBox(GetMsg(kWindow, 1, QStringLiteral("Please add some titles")), vbOKOnly, QString(), this);
+        MsgBox(GetMsg(kManyMoviesWindow, 1, QStringLiteral("Please add some titles")), vbOKOnly, QString(), this);
         return;
     }
     ShowTitleMenuWindow();
@@ -398,19 +393,20 @@ void frmManyMovies::Form_Unload() {
 }
 
 frmManyMovies& LoadManyMovies(Form1& form) {
-    if (!Instance()) Instance() = new frmManyMovies(form);  // owned by the main window, or by the unload
-    return *Instance();
+    if (!ManyMoviesWindow())
+        ManyMoviesWindow() = new frmManyMovies(form);  // owned by the main window, or by the unload
+    return *ManyMoviesWindow();
 }
 
-frmManyMovies* LoadedManyMovies() { return Instance(); }
+frmManyMovies* LoadedManyMovies() { return ManyMoviesWindow(); }
 
 void UnloadManyMovies() {
-    if (!Instance()) return;
-    Instance()->Form_Unload();
+    if (!ManyMoviesWindow()) return;
+    ManyMoviesWindow()->Form_Unload();
     ResetManyMovies();
 }
 
-void ResetManyMovies() { delete Instance().data(); }
+void ResetManyMovies() { delete ManyMoviesWindow().data(); }
 
 void ShowManyMovies(Form1& form) {
     ShowModal(LoadManyMovies(form), &form);

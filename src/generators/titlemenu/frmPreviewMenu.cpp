@@ -33,7 +33,7 @@ constexpr int kClientHeight = 467;
 // The tool labels' gap before "Create...": 270 twips.
 constexpr int kCreateGap = 18;
 
-QPointer<frmPreviewMenu>& Instance() {
+QPointer<frmPreviewMenu>& PreviewMenuWindow() {
     static QPointer<frmPreviewMenu> instance;
     return instance;
 }
@@ -70,7 +70,7 @@ frmPreviewMenu::frmPreviewMenu(Form1& mainWindow)
 }
 
 frmPreviewMenu::~frmPreviewMenu() {
-    if (Instance() == this) Instance() = nullptr;
+    if (PreviewMenuWindow() == this) PreviewMenuWindow() = nullptr;
 }
 
 void frmPreviewMenu::BuildToolbar() {
@@ -171,10 +171,10 @@ void frmPreviewMenu::Command1_Click() {
 }
 
 frmPreviewMenu& LoadPreviewMenu(Form1& form) {
-    if (!Instance()) Instance() = new frmPreviewMenu(form);  // owned by the main window
-    return *Instance();
+    if (!PreviewMenuWindow()) PreviewMenuWindow() = new frmPreviewMenu(form);  // owned by the main window
+    return *PreviewMenuWindow();
 }
 
-frmPreviewMenu* LoadedPreviewMenu() { return Instance(); }
+frmPreviewMenu* LoadedPreviewMenu() { return PreviewMenuWindow(); }
 
-void UnloadPreviewMenu() { delete Instance().data(); }
+void UnloadPreviewMenu() { delete PreviewMenuWindow().data(); }
