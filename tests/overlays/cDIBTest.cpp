@@ -1,3 +1,5 @@
+#include "PictureColours.h"
+
 #include "overlays/cDIB.h"
 #include "platform/app.h"
 #include "platform/colors.h"
@@ -19,11 +21,6 @@
 #include <QtEndian>
 
 namespace {
-
-constexpr int32_t kRed = 0x0000FF;  // program colour values
-constexpr int32_t kYellow = 0x00FFFF;
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kBlue = 0xFF0000;
 
 void MakeOverlay(cDIB& dib, int width, int height) {
     ASSERT_EQ(dib.Create(width, height, 4), -1);
