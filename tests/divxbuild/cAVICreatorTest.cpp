@@ -22,8 +22,6 @@
 
 namespace {
 
-QString ProgramFile(const QString& name) { return TestProgramFolder() + "/" + name; }
-
 // A bitmap of one colour (program colour value), filled through a memory device context.
 std::shared_ptr<cBmp> Solid(int width, int height, int32_t color) {
     auto bitmap = std::make_shared<cBmp>();
@@ -107,7 +105,7 @@ TEST(cAVICreator, TakesTheMpeg4FamilyAndRefusesOtherCompressors) {
         SCOPED_TRACE(c.handler);
         cAVICreator writer;
         const QString path =
-            ProgramFile(QString("tag-%1.avi").arg(QString::fromLatin1(QByteArray(c.handler, 4).toHex())));
+            ProgramFilePath(QString("tag-%1.avi").arg(QString::fromLatin1(QByteArray(c.handler, 4).toHex())));
         SetUpWriter(writer, path);
         writer.VideoHandlerFourCC = cAVICreator::FourCCFromString(QString::fromLatin1(c.handler, 4));
         const std::shared_ptr<cBmp> frame = Solid(32, 16, 0x00FF00);
@@ -139,16 +137,16 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
     const std::vector<Case> cases = {
         {"8 bits", [](cAVICreator& w) { w.bitsPerPixel = 8; }, -2147142909,
          "Unsupported bits/pixel setting: only 8 and 24 bpp AVIs are currently supported."},
-        {"missing folder", [](cAVICreator& w) { w.Filename = ProgramFile("missing/menu.avi"); }, -2147142917,
+        {"missing folder", [](cAVICreator& w) { w.Filename = ProgramFilePath("missing/menu.avi"); }, -2147142917,
          "Failed to open AVI file: No such file or directory"},
         {"a file where the folder should be",
          [](cAVICreator& w) {
-             QFile(ProgramFile("plain")).open(QIODevice::WriteOnly);
-             w.Filename = ProgramFile("plain/menu.avi");
+             QFile(ProgramFilePath("plain")).open(QIODevice::WriteOnly);
+             w.Filename = ProgramFilePath("plain/menu.avi");
          },
          -2147142917, "Failed to open AVI file: Not a directory"},
         {"a name longer than a file's may be",
-         [](cAVICreator& w) { w.Filename = ProgramFile(QString(248, 'm') + ".avi.avi"); }, -2147142917,
+         [](cAVICreator& w) { w.Filename = ProgramFilePath(QString(248, 'm') + ".avi.avi"); }, -2147142917,
          "Failed to open AVI file: File name too long"},
         {"a rate of 0", [](cAVICreator& w) { w.dwRate = 0; }, -2147142912, "Failed to create a new AVI stream"},
         {"a negative scale", [](cAVICreator& w) { w.dwScale = -1000; }, -2147142912,
@@ -160,7 +158,7 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cAVICreator writer;
-        SetUpWriter(writer, ProgramFile("raised.avi"));
+        SetUpWriter(writer, ProgramFilePath("raised.avi"));
         c.setUp(writer);
         const Raised raised = Raise([&] { writer.StreamCreate(*frame); });
         EXPECT_EQ(raised.number, c.number);
@@ -168,14 +166,14 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
         writer.StreamClose();
     }
     cAVICreator exact;
-    SetUpWriter(exact, ProgramFile("name.avi"));
+    SetUpWriter(exact, ProgramFilePath("name.avi"));
     exact.name = QString(64, 'n');
     EXPECT_TRUE(exact.StreamCreate(*frame));
     EXPECT_TRUE(exact.StreamClose());
     // The file holds the whole name; a stream record read from it holds 63 characters.
-    EXPECT_TRUE(ReadTestFile(ProgramFile("name.avi"))
+    EXPECT_TRUE(ReadTestFile(ProgramFilePath("name.avi"))
                     .contains("strn" + QByteArray(1, 65) + QByteArray(3, 0) + QByteArray(64, 'n')));
-    EXPECT_EQ(AviFile::Open(ProgramFile("name.avi"))->StreamInfo(0).name, QString(63, 'n'));
+    EXPECT_EQ(AviFile::Open(ProgramFilePath("name.avi"))->StreamInfo(0).name, QString(63, 'n'));
 }
 
 // Without FFmpeg no file can be opened: the error says so, with what is missing.
@@ -184,7 +182,7 @@ TEST(cAVICreator, RaisesWhyNoFileCanBeOpenedWithoutFfmpeg) {
     SetFfmpegLibrariesForTests({"libavformat-missing.so"});
     Dialogs().ExpectMessage("Movies cannot be decoded or made: FFmpeg could not be loaded.");
     cAVICreator writer;
-    SetUpWriter(writer, ProgramFile("menu.avi"));
+    SetUpWriter(writer, ProgramFilePath("menu.avi"));
     const Raised raised = Raise([&] { writer.StreamCreate(*frame); });
     SetFfmpegLibrariesForTests({});
     Dialogs().VerifyAllShown();
@@ -192,7 +190,7 @@ TEST(cAVICreator, RaisesWhyNoFileCanBeOpenedWithoutFfmpeg) {
     EXPECT_EQ(raised.text,
               "Failed to open AVI file: FFmpeg could not be loaded: libavformat-missing.so: cannot open shared "
               "object file: No such file or directory");
-    EXPECT_FALSE(QFile::exists(ProgramFile("menu.avi")));
+    EXPECT_FALSE(QFile::exists(ProgramFilePath("menu.avi")));
 }
 
 TEST(cAVICreator, ShowsFramesThatCannotBeWrittenWithoutRaising) {
@@ -201,7 +199,7 @@ TEST(cAVICreator, ShowsFramesThatCannotBeWrittenWithoutRaising) {
     Dialogs().ExpectMessage("-2147142908\r\nMust have a valid open stream created using StreamCreate first.");
     EXPECT_FALSE(writer.StreamAdd(*frame));
 
-    SetUpWriter(writer, ProgramFile("gaps.avi"));
+    SetUpWriter(writer, ProgramFilePath("gaps.avi"));
     ASSERT_TRUE(writer.StreamCreate(*frame));
     cBmp empty;
     Dialogs().ExpectMessage("-2147142907\r\nFailed to add image to the AVI Stream.");
@@ -211,7 +209,7 @@ TEST(cAVICreator, ShowsFramesThatCannotBeWrittenWithoutRaising) {
     Dialogs().ExpectMessage("Must have a valid open stream");
     EXPECT_FALSE(writer.StreamAdd(*frame));
 
-    const auto file = AviFile::Open(ProgramFile("gaps.avi"));
+    const auto file = AviFile::Open(ProgramFilePath("gaps.avi"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->StreamInfo(0).length, 3u) << "the frame that failed stays an empty chunk at its position";
 }
@@ -228,7 +226,7 @@ TEST(cAVICreator, RaisesAWriteTheDiskRefuses) {
     } cases[] = {{"in a frame", 320, 100000, true}, {"at the close", 16, 1000, false}};
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
-        const QString path = ProgramFile("full.avi");
+        const QString path = ProgramFilePath("full.avi");
         cAVICreator writer;
         SetUpWriter(writer, path);
         const std::shared_ptr<cBmp> frame = Solid(test.side, test.side, 0);
@@ -265,7 +263,7 @@ TEST(cAVICreator, ShowsItsStepsWhenAsked) {
                              "Before AVI add frame", "After AVI add frame"})
         Dialogs().ExpectMessage(step);
     cAVICreator writer;
-    SetUpWriter(writer, ProgramFile("steps.avi"));
+    SetUpWriter(writer, ProgramFilePath("steps.avi"));
     EXPECT_TRUE(writer.StreamCreate(*Solid(16, 16, 0)));
     writer.StreamClose();
     const QList<DialogRequest>& shown = Dialogs().Shown();
@@ -275,7 +273,7 @@ TEST(cAVICreator, ShowsItsStepsWhenAsked) {
 }
 
 TEST(cAVICreator, WritesEveryFrameAtItsPositionReadBackAlike) {
-    const QString path = ProgramFile("menu.avi");
+    const QString path = ProgramFilePath("menu.avi");
     cAVICreator writer;
     SetUpWriter(writer, path);
     writer.dwRate = 23976;
@@ -341,14 +339,14 @@ TEST(cAVICreator, KeepsAFrameListByPositionAndKey) {
     EXPECT_EQ(writer.FrameCount(), 3);
     EXPECT_EQ(writer.Frame(3), blue);
 
-    SetUpWriter(writer, ProgramFile("list.avi"));
+    SetUpWriter(writer, ProgramFilePath("list.avi"));
     writer.Width = 16;
     writer.Height = 16;
     EXPECT_TRUE(writer.CreateFromCollection());
-    const auto file = AviFile::Open(ProgramFile("list.avi"));
+    const auto file = AviFile::Open(ProgramFilePath("list.avi"));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->StreamInfo(0).length, 3u);
-    const auto decoder = AviFrameDecoder::Open(ProgramFile("list.avi"), 0, 16, 16);
+    const auto decoder = AviFrameDecoder::Open(ProgramFilePath("list.avi"), 0, 16, 16);
     ASSERT_TRUE(decoder);
     ExpectColorNear(CentreColor(*decoder->Frame(1)), 0x00FF00, "second frame");
 }

@@ -13,12 +13,10 @@
 
 namespace {
 
-QString ProgramFile(const QString& name) { return TestProgramFolder() + "/" + name; }
-
 QString SavedPicture(const QString& name, const char* format, QSize size = QSize(40, 30)) {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(QColor(200, 40, 40));
-    const QString path = ProgramFile(name);
+    const QString path = ProgramFilePath(name);
     EXPECT_TRUE(picture.save(path, format));
     return path;
 }
@@ -38,15 +36,16 @@ int RaisedNumber(const std::function<void()>& action, QString* source = nullptr,
 
 TEST(cBmp, LoadsBitmapsAndOtherPictures) {
     cBmp bitmap;
-    ASSERT_TRUE(WriteBmpFile(ProgramFile("still.bmp"), *NewDib(24, 12, 4)));
-    bitmap.Load(ProgramFile("still.bmp"));
+    ASSERT_TRUE(WriteBmpFile(ProgramFilePath("still.bmp"), *NewDib(24, 12, 4)));
+    bitmap.Load(ProgramFilePath("still.bmp"));
     EXPECT_EQ(bitmap.Width(), 24);
     EXPECT_EQ(bitmap.Height(), 12);
     // Qt writes no GIF: a 1 x 1 picture by hand.
-    WriteTestFile(ProgramFile("dot.gif"), QByteArray::fromHex("47494638396101000100800000000000ffffff21f904010000000"
-                                                              "02c00000000010001000002024401003b"));
+    WriteTestFile(ProgramFilePath("dot.gif"),
+                  QByteArray::fromHex("47494638396101000100800000000000ffffff21f904010000000"
+                                      "02c00000000010001000002024401003b"));
     const QStringList pictures = {SavedPicture("still.jpg", "jpg"), SavedPicture("still.png", "png"),
-                                  ProgramFile("dot.gif")};
+                                  ProgramFilePath("dot.gif")};
     for (const QString& path : pictures) {
         bitmap.Load(path);
         EXPECT_EQ(bitmap.Width(), path.endsWith("gif") ? 1 : 40) << path.toStdString();
@@ -60,9 +59,9 @@ TEST(cBmp, AFailedLoadKeepsTheBitmapHeldBefore) {
     cBmp bitmap;
     bitmap.Load(SavedPicture("kept.png", "png"));
     const int held = bitmap.hBmp();
-    EXPECT_EQ(RaisedNumber([&] { bitmap.Load(ProgramFile("missing.jpg")); }), 53);
-    WriteTestFile(ProgramFile("text.jpg"), "not a picture");
-    EXPECT_EQ(RaisedNumber([&] { bitmap.Load(ProgramFile("text.jpg")); }), 481);
+    EXPECT_EQ(RaisedNumber([&] { bitmap.Load(ProgramFilePath("missing.jpg")); }), 53);
+    WriteTestFile(ProgramFilePath("text.jpg"), "not a picture");
+    EXPECT_EQ(RaisedNumber([&] { bitmap.Load(ProgramFilePath("text.jpg")); }), 481);
     EXPECT_EQ(RaisedNumber([&] { bitmap.Load(TestProgramFolder()); }), 53);
     EXPECT_EQ(bitmap.hBmp(), held);
     EXPECT_EQ(bitmap.Width(), 40);

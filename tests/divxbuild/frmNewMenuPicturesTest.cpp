@@ -3,6 +3,7 @@
 
 #include "BuildFixture.h"
 
+#include "divxbuild/CreateDivX.h"
 #include "divxbuild/frmNewMenu.h"
 #include "media/mAVIDecs.h"
 #include "menus/MenusFixture.h"

@@ -1,6 +1,7 @@
 // Capturing a button set by dragging the import window's icon onto a window.
 
 #include "DVDSubEditFixture.h"
+#include "FramedPictures.h"
 #include "platform/capture.h"
 #include "platform/picturebox.h"
 #include "platform/pointer.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr QRgb Green = 0xFF00FF00;
 const QString Found = " buttons found";
 const QString NoButtons = "No buttons found";
 
@@ -26,8 +26,7 @@ QImage FramedPicture(int width, int height, const std::vector<ButtonRect>& frame
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(0xFF404040);
     for (const ButtonRect& f : frames) {
-        for (int x = f.Left; x <= f.Right; ++x) image.setPixel(x, f.Top, Green), image.setPixel(x, f.Bottom, Green);
-        for (int y = f.Top; y <= f.Bottom; ++y) image.setPixel(f.Left, y, Green), image.setPixel(f.Right, y, Green);
+        DrawFrame(image, f);
         for (int y = f.Top + 1; y < f.Bottom; ++y)
             for (int x = f.Left + 1; x < f.Right; ++x) image.setPixel(x, y, 0xFFE00000);
     }
@@ -100,7 +99,7 @@ TEST_F(CaptureDropTest, SevenFramesBecomeTheNewActiveSet) {
 
 TEST_F(CaptureDropTest, AButtonPictureIsTheFramesInsideInFourColours) {
     QImage picture = FramedPicture(100, 60, {{30, 20, 50, 30}});
-    picture.setPixel(35, 25, Green);
+    picture.setPixel(35, 25, kFrameGreen);
     picture.setPixel(36, 25, 0xFF0000FF);
     picture.setPixel(49, 29, 0xFF101010);
     SetEditorPicture(picture);

@@ -1,5 +1,7 @@
 // Finding the button frames on a captured picture, and copying a window into a picture box.
 
+#include "FramedPictures.h"
+
 #include "dvdsubedit/ButtonSetStore.h"
 #include "dvdsubedit/Module2.h"
 #include "platform/capture.h"
@@ -12,16 +14,9 @@
 
 namespace {
 
-constexpr QRgb Green = 0xFF00FF00;
 const QString TooMany = "More than 20 buttons found";
 
-// A one-pixel frame through the corner pixels (l, t) and (r, b).
-void DrawFrame(QImage& image, const ButtonRect& f, QRgb colour = Green) {
-    for (int x = f.Left; x <= f.Right; ++x) image.setPixel(x, f.Top, colour), image.setPixel(x, f.Bottom, colour);
-    for (int y = f.Top; y <= f.Bottom; ++y) image.setPixel(f.Left, y, colour), image.setPixel(f.Right, y, colour);
-}
-
-QImage Picture(int width, int height, const std::vector<ButtonRect>& frames, QRgb colour = Green) {
+QImage Picture(int width, int height, const std::vector<ButtonRect>& frames, QRgb colour = kFrameGreen) {
     QImage image(width, height, QImage::Format_ARGB32);
     image.fill(0xFF202020);
     for (const ButtonRect& f : frames) DrawFrame(image, f, colour);

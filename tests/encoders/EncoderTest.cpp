@@ -13,8 +13,6 @@
 
 namespace {
 
-QString InFolder(const QString& name) { return TestProgramFolder() + "/" + name; }
-
 EncodeOutcome Encode(const EncodeJob& job, std::string* lines = nullptr) {
     std::ostringstream out;
     Progress progress(out);
@@ -27,7 +25,7 @@ EncodeJob SeriesJob(const QString& first, int64_t frameDurationUs) {
     EncodeJob job;
     job.source = first;
     job.frameDurationUs = frameDurationUs;
-    job.output = InFolder("out.avi");
+    job.output = ProgramFilePath("out.avi");
     return job;
 }
 
@@ -41,18 +39,18 @@ std::unique_ptr<AviFile> OpenAvi(const QString& path) {
 }  // namespace
 
 TEST(MenuEncoder, PictureSeriesBecomesDivXOneFramePerPictureAtTheGivenRate) {
-    ASSERT_TRUE(MakePictureFixture(InFolder("VD1.jpg"), 64, 48, qRgb(220, 30, 30)));
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("VD1.jpg"), 64, 48, qRgb(220, 30, 30)));
     // Content decides: a PNG named ".jpg", of another size, scaled to the first picture's.
-    ASSERT_TRUE(MakePictureFixture(InFolder("VD2.jpg"), 32, 32, qRgb(30, 200, 30), "PNG"));
-    ASSERT_TRUE(MakePictureFixture(InFolder("VD3.jpg"), 64, 48, qRgb(30, 30, 220)));
-    ASSERT_TRUE(MakePictureFixture(InFolder("VD5.jpg"), 64, 48, qRgb(0, 0, 0)));
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("VD2.jpg"), 32, 32, qRgb(30, 200, 30), "PNG"));
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("VD3.jpg"), 64, 48, qRgb(30, 30, 220)));
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("VD5.jpg"), 64, 48, qRgb(0, 0, 0)));
 
     std::string lines;
-    const EncodeOutcome outcome = Encode(SeriesJob(InFolder("VD1.jpg"), 33367), &lines);
+    const EncodeOutcome outcome = Encode(SeriesJob(ProgramFilePath("VD1.jpg"), 33367), &lines);
     ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
     EXPECT_EQ(outcome.frames, 3);
 
-    const auto avi = OpenAvi(InFolder("out.avi"));
+    const auto avi = OpenAvi(ProgramFilePath("out.avi"));
     ASSERT_TRUE(avi);
     ASSERT_EQ(avi->Info().streams, 1u);
     const AviStreamInfo& video = avi->StreamInfo(0);
@@ -65,19 +63,20 @@ TEST(MenuEncoder, PictureSeriesBecomesDivXOneFramePerPictureAtTheGivenRate) {
     EXPECT_EQ(video.frame.bottom, 48);
     EXPECT_EQ(avi->FindKeyFrame(0, 0, AviSearch::NextKey), 0);
 
-    const QList<QRgb> colours = FrameColours(InFolder("out.avi"));
+    const QList<QRgb> colours = FrameColours(ProgramFilePath("out.avi"));
     ASSERT_EQ(colours.size(), 3);
     EXPECT_TRUE(NearColour(colours[0], qRgb(220, 30, 30)));
     EXPECT_TRUE(NearColour(colours[1], qRgb(30, 200, 30)));
     EXPECT_TRUE(NearColour(colours[2], qRgb(30, 30, 220)));
 
-    const QJsonObject probed = FfprobeStreams(InFolder("out.avi"), "codec_name,codec_tag_string").at(0).toObject();
+    const QJsonObject probed =
+        FfprobeStreams(ProgramFilePath("out.avi"), "codec_name,codec_tag_string").at(0).toObject();
     EXPECT_EQ(probed["codec_name"].toString(), "mpeg4");
     EXPECT_EQ(probed["codec_tag_string"].toString(), "DIVX");
 
     EXPECT_EQ(lines,
-              "step=start\ninput=" + InFolder("VD1.jpg").toStdString() +
-                  "\noutput=" + InFolder("out.avi").toStdString() +
+              "step=start\ninput=" + ProgramFilePath("VD1.jpg").toStdString() +
+                  "\noutput=" + ProgramFilePath("out.avi").toStdString() +
                   "\nprogress=continue\nstep=encode\ndone=3\ntotal=3\nprogress=continue\nstatus=ok\nprogress=end\n");
     EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files).size(), 5) << "no side or temporary files";
 }
@@ -87,14 +86,14 @@ TEST(MenuEncoder, MovieKeepsItsRateSizeFramesAndSoundUnlessTheSoundIsRemoved) {
     fixture.rateNumerator = 30000;
     fixture.rateDenominator = 1001;
     fixture.frames = 12;
-    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("in.avi"), fixture));
 
     for (const bool keepSound : {true, false}) {
         EncodeJob job;
-        job.source = InFolder("in.avi");
+        job.source = ProgramFilePath("in.avi");
         job.compression = VideoCompression::KeepSource;
         job.keepSourceAudio = keepSound;
-        job.output = InFolder("out.avi");
+        job.output = ProgramFilePath("out.avi");
         const EncodeOutcome outcome = Encode(job);
         ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
 
@@ -126,10 +125,10 @@ TEST(MenuEncoder, MovieWithBFramesKeepsEachFrameInItsPlace) {
         fixture.numberedFrames = true;
         fixture.bFrames = 2;
         fixture.packedBFrames = packed;
-        ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+        ASSERT_TRUE(MakeAviFixture(ProgramFilePath("in.avi"), fixture));
         EncodeJob job;
-        job.source = InFolder("in.avi");
-        job.output = InFolder("out.avi");
+        job.source = ProgramFilePath("in.avi");
+        job.output = ProgramFilePath("out.avi");
         const EncodeOutcome outcome = Encode(job);
         ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
         const auto avi = OpenAvi(job.output);
@@ -142,11 +141,11 @@ TEST(MenuEncoder, MovieWithBFramesKeepsEachFrameInItsPlace) {
 }
 
 TEST(MenuEncoder, SoundIsTheFirstAudioStreamOfTheChosenFileCopiedWhole) {
-    ASSERT_TRUE(MakePictureFixture(InFolder("menu.jpg"), 64, 48, qRgb(90, 90, 90)));
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("menu.jpg"), 64, 48, qRgb(90, 90, 90)));
     // Its content decides, not its name.
-    ASSERT_TRUE(MakeWavFixture(InFolder("tune.mp3"), 3000));
-    EncodeJob job = SeriesJob(InFolder("menu.jpg"), 40000);
-    job.sound = InFolder("tune.mp3");
+    ASSERT_TRUE(MakeWavFixture(ProgramFilePath("tune.mp3"), 3000));
+    EncodeJob job = SeriesJob(ProgramFilePath("menu.jpg"), 40000);
+    job.sound = ProgramFilePath("tune.mp3");
     const EncodeOutcome outcome = Encode(job);
     ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
 
@@ -160,20 +159,20 @@ TEST(MenuEncoder, SoundIsTheFirstAudioStreamOfTheChosenFileCopiedWhole) {
 }
 
 TEST(MenuEncoder, KeepingTheCompressorTakesOnlyMpeg4Sources) {
-    ASSERT_TRUE(MakePictureFixture(InFolder("VD1.bmp"), 16, 16, qRgb(1, 2, 3)));
-    EncodeJob job = SeriesJob(InFolder("VD1.bmp"), 40000);
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("VD1.bmp"), 16, 16, qRgb(1, 2, 3)));
+    EncodeJob job = SeriesJob(ProgramFilePath("VD1.bmp"), 40000);
     job.compression = VideoCompression::KeepSource;
     EXPECT_EQ(Encode(job).reason,
-              "cannot keep the compressor of " + InFolder("VD1.bmp") + ": only MPEG-4 Part 2 is encoded");
+              "cannot keep the compressor of " + ProgramFilePath("VD1.bmp") + ": only MPEG-4 Part 2 is encoded");
     EXPECT_FALSE(QFile::exists(job.output));
 }
 
 TEST(MenuEncoder, FailureNamesItsReasonAndLeavesTheOutputAsItWas) {
-    ASSERT_TRUE(MakePictureFixture(InFolder("good1.jpg"), 16, 16, qRgb(200, 0, 0)));
-    WriteTestFile(InFolder("good2.jpg"), "not a picture at all");
-    ASSERT_TRUE(MakePictureFixture(InFolder("one.jpg"), 16, 16, qRgb(200, 0, 0)));
-    WriteTestFile(InFolder("empty.jpg"), "");
-    WriteTestFile(InFolder("notafolder"), "x");
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("good1.jpg"), 16, 16, qRgb(200, 0, 0)));
+    WriteTestFile(ProgramFilePath("good2.jpg"), "not a picture at all");
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("one.jpg"), 16, 16, qRgb(200, 0, 0)));
+    WriteTestFile(ProgramFilePath("empty.jpg"), "");
+    WriteTestFile(ProgramFilePath("notafolder"), "x");
 
     struct FailureCase {
         QString source;
@@ -183,25 +182,25 @@ TEST(MenuEncoder, FailureNamesItsReasonAndLeavesTheOutputAsItWas) {
         QString reasonPart;
     };
     const FailureCase cases[] = {
-        {"missing.jpg", 40000, "", "out.avi", "cannot read " + InFolder("missing.jpg") + ": No such file"},
-        {"good1.jpg", 40000, "", "out.avi", "cannot read " + InFolder("good2.jpg")},
-        {"empty.jpg", 40000, "", "out.avi", "cannot read " + InFolder("empty.jpg")},
-        {"one.jpg", 0, "", "out.avi", InFolder("one.jpg") + " has no frame rate of its own"},
-        {"one.jpg", 40000, "gone.wav", "out.avi", "cannot read sound " + InFolder("gone.wav")},
+        {"missing.jpg", 40000, "", "out.avi", "cannot read " + ProgramFilePath("missing.jpg") + ": No such file"},
+        {"good1.jpg", 40000, "", "out.avi", "cannot read " + ProgramFilePath("good2.jpg")},
+        {"empty.jpg", 40000, "", "out.avi", "cannot read " + ProgramFilePath("empty.jpg")},
+        {"one.jpg", 0, "", "out.avi", ProgramFilePath("one.jpg") + " has no frame rate of its own"},
+        {"one.jpg", 40000, "gone.wav", "out.avi", "cannot read sound " + ProgramFilePath("gone.wav")},
         {"one.jpg", 40000, "one.jpg", "out.avi",
-         "cannot read sound " + InFolder("one.jpg") + ": it has no audio stream"},
-        {"one.jpg", 40000, "", "nofolder/out.avi", "cannot write output: " + InFolder("nofolder/out.avi")},
-        {"one.jpg", 40000, "", "notafolder/out.avi", "cannot write output: " + InFolder("notafolder/out.avi")},
+         "cannot read sound " + ProgramFilePath("one.jpg") + ": it has no audio stream"},
+        {"one.jpg", 40000, "", "nofolder/out.avi", "cannot write output: " + ProgramFilePath("nofolder/out.avi")},
+        {"one.jpg", 40000, "", "notafolder/out.avi", "cannot write output: " + ProgramFilePath("notafolder/out.avi")},
     };
     for (const FailureCase& test : cases) {
-        WriteTestFile(InFolder("out.avi"), "old");
-        EncodeJob job = SeriesJob(InFolder(test.source), test.frameDurationUs);
-        if (!test.sound.isEmpty()) job.sound = InFolder(test.sound);
-        job.output = InFolder(test.output);
+        WriteTestFile(ProgramFilePath("out.avi"), "old");
+        EncodeJob job = SeriesJob(ProgramFilePath(test.source), test.frameDurationUs);
+        if (!test.sound.isEmpty()) job.sound = ProgramFilePath(test.sound);
+        job.output = ProgramFilePath(test.output);
         const EncodeOutcome outcome = Encode(job);
         EXPECT_TRUE(outcome.reason.contains(test.reasonPart))
             << outcome.reason.toStdString() << " / " << test.reasonPart.toStdString();
-        EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "old");
+        EXPECT_EQ(ReadTestFile(ProgramFilePath("out.avi")), "old");
         EXPECT_TRUE(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files).isEmpty());
     }
 }
@@ -213,8 +212,8 @@ TEST(MenuEncoder, DirectCopyKeepsTheCompressedFramesTheirPlacesAndKeyFrames) {
     fixture.frames = 12;
     fixture.numberedFrames = true;
     fixture.droppedFrames = {7};
-    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
-    const std::vector<QByteArray> sourceFrames = StreamPackets(InFolder("in.avi"), 0);
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("in.avi"), fixture));
+    const std::vector<QByteArray> sourceFrames = StreamPackets(ProgramFilePath("in.avi"), 0);
 
     const struct {
         int64_t frameDurationUs;
@@ -223,11 +222,11 @@ TEST(MenuEncoder, DirectCopyKeepsTheCompressedFramesTheirPlacesAndKeyFrames) {
     } cases[] = {{0, true, 30000.0 / 1001}, {0, false, 30000.0 / 1001}, {40000, false, 25}};
     for (const auto& test : cases) {
         EncodeJob job;
-        job.source = InFolder("in.avi");
+        job.source = ProgramFilePath("in.avi");
         job.directCopy = true;
         job.frameDurationUs = test.frameDurationUs;
         job.keepSourceAudio = test.keepSound;
-        job.output = InFolder("out.avi");
+        job.output = ProgramFilePath("out.avi");
         std::string lines;
         const EncodeOutcome outcome = Encode(job, &lines);
         ASSERT_TRUE(outcome.Succeeded()) << outcome.reason.toStdString();
@@ -250,16 +249,16 @@ TEST(MenuEncoder, DirectCopyKeepsTheCompressedFramesTheirPlacesAndKeyFrames) {
 }
 
 TEST(MenuEncoder, DirectCopyTakesOnlyAnAvisMpeg4Video) {
-    ASSERT_TRUE(MakePictureFixture(InFolder("VD1.bmp"), 16, 16, qRgb(1, 2, 3)));
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("VD1.bmp"), 16, 16, qRgb(1, 2, 3)));
     MediaFixture soundOnly;
     soundOnly.video = false;
-    ASSERT_TRUE(MakeAviFixture(InFolder("sound.avi"), soundOnly));
-    for (const QString& source : {InFolder("VD1.bmp"), InFolder("sound.avi")}) {
-        WriteTestFile(InFolder("out.avi"), "old");
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("sound.avi"), soundOnly));
+    for (const QString& source : {ProgramFilePath("VD1.bmp"), ProgramFilePath("sound.avi")}) {
+        WriteTestFile(ProgramFilePath("out.avi"), "old");
         EncodeJob job = SeriesJob(source, 40000);
         job.directCopy = true;
         EXPECT_EQ(Encode(job).reason,
                   "cannot copy the video of " + source + ": only an AVI's MPEG-4 Part 2 video is copied");
-        EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "old");
+        EXPECT_EQ(ReadTestFile(ProgramFilePath("out.avi")), "old");
     }
 }

@@ -17,8 +17,6 @@
 
 namespace {
 
-QString InFolder(const QString& name) { return TestProgramFolder() + "/" + name; }
-
 struct ToolRun {
     int exitCode = -1;
     QString out;
@@ -54,12 +52,12 @@ TEST(CliExe, ReencodesAsDivXKeepingSizeFramesAndRateWithoutSoundOrSideFiles) {
     fixture.frames = 10;
     fixture.width = 48;
     fixture.height = 32;
-    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi.avi"), fixture));
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("in.avi.avi"), fixture));
 
-    EXPECT_EQ(Cli({"-i", InFolder("in.avi.avi"), "-o", InFolder("in.avi"), "-q"}), 0);
+    EXPECT_EQ(Cli({"-i", ProgramFilePath("in.avi.avi"), "-o", ProgramFilePath("in.avi"), "-q"}), 0);
 
     QString error;
-    const auto avi = AviFile::Open(InFolder("in.avi"), &error);
+    const auto avi = AviFile::Open(ProgramFilePath("in.avi"), &error);
     ASSERT_TRUE(avi) << error.toStdString();
     ASSERT_EQ(avi->Info().streams, 1u) << "no sound";
     const AviStreamInfo& video = avi->StreamInfo(0);
@@ -92,7 +90,7 @@ TEST(CliExe, RefusesCommandLinesItDoesNotTake) {
 TEST(CliExe, RunsAsItsOwnProgramAndSaysWhyItFailed) {
     MediaFixture fixture;
     fixture.frames = 3;
-    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("in.avi"), fixture));
     const ToolRun done = RunTool(CLI_EXE, {"-i", "in.avi", "-o", "out.avi"});
     EXPECT_EQ(done.exitCode, 0) << done.err.toStdString();
     EXPECT_TRUE(done.out.endsWith("status=ok\nprogress=end\ncli.exe: 3 frames of 64x48 written to out.avi\n"))
@@ -104,7 +102,7 @@ TEST(CliExe, RunsAsItsOwnProgramAndSaysWhyItFailed) {
     EXPECT_TRUE(
         failed.out.endsWith("status=failed\nreason=cannot read missing.avi: No such file or directory\n"
                             "progress=end\n"));
-    EXPECT_FALSE(QFile::exists(InFolder("out2.avi")));
+    EXPECT_FALSE(QFile::exists(ProgramFilePath("out2.avi")));
 }
 
 // Without FFmpeg's libraries the encoder says what is missing and fails,
@@ -112,16 +110,16 @@ TEST(CliExe, RunsAsItsOwnProgramAndSaysWhyItFailed) {
 TEST(CliExe, WithoutFfmpegSaysWhatIsMissingAndLeavesTheOutputAsItWas) {
     MediaFixture fixture;
     fixture.frames = 3;
-    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
-    WriteTestFile(InFolder("out.avi"), "old");
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("in.avi"), fixture));
+    WriteTestFile(ProgramFilePath("out.avi"), "old");
     SetFfmpegMissingNotice({});  // the encoder's own process tells no user
     SetFfmpegLibrariesForTests({"libavformat-missing.so"});
     std::string err;
-    EXPECT_EQ(Cli({"-i", InFolder("in.avi"), "-o", InFolder("out.avi")}, &err), 1);
+    EXPECT_EQ(Cli({"-i", ProgramFilePath("in.avi"), "-o", ProgramFilePath("out.avi")}, &err), 1);
     EXPECT_EQ(err,
               "cli.exe: cannot load FFmpeg: libavformat-missing.so: cannot open shared object file: No such "
               "file or directory\n");
-    EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "old");
+    EXPECT_EQ(ReadTestFile(ProgramFilePath("out.avi")), "old");
     EXPECT_TRUE(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files).isEmpty());
 }
 
@@ -131,29 +129,29 @@ TEST(CliExe, WithoutFfmpegSaysWhatIsMissingAndLeavesTheOutputAsItWas) {
 TEST(EncoderPrograms, PastTheFileSizeLimitFailWithTheReasonAndKeepTheEarlierOutput) {
     MediaFixture fixture;
     fixture.frames = 10;
-    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
-    ASSERT_TRUE(MakePictureFixture(InFolder("VD1.bmp"), 64, 48, qRgb(10, 200, 10)));
-    WriteTestFile(InFolder("s.vcf"),
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("in.avi"), fixture));
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("VD1.bmp"), 64, 48, qRgb(10, 200, 10)));
+    WriteTestFile(ProgramFilePath("s.vcf"),
                   "VirtualDub.Open(\"VD1.bmp\",0,0);\r\n"
                   "VirtualDub.video.SetFrameRate(40000,1);\r\n"
                   "VirtualDub.video.SetCompression(0x78766964,0,10000,0);\r\n"
                   "VirtualDub.SaveAVI(\"" +
-                      InFolder("out.avi").toUtf8() + "\");\r\n");
+                      ProgramFilePath("out.avi").toUtf8() + "\");\r\n");
     const struct {
         const char* program;
         QStringList arguments;
     } programs[] = {
         {CLI_EXE, {"-i", "in.avi", "-o", "out.avi"}},
-        {VIRTUALDUBMOD_EXE, {"-s" + InFolder("s.vcf"), "/x"}},
+        {VIRTUALDUBMOD_EXE, {"-s" + ProgramFilePath("s.vcf"), "/x"}},
     };
     for (const auto& p : programs) {
         SCOPED_TRACE(p.program);
-        WriteTestFile(InFolder("out.avi"), "an earlier video");
+        WriteTestFile(ProgramFilePath("out.avi"), "an earlier video");
         const ToolRun run = RunTool(p.program, p.arguments, 1000);
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("cannot write output: ") && run.err.contains(": File too large"))
             << run.err.toStdString();
-        EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "an earlier video");
+        EXPECT_EQ(ReadTestFile(ProgramFilePath("out.avi")), "an earlier video");
         EXPECT_EQ(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files), QStringList());
     }
 }
@@ -164,15 +162,17 @@ TEST(EncoderPrograms, PastTheFileSizeLimitFailWithTheReasonAndKeepTheEarlierOutp
 TEST(EncoderPrograms, AMovieOfAnImpossibleRateIsRefusedByNameAndRate) {
     MediaFixture fixture;
     fixture.frames = 3;
-    ASSERT_TRUE(MakeAviFixture(InFolder("video.avi"), fixture));
-    ASSERT_TRUE(PatchFileUint32(InFolder("video.avi"), FindInFile(InFolder("video.avi"), "strh") + 8 + 24, 0xFFFFFFFF));
-    ASSERT_TRUE(MakeAviFixture(InFolder("sound.avi"), fixture));
-    ASSERT_TRUE(
-        PatchFileUint32(InFolder("sound.avi"), FindInFile(InFolder("sound.avi"), "strh", 1) + 8 + 20, 0xFFFFFFFF));
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("video.avi"), fixture));
+    ASSERT_TRUE(PatchFileUint32(ProgramFilePath("video.avi"), FindInFile(ProgramFilePath("video.avi"), "strh") + 8 + 24,
+                                0xFFFFFFFF));
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("sound.avi"), fixture));
+    ASSERT_TRUE(PatchFileUint32(ProgramFilePath("sound.avi"),
+                                FindInFile(ProgramFilePath("sound.avi"), "strh", 1) + 8 + 20, 0xFFFFFFFF));
     const auto script = [](const QByteArray& movie) {
-        WriteTestFile(InFolder(movie + ".vcf"), "VirtualDub.Open(\"" + movie + ".avi\",0,0);\r\nVirtualDub.SaveAVI(\"" +
-                                                    InFolder("out.avi").toUtf8() + "\");\r\n");
-        return "-s" + InFolder(movie + ".vcf");
+        WriteTestFile(ProgramFilePath(movie + ".vcf"), "VirtualDub.Open(\"" + movie +
+                                                           ".avi\",0,0);\r\nVirtualDub.SaveAVI(\"" +
+                                                           ProgramFilePath("out.avi").toUtf8() + "\");\r\n");
+        return "-s" + ProgramFilePath(movie + ".vcf");
     };
     const struct {
         const char* program;
@@ -193,11 +193,11 @@ TEST(EncoderPrograms, AMovieOfAnImpossibleRateIsRefusedByNameAndRate) {
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.arguments.join(' ').toStdString());
-        WriteTestFile(InFolder("out.avi"), "an earlier video");
+        WriteTestFile(ProgramFilePath("out.avi"), "an earlier video");
         const ToolRun refused = RunTool(run.program, run.arguments);
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_TRUE(refused.err.endsWith(run.err)) << refused.err.toStdString();  // after what FFmpeg says of it
-        EXPECT_EQ(ReadTestFile(InFolder("out.avi")), "an earlier video");
+        EXPECT_EQ(ReadTestFile(ProgramFilePath("out.avi")), "an earlier video");
         EXPECT_EQ(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files), QStringList());
     }
 }
@@ -209,7 +209,7 @@ TEST(EncoderPrograms, AMovieOfAnImpossibleRateIsRefusedByNameAndRate) {
 TEST(CliExe, MakesItsOutputWhereTheSystemPutsItWhateverItsName) {
     MediaFixture fixture;
     fixture.frames = 3;
-    ASSERT_TRUE(MakeAviFixture(InFolder("in.avi"), fixture));
+    ASSERT_TRUE(MakeAviFixture(ProgramFilePath("in.avi"), fixture));
     ExpectOutputsWhereTheSystemPutsThem(
         TestProgramFolder(),
         [](const QString& output) {
@@ -219,38 +219,39 @@ TEST(CliExe, MakesItsOutputWhereTheSystemPutsItWhateverItsName) {
         },
         [](const QString& output) {
             const int killed = StatusOfChild([&] {
-                return StopAtRename(SECCOMP_RET_KILL_PROCESS) ? Cli({"-i", InFolder("in.avi"), "-o", output}) : 77;
+                return StopAtRename(SECCOMP_RET_KILL_PROCESS) ? Cli({"-i", ProgramFilePath("in.avi"), "-o", output})
+                                                              : 77;
             });
             EXPECT_TRUE(WIFSIGNALED(killed)) << killed;
         });
 }
 
 TEST(VirtualDubModExe, RunsAScriptGivenAsOneArgumentAndEnds) {
-    ASSERT_TRUE(QDir().mkpath(InFolder("a b")));
-    ASSERT_TRUE(MakePictureFixture(InFolder("a b/VD1.bmp"), 32, 32, qRgb(10, 200, 10)));
-    WriteTestFile(InFolder("a b/s.vcf"),
+    ASSERT_TRUE(QDir().mkpath(ProgramFilePath("a b")));
+    ASSERT_TRUE(MakePictureFixture(ProgramFilePath("a b/VD1.bmp"), 32, 32, qRgb(10, 200, 10)));
+    WriteTestFile(ProgramFilePath("a b/s.vcf"),
                   "VirtualDub.Open(\"VD1.bmp\",0,0);\r\n"
                   "VirtualDub.video.SetFrameRate(41708,1);\r\n"
                   "VirtualDub.video.SetCompression(0x78766964,0,10000,0);\r\n"
                   "VirtualDub.SaveAVI(\"" +
-                      InFolder("a b/out.avi").toUtf8() + "\");\r\n");
+                      ProgramFilePath("a b/out.avi").toUtf8() + "\");\r\n");
     QProcess process;
-    process.setWorkingDirectory(InFolder("a b"));
-    process.start(VIRTUALDUBMOD_EXE, {"-s" + InFolder("a b/s.vcf"), "/x"});
+    process.setWorkingDirectory(ProgramFilePath("a b"));
+    process.start(VIRTUALDUBMOD_EXE, {"-s" + ProgramFilePath("a b/s.vcf"), "/x"});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const auto avi = AviFile::Open(InFolder("a b/out.avi"));
+    const auto avi = AviFile::Open(ProgramFilePath("a b/out.avi"));
     ASSERT_TRUE(avi);
     EXPECT_EQ(avi->StreamInfo(0).scale, 10427u) << "41708/1000000 in its lowest terms";
     EXPECT_EQ(avi->StreamInfo(0).rate, 250000u);
 
-    const ToolRun missing = RunTool(VIRTUALDUBMOD_EXE, {"-s" + InFolder("none.vcf"), "/x"});
+    const ToolRun missing = RunTool(VIRTUALDUBMOD_EXE, {"-s" + ProgramFilePath("none.vcf"), "/x"});
     EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.startsWith("VirtualDubMod.exe: cannot read " + InFolder("none.vcf")))
+    EXPECT_TRUE(missing.err.startsWith("VirtualDubMod.exe: cannot read " + ProgramFilePath("none.vcf")))
         << missing.err.toStdString();
 
-    WriteTestFile(InFolder("bad.vcf"), "VirtualDub.Open(\"x.avi\",0,0);\r\nVirtualDub.Save(\"y.avi\");\r\n");
-    const ToolRun bad = RunTool(VIRTUALDUBMOD_EXE, {"-s" + InFolder("bad.vcf"), "/x"});
+    WriteTestFile(ProgramFilePath("bad.vcf"), "VirtualDub.Open(\"x.avi\",0,0);\r\nVirtualDub.Save(\"y.avi\");\r\n");
+    const ToolRun bad = RunTool(VIRTUALDUBMOD_EXE, {"-s" + ProgramFilePath("bad.vcf"), "/x"});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_EQ(bad.err, "VirtualDubMod.exe: line 2: unknown call VirtualDub.Save\n");
 

@@ -62,7 +62,7 @@ int RowOf(const ListView& list, const QString& text) {
 
 // The menu structure the inspector reads from the built file; {name} stands for
 // an objectID the road gave (RoadIDs).
-const QString kExpectedStructure =
+const QString kTwoTitlesStructure =
     "version 1\n"
     "title {T1} \"Main Feature\": source {S1}, audio 01wb, subtitle none\n"
     "  chapter {T1C1} \"1\": frames 0-4\n"
@@ -322,7 +322,7 @@ TEST_F(NewProjectToDivXTest, TwoMoviesAMenuAndThreeButtonsBecomeOneDivXFile) {
 
     const QMap<QString, QString> ids = RoadIDs();
     const Inspection inspection = Inspect(output);
-    EXPECT_EQ(inspection.structure, Filled(kExpectedStructure, ids));
+    EXPECT_EQ(inspection.structure, Filled(kTwoTitlesStructure, ids));
     EXPECT_EQ(inspection.avis.size(), 3) << "two titles and the menu";
 
     const QString menuFile = Extracted(output, ids["Sm"]);

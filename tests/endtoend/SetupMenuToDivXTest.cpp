@@ -21,7 +21,7 @@ namespace {
 
 // {B1}..{B6} the buttons (three audio, the subtitle, "None", Main menu), {R1}..
 // their rectangles, {A1}.. their select actions; the rest as ProjectIDs.
-const QString kExpectedStructure =
+const QString kSetupMenuStructure =
     "version 1\n"
     "title {T1} \"Main Feature\": source {S1}, audio 01wb, subtitle 04sb\n"
     "language en: starting menu {M}, root menu none\n"
@@ -85,7 +85,7 @@ TEST_F(SetupMenuToDivXTest, TheSetupWindowsMenuSelectsTheTracksInTheDivXFile) {
         const QRect place = labels[b]->geometry();
         ids["R" + n] = QString("%1 %2 %3 %4").arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
     }
-    EXPECT_EQ(inspection.structure, Filled(kExpectedStructure, ids));
+    EXPECT_EQ(inspection.structure, Filled(kSetupMenuStructure, ids));
     EXPECT_EQ(inspection.avis.size(), 2) << "the title and the setup menu";
 }
 

@@ -4,12 +4,12 @@
 
 #include "RenderFixture.h"
 #include "support/DialogScript.h"
+#include "ViewerFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kHelpBoxPrefix = QStringLiteral("[am2][amt2][ab3x1][abc16744576]");
 constexpr int kLightBlue = 16744576;
 
 struct LayoutCase {

@@ -1,6 +1,7 @@
 // The viewer's mouse, key and copy commands, driven through the canvas's handlers.
 
-#include "helpviewer/TextFormat.h"
+#include "ViewerFixture.h"
+
 #include "platform/app.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -16,14 +17,6 @@
 #include <QScrollBar>
 
 namespace {
-
-const QString kHelpBoxPrefix = QStringLiteral("[am2][amt2][ab3x1][abc16744576]");
-
-std::unique_ptr<TextFormat> MakeViewer(int width = 300, int height = 200) {
-    auto viewer = MakeShownWindow<TextFormat>(width, height);
-    viewer->ReadProperties(PropertyBag());
-    return viewer;
-}
 
 QString Clipboard() { return QGuiApplication::clipboard()->text(); }
 

@@ -1,4 +1,5 @@
-#include "helpviewer/TextFormat.h"
+#include "ViewerFixture.h"
+
 #include "platform/vbcompat.h"
 #include "services/PropertyBag.h"
 #include "support/TestWindows.h"
@@ -11,14 +12,6 @@
 #include <string>
 
 namespace {
-
-const QString kHelpBoxPrefix = QStringLiteral("[am2][amt2][ab3x1][abc16744576]");
-
-std::unique_ptr<TextFormat> MakeViewer(int width, int height, const PropertyBag& bag = PropertyBag()) {
-    auto viewer = MakeShownWindow<TextFormat>(width, height);
-    viewer->ReadProperties(bag);
-    return viewer;
-}
 
 QScrollBar* ScrollBar(const TextFormat& viewer) { return viewer.findChild<QScrollBar*>(QStringLiteral("VScroll1")); }
 QFrame* Frame(const TextFormat& viewer) { return viewer.findChild<QFrame*>(QStringLiteral("Picture2")); }

@@ -37,7 +37,7 @@ QByteArray Button(int id, int chapter) {
 // Title 6 with four chapters (20, 24, 28, 32; the last names Media as its
 // lookup), menu 51 "Main" whose buttons 52, 55 and 58 play chapters 20, 32 and
 // 20, and menu 61 without a name whose button 62 and own action play chapter 32.
-const QByteArray kProject =
+const QByteArray kFourChaptersProject =
     "<RidUZazadOdorezi objectID=\"1\"><TranslationTable objectID=\"3\">" + Lookup(21, "1") + Lookup(25, "2") +
     Lookup(29, "3") + Lookup(40, "Audio") +
     "</TranslationTable><Media objectID=\"2\"><Title objectID=\"6\"><MediaSource objectID=\"7\" location=\"m.avi\"/>"
@@ -51,7 +51,9 @@ const QByteArray kProject =
 
 class ChapterRemovalTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(LoadXmlFileToTree(WriteProgramFile("project.xml", kProject), Tree())); }
+    void SetUp() override {
+        ASSERT_TRUE(LoadXmlFileToTree(WriteProgramFile("project.xml", kFourChaptersProject), Tree()));
+    }
 
     static TreeView& Tree() { return Project().Tree(); }
     static TreeNode* Node(int id) { return GetNodeByKey("k" + QString::number(id)); }

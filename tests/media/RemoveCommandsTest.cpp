@@ -13,7 +13,7 @@ namespace {
 // 63 (lookup 64). Menus: A 100 plays chapter 44 of title 6, B 110 selects an
 // audio track of title 6, C 120 plays title 60; all three in English (90). D 130
 // in French (91) plays chapter 40 from its own action. German (92) has no menus.
-const QByteArray kProject =
+const QByteArray kTwoTitlesAndMenusProject =
     R"(<RidUZazadOdorezi objectID="1"><TranslationTable objectID="3">)"
     R"(<TranslationLookup objectID="4"><Translation objectID="5" languageCode="en" value="Feature"/></TranslationLookup>)"
     R"(<TranslationLookup objectID="10"><Translation objectID="11" languageCode="en" value="Sound"/></TranslationLookup>)"
@@ -60,7 +60,7 @@ class RemoveCommandsTest : public MenusTest {
 protected:
     void SetUp() override {
         MenusTest::SetUp();
-        OpenProject(kProject);
+        OpenProject(kTwoTitlesAndMenusProject);
         Shared().FileChanged = false;
     }
 
@@ -119,7 +119,7 @@ TEST_F(RemoveCommandsTest, RemoveTitleFromATitlesLeafOrOfATitleWithoutChapters) 
     // A title without MediaSource, whose lookup names Media and whose first child is a chapter.
     Shared().FileChanged = false;
     OpenProject(
-        QByteArray(kProject)
+        QByteArray(kTwoTitlesAndMenusProject)
             .replace(R"(<MediaSource objectID="7" location="movie.avi"/>)", "")
             .replace(R"(<MediaTrack objectID="9" mediaSourceID="7" translationLookupID="10" type="audio"/>)", "")
             .replace("<!-- -> Chapter 1 -->", "")

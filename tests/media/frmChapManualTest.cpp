@@ -19,15 +19,16 @@ namespace {
 
 // Title 6 plays keys.avi: 6000 frames at 25 fps, key frames at 0, 4800 and 5100.
 // Title 8 names a movie that is not there.
-const QByteArray kProject = R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><Title objectID="6">)"
-                            R"(<MediaSource objectID="7" location="keys.avi"/></Title><Title objectID="8">)"
-                            R"(<MediaSource objectID="9" location="missing.avi"/></Title></Media></RidUZazadOdorezi>)";
+const QByteArray kKeyFramesProject =
+    R"(<RidUZazadOdorezi objectID="1"><Media objectID="2"><Title objectID="6">)"
+    R"(<MediaSource objectID="7" location="keys.avi"/></Title><Title objectID="8">)"
+    R"(<MediaSource objectID="9" location="missing.avi"/></Title></Media></RidUZazadOdorezi>)";
 
 class ManualListTest : public ::testing::Test {
 public:  // the cases of a table act on the fixture
     void SetUp() override {
         WriteChapterMovie("keys.avi", 6000, {0, 4800, 5100}, {}, {});
-        ASSERT_TRUE(LoadXmlFileToTree(WriteProgramFile("project.xml", kProject), Project().Tree()));
+        ASSERT_TRUE(LoadXmlFileToTree(WriteProgramFile("project.xml", kKeyFramesProject), Project().Tree()));
         Shared().ProjectPath = TestProgramFolder() + "/project.xml";
         Fresh();
     }

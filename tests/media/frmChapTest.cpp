@@ -20,7 +20,7 @@ namespace {
 // Title 6 plays movie.avi and has three chapters: one named by its lookup, one
 // without a video track and one whose lookup names nothing. Title 14 names a
 // movie elsewhere; title 16 has no MediaSource.
-const QByteArray kProject =
+const QByteArray kThreeChaptersProject =
     R"(<RidUZazadOdorezi objectID="1"><TranslationTable objectID="3"><TranslationLookup objectID="4">)"
     R"(<Translation objectID="5" languageCode="en" value="Opening"/></TranslationLookup></TranslationTable>)"
     R"(<Media objectID="2"><Title objectID="6"><MediaSource objectID="7" location="movie.avi"/>)"
@@ -33,7 +33,7 @@ const QByteArray kProject =
 
 class frmChapTest : public ::testing::Test {
 protected:
-    void SetUp() override { OpenProject(kProject); }
+    void SetUp() override { OpenProject(kThreeChaptersProject); }
 
     static void OpenProject(const QByteArray& xml) {
         ASSERT_TRUE(LoadXmlFileToTree(WriteProgramFile("project.xml", xml), Project().Tree()));

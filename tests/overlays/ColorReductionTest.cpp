@@ -1,5 +1,7 @@
 // Reducing pictures to overlay pictures on tiny pictures made here.
 
+#include "PictureColours.h"
+
 #include "overlays/ColorReduction.h"
 #include "platform/colors.h"
 #include "platform/gdi.h"
@@ -11,8 +13,7 @@
 
 namespace {
 
-constexpr QRgb Blue = 0x0000FF, Red = 0xFF0000, Yellow = 0xFFFF00, White = 0xFFFFFF, Green = 0x008000, Navy = 0x000080;
-constexpr int32_t kBlueValue = 0xFF0000;  // blue as a colour value
+constexpr QRgb Green = 0x008000, Navy = 0x000080;
 
 // A picture of the given rows of colours.
 QImage Picture(const std::vector<std::vector<QRgb>>& rows) {
@@ -38,13 +39,13 @@ std::vector<uint32_t> Table(const cDIB& dib) {
 }  // namespace
 
 TEST(ColorReduction, TheTransparentColourIsZeroAndTheOthersFollowInColumnOrder) {
-    std::unique_ptr<cDIB> plain = CreateDIB16FromPic(Picture({{Blue, Blue}, {Blue, Blue}}), kBlueValue);
+    std::unique_ptr<cDIB> plain = CreateDIB16FromPic(Picture({{Blue, Blue}, {Blue, Blue}}), kBlue);
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->BPP(), 4);
     EXPECT_EQ(Indices(*plain), std::vector<int>({0, 0, 0, 0}));
 
     // Row order would meet red first; the columns meet yellow first.
-    std::unique_ptr<cDIB> dib = CreateDIB16FromPic(Picture({{Blue, Red}, {Yellow, White}}), kBlueValue);
+    std::unique_ptr<cDIB> dib = CreateDIB16FromPic(Picture({{Blue, Red}, {Yellow, White}}), kBlue);
     EXPECT_EQ(Indices(*dib), std::vector<int>({0, 2, 1, 3}));
     const std::vector<uint32_t> table = Table(*dib);
     EXPECT_EQ(std::vector<uint32_t>(table.begin(), table.begin() + 4),
@@ -55,25 +56,25 @@ TEST(ColorReduction, TheFifthBaseColourFoldsTheTableOntoItsFirstFour) {
     // Four colours before the transparent one: 1 to 4 handed out, the fold at the
     // transparent one, which is 0; position 4 now shows the transparent colour,
     // and the greens go to the nearest of the first four (yellow), the first one too.
-    std::unique_ptr<cDIB> dib = CreateDIB16FromPic(Picture({{Red, Yellow, White, Green, Blue, Green}}), kBlueValue);
+    std::unique_ptr<cDIB> dib = CreateDIB16FromPic(Picture({{Red, Yellow, White, Green, Blue, Green}}), kBlue);
     EXPECT_EQ(Indices(*dib), std::vector<int>({1, 2, 3, 2, 0, 2}));
     const std::vector<uint32_t> table = Table(*dib);
     for (size_t j = 4; j < 16; ++j) EXPECT_EQ(table[j], table[j % 4]) << j;
     EXPECT_EQ(table[4], Blue);
 
     // The transparent colour first: the fifth colour also goes to the nearest of the four.
-    std::unique_ptr<cDIB> late = CreateDIB16FromPic(Picture({{Blue, Red, Yellow, White, Green, Green}}), kBlueValue);
+    std::unique_ptr<cDIB> late = CreateDIB16FromPic(Picture({{Blue, Red, Yellow, White, Green, Green}}), kBlue);
     EXPECT_EQ(Indices(*late), std::vector<int>({0, 1, 2, 3, 2, 2}));
 
     // Four colours and no transparent one: no fold, and the fourth has no place of its own.
-    std::unique_ptr<cDIB> four = CreateDIB16FromPic(Picture({{Red, Yellow, White, Green}}), kBlueValue);
+    std::unique_ptr<cDIB> four = CreateDIB16FromPic(Picture({{Red, Yellow, White, Green}}), kBlue);
     EXPECT_EQ(Indices(*four), std::vector<int>({1, 2, 3, 2}));
 }
 
 // The overlays, the highlight bitmaps and the muxer know indices 0 to 3 only.
 TEST(ColorReduction, APhotoKeepsToTheFirstFourIndices) {
     const QImage photo = PhotoLikePicture(72, 56);
-    std::unique_ptr<cDIB> dib = CreateDIB16FromPic(photo, kBlueValue);
+    std::unique_ptr<cDIB> dib = CreateDIB16FromPic(photo, kBlue);
     ASSERT_TRUE(dib);
     const std::vector<uint32_t> table = Table(*dib);
     auto distance = [](QRgb a, uint32_t b) {
@@ -105,7 +106,7 @@ TEST(ColorReduction, AnOverlayPictureReducesToItsOwnColours) {
     const QString path = TestProgramFolder() + "/ring.bmp";
     WriteOverlayFile(path, 12, 9, [](int x, int y) { return (x / 3 + y) % 4; });
     const QImage picture = LoadPicture(path);
-    std::unique_ptr<cDIB> dib = CreateDIB16FromPic(picture, kBlueValue);
+    std::unique_ptr<cDIB> dib = CreateDIB16FromPic(picture, kBlue);
     const std::vector<uint32_t> table = Table(*dib);
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 12; ++x)
@@ -113,7 +114,7 @@ TEST(ColorReduction, AnOverlayPictureReducesToItsOwnColours) {
 }
 
 TEST(ColorReduction, NothingForANullOrTooLargePicture) {
-    EXPECT_FALSE(CreateDIB16FromPic(QImage(), kBlueValue));
-    EXPECT_FALSE(CreateDIB16FromPic(QImage(4097, 4096, QImage::Format_Mono), kBlueValue));
-    EXPECT_TRUE(CreateDIB16FromPic(QImage(1, 1, QImage::Format_Mono), kBlueValue));
+    EXPECT_FALSE(CreateDIB16FromPic(QImage(), kBlue));
+    EXPECT_FALSE(CreateDIB16FromPic(QImage(4097, 4096, QImage::Format_Mono), kBlue));
+    EXPECT_TRUE(CreateDIB16FromPic(QImage(1, 1, QImage::Format_Mono), kBlue));
 }

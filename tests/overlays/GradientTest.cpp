@@ -1,5 +1,7 @@
 // Gradients over picture boxes and windows, and pictures copied from a target.
 
+#include "PictureColours.h"
+
 #include "overlays/mdlhDCToPicture.h"
 #include "overlays/modGradient.h"
 #include "platform/colors.h"
@@ -12,13 +14,13 @@
 
 namespace {
 
-constexpr int32_t Black = 0, White = 0xFFFFFF, Red = 0x0000FF, Blue = 0xFF0000, Grey = 0x808080;
+constexpr int32_t kBlack = 0, kGrey = 0x808080;
 
 class GradientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         box.SetSize(20, 20);
-        box.SetBackColor(Grey);
+        box.SetBackColor(kGrey);
         box.Cls();
     }
     // Paints over the whole box; returns the colour value of a pixel.
@@ -28,7 +30,7 @@ protected:
         PaintGradient(box, c1, c2, c3, c4, middle, x, y, width, height, mode, diagonal);
     }
     int32_t At(int x, int y) const { return ColorValue(box.Image().pixelColor(x, y)); }
-    bool Painted(int x, int y) const { return At(x, y) != Grey; }
+    bool Painted(int x, int y) const { return At(x, y) != kGrey; }
 
     PictureBox box;
 };
@@ -53,7 +55,7 @@ TEST_F(GradientTest, EachModePaintsItsTriangles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         box.Cls();
-        Paint(White, White, White, White, {}, c.mode);
+        Paint(kWhite, kWhite, kWhite, kWhite, {}, c.mode);
         EXPECT_EQ(Painted(10, 2), c.top);
         EXPECT_EQ(Painted(17, 10), c.right);
         EXPECT_EQ(Painted(10, 17), c.bottom);
@@ -61,37 +63,37 @@ TEST_F(GradientTest, EachModePaintsItsTriangles) {
     }
     // A centre colour ignores the mode: the whole box, as four triangles.
     box.Cls();
-    Paint(White, White, White, White, Red, 3);
+    Paint(kWhite, kWhite, kWhite, kWhite, kRed, 3);
     for (const QPoint& p : {QPoint(0, 0), QPoint(19, 0), QPoint(0, 19), QPoint(19, 19), QPoint(10, 10)})
         EXPECT_TRUE(Painted(p.x(), p.y())) << p.x() << "," << p.y();
     EXPECT_EQ(At(10, 10) & 0xFF, 255 - 0) << "red at the centre";
 }
 
 TEST_F(GradientTest, CornerColoursAndOneWayFills) {
-    Paint(Red, Blue, White, Black);  // top left, top right, bottom left, bottom right
+    Paint(kRed, kBlue, kWhite, kBlack);  // top left, top right, bottom left, bottom right
     EXPECT_GT(box.Image().pixelColor(0, 0).red(), 240);
     EXPECT_GT(box.Image().pixelColor(19, 0).blue(), 200);
     EXPECT_GT(box.Image().pixelColor(0, 19).green(), 200);
     EXPECT_LT(box.Image().pixelColor(19, 19).red() + box.Image().pixelColor(19, 19).blue(), 60);
 
-    Paint(Red, Red, Red, Red);
+    Paint(kRed, kRed, kRed, kRed);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 20; ++x) ASSERT_EQ(At(x, y), Red) << "a plain fill";
+        for (int x = 0; x < 20; ++x) ASSERT_EQ(At(x, y), kRed) << "a plain fill";
 
-    Paint(Black, White, Black, White);  // left to right: every column one colour, growing
+    Paint(kBlack, kWhite, kBlack, kWhite);  // left to right: every column one colour, growing
     for (int x = 0; x < 20; ++x)
         for (int y = 1; y < 20; ++y) EXPECT_EQ(At(x, y), At(x, 0)) << x << "," << y;
     EXPECT_LT(At(3, 0) & 0xFF, At(4, 0) & 0xFF);
 
-    Paint(Black, Black, White, White);  // top to bottom
+    Paint(kBlack, kBlack, kWhite, kWhite);  // top to bottom
     for (int y = 0; y < 20; ++y)
         for (int x = 1; x < 20; ++x) EXPECT_EQ(At(x, y), At(0, y)) << x << "," << y;
 }
 
 TEST_F(GradientTest, TheDiagonalFlagChoosesTheSplit) {
-    Paint(Black, White, White, Black, {}, 0, 0);  // split along the black corners
+    Paint(kBlack, kWhite, kWhite, kBlack, {}, 0, 0);  // split along the black corners
     EXPECT_LT(box.Image().pixelColor(10, 10).red(), 30);
-    Paint(Black, White, White, Black, {}, 0, 1);  // split along the white ones
+    Paint(kBlack, kWhite, kWhite, kBlack, {}, 0, 1);  // split along the white ones
     EXPECT_GT(box.Image().pixelColor(10, 10).red(), 225);
 }
 
@@ -103,7 +105,7 @@ TEST_F(GradientTest, TheCentreIsRoundedHalfToEven) {
     for (const auto& [width, column, red] : {std::tuple{5, 1, 191}, std::tuple{7, 2, 159}}) {
         box.Cls();
         int32_t x = 0, y = 0, w = width, h = 8;
-        PaintGradient(box, Black, Black, Black, Black, Red, x, y, w, h, 0, 0);
+        PaintGradient(box, kBlack, kBlack, kBlack, kBlack, kRed, x, y, w, h, 0, 0);
         EXPECT_EQ(box.Image().pixelColor(column, 3).red(), red) << width;
     }
 }
@@ -111,11 +113,11 @@ TEST_F(GradientTest, TheCentreIsRoundedHalfToEven) {
 TEST_F(GradientTest, NegativeSizesAreTheTargetsAndAreHandedBack) {
     box.SetSize(200, 30);
     int32_t x = 0, y = 0, width = -1, height = -5;
-    const int32_t c = White;
+    const int32_t c = kWhite;
     PaintGradient(box, c, c, c, c, {}, x, y, width, height, 0, 0);
     EXPECT_EQ(width, 200);
     EXPECT_EQ(height, 30);
-    EXPECT_EQ(At(199, 29), White);
+    EXPECT_EQ(At(199, 29), kWhite);
 
     // A sum past 32 bits is an overflow, and nothing is drawn.
     box.Cls();
@@ -125,7 +127,7 @@ TEST_F(GradientTest, NegativeSizesAreTheTargetsAndAreHandedBack) {
         PaintGradient(box, c, c, c, c, {}, x, y, width, height, 0, 0);
         ADD_FAILURE() << "no overflow";
     } catch (const VbError& error) { EXPECT_EQ(error.Number(), vbErrOverflow); }
-    EXPECT_EQ(At(0, 0), Grey);
+    EXPECT_EQ(At(0, 0), kGrey);
 }
 
 TEST_F(GradientTest, AWindowIsPaintedOnItsSurfaceOverItsInnerSize) {
@@ -135,14 +137,14 @@ TEST_F(GradientTest, AWindowIsPaintedOnItsSurfaceOverItsInnerSize) {
     surface.fill(Qt::gray);
     ImageContext dc(surface);
     int32_t x = 0, y = 0, width = -1, height = -1;
-    PaintGradientForm(window, dc, Red, Red, Red, Red, {}, x, y, width, height, 0, 0);
+    PaintGradientForm(window, dc, kRed, kRed, kRed, kRed, {}, x, y, width, height, 0, 0);
     EXPECT_EQ(width, 40);
     EXPECT_EQ(height, 10);
     EXPECT_EQ(surface.pixel(39, 9), qRgb(255, 0, 0));
 }
 
 TEST_F(GradientTest, APictureCopiedFromATarget) {
-    Paint(Red, Blue, White, Black);
+    Paint(kRed, kBlue, kWhite, kBlack);
     const QImage picture = hDCToPicture(box.hdc(), 15, 15, 10, 4);
     ASSERT_EQ(picture.size(), QSize(10, 4));
     EXPECT_EQ(picture.pixel(0, 0), box.Image().pixel(15, 15));

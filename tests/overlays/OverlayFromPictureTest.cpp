@@ -3,6 +3,7 @@
 
 #include "canvas/ButtonEvents.h"
 #include "OverlaysFixture.h"
+#include "PictureColours.h"
 
 #include "canvas/CanvasState.h"
 #include "canvas/Undo.h"
@@ -23,8 +24,6 @@
 #include <QPushButton>
 
 namespace {
-
-constexpr QRgb Blue = 0x0000FF, Red = 0xFF0000, Yellow = 0xFFFF00, White = 0xFFFFFF;
 
 // Four bars from left to right, 16 pixels each: blue, red, yellow, white; 64 x 16.
 // Bars as wide as a JPEG block keep their colours in a JPEG file too.

@@ -24,7 +24,7 @@ QSet<QPoint> Moved(const QSet<QPoint>& pixels, int dx, int dy, const QRect& insi
 
 QSet<QPoint> Ink(cDIB& dib) { return PixelsOfIndex(dib, 1) | PixelsOfIndex(dib, 2) | PixelsOfIndex(dib, 3); }
 
-const QFont& TextFont() {
+const QFont& BoldTextFont() {
     static const QFont font("Arial", 18, QFont::Bold);
     return font;
 }
@@ -93,7 +93,7 @@ TEST(OverlayGenerators, OvalLiesInsideThePenWidthFromTheEdges) {
 
 TEST(OverlayGenerators, TextShadowIsTheOutlinedTextMovedTowardsItsCorner) {
     constexpr int W = 160, H = 60;
-    std::unique_ptr<cDIB> plain = CreateText(W, H, "Play", 2, "", TextFont());
+    std::unique_ptr<cDIB> plain = CreateText(W, H, "Play", 2, "", BoldTextFont());
     ExpectOverlayOf(*plain, W, H);
     const QSet<QPoint> text = Ink(*plain);
     ASSERT_FALSE(PixelsOfIndex(*plain, 1).isEmpty());
@@ -103,7 +103,7 @@ TEST(OverlayGenerators, TextShadowIsTheOutlinedTextMovedTowardsItsCorner) {
     const std::tuple<const char*, int, int> shadows[] = {
         {"4RB", 4, 4}, {"3LB", -3, 3}, {"3XY", -3, 3}, {"2LT", -2, -2}, {" 2RT", 2, -2}, {"0RB", 0, 0}, {"RB", 0, 0}};
     for (const auto& [shadow, dx, dy] : shadows) {
-        std::unique_ptr<cDIB> dib = CreateText(W, H, "Play", 2, shadow, TextFont());
+        std::unique_ptr<cDIB> dib = CreateText(W, H, "Play", 2, shadow, BoldTextFont());
         EXPECT_EQ(PixelsOfIndex(*dib, 1), PixelsOfIndex(*plain, 1)) << shadow;
         EXPECT_EQ(PixelsOfIndex(*dib, 2), PixelsOfIndex(*plain, 2)) << shadow;
         const QSet<QPoint> behind = dx == 0 && dy == 0 ? QSet<QPoint>() : Moved(text, dx, dy, QRect(0, 0, W, H));
@@ -112,7 +112,7 @@ TEST(OverlayGenerators, TextShadowIsTheOutlinedTextMovedTowardsItsCorner) {
 }
 
 TEST(OverlayGenerators, TextWithoutOutlineShowsIndexOneOnly) {
-    std::unique_ptr<cDIB> dib = CreateText(120, 40, "Menu", 0, "", TextFont());
+    std::unique_ptr<cDIB> dib = CreateText(120, 40, "Menu", 0, "", BoldTextFont());
     EXPECT_EQ(IndexSet(*dib), QSet<int>({0, 1}));
 }
 
@@ -121,6 +121,6 @@ TEST(OverlayGenerators, NoSizeGivesAnEmptyBitmap) {
         EXPECT_EQ(CreateRect(3, W, H)->hdc(), nullptr);
         EXPECT_EQ(CreateOval(3, W, H)->hdc(), nullptr);
         EXPECT_EQ(CreateShape1(3, W, H)->hdc(), nullptr);
-        EXPECT_EQ(CreateText(W, H, "x", 1, "4RB", TextFont())->hdc(), nullptr);
+        EXPECT_EQ(CreateText(W, H, "x", 1, "4RB", BoldTextFont())->hdc(), nullptr);
     }
 }

@@ -12,11 +12,9 @@
 
 namespace {
 
-QString ProgramFile(const QString& name) { return TestProgramFolder() + "/" + name; }
-
 // A 60 x 60 overlay file in zones: corners 1, edges 2, centre 3.
 QString ZonedFile(const QString& name) {
-    const QString path = ProgramFile(name);
+    const QString path = ProgramFilePath(name);
     WriteOverlayFile(path, 60, 60, [](int x, int y) {
         const bool sideX = x < 15 || x >= 45;
         const bool sideY = y < 15 || y >= 45;
@@ -68,17 +66,17 @@ TEST(TransPaint, TheCharacterBeforeTheLastDotChoosesTheRule) {
     const std::pair<const char*, int> names[] = {
         {"plain.bmp", 3}, {"under_score.bmp", 3}, {"frame_.bmp", 0}, {"marks}.bmp", 0}, {"nodot", 3}};
     for (const auto& [name, centre] : names) {
-        QFile::copy(zoned, ProgramFile(name));
+        QFile::copy(zoned, ProgramFilePath(name));
         auto overlay = Overlay(100, 100);
-        overlay->SetFilename(" " + ProgramFile(name) + " ");
-        EXPECT_EQ(overlay->Filename(), ProgramFile(name)) << "stored trimmed";
+        overlay->SetFilename(" " + ProgramFilePath(name) + " ");
+        EXPECT_EQ(overlay->Filename(), ProgramFilePath(name)) << "stored trimmed";
         EXPECT_EQ(IndexAt(overlay->GetDib(), 50, 50), centre)
             << name << ": the centre is copied by the whole-picture rule only";
     }
 }
 
 TEST(TransPaint, SideMarksSitUnscaledAtTheMiddleOfBothSides) {
-    const QString path = ProgramFile("pointer}.bmp");
+    const QString path = ProgramFilePath("pointer}.bmp");
     // 40 high: the marks are rows 12 to 26 of columns 0-14 (index 1) and 25-39 (index 2).
     WriteOverlayFile(path, 40, 40, [](int x, int y) { return y < 12 || y > 26 ? 3 : x < 15 ? 1 : x >= 25 ? 2 : 3; });
     auto overlay = Overlay(100, 200);
@@ -92,9 +90,9 @@ TEST(TransPaint, SideMarksSitUnscaledAtTheMiddleOfBothSides) {
 
 TEST(TransPaint, PicturesOrFilesSmallerThanTheRulesCopyWhatFits) {
     const QString big = ZonedFile("big_.bmp");
-    const QString tiny = ProgramFile("tiny_.bmp");
+    const QString tiny = ProgramFilePath("tiny_.bmp");
     WriteOverlayFile(tiny, 10, 8, [](int, int) { return 1; });
-    const QString tinyMarks = ProgramFile("tiny}.bmp");
+    const QString tinyMarks = ProgramFilePath("tiny}.bmp");
     WriteOverlayFile(tinyMarks, 10, 8, [](int, int) { return 1; });
     const std::tuple<QString, int, int> cases[] = {{big, 20, 20},    {big, 10, 6},   {big, 1, 1},
                                                    {tiny, 100, 40},  {tiny, 20, 12}, {tinyMarks, 100, 40},
@@ -165,7 +163,7 @@ TEST(TransPaint, UnknownGeneratorShowsNothingAndTakesNoPresses) {
 }
 
 TEST(TransPaint, FilesThatAreNotFourBitOverlaysAreRefused) {
-    const QString truecolour = ProgramFile("photo.bmp");
+    const QString truecolour = ProgramFilePath("photo.bmp");
     std::optional<DibImage> dib = NewDib(8, 8, 24);
     ASSERT_TRUE(WriteBmpFile(truecolour, *dib));
     const QString good = ZonedFile("good.bmp");
@@ -187,7 +185,7 @@ TEST(TransPaint, FilesThatAreNotFourBitOverlaysAreRefused) {
 }
 
 TEST(TransPaint, AMissingFileIsReportedAtEveryRebuildAndKeepsThePicture) {
-    const QString missing = ProgramFile("gone.bmp");
+    const QString missing = ProgramFilePath("gone.bmp");
     auto overlay = Overlay(40, 20);
     overlay->SetDIBFromFunc("CreateRect", 3);
     Dialogs().ExpectMessage("File '" + missing + "' not found").ExpectMessage("File '" + missing + "' not found");
@@ -222,7 +220,7 @@ private:
 TEST(TransPaint, ARebuildDoesNotStartAgainWhileItsMessageIsOpen) {
     auto overlay = Overlay(40, 20);
     ResizeDuringMessage resizing(*overlay);
-    overlay->SetFilename(ProgramFile("gone.bmp"));
+    overlay->SetFilename(ProgramFilePath("gone.bmp"));
     EXPECT_EQ(resizing.messages, 1);
     EXPECT_EQ(overlay->width(), 50);
 }
@@ -284,7 +282,7 @@ TEST(TransPaint, DeferredRebuildsEndWithWhatTheChangesMadeAtOnceDraw) {
     auto kept = Overlay(40, 20);
     auto asked = Overlay(40, 20);
     auto failing = Overlay(40, 20);
-    const QString missing = ProgramFile("gone.bmp");
+    const QString missing = ProgramFilePath("gone.bmp");
     {
         const TransPaint::DeferredRebuilds deferred;
         const TransPaint::DeferredRebuilds inner;  // an enclosing scope stays in charge

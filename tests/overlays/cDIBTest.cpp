@@ -1,3 +1,5 @@
+#include "PictureColours.h"
+
 #include "overlays/cDIB.h"
 #include "platform/app.h"
 #include "platform/colors.h"
@@ -20,21 +22,14 @@
 
 namespace {
 
-constexpr int32_t kRed = 0x0000FF;  // program colour values
-constexpr int32_t kYellow = 0x00FFFF;
-constexpr int32_t kWhite = 0xFFFFFF;
-constexpr int32_t kBlue = 0xFF0000;
-
 void MakeOverlay(cDIB& dib, int width, int height) {
     ASSERT_EQ(dib.Create(width, height, 4), -1);
     dib.SetColorTable(OverlayBaseTable());
 }
 
-QString ProgramFile(const QString& name) { return TestProgramFolder() + "/" + name; }
-
 // The bitmap as a picture, as the picture loader reads its file.
 QImage PictureOf(cDIB& dib) {
-    const QString path = ProgramFile("picture.bmp");
+    const QString path = ProgramFilePath("picture.bmp");
     EXPECT_TRUE(dib.Save(path));
     return LoadPicture(path);
 }
@@ -59,8 +54,8 @@ TEST(cDIB, EdgeCases) {
              dib.Create(3, 2, 4);
              EXPECT_EQ(dib.BytesPerScanLine(), 4);
              EXPECT_EQ(dib.Size(), 8);
-             ASSERT_TRUE(dib.Save(ProgramFile("a.bmp")));
-             const QByteArray file = ReadTestFile(ProgramFile("a.bmp"));
+             ASSERT_TRUE(dib.Save(ProgramFilePath("a.bmp")));
+             const QByteArray file = ReadTestFile(ProgramFilePath("a.bmp"));
              EXPECT_EQ(file.size(), 126);
              EXPECT_EQ(FileU32(file, 2), 126u);
              EXPECT_EQ(FileU32(file, 10), 118u);
@@ -70,15 +65,15 @@ TEST(cDIB, EdgeCases) {
              cDIB dib;
              dib.Create(100, 50, 24);
              EXPECT_EQ(dib.BytesPerScanLine(), 300);
-             ASSERT_TRUE(dib.Save(ProgramFile("b.bmp")));
-             EXPECT_EQ(FileU32(ReadTestFile(ProgramFile("b.bmp")), 10), 54u);
+             ASSERT_TRUE(dib.Save(ProgramFilePath("b.bmp")));
+             EXPECT_EQ(FileU32(ReadTestFile(ProgramFilePath("b.bmp")), 10), 54u);
          }},
         {"a new 4-bit bitmap saved at once: 16 black entries, pixels 0",
          [] {
              cDIB dib;
              dib.Create(5, 5, 4);
-             ASSERT_TRUE(dib.Save(ProgramFile("c.bmp")));
-             const QByteArray file = ReadTestFile(ProgramFile("c.bmp"));
+             ASSERT_TRUE(dib.Save(ProgramFilePath("c.bmp")));
+             const QByteArray file = ReadTestFile(ProgramFilePath("c.bmp"));
              EXPECT_EQ(file.mid(54, 64), QByteArray(64, '\0'));
              EXPECT_EQ(file.mid(118), QByteArray(5 * 4, '\0'));
          }},
@@ -90,7 +85,7 @@ TEST(cDIB, EdgeCases) {
              box.Cls();
              EXPECT_EQ(empty.Paint(box.hdc()), 0);
              EXPECT_EQ(box.Image().pixel(0, 0), qRgb(255, 255, 255));
-             EXPECT_FALSE(empty.Save(ProgramFile("d.bmp")));
+             EXPECT_FALSE(empty.Save(ProgramFilePath("d.bmp")));
              EXPECT_EQ(empty.hdc(), nullptr);
              empty.Destroy();
              empty.Destroy();
@@ -180,7 +175,7 @@ TEST(cDIB, EveryDepthSavedReloadedAndReadByQImage) {
         cDIB dib;
         ASSERT_EQ(dib.Create(13, 7, depth), -1);
         FillPattern(dib);
-        const QString path = ProgramFile(QString("depth%1.bmp").arg(depth));
+        const QString path = ProgramFilePath(QString("depth%1.bmp").arg(depth));
         ASSERT_TRUE(dib.Save(path));
 
         cDIB back;
@@ -227,24 +222,24 @@ TEST(cDIB, LoadsBitmapFilesAndResources) {
     cDIB dib;
     dib.Create(2, 2, 8);
     try {
-        dib.CreateFromBitmapFile(ProgramFile("missing.bmp"));
+        dib.CreateFromBitmapFile(ProgramFilePath("missing.bmp"));
         ADD_FAILURE() << "a missing file raises";
     } catch (const VbError& error) {
         EXPECT_EQ(error.Number(), 53);
         EXPECT_EQ(error.Description(), "File not found");
     }
-    WriteTestFile(ProgramFile("empty.bmp"), QByteArray());
-    EXPECT_EQ(dib.CreateFromBitmapFile(ProgramFile("empty.bmp")), 0);
+    WriteTestFile(ProgramFilePath("empty.bmp"), QByteArray());
+    EXPECT_EQ(dib.CreateFromBitmapFile(ProgramFilePath("empty.bmp")), 0);
     EXPECT_EQ(dib.BPP(), 8) << "an empty file leaves the object";
-    WriteTestFile(ProgramFile("bad.bmp"), "BM not a bitmap at all, but long enough to be read as one ......");
-    EXPECT_EQ(dib.CreateFromBitmapFile(ProgramFile("bad.bmp")), 0);
+    WriteTestFile(ProgramFilePath("bad.bmp"), "BM not a bitmap at all, but long enough to be read as one ......");
+    EXPECT_EQ(dib.CreateFromBitmapFile(ProgramFilePath("bad.bmp")), 0);
     EXPECT_EQ(dib.BPP(), 0);
 
-    ASSERT_TRUE(QDir().mkpath(ProgramFile("resources")));
+    ASSERT_TRUE(QDir().mkpath(ProgramFilePath("resources")));
     cDIB overlay;
     MakeOverlay(overlay, 6, 3);
     overlay.DrawLine(0, 1, 6, 1, 1, kYellow);
-    ASSERT_TRUE(overlay.Save(ProgramFile("resources/101.bmp")));
+    ASSERT_TRUE(overlay.Save(ProgramFilePath("resources/101.bmp")));
     EXPECT_EQ(dib.CreateFromResourceBitmap(AppExeName(), 101), 4);
     EXPECT_EQ(PixelsOfIndex(dib, 2).size(), 6);
     EXPECT_EQ(dib.CreateFromResourceBitmap(AppExeName(), 102), 0);
@@ -284,16 +279,16 @@ TEST(cDIB, PicturesAndTheClipboardKeepTheDepth) {
 TEST(cDIB, SavingReplacesTheFileOnlyWhenComplete) {
     cDIB dib;
     MakeOverlay(dib, 4, 4);
-    const QString path = ProgramFile("overlay.bmp");
+    const QString path = ProgramFilePath("overlay.bmp");
     WriteTestFile(path, QByteArray(10000, 'o'));
     ASSERT_TRUE(dib.Save(path));
     EXPECT_EQ(ReadTestFile(path).size(), 14 + 40 + 64 + 16);
-    EXPECT_FALSE(dib.Save(ProgramFile("missing/overlay.bmp")));
-    EXPECT_FALSE(QDir(ProgramFile("missing")).exists());
+    EXPECT_FALSE(dib.Save(ProgramFilePath("missing/overlay.bmp")));
+    EXPECT_FALSE(QDir(ProgramFilePath("missing")).exists());
     EXPECT_EQ(ReadTestFile(path).size(), 14 + 40 + 64 + 16);
 
     if (geteuid() == 0) return;  // a read-only folder does not stop the superuser
-    const QString locked = ProgramFile("locked");
+    const QString locked = ProgramFilePath("locked");
     QDir().mkpath(locked);
     WriteTestFile(locked + "/overlay.bmp", "old");
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);

@@ -15,9 +15,12 @@ inline void WriteTestFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// The path of a file in the test's program folder.
+inline QString ProgramFilePath(const QString& name) { return AppPath() + '/' + name; }
+
 // Writes a file into the test's program folder and returns its path.
 inline QString WriteProgramFile(const QString& name, const QByteArray& bytes = "<x/>") {
-    const QString path = AppPath() + '/' + name;
+    const QString path = ProgramFilePath(name);
     WriteTestFile(path, bytes);
     return path;
 }

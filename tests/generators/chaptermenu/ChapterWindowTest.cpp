@@ -20,14 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpontaneKeyEvent>
 #include <QTextBrowser>
-
-// Qt's own test library marks events as the window system's through this
-// friend of QEvent; a close box's close is such an event.
-class QSpontaneKeyEvent {
-public:
-    static void setSpontaneous(QEvent* event) { event->setSpontaneous(); }
-};
 
 // A close event handed to the window as the window system hands it.
 void CloseAsTheWindowSystem(frmVisualMenuForChapters& window, QCloseEvent& event) {
@@ -349,7 +343,7 @@ TEST_F(ChapterTest, TitleShadowsHelpCloseRulesAndTheStatusRelay) {
     window.Form_Activate();
     EXPECT_FALSE(window.Command4->isHidden());
     QCloseEvent userClose;
-    QSpontaneKeyEvent::setSpontaneous(&userClose);
+    QSpontaneKeyEvent::setSpontaneous(&userClose);  // the window system's, as a close box's close is
     CloseAsTheWindowSystem(window, userClose);
     EXPECT_FALSE(userClose.isAccepted());
     EXPECT_TRUE(window.isHidden());

@@ -9,6 +9,7 @@
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "support/MediaFixtures.h"
 #include "support/TestFiles.h"
+#include "support/TestWindows.h"
 
 #include <QComboBox>
 
