@@ -16,6 +16,7 @@
 
 #include <signal.h>
 #include <unistd.h>
+#include <cerrno>
 #include <iostream>
 #include <QApplication>
 #include <QEventLoop>
@@ -253,8 +254,10 @@ read -t 600 <>"$folder/work"
         const QByteArray stat = ReadTestFile(QStringLiteral("/proc/%1/stat").arg(running));
         const pid_t guard = pid_t(stat.mid(stat.lastIndexOf(')') + 1).simplified().split(' ').value(1).toInt());
         if (c.first & Program) { EXPECT_TRUE(SendSignal(*program, SIGTERM)); }
-        if (c.first & Guard) { EXPECT_EQ(::kill(guard, SIGTERM), 0); }
-        if (c.first & Muxer) { EXPECT_EQ(::kill(running, SIGTERM), 0); }
+        // As at a session's end, a process may be gone by its turn: another's signal ended it.
+        const auto endByTerm = [](pid_t pid) { return ::kill(pid, SIGTERM) == 0 || errno == ESRCH; };
+        if (c.first & Guard) { EXPECT_TRUE(endByTerm(guard)); }
+        if (c.first & Muxer) { EXPECT_TRUE(endByTerm(running)); }
         if (!(c.first & Program)) {
             EXPECT_TRUE(OutputCame(*program, "the build stopped\n"));
             EXPECT_TRUE(SendSignal(*program, SIGTERM));
