@@ -1,7 +1,6 @@
 #include "divxbuild/BatchVerdict.h"
 
 #include "platform/dialogs.h"
-#include "platform/endsignals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -28,7 +27,7 @@ BatchVerdict Failed(int line, const QString& error, const QString& log) {
 }  // namespace
 
 BatchVerdict JudgeBatchRun(const RunResult& run, const QList<BatchOutput>& outputs) {
-    if (run.interrupted || EndSignals::EndHasBegun())
+    if (run.StoppedByTheEnd())
         return {.ok = false, .interrupted = true, .line = run.line, .error = run.error, .log = run.logPath};
     if (!run.ok) {
         QString log = run.logPath;

@@ -3,7 +3,6 @@
 #include "platform/app.h"
 #include "platform/avifile.h"
 #include "platform/commandline.h"
-#include "platform/endsignals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/regularfile.h"
@@ -46,7 +45,7 @@ QString FromCurrentFolder(const QString& path) {
 
 void RunEncoder(const QString& commandLine, WindowStyle style, const QString& folder) {
     const RunResult result = RunAndWait(commandLine, style, folder);
-    if (result.interrupted || EndSignals::EndHasBegun())
+    if (result.StoppedByTheEnd())
         throw VbError(kMenuVideoInterrupted, AppTitle(), "The encoder was stopped: " + result.error);
     if (!result.ok)
         RaiseMenuVideoError(result.lastOutput.isEmpty() ? result.error : result.error + ": " + result.lastOutput);

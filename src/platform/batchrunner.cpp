@@ -3,6 +3,7 @@
 #include "platform/batchjob.h"
 #include "platform/batchoutputwindow.h"
 #include "platform/commandline.h"
+#include "platform/endsignals.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
@@ -60,6 +61,8 @@ BatchOutputWindow* OpenOutputWindow(BatchJob& job, WindowStyle style, QWidget* o
 }
 
 }  // namespace
+
+bool RunResult::StoppedByTheEnd() const { return interrupted || EndSignals::EndHasBegun(); }
 
 RunResult RunAndWait(const QString& commandLine, WindowStyle style, const QString& folder, QWidget* owner) {
     if (State().recorder) return State().recorder(commandLine, style);

@@ -39,6 +39,11 @@ struct RunResult {
     // It stopped as the session ends (a program ended by SIGTERM, SIGHUP or
     // SIGINT), or as the program's end began: no failure to tell of.
     bool interrupted = false;
+
+    // Whether, by now, it is a run the end stopped: interrupted, or ended while
+    // a signal to end was pending or taken, however it ended. Judged when the
+    // caller looks, so that a signal that came as the run returned counts too.
+    bool StoppedByTheEnd() const;
 };
 
 // Runs a command line, or the batch file that it names, and waits for its end.
