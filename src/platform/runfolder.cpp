@@ -107,13 +107,17 @@ QString WhyOthersRenameIn(const QString& holder, const QString& path) {
             .arg(holder)
             .arg(status.st_uid)
             .arg(path);
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !(status.st_mode & S_ISVTX))
-        return QStringLiteral(
-                   "Other accounts can rename what the folder %1 holds, %2 among it, and so lead the program's "
-                   "files elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is "
-                   "%3). Give it the sticky bit (chmod +t \"%1\") and try again.")
-            .arg(holder, path, ModeText(status.st_mode));
-    return {};
+    if (!(status.st_mode & (S_IWGRP | S_IWOTH)) || (status.st_mode & S_ISVTX)) return {};
+    // A folder of the user's own is the user's to close; in one shared by the
+    // accounts, its sticky bit keeps each to its own names.
+    const QString whatToDo = status.st_uid == ::geteuid()
+                                 ? QStringLiteral("Make it writable by you alone (chmod go-w \"%1\")").arg(holder)
+                                 : QStringLiteral("Give it the sticky bit (chmod +t \"%1\")").arg(holder);
+    return QStringLiteral(
+               "Other accounts can rename what the folder %1 holds, %2 among it, and so lead the program's files "
+               "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is %3). %4 and "
+               "try again.")
+        .arg(holder, path, ModeText(status.st_mode), whatToDo);
 }
 
 }  // namespace
@@ -152,7 +156,13 @@ bool MakeOwnFolderIn(const QString& shared, QString& why) {
         why = SystemErrorText(errno);
         return false;
     }
-    if (!QFileInfo(shared).isDir()) {
+    // Where the name leads: a link that leads nowhere, or round in a loop, says so.
+    struct stat status {};
+    if (::stat(QFile::encodeName(shared).constData(), &status) != 0) {
+        why = SystemErrorText(errno);
+        return false;
+    }
+    if (!S_ISDIR(status.st_mode)) {
         why = SystemErrorText(ENOTDIR);
         return false;
     }

@@ -84,7 +84,8 @@ QString WhyOthersReach(int folder, const QString& path);
 QString OwnFolderIn(const QString& shared);
 // Makes that folder where it is missing (and shared first), open to the user
 // alone, unless another account could rename it in shared; false, with the
-// system's reason in why, when it cannot be made.
+// system's reason in why, when it cannot be made (a link in shared's place that
+// leads nowhere among them).
 bool MakeOwnFolderIn(const QString& shared, QString& why);
 // What keeps that folder from being one only this user can write in
 // (WhyOthersReach) and rename: a folder of this user's own in shared must be

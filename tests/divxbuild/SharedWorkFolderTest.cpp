@@ -98,16 +98,33 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOnlyItsUserCanWriteInAndRenam
          [&](const QString& tmp, const QString&) { folder(tmp, 03775); },
          "tmp/" + own,
          {}},
-        {"tmp writable by all, not sticky",
+        {"tmp the user's, writable by all, not sticky",
          [&](const QString& tmp, const QString&) { folder(tmp, 0777); },
          {},
          "Other accounts can rename what the folder {tmp} holds, {own} among it, and so lead the program's files "
-         "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is 0777). Give it the "
-         "sticky bit (chmod +t \"{tmp}\") and try again."},
+         "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is 0777). Make it "
+         "writable by you alone (chmod go-w \"{tmp}\") and try again."},
+        {"tmp the user's, writable by its group (a umask of 002), not sticky",
+         [&](const QString& tmp, const QString&) { folder(tmp, 0775); },
+         {},
+         "Other accounts can rename what the folder {tmp} holds, {own} among it, and so lead the program's files "
+         "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is 0775). Make it "
+         "writable by you alone (chmod go-w \"{tmp}\") and try again."},
         {"tmp writable by its group, not sticky",
          [&](const QString& tmp, const QString&) { folder(tmp, 02775); },
          {},
          "Other accounts can rename what the folder {tmp} holds, {own} among it"},
+        {"tmp a link that leads nowhere",
+         [&](const QString& tmp, const QString&) { ASSERT_TRUE(QFile::link(users + "/gone", tmp)); },
+         {},
+         "The work folder cannot be made: {tmp}\r\nNo such file or directory"},
+        {"tmp a link that leads round in a loop",
+         [&](const QString& tmp, const QString&) {
+             ASSERT_TRUE(QFile::link(tmp + ".2", tmp));
+             ASSERT_TRUE(QFile::link(tmp, tmp + ".2"));
+         },
+         {},
+         "The work folder cannot be made: {tmp}\r\nToo many levels of symbolic links"},
         {"the own folder a link to a folder of the user's",
          [&](const QString& tmp, const QString& own) {
              folder(tmp, 01777);
@@ -156,6 +173,7 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOnlyItsUserCanWriteInAndRenam
             }
         }
         QFile::remove(Tmp());
+        QFile::remove(Tmp() + ".2");
         ASSERT_TRUE(QDir(Tmp()).removeRecursively() || !NameTaken(Tmp()));
         QDir(users).removeRecursively();
     }
