@@ -108,11 +108,11 @@ QString WorkFolderLockName() { return QStringLiteral(".lock"); }
 std::shared_ptr<FileLock> HoldWorkFolder() {
     static std::weak_ptr<FileLock> held;  // this copy's hold, while someone keeps it
     if (std::shared_ptr<FileLock> hold = held.lock()) return hold;
-    const QString folder = WorkFolder();
     QString why;
     if (!MakeOwnFolderIn(ProgramTmp(), why))
-        StopBuild(QStringLiteral("The work folder cannot be made: ") + folder + QStringLiteral("\r\n") + why);
+        StopBuild(QStringLiteral("The work folder cannot be made: ") + WorkFolder() + QStringLiteral("\r\n") + why);
     if (why = WhyOthersReachOwnFolderIn(ProgramTmp()); !why.isEmpty()) StopBuild(why);
+    const QString folder = WorkFolder();  // once made: beside a name another account took, it is new
     FileLockAttempt attempt = TryLockFile(WorkFile(WorkFolderLockName()));
     if (attempt.heldElsewhere)
         StopBuild(GetMsg(QStringLiteral("Module1"), 11,

@@ -120,6 +120,58 @@ QString WhyOthersRenameIn(const QString& holder, const QString& path) {
         .arg(holder, path, ModeText(status.st_mode), whatToDo);
 }
 
+// The name of this user's own folder in a shared folder: the user's id.
+QString OwnName() { return QString::number(::geteuid()); }
+
+// Whether another account made what path names (a folder, a file or a link):
+// in a shared folder with the sticky bit, this user can neither remove nor use it.
+bool TakenByAnother(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && status.st_uid != ::geteuid();
+}
+
+// A folder of this user's own that the program made in the folder open as
+// shared where another account took the user's name: the user's id, a dot and
+// random letters, made open to the user alone, and known again by that: no
+// other account can make a folder that is this user's.
+bool IsOwnFolderBesideTheName(int shared, const QString& name) {
+    static const QRegularExpression named(
+        QRegularExpression::anchoredPattern(OwnName() + QStringLiteral("\\.[A-Za-z0-9]{%1}").arg(kRandomLetters)));
+    struct stat status {};
+    return named.match(name).hasMatch() &&
+           ::fstatat(shared, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700;
+}
+
+// The first such folder in shared by name, so that every copy of the program finds the same one.
+std::optional<QString> OwnFolderBesideTheName(const QString& shared) {
+    const Descriptor folder = OpenFolder(shared);
+    if (!folder.IsOpen()) return std::nullopt;
+    QStringList names = NamesIn(folder.Get());
+    names.sort();
+    for (const QString& name : std::as_const(names))
+        if (IsOwnFolderBesideTheName(folder.Get(), name)) return JoinPath(shared, name);
+    return std::nullopt;
+}
+
+// Makes a folder of this user's own beside the name another account took in shared.
+bool MakeOwnFolderBesideTheName(const QString& shared, QString& why) {
+    const Descriptor folder = OpenFolder(shared);
+    for (int attempt = 0; folder.IsOpen() && attempt < kAttempts; ++attempt) {
+        const QByteArray name = QFile::encodeName(OwnName() + QLatin1Char('.') + RandomLetters());
+        if (::mkdirat(folder.Get(), name.constData(), 0700) != 0) {
+            if (errno == EEXIST) continue;  // another's, made ahead
+            break;
+        }
+        // Exactly the mode it is known by, whatever the umask took from it.
+        const Descriptor made = OpenFolderIn(folder.Get(), QFile::decodeName(name));
+        if (made.IsOpen() && ::fchmod(made.Get(), 0700) == 0) return true;
+        break;
+    }
+    why = SystemErrorText(errno);
+    return false;
+}
+
 }  // namespace
 
 QString WhyOthersReach(int folder, const QString& path) {
@@ -147,7 +199,9 @@ QString OwnFolderIn(const QString& shared) {
     if (::stat(QFile::encodeName(shared).constData(), &status) != 0 ||
         (status.st_uid == ::geteuid() && !(status.st_mode & (S_IWGRP | S_IWOTH))))
         return shared;
-    return JoinPath(shared, QString::number(::geteuid()));
+    const QString named = JoinPath(shared, OwnName());
+    if (!TakenByAnother(named)) return named;
+    return OwnFolderBesideTheName(shared).value_or(named);
 }
 
 bool MakeOwnFolderIn(const QString& shared, QString& why) {
@@ -169,6 +223,8 @@ bool MakeOwnFolderIn(const QString& shared, QString& why) {
     const QString own = OwnFolderIn(shared);
     // Nothing is made where another account could rename it.
     if (own == shared || !WhyOthersRenameIn(shared, own).isEmpty()) return true;
+    // The user's name taken by another account, which the user cannot remove there.
+    if (TakenByAnother(own)) return MakeOwnFolderBesideTheName(shared, why);
     if (::mkdir(QFile::encodeName(own).constData(), 0700) == 0 || errno == EEXIST) return true;
     why = SystemErrorText(errno);
     return false;

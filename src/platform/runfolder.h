@@ -80,7 +80,11 @@ QString WhyOthersReach(int folder, const QString& path);
 // The folder of this user's work in shared, a folder the accounts of one
 // installation may share (the program folder's "tmp"): shared itself where it
 // is this user's and nobody else may write in it, or is not there yet, as for
-// a single user; else a folder of this user's own in it, named by the user's id.
+// a single user; else a folder of this user's own in it, named by the user's
+// id. Where another account took that name ahead of the user (a folder, a file
+// or a link of its own, which the user cannot remove there), the user's folder
+// lies beside it: the id, a dot and random letters, open to the user alone and
+// known again by that, as no other account can make a folder that is the user's.
 QString OwnFolderIn(const QString& shared);
 // Makes that folder where it is missing (and shared first), open to the user
 // alone, unless another account could rename it in shared; false, with the

@@ -179,39 +179,21 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOnlyItsUserCanWriteInAndRenam
     }
 }
 
-// Folders of another account: an own folder another made in the user's place,
-// and a "tmp" whose owner may rename what it holds. The superuser alone can
-// give a folder to another account.
-TEST_F(SharedWorkFolderTest, AFolderOfAnotherAccountIsRefused) {
+// A "tmp" of another account, whose owner may rename what it holds, is
+// refused. The superuser alone can give a folder to another account.
+TEST_F(SharedWorkFolderTest, ATmpOfAnotherAccountIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a folder to another account";
-    const QString other = QString::number(kOtherAccount);
-    const struct {
-        const char* what;
-        const char* owned;  // the folder given to the other account
-        mode_t tmpMode;
-        QString refusal;
-    } cases[] = {
-        {"the own folder another's", "own", 01777,
-         "The folder {own} belongs to another account (user id " + other +
-             "): the program works only in a folder of your own. Have it removed and try again."},
-        {"tmp another's", "tmp", 01777,
-         "The folder {tmp} belongs to another account (user id " + other +
-             "), which can rename what it holds, {own} among it, and so lead the program's files elsewhere. Have it "
-             "given to the superuser (root) and try again."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(QDir().mkpath(Own()));
-        ASSERT_EQ(::chmod(QFile::encodeName(Tmp()).constData(), c.tmpMode), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(Own()).constData(), 0700), 0);
-        const QString given = QString(c.owned) == "own" ? Own() : Tmp();
-        ASSERT_EQ(::chown(QFile::encodeName(given).constData(), kOtherAccount, kOtherAccount), 0);
-        runs.clear();
-        Dialogs().ExpectMessage("The DivX file was not created.\r\n" + Filled(c.refusal));
-        mnuCreateDivX_Click(*form);
-        Dialogs().VerifyAllShown();
-        EXPECT_TRUE(runs.isEmpty());
-        EXPECT_EQ(QDir(Own()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-        ASSERT_TRUE(QDir(Tmp()).removeRecursively());
-    }
+    ASSERT_TRUE(QDir().mkpath(Own()));
+    ASSERT_EQ(::chmod(QFile::encodeName(Tmp()).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Own()).constData(), 0700), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(Tmp()).constData(), kOtherAccount, kOtherAccount), 0);
+    Dialogs().ExpectMessage("The DivX file was not created.\r\n" +
+                            Filled("The folder {tmp} belongs to another account (user id " +
+                                   QString::number(kOtherAccount) +
+                                   "), which can rename what it holds, {own} among it, and so lead the program's files "
+                                   "elsewhere. Have it given to the superuser (root) and try again."));
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_TRUE(runs.isEmpty());
+    EXPECT_EQ(QDir(Own()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }

@@ -30,6 +30,8 @@
 #include <array>
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -280,5 +282,85 @@ TEST_F(SharedProgramFolderTest, TwoAccountsBuildAtOnceWhileAThirdPlantsMuxersAnd
             EXPECT_EQ(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".lock"})
                 << "every temporary file deleted";
         }
+    }
+}
+
+// Another account took the user's name in a sticky "tmp" of the superuser's
+// ahead of the user, with a folder, a link or a file of its own, which the user
+// cannot remove there: the user builds all the same, in a folder of the user's
+// own beside it that every later build finds again, the very file a build
+// makes where nobody took the name; nothing of the other account's is touched
+// and no program of its runs.
+TEST_F(SharedProgramFolderTest, ANameAnotherAccountMadeAheadLeavesTheUsersBuildAsItWas) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make files of another account";
+    const QString tmp = AppPath() + "/tmp";
+    const QString own = tmp + "/" + QString::number(::geteuid());
+    const QString others = AppPath() + "/others";  // the other account's folder, where its link leads
+    const QString output = AppPath() + "/project.divx";
+    const QString ran = AppPath() + "/ran";
+    Settings().replaceExistDivX = true;
+    Dialogs().AllowMessage("Press any key to continue . . .");
+    OpenFile(*form, WriteBuildersProject(AppPath()));
+    const auto SharedTmp = [&tmp] {
+        QDir(tmp).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(tmp));
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+    };
+    const auto BuiltMd5 = [&] {
+        QFile::remove(output);
+        form->Item("mnuCreateDivX")->trigger();
+        Dialogs().VerifyAllShown();
+        return QCryptographicHash::hash(ReadTestFile(output), QCryptographicHash::Md5).toHex();
+    };
+    const auto Others = [](const QString& path) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), kPlanter, kPlanter), 0);
+    };
+    const auto Plant = [&](const QString& folder) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        WriteTestFile(folder + "/DivXMux.exe", PlantedProgram(ran));
+        ASSERT_TRUE(QFile::setPermissions(folder + "/DivXMux.exe", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        Others(folder + "/DivXMux.exe");
+        Others(folder);
+    };
+    SharedTmp();
+    const QByteArray alone = BuiltMd5();
+    ExpectPlayable(output);
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder", [&] { Plant(own); }},
+        {"a link to a folder of its own",
+         [&] {
+             Plant(others);
+             ASSERT_TRUE(QFile::link(others, own));
+             Others(own);
+         }},
+        {"a file",
+         [&] {
+             WriteTestFile(own, "another's");
+             Others(own);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SharedTmp();
+        c.make();
+        const QStringList before = Below(own) + Below(others);
+        QString work;
+        for (const char* build : {"first build", "next build"}) {
+            SCOPED_TRACE(build);
+            EXPECT_EQ(BuiltMd5(), alone);
+            if (work.isEmpty()) work = WorkFolder();
+            EXPECT_EQ(WorkFolder(), work) << "found again";
+        }
+        EXPECT_TRUE(work.startsWith(own + ".")) << work.toStdString();
+        const Ownership ownership = OwnershipOf(work);
+        EXPECT_EQ(ownership.user, ::geteuid());
+        EXPECT_EQ(ownership.mode, 0700u);
+        EXPECT_EQ(Below(own) + Below(others), before) << "nothing of the other account's touched";
+        EXPECT_FALSE(QFile::exists(ran)) << "no program of the other account's ran";
+        QFile::remove(own);
+        QDir(others).removeRecursively();
     }
 }
