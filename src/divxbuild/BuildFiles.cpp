@@ -18,9 +18,11 @@
 #include "services/SharedState.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -51,15 +53,39 @@ QString BuildRecord() { return WorkFile(QStringLiteral(".orvelline.build")); }
 // break; a line a kill cut short ends in none and names nothing.
 QByteArray RecordLine(const QString& name) { return QUrl::toPercentEncoding(name) + '\n'; }
 
-// Adds name to the record, before the file is written. A record that cannot be
-// written leaves a killed build's file of that name to the user, as before.
+// What takes the record's name in place of a file: a link, or what
+// NotAFileThere names (a named pipe, a folder, a socket, a device).
+std::optional<QString> NotARecordThere(const QByteArray& path) {
+    struct stat status {};
+    if (::lstat(path.constData(), &status) == 0 && S_ISLNK(status.st_mode)) return QStringLiteral("Is a link");
+    return NotAFileThere(QFile::decodeName(path));
+}
+
+// The record open for adding names; the build stops, saying why, where it
+// cannot be. Looked at before it is opened, and opened without waiting, as the
+// program's readers do: a named pipe put there would hold the open until some
+// reader came.
+Descriptor OpenRecord() {
+    const QByteArray path = QFile::encodeName(BuildRecord());
+    std::optional<QString> why = NotARecordThere(path);
+    Descriptor record(
+        why ? -1 : ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat status {};
+    if (!why && (!record.IsOpen() || ::fstat(record.Get(), &status) != 0)) why = SystemErrorText(errno);
+    // What took the name between the look and the open.
+    if (!why && !S_ISREG(status.st_mode)) why = NotARecordThere(path).value_or(SystemErrorText(EINVAL));
+    if (why)
+        StopBuild(QStringLiteral("The build's record of its files cannot be written: ") + BuildRecord() +
+                  QStringLiteral("\r\n") + *why);
+    return record;
+}
+
+// Adds name to the record, before the file is written. A record that takes no
+// more leaves a killed build's file of that name to the user, as before.
 void RecordBuildFile(const QString& name) {
-    const int record = ::open(QFile::encodeName(BuildRecord()).constData(),
-                              O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (record < 0) return;
+    const Descriptor record = OpenRecord();
     const QByteArray line = RecordLine(name);
-    [[maybe_unused]] const ssize_t written = ::write(record, line.constData(), size_t(line.size()));
-    ::close(record);
+    [[maybe_unused]] const ssize_t written = ::write(record.Get(), line.constData(), size_t(line.size()));
 }
 
 }  // namespace

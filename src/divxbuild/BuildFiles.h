@@ -31,7 +31,9 @@ QString WorkFile(const QString& name);
 // or use is not the build's. The name goes into the builds' record in the work
 // folder too, before the file is written, and stays there until a clean-up
 // takes the file: what a killed build left, or one whose files the options
-// kept, is known as the program's to a later build's clean-up.
+// kept, is known as the program's to a later build's clean-up. A record that
+// cannot be opened, or whose name leads to no file of its own (a named pipe,
+// a folder, a link), stops the build (StopBuild), saying why.
 QString BuildFile(const QString& name);
 // The names the builds' record holds: files earlier builds wrote in the work
 // folder, this one's among them, that no clean-up took.

@@ -94,8 +94,12 @@ bool PrepareWorkFolder(Form1& form) {
     DeleteNotedStalePartsIn(WorkFolder());
     RemoveLeftKeptFolders(WorkFolder());
     StepBox(QStringLiteral("Before DivXMux"));
-    BuildFile(MuxerLogName());
-    const QString copy = BuildFile(kMuxer);
+    QString copy;
+    if (!Completed(form, [&] {
+            BuildFile(MuxerLogName());
+            copy = BuildFile(kMuxer);
+        }))
+        return false;
     const QString muxer = JoinPath(AppPath(), kMuxer);
     if (!FileExists(muxer)) {
         MsgBox(FormMsg(10, QStringLiteral("File DivXMux.exe not found at program's folder. Please, place a copy at "

@@ -7,6 +7,10 @@
 #include "divxbuild/CreateDivX.h"
 #include "options/ToolPathDialog.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
 #include <iostream>
 #include <QAction>
 #include <QFileInfo>
@@ -169,6 +173,52 @@ TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithTheSystemsReas
     Dialogs().ExpectMessage("The work folder cannot be made: " + WorkFolder() + "\r\nNot a directory");
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.isEmpty());
+}
+
+// Something other than a file of the program's own where the builds' record
+// goes stops the build at once, saying what is there, before the build writes
+// anything; a named pipe holds nothing up, with a reader or without, and is
+// given nothing. With it gone, the next build runs.
+TEST_F(CreateDivXTest, ARecordThatIsNoFileOfItsOwnStopsTheBuildAtOnceWithWhatIsThere) {
+    OpenBuildProject();
+    Settings().checkFirst = false;
+    const QString record = Work(".orvelline.build");
+    const QString users = AppPath() + "/notes.txt";
+    WriteTestFile(users, "the user's");
+    const auto pipe = [&record] { ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0); };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool reader;  // the pipe held open for reading meanwhile
+        QString why;
+    } cases[] = {
+        {"a folder", [&record] { ASSERT_TRUE(QDir().mkpath(record)); }, false, "Is a directory"},
+        {"a link to a file of the user's", [&] { ASSERT_TRUE(QFile::link(users, record)); }, false, "Is a link"},
+        {"a named pipe a reader holds", pipe, true, "Is a named pipe (FIFO)"},
+        {"a named pipe", pipe, false, "Is a named pipe (FIFO)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const int reader = c.reader ? ::open(QFile::encodeName(record).constData(), O_RDONLY | O_NONBLOCK) : -1;
+        runs.clear();
+        Dialogs().ExpectMessage(
+            "The DivX file was not created.\r\nThe build's record of its files cannot be written: " + record + "\r\n" +
+            c.why);
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(runs.isEmpty());
+        EXPECT_EQ(WorkFiles(), QStringList()) << "nothing of the build written";
+        EXPECT_EQ(ReadTestFile(users), "the user's");
+        if (reader >= 0) {
+            char told = 0;
+            EXPECT_LE(::read(reader, &told, 1), 0) << "nothing written into the pipe";
+            ::close(reader);
+        }
+        ASSERT_TRUE(QFile::remove(record) || QDir(record).removeRecursively());
+    }
+    mnuCreateDivX_Click(*form);
+    EXPECT_TRUE(Built());
 }
 
 // A work folder the disk cannot take more of ends the build with the file it
