@@ -13,7 +13,6 @@ namespace {
 constexpr int vbErrInvalidCall = 5;
 constexpr int vbErrSubscript = 9;
 constexpr int vbErrKeyInUse = 457;
-constexpr int vbErrPathFileAccess = 75;
 constexpr qsizetype kNameFieldBytes = 64;
 
 const char* const kErrorTexts[] = {

@@ -4,6 +4,7 @@
 #include "platform/bmpfile.h"
 #include "platform/gdi.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 
 #include <QFileInfo>
@@ -14,6 +15,17 @@ namespace {
 constexpr int vbErrFileNotFound = 53;
 constexpr int vbErrInvalidPicture = 481;
 
+// Why the picture file at path gave no picture: where the file itself cannot
+// be opened, the system's reason ("Too many open files"), else that what it
+// holds is no picture.
+VbError UnreadablePicture(const QString& path) {
+    RegularFile file(path, kPictureFileCeiling);
+    if (!file.open(QIODevice::ReadOnly))
+        return VbError(vbErrPathFileAccess, AppExeName(),
+                       QStringLiteral("Can not read the picture ") + path + QStringLiteral(": ") + file.errorString());
+    return VbError(vbErrInvalidPicture, AppExeName(), QStringLiteral("Invalid picture"));
+}
+
 }  // namespace
 
 QImage* cBmp::Bitmap() const { return BitmapOfHandle(hBmp_); }
@@ -21,7 +33,7 @@ QImage* cBmp::Bitmap() const { return BitmapOfHandle(hBmp_); }
 void cBmp::Load(const QString& path) {
     if (!QFileInfo(path).isFile()) throw VbError(vbErrFileNotFound, AppExeName(), QStringLiteral("File not found"));
     const QImage picture = LoadPicture(path);
-    if (picture.isNull()) throw VbError(vbErrInvalidPicture, AppExeName(), QStringLiteral("Invalid picture"));
+    if (picture.isNull()) throw UnreadablePicture(path);
     Init(RegisterBitmapHandle(picture.convertToFormat(QImage::Format_RGB32)));
 }
 

@@ -23,6 +23,7 @@ private:
 };
 
 constexpr int vbErrOverflow = 6;
+constexpr int vbErrPathFileAccess = 75;
 
 // The number at the start of a text: blanks, tabs and line breaks are skipped,
 // "." is the only decimal separator, "&H" and "&O" prefixes read hexadecimal and

@@ -8,6 +8,7 @@
 #include "options/ToolPathDialog.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
@@ -39,6 +40,18 @@ protected:
         QStringList texts;
         for (const DialogRequest& request : Dialogs().Shown()) texts << request.text;
         return texts;
+    }
+
+    // The build project whose menu 40 has the picture "pics\sky.jpg" as its
+    // background, of which cli.exe is to make its menu video.
+    void OpenProjectWithAPictureMenu() {
+        ASSERT_TRUE(QDir().mkpath(AppPath() + "/pics"));
+        ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200)));
+        QByteArray xml = BuildProject();
+        xml.replace(R"(menus\menu2.avi)", R"(pics\sky.jpg)");
+        OpenBuildProject(xml);
+        Settings().checkFirst = false;
+        Settings().MethodForPicToMenu = 1;
     }
 
     bool Built() const { return runs.contains(Work("FinalDivX.bat")); }
@@ -531,16 +544,35 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     }
 }
 
+// With no file descriptor left when the menu video's picture is read, the box
+// gives the system's reason, not that the picture is none.
+TEST_F(CreateDivXTest, APictureReadWithNoFileDescriptorLeftIsToldWithTheSystemsReason) {
+    OpenProjectWithAPictureMenu();
+    Settings().cliPath = "/bin/true";
+    Settings().ShowDebugMessage = true;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const auto restore = [&saved] { ::setrlimit(RLIMIT_NOFILE, &saved); };
+    Dialogs().AllowMessage("Before").AllowMessage("After");
+    Dialogs().ExpectMessage("Before create avi", [&saved] {
+        // Every descriptor from the lowest free one on is beyond the limit.
+        rlimit none = saved;
+        none.rlim_cur = rlim_t(::fcntl(0, F_DUPFD_CLOEXEC, 0));
+        ::close(int(none.rlim_cur));
+        ::setrlimit(RLIMIT_NOFILE, &none);
+    });
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not read the picture " + AppPath() +
+                                "/pics/sky.jpg: Too many open files",
+                            restore);
+    mnuCreateDivX_Click(*form);
+    restore();
+    Dialogs().VerifyAllShown();
+}
+
 // Cancel where the encoder of a picture's menu video is asked for ends the
 // build as a cancel, told once.
 TEST_F(CreateDivXTest, CancellingTheEncodersLocationCancelsTheBuild) {
-    ASSERT_TRUE(QDir().mkpath(AppPath() + "/pics"));
-    ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200)));
-    QByteArray xml = BuildProject();
-    xml.replace(R"(menus\menu2.avi)", R"(pics\sky.jpg)");
-    OpenBuildProject(xml);
-    Settings().checkFirst = false;
-    Settings().MethodForPicToMenu = 1;
+    OpenProjectWithAPictureMenu();
     Settings().DonNotInvolveCliExe = false;
     Settings().cliPath = AppPath() + "/gone/cli.exe";
     Dialogs().ExpectWindow("frmCliPath",
