@@ -232,8 +232,10 @@ void Form1::mnuButtonsFromDVDSubEdit_Click() {
 
 void Form1::mnuSrt2Divx_Click() {
     const std::optional<QString> program = Sub2DivXPath();
-    if (program && !StartProgram(*program))
-        MsgBox(QStringLiteral("Cannot start ") + *program, vbExclamation, QString(), this);
+    QString why;
+    if (program && !StartProgram(*program, {}, &why))
+        MsgBox(QStringLiteral("Cannot start ") + *program + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+               vbExclamation, QString(), this);
 }
 
 // The help window stays in front of the main window while "Help window is on top" is checked.

@@ -100,7 +100,7 @@ void EndRunProgram(QProcess& process) {
     process.waitForFinished();
 }
 
-bool StartProgram(const QString& program, const QStringList& arguments) {
+bool StartProgram(const QString& program, const QStringList& arguments, QString* why) {
     if (EndSignals::EndHasBegun()) return false;
     if (StartRecorder()) return StartRecorder()(program, arguments);
     const QString path = ResolvePath(QDir::currentPath(), program);
@@ -109,7 +109,9 @@ bool StartProgram(const QString& program, const QStringList& arguments) {
     users.setArguments(arguments);
     users.setWorkingDirectory(QFileInfo(path).path());
     users.setStandardInputFile(QProcess::nullDevice());
-    return users.startDetached();
+    if (users.startDetached()) return true;
+    if (why) *why = users.errorString();
+    return false;
 }
 
 void SetStartProgramRecorder(std::function<bool(const QString&, const QStringList&)> recorder) {

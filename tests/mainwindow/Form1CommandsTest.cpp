@@ -200,6 +200,29 @@ TEST_F(Form1CommandsTest, AConverterThatDoesNotStartIsNamed) {
     form->mnuSrt2Divx_Click();
 }
 
+// Started for real, a converter the system cannot start is named with the
+// system's reason.
+TEST_F(Form1CommandsTest, AConverterThatCannotBeStartedIsToldWithTheReason) {
+    SetStartProgramRecorder({});
+    const struct {
+        const char* what;
+        QFileDevice::Permissions permissions;
+        QString why;
+    } cases[] = {
+        {"not executable", QFileDevice::ReadOwner | QFileDevice::WriteOwner, "execv: Permission denied"},
+        {"no program", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner,
+         "execv: Exec format error"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString program = WriteProgramFile("Sub2DivX.exe", "neither a script nor a program");
+        ASSERT_TRUE(QFile::setPermissions(program, c.permissions));
+        Dialogs().ExpectMessage("Cannot start " + program + "\r\n" + c.why);
+        form->mnuSrt2Divx_Click();
+        Dialogs().VerifyAllShown();
+    }
+}
+
 TEST_F(Form1CommandsTest, TheHelpWindowBelongsToTheMainWindowOnlyWhileOnTop) {
     CopyProgramData("Orvelline.help");
     QAction* onTop = form->Item("mnuHelpOnTop");
