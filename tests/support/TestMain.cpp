@@ -22,6 +22,7 @@
 #include "platform/gdi.h"
 #include "platform/help.h"
 #include "platform/mci.h"
+#include "platform/painthelpers.h"
 #include "platform/pointer.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     const QByteArray platform = qgetenv("ORVELLINE_TEST_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? "offscreen" : platform);
     QApplication app(argc, argv);
+    KeepPaintHelpersStarted();  // as the program does, so that a paint at the process limit goes on
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestSetup);
     return RUN_ALL_TESTS();
