@@ -134,8 +134,8 @@ bool ReplaceAviNamesForOverlaysSaveAndReverse(Form1& form) {
     if (!Shared().ProjectLoaded) return true;
     ProjectTree& project = Project();
     TreeNode* menuTracks = GetMenuTracksOrCreate();
-    const QString copyPath = BuildFile(GetFileNameOfPath(Shared().ProjectPath));
     try {
+        const QString copyPath = BuildFile(GetFileNameOfPath(Shared().ProjectPath));
         SavedLocations saved;
         for (const QString& id : project.GetAllNodesInNode(menuTracks, QStringLiteral("mediasource"))) {
             TreeNode* source = ElementOfID(id);

@@ -185,9 +185,10 @@ QString WriteLinkerFile(const OverlayEntry& entry) {
 }
 
 bool RunOverlayStage(Form1& form, QString& shownLog) {
-    const QString batch = BuildFileWithLog(kOverlayBatchName);
+    QString batch;
     QList<BatchOutput> outputs;
     try {
+        batch = BuildFileWithLog(kOverlayBatchName);
         const OverlayPlan plan;
         QStringList lines{
             QStringLiteral("ECHO OFF"), Banner(23), QStringLiteral("ECHO ** Creating OVERLAYS **"), Banner(23),

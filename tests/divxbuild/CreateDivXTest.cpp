@@ -234,6 +234,45 @@ TEST_F(CreateDivXTest, ARecordThatIsNoFileOfItsOwnStopsTheBuildAtOnceWithWhatIsT
     EXPECT_TRUE(Built());
 }
 
+// A record that turns into a named pipe while the build runs stops it with the
+// reason where the next file of the build is named, and the program goes on:
+// the muxer's copy of the project (the menu files of an earlier build reused)
+// or the overlays' batch.
+TEST_F(CreateDivXTest, ARecordThatTurnsIntoAPipeDuringTheBuildStopsItWithTheReason) {
+    OpenBuildProject();
+    Settings().checkFirst = false;
+    Settings().ShowDebugMessage = true;
+    form->EnableItems(true);
+    const QString record = Work(".orvelline.build");
+    const struct {
+        const char* next;
+        bool reused;        // the overlay switch down, with an earlier build's menu files there
+        QStringList steps;  // the step boxes up to the one at which the record is swapped
+    } cases[] = {{"the project's copy", true, {"Before replace"}},
+                 {"the overlays' batch", false, {"Before create overlays", "Before replace", "Before create"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        form->Toolbar1Button("NoCreateOverlays")->setChecked(c.reused);
+        if (c.reused)
+            for (const char* name : {"4_menu1.avi.divx", "44_menu2.avi.divx"})
+                WriteTestFile(Work(name), "an earlier build's");
+        runs.clear();
+        Dialogs().AllowMessage("Before").AllowMessage("After");
+        for (const QString& step : c.steps.first(c.steps.size() - 1)) Dialogs().ExpectMessage(step);
+        Dialogs().ExpectMessage(c.steps.last(), [&record] {
+            ASSERT_TRUE(QFile::remove(record));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(record).constData(), 0600), 0);
+        });
+        Dialogs().ExpectMessage(
+            "The DivX file was not created.\r\nThe build's record of its files cannot be written: " + record +
+            "\r\nIs a named pipe (FIFO)");
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_TRUE(runs.isEmpty());
+        QFile::remove(record);  // where the clean-up after the stop did not rewrite it
+    }
+}
+
 // A work folder the disk cannot take more of ends the build with the file it
 // could not write and the system's reason: the muxer's copy, the first highlight
 // bitmap, or, with the menu files of an earlier build reused, the muxer's copy
