@@ -165,8 +165,9 @@ bool AviFrameDecoder::Seek(int64_t target) {
     decodedTo_ = std::numeric_limits<int64_t>::min();
     damagedAt_ = std::numeric_limits<int64_t>::min();  // the decoder holds nothing from before
     fedAt_ = target - 1;
-    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 ||
-           target == file_->StreamInfo(stream_).start;
+    const int64_t start = file_->StreamInfo(stream_).start;
+    fromWholeStart_ = target == start && file_->FindKeyFrame(stream_, start, AviSearch::PreviousKey) == start;
+    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 || target == start;
 }
 
 // Reads on until the frame at position has come, kept (the last whole frame
@@ -278,11 +279,16 @@ bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
         if (!spare) spare.reset(av_frame_alloc());
         if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return false;
         const int64_t at = PositionOf(*spare);
+        const bool first = decodedTo_ == std::numeric_limits<int64_t>::min();
         decodedTo_ = std::max(decodedTo_, at);
         if (IsDamagedPicture(*spare)) Damage(at);
         else if ((spare->key_frame || spare->pict_type == AV_PICTURE_TYPE_I) && at > damagedAt_)
             whole_ = true;
         if (at > position) {
+            // Before the movie's first picture, where its first chunk is a whole
+            // key frame, that picture shows, as a decode by the file's timestamps
+            // shows it: the video may start a frame time or more late.
+            if (first && fromWholeStart_ && whole_ && !kept) kept.reset(av_frame_clone(spare.get()));
             ahead_ = std::move(spare);
             aheadAt_ = at;
             aheadWhole_ = whole_;

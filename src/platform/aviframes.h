@@ -45,8 +45,9 @@ public:
     // seek and since the last damage met (a packet the decoder refused, a
     // picture it marked as damaged, data that is not where the index says); a
     // frame the decoder gives nothing for shows the whole one before it in its
-    // group of pictures, as a dropped frame does. Nothing for a position outside
-    // the stream or a frame that cannot be had.
+    // group of pictures, as a dropped frame does. A position before the movie's
+    // first picture, where its first chunk is a key frame, shows that picture.
+    // Nothing for a position outside the stream or a frame that cannot be had.
     // A later position with no key frame after the one asked last, but for one
     // just after it, goes on decoding from there without seeking, so a run of
     // frames costs one seek, also where frames cannot be decoded: reading stops
@@ -127,6 +128,8 @@ private:
     int64_t fedAt_ = -1;
     bool atFileEnd_ = false;
     int64_t decodedTo_ = -1;
+    // Whether the last seek was to the stream's start, a key frame.
+    bool fromWholeStart_ = false;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -280,6 +281,23 @@ TYPED_TEST(PreviewPlayerTest, AMovieThatDoesNotOpenIsReportedWithThePlayerDisabl
     this->ExpectPlayControlsEnabled(false);
     EXPECT_TRUE(this->Dialog().lblMovieInfo->isHidden());
     EXPECT_EQ(GetStatusMultimedia(this->window.Alias()), "ERROR");
+}
+
+// ---- Movies that are odd -----------------------------------------------------
+
+// ffmpeg's movie of B-frames with 22,050 Hz sound, whose video starts a frame
+// time late: the player opens on its first picture, without a box.
+TYPED_TEST(PreviewPlayerTest, AMovieStartingAFrameLateOpensOnItsFirstPictureWithoutABox) {
+    FfmpegMovie late;
+    late.soundRate = 22050;
+    const QString movie = TestProgramFolder() + "/late.avi";
+    ASSERT_TRUE(MakeFfmpegMovie(movie, late));
+    this->window.Open(movie);
+    const QImage shown = MciVideoWindow(this->window.Alias())->grab().toImage();
+    EXPECT_EQ(FrameNumberOf(shown), 0);
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() * 7 / 8)), QColor(Qt::red))
+        << "the first picture, not black";
+    this->ExpectDisplay(0, "0", "0:00:00");
 }
 
 // ---- Going to a typed frame --------------------------------------------------

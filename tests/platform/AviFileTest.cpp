@@ -635,3 +635,65 @@ TEST(AviFrameDecoder, TheFrameBeforeADamagedKeyFrameIsItsOwn) {
         EXPECT_EQ(PixelsAt(*jumping, keys[2] - 1, size), whole[size_t(keys[2] - 1)].picture);
     }
 }
+
+namespace {
+
+// The number of the frame the decoder gives at position, drawn with bars bars; -1 for none.
+int NumberAt(AviFrameDecoder& decoder, int position, int bars = 8) {
+    const std::optional<DibImage> frame = decoder.Frame(position);
+    return frame ? FrameNumberOf(DibToImage(*frame), bars) : -1;
+}
+
+}  // namespace
+
+// Movies whose video starts a frame time late, an empty chunk after the first
+// key frame: ffmpeg's with B-frames and 22,050 Hz sound, and ours with such a
+// chunk put there. Position 0, before the first picture comes out, shows that
+// picture, as FFmpeg's decode by the file's timestamps does; every later
+// position p shows picture p - 1, the file's own timeline, in runs and in jumps.
+TEST(AviFrameDecoder, APositionBeforeTheFirstPictureShowsIt) {
+    const auto ours = [](int bFrames) {
+        return [bFrames](const QString& path) {
+            MediaFixture fixture = NumberedVideo(40, 10);
+            fixture.bFrames = bFrames;
+            fixture.emptyChunkAfterFirst = true;
+            return MakeAviFixture(path, fixture);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        int frames;
+    } cases[] = {
+        {"ffmpeg -bf 2, 22,050 Hz MP3",
+         [](const QString& path) {
+             FfmpegMovie movie;
+             movie.soundRate = 22050;
+             return MakeFfmpegMovie(path, movie);
+         },
+         50},
+        {"two b-frames", ours(2), 40},
+        {"one b-frame", ours(1), 40},
+        {"no b-frames", ours(0), 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString movie = FixturePath("late.avi");
+        ASSERT_TRUE(c.make(movie));
+        const auto file = AviFile::Open(movie);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->StreamInfo(0).length, uint32_t(c.frames + 1)) << "one chunk more than pictures";
+        const auto shows = [](int position) { return std::max(position - 1, 0); };
+
+        const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(run);
+        for (int position = 0; position <= c.frames; ++position)
+            EXPECT_EQ(NumberAt(*run, position), shows(position)) << "run " << position;
+        for (const int position : {0, 1, 0, 2, 13, 0, c.frames, 1, 0}) {
+            const auto jumping = AviFrameDecoder::Open(movie, 0, 64, 48);
+            ASSERT_TRUE(jumping);
+            EXPECT_EQ(NumberAt(*jumping, position), shows(position)) << "first jump " << position;
+            EXPECT_EQ(NumberAt(*run, position), shows(position)) << "jump " << position;
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "support/MoviePlayback.h"
 
 #include <gtest/gtest.h>
+#include <QColor>
 #include <QFile>
 #include <QtEndian>
 #include <QWidget>
@@ -497,4 +498,35 @@ TEST_F(MciTest, AMovieDamagedOverASpanShowsNoOtherFrameAndGoesOnAfterIt) {
         expectShown(frame, lastShown, told);
     }
     EXPECT_EQ(told, 4);  // 130, 178, 119 and 170, each after a picture shown
+}
+
+// Movies whose video starts a frame time late, an empty chunk after the first
+// key frame (ffmpeg's with B-frames and 22,050 Hz sound, ours with such a
+// chunk put there): they open on their first picture with nothing to tell,
+// and show picture p - 1 at every later frame p, the file's own timeline.
+TEST_F(MciTest, AMovieStartingAFrameLateOpensOnItsFirstPicture) {
+    FfmpegMovie ffmpegs;
+    ffmpegs.soundRate = 22050;
+    MediaFixture ours = NumberedMovie();
+    ours.bFrames = 2;
+    ours.emptyChunkAfterFirst = true;
+    ours.redBar = true;
+    const QString movies[] = {TestProgramFolder() + "/ffmpeg.avi", TestProgramFolder() + "/ours.avi"};
+    ASSERT_TRUE(MakeFfmpegMovie(movies[0], ffmpegs));
+    ASSERT_TRUE(MakeAviFixture(movies[1], ours));
+    for (const QString& movie : movies) {
+        SCOPED_TRACE(movie.toStdString());
+        Open(movie);
+        ExpectAt(0, 0);
+        const QImage first = MciVideoWindow("video1")->grab().toImage();
+        EXPECT_EQ(QColor(first.pixel(first.width() / 2, first.height() * 7 / 8)), QColor(Qt::red))
+            << "the first picture, not black";
+        for (const auto& [frame, shown] :
+             std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {30, 29}, {0, 0}, {50, 49}}) {
+            ASSERT_EQ(MciSeek("video1", frame), MciError::None);
+            ExpectAt(frame, shown);
+        }
+        EXPECT_EQ(MciFrameNotShown("video1"), std::nullopt);
+        MciClose("video1");
+    }
 }

@@ -10,6 +10,8 @@
 #include "support/MediaChunkEdits.h"
 #include "support/MediaProbe.h"
 
+#include <algorithm>
+#include <QColor>
 #include <QLineEdit>
 #include <vector>
 
@@ -243,4 +245,28 @@ TEST_F(ChapterThumbnailsTest, AMovingPageOfAMovieZeroedOverAChapterTellsOnceForI
                 << "chapter " << i << " frame " << k;
         EXPECT_GT(Psnr(page[1].picture.copy(damaged), frame.copy(damaged)), 40.0) << "frame " << k;
     }
+}
+
+// ffmpeg's movie of B-frames with 22,050 Hz sound, whose video starts a frame
+// time late: the first chapter, at frame 0, shows the movie's first picture,
+// not black, and no box tells of a frame not got; the others show the
+// pictures of their frames on the file's timeline, one before.
+TEST_F(ChapterThumbnailsTest, AFirstChapterOfAMovieStartingAFrameLateShowsTheFirstPicture) {
+    FfmpegMovie late;
+    late.soundRate = 22050;
+    const QString movie = TestProgramFolder() + "/late.avi";
+    ASSERT_TRUE(MakeFfmpegMovie(movie, late));
+    const std::vector<DecodedFrame> whole = DecodedFrames(movie);
+    ASSERT_EQ(whole.size(), 50u);
+    const std::vector<int> starts = {0, 1, 10, 50};
+    OpenTitles({starts}, "late.avi");
+    ChooseTitle(0);
+    for (int i = 1; i <= 4; ++i) {
+        const int start = starts[size_t(i - 1)];
+        EXPECT_EQ(Chapters().Chapters[i].Frame, whole[size_t(std::max(start - 1, 0))].picture)
+            << "chapter " << i << " at " << start;
+    }
+    const QImage& first = Chapters().Chapters[1].Frame;
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(QColor(first.pixel(first.width() / 2, first.height() * 7 / 8)), QColor(Qt::red));
 }
