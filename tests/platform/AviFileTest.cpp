@@ -462,9 +462,9 @@ qint64 BytesReadByUs() {
 }  // namespace
 
 // Frames asked in a run through a movie that cannot be decoded after its first
-// key frame, as a moving chapter menu asks them: each frame of the first key
-// frame's run gives the last frame decoded there, each of the next run nothing,
-// and none reads the movie to its end looking for a frame that never comes.
+// key frame, as a moving chapter menu asks them: the first key frame gives its
+// frame, every frame after it nothing, not the frame before its damage, and
+// none reads the movie to its end looking for a frame that never comes.
 TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     const QString movie = FixturePath("spoilt.avi");
     ASSERT_TRUE(MakeAviFixture(movie, NumberedVideo(2000, 100)));
@@ -475,7 +475,7 @@ TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     ASSERT_GE(before, 0) << "no count of the bytes read";
     for (int position = 0; position < 150; ++position) {
         const std::optional<DibImage> frame = decoder->Frame(position);
-        if (position < 100) {
+        if (position == 0) {
             ASSERT_TRUE(frame) << position;
             EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), 0) << position;
         } else {
@@ -696,4 +696,32 @@ TEST(AviFrameDecoder, APositionBeforeTheFirstPictureShowsIt) {
             EXPECT_EQ(NumberAt(*run, position), shows(position)) << "jump " << position;
         }
     }
+}
+
+// ffmpeg's movie of B-frames zeroed over a span, headers and all, from inside a
+// group of pictures: every frame before the damage is its own, the B-frame and
+// the key picture shown last before it included, and none after it up to the
+// next intact group's key picture, from where each is its own again; in a run,
+// in jumps from a fresh start and in jumps among them, and in a run after them.
+TEST(AviFrameDecoder, DamageStartingInsideAGroupLeavesTheFramesBeforeItAndNoneAfter) {
+    using Movie = DamagedInsideAGroup;
+    const QString movie = FixturePath("inside.avi");
+    ASSERT_TRUE(MakeMovieDamagedInsideAGroup(movie));
+    const auto expected = [](int position) { return Movie::Had(position) ? position : -1; };
+
+    const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(run);
+    for (int position = 0; position < Movie::kFrames; ++position)
+        EXPECT_EQ(NumberAt(*run, position, Movie::kBars), expected(position)) << "run " << position;
+
+    const auto jumping = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(jumping);
+    for (const int position : {98, 99, 100, 120, 146, 147, 99, 144, 145, 98, 110, 97, 200, 99, 101}) {
+        const auto fresh = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(NumberAt(*fresh, position, Movie::kBars), expected(position)) << "first jump " << position;
+        EXPECT_EQ(NumberAt(*jumping, position, Movie::kBars), expected(position)) << "jump " << position;
+    }
+    for (int position = 102; position < 160; ++position)
+        EXPECT_EQ(NumberAt(*jumping, position, Movie::kBars), expected(position)) << "run on " << position;
 }

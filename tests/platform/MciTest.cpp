@@ -386,10 +386,16 @@ TEST_F(MciTest, AFrameThatDoesNotDecodeKeepsTheLastGoodPicture) {
     file.write(QByteArray(24, '\xff'));
     file.close();
     Open(path);
+    MciSeek("video1", 12);
+    ExpectAt(12, 12);
     MciSeek("video1", 13);
     ExpectAt(13, 12);
+    EXPECT_EQ(MciFrameNotShown("video1"), 13);
     MciSeek("video1", 10);
     ExpectAt(10, 10);
+    MciSeek("video1", 13);  // a jump keeps the picture shown last
+    ExpectAt(13, 10);
+    EXPECT_EQ(MciFrameNotShown("video1"), 13);
 }
 
 TEST_F(MciTest, TheVideoWindowIsPlacedInItsParent) {
@@ -529,4 +535,50 @@ TEST_F(MciTest, AMovieStartingAFrameLateOpensOnItsFirstPicture) {
         EXPECT_EQ(MciFrameNotShown("video1"), std::nullopt);
         MciClose("video1");
     }
+}
+
+// ffmpeg's movie of B-frames zeroed over a span from inside a group of
+// pictures, headers and all. Stepped through, played across the span and
+// jumped about in, each frame shows its own picture where it can be had, else
+// the last picture shown, and the first frame not had after a picture shown is
+// told once: every frame up to the damage is had, none after it up to the next
+// intact group's key picture.
+TEST_F(MciTest, AMovieDamagedInsideAGroupShowsEveryWholeFrameAndTellsTheFirstLostOnce) {
+    using Movie = DamagedInsideAGroup;
+    const QString path = TestProgramFolder() + "/inside.avi";
+    ASSERT_TRUE(MakeMovieDamagedInsideAGroup(path));
+    Open(path);
+    int lastShown = 0;
+    std::vector<int64_t> told;
+    const auto expectShown = [&](int frame) {
+        EXPECT_EQ(MciPosition("video1"), frame);
+        const int shown = ShownFrame("video1", Movie::kBars);
+        EXPECT_EQ(shown, Movie::Had(frame) ? frame : lastShown) << frame;
+        lastShown = shown;
+        if (const std::optional<int64_t> notShown = MciFrameNotShown("video1")) told.push_back(*notShown);
+    };
+    for (int frame = 0; frame < 170; ++frame) {
+        ASSERT_EQ(MciSeek("video1", frame), MciError::None);
+        expectShown(frame);
+    }
+    EXPECT_EQ(told, std::vector<int64_t>{Movie::kLastWhole + 1}) << "stepped";
+
+    told.clear();
+    ASSERT_EQ(MciSeek("video1", 90), MciError::None);
+    expectShown(90);
+    ASSERT_EQ(MciPlay("video1", std::nullopt, std::nullopt), MciError::None);
+    for (int frame = 91; frame < 170; ++frame) {
+        clock.AdvanceMs(40);
+        MciShowCurrentFrame("video1");
+        expectShown(frame);
+    }
+    EXPECT_EQ(told, std::vector<int64_t>{Movie::kLastWhole + 1}) << "played";
+
+    told.clear();
+    MciStop("video1");
+    for (const int frame : {99, 120, 145, 147, 98, 100, 146, 99, 110}) {
+        ASSERT_EQ(MciSeek("video1", frame), MciError::None);
+        expectShown(frame);
+    }
+    EXPECT_EQ(told, (std::vector<int64_t>{120, 100, 110})) << "jumped";
 }
