@@ -268,11 +268,9 @@ void AviFrameDecoder::DamageAtPacket(int64_t dts, int64_t position, FramePointer
 // given up where it shows next; the decoder then starts afresh. True once the
 // frame at position shows.
 bool AviFrameDecoder::Refused(int64_t dts, int64_t position, FramePointer& kept) {
-    bool reached = false;
-    if (HeldShowNext()) {
-        reached = avcodec_send_packet(decoder_.get(), nullptr) >= 0 && Receive(position, kept);
-        avcodec_flush_buffers(decoder_.get());
-    }
+    const bool reached = HeldShowNext() && avcodec_send_packet(decoder_.get(), nullptr) >= 0 && Receive(position, kept);
+    // What it holds back otherwise would come out where later packets bring it, not where it shows.
+    avcodec_flush_buffers(decoder_.get());
     DamageAtPacket(dts, position, kept);
     return reached;
 }

@@ -725,3 +725,32 @@ TEST(AviFrameDecoder, DamageStartingInsideAGroupLeavesTheFramesBeforeItAndNoneAf
     for (int position = 102; position < 160; ++position)
         EXPECT_EQ(NumberAt(*jumping, position, Movie::kBars), expected(position)) << "run on " << position;
 }
+
+// Movies of B-frames whose chunks' data is zeroed over a span starting on a
+// key frame, a reference frame or a B-frame, the headers kept, so that the
+// decoder refuses them: a frame asked after another, within a few frames,
+// is its own or none, never a picture held back before the damage and given
+// where a later packet brings it out.
+TEST(AviFrameDecoder, AFrameAfterRefusedDataIsItsOwnOrNone) {
+    for (const int bFrames : {1, 2})
+        for (const bool packed : {false, true}) {
+            MediaFixture fixture = NumberedVideo(50, 20);
+            fixture.bFrames = bFrames;
+            fixture.packedBFrames = packed;
+            const QString intact = FixturePath("intact.avi");
+            const QString movie = FixturePath("refused.avi");
+            for (const int first : {19, 20, 21, 22}) {
+                SCOPED_TRACE(testing::Message() << bFrames << (packed ? " packed" : "") << ", zeroed from " << first);
+                ASSERT_FALSE(MadeWithACopy(fixture, intact, movie).empty());
+                ASSERT_TRUE(ZeroVideoChunkData(movie, first, first + 6));
+                for (int asked = first - 2; asked < first + 6; ++asked)
+                    for (int next = asked + 1; next <= asked + 4; ++next) {
+                        const auto decoder = AviFrameDecoder::Open(movie, 0, 64, 48);
+                        ASSERT_TRUE(decoder);
+                        decoder->Frame(asked);
+                        const int shown = NumberAt(*decoder, next);
+                        EXPECT_TRUE(shown == next || shown == -1) << asked << " then " << next << " shows " << shown;
+                    }
+            }
+        }
+}
