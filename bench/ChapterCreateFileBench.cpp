@@ -1034,13 +1034,12 @@ QString UndecodableAfterItsFirstFrame(const QString& movie) {
 // buttons of the default 120 x 90, on a movie of the seconds given that cannot
 // be decoded after its first key frame, against the same page of the intact
 // movie: each Create in a child process of its own, the two in turn, which
-// goes first changing from pair to pair. The frames of the chapters before the
-// second key frame show the first frame, those after it cannot be got, and the
-// Create tells so in a box for each chapter concerned: a frame not got should
-// cost what a frame got does, whatever the movie's length. ratio_to_intact is
-// the undecodable page's time over the intact one's, pair by pair (least,
-// median and most); beside it each side's median time and share of the cores,
-// and the boxes each showed.
+// goes first changing from pair to pair. No frame of the chapters can be got,
+// none after the first being whole, and the Create tells so in a box for each
+// chapter: a frame not got should cost what a frame got does, whatever the
+// movie's length. ratio_to_intact is the undecodable page's time over the
+// intact one's, pair by pair (least, median and most); beside it each side's
+// median time and share of the cores, and the boxes each showed.
 void MovingPageOfAnUndecodableMovie(benchmark::State& state) {
     if (ToolPath("ffmpeg").isEmpty()) return state.SkipWithError("ffmpeg is not installed: no movie");
     const QString intact = MovieOf(int(state.range(0)));

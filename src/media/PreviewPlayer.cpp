@@ -171,11 +171,21 @@ void PreviewPlayer::GoToFrame(double frame) {
 }
 
 // A frame the movie could not show, which kept the picture before, is told
-// once, as the frame grabber tells it.
+// once, as the frame grabber tells it. A playing movie waits while the box
+// stands, so that the frame box, shown anew from where it waits, still names
+// the picture when the box closes.
 void PreviewPlayer::TellFrameNotShown() {
-    if (const std::optional<int64_t> frame = MciFrameNotShown(window_.alias))
-        MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + file_ + QStringLiteral("' (") +
-               QString::number(*frame) + QStringLiteral(")"));
+    const QString& alias = window_.alias;
+    const std::optional<int64_t> frame = MciFrameNotShown(alias);
+    if (!frame) return;
+    const bool playing = GetStatusMultimedia(alias) == QLatin1String("playing");
+    if (playing) {
+        PauseMultimedia(alias);
+        if (const int32_t position = GetPositionInMs(alias); position != -1) ShowFrameAndTime(position);
+    }
+    MsgBox(GetMsg("Module1", 5, "Can not get frame of file '") + file_ + QStringLiteral("' (") +
+           QString::number(*frame) + QStringLiteral(")"));
+    if (playing && GetStatusMultimedia(alias) == QLatin1String("paused")) ResumeMultimedia(alias);
 }
 
 void PreviewPlayer::StepFramesChanged() {

@@ -113,8 +113,9 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     const int64_t key = file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey);
     FramePointer kept;
     if (GoesOn(key, position)) {
-        // No frame shows for another across a key frame, as none does after a seek.
-        if (key <= last_) kept = std::move(current_);
+        // No frame shows for another across a key frame, as none does after a
+        // seek, nor across damage met after it.
+        if (key <= last_ && !(damaged_ && damagedAt_ > last_)) kept = std::move(current_);
         ReadTo(position, kept);
     } else if (!DecodeFromKeyFrame(key, position, kept)) {
         last_ = -1;
@@ -140,22 +141,33 @@ bool AviFrameDecoder::GoesOn(int64_t key, int64_t position) const {
 // start where its index has none). Where nothing came of it up to position and no
 // damage was met, the frame is one an open group of pictures shows ahead of
 // its key frame, leaning on the group before: decoding starts at the key frame
-// before. Where that group is damaged, the frame is not had, and decoding
-// stands at key as a decoder started there would, for the frames after it.
-// False when the file cannot be read there.
+// before. So it does where damage met from key may have cost the frame only
+// for want of the group before (EarlierStartMayGive). Where that group is
+// damaged too, the frame is not had, and decoding stands at key as a decoder
+// started there would, for the frames after it. False when the file cannot be
+// read there.
 bool AviFrameDecoder::DecodeFromKeyFrame(int64_t key, int64_t position, FramePointer& kept) {
     const int64_t start = file_->StreamInfo(stream_).start;
     for (int64_t from = key;; from = file_->FindKeyFrame(stream_, from - 1, AviSearch::PreviousKey)) {
         kept.reset();
         if (!Seek(from >= 0 ? from : start)) return false;
         ReadTo(position, kept);
-        if (kept || from <= start || (damaged_ && from == key)) return true;
-        if (damaged_) break;
+        if (kept || from <= start || (damaged_ && from == key && !EarlierStartMayGive(position))) return true;
+        if (damaged_ && from != key) break;
     }
     kept.reset();
     if (!Seek(key)) return false;
     ReadTo(position, kept);
     return true;
+}
+
+// Where decoding from a key frame met damage and gave nothing at position,
+// whether a start at the key frame before may give it: a B-frame shown before
+// the key frame's picture, or that picture, which the decoder gives up at the
+// damage only where it has seen where it shows (HeldShowNext). Both come of a
+// decoder that holds pictures back, and show no later than the damage starts.
+bool AviFrameDecoder::EarlierStartMayGive(int64_t position) const {
+    return decoder_->has_b_frames > 0 && position <= damagedAt_;
 }
 
 bool AviFrameDecoder::Seek(int64_t target) {
@@ -165,8 +177,10 @@ bool AviFrameDecoder::Seek(int64_t target) {
     decodedTo_ = std::numeric_limits<int64_t>::min();
     damagedAt_ = std::numeric_limits<int64_t>::min();  // the decoder holds nothing from before
     fedAt_ = target - 1;
-    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 ||
-           target == file_->StreamInfo(stream_).start;
+    bRun_ = longestBRun_ = -1;
+    const int64_t start = file_->StreamInfo(stream_).start;
+    fromWholeStart_ = target == start && file_->FindKeyFrame(stream_, start, AviSearch::PreviousKey) == start;
+    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 || target == start;
 }
 
 // Reads on until the frame at position has come, kept (the last whole frame
@@ -190,10 +204,11 @@ void AviFrameDecoder::ReadTo(int64_t position, FramePointer& kept) {
         bool passed = false;
         if (packet->stream_index == stream_ && packet->size > 0) {
             if (!InPlace(*packet)) {
-                // What the decoder holds came before, in place.
+                // What the decoder holds came before, in place; the packet stands for a chunk lost.
+                const int64_t lost = packet->dts;
                 av_packet_unref(packet.get());
-                damaged_ = true;
                 EndReading(position, kept);
+                DamageAtPacket(lost, position, kept);
                 return;
             }
             bool reached = false;
@@ -228,14 +243,24 @@ bool AviFrameDecoder::PassesPosition(int64_t dts, int64_t position) const {
     return dts != AV_NOPTS_VALUE && dts > position + std::max(decoder_->has_b_frames, 0);
 }
 
-// Damage met at: a packet refused, of that timestamp, or a picture marked
-// damaged, shown there. No frame counts until a key frame shown after it: a
-// key frame decoded before a packet but shown after it comes before only
-// B-frames, which no other frame leans on.
+// Damage met at a position: the first one that a packet refused or lost
+// would have shown, or that of a picture marked damaged. No frame counts from
+// there until a key frame shown after it: a key frame decoded before a packet
+// but shown after it comes before only B-frames, which no other frame leans on.
 void AviFrameDecoder::Damage(int64_t at) {
     damaged_ = true;
     whole_ = false;
     damagedAt_ = std::max(damagedAt_, at);
+}
+
+// Damage at the packet of dts, refused or lost, after what the decoder held
+// back was given up: the frames the decoder has not given, from the one that
+// packet would have brought out, are lost. The frame at position is not had
+// where that is at or before it, however the frame before it was had.
+void AviFrameDecoder::DamageAtPacket(int64_t dts, int64_t position, FramePointer& kept) {
+    const int64_t brought = (dts != AV_NOPTS_VALUE ? dts : fedAt_ + 1) - std::max(decoder_->has_b_frames, 0);
+    Damage(std::max(decodedTo_ + 1, brought));
+    if (damagedAt_ <= position) kept.reset();
 }
 
 // A packet of dts the decoder refused: nothing after it counts until a key
@@ -243,12 +268,10 @@ void AviFrameDecoder::Damage(int64_t at) {
 // given up where it shows next; the decoder then starts afresh. True once the
 // frame at position shows.
 bool AviFrameDecoder::Refused(int64_t dts, int64_t position, FramePointer& kept) {
-    bool reached = false;
-    if (HeldShowNext()) {
-        reached = avcodec_send_packet(decoder_.get(), nullptr) >= 0 && Receive(position, kept);
-        avcodec_flush_buffers(decoder_.get());
-    }
-    Damage(dts);
+    const bool reached = HeldShowNext() && avcodec_send_packet(decoder_.get(), nullptr) >= 0 && Receive(position, kept);
+    // What it holds back otherwise would come out where later packets bring it, not where it shows.
+    avcodec_flush_buffers(decoder_.get());
+    DamageAtPacket(dts, position, kept);
     return reached;
 }
 
@@ -261,13 +284,17 @@ void AviFrameDecoder::EndReading(int64_t position, FramePointer& kept) {
 
 // Whether the frames the decoder holds back show before any frame of the
 // stream's chunks after the last one fed, whatever becomes of those: they
-// start with a key frame, or there are none. Otherwise where they show is
-// not known, and they are not given.
+// start with a key frame, or there are none, or the decoder holds back one
+// reference picture and as many B-frames came after it as after any other
+// since the seek, so that the next chunk holds a reference frame, which would
+// have brought it out. Otherwise where they show is not known, and they are
+// not given.
 bool AviFrameDecoder::HeldShowNext() const {
     const AviStreamInfo& info = file_->StreamInfo(stream_);
     const int64_t next = fedAt_ + 1;
     return next >= int64_t(info.start) + info.length ||
-           file_->FindKeyFrame(stream_, next, AviSearch::PreviousKey) == next;
+           file_->FindKeyFrame(stream_, next, AviSearch::PreviousKey) == next ||
+           (decoder_->has_b_frames == 1 && longestBRun_ > 0 && bRun_ == longestBRun_);
 }
 
 // Takes the frames the decoder gives; true once the frame at position or a
@@ -278,17 +305,35 @@ bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
         if (!spare) spare.reset(av_frame_alloc());
         if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return false;
         const int64_t at = PositionOf(*spare);
+        const bool first = decodedTo_ == std::numeric_limits<int64_t>::min();
         decodedTo_ = std::max(decodedTo_, at);
+        CountBFrames(*spare);
         if (IsDamagedPicture(*spare)) Damage(at);
         else if ((spare->key_frame || spare->pict_type == AV_PICTURE_TYPE_I) && at > damagedAt_)
             whole_ = true;
         if (at > position) {
+            // Before the movie's first picture, where its first chunk is a whole
+            // key frame, that picture shows, as a decode by the file's timestamps
+            // shows it: the video may start a frame time or more late.
+            if (first && fromWholeStart_ && whole_ && !kept) kept.reset(av_frame_clone(spare.get()));
             ahead_ = std::move(spare);
             aheadAt_ = at;
             aheadWhole_ = whole_;
             return true;
         }
         if (Take(spare, at, whole_, position, kept)) return true;
+    }
+}
+
+// Counts the B-frames the decoder gives between reference pictures: a decoder
+// that holds back one reference picture gives a B-frame as its packet comes
+// and a reference picture as the next reference frame's packet comes.
+void AviFrameDecoder::CountBFrames(const AVFrame& frame) {
+    if (frame.pict_type != AV_PICTURE_TYPE_B) {
+        longestBRun_ = std::max(longestBRun_, bRun_);
+        bRun_ = 0;
+    } else if (bRun_ >= 0) {
+        ++bRun_;
     }
 }
 

@@ -41,12 +41,15 @@ public:
     // decodes the stream from its start, B-frames in the order they are shown.
     // It is decoded forward from the key frame at or before it, or from the one
     // before that where an open group of pictures shows it ahead of its key
-    // frame. A frame counts only when it comes of a key frame decoded since the
-    // seek and since the last damage met (a packet the decoder refused, a
-    // picture it marked as damaged, data that is not where the index says); a
-    // frame the decoder gives nothing for shows the whole one before it in its
-    // group of pictures, as a dropped frame does. Nothing for a position outside
-    // the stream or a frame that cannot be had.
+    // frame, or where damage met after that key frame may have cost it. A frame
+    // counts only when it comes of a key frame decoded since the seek and since
+    // the last damage met (a packet the decoder refused, a picture it marked as
+    // damaged, data that is not where the index says); a frame the decoder
+    // gives nothing for shows the whole one before it in its group of pictures,
+    // as a dropped frame does, but not across damage. A position before the
+    // movie's first picture, where its first chunk is a key frame, shows that
+    // picture. Nothing for a position outside the stream or a frame that cannot
+    // be had: from the first one damage costs up to the next whole key frame's.
     // A later position with no key frame after the one asked last, but for one
     // just after it, goes on decoding from there without seeking, so a run of
     // frames costs one seek, also where frames cannot be decoded: reading stops
@@ -86,15 +89,18 @@ private:
     const AVFrame* Decoded(int64_t position);
     bool GoesOn(int64_t key, int64_t position) const;
     bool DecodeFromKeyFrame(int64_t key, int64_t position, FramePointer& kept);
+    bool EarlierStartMayGive(int64_t position) const;
     bool Seek(int64_t target);
     void ReadTo(int64_t position, FramePointer& kept);
     bool InPlace(const AVPacket& packet) const;
     bool PassesPosition(int64_t dts, int64_t position) const;
     void Damage(int64_t at);
+    void DamageAtPacket(int64_t dts, int64_t position, FramePointer& kept);
     bool Refused(int64_t dts, int64_t position, FramePointer& kept);
     void EndReading(int64_t position, FramePointer& kept);
     bool HeldShowNext() const;
     bool Receive(int64_t position, FramePointer& kept);
+    void CountBFrames(const AVFrame& frame);
     int64_t PositionOf(AVFrame& frame);
     static bool Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
@@ -127,6 +133,12 @@ private:
     int64_t fedAt_ = -1;
     bool atFileEnd_ = false;
     int64_t decodedTo_ = -1;
+    // Since the seek: whether it was to the stream's start, a key frame; the
+    // B-frames given since the last reference picture, and the most given
+    // between two of them (-1 before the first reference picture, or the second).
+    bool fromWholeStart_ = false;
+    int64_t bRun_ = -1;
+    int64_t longestBRun_ = -1;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

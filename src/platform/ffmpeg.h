@@ -56,6 +56,7 @@ void SetFfmpegLibrariesForTests(const QStringList& libraries);
     X(av_find_input_format)            \
     X(av_free)                         \
     X(av_frame_alloc)                  \
+    X(av_frame_clone)                  \
     X(av_frame_free)                   \
     X(av_frame_get_buffer)             \
     X(av_frame_make_writable)          \
@@ -143,6 +144,7 @@ void* FfmpegFunction(FfmpegFunctionIndex index);
 #define av_find_input_format ORVELLINE_FFMPEG(av_find_input_format)
 #define av_free ORVELLINE_FFMPEG(av_free)
 #define av_frame_alloc ORVELLINE_FFMPEG(av_frame_alloc)
+#define av_frame_clone ORVELLINE_FFMPEG(av_frame_clone)
 #define av_frame_free ORVELLINE_FFMPEG(av_frame_free)
 #define av_frame_get_buffer ORVELLINE_FFMPEG(av_frame_get_buffer)
 #define av_frame_make_writable ORVELLINE_FFMPEG(av_frame_make_writable)

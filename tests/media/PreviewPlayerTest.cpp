@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -280,6 +281,55 @@ TYPED_TEST(PreviewPlayerTest, AMovieThatDoesNotOpenIsReportedWithThePlayerDisabl
     this->ExpectPlayControlsEnabled(false);
     EXPECT_TRUE(this->Dialog().lblMovieInfo->isHidden());
     EXPECT_EQ(GetStatusMultimedia(this->window.Alias()), "ERROR");
+}
+
+// ---- Movies that are odd -----------------------------------------------------
+
+// ffmpeg's movie of B-frames with 22,050 Hz sound, whose video starts a frame
+// time late: the player opens on its first picture, without a box.
+TYPED_TEST(PreviewPlayerTest, AMovieStartingAFrameLateOpensOnItsFirstPictureWithoutABox) {
+    FfmpegMovie late;
+    late.soundRate = 22050;
+    const QString movie = TestProgramFolder() + "/late.avi";
+    ASSERT_TRUE(MakeFfmpegMovie(movie, late));
+    this->window.Open(movie);
+    const QImage shown = MciVideoWindow(this->window.Alias())->grab().toImage();
+    EXPECT_EQ(FrameNumberOf(shown), 0);
+    EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() * 7 / 8)), QColor(Qt::red))
+        << "the first picture, not black";
+    this->ExpectDisplay(0, "0", "0:00:00");
+}
+
+// Played across ffmpeg's movie damaged from inside a group of pictures: one
+// box names the first frame lost; while it stands the movie waits, though its
+// frame timer ticks on, so that when it closes the frame box names the frame
+// the movie stands at, which shows the last whole picture; played on, the
+// next intact group shows its own frames.
+TYPED_TEST(PreviewPlayerTest, PlayAcrossDamageWaitsWhileTheBoxStandsAndKeepsFrameAndPictureInStep) {
+    using Movie = DamagedInsideAGroup;
+    const QString movie = TestProgramFolder() + "/inside.avi";
+    ASSERT_TRUE(MakeMovieDamagedInsideAGroup(movie));
+    this->window.Open(movie);
+    const QString& alias = this->window.Alias();
+    this->Dialog().SliderMoveMultimedia->setValue(3);  // frame 75
+    this->Press(this->Dialog().Command3);
+    Dialogs().ExpectMessage(QString("' (%1)").arg(Movie::kLastWhole + 1), [&] {
+        this->clock.AdvanceMs(3000);
+        MciShowCurrentFrame(alias);  // the frame timer runs while the box stands
+    });
+    std::vector<int> ticked;
+    for (int frame = 76; frame <= 170; ++frame) {
+        this->clock.AdvanceMs(40);
+        MciShowCurrentFrame(alias);
+        if (frame % 12 != 3) continue;
+        this->Tick();
+        const int at = this->Position();
+        ticked.push_back(at);
+        EXPECT_EQ(this->Dialog().lblFrame->text(), QString::number(at));
+        EXPECT_EQ(ShownFrame(alias, Movie::kBars), Movie::Had(at) ? at : Movie::kLastWhole) << at;
+        EXPECT_EQ(GetStatusMultimedia(alias), "playing");
+    }
+    EXPECT_EQ(ticked, (std::vector<int>{87, 99, 111, 123, 135, 147, 159}));
 }
 
 // ---- Going to a typed frame --------------------------------------------------

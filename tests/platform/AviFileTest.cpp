@@ -462,9 +462,9 @@ qint64 BytesReadByUs() {
 }  // namespace
 
 // Frames asked in a run through a movie that cannot be decoded after its first
-// key frame, as a moving chapter menu asks them: each frame of the first key
-// frame's run gives the last frame decoded there, each of the next run nothing,
-// and none reads the movie to its end looking for a frame that never comes.
+// key frame, as a moving chapter menu asks them: the first key frame gives its
+// frame, every frame after it nothing, not the frame before its damage, and
+// none reads the movie to its end looking for a frame that never comes.
 TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     const QString movie = FixturePath("spoilt.avi");
     ASSERT_TRUE(MakeAviFixture(movie, NumberedVideo(2000, 100)));
@@ -475,7 +475,7 @@ TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     ASSERT_GE(before, 0) << "no count of the bytes read";
     for (int position = 0; position < 150; ++position) {
         const std::optional<DibImage> frame = decoder->Frame(position);
-        if (position < 100) {
+        if (position == 0) {
             ASSERT_TRUE(frame) << position;
             EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), 0) << position;
         } else {
@@ -634,4 +634,123 @@ TEST(AviFrameDecoder, TheFrameBeforeADamagedKeyFrameIsItsOwn) {
         ASSERT_TRUE(jumping);
         EXPECT_EQ(PixelsAt(*jumping, keys[2] - 1, size), whole[size_t(keys[2] - 1)].picture);
     }
+}
+
+namespace {
+
+// The number of the frame the decoder gives at position, drawn with bars bars; -1 for none.
+int NumberAt(AviFrameDecoder& decoder, int position, int bars = 8) {
+    const std::optional<DibImage> frame = decoder.Frame(position);
+    return frame ? FrameNumberOf(DibToImage(*frame), bars) : -1;
+}
+
+}  // namespace
+
+// Movies whose video starts a frame time late, an empty chunk after the first
+// key frame: ffmpeg's with B-frames and 22,050 Hz sound, and ours with such a
+// chunk put there. Position 0, before the first picture comes out, shows that
+// picture, as FFmpeg's decode by the file's timestamps does; every later
+// position p shows picture p - 1, the file's own timeline, in runs and in jumps.
+TEST(AviFrameDecoder, APositionBeforeTheFirstPictureShowsIt) {
+    const auto ours = [](int bFrames) {
+        return [bFrames](const QString& path) {
+            MediaFixture fixture = NumberedVideo(40, 10);
+            fixture.bFrames = bFrames;
+            fixture.emptyChunkAfterFirst = true;
+            return MakeAviFixture(path, fixture);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<bool(const QString&)> make;
+        int frames;
+    } cases[] = {
+        {"ffmpeg -bf 2, 22,050 Hz MP3",
+         [](const QString& path) {
+             FfmpegMovie movie;
+             movie.soundRate = 22050;
+             return MakeFfmpegMovie(path, movie);
+         },
+         50},
+        {"two b-frames", ours(2), 40},
+        {"one b-frame", ours(1), 40},
+        {"no b-frames", ours(0), 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString movie = FixturePath("late.avi");
+        ASSERT_TRUE(c.make(movie));
+        const auto file = AviFile::Open(movie);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(file->StreamInfo(0).length, uint32_t(c.frames + 1)) << "one chunk more than pictures";
+        const auto shows = [](int position) { return std::max(position - 1, 0); };
+
+        const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(run);
+        for (int position = 0; position <= c.frames; ++position)
+            EXPECT_EQ(NumberAt(*run, position), shows(position)) << "run " << position;
+        for (const int position : {0, 1, 0, 2, 13, 0, c.frames, 1, 0}) {
+            const auto jumping = AviFrameDecoder::Open(movie, 0, 64, 48);
+            ASSERT_TRUE(jumping);
+            EXPECT_EQ(NumberAt(*jumping, position), shows(position)) << "first jump " << position;
+            EXPECT_EQ(NumberAt(*run, position), shows(position)) << "jump " << position;
+        }
+    }
+}
+
+// ffmpeg's movie of B-frames zeroed over a span, headers and all, from inside a
+// group of pictures: every frame before the damage is its own, the B-frame and
+// the key picture shown last before it included, and none after it up to the
+// next intact group's key picture, from where each is its own again; in a run,
+// in jumps from a fresh start and in jumps among them, and in a run after them.
+TEST(AviFrameDecoder, DamageStartingInsideAGroupLeavesTheFramesBeforeItAndNoneAfter) {
+    using Movie = DamagedInsideAGroup;
+    const QString movie = FixturePath("inside.avi");
+    ASSERT_TRUE(MakeMovieDamagedInsideAGroup(movie));
+    const auto expected = [](int position) { return Movie::Had(position) ? position : -1; };
+
+    const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(run);
+    for (int position = 0; position < Movie::kFrames; ++position)
+        EXPECT_EQ(NumberAt(*run, position, Movie::kBars), expected(position)) << "run " << position;
+
+    const auto jumping = AviFrameDecoder::Open(movie, 0, 64, 48);
+    ASSERT_TRUE(jumping);
+    for (const int position : {98, 99, 100, 120, 146, 147, 99, 144, 145, 98, 110, 97, 200, 99, 101}) {
+        const auto fresh = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(NumberAt(*fresh, position, Movie::kBars), expected(position)) << "first jump " << position;
+        EXPECT_EQ(NumberAt(*jumping, position, Movie::kBars), expected(position)) << "jump " << position;
+    }
+    for (int position = 102; position < 160; ++position)
+        EXPECT_EQ(NumberAt(*jumping, position, Movie::kBars), expected(position)) << "run on " << position;
+}
+
+// Movies of B-frames whose chunks' data is zeroed over a span starting on a
+// key frame, a reference frame or a B-frame, the headers kept, so that the
+// decoder refuses them: a frame asked after another, within a few frames,
+// is its own or none, never a picture held back before the damage and given
+// where a later packet brings it out.
+TEST(AviFrameDecoder, AFrameAfterRefusedDataIsItsOwnOrNone) {
+    for (const int bFrames : {1, 2})
+        for (const bool packed : {false, true}) {
+            MediaFixture fixture = NumberedVideo(50, 20);
+            fixture.bFrames = bFrames;
+            fixture.packedBFrames = packed;
+            const QString intact = FixturePath("intact.avi");
+            const QString movie = FixturePath("refused.avi");
+            for (const int first : {19, 20, 21, 22}) {
+                SCOPED_TRACE(testing::Message() << bFrames << (packed ? " packed" : "") << ", zeroed from " << first);
+                ASSERT_FALSE(MadeWithACopy(fixture, intact, movie).empty());
+                ASSERT_TRUE(ZeroVideoChunkData(movie, first, first + 6));
+                for (int asked = first - 2; asked < first + 6; ++asked)
+                    for (int next = asked + 1; next <= asked + 4; ++next) {
+                        const auto decoder = AviFrameDecoder::Open(movie, 0, 64, 48);
+                        ASSERT_TRUE(decoder);
+                        decoder->Frame(asked);
+                        const int shown = NumberAt(*decoder, next);
+                        EXPECT_TRUE(shown == next || shown == -1) << asked << " then " << next << " shows " << shown;
+                    }
+            }
+        }
 }

@@ -11,6 +11,7 @@
 #include "support/MoviePlayback.h"
 
 #include <gtest/gtest.h>
+#include <QColor>
 #include <QFile>
 #include <QtEndian>
 #include <QWidget>
@@ -385,10 +386,16 @@ TEST_F(MciTest, AFrameThatDoesNotDecodeKeepsTheLastGoodPicture) {
     file.write(QByteArray(24, '\xff'));
     file.close();
     Open(path);
+    MciSeek("video1", 12);
+    ExpectAt(12, 12);
     MciSeek("video1", 13);
     ExpectAt(13, 12);
+    EXPECT_EQ(MciFrameNotShown("video1"), 13);
     MciSeek("video1", 10);
     ExpectAt(10, 10);
+    MciSeek("video1", 13);  // a jump keeps the picture shown last
+    ExpectAt(13, 10);
+    EXPECT_EQ(MciFrameNotShown("video1"), 13);
 }
 
 TEST_F(MciTest, TheVideoWindowIsPlacedInItsParent) {
@@ -497,4 +504,81 @@ TEST_F(MciTest, AMovieDamagedOverASpanShowsNoOtherFrameAndGoesOnAfterIt) {
         expectShown(frame, lastShown, told);
     }
     EXPECT_EQ(told, 4);  // 130, 178, 119 and 170, each after a picture shown
+}
+
+// Movies whose video starts a frame time late, an empty chunk after the first
+// key frame (ffmpeg's with B-frames and 22,050 Hz sound, ours with such a
+// chunk put there): they open on their first picture with nothing to tell,
+// and show picture p - 1 at every later frame p, the file's own timeline.
+TEST_F(MciTest, AMovieStartingAFrameLateOpensOnItsFirstPicture) {
+    FfmpegMovie ffmpegs;
+    ffmpegs.soundRate = 22050;
+    MediaFixture ours = NumberedMovie();
+    ours.bFrames = 2;
+    ours.emptyChunkAfterFirst = true;
+    ours.redBar = true;
+    const QString movies[] = {TestProgramFolder() + "/ffmpeg.avi", TestProgramFolder() + "/ours.avi"};
+    ASSERT_TRUE(MakeFfmpegMovie(movies[0], ffmpegs));
+    ASSERT_TRUE(MakeAviFixture(movies[1], ours));
+    for (const QString& movie : movies) {
+        SCOPED_TRACE(movie.toStdString());
+        Open(movie);
+        ExpectAt(0, 0);
+        const QImage first = MciVideoWindow("video1")->grab().toImage();
+        EXPECT_EQ(QColor(first.pixel(first.width() / 2, first.height() * 7 / 8)), QColor(Qt::red))
+            << "the first picture, not black";
+        for (const auto& [frame, shown] :
+             std::vector<std::pair<int, int>>{{1, 0}, {2, 1}, {30, 29}, {0, 0}, {50, 49}}) {
+            ASSERT_EQ(MciSeek("video1", frame), MciError::None);
+            ExpectAt(frame, shown);
+        }
+        EXPECT_EQ(MciFrameNotShown("video1"), std::nullopt);
+        MciClose("video1");
+    }
+}
+
+// ffmpeg's movie of B-frames zeroed over a span from inside a group of
+// pictures, headers and all. Stepped through, played across the span and
+// jumped about in, each frame shows its own picture where it can be had, else
+// the last picture shown, and the first frame not had after a picture shown is
+// told once: every frame up to the damage is had, none after it up to the next
+// intact group's key picture.
+TEST_F(MciTest, AMovieDamagedInsideAGroupShowsEveryWholeFrameAndTellsTheFirstLostOnce) {
+    using Movie = DamagedInsideAGroup;
+    const QString path = TestProgramFolder() + "/inside.avi";
+    ASSERT_TRUE(MakeMovieDamagedInsideAGroup(path));
+    Open(path);
+    int lastShown = 0;
+    std::vector<int64_t> told;
+    const auto expectShown = [&](int frame) {
+        EXPECT_EQ(MciPosition("video1"), frame);
+        const int shown = ShownFrame("video1", Movie::kBars);
+        EXPECT_EQ(shown, Movie::Had(frame) ? frame : lastShown) << frame;
+        lastShown = shown;
+        if (const std::optional<int64_t> notShown = MciFrameNotShown("video1")) told.push_back(*notShown);
+    };
+    for (int frame = 0; frame < 170; ++frame) {
+        ASSERT_EQ(MciSeek("video1", frame), MciError::None);
+        expectShown(frame);
+    }
+    EXPECT_EQ(told, std::vector<int64_t>{Movie::kLastWhole + 1}) << "stepped";
+
+    told.clear();
+    ASSERT_EQ(MciSeek("video1", 90), MciError::None);
+    expectShown(90);
+    ASSERT_EQ(MciPlay("video1", std::nullopt, std::nullopt), MciError::None);
+    for (int frame = 91; frame < 170; ++frame) {
+        clock.AdvanceMs(40);
+        MciShowCurrentFrame("video1");
+        expectShown(frame);
+    }
+    EXPECT_EQ(told, std::vector<int64_t>{Movie::kLastWhole + 1}) << "played";
+
+    told.clear();
+    MciStop("video1");
+    for (const int frame : {99, 120, 145, 147, 98, 100, 146, 99, 110}) {
+        ASSERT_EQ(MciSeek("video1", frame), MciError::None);
+        expectShown(frame);
+    }
+    EXPECT_EQ(told, (std::vector<int64_t>{120, 100, 110})) << "jumped";
 }

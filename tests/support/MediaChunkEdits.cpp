@@ -1,5 +1,6 @@
 #include "support/MediaChunkEdits.h"
 
+#include "platform/avifile.h"
 #include "support/MediaFixtures.h"
 #include "support/TestFiles.h"
 
@@ -146,4 +147,14 @@ qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence) {
     qsizetype at = bytes.indexOf(text);
     for (; at >= 0 && occurrence > 0; --occurrence) at = bytes.indexOf(text, at + 1);
     return at;
+}
+
+bool MakeMovieDamagedInsideAGroup(const QString& path) {
+    FfmpegMovie movie;
+    movie.frames = DamagedInsideAGroup::kFrames;
+    movie.numberBars = DamagedInsideAGroup::kBars;
+    if (!MakeFfmpegMovie(path, movie)) return false;
+    const std::unique_ptr<AviFile> file = AviFile::Open(path);
+    return file && file->FindKeyFrame(0, 130, AviSearch::PreviousKey) == 97 &&
+           file->FindKeyFrame(0, 98, AviSearch::NextKey) == 145 && ZeroVideoChunks(path, 100, 130);
 }

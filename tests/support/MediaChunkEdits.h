@@ -56,6 +56,22 @@ bool ZeroVideoChunks(const QString& path, int first, int last);
 // kept. False when the file has no such chunks or cannot be changed.
 bool ZeroVideoChunkData(const QString& path, int first, int last);
 
+// A movie of ffmpeg's (FfmpegMovie) of 250 frames numbered with 9 bars, two
+// B-frames between references and a key frame every 50 frames, its video
+// chunks 100 to 130 zeroed with their headers: the damage starts inside the
+// group of chunk 97, whose key picture 99 shows after the B-frames 97 and 98
+// of chunks 98 and 99; the next intact group is that of chunk 145, whose key
+// picture is 147. False when it cannot be made or is not so.
+struct DamagedInsideAGroup {
+    static constexpr int kFrames = 250;
+    static constexpr int kBars = 9;
+    static constexpr int kLastWhole = 99;
+    static constexpr int kTakenUp = 147;
+    // Whether the frame at position can be had: all but those between.
+    static bool Had(int position) { return position <= kLastWhole || position >= kTakenUp; }
+};
+bool MakeMovieDamagedInsideAGroup(const QString& path);
+
 // The offset of the first occurrence of text in the file (the one after
 // `occurrence` others), or -1.
 qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence = 0);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <QFile>
+#include <QProcess>
 #include <utility>
 #include <vector>
 
@@ -245,8 +246,10 @@ bool EncodeNumberedVideo(const MediaFixture& fixture, EncodedStream& stream) {
     if (!Encode(*context, nullptr, encoded) || encoded.size() != numbers.size()) return false;
     if (fixture.packedBFrames) encoded = PackedBFrames(fixture, std::move(encoded));
     stream = Described(Kind::Video, *context, fixture.videoName);
+    // The muxer writes an empty chunk wherever a chunk's place is skipped.
+    const int later = fixture.emptyChunkAfterFirst ? 1 : 0;
     for (size_t i = 0; i < encoded.size(); ++i)
-        stream.packets.push_back({encoded[i].data, numbers[i], 1, encoded[i].key});
+        stream.packets.push_back({encoded[i].data, numbers[i] + (i > 0 ? later : 0), 1, encoded[i].key});
     return true;
 }
 
@@ -486,6 +489,42 @@ bool MakeOpenDmlFixture(const QString& path, const MediaFixture& fixture, int ri
     }
     const auto microSeconds = uint32_t(std::llround(1e6 * fixture.rateDenominator / fixture.rateNumerator));
     return WriteMediaFile(path, OpenDmlWriter::Write(headers, payloads, chunks, microSeconds, riffs));
+}
+
+bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie) {
+    // Each bar white where its bit of the frame's number is set, the highest bit
+    // on the left; the bottom quarter pure red, as MediaFixture's redBar.
+    const QString red = "gte(Y\\,H*3/4)";
+    const QString bit =
+        QString("bitand(N\\,pow(2\\,%1-floor(X*%2/W)))").arg(movie.numberBars - 1).arg(movie.numberBars);
+    const QString seconds = QString::number(movie.frames / 25.0);
+    const QString pictures =
+        QString("color=c=black:s=%1x%2:r=25:d=%3,format=yuv420p,").arg(movie.width).arg(movie.height).arg(seconds) +
+        QString("geq=lum='if(%1\\,82\\,if(%2\\,235\\,16))':cb='if(%1\\,85\\,128)':cr='if(%1\\,255\\,128)'")
+            .arg(red, bit);
+    QStringList arguments{"-v", "error", "-y", "-f", "lavfi", "-i", pictures};
+    if (movie.soundRate > 0)
+        arguments +=
+            {"-f",   "lavfi",      "-i",  QString("sine=sample_rate=%1:duration=%2").arg(movie.soundRate).arg(seconds),
+             "-c:a", "libmp3lame", "-ar", QString::number(movie.soundRate)};
+    arguments += {"-frames:v",
+                  QString::number(movie.frames),
+                  "-c:v",
+                  "mpeg4",
+                  "-vtag",
+                  "DIVX",
+                  "-g",
+                  QString::number(movie.keyInterval),
+                  "-bf",
+                  QString::number(movie.bFrames),
+                  "-sc_threshold",
+                  "1000000000",
+                  "-q:v",
+                  "2",
+                  path};
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"), arguments);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 int FrameNumberOf(const QImage& picture, int bars) {

@@ -59,6 +59,10 @@ struct MediaFixture {
     // Numbered frames: the last frame a key frame, stored in the last chunk
     // (the frame before it a reference frame, so no B-frame comes after it).
     bool lastChunkKey = false;
+    // Numbered frames: an empty chunk after the first, as encoders that keep
+    // one chunk a frame time write the delay of their B-frames; every later
+    // chunk comes one place on, as ffmpeg writes B-frames with 22,050 Hz sound.
+    bool emptyChunkAfterFirst = false;
     // Numbered frames: the bars a number is drawn with, the highest bit on the
     // left; 8 reads numbers below 256, more suit longer movies.
     int numberBars = 8;
@@ -81,6 +85,24 @@ bool MakeAviFixture(const QString& path, const MediaFixture& fixture);
 
 // Writes the same streams as an OpenDML file of riffs RIFF parts. False on failure.
 bool MakeOpenDmlFixture(const QString& path, const MediaFixture& fixture, int riffs);
+
+// A movie of numbered frames made by the ffmpeg program, as users make theirs:
+// its MPEG-4 encoder in AVI (tagged "DIVX", groups of pictures open as it makes
+// them), 25 frames a second, a key frame every keyInterval frames and up to
+// bFrames B-frames between the others; with soundRate, MP3 sound of that
+// sample rate. The bottom quarter of every frame is pure red, as with
+// MediaFixture's redBar. With B-frames and 22,050 Hz sound the muxer starts
+// the video a frame time late: the chunk after the first key frame is empty.
+struct FfmpegMovie {
+    int width = 144;
+    int height = 48;
+    int frames = 50;
+    int keyInterval = 50;
+    int bFrames = 2;
+    int numberBars = 8;  // as MediaFixture's
+    int soundRate = 0;   // 0: no sound
+};
+bool MakeFfmpegMovie(const QString& path, const FfmpegMovie& movie);
 
 // Writes bytes as the whole file at path. False when it cannot be written.
 bool WriteMediaFile(const QString& path, const QByteArray& bytes);

@@ -10,6 +10,8 @@
 #include "support/MediaChunkEdits.h"
 #include "support/MediaProbe.h"
 
+#include <algorithm>
+#include <QColor>
 #include <QLineEdit>
 #include <vector>
 
@@ -242,5 +244,94 @@ TEST_F(ChapterThumbnailsTest, AMovingPageOfAMovieZeroedOverAChapterTellsOnceForI
                       movie.starts[size_t(i - 1)] + k)
                 << "chapter " << i << " frame " << k;
         EXPECT_GT(Psnr(page[1].picture.copy(damaged), frame.copy(damaged)), 40.0) << "frame " << k;
+    }
+}
+
+// ffmpeg's movie of B-frames with 22,050 Hz sound, whose video starts a frame
+// time late: the first chapter, at frame 0, shows the movie's first picture,
+// not black, and no box tells of a frame not got; the others show the
+// pictures of their frames on the file's timeline, one before.
+TEST_F(ChapterThumbnailsTest, AFirstChapterOfAMovieStartingAFrameLateShowsTheFirstPicture) {
+    FfmpegMovie late;
+    late.soundRate = 22050;
+    const QString movie = TestProgramFolder() + "/late.avi";
+    ASSERT_TRUE(MakeFfmpegMovie(movie, late));
+    const std::vector<DecodedFrame> whole = DecodedFrames(movie);
+    ASSERT_EQ(whole.size(), 50u);
+    const std::vector<int> starts = {0, 1, 10, 50};
+    OpenTitles({starts}, "late.avi");
+    ChooseTitle(0);
+    for (int i = 1; i <= 4; ++i) {
+        const int start = starts[size_t(i - 1)];
+        EXPECT_EQ(Chapters().Chapters[i].Frame, whole[size_t(std::max(start - 1, 0))].picture)
+            << "chapter " << i << " at " << start;
+    }
+    const QImage& first = Chapters().Chapters[1].Frame;
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(QColor(first.pixel(first.width() / 2, first.height() * 7 / 8)), QColor(Qt::red));
+}
+
+// ffmpeg's movie of B-frames zeroed over a span from inside a group of
+// pictures, headers and all: the chapters before the damage show their frames,
+// the B-frame and the key picture shown last before it included; a chapter
+// in the span shows no picture and tells once; one on the next intact group's
+// key picture shows it.
+TEST_F(ChapterThumbnailsTest, ThumbnailsOfAMovieDamagedInsideAGroupAreTheirFramesOrNoneWithABox) {
+    using Movie = DamagedInsideAGroup;
+    const QString movie = TestProgramFolder() + "/inside.avi";
+    ASSERT_TRUE(MakeMovieDamagedInsideAGroup(movie));
+    const std::vector<int> starts = {50, 98, 99, 110, 147};
+    OpenTitles({starts}, "inside.avi");
+    Dialogs().ExpectMessage(QString("Can not get frame of file '%1' (110)").arg(movie));
+    ChooseTitle(0);
+    Dialogs().VerifyAllShown();
+    for (int i = 1; i <= 5; ++i) {
+        const int start = starts[size_t(i - 1)];
+        const QImage& frame = Chapters().Chapters[i].Frame;
+        EXPECT_EQ(frame.isNull() ? -1 : FrameNumberOf(frame, Movie::kBars), Movie::Had(start) ? start : -1)
+            << "chapter " << i << " at " << start;
+    }
+}
+
+// A moving page of it, of two seconds: each chapter moves through its own
+// frames up to the damage, then keeps the last picture it had, and tells once
+// of its first frame not got and how many more; the chapter that starts in the
+// span keeps no picture until the next intact group's key picture, from where
+// it moves through its own frames.
+TEST_F(ChapterThumbnailsTest, AMovingPageOfAMovieDamagedInsideAGroupTellsOnceForEachChapterInTheSpan) {
+    using Movie = DamagedInsideAGroup;
+    const QString movie = TestProgramFolder() + "/inside.avi";
+    ASSERT_TRUE(MakeMovieDamagedInsideAGroup(movie));
+    const std::vector<int> starts = {40, 60, 98, 110};
+    OpenTitles({starts}, "inside.avi");
+    const QString notGot = QString("Can not get frame of file '%1' (%2)").arg(movie);
+    Dialogs().ExpectMessage(notGot.arg(110));
+    ChooseTitle(0);
+    frmVisualMenuForChapters& window = Chapters();
+    window.picTemp = QImage();
+    window.Text1->setText("2");
+    const QString further = "\r\nFurther frames of this chapter that can not be got: %1";
+    Dialogs().ExpectMessage(notGot.arg(100) + further.arg(10));
+    Dialogs().ExpectMessage(notGot.arg(100) + further.arg(46));
+    Dialogs().ExpectMessage(notGot.arg(110) + further.arg(36));
+    QString name = TestProgramFolder() + "/moving";
+    QString setupID;
+    ASSERT_FALSE(window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty());
+    Dialogs().VerifyAllShown();
+    const std::vector<DecodedFrame> page = DecodedFrames(TestProgramFolder() + "/moving.avi");
+    ASSERT_EQ(page.size(), 52u) << "51 frames, the first twice";
+    for (int i = 1; i <= 4; ++i) {
+        const QRect button = window.lbl[i]->geometry().adjusted(4, 4, -4, -4);
+        const int start = starts[size_t(i - 1)];
+        int kept = -1;  // the last picture the chapter had; none before its first
+        for (int k = 0; k <= 50; ++k) {
+            const QImage shown = page[size_t(k + 1)].picture.copy(button);
+            if (Movie::Had(start + k)) kept = start + k;
+            if (kept >= 0) {
+                EXPECT_EQ(FrameNumberOf(shown, Movie::kBars), kept) << "chapter " << i << " frame " << k;
+            } else {
+                EXPECT_GT(Psnr(page[1].picture.copy(button), shown), 40.0) << "chapter " << i << " frame " << k;
+            }
+        }
     }
 }
