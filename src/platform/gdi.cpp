@@ -1,6 +1,7 @@
 #include "platform/gdi.h"
 
 #include "platform/colors.h"
+#include "platform/picturefile.h"
 #include "platform/regularfile.h"
 
 #include <algorithm>
@@ -329,8 +330,10 @@ QImage LoadPicture(const QString& path, QString* why) {
     RegularFile file(path, kPictureFileCeiling);
     if (!file.open(QIODevice::ReadOnly)) return Refused(file.errorString());
     if (const std::optional<DibImage> dib = ReadBmpFile(file)) return DibToImage(*dib);
-    // Qt's reader would draw the rows a bitmap cut short does not hold.
+    // Qt's readers would draw what a file cut short does not hold.
     if (IsBmpFileCutShort(file)) return Refused(QStringLiteral("The bitmap ends before its last row"));
+    if (const QString kind = CutShortPictureKind(file); !kind.isEmpty())
+        return Refused(QStringLiteral("The %1 file ends before its picture does").arg(kind));
     file.seek(0);
     // Read by its content, whatever the name's ending says.
     QImageReader reader(&file);

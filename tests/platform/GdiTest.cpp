@@ -6,7 +6,11 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
 #include <QSet>
 
 namespace {
@@ -456,6 +460,53 @@ TEST(Gdi, ABitmapCutShortIsNoPicture) {
         EXPECT_TRUE(LoadPicture(path).isNull());
         WriteTestFile(path, bytes);
         EXPECT_EQ(LoadPicture(path).size(), QSize(c.dib.width, c.dib.height));
+    }
+}
+
+// A JPEG (baseline or progressive), PNG or GIF cut short anywhere in its
+// picture is no picture, told as such, where their readers would draw what it
+// lacks; whole, and with bytes of no picture after its end, it is one. A GIF's
+// reader takes its first picture: one without the trailer after it is whole.
+TEST(Gdi, AJpegPngOrGifCutShortIsNoPicture) {
+    QImage shades(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < shades.height(); ++y)
+        for (int x = 0; x < shades.width(); ++x) shades.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    const auto Encoded = [&](const char* format, bool progressive) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setProgressiveScanWrite(progressive);
+        EXPECT_TRUE(writer.write(shades)) << format;
+        return bytes;
+    };
+    QFile gif(ORVELLINE_SOURCE_DATA_DIR "/frames/DVD_Button_2.gif");
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+    const struct {
+        const char* kind;
+        QByteArray bytes;
+        qsizetype afterPicture;  // bytes at the end a cut may take while the picture stays whole
+    } cases[] = {
+        {"JPEG", Encoded("JPEG", false), 0},
+        {"JPEG", Encoded("JPEG", true), 0},
+        {"PNG", Encoded("PNG", false), 0},
+        {"GIF", gif.readAll(), 1},
+    };
+    const QString path = TestProgramFolder() + "/picture";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (const QByteArray& whole : {c.bytes, c.bytes + "no picture", c.bytes.chopped(c.afterPicture)}) {
+            WriteTestFile(path, whole);
+            EXPECT_FALSE(LoadPicture(path).isNull()) << whole.size() << " of " << c.bytes.size() << " bytes";
+        }
+        const QString told = QString("The %1 file ends before its picture does").arg(c.kind);
+        const qsizetype end = c.bytes.size() - c.afterPicture;
+        for (qsizetype kept = 8; kept < end; kept += std::max<qsizetype>(1, std::min(kept, end - kept) / 8)) {
+            WriteTestFile(path, c.bytes.left(kept));
+            QString why;
+            EXPECT_TRUE(LoadPicture(path, &why).isNull()) << kept << " of " << c.bytes.size() << " bytes";
+            EXPECT_EQ(why, told) << kept << " of " << c.bytes.size() << " bytes";
+        }
     }
 }
 
