@@ -224,8 +224,11 @@ struct TextRect {
 // Text in the target's font and text colour, on a transparent background, lines
 // broken at line breaks and, with DT_WORDBREAK, between words that pass the
 // right edge; each line aligned left, centred or right within the rectangle and
-// clipped to it. "&" is drawn as it stands. With DT_CALCRECT nothing is drawn:
-// Right and Bottom become the extent of the text. Returns the text's height.
+// clipped to it. "&" is drawn as it stands. Only what the rectangle can show is
+// laid out: the lines down to the first that passes its bottom, each of at most
+// some thousands of characters, far more than it is wide. With DT_CALCRECT
+// nothing is drawn: Right and Bottom become the extent of those lines, which is
+// the text's where it fits the rectangle. Returns their height.
 int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags);
 
 struct TextDraw {

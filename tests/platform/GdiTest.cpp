@@ -160,6 +160,52 @@ TEST(Gdi, TextIsDrawnInTheTextColourOnlyAndMeasured) {
     EXPECT_TRUE(QRect(20, 20, 20, 6).contains(InkBox(clipped)));
 }
 
+// A text far longer than its rectangle shows is laid out only as far as it
+// shows: measured, its extent is that of the lines down to the first past the
+// bottom, none wider than a small part of the text; drawn, it gives what a
+// text of only the part it shows gives.
+TEST(Gdi, ALongTextIsLaidOutOnlyAsFarAsItsRectangleShowsIt) {
+    LogFont font;
+    font.faceName = "Arial";
+    font.height = -16;
+    font.weight = 400;
+    const auto Drawn = [&](const QString& text, int flags) {
+        DibImage dib = OverlayDib(200, 60);
+        DibContext dc(dib);
+        dc.SelectFont(font);
+        dc.SetTextColor(kWhite);
+        TextRect box{0, 0, 200, 60};
+        DrawText(dc, text, box, flags);
+        return IndexMap(dib);
+    };
+    DibImage measuring = OverlayDib(1, 1);
+    DibContext dc(measuring);
+    dc.SelectFont(font);
+    TextRect one{0, 0, 200, 60};
+    const int lineHeight = DrawText(dc, "M", one, DT_CALCRECT);
+    const struct {
+        const char* what;
+        QString text;
+        QString shown;  // its beginning, which fills the rectangle
+        int flags;
+    } cases[] = {
+        {"a million words", QString("Menu one ").repeated(125000), QString("Menu one ").repeated(40),
+         DT_WORDBREAK | DT_CENTER},
+        {"a word of a million characters", QString(1 << 20, 'w'), QString(100, 'w'), DT_WORDBREAK},
+        {"a line of a million characters", QString(1 << 20, 'w'), QString(100, 'w'), 0},
+        {"a million lines", QString("Menu\r\n").repeated(1 << 18), QString("Menu\r\n").repeated(8), DT_RIGHT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextRect measured{0, 0, 200, 60};
+        const int height = DrawText(dc, c.text, measured, DT_CALCRECT | c.flags);
+        EXPECT_EQ(measured.Bottom, height);
+        EXPECT_LE(height, 60 + lineHeight);
+        EXPECT_LT(measured.Right, c.text.size());
+        EXPECT_EQ(Drawn(c.text, c.flags), Drawn(c.shown, c.flags));
+    }
+}
+
 // Each measure depends on the text, the font, the width and the word breaks
 // alone, whatever was measured before it.
 TEST(Gdi, TextIsMeasuredAfreshWhenAnythingOfItChanges) {
