@@ -86,12 +86,12 @@ void ShowProjectWindow(Form1& form, Command show) {
 }
 
 // Where Sub2DivX.exe is: the program folder's copy, else the stored path while
-// its file exists, else the user's choice, which is stored. Nothing on cancel.
+// its file exists, else the user's choice, which is stored (a choice the
+// settings file cannot take is told, and used this time). Nothing on cancel.
 std::optional<QString> Sub2DivXPath() {
     const QString local = JoinPath(AppPath(), QStringLiteral("Sub2DivX.exe"));
     if (FileExists(local)) return local;
-    clsIniFile tools = OpenSettings(QStringLiteral("Tools"));
-    const QString stored = tools.GetString(QStringLiteral("Sub2DivX"), QString());
+    const QString stored = OpenSettings(QStringLiteral("Tools")).GetString(QStringLiteral("Sub2DivX"), QString());
     if (!stored.isEmpty() && FileExists(stored)) return stored;
 
     CdlgEx dialog;
@@ -102,7 +102,13 @@ std::optional<QString> Sub2DivXPath() {
     try {
         dialog.ShowOpen();
     } catch (const VbError&) { return std::nullopt; }
+    IniFileWrites tools = OpenSettingsWrites(QStringLiteral("Tools"));
     tools.PutString(QStringLiteral("Sub2DivX"), dialog.Filename);
+    StoreSettings(
+        tools,
+        GetMsg(QStringLiteral("Form1"), 97,
+               QStringLiteral("Sub2DivX.exe is started this time, and you are asked where it is again next time.")),
+        nullptr);
     return dialog.Filename;
 }
 
@@ -247,7 +253,12 @@ void Form1::mnuHelpOnTop_Click() {
     QAction* item = Item("mnuHelpOnTop");
     item->setChecked(!item->isChecked());
     Settings().HelpOnTop = item->isChecked();
-    OpenSettings(QStringLiteral("General")).PutString(QStringLiteral("HelpOnTop"), SwitchText(item->isChecked()));
+    IniFileWrites general = OpenSettingsWrites(QStringLiteral("General"));
+    general.PutString(QStringLiteral("HelpOnTop"), SwitchText(item->isChecked()));
+    ::StoreSettings(general,
+                    GetMsg(QStringLiteral("Form1"), 98,
+                           QStringLiteral("Your choice for the help window applies until the program ends.")),
+                    this);
 }
 
 void Form1::mnuCreateLangNick_Click() { ShowCreateLang(*this); }

@@ -1,5 +1,6 @@
 #include "platform/avifile.h"
 
+#include "platform/littleendian.h"
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/vbcompat.h"
@@ -30,11 +31,6 @@ struct FormatError {
     QString reason;
     AviRefusal refusal = AviRefusal::Other;
 };
-
-uint16_t U16(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.constData() + at); }
-uint32_t U32(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.constData() + at); }
-uint64_t U64(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<quint64>(bytes.constData() + at); }
-int32_t I16(const QByteArray& bytes, qsizetype at) { return qFromLittleEndian<qint16>(bytes.constData() + at); }
 
 QByteArray UpToNul(const QByteArray& bytes) {
     const qsizetype nul = bytes.indexOf('\0');

@@ -1,5 +1,6 @@
 #include "platform/bmpfile.h"
 
+#include "platform/littleendian.h"
 #include "platform/regularfile.h"
 #include "platform/wholefile.h"
 
@@ -7,16 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <QIODevice>
-#include <QtEndian>
 
 namespace {
 
 constexpr int kFileHeaderSize = 14;
 constexpr int kInfoHeaderSize = 40;
 constexpr uint32_t kUncompressed = 0;
-
-uint16_t U16(QByteArrayView bytes, qsizetype at) { return qFromLittleEndian<quint16>(bytes.data() + at); }
-uint32_t U32(QByteArrayView bytes, qsizetype at) { return qFromLittleEndian<quint32>(bytes.data() + at); }
 
 void Put16(QByteArray& bytes, uint16_t value) {
     const char le[2] = {char(value), char(value >> 8)};

@@ -17,6 +17,7 @@ std::function<void(BusyWork&)>& HoldForTests() {
 
 BusyWork::BusyWork(std::function<void(bool)> shown, QObject* parent)
     : QObject(parent), shown_(std::move(shown)), tmrShowBusy_(new QTimer(this)) {
+    tmrShowBusy_->setObjectName(QStringLiteral("tmrShowBusy"));
     tmrShowBusy_->setSingleShot(true);
     tmrShowBusy_->setInterval(kShownAfter);
     connect(tmrShowBusy_, &QTimer::timeout, this, &BusyWork::tmrShowBusy_Timer);

@@ -1,6 +1,7 @@
 #include "platform/gdi.h"
 
 #include "platform/colors.h"
+#include "platform/picturefile.h"
 #include "platform/regularfile.h"
 
 #include <algorithm>
@@ -185,31 +186,48 @@ struct TextLine {
     int width = 0;
 };
 
-// Splits a paragraph into lines no wider than maxWidth, breaking between words;
-// a word wider than the line stands alone on its line.
-void WrapParagraph(const QString& paragraph, const QFontMetrics& metrics, int maxWidth, std::vector<TextLine>& lines) {
-    const QStringList words = paragraph.split(' ');
+// The most characters a line is laid out with: more than any picture the
+// program draws is wide in pixels. The rest of a longer one lies beyond every
+// edge, and shaping a line of megabytes would hold the window for a minute.
+constexpr qsizetype kLongestLine = 2000;
+
+void AddLine(std::vector<TextLine>& lines, QStringView text, const QFontMetrics& metrics) {
+    const QString line = text.left(kLongestLine).toString();
+    lines.push_back({line, metrics.horizontalAdvance(line)});
+}
+
+// Splits a paragraph into lines no wider than maxWidth, breaking between words,
+// until there are mostLines; a word wider than the line stands alone on its line.
+void WrapParagraph(QStringView paragraph, const QFontMetrics& metrics, int maxWidth, size_t mostLines,
+                   std::vector<TextLine>& lines) {
     QString line;
-    for (const QString& word : words) {
-        const QString longer = line.isEmpty() ? word : line + ' ' + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > maxWidth) {
-            lines.push_back({line, metrics.horizontalAdvance(line)});
-            line = word;
+    for (const QStringView whole : paragraph.tokenize(u' ')) {
+        if (lines.size() == mostLines) return;
+        const QStringView word = whole.left(kLongestLine);
+        QString longer = line;
+        if (!line.isEmpty()) longer += QLatin1Char(' ');
+        longer += word;
+        if (!line.isEmpty() && (longer.size() > kLongestLine || metrics.horizontalAdvance(longer) > maxWidth)) {
+            AddLine(lines, line, metrics);
+            line = word.toString();
         } else {
             line = longer;
         }
     }
-    lines.push_back({line, metrics.horizontalAdvance(line)});
+    if (lines.size() < mostLines) AddLine(lines, line, metrics);
 }
 
-std::vector<TextLine> TextLines(const QString& text, const QFontMetrics& metrics, int maxWidth, bool wordBreak) {
+// The first mostLines lines of a text: those below them are never shown.
+std::vector<TextLine> TextLines(const QString& text, const QFontMetrics& metrics, int maxWidth, bool wordBreak,
+                                size_t mostLines) {
     std::vector<TextLine> lines;
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    for (const QString& paragraph : normalised.split('\n')) {
-        if (wordBreak) WrapParagraph(paragraph, metrics, maxWidth, lines);
+    for (const QStringView paragraph : QStringView(normalised).tokenize(u'\n')) {
+        if (lines.size() == mostLines) break;
+        if (wordBreak) WrapParagraph(paragraph, metrics, maxWidth, mostLines, lines);
         else
-            lines.push_back({paragraph, metrics.horizontalAdvance(paragraph)});
+            AddLine(lines, paragraph, metrics);
     }
     return lines;
 }
@@ -329,8 +347,10 @@ QImage LoadPicture(const QString& path, QString* why) {
     RegularFile file(path, kPictureFileCeiling);
     if (!file.open(QIODevice::ReadOnly)) return Refused(file.errorString());
     if (const std::optional<DibImage> dib = ReadBmpFile(file)) return DibToImage(*dib);
-    // Qt's reader would draw the rows a bitmap cut short does not hold.
+    // Qt's readers would draw what a file cut short does not hold.
     if (IsBmpFileCutShort(file)) return Refused(QStringLiteral("The bitmap ends before its last row"));
+    if (const QString kind = CutShortPictureKind(file); !kind.isEmpty())
+        return Refused(QStringLiteral("The %1 file ends before its picture does").arg(kind));
     file.seek(0);
     // Read by its content, whatever the name's ending says.
     QImageReader reader(&file);
@@ -526,25 +546,28 @@ struct TextLayout {
     int ascent = 0;
 };
 
-// The layout of the text asked last is kept: an outlined caption is the same
-// text drawn many times over, only moved.
-const TextLayout& LayOut(const QString& text, const LogFont& logFont, int maxWidth, bool wordBreak) {
+// The layout of a text in a rectangle of that width and height, as far down as
+// the first line that passes its bottom. The layout asked last is kept: an
+// outlined caption is the same text drawn many times over, only moved.
+const TextLayout& LayOut(const QString& text, const LogFont& logFont, int maxWidth, int height, bool wordBreak) {
     struct Asked {
         QString text;
         LogFont font;
         int maxWidth;
+        int height;
         bool wordBreak;
         bool operator==(const Asked&) const = default;
     };
     thread_local std::optional<Asked> last;
     thread_local TextLayout layout;
-    Asked asked{text, logFont, maxWidth, wordBreak};
+    Asked asked{text, logFont, maxWidth, height, wordBreak};
     if (last == asked) return layout;
     layout.font = FontFromLogFont(logFont);
     const QFontMetrics metrics(layout.font);
-    layout.lines = TextLines(text, metrics, maxWidth, wordBreak);
     layout.lineHeight = metrics.height();
     layout.ascent = metrics.ascent();
+    const size_t mostLines = size_t(std::max(height, 0) / std::max(layout.lineHeight, 1)) + 1;
+    layout.lines = TextLines(text, metrics, maxWidth, wordBreak, mostLines);
     last = std::move(asked);
     return layout;
 }
@@ -572,7 +595,8 @@ void PaintTextLines(QPainter& painter, const TextLayout& layout, const TextRect&
 }  // namespace
 
 int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags) {
-    const TextLayout& layout = LayOut(text, dc.Font(), rect.Right - rect.Left, (flags & DT_WORDBREAK) != 0);
+    const TextLayout& layout =
+        LayOut(text, dc.Font(), rect.Right - rect.Left, rect.Bottom - rect.Top, (flags & DT_WORDBREAK) != 0);
     const int height = text.isEmpty() ? 0 : int(layout.lines.size()) * layout.lineHeight;
     if (flags & DT_CALCRECT) {
         int widest = 0;
@@ -589,9 +613,13 @@ int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags) 
 void DrawTexts(DeviceContext& dc, const QString& text, const std::vector<TextDraw>& draws, int flags) {
     if (draws.empty()) return;
     const TextRect& first = draws.front().rect;
-    const TextLayout& layout = LayOut(text, dc.Font(), first.Right - first.Left, (flags & DT_WORDBREAK) != 0);
     QRect area;
-    for (const TextDraw& draw : draws) area |= TextBox(draw.rect);
+    int tallest = 0;
+    for (const TextDraw& draw : draws) {
+        area |= TextBox(draw.rect);
+        tallest = std::max(tallest, draw.rect.Bottom - draw.rect.Top);
+    }
+    const TextLayout& layout = LayOut(text, dc.Font(), first.Right - first.Left, tallest, (flags & DT_WORDBREAK) != 0);
     PaintOn(dc, area, [&](QPainter& painter) {
         for (const TextDraw& draw : draws) PaintTextLines(painter, layout, draw.rect, flags & ~DT_CALCRECT, draw.color);
     });

@@ -68,10 +68,11 @@ std::optional<DibImage> ImageToDib(const QImage& picture, int bitCount);
 // The depth of the bitmap a picture came from, else the depth of its format.
 int PictureBitCount(const QImage& picture);
 // A picture file: a BMP through our reader (keeping its depth), anything else
-// through Qt's image readers. A null image when neither reads it, for a BMP
-// cut short, and for a name that leads to no regular file or to one larger
-// than kPictureFileCeiling (RegularFile), with the reason in why: the system's
-// words, what the name leads to, the size and the ceiling, or the reader's.
+// through Qt's image readers. A null image when neither reads it, for a BMP,
+// JPEG, PNG or GIF cut short, and for a name that leads to no regular file or
+// to one larger than kPictureFileCeiling (RegularFile), with the reason in why:
+// the system's words, what the name leads to, the size and the ceiling, or the
+// reader's.
 QImage LoadPicture(const QString& path, QString* why = nullptr);
 
 // Bitmap handles: in-memory pictures registered under a number (never 0) until released.
@@ -223,8 +224,11 @@ struct TextRect {
 // Text in the target's font and text colour, on a transparent background, lines
 // broken at line breaks and, with DT_WORDBREAK, between words that pass the
 // right edge; each line aligned left, centred or right within the rectangle and
-// clipped to it. "&" is drawn as it stands. With DT_CALCRECT nothing is drawn:
-// Right and Bottom become the extent of the text. Returns the text's height.
+// clipped to it. "&" is drawn as it stands. Only what the rectangle can show is
+// laid out: the lines down to the first that passes its bottom, each of at most
+// some thousands of characters, far more than it is wide. With DT_CALCRECT
+// nothing is drawn: Right and Bottom become the extent of those lines, which is
+// the text's where it fits the rectangle. Returns their height.
 int DrawText(DeviceContext& dc, const QString& text, TextRect& rect, int flags);
 
 struct TextDraw {

@@ -1,5 +1,8 @@
 #include "platform/soundoutput.h"
 
+// Written by the build: the module's file name and the folder the build puts it in.
+#include "platform/soundmoduleplace.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLibrary>
@@ -26,7 +29,8 @@ OpenSoundOutputFunction LoadEntry(QString* error) {
     static QString loadError;
     static const OpenSoundOutputFunction entry = [] {
         QStringList tried;
-        for (const QString& folder : {QCoreApplication::applicationDirPath(), QStringLiteral(ORVELLINE_PROGRAM_DIR)}) {
+        for (const QString& folder :
+             {QCoreApplication::applicationDirPath(), QStringLiteral(ORVELLINE_SOUND_MODULE_FOLDER)}) {
             const QString path = folder + QStringLiteral("/" ORVELLINE_SOUND_MODULE);
             if (!QFileInfo::exists(path)) {
                 tried << path;

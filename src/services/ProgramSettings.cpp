@@ -2,16 +2,23 @@
 
 #include "platform/app.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 #include "platform/wholefile.h"
 #include "services/LangDoc.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -211,9 +218,50 @@ QString WhyNotWritten(const FileWriteResult& written) {
                                        "removing lines that are not the program's settings, such as comments.")));
 }
 
+// Whether the program folder's settings are another account's that this one
+// may not write: the program folder is not this account's, and the file, or
+// the folder its new copy is written in beside it, refuses this account.
+bool SettingsOfAnotherAccount() {
+    struct stat folder {};
+    if (::stat(QFile::encodeName(AppPath()).constData(), &folder) != 0 || folder.st_uid == ::geteuid()) return false;
+    const QString file = ReachedPath(ProgramFolderSettingsFilePath());
+    return WriteRefusal(file) != 0 || WriteRefusal(QFileInfo(file).path()) != 0;
+}
+
+// Where this account has no settings file of its own yet but needs one, makes
+// it from what the program folder's holds (nothing where that cannot be read)
+// and says where it is; once made, it is this account's settings file. Where
+// it cannot be made, the program folder's stays, whose writes are then told.
+void MakeOwnSettingsFile(QWidget* owner) {
+    const QString own = OwnSettingsFilePath();
+    if (own.isEmpty() || NameTaken(own) || !SettingsOfAnotherAccount()) return;
+    const QString shared = ProgramFolderSettingsFilePath();
+    const QByteArray first = ReadRegularFile(shared, kSettingsFileCeiling).value_or(QByteArray());
+    if (!QDir().mkpath(QFileInfo(own).path()) || !ReplaceFile(own, first, kSettingsFileCeiling)) return;
+    MsgBox(
+        GetMsg(QStringLiteral("Form1"), 99, QStringLiteral("This account may not write the program's settings file")) +
+            QStringLiteral("\n") + shared + QStringLiteral("\n\n") +
+            GetMsg(QStringLiteral("Form1"), 100,
+                   QStringLiteral("Its settings are kept in a file of its own, begun as a copy of that one:")) +
+            QStringLiteral("\n") + own,
+        vbInformation, AppTitle(), owner);
+}
+
 }  // namespace
 
-QString SettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
+QString ProgramFolderSettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
+
+QString OwnSettingsFilePath() {
+    const QString configuration = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (configuration.isEmpty()) return QString();
+    return JoinPath(configuration, AppTitle() + QStringLiteral("/") + AppTitle() + QStringLiteral(".ini"));
+}
+
+QString SettingsFilePath() {
+    const QString own = OwnSettingsFilePath();
+    if (!own.isEmpty() && NameTaken(own) && SettingsOfAnotherAccount()) return own;
+    return ProgramFolderSettingsFilePath();
+}
 
 clsIniFile OpenSettings(const QString& section) {
     clsIniFile ini;
@@ -242,6 +290,7 @@ ProgramSettings& Settings() {
 void ResetSettings() { Settings() = ProgramSettings(); }
 
 void LoadValues(QWidget* mainWindow) {
+    MakeOwnSettingsFile(mainWindow);
     SettingsReader read("General");
     const QString language = read.Text("Lang", "English");
     // Told before anything else the start may tell, with the texts of the language loaded so far.

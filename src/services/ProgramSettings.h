@@ -21,7 +21,15 @@ constexpr int TwipsPerPixel = 15;
 constexpr int32_t RulerThickness = 27;
 constexpr int MaxRecentFiles = 10;
 
-// The program title and ".ini" in the program folder.
+// The settings file of the program folder: the program title and ".ini" there.
+QString ProgramFolderSettingsFilePath();
+// The settings file of this account where the program folder's is another
+// account's that this one may not write (an installation shared by several
+// accounts): in its configuration folder, under the program title.
+QString OwnSettingsFilePath();
+// The settings file this account keeps its settings in: its own once made,
+// while the program folder's is another account's that it may not write; else
+// the program folder's.
 QString SettingsFilePath();
 // A new object over one section of the settings file.
 clsIniFile OpenSettings(const QString& section);
@@ -107,7 +115,9 @@ ProgramSettings& Settings();
 void ResetSettings();
 
 // Reads both sections into Settings() and switches to the saved language,
-// re-applying mainWindow's texts when it is given.
+// re-applying mainWindow's texts when it is given. An account that cannot keep
+// its settings in the program folder's file and has no file of its own yet
+// first gets one, filled from the program folder's, and is told where it is.
 void LoadValues(QWidget* mainWindow);
 // Writes the layout, the language, LastFolderUsed, the ruler switch and the
 // recent files. A write that fails leaves the file as it was; the result is then

@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/vbcompat.h"
+#include "services/ProgramSettings.h"
 
 #include <QDir>
 
@@ -43,7 +44,11 @@ QString NulList(const QStringList& items) {
 
 clsIniFile::clsIniFile() {
     const QString exe = AppExeName();
-    if (!exe.trimmed().isEmpty()) SetFullPath(ExpandLongPath(AppPath()) + '/' + ProperCase(exe) + ".ini");
+    if (!exe.trimmed().isEmpty()) {
+        const QString path = ExpandLongPath(AppPath()) + '/' + ProperCase(exe) + ".ini";
+        // The program's settings: where this account keeps them.
+        SetFullPath(path == ProgramFolderSettingsFilePath() ? SettingsFilePath() : path);
+    }
     sectionName_ = QStringLiteral("General");
 }
 

@@ -16,6 +16,7 @@
 #include "support/NamesOfNoFile.h"
 
 #include <functional>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 
@@ -259,10 +260,28 @@ TEST_F(MenuLayoutTest, ABackgroundThatIsNoFileSaysWhatItIs) {
 // A background picture that cannot be read is told with why, as a document
 // that cannot be read is: one of 64 GiB (a sparse file) by its size and the
 // most a picture may be, before any byte of it is read; one that holds no
-// picture in the reader's words. The page keeps its size.
+// picture in the reader's words; a JPEG, PNG or GIF cut short (by a copy that
+// did not finish), whose readers would draw the rows it lacks, as such. The
+// page keeps its size.
 TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
     Video("menus/plain.avi");
     LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "menus\\plain.avi"));
+    // The first half of a picture of that format, in a file named as a JPEG.
+    const auto CutShort = [](const char* format) {
+        return [format](const QString& path) {
+            QByteArray bytes;
+            if (QByteArray(format) == "GIF") bytes = ReadTestFile(ORVELLINE_SOURCE_DATA_DIR "/frames/DVD_Button_2.gif");
+            else {
+                QBuffer buffer(&bytes);
+                QImage shades(160, 120, QImage::Format_RGB32);
+                for (int y = 0; y < shades.height(); ++y)
+                    for (int x = 0; x < shades.width(); ++x) shades.setPixel(x, y, qRgb(x, y, x ^ y));
+                if (!buffer.open(QIODevice::WriteOnly) || !shades.save(&buffer, format)) return false;
+            }
+            WriteTestFile(path, bytes.left(bytes.size() / 2));
+            return true;
+        };
+    };
     const struct {
         const char* name;
         std::function<bool(const QString&)> make;
@@ -280,6 +299,9 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
              return true;
          },
          "Unsupported image format"},
+        {"cut.jpg", CutShort("JPEG"), "The JPEG file ends before its picture does"},
+        {"cut png.jpg", CutShort("PNG"), "The PNG file ends before its picture does"},
+        {"cut gif.jpg", CutShort("GIF"), "The GIF file ends before its picture does"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,6 +312,7 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
         Dialogs().ExpectMessage(told);
         LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), c.name));
         Dialogs().VerifyAllShown();
+        ASSERT_FALSE(Dialogs().Shown().isEmpty());
         EXPECT_EQ(Dialogs().Shown().last().text, told);
         EXPECT_EQ(PageSize(), QSize(64, 48));
         EXPECT_EQ(Canvas().MenuBackgroundFile, path);

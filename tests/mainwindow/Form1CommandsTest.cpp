@@ -4,11 +4,14 @@
 #include "menus/frmNewLang.h"
 #include "platform/help.h"
 #include "platform/process.h"
+#include "platform/regularfile.h"
 #include "platform/sound.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
+#include "support/FileFaults.h"
 #include "wizard/frmWizard.h"
 
+#include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QTextBrowser>
@@ -243,6 +246,69 @@ TEST_F(Form1CommandsTest, TheHelpWindowBelongsToTheMainWindowOnlyWhileOnTop) {
     EXPECT_EQ(Stored("General", "HelpOnTop"), "-1");
     form->mnuHelpHelp_Click();
     EXPECT_EQ(HelpWindow()->parentWidget(), form.get());
+}
+
+// The converter's location and the help-on-top switch, each written when the
+// user chooses it: where the settings file cannot take it (a file near the
+// most the program reads, marked read-only, or past the file-size limit), the
+// choice is told with the system's reason and what follows, it applies this
+// time, and the file stays as it was.
+TEST_F(Form1CommandsTest, AChoiceTheSettingsFileCannotTakeIsToldAndTheFileStays) {
+    QDir(TestProgramFolder()).mkdir("tools dir");
+    const QString converter = WriteProgramFile("tools dir/Sub2DivX.exe");
+    QAction* onTop = form->Item("mnuHelpOnTop");
+    bool wasOnTop = false;
+    const struct {
+        const char* what;
+        std::function<void()> choose;
+        std::function<bool()> applied;
+        int boxes;  // what the choice shows, its box included
+        QString consequence;
+    } choices[] = {
+        {"the converter's location",
+         [&] {
+             Dialogs().Expect(DialogKind::OpenFile, "", Files({converter}));
+             Dialogs().ExpectMessage("Sub2DivX.exe is started this time");
+             form->mnuSrt2Divx_Click();
+         },
+         [&] { return !starts.isEmpty() && starts.takeLast() == converter + " | "; }, 2,
+         "Sub2DivX.exe is started this time, and you are asked where it is again next time."},
+        {"help on top",
+         [&] {
+             wasOnTop = onTop->isChecked();
+             Dialogs().ExpectMessage("Your choice for the help window");
+             onTop->trigger();
+         },
+         [&] { return onTop->isChecked() != wasOnTop && Settings().HelpOnTop == onTop->isChecked(); }, 1,
+         "Your choice for the help window applies until the program ends."},
+    };
+    const QString settings = SettingsFilePath();
+    // Each choice told once with reason, the file as it was; true when all went so.
+    const auto Refused = [&](const QString& reason) {
+        const QByteArray earlier = ReadTestFile(settings);
+        bool asItMust = true;
+        for (const auto& c : choices) {
+            SCOPED_TRACE(c.what);
+            const qsizetype shown = Dialogs().Shown().size();
+            c.choose();
+            Dialogs().VerifyAllShown();
+            const QString told = Dialogs().Shown().size() > shown ? Dialogs().Shown().last().text : QString();
+            EXPECT_TRUE(told.startsWith("The settings could not be written to\n" + settings + "\n\n" + reason))
+                << told.toStdString();
+            EXPECT_TRUE(told.endsWith("\n\n" + c.consequence)) << told.toStdString();
+            asItMust = asItMust && c.applied() && Dialogs().Shown().size() == shown + c.boxes &&
+                       ReadTestFile(settings) == earlier;
+        }
+        return asItMust;
+    };
+    // Lines of the user's own up to a byte short of the most the program reads.
+    QByteArray nearTheCeiling = "[General]\n";
+    while (nearTheCeiling.size() + 80 < kSettingsFileCeiling) nearTheCeiling += "; " + QByteArray(77, 'c') + '\n';
+    nearTheCeiling += ';' + QByteArray(kSettingsFileCeiling - 3 - nearTheCeiling.size(), 'c') + '\n';
+    WriteTestFile(settings, nearTheCeiling);
+    EXPECT_TRUE(Refused("File too large: 4.0\u00A0MiB ("));
+    ExpectWritesRefused({WriteFault::ReadOnlyFile, WriteFault::FileSizeLimit}, settings, "[General]\nLeft=100\n", 30,
+                        Refused);
 }
 
 TEST_F(Form1CommandsTest, EveryToolbarKeyRunsItsCommand) {

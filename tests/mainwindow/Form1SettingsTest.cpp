@@ -3,6 +3,7 @@
 #include "support/ProgramState.h"
 #include "support/SecondCopy.h"
 
+#include "canvas/Rulers.h"
 #include "mainwindow/Splitter.h"
 #include "platform/files.h"
 #include "platform/wholefile.h"
@@ -11,7 +12,11 @@
 #include "properties/frmPropText.h"
 #include "properties/Properties.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 
 TEST_F(Form1Test, ClosingWritesTheLayoutAndTheNextStartRestoresIt) {
@@ -150,4 +155,98 @@ TEST_F(Form1Test, TheNextStartRemovesTheSettingsAKilledRunLeftBesideTheFileALink
     const auto form = Start();
     EXPECT_EQ(Beside(), QStringList{"settings.ini"});
     EXPECT_TRUE(QFileInfo(SettingsFilePath()).isSymLink());
+}
+
+namespace {
+
+// The account of a shared installation that is not its program folder's owner.
+constexpr uid_t kOtherAccount = 4211;
+// In its second copy: which of its runs, one after the other, this is.
+constexpr char kAccountRun[] = "ORVELLINE_ACCOUNT_RUN";
+
+// The names and bytes of the files in a folder, not below it.
+QStringList FilesIn(const QString& folder) {
+    QStringList files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files << name + " " + ReadTestFile(folder + "/" + name);
+    return files;
+}
+
+// A run of the other account: its first start is told where its settings are
+// kept and finds the owner's settings there; what it changes, by a command and
+// at its Exit, the next start has, without a box.
+void RunAsTheOtherAccount(const std::function<std::unique_ptr<Form1>()>& start, int run) {
+    const QString own = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvelline/Orvelline.ini";
+    if (run == 1)
+        Dialogs().ExpectMessage("This account may not write the program's settings file\n" + AppPath() +
+                                "/Orvelline.ini\n\nIts settings are kept in a file of its own, begun as a copy of "
+                                "that one:\n" +
+                                own);
+    auto form = start();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(SettingsFilePath(), own);
+    // The owner's rulers off at first; then this account's, the help window's as well.
+    EXPECT_EQ(Settings().RulerSize != 0, run == 2);
+    EXPECT_EQ(Settings().HelpOnTop, run == 1);
+    if (run == 1) {
+        form->Item("mnuHelpOnTop")->trigger();
+        mnuViewRullers_Click(*form);  // kept at the Exit
+    }
+    EXPECT_TRUE(form->close());
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), run == 1 ? 1 : 0) << "no box at the Exit";
+}
+
+}  // namespace
+
+// A program folder whose settings file only its owner may write, as an
+// installation several accounts share has it: another account keeps its
+// settings in a file of its own in its configuration folder, begun as a copy
+// of the owner's and told once; what it changes is kept across its Exit and
+// its next start, and the program folder stays as it was. Where the file can
+// be written, the owner's runs, nothing changes: the settings are the program
+// folder's, and nothing is made in the configuration folder.
+TEST_F(Form1Test, AnotherAccountOfASharedProgramFolderKeepsItsSettingsInAFileOfItsOwn) {
+    if (IsSecondCopy()) {
+        UseFirstCopysProgramFolder();
+        return RunAsTheOtherAccount([this] { return Start(); }, qEnvironmentVariableIntValue(kAccountRun));
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start the program as another account";
+    const QString shared = AppPath();
+    if (!OthersPassAbove(shared)) GTEST_SKIP() << "other accounts cannot reach " << shared.toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+    const QByteArray owners = "[General]\nShowRulers=0\n";
+    const QString settings = WriteProgramFile("Orvelline.ini", owners);
+    WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
+    const QStringList before = FilesIn(shared);
+    const QString home = shared + "/home", id = QString::number(kOtherAccount);
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), kOtherAccount, kOtherAccount), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0700), 0);
+    for (const int run : {1, 2}) {
+        SCOPED_TRACE(run);
+        ExpectPassed(
+            *StartSecondCopy({"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env", "HOME=" + home,
+                              "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home, "XDG_CONFIG_HOME=" + home + "/config",
+                              QString("%1=%2").arg(kAccountRun).arg(run)}));
+    }
+    EXPECT_EQ(FilesIn(shared), before);
+    const QString own = home + "/config/Orvelline/Orvelline.ini";
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &status), 0);
+    EXPECT_EQ(status.st_uid, kOtherAccount);
+    EXPECT_TRUE(ReadTestFile(own).startsWith("[General]\nShowRulers=-1\nHelpOnTop=0\n"))
+        << ReadTestFile(own).toStdString();
+
+    const QString ownersConfiguration = shared + "/owner";
+    ASSERT_TRUE(QDir().mkpath(ownersConfiguration));
+    const QByteArray configuration = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ownersConfiguration));
+    EXPECT_EQ(SettingsFilePath(), settings);
+    Start()->close();
+    EXPECT_TRUE(ReadTestFile(settings).contains("[RecentFiles]")) << "written at the owner's Exit";
+    EXPECT_EQ(QDir(ownersConfiguration).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    if (configuration.isNull()) qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", configuration);
 }

@@ -136,6 +136,7 @@ TEST_F(CreateChapsTest, ImportedStartsAndManualRows) {
          {"Intro", "2", " Finale"}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         WriteChapterMovie("movie.avi", 5000, {0, 1500, 3200});
         OpenProject(ChapterProject());
         ExpectChapterDialog([&](frmChap& dialog) {
@@ -143,10 +144,11 @@ TEST_F(CreateChapsTest, ImportedStartsAndManualRows) {
             c.describe(dialog);
             dialog.Command2->click();
         });
-        EXPECT_TRUE(CreateChaptersShown()) << c.what;
-        EXPECT_EQ(Ranges(6), c.ranges) << c.what;
-        EXPECT_EQ(Names(6), c.names) << c.what;
-        EXPECT_EQ(TitleParts()[3], " -> Chapter " + c.names[1] + "|comment| -> Chapter " + c.names[1]) << c.what;
+        EXPECT_TRUE(CreateChaptersShown());
+        // The title's parts are read by place below: without its chapters there are none.
+        ASSERT_EQ(Ranges(6), c.ranges);
+        EXPECT_EQ(Names(6), c.names);
+        EXPECT_EQ(TitleParts()[3], " -> Chapter " + c.names[1] + "|comment| -> Chapter " + c.names[1]);
     }
 }
 

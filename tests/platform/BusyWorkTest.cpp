@@ -31,11 +31,16 @@ TEST(BusyWork, TheWindowsPaintWhileItRunsAndThePointerShowsItBusyOnceItTakesLong
     auto window = MakeShownWindow<CountedPaints>(200, 100);
     std::vector<bool> shown;
     BusyWork busy([&](bool on) { shown.push_back(on); });
+    const QTimer* timer = busy.findChild<QTimer*>("tmrShowBusy");
+    ASSERT_NE(timer, nullptr);
     std::promise<void> go;
     bool paintedMeanwhile = false;
     QTimer::singleShot(0, &busy, [&] {
         EXPECT_EQ(PointerShape(), std::nullopt) << "not before its time";
         EXPECT_TRUE(shown.empty());
+        EXPECT_TRUE(timer->isActive()) << "its time runs from the work's start";
+        EXPECT_EQ(timer->intervalAsDuration(), BusyWork::kShownAfter);
+        EXPECT_TRUE(timer->isSingleShot());
         busy.tmrShowBusy_Timer();  // as when the time has passed
         EXPECT_EQ(PointerShape(), Qt::WaitCursor);
         EXPECT_EQ(shown, std::vector<bool>{true});
@@ -48,6 +53,7 @@ TEST(BusyWork, TheWindowsPaintWhileItRunsAndThePointerShowsItBusyOnceItTakesLong
         return 7;
     });
     EXPECT_EQ(made, 7);
+    EXPECT_FALSE(timer->isActive());
     EXPECT_TRUE(paintedMeanwhile);
     EXPECT_EQ(shown, (std::vector<bool>{true, false}));
     EXPECT_EQ(PointerShape(), std::nullopt);

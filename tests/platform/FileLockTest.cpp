@@ -4,11 +4,13 @@
 #include "platform/filelock.h"
 #include "support/FileFaults.h"
 #include "support/TestFiles.h"
+#include "support/TestWindows.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <functional>
 #include <optional>
@@ -30,6 +32,17 @@ TEST(FileLock, ADeleteTakesOnlyTheFileItLockedNeverANewOneOfItsName) {
     ASSERT_TRUE(living.lock);
     EXPECT_EQ(deleted, std::optional(false));
     EXPECT_EQ(ReadTestFile(path), "being written");
+}
+
+// A lock file is made open to its maker alone, whatever the process's umask
+// lets through: another account that could open it could hold its lock.
+TEST(FileLock, ALockFileIsOpenToItsMakerAlone) {
+    const QString path = TestProgramFolder() + "/.lock";
+    const mode_t umaskBefore = ::umask(0);
+    const FileLockAttempt attempt = TryLockFile(path);
+    ::umask(umaskBefore);
+    ASSERT_TRUE(attempt.lock) << attempt.error.toStdString();
+    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 // Where no lock tells, a writer's process does: this process runs, one that

@@ -6,7 +6,11 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <functional>
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
 #include <QSet>
 
 namespace {
@@ -154,6 +158,52 @@ TEST(Gdi, TextIsDrawnInTheTextColourOnlyAndMeasured) {
     TextRect small{20, 20, 40, 26};
     DrawText(clippedDc, "Wide text", small, 0);
     EXPECT_TRUE(QRect(20, 20, 20, 6).contains(InkBox(clipped)));
+}
+
+// A text far longer than its rectangle shows is laid out only as far as it
+// shows: measured, its extent is that of the lines down to the first past the
+// bottom, none wider than a small part of the text; drawn, it gives what a
+// text of only the part it shows gives.
+TEST(Gdi, ALongTextIsLaidOutOnlyAsFarAsItsRectangleShowsIt) {
+    LogFont font;
+    font.faceName = "Arial";
+    font.height = -16;
+    font.weight = 400;
+    const auto Drawn = [&](const QString& text, int flags) {
+        DibImage dib = OverlayDib(200, 60);
+        DibContext dc(dib);
+        dc.SelectFont(font);
+        dc.SetTextColor(kWhite);
+        TextRect box{0, 0, 200, 60};
+        DrawText(dc, text, box, flags);
+        return IndexMap(dib);
+    };
+    DibImage measuring = OverlayDib(1, 1);
+    DibContext dc(measuring);
+    dc.SelectFont(font);
+    TextRect one{0, 0, 200, 60};
+    const int lineHeight = DrawText(dc, "M", one, DT_CALCRECT);
+    const struct {
+        const char* what;
+        QString text;
+        QString shown;  // its beginning, which fills the rectangle
+        int flags;
+    } cases[] = {
+        {"a million words", QString("Menu one ").repeated(125000), QString("Menu one ").repeated(40),
+         DT_WORDBREAK | DT_CENTER},
+        {"a word of a million characters", QString(1 << 20, 'w'), QString(100, 'w'), DT_WORDBREAK},
+        {"a line of a million characters", QString(1 << 20, 'w'), QString(100, 'w'), 0},
+        {"a million lines", QString("Menu\r\n").repeated(1 << 18), QString("Menu\r\n").repeated(8), DT_RIGHT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextRect measured{0, 0, 200, 60};
+        const int height = DrawText(dc, c.text, measured, DT_CALCRECT | c.flags);
+        EXPECT_EQ(measured.Bottom, height);
+        EXPECT_LE(height, 60 + lineHeight);
+        EXPECT_LT(measured.Right, c.text.size());
+        EXPECT_EQ(Drawn(c.text, c.flags), Drawn(c.shown, c.flags));
+    }
 }
 
 // Each measure depends on the text, the font, the width and the word breaks
@@ -456,6 +506,53 @@ TEST(Gdi, ABitmapCutShortIsNoPicture) {
         EXPECT_TRUE(LoadPicture(path).isNull());
         WriteTestFile(path, bytes);
         EXPECT_EQ(LoadPicture(path).size(), QSize(c.dib.width, c.dib.height));
+    }
+}
+
+// A JPEG (baseline or progressive), PNG or GIF cut short anywhere in its
+// picture is no picture, told as such, where their readers would draw what it
+// lacks; whole, and with bytes of no picture after its end, it is one. A GIF's
+// reader takes its first picture: one without the trailer after it is whole.
+TEST(Gdi, AJpegPngOrGifCutShortIsNoPicture) {
+    QImage shades(64, 48, QImage::Format_RGB32);
+    for (int y = 0; y < shades.height(); ++y)
+        for (int x = 0; x < shades.width(); ++x) shades.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    const auto Encoded = [&](const char* format, bool progressive) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setProgressiveScanWrite(progressive);
+        EXPECT_TRUE(writer.write(shades)) << format;
+        return bytes;
+    };
+    QFile gif(ORVELLINE_SOURCE_DATA_DIR "/frames/DVD_Button_2.gif");
+    ASSERT_TRUE(gif.open(QIODevice::ReadOnly));
+    const struct {
+        const char* kind;
+        QByteArray bytes;
+        qsizetype afterPicture;  // bytes at the end a cut may take while the picture stays whole
+    } cases[] = {
+        {"JPEG", Encoded("JPEG", false), 0},
+        {"JPEG", Encoded("JPEG", true), 0},
+        {"PNG", Encoded("PNG", false), 0},
+        {"GIF", gif.readAll(), 1},
+    };
+    const QString path = TestProgramFolder() + "/picture";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (const QByteArray& whole : {c.bytes, c.bytes + "no picture", c.bytes.chopped(c.afterPicture)}) {
+            WriteTestFile(path, whole);
+            EXPECT_FALSE(LoadPicture(path).isNull()) << whole.size() << " of " << c.bytes.size() << " bytes";
+        }
+        const QString told = QString("The %1 file ends before its picture does").arg(c.kind);
+        const qsizetype end = c.bytes.size() - c.afterPicture;
+        for (qsizetype kept = 8; kept < end; kept += std::max<qsizetype>(1, std::min(kept, end - kept) / 8)) {
+            WriteTestFile(path, c.bytes.left(kept));
+            QString why;
+            EXPECT_TRUE(LoadPicture(path, &why).isNull()) << kept << " of " << c.bytes.size() << " bytes";
+            EXPECT_EQ(why, told) << kept << " of " << c.bytes.size() << " bytes";
+        }
     }
 }
 

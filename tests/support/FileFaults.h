@@ -37,6 +37,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -365,6 +366,46 @@ inline std::optional<bool> InChildStoppedAtItsFirstLock(const std::function<bool
     return WEXITSTATUS(status) == kTrue;
 }
 
+namespace file_faults {
+
+// Installs filter, which meets the opens it chooses with SECCOMP_RET_USER_NOTIF,
+// for the calling thread and the threads it starts from then on: each open
+// goes on once answered, and the first whose path (as the opening thread of
+// this process gave it) matches waits until then has run, on a thread of its
+// own. False when the system refuses it.
+inline bool BeforeFirstOpen(sock_filter* filter, unsigned short size, std::function<bool(const char*)> matches,
+                            std::function<void()> then) {
+    // Started before the filter, which it would otherwise meet too; it answers
+    // every open for as long as the process lives.
+    std::promise<int> listening;
+    std::thread([listener = listening.get_future(), matches = std::move(matches), then = std::move(then)]() mutable {
+        const int notified = listener.get();
+        for (bool first = true; notified >= 0;) {
+            seccomp_notif request{};
+            if (::ioctl(notified, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
+                if (errno == EINTR || errno == ENOENT) continue;
+                return;
+            }
+            // The opening thread waits meanwhile, its path where it gave it: in
+            // this process's memory where it is a thread of this process, not a
+            // program it started.
+            const std::string thread = "/proc/self/task/" + std::to_string(request.pid);
+            if (first && ::access(thread.c_str(), F_OK) == 0 &&
+                matches(reinterpret_cast<const char*>(request.data.args[1]))) {
+                first = false;
+                then();
+            }
+            seccomp_notif_resp answer{request.id, 0, 0, SECCOMP_USER_NOTIF_FLAG_CONTINUE};
+            ::ioctl(notified, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+        }
+    }).detach();
+    const int listener = InstallFilter(filter, size, SECCOMP_FILTER_FLAG_NEW_LISTENER);
+    listening.set_value(listener);
+    return listener >= 0;
+}
+
+}  // namespace file_faults
+
 // From here on, when the calling thread (or a thread it starts) opens path to
 // read, then runs first, on a thread of its own, and the open goes on after it:
 // what another program may do to a file between a reader's look at it and its
@@ -379,30 +420,30 @@ inline bool BeforeItIsOpenedToRead(const QString& path, std::function<void()> th
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    // Started before the filter, which it would otherwise meet too; it answers
-    // every open for as long as the process lives.
-    std::promise<int> listening;
-    std::thread([listener = listening.get_future(), name = QFile::encodeName(path), then = std::move(then)]() mutable {
-        const int notified = listener.get();
-        for (bool first = true; notified >= 0;) {
-            seccomp_notif request{};
-            if (::ioctl(notified, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
-                if (errno == EINTR || errno == ENOENT) continue;
-                return;
-            }
-            // The opening thread waits meanwhile, its path where it gave it, in this process.
-            if (first && name == reinterpret_cast<const char*>(request.data.args[1])) {
-                first = false;
-                then();
-            }
-            seccomp_notif_resp answer{request.id, 0, 0, SECCOMP_USER_NOTIF_FLAG_CONTINUE};
-            ::ioctl(notified, SECCOMP_IOCTL_NOTIF_SEND, &answer);
-        }
-    }).detach();
-    const int listener = file_faults::InstallFilter(filter, static_cast<unsigned short>(std::size(filter)),
-                                                    SECCOMP_FILTER_FLAG_NEW_LISTENER);
-    listening.set_value(listener);
-    return listener >= 0;
+    return file_faults::BeforeFirstOpen(
+        filter, static_cast<unsigned short>(std::size(filter)),
+        [name = QFile::encodeName(path)](const char* opened) { return name == opened; }, std::move(then));
+}
+
+// The same when it makes a file of that name, in any folder: an open that may
+// create it, by its path or in a folder it holds open. What another program
+// may do to the folder between its making and the file's.
+inline bool BeforeAFileNamedIsMade(const QString& name, std::function<void()> then) {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(__NR_openat), 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, uint32_t(O_CREAT), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    return file_faults::BeforeFirstOpen(
+        filter, static_cast<unsigned short>(std::size(filter)),
+        [made = QFile::encodeName(name)](const char* opened) {
+            const char* slash = std::strrchr(opened, '/');
+            return made == (slash ? slash + 1 : opened);
+        },
+        std::move(then));
 }
 
 // Writes a file into folder until its file system holds no byte more.

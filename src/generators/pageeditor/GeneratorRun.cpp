@@ -38,6 +38,7 @@
 #include <cerrno>
 #include <QBuffer>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -70,7 +71,8 @@ GeneratorRun::~GeneratorRun() {
 }
 
 void GeneratorRun::Progress(const QString& text) {
-    if (!progressShown_) {
+    const bool first = !progressShown_;
+    if (first) {
         window_.Editor->ResizeBorder2->hide();
         window_.Editor->ResizeBorder2->SetToControl(nullptr);
         window_.picMsg->show();
@@ -78,7 +80,15 @@ void GeneratorRun::Progress(const QString& text) {
         progressShown_ = true;
     }
     window_.lblMsg->setText(text);
-    window_.lblMsg->repaint();
+    // Painted whole at the run's first step, where its save dialog has just
+    // closed over it; then the windows paint what else waits, as F12's steps
+    // let them. The user's input, the timers and the signals that end the
+    // program wait until the run is over.
+    if (first) window_.repaint();
+    else
+        window_.lblMsg->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
+                                    QEventLoop::X11ExcludeTimers);
 }
 
 Form2& GeneratorRun::ActionEditor() {

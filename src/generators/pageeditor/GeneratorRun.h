@@ -60,7 +60,9 @@ public:
     // when the run ends, before any box that tells how it ended: the page and
     // its indicator the box stands over are the user's, not the page made last.
     void KeepShownPage(std::function<void()> putBack) { putBackPage_ = std::move(putBack); }
-    // The panel shown with text, painted at once: no events are processed while the menu is made.
+    // The panel shown with text, painted at once, the whole window with it the
+    // first time; the windows then paint what waits. No input is taken while
+    // the menu is made.
     void Progress(const QString& text);
     // The editor, loaded afresh when it is not loaded.
     Form2& ActionEditor();

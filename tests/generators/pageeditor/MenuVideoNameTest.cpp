@@ -452,4 +452,27 @@ TEST_F(MenuVideoNameFixture, TheNextCreateInAFolderRemovesWhatAKilledCopyLeftThe
     EXPECT_TRUE(AviFile::Open(folder + "/living.avi")) << "the running copy's video is made";
 }
 
+// The page's picture is made in its run folder through the folder itself:
+// a link put in the folder's place after it was made, to a folder of the
+// user's, leads nothing of the run there, however the Create then ends. In a
+// second copy, whose opens wait at the picture's for as long as it lives.
+TEST_F(MenuVideoNameFixture, ThePagePictureIsMadeInItsRunFolderWhateverTakesTheFoldersName) {
+    if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
+    const QString keep = Folder() + "/keep", work = Folder() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(keep));
+    WriteTestFile(keep + "/notes.txt", "the user's");
+    bool swapped = false;
+    ASSERT_TRUE(BeforeAFileNamedIsMade("picformenu.bmp", [&] {
+        const QStringList runs = QDir(work).entryList({"picformenu.orvelline.run-*"}, QDir::Dirs);
+        if (runs.size() != 1) return;
+        const QByteArray run = QFile::encodeName(work + "/" + runs.first());
+        swapped = ::rename(run.constData(), (run + ".moved").constData()) == 0 &&
+                  ::symlink(QFile::encodeName(keep).constData(), run.constData()) == 0;
+    }));
+    Dialogs().AllowMessage("");  // the Create may go no further
+    CreateWith(Generator::Setup, *form, Window(), Folder() + "/made.avi");
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(QDir(keep).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"notes.txt"});
+}
+
 }  // namespace
