@@ -81,7 +81,7 @@ BatchJob::BatchJob(QString title, QStringList lines, QString folder, bool echo, 
 BatchJob::~BatchJob() {
     if (!process_) return;
     process_->disconnect(this);
-    EndRunProgram(*process_);
+    EndRunProgram(*process_, start_);
 }
 
 void BatchJob::Start() {
@@ -169,6 +169,7 @@ void BatchJob::StartProgram(const QStringList& arguments) {
     });
     emit ProgressChanged(0, 0);
     start_ = StartRunProgram(*process_, folder_);
+    if (!start_.Refusal().isEmpty()) Fail(program_ + QStringLiteral(" could not be started: ") + start_.Refusal());
 }
 
 void BatchJob::ReadProgramOutput(bool flush) {
@@ -203,6 +204,7 @@ void BatchJob::TakeProgramLine(const QString& text) {
 
 void BatchJob::ProgramEnded() {
     ReadProgramOutput(true);
+    start_.EndWhatItsGuardLeft();
     if (const QString failure = start_.Failure(); !failure.isEmpty()) {
         Fail(program_ + QStringLiteral(" could not be started: ") + failure);
     } else if (process_->exitStatus() == QProcess::CrashExit && EndSignals::IsEndSignal(process_->exitCode())) {
@@ -222,9 +224,8 @@ void BatchJob::ProgramEnded() {
 }
 
 void BatchJob::ProgramFailedToStart() {
-    const QString failure = start_.Failure();
-    Fail(program_ + QStringLiteral(" could not be started: ") +
-         (failure.isEmpty() ? process_->errorString() : failure));
+    Fail(program_ + QStringLiteral(" could not be started: the guard ") + process_->program() +
+         QStringLiteral(" cannot be started: ") + process_->errorString());
 }
 
 void BatchJob::Show(const QString& line) {
