@@ -12,10 +12,16 @@
 #include <cstring>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
 const QString kPauseText = QStringLiteral("Press any key to continue . . .");
+
+std::function<void()>& SignalGraceBegun() {
+    static std::function<void()> begun;
+    return begun;
+}
 
 bool IsDriveLine(const QString& line) {
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:$"));
@@ -208,8 +214,7 @@ void BatchJob::ProgramEnded() {
     if (const QString failure = start_.Failure(); !failure.isEmpty()) {
         Fail(program_ + QStringLiteral(" could not be started: ") + failure);
     } else if (process_->exitStatus() == QProcess::CrashExit && EndSignals::IsEndSignal(process_->exitCode())) {
-        result_.interrupted = true;
-        Fail(program_ + QStringLiteral(" was ended by a signal to end: ") + strsignal(process_->exitCode()));
+        BeginSignalGrace();
     } else if (process_->exitStatus() == QProcess::CrashExit) {
         Fail(program_ + QStringLiteral(" crashed"));
     } else if (process_->exitCode() != 0) {
@@ -223,10 +228,32 @@ void BatchJob::ProgramEnded() {
     }
 }
 
+void BatchJob::BeginSignalGrace() {
+    if (EndSignals::EndHasBegun()) return EndSignalGrace();
+    if (SignalGraceBegun()) {
+        SignalGraceBegun()();
+        QTimer::singleShot(0, this, &BatchJob::EndSignalGrace);
+    } else {
+        QTimer::singleShot(kSignalGrace, this, &BatchJob::EndSignalGrace);
+    }
+}
+
+void BatchJob::EndSignalGrace() {
+    const int signal = process_->exitCode();
+    if (EndSignals::EndHasBegun()) {
+        result_.interrupted = true;
+        return Fail(program_ + QStringLiteral(" was ended by a signal to end: ") + strsignal(signal));
+    }
+    Fail(program_ + QStringLiteral(" was ended from outside the program by SIG") + sigabbrev_np(signal) +
+         QStringLiteral(" (") + strsignal(signal) + ')');
+}
+
 void BatchJob::ProgramFailedToStart() {
     Fail(program_ + QStringLiteral(" could not be started: the guard ") + process_->program() +
          QStringLiteral(" cannot be started: ") + process_->errorString());
 }
+
+void BatchJob::SetSignalGraceForTests(std::function<void()> begun) { SignalGraceBegun() = std::move(begun); }
 
 void BatchJob::Show(const QString& line) {
     if (transcript_.isOpen()) {
