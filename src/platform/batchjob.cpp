@@ -12,10 +12,16 @@
 #include <cstring>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
 const QString kPauseText = QStringLiteral("Press any key to continue . . .");
+
+std::function<void()>& SignalGraceBegun() {
+    static std::function<void()> begun;
+    return begun;
+}
 
 bool IsDriveLine(const QString& line) {
     static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:$"));
@@ -81,7 +87,7 @@ BatchJob::BatchJob(QString title, QStringList lines, QString folder, bool echo, 
 BatchJob::~BatchJob() {
     if (!process_) return;
     process_->disconnect(this);
-    EndRunProgram(*process_);
+    EndRunProgram(*process_, start_);
 }
 
 void BatchJob::Start() {
@@ -169,6 +175,7 @@ void BatchJob::StartProgram(const QStringList& arguments) {
     });
     emit ProgressChanged(0, 0);
     start_ = StartRunProgram(*process_, folder_);
+    if (!start_.Refusal().isEmpty()) Fail(program_ + QStringLiteral(" could not be started: ") + start_.Refusal());
 }
 
 void BatchJob::ReadProgramOutput(bool flush) {
@@ -203,11 +210,11 @@ void BatchJob::TakeProgramLine(const QString& text) {
 
 void BatchJob::ProgramEnded() {
     ReadProgramOutput(true);
+    start_.EndWhatItsGuardLeft();
     if (const QString failure = start_.Failure(); !failure.isEmpty()) {
         Fail(program_ + QStringLiteral(" could not be started: ") + failure);
     } else if (process_->exitStatus() == QProcess::CrashExit && EndSignals::IsEndSignal(process_->exitCode())) {
-        result_.interrupted = true;
-        Fail(program_ + QStringLiteral(" was ended by a signal to end: ") + strsignal(process_->exitCode()));
+        BeginSignalGrace();
     } else if (process_->exitStatus() == QProcess::CrashExit) {
         Fail(program_ + QStringLiteral(" crashed"));
     } else if (process_->exitCode() != 0) {
@@ -221,11 +228,32 @@ void BatchJob::ProgramEnded() {
     }
 }
 
-void BatchJob::ProgramFailedToStart() {
-    const QString failure = start_.Failure();
-    Fail(program_ + QStringLiteral(" could not be started: ") +
-         (failure.isEmpty() ? process_->errorString() : failure));
+void BatchJob::BeginSignalGrace() {
+    if (EndSignals::EndHasBegun()) return EndSignalGrace();
+    if (SignalGraceBegun()) {
+        SignalGraceBegun()();
+        QTimer::singleShot(0, this, &BatchJob::EndSignalGrace);
+    } else {
+        QTimer::singleShot(kSignalGrace, this, &BatchJob::EndSignalGrace);
+    }
 }
+
+void BatchJob::EndSignalGrace() {
+    const int signal = process_->exitCode();
+    if (EndSignals::EndHasBegun()) {
+        result_.interrupted = true;
+        return Fail(program_ + QStringLiteral(" was ended by a signal to end: ") + strsignal(signal));
+    }
+    Fail(program_ + QStringLiteral(" was ended from outside the program by SIG") + sigabbrev_np(signal) +
+         QStringLiteral(" (") + strsignal(signal) + ')');
+}
+
+void BatchJob::ProgramFailedToStart() {
+    Fail(program_ + QStringLiteral(" could not be started: the guard ") + process_->program() +
+         QStringLiteral(" cannot be started: ") + process_->errorString());
+}
+
+void BatchJob::SetSignalGraceForTests(std::function<void()> begun) { SignalGraceBegun() = std::move(begun); }
 
 void BatchJob::Show(const QString& line) {
     if (transcript_.isOpen()) {

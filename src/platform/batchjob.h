@@ -8,6 +8,8 @@
 #include "platform/process.h"
 #include "platform/progressreader.h"
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <QFile>
 #include <QObject>
@@ -54,6 +56,16 @@ public:
     bool IsFinished() const { return finished_; }
     const RunResult& Result() const { return result_; }
 
+    // How long a run whose program a signal to end ended waits for the
+    // program's own, before it tells a failure: a session's end sends its
+    // signal to every process of the session within milliseconds, and a run
+    // that the end stops is no failure to tell.
+    static constexpr std::chrono::milliseconds kSignalGrace{1000};
+    // Tests take the grace in place of its timer: begun is called as a grace
+    // begins, and the grace ends as the loop next runs; an empty one restores
+    // the timer.
+    static void SetSignalGraceForTests(std::function<void()> begun);
+
 signals:
     // A line the console would have shown: echoed commands, ECHO texts and the
     // programs' output, without their progress lines.
@@ -78,6 +90,10 @@ private:
     void TakeProgramLine(const QString& line);
     void ProgramEnded();
     void ProgramFailedToStart();
+    // The program was ended by a signal to end: a stop where the program's own
+    // end has begun, or begins within the grace; else a failure.
+    void BeginSignalGrace();
+    void EndSignalGrace();
     void Show(const QString& line);
     void Fail(const QString& error, int exitCode = -1);
     void Finish();

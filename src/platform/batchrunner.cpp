@@ -88,5 +88,6 @@ BatchOutputWindow* OpenBatchOutputWindow() {
 
 void ResetBatchRunner() {
     State().recorder = {};
+    BatchJob::SetSignalGraceForTests({});
     delete State().window.data();
 }

@@ -37,7 +37,8 @@ struct RunResult {
     QString lastOutput;   // the last line of text (not progress) the last program wrote, often why it failed
     QString firstOutput;  // the first such line: a tool that states its reasons gives the first cause here
     // It stopped as the session ends (a program ended by SIGTERM, SIGHUP or
-    // SIGINT), or as the program's end began: no failure to tell of.
+    // SIGINT while the program's own end had begun, or began within a short
+    // grace), or as the program's end began: no failure to tell of.
     bool interrupted = false;
 
     // Whether, by now, it is a run the end stopped: interrupted, or ended while
@@ -66,5 +67,5 @@ void SetRunAndWaitRecorder(std::function<RunResult(const QString& commandLine, W
 // after it when the run failed, until it is closed; nullptr otherwise.
 BatchOutputWindow* OpenBatchOutputWindow();
 
-// Back to a fresh start: no recorder, no output window.
+// Back to a fresh start: no recorder, no output window, the signals' grace on its timer.
 void ResetBatchRunner();

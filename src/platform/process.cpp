@@ -1,14 +1,20 @@
 #include "platform/process.h"
 
 #include "platform/endsignals.h"
+#include "platform/guardnotes.h"
 #include "platform/paths.h"
 #include "platform/runfolder.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <mutex>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <utility>
@@ -25,21 +31,88 @@ std::function<bool(const QString&, const QStringList&)>& StartRecorder() {
     return recorder;
 }
 
-// Beside the program; the tests run from their own folders and find it where the build put it.
-QString GuardPath() {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/" ORVELLINE_GUARD);
-    return QFileInfo::exists(beside) ? beside : QStringLiteral(ORVELLINE_PROGRAM_DIR "/" ORVELLINE_GUARD);
-}
+// Beside the program, and nowhere else.
+QString GuardPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/OrvellineGuard"); }
 
 // The read end of the pipe every guard watches. Its write end lives in this
 // process alone (closed on exec) for as long as the process, so the pipe closes
-// when the process ends in any way.
+// when the process ends in any way. Made when first asked for, and asked for
+// again after it could not be (-1, errno telling why).
 int LifeOfTheProgram() {
-    static const int life = [] {
-        int ends[2];
-        return ::pipe2(ends, O_CLOEXEC) == 0 ? ends[0] : -1;
-    }();
+    static std::mutex making;
+    static int life = -1;
+    const std::lock_guard made(making);
+    if (int ends[2]; life < 0 && ::pipe2(ends, O_CLOEXEC) == 0) life = ends[0];
     return life;
+}
+
+// While a guard lives, the children of its run that it leaves when it is
+// ended come to this process rather than to the system's first one, so that
+// the program can end them (StartReport::EndWhatItsGuardLeft). Only then:
+// what the desktop starts for the program comes to it otherwise.
+class TakingIn {
+public:
+    TakingIn() {
+        const std::lock_guard counted(Counting());
+        if (Guards()++ == 0) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    }
+    ~TakingIn() {
+        const std::lock_guard counted(Counting());
+        if (--Guards() == 0) ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+    }
+    TakingIn(const TakingIn&) = delete;
+    TakingIn& operator=(const TakingIn&) = delete;
+
+private:
+    static std::mutex& Counting() {
+        static std::mutex counting;
+        return counting;
+    }
+    static int& Guards() {
+        static int guards = 0;
+        return guards;
+    }
+};
+
+// This process's children from outside its process group: what came to it
+// from a run, whose programs lead groups of their own, not what it started
+// itself, which stays in its group.
+QList<pid_t> ChildrenFromOutsideTheGroup() {
+    QList<pid_t> children;
+    const pid_t group = ::getpgrp();
+    for (const QString& thread : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(QStringLiteral("/proc/self/task/%1/children").arg(thread));
+        if (!list.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& id : list.readAll().split(' '))
+            if (const pid_t child = pid_t(id.toInt()); child > 0 && ::getpgid(child) != group) children << child;
+    }
+    return children;
+}
+
+// Ends what came to this process from a run whose guard was ended: the group
+// the leader leads, at once, while the leader is its child not yet gathered
+// (so that the id names no other group), then each child that came, until
+// none is left, as those of a child killed come in their turn.
+void EndWhatCameHere(pid_t leader) {
+    siginfo_t state{};
+    if (leader > 0 && ::waitid(P_PID, id_t(leader), &state, WEXITED | WNOHANG | WNOWAIT) == 0) ::kill(-leader, SIGKILL);
+    for (QList<pid_t> came = ChildrenFromOutsideTheGroup(); !came.isEmpty(); came = ChildrenFromOutsideTheGroup())
+        for (const pid_t child : came) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+}
+
+// What a guard that could not run its program could not do.
+QString CannotRunText(int step) {
+    switch (step) {
+    case kGuardStepLife: return QStringLiteral("the guard has no pipe to watch the program by: ");
+    case kGuardStepReaper: return QStringLiteral("the guard cannot take in what leaves the run (prctl): ");
+    case kGuardStepChildren:
+        return QStringLiteral("the guard cannot list the run's processes (/proc/thread-self/children): ");
+    case kGuardStepSignals: return QStringLiteral("the guard cannot take its signals (signalfd): ");
+    }
+    return QString();
 }
 
 }  // namespace
@@ -61,21 +134,44 @@ void OpenWithDefaultHandler(const QString& target) {
 
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Recorder() = std::move(recorder); }
 
-StartReport::StartReport(Descriptor pipe, QString guardMissing)
-    : pipe_(std::move(pipe)), guardMissing_(std::move(guardMissing)) {}
+StartReport::StartReport(QString refusal) : refusal_(std::move(refusal)) {}
 
-QString StartReport::Failure() const {
-    if (!guardMissing_.isEmpty()) return QStringLiteral("the program's guard is missing: ") + guardMissing_;
-    int error = 0;
-    const bool told = pipe_.IsOpen() && ::read(pipe_.Get(), &error, sizeof error) == sizeof error;
-    return told ? SystemErrorText(error) : QString();
+StartReport::StartReport(Descriptor notes, std::shared_ptr<void> takingIn)
+    : notes_(std::move(notes)), takingIn_(std::move(takingIn)) {}
+
+void StartReport::ReadNotes() {
+    GuardNote note{};
+    while (notes_.IsOpen() && ::read(notes_.Get(), &note, sizeof note) == sizeof note) {
+        if (note.kind == kGuardStarted) leader_ = pid_t(note.value);
+        if (note.kind == kGuardRunEnded) runEnded_ = true;
+        if (note.kind == kGuardCannotRun) {
+            failedStep_ = note.step;
+            error_ = note.value;
+        }
+    }
+}
+
+QString StartReport::Failure() {
+    ReadNotes();
+    return failedStep_ < 0 ? QString() : CannotRunText(failedStep_) + SystemErrorText(error_);
+}
+
+void StartReport::EndWhatItsGuardLeft() {
+    ReadNotes();
+    if (takingIn_ && !runEnded_ && failedStep_ < 0) EndWhatCameHere(leader_);
+    takingIn_.reset();
 }
 
 StartReport StartRunProgram(QProcess& process, const QString& folder) {
     const QString guard = GuardPath();
-    int report[2] = {-1, -1};
-    if (::pipe2(report, O_CLOEXEC | O_NONBLOCK) != 0) report[0] = report[1] = -1;
+    if (::access(QFile::encodeName(guard).constData(), X_OK) != 0)
+        return StartReport(QStringLiteral("the guard %1 cannot be started: %2").arg(guard, SystemErrorText(errno)));
     const int life = LifeOfTheProgram();
+    if (life < 0)
+        return StartReport(QStringLiteral("no pipe for the guard to watch the program by: ") + SystemErrorText(errno));
+    int report[2] = {-1, -1};
+    if (::pipe2(report, O_CLOEXEC | O_NONBLOCK) != 0)
+        return StartReport(QStringLiteral("no pipe for the guard to report on: ") + SystemErrorText(errno));
     const int runLock = LockOfRunFolder(folder);
     process.setArguments(QStringList{QString::number(life), QString::number(report[1]),
                                      QFileInfo(process.program()).absoluteFilePath()} +
@@ -87,17 +183,20 @@ StartReport StartRunProgram(QProcess& process, const QString& folder) {
         for (const int kept : {life, tell, runLock})
             if (kept >= 0) ::fcntl(kept, F_SETFD, 0);  // kept open across the start
     });
+    StartReport started(Descriptor(report[0]), std::make_shared<TakingIn>());
     process.start();
-    if (report[1] >= 0) ::close(report[1]);
-    return StartReport(Descriptor(report[0]), QFileInfo::exists(guard) ? QString() : guard);
+    ::close(report[1]);
+    return started;
 }
 
-void EndRunProgram(QProcess& process) {
+void EndRunProgram(QProcess& process, StartReport& report) {
     // Told once it is the guard: until then the child runs the program's own handlers.
     process.waitForStarted();
-    if (process.state() == QProcess::NotRunning) return;
-    process.terminate();
-    process.waitForFinished();
+    if (process.state() != QProcess::NotRunning) {
+        process.terminate();
+        process.waitForFinished();
+    }
+    report.EndWhatItsGuardLeft();
 }
 
 bool StartProgram(const QString& program, const QStringList& arguments, QString* why) {

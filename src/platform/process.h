@@ -11,7 +11,9 @@
 
 #include "platform/files.h"
 
+#include <sys/types.h>
 #include <functional>
+#include <memory>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -31,32 +33,54 @@ void OpenWithDefaultHandler(const QString& target);
 // an empty one restores the desktop.
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder);
 
-// Why a program of a run could not be started, told once its process has ended.
+// What became of a program of a run, as its guard tells it on the pipe it
+// writes to (guardnotes.h).
 class StartReport {
 public:
     StartReport() = default;
-    StartReport(Descriptor pipe, QString guardMissing);
-    // The reason, "Permission denied" for instance; empty when it started.
-    QString Failure() const;
+    // A run refused before anything started, and why.
+    explicit StartReport(QString refusal);
+    StartReport(Descriptor notes, std::shared_ptr<void> takingIn);
+
+    // Why nothing was started at all (no pipe for the guard, or no guard to
+    // start); empty when the guard was started.
+    const QString& Refusal() const { return refusal_; }
+    // Once the guard has ended: why the program could not be started, in the
+    // system's words ("Permission denied"), or why its guard could not watch
+    // it; empty when it started.
+    QString Failure();
+    // Once the guard has ended: where it was ended before its run (a kill),
+    // ends what the run left: its group at once, and all of the run that came
+    // to this process as the guard went, those that left the group among them.
+    void EndWhatItsGuardLeft();
 
 private:
-    Descriptor pipe_;
-    QString guardMissing_;  // the guard's path where it is not there
+    void ReadNotes();
+
+    QString refusal_;
+    Descriptor notes_;
+    std::shared_ptr<void> takingIn_;  // while the guard may leave its run to this process
+    pid_t leader_ = 0;
+    bool runEnded_ = false;
+    int failedStep_ = -1;
+    int error_ = 0;
 };
 
 // Starts process, its program, arguments and channels set, in folder as a
 // program of a run, through the program's guard (OrvellineGuard, beside the
-// program) as the leader of a process group of its own. Its run (it, and all
-// it started, those that left its group among them) ends when the program
-// ends in any way, a kill included; when EndRunProgram ends it; and when it
-// ends itself, so that nothing it leaves running outlives it. The process
-// watched is the guard, which ends as the started program did. Where folder is
-// a living run folder (runfolder.h), the run holds its lock until nothing of
-// it lives.
+// program and nowhere else) as the leader of a process group of its own. Its
+// run (it, and all it started, those that left its group among them) ends
+// when the program ends in any way, a kill included; when EndRunProgram ends
+// it; and when it ends itself, so that nothing it leaves running outlives it.
+// The process watched is the guard, which ends as the started program did.
+// Where folder is a living run folder (runfolder.h), the run holds its lock
+// until nothing of it lives. Nothing is started where the guard cannot watch
+// the program: without a pipe for it (the next run tries again), or without
+// the guard beside the program (Refusal says why).
 StartReport StartRunProgram(QProcess& process, const QString& folder);
 
 // Ends a program StartRunProgram started, with all of its run, and waits for its end.
-void EndRunProgram(QProcess& process);
+void EndRunProgram(QProcess& process, StartReport& report);
 
 // Starts a program the user asked for (a tool of the user's own) with an
 // argument list and does not wait for it. The program receives each argument

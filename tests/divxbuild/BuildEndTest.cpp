@@ -17,7 +17,6 @@
 #include <signal.h>
 #include <unistd.h>
 #include <cerrno>
-#include <iostream>
 #include <QApplication>
 #include <QEventLoop>
 
@@ -201,10 +200,10 @@ INSTANTIATE_TEST_SUITE_P(Signal, PictureStepEndSignalTest, ::testing::Bool(), Wh
 // The session's end during F12, while the muxer (a stand-in that tells its id
 // and waits) runs the first line of the overlay batch: SIGTERM to the program
 // and to the muxer (and its guard) at once, the muxer ending by it or, as
-// ffmpeg does, with an error; or to the muxer (with its guard, or alone)
-// before the program, whose build then stops by itself. No box shows, no log
-// is opened, no muxer starts after the signals, and the unsaved work is left
-// in a copy.
+// ffmpeg does, with an error; or to the muxer (with its guard, or alone) a
+// moment before the program, as a session's end sends them. No box shows, no
+// log is opened, no muxer starts after the signals, and the unsaved work is
+// left in a copy.
 TEST_F(BuildEndTest, TheSessionsEndDuringABatchOpensNothingAndStartsNothingMore) {
     if (IsSecondCopy()) {
         form->ConnectEndRequests();
@@ -213,10 +212,7 @@ TEST_F(BuildEndTest, TheSessionsEndDuringABatchOpensNothingAndStartsNothingMore)
         Shared().FileChanged = true;
         SetRunAndWaitRecorder(nullptr);  // the real batch runner
         form->EnableItems(true);
-        RunUntilTheEnd([this] {
-            form->Item("mnuCreateDivX")->trigger();  // F12
-            std::cout << "the build stopped" << std::endl;
-        });
+        RunUntilTheEnd([this] { form->Item("mnuCreateDivX")->trigger(); });  // F12
         EXPECT_EQ(opened, QStringList());
         EXPECT_EQ(Dialogs().Shown().size(), 0);
         return;
@@ -228,7 +224,7 @@ TEST_F(BuildEndTest, TheSessionsEndDuringABatchOpensNothingAndStartsNothingMore)
     enum Sent { Program = 1, Guard = 2, Muxer = 4 };
     const struct {
         const char* order;
-        int first;  // the program's SIGTERM once its build has stopped, where it is not among them
+        int first;  // the program's SIGTERM right after, where it is not among them
         bool errorOnTerm;
     } cases[] = {{"all at once", Program | Guard | Muxer, false},
                  {"the program and the muxer, which ends with an error", Program | Muxer, true},
@@ -258,10 +254,7 @@ read -t 600 <>"$folder/work"
         const auto endByTerm = [](pid_t pid) { return ::kill(pid, SIGTERM) == 0 || errno == ESRCH; };
         if (c.first & Guard) { EXPECT_TRUE(endByTerm(guard)); }
         if (c.first & Muxer) { EXPECT_TRUE(endByTerm(running)); }
-        if (!(c.first & Program)) {
-            EXPECT_TRUE(OutputCame(*program, "the build stopped\n"));
-            EXPECT_TRUE(SendSignal(*program, SIGTERM));
-        }
+        if (!(c.first & Program)) { EXPECT_TRUE(SendSignal(*program, SIGTERM)); }
         ExpectPassed(*program);
         EXPECT_TRUE(muxing.EndsWithin(kProcessWaitMs));
         EXPECT_EQ(ReadTestFile(AppPath() + "/muxers"), QByteArray::number(running) + "\n") << "one muxer started";

@@ -11,6 +11,7 @@
 #include "mainwindow/Form1.h"
 #include "mainwindow/NewProject.h"
 #include "mainwindow/ProjectFile.h"
+#include "platform/batchjob.h"
 #include "platform/batchoutputwindow.h"
 #include "platform/dialogs.h"
 #include "services/Module1.h"
@@ -141,6 +142,22 @@ TEST_F(BuildRoadTest, AMuxerThatFailsStopsTheBuildWithItsLineAndTranscript) {
     EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files),
               QStringList({"DivXMux.exe.calls", "DivXMux.exe.request", "DoOverlays.log"}))
         << "the failed build keeps the log it shows, and the stand-in's own records, which are not the build's";
+}
+
+// The muxer ended by a SIGTERM sent to it alone, from outside, while the
+// program goes on: the build stops with a box that names the muxer and the
+// signal, neither in silence nor as a cancel.
+TEST_F(BuildRoadTest, AMuxerEndedFromOutsideStopsTheBuildWithABox) {
+    MakeProject();
+    WriteTestFile(AppPath() + "/DivXMux.exe", "#!/bin/sh\nkill -TERM $$\n");
+    ASSERT_TRUE(QFile::setPermissions(AppPath() + "/DivXMux.exe", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    BatchJob::SetSignalGraceForTests([] {});  // the grace passes with no end of the program's own
+    ExpectCheckAnsweredYes();
+    Dialogs().ExpectMessage("Creating overlays failed at line 14 of " + Work("DoOverlays.bat") +
+                            ":\r\nDivXMux.exe was ended from outside the program by SIGTERM (Terminated)");
+    mnuCreateDivX_Click(*form);
+    Dialogs().VerifyAllShown();
+    EXPECT_FALSE(FileExists(AppPath() + "/Untitled.divx"));
 }
 
 TEST_F(BuildRoadTest, AFailedBuildShowsTheMuxersFirstReasonBesideTheMainWindow) {

@@ -51,11 +51,6 @@ protected:
     static QStringList RunFolders() {
         return QDir(WorkFolder()).entryList({"*.orvelline.run-*"}, QDir::Dirs | QDir::NoDotAndDotDot);
     }
-    // The parent of a process, from its line in the process table.
-    static pid_t ParentOf(pid_t id) {
-        const QByteArray line = ReadTestFile(QStringLiteral("/proc/%1/stat").arg(id));
-        return pid_t(line.mid(line.lastIndexOf(')') + 1).simplified().split(' ').value(1).toInt());
-    }
 };
 
 }  // namespace

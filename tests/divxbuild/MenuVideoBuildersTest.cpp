@@ -7,8 +7,10 @@
 #include "options/frmVirtualDubPath.h"
 #include "platform/app.h"
 #include "platform/avifile.h"
+#include "platform/batchjob.h"
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
+#include "platform/endsignals.h"
 #include "platform/vbcompat.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -19,6 +21,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
 #include <optional>
 #include <QDir>
 #include <QFileInfo>
@@ -350,17 +353,21 @@ TEST_F(MenuVideoBuildersTest, AnEncoderThatFailsOrMakesNothingIsAFailure) {
     EXPECT_FALSE(BuildAviFromPic(Out("f.avi"), picture, 25, ""));
 }
 
-// An encoder that a signal to end stops, as a session's end stops every
-// program, is interrupted, not failed: whichever way it runs, the builder
-// tells nothing, neither in a box nor to its caller, and leaves no file; an
-// earlier output is as it was.
-TEST_F(MenuVideoBuildersTest, AnEncoderStoppedByASignalToEndIsNoFailure) {
+// An encoder that a signal to end stops as the session ends, the program's
+// own end with it, is interrupted, not failed: whichever way it runs, the
+// builder tells nothing, neither in a box nor to its caller. The same signal
+// sent to the encoder alone, from outside, fails it: told as the builder tells
+// a failure, naming the encoder and the signal. Either way no file is left and
+// an earlier output is as it was.
+TEST_F(MenuVideoBuildersTest, AnEncoderStoppedByASignalToEndFailsUnlessTheSessionEnds) {
     const QString picture = Picture("menu.jpg");
     QDir(AppPath()).mkpath("tools");
     const QString stopped = AppPath() + "/tools/stopped.sh";
     WriteTestFile(stopped, "#!/bin/sh\nkill -TERM $$\n");
     ASSERT_TRUE(QFile::setPermissions(stopped, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     Settings().virtualDubPath = Settings().cliPath = stopped;
+    const QString failed = "An error occurred whilst creating the AVI: " + stopped +
+                           " was ended from outside the program by SIGTERM (Terminated)";
     const struct {
         const char* way;
         int method;
@@ -368,16 +375,27 @@ TEST_F(MenuVideoBuildersTest, AnEncoderStoppedByASignalToEndIsNoFailure) {
     } ways[] = {{"VirtualDubMod", 0, false}, {"cli.exe", 1, false}, {"cli.exe in its visible batch", 1, true}};
     const QByteArray earlier = "an earlier menu video";
     for (const auto& way : ways) {
-        for (const bool toldToTheCaller : {false, true}) {
-            SCOPED_TRACE(std::string(way.way) + (toldToTheCaller ? ", to a caller" : ", in a box"));
-            WriteTestFile(Out("menu.avi"), earlier);
-            UseMethod(way.method, false, false, way.visibleCli);
-            QString failure;
-            EXPECT_FALSE(BuildAviFromPic(Out("menu.avi"), picture, 25, "", toldToTheCaller ? &failure : nullptr));
-            EXPECT_EQ(failure, "");
-            EXPECT_EQ(Dialogs().Shown().size(), 0);
-            EXPECT_EQ(Leftovers(), QStringList{"menu.avi"});
-            EXPECT_EQ(ReadTestFile(Out("menu.avi")), earlier);
+        for (const bool sessionEnds : {true, false}) {
+            for (const bool toldToTheCaller : {false, true}) {
+                SCOPED_TRACE(std::string(way.way) + (sessionEnds ? ", the session ends" : ", from outside") +
+                             (toldToTheCaller ? ", to a caller" : ", in a box"));
+                WriteTestFile(Out("menu.avi"), earlier);
+                UseMethod(way.method, false, false, way.visibleCli);
+                const EndSignals ends([](int) {});
+                BatchJob::SetSignalGraceForTests([sessionEnds] {
+                    if (sessionEnds) std::raise(SIGTERM);
+                });
+                const qsizetype boxes = Dialogs().Shown().size();
+                const bool boxed = !sessionEnds && !toldToTheCaller;
+                if (boxed) Dialogs().ExpectMessage(failed);
+                QString failure;
+                EXPECT_FALSE(BuildAviFromPic(Out("menu.avi"), picture, 25, "", toldToTheCaller ? &failure : nullptr));
+                EXPECT_EQ(failure, sessionEnds || !toldToTheCaller ? QString() : failed);
+                ASSERT_EQ(Dialogs().Shown().size(), boxes + (boxed ? 1 : 0));
+                if (boxed) { EXPECT_EQ(Dialogs().Shown().last().text, failed); }
+                EXPECT_EQ(Leftovers(), QStringList{"menu.avi"});
+                EXPECT_EQ(ReadTestFile(Out("menu.avi")), earlier);
+            }
         }
     }
 }

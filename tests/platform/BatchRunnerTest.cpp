@@ -160,25 +160,46 @@ TEST_F(BatchRunner, StopsAtTheFirstProgramThatFails) {
     EXPECT_TRUE(QString::fromUtf8(ReadTestFile(work_ + "/DoOverlays.log")).contains("\ncannot read menu.avi\n"));
 }
 
-// A program that a signal to end ends (the session's end sends it to every
-// process) stops the run as interrupted, not failed; a crash fails it.
-TEST_F(BatchRunner, AProgramEndedByASignalToEndInterruptsTheRun) {
+// A program that a signal to end ends stops the run as interrupted, not
+// failed, where the program's own end comes with it, as a session's end sends
+// its signal to every process: taken before, or within the grace after. Sent
+// to the program alone, from outside, it fails the run, which names the
+// program and the signal; so does a crash.
+TEST_F(BatchRunner, AProgramEndedByASignalToEndFailsTheRunUnlessTheProgramsEndComesWithIt) {
+    const QString ended = work_ + "/ended.exe";
     const struct {
         const char* signal;
+        bool programEnds;  // the program's own signal to end comes within the grace
         bool interrupted;
-    } cases[] = {{"TERM", true}, {"HUP", true}, {"INT", true}, {"SEGV", false}};
+        QString error;
+    } cases[] = {
+        {"TERM", true, true, "ended.exe was ended by a signal to end: Terminated"},
+        {"HUP", true, true, "ended.exe was ended by a signal to end: Hangup"},
+        {"INT", true, true, "ended.exe was ended by a signal to end: Interrupt"},
+        {"TERM", false, false, "ended.exe was ended from outside the program by SIGTERM (Terminated)"},
+        {"HUP", false, false, "ended.exe was ended from outside the program by SIGHUP (Hangup)"},
+        {"INT", false, false, "ended.exe was ended from outside the program by SIGINT (Interrupt)"},
+        {"SEGV", false, false, "ended.exe crashed"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.signal);
+        SCOPED_TRACE(std::string(c.signal) + (c.programEnds ? ", the program's end with it" : ""));
         QFile::remove(muxer_ + ".calls");
-        const QString ended = work_ + "/ended.exe";
         WriteTestFile(ended, QByteArray("#!/bin/sh\nkill -") + c.signal + " $$\n");
         ASSERT_TRUE(QFile::setPermissions(ended, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        const EndSignals ends([](int) {});
+        int graces = 0;
+        BatchJob::SetSignalGraceForTests([&] {
+            ++graces;
+            if (c.programEnds) std::raise(SIGTERM);
+        });
 
         const RunResult result =
             RunAndWait(OverlayBatch({"ended.exe", "DivXMux.exe -o after.divx"}, false), WindowStyle::Hidden, work_);
 
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.interrupted, c.interrupted) << result.error.toStdString();
+        EXPECT_EQ(result.interrupted, c.interrupted);
+        EXPECT_EQ(result.error, c.error);
+        EXPECT_EQ(graces, QByteArray(c.signal) == "SEGV" ? 0 : 1);
         EXPECT_EQ(result.line, 14);
         EXPECT_TRUE(StandInCalls(muxer_).isEmpty()) << "a later program ran";
     }

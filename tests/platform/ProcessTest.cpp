@@ -1,13 +1,29 @@
+#include "platform/batchrunner.h"
 #include "platform/endsignals.h"
 #include "platform/process.h"
+#include "platform/runfolder.h"
+#include "support/FileFaults.h"
+#include "support/ProcessSignal.h"
+#include "support/ProgramWatch.h"
 #include "support/QtPrinters.h"
+#include "support/SecondCopy.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <array>
 #include <csignal>
+#include <map>
+#include <memory>
+#include <optional>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 TEST(Process, DefaultHandlerGetsAddressesAsTheyStandAndPathsAsFiles) {
     EXPECT_EQ(DefaultHandlerUrl("https://example.org/a?b=1").toString(), "https://example.org/a?b=1");
@@ -74,3 +90,250 @@ TEST(Process, NothingIsOpenedOrStartedOnceTheEndHasBegun) {
     SetOpenRequestRecorder({});
     EXPECT_EQ(requests, QStringList{"/tmp/x.divx"}) << "and from a new start on as before";
 }
+
+namespace {
+
+// A script of bash at path that knows the test's program folder as $folder.
+QString WriteRunScript(const QString& path, const QByteArray& body) {
+    WriteTestFile(path, "#!/bin/bash\nfolder='" + QFile::encodeName(TestProgramFolder()) + "'\n" + body);
+    EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    return path;
+}
+
+// The processes the programs of a run tell of, "NAME ID" a line, watched from
+// when they are told.
+class ToldProcesses {
+public:
+    explicit ToldProcesses(const QString& pipe) : told_(pipe) {}
+    void Take(int count) {
+        for (int i = 0; i < count; ++i) {
+            const QStringList line = told_.Next().split(' ');
+            ASSERT_EQ(line.size(), 2);
+            ids_[line[0]] = pid_t(line[1].toInt());
+            watched_[line[0]] = std::make_unique<WatchedProcess>(ids_[line[0]]);
+        }
+    }
+    // The id told under name; the test fails where none was.
+    pid_t Id(const QString& name) {
+        EXPECT_GT(ids_[name], 1) << name.toStdString() << " told no id";
+        return ids_[name];
+    }
+    // Whether all of them have ended, or end within ms.
+    bool AllEndWithin(int ms) {
+        bool ended = true;
+        for (const auto& [name, process] : watched_) {
+            const bool gone = process->EndsWithin(ms);
+            EXPECT_TRUE(gone) << name.toStdString() << " lives on";
+            ended = ended && gone;
+        }
+        return ended;
+    }
+
+private:
+    ToldLines told_;
+    std::map<QString, pid_t> ids_;
+    std::map<QString, std::unique_ptr<WatchedProcess>> watched_;
+};
+
+// In the program of a run, started by a script: a child in its group and a
+// helper in a session of its own, which tell their ids and wait.
+const QByteArray kChildAndHelper = R"(
+bash -c 'read -t 600 <>"$0/work"' "$folder" &
+echo "child $!" >"$folder/told"
+setsid bash -c 'read -t 600 <>"$0/work"' "$folder" &
+echo "helper $!" >"$folder/told"
+)";
+
+}  // namespace
+
+// A program of a run that ends by itself takes with it what it left running,
+// in its group and out of it: nothing of the run outlives the run.
+TEST(Process, WhatAProgramOfARunLeftRunningEndsWithIt) {
+    const QString folder = TestProgramFolder();
+    ToldProcesses told(folder + "/told");
+    const WaitingPipe work(folder + "/work"), go(folder + "/go");
+    const QString program =
+        WriteRunScript(folder + "/leaves.sh", "exec 3<>\"$folder/go\"\n" + kChildAndHelper + "read -t 600 <&3\n");
+    QTimer::singleShot(0, [&] {  // as the run goes on
+        told.Take(2);
+        EXPECT_TRUE(go.LetGo());
+    });
+
+    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(told.AllEndWithin(0));
+}
+
+// The guard killed alone, while the program goes on: the program ends the
+// run's group and what left it, and tells that the run failed.
+TEST(Process, AGuardKilledAloneLeavesNothingOfItsRun) {
+    const QString folder = TestProgramFolder();
+    ToldProcesses told(folder + "/told");
+    const WaitingPipe work(folder + "/work");
+    const QString program =
+        WriteRunScript(folder + "/wrapper.sh", "echo \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
+                                                   "read -t 600 <>\"$folder/work\"\n");
+    QTimer::singleShot(0, [&] {
+        told.Take(3);
+        const pid_t guard = ParentOf(told.Id("wrapper"));
+        ASSERT_GT(guard, 1);
+        ASSERT_EQ(ReadTestFile(QStringLiteral("/proc/%1/comm").arg(guard)), "OrvellineGuard\n");
+        EXPECT_EQ(::kill(guard, SIGKILL), 0);
+    });
+
+    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, program + " crashed");
+    EXPECT_TRUE(told.AllEndWithin(2000));
+}
+
+// The program and its guard killed at once (as a kill of the program's
+// process group does), their run lives on: it holds its folder's lock, and
+// the next run's sweep leaves its folder until it has ended.
+TEST(Process, ARunThatOutlivesItsProgramAndGuardKeepsItsFolder) {
+    if (IsSecondCopy()) UseFirstCopysProgramFolder();
+    const QString parent = TestProgramFolder() + "/work folder";
+    const QString program = TestProgramFolder() + "/wrapper.sh";
+    if (IsSecondCopy()) {
+        RunFolder run(parent, "wrapper.sh");
+        QString why;
+        ASSERT_TRUE(run.Make(why)) << why.toStdString();
+        RunAndWait(program, WindowStyle::Hidden, run.Path());
+        ADD_FAILURE() << "the run ended before it was killed";
+        return;
+    }
+    ASSERT_TRUE(QDir().mkpath(parent));
+    ToldProcesses told(TestProgramFolder() + "/told");
+    const WaitingPipe work(TestProgramFolder() + "/work");
+    WriteRunScript(program, "echo \"wrapper $$\" >\"$folder/told\"\nread -t 600 <>\"$folder/work\"\n");
+    const std::unique_ptr<QProcess> copy = StartSecondCopy();
+    told.Take(1);
+    const pid_t guard = ParentOf(told.Id("wrapper"));
+    ASSERT_GT(guard, 1);
+    const WatchedProcess guardWatch(guard);
+    // Stopped first, so that neither sees the other end and ends the run.
+    ASSERT_TRUE(SendSignal(*copy, SIGSTOP));
+    ASSERT_EQ(::kill(guard, SIGSTOP), 0);
+    ASSERT_TRUE(SendSignal(*copy, SIGKILL));
+    ASSERT_EQ(::kill(guard, SIGKILL), 0);
+    ASSERT_TRUE(copy->waitForFinished(kProcessWaitMs));
+    ASSERT_TRUE(guardWatch.EndsWithin(kProcessWaitMs));
+    const auto runFolders = [&] { return QDir(parent).entryList({"*.orvelline.run-*"}, QDir::Dirs); };
+    ASSERT_EQ(runFolders().size(), 1);
+
+    RemoveEndedRunFolders(parent);
+    EXPECT_EQ(runFolders().size(), 1) << "taken while its run lives";
+
+    ASSERT_EQ(::kill(told.Id("wrapper"), SIGKILL), 0);
+    EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
+    RemoveEndedRunFolders(parent);
+    EXPECT_EQ(runFolders(), QStringList()) << "left once its run has ended";
+}
+
+namespace {
+
+// What keeps a guard from watching its program or its run.
+enum class GuardFault { NoSignals, NoReaper, NoLifePipe, NoGuard, GuardNotExecutable };
+
+// From here on this process and those it starts fail call, where its first
+// argument is argument when one is given, with error. False when the system
+// refuses it.
+bool FailCall(long call, std::optional<uint32_t> argument, int error) {
+    std::array<sock_filter, 6> filter{};
+    unsigned short size = 0;
+    filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+    filter[size++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(call), 0, uint8_t(argument ? 3 : 1));
+    if (argument) {
+        filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]));
+        filter[size++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, *argument, 0, 1);
+    }
+    filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | uint32_t(error));
+    filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    return file_faults::InstallFilter(filter.data(), size) == 0;
+}
+
+// From here on this process opens no descriptor, until the limit it returns is put back.
+rlimit OpenNoMoreDescriptors() {
+    rlimit saved{};
+    ::getrlimit(RLIMIT_NOFILE, &saved);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = rlim_t(lowestFree);
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    return saved;
+}
+
+QString GuardBesideTheProgram() { return QCoreApplication::applicationDirPath() + "/OrvellineGuard"; }
+
+class GuardFaultTest : public ::testing::TestWithParam<GuardFault> {
+protected:
+    // What the run's failure says after the program's name.
+    static QString Why(GuardFault fault) {
+        switch (fault) {
+        case GuardFault::NoSignals: return "the guard cannot take its signals (signalfd): Too many open files";
+        case GuardFault::NoReaper:
+            return "the guard cannot take in what leaves the run (prctl): Operation not permitted";
+        case GuardFault::NoLifePipe: return "no pipe for the guard to watch the program by: Too many open files";
+        case GuardFault::NoGuard:
+            return "the guard " + GuardBesideTheProgram() + " cannot be started: No such file or directory";
+        case GuardFault::GuardNotExecutable:
+            return "the guard " + GuardBesideTheProgram() + " cannot be started: Permission denied";
+        }
+        return QString();
+    }
+};
+
+}  // namespace
+
+// A guard that cannot watch the program or the run starts nothing, and the
+// run says why; so does a guard that is not beside the program or cannot be
+// started there, where no other guard is taken. A life pipe that could not be
+// made is made for the next run.
+TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
+    const GuardFault fault = GetParam();
+    if (IsSecondCopy()) UseFirstCopysProgramFolder();
+    const QString program = TestProgramFolder() + "/program.sh", ran = TestProgramFolder() + "/ran";
+    if (IsSecondCopy()) {
+        std::optional<rlimit> descriptors;
+        if (fault == GuardFault::NoSignals) { ASSERT_TRUE(FailCall(__NR_signalfd4, std::nullopt, EMFILE)); }
+        if (fault == GuardFault::NoReaper) { ASSERT_TRUE(FailCall(__NR_prctl, PR_SET_CHILD_SUBREAPER, EPERM)); }
+        if (fault == GuardFault::NoLifePipe) descriptors = OpenNoMoreDescriptors();
+        const RunResult refused = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
+        if (descriptors) ::setrlimit(RLIMIT_NOFILE, &*descriptors);
+        EXPECT_EQ(refused.error, program + " could not be started: " + Why(fault));
+        EXPECT_FALSE(FileExists(ran)) << "the program ran";
+        if (!descriptors) return;
+        const RunResult next = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
+        EXPECT_TRUE(next.ok) << next.error.toStdString();
+        EXPECT_TRUE(FileExists(ran));
+        return;
+    }
+    WriteRunScript(program, "touch \"$folder/ran\"\n");
+    QString binary = QCoreApplication::applicationFilePath();
+    if (fault == GuardFault::NoGuard || fault == GuardFault::GuardNotExecutable) {
+        // This test binary in a folder of its own, without the guard the build put beside it.
+        const QString elsewhere = TestProgramFolder() + "/elsewhere";
+        ASSERT_TRUE(QDir().mkpath(elsewhere));
+        ASSERT_TRUE(QFile::copy(binary, elsewhere + "/" + QFileInfo(binary).fileName()));
+        binary = elsewhere + "/" + QFileInfo(binary).fileName();
+        if (fault == GuardFault::GuardNotExecutable) {
+            ASSERT_TRUE(QFile::copy(GuardBesideTheProgram(), elsewhere + "/OrvellineGuard"));
+            ASSERT_TRUE(
+                QFile::setPermissions(elsewhere + "/OrvellineGuard", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+    }
+    ExpectPassed(*StartSecondCopy({}, binary));
+}
+
+std::string GuardFaultName(const ::testing::TestParamInfo<GuardFault>& info) {
+    static const char* const kNames[] = {"NoSignals", "NoReaper", "NoLifePipe", "NoGuard", "GuardNotExecutable"};
+    return kNames[int(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, GuardFaultTest,
+                         ::testing::Values(GuardFault::NoSignals, GuardFault::NoReaper, GuardFault::NoLifePipe,
+                                           GuardFault::NoGuard, GuardFault::GuardNotExecutable),
+                         GuardFaultName);

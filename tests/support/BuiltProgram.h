@@ -14,6 +14,7 @@
 #include <csignal>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -109,6 +110,10 @@ inline bool LaunchBuiltProgram(QProcess& program, std::optional<rlim_t> fileSize
     CopyProgramData(QString());
     const QString copy = TestProgramFolder() + "/Orvelline";
     EXPECT_TRUE(QFile::copy(QStringLiteral(ORVELLINE_PROGRAM), copy));
+    // The guard of its runs lies beside it, as in the program folder the build makes.
+    const QString guard = TestProgramFolder() + "/OrvellineGuard";
+    EXPECT_TRUE(QFile::exists(guard) ||
+                QFile::copy(QFileInfo(QStringLiteral(ORVELLINE_PROGRAM)).path() + "/OrvellineGuard", guard));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     program.setProcessEnvironment(environment);

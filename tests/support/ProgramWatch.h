@@ -77,6 +77,15 @@ private:
     QString path_;
 };
 
+// The parent of a process, from its line in the process table; 0 when it cannot be read.
+inline pid_t ParentOf(pid_t id) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    // The fields after the name, which may hold any character, follow its last ")": the state, then the parent.
+    return pid_t(line.mid(line.lastIndexOf(')') + 1).simplified().split(' ').value(1).toInt());
+}
+
 // A process the test did not start itself, watched by a descriptor of its own:
 // its id taken by another process later changes nothing. Ended when the watch
 // ends, so that a test that fails leaves it not running.

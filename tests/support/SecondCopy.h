@@ -40,10 +40,12 @@ inline bool OthersPassAbove(const QString& folder) {
 
 // Starts the second copy, as from a user's shell (StartAsFromAShell), through
 // launcher when one is given (a program and its arguments, which start the copy
-// as the arguments that follow them, as "unshare --pid --fork" does). Its own
+// as the arguments that follow them, as "unshare --pid --fork" does), from
+// binary (a copy of this test binary elsewhere) when one is given. Its own
 // temporary folders go below this program folder, so they go with it also when
 // it is killed.
-inline std::unique_ptr<QProcess> StartSecondCopy(const QStringList& launcher = {}) {
+inline std::unique_ptr<QProcess> StartSecondCopy(const QStringList& launcher = {},
+                                                 const QString& binary = QCoreApplication::applicationFilePath()) {
     auto copy = std::make_unique<QProcess>();
     StartAsFromAShell(*copy);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -52,8 +54,7 @@ inline std::unique_ptr<QProcess> StartSecondCopy(const QStringList& launcher = {
     copy->setProcessEnvironment(environment);
     copy->setProcessChannelMode(QProcess::MergedChannels);
     const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-    const QStringList command{QCoreApplication::applicationFilePath(),
-                              QStringLiteral("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())};
+    const QStringList command{binary, QStringLiteral("--gtest_filter=%1.%2").arg(test.test_suite_name(), test.name())};
     const QStringList started = launcher + command;
     copy->start(started.first(), started.mid(1));
     EXPECT_TRUE(copy->waitForStarted());

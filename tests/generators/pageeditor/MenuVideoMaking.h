@@ -4,11 +4,13 @@
 // during which the program is asked to end; and how they run a creation that
 // must be refused.
 
+#include "platform/batchjob.h"
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
+#include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +35,21 @@ inline void UseAFailingEncoder() {
     Settings().cliPath = "/bin/false";
     SetRunAndWaitRecorder([](const QString&, WindowStyle) { return RunResult(); });
     Dialogs().AllowMessage("");  // the encoder's own report
+}
+
+// What ends EndTheEncoderFromOutside's encoder.
+inline const QString kEndedFromOutside = "was ended from outside the program by SIGTERM (Terminated)";
+
+// cli.exe, run by the real runner, is ended by a SIGTERM sent to it alone,
+// from outside, while the program goes on; the grace for the program's own end
+// passes at once.
+inline void EndTheEncoderFromOutside(const QString& folder) {
+    Settings().DonNotInvolveCliExe = false;
+    Settings().cliPath = folder + "/stopped.sh";
+    WriteTestFile(Settings().cliPath, "#!/bin/sh\nkill -TERM $$\n");
+    EXPECT_TRUE(QFile::setPermissions(Settings().cliPath, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    SetRunAndWaitRecorder(nullptr);
+    BatchJob::SetSignalGraceForTests([] {});
 }
 
 // What EncodeThePagesBefore's encoder says when it fails.

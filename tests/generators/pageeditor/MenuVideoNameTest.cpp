@@ -126,7 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // How a Create goes on after the save dialog's question about the earlier file
 // of its name was answered Yes.
-enum class Ending { Completes, FullDisk, FailingEncoder, EncoderPathCancelled, SecondPageFails };
+enum class Ending {
+    Completes,
+    FullDisk,
+    FailingEncoder,
+    EncoderPathCancelled,
+    SecondPageFails,
+    EncoderEndedFromOutside
+};
 
 struct Replacing {
     Generator window;
@@ -164,6 +171,7 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
                                [](QDialog& dialog) { static_cast<ToolPathDialog&>(dialog).CancelButton->click(); });
         break;
     case Ending::SecondPageFails: EncodeTheFirstPageOnly(); break;
+    case Ending::EncoderEndedFromOutside: EndTheEncoderFromOutside(Folder()); break;
     }
     const bool completes = ending == Ending::Completes;
     const bool cancelled = ending == Ending::EncoderPathCancelled;
@@ -193,6 +201,10 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
     if (ending == Ending::SecondPageFails) {
         EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));
     }
+    if (ending == Ending::EncoderEndedFromOutside) {
+        EXPECT_TRUE(Dialogs().Shown().last().text.endsWith(Folder() + "/stopped.sh " + kEndedFromOutside))
+            << "the encoder and the signal, not a cancel: " << Dialogs().Shown().last().text.toStdString();
+    }
 
     const bool secondMade = completes && window != Generator::Setup;
     EXPECT_EQ(ReadTestFile(first) == "an earlier menu video", !completes);
@@ -207,8 +219,9 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
 
 std::string EndingName(const ::testing::TestParamInfo<Replacing>& info) {
     static const char* const kWindows[] = {"Setup", "Chapters", "Titles"};
-    static const char* const kEndings[] = {"Completes", "FullDisk", "FailingEncoder", "EncoderPathCancelled",
-                                           "SecondPageFails"};
+    static const char* const kEndings[] = {"Completes",       "FullDisk",
+                                           "FailingEncoder",  "EncoderPathCancelled",
+                                           "SecondPageFails", "EncoderEndedFromOutside"};
     return std::string(kWindows[int(info.param.window)]) + "_" + kEndings[int(info.param.ending)];
 }
 
@@ -221,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(, ReplacedMenuVideoTest,
                                            Replacing{Generator::Chapters, Ending::FullDisk},
                                            Replacing{Generator::Chapters, Ending::EncoderPathCancelled},
                                            Replacing{Generator::Chapters, Ending::SecondPageFails},
+                                           Replacing{Generator::Chapters, Ending::EncoderEndedFromOutside},
                                            Replacing{Generator::Titles, Ending::Completes},
                                            Replacing{Generator::Titles, Ending::FullDisk},
                                            Replacing{Generator::Titles, Ending::EncoderPathCancelled},
