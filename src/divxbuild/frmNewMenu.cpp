@@ -433,10 +433,11 @@ void frmNewMenu::cmbfps_KeyPress(int16_t& KeyAscii) {
     for (int i = 0; i < cmbfps->count(); ++i)
         if (Val(cmbfps->itemText(i)) == value) return;
     cmbfps->addItem(rate);
-    clsIniFile ini;
-    ini.SetFullPath(SettingsFilePath());
-    ini.SetSectionName(QStringLiteral("General"));
+    IniFileWrites ini = OpenSettingsWrites(QStringLiteral("General"));
     ini.PutString("pic2aviFPS" + QString::number(cmbfps->count() - 3), rate);
+    StoreSettings(ini,
+                  GetMsg(9, QStringLiteral("You can choose the frame rate you added now; the list does not keep it.")),
+                  this);
 }
 
 void frmNewMenu::LoadMovieForMenu(const QString& ThisMovieFile) {

@@ -462,9 +462,10 @@ bool frmChap::AcceptChoices() {
         MsgBox(GetMsg(kWindow, 3, QStringLiteral("Add at least 1 chapter")), vbOKOnly, QString(), this);
         return false;
     }
-    clsIniFile settings;
-    settings.SetSectionName(QStringLiteral("General"));
+    IniFileWrites settings = OpenSettingsWrites(QStringLiteral("General"));
     settings.PutString(QStringLiteral("StepFrames"), NumberText(Val(txtStepFrames->text())));
+    StoreSettings(settings, GetMsg(kWindow, 11, QStringLiteral("The step you set applies until this window closes.")),
+                  this);
     return true;
 }
 

@@ -40,7 +40,7 @@ void ApplyTextOverlay(Form1& form, int32_t index, int32_t lineWidth, const TextS
     palette.Combo1->setCurrentIndex(settings.outline);
     palette.txt3D->setText(NumberText(Val(settings.shadow)));
     palette.SetText(settings.text);
-    palette.Text1->selectAll();
+    palette.SelectText();
     if (text.isEmpty()) {
         palette.show();
         palette.Text1->setFocus();

@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <utility>
 
 namespace {
 
@@ -89,7 +91,10 @@ void frmPropText::Make() {
     if (isVisible())
         for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
 
-    connect(Text1, &QPlainTextEdit::textChanged, this, &frmPropText::ApplyPalette);
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+        textAside_.reset();  // the box holds what was typed or put into it
+        ApplyPalette();
+    });
     connect(txt3D, &QLineEdit::textChanged, this, &frmPropText::ApplyPalette);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &frmPropText::ApplyPalette);
     for (QRadioButton* option : Check1)
@@ -106,6 +111,7 @@ void frmPropText::Form_Load() { LoadTextForDesign(*this); }
 
 void frmPropText::showEvent(QShowEvent* event) {
     MakeControls();
+    FillBox();
     QFrame::showEvent(event);
 }
 
@@ -116,9 +122,29 @@ void frmPropText::SetLabelFont(const TextFont& font) {
     lblFontCharset_ = font.charset;
 }
 
-QString frmPropText::Text() const { return Text1->toPlainText(); }
+QString frmPropText::Text() const { return textAside_ ? *textAside_ : Text1->toPlainText(); }
 
-void frmPropText::SetText(const QString& text) { Text1->setPlainText(text); }
+// The change is told here, once, as the box tells a change of its own.
+void frmPropText::SetText(const QString& text) {
+    textAside_ = text;
+    if (isVisible()) FillBox();
+    if (!Text1->signalsBlocked()) ApplyPalette();
+}
+
+void frmPropText::FillBox() {
+    if (!textAside_) return;
+    const QString text = *std::exchange(textAside_, std::nullopt);
+    const QSignalBlocker told(Text1);
+    // A box that holds the text already is not laid out anew.
+    if (Text1->toPlainText() == text) Text1->moveCursor(QTextCursor::Start);
+    else
+        Text1->setPlainText(text);
+}
+
+void frmPropText::SelectText() {
+    FillBox();
+    Text1->selectAll();
+}
 
 QString frmPropText::Corner() const {
     static const char* corners[] = {"LT", "RT", "RB"};
@@ -180,7 +206,7 @@ void frmPropText::Command1_Click() {
 }
 
 void frmPropText::Text1_GotFocus() {
-    if (Text() == AppTitle()) Text1->selectAll();
+    if (Text() == AppTitle()) SelectText();
 }
 
 void frmPropText::Label2_MouseDown(int, int, float, float) { drag_.Begin(*this); }

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <QFrame>
 
 class QComboBox;
@@ -39,8 +40,12 @@ public:
     // The font lblFont holds, with its character set.
     TextFont LabelFont() const;
     void SetLabelFont(const TextFont& font);
+    // The palette's text. A hidden palette keeps it aside and its box takes it
+    // when shown: a box lays its text out whole, seconds for megabytes.
     QString Text() const;
     void SetText(const QString& text);
+    // The text in the box, selected whole, so that typing replaces it.
+    void SelectText();
     // The number at the start of txt3D followed by the corner of the option button that is on.
     QString ShadowText() const;
 
@@ -74,10 +79,13 @@ private:
     void Form_Load();
     // What every change handler does: applies the palette as it stands.
     void ApplyPalette();
+    // The text kept aside into the box, with no change told: it was told when set.
+    void FillBox();
     // "LT", "RT", "RB" by the option button that is on, else "LB".
     QString Corner() const;
 
     int32_t lblFontCharset_ = 1;
+    std::optional<QString> textAside_;  // the text while the box does not hold it
     WindowDrag drag_;
     bool focusedByPress_ = false;
 };

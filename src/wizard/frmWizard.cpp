@@ -538,10 +538,12 @@ void frmWizard::Label18_MouseUp(Qt::MouseButton Button, Qt::MouseButtons Buttons
     if (Label18->frameShape() != QFrame::NoFrame) {
         bool& debug = Settings().ShowDebugMessage;
         debug = !debug;
-        clsIniFile ini;
-        ini.SetFullPath(SettingsFilePath());
-        ini.SetSectionName(QStringLiteral("General"));
-        ini.PutString(QStringLiteral("ShowDebugMessage"), debug ? QStringLiteral("-1") : QStringLiteral("0"));
+        IniFileWrites ini = OpenSettingsWrites(QStringLiteral("General"));
+        ini.PutString(QStringLiteral("ShowDebugMessage"), SwitchText(debug));
+        StoreSettings(
+            ini,
+            GetMsg(kWindow, 17, QStringLiteral("Debug messages stay as you switched them until the program ends.")),
+            this);
         MsgBox(GetMsg(kWindow, 8, QStringLiteral("'Show Debug Messages' is ")) +
                    (debug ? GetMsg(kWindow, 9, QStringLiteral("ON")) : QStringLiteral("OFF")),
                vbOKOnly, QString(), this);

@@ -1,5 +1,7 @@
+#include "divxbuild/frmNewMenu.h"
 #include "dvdsubedit/frmButtonsFromDVDSubEdit.h"
 #include "mainwindow/OpenProjectFixture.h"
+#include "media/frmChap.h"
 #include "media/NewTitleSupport.h"
 #include "menus/frmNewLang.h"
 #include "platform/help.h"
@@ -9,12 +11,14 @@
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"
 #include "support/FileFaults.h"
+#include "support/TestInput.h"
 #include "wizard/frmWizard.h"
 
 #include <functional>
 #include <QComboBox>
 #include <QDir>
 #include <QTextBrowser>
+#include <vector>
 
 namespace {
 
@@ -44,6 +48,53 @@ void ExpectNewLang(const QString& entry) {
         if (!entry.isEmpty()) newLang.Combo1->setCurrentIndex(newLang.Combo1->findText(entry));
         newLang.Command1->click();
     });
+}
+
+// A choice of the user's that the program writes into the settings file at once.
+struct SettingsChoice {
+    const char* what;
+    std::function<void()> choose;
+    std::function<bool()> applied;  // whether it holds this time
+    int boxes;                      // what the choice shows, its box included
+    QString consequence;
+};
+
+// Where the settings file cannot take them (a file near the most the program
+// reads, marked read-only, or past the file-size limit), each choice is told in
+// one box with the system's reason and what follows, it applies this time, and
+// the file stays as it was.
+void ExpectChoicesToldWhereTheFileRefusesThem(const std::vector<SettingsChoice>& choices) {
+    const QString settings = SettingsFilePath();
+    const QString heading = "The settings could not be written to\n" + settings + "\n\n";
+    // Each choice told once with reason, the file as it was; true when all went so.
+    const auto Refused = [&](const QString& reason) {
+        const QByteArray earlier = ReadTestFile(settings);
+        bool asItMust = true;
+        for (const SettingsChoice& c : choices) {
+            SCOPED_TRACE(c.what);
+            const qsizetype shown = Dialogs().Shown().size();
+            c.choose();
+            Dialogs().VerifyAllShown();
+            QStringList told;
+            for (qsizetype i = shown; i < Dialogs().Shown().size(); ++i)
+                if (Dialogs().Shown()[i].text.startsWith(heading)) told << Dialogs().Shown()[i].text;
+            EXPECT_EQ(told.size(), 1);
+            const QString box = told.value(0);
+            EXPECT_TRUE(box.startsWith(heading + reason)) << box.toStdString();
+            EXPECT_TRUE(box.endsWith("\n\n" + c.consequence)) << box.toStdString();
+            asItMust = asItMust && c.applied() && Dialogs().Shown().size() == shown + c.boxes &&
+                       ReadTestFile(settings) == earlier;
+        }
+        return asItMust;
+    };
+    // Lines of the user's own up to a byte short of the most the program reads.
+    QByteArray nearTheCeiling = "[General]\n";
+    while (nearTheCeiling.size() + 80 < kSettingsFileCeiling) nearTheCeiling += "; " + QByteArray(77, 'c') + '\n';
+    nearTheCeiling += ';' + QByteArray(kSettingsFileCeiling - 3 - nearTheCeiling.size(), 'c') + '\n';
+    WriteTestFile(settings, nearTheCeiling);
+    EXPECT_TRUE(Refused("File too large: 4.0\u00A0MiB ("));
+    ExpectWritesRefused({WriteFault::ReadOnlyFile, WriteFault::FileSizeLimit}, settings, "[General]\nLeft=100\n", 30,
+                        Refused);
 }
 
 }  // namespace
@@ -249,22 +300,13 @@ TEST_F(Form1CommandsTest, TheHelpWindowBelongsToTheMainWindowOnlyWhileOnTop) {
 }
 
 // The converter's location and the help-on-top switch, each written when the
-// user chooses it: where the settings file cannot take it (a file near the
-// most the program reads, marked read-only, or past the file-size limit), the
-// choice is told with the system's reason and what follows, it applies this
-// time, and the file stays as it was.
+// user chooses it.
 TEST_F(Form1CommandsTest, AChoiceTheSettingsFileCannotTakeIsToldAndTheFileStays) {
     QDir(TestProgramFolder()).mkdir("tools dir");
     const QString converter = WriteProgramFile("tools dir/Sub2DivX.exe");
     QAction* onTop = form->Item("mnuHelpOnTop");
     bool wasOnTop = false;
-    const struct {
-        const char* what;
-        std::function<void()> choose;
-        std::function<bool()> applied;
-        int boxes;  // what the choice shows, its box included
-        QString consequence;
-    } choices[] = {
+    ExpectChoicesToldWhereTheFileRefusesThem({
         {"the converter's location",
          [&] {
              Dialogs().Expect(DialogKind::OpenFile, "", Files({converter}));
@@ -281,34 +323,48 @@ TEST_F(Form1CommandsTest, AChoiceTheSettingsFileCannotTakeIsToldAndTheFileStays)
          },
          [&] { return onTop->isChecked() != wasOnTop && Settings().HelpOnTop == onTop->isChecked(); }, 1,
          "Your choice for the help window applies until the program ends."},
-    };
-    const QString settings = SettingsFilePath();
-    // Each choice told once with reason, the file as it was; true when all went so.
-    const auto Refused = [&](const QString& reason) {
-        const QByteArray earlier = ReadTestFile(settings);
-        bool asItMust = true;
-        for (const auto& c : choices) {
-            SCOPED_TRACE(c.what);
-            const qsizetype shown = Dialogs().Shown().size();
-            c.choose();
-            Dialogs().VerifyAllShown();
-            const QString told = Dialogs().Shown().size() > shown ? Dialogs().Shown().last().text : QString();
-            EXPECT_TRUE(told.startsWith("The settings could not be written to\n" + settings + "\n\n" + reason))
-                << told.toStdString();
-            EXPECT_TRUE(told.endsWith("\n\n" + c.consequence)) << told.toStdString();
-            asItMust = asItMust && c.applied() && Dialogs().Shown().size() == shown + c.boxes &&
-                       ReadTestFile(settings) == earlier;
-        }
-        return asItMust;
-    };
-    // Lines of the user's own up to a byte short of the most the program reads.
-    QByteArray nearTheCeiling = "[General]\n";
-    while (nearTheCeiling.size() + 80 < kSettingsFileCeiling) nearTheCeiling += "; " + QByteArray(77, 'c') + '\n';
-    nearTheCeiling += ';' + QByteArray(kSettingsFileCeiling - 3 - nearTheCeiling.size(), 'c') + '\n';
-    WriteTestFile(settings, nearTheCeiling);
-    EXPECT_TRUE(Refused("File too large: 4.0\u00A0MiB ("));
-    ExpectWritesRefused({WriteFault::ReadOnlyFile, WriteFault::FileSizeLimit}, settings, "[General]\nLeft=100\n", 30,
-                        Refused);
+    });
+}
+
+// The chapter dialog's step, a frame rate added in the new-menu dialog and the
+// wizard's debug switch, each written as the user makes it.
+TEST_F(Form1CommandsTest, AWindowsChoiceTheSettingsFileCannotTakeIsToldAndTheFileStays) {
+    frmChap& chapters = LoadChapterDialog(form.get());
+    frmNewMenu& newMenu = form->NewMenuDialog();
+    frmWizard wizard(*form);
+    int rate = 30;
+    bool debugWasOn = false;
+    ExpectChoicesToldWhereTheFileRefusesThem({
+        {"the chapter dialog's step",
+         [&] {
+             chapters.txtStepFrames->setText("25");
+             chapters.chkAll->setChecked(true);
+             Shared().DialogOK = false;
+             Dialogs().ExpectMessage("The step you set");
+             chapters.Command10->click();  // Apply, which keeps the dialog
+         },
+         [&] { return Shared().DialogOK && chapters.txtStepFrames->text() == "25"; }, 1,
+         "The step you set applies until this window closes."},
+        {"a frame rate added in the new-menu dialog",
+         [&] {
+             newMenu.cmbfps->setEditText(QString::number(++rate));
+             Dialogs().ExpectMessage("You can choose the frame rate");
+             PressKey(newMenu.cmbfps->lineEdit(), Qt::Key_Return);
+         },
+         [&] { return newMenu.cmbfps->itemText(newMenu.cmbfps->count() - 1) == QString::number(rate); }, 1,
+         "You can choose the frame rate you added now; the list does not keep it."},
+        {"the wizard's debug switch",
+         [&] {
+             debugWasOn = Settings().ShowDebugMessage;
+             Dialogs().ExpectMessage("Debug messages stay");
+             Dialogs().ExpectMessage("'Show Debug Messages' is");
+             wizard.Label18_MouseDown(Qt::LeftButton, Qt::LeftButton, 4, 4);
+             wizard.Label18_MouseUp(Qt::LeftButton, Qt::NoButton, 4, 4);
+         },
+         [&] { return Settings().ShowDebugMessage != debugWasOn; }, 2,
+         "Debug messages stay as you switched them until the program ends."},
+    });
+    Settings().ShowDebugMessage = false;  // the wizard's unload tells no steps
 }
 
 TEST_F(Form1CommandsTest, EveryToolbarKeyRunsItsCommand) {

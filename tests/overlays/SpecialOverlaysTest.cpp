@@ -140,6 +140,7 @@ TEST_F(SpecialOverlaysTest, TextSettingsComeFromTheRecordAndAnOutlineOutsideTheL
     Label1_Click(*form, 1);
     SetSpecialOverlay(*form, "Text", form->Item("mnuOverlayText"), {});
     EXPECT_EQ(Palette().Combo1->currentIndex(), 1);
+    EXPECT_EQ(Palette().Text1->textCursor().selectedText(), "Play") << "shown selected, to be typed over";
     EXPECT_EQ(Record(20), R"(<Orvelline Shape="*Text" Outline="1" Text="Play" Shadow="2RT" Font="Courier New,B" )"
                           R"(FontSize="12" FontCharset="0"/>)");
 

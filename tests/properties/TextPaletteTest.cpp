@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
 
 namespace {
 
@@ -196,4 +197,47 @@ TEST_F(TextPaletteTest, TextsWithMarkupCharactersAreSavedAndReopenedUnchanged) {
     ASSERT_TRUE(SaveFile(*form, false, false, {}));
     OpenMenu(ReadTestFile(Shared().ProjectPath));
     EXPECT_EQ(ExtraInfo(Record(30)).Attr("Text"), text);
+}
+
+// A caption far longer than the box shows, of one line or of many: the menu's
+// layout leaves the hidden palette's box alone (a box lays its text out whole,
+// seconds for a caption of megabytes), yet the palette's text is the caption
+// whole; shown with its button, the box holds it whole, and an edit there
+// reaches the record and the saved file whole.
+TEST_F(TextPaletteTest, ALongCaptionWaitsOutsideTheHiddenBoxAndGoesWholeThroughTheShownOne) {
+    const struct {
+        const char* what;
+        QString caption;
+    } cases[] = {
+        {"one line of words", QString("Menu one ").repeated(2000)},
+        {"many lines", QString("Menu one\n").repeated(2000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString record = c.caption;
+        QByteArray project = ButtonsProject();
+        project.replace("<Orvelline Shape='*Rect' width='3' Position='0 0 0 0'/> --><MenuRectangle objectID=\"31\"",
+                        "<Orvelline Shape='*Text' Position='0 0 0 0' Text='" + record.replace("\n", "&#10;").toUtf8() +
+                            "'/> --><MenuRectangle objectID=\"31\"");
+        int boxChanges = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(Palette().Text1->document(), &QTextDocument::contentsChanged, [&] { ++boxChanges; });
+        OpenMenu(project);
+        QObject::disconnect(counting);
+        EXPECT_FALSE(Palette().isVisible());
+        EXPECT_EQ(boxChanges, 0) << "the hidden box is not filled";
+        EXPECT_TRUE(Palette().Text() == c.caption) << Palette().Text().size();
+
+        Label1_Click(*form, 2);
+        ASSERT_TRUE(Palette().isVisible());
+        EXPECT_TRUE(Palette().Text1->toPlainText() == c.caption) << Palette().Text1->toPlainText().size();
+        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.caption);
+        Palette().Text1->moveCursor(QTextCursor::End);
+        Palette().Text1->insertPlainText("!");
+        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.caption + "!");
+
+        ASSERT_TRUE(SaveFile(*form, false, false, {}));
+        OpenMenu(ReadTestFile(Shared().ProjectPath));
+        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.caption + "!");
+    }
 }
