@@ -39,7 +39,8 @@ QString CountersText(const LoadCounters& counters) {
 // A project of many blocks holding every kind of node a load treats apart:
 // comments that are tags (also of elements whose children are built apart
 // from them) and comments that are leaves, texts, CDATA, processing
-// instructions, media tracks, objectIDs written other than as plain numbers.
+// instructions, media tracks, objectIDs written other than as plain numbers,
+// attributes too long for a size in one byte or for a part's room for texts.
 // change(block, text) may alter a block.
 std::string UnusualProject(int blocks, const std::function<void(int, std::string&)>& change = {}) {
     std::string out = "<RidUZazadOdorezi objectID='1'><!--<Root first='1'/>--><Media objectID='2'>";
@@ -52,6 +53,7 @@ std::string UnusualProject(int blocks, const std::function<void(int, std::string
             "4'/></Action><Unknown objectID=' " + id + "5'>text &amp; more<![CDATA[raw <b>" + id + "</b>]]><?pi data " +
             id + "?></Unknown><Title objectID='" + id + "6'><!-- -> Chapter --><Chapter objectID='" + id + "7'/>";
         for (int t = 0; t < 20; ++t) block += "<Translation value='\xc3\xa9t\xc3\xa9 " + std::to_string(t) + "'/>";
+        if (b % 7 == 0) block += "<Caption text='" + std::string(b == 14 ? 20000 : 130, 'x') + "'/>";
         block += "</Title></Menu>";
         if (change) change(b, block);
         out += block;
