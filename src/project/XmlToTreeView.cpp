@@ -377,7 +377,9 @@ int LoadThreads(qint64 bytes) {
     const int cores = QThread::idealThreadCount();  // those the process may run on
     // More threads gain little once the parse and the steps in document order
     // are most of a load, and lose more when other programs hold the cores.
-    return cores < 2 ? 0 : std::min(cores, 4);
+    // On one core the tree is built in parts all the same: built node by node,
+    // each node's key and place looked up in the tree, it took half as long again.
+    return std::clamp(cores, 1, 4);
 }
 
 // A part of a document built on one thread: a run of siblings with their

@@ -30,8 +30,8 @@ void ShowXmlParseError(const XmlParseError& error);
 // kXmlDepthLimit are a parse error too), its first node is not the root element
 // "RidUZazadOdorezi" or an objectID cannot be taken; the tree, the load counters,
 // NextObjectID and TreeXmlDoc are then as they were. A large file's tree is
-// built on several threads. The parsed file is let go as soon as the tree is
-// built: TreeXmlDoc is empty after a load.
+// built in parts, on several threads where there are several. The parsed file
+// is let go as soon as the tree is built: TreeXmlDoc is empty after a load.
 bool LoadXmlFileToTree(const QString& path, TreeView& tree);
 // The same with the tree built on the given number of threads whatever the
 // file's size; 0 builds it node by node on the caller's.
