@@ -46,10 +46,10 @@ void LoadXmlFileToTreeBench(benchmark::State& state) {
 }
 BENCHMARK(LoadXmlFileToTreeBench)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same load with the tree built node by node on one thread.
+// The same load with the tree built on one thread.
 void LoadXmlFileToTreeOneThreadBench(benchmark::State& state) {
     for (auto _ : state) {
-        const bool loaded = LoadXmlFileToTree(Files().project, Project().Tree(), 0);
+        const bool loaded = LoadXmlFileToTree(Files().project, Project().Tree(), 1);
         if (!loaded) state.SkipWithError("the project did not load");
     }
     state.SetBytesProcessed(state.iterations() * Files().bytes);
@@ -322,7 +322,7 @@ void FirstLoadBesideBareParse(benchmark::State& state) {
     state.counters["bare_faults"] = bareFaults / iterations;
 }
 BENCHMARK(FirstLoadBesideBareParse)
-    ->ArgsProduct({{-1, 0}, {0, 1, 2}})
+    ->ArgsProduct({{-1, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

@@ -734,9 +734,9 @@ public:
         }
     }
 
-    // A tree built in parts is a large one: it takes large pages from its
-    // first node and text on. Faulting in its first two megabytes page by
-    // page took as long as building a tenth of it.
+    // A large tree built in parts takes large pages from its first node and
+    // text on. Faulting in its first two megabytes page by page took as long
+    // as building a tenth of it.
     void ExpectLarge() {
         region_.LargePagesForFirstTexts();
         nodeCount_ = std::max(nodeCount_, static_cast<quint32>(Region::LargePage() / sizeof(TreeNode)));
@@ -1356,8 +1356,8 @@ void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
 
 TreeImage::TreeImage(const QString& image) : number_(ImageNumber(image)) {}
 
-TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts) : tree_(tree), parts_(parts) {
-    tree.store_->ExpectLarge();
+TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts, Size size) : tree_(tree), parts_(parts) {
+    if (size == Size::Large) tree.store_->ExpectLarge();
     for (TreeBulkPart& part : parts_) {
         part.store_ = tree.store_.get();
         part.regionStart_ = part.store_->Bytes(0);

@@ -399,7 +399,9 @@ void RunOnThreads(int threads, const std::function<void()>& worker);
 // collection order, load keys and counters, links of the parts' top nodes and tags.
 class TreeBulkBuild {
 public:
-    TreeBulkBuild(TreeView& tree, size_t parts);
+    // A large tree (megabytes of nodes) takes large pages from its first node on.
+    enum class Size { Small, Large };
+    TreeBulkBuild(TreeView& tree, size_t parts, Size size = Size::Large);
     TreeBulkPart& Part(size_t index) { return parts_[index]; }
     // Writes the parts of the given numbers, each by write(part, number), on up
     // to threads threads. write must not throw.

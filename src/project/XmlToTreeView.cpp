@@ -89,8 +89,9 @@ private:
 // What stands between an attribute's name and its value in its leaf's text.
 constexpr std::string_view kAttributeEquals = " = ";
 
-// Where a builder's nodes go: straight into a tree, top-level nodes in the
-// given relationship to a node, with objectIDs taken at once.
+// Where a builder's nodes go when an XML text is loaded into a tree: straight
+// in, top-level nodes in the given relationship to a node, with objectIDs
+// taken at once.
 class TreeSink {
 public:
     TreeSink(TreeView& tree, TreeNode* relative, TreeRelationship relationship, int32_t nextObjectID)
@@ -369,16 +370,15 @@ void ShowXmlParseError(const XmlParseError& error) {
 
 namespace {
 
-// A file at least this large is built on several threads where there are several.
-constexpr qint64 kThreadedLoadBytes = qint64(1) << 20;
+// A file at least this large is built on several threads where there are
+// several, into a tree in large pages.
+constexpr qint64 kLargeLoadBytes = qint64(1) << 20;
 
 int LoadThreads(qint64 bytes) {
-    if (bytes < kThreadedLoadBytes) return 0;
+    if (bytes < kLargeLoadBytes) return 1;
     const int cores = QThread::idealThreadCount();  // those the process may run on
     // More threads gain little once the parse and the steps in document order
     // are most of a load, and lose more when other programs hold the cores.
-    // On one core the tree is built in parts all the same: built node by node,
-    // each node's key and place looked up in the tree, it took half as long again.
     return std::clamp(cores, 1, 4);
 }
 
@@ -473,15 +473,16 @@ QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
     return QString();
 }
 
-// Builds a document's nodes into a fresh tree on several threads, and lets the
-// document go as soon as every node is built. Why the load is refused: the
-// first reason in document order.
+// Builds a document's nodes into a fresh tree in parts, on threads threads (1:
+// the caller's alone), and lets the document go as soon as every node is
+// built. Why the load is refused: the first reason in document order.
 std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
                                           TreeView& fresh, int32_t& nextObjectID) {
     std::optional<LoadPlan> plan(std::in_place, *doc, bytes,
                                  std::max<size_t>(static_cast<size_t>(bytes) / (16 * threads), 256));
     const size_t count = plan->parts.size();
-    TreeBulkBuild build(fresh, count);
+    TreeBulkBuild build(fresh, count,
+                        bytes < kLargeLoadBytes ? TreeBulkBuild::Size::Small : TreeBulkBuild::Size::Large);
     std::vector<TreeNode*> partNodes(count, nullptr);  // of the parts alone
     std::vector<PartObjectIds> objectIds(count);
     std::vector<std::optional<LoadRefused>> refusals(count);
@@ -537,26 +538,12 @@ std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> do
     return std::nullopt;
 }
 
-// Builds a document's nodes into a fresh tree, on threads threads (0: node by
-// node), and lets the document go. Why the load is refused, if it is.
-std::optional<LoadRefused> BuildTree(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
-                                     TreeView& fresh, int32_t& nextObjectID) {
-    if (threads > 0) return BuildOnThreads(std::move(doc), bytes, threads, fresh, nextObjectID);
-    TreeSink sink(fresh, nullptr, tvwChild, nextObjectID);
-    TreeBuilder builder(sink, fresh.Counters());
-    std::optional<LoadRefused> refusal = Refusal([&] {
-        for (const pugi::xml_node& node : doc->children()) builder.AddTopLevelNode(node, QStringLiteral("divx"));
-    });
-    nextObjectID = sink.NextObjectID();
-    return refusal;
-}
-
 }  // namespace
 
 ProjectFileRead ReadProjectFile(const QString& path, int32_t nextObjectID, int threads) {
     ProjectFileRead read;
-    const qint64 bytes = threads != 0 ? QFileInfo(path).size() : 0;
-    if (threads < 0) threads = LoadThreads(bytes);
+    const qint64 bytes = QFileInfo(path).size();
+    threads = threads < 0 ? LoadThreads(bytes) : std::max(threads, 1);
     auto doc = std::make_unique<pugi::xml_document>();
     if (auto error = LoadXmlFile(*doc, path, kProjectFileCeiling, XmlNesting::CheckedByCaller)) {
         read.parseError = *error;
@@ -568,7 +555,7 @@ ProjectFileRead ReadProjectFile(const QString& path, int32_t nextObjectID, int t
         return read;
     }
     auto fresh = std::make_unique<TreeView>();
-    const std::optional<LoadRefused> refusal = BuildTree(std::move(doc), bytes, threads, *fresh, nextObjectID);
+    const std::optional<LoadRefused> refusal = BuildOnThreads(std::move(doc), bytes, threads, *fresh, nextObjectID);
     if (refusal && refusal->nestedTooDeepAt) {
         read.parseError = NestedTooDeepErrorInFile(path, *refusal->nestedTooDeepAt);
     } else if (refusal) {

@@ -61,14 +61,25 @@ std::string UnusualProject(int blocks, const std::function<void(int, std::string
     return out + "<!--<Media last='1'/>--></Media><!--after--></RidUZazadOdorezi><!--after root--><?pi end?>";
 }
 
+// Loads a project's text node by node, as a snapshot into an empty tree; its
+// root takes the picture that a file's root has.
+void LoadNodeByNode(const std::string& text) {
+    TreeView& tree = Project().Tree();
+    tree.Clear();
+    tree.Counters() = {};
+    ASSERT_TRUE(LoadXmlStringToTree(QString::fromStdString(text), tree, nullptr, tvwChild));
+    tree.Item(1)->SetImage("divx");
+}
+
 }  // namespace
 
 using LoadOnThreads = ProjectTest;
 
 TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
-    const QString path = WriteProgramFile("large.xml", QByteArray::fromStdString(UnusualProject(60)));
+    const std::string text = UnusualProject(60);
+    const QString path = WriteProgramFile("large.xml", QByteArray::fromStdString(text));
     Project().NextObjectID = 5;
-    ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), 0));
+    LoadNodeByNode(text);
     const QStringList expected = NodeByNode(Tree());
     const QString counters = CountersText(Tree().Counters());
     const int32_t nextObjectID = Project().NextObjectID;
@@ -97,9 +108,10 @@ TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
 
 // Plain objectIDs, the usual kind, are keyed all at once.
 TEST_F(LoadOnThreads, PlainObjectIdsKeyTheNodesAsNodeByNode) {
-    const QString path = WriteProgramFile("plain.xml", QByteArray::fromStdString(GeneratedProject({40, 6, 30, 8})));
+    const std::string text = GeneratedProject({40, 6, 30, 8});
+    const QString path = WriteProgramFile("plain.xml", QByteArray::fromStdString(text));
     Project().NextObjectID = 5;
-    ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), 0));
+    LoadNodeByNode(text);
     const QStringList expected = NodeByNode(Tree());
     const QString counters = CountersText(Tree().Counters());
     const int32_t nextObjectID = Project().NextObjectID;
