@@ -1364,6 +1364,26 @@ TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts, Size size) : tree_(tr
     }
 }
 
+// Numbers taken and not used: those after the last node used go back, so that
+// their memory is never touched; any other serves the nodes added later.
+void TreeBulkBuild::GiveBackUnusedNumbers() {
+    TreeStore& store = *tree_.store_;
+    std::vector<TreeBulkPart::Room*> rooms;
+    for (TreeBulkPart& part : parts_)
+        if (part.room_.nextNode < part.room_.nodesEnd) rooms.push_back(&part.room_);
+    std::sort(rooms.begin(), rooms.end(), [](auto* a, auto* b) { return a->nodesEnd > b->nodesEnd; });
+    for (TreeBulkPart::Room* room : rooms) {
+        if (room->nodesEnd == store.nodeCount_ + 1) {
+            store.nodeCount_ = room->nextNode - 1;
+            continue;
+        }
+        for (quint32 number = room->nextNode; number < room->nodesEnd; ++number) {
+            *store.At(number) = blankNode;
+            store.FreeNode(store.At(number));
+        }
+    }
+}
+
 std::vector<TreeBulkBuild::TopChain> TreeBulkBuild::ChainTopNodes() {
     TreeStore& store = *tree_.store_;
     std::vector<TopChain> chains(parts_.size());
@@ -1486,15 +1506,10 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     });
 
     store.ForgetCursor();
-    for (TreeBulkPart& part : parts_) {
+    for (TreeBulkPart& part : parts_)
         for (const TreeBulkPart::Tag& tag : part.parentTags_)
             if (tag.node->hasTag_ || tag.at) store.PlaceTagUtf8(tag.node, tag.at);
-        // Numbers taken and not used serve the nodes added later.
-        for (quint32 number = part.room_.nextNode; number < part.room_.nodesEnd; ++number) {
-            *store.At(number) = blankNode;
-            store.FreeNode(store.At(number));
-        }
-    }
+    GiveBackUnusedNumbers();
     if (store.live == 0 && added > 0) treesWithNodes.fetch_add(1, std::memory_order_relaxed);
     store.live += static_cast<int>(added);
     tree_.counters_ = counted;

@@ -446,6 +446,7 @@ private:
     };
     // Links the parents to their first and last top nodes, and tells each part where its top nodes go.
     std::vector<TopChain> ChainTopNodes();
+    void GiveBackUnusedNumbers();
 
     TreeView& tree_;
     std::vector<TreeBulkPart> parts_;

@@ -478,11 +478,15 @@ QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
 // built. Why the load is refused: the first reason in document order.
 std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
                                           TreeView& fresh, int32_t& nextObjectID) {
+    // A small file built on one thread is cut no further than its root's
+    // children: parts cost memory of their own, which its tree would not fill.
+    const bool large = bytes >= kLargeLoadBytes;
     std::optional<LoadPlan> plan(std::in_place, *doc, bytes,
-                                 std::max<size_t>(static_cast<size_t>(bytes) / (16 * threads), 256));
+                                 large || threads > 1
+                                     ? std::max<size_t>(static_cast<size_t>(bytes) / (16 * threads), 256)
+                                     : static_cast<size_t>(bytes));
     const size_t count = plan->parts.size();
-    TreeBulkBuild build(fresh, count,
-                        bytes < kLargeLoadBytes ? TreeBulkBuild::Size::Small : TreeBulkBuild::Size::Large);
+    TreeBulkBuild build(fresh, count, large ? TreeBulkBuild::Size::Large : TreeBulkBuild::Size::Small);
     std::vector<TreeNode*> partNodes(count, nullptr);  // of the parts alone
     std::vector<PartObjectIds> objectIds(count);
     std::vector<std::optional<LoadRefused>> refusals(count);
