@@ -1273,8 +1273,10 @@ int32_t LoadCounters::*LoadCounters::CounterOf(char letter) {
 
 namespace {
 
-// Parts take node numbers and text room in chunks, so that they seldom wait on each other.
-constexpr quint32 kNodeChunk = 1024;
+// Parts take node numbers and text room in chunks, so that they seldom wait on
+// each other; a small tree's parts take fewer numbers at a time, as those a
+// part leaves unused are written blank for later nodes.
+constexpr quint32 kNodeChunk = 1024, kSmallTreeNodeChunk = 64;
 constexpr size_t kTextChunk = size_t(64) << 10;
 
 constexpr char kLoadKeyLetters[] = {'n', 'a', 't', 'c'};
@@ -1282,8 +1284,8 @@ constexpr char kLoadKeyLetters[] = {'n', 'a', 't', 'c'};
 }  // namespace
 
 void TreeBulkPart::TakeNodes() {
-    room_.nextNode = store_->TakeNodes(kNodeChunk);
-    room_.nodesEnd = room_.nextNode + kNodeChunk;
+    room_.nextNode = store_->TakeNodes(nodeChunk_);
+    room_.nodesEnd = room_.nextNode + nodeChunk_;
 }
 
 // The part's nodes went on elsewhere: a new chunk, or the room handed on by
@@ -1361,6 +1363,7 @@ TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts, Size size) : tree_(tr
     for (TreeBulkPart& part : parts_) {
         part.store_ = tree.store_.get();
         part.regionStart_ = part.store_->Bytes(0);
+        part.nodeChunk_ = size == Size::Large ? kNodeChunk : kSmallTreeNodeChunk;
     }
 }
 

@@ -379,6 +379,7 @@ private:
 
     TreeStore* store_ = nullptr;
     char* regionStart_ = nullptr;  // of the tree's region
+    quint32 nodeChunk_ = 0;        // the node numbers taken at a time
     TreeNode* parent_ = nullptr;
     LoadCounters counters_;
     std::vector<Run> runs_;          // the part's nodes in add order; the last one's count is set by Finish
