@@ -476,8 +476,8 @@ QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
 // Builds a document's nodes into a fresh tree in parts, on threads threads (1:
 // the caller's alone), and lets the document go as soon as every node is
 // built. Why the load is refused: the first reason in document order.
-std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
-                                          TreeView& fresh, int32_t& nextObjectID) {
+std::optional<LoadRefused> BuildInParts(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
+                                        TreeView& fresh, int32_t& nextObjectID) {
     // A small file built on one thread is cut no further than its root's
     // children: parts cost memory of their own, which its tree would not fill.
     const bool large = bytes >= kLargeLoadBytes;
@@ -559,7 +559,7 @@ ProjectFileRead ReadProjectFile(const QString& path, int32_t nextObjectID, int t
         return read;
     }
     auto fresh = std::make_unique<TreeView>();
-    const std::optional<LoadRefused> refusal = BuildOnThreads(std::move(doc), bytes, threads, *fresh, nextObjectID);
+    const std::optional<LoadRefused> refusal = BuildInParts(std::move(doc), bytes, threads, *fresh, nextObjectID);
     if (refusal && refusal->nestedTooDeepAt) {
         read.parseError = NestedTooDeepErrorInFile(path, *refusal->nestedTooDeepAt);
     } else if (refusal) {
