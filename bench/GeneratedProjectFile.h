@@ -1,9 +1,9 @@
 #pragma once
 // The generated projects of about 10 MB that the project benchmarks share,
 // each written once per run into a temporary folder: one of few kinds of
-// element repeated, and one shaped like a project the program's own commands
-// leave (translations, several tracks, captions, navigation and actions); and
-// the same at several times their size.
+// element repeated, one shaped like a project the program's own commands
+// leave (translations, several tracks, captions, navigation and actions), and
+// one of that shape's titles alone; and the same at several times their size.
 
 #include "../tests/project/ProjectFiles.h"
 
@@ -29,10 +29,14 @@ struct BenchFiles {
 
 // The bench's projects at scale times their size: as many titles, chapters
 // and menus as at size 1, scale times over. shape 0 is the one of few kinds of
-// element, 1 the one shaped like a real project.
+// element, 1 the one shaped like a real project, 2 the same made only of
+// titles (no menus yet).
 inline std::string BenchProject(int shape, int scale) {
-    return shape == 0 ? GeneratedProject({400 * scale, 22, 400 * scale, 26})
-                      : RealShapedProject({185 * scale, 24, 3, 2, 4});
+    switch (shape) {
+    case 0: return GeneratedProject({400 * scale, 22, 400 * scale, 26});
+    case 1: return RealShapedProject({185 * scale, 24, 3, 2, 4});
+    default: return RealShapedProject({360 * scale, 24, 3, 2, 4, false});
+    }
 }
 
 inline const BenchFiles& Files() {
@@ -47,7 +51,7 @@ inline const BenchFiles& RealShapedFiles() {
 
 // Written when first asked for, and kept for the run.
 inline const BenchFiles& ScaledFiles(int shape, int scale) {
-    if (scale == 1) return shape == 0 ? Files() : RealShapedFiles();
+    if (scale == 1 && shape < 2) return shape == 0 ? Files() : RealShapedFiles();
     static std::map<std::pair<int, int>, std::unique_ptr<BenchFiles>> written;
     std::unique_ptr<BenchFiles>& files = written[{shape, scale}];
     if (!files) files = std::make_unique<BenchFiles>(BenchProject(shape, scale));

@@ -2,7 +2,8 @@
 // parsing and saving the same file; how the tree's operations grow with its
 // size; and how the whole open in the main window grows with the file's.
 // The save, the first load and the open also take the project shaped like a
-// real one (argument 1; 0 is the generated one of few kinds of element).
+// real one (argument 1; 0 is the generated one of few kinds of element) and
+// that shape's titles alone (argument 2).
 
 #include "BenchSupport.h"
 #include "GeneratedProjectFile.h"
@@ -45,10 +46,10 @@ void LoadXmlFileToTreeBench(benchmark::State& state) {
 }
 BENCHMARK(LoadXmlFileToTreeBench)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same load with the tree built node by node on one thread.
+// The same load with the tree built on one thread.
 void LoadXmlFileToTreeOneThreadBench(benchmark::State& state) {
     for (auto _ : state) {
-        const bool loaded = LoadXmlFileToTree(Files().project, Project().Tree(), 0);
+        const bool loaded = LoadXmlFileToTree(Files().project, Project().Tree(), 1);
         if (!loaded) state.SkipWithError("the project did not load");
     }
     state.SetBytesProcessed(state.iterations() * Files().bytes);
@@ -109,7 +110,7 @@ QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const BenchFiles& FilesOf(int64_t shape) { return shape == 0 ? Files() : RealShapedFiles(); }
+const BenchFiles& FilesOf(int64_t shape) { return ScaledFiles(static_cast<int>(shape), 1); }
 
 void SaveTreeToXmlFileBench(benchmark::State& state) {
     const BenchFiles& files = FilesOf(state.range(0));
@@ -118,7 +119,7 @@ void SaveTreeToXmlFileBench(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * files.bytes);
     if (FileBytes(files.saved) != FileBytes(files.project)) state.SkipWithError("the saved file differs");
 }
-BENCHMARK(SaveTreeToXmlFileBench)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveTreeToXmlFileBench)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BarePugixmlSave(benchmark::State& state) {
     const BenchFiles& files = FilesOf(state.range(0));
@@ -129,7 +130,7 @@ void BarePugixmlSave(benchmark::State& state) {
         if (!doc.save_file(path.constData(), "", kBareSaveOptions)) state.SkipWithError("the file was not written");
     state.SetBytesProcessed(state.iterations() * files.bytes);
 }
-BENCHMARK(BarePugixmlSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePugixmlSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // A tree of n nodes: elements of four attribute leaves each below one flat parent.
 void FillTree(TreeView& tree, int64_t n) {
@@ -321,13 +322,13 @@ void FirstLoadBesideBareParse(benchmark::State& state) {
     state.counters["bare_faults"] = bareFaults / iterations;
 }
 BENCHMARK(FirstLoadBesideBareParse)
-    ->ArgsProduct({{-1, 0}, {0, 1}})
+    ->ArgsProduct({{-1, 1}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
 
-// The open in the main window of the project at 1, 2 and 4 times the size of
-// the bench's (the first argument; the second its shape), beside the open of
+// The open in the main window of the project at 1, 2, 4 and 6 times the size
+// of the bench's (the first argument; the second its shape), beside the open of
 // the project at its size, each in a child process of its own, started in
 // turn, the order changing from pair to pair. Reported, as the median of the
 // pairs: the open's time (from the command to its tree painted) and processor
@@ -335,12 +336,13 @@ BENCHMARK(FirstLoadBesideBareParse)
 // process) over the open's at size 1, and the growth, that ratio of the times
 // over the ratio of the files' sizes (goal: 1 at most, the open growing no
 // faster than the file; at size 1, what the ratio wanders by itself), of the
-// time on the clock and of the processor time; and its page faults.
+// time on the clock, of the processor time and of the page faults; and its
+// page faults.
 void OpenBesideOpenAtSizeOne(benchmark::State& state) {
     const int scale = static_cast<int>(state.range(0)), shape = static_cast<int>(state.range(1));
     const BenchFiles& one = ScaledFiles(shape, 1);
     const BenchFiles& scaled = ScaledFiles(shape, scale);
-    std::vector<double> ms, cpuMs, timeRatios, cpuRatios, peakRatios;
+    std::vector<double> ms, cpuMs, timeRatios, cpuRatios, faultRatios, peakRatios;
     ChildMeasure last;
     int turn = 0;
     for (auto _ : state) {
@@ -349,9 +351,11 @@ void OpenBesideOpenAtSizeOne(benchmark::State& state) {
         if (scaledFirst) open = RunChild(state, {"--child=open", scaled.project, "0"});
         atOne = RunChild(state, {"--child=open", one.project, "0"});
         if (!scaledFirst) open = RunChild(state, {"--child=open", scaled.project, "0"});
-        if (atOne.ms <= 0 || atOne.processorMs <= 0 || atOne.peakMb <= 0) continue;  // a child failed
+        if (atOne.ms <= 0 || atOne.processorMs <= 0 || atOne.peakMb <= 0 || atOne.faults <= 0)
+            continue;  // a child failed
         ms.push_back(open.ms), cpuMs.push_back(open.processorMs);
         timeRatios.push_back(open.ms / atOne.ms), cpuRatios.push_back(open.processorMs / atOne.processorMs);
+        faultRatios.push_back(open.faults / atOne.faults);
         peakRatios.push_back(open.peakMb / atOne.peakMb);
         last = open;
     }
@@ -363,12 +367,13 @@ void OpenBesideOpenAtSizeOne(benchmark::State& state) {
     state.counters["time_ratio"] = Median(timeRatios);
     state.counters["growth"] = Median(timeRatios) / sizeRatio;
     state.counters["cpu_growth"] = Median(cpuRatios) / sizeRatio;
+    state.counters["fault_growth"] = Median(faultRatios) / sizeRatio;
     state.counters["peak_mb"] = last.peakMb;
     state.counters["peak_ratio"] = Median(peakRatios);
     state.counters["faults"] = last.faults;
 }
 BENCHMARK(OpenBesideOpenAtSizeOne)
-    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->ArgsProduct({{1, 2, 4, 6}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(7);

@@ -12,6 +12,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <numeric>
 #include <QAbstractItemModel>
 #include <QShowEvent>
 #include <QStringEncoder>
@@ -733,9 +734,9 @@ public:
         }
     }
 
-    // A tree built in parts is a large one: it takes large pages from its
-    // first node and text on. Faulting in its first two megabytes page by
-    // page took as long as building a tenth of it.
+    // A large tree built in parts takes large pages from its first node and
+    // text on. Faulting in its first two megabytes page by page took as long
+    // as building a tenth of it.
     void ExpectLarge() {
         region_.LargePagesForFirstTexts();
         nodeCount_ = std::max(nodeCount_, static_cast<quint32>(Region::LargePage() / sizeof(TreeNode)));
@@ -791,15 +792,9 @@ public:
         return extra.tag;
     }
 
-    // Links node into parent's children before `before` (at the end when none).
-    void Link(TreeNode* node, TreeNode* parent, TreeNode* before) {
-        Attach(node, parent, before);
-        ForgetCursor();
-    }
-
-    // The same without forgetting the cursor: parts built at once link their own nodes.
-    void Attach(TreeNode* node, TreeNode* parent, TreeNode* before) const {
-        const quint32 number = NumberOf(node);
+    // Links node, of the given number, into parent's children before `before`
+    // (at the end when none).
+    void Link(TreeNode* node, quint32 number, TreeNode* parent, TreeNode* before) {
         node->parent_ = NumberOf(parent);
         node->next_ = before ? NumberOf(before) : 0;
         node->previous_ = before ? before->previous_ : parent->lastChild_;
@@ -807,6 +802,7 @@ public:
         (before ? before->previous_ : parent->lastChild_) = number;
         node->row_ = parent->children_++;
         if (before) parent->rowsStale_ = true;  // renumbered when next asked for
+        ForgetCursor();
     }
 
     void Unlink(TreeNode* node) {
@@ -852,10 +848,11 @@ public:
         return byFarNumber_.value(FarNumberKey(key), nullptr);
     }
 
-    [[gnu::always_inline]] void IndexKey(const TreeKey& key, TreeNode* node) {
+    // Finds the node of the given number by its key from now on.
+    [[gnu::always_inline]] void IndexKey(const TreeKey& key, quint32 number) {
         if (key.IsEmpty()) return;
         if (!key.IsNumbered()) {
-            byText_.insert(key.Text(), node);
+            byText_.insert(key.Text(), At(number));
             return;
         }
         // A vector grows only as far as keeps it about half full at least.
@@ -865,9 +862,9 @@ public:
             Reserve(numbers, key.Number() + 1);
             numbers.resize(numbers.capacity(), 0);  // all the room at once: numbers mostly come counted up
         }
-        if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = NumberOf(node);
+        if (key.Number() < static_cast<qint64>(numbers.size())) numbers[key.Number()] = number;
         else
-            byFarNumber_.insert(FarNumberKey(key), node);
+            byFarNumber_.insert(FarNumberKey(key), At(number));
     }
 
     void UnindexKey(const TreeKey& key) {
@@ -990,7 +987,7 @@ void TreeNode::SetKey(const TreeKey& key) {
     if (!key.IsEmpty() && store->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
     store->UnindexKey(old);
     store->SetKeyOf(this, key);
-    store->IndexKey(key, this);
+    store->IndexKey(key, store->NumberOf(this));
 }
 
 const QString& TreeNode::Image() const { return Images()[image_]; }
@@ -1077,24 +1074,29 @@ TreeView::~TreeView() = default;
 
 TreeNode* TreeView::Add(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& text,
                         const QString& image) {
-    TreeNode* node = NewNode(relative, relationship, key, image);
+    TreeNode* node = NewNode(relative, relationship, key, ImageNumber(image));
     if (!text.isNull()) store_->Text(node) = text;
     return Place(node, key, relative, relationship);
 }
 
 TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
                             std::initializer_list<std::string_view> text, const QString& image) {
-    TreeNode* node = NewNode(relative, relationship, key, image);
+    return AddUtf8(relative, relationship, key, text, TreeImage(image));
+}
+
+TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                            std::initializer_list<std::string_view> text, TreeImage image) {
+    TreeNode* node = NewNode(relative, relationship, key, image.number_);
     store_->StoreUtf8(node, text);
     return Place(node, key, relative, relationship);
 }
 
 [[gnu::always_inline]] inline TreeNode* TreeView::NewNode(TreeNode* relative, TreeRelationship relationship,
-                                                          const TreeKey& key, const QString& image) {
+                                                          const TreeKey& key, quint32 image) {
     if (relative && relationship != tvwNext && relationship != tvwPrevious && relationship != tvwChild)
         throw VbError(5, QStringLiteral("TreeView"), QStringLiteral("Invalid procedure call or argument"));
     if (!key.IsEmpty() && store_->Find(key)) RaiseTreeError(tvwErrKeyNotUnique, "Key is not unique in collection");
-    return store_->NewNode(key, ImageNumber(image));
+    return store_->NewNode(key, image);
 }
 
 [[gnu::always_inline]] inline TreeNode* TreeView::Place(TreeNode* node, const TreeKey& key, TreeNode* relative,
@@ -1105,16 +1107,17 @@ TreeNode* TreeView::AddUtf8(TreeNode* relative, TreeRelationship relationship, c
         parent = relationship == tvwChild ? relative : store_->At(relative->parent_);
         before = relationship == tvwNext ? relative->Next() : relationship == tvwPrevious ? relative : nullptr;
     }
+    const quint32 number = store_->NumberOf(node);
     Reserve(store_->nodes, store_->nodes.size() + 1);
-    store_->nodes.push_back(store_->NumberOf(node));
+    store_->nodes.push_back(number);
     node->index_ = static_cast<int>(store_->nodes.size());
     if (store_->live++ == 0) treesWithNodes.fetch_add(1, std::memory_order_relaxed);
-    store_->IndexKey(key, node);
+    store_->IndexKey(key, number);
 
     if (observer_)
         observer_->NodeAboutToBeInserted(parent == store_->top ? nullptr : parent,
                                          before ? before->Row() : parent->children_);
-    store_->Link(node, parent, before);
+    store_->Link(node, number, parent, before);
     if (observer_) observer_->NodeInserted();
     return node;
 }
@@ -1270,44 +1273,57 @@ int32_t LoadCounters::*LoadCounters::CounterOf(char letter) {
 
 namespace {
 
-// Parts take node numbers and text room in chunks, so that they seldom wait on each other.
-constexpr quint32 kNodeChunk = 1024;
+// Parts take node numbers and text room in chunks, so that they seldom wait on
+// each other; a small tree's parts take fewer numbers at a time, as those a
+// part leaves unused are written blank for later nodes.
+constexpr quint32 kNodeChunk = 1024, kSmallTreeNodeChunk = 64;
 constexpr size_t kTextChunk = size_t(64) << 10;
 
 constexpr char kLoadKeyLetters[] = {'n', 'a', 't', 'c'};
 
 }  // namespace
 
-// The steps of adding a node are forced into AddUtf8, as TreeStore's are into
-// its callers: a large load adds half a million nodes on these.
-[[gnu::always_inline]] inline quint32 TreeBulkPart::NewNodeNumber() {
-    if (room_.nextNode == room_.nodesEnd) [[unlikely]] {
-        room_.nextNode = store_->TakeNodes(kNodeChunk);
-        room_.nodesEnd = room_.nextNode + kNodeChunk;
+void TreeBulkPart::TakeNodes() {
+    room_.nextNode = store_->TakeNodes(nodeChunk_);
+    room_.nodesEnd = room_.nextNode + nodeChunk_;
+}
+
+// The part's nodes went on elsewhere: a new chunk, or the room handed on by
+// another part. The run before is counted now, the last one by Finish.
+void TreeBulkPart::StartRun() {
+    if (!runs_.empty()) runs_.back().count = runNext_ - runs_.back().first;
+    runs_.push_back({room_.nextNode, 0});
+}
+
+char* TreeBulkPart::TextRoom(size_t size, quint32& at) {
+    if (char* out = ShortTextRoom(size, at)) return out;
+    const SizePrefix prefix(size);
+    const size_t whole = size + prefix.length;
+    if (whole > kTextChunk / 4) {
+        at = static_cast<quint32>(store_->TakeText(whole));  // a long text gets room of its own
+    } else {
+        if (room_.textEnd - room_.textStart < whole) {
+            room_.textStart = store_->TakeText(kTextChunk);
+            room_.textEnd = room_.textStart + kTextChunk;
+        }
+        at = static_cast<quint32>(room_.textStart);
+        room_.textStart += whole;
     }
-    if (runs_.empty() || runs_.back().first + runs_.back().count != room_.nextNode)
-        runs_.push_back({room_.nextNode, 0});
-    ++runs_.back().count;
-    return room_.nextNode++;
+    char* out = store_->Bytes(at);
+    std::memcpy(out, prefix.bytes, prefix.length);
+    return out + prefix.length;
 }
 
 [[gnu::always_inline]] inline quint32 TreeBulkPart::PutUtf8(std::initializer_list<std::string_view> pieces,
                                                             size_t size) {
-    const SizePrefix prefix(size);
-    size += prefix.length;
-    size_t at = 0;
-    if (size > kTextChunk / 4) {
-        at = store_->TakeText(size);  // a long text gets room of its own
-    } else {
-        if (room_.textEnd - room_.textStart < size) {
-            room_.textStart = store_->TakeText(kTextChunk);
-            room_.textEnd = room_.textStart + kTextChunk;
-        }
-        at = room_.textStart;
-        room_.textStart += size;
+    quint32 at = 0;
+    char* out = ShortTextRoom(size, at);
+    if (!out) out = TextRoom(size, at);
+    for (std::string_view piece : pieces) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
     }
-    TreeStore::CopyPieces(store_->Bytes(at), prefix, pieces);
-    return static_cast<quint32>(at);
+    return at;
 }
 
 // As ImageNumber, with the part's own memory of the last images in front. It
@@ -1331,17 +1347,7 @@ TreeNode* TreeBulkPart::AddUtf8(TreeNode* parent, const TreeKey& key, std::initi
     for (std::string_view piece : text) size += piece.size();
     // The text first: running out of room then leaves no half-made node behind.
     const quint32 utf8 = size ? PutUtf8(text, size) : 0;
-    const quint32 number = NewNodeNumber();
-    TreeNode* node = store_->At(number);
-    *node = blankNode;
-    node->image_ = ImageNumberOf(image);
-    node->keyLetter_ = key.Letter();
-    node->keyNumber_ = static_cast<quint32>(key.Number());
-    node->utf8_ = utf8;
-    if (parent == parent_) topNodes_.push_back(number);
-    else
-        store_->Attach(node, parent, nullptr);
-    return node;
+    return NewNode(parent, key.Letter(), static_cast<quint32>(key.Number()), utf8, ImageNumberOf(image));
 }
 
 void TreeBulkPart::SetImage(TreeNode* node, const QString& image) { node->image_ = ImageNumberOf(image); }
@@ -1350,9 +1356,35 @@ void TreeBulkPart::SetTagUtf8(TreeNode* node, std::string_view utf8) {
     (node == parent_ ? parentTags_ : tags_).push_back({node, utf8.empty() ? 0 : PutUtf8({utf8}, utf8.size())});
 }
 
-TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts) : tree_(tree), parts_(parts) {
-    tree.store_->ExpectLarge();
-    for (TreeBulkPart& part : parts_) part.store_ = tree.store_.get();
+TreeImage::TreeImage(const QString& image) : number_(ImageNumber(image)) {}
+
+TreeBulkBuild::TreeBulkBuild(TreeView& tree, size_t parts, Size size) : tree_(tree), parts_(parts) {
+    if (size == Size::Large) tree.store_->ExpectLarge();
+    for (TreeBulkPart& part : parts_) {
+        part.store_ = tree.store_.get();
+        part.regionStart_ = part.store_->Bytes(0);
+        part.nodeChunk_ = size == Size::Large ? kNodeChunk : kSmallTreeNodeChunk;
+    }
+}
+
+// Numbers taken and not used: those after the last node used go back, so that
+// their memory is never touched; any other serves the nodes added later.
+void TreeBulkBuild::GiveBackUnusedNumbers() {
+    TreeStore& store = *tree_.store_;
+    std::vector<TreeBulkPart::Room*> rooms;
+    for (TreeBulkPart& part : parts_)
+        if (part.room_.nextNode < part.room_.nodesEnd) rooms.push_back(&part.room_);
+    std::sort(rooms.begin(), rooms.end(), [](auto* a, auto* b) { return a->nodesEnd > b->nodesEnd; });
+    for (TreeBulkPart::Room* room : rooms) {
+        if (room->nodesEnd == store.nodeCount_ + 1) {
+            store.nodeCount_ = room->nextNode - 1;
+            continue;
+        }
+        for (quint32 number = room->nextNode; number < room->nodesEnd; ++number) {
+            *store.At(number) = blankNode;
+            store.FreeNode(store.At(number));
+        }
+    }
 }
 
 std::vector<TreeBulkBuild::TopChain> TreeBulkBuild::ChainTopNodes() {
@@ -1399,7 +1431,8 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     std::vector<quint32> firstSide;
     size_t total = store.nodes.size(), ownTags = 0;
     LoadCounters counted = tree_.counters_;
-    for (const TreeBulkPart& part : parts_) {
+    for (TreeBulkPart& part : parts_) {
+        if (!part.runs_.empty()) part.runs_.back().count = part.runNext_ - part.runs_.back().first;
         firstIndex.push_back(total);
         keyBase.push_back(counted);
         firstSide.push_back(static_cast<quint32>(ownTags));
@@ -1429,16 +1462,22 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     RunOnThreads(threads, [&] {
         for (size_t p = next++; p < parts_.size(); p = next++) {
             const TreeBulkPart& part = parts_[p];
-            std::array<quint32, 256> base{};  // of the part's load keys, by letter
-            for (char letter : kLoadKeyLetters) base[uchar(letter)] = keyBase[p].*LoadCounters::CounterOf(letter);
+            std::array<quint32, 256> base{};    // of the part's load keys, by letter
+            std::array<quint32*, 256> keyed{};  // the tables of the load keys, by letter
+            for (char letter : kLoadKeyLetters) {
+                base[uchar(letter)] = keyBase[p].*LoadCounters::CounterOf(letter);
+                keyed[uchar(letter)] = store.byNumber_[uchar(letter)].data();
+            }
             size_t index = firstIndex[p];
             for (const TreeBulkPart::Run& run : part.runs_) {
-                for (quint32 number = run.first; number < run.first + run.count; ++number) {
-                    TreeNode* node = store.At(number);
-                    store.nodes[index++] = number;
-                    node->index_ = static_cast<int>(index);
-                    node->keyNumber_ += base[node->keyLetter_];
-                    store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = number;
+                std::iota(store.nodes.begin() + static_cast<ptrdiff_t>(index),
+                          store.nodes.begin() + static_cast<ptrdiff_t>(index + run.count), run.first);
+                TreeNode* node = store.At(run.first);
+                for (quint32 number = run.first; number < run.first + run.count; ++number, ++node) {
+                    node->index_ = static_cast<int>(++index);
+                    const uchar letter = node->keyLetter_;
+                    node->keyNumber_ += base[letter];
+                    keyed[letter][node->keyNumber_] = number;
                 }
             }
             quint32 previous = chains[p].previous;
@@ -1470,15 +1509,10 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     });
 
     store.ForgetCursor();
-    for (TreeBulkPart& part : parts_) {
+    for (TreeBulkPart& part : parts_)
         for (const TreeBulkPart::Tag& tag : part.parentTags_)
             if (tag.node->hasTag_ || tag.at) store.PlaceTagUtf8(tag.node, tag.at);
-        // Numbers taken and not used serve the nodes added later.
-        for (quint32 number = part.room_.nextNode; number < part.room_.nodesEnd; ++number) {
-            *store.At(number) = blankNode;
-            store.FreeNode(store.At(number));
-        }
-    }
+    GiveBackUnusedNumbers();
     if (store.live == 0 && added > 0) treesWithNodes.fetch_add(1, std::memory_order_relaxed);
     store.live += static_cast<int>(added);
     tree_.counters_ = counted;

@@ -63,6 +63,18 @@ constexpr int tvwErrKeyNotUnique = 35602;
 class TreeStore;
 class TreeBulkPart;
 
+// An image key as the trees hold it, found once to be given to many nodes.
+// Valid until ResetTreeViewState forgets the image keys.
+class TreeImage {
+public:
+    explicit TreeImage(const QString& image);
+
+private:
+    friend class TreeView;
+    friend class TreeBulkPart;
+    quint32 number_ = 0;
+};
+
 // Numbers of the keys that loading gives nodes: "n" (elements and processing
 // instructions), "a" (attribute leaves), "t" (text nodes) and "c" (comments);
 // each is counted up before its value is used. Kept with the tree, whose keys
@@ -222,6 +234,8 @@ public:
     // when first asked for, which keeps loading large trees fast.
     TreeNode* AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
                       std::initializer_list<std::string_view> text, const QString& image);
+    TreeNode* AddUtf8(TreeNode* relative, TreeRelationship relationship, const TreeKey& key,
+                      std::initializer_list<std::string_view> text, TreeImage image);
     // Removes a node with its whole subtree; the collection closes the gap.
     void Remove(TreeNode* node);
     void Remove(int index);
@@ -253,7 +267,7 @@ public:
 private:
     friend class TreeBulkBuild;
     // A new node for the given place, not yet in the tree; raises on a bad relationship or a taken key.
-    TreeNode* NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, const QString& image);
+    TreeNode* NewNode(TreeNode* relative, TreeRelationship relationship, const TreeKey& key, quint32 image);
     TreeNode* Place(TreeNode* node, const TreeKey& key, TreeNode* relative, TreeRelationship relationship);
 
     std::shared_ptr<TreeStore> store_;  // shared only with the weak references of TreeNodeRef
@@ -272,6 +286,18 @@ public:
     void SetParent(TreeNode* parent) { parent_ = parent; }
     TreeNode* AddUtf8(TreeNode* parent, const TreeKey& key, std::initializer_list<std::string_view> text,
                       const QString& image);
+    // The same with the key given by its letter and number, the image found
+    // before, and the text, size bytes of UTF-8, written in place by
+    // write(char* out): what a load does for each attribute, in few steps.
+    template <typename Write>
+    TreeNode* AddUtf8(TreeNode* parent, char letter, quint32 number, size_t size, TreeImage image, const Write& write) {
+        quint32 at = 0;
+        if (size) {
+            char* out = ShortTextRoom(size, at);
+            write(out ? out : TextRoom(size, at));
+        }
+        return NewNode(parent, letter, number, at, image.number_);
+    }
     void SetImage(TreeNode* node, const QString& image);
     // Also on the part's parent; the tags take effect in add order when the build finishes.
     void SetTagUtf8(TreeNode* node, std::string_view utf8);
@@ -297,14 +323,67 @@ private:
         size_t textStart = 0, textEnd = 0;
         std::array<RecentImage, 64> images{};
     };
-    quint32 NewNodeNumber();
+    TreeNode* NodeAt(quint32 number) const {
+        return reinterpret_cast<TreeNode*>(regionStart_ + std::uintptr_t(number) * sizeof(TreeNode));
+    }
+    quint32 NumberOf(const TreeNode* node) const {
+        return static_cast<quint32>((reinterpret_cast<const char*>(node) - regionStart_) / sizeof(TreeNode));
+    }
+    quint32 NewNodeNumber() {
+        if (room_.nextNode == room_.nodesEnd) [[unlikely]]
+            TakeNodes();
+        if (room_.nextNode != runNext_) [[unlikely]]
+            StartRun();
+        runNext_ = room_.nextNode + 1;
+        return room_.nextNode++;
+    }
+    void TakeNodes();
+    void StartRun();
+    // Room for a text of size bytes with its size before it: where the text
+    // goes, and where in the region the room starts (at).
+    char* TextRoom(size_t size, quint32& at);
+    // The same for a short text that the room left takes, as most do; none for another.
+    char* ShortTextRoom(size_t size, quint32& at) {
+        if (size >= 0x80 || room_.textEnd - room_.textStart <= size) [[unlikely]]
+            return nullptr;
+        at = static_cast<quint32>(room_.textStart);
+        char* out = regionStart_ + room_.textStart;
+        room_.textStart += size + 1;
+        *out = static_cast<char>(size);  // its size in one byte
+        return out + 1;
+    }
     quint32 PutUtf8(std::initializer_list<std::string_view> pieces, size_t size);
     quint32 ImageNumberOf(const QString& image);
+    // The node is made whole before it is written: its fields share words, and
+    // writing them one by one into the node read and wrote each word again.
+    TreeNode* NewNode(TreeNode* parent, char letter, quint32 number, quint32 utf8, quint32 image) {
+        const quint32 nodeNumber = NewNodeNumber();
+        TreeNode made;
+        made.image_ = image;
+        made.keyLetter_ = static_cast<quint8>(letter);
+        made.keyNumber_ = number;
+        made.utf8_ = utf8;
+        if (parent == parent_) {
+            topNodes_.push_back(nodeNumber);
+        } else {  // the last child of parent
+            made.parent_ = NumberOf(parent);
+            made.previous_ = parent->lastChild_;
+            made.row_ = parent->children_++;
+            (made.previous_ ? NodeAt(made.previous_)->next_ : parent->firstChild_) = nodeNumber;
+            parent->lastChild_ = nodeNumber;
+        }
+        TreeNode* node = NodeAt(nodeNumber);
+        *node = made;
+        return node;
+    }
 
     TreeStore* store_ = nullptr;
+    char* regionStart_ = nullptr;  // of the tree's region
+    quint32 nodeChunk_ = 0;        // the node numbers taken at a time
     TreeNode* parent_ = nullptr;
     LoadCounters counters_;
-    std::vector<Run> runs_;          // the part's nodes in add order
+    std::vector<Run> runs_;          // the part's nodes in add order; the last one's count is set by Finish
+    quint32 runNext_ = 0;            // the number that continues the last run
     std::vector<quint32> topNodes_;  // linked below the parent when the build finishes
     std::vector<Tag> tags_;          // of the part's own nodes
     std::vector<Tag> parentTags_;    // of the part's parent, placed after every part's own
@@ -321,7 +400,9 @@ void RunOnThreads(int threads, const std::function<void()>& worker);
 // collection order, load keys and counters, links of the parts' top nodes and tags.
 class TreeBulkBuild {
 public:
-    TreeBulkBuild(TreeView& tree, size_t parts);
+    // A large tree (megabytes of nodes) takes large pages from its first node on.
+    enum class Size { Small, Large };
+    TreeBulkBuild(TreeView& tree, size_t parts, Size size = Size::Large);
     TreeBulkPart& Part(size_t index) { return parts_[index]; }
     // Writes the parts of the given numbers, each by write(part, number), on up
     // to threads threads. write must not throw.
@@ -366,6 +447,7 @@ private:
     };
     // Links the parents to their first and last top nodes, and tells each part where its top nodes go.
     std::vector<TopChain> ChainTopNodes();
+    void GiveBackUnusedNumbers();
 
     TreeView& tree_;
     std::vector<TreeBulkPart> parts_;

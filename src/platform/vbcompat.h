@@ -4,9 +4,11 @@
 // locale-free number text and case-insensitive comparison.
 
 #include <cstdint>
+#include <cstring>
 #include <QDateTime>
 #include <QString>
 #include <stdexcept>
+#include <string_view>
 
 // An error raised to the caller with a number, a source and a description.
 class VbError : public std::runtime_error {
@@ -62,6 +64,30 @@ QString SingleText(float value);
 // Comparison without regard to case.
 bool TextEquals(const QString& a, const QString& b);
 bool TextStartsWith(const QString& text, const QString& prefix);
+
+// Whether UTF-8 text is lowerLetters, lower-case ASCII letters, without regard
+// to case. A letter's two cases differ in one bit: the bytes are compared
+// eight at a time, as a load asks it of every element and attribute.
+inline bool EqualsLowerLetters(std::string_view utf8, std::string_view lowerLetters) {
+    const size_t size = utf8.size();
+    if (size != lowerLetters.size()) return false;
+    const auto folded = [&](size_t at, auto word) {  // the bytes at `at` as wide as word
+        decltype(word) text, letters;
+        std::memcpy(&text, utf8.data() + at, sizeof word);
+        std::memcpy(&letters, lowerLetters.data() + at, sizeof word);
+        std::memset(&word, 0x20, sizeof word);
+        return (text | word) == letters;
+    };
+    if (size >= 8) {
+        for (size_t at = 0; at + 8 < size; at += 8)
+            if (!folded(at, uint64_t())) return false;
+        return folded(size - 8, uint64_t());  // the last eight, overlapping the words before
+    }
+    if (size >= 4) return folded(0, uint32_t()) && folded(size - 4, uint32_t());
+    for (size_t at = 0; at < size; ++at)
+        if ((utf8[at] | 0x20) != lowerLetters[at]) return false;
+    return true;
+}
 
 // Switches are stored as "-1" (true) and "0" (false).
 inline QString SwitchText(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }

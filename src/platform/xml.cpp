@@ -217,6 +217,20 @@ std::optional<XmlParseError> LoadXmlFile(pugi::xml_document& doc, const QString&
 
 namespace {
 
+// What a byte may be in a name: ASCII letters, digits and the name punctuation;
+// anything beyond ASCII is let through. A table, as names are checked for every
+// attribute written.
+constexpr unsigned char kNameStart = 1, kNamePart = 2;
+constexpr std::array<unsigned char, 256> kNameBytes = [] {
+    std::array<unsigned char, 256> bytes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7f;
+        const bool part = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
+        bytes[c] = (start ? kNameStart : 0) | (part ? kNamePart : 0);
+    }
+    return bytes;
+}();
+
 // Whether a text starts and ends as markup, blanks and a byte-order mark aside:
 // anything else before the first "<" or after the last ">" is text outside the
 // root element, which a document may not hold.
@@ -228,9 +242,54 @@ bool CanBeDocument(std::string_view utf8) {
     return first != std::string_view::npos && utf8[first] == '<' && utf8[utf8.find_last_not_of(blanks)] == '>';
 }
 
+bool IsXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Passes over a name at `at`; false when none starts there.
+bool SkipName(const char*& at) {
+    if (!(kNameBytes[static_cast<unsigned char>(*at)] & kNameStart)) return false;
+    while (kNameBytes[static_cast<unsigned char>(*++at)] & kNamePart) {}
+    return true;
+}
+
+// The bytes a plain attribute value stops at: the quotes, markup, references and the text's end.
+constexpr std::array<bool, 256> kValueStops = [] {
+    std::array<bool, 256> stops{};
+    stops['"'] = stops['\''] = stops['<'] = stops['&'] = stops[0] = true;
+    return stops;
+}();
+
+// Whether text is, blanks around it aside, one element without content whose
+// attributes are written name="value" (or with single quotes) apart from each
+// other by blanks, their values free of markup and references: such a text
+// parses. Most comments that parse, the editor's records, are of this form and
+// are told without a parse; false says nothing of any other text.
+bool IsPlainEmptyElement(const char* at) {
+    while (IsXmlBlank(*at)) ++at;
+    if (*at++ != '<' || !SkipName(at)) return false;
+    for (;;) {
+        const char* const afterName = at;
+        while (IsXmlBlank(*at)) ++at;
+        if (*at == '/') break;
+        if (at == afterName || !SkipName(at) || *at++ != '=') return false;
+        const char quote = *at++;
+        if (quote != '"' && quote != '\'') return false;
+        for (;; ++at) {  // past the other quote
+            while (!kValueStops[static_cast<unsigned char>(*at)]) ++at;
+            if (*at == quote) break;
+            if (*at != '"' && *at != '\'') return false;
+        }
+        ++at;
+    }
+    if (*++at != '>') return false;
+    ++at;
+    while (IsXmlBlank(*at)) ++at;
+    return *at == 0;
+}
+
 }  // namespace
 
 bool ParsesAsXml(const char* utf8) {
+    if (IsPlainEmptyElement(utf8)) return true;
     // Comments are mostly plain text: those are told without a parse.
     const std::string_view text(utf8);
     if (!CanBeDocument(text)) return false;
@@ -248,20 +307,6 @@ QString XmlText(const pugi::xml_node& node) {
     node.print(out, "", kSaveOptions, pugi::encoding_utf8);
     return QString::fromStdString(out.str());
 }
-
-// What a byte may be in a name: ASCII letters, digits and the name punctuation;
-// anything beyond ASCII is let through. A table, as names are checked for every
-// attribute written.
-constexpr unsigned char kNameStart = 1, kNamePart = 2;
-constexpr std::array<unsigned char, 256> kNameBytes = [] {
-    std::array<unsigned char, 256> bytes{};
-    for (int c = 0; c < 256; ++c) {
-        const bool start = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x7f;
-        const bool part = start || (c >= '0' && c <= '9') || c == '-' || c == '.';
-        bytes[c] = (start ? kNameStart : 0) | (part ? kNamePart : 0);
-    }
-    return bytes;
-}();
 
 bool IsXmlName(std::string_view utf8) {
     if (utf8.empty() || !(kNameBytes[static_cast<unsigned char>(utf8.front())] & kNameStart)) return false;

@@ -3,9 +3,11 @@
 #include "platform/vbcompat.h"
 
 #include <algorithm>
+#include <array>
 #include <QSet>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,20 +61,27 @@ TreeNode* FirstChildStartingWith(const TreeNode* node, const QString& name) {
     return nullptr;
 }
 
-// The picture of the first name that equals name without regard to (ASCII) case;
-// the names known are in lower case.
-template <size_t N>
-const QString& ImageByName(const std::pair<std::string_view, QString> (&images)[N], std::string_view name,
-                           const QString& otherwise) {
-    // Run for every element loaded: names of another length are passed over first.
-    for (const auto& [known, image] : images) {
-        if (known.size() != name.size()) continue;
-        size_t i = 0;
-        while (i < name.size() && known[i] == (name[i] >= 'A' && name[i] <= 'Z' ? name[i] + ('a' - 'A') : name[i])) ++i;
-        if (i == name.size()) return image;
+// Pictures by name, found without regard to (ASCII) case; the names known are
+// lower-case letters, fewer than 32. Run for every element loaded: a name is
+// compared only with the known names of its size.
+class ImagesByName {
+public:
+    ImagesByName(std::initializer_list<std::pair<std::string_view, QString>> images, QString otherwise)
+        : otherwise_(std::move(otherwise)) {
+        for (const auto& known : images) bySize_.at(known.first.size()).push_back(known);
     }
-    return otherwise;
-}
+
+    const QString& operator()(std::string_view name) const {
+        if (name.size() >= bySize_.size()) return otherwise_;
+        for (const auto& [known, image] : bySize_[name.size()])
+            if (EqualsLowerLetters(name, known)) return image;
+        return otherwise_;
+    }
+
+private:
+    std::array<std::vector<std::pair<std::string_view, QString>>, 32> bySize_;
+    QString otherwise_;
+};
 
 std::unique_ptr<ProjectTree>& TheProject() {
     static std::unique_ptr<ProjectTree> project = std::make_unique<ProjectTree>();
@@ -82,23 +91,21 @@ std::unique_ptr<ProjectTree>& TheProject() {
 }  // namespace
 
 const QString& ImageOfElement(std::string_view utf8Name) {
-    static const QString otherwise = QStringLiteral("node");
-    static const std::pair<std::string_view, QString> images[] = {
-        {"action", QStringLiteral("action")},
-        {"divxmediamenu", QStringLiteral("menu")},
-        {"buttonmenu", QStringLiteral("button")},
-        {"media", QStringLiteral("media")},
-        {"mediasource", QStringLiteral("movie")},
-        {"title", QStringLiteral("movie")},
-        {"menurectangle", QStringLiteral("menurect")},
-        {"menutracks", QStringLiteral("menutracks")},
-        {"languagemenus", QStringLiteral("menulang")},
-        {"translationtable", QStringLiteral("transtable")},
-        {"translationlookup", QStringLiteral("translookup")},
-        {"translation", QStringLiteral("trans")},
-        {"chapter", QStringLiteral("chapter")},
-    };
-    return ImageByName(images, utf8Name, otherwise);
+    static const ImagesByName images({{"action", QStringLiteral("action")},
+                                      {"divxmediamenu", QStringLiteral("menu")},
+                                      {"buttonmenu", QStringLiteral("button")},
+                                      {"media", QStringLiteral("media")},
+                                      {"mediasource", QStringLiteral("movie")},
+                                      {"title", QStringLiteral("movie")},
+                                      {"menurectangle", QStringLiteral("menurect")},
+                                      {"menutracks", QStringLiteral("menutracks")},
+                                      {"languagemenus", QStringLiteral("menulang")},
+                                      {"translationtable", QStringLiteral("transtable")},
+                                      {"translationlookup", QStringLiteral("translookup")},
+                                      {"translation", QStringLiteral("trans")},
+                                      {"chapter", QStringLiteral("chapter")}},
+                                     QStringLiteral("node"));
+    return images(utf8Name);
 }
 
 const QString& ImageOfElement(const QString& name) {
@@ -107,11 +114,11 @@ const QString& ImageOfElement(const QString& name) {
 }
 
 const QString& ImageOfMediaTrackType(std::string_view utf8Type) {
-    static const QString otherwise;
-    static const std::pair<std::string_view, QString> images[] = {{"video", QStringLiteral("movielink")},
-                                                                  {"audio", QStringLiteral("audiolink")},
-                                                                  {"subtitle", QStringLiteral("sublink")}};
-    return ImageByName(images, utf8Type, otherwise);
+    static const ImagesByName images({{"video", QStringLiteral("movielink")},
+                                      {"audio", QStringLiteral("audiolink")},
+                                      {"subtitle", QStringLiteral("sublink")}},
+                                     QString());
+    return images(utf8Type);
 }
 
 QString LeafName(const QString& text) {

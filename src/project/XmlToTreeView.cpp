@@ -34,15 +34,6 @@ std::string_view NodeName(const pugi::xml_node& node) {
     return node.type() == pugi::node_cdata ? "#cdata-section" : node.name();
 }
 
-// Whether a parsed name is the given lower-case ASCII name, without regard to case.
-bool NameIs(const char* name, std::string_view lower) {
-    for (char c : lower) {
-        const char at = *name++;  // the name's end stops the walk as a mismatch
-        if ((at >= 'A' && at <= 'Z' ? at + ('a' - 'A') : at) != c) return false;
-    }
-    return *name == 0;
-}
-
 bool IsProcessingInstruction(const pugi::xml_node& node) {
     return node.type() == pugi::node_pi || node.type() == pugi::node_declaration;
 }
@@ -50,13 +41,13 @@ bool IsProcessingInstruction(const pugi::xml_node& node) {
 // The key "k" and an objectID as written, and the objectID's leading number
 // taken to the nearest whole number; plain decimal IDs, the usual ones, are read
 // without making texts.
-std::pair<TreeKey, double> ObjectIdKeyAndNumber(const char* value) {
-    const char* end = value + std::strlen(value);
+std::pair<TreeKey, double> ObjectIdKeyAndNumber(std::string_view value) {
+    const char* const end = value.data() + value.size();
     int32_t plain = 0;
-    const auto [stop, error] = std::from_chars(value, end, plain);
-    if (error == std::errc() && stop == end && (value[0] != '0' || end - value == 1) && value[0] != '-')
+    const auto [stop, error] = std::from_chars(value.data(), end, plain);
+    if (error == std::errc() && stop == end && (value[0] != '0' || value.size() == 1) && value[0] != '-')
         return {TreeKey('k', plain), plain};
-    const QString text = QString::fromUtf8(value);
+    const QString text = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
     return {TreeKey(QStringLiteral("k") + text), RoundHalfEven(Val(text))};
 }
 
@@ -74,12 +65,15 @@ class ObjectIds {
 public:
     ObjectIds(TreeView& tree, int32_t nextObjectID) : tree_(tree), nextObjectID_(nextObjectID) {}
 
-    void Take(TreeNode* node, const char* utf8Value) {
+    void Take(TreeNode* node, std::string_view utf8Value) {
         const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
+        const auto written = [utf8Value] {
+            return QString::fromUtf8(utf8Value.data(), static_cast<qsizetype>(utf8Value.size()));
+        };
         if (const TreeNode* owner = tree_.Find(key); owner && owner != node)
-            throw LoadRefused{ObjectIdTakenTwice(QString::fromUtf8(utf8Value))};
+            throw LoadRefused{ObjectIdTakenTwice(written())};
         if (!ObjectIdInRange(number))
-            throw LoadRefused{QStringLiteral("The objectID ") + QString::fromUtf8(utf8Value) +
+            throw LoadRefused{QStringLiteral("The objectID ") + written() +
                               QStringLiteral(" is out of range. Nothing was loaded.")};
         node->SetKey(key);
         if (nextObjectID_ <= number) nextObjectID_ = static_cast<int32_t>(number) + 1;
@@ -92,12 +86,21 @@ private:
     int32_t nextObjectID_;
 };
 
-// Where a builder's nodes go: straight into a tree, top-level nodes in the
-// given relationship to a node, with objectIDs taken at once.
+// What stands between an attribute's name and its value in its leaf's text.
+constexpr std::string_view kAttributeEquals = " = ";
+
+// Where a builder's nodes go when an XML text is loaded into a tree: straight
+// in, top-level nodes in the given relationship to a node, with objectIDs
+// taken at once.
 class TreeSink {
 public:
     TreeSink(TreeView& tree, TreeNode* relative, TreeRelationship relationship, int32_t nextObjectID)
-        : tree_(tree), relative_(relative), relationship_(relationship), objectIds_(tree, nextObjectID) {}
+        : tree_(tree),
+          relative_(relative),
+          relationship_(relationship),
+          objectIds_(tree, nextObjectID),
+          propImage_(QStringLiteral("prop")),
+          objectIdImage_(QStringLiteral("objectid")) {}
 
     TreeNode* Add(TreeNode* parent, const TreeKey& key, std::initializer_list<std::string_view> text,
                   const QString& image) {
@@ -106,9 +109,15 @@ public:
         added_.push_back(node);
         return node;
     }
+    // The attribute leaf of the given number below an element.
+    TreeNode* AddAttribute(TreeNode* element, int32_t number, std::string_view name, std::string_view value,
+                           bool isObjectId) {
+        return tree_.AddUtf8(element, tvwChild, TreeKey('a', number), {name, kAttributeEquals, value},
+                             isObjectId ? objectIdImage_ : propImage_);
+    }
     void SetImage(TreeNode* node, const QString& image) { node->SetImage(image); }
     void SetTagUtf8(TreeNode* node, std::string_view utf8) { node->SetTagUtf8(utf8); }
-    void ObjectId(TreeNode* node, const char* utf8Value) { objectIds_.Take(node, utf8Value); }
+    void ObjectId(TreeNode* node, std::string_view utf8Value) { objectIds_.Take(node, utf8Value); }
 
     int32_t NextObjectID() const { return objectIds_.NextObjectID(); }
 
@@ -124,6 +133,7 @@ private:
     TreeRelationship relationship_;
     ObjectIds objectIds_;
     std::vector<TreeNode*> added_;
+    TreeImage propImage_, objectIdImage_;
 };
 
 // The objectIDs of one part of a tree built on several threads, in document
@@ -139,10 +149,17 @@ struct alignas(64) PartObjectIds {                           // written by its p
     quint32 largest = 0;  // of the plain ones
 };
 
-// The number of a plain objectID; none for any other.
-std::optional<quint32> PlainObjectId(const char* utf8Value) {
-    const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
-    if (!key.IsNumbered() || number < 0 || !ObjectIdInRange(number)) return std::nullopt;
+// The number of a plain objectID, a decimal number without a leading zero
+// below the largest 32-bit one; none for any other.
+std::optional<quint32> PlainObjectId(std::string_view utf8Value) {
+    if (utf8Value.empty() || utf8Value.size() > 10 || (utf8Value[0] == '0' && utf8Value.size() > 1))
+        return std::nullopt;
+    quint64 number = 0;
+    for (const char digit : utf8Value) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        number = number * 10 + quint64(digit - '0');
+    }
+    if (number >= quint64(std::numeric_limits<int32_t>::max())) return std::nullopt;
     return static_cast<quint32>(number);
 }
 
@@ -150,15 +167,30 @@ std::optional<quint32> PlainObjectId(const char* utf8Value) {
 // objectIDs are kept until every part is built.
 class PartSink {
 public:
-    PartSink(TreeBulkPart& part, PartObjectIds& objectIds) : part_(part), objectIds_(objectIds) {}
+    PartSink(TreeBulkPart& part, PartObjectIds& objectIds)
+        : part_(part),
+          objectIds_(objectIds),
+          propImage_(QStringLiteral("prop")),
+          objectIdImage_(QStringLiteral("objectid")) {}
 
     TreeNode* Add(TreeNode* parent, const TreeKey& key, std::initializer_list<std::string_view> text,
                   const QString& image) {
         return part_.AddUtf8(parent, key, text, image);
     }
+    TreeNode* AddAttribute(TreeNode* element, int32_t number, std::string_view name, std::string_view value,
+                           bool isObjectId) {
+        const size_t size = name.size() + kAttributeEquals.size() + value.size();
+        return part_.AddUtf8(element, 'a', static_cast<quint32>(number), size, isObjectId ? objectIdImage_ : propImage_,
+                             [name, value](char* out) {
+                                 std::memcpy(out, name.data(), name.size());
+                                 out += name.size();
+                                 std::memcpy(out, kAttributeEquals.data(), kAttributeEquals.size());
+                                 std::memcpy(out + kAttributeEquals.size(), value.data(), value.size());
+                             });
+    }
     void SetImage(TreeNode* node, const QString& image) { part_.SetImage(node, image); }
     void SetTagUtf8(TreeNode* node, std::string_view utf8) { part_.SetTagUtf8(node, utf8); }
-    void ObjectId(TreeNode* node, const char* utf8Value) {
+    void ObjectId(TreeNode* node, std::string_view utf8Value) {
         if (objectIds_.allPlain) {
             const std::optional<quint32> number = PlainObjectId(utf8Value);
             // An element's second objectID replaces its first: told apart in document order.
@@ -176,6 +208,7 @@ public:
 private:
     TreeBulkPart& part_;
     PartObjectIds& objectIds_;
+    TreeImage propImage_, objectIdImage_;
 };
 
 // Builds tree nodes from parsed XML into a sink, counting the load keys in
@@ -202,51 +235,62 @@ public:
                              elementImage.isEmpty() ? ImageOfElement(name) : elementImage);
         }
         if (source.type() == pugi::node_element) {
-            AddXmlAttributesToTree(node, source);
-            if (!alone) AddXmlChildrenToTree(node, source);
+            const std::string_view name = source.name();
+            AddXmlAttributesToTree(node, source, name);
+            if (!alone) AddXmlChildrenToTree(node, source, IsAction(name));
         }
         return node;
     }
 
-    // A child of element, whose node is node, with its subtree; an element
-    // alone comes with its attributes only. The node made, if any.
-    TreeNode* AddChild(TreeNode* node, const pugi::xml_node& element, const pugi::xml_node& child, bool alone = false) {
-        switch (child.type()) {
+    // A child of an element, whose node is node, with its subtree; an element
+    // alone comes with its attributes only. belowAction: the element is an
+    // Action (IsAction). The node made, if any.
+    TreeNode* AddChild(TreeNode* node, bool belowAction, const pugi::xml_node& child, bool alone = false) {
+        switch (const pugi::xml_node_type type = child.type()) {
         case pugi::node_pcdata:
             return sink_.Add(node, TreeKey('t', ++counters_.texts), {child.value()}, QStringLiteral("text"));
         case pugi::node_comment: return AddComment(node, child);
-        default: return AddElement(node, element, child, alone);
+        default: return AddElement(node, belowAction, child, type, alone);
         }
     }
+
+    // Whether an element of this name is an Action.
+    static bool IsAction(std::string_view name) { return EqualsLowerLetters(name, "action"); }
 
     // The attributes and children of element below node, which stands for it.
     void AddContent(TreeNode* node, const pugi::xml_node& element) {
-        AddXmlAttributesToTree(node, element);
-        AddXmlChildrenToTree(node, element);
+        const std::string_view name = element.name();
+        AddXmlAttributesToTree(node, element, name);
+        AddXmlChildrenToTree(node, element, IsAction(name));
     }
 
 private:
-    void AddXmlAttributesToTree(TreeNode* node, const pugi::xml_node& element) {
-        static const QString propImage = QStringLiteral("prop"), objectIdImage = QStringLiteral("objectid");
-        const bool isMediaTrack = NameIs(element.name(), "mediatrack");
-        for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
-             attribute = attribute.next_attribute()) {
-            const TreeKey key('a', ++counters_.attributes);
-            const char* name = attribute.name();
-            const bool isObjectId = NameIs(name, "objectid");
-            if (isObjectId) sink_.ObjectId(node, attribute.value());
-            if (isMediaTrack && NameIs(name, "type")) {
-                const QString& trackImage = ImageOfMediaTrackType(attribute.value());
+    // name: element's.
+    void AddXmlAttributesToTree(TreeNode* node, const pugi::xml_node& element, std::string_view name) {
+        pugi::xml_attribute attribute = element.first_attribute();
+        if (!attribute) return;
+        const bool isMediaTrack = EqualsLowerLetters(name, "mediatrack");
+        do {
+            const std::string_view attributeName = attribute.name(), value = attribute.value();
+            const bool isObjectId = EqualsLowerLetters(attributeName, "objectid");
+            if (isObjectId) sink_.ObjectId(node, value);
+            if (isMediaTrack && EqualsLowerLetters(attributeName, "type")) {
+                const QString& trackImage = ImageOfMediaTrackType(value);
                 if (!trackImage.isEmpty()) sink_.SetImage(node, trackImage);
             }
-            sink_.Add(node, key, {name, " = ", attribute.value()}, isObjectId ? objectIdImage : propImage);
-        }
+            sink_.AddAttribute(node, ++counters_.attributes, attributeName, value, isObjectId);
+            attribute = attribute.next_attribute();
+        } while (attribute);
     }
 
-    void AddXmlChildrenToTree(TreeNode* node, const pugi::xml_node& element) {
+    void AddXmlChildrenToTree(TreeNode* node, const pugi::xml_node& element, bool isAction) {
+        pugi::xml_node child = element.first_child();
+        if (!child) return;
         ++depth_;
-        for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling())
-            AddChild(node, element, child);
+        do {
+            AddChild(node, isAction, child);
+            child = child.next_sibling();
+        } while (child);
         --depth_;
     }
 
@@ -254,30 +298,31 @@ private:
     // that carries its text as its tag too.
     TreeNode* AddComment(TreeNode* node, const pugi::xml_node& comment) {
         ++counters_.comments;
-        if (ParsesAsXml(comment.value())) {
-            sink_.SetTagUtf8(node, comment.value());
+        const char* text = comment.value();
+        if (ParsesAsXml(text)) {
+            sink_.SetTagUtf8(node, text);
             return nullptr;
         }
-        TreeNode* leaf =
-            sink_.Add(node, TreeKey('c', counters_.comments), {comment.value()}, QStringLiteral("comment"));
-        sink_.SetTagUtf8(leaf, comment.value());
+        TreeNode* leaf = sink_.Add(node, TreeKey('c', counters_.comments), {text}, QStringLiteral("comment"));
+        sink_.SetTagUtf8(leaf, text);
         return leaf;
     }
 
     // A CDATA section or a processing instruction is added like an element; a
     // processing instruction keeps its own picture, by which the writer leaves it out.
-    TreeNode* AddElement(TreeNode* node, const pugi::xml_node& parent, const pugi::xml_node& element, bool alone) {
+    TreeNode* AddElement(TreeNode* node, bool belowAction, const pugi::xml_node& element, pugi::xml_node_type type,
+                         bool alone) {
         static const QString procinstrImage = QStringLiteral("procinstr"), actionImage = QStringLiteral("action");
         static const QString& otherImage = ImageOfElement(std::string_view());  // "node", for names outside the table
-        if (depth_ >= kXmlDepthLimit && element.type() == pugi::node_element)
+        if (depth_ >= kXmlDepthLimit && type == pugi::node_element)
             throw LoadRefused{QString(), element.offset_debug()};
-        const std::string_view name = NodeName(element);
-        const QString& image = IsProcessingInstruction(element) ? procinstrImage : ImageOfElement(name);
-        const bool belowAction = &image == &otherImage && NameIs(parent.name(), "action");
-        TreeNode* child =
-            sink_.Add(node, TreeKey('n', ++counters_.elements), {name}, belowAction ? actionImage : image);
-        if (element.type() == pugi::node_element) AddXmlAttributesToTree(child, element);
-        if (!alone) AddXmlChildrenToTree(child, element);
+        const std::string_view name = type == pugi::node_cdata ? "#cdata-section" : element.name();
+        const QString& image =
+            type == pugi::node_pi || type == pugi::node_declaration ? procinstrImage : ImageOfElement(name);
+        TreeNode* child = sink_.Add(node, TreeKey('n', ++counters_.elements), {name},
+                                    belowAction && &image == &otherImage ? actionImage : image);
+        if (type == pugi::node_element) AddXmlAttributesToTree(child, element, name);
+        if (!alone) AddXmlChildrenToTree(child, element, IsAction(name));
         return child;
     }
 
@@ -325,15 +370,16 @@ void ShowXmlParseError(const XmlParseError& error) {
 
 namespace {
 
-// A file at least this large is built on several threads where there are several.
-constexpr qint64 kThreadedLoadBytes = qint64(1) << 20;
+// A file at least this large is built on several threads where there are
+// several, into a tree in large pages.
+constexpr qint64 kLargeLoadBytes = qint64(1) << 20;
 
 int LoadThreads(qint64 bytes) {
-    if (bytes < kThreadedLoadBytes) return 0;
+    if (bytes < kLargeLoadBytes) return 1;
     const int cores = QThread::idealThreadCount();  // those the process may run on
     // More threads gain little once the parse and the steps in document order
     // are most of a load, and lose more when other programs hold the cores.
-    return cores < 2 ? 0 : std::min(cores, 4);
+    return std::clamp(cores, 1, 4);
 }
 
 // A part of a document built on one thread: a run of siblings with their
@@ -427,15 +473,20 @@ QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
     return QString();
 }
 
-// Builds a document's nodes into a fresh tree on several threads, and lets the
-// document go as soon as every node is built. Why the load is refused: the
-// first reason in document order.
-std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
-                                          TreeView& fresh, int32_t& nextObjectID) {
+// Builds a document's nodes into a fresh tree in parts, on threads threads (1:
+// the caller's alone), and lets the document go as soon as every node is
+// built. Why the load is refused: the first reason in document order.
+std::optional<LoadRefused> BuildInParts(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
+                                        TreeView& fresh, int32_t& nextObjectID) {
+    // A small file built on one thread is cut no further than its root's
+    // children: parts cost memory of their own, which its tree would not fill.
+    const bool large = bytes >= kLargeLoadBytes;
     std::optional<LoadPlan> plan(std::in_place, *doc, bytes,
-                                 std::max<size_t>(static_cast<size_t>(bytes) / (16 * threads), 256));
+                                 large || threads > 1
+                                     ? std::max<size_t>(static_cast<size_t>(bytes) / (16 * threads), 256)
+                                     : static_cast<size_t>(bytes));
     const size_t count = plan->parts.size();
-    TreeBulkBuild build(fresh, count);
+    TreeBulkBuild build(fresh, count, large ? TreeBulkBuild::Size::Large : TreeBulkBuild::Size::Small);
     std::vector<TreeNode*> partNodes(count, nullptr);  // of the parts alone
     std::vector<PartObjectIds> objectIds(count);
     std::vector<std::optional<LoadRefused>> refusals(count);
@@ -450,9 +501,10 @@ std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> do
         part.SetParent(parent);
         PartSink sink(part, objectIds[p]);
         TreeBuilder builder(sink, part.Counters(), cut.depth);
+        const bool belowAction = cut.element && builder.IsAction(cut.element.name());
         refusals[p] = Refusal([&] {
             for (pugi::xml_node node = cut.first;; node = node.next_sibling()) {
-                TreeNode* made = cut.element ? builder.AddChild(parent, cut.element, node, cut.alone)
+                TreeNode* made = cut.element ? builder.AddChild(parent, belowAction, node, cut.alone)
                                              : builder.AddTopLevelNode(node, divxImage, cut.alone);
                 if (cut.alone) partNodes[p] = made;
                 if (node == cut.last) break;
@@ -490,26 +542,12 @@ std::optional<LoadRefused> BuildOnThreads(std::unique_ptr<pugi::xml_document> do
     return std::nullopt;
 }
 
-// Builds a document's nodes into a fresh tree, on threads threads (0: node by
-// node), and lets the document go. Why the load is refused, if it is.
-std::optional<LoadRefused> BuildTree(std::unique_ptr<pugi::xml_document> doc, qint64 bytes, int threads,
-                                     TreeView& fresh, int32_t& nextObjectID) {
-    if (threads > 0) return BuildOnThreads(std::move(doc), bytes, threads, fresh, nextObjectID);
-    TreeSink sink(fresh, nullptr, tvwChild, nextObjectID);
-    TreeBuilder builder(sink, fresh.Counters());
-    std::optional<LoadRefused> refusal = Refusal([&] {
-        for (const pugi::xml_node& node : doc->children()) builder.AddTopLevelNode(node, QStringLiteral("divx"));
-    });
-    nextObjectID = sink.NextObjectID();
-    return refusal;
-}
-
 }  // namespace
 
 ProjectFileRead ReadProjectFile(const QString& path, int32_t nextObjectID, int threads) {
     ProjectFileRead read;
-    const qint64 bytes = threads != 0 ? QFileInfo(path).size() : 0;
-    if (threads < 0) threads = LoadThreads(bytes);
+    const qint64 bytes = QFileInfo(path).size();
+    threads = threads < 0 ? LoadThreads(bytes) : std::max(threads, 1);
     auto doc = std::make_unique<pugi::xml_document>();
     if (auto error = LoadXmlFile(*doc, path, kProjectFileCeiling, XmlNesting::CheckedByCaller)) {
         read.parseError = *error;
@@ -521,7 +559,7 @@ ProjectFileRead ReadProjectFile(const QString& path, int32_t nextObjectID, int t
         return read;
     }
     auto fresh = std::make_unique<TreeView>();
-    const std::optional<LoadRefused> refusal = BuildTree(std::move(doc), bytes, threads, *fresh, nextObjectID);
+    const std::optional<LoadRefused> refusal = BuildInParts(std::move(doc), bytes, threads, *fresh, nextObjectID);
     if (refusal && refusal->nestedTooDeepAt) {
         read.parseError = NestedTooDeepErrorInFile(path, *refusal->nestedTooDeepAt);
     } else if (refusal) {

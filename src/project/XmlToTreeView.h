@@ -29,12 +29,12 @@ void ShowXmlParseError(const XmlParseError& error);
 // message, when the file does not parse (elements nested deeper than
 // kXmlDepthLimit are a parse error too), its first node is not the root element
 // "RidUZazadOdorezi" or an objectID cannot be taken; the tree, the load counters,
-// NextObjectID and TreeXmlDoc are then as they were. A large file's tree is
-// built on several threads. The parsed file is let go as soon as the tree is
-// built: TreeXmlDoc is empty after a load.
+// NextObjectID and TreeXmlDoc are then as they were. The tree is built in
+// parts, a large file's on several threads where there are several. The parsed
+// file is let go as soon as the tree is built: TreeXmlDoc is empty after a load.
 bool LoadXmlFileToTree(const QString& path, TreeView& tree);
 // The same with the tree built on the given number of threads whatever the
-// file's size; 0 builds it node by node on the caller's.
+// file's size; 0 or 1 builds it on the caller's alone.
 bool LoadXmlFileToTree(const QString& path, TreeView& tree, int threads);
 
 // A project file read into a tree of its own: what a load puts in place of a
@@ -49,7 +49,7 @@ struct ProjectFileRead {
 
 // The two halves of LoadXmlFileToTree. The first reads the file, the objectIDs
 // taken from nextObjectID on, with the tree built on threads threads (-1: as
-// many as the file's size asks for). It touches no window and, of what the
+// many as the file's size asks for and the cores allow). It touches no window and, of what the
 // program shares, only what trees share on any thread, so that an open reads
 // the file on a thread of its own.
 ProjectFileRead ReadProjectFile(const QString& path, int32_t nextObjectID, int threads = -1);

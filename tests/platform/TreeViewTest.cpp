@@ -350,6 +350,24 @@ TEST(TreeView, ATreeBuiltInPartsIsTheTreeAddedNodeByNode) {
     }
 }
 
+// The node numbers a part took and left unused past the last node go back:
+// the nodes added next, to a small tree or a large one, are new ones.
+TEST(TreeView, NodesAddedAfterABuildInOnePartLeaveTheBuiltOnesAsTheyWere) {
+    for (const auto size : {TreeBulkBuild::Size::Small, TreeBulkBuild::Size::Large}) {
+        TreeView tree;
+        TreeBulkBuild build(tree, 1, size);
+        build.WriteParts({0}, 1, [](TreeBulkPart& part, size_t) {
+            TreeNode* root = part.AddUtf8(nullptr, TreeKey('n', ++part.Counters().elements), {"root"}, "divx");
+            for (int a = 0; a < 3; ++a)
+                part.AddUtf8(root, TreeKey('a', ++part.Counters().attributes), {"a = ", std::to_string(a)}, "prop");
+        });
+        build.Finish(1);
+        const QString built = Outline(tree);
+        for (int n = 0; n < 3; ++n) tree.Add(nullptr, tvwChild, TreeKey('k', n), "added", "node");
+        EXPECT_EQ(Outline(tree), built + "\nk0 added node # ^ r1 c0\nk1 added node # ^ r2 c0\nk2 added node # ^ r3 c0");
+    }
+}
+
 TEST(TreeViewWidget, ShowsTheModelAndFollowsItBothWays) {
     TreeView tree;
     auto widget = MakeShownWindow<TreeViewWidget>(300, 200);

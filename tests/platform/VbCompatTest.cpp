@@ -102,3 +102,37 @@ TEST(TextCompare, IgnoresCase) {
     EXPECT_TRUE(TextStartsWith("objectID = 7", "OBJECTID"));
     EXPECT_FALSE(TextStartsWith("id", "objectID"));
 }
+
+// Names of every size up to a few words match their letters in either case and
+// nothing else: no other byte, and no difference in the last bytes, which the
+// words compare overlapping.
+TEST(TextCompare, LettersWithoutCaseMatchOnlyTheirLetters) {
+    const struct {
+        std::string_view text, lower;
+        bool equal;
+    } cases[] = {
+        {"", "", true},
+        {"A", "a", true},
+        {"TyPe", "type", true},
+        {"Action", "action", true},
+        {"ObjectID", "objectid", true},
+        {"MediaTrack", "mediatrack", true},
+        {"TRANSLATIONLOOKUP", "translationlookup", true},
+        {"objectId", "objectid", true},
+        {"object1d", "objectid", false},
+        {"objectiD ", "objectid", false},
+        {"objecti", "objectid", false},
+        {"@ction", "action", false},
+        {"actio\x0E", "action", false},
+        {"Ty\x10"
+         "e",
+         "type", false},
+        {"typ\xC5", "type", false},
+        {"MediaTrace", "mediatrack", false},
+        {"TranslationLookuq", "translationlookup", false},
+        {"xranslationLookup", "translationlookup", false},
+        {"TranslatioNLookup", "translationlookup", true},
+        {"Translation_ookup", "translationlookup", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EqualsLowerLetters(c.text, c.lower), c.equal) << c.text;
+}

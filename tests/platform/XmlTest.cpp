@@ -166,6 +166,52 @@ TEST(Xml, TellsNamesAndXmlTexts) {
     EXPECT_FALSE(ParsesAsXml(" use <b/> for bold "));
 }
 
+// The editor's records, one element with attributes, are told without a parse:
+// near them, a text parses as XML exactly when the parser takes it as a document.
+TEST(Xml, ARecordParsesAsXmlExactlyWhenItIsADocument) {
+    const char* const texts[] = {
+        "<Orvelline Shape=\"*Text\" Text=\"Chapter 1\" Font=\"Arial,B\"/>",
+        " \t\r\n<a b='1'   c=\"it's\" d='say \"x\"'/>\n ",
+        "<a/>",
+        "<a />",
+        "<_x:y.z-1 \xC3\xA9t\xC3\xA9='\xE2\x80\x9C'/>",
+        "<a b=\"x > y\"/>",
+        "<a b=\"\x01\"/>",
+        "<a b=\"\"/>",
+        "<a b = \"1\"/>",
+        "<a b=\"1\"c=\"2\"/>",
+        "<a b=\"1\" b=\"2\"/>",
+        "<a b=\"x < y\"/>",
+        "<a b=\"&amp;\"/>",
+        "<a b=\"&unknown;\"/>",
+        "<a b=\"&#1;\"/>",
+        "<a b=1/>",
+        "<a b=\"1/>",
+        "<a b='1\"/>",
+        "<a b/>",
+        "<a 1b=\"1\"/>",
+        "<a -b=\"1\"/>",
+        "<1a/>",
+        "< a/>",
+        "<a/ >",
+        "<a>",
+        "<a></a>",
+        "<a/>x",
+        "<a/><b/>",
+        "<a/><!--c-->",
+        "x<a/>",
+        "\xEF\xBB\xBF<a/>",
+        "<a b=\"1\" /",
+        "<a b=\"1\"",
+        "<",
+        "",
+    };
+    for (const char* text : texts) {
+        pugi::xml_document doc;
+        EXPECT_EQ(ParsesAsXml(text), !LoadXmlText(doc, QString::fromUtf8(text))) << text;
+    }
+}
+
 // The old file is replaced only by a complete new one: a write that fails part
 // way, or cannot start, leaves it as it was and no stray file beside it; so
 // does a document small enough to wait in the write buffer until the end. So

@@ -240,6 +240,7 @@ struct RealProjectShape {
     int audioTracks = 1;     // per title, each in a language of its own
     int subtitleTracks = 0;  // per title
     int languages = 1;       // translations of every name
+    bool menus = true;       // none: titles alone, as a project before its first menu
 };
 
 // A project as the program's own commands and generators leave one: titles
@@ -342,6 +343,12 @@ inline std::string RealShapedProject(const RealProjectShape& shape) {
             p.close("Chapter");
         }
         p.close("Title");
+    }
+
+    if (!shape.menus) {
+        p.close("Media");
+        p.close("RidUZazadOdorezi");
+        return p.out;
     }
 
     // The menus: each button's caption (none for a shaped highlight) and action.

@@ -39,7 +39,8 @@ QString CountersText(const LoadCounters& counters) {
 // A project of many blocks holding every kind of node a load treats apart:
 // comments that are tags (also of elements whose children are built apart
 // from them) and comments that are leaves, texts, CDATA, processing
-// instructions, media tracks, objectIDs written other than as plain numbers.
+// instructions, media tracks, objectIDs written other than as plain numbers,
+// attributes too long for a size in one byte or for a part's room for texts.
 // change(block, text) may alter a block.
 std::string UnusualProject(int blocks, const std::function<void(int, std::string&)>& change = {}) {
     std::string out = "<RidUZazadOdorezi objectID='1'><!--<Root first='1'/>--><Media objectID='2'>";
@@ -52,6 +53,7 @@ std::string UnusualProject(int blocks, const std::function<void(int, std::string
             "4'/></Action><Unknown objectID=' " + id + "5'>text &amp; more<![CDATA[raw <b>" + id + "</b>]]><?pi data " +
             id + "?></Unknown><Title objectID='" + id + "6'><!-- -> Chapter --><Chapter objectID='" + id + "7'/>";
         for (int t = 0; t < 20; ++t) block += "<Translation value='\xc3\xa9t\xc3\xa9 " + std::to_string(t) + "'/>";
+        if (b % 7 == 0) block += "<Caption text='" + std::string(b == 14 ? 20000 : 130, 'x') + "'/>";
         block += "</Title></Menu>";
         if (change) change(b, block);
         out += block;
@@ -59,14 +61,25 @@ std::string UnusualProject(int blocks, const std::function<void(int, std::string
     return out + "<!--<Media last='1'/>--></Media><!--after--></RidUZazadOdorezi><!--after root--><?pi end?>";
 }
 
+// Loads a project's text node by node, as a snapshot into an empty tree; its
+// root takes the picture that a file's root has.
+void LoadNodeByNode(const std::string& text) {
+    TreeView& tree = Project().Tree();
+    tree.Clear();
+    tree.Counters() = {};
+    ASSERT_TRUE(LoadXmlStringToTree(QString::fromStdString(text), tree, nullptr, tvwChild));
+    tree.Item(1)->SetImage("divx");
+}
+
 }  // namespace
 
 using LoadOnThreads = ProjectTest;
 
 TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
-    const QString path = WriteProgramFile("large.xml", QByteArray::fromStdString(UnusualProject(60)));
+    const std::string text = UnusualProject(60);
+    const QString path = WriteProgramFile("large.xml", QByteArray::fromStdString(text));
     Project().NextObjectID = 5;
-    ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), 0));
+    LoadNodeByNode(text);
     const QStringList expected = NodeByNode(Tree());
     const QString counters = CountersText(Tree().Counters());
     const int32_t nextObjectID = Project().NextObjectID;
@@ -95,9 +108,10 @@ TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
 
 // Plain objectIDs, the usual kind, are keyed all at once.
 TEST_F(LoadOnThreads, PlainObjectIdsKeyTheNodesAsNodeByNode) {
-    const QString path = WriteProgramFile("plain.xml", QByteArray::fromStdString(GeneratedProject({40, 6, 30, 8})));
+    const std::string text = GeneratedProject({40, 6, 30, 8});
+    const QString path = WriteProgramFile("plain.xml", QByteArray::fromStdString(text));
     Project().NextObjectID = 5;
-    ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), 0));
+    LoadNodeByNode(text);
     const QStringList expected = NodeByNode(Tree());
     const QString counters = CountersText(Tree().Counters());
     const int32_t nextObjectID = Project().NextObjectID;

@@ -178,7 +178,7 @@ TEST_F(FileLoad, ParseErrorMessageNamesCodeLinePositionAndReason) {
 
 // A file nested deeper than the limit is refused with the parse-error message
 // where its nesting goes too deep, the open project staying, whether its tree
-// is built node by node or on threads; one nested to the limit loads either way
+// is built on one thread or on several; one nested to the limit loads either way
 // and saves back as it was. The refusals just past the limit come first, so
 // that a load which refuses nothing stops this test before it goes down
 // 100,000 levels.
