@@ -19,9 +19,14 @@ COMMA_LOCALE=de_DE.UTF-8
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo"
 
+# One query for all of them: a package dpkg does not know, or has not installed, is missing.
+declare -A installed=()
+while read -r status package; do
+  [ "$status" = "ii" ] && installed[$package]=1
+done < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null || true)
 missing=()
 for p in "${PACKAGES[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive

@@ -29,9 +29,11 @@ inline void WriteSideFileEncoder(const QString& path, const QString& built, Enco
                                   : "input=${1#-s}\n"
                                     "output=$(sed -n 's/^VirtualDub\\.SaveAVI(\"\\(.*\\)\");.*/\\1/p' \"$input\")\n";
     WriteTestFile(path, "#!/bin/sh\n" + places + '"' + QFile::encodeName(built) + "\" \"$@\" || exit\n" +
-                            "for side in " + kSideFiles.join(' ').toUtf8() +
+                            "beside_input=$(dirname \"$input\") beside_output=$(dirname \"$output\")\n"
+                            "for side in " +
+                            kSideFiles.join(' ').toUtf8() +
                             "; do\n"
-                            "  for place in . \"$(dirname \"$input\")\" \"$(dirname \"$output\")\"; do\n"
+                            "  for place in . \"$beside_input\" \"$beside_output\"; do\n"
                             "    printf 'left by the encoder\\n' >\"$place/$side\"\n"
                             "  done\n"
                             "done\n" +

@@ -1,0 +1,16 @@
+# orvelline_unity_by_folder_of(<target> <root>): target compiles the files it takes
+# from each folder as one unit, named after the folder's path below root.
+function(orvelline_unity_by_folder_of target root)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  foreach(source ${sources})
+    if(source MATCHES "\\.cpp$")
+      get_filename_component(file ${source} ABSOLUTE BASE_DIR ${source_dir})
+      get_filename_component(folder ${file} DIRECTORY)
+      file(RELATIVE_PATH group ${root} ${folder})
+      string(REPLACE "/" "_" group "${group}")
+      set_source_files_properties(${file} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
+    endif()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
