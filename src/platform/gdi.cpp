@@ -548,26 +548,32 @@ struct TextLayout {
 
 // The layout of a text in a rectangle of that width and height, as far down as
 // the first line that passes its bottom. The layout asked last is kept: an
-// outlined caption is the same text drawn many times over, only moved.
+// outlined caption is the same text measured, then drawn many times over, only
+// moved, in rectangles of other heights that show the same lines.
 const TextLayout& LayOut(const QString& text, const LogFont& logFont, int maxWidth, int height, bool wordBreak) {
     struct Asked {
         QString text;
         LogFont font;
         int maxWidth;
-        int height;
         bool wordBreak;
         bool operator==(const Asked&) const = default;
     };
     thread_local std::optional<Asked> last;
     thread_local TextLayout layout;
-    Asked asked{text, logFont, maxWidth, height, wordBreak};
-    if (last == asked) return layout;
+    thread_local size_t laidOutTo = 0;  // the most lines the kept layout was asked for
+    const auto mostLines = [&] { return size_t(std::max(height, 0) / std::max(layout.lineHeight, 1)) + 1; };
+    Asked asked{text, logFont, maxWidth, wordBreak};
+    if (last == asked) {
+        // The kept lines are the first of the text, all of them where it held fewer than it was asked for.
+        const size_t kept = layout.lines.size(), most = mostLines();
+        if (kept == most || (kept < laidOutTo && kept <= most)) return layout;
+    }
     layout.font = FontFromLogFont(logFont);
     const QFontMetrics metrics(layout.font);
     layout.lineHeight = metrics.height();
     layout.ascent = metrics.ascent();
-    const size_t mostLines = size_t(std::max(height, 0) / std::max(layout.lineHeight, 1)) + 1;
-    layout.lines = TextLines(text, metrics, maxWidth, wordBreak, mostLines);
+    laidOutTo = mostLines();
+    layout.lines = TextLines(text, metrics, maxWidth, wordBreak, laidOutTo);
     last = std::move(asked);
     return layout;
 }

@@ -219,6 +219,7 @@ TEST(Gdi, TextIsMeasuredAfreshWhenAnythingOfItChanges) {
         LogFont font;
         int width;
         int flags;
+        int height = 400;  // of the rectangle, which the lines laid out fill
     };
     // Each differs from the one before in one thing.
     const std::vector<Measure> measures = {
@@ -228,12 +229,14 @@ TEST(Gdi, TextIsMeasuredAfreshWhenAnythingOfItChanges) {
         {"Menu one", large, 40, DT_WORDBREAK},
         {"Menu one", large, 500, DT_WORDBREAK},
         {"Menu one two", large, 500, DT_WORDBREAK},
+        {"Menu one two", large, 40, DT_WORDBREAK},
+        {"Menu one two", large, 40, DT_WORDBREAK, 10},
     };
     DibImage dib = OverlayDib(10, 10);
     DibContext dc(dib);
     const auto measure = [&](const Measure& m) {
         dc.SelectFont(m.font);
-        TextRect rect{0, 0, m.width, 400};
+        TextRect rect{0, 0, m.width, m.height};
         const int height = DrawText(dc, m.text, rect, DT_CALCRECT | m.flags);
         return QSize(rect.Right, height);
     };
