@@ -1296,7 +1296,6 @@ void TreeBulkPart::StartRun() {
 }
 
 char* TreeBulkPart::TextRoom(size_t size, quint32& at) {
-    if (char* out = ShortTextRoom(size, at)) return out;
     const SizePrefix prefix(size);
     const size_t whole = size + prefix.length;
     if (whole > kTextChunk / 4) {

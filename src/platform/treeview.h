@@ -340,7 +340,8 @@ private:
     void TakeNodes();
     void StartRun();
     // Room for a text of size bytes with its size before it: where the text
-    // goes, and where in the region the room starts (at).
+    // goes, and where in the region the room starts (at). For a text that
+    // ShortTextRoom gives none.
     char* TextRoom(size_t size, quint32& at);
     // The same for a short text that the room left takes, as most do; none for another.
     char* ShortTextRoom(size_t size, quint32& at) {
