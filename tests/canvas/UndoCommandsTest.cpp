@@ -9,8 +9,8 @@
 #include "mainwindow/ProjectChecks.h"
 #include "menus/MenuTemplates.h"
 #include "overlays/ButtonOverlays.h"
+#include "overlays/GeneratedOverlays.h"
 #include "overlays/OverlayWidthAndPosition.h"
-#include "overlays/SpecialOverlays.h"
 #include "support/MainWindowPanes.h"
 
 #include <functional>

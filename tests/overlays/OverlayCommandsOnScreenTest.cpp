@@ -3,8 +3,8 @@
 #include "canvas/ButtonEvents.h"
 #include "OverlaysFixture.h"
 
+#include "overlays/GeneratedOverlays.h"
 #include "overlays/modGradient.h"
-#include "overlays/SpecialOverlays.h"
 #include "platform/picturebox.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropMenu.h"

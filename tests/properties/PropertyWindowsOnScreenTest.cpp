@@ -5,7 +5,7 @@
 #include "menus/ButtonsFixture.h"
 
 #include "canvas/ButtonEvents.h"
-#include "overlays/SpecialOverlays.h"
+#include "overlays/GeneratedOverlays.h"
 #include "platform/picturebox.h"
 #include "platform/treeview.h"
 #include "properties/frmPropText.h"

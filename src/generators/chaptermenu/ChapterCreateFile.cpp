@@ -22,7 +22,7 @@
 #include "mainwindow/Form1.h"
 #include "menus/Form2.h"
 #include "overlays/ButtonOverlays.h"
-#include "overlays/SpecialOverlays.h"
+#include "overlays/GeneratedOverlays.h"
 #include "platform/app.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"

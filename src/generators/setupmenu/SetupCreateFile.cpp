@@ -23,7 +23,7 @@
 #include "menus/ActionNodes.h"
 #include "menus/Form2.h"
 #include "overlays/ButtonOverlays.h"
-#include "overlays/SpecialOverlays.h"
+#include "overlays/GeneratedOverlays.h"
 #include "overlays/TextOverlays.h"
 #include "platform/app.h"
 #include "platform/bmpfile.h"

@@ -5,7 +5,7 @@
 #include "mainwindow/Form1.h"
 #include "menus/Form2.h"
 #include "overlays/ButtonOverlays.h"
-#include "overlays/SpecialOverlays.h"
+#include "overlays/GeneratedOverlays.h"
 #include "platform/listview.h"
 #include "platform/treeview.h"
 #include "project/ProjectTree.h"

@@ -1,4 +1,4 @@
-#include "overlays/SpecialOverlays.h"
+#include "overlays/GeneratedOverlays.h"
 #include "canvas/ButtonEvents.h"
 #include "canvas/CanvasButtons.h"
 #include "canvas/CanvasState.h"

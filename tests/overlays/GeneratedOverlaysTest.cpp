@@ -7,9 +7,9 @@
 #include "canvas/PageSelection.h"
 #include "canvas/ResizeBorder.h"
 #include "canvas/Undo.h"
+#include "overlays/GeneratedOverlays.h"
 #include "overlays/OverlayRecord.h"
 #include "overlays/OverlayWidthAndPosition.h"
-#include "overlays/SpecialOverlays.h"
 #include "project/ExtraInfo.h"
 #include "properties/frmProp.h"
 #include "properties/frmPropText.h"
@@ -18,7 +18,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
-class SpecialOverlaysTest : public OverlaysTest {
+class GeneratedOverlaysTest : public OverlaysTest {
 protected:
     void SetUp() override {
         OverlaysTest::SetUp();
@@ -49,7 +49,7 @@ protected:
     frmPropText& Palette() const { return *form->frmPropText; }
 };
 
-TEST_F(SpecialOverlaysTest, AGeneratedShapeReplacesTheKindAndKeepsTheRest) {
+TEST_F(GeneratedOverlaysTest, AGeneratedShapeReplacesTheKindAndKeepsTheRest) {
     struct Case {
         const char* record;
         const char* overlayTag;
@@ -98,7 +98,7 @@ TEST_F(SpecialOverlaysTest, AGeneratedShapeReplacesTheKindAndKeepsTheRest) {
     }
 }
 
-TEST_F(SpecialOverlaysTest, WithoutATargetOnlyTheSnapshotIsTaken) {
+TEST_F(GeneratedOverlaysTest, WithoutATargetOnlyTheSnapshotIsTaken) {
     const QString before = Record(20) + Record(30) + Record(40);
     form->Item("mnuOverlayOval")->trigger();
     EXPECT_EQ(UndoStack().UndoTop, 0);
@@ -111,7 +111,7 @@ TEST_F(SpecialOverlaysTest, WithoutATargetOnlyTheSnapshotIsTaken) {
     EXPECT_EQ(UndoStack().UndoTop, 0) << "no snapshot while undo is suppressed";
 }
 
-TEST_F(SpecialOverlaysTest, TheTextKindFillsThePaletteAndLetsItWriteTheWholeRecord) {
+TEST_F(GeneratedOverlaysTest, TheTextKindFillsThePaletteAndLetsItWriteTheWholeRecord) {
     const QString other = Record(20);
     Label1_Click(*form, 2);
     Element(30)->SetTag("<Orvelline Shape='*Rect' Position='0 0 0 0'/>");
@@ -133,7 +133,7 @@ TEST_F(SpecialOverlaysTest, TheTextKindFillsThePaletteAndLetsItWriteTheWholeReco
     EXPECT_EQ(Record(20), other);
 }
 
-TEST_F(SpecialOverlaysTest, TextSettingsComeFromTheRecordAndAnOutlineOutsideTheListIsOne) {
+TEST_F(GeneratedOverlaysTest, TextSettingsComeFromTheRecordAndAnOutlineOutsideTheListIsOne) {
     Element(20)->SetTag(
         "<Orvelline Shape='*Rect' Outline='9' Text='Play' Shadow='2RT' Font='Courier New,B' "
         "FontSize='12' FontCharset='0'/>");
@@ -157,7 +157,7 @@ TEST_F(SpecialOverlaysTest, TextSettingsComeFromTheRecordAndAnOutlineOutsideTheL
                           R"(Shadow="4LB" Font="Arial" FontSize="18" FontCharset="1"/>)");
 }
 
-TEST_F(SpecialOverlaysTest, AMultiSelectionGetsTheKindButtonByButtonAndTheEarlierButtonIsSelectedAgain) {
+TEST_F(GeneratedOverlaysTest, AMultiSelectionGetsTheKindButtonByButtonAndTheEarlierButtonIsSelectedAgain) {
     Element(20)->SetTag("<Orvelline Shape='*Rect' Position='0 0 0 0' Text='One'/>");
     Element(30)->SetTag("<Orvelline Shape='*Text' Position='0 0 0 0' Text='Two' Outline='3' Shadow='2RB'/>");
     Label1_Click(*form, 3);
@@ -177,7 +177,7 @@ TEST_F(SpecialOverlaysTest, AMultiSelectionGetsTheKindButtonByButtonAndTheEarlie
     EXPECT_EQ(UndoStack().UndoTop, 0);
 }
 
-TEST_F(SpecialOverlaysTest, AMultiSelectionWithoutAnEarlierButtonEndsWithNoneSelected) {
+TEST_F(GeneratedOverlaysTest, AMultiSelectionWithoutAnEarlierButtonEndsWithNoneSelected) {
     for (const char* kind : {"Shape1", "Text"}) {
         SCOPED_TRACE(kind);
         Picture1_MouseDown(*form, 1, 0, 0, 0);
@@ -195,7 +195,7 @@ TEST_F(SpecialOverlaysTest, AMultiSelectionWithoutAnEarlierButtonEndsWithNoneSel
     }
 }
 
-TEST_F(SpecialOverlaysTest, TheOverlayPressedLastIsTheTargetWithoutASelectedButton) {
+TEST_F(GeneratedOverlaysTest, TheOverlayPressedLastIsTheTargetWithoutASelectedButton) {
     Canvas().SelectedShapeIndex = 3;
     SetSpecialOverlay(*form, "Text", form->Item("mnuOverlayText"), {});
     EXPECT_EQ(ExtraInfoAttr(Record(40), "Shape"), "*Text");
@@ -204,7 +204,7 @@ TEST_F(SpecialOverlaysTest, TheOverlayPressedLastIsTheTargetWithoutASelectedButt
     EXPECT_EQ(Canvas().SelectedButtonIndex, 3);
 }
 
-TEST_F(SpecialOverlaysTest, TheWidthMenuRedrawsGeneratedShapesOnly) {
+TEST_F(GeneratedOverlaysTest, TheWidthMenuRedrawsGeneratedShapesOnly) {
     struct Case {
         const char* record;
         const char* expected;  // empty: unchanged
@@ -251,7 +251,7 @@ TEST_F(SpecialOverlaysTest, TheWidthMenuRedrawsGeneratedShapesOnly) {
     }
 }
 
-TEST_F(SpecialOverlaysTest, TheWidthOfAMultiSelectionChangesItsShapesAndLeavesItsBitmaps) {
+TEST_F(GeneratedOverlaysTest, TheWidthOfAMultiSelectionChangesItsShapesAndLeavesItsBitmaps) {
     Element(20)->SetTag("<Orvelline Shape='Star' Position='0 0 0 0'/>");
     MultiSelect({1, 3});
     mnuOverlayWidthValue_Click(*form, 2);
@@ -267,7 +267,7 @@ TEST_F(SpecialOverlaysTest, TheWidthOfAMultiSelectionChangesItsShapesAndLeavesIt
     EXPECT_EQ(TickedWidths(), QList<int>({2}));
 }
 
-TEST_F(SpecialOverlaysTest, TheResetPutsTheOverlayOnTheDefaultRectangle) {
+TEST_F(GeneratedOverlaysTest, TheResetPutsTheOverlayOnTheDefaultRectangle) {
     Label(1)->setGeometry(100, 50, 80, 40);
     Element(20)->SetTag("<Orvelline Shape='*Rect' width='3' Position='1 2 3 4'/>");
     Label1_Click(*form, 1);
@@ -295,7 +295,7 @@ TEST_F(SpecialOverlaysTest, TheResetPutsTheOverlayOnTheDefaultRectangle) {
     EXPECT_EQ(Overlay(2)->geometry(), Label(2)->geometry().adjusted(-6, -6, 6, 6));
 }
 
-TEST_F(SpecialOverlaysTest, TheResetNeedsASelectedButton) {
+TEST_F(GeneratedOverlaysTest, TheResetNeedsASelectedButton) {
     Canvas().SelectedShapeIndex = 1;
     const QString before = Record(20);
     ResetOverlayPos(*form);
