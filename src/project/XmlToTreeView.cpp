@@ -29,24 +29,31 @@ struct LoadRefused {
     std::optional<ptrdiff_t> nestedTooDeepAt = {};
 };
 
-// The parser's name for a node, as the tree shows it.
-std::string_view NodeName(const pugi::xml_node& node) {
-    return node.type() == pugi::node_cdata ? "#cdata-section" : node.name();
+// The parser's name for a node of that type, as the tree shows it.
+std::string_view NodeName(const pugi::xml_node& node, pugi::xml_node_type type) {
+    return type == pugi::node_cdata ? "#cdata-section" : node.name();
 }
 
-bool IsProcessingInstruction(const pugi::xml_node& node) {
-    return node.type() == pugi::node_pi || node.type() == pugi::node_declaration;
+bool IsProcessingInstruction(pugi::xml_node_type type) {
+    return type == pugi::node_pi || type == pugi::node_declaration;
+}
+
+// The number of an objectID written plain: decimal digits without a leading
+// zero, within 32 bits. None for any other.
+std::optional<int32_t> PlainDecimal(std::string_view value) {
+    const char* const end = value.data() + value.size();
+    int32_t plain = 0;
+    const auto [stop, error] = std::from_chars(value.data(), end, plain);
+    if (error != std::errc() || stop != end || value[0] == '-' || (value[0] == '0' && value.size() > 1))
+        return std::nullopt;
+    return plain;
 }
 
 // The key "k" and an objectID as written, and the objectID's leading number
 // taken to the nearest whole number; plain decimal IDs, the usual ones, are read
 // without making texts.
 std::pair<TreeKey, double> ObjectIdKeyAndNumber(std::string_view value) {
-    const char* const end = value.data() + value.size();
-    int32_t plain = 0;
-    const auto [stop, error] = std::from_chars(value.data(), end, plain);
-    if (error == std::errc() && stop == end && (value[0] != '0' || value.size() == 1) && value[0] != '-')
-        return {TreeKey('k', plain), plain};
+    if (const std::optional<int32_t> plain = PlainDecimal(value)) return {TreeKey('k', *plain), *plain};
     const QString text = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
     return {TreeKey(QStringLiteral("k") + text), RoundHalfEven(Val(text))};
 }
@@ -149,18 +156,11 @@ struct alignas(64) PartObjectIds {                           // written by its p
     quint32 largest = 0;  // of the plain ones
 };
 
-// The number of a plain objectID, a decimal number without a leading zero
-// below the largest 32-bit one; none for any other.
+// The number of a plain objectID in range; none for any other.
 std::optional<quint32> PlainObjectId(std::string_view utf8Value) {
-    if (utf8Value.empty() || utf8Value.size() > 10 || (utf8Value[0] == '0' && utf8Value.size() > 1))
-        return std::nullopt;
-    quint64 number = 0;
-    for (const char digit : utf8Value) {
-        if (digit < '0' || digit > '9') return std::nullopt;
-        number = number * 10 + quint64(digit - '0');
-    }
-    if (number >= quint64(std::numeric_limits<int32_t>::max())) return std::nullopt;
-    return static_cast<quint32>(number);
+    const std::optional<int32_t> number = PlainDecimal(utf8Value);
+    if (!number || !ObjectIdInRange(*number)) return std::nullopt;
+    return static_cast<quint32>(*number);
 }
 
 // Where the nodes of one part of a tree built on several threads go; its
@@ -225,16 +225,17 @@ public:
     // and, unless alone, its children. The node made.
     TreeNode* AddTopLevelNode(const pugi::xml_node& source, const QString& elementImage, bool alone = false) {
         TreeNode* node = nullptr;
-        if (IsProcessingInstruction(source)) {
+        const pugi::xml_node_type type = source.type();
+        if (IsProcessingInstruction(type)) {
             node = sink_.Add(nullptr, TreeKey('n', ++counters_.elements), {source.name()}, QStringLiteral("procinstr"));
-        } else if (source.type() == pugi::node_comment) {
+        } else if (type == pugi::node_comment) {
             node = sink_.Add(nullptr, TreeKey('c', ++counters_.comments), {source.value()}, QStringLiteral("comment"));
         } else {
-            const std::string_view name = NodeName(source);
+            const std::string_view name = NodeName(source, type);
             node = sink_.Add(nullptr, TreeKey('n', ++counters_.elements), {name},
                              elementImage.isEmpty() ? ImageOfElement(name) : elementImage);
         }
-        if (source.type() == pugi::node_element) {
+        if (type == pugi::node_element) {
             const std::string_view name = source.name();
             AddXmlAttributesToTree(node, source, name);
             if (!alone) AddXmlChildrenToTree(node, source, IsAction(name));
@@ -316,9 +317,8 @@ private:
         static const QString& otherImage = ImageOfElement(std::string_view());  // "node", for names outside the table
         if (depth_ >= kXmlDepthLimit && type == pugi::node_element)
             throw LoadRefused{QString(), element.offset_debug()};
-        const std::string_view name = type == pugi::node_cdata ? "#cdata-section" : element.name();
-        const QString& image =
-            type == pugi::node_pi || type == pugi::node_declaration ? procinstrImage : ImageOfElement(name);
+        const std::string_view name = NodeName(element, type);
+        const QString& image = IsProcessingInstruction(type) ? procinstrImage : ImageOfElement(name);
         TreeNode* child = sink_.Add(node, TreeKey('n', ++counters_.elements), {name},
                                     belowAction && &image == &otherImage ? actionImage : image);
         if (type == pugi::node_element) AddXmlAttributesToTree(child, element, name);
