@@ -35,13 +35,28 @@ constexpr int kBuildCancelled = 76;
 // The folder "tmp" below the program folder, which the accounts of one installation may share.
 QString ProgramTmp() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
 
+// The work folder as a holder chose, checked and locked it.
+struct HeldWorkFolder {
+    QString folder;
+    std::unique_ptr<FileLock> lock;
+};
+
+// This copy's hold, while someone keeps it.
+std::weak_ptr<HeldWorkFolder>& Held() {
+    static std::weak_ptr<HeldWorkFolder> held;
+    return held;
+}
+
 }  // namespace
 
 QString PropertyOf(const TreeNode* node, const char* name) {
     return Project().GetPropertyInNode(node, QLatin1String(name));
 }
 
-QString WorkFolder() { return OwnFolderIn(ProgramTmp()); }
+QString WorkFolder() {
+    if (const std::shared_ptr<HeldWorkFolder> hold = Held().lock()) return hold->folder;
+    return OwnFolderIn(ProgramTmp());
+}
 
 QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
 
@@ -66,7 +81,8 @@ std::optional<QString> NotARecordThere(const QByteArray& path) {
 // program's readers do: a named pipe put there would hold the open until some
 // reader came.
 Descriptor OpenRecord() {
-    const QByteArray path = QFile::encodeName(BuildRecord());
+    const QString name = BuildRecord();
+    const QByteArray path = QFile::encodeName(name);
     std::optional<QString> why = NotARecordThere(path);
     Descriptor record(
         why ? -1 : ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
@@ -75,7 +91,7 @@ Descriptor OpenRecord() {
     // What took the name between the look and the open.
     if (!why && !S_ISREG(status.st_mode)) why = NotARecordThere(path).value_or(SystemErrorText(EINVAL));
     if (why)
-        StopBuild(QStringLiteral("The build's record of its files cannot be written: ") + BuildRecord() +
+        StopBuild(QStringLiteral("The build's record of its files cannot be written: ") + name +
                   QStringLiteral("\r\n") + *why);
     return record;
 }
@@ -132,25 +148,27 @@ QString MuxerLogName() { return QStringLiteral("divxmux.log"); }
 QString WorkFolderLockName() { return QStringLiteral(".lock"); }
 
 std::shared_ptr<FileLock> HoldWorkFolder() {
-    static std::weak_ptr<FileLock> held;  // this copy's hold, while someone keeps it
-    if (std::shared_ptr<FileLock> hold = held.lock()) return hold;
-    QString why;
-    if (!MakeOwnFolderIn(ProgramTmp(), why))
-        StopBuild(QStringLiteral("The work folder cannot be made: ") + WorkFolder() + QStringLiteral("\r\n") + why);
-    if (why = WhyOthersReachOwnFolderIn(ProgramTmp()); !why.isEmpty()) StopBuild(why);
-    const QString folder = WorkFolder();  // once made: beside a name another account took, it is new
-    FileLockAttempt attempt = TryLockFile(WorkFile(WorkFolderLockName()));
+    if (const std::shared_ptr<HeldWorkFolder> hold = Held().lock()) return {hold, hold->lock.get()};
+    const OwnFolder own = OpenOwnFolderIn(ProgramTmp());
+    if (!own.cannotMake.isEmpty())
+        StopBuild(QStringLiteral("The work folder cannot be made: ") + own.path + QStringLiteral("\r\n") +
+                  own.cannotMake);
+    if (!own.refusal.isEmpty()) StopBuild(own.refusal);
+    // Taken in the very folder just checked, through its descriptor.
+    FileLockAttempt attempt =
+        LockDescriptor(::openat(own.folder.Get(), QFile::encodeName(WorkFolderLockName()).constData(),
+                                O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (attempt.heldElsewhere)
         StopBuild(GetMsg(QStringLiteral("Module1"), 11,
                          QStringLiteral("Another copy of the program is building a DivX file or making a menu video in "
                                         "the work folder. Try again when it has finished.")) +
-                  QStringLiteral("\r\n") + folder);
+                  QStringLiteral("\r\n") + own.path);
     if (!attempt.lock)
         StopBuild(GetMsg(QStringLiteral("Module1"), 12, QStringLiteral("The work folder can not be locked: ")) +
-                  folder + QStringLiteral("\r\n") + attempt.error);
-    std::shared_ptr<FileLock> hold = std::move(attempt.lock);
-    held = hold;
-    return hold;
+                  own.path + QStringLiteral("\r\n") + attempt.error);
+    const auto hold = std::make_shared<HeldWorkFolder>(HeldWorkFolder{own.path, std::move(attempt.lock)});
+    Held() = hold;
+    return {hold, hold->lock.get()};
 }
 
 void DeleteStalePartsBesideOutput(const QString& output) {

@@ -22,7 +22,10 @@ class VbError;
 // The work folder, and a file in it: the folder "tmp" below the program folder
 // where it is this user's and nobody else may write in it, else, as where the
 // accounts of one installation share "tmp", a folder of this user's own in it
-// (OwnFolderIn, platform/runfolder.h).
+// (OwnFolderIn, platform/runfolder.h). While the folder is held
+// (HoldWorkFolder), the one the hold chose and checked, so that every file of
+// a build or a Create lies in that folder and every message names it; else the
+// one the next hold would choose, to be said or compared, never written in.
 QString WorkFolder();
 QString WorkFile(const QString& name);
 // A file of the build under way in the work folder, whose name is kept for
@@ -56,10 +59,10 @@ QString MuxerLogName();
 // lock on a file in the folder, so it goes with its holder, also when that copy
 // of the program crashes or is killed.
 //
-// Makes the work folder when missing and holds it while the result lives. A
-// work folder another account could write in or rename
-// (WhyOthersReachOwnFolderIn) is refused, saying what is wrong and what to do,
-// before anything there is used.
+// Chooses the work folder once, makes it when missing and holds it while the
+// result lives (OpenOwnFolderIn): the lock is taken in the very folder checked.
+// A work folder another account could write in or rename is refused, saying
+// what is wrong and what to do, before anything there is used.
 // Within one copy the hold is shared: a menu video made during a build holds
 // the folder with the build. Raises the build's stop, saying why, when another
 // copy holds it or it cannot be made or held.

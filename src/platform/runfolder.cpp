@@ -11,7 +11,6 @@
 #include <mutex>
 #include <optional>
 #include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <vector>
@@ -92,13 +91,10 @@ LivingRuns& Living() {
 // The mode of a folder as chmod takes it, in octal.
 QString ModeText(mode_t mode) { return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0')); }
 
-// What keeps the folder holder, which holds the folder at path, from letting
-// it keep its name: another account that may rename what it holds.
-QString WhyOthersRenameIn(const QString& holder, const QString& path) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(holder).constData(), &status) != 0)
-        return QStringLiteral("The folder %1, which holds %2, cannot be looked at: %3")
-            .arg(holder, path, SystemErrorText(errno));
+// What keeps the folder at holder, whose status is given, from letting the
+// folder at path it holds keep its name: another account that may rename what
+// it holds.
+QString WhyOthersRenameIn(const struct stat& status, const QString& holder, const QString& path) {
     if (status.st_uid != ::geteuid() && status.st_uid != 0)
         return QStringLiteral(
                    "The folder %1 belongs to another account (user id %2), which can rename what it holds, %3 "
@@ -120,14 +116,21 @@ QString WhyOthersRenameIn(const QString& holder, const QString& path) {
         .arg(holder, path, ModeText(status.st_mode), whatToDo);
 }
 
+// Whether a shared folder of that status is itself the folder of the user's
+// work: the user's, and nobody else may write in it.
+bool IsTheUsersAlone(const struct stat& status) {
+    return status.st_uid == ::geteuid() && !(status.st_mode & (S_IWGRP | S_IWOTH));
+}
+
 // The name of this user's own folder in a shared folder: the user's id.
 QString OwnName() { return QString::number(::geteuid()); }
 
-// Whether another account made what path names (a folder, a file or a link):
-// in a shared folder with the sticky bit, this user can neither remove nor use it.
-bool TakenByAnother(const QString& path) {
+// Whether what bears the user's name in the folder open as shared (a folder,
+// or a link or a file) is the user's: no other account can make it.
+bool NamedIsTheUsers(int shared) {
     struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && status.st_uid != ::geteuid();
+    return ::fstatat(shared, QFile::encodeName(OwnName()).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+           status.st_uid == ::geteuid();
 }
 
 // A folder of this user's own that the program made in the folder open as
@@ -143,33 +146,71 @@ bool IsOwnFolderBesideTheName(int shared, const QString& name) {
            S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 07777) == 0700;
 }
 
-// The first such folder in shared by name, so that every copy of the program finds the same one.
-std::optional<QString> OwnFolderBesideTheName(const QString& shared) {
-    const Descriptor folder = OpenFolder(shared);
-    if (!folder.IsOpen()) return std::nullopt;
-    QStringList names = NamesIn(folder.Get());
+// The name of this user's own folder in the folder open as shared, where one
+// is there: the user's name where what bears it is the user's, else the first
+// by name of the user's folders beside it. Only what is the user's counts, and
+// nothing another account makes, renames or removes can be: so copies of the
+// program find the same folder however another account renames its own in
+// and out of the user's name.
+std::optional<QString> OwnNameIn(int shared) {
+    if (NamedIsTheUsers(shared)) return OwnName();
+    QStringList names = NamesIn(shared);
     names.sort();
     for (const QString& name : std::as_const(names))
-        if (IsOwnFolderBesideTheName(folder.Get(), name)) return JoinPath(shared, name);
+        if (IsOwnFolderBesideTheName(shared, name)) return name;
     return std::nullopt;
 }
 
-// Makes a folder of this user's own beside the name another account took in shared.
-bool MakeOwnFolderBesideTheName(const QString& shared, QString& why) {
-    const Descriptor folder = OpenFolder(shared);
-    for (int attempt = 0; folder.IsOpen() && attempt < kAttempts; ++attempt) {
-        const QByteArray name = QFile::encodeName(OwnName() + QLatin1Char('.') + RandomLetters());
-        if (::mkdirat(folder.Get(), name.constData(), 0700) != 0) {
-            if (errno == EEXIST) continue;  // another's, made ahead
-            break;
-        }
-        // Exactly the mode it is known by, whatever the umask took from it.
-        const Descriptor made = OpenFolderIn(folder.Get(), QFile::decodeName(name));
-        if (made.IsOpen() && ::fchmod(made.Get(), 0700) == 0) return true;
-        break;
+// Makes a folder of that name in the folder open as shared, exactly of the
+// mode its kind is known by, whatever the umask took from it; false, with
+// errno set, where it cannot be.
+bool MakeFolderOpenToTheUserAlone(int shared, const QString& name) {
+    if (::mkdirat(shared, QFile::encodeName(name).constData(), 0700) != 0) return false;
+    const Descriptor made = OpenFolderIn(shared, name);
+    return made.IsOpen() && ::fchmod(made.Get(), 0700) == 0;
+}
+
+// Makes this user's own folder in the folder open as shared, which holds none:
+// of the user's name, else, where another account holds that name, beside it.
+// The name of the user's own folder then (OwnNameIn), so that copies that made
+// one each at once end in the same; nothing, with tried the name that could
+// not be made and errno set, where none could be.
+std::optional<QString> MakeOwnFolderIn(int shared, QString& tried) {
+    tried = OwnName();
+    if (MakeFolderOpenToTheUserAlone(shared, tried)) return OwnNameIn(shared).value_or(tried);
+    if (errno != EEXIST) return std::nullopt;
+    // Another account's, or one another copy made meanwhile.
+    if (std::optional<QString> made = OwnNameIn(shared)) return made;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        tried = OwnName() + QLatin1Char('.') + RandomLetters();
+        if (MakeFolderOpenToTheUserAlone(shared, tried)) return OwnNameIn(shared).value_or(tried);
+        if (errno != EEXIST) return std::nullopt;
     }
-    why = SystemErrorText(errno);
-    return false;
+    return std::nullopt;
+}
+
+// The folder at path, made where missing as the user's and closed to others'
+// writing whatever the umask would let them, open, with its status in status;
+// not open, with errno set, where it cannot be: where the name leads, a link
+// that leads nowhere or round in a loop says so.
+Descriptor MadeAndOpened(const QString& path, struct stat& status) {
+    if (::mkdir(QFile::encodeName(path).constData(), 0755) != 0 && errno != EEXIST) return Descriptor();
+    Descriptor folder = OpenFolder(path);
+    if (folder.IsOpen() && ::fstat(folder.Get(), &status) != 0) return Descriptor();
+    return folder;
+}
+
+// Why the folder of that name in the folder open as holder, at path, which
+// could not be opened for error, is no folder of the user's own.
+QString WhyNotOpenedIn(int holder, const QString& name, const QString& path, int error) {
+    struct stat status {};
+    if (::fstatat(holder, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(status.st_mode))
+        return QStringLiteral(
+                   "%1 is a link, where the program works only in a folder of your own. Remove the link and try "
+                   "again.")
+            .arg(path);
+    return QStringLiteral("The folder %1 cannot be opened: %2").arg(path, SystemErrorText(error));
 }
 
 }  // namespace
@@ -195,56 +236,41 @@ QString WhyOthersReach(int folder, const QString& path) {
 }
 
 QString OwnFolderIn(const QString& shared) {
+    const Descriptor folder = OpenFolder(shared);
     struct stat status {};
-    if (::stat(QFile::encodeName(shared).constData(), &status) != 0 ||
-        (status.st_uid == ::geteuid() && !(status.st_mode & (S_IWGRP | S_IWOTH))))
-        return shared;
-    const QString named = JoinPath(shared, OwnName());
-    if (!TakenByAnother(named)) return named;
-    return OwnFolderBesideTheName(shared).value_or(named);
+    if (!folder.IsOpen() || ::fstat(folder.Get(), &status) != 0 || IsTheUsersAlone(status)) return shared;
+    return JoinPath(shared, OwnNameIn(folder.Get()).value_or(OwnName()));
 }
 
-bool MakeOwnFolderIn(const QString& shared, QString& why) {
-    // Made as the user's and closed to others' writing, whatever the umask would let them.
-    if (::mkdir(QFile::encodeName(shared).constData(), 0755) != 0 && errno != EEXIST) {
-        why = SystemErrorText(errno);
-        return false;
-    }
-    // Where the name leads: a link that leads nowhere, or round in a loop, says so.
+OwnFolder OpenOwnFolderIn(const QString& shared) {
+    OwnFolder own{shared, Descriptor(), {}, {}};
     struct stat status {};
-    if (::stat(QFile::encodeName(shared).constData(), &status) != 0) {
-        why = SystemErrorText(errno);
-        return false;
+    Descriptor holder = MadeAndOpened(shared, status);
+    if (!holder.IsOpen()) {
+        own.cannotMake = SystemErrorText(errno);
+        return own;
     }
-    if (!S_ISDIR(status.st_mode)) {
-        why = SystemErrorText(ENOTDIR);
-        return false;
+    if (IsTheUsersAlone(status)) {
+        own.folder = std::move(holder);
+        return own;
     }
-    const QString own = OwnFolderIn(shared);
-    // Nothing is made where another account could rename it.
-    if (own == shared || !WhyOthersRenameIn(shared, own).isEmpty()) return true;
-    // The user's name taken by another account, which the user cannot remove there.
-    if (TakenByAnother(own)) return MakeOwnFolderBesideTheName(shared, why);
-    if (::mkdir(QFile::encodeName(own).constData(), 0700) == 0 || errno == EEXIST) return true;
-    why = SystemErrorText(errno);
-    return false;
-}
-
-QString WhyOthersReachOwnFolderIn(const QString& shared) {
-    const QString own = OwnFolderIn(shared);
-    if (own != shared)
-        if (QString why = WhyOthersRenameIn(shared, own); !why.isEmpty()) return why;
+    std::optional<QString> name = OwnNameIn(holder.Get());
+    own.path = JoinPath(shared, name.value_or(OwnName()));
+    // Nothing is made, nor used, where another account could rename it.
+    if (own.refusal = WhyOthersRenameIn(status, shared, own.path); !own.refusal.isEmpty()) return own;
+    QString tried;
+    if (!name && !(name = MakeOwnFolderIn(holder.Get(), tried))) {
+        own.path = JoinPath(shared, tried);
+        own.cannotMake = SystemErrorText(errno);
+        return own;
+    }
+    own.path = JoinPath(shared, *name);
     // Never through a link in the own folder's place: what it leads to is no folder of the user's own.
-    const Descriptor folder(::open(QFile::encodeName(own).constData(),
-                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC | (own == shared ? 0 : O_NOFOLLOW)));
-    if (folder.IsOpen()) return WhyOthersReach(folder.Get(), own);
-    const int error = errno;
-    if (own != shared && QFileInfo(own).isSymLink())
-        return QStringLiteral(
-                   "%1 is a link, where the program works only in a folder of your own. Remove the link and try "
-                   "again.")
-            .arg(own);
-    return QStringLiteral("The folder %1 cannot be opened: %2").arg(own, SystemErrorText(error));
+    Descriptor folder = OpenFolderIn(holder.Get(), *name);
+    if (!folder.IsOpen()) own.refusal = WhyNotOpenedIn(holder.Get(), *name, own.path, errno);
+    else if ((own.refusal = WhyOthersReach(folder.Get(), own.path)).isEmpty())
+        own.folder = std::move(folder);
+    return own;
 }
 
 void RemoveEndedRunFolders(const QString& parent) {

@@ -84,22 +84,36 @@ QString WhyOthersReach(int folder, const QString& path);
 // id. Where another account took that name ahead of the user (a folder, a file
 // or a link of its own, which the user cannot remove there), the user's folder
 // lies beside it: the id, a dot and random letters, open to the user alone and
-// known again by that, as no other account can make a folder that is the user's.
+// known again by that, as no other account can make a folder that is the
+// user's; the first of them by name.
+//
+// The choice stands on what is the user's alone, never on a name being free
+// at that instant: the thing of the user's id where it is the user's, else
+// the first folder of the user's beside it, also once another account's thing
+// has left that name. No other account can make, rename or remove what is the
+// user's in a folder it may not rename in, so copies of the program find the
+// same folder however another account renames its own in and out of the
+// user's name. Where no folder of the user's own is made yet, the name of the
+// user's id: a look-up, to say or compare, never to write in (OpenOwnFolderIn).
 QString OwnFolderIn(const QString& shared);
-// Makes that folder where it is missing (and shared first), open to the user
-// alone, unless another account could rename it in shared; false, with the
-// system's reason in why, when it cannot be made (a link in shared's place that
-// leads nowhere among them).
-bool MakeOwnFolderIn(const QString& shared, QString& why);
-// What keeps that folder from being one only this user can write in
-// (WhyOthersReach) and rename: a folder of this user's own in shared must be
-// where no other account can rename what shared holds (shared is this user's
-// or the superuser's, and others may not write in it or its sticky bit keeps
-// them to their own names). Looked at through the link shared may be but never
-// through a link in the own folder's place; empty when it is one. A folder
-// that is not one is not to be used. The program folder above shared is left
-// to whoever installed the program.
-QString WhyOthersReachOwnFolderIn(const QString& shared);
+
+// That folder, chosen once, made where missing (and shared first) open to the
+// user alone whatever the umask, unless another account could rename it in
+// shared, and opened: where another copy made one meanwhile, the choice falls
+// on the one every copy finds.
+struct OwnFolder {
+    QString path;        // the folder chosen, or the one that could not be made
+    Descriptor folder;   // open where it is one only this user can write in and rename
+    QString cannotMake;  // the system's reason where path could not be made (a link in shared's place that leads
+                         // nowhere among them)
+    // Else what keeps it from being one only this user can write in (WhyOthersReach) and rename, and what to do:
+    // a folder of this user's own in shared must be where no other account can rename what shared holds (shared
+    // is this user's or the superuser's, and others may not write in it or its sticky bit keeps them to their own
+    // names). Looked at through the link shared may be but never through a link in the own folder's place. The
+    // program folder above shared is left to whoever installed the program.
+    QString refusal;
+};
+OwnFolder OpenOwnFolderIn(const QString& shared);
 
 // The descriptor of the lock of this process's living run folder that folder
 // names (by the file it is, however it is named), for a program started there

@@ -197,3 +197,107 @@ TEST_F(SharedWorkFolderTest, ATmpOfAnotherAccountIsRefused) {
     EXPECT_TRUE(runs.isEmpty());
     EXPECT_EQ(QDir(Own()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
+
+// Where another account took the user's name in a shared "tmp", the user's
+// folder beside it is known by what no other account can make: a folder of the
+// user's id, a dot and six letters, the user's and open to the user alone, the
+// first of them by name, and it stays the user's folder when that name is free
+// again, so that every build finds the same one. The folder a build makes there
+// is made so whatever the umask; a folder of that name that another account
+// made, or the user made open to others, is passed over and left as it was.
+TEST_F(SharedWorkFolderTest, TheFolderBesideATakenNameIsTheUsersOwnAndTheFirstByName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a name another account's";
+    const auto folder = [](const QString& path, mode_t mode, uid_t owner) {
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+    };
+    const uid_t user = ::geteuid();
+    const auto taken = [&] { folder(Own(), 0777, kOtherAccount); };  // the user's name, taken ahead
+    const struct {
+        const char* what;
+        std::function<void(const QString& own)> make;  // what "tmp" holds before the builds
+        QString chosen;                                // the folder the builds work in; empty: one they make
+        mode_t umask;
+    } cases[] = {
+        {"none yet, a umask that takes the user's own writing", [&](const QString&) { taken(); }, {}, 0277},
+        {"another account's folder of that kind",
+         [&](const QString& own) {
+             taken();
+             folder(own + ".Aaaaaa", 0700, kOtherAccount);
+         },
+         {},
+         022},
+        {"a folder of the user's of that name that others may read",
+         [&](const QString& own) {
+             taken();
+             folder(own + ".Aaaaaa", 0755, user);
+         },
+         {},
+         022},
+        {"several of the user's, made in no order of their names",
+         [&](const QString& own) {
+             taken();
+             for (const char* name : {".Mmmmmm", ".Zzzzzz", ".Qqqqqq", ".Hhhhhh", ".Tttttt", ".Ffffff", ".Wwwwww",
+                                      ".Bbbbbb", ".Kkkkkk", ".Rrrrrr"})
+                 folder(own + name, 0700, user);
+         },
+         ".Bbbbbb", 022},
+        {"the user's, where the name is free again", [&](const QString& own) { folder(own + ".Kkkkkk", 0700, user); },
+         ".Kkkkkk", 022},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Tmp()).removeRecursively();
+        folder(Tmp(), 01777, user);
+        c.make(Own());
+        if (HasFailure()) return;
+        const QStringList before = Below(Tmp());
+        const mode_t umask = ::umask(c.umask);
+        QStringList chosen;
+        for (int build = 1; build <= 2; ++build) {
+            runs.clear();
+            mnuCreateDivX_Click(*form);
+            chosen << WorkFolder();
+            EXPECT_EQ(runs, QStringList({chosen.last() + "/DoOverlays.bat", chosen.last() + "/FinalDivX.bat"}));
+        }
+        ::umask(umask);
+        EXPECT_EQ(chosen.last(), chosen.first()) << "found again";
+        if (!c.chosen.isEmpty()) { EXPECT_EQ(chosen.first(), Own() + c.chosen); }
+        EXPECT_TRUE(chosen.first().startsWith(Own() + ".")) << chosen.first().toStdString();
+        EXPECT_EQ(ModeOf(chosen.first()), 0700u);
+        QStringList after = Below(Tmp());
+        after.removeIf([&](const QString& path) { return path.startsWith(chosen.first() + "/"); });
+        if (c.chosen.isEmpty()) after.removeOne(chosen.first());
+        EXPECT_EQ(after, before) << "one folder made, and nothing else touched";
+    }
+}
+
+// The work folder is chosen once a build: a folder of the user's that comes
+// beside it while the build runs, first by name (another copy that made its
+// own beside the taken name at the same moment), takes none of the build's
+// files and changes none of its lines.
+TEST_F(SharedWorkFolderTest, ABuildKeepsToTheFolderItChose) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a name another account's";
+    ASSERT_TRUE(QDir().mkpath(Own()));
+    ASSERT_EQ(::chmod(QFile::encodeName(Tmp()).constData(), 01777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(Own()).constData(), 0777), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(Own()).constData(), kOtherAccount, kOtherAccount), 0);
+    const QString first = Own() + ".000000";  // no name of the random letters comes before it
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+        if (runs.isEmpty()) {
+            EXPECT_TRUE(QDir().mkpath(first));
+            EXPECT_EQ(::chmod(QFile::encodeName(first).constData(), 0700), 0);
+        }
+        runs << commandLine;
+        WriteOutputs(commandLine);
+        return Succeeded();
+    });
+    mnuCreateDivX_Click(*form);
+    const QString work = QFileInfo(runs.value(0)).path();
+    EXPECT_NE(work, first);
+    EXPECT_EQ(runs, QStringList({work + "/DoOverlays.bat", work + "/FinalDivX.bat"}));
+    EXPECT_TRUE(opened.value(0).endsWith(".divx")) << "built";
+    EXPECT_EQ(Below(first), QStringList());
+    EXPECT_EQ(Below(work), QStringList({work + "/.lock "})) << "the build's files taken by its clean-up";
+}

@@ -24,6 +24,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -50,6 +51,28 @@ QByteArray PlantedProgram(const QString& ran) {
     return "#!/bin/sh\necho \"$(id -u) $0\" >>'" + QFile::encodeName(ran) + "'\nexit 1\n";
 }
 
+// A child process that runs body, given the pipe on which it says it has
+// begun, and ends when body returns. Only system calls in body: the test's
+// other threads may hold locks of its memory. Its process id once it has
+// begun; -1 when it could not.
+template <typename Body>
+pid_t StartChild(const Body& body) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return -1;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child != 0) {
+        ::close(ready[1]);
+        char said = 0;
+        const bool begun = child > 0 && ::read(ready[0], &said, 1) == 1;
+        ::close(ready[0]);
+        return begun ? child : -1;
+    }
+    ::close(ready[0]);
+    body(ready[1]);
+    ::_exit(1);
+}
+
 // The third account: in a process of its own, with that user id and the
 // shared group, whenever something in tmp changes (and once at its start) it
 // plants programs named as the muxer in tmp and in each builder's own folder
@@ -67,55 +90,89 @@ pid_t StartPlanter(const QString& tmp, const QString& ran, const QStringList& ke
         plants.push_back(own + "/DivXMux.exe");
         links.push_back(QFile::encodeName(keeps[b]));
     }
-    int ready[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0) return -1;
-    std::fflush(nullptr);
-    const pid_t planter = ::fork();
-    if (planter != 0) {
-        ::close(ready[1]);
-        char said = 0;
-        const bool begun = ::read(ready[0], &said, 1) == 1;
-        ::close(ready[0]);
-        return begun ? planter : -1;
-    }
-    // Only system calls from here: the test's other threads may hold locks of its memory.
-    ::close(ready[0]);
-    const gid_t groups[] = {kSharedGroup};
-    if (::setgroups(1, groups) != 0 || ::setgid(kPlanter) != 0 || ::setuid(kPlanter) != 0) ::_exit(1);
-    const int changes = ::inotify_init1(IN_CLOEXEC);
-    if (changes < 0 || ::inotify_add_watch(changes, folder.constData(), IN_CREATE | IN_MOVED_TO | IN_DELETE) < 0)
-        ::_exit(1);
-    for (bool first = true;; first = false) {
-        for (const QByteArray& plant : plants) {
-            const int file = ::open(plant.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
-            if (file < 0) continue;
-            [[maybe_unused]] const ssize_t written = ::write(file, program.constData(), size_t(program.size()));
-            ::close(file);
-        }
-        for (int b = 0; b < 2; ++b)
-            if (::renameat2(AT_FDCWD, owns[b].constData(), AT_FDCWD, moved[b].constData(), RENAME_NOREPLACE) == 0)
-                ::symlink(links[b].constData(), owns[b].constData());
-        const int listed = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        alignas(8) std::array<char, 8192> entries{};
-        for (long size; listed >= 0 && (size = ::syscall(SYS_getdents64, listed, entries.data(), entries.size())) > 0;)
-            for (long at = 0; at < size;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(entries.data() + at);
-                at += entry->d_reclen;
-                const char* name = entry->d_name;
-                if (entry->d_type != DT_DIR || !std::strstr(name, ".orvelline.run-") || std::strstr(name, ".moved"))
-                    continue;
-                char from[4096], to[4096 + sizeof ".moved"];
-                std::snprintf(from, sizeof from, "%s/%s", folder.constData(), name);
-                std::snprintf(to, sizeof to, "%s.moved", from);
-                if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
-                    ::symlink(links[0].constData(), from);
+    return StartChild([&](int ready) {
+        const gid_t groups[] = {kSharedGroup};
+        if (::setgroups(1, groups) != 0 || ::setgid(kPlanter) != 0 || ::setuid(kPlanter) != 0) return;
+        const int changes = ::inotify_init1(IN_CLOEXEC);
+        if (changes < 0 || ::inotify_add_watch(changes, folder.constData(), IN_CREATE | IN_MOVED_TO | IN_DELETE) < 0)
+            return;
+        for (bool first = true;; first = false) {
+            for (const QByteArray& plant : plants) {
+                const int file = ::open(plant.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+                if (file < 0) continue;
+                [[maybe_unused]] const ssize_t written = ::write(file, program.constData(), size_t(program.size()));
+                ::close(file);
             }
-        if (listed >= 0) ::close(listed);
-        if (first && ::write(ready[1], "r", 1) != 1) ::_exit(1);
-        char events[4096];
-        if (::read(changes, events, sizeof events) <= 0) ::_exit(1);
-    }
+            for (int b = 0; b < 2; ++b)
+                if (::renameat2(AT_FDCWD, owns[b].constData(), AT_FDCWD, moved[b].constData(), RENAME_NOREPLACE) == 0)
+                    ::symlink(links[b].constData(), owns[b].constData());
+            const int listed = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            alignas(8) std::array<char, 8192> entries{};
+            for (long size;
+                 listed >= 0 && (size = ::syscall(SYS_getdents64, listed, entries.data(), entries.size())) > 0;)
+                for (long at = 0; at < size;) {
+                    const auto* entry = reinterpret_cast<const dirent64*>(entries.data() + at);
+                    at += entry->d_reclen;
+                    const char* name = entry->d_name;
+                    if (entry->d_type != DT_DIR || !std::strstr(name, ".orvelline.run-") || std::strstr(name, ".moved"))
+                        continue;
+                    char from[4096], to[4096 + sizeof ".moved"];
+                    std::snprintf(from, sizeof from, "%s/%s", folder.constData(), name);
+                    std::snprintf(to, sizeof to, "%s.moved", from);
+                    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+                        ::symlink(links[0].constData(), from);
+                }
+            if (listed >= 0) ::close(listed);
+            if (first && ::write(ready, "r", 1) != 1) return;
+            char events[4096];
+            if (::read(changes, events, sizeof events) <= 0) return;
+        }
+    });
 }
+
+// The other account: in a process of its own, with its user id, renames what
+// it put at in (a folder or a link of its own) to out and back, on and on,
+// until it is killed. Its process id once it has begun; -1 when it could not.
+pid_t StartRenamer(const QString& in, const QString& out) {
+    const QByteArray from = QFile::encodeName(in), to = QFile::encodeName(out);
+    return StartChild([&](int ready) {
+        // Ended with the test however it ends: set once the user id, which clears it, has changed.
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kPlanter) != 0 || ::setuid(kPlanter) != 0 ||
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::write(ready, "r", 1) != 1)
+            return;
+        for (;;) {
+            ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+            ::renameat2(AT_FDCWD, to.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
+        }
+    });
+}
+
+// A setting of the kernel's under /proc/sys, put back as it was when this goes.
+class KernelSetting {
+public:
+    explicit KernelSetting(QString path) : path_(std::move(path)), was_(ReadTestFile(path_)) {}
+    ~KernelSetting() {
+        if (changed_) Write(was_);
+    }
+    KernelSetting(const KernelSetting&) = delete;
+    KernelSetting& operator=(const KernelSetting&) = delete;
+
+    // False where the system does not let it be changed.
+    bool Set(const QByteArray& value) {
+        changed_ = changed_ || ReadTestFile(path_) != value + "\n";
+        return Write(value + "\n");
+    }
+
+private:
+    bool Write(const QByteArray& value) const {
+        QFile file(path_);
+        return file.open(QIODevice::WriteOnly) && file.write(value) == value.size() && file.flush();
+    }
+
+    QString path_;
+    QByteArray was_;
+    bool changed_ = false;
+};
 
 // Every path below folder, links not followed, with the bytes of each file.
 QStringList Below(const QString& folder) {
@@ -196,6 +253,26 @@ protected:
             EXPECT_FALSE(made.isEmpty());
             for (const QString& video : made) ExpectPlayable(own + "/" + video);
         }
+    }
+
+    // "tmp" made anew as a shared installation has it: the superuser's, writable by all, sticky.
+    static void MakeSharedTmp(const QString& tmp) {
+        QDir(tmp).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(tmp));
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+    }
+
+    // What path names, a link itself, given to another account.
+    static void GiveToAnother(const QString& path) {
+        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), kPlanter, kPlanter), 0);
+    }
+
+    // The md5 of what Create DivX makes at output, after no box but those allowed.
+    QString BuiltMd5(const QString& output) {
+        QFile::remove(output);
+        form->Item("mnuCreateDivX")->trigger();
+        Dialogs().VerifyAllShown();
+        return QCryptographicHash::hash(ReadTestFile(output), QCryptographicHash::Md5).toHex();
     }
 
     // Where the third account may rename what "tmp" holds, each build is
@@ -301,29 +378,15 @@ TEST_F(SharedProgramFolderTest, ANameAnotherAccountMadeAheadLeavesTheUsersBuildA
     Settings().replaceExistDivX = true;
     Dialogs().AllowMessage("Press any key to continue . . .");
     OpenFile(*form, WriteBuildersProject(AppPath()));
-    const auto SharedTmp = [&tmp] {
-        QDir(tmp).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(tmp));
-        ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
-    };
-    const auto BuiltMd5 = [&] {
-        QFile::remove(output);
-        form->Item("mnuCreateDivX")->trigger();
-        Dialogs().VerifyAllShown();
-        return QCryptographicHash::hash(ReadTestFile(output), QCryptographicHash::Md5).toHex();
-    };
-    const auto Others = [](const QString& path) {
-        ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), kPlanter, kPlanter), 0);
-    };
     const auto Plant = [&](const QString& folder) {
         ASSERT_TRUE(QDir().mkpath(folder));
         WriteTestFile(folder + "/DivXMux.exe", PlantedProgram(ran));
         ASSERT_TRUE(QFile::setPermissions(folder + "/DivXMux.exe", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        Others(folder + "/DivXMux.exe");
-        Others(folder);
+        GiveToAnother(folder + "/DivXMux.exe");
+        GiveToAnother(folder);
     };
-    SharedTmp();
-    const QByteArray alone = BuiltMd5();
+    MakeSharedTmp(tmp);
+    const QString alone = BuiltMd5(output);
     ExpectPlayable(output);
     const struct {
         const char* what;
@@ -334,23 +397,23 @@ TEST_F(SharedProgramFolderTest, ANameAnotherAccountMadeAheadLeavesTheUsersBuildA
          [&] {
              Plant(others);
              ASSERT_TRUE(QFile::link(others, own));
-             Others(own);
+             GiveToAnother(own);
          }},
         {"a file",
          [&] {
              WriteTestFile(own, "another's");
-             Others(own);
+             GiveToAnother(own);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        SharedTmp();
+        MakeSharedTmp(tmp);
         c.make();
         const QStringList before = Below(own) + Below(others);
         QString work;
         for (const char* build : {"first build", "next build"}) {
             SCOPED_TRACE(build);
-            EXPECT_EQ(BuiltMd5(), alone);
+            EXPECT_EQ(BuiltMd5(output), alone);
             if (work.isEmpty()) work = WorkFolder();
             EXPECT_EQ(WorkFolder(), work) << "found again";
         }
@@ -362,5 +425,98 @@ TEST_F(SharedProgramFolderTest, ANameAnotherAccountMadeAheadLeavesTheUsersBuildA
         EXPECT_FALSE(QFile::exists(ran)) << "no program of the other account's ran";
         QFile::remove(own);
         QDir(others).removeRecursively();
+    }
+}
+
+// Another account renames a folder of its own, or a link of its own, in and
+// out of the user's name in a shared "tmp", on and on, once the user's folder
+// beside that name is made (or while the user's first build makes one), while
+// the user builds with Create DivX and makes a chapter menu: every build gives
+// the bytes it gives alone, every file of the user's is made in that one folder
+// of the user's and nowhere else, and no other folder of the user's is made,
+// whether or not the system follows another's link in a sticky folder
+// (fs.protected_symlinks).
+TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheUsersNameLeadsNoFileAway) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another account";
+    if (!OthersPassAbove(AppPath()))
+        GTEST_SKIP() << "other accounts cannot reach the program folder " << AppPath().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(AppPath()).constData(), 0755), 0);
+    const QString tmp = AppPath() + "/tmp";
+    const QString own = tmp + "/" + QString::number(::geteuid());
+    const QString away = tmp + "/away";            // the other account's name for what it renames out
+    const QString others = AppPath() + "/others";  // the other account's folder, where its link leads
+    const QString output = AppPath() + "/project.divx";
+    CopyProgramData("frames");  // the picture buttons' border
+    const QString project = WriteBuildersProject(AppPath());
+    Settings().replaceExistDivX = true;
+    Dialogs().AllowMessage("Press any key to continue . . .");
+    MakeSharedTmp(tmp);
+    OpenFile(*form, project);
+    const QString alone = BuiltMd5(output);
+    const auto OthersFolder = [](const QString& folder) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+        GiveToAnother(folder);
+    };
+    KernelSetting protectedSymlinks("/proc/sys/fs/protected_symlinks");
+    const struct {
+        const char* what;
+        bool link;
+        const char* followed;    // fs.protected_symlinks
+        bool fromTheFirstBuild;  // renamed while the user's folder is made, not only once it is
+    } cases[] = {{"a folder", false, "0", false},
+                 {"a folder", false, "1", false},
+                 {"a link", true, "0", false},
+                 {"a link", true, "1", false},
+                 {"a folder, from the user's first build on", false, "1", true}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1, fs.protected_symlinks %2%3")
+                         .arg(c.what, c.followed, protectedSymlinks.Set(c.followed) ? "" : " (kept as it was)")
+                         .toStdString());
+        MakeSharedTmp(tmp);
+        QDir(others).removeRecursively();
+        if (c.link) {
+            OthersFolder(others);
+            ASSERT_TRUE(QFile::link(others, own));
+            GiveToAnother(own);
+        } else {
+            OthersFolder(own);
+        }
+        if (Shared().FileChanged) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
+        OpenFile(*form, project);
+        pid_t renamer = c.fromTheFirstBuild ? StartRenamer(own, away) : 0;
+        EXPECT_EQ(BuiltMd5(output), alone) << "the first build";
+        const QString work = WorkFolder();
+        if (c.fromTheFirstBuild) {
+            EXPECT_TRUE(work == own || work.startsWith(own + ".")) << work.toStdString();
+        } else {
+            EXPECT_TRUE(work.startsWith(own + ".")) << work.toStdString();
+            renamer = StartRenamer(own, away);
+        }
+        ASSERT_GT(renamer, 0) << "the other account could not begin";
+        for (int build = 1; build <= 3; ++build) {
+            SCOPED_TRACE(build);
+            EXPECT_EQ(BuiltMd5(output), alone);
+        }
+        const QString chapters = AppPath() + QString("/chapters%1").arg(++round);
+        frmSetup setup(*form);
+        EXPECT_NE(CreateWith(Generator::Chapters, *form, setup, chapters), "");
+        Dialogs().VerifyAllShown();
+        ::kill(renamer, SIGKILL);
+        WaitForChild(renamer);
+        ExpectPlayable(chapters + ".avi");
+
+        QStringList misplaced;
+        for (const QString& folder : {tmp, others})
+            for (QDirIterator below(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                    QDirIterator::Subdirectories);
+                 below.hasNext();) {
+                const QString path = below.next();
+                if (OwnershipOf(path).user == ::geteuid() && path != work && !path.startsWith(work + "/"))
+                    misplaced << path;
+            }
+        EXPECT_EQ(misplaced, QStringList()) << "every file of the user's in its one folder, " << work.toStdString();
+        EXPECT_EQ(WorkFolder(), work) << "found again";
     }
 }
