@@ -60,6 +60,7 @@ struct ProjectShape {
     int chaptersPerTitle = 1;
     int menus = 1;
     int buttonsPerMenu = 1;
+    int idStep = 1;  // from one objectID to the next
 };
 
 // Writes elements in the writer's form: double quotes, nothing between them.
@@ -99,6 +100,7 @@ struct ProjectText {
 // A project of the given shape; each element carries the next objectID.
 inline std::string GeneratedProject(const ProjectShape& shape) {
     ProjectText text;
+    text.idStep = shape.idStep;
     std::string& out = text.out;
     auto id = [&text] { return text.id(); };
     auto open = [&text](const char* name, const ProjectText::Attributes& attributes, bool empty) {

@@ -189,20 +189,25 @@ TEST_F(SaveTree, ARefusedWriteRaisesTheSystemsReason) {
 }
 
 // A project of megabytes shaped as the bench's, with its menus or of titles
-// alone, is parsed into large pages and built on threads (or in parts on one)
-// into a tree whose collection and key tables fill whole large pages: it
-// saves back to its own bytes as well.
+// alone, its objectIDs dense, sparse or spread over their whole range, is
+// parsed into large pages and built on threads (or in parts on one) into a
+// tree whose collection and key tables fill whole large pages: it saves back to
+// its own bytes as well.
 TEST_F(SaveTree, AProjectOfMegabytesBuiltOnThreadsRoundTripsUnchanged) {
     const struct {
         RealProjectShape shape;
         int threads;
-    } cases[] = {{{110, 24, 3, 2, 4}, 3}, {{200, 24, 3, 2, 4, false}, 2}, {{200, 24, 3, 2, 4, false}, 1}};
+    } cases[] = {{{110, 24, 3, 2, 4}, 3},
+                 {{200, 24, 3, 2, 4, false}, 2},
+                 {{200, 24, 3, 2, 4, false}, 1},
+                 {{110, 24, 3, 2, 4, true, 16}, 3},
+                 {{110, 24, 3, 2, 4, true, 40000}, 2}};
     for (const auto& c : cases) {
         const QByteArray file = QByteArray::fromStdString(RealShapedProject(c.shape));
         ASSERT_TRUE(LoadXmlFileToTree(WriteProgramFile("project.xml", file), Tree(), c.threads));
         ASSERT_GT(Tree().Count(), 1 << 18);  // a megabyte of node numbers
-        EXPECT_TRUE(Saved(true) == file) << c.shape.titles << " titles, menus "
-                                         << c.shape.menus;  // not printed: megabytes
+        EXPECT_TRUE(Saved(true) == file) << c.shape.titles << " titles, menus " << c.shape.menus << ", objectIDs "
+                                         << c.shape.idStep << " apart";  // not printed: megabytes
     }
 }
 
