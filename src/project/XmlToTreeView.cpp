@@ -155,8 +155,7 @@ private:
 
 // The objectIDs of one part of a tree built on several threads, in document
 // order. Plain ones (a decimal number in range, the usual kind) are keyed all
-// at once when none is taken twice, as far as a table of their numbers reaches
-// (PlainObjectIdKeys); any other asks for one pass in document order.
+// at once when none is taken twice; any other asks for one pass in document order.
 // A plain objectID is written as its number is, so only the others are kept as
 // written (apart from the parsed document, which goes once the parts are built):
 // a large project has a hundred thousand of them.
@@ -454,15 +453,16 @@ private:
     size_t target_;
 };
 
-// Plain objectIDs are keyed at once through a table of their numbers from 0,
-// which may hold this many slots for each (64 bytes, less than the element's own
-// two nodes) and some more.
-constexpr quint64 kKeyedAtOnceSpread = 16, kKeyedAtOnceSlack = 1024;
+// Plain objectIDs keyed at once are found through a table of their numbers
+// from 0 as far as it may hold this many slots for each (64 bytes, less than
+// the element's own two nodes) and some more; those beyond, through a hash.
+constexpr quint64 kDenseKeysSpread = 16, kDenseKeysSlack = 1024;
 
-// The largest number keyed at once: the largest of all where the table up to
-// it is full enough, else the last below the highest power of two under which it is.
-quint32 KeyedAtOnceUpTo(const std::vector<PartObjectIds>& objectIds, quint32 largest, size_t count) {
-    if (largest <= kKeyedAtOnceSpread * count + kKeyedAtOnceSlack) return largest;
+// The largest number found through the table: the largest of all where the
+// table up to it is full enough, else the last below the highest power of two
+// under which it is.
+quint32 DenseUpTo(const std::vector<PartObjectIds>& objectIds, quint32 largest, size_t count) {
+    if (largest <= kDenseKeysSpread * count + kDenseKeysSlack) return largest;
     std::array<size_t, 33> byWidth{};  // the numbers by their width in bits
     for (const PartObjectIds& ids : objectIds)
         for (const auto& keyed : ids.plain) ++byWidth[std::bit_width(keyed.number)];
@@ -470,25 +470,14 @@ quint32 KeyedAtOnceUpTo(const std::vector<PartObjectIds>& objectIds, quint32 lar
     size_t below = 0;  // the numbers below 2^width
     for (int width = 0; width < 32; ++width) {
         below += byWidth[width];
-        if ((quint64(1) << width) <= kKeyedAtOnceSpread * below + kKeyedAtOnceSlack) upTo = (quint32(1) << width) - 1;
+        if ((quint64(1) << width) <= kDenseKeysSpread * below + kDenseKeysSlack) upTo = (quint32(1) << width) - 1;
     }
     return upTo;
 }
 
-// Takes the objectIDs up to upTo out of list; the others stay in their order.
-std::vector<TreeBulkBuild::NumberedNode> TakeUpTo(std::vector<TreeBulkBuild::NumberedNode>& list, quint32 upTo) {
-    const auto beyond =
-        std::stable_partition(list.begin(), list.end(), [upTo](const auto& keyed) { return keyed.number <= upTo; });
-    std::vector<TreeBulkBuild::NumberedNode> taken(list.begin(), beyond);
-    list.erase(list.begin(), beyond);
-    return taken;
-}
-
-// The keys of the elements of a tree built on several threads by their plain
-// objectIDs, given all at once as far as KeyedAtOnceUpTo reaches (the keys'
-// largest); the others are left in objectIds to be keyed one by one. None when
-// there are objectIDs other than plain, which a pass in document order takes.
-// The lists are taken from objectIds.
+// The keys of the elements of a tree built on several threads by their
+// objectIDs, given all at once when each is plain; none when a pass in
+// document order must take them. The lists are taken from objectIds.
 std::optional<TreeBulkBuild::NumberedKeys> PlainObjectIdKeys(std::vector<PartObjectIds>& objectIds) {
     TreeBulkBuild::NumberedKeys keys{'k', {}, 0};
     size_t count = 0;
@@ -499,22 +488,17 @@ std::optional<TreeBulkBuild::NumberedKeys> PlainObjectIdKeys(std::vector<PartObj
         largest = std::max(largest, ids.largest);
     }
     if (count == 0) return keys;
-    keys.largest = KeyedAtOnceUpTo(objectIds, largest, count);
-    for (PartObjectIds& ids : objectIds)
-        keys.byPart.push_back(keys.largest == largest ? std::exchange(ids.plain, {})
-                                                      : TakeUpTo(ids.plain, keys.largest));
+    keys.denseUpTo = DenseUpTo(objectIds, largest, count);
+    for (PartObjectIds& ids : objectIds) keys.byPart.push_back(std::move(ids.plain));
     return keys;
 }
 
 // The refusal of plain objectIDs of which some are taken twice: the first taken
 // again in document order, which is the order of the nodes in the tree.
-QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys, const std::vector<PartObjectIds>& objectIds) {
+QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
     std::vector<std::pair<quint32, int>> taken;  // each number with its node's index
-    auto add = [&taken](const std::vector<TreeBulkBuild::NumberedNode>& list) {
+    for (const auto& list : keys.byPart)
         for (const auto& [node, number] : list) taken.emplace_back(number, node->Index());
-    };
-    for (const auto& list : keys.byPart) add(list);
-    for (const PartObjectIds& ids : objectIds) add(ids.plain);
     std::sort(taken.begin(), taken.end());
     std::optional<std::pair<int, quint32>> first;  // the index taken again first, and its number
     for (size_t i = 1; i < taken.size(); ++i)
@@ -572,10 +556,14 @@ std::optional<LoadRefused> BuildInParts(std::unique_ptr<pugi::xml_document> doc,
     // Both sides of the choice name keys that are kept, so that neither is copied.
     static const TreeBulkBuild::NumberedKeys noKeys;
     const bool keysOnce = build.Finish(threads, keys ? *keys : noKeys);
-    // Plain objectIDs keyed at once can only be refused for being taken twice.
-    if (keys && !keysOnce) return LoadRefused{FirstPlainObjectIdTwice(*keys, objectIds)};
-    // Past those keyed at once; those left, keyed one by one in document order, raise it past the largest.
-    if (keys && !keys->byPart.empty()) nextObjectID = std::max(nextObjectID, static_cast<int32_t>(keys->largest) + 1);
+    if (keys) {
+        // Plain objectIDs can only be refused for being taken twice.
+        if (!keysOnce) return LoadRefused{FirstPlainObjectIdTwice(*keys)};
+        if (!keys->byPart.empty())
+            for (const PartObjectIds& ids : objectIds)
+                nextObjectID = std::max(nextObjectID, static_cast<int32_t>(ids.largest) + 1);
+        return std::nullopt;
+    }
     ObjectIds taken(fresh, nextObjectID);
     for (size_t p = 0; p < count; ++p) {
         if (auto refused = Refusal([&] {

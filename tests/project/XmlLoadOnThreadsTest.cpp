@@ -125,6 +125,11 @@ TEST_F(LoadOnThreads, PlainObjectIdsKeyTheNodesAsNodeByNode) {
             EXPECT_EQ(CountersText(Tree().Counters()), counters) << idStep << " " << threads;
             EXPECT_EQ(Project().NextObjectID, nextObjectID) << idStep << " " << threads;
         }
+        // Each key finds its node, the objectIDs beyond the table by number among them.
+        QStringList unfound;
+        for (int i = 1; i <= Tree().Count(); ++i)
+            if (const TreeNode* node = Tree().Item(i); Tree().Find(node->Key()) != node) unfound << node->Key();
+        EXPECT_TRUE(unfound.isEmpty()) << idStep << ": " << unfound.join(' ').left(200).toStdString();
         // Keys and load keys stay found after the keying: a node moved in by hand takes a free load key.
         EXPECT_EQ(Tree().Find("k1")->Text(), "RidUZazadOdorezi");
         EXPECT_EQ(Tree().Find("n1"), nullptr);
