@@ -107,8 +107,7 @@ TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
 }
 
 // Plain objectIDs, the usual kind, are keyed all at once: numbered densely, one
-// number in 16 taken, or spread too far for that, where those beyond are keyed
-// one by one.
+// number in 16 taken, or spread too far for a table by number to hold them all.
 TEST_F(LoadOnThreads, PlainObjectIdsKeyTheNodesAsNodeByNode) {
     for (int idStep : {1, 16, 100}) {
         const std::string text = GeneratedProject({40, 6, 30, 8, idStep});
@@ -137,7 +136,7 @@ TEST_F(LoadOnThreads, PlainObjectIdsKeyTheNodesAsNodeByNode) {
     }
 }
 
-// Numbered densely, sparsely and beyond what is keyed at once.
+// Numbered densely, sparsely and beyond what a table by number holds.
 TEST_F(LoadOnThreads, AProjectRoundTripsByteForByte) {
     for (int idStep : {1, 16, 100}) {
         const std::string text = GeneratedProject({30, 6, 20, 8, idStep});
@@ -162,7 +161,7 @@ TEST_F(LoadOnThreads, ARefusalNamesTheFirstFaultInDocumentOrder) {
         std::function<void(int, std::string&)> change;
         const char* message;
     };
-    // A block whose menu's objectID is keyed at once and whose title's lies far beyond.
+    // A block whose menu's objectID lies in the table by number and whose title's far beyond it.
     auto nearAndFar = [](int menu, int title) {
         return "<Menu objectID='" + std::to_string(menu) + "'><Title objectID='" + std::to_string(500000000 + title) +
                "'/></Menu>";
@@ -195,13 +194,13 @@ TEST_F(LoadOnThreads, ARefusalNamesTheFirstFaultInDocumentOrder) {
              block = "<Menu objectID='" + id + "'><Title objectID='" + std::to_string(b + 100) + "'/></Menu>";
          },
          "More than one element has the objectID 20. Nothing was loaded."},
-        {"a duplicate among plain objectIDs keyed at once after one among those beyond",
+        {"a duplicate among plain objectIDs in the table by number after one among those beyond",
          [&](int b, std::string& block) { block = nearAndFar(b == 50 ? 13 : b + 10, b == 30 ? 20 : b); },
          "More than one element has the objectID 500000020. Nothing was loaded."},
-        {"a duplicate among plain objectIDs keyed at once before one among those beyond",
+        {"a duplicate among plain objectIDs in the table by number before one among those beyond",
          [&](int b, std::string& block) { block = nearAndFar(b == 20 ? 13 : b + 10, b == 40 ? 10 : b); },
          "More than one element has the objectID 13. Nothing was loaded."},
-        {"a duplicate among plain objectIDs too far apart to be keyed at once",
+        {"a duplicate among plain objectIDs too far apart for a table by number",
          [](int b, std::string& block) {
              const std::string id = std::to_string(b == 45 ? 1000000 : 1000000 + 1000 * b);
              block = "<Menu objectID='" + id + "'><Title objectID='" + std::to_string(500000000 + b) + "'/></Menu>";
