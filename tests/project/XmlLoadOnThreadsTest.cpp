@@ -84,6 +84,8 @@ TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
     const QString counters = CountersText(Tree().Counters());
     const int32_t nextObjectID = Project().NextObjectID;
     ASSERT_GT(expected.size(), 3000);
+    ASSERT_NE(Tree().Find("k0104"), nullptr);
+    ASSERT_NE(Tree().Find("k2"), nullptr);
     EXPECT_EQ(Tree().Find("k0104")->Text(), "Jump");  // as a text key
     EXPECT_EQ(Tree().Find("k2")->Tag(), "<Media last='1'/>");
 
@@ -96,11 +98,14 @@ TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
 
         // The tree goes on as one built node by node: keys continue from the
         // counters, removed nodes leave and new ones take their place.
+        ASSERT_NE(Tree().Find("k20"), nullptr) << threads;
+        ASSERT_NE(Tree().Find("k2"), nullptr) << threads;
         Tree().Remove(Tree().Find("k20"));
         TreeNode* added = Tree().Add(Tree().Find("k2"), tvwChild, "added", "Added", "node");
         EXPECT_EQ(added->Index(), Tree().Count());
         EXPECT_EQ(added->Parent()->LastChild(), added);
         ASSERT_TRUE(LoadXmlStringToTree("<Menu objectID='20'/>", Tree(), added, tvwNext));
+        ASSERT_NE(Tree().Find("k20"), nullptr) << threads;
         EXPECT_EQ(Tree().Find("k20")->Previous(), added);
         EXPECT_EQ(Tree().Find("k20")->Child()->Key(), "a" + QString::number(Tree().Counters().attributes));
     }
@@ -130,6 +135,7 @@ TEST_F(LoadOnThreads, PlainObjectIdsKeyTheNodesAsNodeByNode) {
             if (const TreeNode* node = Tree().Item(i); Tree().Find(node->Key()) != node) unfound << node->Key();
         EXPECT_TRUE(unfound.isEmpty()) << idStep << ": " << unfound.join(' ').left(200).toStdString();
         // Keys and load keys stay found after the keying: a node moved in by hand takes a free load key.
+        ASSERT_NE(Tree().Find("k1"), nullptr) << idStep;
         EXPECT_EQ(Tree().Find("k1")->Text(), "RidUZazadOdorezi");
         EXPECT_EQ(Tree().Find("n1"), nullptr);
         EXPECT_NE(Tree().Add(Tree().Find(QString("k%1").arg(1 + idStep)), tvwChild, "n1", "Moved", "node"), nullptr);
@@ -213,6 +219,7 @@ TEST_F(LoadOnThreads, ARefusalNamesTheFirstFaultInDocumentOrder) {
             Dialogs().ExpectMessage(c.message);
             EXPECT_FALSE(LoadXmlFileToTree(path, Tree(), threads)) << c.name << threads;
             Dialogs().VerifyAllShown();
+            ASSERT_FALSE(Dialogs().Shown().empty()) << c.name << threads;
             EXPECT_EQ(Dialogs().Shown().back().text, c.message) << c.name << threads;
             EXPECT_EQ(NodeByNode(Tree()), before) << c.name << threads;
             EXPECT_EQ(CountersText(Tree().Counters()), counters);
