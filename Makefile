@@ -27,7 +27,9 @@ run: build
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-bench: configure
+# Benchmarks are timed as built: optimised whatever an earlier configure (CI's) chose.
+bench: setup
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DORVELLINE_TIMED_BENCHMARKS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 
 fuzz: setup

@@ -2,8 +2,10 @@
 // The generated projects of about 10 MB that the project benchmarks share,
 // each written once per run into a temporary folder: one of few kinds of
 // element repeated, one shaped like a project the program's own commands
-// leave (translations, several tracks, captions, navigation and actions), and
-// one of that shape's titles alone; and the same at several times their size.
+// leave (translations, several tracks, captions, navigation and actions), one
+// of that shape's titles alone, and that shape with sparse objectIDs (one
+// number in 16 taken, as after deletions) and with objectIDs spread over the
+// whole range; and the same at several times their size.
 
 #include "../tests/project/ProjectFiles.h"
 
@@ -30,12 +32,15 @@ struct BenchFiles {
 // The bench's projects at scale times their size: as many titles, chapters
 // and menus as at size 1, scale times over. shape 0 is the one of few kinds of
 // element, 1 the one shaped like a real project, 2 the same made only of
-// titles (no menus yet).
+// titles (no menus yet), 3 and 4 the real-shaped one with sparse and with
+// widely spread objectIDs.
 inline std::string BenchProject(int shape, int scale) {
     switch (shape) {
     case 0: return GeneratedProject({400 * scale, 22, 400 * scale, 26});
     case 1: return RealShapedProject({185 * scale, 24, 3, 2, 4});
-    default: return RealShapedProject({360 * scale, 24, 3, 2, 4, false});
+    case 2: return RealShapedProject({360 * scale, 24, 3, 2, 4, false});
+    case 3: return RealShapedProject({185 * scale, 24, 3, 2, 4, true, 16});
+    default: return RealShapedProject({185 * scale, 24, 3, 2, 4, true, 24000 / scale});  // up to about 2^31
     }
 }
 

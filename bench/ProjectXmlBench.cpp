@@ -3,7 +3,9 @@
 // size; and how the whole open in the main window grows with the file's.
 // The save, the first load and the open also take the project shaped like a
 // real one (argument 1; 0 is the generated one of few kinds of element) and
-// that shape's titles alone (argument 2).
+// that shape's titles alone (argument 2); the save and the first load that
+// shape with sparse objectIDs (3) and with objectIDs spread over their whole
+// range (4).
 
 #include "BenchSupport.h"
 #include "GeneratedProjectFile.h"
@@ -119,7 +121,7 @@ void SaveTreeToXmlFileBench(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * files.bytes);
     if (FileBytes(files.saved) != FileBytes(files.project)) state.SkipWithError("the saved file differs");
 }
-BENCHMARK(SaveTreeToXmlFileBench)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveTreeToXmlFileBench)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BarePugixmlSave(benchmark::State& state) {
     const BenchFiles& files = FilesOf(state.range(0));
@@ -130,7 +132,7 @@ void BarePugixmlSave(benchmark::State& state) {
         if (!doc.save_file(path.constData(), "", kBareSaveOptions)) state.SkipWithError("the file was not written");
     state.SetBytesProcessed(state.iterations() * files.bytes);
 }
-BENCHMARK(BarePugixmlSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePugixmlSave)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // A tree of n nodes: elements of four attribute leaves each below one flat parent.
 void FillTree(TreeView& tree, int64_t n) {
@@ -322,7 +324,7 @@ void FirstLoadBesideBareParse(benchmark::State& state) {
     state.counters["bare_faults"] = bareFaults / iterations;
 }
 BENCHMARK(FirstLoadBesideBareParse)
-    ->ArgsProduct({{-1, 1}, {0, 1, 2}})
+    ->ArgsProduct({{-1, 1}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

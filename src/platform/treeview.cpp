@@ -493,7 +493,8 @@ size_t InWholeLargePages(size_t count) {
     return count * sizeof(quint32) < Region::LargePage() / 2 ? count : (count + perPage - 1) / perPage * perPage;
 }
 
-quint64 FarNumberKey(const TreeKey& key) { return (quint64(uchar(key.Letter())) << 56) | quint64(key.Number()); }
+quint64 FarNumberKey(char letter, qint64 number) { return (quint64(uchar(letter)) << 56) | quint64(number); }
+quint64 FarNumberKey(const TreeKey& key) { return FarNumberKey(key.Letter(), key.Number()); }
 
 // A text in the region (a node's text or tag as added) lies after its size,
 // written in 7-bit groups, the lowest first, each but the last with the top bit
@@ -1451,9 +1452,10 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     for (char letter : kLoadKeyLetters) makeRoom(letter, size_t(counted.*LoadCounters::CounterOf(letter)) + 1);
     size_t keyCount = 0;
     if (!keys.byPart.empty()) {
-        makeRoom(keys.letter, size_t(keys.largest) + 1);
+        makeRoom(keys.letter, size_t(keys.denseUpTo) + 1);
         for (const auto& list : keys.byPart) keyCount += list.size();
     }
+    std::vector<size_t> farKeys(keys.byPart.size());  // by part
     const quint32 sideBase = ownTags ? store.sides_.AddMany(static_cast<quint32>(ownTags)) : 0;
 
     const std::vector<TopChain> chains = ChainTopNodes();
@@ -1496,16 +1498,31 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
                 store.PlaceTagUtf8(tag.node, tag.at);
             }
             if (keys.byPart.empty()) continue;
+            size_t far = 0;
             for (const auto& [node, number] : keys.byPart[p]) {
                 store.byNumber_[uchar(node->keyLetter_)][node->keyNumber_] = 0;  // the load key goes
                 node->keyLetter_ = keys.letter;
                 node->keyNumber_ = number;
+                if (number > keys.denseUpTo) {
+                    ++far;
+                    continue;
+                }
                 // Two parts may give one number: the table then holds fewer nodes than were keyed.
                 std::atomic_ref(store.byNumber_[uchar(keys.letter)][number])
                     .store(store.NumberOf(node), std::memory_order_relaxed);
             }
+            farKeys[p] = far;
         }
     });
+    // The far keys on this thread alone, into a hash grown once; one number given twice leaves it smaller.
+    const qsizetype farBefore = store.byFarNumber_.size();
+    const size_t farCount = std::accumulate(farKeys.begin(), farKeys.end(), size_t(0));
+    if (farCount) {
+        store.byFarNumber_.reserve(farBefore + static_cast<qsizetype>(farCount));
+        for (const auto& list : keys.byPart)
+            for (const auto& [node, number] : list)
+                if (number > keys.denseUpTo) store.byFarNumber_.insert(FarNumberKey(keys.letter, number), node);
+    }
 
     store.ForgetCursor();
     for (TreeBulkPart& part : parts_)
@@ -1518,7 +1535,9 @@ bool TreeBulkBuild::Finish(int threads, const NumberedKeys& keys) {
     if (auto* observer = tree_.Observer()) observer->TreeReset();
     const Numbers& keyed = store.byNumber_[uchar(keys.letter)];
     return keys.byPart.empty() ||
-           static_cast<size_t>(std::count_if(keyed.begin(), keyed.end(), [](quint32 n) { return n != 0; })) == keyCount;
+           (static_cast<size_t>(std::count_if(keyed.begin(), keyed.end(), [](quint32 n) { return n != 0; })) ==
+                keyCount - farCount &&
+            store.byFarNumber_.size() == farBefore + static_cast<qsizetype>(farCount));
 }
 
 // ---- The widget ----

@@ -426,12 +426,13 @@ public:
     };
     // Keys of a letter other than the load keys' that nodes take in place of
     // their load keys, as SetKey would give them, by the part that wrote the
-    // nodes. The largest number is about as large as the tree: the keys are
-    // found through a dense table.
+    // nodes. Numbers up to denseUpTo are found through a table indexed by the
+    // number, made at once; those beyond through the tree's far keys, a hash
+    // grown once for all of them.
     struct NumberedKeys {
         char letter = 0;
         std::vector<std::vector<NumberedNode>> byPart;  // empty or one list for each part
-        quint32 largest = 0;
+        quint32 denseUpTo = 0;
     };
     // After every part is written; the numbering, the keys and the tags of the
     // parts' own nodes are done on up to threads threads. False when two nodes

@@ -7,6 +7,8 @@
 #include "project/ProjectTree.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -74,9 +76,20 @@ public:
 
     void Take(TreeNode* node, std::string_view utf8Value) {
         const auto [key, number] = ObjectIdKeyAndNumber(utf8Value);
-        const auto written = [utf8Value] {
-            return QString::fromUtf8(utf8Value.data(), static_cast<qsizetype>(utf8Value.size()));
-        };
+        Take(node, key, number,
+             [utf8Value] { return QString::fromUtf8(utf8Value.data(), static_cast<qsizetype>(utf8Value.size())); });
+    }
+    // A plain objectID, read already.
+    void Take(TreeNode* node, quint32 plain) {
+        Take(node, TreeKey('k', plain), plain, [plain] { return QString::number(plain); });
+    }
+
+    int32_t NextObjectID() const { return nextObjectID_; }
+
+private:
+    // written() gives the objectID as written, for a refusal.
+    template <typename Written>
+    void Take(TreeNode* node, const TreeKey& key, double number, const Written& written) {
         if (const TreeNode* owner = tree_.Find(key); owner && owner != node)
             throw LoadRefused{ObjectIdTakenTwice(written())};
         if (!ObjectIdInRange(number))
@@ -86,9 +99,6 @@ public:
         if (nextObjectID_ <= number) nextObjectID_ = static_cast<int32_t>(number) + 1;
     }
 
-    int32_t NextObjectID() const { return nextObjectID_; }
-
-private:
     TreeView& tree_;
     int32_t nextObjectID_;
 };
@@ -443,34 +453,58 @@ private:
     size_t target_;
 };
 
+// Plain objectIDs keyed at once are found through a table of their numbers
+// from 0 as far as it may hold this many slots for each (64 bytes, less than
+// the element's own two nodes) and some more; those beyond, through a hash.
+constexpr quint64 kDenseKeysSpread = 16, kDenseKeysSlack = 1024;
+
+// The largest number found through the table: the largest of all where the
+// table up to it is full enough, else the last below the highest power of two
+// under which it is.
+quint32 DenseUpTo(const std::vector<PartObjectIds>& objectIds, quint32 largest, size_t count) {
+    if (largest <= kDenseKeysSpread * count + kDenseKeysSlack) return largest;
+    std::array<size_t, 33> byWidth{};  // the numbers by their width in bits
+    for (const PartObjectIds& ids : objectIds)
+        for (const auto& keyed : ids.plain) ++byWidth[std::bit_width(keyed.number)];
+    quint32 upTo = 0;
+    size_t below = 0;  // the numbers below 2^width
+    for (int width = 0; width < 32; ++width) {
+        below += byWidth[width];
+        if ((quint64(1) << width) <= kDenseKeysSpread * below + kDenseKeysSlack) upTo = (quint32(1) << width) - 1;
+    }
+    return upTo;
+}
+
 // The keys of the elements of a tree built on several threads by their
-// objectIDs, given all at once when each is plain and they are about as many
-// as their largest number; none when a pass in document order must take them.
-// The lists are taken from objectIds.
+// objectIDs, given all at once when each is plain; none when a pass in
+// document order must take them. The lists are taken from objectIds.
 std::optional<TreeBulkBuild::NumberedKeys> PlainObjectIdKeys(std::vector<PartObjectIds>& objectIds) {
     TreeBulkBuild::NumberedKeys keys{'k', {}, 0};
     size_t count = 0;
+    quint32 largest = 0;
     for (const PartObjectIds& ids : objectIds) {
         if (!ids.allPlain) return std::nullopt;
         count += ids.plain.size();
-        keys.largest = std::max(keys.largest, ids.largest);
+        largest = std::max(largest, ids.largest);
     }
     if (count == 0) return keys;
-    if (keys.largest > 4 * count + 1024) return std::nullopt;
+    keys.denseUpTo = DenseUpTo(objectIds, largest, count);
     for (PartObjectIds& ids : objectIds) keys.byPart.push_back(std::move(ids.plain));
     return keys;
 }
 
-// The refusal of plain objectIDs of which some are taken twice: the first taken again in document order.
+// The refusal of plain objectIDs of which some are taken twice: the first taken
+// again in document order, which is the order of the nodes in the tree.
 QString FirstPlainObjectIdTwice(const TreeBulkBuild::NumberedKeys& keys) {
-    std::vector<bool> taken(size_t(keys.largest) + 1);
-    for (const auto& list : keys.byPart) {
-        for (const auto& keyed : list) {
-            if (taken[keyed.number]) return ObjectIdTakenTwice(QString::number(keyed.number));
-            taken[keyed.number] = true;
-        }
-    }
-    return QString();
+    std::vector<std::pair<quint32, int>> taken;  // each number with its node's index
+    for (const auto& list : keys.byPart)
+        for (const auto& [node, number] : list) taken.emplace_back(number, node->Index());
+    std::sort(taken.begin(), taken.end());
+    std::optional<std::pair<int, quint32>> first;  // the index taken again first, and its number
+    for (size_t i = 1; i < taken.size(); ++i)
+        if (taken[i].first == taken[i - 1].first && (!first || taken[i].second < first->first))
+            first = {taken[i].second, taken[i].first};
+    return first ? ObjectIdTakenTwice(QString::number(first->second)) : QString();
 }
 
 // Builds a document's nodes into a fresh tree in parts, on threads threads (1:
@@ -525,14 +559,15 @@ std::optional<LoadRefused> BuildInParts(std::unique_ptr<pugi::xml_document> doc,
     if (keys) {
         // Plain objectIDs can only be refused for being taken twice.
         if (!keysOnce) return LoadRefused{FirstPlainObjectIdTwice(*keys)};
-        if (!keys->byPart.empty()) nextObjectID = std::max(nextObjectID, static_cast<int32_t>(keys->largest) + 1);
+        if (!keys->byPart.empty())
+            for (const PartObjectIds& ids : objectIds)
+                nextObjectID = std::max(nextObjectID, static_cast<int32_t>(ids.largest) + 1);
         return std::nullopt;
     }
     ObjectIds taken(fresh, nextObjectID);
     for (size_t p = 0; p < count; ++p) {
         if (auto refused = Refusal([&] {
-                for (const auto& [node, number] : objectIds[p].plain)
-                    taken.Take(node, QByteArray::number(number).constData());
+                for (const auto& [node, number] : objectIds[p].plain) taken.Take(node, number);
                 for (const auto& [node, value] : objectIds[p].written) taken.Take(node, value.c_str());
             }))
             return refused;

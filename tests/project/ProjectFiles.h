@@ -60,6 +60,7 @@ struct ProjectShape {
     int chaptersPerTitle = 1;
     int menus = 1;
     int buttonsPerMenu = 1;
+    int idStep = 1;  // from one objectID to the next
 };
 
 // Writes elements in the writer's form: double quotes, nothing between them.
@@ -68,8 +69,13 @@ struct ProjectText {
     using Attributes = std::vector<std::pair<const char*, std::string>>;
     std::string out;
     int nextId = 1;
+    int idStep = 1;  // from one objectID to the next
 
-    std::string id() { return std::to_string(nextId++); }
+    std::string id() {
+        const int taken = nextId;
+        nextId += idStep;
+        return std::to_string(taken);
+    }
     void open(const char* name, const Attributes& attributes, bool empty) {
         out += '<';
         out += name;
@@ -94,6 +100,7 @@ struct ProjectText {
 // A project of the given shape; each element carries the next objectID.
 inline std::string GeneratedProject(const ProjectShape& shape) {
     ProjectText text;
+    text.idStep = shape.idStep;
     std::string& out = text.out;
     auto id = [&text] { return text.id(); };
     auto open = [&text](const char* name, const ProjectText::Attributes& attributes, bool empty) {
@@ -241,6 +248,7 @@ struct RealProjectShape {
     int subtitleTracks = 0;  // per title
     int languages = 1;       // translations of every name
     bool menus = true;       // none: titles alone, as a project before its first menu
+    int idStep = 1;          // from one objectID to the next: sparse, as after deletions, above 1
 };
 
 // A project as the program's own commands and generators leave one: titles
@@ -262,6 +270,7 @@ inline std::string RealShapedProject(const RealProjectShape& shape) {
                                         "Svenska",
                                         "\xE6\x97\xA5\xE6\x9C\xAC"};
     ProjectText p;
+    p.idStep = shape.idStep;
     auto number = [](int n) { return std::to_string(n); };
     const int languages = std::min(shape.languages, 8);
 

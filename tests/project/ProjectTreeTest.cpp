@@ -51,6 +51,7 @@ TEST_F(NodeOperations, CollectObjectIdsOfChildElements) {
 TEST_F(NodeOperations, UpdateRewritesRemovesOrAddsLeaves) {
     ProjectTree& project = Project();
     TreeNode* menu = Node("k18");
+    ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(project.UpdatePropertyInNode(menu, "MENUNAME", "Start", false));
     EXPECT_EQ(project.GetPropertyInNode(menu, "menuname"), "Start");
     EXPECT_TRUE(ChildTexts(menu).contains("|MENUNAME = Start|"));  // the caller's case
@@ -63,8 +64,9 @@ TEST_F(NodeOperations, UpdateRewritesRemovesOrAddsLeaves) {
 
     // Added after the leading leaves, before the first child element.
     TreeNode* chapter = Node("k12");
+    ASSERT_NE(chapter, nullptr);
     EXPECT_TRUE(project.UpdatePropertyInNode(chapter, "note", "x", true));
-    EXPECT_EQ(ChildTexts(chapter), "objectID = 12|translationLookupID = 4|note = x|MediaTrack");
+    ASSERT_EQ(ChildTexts(chapter), "objectID = 12|translationLookupID = 4|note = x|MediaTrack");
     TreeNode* added = chapter->Child()->Next()->Next();
     EXPECT_EQ(added->Image(), "prop");
     EXPECT_EQ(added->Key(), "");
@@ -84,6 +86,7 @@ TEST_F(NodeOperations, UpdateRewritesRemovesOrAddsLeaves) {
 TEST_F(NodeOperations, ParentNodeIsTheSelectionOrItsNearestElement) {
     EXPECT_EQ(Project().GetParentNode(), nullptr);
     TreeNode* track = Node("k11");
+    ASSERT_NE(track, nullptr);
     track->Child()->SetSelected(true);
     EXPECT_EQ(Project().GetParentNode(), track);
     track->SetSelected(true);
@@ -93,7 +96,9 @@ TEST_F(NodeOperations, ParentNodeIsTheSelectionOrItsNearestElement) {
 }
 
 TEST_F(NodeOperations, GetNodeByKeyGivesNoNodeForAMissingKey) {
-    EXPECT_EQ(GetNodeByKey("k7")->Text(), "MediaSource");
+    const TreeNode* source = GetNodeByKey("k7");
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->Text(), "MediaSource");
     EXPECT_EQ(GetNodeByKey("k99"), nullptr);
     EXPECT_EQ(GetNodeByKey(""), nullptr);
 }

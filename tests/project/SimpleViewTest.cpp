@@ -96,7 +96,8 @@ QString DumpView() { return Dump(SimpleTree().Count() ? SimpleTree().Item(1) : n
 
 // The children of the view's first title.
 QString DumpFirstTitle() {
-    const TreeNode* title = SimpleTree().Find("titles")->Child();
+    const TreeNode* titles = SimpleTree().Find("titles");
+    const TreeNode* title = titles ? titles->Child() : nullptr;
     return title ? Dump(title->Child()) : QString();
 }
 

@@ -25,6 +25,7 @@ TEST_F(SaveTree, HandWrittenProjectSavesBackToTheSameText) {
 
 TEST_F(SaveTree, MuxerCopyHasNoCommentsAndLeavesTagsAlone) {
     ASSERT_TRUE(OpenText(HandWrittenProject()));
+    ASSERT_NE(Tree().Find("k19"), nullptr);
     Tree().Find("k19")->SetTag("-<Orvelline Shape='*Oval'/>");
     const QByteArray copy = Saved(false);
     EXPECT_FALSE(copy.contains("<!--"));
@@ -46,6 +47,8 @@ TEST_F(SaveTree, FramesTagsWithBlanksAndKeepsTheFramedText) {
         {"<a/>", " <a/> ", " <a/> ", "<a/>"},
         {" <a/> ", " <a/> ", " <a/> ", " <a/> "},
     };
+    ASSERT_NE(Tree().Find("k19"), nullptr);
+    ASSERT_NE(Tree().Find("k18"), nullptr);
     for (const Case& c : cases) {
         TreeNode* button = Tree().Find("k19");
         TreeNode* comment = Tree().Find("k18")->Previous();  // " -> Menu (Main) "
@@ -87,6 +90,7 @@ TEST_F(SaveTree, RootTextWithAnEqualsSignIsARootAttributeAndInstructionsInsideAr
     ASSERT_TRUE(
         OpenText("<RidUZazadOdorezi objectID=\"1\">a = b<Media objectID=\"2\"><?keep x?><Empty/></Media>"
                  "no equals sign</RidUZazadOdorezi>"));
+    ASSERT_NE(Tree().Find("k2"), nullptr);
     EXPECT_EQ(Tree().Find("k2")->LastChild()->Previous()->Image(), "procinstr");
     EXPECT_EQ(Saved(true), QByteArray("<RidUZazadOdorezi objectID=\"1\" a=\"b\"><Media objectID=\"2\"><Empty/></Media>"
                                       "</RidUZazadOdorezi>"));
@@ -99,6 +103,7 @@ TEST_F(SaveTree, KeepsTextCommentsAndEmptyElementsAsTheyWere) {
         "</Media></RidUZazadOdorezi>");
     ASSERT_TRUE(OpenText(file));
     EXPECT_EQ(Saved(true), file);
+    ASSERT_NE(Tree().Find("k2"), nullptr);
     Tree().Add(Tree().Find("k2")->LastChild(), tvwChild, "", "a = 3", "prop");  // a later leaf of the same name wins
     Tree().Add(Tree().Find("k2")->LastChild(), tvwChild, "", "bad name = 4", "prop");  // passed over
     EXPECT_TRUE(Saved(false).contains("<Same a=\"3\" a2=\"2\"/>"));
@@ -109,11 +114,15 @@ TEST_F(SaveTree, UserTextWithDashesSurvivesTheCommentRoundTrip) {
     const QString userText = "a--b -->c- -";
     pugi::xml_document info;
     SetXmlAttr(info.append_child("Orvelline"), "Text", userText);
+    ASSERT_NE(Tree().Find("k19"), nullptr);
+    ASSERT_NE(Tree().Find("k18"), nullptr);
     Tree().Find("k19")->SetTag(XmlText(info));
     Tree().Find("k18")->Previous()->SetTag(" -> Menu (x--y-) ");  // a descriptive comment
 
     const QByteArray first = Saved(true);
     ASSERT_TRUE(OpenText(first));
+    ASSERT_NE(Tree().Find("k19"), nullptr);
+    ASSERT_NE(Tree().Find("k18"), nullptr);
     pugi::xml_document again;
     ASSERT_FALSE(LoadXmlText(again, Tree().Find("k19")->Tag()));
     EXPECT_EQ(XmlAttr(again.child("Orvelline"), "Text"), userText);
@@ -133,6 +142,7 @@ TEST_F(SaveTree, APlainCommentBesideTheMenusExtraInfoStaysAComment) {
         SCOPED_TRACE(load);
         ASSERT_TRUE(OpenText(file));
         const TreeNode* menu = Tree().Find("k18");
+        ASSERT_NE(menu, nullptr);
         EXPECT_EQ(ExtraInfoAttr(menu->Tag(), "Color2"), "65280");
         EXPECT_EQ(ExtraInfoAttr(menu->Tag(), "frame"), "-1");
         EXPECT_EQ(ExtraInfoAttr(menu->Tag(), "lock"), "0");
@@ -147,6 +157,7 @@ TEST_F(SaveTree, APlainCommentBesideTheMenusExtraInfoStaysAComment) {
 
 TEST_F(SaveTree, SnapshotOfAMenuHasItsExtraInfoFirst) {
     ASSERT_TRUE(OpenText(HandWrittenProject()));
+    ASSERT_NE(Tree().Find("k18"), nullptr);
     const QString snapshot = TreeToXmlString(Tree().Find("k18"));
     EXPECT_TRUE(
         snapshot.startsWith("<DivXMediaMenu objectID=\"18\" backgroundVideoID=\"16\" "
@@ -160,6 +171,7 @@ TEST_F(SaveTree, FailuresReachTheCaller) {
     ASSERT_TRUE(OpenText(HandWrittenProject()));
     const QString path = TestProgramFolder() + "/no folder/saved.xml";
     EXPECT_THROW(SaveTreeToXmlFile(Tree(), path, true), VbError);
+    ASSERT_NE(Tree().Find("k2"), nullptr);
     Tree().Add(Tree().Find("k2"), tvwChild, "", "not a name");
     Tree().Add(Tree().Find("k2")->LastChild(), tvwChild, "", "a = 1", "prop");
     EXPECT_THROW(SaveTreeToXmlFile(Tree(), TestProgramFolder() + "/saved.xml", true), VbError);
@@ -189,20 +201,25 @@ TEST_F(SaveTree, ARefusedWriteRaisesTheSystemsReason) {
 }
 
 // A project of megabytes shaped as the bench's, with its menus or of titles
-// alone, is parsed into large pages and built on threads (or in parts on one)
-// into a tree whose collection and key tables fill whole large pages: it
-// saves back to its own bytes as well.
+// alone, its objectIDs dense, sparse or spread over their whole range, is
+// parsed into large pages and built on threads (or in parts on one) into a
+// tree whose collection and key tables fill whole large pages: it saves back to
+// its own bytes as well.
 TEST_F(SaveTree, AProjectOfMegabytesBuiltOnThreadsRoundTripsUnchanged) {
     const struct {
         RealProjectShape shape;
         int threads;
-    } cases[] = {{{110, 24, 3, 2, 4}, 3}, {{200, 24, 3, 2, 4, false}, 2}, {{200, 24, 3, 2, 4, false}, 1}};
+    } cases[] = {{{110, 24, 3, 2, 4}, 3},
+                 {{200, 24, 3, 2, 4, false}, 2},
+                 {{200, 24, 3, 2, 4, false}, 1},
+                 {{110, 24, 3, 2, 4, true, 16}, 3},
+                 {{110, 24, 3, 2, 4, true, 40000}, 2}};
     for (const auto& c : cases) {
         const QByteArray file = QByteArray::fromStdString(RealShapedProject(c.shape));
         ASSERT_TRUE(LoadXmlFileToTree(WriteProgramFile("project.xml", file), Tree(), c.threads));
         ASSERT_GT(Tree().Count(), 1 << 18);  // a megabyte of node numbers
-        EXPECT_TRUE(Saved(true) == file) << c.shape.titles << " titles, menus "
-                                         << c.shape.menus;  // not printed: megabytes
+        EXPECT_TRUE(Saved(true) == file) << c.shape.titles << " titles, menus " << c.shape.menus << ", objectIDs "
+                                         << c.shape.idStep << " apart";  // not printed: megabytes
     }
 }
 

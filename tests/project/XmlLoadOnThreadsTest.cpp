@@ -84,6 +84,8 @@ TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
     const QString counters = CountersText(Tree().Counters());
     const int32_t nextObjectID = Project().NextObjectID;
     ASSERT_GT(expected.size(), 3000);
+    ASSERT_NE(Tree().Find("k0104"), nullptr);
+    ASSERT_NE(Tree().Find("k2"), nullptr);
     EXPECT_EQ(Tree().Find("k0104")->Text(), "Jump");  // as a text key
     EXPECT_EQ(Tree().Find("k2")->Tag(), "<Media last='1'/>");
 
@@ -96,45 +98,60 @@ TEST_F(LoadOnThreads, BuildsTheTreeTheNodeByNodeBuilderBuilds) {
 
         // The tree goes on as one built node by node: keys continue from the
         // counters, removed nodes leave and new ones take their place.
+        ASSERT_NE(Tree().Find("k20"), nullptr) << threads;
+        ASSERT_NE(Tree().Find("k2"), nullptr) << threads;
         Tree().Remove(Tree().Find("k20"));
         TreeNode* added = Tree().Add(Tree().Find("k2"), tvwChild, "added", "Added", "node");
         EXPECT_EQ(added->Index(), Tree().Count());
         EXPECT_EQ(added->Parent()->LastChild(), added);
         ASSERT_TRUE(LoadXmlStringToTree("<Menu objectID='20'/>", Tree(), added, tvwNext));
+        ASSERT_NE(Tree().Find("k20"), nullptr) << threads;
         EXPECT_EQ(Tree().Find("k20")->Previous(), added);
         EXPECT_EQ(Tree().Find("k20")->Child()->Key(), "a" + QString::number(Tree().Counters().attributes));
     }
 }
 
-// Plain objectIDs, the usual kind, are keyed all at once.
+// Plain objectIDs, the usual kind, are keyed all at once: numbered densely, one
+// number in 16 taken, or spread too far for a table by number to hold them all.
 TEST_F(LoadOnThreads, PlainObjectIdsKeyTheNodesAsNodeByNode) {
-    const std::string text = GeneratedProject({40, 6, 30, 8});
-    const QString path = WriteProgramFile("plain.xml", QByteArray::fromStdString(text));
-    Project().NextObjectID = 5;
-    LoadNodeByNode(text);
-    const QStringList expected = NodeByNode(Tree());
-    const QString counters = CountersText(Tree().Counters());
-    const int32_t nextObjectID = Project().NextObjectID;
-    for (int threads : {1, 3}) {
+    for (int idStep : {1, 16, 100}) {
+        const std::string text = GeneratedProject({40, 6, 30, 8, idStep});
+        const QString path = WriteProgramFile("plain.xml", QByteArray::fromStdString(text));
         Project().NextObjectID = 5;
-        ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), threads)) << threads;
-        EXPECT_EQ(NodeByNode(Tree()), expected) << threads;
-        EXPECT_EQ(CountersText(Tree().Counters()), counters) << threads;
-        EXPECT_EQ(Project().NextObjectID, nextObjectID) << threads;
+        LoadNodeByNode(text);
+        const QStringList expected = NodeByNode(Tree());
+        const QString counters = CountersText(Tree().Counters());
+        const int32_t nextObjectID = Project().NextObjectID;
+        for (int threads : {1, 3}) {
+            Project().NextObjectID = 5;
+            ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), threads)) << idStep << " " << threads;
+            EXPECT_EQ(NodeByNode(Tree()), expected) << idStep << " " << threads;
+            EXPECT_EQ(CountersText(Tree().Counters()), counters) << idStep << " " << threads;
+            EXPECT_EQ(Project().NextObjectID, nextObjectID) << idStep << " " << threads;
+        }
+        // Each key finds its node, the objectIDs beyond the table by number among them.
+        QStringList unfound;
+        for (int i = 1; i <= Tree().Count(); ++i)
+            if (const TreeNode* node = Tree().Item(i); Tree().Find(node->Key()) != node) unfound << node->Key();
+        EXPECT_TRUE(unfound.isEmpty()) << idStep << ": " << unfound.join(' ').left(200).toStdString();
+        // Keys and load keys stay found after the keying: a node moved in by hand takes a free load key.
+        ASSERT_NE(Tree().Find("k1"), nullptr) << idStep;
+        EXPECT_EQ(Tree().Find("k1")->Text(), "RidUZazadOdorezi");
+        EXPECT_EQ(Tree().Find("n1"), nullptr);
+        EXPECT_NE(Tree().Add(Tree().Find(QString("k%1").arg(1 + idStep)), tvwChild, "n1", "Moved", "node"), nullptr);
     }
-    // Keys and load keys stay found after the keying: a node moved in by hand takes a free load key.
-    EXPECT_EQ(Tree().Find("k1")->Text(), "RidUZazadOdorezi");
-    EXPECT_EQ(Tree().Find("n1"), nullptr);
-    EXPECT_NE(Tree().Add(Tree().Find("k2"), tvwChild, "n1", "Moved", "node"), nullptr);
 }
 
+// Numbered densely, sparsely and beyond what a table by number holds.
 TEST_F(LoadOnThreads, AProjectRoundTripsByteForByte) {
-    const std::string text = GeneratedProject({30, 6, 20, 8});
-    const QString path = WriteProgramFile("generated.xml", QByteArray::fromStdString(text));
-    ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), 3));
-    const QString saved = TestProgramFolder() + "/saved.xml";
-    SaveTreeToXmlFile(Tree(), saved, true);
-    EXPECT_EQ(ReadFile(saved), QByteArray::fromStdString(text));
+    for (int idStep : {1, 16, 100}) {
+        const std::string text = GeneratedProject({30, 6, 20, 8, idStep});
+        const QString path = WriteProgramFile("generated.xml", QByteArray::fromStdString(text));
+        ASSERT_TRUE(LoadXmlFileToTree(path, Tree(), 3));
+        const QString saved = TestProgramFolder() + "/saved.xml";
+        SaveTreeToXmlFile(Tree(), saved, true);
+        EXPECT_EQ(ReadFile(saved), QByteArray::fromStdString(text)) << idStep;
+    }
 }
 
 // The message names what a load node by node meets first in document order;
@@ -149,6 +166,11 @@ TEST_F(LoadOnThreads, ARefusalNamesTheFirstFaultInDocumentOrder) {
         const char* name;
         std::function<void(int, std::string&)> change;
         const char* message;
+    };
+    // A block whose menu's objectID lies in the table by number and whose title's far beyond it.
+    auto nearAndFar = [](int menu, int title) {
+        return "<Menu objectID='" + std::to_string(menu) + "'><Title objectID='" + std::to_string(500000000 + title) +
+               "'/></Menu>";
     };
     auto replaceId = [](std::string& block, const std::string& id) {
         block = "<Menu objectID='" + id + block.substr(block.find('\'', 16));
@@ -178,7 +200,13 @@ TEST_F(LoadOnThreads, ARefusalNamesTheFirstFaultInDocumentOrder) {
              block = "<Menu objectID='" + id + "'><Title objectID='" + std::to_string(b + 100) + "'/></Menu>";
          },
          "More than one element has the objectID 20. Nothing was loaded."},
-        {"a duplicate among plain objectIDs too far apart to be keyed at once",
+        {"a duplicate among plain objectIDs in the table by number after one among those beyond",
+         [&](int b, std::string& block) { block = nearAndFar(b == 50 ? 13 : b + 10, b == 30 ? 20 : b); },
+         "More than one element has the objectID 500000020. Nothing was loaded."},
+        {"a duplicate among plain objectIDs in the table by number before one among those beyond",
+         [&](int b, std::string& block) { block = nearAndFar(b == 20 ? 13 : b + 10, b == 40 ? 10 : b); },
+         "More than one element has the objectID 13. Nothing was loaded."},
+        {"a duplicate among plain objectIDs too far apart for a table by number",
          [](int b, std::string& block) {
              const std::string id = std::to_string(b == 45 ? 1000000 : 1000000 + 1000 * b);
              block = "<Menu objectID='" + id + "'><Title objectID='" + std::to_string(500000000 + b) + "'/></Menu>";
@@ -191,6 +219,7 @@ TEST_F(LoadOnThreads, ARefusalNamesTheFirstFaultInDocumentOrder) {
             Dialogs().ExpectMessage(c.message);
             EXPECT_FALSE(LoadXmlFileToTree(path, Tree(), threads)) << c.name << threads;
             Dialogs().VerifyAllShown();
+            ASSERT_FALSE(Dialogs().Shown().empty()) << c.name << threads;
             EXPECT_EQ(Dialogs().Shown().back().text, c.message) << c.name << threads;
             EXPECT_EQ(NodeByNode(Tree()), before) << c.name << threads;
             EXPECT_EQ(CountersText(Tree().Counters()), counters);

@@ -72,6 +72,7 @@ TEST_F(FileLoad, HandWrittenProjectGetsKeysImagesAndTags) {
 
     EXPECT_EQ(Tree().Find("k18")->Tag(),
               " <Orvelline Color1=\"255\" Color2=\"65280\" Color3=\"16711680\" frame=\"-1\" lock=\"0\"/> ");
+    ASSERT_NE(Tree().Find("k16"), nullptr);
     EXPECT_EQ(Tree().Find("k16")->Tag(), " <Orvelline Buttons='1' menuID='18'/> ");
     const TreeNode* chapterComment = Tree().Find("k12")->Previous();
     EXPECT_EQ(chapterComment->Text(), " -> Chapter 1 ");
@@ -127,6 +128,7 @@ TEST_F(FileLoad, FollowsTheLoadRulesOfUnusualFiles) {
 TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
     Project().NextObjectID = 0;
     ASSERT_TRUE(OpenText(HandWrittenProject()));
+    ASSERT_NE(Tree().Find("k18"), nullptr);
     Tree().Find("k18")->SetSelected(true);
     const QStringList before = Outline(Tree());
     const LoadCounters counters = Project().Tree().Counters();
@@ -162,6 +164,7 @@ TEST_F(FileLoad, RefusedFilesLeaveTheOpenProjectAsItWas) {
 TEST_F(FileLoad, ParseErrorMessageNamesCodeLinePositionAndReason) {
     Dialogs().ExpectMessage("Error occured");
     EXPECT_FALSE(OpenText("<RidUZazadOdorezi>\n  <Media></Title>\n</RidUZazadOdorezi>"));
+    ASSERT_FALSE(Dialogs().Shown().empty());
     const DialogRequest& shown = Dialogs().Shown().front();
     EXPECT_EQ(shown.title, "XML Parse Error");
     EXPECT_EQ(shown.style, vbExclamation);
@@ -261,6 +264,8 @@ TEST_F(StringLoad, InsertsBesideANodeWithKeysContinuingTheCounters) {
     Project().NextObjectID = 0;
     ASSERT_TRUE(OpenText(HandWrittenProject()));
     TreeNode* languageMenus = Tree().Find("k17");
+    ASSERT_NE(languageMenus, nullptr);
+    ASSERT_NE(Tree().Find("k18"), nullptr);
     const QString snapshot = TreeToXmlString(Tree().Find("k18"));
     Tree().Remove(Tree().Find("k18"));
     const int attributesBefore = Project().Tree().Counters().attributes;
@@ -271,11 +276,13 @@ TEST_F(StringLoad, InsertsBesideANodeWithKeysContinuingTheCounters) {
     EXPECT_EQ(menu->Parent(), languageMenus);
     EXPECT_EQ(menu->Image(), "menu");  // by its name, not "divx"
     EXPECT_EQ(menu->Child()->Key(), "a" + QString::number(attributesBefore + 1));
+    ASSERT_NE(Tree().Find("k24"), nullptr);
     EXPECT_EQ(Tree().Find("k24")->Image(), "action");
     EXPECT_EQ(TreeToXmlString(Tree().Find("k18")), snapshot);
 
     // Next sibling puts consecutive top-level nodes in reverse order; previous keeps it.
     TreeNode* media = Tree().Find("k2");
+    ASSERT_NE(media, nullptr);
     ASSERT_TRUE(LoadXmlStringToTree("<X/><!--b-->", Tree(), media, tvwNext));
     EXPECT_EQ(media->Next()->Text(), "b");
     EXPECT_EQ(media->Next()->Next()->Text(), "X");
