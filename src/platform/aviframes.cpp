@@ -13,6 +13,26 @@ namespace {
 // the packet read at the data that follows it.
 constexpr int64_t kChunkHeaderBytes = 8;
 
+// Whether a chunk carries no coded picture: a few bytes without a start code,
+// such as encoders that keep one chunk a frame time write in the place of a
+// frame their B-frames delay. A coded MPEG-4 picture's start code and header
+// alone take about as many bytes, so a damaged picture that lost its start
+// codes is longer and counts as damage; a not-coded frame so damaged shows the
+// picture before it, as it would have.
+constexpr int kMostPlaceholderBytes = 8;
+bool CarriesNoPicture(const AVPacket& packet) {
+    return packet.size <= kMostPlaceholderBytes && !memmem(packet.data, size_t(packet.size), "\0\0\1", 3);
+}
+
+// Whether an MPEG-4 chunk holds two pictures: a B-frame packed with the
+// reference frame before it. A decoder of such a stream decodes what a chunk
+// brings a chunk late, so that the chunk it refuses may not be the one lost.
+bool HoldsTwoPictures(const AVPacket& packet) {
+    static constexpr char kPictureStart[] = {0, 0, 1, char(0xB6)};
+    const auto* first = static_cast<const uint8_t*>(memmem(packet.data, size_t(packet.size), kPictureStart, 4));
+    return first && memmem(first + 4, size_t(packet.data + packet.size - first - 4), kPictureStart, 4);
+}
+
 // The rows of frame's first plane, pixelBytes a pixel, copied to rows, bytesPerLine apart.
 void CopyRows(const AVFrame& frame, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine) {
     for (int y = 0; y < frame.height; ++y)
@@ -211,14 +231,16 @@ void AviFrameDecoder::ReadTo(int64_t position, FramePointer& kept) {
                 DamageAtPacket(lost, position, kept);
                 return;
             }
-            bool reached = false;
-            if (avcodec_send_packet(decoder_.get(), packet.get()) < 0) {
-                reached = Refused(packet->dts, position, kept);
-            } else {
+            if (!packedPictures_ && decoder_->codec_id == AV_CODEC_ID_MPEG4)
+                packedPictures_ = HoldsTwoPictures(*packet);
+            // A chunk without a picture that the decoder refuses is a dropped
+            // frame, as an empty one is: what the decoder holds stays whole.
+            if (avcodec_send_packet(decoder_.get(), packet.get()) >= 0) {
                 fedAt_ = packet->dts;
-                reached = Receive(position, kept);
+                passed = Receive(position, kept) || PassesPosition(packet->dts, position);
+            } else if (packedPictures_ || !CarriesNoPicture(*packet)) {
+                passed = Refused(packet->dts, position, kept) || PassesPosition(packet->dts, position);
             }
-            passed = reached || PassesPosition(packet->dts, position);
         }
         av_packet_unref(packet.get());
         if (passed) return;

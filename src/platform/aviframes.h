@@ -1,8 +1,9 @@
 #pragma once
 // Decoded frames of a video stream of an AVI file, through FFmpeg's decoders.
 // Positions are those of our reader (platform/avifile): the stream's start
-// plus the number of its chunks before the frame, an empty chunk of a dropped
-// frame counted, so a dropped frame shows the frame before it.
+// plus the number of its chunks before the frame, the chunk of a dropped frame
+// counted (empty, or a few bytes that carry no picture), so a dropped frame
+// shows the frame before it.
 
 #include "platform/avifile.h"
 #include "platform/bmpfile.h"
@@ -43,7 +44,7 @@ public:
     // before that where an open group of pictures shows it ahead of its key
     // frame, or where damage met after that key frame may have cost it. A frame
     // counts only when it comes of a key frame decoded since the seek and since
-    // the last damage met (a packet the decoder refused, a picture it marked as
+    // the last damage met (a picture the decoder refused, a picture it marked as
     // damaged, data that is not where the index says); a frame the decoder
     // gives nothing for shows the whole one before it in its group of pictures,
     // as a dropped frame does, but not across damage. A position before the
@@ -139,6 +140,8 @@ private:
     bool fromWholeStart_ = false;
     int64_t bRun_ = -1;
     int64_t longestBRun_ = -1;
+    // Whether the stream packs B-frames with reference frames, once a chunk showed it.
+    bool packedPictures_ = false;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

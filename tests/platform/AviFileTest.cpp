@@ -754,3 +754,38 @@ TEST(AviFrameDecoder, AFrameAfterRefusedDataIsItsOwnOrNone) {
             }
         }
 }
+
+// ffmpeg's movies of B-frames with chunks that carry no picture (at chunk 1,
+// as the last two, after a B-frame's chunk mid-movie): with 8-byte
+// placeholders each reads as its twin with empty chunks there, dropped frames,
+// every position the twin's whole picture, in a run, in jumps from a fresh
+// start and in jumps back.
+TEST(AviFrameDecoder, ChunksWithoutAPictureAreDroppedFramesAsEmptyOnesAre) {
+    const QSize size(64, 48);
+    const QString twin = FixturePath("twin.avi");
+    const QString movie = FixturePath("placeholders.avi");
+    for (const ChunksWithoutAPicture& chunks : MoviesWithChunksWithoutAPicture()) {
+        SCOPED_TRACE(chunks.where);
+        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(twin, chunks, false));
+        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(movie, chunks, true));
+        const int length = ChunksWithoutAPicture::kFrames + int(chunks.before.size());
+        const auto twins = AviFrameDecoder::Open(twin, 0, size.width(), size.height());
+        ASSERT_TRUE(twins);
+        std::vector<QImage> expected;
+        for (int position = 0; position < length; ++position) {
+            expected.push_back(PixelsAt(*twins, position, size));
+            ASSERT_FALSE(expected.back().isNull()) << "the twin's " << position;
+        }
+
+        const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+        ASSERT_TRUE(run);
+        for (int position = 0; position < length; ++position)
+            EXPECT_EQ(PixelsAt(*run, position, size), expected[size_t(position)]) << "run " << position;
+        for (int position = length - 1; position >= 0; --position) {
+            const auto fresh = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+            ASSERT_TRUE(fresh);
+            EXPECT_EQ(PixelsAt(*fresh, position, size), expected[size_t(position)]) << "first jump " << position;
+            EXPECT_EQ(PixelsAt(*run, position, size), expected[size_t(position)]) << "jump back " << position;
+        }
+    }
+}
