@@ -789,3 +789,29 @@ TEST(AviFrameDecoder, ChunksWithoutAPictureAreDroppedFramesAsEmptyOnesAre) {
         }
     }
 }
+
+// A movie whose first frame is dropped, its first chunk empty or a placeholder
+// rather than a key frame: nothing shows before its first picture, which is
+// the second frame's on the file's timeline, and every later position p
+// shows picture p - 1.
+TEST(AviFrameDecoder, AMovieStartingWithADroppedFrameShowsNothingBeforeItsFirstPicture) {
+    for (const bool placeholder : {false, true}) {
+        SCOPED_TRACE(placeholder ? "placeholder" : "empty");
+        const QString movie = FixturePath("dropped first.avi");
+        FfmpegMovie made;
+        made.frames = 30;
+        ASSERT_TRUE(MakeFfmpegMovie(movie, made));
+        ASSERT_TRUE(InsertVideoChunk(movie, 0, placeholder ? QByteArray(8, '\0') : QByteArray()));
+        const auto shows = [](int position) { return position - 1; };
+        const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(run);
+        for (int position = 0; position <= made.frames; ++position)
+            EXPECT_EQ(NumberAt(*run, position), shows(position)) << "run " << position;
+        for (const int position : {0, 1, 2, 0}) {
+            const auto jumping = AviFrameDecoder::Open(movie, 0, 64, 48);
+            ASSERT_TRUE(jumping);
+            EXPECT_EQ(NumberAt(*jumping, position), shows(position)) << "first jump " << position;
+            EXPECT_EQ(NumberAt(*run, position), shows(position)) << "jump " << position;
+        }
+    }
+}
