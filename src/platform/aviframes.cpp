@@ -136,6 +136,8 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
         // No frame shows for another across a key frame, as none does after a
         // seek, nor across damage met after it.
         if (key <= last_ && !(damaged_ && damagedAt_ > last_)) kept = std::move(current_);
+        else
+            Lose(current_, last_ + 1);
         ReadTo(position, kept);
     } else if (!DecodeFromKeyFrame(key, position, kept)) {
         last_ = -1;
@@ -145,6 +147,15 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     last_ = position;
     current_ = std::move(kept);
     return current_.get();
+}
+
+bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
+    if (Decoded(last)) return false;
+    // Where the frames lacking a picture begin only where decoding started,
+    // the frame before tells whether they begin earlier.
+    for (int64_t from = lackFrom_; from > first + 1; from = lackFrom_)
+        if (!lackSinceSeek_ || Decoded(from - 1) || lackFrom_ >= from) return false;
+    return true;
 }
 
 // Decoding from key, the key frame at or before position, would pass the frames
@@ -175,9 +186,14 @@ bool AviFrameDecoder::DecodeFromKeyFrame(int64_t key, int64_t position, FramePoi
         if (kept || from <= start || (damaged_ && from == key && !EarlierStartMayGive(position))) return true;
         if (damaged_ && from != key) break;
     }
+    // The earlier start found where the frames lacking a picture begin.
+    const int64_t lackFrom = lackFrom_;
+    const bool lackSinceSeek = lackSinceSeek_;
     kept.reset();
     if (!Seek(key)) return false;
     ReadTo(position, kept);
+    lackFrom_ = lackFrom;
+    lackSinceSeek_ = lackSinceSeek;
     return true;
 }
 
@@ -197,6 +213,8 @@ bool AviFrameDecoder::Seek(int64_t target) {
     decodedTo_ = std::numeric_limits<int64_t>::min();
     damagedAt_ = std::numeric_limits<int64_t>::min();  // the decoder holds nothing from before
     fedAt_ = target - 1;
+    lackFrom_ = target;
+    lackSinceSeek_ = true;
     bRun_ = longestBRun_ = -1;
     const int64_t start = file_->StreamInfo(stream_).start;
     fromWholeStart_ = target == start && file_->FindKeyFrame(stream_, start, AviSearch::PreviousKey) == start;
@@ -282,7 +300,16 @@ void AviFrameDecoder::Damage(int64_t at) {
 void AviFrameDecoder::DamageAtPacket(int64_t dts, int64_t position, FramePointer& kept) {
     const int64_t brought = (dts != AV_NOPTS_VALUE ? dts : fedAt_ + 1) - std::max(decoder_->has_b_frames, 0);
     Damage(std::max(decodedTo_ + 1, brought));
-    if (damagedAt_ <= position) kept.reset();
+    if (damagedAt_ <= position) Lose(kept, damagedAt_);
+}
+
+// The frame kept, where there is one, shows no more from at on: the frames
+// lacking a picture begin there.
+void AviFrameDecoder::Lose(FramePointer& kept, int64_t at) {
+    if (!kept) return;
+    kept.reset();
+    lackFrom_ = at;
+    lackSinceSeek_ = false;
 }
 
 // A packet of dts the decoder refused: nothing after it counts until a key
@@ -372,7 +399,7 @@ int64_t AviFrameDecoder::PositionOf(AVFrame& frame) {
 bool AviFrameDecoder::Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept) {
     if (whole) std::swap(kept, frame);
     else
-        kept.reset();
+        Lose(kept, at);
     if (frame) av_frame_unref(frame.get());
     return at == position;
 }

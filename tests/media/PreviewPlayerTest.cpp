@@ -343,6 +343,33 @@ TYPED_TEST(PreviewPlayerTest, ChunksWithoutAPictureShowAsInTheirTwinsWithEmptyCh
     }
 }
 
+// ffmpeg's movie damaged inside two groups of pictures: a step into either
+// stretch without a picture, also straight from the other, tells once, naming
+// the frame stepped to, and keeps the last picture shown; steps within a
+// stretch tell no more.
+TYPED_TEST(PreviewPlayerTest, AStepFromOneStretchWithoutAPictureIntoAnotherTellsOfIt) {
+    using Movie = DamagedInsideTwoGroups;
+    const QString movie = TestProgramFolder() + "/two.avi";
+    ASSERT_TRUE(MakeMovieDamagedInsideTwoGroups(movie));
+    this->window.Open(movie);
+    const QString& alias = this->window.Alias();
+    int lastShown = 0;
+    const std::vector<std::pair<int, bool>> steps = {
+        {120, true}, {210, true}, {230, false}, {130, true}, {100, false}, {240, true}, {90, false}, {110, true},
+    };
+    for (const auto& [frame, told] : steps) {
+        const int step = frame - this->Position();
+        this->Dialog().txtStepFrames->setText(QString::number(std::abs(step)));
+        if (told) Dialogs().ExpectMessage(QString("' (%1)").arg(frame));
+        this->Press(step > 0 ? this->Dialog().Command6 : this->Dialog().Command5);
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(this->Position(), frame);
+        const int shown = ShownFrame(alias, Movie::kBars);
+        EXPECT_EQ(shown, Movie::Had(frame) ? frame : lastShown) << frame;
+        lastShown = shown;
+    }
+}
+
 // Played across ffmpeg's movie damaged from inside a group of pictures: one
 // box names the first frame lost; while it stands the movie waits, though its
 // frame timer ticks on, so that when it closes the frame box names the frame
