@@ -346,7 +346,7 @@ TYPED_TEST(PreviewPlayerTest, ChunksWithoutAPictureShowAsInTheirTwinsWithEmptyCh
 // ffmpeg's movie damaged inside two groups of pictures: a step into either
 // stretch without a picture, also straight from the other, tells once, naming
 // the frame stepped to, and keeps the last picture shown; steps within a
-// stretch tell no more.
+// stretch tell no more, also across a key frame lost in it.
 TYPED_TEST(PreviewPlayerTest, AStepFromOneStretchWithoutAPictureIntoAnotherTellsOfIt) {
     using Movie = DamagedInsideTwoGroups;
     const QString movie = TestProgramFolder() + "/two.avi";
@@ -355,7 +355,8 @@ TYPED_TEST(PreviewPlayerTest, AStepFromOneStretchWithoutAPictureIntoAnotherTells
     const QString& alias = this->window.Alias();
     int lastShown = 0;
     const std::vector<std::pair<int, bool>> steps = {
-        {120, true}, {210, true}, {230, false}, {130, true}, {100, false}, {240, true}, {90, false}, {110, true},
+        {120, true},  {210, true}, {246, false}, {230, false}, {130, true},
+        {100, false}, {240, true}, {90, false},  {110, true},
     };
     for (const auto& [frame, told] : steps) {
         const int step = frame - this->Position();

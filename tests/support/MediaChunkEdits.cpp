@@ -213,7 +213,7 @@ bool MakeMovieDamagedInsideGroups(const QString& path, bool twice) {
         return false;
     // The later span first: past zeroed headers the chunks cannot be counted.
     if (twice && (file->FindKeyFrame(0, 205, AviSearch::PreviousKey) != 193 ||
-                  file->FindKeyFrame(0, 194, AviSearch::NextKey) != 241 || !ZeroVideoChunks(path, 200, 205)))
+                  file->FindKeyFrame(0, 194, AviSearch::NextKey) != 241 || !ZeroVideoChunks(path, 200, 245)))
         return false;
     return ZeroVideoChunks(path, 100, 130);
 }

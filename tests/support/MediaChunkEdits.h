@@ -96,15 +96,12 @@ struct DamagedInsideAGroup {
 };
 bool MakeMovieDamagedInsideAGroup(const QString& path);
 
-// The same movie zeroed also from chunk 200 to the middle of chunk 205, inside
-// the group of chunk 193: a second stretch without a picture, from 199 up to
-// 243, the key picture of the group of chunk 241.
+// The same movie zeroed also from chunk 200 to the middle of chunk 245, inside
+// the group of chunk 193 and over the key frame of chunk 241: a second stretch
+// without a picture, from 199 to the end.
 struct DamagedInsideTwoGroups : DamagedInsideAGroup {
     static constexpr int kSecondLost = 199;
-    static constexpr int kSecondTakenUp = 243;
-    static bool Had(int position) {
-        return DamagedInsideAGroup::Had(position) && (position < kSecondLost || position >= kSecondTakenUp);
-    }
+    static bool Had(int position) { return DamagedInsideAGroup::Had(position) && position < kSecondLost; }
 };
 bool MakeMovieDamagedInsideTwoGroups(const QString& path);
 
