@@ -21,7 +21,9 @@ constexpr int64_t kChunkHeaderBytes = 8;
 // picture before it, as it would have.
 constexpr int kMostPlaceholderBytes = 8;
 bool CarriesNoPicture(const AVPacket& packet) {
-    return packet.size <= kMostPlaceholderBytes && !memmem(packet.data, size_t(packet.size), "\0\0\1", 3);
+    static constexpr char kStartCode[] = {0, 0, 1};
+    return packet.size <= kMostPlaceholderBytes &&
+           !memmem(packet.data, size_t(packet.size), kStartCode, sizeof kStartCode);
 }
 
 // Whether an MPEG-4 chunk holds two pictures: a B-frame packed with the
@@ -29,8 +31,9 @@ bool CarriesNoPicture(const AVPacket& packet) {
 // brings a chunk late, so that the chunk it refuses may not be the one lost.
 bool HoldsTwoPictures(const AVPacket& packet) {
     static constexpr char kPictureStart[] = {0, 0, 1, char(0xB6)};
-    const auto* first = static_cast<const uint8_t*>(memmem(packet.data, size_t(packet.size), kPictureStart, 4));
-    return first && memmem(first + 4, size_t(packet.data + packet.size - first - 4), kPictureStart, 4);
+    constexpr size_t kBytes = sizeof kPictureStart;
+    const auto* first = static_cast<const uint8_t*>(memmem(packet.data, size_t(packet.size), kPictureStart, kBytes));
+    return first && memmem(first + kBytes, size_t(packet.data + packet.size - first) - kBytes, kPictureStart, kBytes);
 }
 
 // The rows of frame's first plane, pixelBytes a pixel, copied to rows, bytesPerLine apart.
