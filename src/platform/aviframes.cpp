@@ -13,6 +13,29 @@ namespace {
 // the packet read at the data that follows it.
 constexpr int64_t kChunkHeaderBytes = 8;
 
+// Whether a chunk carries no coded picture: a few bytes without a start code,
+// such as encoders that keep one chunk a frame time write in the place of a
+// frame their B-frames delay. A coded MPEG-4 picture's start code and header
+// alone take about as many bytes, so a damaged picture that lost its start
+// codes is longer and counts as damage; a not-coded frame so damaged shows the
+// picture before it, as it would have.
+constexpr int kMostPlaceholderBytes = 8;
+bool CarriesNoPicture(const AVPacket& packet) {
+    static constexpr char kStartCode[] = {0, 0, 1};
+    return packet.size <= kMostPlaceholderBytes &&
+           !memmem(packet.data, size_t(packet.size), kStartCode, sizeof kStartCode);
+}
+
+// Whether an MPEG-4 chunk holds two pictures: a B-frame packed with the
+// reference frame before it. A decoder of such a stream decodes what a chunk
+// brings a chunk late, so that the chunk it refuses may not be the one lost.
+bool HoldsTwoPictures(const AVPacket& packet) {
+    static constexpr char kPictureStart[] = {0, 0, 1, char(0xB6)};
+    constexpr size_t kBytes = sizeof kPictureStart;
+    const auto* first = static_cast<const uint8_t*>(memmem(packet.data, size_t(packet.size), kPictureStart, kBytes));
+    return first && memmem(first + kBytes, size_t(packet.data + packet.size - first) - kBytes, kPictureStart, kBytes);
+}
+
 // The rows of frame's first plane, pixelBytes a pixel, copied to rows, bytesPerLine apart.
 void CopyRows(const AVFrame& frame, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine) {
     for (int y = 0; y < frame.height; ++y)
@@ -116,6 +139,8 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
         // No frame shows for another across a key frame, as none does after a
         // seek, nor across damage met after it.
         if (key <= last_ && !(damaged_ && damagedAt_ > last_)) kept = std::move(current_);
+        else
+            Lose(current_, last_ + 1);
         ReadTo(position, kept);
     } else if (!DecodeFromKeyFrame(key, position, kept)) {
         last_ = -1;
@@ -125,6 +150,15 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     last_ = position;
     current_ = std::move(kept);
     return current_.get();
+}
+
+bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
+    if (Decoded(last)) return false;
+    // Where the frames lacking a picture begin only where decoding started,
+    // the frame before tells whether they begin earlier.
+    for (int64_t from = lackFrom_; from > first + 1; from = lackFrom_)
+        if (!lackSinceSeek_ || Decoded(from - 1) || lackFrom_ >= from) return false;
+    return true;
 }
 
 // Decoding from key, the key frame at or before position, would pass the frames
@@ -155,9 +189,14 @@ bool AviFrameDecoder::DecodeFromKeyFrame(int64_t key, int64_t position, FramePoi
         if (kept || from <= start || (damaged_ && from == key && !EarlierStartMayGive(position))) return true;
         if (damaged_ && from != key) break;
     }
+    // The earlier start found where the frames lacking a picture begin.
+    const int64_t lackFrom = lackFrom_;
+    const bool lackSinceSeek = lackSinceSeek_;
     kept.reset();
     if (!Seek(key)) return false;
     ReadTo(position, kept);
+    lackFrom_ = lackFrom;
+    lackSinceSeek_ = lackSinceSeek;
     return true;
 }
 
@@ -177,6 +216,8 @@ bool AviFrameDecoder::Seek(int64_t target) {
     decodedTo_ = std::numeric_limits<int64_t>::min();
     damagedAt_ = std::numeric_limits<int64_t>::min();  // the decoder holds nothing from before
     fedAt_ = target - 1;
+    lackFrom_ = target;
+    lackSinceSeek_ = true;
     bRun_ = longestBRun_ = -1;
     const int64_t start = file_->StreamInfo(stream_).start;
     fromWholeStart_ = target == start && file_->FindKeyFrame(stream_, start, AviSearch::PreviousKey) == start;
@@ -211,14 +252,16 @@ void AviFrameDecoder::ReadTo(int64_t position, FramePointer& kept) {
                 DamageAtPacket(lost, position, kept);
                 return;
             }
-            bool reached = false;
-            if (avcodec_send_packet(decoder_.get(), packet.get()) < 0) {
-                reached = Refused(packet->dts, position, kept);
-            } else {
+            if (!packedPictures_ && decoder_->codec_id == AV_CODEC_ID_MPEG4)
+                packedPictures_ = HoldsTwoPictures(*packet);
+            // A chunk without a picture that the decoder refuses is a dropped
+            // frame, as an empty one is: what the decoder holds stays whole.
+            if (avcodec_send_packet(decoder_.get(), packet.get()) >= 0) {
                 fedAt_ = packet->dts;
-                reached = Receive(position, kept);
+                passed = Receive(position, kept) || PassesPosition(packet->dts, position);
+            } else if (packedPictures_ || !CarriesNoPicture(*packet)) {
+                passed = Refused(packet->dts, position, kept) || PassesPosition(packet->dts, position);
             }
-            passed = reached || PassesPosition(packet->dts, position);
         }
         av_packet_unref(packet.get());
         if (passed) return;
@@ -260,7 +303,16 @@ void AviFrameDecoder::Damage(int64_t at) {
 void AviFrameDecoder::DamageAtPacket(int64_t dts, int64_t position, FramePointer& kept) {
     const int64_t brought = (dts != AV_NOPTS_VALUE ? dts : fedAt_ + 1) - std::max(decoder_->has_b_frames, 0);
     Damage(std::max(decodedTo_ + 1, brought));
-    if (damagedAt_ <= position) kept.reset();
+    if (damagedAt_ <= position) Lose(kept, damagedAt_);
+}
+
+// The frame kept, where there is one, shows no more from at on: the frames
+// lacking a picture begin there.
+void AviFrameDecoder::Lose(FramePointer& kept, int64_t at) {
+    if (!kept) return;
+    kept.reset();
+    lackFrom_ = at;
+    lackSinceSeek_ = false;
 }
 
 // A packet of dts the decoder refused: nothing after it counts until a key
@@ -350,7 +402,7 @@ int64_t AviFrameDecoder::PositionOf(AVFrame& frame) {
 bool AviFrameDecoder::Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept) {
     if (whole) std::swap(kept, frame);
     else
-        kept.reset();
+        Lose(kept, at);
     if (frame) av_frame_unref(frame.get());
     return at == position;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Decoded frames of a video stream of an AVI file, through FFmpeg's decoders.
 // Positions are those of our reader (platform/avifile): the stream's start
-// plus the number of its chunks before the frame, an empty chunk of a dropped
-// frame counted, so a dropped frame shows the frame before it.
+// plus the number of its chunks before the frame, the chunk of a dropped frame
+// counted (empty, or a few bytes that carry no picture), so a dropped frame
+// shows the frame before it.
 
 #include "platform/avifile.h"
 #include "platform/bmpfile.h"
@@ -43,7 +44,7 @@ public:
     // before that where an open group of pictures shows it ahead of its key
     // frame, or where damage met after that key frame may have cost it. A frame
     // counts only when it comes of a key frame decoded since the seek and since
-    // the last damage met (a packet the decoder refused, a picture it marked as
+    // the last damage met (a picture the decoder refused, a picture it marked as
     // damaged, data that is not where the index says); a frame the decoder
     // gives nothing for shows the whole one before it in its group of pictures,
     // as a dropped frame does, but not across damage. A position before the
@@ -73,6 +74,11 @@ public:
     // Whether the file's data ended before the frame at position, the last
     // one asked, came: a file cut short, or one that ends in dropped frames.
     bool EndsBefore(int64_t position) const { return atFileEnd_ && decodedTo_ < position; }
+    // Whether every frame from first, one without a picture, to last lacks one
+    // too, so that the two lie in one stretch of frames without a picture.
+    // Decodes last unless it was asked last, and the frames before a stretch
+    // it finds where decoding started, to see whether it begins earlier.
+    bool LacksAllFrom(int64_t first, int64_t last);
 
 private:
     struct Thumbnailer {
@@ -96,13 +102,14 @@ private:
     bool PassesPosition(int64_t dts, int64_t position) const;
     void Damage(int64_t at);
     void DamageAtPacket(int64_t dts, int64_t position, FramePointer& kept);
+    void Lose(FramePointer& kept, int64_t at);
     bool Refused(int64_t dts, int64_t position, FramePointer& kept);
     void EndReading(int64_t position, FramePointer& kept);
     bool HeldShowNext() const;
     bool Receive(int64_t position, FramePointer& kept);
     void CountBFrames(const AVFrame& frame);
     int64_t PositionOf(AVFrame& frame);
-    static bool Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept);
+    bool Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept);
     std::optional<DibImage> Picture(const AVFrame& frame);
     const AVFrame* Scaled(const AVFrame& frame, AVPixelFormat format);
     bool CopyScaled(const AVFrame& frame, AVPixelFormat format, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine);
@@ -133,12 +140,18 @@ private:
     int64_t fedAt_ = -1;
     bool atFileEnd_ = false;
     int64_t decodedTo_ = -1;
+    // Where the frames lacking a picture up to the position asked last begin,
+    // and whether that is only where decoding started, the frames before unknown.
+    int64_t lackFrom_ = -1;
+    bool lackSinceSeek_ = false;
     // Since the seek: whether it was to the stream's start, a key frame; the
     // B-frames given since the last reference picture, and the most given
     // between two of them (-1 before the first reference picture, or the second).
     bool fromWholeStart_ = false;
     int64_t bRun_ = -1;
     int64_t longestBRun_ = -1;
+    // Whether the stream packs B-frames with reference frames, once a chunk showed it.
+    bool packedPictures_ = false;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

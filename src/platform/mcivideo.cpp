@@ -2,6 +2,7 @@
 
 #include "platform/aviframes.h"
 
+#include <algorithm>
 #include <utility>
 
 MovieVideo::MovieVideo() = default;
@@ -37,10 +38,23 @@ void MovieVideo::GoTo(int64_t frame) {
     dataEnded_ = decoder_->EndsBefore(position);
     if (had) {
         picture_ = std::move(picture);
-        missing_ = false;
-    } else if (frame < frameCount_ && !std::exchange(missing_, true)) {
+        toldStretch_.reset();
+    } else if (frame < frameCount_ && !InToldStretch(frame)) {
         notHad_ = frame;
+        toldStretch_ = Stretch{frame, frame};
     }
+}
+
+// Whether frame, which cannot be had, lies in the stretch told last, which
+// then reaches it: every frame between them lacks a picture too.
+bool MovieVideo::InToldStretch(int64_t frame) {
+    if (!toldStretch_) return false;
+    Stretch& told = *toldStretch_;
+    const bool in = frame > told.last    ? decoder_->LacksAllFrom(start_ + told.last, start_ + frame)
+                    : frame < told.first ? decoder_->LacksAllFrom(start_ + frame, start_ + told.first)
+                                         : true;
+    if (in) told = {std::min(told.first, frame), std::max(told.last, frame)};
+    return in;
 }
 
 std::optional<int64_t> MovieVideo::TakeFrameNotHad() { return std::exchange(notHad_, std::nullopt); }

@@ -1,10 +1,11 @@
 #pragma once
 // The pictures of an AVI movie's first video stream for the player, read
 // through the frame decoder that the chapter frames and pages read through:
-// frames are numbered as the AVI index counts the stream's chunks (a dropped,
-// empty chunk is a frame that shows the picture before it), B-frames in the
-// order they show, and a frame counts only where it was decoded whole (see
-// AviFrameDecoder). Going on to a later frame decodes on without seeking.
+// frames are numbered as the AVI index counts the stream's chunks (a dropped
+// frame's chunk, which carries no picture, shows the picture before it),
+// B-frames in the order they show, and a frame counts only where it was
+// decoded whole (see AviFrameDecoder). Going on to a later frame decodes on
+// without seeking.
 
 #include "platform/ffmpeg.h"
 
@@ -38,12 +39,19 @@ public:
     // True when the last GoTo ran out of data before its frame: the file ends
     // early (truncated), or with dropped frames.
     bool DataEnded() const { return dataEnded_; }
-    // The first frame since the last picture had that could not be had, told
-    // once: nothing when every frame asked since was had, or it was told.
+    // The first frame asked of a stretch of frames that cannot be had, told
+    // once: nothing when every frame asked since was had or lay in the stretch
+    // told last. A picture had, or a jump into another stretch, ends a stretch.
     std::optional<int64_t> TakeFrameNotHad();
 
 private:
+    struct Stretch {
+        int64_t first;
+        int64_t last;
+    };
+
     MovieVideo();
+    bool InToldStretch(int64_t frame);
 
     std::unique_ptr<AviFrameDecoder> decoder_;
     int64_t start_ = 0;  // the stream's first position
@@ -54,6 +62,8 @@ private:
     int64_t currentFrame_ = -1;
     QImage picture_;
     bool dataEnded_ = false;
-    bool missing_ = false;  // a frame asked since the last picture had could not be had
+    // The frames asked of the stretch told last, from the first to the last,
+    // every frame between them without a picture; none since a picture was had.
+    std::optional<Stretch> toldStretch_;
     std::optional<int64_t> notHad_;
 };

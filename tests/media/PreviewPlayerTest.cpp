@@ -18,6 +18,7 @@
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -298,6 +301,74 @@ TYPED_TEST(PreviewPlayerTest, AMovieStartingAFrameLateOpensOnItsFirstPictureWith
     EXPECT_EQ(QColor(shown.pixel(shown.width() / 2, shown.height() * 7 / 8)), QColor(Qt::red))
         << "the first picture, not black";
     this->ExpectDisplay(0, "0", "0:00:00");
+}
+
+// ffmpeg's movies of B-frames with 8-byte placeholders where their twins have
+// empty chunks, dropped frames (at chunk 1, as the last two, after a B-frame's
+// chunk): each opens on the twin's first picture and shows the twin's picture
+// at every frame stepped to and played through, and no box tells of a frame
+// not got.
+TYPED_TEST(PreviewPlayerTest, ChunksWithoutAPictureShowAsInTheirTwinsWithEmptyChunksWithoutABox) {
+    const QString& alias = this->window.Alias();
+    const auto shown = [&](const QString& movie, int frames) {
+        this->window.Open(movie);
+        std::vector<QImage> pictures{MciVideoWindow(alias)->grab().toImage()};
+        this->Dialog().txtStepFrames->setText("1");
+        for (int frame = 1; frame < frames; ++frame) {
+            this->Press(this->Dialog().Command6);
+            pictures.push_back(MciVideoWindow(alias)->grab().toImage());
+        }
+        this->Press(this->Dialog().Command4);
+        this->Press(this->Dialog().Command3);
+        for (int frame = 1; frame < frames; ++frame) {
+            this->clock.AdvanceMs(40);
+            MciShowCurrentFrame(alias);
+            this->Tick();
+            pictures.push_back(MciVideoWindow(alias)->grab().toImage());
+        }
+        return pictures;
+    };
+    const QString twin = TestProgramFolder() + "/twin.avi";
+    const QString movie = TestProgramFolder() + "/placeholders.avi";
+    for (const ChunksWithoutAPicture& chunks : MoviesWithChunksWithoutAPicture()) {
+        SCOPED_TRACE(chunks.where);
+        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(twin, chunks, false));
+        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(movie, chunks, true));
+        const int frames = ChunksWithoutAPicture::kFrames + int(chunks.before.size());
+        const std::vector<QImage> expected = shown(twin, frames);
+        const std::vector<QImage> pictures = shown(movie, frames);
+        ASSERT_EQ(pictures.size(), expected.size());
+        for (size_t k = 0; k < pictures.size(); ++k)
+            EXPECT_EQ(pictures[k], expected[k]) << "picture " << k << ", the stepped ones first";
+    }
+}
+
+// ffmpeg's movie damaged inside two groups of pictures: a step into either
+// stretch without a picture, also straight from the other, tells once, naming
+// the frame stepped to, and keeps the last picture shown; steps within a
+// stretch tell no more, also across a key frame lost in it.
+TYPED_TEST(PreviewPlayerTest, AStepFromOneStretchWithoutAPictureIntoAnotherTellsOfIt) {
+    using Movie = DamagedInsideTwoGroups;
+    const QString movie = TestProgramFolder() + "/two.avi";
+    ASSERT_TRUE(MakeMovieDamagedInsideTwoGroups(movie));
+    this->window.Open(movie);
+    const QString& alias = this->window.Alias();
+    int lastShown = 0;
+    const std::vector<std::pair<int, bool>> steps = {
+        {120, true},  {210, true}, {246, false}, {230, false}, {130, true},
+        {100, false}, {240, true}, {90, false},  {110, true},
+    };
+    for (const auto& [frame, told] : steps) {
+        const int step = frame - this->Position();
+        this->Dialog().txtStepFrames->setText(QString::number(std::abs(step)));
+        if (told) Dialogs().ExpectMessage(QString("' (%1)").arg(frame));
+        this->Press(step > 0 ? this->Dialog().Command6 : this->Dialog().Command5);
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(this->Position(), frame);
+        const int shown = ShownFrame(alias, Movie::kBars);
+        EXPECT_EQ(shown, Movie::Had(frame) ? frame : lastShown) << frame;
+        lastShown = shown;
+    }
 }
 
 // Played across ffmpeg's movie damaged from inside a group of pictures: one

@@ -754,3 +754,64 @@ TEST(AviFrameDecoder, AFrameAfterRefusedDataIsItsOwnOrNone) {
             }
         }
 }
+
+// ffmpeg's movies of B-frames with chunks that carry no picture (at chunk 1,
+// as the last two, after a B-frame's chunk mid-movie): with 8-byte
+// placeholders each reads as its twin with empty chunks there, dropped frames,
+// every position the twin's whole picture, in a run, in jumps from a fresh
+// start and in jumps back.
+TEST(AviFrameDecoder, ChunksWithoutAPictureAreDroppedFramesAsEmptyOnesAre) {
+    const QSize size(64, 48);
+    const QString twin = FixturePath("twin.avi");
+    const QString movie = FixturePath("placeholders.avi");
+    for (const ChunksWithoutAPicture& chunks : MoviesWithChunksWithoutAPicture()) {
+        SCOPED_TRACE(chunks.where);
+        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(twin, chunks, false));
+        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(movie, chunks, true));
+        const int length = ChunksWithoutAPicture::kFrames + int(chunks.before.size());
+        const auto twins = AviFrameDecoder::Open(twin, 0, size.width(), size.height());
+        ASSERT_TRUE(twins);
+        std::vector<QImage> expected;
+        for (int position = 0; position < length; ++position) {
+            expected.push_back(PixelsAt(*twins, position, size));
+            ASSERT_FALSE(expected.back().isNull()) << "the twin's " << position;
+        }
+
+        const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+        ASSERT_TRUE(run);
+        for (int position = 0; position < length; ++position)
+            EXPECT_EQ(PixelsAt(*run, position, size), expected[size_t(position)]) << "run " << position;
+        for (int position = length - 1; position >= 0; --position) {
+            const auto fresh = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
+            ASSERT_TRUE(fresh);
+            EXPECT_EQ(PixelsAt(*fresh, position, size), expected[size_t(position)]) << "first jump " << position;
+            EXPECT_EQ(PixelsAt(*run, position, size), expected[size_t(position)]) << "jump back " << position;
+        }
+    }
+}
+
+// A movie whose first frame is dropped, its first chunk empty or a placeholder
+// rather than a key frame: nothing shows before its first picture, which is
+// the second frame's on the file's timeline, and every later position p
+// shows picture p - 1.
+TEST(AviFrameDecoder, AMovieStartingWithADroppedFrameShowsNothingBeforeItsFirstPicture) {
+    for (const bool placeholder : {false, true}) {
+        SCOPED_TRACE(placeholder ? "placeholder" : "empty");
+        const QString movie = FixturePath("dropped first.avi");
+        FfmpegMovie made;
+        made.frames = 30;
+        ASSERT_TRUE(MakeFfmpegMovie(movie, made));
+        ASSERT_TRUE(InsertVideoChunk(movie, 0, placeholder ? QByteArray(8, '\0') : QByteArray()));
+        const auto shows = [](int position) { return position - 1; };
+        const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
+        ASSERT_TRUE(run);
+        for (int position = 0; position <= made.frames; ++position)
+            EXPECT_EQ(NumberAt(*run, position), shows(position)) << "run " << position;
+        for (const int position : {0, 1, 2, 0}) {
+            const auto jumping = AviFrameDecoder::Open(movie, 0, 64, 48);
+            ASSERT_TRUE(jumping);
+            EXPECT_EQ(NumberAt(*jumping, position), shows(position)) << "first jump " << position;
+            EXPECT_EQ(NumberAt(*run, position), shows(position)) << "jump " << position;
+        }
+    }
+}

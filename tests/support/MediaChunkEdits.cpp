@@ -105,6 +105,57 @@ bool ZeroVideoChunkData(const QString& path, int first, int last) {
     return WriteMediaFile(path, bytes);
 }
 
+namespace {
+
+// Adds n to the offset of every idx1 entry that names a chunk at or after offset from.
+void ShiftIdx1Offsets(QByteArray& bytes, qsizetype index, quint32 from, quint32 n) {
+    const qsizetype end = index + 8 + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + index + 4));
+    for (qsizetype entry = index + 8; entry + 16 <= std::min(end, bytes.size()); entry += 16)
+        if (qFromLittleEndian<quint32>(bytes.constData() + entry + 8) >= from) AddToUint32(bytes, entry + 8, n);
+}
+
+// The place of the first idx1 entry naming a chunk at or after offset, or the index's end.
+qsizetype Idx1EntryFrom(const QByteArray& bytes, qsizetype index, quint32 offset) {
+    const qsizetype end = index + 8 + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + index + 4));
+    qsizetype entry = index + 8;
+    while (entry + 16 <= end && qFromLittleEndian<quint32>(bytes.constData() + entry + 8) < offset) entry += 16;
+    return entry;
+}
+
+}  // namespace
+
+bool InsertVideoChunk(const QString& path, int before, const QByteArray& data) {
+    QByteArray bytes = ReadTestFile(path);
+    const std::vector<ChunkPlace> chunks = VideoChunksOf(bytes);
+    const qsizetype movie = bytes.indexOf("movi");
+    const qsizetype index = bytes.lastIndexOf("idx1");
+    const qsizetype header = bytes.indexOf("strh");
+    if (before < 0 || size_t(before) > chunks.size() || movie < 4 || index < movie || header < 0 ||
+        bytes.mid(header + 8, 4) != "vids")
+        return false;
+    const qsizetype at = size_t(before) < chunks.size()
+                             ? chunks[size_t(before)].at
+                             : movie + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + movie - 4));
+    QByteArray chunk("00dc\0\0\0\0", 8);
+    qToLittleEndian<quint32>(quint32(data.size()), chunk.data() + 4);
+    chunk += data + QByteArray(data.size() & 1, '\0');
+    const auto offset = quint32(at - movie);
+    // The index names each chunk by its offset from the movie list: those after it move on.
+    QByteArray entry("00dc\0\0\0\0", 8);
+    entry += QByteArray(8, '\0');
+    qToLittleEndian<quint32>(offset, entry.data() + 8);
+    qToLittleEndian<quint32>(quint32(data.size()), entry.data() + 12);
+    ShiftIdx1Offsets(bytes, index, offset, quint32(chunk.size()));
+    bytes.insert(Idx1EntryFrom(bytes, index, offset + quint32(chunk.size())), entry);
+    AddToUint32(bytes, index + 4, 16);
+    bytes.insert(at, chunk);
+    AddToUint32(bytes, 4, quint32(chunk.size()) + 16);      // the RIFF
+    AddToUint32(bytes, movie - 4, quint32(chunk.size()));   // the movie list
+    AddToUint32(bytes, header + 8 + 32, 1);                 // the video stream's length
+    AddToUint32(bytes, bytes.indexOf("avih") + 8 + 16, 1);  // the file's frames
+    return WriteMediaFile(path, bytes);
+}
+
 Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
     const QByteArray bytes = ReadTestFile(path);
     for (qsizetype entry = bytes.lastIndexOf("idx1") + 8; entry + 16 <= bytes.size(); entry += 16)
@@ -149,12 +200,65 @@ qint64 FindInFile(const QString& path, const QByteArray& text, int occurrence) {
     return at;
 }
 
-bool MakeMovieDamagedInsideAGroup(const QString& path) {
+namespace {
+
+bool MakeMovieDamagedInsideGroups(const QString& path, bool twice) {
     FfmpegMovie movie;
     movie.frames = DamagedInsideAGroup::kFrames;
     movie.numberBars = DamagedInsideAGroup::kBars;
     if (!MakeFfmpegMovie(path, movie)) return false;
     const std::unique_ptr<AviFile> file = AviFile::Open(path);
-    return file && file->FindKeyFrame(0, 130, AviSearch::PreviousKey) == 97 &&
-           file->FindKeyFrame(0, 98, AviSearch::NextKey) == 145 && ZeroVideoChunks(path, 100, 130);
+    if (!file || file->FindKeyFrame(0, 130, AviSearch::PreviousKey) != 97 ||
+        file->FindKeyFrame(0, 98, AviSearch::NextKey) != 145)
+        return false;
+    // The later span first: past zeroed headers the chunks cannot be counted.
+    if (twice && (file->FindKeyFrame(0, 205, AviSearch::PreviousKey) != 193 ||
+                  file->FindKeyFrame(0, 194, AviSearch::NextKey) != 241 || !ZeroVideoChunks(path, 200, 245)))
+        return false;
+    return ZeroVideoChunks(path, 100, 130);
+}
+
+}  // namespace
+
+bool MakeMovieDamagedInsideAGroup(const QString& path) { return MakeMovieDamagedInsideGroups(path, false); }
+
+bool MakeMovieDamagedInsideTwoGroups(const QString& path) { return MakeMovieDamagedInsideGroups(path, true); }
+
+namespace {
+
+// ffmpeg's chunks hold I0, P3, B1, B2, P6, ...: a chunk put before chunk 4 comes after a B-frame's.
+constexpr int kAfterABFrame = 4;
+constexpr int kBPicture = 2;
+
+// The picture type of an MPEG-4 chunk's first picture, as its header codes it (0 I, 1 P, 2 B); -1 for none.
+int CodedPictureType(const QByteArray& chunk) {
+    const qsizetype start = chunk.indexOf(QByteArray("\0\0\1\xB6", 4));
+    return start >= 0 && start + 4 < chunk.size() ? uchar(chunk[start + 4]) >> 6 : -1;
+}
+
+}  // namespace
+
+const std::vector<ChunksWithoutAPicture>& MoviesWithChunksWithoutAPicture() {
+    static const std::vector<ChunksWithoutAPicture> movies = {
+        {"at chunk 1", {1}},
+        {"as the last two chunks", {ChunksWithoutAPicture::kFrames, ChunksWithoutAPicture::kFrames + 1}},
+        {"after a B-frame's chunk", {kAfterABFrame}},
+    };
+    return movies;
+}
+
+bool MakeMovieWithChunksWithoutAPicture(const QString& path, const ChunksWithoutAPicture& movie, bool placeholders) {
+    FfmpegMovie made;
+    made.frames = ChunksWithoutAPicture::kFrames;
+    made.keyInterval = 20;
+    if (!MakeFfmpegMovie(path, made)) return false;
+    const QByteArray bytes = ReadTestFile(path);
+    const std::vector<ChunkPlace> chunks = VideoChunksOf(bytes);
+    if (chunks.size() != size_t(made.frames)) return false;
+    const ChunkPlace& bFrame = chunks[kAfterABFrame - 1];
+    if (CodedPictureType(bytes.mid(bFrame.at + 8, bFrame.size)) != kBPicture) return false;
+    const QByteArray data = placeholders ? QByteArray(8, '\0') : QByteArray();  // no start code in them
+    for (const int before : movie.before)
+        if (!InsertVideoChunk(path, before, data)) return false;
+    return true;
 }

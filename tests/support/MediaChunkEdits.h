@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <vector>
 
 // How RewriteIdx1Offsets rewrites the offset of every idx1 entry: to 0; to a
 // place picked at random (with a fixed seed) where the chunk named would still
@@ -56,6 +57,29 @@ bool ZeroVideoChunks(const QString& path, int first, int last);
 // kept. False when the file has no such chunks or cannot be changed.
 bool ZeroVideoChunkData(const QString& path, int first, int last);
 
+// Puts a video chunk of data into the movie list of a one-RIFF AVI before its
+// video chunk `before` (counted as ZeroVideoChunks counts them; the chunk count
+// to append one), named in the index as an empty chunk of a dropped frame is,
+// the video stream one frame longer. False when the file has no such chunk or
+// cannot be changed.
+bool InsertVideoChunk(const QString& path, int before, const QByteArray& data);
+
+// ffmpeg's movie of 40 numbered frames (FfmpegMovie, a key frame every 20)
+// with video chunks that carry no picture put in: empty, the dropped frames of
+// a twin, or 8-byte placeholders such as encoders that keep one chunk a frame
+// time write where their B-frames delay a frame. At chunk 1, where ffmpeg
+// writes an empty one itself with 22,050 Hz sound; as the last two chunks; and
+// after a B-frame's chunk mid-movie.
+struct ChunksWithoutAPicture {
+    static constexpr int kFrames = 40;
+    const char* where;
+    std::vector<int> before;  // the chunks they are put before, in turn
+};
+const std::vector<ChunksWithoutAPicture>& MoviesWithChunksWithoutAPicture();
+// Makes the movie with those chunks empty, or with placeholders. False when
+// it cannot be made or is not so.
+bool MakeMovieWithChunksWithoutAPicture(const QString& path, const ChunksWithoutAPicture& movie, bool placeholders);
+
 // A movie of ffmpeg's (FfmpegMovie) of 250 frames numbered with 9 bars, two
 // B-frames between references and a key frame every 50 frames, its video
 // chunks 100 to 130 zeroed with their headers: the damage starts inside the
@@ -71,6 +95,15 @@ struct DamagedInsideAGroup {
     static bool Had(int position) { return position <= kLastWhole || position >= kTakenUp; }
 };
 bool MakeMovieDamagedInsideAGroup(const QString& path);
+
+// The same movie zeroed also from chunk 200 to the middle of chunk 245, inside
+// the group of chunk 193 and over the key frame of chunk 241: a second stretch
+// without a picture, from 199 to the end.
+struct DamagedInsideTwoGroups : DamagedInsideAGroup {
+    static constexpr int kSecondLost = 199;
+    static bool Had(int position) { return DamagedInsideAGroup::Had(position) && position < kSecondLost; }
+};
+bool MakeMovieDamagedInsideTwoGroups(const QString& path);
 
 // The offset of the first occurrence of text in the file (the one after
 // `occurrence` others), or -1.

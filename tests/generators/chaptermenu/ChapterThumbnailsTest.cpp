@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <QColor>
 #include <QLineEdit>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,9 +40,15 @@ protected:
 
     // One title per list of chapter starts, in the order given, on the movie of that name.
     void OpenTitles(const std::vector<std::vector<int>>& titles, const QString& movie = "red.avi") {
+        std::vector<std::pair<QString, std::vector<int>>> onMovies;
+        for (const std::vector<int>& starts : titles) onMovies.emplace_back(movie, starts);
+        OpenTitles(onMovies);
+    }
+    // One title per movie named, with its list of chapter starts, in the order given.
+    void OpenTitles(const std::vector<std::pair<QString, std::vector<int>>>& titles) {
         QString media;
         int id = 100;
-        for (const std::vector<int>& starts : titles) {
+        for (const auto& [movie, starts] : titles) {
             media +=
                 QString(R"(<Title objectID="%1"><MediaSource objectID="%2" mediaType="featureAvi" location="%3"/>)")
                     .arg(id)
@@ -333,5 +340,46 @@ TEST_F(ChapterThumbnailsTest, AMovingPageOfAMovieDamagedInsideAGroupTellsOnceFor
                 EXPECT_GT(Psnr(page[1].picture.copy(button), shown), 40.0) << "chapter " << i << " frame " << k;
             }
         }
+    }
+}
+
+// ffmpeg's movies of B-frames with 8-byte placeholders where their twins have
+// empty chunks, dropped frames (at chunk 1, as the last two, after a B-frame's
+// chunk): the chapters' thumbnails and a moving page of a second are the
+// twin's, picture for picture, and no box tells of a frame not got.
+TEST_F(ChapterThumbnailsTest, ChunksWithoutAPictureGiveTheThumbnailsAndMovingPageOfTheTwinWithEmptyChunks) {
+    const std::vector<int> starts = {0, 1, 2, 3, 4, 5, 20, 38};
+    struct Made {
+        std::vector<QImage> thumbnails;
+        std::vector<DecodedFrame> page;
+    };
+    const auto made = [&](int title) {
+        ChooseTitle(title);
+        frmVisualMenuForChapters& window = Chapters();
+        Made made;
+        for (int i = 1; i <= 8; ++i) made.thumbnails.push_back(window.Chapters[i].Frame);
+        window.picTemp = QImage();
+        window.Text1->setText("1");
+        QString name = TestProgramFolder() + "/moving" + QString::number(title);
+        QString setupID;
+        EXPECT_FALSE(window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty());
+        made.page = DecodedFrames(name + ".avi");
+        return made;
+    };
+    for (const ChunksWithoutAPicture& chunks : MoviesWithChunksWithoutAPicture()) {
+        SCOPED_TRACE(chunks.where);
+        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(TestProgramFolder() + "/twin.avi", chunks, false));
+        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(TestProgramFolder() + "/placeholders.avi", chunks, true));
+        OpenTitles({{"twin.avi", starts}, {"placeholders.avi", starts}});
+        const Made twin = made(0);
+        const Made movie = made(1);
+        for (size_t i = 0; i < starts.size(); ++i) {
+            EXPECT_FALSE(twin.thumbnails[i].isNull()) << "the twin's chapter at " << starts[i];
+            EXPECT_EQ(movie.thumbnails[i], twin.thumbnails[i]) << "chapter at " << starts[i];
+        }
+        ASSERT_EQ(twin.page.size(), 27u) << "26 frames, the first twice";
+        ASSERT_EQ(movie.page.size(), twin.page.size());
+        for (size_t k = 0; k < twin.page.size(); ++k)
+            EXPECT_EQ(movie.page[k].picture, twin.page[k].picture) << "page frame " << k;
     }
 }
