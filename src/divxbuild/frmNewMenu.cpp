@@ -334,9 +334,7 @@ void frmNewMenu::Form_Load() {
 
 void frmNewMenu::FillFrameRates() {
     cmbfps->addItems({"23.976", "25", "29.97"});
-    clsIniFile ini;
-    ini.SetFullPath(SettingsFilePath());
-    ini.SetSectionName(QStringLiteral("General"));
+    clsIniFile ini = OpenSettings(QStringLiteral("General"));
     for (int number = 1;; ++number) {
         const QString rate = ini.GetString("pic2aviFPS" + QString::number(number), QString());
         if (rate.isEmpty()) break;

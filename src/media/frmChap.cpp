@@ -310,8 +310,7 @@ void frmChap::Form_Load() {
     EditItem = nullptr;
     PlayerAlias = QStringLiteral("video1");
     ListView1->SetFullRowSelect(true);
-    clsIniFile settings;
-    settings.SetSectionName(QStringLiteral("General"));
+    clsIniFile settings = OpenSettings(QStringLiteral("General"));
     txtStepFrames->setText(NumberText(Val(settings.GetString(QStringLiteral("StepFrames"), QStringLiteral("30")))));
     lblFrame->setText(QStringLiteral("0"));
     lblTime->setText(QStringLiteral("0:00:00"));

@@ -186,11 +186,6 @@ struct TextLine {
     int width = 0;
 };
 
-// The most characters a line is laid out with: more than any picture the
-// program draws is wide in pixels. The rest of a longer one lies beyond every
-// edge, and shaping a line of megabytes would hold the window for a minute.
-constexpr qsizetype kLongestLine = 2000;
-
 void AddLine(std::vector<TextLine>& lines, QStringView text, const QFontMetrics& metrics) {
     const QString line = text.left(kLongestLine).toString();
     lines.push_back({line, metrics.horizontalAdvance(line)});

@@ -221,6 +221,11 @@ struct TextRect {
     int Bottom = 0;
 };
 
+// The most characters a line of text is laid out with: more than any picture
+// the program draws is wide in pixels. The rest of a longer one lies beyond
+// every edge, and shaping a line of megabytes would hold the window for a minute.
+inline constexpr qsizetype kLongestLine = 2000;
+
 // Text in the target's font and text colour, on a transparent background, lines
 // broken at line breaks and, with DT_WORDBREAK, between words that pass the
 // right edge; each line aligned left, centred or right within the rectangle and

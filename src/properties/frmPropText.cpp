@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/gdi.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
 #include "project/ExtraInfo.h"
@@ -33,6 +34,32 @@ namespace {
 
 // The record's FontSize: the size to four decimals, "." whatever the locale.
 QString FontSizeText(double size) { return NumberText(std::round(size * 10000) / 10000); }
+
+// Whether the character ends a block, a line of its own, of a text box.
+bool EndsBlock(QChar c) {
+    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
+}
+
+// What the box holds of a text: its lines, each cut at kLongestLine characters
+// as drawing lays them out, and no more lines than that. A box lays out each
+// line it holds whole, seconds to hours for a line of megabytes, and makes a
+// block of each line: what reaches it is bounded whatever the text's shape.
+QString ShownInBox(const QString& text) {
+    QString shown;
+    qsizetype lines = 1, length = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!EndsBlock(c)) {
+            if (length++ < kLongestLine) shown += c;
+            continue;
+        }
+        const bool crlf = c == u'\n' && i > 0 && text[i - 1] == u'\r';
+        if (!crlf && lines++ == kLongestLine) break;
+        length = 0;
+        shown += c;
+    }
+    return shown;
+}
 
 }  // namespace
 
@@ -92,7 +119,8 @@ void frmPropText::Make() {
         for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
 
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
-        textAside_.reset();  // the box holds what was typed or put into it
+        text_ = Text1->toPlainText();  // edited: the text is what the box holds
+        boxHoldsText_ = true;
         ApplyPalette();
     });
     connect(txt3D, &QLineEdit::textChanged, this, &frmPropText::ApplyPalette);
@@ -122,23 +150,24 @@ void frmPropText::SetLabelFont(const TextFont& font) {
     lblFontCharset_ = font.charset;
 }
 
-QString frmPropText::Text() const { return textAside_ ? *textAside_ : Text1->toPlainText(); }
+QString frmPropText::Text() const { return text_; }
 
 // The change is told here, once, as the box tells a change of its own.
 void frmPropText::SetText(const QString& text) {
-    textAside_ = text;
+    text_ = text;
+    boxHoldsText_ = false;
     if (isVisible()) FillBox();
     if (!Text1->signalsBlocked()) ApplyPalette();
 }
 
 void frmPropText::FillBox() {
-    if (!textAside_) return;
-    const QString text = *std::exchange(textAside_, std::nullopt);
+    if (std::exchange(boxHoldsText_, true)) return;
+    const QString shown = ShownInBox(text_);
     const QSignalBlocker told(Text1);
     // A box that holds the text already is not laid out anew.
-    if (Text1->toPlainText() == text) Text1->moveCursor(QTextCursor::Start);
+    if (Text1->toPlainText() == shown) Text1->moveCursor(QTextCursor::Start);
     else
-        Text1->setPlainText(text);
+        Text1->setPlainText(shown);
 }
 
 void frmPropText::SelectText() {

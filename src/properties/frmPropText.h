@@ -13,7 +13,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <QFrame>
 
 class QComboBox;
@@ -40,8 +39,11 @@ public:
     // The font lblFont holds, with its character set.
     TextFont LabelFont() const;
     void SetLabelFont(const TextFont& font);
-    // The palette's text. A hidden palette keeps it aside and its box takes it
-    // when shown: a box lays its text out whole, seconds for megabytes.
+    // The palette's text, whole. The box takes it when the palette is shown, and
+    // holds as much of it as drawing lays out: lines of at most kLongestLine
+    // characters, and no more lines than that (a box lays out each line it holds
+    // whole, hours for a line of megabytes). An edit in the box makes the text
+    // what the box holds.
     QString Text() const;
     void SetText(const QString& text);
     // The text in the box, selected whole, so that typing replaces it.
@@ -79,13 +81,15 @@ private:
     void Form_Load();
     // What every change handler does: applies the palette as it stands.
     void ApplyPalette();
-    // The text kept aside into the box, with no change told: it was told when set.
+    // The text into the box, as far as the box holds it, with no change told:
+    // it was told when set.
     void FillBox();
     // "LT", "RT", "RB" by the option button that is on, else "LB".
     QString Corner() const;
 
     int32_t lblFontCharset_ = 1;
-    std::optional<QString> textAside_;  // the text while the box does not hold it
+    QString text_;
+    bool boxHoldsText_ = true;  // what it holds of text_: false from a new text until the box is filled
     WindowDrag drag_;
     bool focusedByPress_ = false;
 };

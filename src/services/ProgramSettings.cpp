@@ -11,6 +11,7 @@
 #include "services/LangDoc.h"
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,54 @@
 #include <optional>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
+
+// Whether this account owns the program folder, whose settings file is then its
+// own. Any other account keeps its settings in a file of its own and never
+// rewrites the owner's, whatever the owner lets others do with it.
+bool OwnsProgramFolder() {
+    struct stat folder {};
+    return ::stat(QFile::encodeName(AppPath()).constData(), &folder) != 0 || folder.st_uid == ::geteuid();
+}
+
+// The account's configuration folder: XDG_CONFIG_HOME where it is an absolute
+// path, else ~/.config. A relative value is invalid and ignored: it would name
+// another folder from each folder the program is started in.
+QString ConfigurationFolder() {
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return QDir::isAbsolutePath(configured) ? configured : JoinPath(QDir::homePath(), QStringLiteral(".config"));
+}
+
+// Whether the file has an access control list beyond its mode, whose group bits
+// are then the most its named users and groups get.
+bool HasAccessControlList(const QString& path) {
+    return ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", nullptr, 0) >= 0;
+}
+
+// Why a settings file is not this account's own: another account's, or one that
+// others may write. Nothing where it is its own, or not there.
+std::optional<QString> NotTheAccountsOwn(const QString& path) {
+    struct stat file {};
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return std::nullopt;
+    if (file.st_uid != ::geteuid())
+        return GetMsg(QStringLiteral("Form1"), 105, QStringLiteral("The file belongs to another account."));
+    const bool groupWrites = (file.st_mode & S_IWGRP) && (file.st_gid != ::getegid() || HasAccessControlList(path));
+    if ((file.st_mode & S_IWOTH) || groupWrites)
+        return GetMsg(QStringLiteral("Form1"), 106, QStringLiteral("Other accounts may write the file."));
+    return std::nullopt;
+}
+
+// Why this account may not read or write its settings file: it is not its own.
+// Nothing where it may.
+std::optional<QString> SettingsFileRefusal() {
+    if (OwnsProgramFolder()) return std::nullopt;
+    return NotTheAccountsOwn(OwnSettingsFilePath());
+}
+
+// The file the settings are read from: none, so that every key takes its
+// default, where the account's settings file is not its own.
+QString SettingsFileToRead() { return SettingsFileRefusal() ? QString() : SettingsFilePath(); }
 
 std::optional<int32_t> ToLong(double value) {
     try {
@@ -65,7 +111,7 @@ public:
     }
 
 private:
-    ProfileReader settings_{SettingsFilePath()};
+    ProfileReader settings_{SettingsFileToRead()};
     QString section_;
 };
 
@@ -218,33 +264,83 @@ QString WhyNotWritten(const FileWriteResult& written) {
                                        "removing lines that are not the program's settings, such as comments.")));
 }
 
-// Whether the program folder's settings are another account's that this one
-// may not write: the program folder is not this account's, and the file, or
-// the folder its new copy is written in beside it, refuses this account.
-bool SettingsOfAnotherAccount() {
-    struct stat folder {};
-    if (::stat(QFile::encodeName(AppPath()).constData(), &folder) != 0 || folder.st_uid == ::geteuid()) return false;
-    const QString file = ReachedPath(ProgramFolderSettingsFilePath());
-    return WriteRefusal(file) != 0 || WriteRefusal(QFileInfo(file).path()) != 0;
+// Takes write permission from all but the account, which a file made with a
+// lax umask would give, so that the file stays the account's own.
+void KeepToTheAccount(const QString& path) {
+    QFile::setPermissions(path, QFile::permissions(path) & ~(QFile::WriteGroup | QFile::WriteOther));
 }
 
-// Where this account has no settings file of its own yet but needs one, makes
-// it from what the program folder's holds (nothing where that cannot be read)
-// and says where it is; once made, it is this account's settings file. Where
-// it cannot be made, the program folder's stays, whose writes are then told.
-void MakeOwnSettingsFile(QWidget* owner) {
-    const QString own = OwnSettingsFilePath();
-    if (own.isEmpty() || NameTaken(own) || !SettingsOfAnotherAccount()) return;
-    const QString shared = ProgramFolderSettingsFilePath();
-    const QByteArray first = ReadRegularFile(shared, kSettingsFileCeiling).value_or(QByteArray());
-    if (!QDir().mkpath(QFileInfo(own).path()) || !ReplaceFile(own, first, kSettingsFileCeiling)) return;
-    MsgBox(
+// The program folder's settings, which the account's own file begins as: its
+// bytes, or nothing where it is missing or could not be read, and why then.
+struct FirstCopy {
+    std::optional<QByteArray> bytes;
+    QString unread;
+};
+
+FirstCopy ReadOwnersSettings(const QString& shared) {
+    RegularFile file(shared, kSettingsFileCeiling);
+    const std::optional<QByteArray> bytes = file.open(QIODevice::ReadOnly) ? file.ReadRest() : std::nullopt;
+    return {bytes, bytes || file.Missing() ? QString() : file.errorString()};
+}
+
+// Makes the account's own settings file, and its folder, with bytes; the system's
+// reason where it could not.
+FileWriteResult MakeOwnSettingsFile(const QString& own, const QByteArray& bytes) {
+    QString why;
+    if (!MakeFolderSayingWhy(QFileInfo(own).path(), why)) return {false, why};
+    const FileWriteResult made = ReplaceFile(own, bytes, kSettingsFileCeiling);
+    if (made) KeepToTheAccount(own);
+    return made;
+}
+
+// Tells where the account's own settings file was made, and from what: the
+// program folder's, or the defaults where that is missing or could not be read
+// (why, then).
+void TellOwnSettingsFileMade(const QString& shared, const FirstCopy& first, const QString& own, QWidget* owner) {
+    QString text =
         GetMsg(QStringLiteral("Form1"), 99, QStringLiteral("This account may not write the program's settings file")) +
-            QStringLiteral("\n") + shared + QStringLiteral("\n\n") +
-            GetMsg(QStringLiteral("Form1"), 100,
-                   QStringLiteral("Its settings are kept in a file of its own, begun as a copy of that one:")) +
-            QStringLiteral("\n") + own,
-        vbInformation, AppTitle(), owner);
+        QStringLiteral("\n") + shared + QStringLiteral("\n\n");
+    if (!first.unread.isEmpty())
+        text += GetMsg(QStringLiteral("Form1"), 101, QStringLiteral("It could not be read:")) + QStringLiteral("\n") +
+                first.unread + QStringLiteral("\n\n");
+    text +=
+        first.bytes
+            ? GetMsg(QStringLiteral("Form1"), 100,
+                     QStringLiteral("Its settings are kept in a file of its own, begun as a copy of that one:"))
+            : GetMsg(QStringLiteral("Form1"), 102,
+                     QStringLiteral("Its settings are kept in a file of its own, begun with the default settings:"));
+    MsgBox(text + QStringLiteral("\n") + own, vbInformation, AppTitle(), owner);
+}
+
+// An account other than the program folder's owner keeps its settings in a file
+// of its own. Where it has none yet, makes it from what the program folder's
+// holds and says where it is; where that cannot be made, or the file there is
+// not the account's own, says so and why. Whether it told that the settings
+// begin with their defaults.
+bool PrepareOwnSettingsFile(QWidget* owner) {
+    if (OwnsProgramFolder()) return false;
+    const QString own = OwnSettingsFilePath();
+    const QString defaults =
+        GetMsg(QStringLiteral("Form1"), 89, QStringLiteral("The program starts with its default settings."));
+    if (NameTaken(own)) {
+        const std::optional<QString> refusal = NotTheAccountsOwn(own);
+        if (refusal)
+            TellSettingsFileFault(
+                GetMsg(QStringLiteral("Form1"), 104, QStringLiteral("The settings are not read from")), *refusal,
+                defaults, owner);
+        return refusal.has_value();
+    }
+    const QString shared = ProgramFolderSettingsFilePath();
+    const FirstCopy first = ReadOwnersSettings(shared);
+    const FileWriteResult made = MakeOwnSettingsFile(own, first.bytes.value_or(QByteArray()));
+    if (!made) {
+        TellSettingsFileFault(
+            GetMsg(QStringLiteral("Form1"), 103, QStringLiteral("The settings file of this account could not be made")),
+            made.failure, defaults, owner);
+        return true;
+    }
+    TellOwnSettingsFileMade(shared, first, own, owner);
+    return false;
 }
 
 }  // namespace
@@ -252,20 +348,14 @@ void MakeOwnSettingsFile(QWidget* owner) {
 QString ProgramFolderSettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
 
 QString OwnSettingsFilePath() {
-    const QString configuration = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (configuration.isEmpty()) return QString();
-    return JoinPath(configuration, AppTitle() + QStringLiteral("/") + AppTitle() + QStringLiteral(".ini"));
+    return JoinPath(ConfigurationFolder(), AppTitle() + QStringLiteral("/") + AppTitle() + QStringLiteral(".ini"));
 }
 
-QString SettingsFilePath() {
-    const QString own = OwnSettingsFilePath();
-    if (!own.isEmpty() && NameTaken(own) && SettingsOfAnotherAccount()) return own;
-    return ProgramFolderSettingsFilePath();
-}
+QString SettingsFilePath() { return OwnsProgramFolder() ? ProgramFolderSettingsFilePath() : OwnSettingsFilePath(); }
 
 clsIniFile OpenSettings(const QString& section) {
     clsIniFile ini;
-    ini.SetFullPath(SettingsFilePath());
+    ini.SetFullPath(SettingsFileToRead());
     ini.SetSectionName(section);
     return ini;
 }
@@ -278,6 +368,8 @@ void ReportSettingsNotWritten(const QString& reason, const QString& consequence,
 }
 
 void StoreSettings(const IniFileWrites& writes, const QString& consequence, QWidget* owner) {
+    if (const std::optional<QString> refusal = SettingsFileRefusal())
+        return ReportSettingsNotWritten(*refusal, consequence, owner);
     const FileWriteResult written = writes.Write();
     if (!written || !writes.AllHeld()) ReportSettingsNotWritten(WhyNotWritten(written), consequence, owner);
 }
@@ -290,11 +382,11 @@ ProgramSettings& Settings() {
 void ResetSettings() { Settings() = ProgramSettings(); }
 
 void LoadValues(QWidget* mainWindow) {
-    MakeOwnSettingsFile(mainWindow);
+    const bool toldDefaults = PrepareOwnSettingsFile(mainWindow);
     SettingsReader read("General");
     const QString language = read.Text("Lang", "English");
     // Told before anything else the start may tell, with the texts of the language loaded so far.
-    if (!read.Failure().isEmpty())
+    if (!toldDefaults && !read.Failure().isEmpty())
         TellSettingsFileFault(
             GetMsg(QStringLiteral("Form1"), 88, QStringLiteral("The settings could not be read from")), read.Failure(),
             GetMsg(QStringLiteral("Form1"), 89, QStringLiteral("The program starts with its default settings.")),
@@ -305,6 +397,7 @@ void LoadValues(QWidget* mainWindow) {
 }
 
 std::optional<QString> SaveValues() {
+    if (std::optional<QString> refusal = SettingsFileRefusal()) return refusal;
     const ProgramSettings defaults;
     const ProgramSettings& s = Settings();
     IniFileWrites ini = OpenSettingsWrites("General");

@@ -23,13 +23,14 @@ constexpr int MaxRecentFiles = 10;
 
 // The settings file of the program folder: the program title and ".ini" there.
 QString ProgramFolderSettingsFilePath();
-// The settings file of this account where the program folder's is another
-// account's that this one may not write (an installation shared by several
-// accounts): in its configuration folder, under the program title.
+// The settings file of this account where it is not the program folder's
+// owner: in its configuration folder (XDG_CONFIG_HOME where that is an absolute
+// path, else ~/.config), under the program title.
 QString OwnSettingsFilePath();
-// The settings file this account keeps its settings in: its own once made,
-// while the program folder's is another account's that it may not write; else
-// the program folder's.
+// The settings file of this account: the program folder's for its owner, the
+// account's own for any other account. Every reader and writer of the
+// program's settings takes it from here; a file of another account's there, or
+// one others may write, is neither read nor written.
 QString SettingsFilePath();
 // A new object over one section of the settings file.
 clsIniFile OpenSettings(const QString& section);
@@ -115,9 +116,10 @@ ProgramSettings& Settings();
 void ResetSettings();
 
 // Reads both sections into Settings() and switches to the saved language,
-// re-applying mainWindow's texts when it is given. An account that cannot keep
-// its settings in the program folder's file and has no file of its own yet
-// first gets one, filled from the program folder's, and is told where it is.
+// re-applying mainWindow's texts when it is given. An account other than the
+// program folder's owner that has no settings file of its own yet first gets
+// one, filled from the program folder's, and is told where it is; where it
+// cannot be made, or the file there is not the account's own, it is told why.
 void LoadValues(QWidget* mainWindow);
 // Writes the layout, the language, LastFolderUsed, the ruler switch and the
 // recent files. A write that fails leaves the file as it was; the result is then

@@ -6,7 +6,6 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/vbcompat.h"
-#include "services/ProgramSettings.h"
 
 #include <QDir>
 
@@ -44,11 +43,7 @@ QString NulList(const QStringList& items) {
 
 clsIniFile::clsIniFile() {
     const QString exe = AppExeName();
-    if (!exe.trimmed().isEmpty()) {
-        const QString path = ExpandLongPath(AppPath()) + '/' + ProperCase(exe) + ".ini";
-        // The program's settings: where this account keeps them.
-        SetFullPath(path == ProgramFolderSettingsFilePath() ? SettingsFilePath() : path);
-    }
+    if (!exe.trimmed().isEmpty()) SetFullPath(ExpandLongPath(AppPath()) + '/' + ProperCase(exe) + ".ini");
     sectionName_ = QStringLiteral("General");
 }
 

@@ -20,8 +20,10 @@ struct IniEntry {
 
 class clsIniFile {
 public:
-    // The file defaults to the program's own settings file and the section to
-    // "General"; the object is ready once either is assigned.
+    // The file defaults to the one named after the program in the program folder
+    // and the section to "General"; the object is ready once either is assigned.
+    // The program's settings are opened with OpenSettings (ProgramSettings.h),
+    // which knows the file each account keeps them in.
     clsIniFile();
 
     QString PrivPath() const { return privPath_; }

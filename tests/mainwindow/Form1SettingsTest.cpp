@@ -1,5 +1,6 @@
 #include "Form1Fixture.h"
 #include "support/FileFaults.h"
+#include "support/OtherAccount.h"
 #include "support/ProgramState.h"
 #include "support/SecondCopy.h"
 
@@ -219,16 +220,12 @@ TEST_F(Form1Test, AnotherAccountOfASharedProgramFolderKeepsItsSettingsInAFileOfI
     const QString settings = WriteProgramFile("Orvelline.ini", owners);
     WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
     const QStringList before = FilesIn(shared);
-    const QString home = shared + "/home", id = QString::number(kOtherAccount);
-    ASSERT_TRUE(QDir().mkpath(home));
-    ASSERT_EQ(::chown(QFile::encodeName(home).constData(), kOtherAccount, kOtherAccount), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0700), 0);
+    const QString home = shared + "/home";
+    ASSERT_TRUE(MakeHome(home, kOtherAccount));
     for (const int run : {1, 2}) {
         SCOPED_TRACE(run);
-        ExpectPassed(
-            *StartSecondCopy({"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env", "HOME=" + home,
-                              "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home, "XDG_CONFIG_HOME=" + home + "/config",
-                              QString("%1=%2").arg(kAccountRun).arg(run)}));
+        ExpectPassed(*StartSecondCopy(AsAccount(
+            kOtherAccount, home, {"XDG_CONFIG_HOME=" + home + "/config", QString("%1=%2").arg(kAccountRun).arg(run)})));
     }
     EXPECT_EQ(FilesIn(shared), before);
     const QString own = home + "/config/Orvelline/Orvelline.ini";

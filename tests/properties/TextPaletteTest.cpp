@@ -5,6 +5,7 @@
 
 #include "canvas/ButtonEvents.h"
 #include "mainwindow/ProjectFile.h"
+#include "platform/gdi.h"
 #include "platform/pointer.h"
 #include "project/ExtraInfo.h"
 #include "properties/frmPropText.h"
@@ -199,18 +200,27 @@ TEST_F(TextPaletteTest, TextsWithMarkupCharactersAreSavedAndReopenedUnchanged) {
     EXPECT_EQ(ExtraInfo(Record(30)).Attr("Text"), text);
 }
 
-// A caption far longer than the box shows, of one line or of many: the menu's
-// layout leaves the hidden palette's box alone (a box lays its text out whole,
-// seconds for a caption of megabytes), yet the palette's text is the caption
-// whole; shown with its button, the box holds it whole, and an edit there
-// reaches the record and the saved file whole.
-TEST_F(TextPaletteTest, ALongCaptionWaitsOutsideTheHiddenBoxAndGoesWholeThroughTheShownOne) {
+// A caption of any length and shape, up to megabytes in one word: the menu's
+// layout leaves the hidden palette's box alone, yet the palette's text is the
+// caption whole. Shown with its button, the box holds what it can show of it,
+// as drawing lays it out: lines of at most kLongestLine characters, and no more
+// lines than that, a caption within that whole. The record and the saved file
+// keep the caption whole until an edit in the box makes it what the box holds.
+TEST_F(TextPaletteTest, ACaptionReachesTheBoxAsFarAsItShowsAndStaysWholeUntilEditedThere) {
+    const QString word = QString(3 * kLongestLine, 'x'), words = QString("Menu one ").repeated(kLongestLine);
     const struct {
         const char* what;
         QString caption;
+        QString shown;  // what the box holds
     } cases[] = {
-        {"one line of words", QString("Menu one ").repeated(2000)},
-        {"many lines", QString("Menu one\n").repeated(2000)},
+        {"one word longer than a line", word, word.left(kLongestLine)},
+        {"words on one line longer than a line", words, words.left(kLongestLine)},
+        {"more lines than that", QString("x\n").repeated(kLongestLine + 5),
+         QString("x\n").repeated(kLongestLine - 1) + "x"},
+        {"a line as long as a line", words.left(kLongestLine), words.left(kLongestLine)},
+        {"as many lines", QString("Menu one\n").repeated(kLongestLine - 1) + "Menu one",
+         QString("Menu one\n").repeated(kLongestLine - 1) + "Menu one"},
+        {"one word of 4 MiB", QString(4 << 20, 'x'), QString(kLongestLine, 'x')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,14 +240,19 @@ TEST_F(TextPaletteTest, ALongCaptionWaitsOutsideTheHiddenBoxAndGoesWholeThroughT
 
         Label1_Click(*form, 2);
         ASSERT_TRUE(Palette().isVisible());
-        EXPECT_TRUE(Palette().Text1->toPlainText() == c.caption) << Palette().Text1->toPlainText().size();
+        ASSERT_TRUE(Palette().Text1->toPlainText() == c.shown) << Palette().Text1->toPlainText().size();
+        EXPECT_TRUE(Palette().Text() == c.caption);
         EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.caption);
-        Palette().Text1->moveCursor(QTextCursor::End);
-        Palette().Text1->insertPlainText("!");
-        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.caption + "!");
-
         ASSERT_TRUE(SaveFile(*form, false, false, {}));
         OpenMenu(ReadTestFile(Shared().ProjectPath));
-        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.caption + "!");
+        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.caption) << "saved whole";
+
+        Label1_Click(*form, 2);
+        Palette().Text1->moveCursor(QTextCursor::End);
+        Palette().Text1->insertPlainText("!");
+        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.shown + "!");
+        ASSERT_TRUE(SaveFile(*form, false, false, {}));
+        OpenMenu(ReadTestFile(Shared().ProjectPath));
+        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.shown + "!");
     }
 }

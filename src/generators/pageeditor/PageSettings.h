@@ -10,14 +10,14 @@
 #include <cstdint>
 #include <QString>
 
-#include "services/clsIniFile.h"
+#include "services/ProgramSettings.h"
 
 class PageLabel;
 class QWidget;
 
 class PageSection {
 public:
-    explicit PageSection(const QString& name) : writes_(ini_.FullPath(), name) { ini_.SetSectionName(name); }
+    explicit PageSection(const QString& name) : ini_(OpenSettings(name)), writes_(OpenSettingsWrites(name)) {}
     QString Text(const QString& key, const QString& fallback) { return ini_.GetString(key, fallback); }
     double Number(const QString& key, double fallback);
     int32_t WholeNumber(const QString& key, int32_t fallback);
