@@ -103,14 +103,20 @@ void EndWhatCameHere(pid_t leader) {
         }
 }
 
-// What a guard that could not run its program could not do.
-QString CannotRunText(int step) {
+// What a guard could not do, to run its program or to watch the run.
+QString GuardStepText(int step) {
     switch (step) {
     case kGuardStepLife: return QStringLiteral("the guard has no pipe to watch the program by: ");
     case kGuardStepReaper: return QStringLiteral("the guard cannot take in what leaves the run (prctl): ");
     case kGuardStepChildren:
         return QStringLiteral("the guard cannot list the run's processes (/proc/thread-self/children): ");
     case kGuardStepSignals: return QStringLiteral("the guard cannot take its signals (signalfd): ");
+    case kGuardStepMask: return QStringLiteral("the guard cannot set which signals it blocks (sigprocmask): ");
+    case kGuardStepGroup: return QStringLiteral("the guard cannot give the program a group of its own (setpgid): ");
+    case kGuardStepWatch: return QStringLiteral("the guard cannot tell whether the program has ended (waitid): ");
+    case kGuardStepGather: return QStringLiteral("the guard cannot wait for the run's processes to end (wait4): ");
+    case kGuardStepWait: return QStringLiteral("the guard cannot wait for its signals (poll): ");
+    case kGuardStepRead: return QStringLiteral("the guard cannot read its signals (read): ");
     }
     return QString();
 }
@@ -144,7 +150,8 @@ void StartReport::ReadNotes() {
     while (notes_.IsOpen() && ::read(notes_.Get(), &note, sizeof note) == sizeof note) {
         if (note.kind == kGuardStarted) leader_ = pid_t(note.value);
         if (note.kind == kGuardRunEnded) runEnded_ = true;
-        if (note.kind == kGuardCannotRun) {
+        if (note.kind == kGuardCannotRun) nothingStarted_ = true;
+        if ((note.kind == kGuardCannotRun || note.kind == kGuardFailed) && failedStep_ < 0) {
             failedStep_ = note.step;
             error_ = note.value;
         }
@@ -153,12 +160,17 @@ void StartReport::ReadNotes() {
 
 QString StartReport::Failure() {
     ReadNotes();
-    return failedStep_ < 0 ? QString() : CannotRunText(failedStep_) + SystemErrorText(error_);
+    return failedStep_ < 0 ? QString() : GuardStepText(failedStep_) + SystemErrorText(error_);
+}
+
+bool StartReport::ProgramStarted() {
+    ReadNotes();
+    return leader_ > 0;
 }
 
 void StartReport::EndWhatItsGuardLeft() {
     ReadNotes();
-    if (takingIn_ && !runEnded_ && failedStep_ < 0) EndWhatCameHere(leader_);
+    if (takingIn_ && !runEnded_ && !nothingStarted_) EndWhatCameHere(leader_);
     takingIn_.reset();
 }
 

@@ -47,11 +47,14 @@ public:
     const QString& Refusal() const { return refusal_; }
     // Once the guard has ended: why the program could not be started, in the
     // system's words ("Permission denied"), or why its guard could not watch
-    // it; empty when it started.
+    // it or the run, which the guard then ended; empty when neither.
     QString Failure();
-    // Once the guard has ended: where it was ended before its run (a kill),
-    // ends what the run left: its group at once, and all of the run that came
-    // to this process as the guard went, those that left the group among them.
+    // Once the guard has ended: whether the program had started.
+    bool ProgramStarted();
+    // Once the guard has ended: where it was ended before its run (a kill), or
+    // could not wait for all of it to end, ends what the run left: its group
+    // at once, and all of the run that came to this process as the guard went,
+    // those that left the group among them.
     void EndWhatItsGuardLeft();
 
 private:
@@ -62,6 +65,7 @@ private:
     std::shared_ptr<void> takingIn_;  // while the guard may leave its run to this process
     pid_t leader_ = 0;
     bool runEnded_ = false;
+    bool nothingStarted_ = false;
     int failedStep_ = -1;
     int error_ = 0;
 };

@@ -232,13 +232,10 @@ TEST_F(BuildEndTest, TheSessionsEndDuringABatchOpensNothingAndStartsNothingMore)
                  {"the muxer alone first", Muxer, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
-        const QString muxer = WriteProgramFile(
-            "DivXMux.exe", "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" +
-                               (c.errorOnTerm ? "trap 'exit 1' TERM\n" : "") + R"(echo $$ >>"$folder/muxers"
+        WriteMuxerScript(QByteArray(c.errorOnTerm ? "trap 'exit 1' TERM\n" : "") + R"(echo $$ >>"$folder/muxers"
 echo $$ >"$folder/told"
 read -t 600 <>"$folder/work"
 )");
-        ASSERT_TRUE(QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         QFile::remove(AppPath() + "/muxers");
         QFile::remove(WorkFile("DivXMux.exe"));
         for (const QString& copy : QDir(AppPath()).entryList({"_tmpFile*"}, QDir::Files))

@@ -3,6 +3,7 @@
 #include "platform/process.h"
 #include "platform/runfolder.h"
 #include "support/FileFaults.h"
+#include "support/GuardFaults.h"
 #include "support/ProcessSignal.h"
 #include "support/ProgramWatch.h"
 #include "support/QtPrinters.h"
@@ -99,45 +100,6 @@ QString WriteRunScript(const QString& path, const QByteArray& body) {
     EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     return path;
 }
-
-// The processes the programs of a run tell of, "NAME ID" a line, watched from
-// when they are told.
-class ToldProcesses {
-public:
-    explicit ToldProcesses(const QString& pipe) : told_(pipe) {}
-    void Take(int count) {
-        for (int i = 0; i < count; ++i) {
-            const QStringList line = told_.Next().split(' ');
-            ASSERT_EQ(line.size(), 2);
-            ids_[line[0]] = pid_t(line[1].toInt());
-            watched_[line[0]] = std::make_unique<WatchedProcess>(ids_[line[0]]);
-        }
-    }
-    // The id told under name; the test fails where none was.
-    pid_t Id(const QString& name) {
-        EXPECT_GT(ids_[name], 1) << name.toStdString() << " told no id";
-        return ids_[name];
-    }
-    // Whether all of them have ended, or end within ms.
-    bool AllEndWithin(int ms) {
-        bool ended = true;
-        for (const auto& [name, process] : watched_) {
-            const bool gone = process->EndsWithin(ms);
-            EXPECT_TRUE(gone) << name.toStdString() << " lives on";
-            ended = ended && gone;
-        }
-        return ended;
-    }
-    // Kills those that live on, so that a run that waits for them ends.
-    void EndAll() {
-        for (const auto& [name, process] : watched_) process->End();
-    }
-
-private:
-    ToldLines told_;
-    std::map<QString, pid_t> ids_;
-    std::map<QString, std::unique_ptr<WatchedProcess>> watched_;
-};
 
 // In the program of a run, started by a script: a child in its group, and a
 // helper that leaves the group for a session of its own and tells its id once
@@ -239,8 +201,9 @@ TEST(Process, ARunThatOutlivesItsProgramAndGuardKeepsItsFolder) {
 
 namespace {
 
-// What keeps a guard from watching its program or its run.
-enum class GuardFault { NoSignals, NoReaper, NoLifePipe, NoGuard, GuardNotExecutable };
+// What keeps a guard from watching its program or its run: a call of the
+// guard's that fails, or the guard missing.
+enum class GuardFault { NoSignals, NoReaper, NoGuardMask, NoLifePipe, NoGuard, GuardNotExecutable };
 
 // From here on this process and those it starts fail call, where its first
 // argument is argument when one is given, with error. False when the system
@@ -271,8 +234,6 @@ rlimit OpenNoMoreDescriptors() {
     return saved;
 }
 
-QString GuardBesideTheProgram() { return QCoreApplication::applicationDirPath() + "/OrvellineGuard"; }
-
 class GuardFaultTest : public ::testing::TestWithParam<GuardFault> {
 protected:
     // What the run's failure says after the program's name.
@@ -281,6 +242,8 @@ protected:
         case GuardFault::NoSignals: return "the guard cannot take its signals (signalfd): Too many open files";
         case GuardFault::NoReaper:
             return "the guard cannot take in what leaves the run (prctl): Operation not permitted";
+        case GuardFault::NoGuardMask:
+            return "the guard cannot set which signals it blocks (sigprocmask): Invalid argument";
         case GuardFault::NoLifePipe: return "no pipe for the guard to watch the program by: Too many open files";
         case GuardFault::NoGuard:
             return "the guard " + GuardBesideTheProgram() + " cannot be started: No such file or directory";
@@ -318,27 +281,81 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
     }
     WriteRunScript(program, "touch \"$folder/ran\"\n");
     QString binary = QCoreApplication::applicationFilePath();
-    if (fault == GuardFault::NoGuard || fault == GuardFault::GuardNotExecutable) {
-        // This test binary in a folder of its own, without the guard the build put beside it.
-        const QString elsewhere = TestProgramFolder() + "/elsewhere";
-        ASSERT_TRUE(QDir().mkpath(elsewhere));
-        ASSERT_TRUE(QFile::copy(binary, elsewhere + "/" + QFileInfo(binary).fileName()));
-        binary = elsewhere + "/" + QFileInfo(binary).fileName();
-        if (fault == GuardFault::GuardNotExecutable) {
-            ASSERT_TRUE(QFile::copy(GuardBesideTheProgram(), elsewhere + "/OrvellineGuard"));
-            ASSERT_TRUE(
-                QFile::setPermissions(elsewhere + "/OrvellineGuard", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        }
+    const QString elsewhere = TestProgramFolder() + "/elsewhere";
+    if (fault == GuardFault::NoGuard) binary = CopyOfThisBinaryIn(elsewhere);
+    if (fault == GuardFault::GuardNotExecutable) {
+        binary = CopyOfThisBinaryIn(elsewhere);
+        ASSERT_TRUE(QFile::copy(GuardBesideTheProgram(), elsewhere + "/OrvellineGuard"));
+        ASSERT_TRUE(
+            QFile::setPermissions(elsewhere + "/OrvellineGuard", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
+    if (fault == GuardFault::NoGuardMask)
+        binary = BesideAGuardThatFails(elsewhere, "rt_sigprocmask:error=EINVAL:when=1");
     ExpectPassed(*StartSecondCopy({}, binary));
 }
 
 std::string GuardFaultName(const ::testing::TestParamInfo<GuardFault>& info) {
-    static const char* const kNames[] = {"NoSignals", "NoReaper", "NoLifePipe", "NoGuard", "GuardNotExecutable"};
+    static const char* const kNames[] = {"NoSignals",  "NoReaper", "NoGuardMask",
+                                         "NoLifePipe", "NoGuard",  "GuardNotExecutable"};
     return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(, GuardFaultTest,
-                         ::testing::Values(GuardFault::NoSignals, GuardFault::NoReaper, GuardFault::NoLifePipe,
-                                           GuardFault::NoGuard, GuardFault::GuardNotExecutable),
+                         ::testing::Values(GuardFault::NoSignals, GuardFault::NoReaper, GuardFault::NoGuardMask,
+                                           GuardFault::NoLifePipe, GuardFault::NoGuard, GuardFault::GuardNotExecutable),
                          GuardFaultName);
+
+namespace {
+
+// A call the guard watches its run by that fails as its program ends: strace's
+// injection, and what the run's failure then says after the program's name
+// (nothing where the run goes on).
+struct GuardWatchFault {
+    const char* name;
+    const char* injection;
+    const char* says;
+};
+
+void PrintTo(const GuardWatchFault& fault, std::ostream* out) { *out << fault.name; }
+
+class GuardWatchFaultTest : public ::testing::TestWithParam<GuardWatchFault> {};
+
+}  // namespace
+
+// The program of a run, which left a child in its group and a helper out of
+// it, ends, and a call the guard watches the run by fails: the guard ends the
+// whole run, and the run fails with the call and the system's reason; no
+// process of the run is left ungathered. A call that a signal interrupted is
+// made again.
+TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
+    if (IsSecondCopy()) UseFirstCopysProgramFolder();
+    const QString folder = TestProgramFolder(), program = folder + "/wrapper.sh";
+    if (!IsSecondCopy()) {
+        WriteRunScript(program, "exec 3<>\"$folder/go\"\necho \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
+                                    "read -t 600 <&3\n");
+        ExpectPassed(*StartSecondCopy({}, BesideAGuardThatFails(folder + "/elsewhere", GetParam().injection)));
+        return;
+    }
+    ToldProcesses told(folder + "/told");
+    const WaitingPipe work(folder + "/work"), go(folder + "/go");
+    QTimer::singleShot(0, [&] {
+        told.Take(3);
+        EXPECT_TRUE(go.LetGo());
+    });
+
+    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+
+    EXPECT_EQ(result.error, QString(GetParam().says).isEmpty() ? QString() : program + GetParam().says);
+    EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
+    EXPECT_EQ(ZombieChildren(), QList<pid_t>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , GuardWatchFaultTest,
+    ::testing::Values(
+        GuardWatchFault{"Waitid", "waitid:error=EINVAL:when=1",
+                        " was ended: the guard cannot tell whether the program has ended (waitid): Invalid argument"},
+        GuardWatchFault{"WaitidInterrupted", "waitid:error=EINTR:when=1", ""},
+        GuardWatchFault{"Wait4", "wait4:error=EINVAL:when=1",
+                        " was ended: the guard cannot wait for the run's processes to end (wait4): Invalid argument"}),
+    [](const ::testing::TestParamInfo<GuardWatchFault>& info) { return info.param.name; });
