@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 TEST(Process, DefaultHandlerGetsAddressesAsTheyStandAndPathsAsFiles) {
@@ -110,6 +111,14 @@ echo "child $!" >"$folder/told"
 setsid bash -c 'echo "helper $$" >"$0/told"; read -t 600 <>"$0/work"' "$folder" &
 )";
 
+// Waits until the process has come to this one, its parent having ended.
+void WaitUntilItCameHere(pid_t process) {
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    // Nothing to wait on but the parent's own steps.
+    while (ParentOf(process) != ::getpid() && !deadline.hasExpired()) QThread::yieldCurrentThread();
+    ASSERT_EQ(ParentOf(process), ::getpid());
+}
+
 }  // namespace
 
 // A program of a run that ends by itself takes with it what it left running,
@@ -132,17 +141,28 @@ TEST(Process, WhatAProgramOfARunLeftRunningEndsWithIt) {
     EXPECT_TRUE(result.ok) << result.error.toStdString();
 }
 
-// The guard killed alone, while the program goes on: the program ends the
-// run's group and what left it, and tells that the run failed.
-TEST(Process, AGuardKilledAloneLeavesNothingOfItsRun) {
+// A program of the user's, started while a guard lives, comes to this process,
+// its starter ending at once. The guard killed alone, while the program goes
+// on: the program ends the run's group and what left it, tells that the run
+// failed, and leaves the user's program running, which it gathers once it ends.
+TEST(Process, AGuardKilledAloneLeavesNothingOfItsRunAndTheUsersProgramAlone) {
     const QString folder = TestProgramFolder();
     ToldProcesses told(folder + "/told");
-    const WaitingPipe work(folder + "/work");
+    ToldLines users(folder + "/users");
+    const WaitingPipe work(folder + "/work"), keep(folder + "/keep");
     const QString program =
         WriteRunScript(folder + "/wrapper.sh", "echo \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
                                                    "read -t 600 <>\"$folder/work\"\n");
+    const QString tool =
+        WriteRunScript(folder + "/tool.sh", "exec 3<>\"$folder/keep\"\necho $$ >\"$folder/users\"\nread -t 600 <&3\n");
+    pid_t toolId = 0;
+    std::unique_ptr<WatchedProcess> usersTool;
     QTimer::singleShot(0, [&] {
         told.Take(3);
+        ASSERT_TRUE(StartProgram(tool));
+        toolId = pid_t(users.Next().toInt());
+        usersTool = std::make_unique<WatchedProcess>(toolId);
+        EXPECT_EQ(ParentOf(toolId), ::getpid()) << "not taken in";
         const pid_t guard = ParentOf(told.Id("wrapper"));
         ASSERT_GT(guard, 1);
         ASSERT_EQ(ReadTestFile(QStringLiteral("/proc/%1/comm").arg(guard)), "OrvellineGuard\n");
@@ -154,6 +174,52 @@ TEST(Process, AGuardKilledAloneLeavesNothingOfItsRun) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, program + " crashed");
     EXPECT_TRUE(told.AllEndWithin(2000));
+    ASSERT_TRUE(usersTool);
+    EXPECT_FALSE(usersTool->EndsWithin(0)) << "the user's program ended with the run";
+    EXPECT_TRUE(keep.LetGo());
+    ASSERT_TRUE(usersTool->EndsWithin(kProcessWaitMs));
+    QCoreApplication::processEvents();  // as the program's loop sees it end
+    EXPECT_FALSE(ZombieChildren().contains(toolId)) << "left ungathered";
+}
+
+// A run whose program ends by itself, its guard ending as it did, after the
+// user's launcher left a program of the user's to this process (a shell that
+// started it in the background and ended): that program is not the run's.
+TEST(Process, ARunThatEndsByItselfLeavesWhatAUsersProgramLeftHere) {
+    const QString folder = TestProgramFolder();
+    ToldLines told(folder + "/told");
+    const WaitingPipe go(folder + "/go"), keep(folder + "/keep"), work(folder + "/work");
+    const QString program =
+        WriteRunScript(folder + "/program.sh", "exec 3<>\"$folder/go\"\necho ran >\"$folder/told\"\nread -t 600 <&3\n");
+    WriteRunScript(folder + "/left.sh", "echo $$ >\"$folder/told\"\nread -t 600 <>\"$folder/work\"\n");
+    const QString launcher = WriteRunScript(folder + "/launcher.sh", R"(exec 3<>"$folder/keep"
+echo $$ >"$folder/told"
+read -t 600 <&3
+bash -c '"$0/left.sh" &' "$folder"
+read -t 600 <&3
+)");
+    std::unique_ptr<WatchedProcess> launching, left;
+    pid_t leftId = 0;
+    QTimer::singleShot(0, [&] {
+        ASSERT_EQ(told.Next(), "ran");
+        ASSERT_TRUE(StartProgram(launcher));
+        launching = std::make_unique<WatchedProcess>(pid_t(told.Next().toInt()));
+        EXPECT_TRUE(keep.LetGo());
+        leftId = pid_t(told.Next().toInt());
+        left = std::make_unique<WatchedProcess>(leftId);
+        WaitUntilItCameHere(leftId);
+        EXPECT_TRUE(go.LetGo());
+    });
+
+    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(left->EndsWithin(0)) << "taken for the run's";
+    EXPECT_TRUE(keep.LetGo() && work.LetGo());
+    ASSERT_TRUE(launching->EndsWithin(kProcessWaitMs) && left->EndsWithin(kProcessWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ZombieChildren().contains(leftId)) << "left ungathered";
 }
 
 // The program and its guard killed at once (as a kill of the program's
@@ -202,8 +268,16 @@ TEST(Process, ARunThatOutlivesItsProgramAndGuardKeepsItsFolder) {
 namespace {
 
 // What keeps a guard from watching its program or its run: a call of the
-// guard's that fails, or the guard missing.
-enum class GuardFault { NoSignals, NoReaper, NoGuardMask, NoLifePipe, NoGuard, GuardNotExecutable };
+// program's or of the guard's that fails, or the guard missing.
+enum class GuardFault {
+    NoSignals,
+    NoProgramReaper,
+    NoGuardReaper,
+    NoGuardMask,
+    NoLifePipe,
+    NoGuard,
+    GuardNotExecutable
+};
 
 // From here on this process and those it starts fail call, where its first
 // argument is argument when one is given, with error. False when the system
@@ -240,7 +314,10 @@ protected:
     static QString Why(GuardFault fault) {
         switch (fault) {
         case GuardFault::NoSignals: return "the guard cannot take its signals (signalfd): Too many open files";
-        case GuardFault::NoReaper:
+        case GuardFault::NoProgramReaper:
+            return "the program cannot take in what a killed guard would leave of the run (prctl): Operation not "
+                   "permitted";
+        case GuardFault::NoGuardReaper:
             return "the guard cannot take in what leaves the run (prctl): Operation not permitted";
         case GuardFault::NoGuardMask:
             return "the guard cannot set which signals it blocks (sigprocmask): Invalid argument";
@@ -258,8 +335,9 @@ protected:
 
 // A guard that cannot watch the program or the run starts nothing, and the
 // run says why; so does a guard that is not beside the program or cannot be
-// started there, where no other guard is taken. A life pipe that could not be
-// made is made for the next run.
+// started there, where no other guard is taken, and a program that cannot take
+// in what a killed guard would leave. A life pipe that could not be made is
+// made for the next run.
 TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
     const GuardFault fault = GetParam();
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
@@ -267,7 +345,7 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
     if (IsSecondCopy()) {
         std::optional<rlimit> descriptors;
         if (fault == GuardFault::NoSignals) { ASSERT_TRUE(FailCall(__NR_signalfd4, std::nullopt, EMFILE)); }
-        if (fault == GuardFault::NoReaper) { ASSERT_TRUE(FailCall(__NR_prctl, PR_SET_CHILD_SUBREAPER, EPERM)); }
+        if (fault == GuardFault::NoProgramReaper) { ASSERT_TRUE(FailCall(__NR_prctl, PR_SET_CHILD_SUBREAPER, EPERM)); }
         if (fault == GuardFault::NoLifePipe) descriptors = OpenNoMoreDescriptors();
         const RunResult refused = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
         if (descriptors) ::setrlimit(RLIMIT_NOFILE, &*descriptors);
@@ -289,20 +367,22 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
         ASSERT_TRUE(
             QFile::setPermissions(elsewhere + "/OrvellineGuard", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
+    if (fault == GuardFault::NoGuardReaper) binary = BesideAGuardThatFails(elsewhere, "prctl:error=EPERM:when=1");
     if (fault == GuardFault::NoGuardMask)
         binary = BesideAGuardThatFails(elsewhere, "rt_sigprocmask:error=EINVAL:when=1");
     ExpectPassed(*StartSecondCopy({}, binary));
 }
 
 std::string GuardFaultName(const ::testing::TestParamInfo<GuardFault>& info) {
-    static const char* const kNames[] = {"NoSignals",  "NoReaper", "NoGuardMask",
-                                         "NoLifePipe", "NoGuard",  "GuardNotExecutable"};
+    static const char* const kNames[] = {"NoSignals",  "NoProgramReaper", "NoGuardReaper",     "NoGuardMask",
+                                         "NoLifePipe", "NoGuard",         "GuardNotExecutable"};
     return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(, GuardFaultTest,
-                         ::testing::Values(GuardFault::NoSignals, GuardFault::NoReaper, GuardFault::NoGuardMask,
-                                           GuardFault::NoLifePipe, GuardFault::NoGuard, GuardFault::GuardNotExecutable),
+                         ::testing::Values(GuardFault::NoSignals, GuardFault::NoProgramReaper,
+                                           GuardFault::NoGuardReaper, GuardFault::NoGuardMask, GuardFault::NoLifePipe,
+                                           GuardFault::NoGuard, GuardFault::GuardNotExecutable),
                          GuardFaultName);
 
 namespace {
