@@ -62,6 +62,11 @@ QString GuardStepText(int step) {
     return QString();
 }
 
+// A guard ends its run within milliseconds of being told to; one that has not
+// within this is held (stopped, or starved of the processor), and its run is
+// ended without it.
+constexpr int kGuardAnswerMs = 500;
+
 }  // namespace
 
 QUrl DefaultHandlerUrl(const QString& target) {
@@ -152,7 +157,10 @@ void EndRunProgram(QProcess& process, StartReport& report) {
     process.waitForStarted();
     if (process.state() != QProcess::NotRunning) {
         process.terminate();
-        process.waitForFinished();
+        if (!process.waitForFinished(kGuardAnswerMs)) {
+            process.kill();  // what it leaves comes here, and is ended here
+            process.waitForFinished(-1);
+        }
     }
     report.EndWhatItsGuardLeft();
 }

@@ -87,7 +87,9 @@ private:
 // killed guard would leave (Refusal says why).
 StartReport StartRunProgram(QProcess& process, const QString& folder);
 
-// Ends a program StartRunProgram started, with all of its run, and waits for its end.
+// Ends a program StartRunProgram started, with all of its run, and waits for
+// its end. A guard that does not answer at once (one that was stopped) is
+// killed, and its run ended here.
 void EndRunProgram(QProcess& process, StartReport& report);
 
 // Starts a program the user asked for (a tool of the user's own) with an
