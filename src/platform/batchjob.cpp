@@ -212,7 +212,9 @@ void BatchJob::ProgramEnded() {
     ReadProgramOutput(true);
     start_.EndWhatItsGuardLeft();
     if (const QString failure = start_.Failure(); !failure.isEmpty()) {
-        Fail(program_ + QStringLiteral(" could not be started: ") + failure);
+        Fail(program_ +
+             (start_.ProgramStarted() ? QStringLiteral(" was ended: ") : QStringLiteral(" could not be started: ")) +
+             failure);
     } else if (process_->exitStatus() == QProcess::CrashExit && EndSignals::IsEndSignal(process_->exitCode())) {
         BeginSignalGrace();
     } else if (process_->exitStatus() == QProcess::CrashExit) {

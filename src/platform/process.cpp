@@ -2,13 +2,11 @@
 
 #include "platform/endsignals.h"
 #include "platform/guardnotes.h"
+#include "platform/orphans.h"
 #include "platform/paths.h"
 #include "platform/runfolder.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <mutex>
 #include <QCoreApplication>
@@ -46,74 +44,28 @@ int LifeOfTheProgram() {
     return life;
 }
 
-// While a guard lives, the children of its run that it leaves when it is
-// ended come to this process rather than to the system's first one, so that
-// the program can end them (StartReport::EndWhatItsGuardLeft). Only then:
-// what the desktop starts for the program comes to it otherwise.
-class TakingIn {
-public:
-    TakingIn() {
-        const std::lock_guard counted(Counting());
-        if (Guards()++ == 0) ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-    }
-    ~TakingIn() {
-        const std::lock_guard counted(Counting());
-        if (--Guards() == 0) ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-    }
-    TakingIn(const TakingIn&) = delete;
-    TakingIn& operator=(const TakingIn&) = delete;
-
-private:
-    static std::mutex& Counting() {
-        static std::mutex counting;
-        return counting;
-    }
-    static int& Guards() {
-        static int guards = 0;
-        return guards;
-    }
-};
-
-// This process's children from outside its process group: what came to it
-// from a run, whose programs lead groups of their own, not what it started
-// itself, which stays in its group.
-QList<pid_t> ChildrenFromOutsideTheGroup() {
-    QList<pid_t> children;
-    const pid_t group = ::getpgrp();
-    for (const QString& thread : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile list(QStringLiteral("/proc/self/task/%1/children").arg(thread));
-        if (!list.open(QIODevice::ReadOnly)) continue;
-        for (const QByteArray& id : list.readAll().split(' '))
-            if (const pid_t child = pid_t(id.toInt()); child > 0 && ::getpgid(child) != group) children << child;
-    }
-    return children;
-}
-
-// Ends what came to this process from a run whose guard was ended: the group
-// the leader leads, at once, while the leader is its child not yet gathered
-// (so that the id names no other group), then each child that came, until
-// none is left, as those of a child killed come in their turn.
-void EndWhatCameHere(pid_t leader) {
-    siginfo_t state{};
-    if (leader > 0 && ::waitid(P_PID, id_t(leader), &state, WEXITED | WNOHANG | WNOWAIT) == 0) ::kill(-leader, SIGKILL);
-    for (QList<pid_t> came = ChildrenFromOutsideTheGroup(); !came.isEmpty(); came = ChildrenFromOutsideTheGroup())
-        for (const pid_t child : came) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-}
-
-// What a guard that could not run its program could not do.
-QString CannotRunText(int step) {
+// What a guard could not do, to run its program or to watch the run.
+QString GuardStepText(int step) {
     switch (step) {
     case kGuardStepLife: return QStringLiteral("the guard has no pipe to watch the program by: ");
     case kGuardStepReaper: return QStringLiteral("the guard cannot take in what leaves the run (prctl): ");
     case kGuardStepChildren:
         return QStringLiteral("the guard cannot list the run's processes (/proc/thread-self/children): ");
     case kGuardStepSignals: return QStringLiteral("the guard cannot take its signals (signalfd): ");
+    case kGuardStepMask: return QStringLiteral("the guard cannot set which signals it blocks (sigprocmask): ");
+    case kGuardStepGroup: return QStringLiteral("the guard cannot give the program a group of its own (setpgid): ");
+    case kGuardStepWatch: return QStringLiteral("the guard cannot tell whether the program has ended (waitid): ");
+    case kGuardStepGather: return QStringLiteral("the guard cannot wait for the run's processes to end (wait4): ");
+    case kGuardStepWait: return QStringLiteral("the guard cannot wait for its signals (poll): ");
+    case kGuardStepRead: return QStringLiteral("the guard cannot read its signals (read): ");
     }
     return QString();
 }
+
+// A guard ends its run within milliseconds of being told to; one that has not
+// within this is held (stopped, or starved of the processor), and its run is
+// ended without it.
+constexpr int kGuardAnswerMs = 500;
 
 }  // namespace
 
@@ -130,13 +82,14 @@ void OpenWithDefaultHandler(const QString& target) {
         return;
     }
     QDesktopServices::openUrl(DefaultHandlerUrl(target));
+    WatchWhatCameHere();
 }
 
 void SetOpenRequestRecorder(std::function<void(const QString&)> recorder) { Recorder() = std::move(recorder); }
 
 StartReport::StartReport(QString refusal) : refusal_(std::move(refusal)) {}
 
-StartReport::StartReport(Descriptor notes, std::shared_ptr<void> takingIn)
+StartReport::StartReport(Descriptor notes, std::shared_ptr<TakingIn> takingIn)
     : notes_(std::move(notes)), takingIn_(std::move(takingIn)) {}
 
 void StartReport::ReadNotes() {
@@ -144,7 +97,8 @@ void StartReport::ReadNotes() {
     while (notes_.IsOpen() && ::read(notes_.Get(), &note, sizeof note) == sizeof note) {
         if (note.kind == kGuardStarted) leader_ = pid_t(note.value);
         if (note.kind == kGuardRunEnded) runEnded_ = true;
-        if (note.kind == kGuardCannotRun) {
+        if (note.kind == kGuardCannotRun) nothingStarted_ = true;
+        if ((note.kind == kGuardCannotRun || note.kind == kGuardFailed) && failedStep_ < 0) {
             failedStep_ = note.step;
             error_ = note.value;
         }
@@ -153,19 +107,28 @@ void StartReport::ReadNotes() {
 
 QString StartReport::Failure() {
     ReadNotes();
-    return failedStep_ < 0 ? QString() : CannotRunText(failedStep_) + SystemErrorText(error_);
+    return failedStep_ < 0 ? QString() : GuardStepText(failedStep_) + SystemErrorText(error_);
+}
+
+bool StartReport::ProgramStarted() {
+    ReadNotes();
+    return leader_ > 0;
 }
 
 void StartReport::EndWhatItsGuardLeft() {
     ReadNotes();
-    if (takingIn_ && !runEnded_ && failedStep_ < 0) EndWhatCameHere(leader_);
+    if (takingIn_ && !runEnded_ && !nothingStarted_) takingIn_->EndTheRun(leader_);
     takingIn_.reset();
+    WatchWhatCameHere();
 }
 
 StartReport StartRunProgram(QProcess& process, const QString& folder) {
     const QString guard = GuardPath();
     if (::access(QFile::encodeName(guard).constData(), X_OK) != 0)
         return StartReport(QStringLiteral("the guard %1 cannot be started: %2").arg(guard, SystemErrorText(errno)));
+    QString why;
+    std::shared_ptr<TakingIn> takingIn = TakingIn::Begin(why);
+    if (!takingIn) return StartReport(why);
     const int life = LifeOfTheProgram();
     if (life < 0)
         return StartReport(QStringLiteral("no pipe for the guard to watch the program by: ") + SystemErrorText(errno));
@@ -183,10 +146,10 @@ StartReport StartRunProgram(QProcess& process, const QString& folder) {
         for (const int kept : {life, tell, runLock})
             if (kept >= 0) ::fcntl(kept, F_SETFD, 0);  // kept open across the start
     });
-    StartReport started(Descriptor(report[0]), std::make_shared<TakingIn>());
     process.start();
     ::close(report[1]);
-    return started;
+    takingIn->WatchGuard(pid_t(process.processId()));
+    return StartReport(Descriptor(report[0]), std::move(takingIn));
 }
 
 void EndRunProgram(QProcess& process, StartReport& report) {
@@ -194,7 +157,10 @@ void EndRunProgram(QProcess& process, StartReport& report) {
     process.waitForStarted();
     if (process.state() != QProcess::NotRunning) {
         process.terminate();
-        process.waitForFinished();
+        if (!process.waitForFinished(kGuardAnswerMs)) {
+            process.kill();  // what it leaves comes here, and is ended here
+            process.waitForFinished(-1);
+        }
     }
     report.EndWhatItsGuardLeft();
 }
@@ -208,7 +174,10 @@ bool StartProgram(const QString& program, const QStringList& arguments, QString*
     users.setArguments(arguments);
     users.setWorkingDirectory(QFileInfo(path).path());
     users.setStandardInputFile(QProcess::nullDevice());
-    if (users.startDetached()) return true;
+    if (users.startDetached()) {
+        WatchWhatCameHere();
+        return true;
+    }
     if (why) *why = users.errorString();
     return false;
 }

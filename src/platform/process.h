@@ -19,6 +19,7 @@
 #include <QUrl>
 
 class QProcess;
+class TakingIn;
 
 // What the default handler receives for a target: an address with a scheme of two
 // or more letters as it stands, anything else as a path, a relative one below the
@@ -40,18 +41,23 @@ public:
     StartReport() = default;
     // A run refused before anything started, and why.
     explicit StartReport(QString refusal);
-    StartReport(Descriptor notes, std::shared_ptr<void> takingIn);
+    StartReport(Descriptor notes, std::shared_ptr<TakingIn> takingIn);
 
-    // Why nothing was started at all (no pipe for the guard, or no guard to
-    // start); empty when the guard was started.
+    // Why nothing was started at all (no pipe for the guard, no guard to
+    // start, or no taking in of what a killed guard would leave); empty when
+    // the guard was started.
     const QString& Refusal() const { return refusal_; }
     // Once the guard has ended: why the program could not be started, in the
     // system's words ("Permission denied"), or why its guard could not watch
-    // it; empty when it started.
+    // it or the run, which the guard then ended; empty when neither.
     QString Failure();
-    // Once the guard has ended: where it was ended before its run (a kill),
-    // ends what the run left: its group at once, and all of the run that came
-    // to this process as the guard went, those that left the group among them.
+    // Once the guard has ended: whether the program had started.
+    bool ProgramStarted();
+    // Once the guard has ended: where it was ended before its run (a kill), or
+    // could not wait for all of it to end, ends what the run left: its group
+    // at once, and all of the run that came to this process as the guard went,
+    // those that left the group among them; what came here from the user's
+    // programs is left to them (orphans.h).
     void EndWhatItsGuardLeft();
 
 private:
@@ -59,9 +65,10 @@ private:
 
     QString refusal_;
     Descriptor notes_;
-    std::shared_ptr<void> takingIn_;  // while the guard may leave its run to this process
+    std::shared_ptr<TakingIn> takingIn_;  // while the guard may leave its run to this process
     pid_t leader_ = 0;
     bool runEnded_ = false;
+    bool nothingStarted_ = false;
     int failedStep_ = -1;
     int error_ = 0;
 };
@@ -75,11 +82,14 @@ private:
 // The process watched is the guard, which ends as the started program did.
 // Where folder is a living run folder (runfolder.h), the run holds its lock
 // until nothing of it lives. Nothing is started where the guard cannot watch
-// the program: without a pipe for it (the next run tries again), or without
-// the guard beside the program (Refusal says why).
+// the program: without a pipe for it (the next run tries again), without the
+// guard beside the program, or where this process cannot take in what a
+// killed guard would leave (Refusal says why).
 StartReport StartRunProgram(QProcess& process, const QString& folder);
 
-// Ends a program StartRunProgram started, with all of its run, and waits for its end.
+// Ends a program StartRunProgram started, with all of its run, and waits for
+// its end. A guard that does not answer at once (one that was stopped) is
+// killed, and its run ended here.
 void EndRunProgram(QProcess& process, StartReport& report);
 
 // Starts a program the user asked for (a tool of the user's own) with an
@@ -89,7 +99,8 @@ void EndRunProgram(QProcess& process, StartReport& report);
 // user's: it starts in the folder it lies in, as a shortcut to it would start
 // it, never in the folder the program was started from; in a session of its
 // own, bound to nothing of the program's, so that it lives on when the program
-// ends in any way; and the program deletes nothing of its folder. False when it
+// ends in any way and when a run's guard is killed; and the program deletes
+// nothing of its folder. False when it
 // could not be started, with the system's reason in why where one is given
 // ("execv: Permission denied").
 bool StartProgram(const QString& program, const QStringList& arguments = {}, QString* why = nullptr);

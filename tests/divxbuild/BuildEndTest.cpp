@@ -3,7 +3,7 @@
 // and tells nothing, the session's end question saves that project, and a
 // signal while a batch of the build runs opens nothing, tells nothing and
 // starts nothing more, also where the session's end has ended the batch's
-// program first.
+// program first, or where the guard of the batch's program is held.
 
 #include "BuildFixture.h"
 
@@ -18,7 +18,9 @@
 #include <unistd.h>
 #include <cerrno>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
 
 namespace {
 
@@ -63,6 +65,13 @@ protected:
         QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
         EXPECT_EQ(QApplication::exec(), 0);
         SetRunAndWaitRecorder(nullptr);
+    }
+
+    // F12 with the real batch runner, from the event loop, until the program ends.
+    void CreateDivXUntilTheEnd() {
+        SetRunAndWaitRecorder(nullptr);
+        form->EnableItems(true);
+        RunUntilTheEnd([this] { form->Item("mnuCreateDivX")->trigger(); });
     }
 
     // Asks the program to end as a logout does, and waits as the encoder's wait goes on.
@@ -210,9 +219,7 @@ TEST_F(BuildEndTest, TheSessionsEndDuringABatchOpensNothingAndStartsNothingMore)
         OpenProject(BuildProject());
         Project().UpdatePropertyInNode(Element(10), "menuName", "Unsaved", false);
         Shared().FileChanged = true;
-        SetRunAndWaitRecorder(nullptr);  // the real batch runner
-        form->EnableItems(true);
-        RunUntilTheEnd([this] { form->Item("mnuCreateDivX")->trigger(); });  // F12
+        CreateDivXUntilTheEnd();
         EXPECT_EQ(opened, QStringList());
         EXPECT_EQ(Dialogs().Shown().size(), 0);
         return;
@@ -232,13 +239,10 @@ TEST_F(BuildEndTest, TheSessionsEndDuringABatchOpensNothingAndStartsNothingMore)
                  {"the muxer alone first", Muxer, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.order);
-        const QString muxer = WriteProgramFile(
-            "DivXMux.exe", "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" +
-                               (c.errorOnTerm ? "trap 'exit 1' TERM\n" : "") + R"(echo $$ >>"$folder/muxers"
+        WriteMuxerScript(QByteArray(c.errorOnTerm ? "trap 'exit 1' TERM\n" : "") + R"(echo $$ >>"$folder/muxers"
 echo $$ >"$folder/told"
 read -t 600 <>"$folder/work"
 )");
-        ASSERT_TRUE(QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         QFile::remove(AppPath() + "/muxers");
         QFile::remove(WorkFile("DivXMux.exe"));
         for (const QString& copy : QDir(AppPath()).entryList({"_tmpFile*"}, QDir::Files))
@@ -262,4 +266,46 @@ read -t 600 <>"$folder/work"
         ASSERT_EQ(copies.size(), 1);
         EXPECT_TRUE(ReadTestFile(AppPath() + "/" + copies.first()).contains(R"(menuName="Unsaved")"));
     }
+}
+
+// The session's end during F12 while the guard of the muxer is held (stopped):
+// SIGTERM and SIGHUP to the program, as a logout sends them. The muxer, which
+// left a child in its group and a helper out of it, takes no signal itself, as
+// one busy writing would not end by it. The program does not wait for a guard
+// that cannot answer: it ends the guard and the whole run, and itself, at once.
+TEST_F(BuildEndTest, TheSessionsEndWithTheMuxersGuardStoppedEndsTheWholeRunAtOnce) {
+    if (IsSecondCopy()) {
+        form->ConnectEndRequests();
+        OpenProject(BuildProject());
+        CreateDivXUntilTheEnd();
+        EXPECT_EQ(Dialogs().Shown().size(), 0);
+        return;
+    }
+    MakeMedia();
+    WriteProgramFile("project.xml", BuildProject());
+    ToldProcesses told(AppPath() + "/told");
+    const WaitingPipe work(AppPath() + "/work");
+    WriteMuxerScript(R"(trap '' TERM HUP
+bash -c 'read -t 600 <>"$0/work"' "$folder" &
+echo "child $!" >"$folder/told"
+setsid bash -c 'echo "helper $$" >"$0/told"; read -t 600 <>"$0/work"' "$folder" &
+echo "muxer $$" >"$folder/told"
+read -t 600 <>"$folder/work"
+)");
+    const std::unique_ptr<QProcess> program = StartSecondCopy();
+    told.Take(3);
+    const pid_t guard = ParentOf(told.Id("muxer"));
+    ASSERT_EQ(ReadTestFile(QStringLiteral("/proc/%1/comm").arg(guard)), "OrvellineGuard\n");
+    ASSERT_EQ(::kill(guard, SIGSTOP), 0);
+    const QDeadlineTimer stopping(kProcessWaitMs);
+    // Nothing to wait on but the system's own step.
+    while (StateOf(guard) != 'T' && !stopping.hasExpired()) QThread::yieldCurrentThread();
+    ASSERT_EQ(StateOf(guard), 'T');
+
+    const QDeadlineTimer ended(2000);
+    for (const int signal : {SIGTERM, SIGHUP}) EXPECT_TRUE(SendSignal(*program, signal));
+
+    EXPECT_TRUE(program->waitForFinished(int(ended.remainingTime()))) << "the program waited for the held guard";
+    EXPECT_TRUE(told.AllEndWithin(int(ended.remainingTime())));
+    ExpectPassed(*program);
 }

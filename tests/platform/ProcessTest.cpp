@@ -3,6 +3,7 @@
 #include "platform/process.h"
 #include "platform/runfolder.h"
 #include "support/FileFaults.h"
+#include "support/GuardFaults.h"
 #include "support/ProcessSignal.h"
 #include "support/ProgramWatch.h"
 #include "support/QtPrinters.h"
@@ -23,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
 TEST(Process, DefaultHandlerGetsAddressesAsTheyStandAndPathsAsFiles) {
@@ -100,49 +102,22 @@ QString WriteRunScript(const QString& path, const QByteArray& body) {
     return path;
 }
 
-// The processes the programs of a run tell of, "NAME ID" a line, watched from
-// when they are told.
-class ToldProcesses {
-public:
-    explicit ToldProcesses(const QString& pipe) : told_(pipe) {}
-    void Take(int count) {
-        for (int i = 0; i < count; ++i) {
-            const QStringList line = told_.Next().split(' ');
-            ASSERT_EQ(line.size(), 2);
-            ids_[line[0]] = pid_t(line[1].toInt());
-            watched_[line[0]] = std::make_unique<WatchedProcess>(ids_[line[0]]);
-        }
-    }
-    // The id told under name; the test fails where none was.
-    pid_t Id(const QString& name) {
-        EXPECT_GT(ids_[name], 1) << name.toStdString() << " told no id";
-        return ids_[name];
-    }
-    // Whether all of them have ended, or end within ms.
-    bool AllEndWithin(int ms) {
-        bool ended = true;
-        for (const auto& [name, process] : watched_) {
-            const bool gone = process->EndsWithin(ms);
-            EXPECT_TRUE(gone) << name.toStdString() << " lives on";
-            ended = ended && gone;
-        }
-        return ended;
-    }
-
-private:
-    ToldLines told_;
-    std::map<QString, pid_t> ids_;
-    std::map<QString, std::unique_ptr<WatchedProcess>> watched_;
-};
-
-// In the program of a run, started by a script: a child in its group and a
-// helper in a session of its own, which tell their ids and wait.
+// In the program of a run, started by a script: a child in its group, and a
+// helper that leaves the group for a session of its own and tells its id once
+// it has; both wait.
 const QByteArray kChildAndHelper = R"(
 bash -c 'read -t 600 <>"$0/work"' "$folder" &
 echo "child $!" >"$folder/told"
-setsid bash -c 'read -t 600 <>"$0/work"' "$folder" &
-echo "helper $!" >"$folder/told"
+setsid bash -c 'echo "helper $$" >"$0/told"; read -t 600 <>"$0/work"' "$folder" &
 )";
+
+// Waits until the process has come to this one, its parent having ended.
+void WaitUntilItCameHere(pid_t process) {
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    // Nothing to wait on but the parent's own steps.
+    while (ParentOf(process) != ::getpid() && !deadline.hasExpired()) QThread::yieldCurrentThread();
+    ASSERT_EQ(ParentOf(process), ::getpid());
+}
 
 }  // namespace
 
@@ -157,25 +132,37 @@ TEST(Process, WhatAProgramOfARunLeftRunningEndsWithIt) {
     QTimer::singleShot(0, [&] {  // as the run goes on
         told.Take(2);
         EXPECT_TRUE(go.LetGo());
+        // A run that waits for what it left ends once that is killed.
+        if (!told.AllEndWithin(kProcessWaitMs)) told.EndAll();
     });
 
     const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
 
     EXPECT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_TRUE(told.AllEndWithin(0));
 }
 
-// The guard killed alone, while the program goes on: the program ends the
-// run's group and what left it, and tells that the run failed.
-TEST(Process, AGuardKilledAloneLeavesNothingOfItsRun) {
+// A program of the user's, started while a guard lives, comes to this process,
+// its starter ending at once. The guard killed alone, while the program goes
+// on: the program ends the run's group and what left it, tells that the run
+// failed, and leaves the user's program running, which it gathers once it ends.
+TEST(Process, AGuardKilledAloneLeavesNothingOfItsRunAndTheUsersProgramAlone) {
     const QString folder = TestProgramFolder();
     ToldProcesses told(folder + "/told");
-    const WaitingPipe work(folder + "/work");
+    ToldLines users(folder + "/users");
+    const WaitingPipe work(folder + "/work"), keep(folder + "/keep");
     const QString program =
         WriteRunScript(folder + "/wrapper.sh", "echo \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
                                                    "read -t 600 <>\"$folder/work\"\n");
+    const QString tool =
+        WriteRunScript(folder + "/tool.sh", "exec 3<>\"$folder/keep\"\necho $$ >\"$folder/users\"\nread -t 600 <&3\n");
+    pid_t toolId = 0;
+    std::unique_ptr<WatchedProcess> usersTool;
     QTimer::singleShot(0, [&] {
         told.Take(3);
+        ASSERT_TRUE(StartProgram(tool));
+        toolId = pid_t(users.Next().toInt());
+        usersTool = std::make_unique<WatchedProcess>(toolId);
+        EXPECT_EQ(ParentOf(toolId), ::getpid()) << "not taken in";
         const pid_t guard = ParentOf(told.Id("wrapper"));
         ASSERT_GT(guard, 1);
         ASSERT_EQ(ReadTestFile(QStringLiteral("/proc/%1/comm").arg(guard)), "OrvellineGuard\n");
@@ -187,6 +174,52 @@ TEST(Process, AGuardKilledAloneLeavesNothingOfItsRun) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, program + " crashed");
     EXPECT_TRUE(told.AllEndWithin(2000));
+    ASSERT_TRUE(usersTool);
+    EXPECT_FALSE(usersTool->EndsWithin(0)) << "the user's program ended with the run";
+    EXPECT_TRUE(keep.LetGo());
+    ASSERT_TRUE(usersTool->EndsWithin(kProcessWaitMs));
+    QCoreApplication::processEvents();  // as the program's loop sees it end
+    EXPECT_FALSE(ZombieChildren().contains(toolId)) << "left ungathered";
+}
+
+// A run whose program ends by itself, its guard ending as it did, after the
+// user's launcher left a program of the user's to this process (a shell that
+// started it in the background and ended): that program is not the run's.
+TEST(Process, ARunThatEndsByItselfLeavesWhatAUsersProgramLeftHere) {
+    const QString folder = TestProgramFolder();
+    ToldLines told(folder + "/told");
+    const WaitingPipe go(folder + "/go"), keep(folder + "/keep"), work(folder + "/work");
+    const QString program =
+        WriteRunScript(folder + "/program.sh", "exec 3<>\"$folder/go\"\necho ran >\"$folder/told\"\nread -t 600 <&3\n");
+    WriteRunScript(folder + "/left.sh", "echo $$ >\"$folder/told\"\nread -t 600 <>\"$folder/work\"\n");
+    const QString launcher = WriteRunScript(folder + "/launcher.sh", R"(exec 3<>"$folder/keep"
+echo $$ >"$folder/told"
+read -t 600 <&3
+bash -c '"$0/left.sh" &' "$folder"
+read -t 600 <&3
+)");
+    std::unique_ptr<WatchedProcess> launching, left;
+    pid_t leftId = 0;
+    QTimer::singleShot(0, [&] {
+        ASSERT_EQ(told.Next(), "ran");
+        ASSERT_TRUE(StartProgram(launcher));
+        launching = std::make_unique<WatchedProcess>(pid_t(told.Next().toInt()));
+        EXPECT_TRUE(keep.LetGo());
+        leftId = pid_t(told.Next().toInt());
+        left = std::make_unique<WatchedProcess>(leftId);
+        WaitUntilItCameHere(leftId);
+        EXPECT_TRUE(go.LetGo());
+    });
+
+    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+
+    EXPECT_TRUE(result.ok) << result.error.toStdString();
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(left->EndsWithin(0)) << "taken for the run's";
+    EXPECT_TRUE(keep.LetGo() && work.LetGo());
+    ASSERT_TRUE(launching->EndsWithin(kProcessWaitMs) && left->EndsWithin(kProcessWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ZombieChildren().contains(leftId)) << "left ungathered";
 }
 
 // The program and its guard killed at once (as a kill of the program's
@@ -234,8 +267,17 @@ TEST(Process, ARunThatOutlivesItsProgramAndGuardKeepsItsFolder) {
 
 namespace {
 
-// What keeps a guard from watching its program or its run.
-enum class GuardFault { NoSignals, NoReaper, NoLifePipe, NoGuard, GuardNotExecutable };
+// What keeps a guard from watching its program or its run: a call of the
+// program's or of the guard's that fails, or the guard missing.
+enum class GuardFault {
+    NoSignals,
+    NoProgramReaper,
+    NoGuardReaper,
+    NoGuardMask,
+    NoLifePipe,
+    NoGuard,
+    GuardNotExecutable
+};
 
 // From here on this process and those it starts fail call, where its first
 // argument is argument when one is given, with error. False when the system
@@ -266,16 +308,19 @@ rlimit OpenNoMoreDescriptors() {
     return saved;
 }
 
-QString GuardBesideTheProgram() { return QCoreApplication::applicationDirPath() + "/OrvellineGuard"; }
-
 class GuardFaultTest : public ::testing::TestWithParam<GuardFault> {
 protected:
     // What the run's failure says after the program's name.
     static QString Why(GuardFault fault) {
         switch (fault) {
         case GuardFault::NoSignals: return "the guard cannot take its signals (signalfd): Too many open files";
-        case GuardFault::NoReaper:
+        case GuardFault::NoProgramReaper:
+            return "the program cannot take in what a killed guard would leave of the run (prctl): Operation not "
+                   "permitted";
+        case GuardFault::NoGuardReaper:
             return "the guard cannot take in what leaves the run (prctl): Operation not permitted";
+        case GuardFault::NoGuardMask:
+            return "the guard cannot set which signals it blocks (sigprocmask): Invalid argument";
         case GuardFault::NoLifePipe: return "no pipe for the guard to watch the program by: Too many open files";
         case GuardFault::NoGuard:
             return "the guard " + GuardBesideTheProgram() + " cannot be started: No such file or directory";
@@ -290,8 +335,9 @@ protected:
 
 // A guard that cannot watch the program or the run starts nothing, and the
 // run says why; so does a guard that is not beside the program or cannot be
-// started there, where no other guard is taken. A life pipe that could not be
-// made is made for the next run.
+// started there, where no other guard is taken, and a program that cannot take
+// in what a killed guard would leave. A life pipe that could not be made is
+// made for the next run.
 TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
     const GuardFault fault = GetParam();
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
@@ -299,7 +345,7 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
     if (IsSecondCopy()) {
         std::optional<rlimit> descriptors;
         if (fault == GuardFault::NoSignals) { ASSERT_TRUE(FailCall(__NR_signalfd4, std::nullopt, EMFILE)); }
-        if (fault == GuardFault::NoReaper) { ASSERT_TRUE(FailCall(__NR_prctl, PR_SET_CHILD_SUBREAPER, EPERM)); }
+        if (fault == GuardFault::NoProgramReaper) { ASSERT_TRUE(FailCall(__NR_prctl, PR_SET_CHILD_SUBREAPER, EPERM)); }
         if (fault == GuardFault::NoLifePipe) descriptors = OpenNoMoreDescriptors();
         const RunResult refused = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
         if (descriptors) ::setrlimit(RLIMIT_NOFILE, &*descriptors);
@@ -313,27 +359,83 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
     }
     WriteRunScript(program, "touch \"$folder/ran\"\n");
     QString binary = QCoreApplication::applicationFilePath();
-    if (fault == GuardFault::NoGuard || fault == GuardFault::GuardNotExecutable) {
-        // This test binary in a folder of its own, without the guard the build put beside it.
-        const QString elsewhere = TestProgramFolder() + "/elsewhere";
-        ASSERT_TRUE(QDir().mkpath(elsewhere));
-        ASSERT_TRUE(QFile::copy(binary, elsewhere + "/" + QFileInfo(binary).fileName()));
-        binary = elsewhere + "/" + QFileInfo(binary).fileName();
-        if (fault == GuardFault::GuardNotExecutable) {
-            ASSERT_TRUE(QFile::copy(GuardBesideTheProgram(), elsewhere + "/OrvellineGuard"));
-            ASSERT_TRUE(
-                QFile::setPermissions(elsewhere + "/OrvellineGuard", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        }
+    const QString elsewhere = TestProgramFolder() + "/elsewhere";
+    if (fault == GuardFault::NoGuard) binary = CopyOfThisBinaryIn(elsewhere);
+    if (fault == GuardFault::GuardNotExecutable) {
+        binary = CopyOfThisBinaryIn(elsewhere);
+        ASSERT_TRUE(QFile::copy(GuardBesideTheProgram(), elsewhere + "/OrvellineGuard"));
+        ASSERT_TRUE(
+            QFile::setPermissions(elsewhere + "/OrvellineGuard", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
+    if (fault == GuardFault::NoGuardReaper) binary = BesideAGuardThatFails(elsewhere, "prctl:error=EPERM:when=1");
+    if (fault == GuardFault::NoGuardMask)
+        binary = BesideAGuardThatFails(elsewhere, "rt_sigprocmask:error=EINVAL:when=1");
     ExpectPassed(*StartSecondCopy({}, binary));
 }
 
 std::string GuardFaultName(const ::testing::TestParamInfo<GuardFault>& info) {
-    static const char* const kNames[] = {"NoSignals", "NoReaper", "NoLifePipe", "NoGuard", "GuardNotExecutable"};
+    static const char* const kNames[] = {"NoSignals",  "NoProgramReaper", "NoGuardReaper",     "NoGuardMask",
+                                         "NoLifePipe", "NoGuard",         "GuardNotExecutable"};
     return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(, GuardFaultTest,
-                         ::testing::Values(GuardFault::NoSignals, GuardFault::NoReaper, GuardFault::NoLifePipe,
+                         ::testing::Values(GuardFault::NoSignals, GuardFault::NoProgramReaper,
+                                           GuardFault::NoGuardReaper, GuardFault::NoGuardMask, GuardFault::NoLifePipe,
                                            GuardFault::NoGuard, GuardFault::GuardNotExecutable),
                          GuardFaultName);
+
+namespace {
+
+// A call the guard watches its run by that fails as its program ends: strace's
+// injection, and what the run's failure then says after the program's name
+// (nothing where the run goes on).
+struct GuardWatchFault {
+    const char* name;
+    const char* injection;
+    const char* says;
+};
+
+void PrintTo(const GuardWatchFault& fault, std::ostream* out) { *out << fault.name; }
+
+class GuardWatchFaultTest : public ::testing::TestWithParam<GuardWatchFault> {};
+
+}  // namespace
+
+// The program of a run, which left a child in its group and a helper out of
+// it, ends, and a call the guard watches the run by fails: the guard ends the
+// whole run, and the run fails with the call and the system's reason; no
+// process of the run is left ungathered. A call that a signal interrupted is
+// made again.
+TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
+    if (IsSecondCopy()) UseFirstCopysProgramFolder();
+    const QString folder = TestProgramFolder(), program = folder + "/wrapper.sh";
+    if (!IsSecondCopy()) {
+        WriteRunScript(program, "exec 3<>\"$folder/go\"\necho \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
+                                    "read -t 600 <&3\n");
+        ExpectPassed(*StartSecondCopy({}, BesideAGuardThatFails(folder + "/elsewhere", GetParam().injection)));
+        return;
+    }
+    ToldProcesses told(folder + "/told");
+    const WaitingPipe work(folder + "/work"), go(folder + "/go");
+    QTimer::singleShot(0, [&] {
+        told.Take(3);
+        EXPECT_TRUE(go.LetGo());
+    });
+
+    const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
+
+    EXPECT_EQ(result.error, QString(GetParam().says).isEmpty() ? QString() : program + GetParam().says);
+    EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
+    EXPECT_EQ(ZombieChildren(), QList<pid_t>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , GuardWatchFaultTest,
+    ::testing::Values(
+        GuardWatchFault{"Waitid", "waitid:error=EINVAL:when=1",
+                        " was ended: the guard cannot tell whether the program has ended (waitid): Invalid argument"},
+        GuardWatchFault{"WaitidInterrupted", "waitid:error=EINTR:when=1", ""},
+        GuardWatchFault{"Wait4", "wait4:error=EINVAL:when=1",
+                        " was ended: the guard cannot wait for the run's processes to end (wait4): Invalid argument"}),
+    [](const ::testing::TestParamInfo<GuardWatchFault>& info) { return info.param.name; });

@@ -5,6 +5,7 @@
 // sees when one ends without waiting past a bound and leaves none running.
 
 #include "support/BuiltProgram.h"
+#include "support/TestFiles.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,9 +14,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 #include <csignal>
+#include <map>
+#include <memory>
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -77,13 +82,22 @@ private:
     QString path_;
 };
 
-// The parent of a process, from its line in the process table; 0 when it cannot be read.
-inline pid_t ParentOf(pid_t id) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
-    if (!stat.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray line = stat.readAll();
-    // The fields after the name, which may hold any character, follow its last ")": the state, then the parent.
-    return pid_t(line.mid(line.lastIndexOf(')') + 1).simplified().split(' ').value(1).toInt());
+// The fields of a process's line in the process table after its name, which
+// may hold any character: its state, then its parent, and so on; empty when
+// it cannot be read.
+inline QList<QByteArray> ProcessTableFields(pid_t id) {
+    const QByteArray line = ReadTestFile(QStringLiteral("/proc/%1/stat").arg(id));
+    return line.mid(line.lastIndexOf(')') + 1).simplified().split(' ');
+}
+
+// The parent of a process; 0 when it cannot be read.
+inline pid_t ParentOf(pid_t id) { return pid_t(ProcessTableFields(id).value(1).toInt()); }
+
+// The state of a process: 'S' asleep, 'T' stopped, 'Z' ended and not yet
+// gathered, and so on; 0 when it cannot be read.
+inline char StateOf(pid_t id) {
+    const QByteArray state = ProcessTableFields(id).value(0);
+    return state.isEmpty() ? 0 : state.front();
 }
 
 // A process the test did not start itself, watched by a descriptor of its own:
@@ -117,3 +131,51 @@ public:
 private:
     int process_;
 };
+
+// The processes the programs of a run tell of, "NAME ID" a line, watched from
+// when they are told.
+class ToldProcesses {
+public:
+    explicit ToldProcesses(const QString& pipe) : told_(pipe) {}
+    void Take(int count) {
+        for (int i = 0; i < count; ++i) {
+            const QStringList line = told_.Next().split(' ');
+            ASSERT_EQ(line.size(), 2);
+            ids_[line[0]] = pid_t(line[1].toInt());
+            watched_[line[0]] = std::make_unique<WatchedProcess>(ids_[line[0]]);
+        }
+    }
+    // The id told under name; the test fails where none was.
+    pid_t Id(const QString& name) {
+        EXPECT_GT(ids_[name], 1) << name.toStdString() << " told no id";
+        return ids_[name];
+    }
+    // Whether all of them have ended, or end within ms.
+    bool AllEndWithin(int ms) {
+        bool ended = true;
+        for (const auto& [name, process] : watched_) {
+            const bool gone = process->EndsWithin(ms);
+            EXPECT_TRUE(gone) << name.toStdString() << " lives on";
+            ended = ended && gone;
+        }
+        return ended;
+    }
+    // Kills those that live on, so that a run that waits for them ends.
+    void EndAll() {
+        for (const auto& [name, process] : watched_) process->End();
+    }
+
+private:
+    ToldLines told_;
+    std::map<QString, pid_t> ids_;
+    std::map<QString, std::unique_ptr<WatchedProcess>> watched_;
+};
+
+// This process's children that have ended and wait to be gathered.
+inline QList<pid_t> ZombieChildren() {
+    QList<pid_t> zombies;
+    for (const QString& thread : QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QByteArray& id : ReadTestFile("/proc/self/task/" + thread + "/children").split(' '))
+            if (const pid_t child = pid_t(id.toInt()); child > 0 && StateOf(child) == 'Z') zombies << child;
+    return zombies;
+}

@@ -61,9 +61,9 @@ inline std::unique_ptr<QProcess> StartSecondCopy(const QStringList& launcher = {
     return copy;
 }
 
-// The test of the second copy ran and passed, within waitMs.
+// The test of the second copy ran and passed, within waitMs where it has not ended yet.
 inline void ExpectPassed(QProcess& copy, int waitMs = 120000) {
-    ASSERT_TRUE(copy.waitForFinished(waitMs));
+    ASSERT_TRUE(copy.state() == QProcess::NotRunning || copy.waitForFinished(waitMs));
     const std::string output = copy.readAll().toStdString();
     EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(copy.exitCode(), 0) << output;

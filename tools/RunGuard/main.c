@@ -13,14 +13,18 @@
 //   of a run, the session's end, Ctrl+C), unless it was started ignoring one;
 //   it then ends by that signal;
 // - the program that started it ends in any way, a kill included: LIFE is the
-//   read end of a pipe whose write end that program alone holds.
+//   read end of a pipe whose write end that program alone holds;
+// - a call it watches the run by fails: it could no longer tell any of the
+//   above, and ends with 127.
 //
 // REPORT is the write end of a pipe on which the guard tells the program how
 // the run goes (src/platform/guardnotes.h): that PROGRAM started, and its id;
 // that it could not be started, or that the guard cannot watch the program or
-// the run, in which case nothing starts and the guard ends with 127; and, last,
-// that the run has ended whole. A guard that ends without that last note was
-// ended before its run, and the program ends what the run left itself.
+// the run, in which case nothing starts and the guard ends with 127; that a
+// call it watches the run by failed, and which; and, last, that the run has
+// ended whole. A guard that ends without that last note was ended before its
+// run, or could not wait for all of it to end, and the program ends what the
+// run left itself.
 //
 // The guard holds what it was started with (the lock of a run folder among
 // it) until nothing of the run lives. It is a plain C program, so that it
@@ -58,6 +62,14 @@ _Noreturn static void CannotRun(int step, int error) {
     _exit(kCannotStart);
 }
 
+// A call the guard ends the run by failed: it says which and why and ends,
+// without its last note, so that the program ends what is left of the run
+// (killed already, as far as the guard got).
+_Noreturn static void CannotEndRun(int step, int error) {
+    Tell(kGuardFailed, step, error);
+    _exit(kCannotStart);
+}
+
 // The signals the guard takes from its queue: a child's end, and those that
 // end it unless it was started ignoring one (nohup), which stays ignored.
 static sigset_t TakenSignals(void) {
@@ -73,21 +85,25 @@ static sigset_t TakenSignals(void) {
 }
 
 // Starts the program as the leader of a group of its own, with the signals as
-// the guard was started with them; -1, errno telling why, when it cannot be.
-// The child borrows the guard's memory until it has started the program (the
-// guard waits meanwhile), which spares copying it; it touches no more of it
-// than the error it leaves there, and runs no handler, as the guard has none.
-static pid_t StartLeader(char** program, const sigset_t* startMask) {
-    volatile int error = 0;
+// the guard was started with them; -1, errno and step telling why, when it
+// cannot be. The child borrows the guard's memory until it has started the
+// program (the guard waits meanwhile), which spares copying it; it touches no
+// more of it than the step and error it leaves there, and runs no handler, as
+// the guard has none.
+static pid_t StartLeader(char** program, const sigset_t* startMask, int* step) {
+    volatile int failedStep = kGuardStepStart, error = 0;
     const pid_t leader = vfork();
     if (leader == 0) {
-        setpgid(0, 0);
         signal(SIGPIPE, SIG_DFL);  // ignored by the guard alone
-        sigprocmask(SIG_SETMASK, startMask, NULL);
-        execve(program[0], program, environ);
+        if (setpgid(0, 0) != 0) failedStep = kGuardStepGroup;
+        else if (sigprocmask(SIG_SETMASK, startMask, NULL) != 0)
+            failedStep = kGuardStepMask;
+        else
+            execve(program[0], program, environ);
         error = errno;
         _exit(kCannotStart);
     }
+    *step = failedStep;
     if (leader < 0) return -1;
     if (error == 0) return leader;
     waitpid(leader, NULL, 0);
@@ -98,11 +114,13 @@ static pid_t StartLeader(char** program, const sigset_t* startMask) {
 // Kills each child of the guard, as the kernel lists them: those it started
 // and those that came to it.
 static void KillChildren(void) {
-    lseek(children, 0, SEEK_SET);
+    if (lseek(children, 0, SEEK_SET) != 0) CannotEndRun(kGuardStepChildren, errno);
     char bytes[512];
     pid_t child = 0;
     ssize_t got;
-    while ((got = read(children, bytes, sizeof bytes)) > 0 || (got < 0 && errno == EINTR))
+    while ((got = read(children, bytes, sizeof bytes)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) CannotEndRun(kGuardStepChildren, errno);
         for (ssize_t i = 0; i < got; ++i) {
             if (bytes[i] >= '0' && bytes[i] <= '9') {
                 child = child * 10 + (bytes[i] - '0');
@@ -111,6 +129,7 @@ static void KillChildren(void) {
             if (child > 0) kill(child, SIGKILL);
             child = 0;
         }
+    }
     if (child > 0) kill(child, SIGKILL);
 }
 
@@ -129,8 +148,24 @@ static int EndRun(pid_t leader) {
         int status = 0;
         const pid_t ended = waitpid(-1, &status, 0);
         if (ended == leader) leaderStatus = status;
-        if (ended < 0 && errno != EINTR) return leaderStatus;  // no child left
+        if (ended < 0 && errno == ECHILD) return leaderStatus;  // no child left
+        if (ended < 0 && errno != EINTR) CannotEndRun(kGuardStepGather, errno);
     }
+}
+
+// Ends the run and says so, last; the leader's wait status.
+static int EndRunAndSay(pid_t leader) {
+    const int leaderStatus = EndRun(leader);
+    Tell(kGuardRunEnded, 0, 0);
+    return leaderStatus;
+}
+
+// A call the guard watches the run by failed: it ends the run, says which
+// call and why, and ends.
+_Noreturn static void CannotWatch(pid_t leader, int step, int error) {
+    Tell(kGuardFailed, step, error);
+    EndRunAndSay(leader);
+    _exit(kCannotStart);
 }
 
 // Whether the leader has ended; the others that ended meanwhile are gathered,
@@ -138,9 +173,13 @@ static int EndRun(pid_t leader) {
 static int LeaderEnded(pid_t leader) {
     for (;;) {
         siginfo_t ended = {0};
-        if (waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) != 0 || ended.si_pid == 0) return 0;
+        if (waitid(P_ALL, 0, &ended, WEXITED | WNOHANG | WNOWAIT) != 0) {
+            if (errno != EINTR) CannotWatch(leader, kGuardStepWatch, errno);
+            continue;
+        }
+        if (ended.si_pid == 0) return 0;
         if (ended.si_pid == leader) return 1;
-        waitpid(ended.si_pid, NULL, 0);
+        if (waitpid(ended.si_pid, NULL, 0) < 0 && errno != EINTR) CannotWatch(leader, kGuardStepGather, errno);
     }
 }
 
@@ -159,8 +198,7 @@ _Noreturn static void EndBySignal(int signal) {
 
 // Ends the run, says so, and ends as the leader did.
 _Noreturn static void EndAs(pid_t leader) {
-    const int leaderStatus = EndRun(leader);
-    Tell(kGuardRunEnded, 0, 0);
+    const int leaderStatus = EndRunAndSay(leader);
     if (WIFSIGNALED(leaderStatus)) EndBySignal(WTERMSIG(leaderStatus));
     _exit(WIFEXITED(leaderStatus) ? WEXITSTATUS(leaderStatus) : kCannotStart);
 }
@@ -181,25 +219,30 @@ int main(int argc, char** argv) {
     signal(SIGCHLD, SIG_DFL);
     const sigset_t taken = TakenSignals();
     sigset_t startMask;
-    sigprocmask(SIG_BLOCK, &taken, &startMask);
+    if (sigprocmask(SIG_BLOCK, &taken, &startMask) != 0) CannotRun(kGuardStepMask, errno);
     const int signals = signalfd(-1, &taken, SFD_CLOEXEC);
     if (signals < 0) CannotRun(kGuardStepSignals, errno);
 
-    const pid_t leader = StartLeader(argv + 3, &startMask);
-    if (leader < 0) CannotRun(kGuardStepStart, errno);
+    int step = kGuardStepStart;
+    const pid_t leader = StartLeader(argv + 3, &startMask, &step);
+    if (leader < 0) CannotRun(step, errno);
     Tell(kGuardStarted, 0, leader);
     for (;;) {
         struct pollfd watched[] = {{signals, POLLIN, 0}, {life, POLLIN, 0}};
-        if (poll(watched, 2, -1) < 0) continue;
+        if (poll(watched, 2, -1) < 0) {
+            if (errno != EINTR) CannotWatch(leader, kGuardStepWait, errno);
+            continue;
+        }
         if (watched[1].revents) {  // the program has ended: nobody waits for the guard's end
             EndRun(leader);
             return 0;
         }
         struct signalfd_siginfo received;
-        if (read(signals, &received, sizeof received) != sizeof received) continue;
+        const ssize_t got = read(signals, &received, sizeof received);
+        if (got < 0 && errno == EINTR) continue;
+        if (got != sizeof received) CannotWatch(leader, kGuardStepRead, got < 0 ? errno : EIO);
         if (received.ssi_signo != SIGCHLD) {
-            EndRun(leader);
-            Tell(kGuardRunEnded, 0, 0);
+            EndRunAndSay(leader);
             EndBySignal((int)received.ssi_signo);
         }
         if (LeaderEnded(leader)) EndAs(leader);

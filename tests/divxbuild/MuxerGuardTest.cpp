@@ -1,0 +1,72 @@
+// Create DivX when a call the muxer's guard watches the muxer's run by fails
+// as the muxer ends (the guard run under strace, which fails it): the build
+// stops with a box that names the muxer, the call and the system's reason,
+// nothing of the run lives on, and no process of it is left ungathered.
+
+#include "BuildFixture.h"
+
+#include "divxbuild/CreateDivX.h"
+#include "support/GuardFaults.h"
+#include "support/ProgramWatch.h"
+#include "support/SecondCopy.h"
+
+#include <ostream>
+
+namespace {
+
+struct MuxerGuardFault {
+    const char* name;
+    const char* injection;  // strace's, for the guard alone
+    const char* why;        // in the box, after the muxer's name
+};
+
+void PrintTo(const MuxerGuardFault& fault, std::ostream* out) { *out << fault.name; }
+
+class MuxerGuardTest : public BuildTest, public ::testing::WithParamInterface<MuxerGuardFault> {
+protected:
+    void SetUp() override {
+        if (IsSecondCopy()) UseFirstCopysProgramFolder();
+        BuildTest::SetUp();
+    }
+};
+
+}  // namespace
+
+TEST_P(MuxerGuardTest, TheBoxNamesTheCallAndWhyAndNothingOfTheRunIsLeft) {
+    if (IsSecondCopy()) {
+        OpenProject(BuildProject());
+        SetRunAndWaitRecorder(nullptr);  // the real batch runner
+        Dialogs().ExpectMessage(QStringLiteral(":\r\nDivXMux.exe was ended: ") + GetParam().why);
+        mnuCreateDivX_Click(*form);  // F12
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(ZombieChildren(), QList<pid_t>());
+        return;
+    }
+    MakeMedia();
+    WriteProgramFile("project.xml", BuildProject());
+    ToldProcesses told(AppPath() + "/told");
+    const WaitingPipe work(AppPath() + "/work"), go(AppPath() + "/go");
+    // A muxer that leaves a child in its group and a helper out of it, and ends when let go.
+    WriteMuxerScript(R"(exec 3<>"$folder/go"
+bash -c 'read -t 600 <>"$0/work"' "$folder" &
+echo "child $!" >"$folder/told"
+setsid bash -c 'echo "helper $$" >"$0/told"; read -t 600 <>"$0/work"' "$folder" &
+echo "muxer $$" >"$folder/told"
+read -t 600 <&3
+)");
+    const std::unique_ptr<QProcess> copy =
+        StartSecondCopy({}, BesideAGuardThatFails(AppPath() + "/elsewhere", GetParam().injection));
+    told.Take(3);
+    EXPECT_TRUE(go.LetGo());
+    ExpectPassed(*copy);
+    EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MuxerGuardTest,
+    ::testing::Values(MuxerGuardFault{"Waitid", "waitid:error=EINVAL:when=1",
+                                      "the guard cannot tell whether the program has ended (waitid): Invalid argument"},
+                      MuxerGuardFault{
+                          "Wait4", "wait4:error=EINVAL:when=1",
+                          "the guard cannot wait for the run's processes to end (wait4): Invalid argument"}),
+    [](const ::testing::TestParamInfo<MuxerGuardFault>& info) { return info.param.name; });
