@@ -1,6 +1,7 @@
 // A generator window on a real X server while its Create runs: run by the
 // generators_x11 test under xvfb-run, skipped in the offscreen run.
 
+#include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
@@ -11,7 +12,10 @@
 #include <gtest/gtest.h>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
@@ -40,6 +44,10 @@ QImage OnScreen(const QWidget& widget) {
         .toImage();
 }
 
+constexpr char kNeedsX11[] = "needs an X11 session; the generators_x11 test runs it under xvfb-run";
+
+bool OnX11() { return QGuiApplication::platformName() == "xcb"; }
+
 int PixelsOf(const QImage& picture, QRgb colour) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     int count = 0;
@@ -52,11 +60,20 @@ class GeneratorRepaintX11Test : public PageEditorTest {
 protected:
     void SetUp() override {
         PageEditorTest::SetUp();
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs an X11 session; the generators_x11 test runs it under xvfb-run";
+        if (!OnX11()) GTEST_SKIP() << kNeedsX11;
         MakeMenuVideosFromTheStills();
         Open(CreateTestProject());
         Shared().ProjectPath = TestProgramFolder() + "/project.xml";  // where its movies lie
+    }
+};
+
+class ChapterRepaintX11Test : public ChapterTest {
+protected:
+    void SetUp() override {
+        ChapterTest::SetUp();
+        if (!OnX11()) GTEST_SKIP() << kNeedsX11;
+        MakeMenuVideosFromTheStills();
+        OpenChapterProject();
     }
 };
 
@@ -90,4 +107,71 @@ TEST_F(GeneratorRepaintX11Test, ADialogClosedAsTheCreateBeginsLeavesNothingOnThe
     QDir().mkpath(ORVELLINE_SHOTS_DIR);
     during.save(ORVELLINE_SHOTS_DIR "/generator-x11-during-create.png");
     EXPECT_EQ(PixelsOf(during, kDialogColour), 0);
+}
+
+// While page 2 of a moving menu is made, the screen shows page 2 under its
+// controls ("2/2", "<<", no Setup): its two thumbnails and captions, as paging
+// there shows it, not page 1's eight.
+TEST_F(ChapterRepaintX11Test, WhilePage2IsMadeTheScreenShowsPage2) {
+    ChooseTitle(0);  // ten chapters: eight on page 1, two on page 2
+    frmVisualMenuForChapters& window = Chapters();
+    window.move(40, 40);
+    ASSERT_TRUE(Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    window.Text1->setText("1");
+    QImage duringWindow;
+    QImage during;
+    QRect panel;
+    QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
+        // What the steps before painted: the page's first frame is being made.
+        if (text != "Getting frames for motion chapter menu 2... 0/25") return;
+        duringWindow = OnScreen(window);
+        during = OnScreen(ChapterPage());
+        panel = window.picMsg->geometry();
+    });
+    QString setupButton;
+    QString name = TestProgramFolder() + "/moving";
+    ASSERT_FALSE(window.CreateFile(name, nullptr, nullptr, setupButton, false).isEmpty());
+    ASSERT_FALSE(during.isNull()) << "no motion on page 2";
+    QDir().mkpath(ORVELLINE_SHOTS_DIR);
+    duringWindow.save(ORVELLINE_SHOTS_DIR "/chapter-x11-during-page-2.png");
+
+    window.SetPage(2);
+    window.repaint();
+    QImage paged = OnScreen(ChapterPage());
+    paged.save(ORVELLINE_SHOTS_DIR "/chapter-x11-paged-to-page-2.png");
+    // The progress panel over the canvas aside, the canvas is the same.
+    for (QImage* shot : {&during, &paged}) {
+        *shot = shot->convertToFormat(QImage::Format_RGB32);
+        QPainter(shot).fillRect(panel, Qt::black);
+    }
+    EXPECT_TRUE(during == paged) << "page 2 is not what the screen showed while it was made";
+}
+
+// The main window, beside the chapter window, paints while the Create runs:
+// while page 2 is made, it shows the menu page 1 added, its buttons on the
+// canvas and its node in the tree.
+TEST_F(ChapterRepaintX11Test, WhilePage2IsMadeTheMainWindowShowsPage1sMenu) {
+    ChooseTitle(0);  // ten chapters: eight on page 1, two on page 2
+    frmVisualMenuForChapters& window = Chapters();
+    window.Text1->setText("1");
+    form->move(0, 0);
+    window.move(0, form->frameGeometry().bottom() + 10);  // below it, part of it off the screen
+    const auto drawn = [&] { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_TRUE(Until([&] { return OnScreen(*form) == drawn(); }));
+    const QImage before = OnScreen(*form);
+    QImage onScreen;
+    QImage asItStands;
+    QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
+        // What the steps before painted: page 1's menu is made, page 2's first frame is being made.
+        if (text != "Getting frames for motion chapter menu 2... 0/25") return;
+        onScreen = OnScreen(*form);
+        asItStands = drawn();
+    });
+    QString setupButton;
+    QString name = TestProgramFolder() + "/moving";
+    ASSERT_FALSE(window.CreateFile(name, nullptr, nullptr, setupButton, false).isEmpty());
+    ASSERT_FALSE(onScreen.isNull()) << "no motion on page 2";
+    onScreen.save(ORVELLINE_SHOTS_DIR "/main-window-x11-during-page-2.png");
+    EXPECT_FALSE(asItStands == before) << "page 1's menu changed nothing in the main window";
+    EXPECT_TRUE(onScreen == asItStands) << "the screen does not show the main window as it stands";
 }
