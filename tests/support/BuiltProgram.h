@@ -104,9 +104,12 @@ inline bool WaitUntilItHandlesEveryEndSignal(QProcess& program) {
 
 // Starts the program, copied with the shipped data into the test's program
 // folder (a file of the data already there stays), as from a user's shell (with
-// a file-size limit when one is given), on the offscreen screen. False when it
-// did not start.
-inline bool LaunchBuiltProgram(QProcess& program, std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+// a file-size limit when one is given), on the offscreen screen; through
+// launcher when one is given (a program and its arguments that start the
+// arguments that follow them, as "setpriv ... env VAR=value" does). False when
+// it did not start.
+inline bool LaunchBuiltProgram(QProcess& program, std::optional<rlim_t> fileSizeLimit = std::nullopt,
+                               const QStringList& launcher = {}) {
     CopyProgramData(QString());
     const QString copy = TestProgramFolder() + "/Orvelline";
     EXPECT_TRUE(QFile::copy(QStringLiteral(ORVELLINE_PROGRAM), copy));
@@ -119,7 +122,8 @@ inline bool LaunchBuiltProgram(QProcess& program, std::optional<rlim_t> fileSize
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
     StartAsFromAShell(program, fileSizeLimit);
-    program.start(copy, {});
+    const QStringList started = launcher + QStringList{copy};
+    program.start(started.first(), started.mid(1));
     return program.waitForStarted();
 }
 
