@@ -3,13 +3,17 @@
 
 #include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/pageeditor/GeneratorCreate.h"
+#include "generators/pageeditor/HeldDisplay.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
 #include "services/SharedState.h"
+#include "support/BuiltProgram.h"
+#include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFrame>
@@ -19,6 +23,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
+#include <string>
 
 namespace {
 
@@ -56,8 +61,37 @@ int PixelsOf(const QImage& picture, QRgb colour) {
     return count;
 }
 
+// The first line of the copy's output that begins with start, without its end;
+// empty when none comes within the wait's bound. told holds all it said.
+QByteArray LineFrom(QProcess& copy, const QByteArray& start, QByteArray& told) {
+    for (;;) {
+        const qsizetype at = told.indexOf(start);
+        const qsizetype end = at < 0 ? -1 : told.indexOf('\n', at);
+        if (end >= 0) return told.mid(at, end - at);
+        if (!copy.waitForReadyRead(kProcessWaitMs)) return {};
+        told += copy.readAll();
+    }
+}
+
 class GeneratorRepaintX11Test : public PageEditorTest {
 protected:
+    // The window shown, and a dialog over the whole of it, on the screen; none where it does not come to be seen.
+    static std::unique_ptr<QWidget> DialogOver(QWidget& window) {
+        window.move(40, 40);
+        if (!Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); })) return nullptr;
+        auto dialog =
+            std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        dialog->setAutoFillBackground(true);
+        QPalette palette = dialog->palette();
+        palette.setColor(QPalette::Window, QColor(kDialogColour));
+        dialog->setPalette(palette);
+        dialog->setGeometry(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+        dialog->show();
+        if (!Until([&] { return PixelsOf(OnScreen(window), kDialogColour) == window.width() * window.height(); }))
+            return nullptr;
+        return dialog;
+    }
+
     void SetUp() override {
         PageEditorTest::SetUp();
         if (!OnX11()) GTEST_SKIP() << kNeedsX11;
@@ -84,18 +118,9 @@ protected:
 // as the main window is during a build.
 TEST_F(GeneratorRepaintX11Test, ADialogClosedAsTheCreateBeginsLeavesNothingOnTheWindow) {
     frmSetup& window = Window();
-    window.move(40, 40);
-    ASSERT_TRUE(Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
-    QWidget dialog(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
-    dialog.setAutoFillBackground(true);
-    QPalette palette = dialog.palette();
-    palette.setColor(QPalette::Window, QColor(kDialogColour));
-    dialog.setPalette(palette);
-    dialog.setGeometry(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
-    dialog.show();
-    ASSERT_TRUE(Until([&] { return PixelsOf(OnScreen(window), kDialogColour) == window.width() * window.height(); }))
-        << "the dialog was not shown over the window";
-    dialog.hide();  // the Create runs at once, as after its save dialog
+    const std::unique_ptr<QWidget> dialog = DialogOver(window);
+    ASSERT_TRUE(dialog);
+    dialog->hide();  // the Create runs at once, as after its save dialog
 
     QImage during;
     int texts = 0;
@@ -106,6 +131,54 @@ TEST_F(GeneratorRepaintX11Test, ADialogClosedAsTheCreateBeginsLeavesNothingOnThe
     ASSERT_FALSE(during.isNull()) << "the Create did not come to its second step";
     QDir().mkpath(ORVELLINE_SHOTS_DIR);
     during.save(ORVELLINE_SHOTS_DIR "/generator-x11-during-create.png");
+    EXPECT_EQ(PixelsOf(during, kDialogColour), 0);
+}
+
+// The same on a display whose events come late, as a remote one's do: the
+// window, painted whole at the Create's first step, shows nothing of the
+// dialog although the display has not yet said what the dialog uncovered.
+// The window runs in a second copy of the test on that display; the first
+// copy holds back the display's events from before the dialog closes until it
+// has looked at the screen at the Create's second step.
+TEST_F(GeneratorRepaintX11Test, OnADisplayWhoseEventsComeLateTheDialogLeavesNothingOnTheWindow) {
+    if (IsSecondCopy()) {
+        frmSetup& window = Window();
+        const std::unique_ptr<QWidget> dialog = DialogOver(window);
+        ASSERT_TRUE(dialog);
+        std::string line;
+        std::cout << "covered" << std::endl;
+        std::getline(std::cin, line);  // the display's events held
+        dialog->hide();
+        int texts = 0;
+        QObject::connect(form->lblWizard, &Label::Change, &window, [&] {
+            if (++texts != 2) return;
+            const QRect place(window.mapToGlobal(QPoint(0, 0)), window.size());
+            std::cout << "second step " << place.x() << ' ' << place.y() << ' ' << place.width() << ' '
+                      << place.height() << std::endl;
+            std::getline(std::cin, line);  // looked at
+        });
+        EXPECT_FALSE(CreateWith(Generator::Setup, *form, window, TestProgramFolder() + "/setup.avi").isEmpty());
+        return;
+    }
+    HeldDisplay display;
+    const QString keys = AppPath() + "/Xauthority";
+    QStringList environment{"env", "DISPLAY=" + display.Name(), "QT_XCB_NO_MITSHM=1"};  // no shared memory far off
+    if (display.WriteAuthority(keys)) environment << "XAUTHORITY=" + keys;
+    const std::unique_ptr<QProcess> copy = StartSecondCopy(environment);
+    QByteArray told;
+    ASSERT_FALSE(LineFrom(*copy, "covered", told).isEmpty()) << told.toStdString();
+    display.Hold();
+    copy->write("held\n");
+    const QList<QByteArray> place = LineFrom(*copy, "second step ", told).split(' ');
+    ASSERT_EQ(place.size(), 6) << told.toStdString();
+    const QImage during = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, place[2].toInt(), place[3].toInt(), place[4].toInt(), place[5].toInt())
+                              .toImage();
+    display.Release();
+    copy->write("looked\n");
+    ExpectPassed(*copy);
+    QDir().mkpath(ORVELLINE_SHOTS_DIR);
+    during.save(ORVELLINE_SHOTS_DIR "/generator-x11-during-create-on-a-late-display.png");
     EXPECT_EQ(PixelsOf(during, kDialogColour), 0);
 }
 
