@@ -285,6 +285,9 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
         CurrentPage = p;
         PlacePictures(false, false);
         QImage picture = ChapterPagePicture(*this, p, pages, surface_.gradient);
+        // The window, painted while the run goes on, shows the thumbnails and
+        // captions of the page being made with that page's controls.
+        Form_Resize();
         run.Progress(QStringLiteral("Creating menu/movie for chapters... ") + QString::number(p));
         const QString pageVideo = PageMenuVideo(video, p);
         bool madeVideo = false;

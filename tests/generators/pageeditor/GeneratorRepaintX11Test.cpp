@@ -1,20 +1,29 @@
 // A generator window on a real X server while its Create runs: run by the
 // generators_x11 test under xvfb-run, skipped in the offscreen run.
 
+#include "generators/chaptermenu/ChapterFixture.h"
 #include "generators/pageeditor/GeneratorCreate.h"
+#include "generators/pageeditor/HeldDisplay.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
 #include "generators/pageeditor/PageEditorFixture.h"
 #include "services/SharedState.h"
+#include "support/BuiltProgram.h"
+#include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPainter>
 #include <QScreen>
 #include <QThread>
 #include <QWindow>
+#include <string>
 
 namespace {
 
@@ -40,6 +49,10 @@ QImage OnScreen(const QWidget& widget) {
         .toImage();
 }
 
+constexpr char kNeedsX11[] = "needs an X11 session; the generators_x11 test runs it under xvfb-run";
+
+bool OnX11() { return QGuiApplication::platformName() == "xcb"; }
+
 int PixelsOf(const QImage& picture, QRgb colour) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     int count = 0;
@@ -48,15 +61,53 @@ int PixelsOf(const QImage& picture, QRgb colour) {
     return count;
 }
 
+// The first line of the copy's output that begins with start, without its end;
+// empty when none comes within the wait's bound. told holds all it said.
+QByteArray LineFrom(QProcess& copy, const QByteArray& start, QByteArray& told) {
+    for (;;) {
+        const qsizetype at = told.indexOf(start);
+        const qsizetype end = at < 0 ? -1 : told.indexOf('\n', at);
+        if (end >= 0) return told.mid(at, end - at);
+        if (!copy.waitForReadyRead(kProcessWaitMs)) return {};
+        told += copy.readAll();
+    }
+}
+
 class GeneratorRepaintX11Test : public PageEditorTest {
 protected:
+    // The window shown, and a dialog over the whole of it, on the screen; none where it does not come to be seen.
+    static std::unique_ptr<QWidget> DialogOver(QWidget& window) {
+        window.move(40, 40);
+        if (!Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); })) return nullptr;
+        auto dialog =
+            std::make_unique<QWidget>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        dialog->setAutoFillBackground(true);
+        QPalette palette = dialog->palette();
+        palette.setColor(QPalette::Window, QColor(kDialogColour));
+        dialog->setPalette(palette);
+        dialog->setGeometry(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
+        dialog->show();
+        if (!Until([&] { return PixelsOf(OnScreen(window), kDialogColour) == window.width() * window.height(); }))
+            return nullptr;
+        return dialog;
+    }
+
     void SetUp() override {
         PageEditorTest::SetUp();
-        if (QGuiApplication::platformName() != "xcb")
-            GTEST_SKIP() << "needs an X11 session; the generators_x11 test runs it under xvfb-run";
+        if (!OnX11()) GTEST_SKIP() << kNeedsX11;
         MakeMenuVideosFromTheStills();
         Open(CreateTestProject());
         Shared().ProjectPath = TestProgramFolder() + "/project.xml";  // where its movies lie
+    }
+};
+
+class ChapterRepaintX11Test : public ChapterTest {
+protected:
+    void SetUp() override {
+        ChapterTest::SetUp();
+        if (!OnX11()) GTEST_SKIP() << kNeedsX11;
+        MakeMenuVideosFromTheStills();
+        OpenChapterProject();
     }
 };
 
@@ -67,18 +118,9 @@ protected:
 // as the main window is during a build.
 TEST_F(GeneratorRepaintX11Test, ADialogClosedAsTheCreateBeginsLeavesNothingOnTheWindow) {
     frmSetup& window = Window();
-    window.move(40, 40);
-    ASSERT_TRUE(Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
-    QWidget dialog(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
-    dialog.setAutoFillBackground(true);
-    QPalette palette = dialog.palette();
-    palette.setColor(QPalette::Window, QColor(kDialogColour));
-    dialog.setPalette(palette);
-    dialog.setGeometry(QRect(window.mapToGlobal(QPoint(0, 0)), window.size()));
-    dialog.show();
-    ASSERT_TRUE(Until([&] { return PixelsOf(OnScreen(window), kDialogColour) == window.width() * window.height(); }))
-        << "the dialog was not shown over the window";
-    dialog.hide();  // the Create runs at once, as after its save dialog
+    const std::unique_ptr<QWidget> dialog = DialogOver(window);
+    ASSERT_TRUE(dialog);
+    dialog->hide();  // the Create runs at once, as after its save dialog
 
     QImage during;
     int texts = 0;
@@ -90,4 +132,119 @@ TEST_F(GeneratorRepaintX11Test, ADialogClosedAsTheCreateBeginsLeavesNothingOnThe
     QDir().mkpath(ORVELLINE_SHOTS_DIR);
     during.save(ORVELLINE_SHOTS_DIR "/generator-x11-during-create.png");
     EXPECT_EQ(PixelsOf(during, kDialogColour), 0);
+}
+
+// The same on a display whose events come late, as a remote one's do: the
+// window, painted whole at the Create's first step, shows nothing of the
+// dialog although the display has not yet said what the dialog uncovered.
+// The window runs in a second copy of the test on that display; the first
+// copy holds back the display's events from before the dialog closes until it
+// has looked at the screen at the Create's second step.
+TEST_F(GeneratorRepaintX11Test, OnADisplayWhoseEventsComeLateTheDialogLeavesNothingOnTheWindow) {
+    if (IsSecondCopy()) {
+        frmSetup& window = Window();
+        const std::unique_ptr<QWidget> dialog = DialogOver(window);
+        ASSERT_TRUE(dialog);
+        std::string line;
+        std::cout << "covered" << std::endl;
+        std::getline(std::cin, line);  // the display's events held
+        dialog->hide();
+        int texts = 0;
+        QObject::connect(form->lblWizard, &Label::Change, &window, [&] {
+            if (++texts != 2) return;
+            const QRect place(window.mapToGlobal(QPoint(0, 0)), window.size());
+            std::cout << "second step " << place.x() << ' ' << place.y() << ' ' << place.width() << ' '
+                      << place.height() << std::endl;
+            std::getline(std::cin, line);  // looked at
+        });
+        EXPECT_FALSE(CreateWith(Generator::Setup, *form, window, TestProgramFolder() + "/setup.avi").isEmpty());
+        return;
+    }
+    HeldDisplay display;
+    const QString keys = AppPath() + "/Xauthority";
+    QStringList environment{"env", "DISPLAY=" + display.Name(), "QT_XCB_NO_MITSHM=1"};  // no shared memory far off
+    if (display.WriteAuthority(keys)) environment << "XAUTHORITY=" + keys;
+    const std::unique_ptr<QProcess> copy = StartSecondCopy(environment);
+    QByteArray told;
+    ASSERT_FALSE(LineFrom(*copy, "covered", told).isEmpty()) << told.toStdString();
+    display.Hold();
+    copy->write("held\n");
+    const QList<QByteArray> place = LineFrom(*copy, "second step ", told).split(' ');
+    ASSERT_EQ(place.size(), 6) << told.toStdString();
+    const QImage during = QGuiApplication::primaryScreen()
+                              ->grabWindow(0, place[2].toInt(), place[3].toInt(), place[4].toInt(), place[5].toInt())
+                              .toImage();
+    display.Release();
+    copy->write("looked\n");
+    ExpectPassed(*copy);
+    QDir().mkpath(ORVELLINE_SHOTS_DIR);
+    during.save(ORVELLINE_SHOTS_DIR "/generator-x11-during-create-on-a-late-display.png");
+    EXPECT_EQ(PixelsOf(during, kDialogColour), 0);
+}
+
+// While page 2 of a moving menu is made, the screen shows page 2 under its
+// controls ("2/2", "<<", no Setup): its two thumbnails and captions, as paging
+// there shows it, not page 1's eight.
+TEST_F(ChapterRepaintX11Test, WhilePage2IsMadeTheScreenShowsPage2) {
+    ChooseTitle(0);  // ten chapters: eight on page 1, two on page 2
+    frmVisualMenuForChapters& window = Chapters();
+    window.move(40, 40);
+    ASSERT_TRUE(Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
+    window.Text1->setText("1");
+    QImage duringWindow;
+    QImage during;
+    QRect panel;
+    QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
+        // What the steps before painted: the page's first frame is being made.
+        if (text != "Getting frames for motion chapter menu 2... 0/25") return;
+        duringWindow = OnScreen(window);
+        during = OnScreen(ChapterPage());
+        panel = window.picMsg->geometry();
+    });
+    QString setupButton;
+    QString name = TestProgramFolder() + "/moving";
+    ASSERT_FALSE(window.CreateFile(name, nullptr, nullptr, setupButton, false).isEmpty());
+    ASSERT_FALSE(during.isNull()) << "no motion on page 2";
+    QDir().mkpath(ORVELLINE_SHOTS_DIR);
+    duringWindow.save(ORVELLINE_SHOTS_DIR "/chapter-x11-during-page-2.png");
+
+    window.SetPage(2);
+    window.repaint();
+    QImage paged = OnScreen(ChapterPage());
+    paged.save(ORVELLINE_SHOTS_DIR "/chapter-x11-paged-to-page-2.png");
+    // The progress panel over the canvas aside, the canvas is the same.
+    for (QImage* shot : {&during, &paged}) {
+        *shot = shot->convertToFormat(QImage::Format_RGB32);
+        QPainter(shot).fillRect(panel, Qt::black);
+    }
+    EXPECT_TRUE(during == paged) << "page 2 is not what the screen showed while it was made";
+}
+
+// The main window, beside the chapter window, paints while the Create runs:
+// while page 2 is made, it shows the menu page 1 added, its buttons on the
+// canvas and its node in the tree.
+TEST_F(ChapterRepaintX11Test, WhilePage2IsMadeTheMainWindowShowsPage1sMenu) {
+    ChooseTitle(0);  // ten chapters: eight on page 1, two on page 2
+    frmVisualMenuForChapters& window = Chapters();
+    window.Text1->setText("1");
+    form->move(0, 0);
+    window.move(0, form->frameGeometry().bottom() + 10);  // below it, part of it off the screen
+    const auto drawn = [&] { return form->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_TRUE(Until([&] { return OnScreen(*form) == drawn(); }));
+    const QImage before = OnScreen(*form);
+    QImage onScreen;
+    QImage asItStands;
+    QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
+        // What the steps before painted: page 1's menu is made, page 2's first frame is being made.
+        if (text != "Getting frames for motion chapter menu 2... 0/25") return;
+        onScreen = OnScreen(*form);
+        asItStands = drawn();
+    });
+    QString setupButton;
+    QString name = TestProgramFolder() + "/moving";
+    ASSERT_FALSE(window.CreateFile(name, nullptr, nullptr, setupButton, false).isEmpty());
+    ASSERT_FALSE(onScreen.isNull()) << "no motion on page 2";
+    onScreen.save(ORVELLINE_SHOTS_DIR "/main-window-x11-during-page-2.png");
+    EXPECT_FALSE(asItStands == before) << "page 1's menu changed nothing in the main window";
+    EXPECT_TRUE(onScreen == asItStands) << "the screen does not show the main window as it stands";
 }
