@@ -282,12 +282,7 @@ QString frmVisualMenuForChapters::CreateFile(QString& UseThisName, QStringList* 
     MadeMenus made;
     const int32_t pages = ChapterPageCount(NumOfChapters, ChaptersPerPage);
     for (int32_t p = 1; p <= pages; ++p) {
-        CurrentPage = p;
-        PlacePictures(false, false);
-        QImage picture = ChapterPagePicture(*this, p, pages, surface_.gradient);
-        // The window, painted while the run goes on, shows the thumbnails and
-        // captions of the page being made with that page's controls.
-        Form_Resize();
+        QImage picture = MadeFromPage(p, [&] { return ChapterPagePicture(*this, p, pages, surface_.gradient); });
         run.Progress(QStringLiteral("Creating menu/movie for chapters... ") + QString::number(p));
         const QString pageVideo = PageMenuVideo(video, p);
         bool madeVideo = false;

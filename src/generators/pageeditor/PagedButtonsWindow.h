@@ -62,6 +62,18 @@ public:
     // automatic layout's places first) and hides the others; a page beyond
     // the last becomes the last.
     void PlacePictures(bool AutoPlace, bool AlsoResizeForm);
+    // What a Create makes of page: make's result, made with the page laid out
+    // before the drawing fits the canvas to the window; the window is drawn
+    // after, so that, painted while the run goes on, it shows the page being
+    // made under that page's controls.
+    template <typename Make>
+    auto MadeFromPage(int32_t page, Make make) {
+        CurrentPage = page;
+        PlacePictures(false, false);
+        auto made = make();
+        Form_Resize();
+        return made;
+    }
     void Button_MouseDown(int Index, int Button, float X, float Y);
     void Button_MouseMove(int Button);
     // Asks for the button's caption.

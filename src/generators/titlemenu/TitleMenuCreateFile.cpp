@@ -24,10 +24,8 @@ TitlePageItem ItemOf(const PageLabel& label) {
     return {label.geometry(), label.Caption(), label.Tag(), label.ForeColor(), !label.isHidden()};
 }
 
-// Lays page out as the painting and the buttons read it.
-TitleMenuPage LayOutPageForMenu(frmPreviewMenu& window, int page) {
-    window.CurrentPage = page;
-    window.PlacePictures(false, false);
+// The page laid out, as the painting and the buttons read it.
+TitleMenuPage PageAsLaidOut(const frmPreviewMenu& window) {
     TitleMenuPage layout;
     TitlePageScene& scene = layout.scene;
     scene.canvas = window.Editor->PicCon->size();
@@ -57,6 +55,10 @@ TitleMenuPage LayOutPageForMenu(frmPreviewMenu& window, int page) {
     layout.main = window.Label7->geometry();
     layout.hasMain = !window.Label7->isHidden();
     return layout;
+}
+
+TitleMenuPage LayOutPageForMenu(frmPreviewMenu& window, int page) {
+    return window.MadeFromPage(page, [&window] { return PageAsLaidOut(window); });
 }
 
 }  // namespace

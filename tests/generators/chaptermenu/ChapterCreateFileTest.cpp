@@ -253,29 +253,6 @@ TEST_F(ChapterCreateFileTest, AMotionPageMovesEveryThumbnailFromItsOwnFrame) {
     }
 }
 
-// While page 2 of a moving menu is made, the canvas is drawn as paging there
-// draws it: page 2's thumbnails and captions under page 2's controls, not
-// those of page 1.
-TEST_F(ChapterCreateFileTest, WhileAPageIsMadeTheCanvasShowsThatPage) {
-    ChooseTitle(0);  // ten chapters: eight on page 1, two on page 2
-    frmVisualMenuForChapters& window = Chapters();
-    window.Text1->setText("1");
-    QImage duringPage2;
-    QString counter;
-    QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
-        if (text != "Getting frames for motion chapter menu 2... 0/25") return;
-        duringPage2 = ChapterPage().Image().copy();
-        counter = window.Label8->Caption();
-    });
-    ASSERT_FALSE(Create(TestProgramFolder() + "/moving").isEmpty());
-    ASSERT_FALSE(duringPage2.isNull()) << "no motion on page 2";
-    EXPECT_EQ(counter, "2/2");
-    window.SetPage(2);
-    EXPECT_TRUE(duringPage2 == ChapterPage().Image()) << "page 2 not drawn as paging there draws it";
-    window.SetPage(1);
-    EXPECT_FALSE(duringPage2 == ChapterPage().Image()) << "the two pages look alike";
-}
-
 // A moving page of a movie with B-frames, stored as encoders write them and
 // packed, a key frame every five frames, each but the first opening its group
 // of pictures: every button of every page shows its chapter's frame in its

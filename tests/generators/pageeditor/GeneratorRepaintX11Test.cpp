@@ -5,6 +5,7 @@
 #include "generators/pageeditor/GeneratorCreate.h"
 #include "generators/pageeditor/HeldDisplay.h"
 #include "generators/pageeditor/MenuVideoMaking.h"
+#include "generators/pageeditor/PageBeingMade.h"
 #include "generators/pageeditor/PageEditorFixture.h"
 #include "services/SharedState.h"
 #include "support/BuiltProgram.h"
@@ -101,6 +102,17 @@ protected:
     }
 };
 
+// A window whose menus run over pages, on the X server.
+template <class Pages>
+class PageBeingMadeX11Test : public Pages {
+protected:
+    void SetUp() override {
+        Pages::SetUp();
+        if (!OnX11()) GTEST_SKIP() << kNeedsX11;
+    }
+};
+TYPED_TEST_SUITE(PageBeingMadeX11Test, PagedWindows, PagedWindowName);
+
 class ChapterRepaintX11Test : public ChapterTest {
 protected:
     void SetUp() override {
@@ -182,36 +194,37 @@ TEST_F(GeneratorRepaintX11Test, OnADisplayWhoseEventsComeLateTheDialogLeavesNoth
     EXPECT_EQ(PixelsOf(during, kDialogColour), 0);
 }
 
-// While page 2 of a moving menu is made, the screen shows page 2 under its
-// controls ("2/2", "<<", no Setup): its two thumbnails and captions, as paging
+// While page 2 is made, the screen shows page 2 under its controls ("2/2",
+// "<<", no Setup in the chapter window): its buttons and captions, as paging
 // there shows it, not page 1's eight.
-TEST_F(ChapterRepaintX11Test, WhilePage2IsMadeTheScreenShowsPage2) {
-    ChooseTitle(0);  // ten chapters: eight on page 1, two on page 2
-    frmVisualMenuForChapters& window = Chapters();
+TYPED_TEST(PageBeingMadeX11Test, WhilePage2IsMadeTheScreenShowsPage2) {
+    PagedButtonsWindow& window = this->TwoPages();
     window.move(40, 40);
     ASSERT_TRUE(Until([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }));
-    window.Text1->setText("1");
+    const QWidget& canvas = *window.Editor->PicCon;
     QImage duringWindow;
     QImage during;
     QRect panel;
-    QObject::connect(window.lblMsg, &Label::Change, [&](const QString& text) {
-        // What the steps before painted: the page's first frame is being made.
-        if (text != "Getting frames for motion chapter menu 2... 0/25") return;
-        duringWindow = OnScreen(window);
-        during = OnScreen(ChapterPage());
-        panel = window.picMsg->geometry();
+    bool laidOut = false;
+    QObject::connect(window.lblMsg, &Label::Change, &window, [&](const QString& text) {
+        // What the steps since page 2 was laid out painted.
+        if (laidOut && during.isNull()) {
+            duringWindow = OnScreen(window);
+            during = OnScreen(canvas);
+            panel = window.picMsg->geometry();
+        }
+        laidOut = laidOut || text == TypeParam::kPage2LaidOut;
     });
-    QString setupButton;
-    QString name = TestProgramFolder() + "/moving";
-    ASSERT_FALSE(window.CreateFile(name, nullptr, nullptr, setupButton, false).isEmpty());
-    ASSERT_FALSE(during.isNull()) << "no motion on page 2";
+    ASSERT_TRUE(this->Create(TestProgramFolder() + "/made"));
+    ASSERT_FALSE(during.isNull()) << "no page 2 made";
+    const QString shots = QStringLiteral(ORVELLINE_SHOTS_DIR "/") + TypeParam::kName;
     QDir().mkpath(ORVELLINE_SHOTS_DIR);
-    duringWindow.save(ORVELLINE_SHOTS_DIR "/chapter-x11-during-page-2.png");
+    duringWindow.save(shots + "-x11-during-page-2.png");
 
     window.SetPage(2);
     window.repaint();
-    QImage paged = OnScreen(ChapterPage());
-    paged.save(ORVELLINE_SHOTS_DIR "/chapter-x11-paged-to-page-2.png");
+    QImage paged = OnScreen(canvas);
+    paged.save(shots + "-x11-paged-to-page-2.png");
     // The progress panel over the canvas aside, the canvas is the same.
     for (QImage* shot : {&during, &paged}) {
         *shot = shot->convertToFormat(QImage::Format_RGB32);
