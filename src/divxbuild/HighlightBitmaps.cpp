@@ -4,7 +4,6 @@
 #include "canvas/CanvasState.h"
 #include "divxbuild/BuildFiles.h"
 #include "divxbuild/BuildState.h"
-#include "divxbuild/MenuVideoFiles.h"
 #include "divxbuild/MenuVideos.h"
 #include "mainwindow/Form1.h"
 #include "media/mAVIDecs.h"
@@ -16,6 +15,7 @@
 #include "overlays/TransPaint.h"
 #include "platform/app.h"
 #include "platform/avifile.h"
+#include "platform/gdi.h"
 #include "platform/paths.h"
 #include "platform/treeview.h"
 #include "platform/vbcompat.h"
@@ -147,7 +147,7 @@ private:
         const auto known = frameSizes_.constFind(highlight.background);
         if (known != frameSizes_.cend()) return *known;
         QString why;
-        const QSize size = IsJpegPath(highlight.background) ? ReadPicture(highlight.background, why).size()
+        const QSize size = IsJpegPath(highlight.background) ? LoadPicture(highlight.background, &why).size()
                                                             : VideoFrameSize(highlight.background, why);
         if (!why.isEmpty())
             StopBuild(QStringLiteral("The frame size of the background of menu %1 cannot be read from %2: %3")

@@ -5,13 +5,11 @@
 #include "platform/commandline.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/regularfile.h"
 #include "platform/vbcompat.h"
 #include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 
 void RaiseMenuVideoError(const QString& description) { throw VbError(kMenuVideoError, AppTitle(), description); }
 
@@ -61,19 +59,4 @@ void RequireMenuVideo(const QString& path, int64_t frames, const QString& output
     if (int64_t(length) != frames)
         RaiseMenuVideoError(
             QStringLiteral("The video %1 has %2 frames instead of %3").arg(output).arg(length).arg(frames));
-}
-
-QImage ReadPicture(const QString& path, QString& why) {
-    // Opened here, so that a file that cannot be is told in the system's words,
-    // and what is no file (a named pipe, a device) is told before any wait on it.
-    RegularFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        why = file.errorString();
-        return QImage();
-    }
-    QImageReader reader(&file);
-    reader.setAutoTransform(true);
-    const QImage picture = reader.read();
-    if (picture.isNull()) why = reader.errorString();
-    return picture;
 }

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -42,11 +41,6 @@ QString FromCurrentFolder(const QString& path);
 // kMenuVideoInterrupted: the session may end the encoder before the program's
 // own signal is taken.
 void RunEncoder(const QString& commandLine, WindowStyle style, const QString& folder);
-
-// A picture file as it reads, turned as its orientation says; a null one, with
-// what keeps it from being read in why ("No such file or directory",
-// "Unsupported image format"), when it cannot be.
-QImage ReadPicture(const QString& path, QString& why);
 
 // Checks the video made for output at path, before it takes output's place: a
 // readable AVI whose first video stream holds the frames it should. A failure

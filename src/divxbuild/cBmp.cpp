@@ -15,15 +15,11 @@ namespace {
 constexpr int vbErrFileNotFound = 53;
 constexpr int vbErrInvalidPicture = 481;
 
-// Why the picture file at path gave no picture: where the file itself cannot
-// be opened, the system's reason ("Too many open files"), else that what it
-// holds is no picture.
-VbError UnreadablePicture(const QString& path) {
-    RegularFile file(path, kPictureFileCeiling);
-    if (!file.open(QIODevice::ReadOnly))
-        return VbError(vbErrPathFileAccess, AppExeName(),
-                       QStringLiteral("Can not read the picture ") + path + QStringLiteral(": ") + file.errorString());
-    return VbError(vbErrInvalidPicture, AppExeName(), QStringLiteral("Invalid picture"));
+// A picture file that gave no picture: one that could not be opened with the
+// system's reason, one that holds no whole picture with what it lacks.
+VbError UnreadablePicture(int number, const QString& path, const QString& why) {
+    return VbError(number, AppExeName(),
+                   QStringLiteral("Can not read the picture ") + path + QStringLiteral(": ") + why);
 }
 
 }  // namespace
@@ -32,8 +28,11 @@ QImage* cBmp::Bitmap() const { return BitmapOfHandle(hBmp_); }
 
 void cBmp::Load(const QString& path) {
     if (!QFileInfo(path).isFile()) throw VbError(vbErrFileNotFound, AppExeName(), QStringLiteral("File not found"));
-    const QImage picture = LoadPicture(path);
-    if (picture.isNull()) throw UnreadablePicture(path);
+    RegularFile file(path, kPictureFileCeiling);
+    if (!file.open(QIODevice::ReadOnly)) throw UnreadablePicture(vbErrPathFileAccess, path, file.errorString());
+    QString why;
+    const QImage picture = LoadPicture(file, &why);
+    if (picture.isNull()) throw UnreadablePicture(vbErrInvalidPicture, path, why);
     Init(RegisterBitmapHandle(picture.convertToFormat(QImage::Format_RGB32)));
 }
 

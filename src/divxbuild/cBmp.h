@@ -21,10 +21,11 @@ public:
     // The bitmap's pixels; nullptr without one.
     QImage* Bitmap() const;
 
-    // A BMP through our reader, else a JPEG, GIF, PNG or other picture Qt reads.
-    // Raises VbError 53 for a missing file, 75 naming the file and the system's
-    // reason for one that cannot be opened, and 481 for one that is no picture;
-    // the bitmap held before then stays.
+    // A BMP through our reader, else a JPEG, GIF, PNG or other picture Qt reads
+    // (LoadPicture). Raises VbError 53 for a missing file, 75 naming the file
+    // and the system's reason for one that cannot be opened, and 481 naming the
+    // file and why for one that holds no whole picture; the bitmap held before
+    // then stays.
     void Load(const QString& path);
     // A black bitmap of that size (none for a size a bitmap cannot have).
     void Create(int32_t width, int32_t height);

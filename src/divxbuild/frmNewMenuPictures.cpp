@@ -3,11 +3,11 @@
 #include "divxbuild/frmNewMenu.h"
 
 #include "divxbuild/MenuVideoBuilders.h"
-#include "divxbuild/MenuVideoFiles.h"
 #include "menus/MenuBackground.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/gdi.h"
 #include "platform/paths.h"
 #include "platform/replacedfiles.h"
 #include "platform/vbcompat.h"
@@ -139,7 +139,7 @@ bool frmNewMenu::CreateAviFromaPic(const QString& aPicName, const QString& aAviN
 
 bool frmNewMenu::ShowPicture(const QString& path, QString* failure) {
     QString why;
-    const QImage image = ReadPicture(path, why);
+    const QImage image = LoadPicture(path, &why);
     if (image.isNull()) {
         // Told rather than passed over: a hidden caller would go on without its video.
         TellMenuVideoFailure(::GetMsg("Module1", 2, "An error occurred whilst creating the AVI: ") +

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <QFontMetrics>
-#include <QImageReader>
 #include <QPainter>
 #include <unordered_map>
 
@@ -335,24 +334,20 @@ int PictureBitCount(const QImage& picture) {
 }
 
 QImage LoadPicture(const QString& path, QString* why) {
-    const auto Refused = [why](const QString& reason) {
-        if (why) *why = reason;
-        return QImage();
-    };
     RegularFile file(path, kPictureFileCeiling);
-    if (!file.open(QIODevice::ReadOnly)) return Refused(file.errorString());
+    if (file.open(QIODevice::ReadOnly)) return LoadPicture(file, why);
+    if (why) *why = file.errorString();
+    return QImage();
+}
+
+QImage LoadPicture(QIODevice& file, QString* why) {
     if (const std::optional<DibImage> dib = ReadBmpFile(file)) return DibToImage(*dib);
     // Qt's readers would draw what a file cut short does not hold.
-    if (IsBmpFileCutShort(file)) return Refused(QStringLiteral("The bitmap ends before its last row"));
-    if (const QString kind = CutShortPictureKind(file); !kind.isEmpty())
-        return Refused(QStringLiteral("The %1 file ends before its picture does").arg(kind));
-    file.seek(0);
-    // Read by its content, whatever the name's ending says.
-    QImageReader reader(&file);
-    reader.setAutoTransform(false);
-    QImage picture = reader.read();
-    if (picture.isNull()) return Refused(reader.errorString());
-    return picture;
+    if (IsBmpFileCutShort(file)) {
+        if (why) *why = QStringLiteral("The bitmap ends before its last row");
+        return QImage();
+    }
+    return ReadWholePicture(file, why);
 }
 
 // ---- Bitmap handles

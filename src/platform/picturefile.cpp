@@ -1,7 +1,15 @@
 #include "platform/picturefile.h"
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <QByteArray>
+#include <QImageReader>
+#include <QLoggingCategory>
+#include <QStringList>
 #include <QtEndian>
 
 namespace {
@@ -52,6 +60,16 @@ private:
     qsizetype at_ = 0;
 };
 
+// How a file holds its picture, as its structure tells.
+enum class Held {
+    Whole,        // as far as its structure tells; also a file too damaged to tell, which its reader judges
+    InItsScans,   // a JPEG that ends in the coded data of the scans its picture needs: its decoder tells
+    CutShort,     // the file ends before its picture does
+    ShortOfData,  // a GIF whose coded data end before they fill its picture
+};
+
+// ---- JPEG
+
 // What a JPEG file holds where a marker is looked for.
 constexpr int kFileEnds = -1;
 constexpr int kNoMarker = -2;
@@ -65,7 +83,15 @@ int NextMarker(ByteStream& in) {
     return code < 0 ? kFileEnds : code;
 }
 
+constexpr int kStartOfScan = 0xDA;
+constexpr int kEndOfImage = 0xD9;
+
 bool IsRestart(int code) { return code >= 0xD0 && code <= 0xD7; }
+
+// The frames libjpeg decodes in one pass, each component in one scan: baseline,
+// extended and extended arithmetic. A progressive frame's scans refine one
+// another, and a file that ends after any of them decodes without a word.
+bool IsSequentialFrame(int code) { return code == 0xC0 || code == 0xC1 || code == 0xC9; }
 
 // The code of the marker after a scan's coded data, in which 0xFF is followed
 // by 0 (a coded 0xFF) or a restart marker.
@@ -77,38 +103,135 @@ int MarkerAfterScan(ByteStream& in) {
     }
 }
 
+// The component counts of a JPEG's frame and scans, as its segments pass.
+struct JpegComponents {
+    int frame = 0;    // of a sequential frame
+    int scanned = 0;  // in its scans so far
+
+    bool AllScanned() const { return frame > 0 && scanned >= frame; }
+};
+
+// Passes over a segment's data (length: its own two bytes included), noting the
+// component count of a sequential frame or a scan; false where the file ends first.
+bool PassSegment(ByteStream& in, int code, int length, JpegComponents& components) {
+    const bool scan = code == kStartOfScan;
+    const int at = scan ? 0 : 5;  // the count's offset in the data
+    if ((!scan && !IsSequentialFrame(code)) || length - 2 <= at) return in.Skip(length - 2);
+    const int count = in.Skip(at) ? in.Next() : -1;
+    if (count < 0) return false;
+    if (scan) components.scanned += count;
+    else
+        components.frame = count;
+    return in.Skip(length - 2 - at - 1);
+}
+
 // From after the start marker: the segments, each scan's coded data after its
-// header, until the end marker.
-bool JpegCutShort(ByteStream& in) {
-    constexpr int kStartOfScan = 0xDA, kEndOfImage = 0xD9, kTemporary = 0x01;
+// header, until the end marker. A file that ends in the coded data of a
+// sequential frame once every component has had its scan is left to the
+// decoder, which knows whether those data were whole.
+Held JpegHeld(ByteStream& in) {
+    constexpr int kTemporary = 0x01;
+    JpegComponents components;
     for (int code = NextMarker(in);;) {
-        if (code == kFileEnds) return true;
-        if (code == kNoMarker || code == kEndOfImage) return false;
+        if (code == kFileEnds) return Held::CutShort;
+        if (code == kNoMarker || code == kEndOfImage) return Held::Whole;
         if (code == kTemporary || IsRestart(code)) {
             code = NextMarker(in);
             continue;
         }
         const int high = in.Next(), low = in.Next();
-        if (low < 0) return true;
+        if (low < 0) return Held::CutShort;
         const int length = high << 8 | low;  // its own two bytes included
-        if (length < 2) return false;
-        if (!in.Skip(length - 2)) return true;
-        code = code == kStartOfScan ? MarkerAfterScan(in) : NextMarker(in);
+        if (length < 2) return Held::Whole;
+        if (!PassSegment(in, code, length, components)) return Held::CutShort;
+        if (code != kStartOfScan) {
+            code = NextMarker(in);
+            continue;
+        }
+        code = MarkerAfterScan(in);
+        if (code == kFileEnds) return components.AllScanned() ? Held::InItsScans : Held::CutShort;
     }
 }
 
+// What libjpeg says under Qt's JPEG reader on this thread while this lives. Qt
+// takes a picture whatever libjpeg had to make up, and libjpeg says it only as
+// a warning, which Qt passes to its message handler; libjpeg passes on only
+// the first warning of a picture. The handler and the switches of the logging
+// categories are the process's: one at a time.
+class JpegDecoderWords {
+public:
+    JpegDecoderWords() : one_(OneAtATime()) {
+        heard_ = &words_;
+        handlerBefore_.store(qInstallMessageHandler(Hear));
+        // Heard also where the environment's logging rules mute the reader.
+        filterBefore_.store(QLoggingCategory::installFilter(LetTheReaderSpeak));
+    }
+    ~JpegDecoderWords() {
+        QLoggingCategory::installFilter(filterBefore_.load());
+        qInstallMessageHandler(handlerBefore_.load());
+        heard_ = nullptr;
+    }
+    JpegDecoderWords(const JpegDecoderWords&) = delete;
+    JpegDecoderWords& operator=(const JpegDecoderWords&) = delete;
+
+    // The decoder's first words that leave it unknown whether every row came
+    // from the file: any but of bytes it passed over before the end marker.
+    // Its data ran out in a scan, it lost its place at a restart marker, or a
+    // header made no sense; and as libjpeg passes on only its first warning,
+    // any other could hide one of rows it filled. Empty where it said nothing else.
+    QString Damage() const {
+        for (const QString& said : words_)
+            if (!(said.startsWith(QLatin1String("Corrupt JPEG data: ")) &&
+                  said.endsWith(QLatin1String(" extraneous bytes before marker 0xd9"))))
+                return said;
+        return QString();
+    }
+
+private:
+    static constexpr char kReaderCategory[] = "qt.gui.imageio.jpeg";
+
+    static std::mutex& OneAtATime() {
+        static std::mutex one;
+        return one;
+    }
+    // The reader's words on the reading thread are kept, not printed: the
+    // picture is refused with them, or taken whole. The rest goes on as before.
+    static void Hear(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (heard_ && context.category && std::strcmp(context.category, kReaderCategory) == 0) {
+            heard_->append(message);
+            return;
+        }
+        if (const QtMessageHandler before = handlerBefore_.load()) before(type, context, message);
+    }
+    static void LetTheReaderSpeak(QLoggingCategory* category) {
+        if (const QLoggingCategory::CategoryFilter before = filterBefore_.load()) before(category);
+        if (std::strcmp(category->categoryName(), kReaderCategory) == 0) category->setEnabled(QtWarningMsg, true);
+    }
+
+    static inline std::atomic<QtMessageHandler> handlerBefore_{nullptr};
+    static inline std::atomic<QLoggingCategory::CategoryFilter> filterBefore_{nullptr};
+    static inline thread_local QStringList* heard_ = nullptr;
+
+    std::lock_guard<std::mutex> one_;
+    QStringList words_;
+};
+
+// ---- PNG
+
 // From after the signature: the chunks, each its length, type, data and check,
 // until the end chunk.
-bool PngCutShort(QIODevice& file) {
+Held PngHeld(QIODevice& file) {
     for (qint64 at = 8;;) {
-        if (!file.seek(at)) return true;
+        if (!file.seek(at)) return Held::CutShort;
         const QByteArray head = file.read(8);
-        if (head.size() < 8) return true;
+        if (head.size() < 8) return Held::CutShort;
         at += 12 + qint64(qFromBigEndian<quint32>(head.constData()));
-        if (at > file.size()) return true;
-        if (head.endsWith("IEND")) return false;
+        if (at > file.size()) return Held::CutShort;
+        if (head.endsWith("IEND")) return Held::Whole;
     }
 }
+
+// ---- GIF
 
 // Sub-blocks, each a length byte and that many bytes, up to an empty one; false where the file ends first.
 bool PassSubBlocks(ByteStream& in) {
@@ -122,51 +245,180 @@ bool PassSubBlocks(ByteStream& in) {
 // A colour table's size from a packed field that announces one, else 0.
 qint64 ColourTableBytes(int packed) { return packed & 0x80 ? qint64(3) << ((packed & 7) + 1) : 0; }
 
-// From after the signature: the screen descriptor and its colour table, then
-// blocks until the first picture's data end: the one picture its reader reads.
-bool GifCutShort(ByteStream& in) {
-    constexpr int kExtension = 0x21, kPicture = 0x2C;
-    if (!in.Skip(4)) return true;
-    const int screen = in.Next();
-    if (screen < 0 || !in.Skip(2 + ColourTableBytes(screen))) return true;
-    for (;;) {
-        const int block = in.Next();
-        if (block < 0) return true;
-        if (block == kExtension) {
-            if (in.Next() < 0 || !PassSubBlocks(in)) return true;
-        } else if (block == kPicture) {
-            if (!in.Skip(8)) return true;
-            const int picture = in.Next();
-            // The table, the code size, then the coded data.
-            return picture < 0 || !in.Skip(ColourTableBytes(picture)) || in.Next() < 0 || !PassSubBlocks(in);
+// The pixels that a GIF picture's LZW-coded data give, fed a byte at a time, up
+// to the end code or a code the table does not hold yet. Only the length of
+// each code's run of pixels is kept, not its colours.
+class LzwPixelCount {
+public:
+    explicit LzwPixelCount(int minimumCodeSize) : minimumCodeSize_(minimumCodeSize), clear_(1 << minimumCodeSize) {
+        lengths_.fill(1);
+        Restart();
+    }
+
+    void Feed(int byte) {
+        if (ended_) return;
+        bits_ |= uint32_t(byte) << held_;
+        held_ += 8;
+        while (!ended_ && held_ >= codeSize_) {
+            const int code = int(bits_ & ((1u << codeSize_) - 1));
+            bits_ >>= codeSize_;
+            held_ -= codeSize_;
+            Take(code);
+        }
+    }
+    int64_t Pixels() const { return pixels_; }
+
+private:
+    static constexpr int kCodes = 1 << 12;
+
+    void Restart() {
+        codeSize_ = minimumCodeSize_ + 1;
+        next_ = clear_ + 2;
+        previous_ = -1;
+    }
+    void Take(int code) {
+        if (code == clear_) return Restart();
+        // The end code, a code past the table, or one of the table's after a clear.
+        if (code == clear_ + 1 || code > next_ || (previous_ < 0 && code >= clear_)) {
+            ended_ = true;
+            return;
+        }
+        if (previous_ >= 0) {
+            pixels_ += code < next_ ? lengths_[size_t(code)] : lengths_[size_t(previous_)] + 1;
+            if (next_ < kCodes) {
+                lengths_[size_t(next_++)] = lengths_[size_t(previous_)] + 1;
+                if (next_ == 1 << codeSize_ && codeSize_ < 12) ++codeSize_;
+            }
         } else {
-            return false;  // the trailer before any picture, or a block of no known kind
+            pixels_ += 1;
+        }
+        previous_ = code;
+    }
+
+    const int minimumCodeSize_;
+    const int clear_;
+    std::array<int, kCodes> lengths_{};  // of each code's run of pixels
+    int codeSize_ = 0;
+    int next_ = 0;
+    int previous_ = -1;
+    uint32_t bits_ = 0;
+    int held_ = 0;
+    bool ended_ = false;
+    int64_t pixels_ = 0;
+};
+
+// A picture's coded data: its sub-blocks up to an empty one, counting the
+// pixels they give until they fill the picture.
+Held GifDataHeld(ByteStream& in, int minimumCodeSize, int64_t pixels) {
+    LzwPixelCount count(minimumCodeSize);
+    for (;;) {
+        const int length = in.Next();
+        if (length < 0) return Held::CutShort;
+        if (length == 0) return count.Pixels() >= pixels ? Held::Whole : Held::ShortOfData;
+        for (int i = 0; i < length; ++i) {
+            const int byte = in.Next();
+            if (byte < 0) return Held::CutShort;
+            if (count.Pixels() < pixels) count.Feed(byte);
         }
     }
 }
 
-}  // namespace
+// Two bytes, low first; -1 where the file ends first.
+int NextLittleEndian16(ByteStream& in) {
+    const int low = in.Next(), high = in.Next();
+    return high < 0 ? -1 : high << 8 | low;
+}
 
-QString CutShortPictureKind(QIODevice& file) {
-    if (!file.seek(0)) return QString();
+// From after the signature: the screen descriptor and its colour table, then
+// blocks until the first picture's data end: the one picture its reader reads.
+Held GifHeld(ByteStream& in) {
+    constexpr int kExtension = 0x21, kPicture = 0x2C;
+    if (!in.Skip(4)) return Held::CutShort;
+    const int screen = in.Next();
+    if (screen < 0 || !in.Skip(2 + ColourTableBytes(screen))) return Held::CutShort;
+    for (;;) {
+        const int block = in.Next();
+        if (block < 0) return Held::CutShort;
+        if (block == kExtension) {
+            if (in.Next() < 0 || !PassSubBlocks(in)) return Held::CutShort;
+        } else if (block == kPicture) {
+            if (!in.Skip(4)) return Held::CutShort;  // its place on the screen
+            const int width = NextLittleEndian16(in), height = NextLittleEndian16(in);
+            const int picture = in.Next();
+            if (picture < 0 || !in.Skip(ColourTableBytes(picture))) return Held::CutShort;
+            const int minimumCodeSize = in.Next();
+            if (minimumCodeSize < 0) return Held::CutShort;
+            // A code size no coder writes: too damaged to tell.
+            if (minimumCodeSize < 1 || minimumCodeSize > 11) return PassSubBlocks(in) ? Held::Whole : Held::CutShort;
+            return GifDataHeld(in, minimumCodeSize, int64_t(width) * height);
+        } else {
+            return Held::Whole;  // the trailer before any picture, or a block of no known kind
+        }
+    }
+}
+
+// ---- Any kind
+
+struct Structure {
+    QString kind;  // "JPEG", "PNG", "GIF"; empty for another kind, which its reader judges
+    Held held = Held::Whole;
+};
+
+Structure StructureOf(QIODevice& file) {
+    if (!file.seek(0)) return {};
     const QByteArray start = file.read(8);
-    bool cutShort = false;
-    QString kind;
     constexpr char kJpeg[] = {char(0xFF), char(0xD8)};
     constexpr char kPng[] = {char(0x89), 'P', 'N', 'G', '\r', '\n', char(0x1A), '\n'};
     if (start.startsWith(QByteArrayView(kJpeg, sizeof kJpeg))) {
-        kind = QStringLiteral("JPEG");
         file.seek(2);
         ByteStream in(file);
-        cutShort = JpegCutShort(in);
-    } else if (start == QByteArrayView(kPng, sizeof kPng)) {
-        kind = QStringLiteral("PNG");
-        cutShort = PngCutShort(file);
-    } else if (start.startsWith("GIF87a") || start.startsWith("GIF89a")) {
-        kind = QStringLiteral("GIF");
+        return {QStringLiteral("JPEG"), JpegHeld(in)};
+    }
+    if (start == QByteArrayView(kPng, sizeof kPng)) return {QStringLiteral("PNG"), PngHeld(file)};
+    if (start.startsWith("GIF87a") || start.startsWith("GIF89a")) {
         file.seek(6);
         ByteStream in(file);
-        cutShort = GifCutShort(in);
+        return {QStringLiteral("GIF"), GifHeld(in)};
     }
-    return cutShort ? kind : QString();
+    return {};
+}
+
+// A picture as Qt's reader reads it, and what keeps it from being taken.
+struct Reading {
+    QImage picture;
+    QString damage;  // of a JPEG: its decoder's words (JpegDecoderWords::Damage)
+    QString why;     // the reader's words, where it read none
+};
+
+Reading ReadByContent(QIODevice& file, bool jpeg) {
+    file.seek(0);
+    // By its content, whatever the name's ending says.
+    QImageReader reader(&file);
+    reader.setAutoTransform(false);
+    std::optional<JpegDecoderWords> words;
+    if (jpeg) words.emplace();
+    Reading read{reader.read(), QString(), QString()};
+    if (words) read.damage = words->Damage();
+    if (read.picture.isNull()) read.why = reader.errorString();
+    return read;
+}
+
+}  // namespace
+
+QImage ReadWholePicture(QIODevice& file, QString* why) {
+    const auto Refused = [why](const QString& reason) {
+        if (why) *why = reason;
+        return QImage();
+    };
+    const Structure structure = StructureOf(file);
+    const QString endsEarly = QStringLiteral("The %1 file ends before its picture does").arg(structure.kind);
+    if (structure.held == Held::CutShort) return Refused(endsEarly);
+    if (structure.held == Held::ShortOfData)
+        return Refused(QStringLiteral("The GIF file is damaged: its data do not fill its picture"));
+    const Reading read = ReadByContent(file, structure.kind == QLatin1String("JPEG"));
+    if (structure.held == Held::InItsScans && (read.picture.isNull() || !read.damage.isEmpty()))
+        return Refused(endsEarly);
+    if (!read.damage.isEmpty()) return Refused(QStringLiteral("The JPEG file is damaged: ") + read.damage);
+    if (read.picture.isNull()) return Refused(read.why);
+    return read.picture;
 }

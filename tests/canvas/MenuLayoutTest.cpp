@@ -10,6 +10,7 @@
 #include "overlays/TransPaint.h"
 #include "platform/paths.h"
 #include "project/ExtraInfo.h"
+#include "support/DamagedPictures.h"
 #include "support/FileEvents.h"
 #include "support/MediaChunkEdits.h"
 #include "support/MediaFixtures.h"
@@ -206,6 +207,20 @@ TEST_F(MenuLayoutTest, AJpgInAnyLetterCaseIsAPictureAtItsOwnSize) {
     EXPECT_NEAR(middle.red(), 0, 8);
 }
 
+// A JPEG that lacks only its end marker, every row of which its data give, is
+// drawn as a whole one is.
+TEST_F(MenuLayoutTest, AJpegThatLacksOnlyItsEndMarkerIsShown) {
+    const QByteArray open = JpegWithoutItsEndMarker(64, 48);
+    WriteProgramFile("whole.jpg", open + "\xFF\xD9");
+    LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "whole.jpg"));
+    const QImage whole = Page().Image();
+    Page().Cls();
+    WriteProgramFile("open.jpg", open);
+    LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "open.jpg"));
+    EXPECT_EQ(PageSize(), QSize(64, 48));
+    EXPECT_EQ(Page().Image(), whole);
+}
+
 TEST_F(MenuLayoutTest, MissingOrUnreadableBackgroundsAreReportedAndTheLayoutGoesOn) {
     Video("menus/plain.avi");
     LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "menus\\plain.avi"));
@@ -261,8 +276,8 @@ TEST_F(MenuLayoutTest, ABackgroundThatIsNoFileSaysWhatItIs) {
 // that cannot be read is: one of 64 GiB (a sparse file) by its size and the
 // most a picture may be, before any byte of it is read; one that holds no
 // picture in the reader's words; a JPEG, PNG or GIF cut short (by a copy that
-// did not finish), whose readers would draw the rows it lacks, as such. The
-// page keeps its size.
+// did not finish) or damaged inside, whose readers would draw the rows it
+// lacks, as such. The page keeps its size.
 TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
     Video("menus/plain.avi");
     LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "menus\\plain.avi"));
@@ -282,11 +297,12 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
             return true;
         };
     };
-    const struct {
-        const char* name;
+    struct Case {
+        QString name;
         std::function<bool(const QString&)> make;
         QString why;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"huge.jpg",
          [](const QString& path) {
              QFile file(path);
@@ -303,8 +319,15 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
         {"cut png.jpg", CutShort("PNG"), "The PNG file ends before its picture does"},
         {"cut gif.jpg", CutShort("GIF"), "The GIF file ends before its picture does"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const DamagedPicture& damaged : DamagedPictures())
+        cases.push_back({QString("damaged %1.jpg").arg(cases.size()),
+                         [bytes = damaged.bytes](const QString& path) {
+                             WriteTestFile(path, bytes);
+                             return true;
+                         },
+                         damaged.why});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
         const QString path = TestProgramFolder() + '/' + c.name;
         ASSERT_TRUE(c.make(path));
         FileEvents events(path);

@@ -14,6 +14,7 @@
 #include "platform/vbcompat.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "support/DamagedPictures.h"
 #include "support/DialogScript.h"
 #include "support/FileFaults.h"
 #include "support/MediaProbe.h"
@@ -482,8 +483,31 @@ TEST_F(MenuVideoBuildersTest, BadInputIsToldAndWritesNothing) {
 TEST_F(MenuVideoBuildersTest, AHugePictureIsRefusedAtOnce) {
     UseMethod(0);
     const QString picture = Picture("huge.jpg", kBlue, 8000, 8000);
-    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Invalid picture\r\n481");
+    Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not read the picture " + picture + ": ");
     EXPECT_FALSE(BuildAviFromPic(Out("h.avi"), picture, 25, ""));
+    EXPECT_TRUE(Leftovers().isEmpty());
+}
+
+// The builders read each picture as the new-menu dialog's preview does: one cut
+// short or damaged inside is refused with what is wrong and the number of an
+// invalid picture, and nothing is made.
+TEST_F(MenuVideoBuildersTest, APictureNotWholeIsRefusedWithWhy) {
+    UseMethod(0);
+    std::vector<DamagedPicture> pictures = DamagedPictures();
+    pictures.push_back({"a GIF cut short", CutShortGif(), "The GIF file ends before its picture does"});
+    const QString path = AppPath() + "/pics/damaged.jpg";
+    QDir().mkpath(AppPath() + "/pics");
+    for (const DamagedPicture& damaged : pictures) {
+        SCOPED_TRACE(damaged.what);
+        WriteTestFile(path, damaged.bytes);
+        const QString told = "An error occurred whilst creating the AVI: Can not read the picture " + path + ": " +
+                             damaged.why + "\r\n481";
+        Dialogs().ExpectMessage(told);
+        EXPECT_FALSE(BuildAviFromPic(Out("d.avi"), path, 25, ""));
+        Dialogs().VerifyAllShown();
+        ASSERT_FALSE(Dialogs().Shown().isEmpty());
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+    }
     EXPECT_TRUE(Leftovers().isEmpty());
 }
 

@@ -15,6 +15,7 @@
 #include "platform/picturebox.h"
 #include "platform/replacedfiles.h"
 #include "services/ProgramSettings.h"
+#include "support/DamagedPictures.h"
 #include "support/FileFaults.h"
 #include "support/MenuFixtures.h"
 #include "support/SecondCopy.h"
@@ -211,6 +212,37 @@ TEST_F(NewMenuPicturesTest, ChosenPictureAndNameMakeTheVideo) {
     frame.show();
     ProcessPendingEvents();
     SaveWindowPicture(frame, "frmNewMenu_video_from_picture_frame");
+}
+
+// "from picture" reads its picture once, as the canvas and the builders do: one
+// cut short or damaged inside is refused in the preview with what is wrong,
+// before anything is made, and the dialog keeps its video; a JPEG that lacks
+// only its end marker, every row of which its data give, makes the video.
+TEST_F(NewMenuPicturesTest, FromPictureRefusesAPictureNotWholeWithWhy) {
+    std::vector<DamagedPicture> pictures = DamagedPictures();
+    pictures.push_back({"a GIF cut short", CutShortGif(), "The GIF file ends before its picture does"});
+    dialog->lblVideo->setText("/kept.avi");
+    for (const DamagedPicture& damaged : pictures) {
+        SCOPED_TRACE(damaged.what);
+        const QString path = AppPath() + "/damaged.jpg";
+        WriteTestFile(path, damaged.bytes);
+        const QString told =
+            "An error occurred whilst creating the AVI: Can not read the picture " + path + ": " + damaged.why;
+        Dialogs().Expect(DialogKind::OpenFile, QString(), Chosen(path));
+        Dialogs().Expect(DialogKind::SaveFile, QString(), Chosen(AppPath() + "/menu.avi"));
+        Dialogs().ExpectMessage(told);
+        dialog->Command2->click();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Dialogs().Shown().last().text, told);
+        EXPECT_TRUE(dialog->Picture1->pixmap().isNull());
+        EXPECT_EQ(dialog->lblVideo->text(), "/kept.avi");
+    }
+    EXPECT_TRUE(VideoFiles().isEmpty());
+
+    WriteTestFile(AppPath() + "/open.jpg", JpegWithoutItsEndMarker(64, 48));
+    EXPECT_TRUE(dialog->CreateAviFromaPic(AppPath() + "/open.jpg", AppPath() + "/menu", ""));
+    EXPECT_EQ(dialog->lblVideo->text(), AppPath() + "/menu.avi");
+    EXPECT_FALSE(dialog->Picture1->pixmap().isNull());
 }
 
 TEST_F(NewMenuPicturesTest, PictureSizesNotAMultipleOfFourAreWarnedOf) {

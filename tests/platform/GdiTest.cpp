@@ -2,6 +2,7 @@
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "support/AddressSpace.h"
+#include "support/DamagedPictures.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
+#include <QLoggingCategory>
 #include <QSet>
 
 namespace {
@@ -514,12 +516,13 @@ TEST(Gdi, ABitmapCutShortIsNoPicture) {
 
 // A JPEG (baseline or progressive), PNG or GIF cut short anywhere in its
 // picture is no picture, told as such, where their readers would draw what it
-// lacks; whole, and with bytes of no picture after its end, it is one. A GIF's
-// reader takes its first picture: one without the trailer after it is whole.
+// lacks; whole, and with bytes of no picture after its end, it is one. A
+// baseline JPEG that lacks only its end marker is taken as its decoder reads
+// it, pixel for pixel; a progressive one could have lost whole scans, which
+// refine one another, without a word from its decoder. A GIF's reader takes
+// its first picture: one without the trailer after it is whole.
 TEST(Gdi, AJpegPngOrGifCutShortIsNoPicture) {
-    QImage shades(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < shades.height(); ++y)
-        for (int x = 0; x < shades.width(); ++x) shades.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) % 256));
+    const QImage shades = ShadesPicture(64, 48);
     const auto Encoded = [&](const char* format, bool progressive) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -536,7 +539,7 @@ TEST(Gdi, AJpegPngOrGifCutShortIsNoPicture) {
         QByteArray bytes;
         qsizetype afterPicture;  // bytes at the end a cut may take while the picture stays whole
     } cases[] = {
-        {"JPEG", Encoded("JPEG", false), 0},
+        {"JPEG", Encoded("JPEG", false), 2},
         {"JPEG", Encoded("JPEG", true), 0},
         {"PNG", Encoded("PNG", false), 0},
         {"GIF", gif.readAll(), 1},
@@ -544,9 +547,11 @@ TEST(Gdi, AJpegPngOrGifCutShortIsNoPicture) {
     const QString path = TestProgramFolder() + "/picture";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        for (const QByteArray& whole : {c.bytes, c.bytes + "no picture", c.bytes.chopped(c.afterPicture)}) {
+        WriteTestFile(path, c.bytes);
+        const QImage picture = LoadPicture(path);
+        for (const QByteArray& whole : {c.bytes + "no picture", c.bytes.chopped(c.afterPicture)}) {
             WriteTestFile(path, whole);
-            EXPECT_FALSE(LoadPicture(path).isNull()) << whole.size() << " of " << c.bytes.size() << " bytes";
+            EXPECT_EQ(LoadPicture(path), picture) << whole.size() << " of " << c.bytes.size() << " bytes";
         }
         const QString told = QString("The %1 file ends before its picture does").arg(c.kind);
         const qsizetype end = c.bytes.size() - c.afterPicture;
@@ -557,6 +562,25 @@ TEST(Gdi, AJpegPngOrGifCutShortIsNoPicture) {
             EXPECT_EQ(why, told) << kept << " of " << c.bytes.size() << " bytes";
         }
     }
+}
+
+// A JPEG or GIF damaged inside but ending as its kind should is no picture,
+// told with what is wrong, where their readers would fill grey or repeated
+// rows: also where the environment's logging rules mute the JPEG reader, whose
+// words tell it.
+TEST(Gdi, AJpegOrGifDamagedInsideIsNoPicture) {
+    const QString path = TestProgramFolder() + "/damaged";
+    for (const char* rules : {"", "qt.gui.imageio.jpeg.warning=false\n*.warning=false"}) {
+        QLoggingCategory::setFilterRules(rules);
+        for (const DamagedPicture& damaged : DamagedPictures()) {
+            SCOPED_TRACE(testing::Message() << damaged.what << (*rules ? ", the reader muted" : ""));
+            WriteTestFile(path, damaged.bytes);
+            QString why;
+            EXPECT_TRUE(LoadPicture(path, &why).isNull());
+            EXPECT_EQ(why, damaged.why);
+        }
+    }
+    QLoggingCategory::setFilterRules(QString());
 }
 
 TEST(Gdi, PicturesKeepTheDepthOfTheirBitmap) {

@@ -1,0 +1,132 @@
+#include "support/DamagedPictures.h"
+
+#include "platform/ffmpeg.h"
+
+#include <algorithm>
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+namespace {
+
+constexpr int kWidth = 64, kHeight = 48;
+const QByteArray kJpegEnd("\xFF\xD9", 2);
+
+QByteArray Jpeg(const QImage& picture, bool progressive) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(picture);
+    return bytes;
+}
+
+// The JPEG with its last scan's coded data cut in the middle and its end marker put back.
+QByteArray LastScanCutShort(const QByteArray& jpeg) {
+    const qsizetype scan = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype data = scan + 2 + (uchar(jpeg[scan + 2]) << 8 | uchar(jpeg[scan + 3]));
+    return jpeg.left((data + jpeg.size() - 2) / 2) + kJpegEnd;
+}
+
+QByteArray ShippedGif() {
+    QFile file(ORVELLINE_SOURCE_DATA_DIR "/frames/DVD_Button_2.gif");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A JPEG with a restart marker after each row of blocks, as FFmpeg's MJPEG
+// encoder writes one that codes its rows in slices side by side.
+QByteArray JpegWithRestartMarkers(const QImage& picture) {
+    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MJPEG);
+    CodecContext context(codec ? avcodec_alloc_context3(codec) : nullptr);
+    FramePointer frame(av_frame_alloc());
+    PacketPointer packet(av_packet_alloc());
+    if (!context || !frame || !packet) return {};
+    context->width = picture.width();
+    context->height = picture.height();
+    context->pix_fmt = AV_PIX_FMT_YUVJ444P;
+    context->time_base = {1, 25};
+    context->thread_count = 3;
+    context->thread_type = FF_THREAD_SLICE;
+    av_opt_set(context->priv_data, "huffman", "default", 0);
+    frame->format = context->pix_fmt;
+    frame->width = picture.width();
+    frame->height = picture.height();
+    if (avcodec_open2(context.get(), codec, nullptr) < 0 || av_frame_get_buffer(frame.get(), 0) < 0) return {};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb rgb = picture.pixel(x, y);
+            const double r = qRed(rgb), g = qGreen(rgb), b = qBlue(rgb);
+            const auto Put = [&](int plane, double value) {
+                frame->data[plane][y * frame->linesize[plane] + x] = uint8_t(std::clamp(value + 0.5, 0.0, 255.0));
+            };
+            Put(0, 0.299 * r + 0.587 * g + 0.114 * b);
+            Put(1, 128 - 0.168736 * r - 0.331264 * g + 0.5 * b);
+            Put(2, 128 + 0.5 * r - 0.418688 * g - 0.081312 * b);
+        }
+    if (avcodec_send_frame(context.get(), frame.get()) < 0 || avcodec_send_frame(context.get(), nullptr) < 0 ||
+        avcodec_receive_packet(context.get(), packet.get()) < 0)
+        return {};
+    return QByteArray(reinterpret_cast<const char*>(packet->data), packet->size);
+}
+
+// The offsets of the length bytes of a GIF's first picture's data sub-blocks.
+std::vector<qsizetype> GifDataBlocks(const QByteArray& gif) {
+    const auto Byte = [&](qsizetype at) { return int(uchar(gif.at(at))); };
+    const auto TableBytes = [](int packed) { return packed & 0x80 ? qsizetype(3) << ((packed & 7) + 1) : 0; };
+    qsizetype at = 13 + TableBytes(Byte(10));
+    while (Byte(at) == 0x21) {  // an extension: its label, then its sub-blocks
+        for (at += 2; Byte(at) != 0;) at += Byte(at) + 1;
+        ++at;
+    }
+    at += 10 + TableBytes(Byte(at + 9)) + 1;  // the picture's descriptor, its table and its code size
+    std::vector<qsizetype> blocks;
+    for (; Byte(at) != 0; at += Byte(at) + 1) blocks.push_back(at);
+    return blocks;
+}
+
+}  // namespace
+
+QImage ShadesPicture(int width, int height) {
+    QImage shades(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) shades.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, (x * y) % 256));
+    return shades;
+}
+
+QByteArray JpegWithoutItsEndMarker(int width, int height) {
+    return Jpeg(ShadesPicture(width, height), false).chopped(kJpegEnd.size());
+}
+
+QByteArray CutShortGif() {
+    const QByteArray gif = ShippedGif();
+    return gif.left(gif.size() * 3 / 4);
+}
+
+std::vector<DamagedPicture> DamagedPictures() {
+    const QImage shades = ShadesPicture(kWidth, kHeight);
+    QByteArray restarts = JpegWithRestartMarkers(shades);
+    if (const qsizetype first = restarts.indexOf(QByteArray("\xFF\xD0", 2)); first >= 0)
+        restarts[first + 1] = char(0xD1);
+    const QByteArray gif = ShippedGif();
+    const std::vector<qsizetype> blocks = GifDataBlocks(gif);
+    QByteArray unknownCode = gif;
+    unknownCode.replace(blocks.front() + 1 + uchar(gif[blocks.front()]) / 2, 3, "\xFF\xFF\xFF");
+    const QString damagedJpeg = "The JPEG file is damaged: ";
+    const QString damagedGif = "The GIF file is damaged: its data do not fill its picture";
+    return {
+        {"a JPEG whose scan was cut short, its end marker put back", LastScanCutShort(Jpeg(shades, false)),
+         damagedJpeg + "Corrupt JPEG data: premature end of data segment"},
+        {"a progressive JPEG whose last scan was cut short, its end marker put back",
+         LastScanCutShort(Jpeg(shades, true)), damagedJpeg + "Corrupt JPEG data: premature end of data segment"},
+        {"a JPEG whose first restart marker is its second", restarts,
+         damagedJpeg + "Corrupt JPEG data: found marker 0xd1 instead of RST0"},
+        {"a GIF whose coded data end after their first block, its blocks closed and its trailer put back",
+         gif.left(blocks.at(1)) + QByteArray("\0\x3B", 2), damagedGif},
+        {"a GIF whose coded data hold a code no table holds", unknownCode, damagedGif},
+    };
+}
