@@ -86,8 +86,11 @@ void Gather(pid_t child) {
     WatchWhatCameHere();
 }
 
+// A descriptor of the process, readable once it has ended.
+Descriptor ProcessDescriptor(pid_t process) { return Descriptor(int(::syscall(SYS_pidfd_open, process, 0))); }
+
 void Watch(pid_t child) {
-    Descriptor process(int(::syscall(SYS_pidfd_open, child, 0)));
+    Descriptor process = ProcessDescriptor(child);
     if (!process.IsOpen()) return;
     auto* ended = new QSocketNotifier(process.Get(), QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(ended, &QSocketNotifier::activated, [child] { Gather(child); });
@@ -118,7 +121,7 @@ TakingIn::~TakingIn() {
 
 void TakingIn::WatchGuard(pid_t guard) {
     if (guard <= 0) return;
-    Descriptor watched(int(::syscall(SYS_pidfd_open, guard, 0)));
+    Descriptor watched = ProcessDescriptor(guard);
     const std::lock_guard locked(TheGuards().lock);
     guard_ = std::move(watched);
 }
