@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ musl-tools ccache pkg-config
   qt6-base-dev qt6-multimedia-dev libgl-dev libxcb1-dev
-  libpugixml-dev
+  libpugixml-dev libjpeg-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-noto-color-emoji xvfb xauth imagemagick

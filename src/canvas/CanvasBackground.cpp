@@ -39,8 +39,7 @@ void DrawPicture(Form1& form, const QString& file) {
     QString why;
     QImage picture = LoadPicture(file, &why);
     if (picture.isNull()) {
-        MsgBox(GetMsg("Module1", 6, "There was an error working with the file:") + "\r\n" + file + "\r\n\r\n" + why,
-               vbOKOnly | vbInformation);
+        MsgBox(FileErrorText(file, why), vbOKOnly | vbInformation);
         return;
     }
     page.SetSize(picture.width(), picture.height());

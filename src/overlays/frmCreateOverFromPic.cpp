@@ -11,6 +11,7 @@
 #include "services/CdlgEx.h"
 #include "services/FrameNew.h"
 #include "services/LangDoc.h"
+#include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
@@ -111,9 +112,10 @@ void frmCreateOverFromPic::Form_Load() {
 }
 
 bool frmCreateOverFromPic::LoadSourcePicture(const QString& path) {
-    const QImage loaded = LoadPicture(path);
+    QString why;
+    const QImage loaded = LoadPicture(path, &why);
     if (loaded.isNull()) {
-        MsgBox(path + QStringLiteral("\r\nInvalid picture"), vbOKOnly | vbExclamation);
+        MsgBox(FileErrorText(path, why), vbOKOnly | vbExclamation);
         return false;
     }
     picture_ = loaded;

@@ -1,16 +1,20 @@
 #include "platform/picturefile.h"
 
 #include <array>
-#include <atomic>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <mutex>
-#include <optional>
+#include <QBuffer>
 #include <QByteArray>
 #include <QImageReader>
-#include <QLoggingCategory>
-#include <QStringList>
 #include <QtEndian>
+#include <vector>
+
+extern "C" {
+#include <jerror.h>
+#include <jpeglib.h>
+}
 
 namespace {
 
@@ -89,9 +93,12 @@ constexpr int kEndOfImage = 0xD9;
 bool IsRestart(int code) { return code >= 0xD0 && code <= 0xD7; }
 
 // The frames libjpeg decodes in one pass, each component in one scan: baseline,
-// extended and extended arithmetic. A progressive frame's scans refine one
-// another, and a file that ends after any of them decodes without a word.
+// extended and extended arithmetic.
 bool IsSequentialFrame(int code) { return code == 0xC0 || code == 0xC1 || code == 0xC9; }
+// The frames whose scans refine one another, Huffman and arithmetic coded: a
+// file that ends after any of them decodes without a word, and only the decoder
+// knows whether its scans gave every coefficient to its last bit.
+bool IsProgressiveFrame(int code) { return code == 0xC2 || code == 0xCA; }
 
 // The code of the marker after a scan's coded data, in which 0xFF is followed
 // by 0 (a coded 0xFF) or a restart marker.
@@ -103,35 +110,39 @@ int MarkerAfterScan(ByteStream& in) {
     }
 }
 
-// The component counts of a JPEG's frame and scans, as its segments pass.
-struct JpegComponents {
-    int frame = 0;    // of a sequential frame
-    int scanned = 0;  // in its scans so far
+// A JPEG's frame as its segments pass, and the components its scans took so far.
+struct JpegFrame {
+    int components = 0;  // of a sequential frame
+    int scanned = 0;     // in its scans so far
+    bool progressive = false;
 
-    bool AllScanned() const { return frame > 0 && scanned >= frame; }
+    // Whether a file that ends in a scan's coded data is left to the decoder,
+    // which knows whether those data, and the scans before, were whole.
+    bool LeftToTheDecoder() const { return progressive || (components > 0 && scanned >= components); }
 };
 
 // Passes over a segment's data (length: its own two bytes included), noting the
 // component count of a sequential frame or a scan; false where the file ends first.
-bool PassSegment(ByteStream& in, int code, int length, JpegComponents& components) {
+bool PassSegment(ByteStream& in, int code, int length, JpegFrame& frame) {
+    frame.progressive = frame.progressive || IsProgressiveFrame(code);
     const bool scan = code == kStartOfScan;
     const int at = scan ? 0 : 5;  // the count's offset in the data
     if ((!scan && !IsSequentialFrame(code)) || length - 2 <= at) return in.Skip(length - 2);
     const int count = in.Skip(at) ? in.Next() : -1;
     if (count < 0) return false;
-    if (scan) components.scanned += count;
+    if (scan) frame.scanned += count;
     else
-        components.frame = count;
+        frame.components = count;
     return in.Skip(length - 2 - at - 1);
 }
 
 // From after the start marker: the segments, each scan's coded data after its
 // header, until the end marker. A file that ends in the coded data of a
-// sequential frame once every component has had its scan is left to the
-// decoder, which knows whether those data were whole.
+// progressive frame, or of a sequential one once every component has had its
+// scan, is left to the decoder.
 Held JpegHeld(ByteStream& in) {
     constexpr int kTemporary = 0x01;
-    JpegComponents components;
+    JpegFrame frame;
     for (int code = NextMarker(in);;) {
         if (code == kFileEnds) return Held::CutShort;
         if (code == kNoMarker || code == kEndOfImage) return Held::Whole;
@@ -143,78 +154,179 @@ Held JpegHeld(ByteStream& in) {
         if (low < 0) return Held::CutShort;
         const int length = high << 8 | low;  // its own two bytes included
         if (length < 2) return Held::Whole;
-        if (!PassSegment(in, code, length, components)) return Held::CutShort;
+        if (!PassSegment(in, code, length, frame)) return Held::CutShort;
         if (code != kStartOfScan) {
             code = NextMarker(in);
             continue;
         }
         code = MarkerAfterScan(in);
-        if (code == kFileEnds) return components.AllScanned() ? Held::InItsScans : Held::CutShort;
+        if (code == kFileEnds) return frame.LeftToTheDecoder() ? Held::InItsScans : Held::CutShort;
     }
 }
 
-// What libjpeg says under Qt's JPEG reader on this thread while this lives. Qt
-// takes a picture whatever libjpeg had to make up, and libjpeg says it only as
-// a warning, which Qt passes to its message handler; libjpeg passes on only
-// the first warning of a picture. The handler and the switches of the logging
-// categories are the process's: one at a time.
-class JpegDecoderWords {
-public:
-    JpegDecoderWords() : one_(OneAtATime()) {
-        heard_ = &words_;
-        handlerBefore_.store(qInstallMessageHandler(Hear));
-        // Heard also where the environment's logging rules mute the reader.
-        filterBefore_.store(QLoggingCategory::installFilter(LetTheReaderSpeak));
-    }
-    ~JpegDecoderWords() {
-        QLoggingCategory::installFilter(filterBefore_.load());
-        qInstallMessageHandler(handlerBefore_.load());
-        heard_ = nullptr;
-    }
-    JpegDecoderWords(const JpegDecoderWords&) = delete;
-    JpegDecoderWords& operator=(const JpegDecoderWords&) = delete;
+// ---- JPEG: its decoder's judgement
 
-    // The decoder's first words that leave it unknown whether every row came
-    // from the file: any but of bytes it passed over before the end marker.
-    // Its data ran out in a scan, it lost its place at a restart marker, or a
-    // header made no sense; and as libjpeg passes on only its first warning,
-    // any other could hide one of rows it filled. Empty where it said nothing else.
-    QString Damage() const {
-        for (const QString& said : words_)
-            if (!(said.startsWith(QLatin1String("Corrupt JPEG data: ")) &&
-                  said.endsWith(QLatin1String(" extraneous bytes before marker 0xd9"))))
-                return said;
-        return QString();
+// libjpeg, the decoder that Qt's JPEG reader runs, takes in a JPEG's scans here
+// with an error manager of this reading's own: every word it says is heard, on
+// this thread alone, with its code. Qt's reader passes on only the first, as
+// text, through the process's message handler, where a harmless first word hid
+// the rest.
+
+// A JPEG held in memory as libjpeg takes it in: the file's bytes, then an end
+// marker wherever it asks for more (as libjpeg's own sources do), told only by ranOut.
+struct JpegSource : jpeg_source_mgr {
+    explicit JpegSource(const QByteArray& file) : bytes(file) {
+        init_source = [](j_decompress_ptr) {};
+        fill_input_buffer = EndMarker;
+        skip_input_data = Skip;
+        resync_to_restart = jpeg_resync_to_restart;
+        term_source = [](j_decompress_ptr) {};
+        next_input_byte = reinterpret_cast<const JOCTET*>(bytes.constData());
+        bytes_in_buffer = size_t(bytes.size());
     }
+
+    // Where the marker libjpeg has just read starts, its fill bytes included.
+    qsizetype MarkerStart() const {
+        if (ranOut) return bytes.size();
+        qsizetype at = reinterpret_cast<const char*>(next_input_byte) - bytes.constData() - 1;  // its code
+        while (at > 0 && uchar(bytes[at - 1]) == 0xFF) --at;
+        return at;
+    }
+
+    const QByteArray& bytes;
+    bool ranOut = false;
 
 private:
-    static constexpr char kReaderCategory[] = "qt.gui.imageio.jpeg";
+    static constexpr JOCTET kEndMarker[] = {0xFF, JPEG_EOI};
 
-    static std::mutex& OneAtATime() {
-        static std::mutex one;
-        return one;
+    static boolean EndMarker(j_decompress_ptr info) {
+        auto& source = static_cast<JpegSource&>(*info->src);
+        source.ranOut = true;
+        source.next_input_byte = kEndMarker;
+        source.bytes_in_buffer = sizeof kEndMarker;
+        return TRUE;
     }
-    // The reader's words on the reading thread are kept, not printed: the
-    // picture is refused with them, or taken whole. The rest goes on as before.
-    static void Hear(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (heard_ && context.category && std::strcmp(context.category, kReaderCategory) == 0) {
-            heard_->append(message);
+    static void Skip(j_decompress_ptr info, long count) {
+        jpeg_source_mgr& source = *info->src;
+        if (count <= 0) return;
+        if (size_t(count) > source.bytes_in_buffer) {
+            EndMarker(info);
             return;
         }
-        if (const QtMessageHandler before = handlerBefore_.load()) before(type, context, message);
+        source.next_input_byte += count;
+        source.bytes_in_buffer -= size_t(count);
     }
-    static void LetTheReaderSpeak(QLoggingCategory* category) {
-        if (const QLoggingCategory::CategoryFilter before = filterBefore_.load()) before(category);
-        if (std::strcmp(category->categoryName(), kReaderCategory) == 0) category->setEnabled(QtWarningMsg, true);
-    }
-
-    static inline std::atomic<QtMessageHandler> handlerBefore_{nullptr};
-    static inline std::atomic<QLoggingCategory::CategoryFilter> filterBefore_{nullptr};
-    static inline thread_local QStringList* heard_ = nullptr;
-
-    std::lock_guard<std::mutex> one_;
-    QStringList words_;
 };
+
+// Bytes libjpeg passed over, after the first scan had begun, before a marker.
+struct PassedOver {
+    qsizetype marker;  // where the marker starts; the file's size for the one put after its end
+    qsizetype count;
+};
+
+// What libjpeg says as it takes in every scan of a JPEG.
+struct JpegJudgement {
+    QString error;         // its words where it takes in no picture
+    QString damage;        // its first words of rows it could not take from the file
+    bool complete = true;  // a progressive picture's scans gave every coefficient to its last bit
+    std::vector<PassedOver> passed;
+};
+
+struct JpegHearing : jpeg_error_mgr {
+    jmp_buf bail;
+    JpegJudgement* judgement = nullptr;
+    const JpegSource* source = nullptr;
+    bool inScans = false;
+};
+
+QString JpegWords(j_common_ptr info) {
+    char words[JMSG_LENGTH_MAX];
+    info->err->format_message(info, words);
+    return QString::fromLocal8Bit(words);
+}
+
+// Its warnings: an unknown JFIF revision and a bad colour profile leave every
+// row as the file gives it, as do bytes passed over between headers; bytes
+// passed over after coded data are looked at after (JudgedJpeg); any other word
+// is of rows it could not take from the file.
+void HearJpegWarning(j_common_ptr info, int level) {
+    if (level >= 0) return;  // traces
+    auto& hearing = static_cast<JpegHearing&>(*info->err);
+    switch (hearing.msg_code) {
+    case JWRN_JFIF_MAJOR:
+    case JWRN_BOGUS_ICC: return;
+    case JWRN_EXTRANEOUS_DATA:
+        if (hearing.inScans)
+            hearing.judgement->passed.push_back({hearing.source->MarkerStart(), hearing.msg_parm.i[0]});
+        return;
+    default:
+        if (hearing.judgement->damage.isEmpty()) hearing.judgement->damage = JpegWords(info);
+    }
+}
+
+[[noreturn]] void BailOut(j_common_ptr info) {
+    auto& hearing = static_cast<JpegHearing&>(*info->err);
+    hearing.judgement->error = JpegWords(info);
+    std::longjmp(hearing.bail, 1);
+}
+
+// Whether every coefficient of every component came to its last bit.
+bool AllRefined(const jpeg_decompress_struct& info) {
+    for (int component = 0; component < info.num_components; ++component)
+        for (int k = 0; k < DCTSIZE2; ++k)
+            if (info.coef_bits[component][k] != 0) return false;
+    return true;
+}
+
+// libjpeg's judgement of a JPEG, its scans taken in as coefficients: their
+// coded data are all decoded, their pictures never made.
+JpegJudgement JudgeJpeg(const QByteArray& bytes) {
+    JpegJudgement judgement;
+    JpegSource source(bytes);
+    JpegHearing hearing;
+    jpeg_decompress_struct info{};
+    info.err = jpeg_std_error(&hearing);
+    hearing.error_exit = BailOut;
+    hearing.emit_message = HearJpegWarning;
+    hearing.judgement = &judgement;
+    hearing.source = &source;
+    jpeg_create_decompress(&info);
+    if (setjmp(hearing.bail) == 0) {
+        info.src = &source;
+        jpeg_read_header(&info, TRUE);
+        hearing.inScans = true;
+        jpeg_read_coefficients(&info);
+        judgement.complete = !info.progressive_mode || AllRefined(info);
+    }
+    jpeg_destroy_decompress(&info);
+    return judgement;
+}
+
+// Zero bytes just before at; a 0 that makes a coded 0xFF of the byte before it is not one of them.
+qsizetype ZerosBefore(const QByteArray& bytes, qsizetype at) {
+    qsizetype from = at;
+    while (from > 0 && bytes[from - 1] == '\0') --from;
+    if (from < at && from > 0 && uchar(bytes[from - 1]) == 0xFF) ++from;
+    return at - from;
+}
+
+// libjpeg's judgement, where a run of zero bytes before bytes it passed over may
+// have been taken as coded data, as in a file filled out with zeros where its
+// data ended: it reads ahead of what it decodes, so it is asked again without
+// the run, and where it then runs out of data, rows of the picture were made
+// up from zeros. Its words of that are the damage.
+JpegJudgement JudgedJpeg(const QByteArray& bytes) {
+    JpegJudgement judgement = JudgeJpeg(bytes);
+    if (!judgement.error.isEmpty() || !judgement.damage.isEmpty()) return judgement;
+    QByteArray withoutZeros = bytes;
+    for (auto passed = judgement.passed.rbegin(); passed != judgement.passed.rend(); ++passed)
+        if (const qsizetype zeros = ZerosBefore(bytes, passed->marker); zeros > passed->count)
+            withoutZeros.remove(passed->marker - zeros, zeros);
+    if (withoutZeros.size() == bytes.size()) return judgement;
+    const JpegJudgement again = JudgeJpeg(withoutZeros);
+    judgement.damage = again.damage.isEmpty() ? again.error : again.damage;
+    return judgement;
+}
 
 // ---- PNG
 
@@ -383,24 +495,15 @@ Structure StructureOf(QIODevice& file) {
     return {};
 }
 
-// A picture as Qt's reader reads it, and what keeps it from being taken.
-struct Reading {
-    QImage picture;
-    QString damage;  // of a JPEG: its decoder's words (JpegDecoderWords::Damage)
-    QString why;     // the reader's words, where it read none
-};
-
-Reading ReadByContent(QIODevice& file, bool jpeg) {
+// A picture as Qt's reader reads it, by its content whatever the name's ending
+// says; a null one, with the reader's words in why, where it reads none.
+QImage ReadByContent(QIODevice& file, QString* why) {
     file.seek(0);
-    // By its content, whatever the name's ending says.
     QImageReader reader(&file);
     reader.setAutoTransform(false);
-    std::optional<JpegDecoderWords> words;
-    if (jpeg) words.emplace();
-    Reading read{reader.read(), QString(), QString()};
-    if (words) read.damage = words->Damage();
-    if (read.picture.isNull()) read.why = reader.errorString();
-    return read;
+    const QImage picture = reader.read();
+    if (picture.isNull() && why) *why = reader.errorString();
+    return picture;
 }
 
 }  // namespace
@@ -415,10 +518,28 @@ QImage ReadWholePicture(QIODevice& file, QString* why) {
     if (structure.held == Held::CutShort) return Refused(endsEarly);
     if (structure.held == Held::ShortOfData)
         return Refused(QStringLiteral("The GIF file is damaged: its data do not fill its picture"));
-    const Reading read = ReadByContent(file, structure.kind == QLatin1String("JPEG"));
-    if (structure.held == Held::InItsScans && (read.picture.isNull() || !read.damage.isEmpty()))
-        return Refused(endsEarly);
-    if (!read.damage.isEmpty()) return Refused(QStringLiteral("The JPEG file is damaged: ") + read.damage);
-    if (read.picture.isNull()) return Refused(read.why);
-    return read.picture;
+    if (structure.kind != QLatin1String("JPEG")) return ReadByContent(file, why);
+    file.seek(0);
+    QByteArray bytes = file.readAll();
+    const JpegJudgement judged = JudgedJpeg(bytes);
+    const bool whole = judged.error.isEmpty() && judged.damage.isEmpty() && judged.complete;
+    if (!whole && structure.held == Held::InItsScans) return Refused(endsEarly);
+    if (!judged.error.isEmpty()) return Refused(judged.error);
+    if (!judged.damage.isEmpty()) return Refused(QStringLiteral("The JPEG file is damaged: ") + judged.damage);
+    if (!judged.complete) return Refused(endsEarly);
+    QBuffer judgedBytes(&bytes);
+    judgedBytes.open(QIODevice::ReadOnly);
+    return ReadByContent(judgedBytes, why);
 }
+
+// libjpeg's macros of common words, kept from the files after this one in its folder's unit.
+#undef TRUE
+#undef FALSE
+#undef LOCAL
+#undef GLOBAL
+#undef EXTERN
+#undef FAR
+#undef JPP
+#undef JMETHOD
+#undef METHODDEF
+#undef MAKESTMT

@@ -3,18 +3,23 @@
 // only where every row came from the file. Their readers draw what a file does
 // not give (grey rows, the rows before repeated) and call the picture read:
 // what a file cut short lacks is told by its own structure, from its markers,
-// chunks and blocks; what a JPEG's data lack inside, by the decoder's own
-// words; what a GIF's coded data lack, by counting the pixels they give.
+// chunks and blocks; what a JPEG's data lack inside, by its decoder (libjpeg,
+// which Qt's reader runs) taking in the whole file first, every word of it
+// heard; what a GIF's coded data lack, by counting the pixels they give.
 
 #include <QImage>
 #include <QIODevice>
 #include <QString>
 
 // The picture of an opened file, read by its content from its start. A null
-// image, with the reason in why, where the reader reads none (its words), where
-// the file ends before its picture does (a baseline JPEG that lacks only its
-// end marker does not, where its decoder reads every row), where a JPEG's
-// decoder says what leaves it unknown whether every row came from the file
-// ("The JPEG file is damaged: " and its words), and where the coded data of a
-// GIF do not fill its picture.
+// image, with the reason in why, where the reader reads none (its words, or a
+// JPEG decoder's), where the file ends before its picture does (a JPEG that
+// lacks only its end marker does not, where its decoder reads every row and a
+// progressive one's scans refine every coefficient to its last bit), where a
+// JPEG's decoder says it had to make up rows ("The JPEG file is damaged: " and
+// its words; rows it read from a run of zero bytes that filled out the file
+// past its data among them), and where the coded data of a GIF do not fill its
+// picture. A JPEG's decoder's words that leave every row as the file gives it
+// (an unknown JFIF revision, bytes passed over between its headers or after
+// its coded data) refuse nothing. Readings on several threads go on at once.
 QImage ReadWholePicture(QIODevice& file, QString* why);

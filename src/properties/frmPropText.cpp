@@ -18,6 +18,7 @@
 #include "services/LangDoc.h"
 #include "services/SharedState.h"
 
+#include <algorithm>
 #include <cmath>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <utility>
 
 namespace {
@@ -35,30 +37,11 @@ namespace {
 // The record's FontSize: the size to four decimals, "." whatever the locale.
 QString FontSizeText(double size) { return NumberText(std::round(size * 10000) / 10000); }
 
-// Whether the character ends a block, a line of its own, of a text box.
-bool EndsBlock(QChar c) {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
-}
-
-// What the box holds of a text: its lines, each cut at kLongestLine characters
-// as drawing lays them out, and no more lines than that. A box lays out each
-// line it holds whole, seconds to hours for a line of megabytes, and makes a
-// block of each line: what reaches it is bounded whatever the text's shape.
-QString ShownInBox(const QString& text) {
-    QString shown;
-    qsizetype lines = 1, length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (!EndsBlock(c)) {
-            if (length++ < kLongestLine) shown += c;
-            continue;
-        }
-        const bool crlf = c == u'\n' && i > 0 && text[i - 1] == u'\r';
-        if (!crlf && lines++ == kLongestLine) break;
-        length = 0;
-        shown += c;
-    }
-    return shown;
+// What the box holds, each line break a "\n".
+QString BoxText(const QPlainTextEdit& box) {
+    QString text = box.document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
 }
 
 }  // namespace
@@ -118,9 +101,12 @@ void frmPropText::Make() {
     if (isVisible())
         for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) control->show();
 
+    // Where a change begins, as the document tells it; the change itself is
+    // taken once the box has made it whole (a new text comes in two steps).
+    connect(Text1->document(), &QTextDocument::contentsChange, this,
+            [this](int at, int, int) { changedFrom_ = std::min(changedFrom_, qsizetype(at)); });
     connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
-        text_ = Text1->toPlainText();  // edited: the text is what the box holds
-        boxHoldsText_ = true;
+        TakeBoxEdit();
         ApplyPalette();
     });
     connect(txt3D, &QLineEdit::textChanged, this, &frmPropText::ApplyPalette);
@@ -150,11 +136,11 @@ void frmPropText::SetLabelFont(const TextFont& font) {
     lblFontCharset_ = font.charset;
 }
 
-QString frmPropText::Text() const { return text_; }
+QString frmPropText::Text() const { return caption_.Caption(); }
 
 // The change is told here, once, as the box tells a change of its own.
 void frmPropText::SetText(const QString& text) {
-    text_ = text;
+    caption_ = CaptionInBox(text);
     boxHoldsText_ = false;
     if (isVisible()) FillBox();
     if (!Text1->signalsBlocked()) ApplyPalette();
@@ -162,12 +148,31 @@ void frmPropText::SetText(const QString& text) {
 
 void frmPropText::FillBox() {
     if (std::exchange(boxHoldsText_, true)) return;
-    const QString shown = ShownInBox(text_);
     const QSignalBlocker told(Text1);
     // A box that holds the text already is not laid out anew.
-    if (Text1->toPlainText() == shown) Text1->moveCursor(QTextCursor::Start);
+    if (BoxText(*Text1) == caption_.Shown()) Text1->moveCursor(QTextCursor::Start);
     else
-        Text1->setPlainText(shown);
+        Text1->setPlainText(caption_.Shown());
+    changedFrom_ = kNoChange;
+}
+
+// The box's change found between what it held and what it holds: from where
+// the document says it began (or before, where the texts part sooner) to where
+// they meet again at their ends.
+void frmPropText::TakeBoxEdit() {
+    const QString now = BoxText(*Text1);
+    const qsizetype from = std::exchange(changedFrom_, kNoChange);
+    if (!std::exchange(boxHoldsText_, true)) {  // filled from code: the caption is what it holds
+        caption_ = CaptionInBox::HeldWhole(now);
+        return;
+    }
+    const QString& before = caption_.Shown();
+    const qsizetype shorter = std::min(before.size(), now.size());
+    const qsizetype at =
+        std::mismatch(before.begin(), before.begin() + std::min(from, shorter), now.begin()).first - before.begin();
+    qsizetype same = 0;  // at the ends
+    while (same < shorter - at && before[before.size() - 1 - same] == now[now.size() - 1 - same]) ++same;
+    caption_.Edit(at, before.size() - at - same, now.sliced(at, now.size() - at - same));
 }
 
 void frmPropText::SelectText() {

@@ -8,11 +8,13 @@
 // window's right edge.
 
 #include "overlays/TextOverlays.h"
+#include "properties/CaptionInBox.h"
 #include "properties/ControlsOnDemand.h"
 #include "properties/DockedWindow.h"
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <QFrame>
 
 class QComboBox;
@@ -40,10 +42,8 @@ public:
     TextFont LabelFont() const;
     void SetLabelFont(const TextFont& font);
     // The palette's text, whole. The box takes it when the palette is shown, and
-    // holds as much of it as drawing lays out: lines of at most kLongestLine
-    // characters, and no more lines than that (a box lays out each line it holds
-    // whole, hours for a line of megabytes). An edit in the box makes the text
-    // what the box holds.
+    // holds as much of it as drawing lays out (CaptionInBox). An edit in the box
+    // changes the text where it was made and keeps what the box leaves out.
     QString Text() const;
     void SetText(const QString& text);
     // The text in the box, selected whole, so that typing replaces it.
@@ -84,12 +84,16 @@ private:
     // The text into the box, as far as the box holds it, with no change told:
     // it was told when set.
     void FillBox();
+    // The box's edit into the text.
+    void TakeBoxEdit();
     // "LT", "RT", "RB" by the option button that is on, else "LB".
     QString Corner() const;
 
     int32_t lblFontCharset_ = 1;
-    QString text_;
-    bool boxHoldsText_ = true;  // what it holds of text_: false from a new text until the box is filled
+    CaptionInBox caption_;
+    bool boxHoldsText_ = true;  // what it shows of caption_: false from a new text until the box is filled
+    static constexpr qsizetype kNoChange = std::numeric_limits<qsizetype>::max();
+    qsizetype changedFrom_ = kNoChange;  // where the box's change that is not taken yet began
     WindowDrag drag_;
     bool focusedByPress_ = false;
 };

@@ -55,6 +55,10 @@ void ColorToRGB(int32_t color, uint8_t& red, uint8_t& green, uint8_t& blue) {
     HexToRGB(hex, red, green, blue);
 }
 
+QString FileErrorText(const QString& file, const QString& why) {
+    return GetMsg("Module1", 6, "There was an error working with the file:") + "\r\n" + file + "\r\n\r\n" + why;
+}
+
 QString SecondsToTimecode(float seconds) {
     // 64-bit so that an absurd duration gives a long hour field, never an overflow.
     const qint64 whole = static_cast<qint64>(std::trunc(seconds));

@@ -29,6 +29,10 @@ void HexToRGB(QString& hex, uint8_t& red, uint8_t& green, uint8_t& blue);
 // two's complement digits) into its bytes.
 void ColorToRGB(int32_t color, uint8_t& red, uint8_t& green, uint8_t& blue);
 
+// Message 6 of Module1 ("There was an error working with the file:"), the file
+// and, after an empty line, why it could not be used.
+QString FileErrorText(const QString& file, const QString& why);
+
 // "hh:mm:ss.mmm"; hours keep all their digits.
 QString SecondsToTimecode(float seconds);
 

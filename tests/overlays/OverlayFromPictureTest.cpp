@@ -14,6 +14,8 @@
 #include "platform/picturebox.h"
 #include "project/ExtraInfo.h"
 #include "services/FrameNew.h"
+#include "support/DamagedPictures.h"
+#include "support/TestFiles.h"
 #include "support/TestInput.h"
 
 #include <unistd.h>
@@ -267,20 +269,19 @@ TEST_F(OverlayFromPictureTest, CancelAndTheCloseBoxWriteNothing) {
     EXPECT_FALSE(Shared().FileChanged);
 }
 
-TEST_F(OverlayFromPictureTest, PicturesThatDoNotLoadAreReportedAndChangeNothing) {
-    QFile broken(Pictures() + "broken.jpg");
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("\xFF\xD8\xFF\xE0 not really a JPEG");
-    broken.close();
-    Choose(Pictures() + "broken.jpg");
-    Dialogs().ExpectMessage("Invalid picture");
+// A picture that does not load is told with why, on choosing it and inside the window.
+TEST_F(OverlayFromPictureTest, PicturesThatDoNotLoadAreReportedWithWhyAndChangeNothing) {
+    const auto Told = [](const QString& path, const QString& why) {
+        return "There was an error working with the file:\r\n" + path + "\r\n\r\n" + why;
+    };
+    const DamagedPicture damaged = DamagedPictures().front();
+    WriteTestFile(Pictures() + "damaged.jpg", damaged.bytes);
+    Choose(Pictures() + "damaged.jpg");
+    Dialogs().ExpectMessage(Told(Pictures() + "damaged.jpg", damaged.why));
     mnuOverlayFromPic_Click(*form);
 
     // Inside the dialog: the picture and its name stay.
-    QFile text(Pictures() + "notes.gif");
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("just text");
-    text.close();
+    WriteTestFile(Pictures() + "notes.gif", "just text");
     const QString sunset = Picture("Sunset.bmp");
     Choose(sunset);
     Dialogs().ExpectWindow("frmCreateOverFromPic", [&](QDialog& window) {
@@ -293,8 +294,9 @@ TEST_F(OverlayFromPictureTest, PicturesThatDoNotLoadAreReportedAndChangeNothing)
         dialog.CancelButton->click();
     });
     Choose(Pictures() + "notes.gif");
-    Dialogs().ExpectMessage("Invalid picture");
+    Dialogs().ExpectMessage(Told(Pictures() + "notes.gif", "Unsupported image format"));
     mnuOverlayFromPic_Click(*form);
+    Dialogs().VerifyAllShown();
     EXPECT_EQ(FindFiles(Overlays(), "*.bmp"), QStringList({"Star.bmp"}));
 }
 

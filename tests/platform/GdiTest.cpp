@@ -1,6 +1,7 @@
 #include "overlays/cDIB.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
+#include "platform/picturefile.h"
 #include "support/AddressSpace.h"
 #include "support/DamagedPictures.h"
 #include "support/TestFiles.h"
@@ -9,10 +10,12 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 #include <QLoggingCategory>
+#include <QSemaphore>
 #include <QSet>
 
 namespace {
@@ -516,11 +519,11 @@ TEST(Gdi, ABitmapCutShortIsNoPicture) {
 
 // A JPEG (baseline or progressive), PNG or GIF cut short anywhere in its
 // picture is no picture, told as such, where their readers would draw what it
-// lacks; whole, and with bytes of no picture after its end, it is one. A
-// baseline JPEG that lacks only its end marker is taken as its decoder reads
-// it, pixel for pixel; a progressive one could have lost whole scans, which
-// refine one another, without a word from its decoder. A GIF's reader takes
-// its first picture: one without the trailer after it is whole.
+// lacks; whole, and with bytes of no picture after its end, it is one. A JPEG
+// that lacks only its end marker is taken as its decoder reads it, pixel for
+// pixel: a progressive one too, whose decoder tells that its scans refined
+// every coefficient to its last bit. A GIF's reader takes its first picture:
+// one without the trailer after it is whole.
 TEST(Gdi, AJpegPngOrGifCutShortIsNoPicture) {
     const QImage shades = ShadesPicture(64, 48);
     const auto Encoded = [&](const char* format, bool progressive) {
@@ -540,7 +543,7 @@ TEST(Gdi, AJpegPngOrGifCutShortIsNoPicture) {
         qsizetype afterPicture;  // bytes at the end a cut may take while the picture stays whole
     } cases[] = {
         {"JPEG", Encoded("JPEG", false), 2},
-        {"JPEG", Encoded("JPEG", true), 0},
+        {"JPEG", Encoded("JPEG", true), 2},
         {"PNG", Encoded("PNG", false), 0},
         {"GIF", gif.readAll(), 1},
     };
@@ -626,4 +629,129 @@ TEST(Gdi, PictureBoxKeepsItsImageWhileHidden) {
     box.SetHeight(0);
     box.Cls();
     EXPECT_TRUE(box.Image().isNull());
+}
+
+// A JPEG is judged as its own decoder judges it, every word of the decoder
+// heard: refused where rows are missing or made up (the rest of a file filled
+// out with zeros, read as coded data, a harmless first word before damage, a
+// progressive picture lacking a scan), taken pixel for pixel where the
+// decoder's words say only that something harmless was odd.
+TEST(Gdi, AJpegIsJudgedAsItsDecoderJudgesIt) {
+    const QByteArray baseline = ShadesJpeg(160, 120, false), progressive = ShadesJpeg(160, 120, true);
+    const QString endsEarly = "The JPEG file ends before its picture does";
+    const QString madeUp = "The JPEG file is damaged: Corrupt JPEG data: premature end of data segment";
+    const auto Inserted = [](QByteArray jpeg, const char* before, const QByteArray& bytes) {
+        return jpeg.insert(jpeg.lastIndexOf(before), bytes);
+    };
+    const auto LastScanLeftOut = [](const QByteArray& jpeg) {
+        return jpeg.left(jpeg.lastIndexOf(QByteArray("\xFF\xC4", 2))) + QByteArray("\xFF\xD9", 2);
+    };
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QByteArray whole;  // the picture it is taken as; none where it is refused
+        QString why;
+    } cases[] = {
+        {"of JFIF revision 2.01", JfifRevision201(baseline), baseline, {}},
+        {"progressive, of JFIF revision 2.01, without its end marker",
+         JfifRevision201(progressive).chopped(2),
+         progressive,
+         {}},
+        {"with two padding bytes before a marker", Inserted(baseline, "\xFF\xDB", QByteArray(2, '\0')), baseline, {}},
+        {"progressive, with two bytes after a scan's coded data",
+         Inserted(progressive, "\xFF\xC4", "\x12\x34"),
+         progressive,
+         {}},
+        {"with sixteen zero bytes before its end marker",
+         Inserted(baseline, "\xFF\xD9", QByteArray(16, '\0')),
+         baseline,
+         {}},
+        {"filled out with zeros after 60 %",
+         FilledOutWithZeros(baseline, baseline.size() * 6 / 10, 5000, false),
+         {},
+         endsEarly},
+        {"filled out with zeros after 60 %, its end marker put back",
+         FilledOutWithZeros(baseline, baseline.size() * 6 / 10, 5000, true),
+         {},
+         madeUp},
+        {"progressive, filled out with zeros after 30 %, its end marker put back",
+         FilledOutWithZeros(progressive, progressive.size() * 3 / 10, 0, true),
+         {},
+         madeUp},
+        {"progressive, filled out with zeros after 90 %, its end marker put back",
+         FilledOutWithZeros(progressive, progressive.size() * 9 / 10, 5000, true),
+         {},
+         madeUp},
+        {"progressive, its last scan left out, its end marker put back", LastScanLeftOut(progressive), {}, endsEarly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QBuffer file;
+        file.setData(c.bytes);
+        file.open(QIODevice::ReadOnly);
+        QString why;
+        const QImage picture = LoadPicture(file, &why);
+        EXPECT_EQ(why, c.why);
+        if (c.whole.isEmpty()) {
+            EXPECT_TRUE(picture.isNull());
+            continue;
+        }
+        QBuffer whole;
+        whole.setData(c.whole);
+        whole.open(QIODevice::ReadOnly);
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_EQ(picture, LoadPicture(whole));
+    }
+}
+
+namespace {
+
+// A file whose second reading from its start waits until it is let go, as a
+// slow disk would hold up the reading of its picture.
+class HeldUpFile : public QBuffer {
+public:
+    explicit HeldUpFile(const QByteArray& bytes) {
+        setData(bytes);
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    QSemaphore heldUp, letGo;
+
+protected:
+    qint64 readData(char* data, qint64 most) override {
+        if (pos() == 0 && ++readsFromStart_ == 2) {
+            heldUp.release();
+            letGo.acquire();
+        }
+        return QBuffer::readData(data, most);
+    }
+
+private:
+    int readsFromStart_ = 0;
+};
+
+}  // namespace
+
+// JPEGs read on two threads at once are each judged by their own decoder's
+// words, and a reading held up holds up no other.
+TEST(Gdi, TwoThreadsReadJpegsAtOnce) {
+    const DamagedPicture damaged = DamagedPictures().front();
+    HeldUpFile first(JfifRevision201(ShadesJpeg(64, 48, false)));
+    auto firstRead = std::async(std::launch::async, [&] {
+        QString why;
+        return std::make_pair(!ReadWholePicture(first, &why).isNull(), why);
+    });
+    EXPECT_TRUE(first.heldUp.tryAcquire(1, 30000)) << "the first reading reaches its picture";
+    auto secondRead = std::async(std::launch::async, [&] {
+        QBuffer file;
+        file.setData(damaged.bytes);
+        file.open(QIODevice::ReadOnly);
+        QString why;
+        ReadWholePicture(file, &why);
+        return why;
+    });
+    const bool secondEnded = secondRead.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    first.letGo.release();
+    EXPECT_TRUE(secondEnded) << "the second reading waited for the first";
+    EXPECT_EQ(secondRead.get(), damaged.why);
+    EXPECT_EQ(firstRead.get(), std::make_pair(true, QString()));
 }

@@ -203,11 +203,15 @@ TEST_F(TextPaletteTest, TextsWithMarkupCharactersAreSavedAndReopenedUnchanged) {
 // A caption of any length and shape, up to megabytes in one word: the menu's
 // layout leaves the hidden palette's box alone, yet the palette's text is the
 // caption whole. Shown with its button, the box holds what it can show of it,
-// as drawing lays it out: lines of at most kLongestLine characters, and no more
-// lines than that, a caption within that whole. The record and the saved file
-// keep the caption whole until an edit in the box makes it what the box holds.
-TEST_F(TextPaletteTest, ACaptionReachesTheBoxAsFarAsItShowsAndStaysWholeUntilEditedThere) {
+// as drawing lays it out: lines of at most kLongestLine characters, cut where
+// no character is cut in two (a surrogate pair, a flag of two letters), and no
+// more lines than that, a caption within that whole. The record and the saved
+// file keep the caption whole, and an edit in the box changes it where it was
+// made: typing at the end of the box, where the box leaves out the rest, types
+// after that rest.
+TEST_F(TextPaletteTest, ACaptionReachesTheBoxAsFarAsItShowsAndAnEditThereKeepsTheRest) {
     const QString word = QString(3 * kLongestLine, 'x'), words = QString("Menu one ").repeated(kLongestLine);
+    const QString face = QString::fromUtf8("\U0001F600"), flag = QString::fromUtf8("\U0001F1EB\U0001F1F7");
     const struct {
         const char* what;
         QString caption;
@@ -215,10 +219,15 @@ TEST_F(TextPaletteTest, ACaptionReachesTheBoxAsFarAsItShowsAndStaysWholeUntilEdi
     } cases[] = {
         {"one word longer than a line", word, word.left(kLongestLine)},
         {"words on one line longer than a line", words, words.left(kLongestLine)},
+        {"a paragraph of 2,700 characters of words", words.left(2700), words.left(kLongestLine)},
+        {"faces, each a surrogate pair, a line's end falling inside one", "a" + face.repeated(kLongestLine),
+         "a" + face.repeated(kLongestLine / 2 - 1)},
+        {"flags, each two letters of two units, a line's end falling between the two",
+         "ab" + flag.repeated(kLongestLine), "ab" + flag.repeated(kLongestLine / 4 - 1)},
         {"more lines than that", QString("x\n").repeated(kLongestLine + 5),
          QString("x\n").repeated(kLongestLine - 1) + "x"},
         {"a line as long as a line", words.left(kLongestLine), words.left(kLongestLine)},
-        {"as many lines", QString("Menu one\n").repeated(kLongestLine - 1) + "Menu one",
+        {"as many lines", QString("Menu one\r\n").repeated(kLongestLine - 1) + "Menu one",
          QString("Menu one\n").repeated(kLongestLine - 1) + "Menu one"},
         {"one word of 4 MiB", QString(4 << 20, 'x'), QString(kLongestLine, 'x')},
     };
@@ -227,7 +236,8 @@ TEST_F(TextPaletteTest, ACaptionReachesTheBoxAsFarAsItShowsAndStaysWholeUntilEdi
         QString record = c.caption;
         QByteArray project = ButtonsProject();
         project.replace("<Orvelline Shape='*Rect' width='3' Position='0 0 0 0'/> --><MenuRectangle objectID=\"31\"",
-                        "<Orvelline Shape='*Text' Position='0 0 0 0' Text='" + record.replace("\n", "&#10;").toUtf8() +
+                        "<Orvelline Shape='*Text' Position='0 0 0 0' Text='" +
+                            record.replace("\r", "&#13;").replace("\n", "&#10;").toUtf8() +
                             "'/> --><MenuRectangle objectID=\"31\"");
         int boxChanges = 0;
         const QMetaObject::Connection counting =
@@ -248,11 +258,39 @@ TEST_F(TextPaletteTest, ACaptionReachesTheBoxAsFarAsItShowsAndStaysWholeUntilEdi
         EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.caption) << "saved whole";
 
         Label1_Click(*form, 2);
+        Palette().Text1->moveCursor(QTextCursor::Start);
+        Palette().Text1->insertPlainText("<");
         Palette().Text1->moveCursor(QTextCursor::End);
         Palette().Text1->insertPlainText("!");
-        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.shown + "!");
+        const QString edited = "<" + c.caption + "!";
+        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == edited) << ExtraInfo(Record(30)).Attr("Text").size();
         ASSERT_TRUE(SaveFile(*form, false, false, {}));
         OpenMenu(ReadTestFile(Shared().ProjectPath));
-        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == c.shown + "!");
+        EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == edited);
     }
+}
+
+// What the box leaves out of a line goes with an edit that removes what lies
+// on both sides of it, and stays where an edit only begins or ends there.
+TEST_F(TextPaletteTest, AnEditAcrossWhatTheBoxLeavesOutTakesItAndOneAtItsEdgeKeepsIt) {
+    Palette().show();
+    const QString rest = QString(kLongestLine, 'y');
+    Palette().SetText(QString(kLongestLine, 'x') + rest + "\nsecond line");
+    QPlainTextEdit& box = *Palette().Text1;
+    const auto Select = [&](int from, int to) {
+        QTextCursor cursor = box.textCursor();
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        box.setTextCursor(cursor);
+    };
+    Select(kLongestLine - 1, kLongestLine);  // the last x the box holds, the rest of its line after it
+    box.textCursor().removeSelectedText();
+    EXPECT_TRUE(Palette().Text() == QString(kLongestLine - 1, 'x') + rest + "\nsecond line");
+    box.moveCursor(QTextCursor::Start);
+    box.textCursor().deleteChar();
+    EXPECT_TRUE(Palette().Text() == QString(kLongestLine - 2, 'x') + rest + "\nsecond line");
+    Select(kLongestLine - 4, kLongestLine + 1);  // "xx", the rest, the line break and "se"
+    box.insertPlainText("-");
+    EXPECT_TRUE(Palette().Text() == QString(kLongestLine - 4, 'x') + "-cond line");
+    EXPECT_TRUE(ExtraInfo(Record(30)).Attr("Text") == Palette().Text());
 }

@@ -98,6 +98,22 @@ QImage ShadesPicture(int width, int height) {
     return shades;
 }
 
+QByteArray ShadesJpeg(int width, int height, bool progressive) {
+    return Jpeg(ShadesPicture(width, height), progressive);
+}
+
+QByteArray FilledOutWithZeros(const QByteArray& jpeg, qsizetype kept, qsizetype more, bool endMarker) {
+    const QByteArray filled = jpeg.left(kept) + QByteArray(jpeg.size() - kept + more, '\0');
+    return endMarker ? filled + kJpegEnd : filled;
+}
+
+QByteArray JfifRevision201(QByteArray jpeg) {
+    const qsizetype revision = jpeg.indexOf(QByteArray("JFIF\0", 5)) + 5;
+    jpeg[revision] = 2;
+    jpeg[revision + 1] = 1;
+    return jpeg;
+}
+
 QByteArray JpegWithoutItsEndMarker(int width, int height) {
     return Jpeg(ShadesPicture(width, height), false).chopped(kJpegEnd.size());
 }
@@ -118,8 +134,15 @@ std::vector<DamagedPicture> DamagedPictures() {
     unknownCode.replace(blocks.front() + 1 + uchar(gif[blocks.front()]) / 2, 3, "\xFF\xFF\xFF");
     const QString damagedJpeg = "The JPEG file is damaged: ";
     const QString damagedGif = "The GIF file is damaged: its data do not fill its picture";
+    const QByteArray jpeg = Jpeg(shades, false);
     return {
-        {"a JPEG whose scan was cut short, its end marker put back", LastScanCutShort(Jpeg(shades, false)),
+        {"a JPEG whose scan was cut short, its end marker put back", LastScanCutShort(jpeg),
+         damagedJpeg + "Corrupt JPEG data: premature end of data segment"},
+        {"a JPEG of JFIF revision 2.01, which its decoder says first, whose scan was cut short, its end marker put "
+         "back",
+         LastScanCutShort(JfifRevision201(jpeg)), damagedJpeg + "Corrupt JPEG data: premature end of data segment"},
+        {"a JPEG filled out with zeros after 90 % of it, its end marker put back",
+         FilledOutWithZeros(jpeg, jpeg.size() * 9 / 10, 200, true),
          damagedJpeg + "Corrupt JPEG data: premature end of data segment"},
         {"a progressive JPEG whose last scan was cut short, its end marker put back",
          LastScanCutShort(Jpeg(shades, true)), damagedJpeg + "Corrupt JPEG data: premature end of data segment"},

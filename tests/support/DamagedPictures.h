@@ -1,9 +1,10 @@
 #pragma once
 // Pictures damaged inside, made at test time from a small picture, each ending
 // as a file of its kind should, so that nothing but their data tells: a JPEG
-// scan cut short with the end marker put back, restart markers out of order, a
-// GIF whose coded data end early or hold a code no table holds; with the
-// reason the program refuses each with. And a JPEG that lacks only its end
+// scan cut short with the end marker put back (also behind a harmless first
+// word of its decoder's), one filled out with zeros where its data were cut,
+// restart markers out of order, a GIF whose coded data end early or hold a
+// code no table holds; with the reason the program refuses each with. And a JPEG that lacks only its end
 // marker, every row of which its data give; and a GIF cut short, which Qt's
 // reader would show with the rows it lacks.
 
@@ -22,6 +23,17 @@ std::vector<DamagedPicture> DamagedPictures();
 
 // A picture of smooth shades, different in every row.
 QImage ShadesPicture(int width, int height);
+
+// A JPEG of ShadesPicture, baseline or progressive, as Qt's writer makes it (with a JFIF header).
+QByteArray ShadesJpeg(int width, int height, bool progressive);
+
+// The JPEG's first kept bytes and as many zero bytes after them as the rest
+// took (as a download's file is filled out ahead), and more, with its end
+// marker after them or not.
+QByteArray FilledOutWithZeros(const QByteArray& jpeg, qsizetype kept, qsizetype more, bool endMarker);
+
+// The JPEG with its JFIF revision (the two bytes after "JFIF\0") made 2.01.
+QByteArray JfifRevision201(QByteArray jpeg);
 
 // A baseline JPEG of ShadesPicture without its two-byte end marker.
 QByteArray JpegWithoutItsEndMarker(int width, int height);
