@@ -88,6 +88,12 @@ QString LinkTarget(int link) {
     return size > 0 ? QFile::decodeName(target.left(size)) : QString();
 }
 
+// $XDG_CONFIG_HOME where that is an absolute path; empty where it is not.
+QString AbsoluteConfigurationHome() {
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return QDir::isAbsolutePath(configured) ? configured : QString();
+}
+
 // Links followed before a walk gives up, as the system does.
 constexpr int kMostLinks = 40;
 
@@ -110,10 +116,14 @@ QString AccountHome() {
 }
 
 QString ConfigurationFolder() {
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (QDir::isAbsolutePath(configured)) return configured;
+    if (const QString configured = AbsoluteConfigurationHome(); !configured.isEmpty()) return configured;
     const QString home = AccountHome();
     return home.isEmpty() ? QString() : JoinPath(home, QStringLiteral(".config"));
+}
+
+void DropRelativeConfigurationHome() {
+    if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME") && AbsoluteConfigurationHome().isEmpty())
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders, const Account& account) {

@@ -110,13 +110,14 @@ protected:
 }  // namespace
 
 // The built program as the account, with XDG_CONFIG_HOME unset, relative
-// (started from a folder where a third account planted a settings file under
-// that name, then from another), at a read-only folder, at a file, and with a
-// home it may not write: its settings file is its own, under ~/.config where
-// the value is not an absolute path, begun from the owner's and told at its
-// first start; where it cannot be made, the start says so in a box. The third
-// account's file is never opened, nothing is made where the program was
-// started, and the owner's file stays as it was.
+// (started from a folder where a third account planted a settings file, and
+// the logging rules Qt reads at its start, under that name, then from
+// another), at a read-only folder, at a file, and with a home it may not
+// write: its settings file is its own, under ~/.config where the value is not
+// an absolute path, begun from the owner's and told at its first start; where
+// it cannot be made, the start says so in a box. The third account's files
+// are never opened, by the program or by Qt, nothing is made where the
+// program was started, and the owner's file stays as it was.
 TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsOwnWhereverItStarts) {
     if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
     const QString shared = AppPath(), owners = ShareProgramFolder();
@@ -128,10 +129,16 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
     for (const QString& path : {planted, planted + "/relx", QFileInfo(plantedFile).path()})
         ASSERT_TRUE(GiveTo(path, kPlanter, 0755));
     ASSERT_TRUE(GiveTo(plantedFile, kPlanter, 0644));
+    const QString plantedRules = planted + "/relx/QtProject/qtlogging.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(plantedRules).path()));
+    WriteTestFile(plantedRules, "[Rules]\n*.debug=true\n");
+    for (const QString& path : {QFileInfo(plantedRules).path(), plantedRules})
+        ASSERT_TRUE(GiveTo(path, kPlanter, 0755));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     ASSERT_TRUE(GiveTo(elsewhere, kAccount, 0755));
     const QStringList plantedBefore = NamesBelow(planted);
     FileEvents plantedEvents(plantedFile);
+    FileEvents rulesEvents(plantedRules);
 
     const auto XdgUnset = [](const QString&) { return QStringList{"--unset=XDG_CONFIG_HOME"}; };
     const auto XdgInHome = [](const QString& home) { return QStringList{"XDG_CONFIG_HOME=" + home + "/config"}; };
@@ -210,6 +217,7 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
         EXPECT_EQ(OwnerOf(owners), 0u);
     }
     EXPECT_EQ(plantedEvents.Opened(), 0) << "the third account's file is never opened";
+    EXPECT_EQ(rulesEvents.Opened(), 0) << "nor the logging rules it put there for Qt";
     EXPECT_EQ(NamesBelow(planted), plantedBefore);
     EXPECT_EQ(NamesBelow(elsewhere), QStringList()) << "nothing made where the program was started";
 }
