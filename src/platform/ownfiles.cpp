@@ -73,6 +73,15 @@ Fault FolderFault(const struct stat& status, int descriptor, const Account& acco
     return Fault::None;
 }
 
+// What keeps the file of that status from being the account's own. What is
+// no regular file is neither read nor written, as its readers say.
+Fault FileFault(const struct stat& status, int descriptor, const Account& account) {
+    if (!S_ISREG(status.st_mode)) return Fault::None;
+    if (status.st_uid != account.user) return Fault::AnothersFile;
+    if (OthersMayWrite(status, descriptor, account)) return Fault::OthersWriteFile;
+    return Fault::None;
+}
+
 // The folder entered from holder (none for "/"), open as descriptor with that status.
 Folder Entered(const Folder* holder, Descriptor descriptor, const struct stat& status, QString path,
                const std::vector<FileId>& own, const Account& account) {
@@ -189,13 +198,9 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
             continue;
         }
         if (holder.fault != Fault::None) return refuse();
-        judged.reached = at;
-        // What is no file is neither read nor written, as its reader says.
-        if (!S_ISREG(status.st_mode)) return judged;
-        if (status.st_uid != account.user) judged.fault = Fault::AnothersFile;
-        else if (OthersMayWrite(status, opened.Get(), account))
-            judged.fault = Fault::OthersWriteFile;
-        if (judged.fault != Fault::None) {
+        judged.fault = FileFault(status, opened.Get(), account);
+        if (judged.fault == Fault::None) judged.reached = at;
+        else {
             judged.at = at;
             judged.reached.clear();
         }
