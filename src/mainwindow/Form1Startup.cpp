@@ -16,7 +16,6 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/outputfile.h"
 #include "platform/paths.h"
 #include "platform/picturebox.h"
 #include "platform/treeview.h"
@@ -79,9 +78,8 @@ void Form1::Form_Load() {
         [this] { FillLanguageMenu(); },
         [this] {
             // What a run killed while it wrote the settings left beside them goes;
-            // a copy of the program writing them now keeps its part. Through a link,
-            // the settings are written beside the file it leads to.
-            DeleteStaleParts(ReachedPath(SettingsFilePath()));
+            // a copy of the program writing them now keeps its part.
+            DeleteStaleSettingsParts();
             const QString startLang = CurrentLang();
             LoadValues(this);
             ApplySettings();

@@ -3,6 +3,8 @@
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/outputfile.h"
+#include "platform/ownfiles.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/regularfile.h"
@@ -11,62 +13,86 @@
 #include "services/LangDoc.h"
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
 
+// The account that owns the program folder; this one where it cannot be looked at.
+uid_t ProgramFolderOwner() {
+    struct stat folder {};
+    return ::stat(QFile::encodeName(AppPath()).constData(), &folder) == 0 ? folder.st_uid : ::geteuid();
+}
+
 // Whether this account owns the program folder, whose settings file is then its
 // own. Any other account keeps its settings in a file of its own and never
 // rewrites the owner's, whatever the owner lets others do with it.
-bool OwnsProgramFolder() {
-    struct stat folder {};
-    return ::stat(QFile::encodeName(AppPath()).constData(), &folder) != 0 || folder.st_uid == ::geteuid();
+bool OwnsProgramFolder() { return ProgramFolderOwner() == ::geteuid(); }
+
+// The account's own folders: its home, and the program folder for its owner.
+QStringList OwnFolders() {
+    QStringList own{AccountHome()};
+    if (OwnsProgramFolder()) own << AppPath();
+    return own;
 }
 
-// The account's configuration folder: XDG_CONFIG_HOME where it is an absolute
-// path, else ~/.config. A relative value is invalid and ignored: it would name
-// another folder from each folder the program is started in.
-QString ConfigurationFolder() {
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return QDir::isAbsolutePath(configured) ? configured : JoinPath(QDir::homePath(), QStringLiteral(".config"));
-}
-
-// Whether the file has an access control list beyond its mode, whose group bits
-// are then the most its named users and groups get.
-bool HasAccessControlList(const QString& path) {
-    return ::getxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", nullptr, 0) >= 0;
-}
-
-// Why a settings file is not this account's own: another account's, or one that
-// others may write. Nothing where it is its own, or not there.
-std::optional<QString> NotTheAccountsOwn(const QString& path) {
-    struct stat file {};
-    if (::stat(QFile::encodeName(path).constData(), &file) != 0) return std::nullopt;
-    if (file.st_uid != ::geteuid())
+// Why a judged file is not its account's own, in the user's words; nothing where it is.
+std::optional<QString> NotOwnText(const OwnFileJudgement& judged) {
+    using Fault = OwnFileJudgement::Fault;
+    switch (judged.fault) {
+    case Fault::None: return std::nullopt;
+    case Fault::AnothersFile:
         return GetMsg(QStringLiteral("Form1"), 105, QStringLiteral("The file belongs to another account."));
-    const bool groupWrites = (file.st_mode & S_IWGRP) && (file.st_gid != ::getegid() || HasAccessControlList(path));
-    if ((file.st_mode & S_IWOTH) || groupWrites)
+    case Fault::OthersWriteFile:
         return GetMsg(QStringLiteral("Form1"), 106, QStringLiteral("Other accounts may write the file."));
+    case Fault::AnothersFolder:
+        return GetMsg(QStringLiteral("Form1"), 107, QStringLiteral("The folder belongs to another account:")) +
+               QStringLiteral("\n") + judged.at;
+    case Fault::OthersChangeFolder:
+        // Whoever may change the program folder may replace the program too.
+        if (IsSameFile(judged.at, AppPath()))
+            return GetMsg(QStringLiteral("Form1"), 108,
+                          QStringLiteral("Other accounts may change the program folder, and so the program itself:")) +
+                   QStringLiteral("\n") + judged.at;
+        return GetMsg(QStringLiteral("Form1"), 109, QStringLiteral("Other accounts may change the folder:")) +
+               QStringLiteral("\n") + judged.at;
+    }
     return std::nullopt;
 }
 
-// Why this account may not read or write its settings file: it is not its own.
-// Nothing where it may.
-std::optional<QString> SettingsFileRefusal() {
-    if (OwnsProgramFolder()) return std::nullopt;
-    return NotTheAccountsOwn(OwnSettingsFilePath());
+// The settings file as it stands now: where it lies, each link on the way
+// followed, or why it is not the account's own; whether it is still to be made.
+struct SettingsPlace {
+    QString reached;
+    std::optional<QString> refusal;
+    bool missing = false;
+};
+
+SettingsPlace JudgeSettingsFile() {
+    const QString name = SettingsFilePath();
+    if (name.isEmpty())
+        return {QString(), GetMsg(QStringLiteral("Form1"), 110, QStringLiteral("This account has no home folder.")),
+                false};
+    const OwnFileJudgement judged = JudgeOwnFile(name, OwnFolders());
+    return {judged.reached, NotOwnText(judged), judged.missing};
 }
 
 // The file the settings are read from: none, so that every key takes its
 // default, where the account's settings file is not its own.
-QString SettingsFileToRead() { return SettingsFileRefusal() ? QString() : SettingsFilePath(); }
+QString SettingsFileToRead() { return JudgeSettingsFile().reached; }
+
+// Whether this run told the refusal already; from now on it has. A refusal is
+// told once: the reads and writes after it pass over the file without a word.
+bool ToldBefore(const QString& refusal) {
+    QString& told = Settings().ToldRefusal;
+    if (told == refusal) return true;
+    told = refusal;
+    return false;
+}
 
 std::optional<int32_t> ToLong(double value) {
     try {
@@ -250,7 +276,8 @@ void WriteRecentFiles(IniFileWrites& ini, const QStringList& files) {
 // Tells what happened to the settings file, the file, the system's reason
 // where there is one, and what follows from it.
 void TellSettingsFileFault(const QString& happened, const QString& reason, const QString& consequence, QWidget* owner) {
-    QString text = happened + QStringLiteral("\n") + SettingsFilePath();
+    QString text = happened;
+    if (const QString file = SettingsFilePath(); !file.isEmpty()) text += QStringLiteral("\n") + file;
     if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
     MsgBox(text + QStringLiteral("\n\n") + consequence, vbExclamation, AppTitle(), owner);
 }
@@ -271,38 +298,50 @@ void KeepToTheAccount(const QString& path) {
 }
 
 // The program folder's settings, which the account's own file begins as: its
-// bytes, or nothing where it is missing or could not be read, and why then.
+// bytes, or nothing where it is missing, could not be read, or is not its
+// owner's own (why, then).
 struct FirstCopy {
     std::optional<QByteArray> bytes;
     QString unread;
+    QString refused;
 };
 
-FirstCopy ReadOwnersSettings(const QString& shared) {
-    RegularFile file(shared, kSettingsFileCeiling);
+FirstCopy ReadOwnersSettings() {
+    const OwnFileJudgement judged =
+        JudgeOwnFile(ProgramFolderSettingsFilePath(), {AppPath()}, AccountOf(ProgramFolderOwner()));
+    if (const std::optional<QString> refusal = NotOwnText(judged)) return {std::nullopt, QString(), *refusal};
+    if (judged.missing) return {};
+    RegularFile file(judged.reached, kSettingsFileCeiling);
     const std::optional<QByteArray> bytes = file.open(QIODevice::ReadOnly) ? file.ReadRest() : std::nullopt;
-    return {bytes, bytes || file.Missing() ? QString() : file.errorString()};
+    return {bytes, bytes || file.Missing() ? QString() : file.errorString(), QString()};
 }
 
-// Makes the account's own settings file, and its folder, with bytes; the system's
-// reason where it could not.
-FileWriteResult MakeOwnSettingsFile(const QString& own, const QByteArray& bytes) {
+// Makes the account's own settings file at own, and its folder, as its first
+// start does: begun as the program folder's settings. The system's reason
+// where it could not.
+FileWriteResult MakeOwnSettingsFile(const QString& own, const FirstCopy& first) {
     QString why;
     if (!MakeFolderSayingWhy(QFileInfo(own).path(), why)) return {false, why};
-    const FileWriteResult made = ReplaceFile(own, bytes, kSettingsFileCeiling);
+    const FileWriteResult made = ReplaceFile(own, first.bytes.value_or(QByteArray()), kSettingsFileCeiling);
     if (made) KeepToTheAccount(own);
     return made;
 }
 
 // Tells where the account's own settings file was made, and from what: the
-// program folder's, or the defaults where that is missing or could not be read
-// (why, then).
-void TellOwnSettingsFileMade(const QString& shared, const FirstCopy& first, const QString& own, QWidget* owner) {
-    QString text =
-        GetMsg(QStringLiteral("Form1"), 99, QStringLiteral("This account may not write the program's settings file")) +
-        QStringLiteral("\n") + shared + QStringLiteral("\n\n");
+// program folder's, or the defaults where that is missing, could not be read
+// or is not its owner's own (why, then).
+void TellOwnSettingsFileMade(const FirstCopy& first, const QString& own, QWidget* owner) {
+    QString text = GetMsg(QStringLiteral("Form1"), 99,
+                          QStringLiteral("Only the program folder's owner keeps its settings in the program's "
+                                         "settings file")) +
+                   QStringLiteral("\n") + ProgramFolderSettingsFilePath() + QStringLiteral("\n\n");
     if (!first.unread.isEmpty())
         text += GetMsg(QStringLiteral("Form1"), 101, QStringLiteral("It could not be read:")) + QStringLiteral("\n") +
                 first.unread + QStringLiteral("\n\n");
+    if (!first.refused.isEmpty())
+        text +=
+            GetMsg(QStringLiteral("Form1"), 111, QStringLiteral("It is not copied, as it may not be its owner's:")) +
+            QStringLiteral("\n") + first.refused + QStringLiteral("\n\n");
     text +=
         first.bytes
             ? GetMsg(QStringLiteral("Form1"), 100,
@@ -312,35 +351,54 @@ void TellOwnSettingsFileMade(const QString& shared, const FirstCopy& first, cons
     MsgBox(text + QStringLiteral("\n") + own, vbInformation, AppTitle(), owner);
 }
 
-// An account other than the program folder's owner keeps its settings in a file
-// of its own. Where it has none yet, makes it from what the program folder's
-// holds and says where it is; where that cannot be made, or the file there is
-// not the account's own, says so and why. Whether it told that the settings
-// begin with their defaults.
-bool PrepareOwnSettingsFile(QWidget* owner) {
-    if (OwnsProgramFolder()) return false;
-    const QString own = OwnSettingsFilePath();
-    const QString defaults =
-        GetMsg(QStringLiteral("Form1"), 89, QStringLiteral("The program starts with its default settings."));
-    if (NameTaken(own)) {
-        const std::optional<QString> refusal = NotTheAccountsOwn(own);
-        if (refusal)
-            TellSettingsFileFault(
-                GetMsg(QStringLiteral("Form1"), 104, QStringLiteral("The settings are not read from")), *refusal,
-                defaults, owner);
-        return refusal.has_value();
+// Judges the settings file at the start: where it is not the account's own,
+// says why. An account other than the program folder's owner that has no
+// settings file of its own yet gets one, begun from the program folder's, and
+// is told where it is; where it cannot be made, why. Whether it told that the
+// settings begin with their defaults.
+bool PrepareSettingsFile(QWidget* owner) {
+    const SettingsPlace place = JudgeSettingsFile();
+    if (place.refusal) {
+        ToldBefore(*place.refusal);
+        TellSettingsFileFault(
+            GetMsg(QStringLiteral("Form1"), 104, QStringLiteral("The settings are not read from")), *place.refusal,
+            GetMsg(QStringLiteral("Form1"), 112,
+                   QStringLiteral("The program starts with its default settings, and keeps no change of them.")),
+            owner);
+        return true;
     }
-    const QString shared = ProgramFolderSettingsFilePath();
-    const FirstCopy first = ReadOwnersSettings(shared);
-    const FileWriteResult made = MakeOwnSettingsFile(own, first.bytes.value_or(QByteArray()));
+    if (OwnsProgramFolder() || !place.missing) return false;
+    const FirstCopy first = ReadOwnersSettings();
+    const FileWriteResult made = MakeOwnSettingsFile(place.reached, first);
     if (!made) {
         TellSettingsFileFault(
             GetMsg(QStringLiteral("Form1"), 103, QStringLiteral("The settings file of this account could not be made")),
-            made.failure, defaults, owner);
+            made.failure,
+            GetMsg(QStringLiteral("Form1"), 89, QStringLiteral("The program starts with its default settings.")),
+            owner);
         return true;
     }
-    TellOwnSettingsFileMade(shared, first, own, owner);
+    TellOwnSettingsFileMade(first, place.reached, owner);
     return false;
+}
+
+// Where the settings are written: the account's settings file, made first as
+// its first start makes it where it is missing (an account other than the
+// program folder's owner whose first start could not make it); or why they are
+// not: the file is not the account's own, or it could not be made.
+struct SettingsTarget {
+    QString file;
+    std::optional<QString> refusal;
+    std::optional<QString> failure;
+};
+
+SettingsTarget SettingsFileToWrite() {
+    const SettingsPlace place = JudgeSettingsFile();
+    if (place.refusal) return {QString(), place.refusal, std::nullopt};
+    if (place.missing && !OwnsProgramFolder())
+        if (const FileWriteResult made = MakeOwnSettingsFile(place.reached, ReadOwnersSettings()); !made)
+            return {QString(), std::nullopt, WhyNotWritten(made)};
+    return {place.reached, std::nullopt, std::nullopt};
 }
 
 }  // namespace
@@ -348,7 +406,9 @@ bool PrepareOwnSettingsFile(QWidget* owner) {
 QString ProgramFolderSettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
 
 QString OwnSettingsFilePath() {
-    return JoinPath(ConfigurationFolder(), AppTitle() + QStringLiteral("/") + AppTitle() + QStringLiteral(".ini"));
+    const QString configuration = ConfigurationFolder();
+    if (configuration.isEmpty()) return QString();
+    return JoinPath(configuration, AppTitle() + QStringLiteral("/") + AppTitle() + QStringLiteral(".ini"));
 }
 
 QString SettingsFilePath() { return OwnsProgramFolder() ? ProgramFolderSettingsFilePath() : OwnSettingsFilePath(); }
@@ -360,7 +420,7 @@ clsIniFile OpenSettings(const QString& section) {
     return ini;
 }
 
-IniFileWrites OpenSettingsWrites(const QString& section) { return IniFileWrites(SettingsFilePath(), section); }
+IniFileWrites OpenSettingsWrites(const QString& section) { return IniFileWrites(section); }
 
 void ReportSettingsNotWritten(const QString& reason, const QString& consequence, QWidget* owner) {
     TellSettingsFileFault(GetMsg(QStringLiteral("Form1"), 65, QStringLiteral("The settings could not be written to")),
@@ -368,10 +428,18 @@ void ReportSettingsNotWritten(const QString& reason, const QString& consequence,
 }
 
 void StoreSettings(const IniFileWrites& writes, const QString& consequence, QWidget* owner) {
-    if (const std::optional<QString> refusal = SettingsFileRefusal())
-        return ReportSettingsNotWritten(*refusal, consequence, owner);
-    const FileWriteResult written = writes.Write();
+    const SettingsTarget target = SettingsFileToWrite();
+    if (target.refusal) {
+        if (!ToldBefore(*target.refusal)) ReportSettingsNotWritten(*target.refusal, consequence, owner);
+        return;
+    }
+    if (target.failure) return ReportSettingsNotWritten(*target.failure, consequence, owner);
+    const FileWriteResult written = writes.Write(target.file);
     if (!written || !writes.AllHeld()) ReportSettingsNotWritten(WhyNotWritten(written), consequence, owner);
+}
+
+void DeleteStaleSettingsParts() {
+    if (const QString file = SettingsFileToRead(); !file.isEmpty()) DeleteStaleParts(file);
 }
 
 ProgramSettings& Settings() {
@@ -382,7 +450,7 @@ ProgramSettings& Settings() {
 void ResetSettings() { Settings() = ProgramSettings(); }
 
 void LoadValues(QWidget* mainWindow) {
-    const bool toldDefaults = PrepareOwnSettingsFile(mainWindow);
+    const bool toldDefaults = PrepareSettingsFile(mainWindow);
     SettingsReader read("General");
     const QString language = read.Text("Lang", "English");
     // Told before anything else the start may tell, with the texts of the language loaded so far.
@@ -397,7 +465,9 @@ void LoadValues(QWidget* mainWindow) {
 }
 
 std::optional<QString> SaveValues() {
-    if (std::optional<QString> refusal = SettingsFileRefusal()) return refusal;
+    const SettingsTarget target = SettingsFileToWrite();
+    if (target.refusal) return ToldBefore(*target.refusal) ? std::nullopt : target.refusal;
+    if (target.failure) return target.failure;
     const ProgramSettings defaults;
     const ProgramSettings& s = Settings();
     IniFileWrites ini = OpenSettingsWrites("General");
@@ -408,7 +478,7 @@ std::optional<QString> SaveValues() {
     ini.PutString("ShowRulers", SwitchText(s.RulerSize != 0));
     for (const auto& key : kLayoutKeys) ini.PutString(key.name, SingleText(s.*key.member));
     WriteRecentFiles(ini, s.RecentFiles);
-    const FileWriteResult written = ini.Write();
+    const FileWriteResult written = ini.Write(target.file);
     if (written) return std::nullopt;
     return WhyNotWritten(written);
 }

@@ -24,13 +24,15 @@ constexpr int MaxRecentFiles = 10;
 // The settings file of the program folder: the program title and ".ini" there.
 QString ProgramFolderSettingsFilePath();
 // The settings file of this account where it is not the program folder's
-// owner: in its configuration folder (XDG_CONFIG_HOME where that is an absolute
-// path, else ~/.config), under the program title.
+// owner: in its configuration folder (ConfigurationFolder, ownfiles.h), under
+// the program title; empty where it has none.
 QString OwnSettingsFilePath();
 // The settings file of this account: the program folder's for its owner, the
 // account's own for any other account. Every reader and writer of the
-// program's settings takes it from here; a file of another account's there, or
-// one others may write, is neither read nor written.
+// program's settings takes it from here, and reads and writes it only where it
+// is the account's own (JudgeOwnFile, ownfiles.h), through the links the
+// account placed on the way; elsewhere the settings take their defaults and
+// are not written, which the start tells, once a run.
 QString SettingsFilePath();
 // A new object over one section of the settings file.
 clsIniFile OpenSettings(const QString& section);
@@ -41,8 +43,14 @@ IniFileWrites OpenSettingsWrites(const QString& section);
 // this run.
 void ReportSettingsNotWritten(const QString& reason, const QString& consequence, QWidget* owner);
 // Writes the keys a window stores together with one replace; a value the file
-// cannot hold, or a file that cannot be written, is told once, as above.
+// cannot hold, or a file that cannot be written, is told once, as above, and
+// so is a settings file that is not the account's own, where the run has not
+// told that yet. An account's own file that is missing is made first, as its
+// first start makes it.
 void StoreSettings(const IniFileWrites& writes, const QString& consequence, QWidget* owner);
+// Deletes what a run killed while it wrote the settings left beside them,
+// where the settings file is the account's own: nothing is deleted elsewhere.
+void DeleteStaleSettingsParts();
 
 // Where a property window stands, relative to the main window once it is its
 // child: X pixels from the window's left edge to the main window's outer right
@@ -71,6 +79,8 @@ struct ProgramSettings {
     float Diax = 263;  // left edges of the splitter bars, pixels
     float Diax2 = 692;
     QStringList RecentFiles;  // mnuRecent elements 1 to n, newest first
+    // Why the settings file is not the account's own, as this run told it: told once.
+    QString ToldRefusal;
     // The saved language when its file was there but could not be read at the
     // start: written back in English's place until the user chooses a language,
     // so that it is not lost.
@@ -116,13 +126,17 @@ ProgramSettings& Settings();
 void ResetSettings();
 
 // Reads both sections into Settings() and switches to the saved language,
-// re-applying mainWindow's texts when it is given. An account other than the
-// program folder's owner that has no settings file of its own yet first gets
-// one, filled from the program folder's, and is told where it is; where it
-// cannot be made, or the file there is not the account's own, it is told why.
+// re-applying mainWindow's texts when it is given. Where the settings file is
+// not the account's own, the start says why, and every key takes its default.
+// An account other than the program folder's owner that has no settings file
+// of its own yet first gets one, begun as a copy of the program folder's where
+// that is its owner's own, and is told where it is; where it cannot be made,
+// it is told why.
 void LoadValues(QWidget* mainWindow);
 // Writes the layout, the language, LastFolderUsed, the ruler switch and the
-// recent files. A write that fails leaves the file as it was; the result is then
-// why (the system's reason where the writer gives one, else empty). Nothing
-// when the file was written.
+// recent files, to the account's own file made first where it is missing. A
+// write that fails leaves the file as it was; the result is then why (the
+// system's reason where the writer gives one, else empty). Nothing when the
+// file was written, or when it is not the account's own for a reason this run
+// told already.
 std::optional<QString> SaveValues();

@@ -232,12 +232,11 @@ QString clsIniFile::StripIniComment(const QString& line) {
 // cannot be found gives an empty text, as a failed lookup does.
 QString clsIniFile::ExpandLongPath(const QString& path) { return FolderExists(path) ? path : QString(); }
 
-IniFileWrites::IniFileWrites(QString fullPath, QString section)
-    : fullPath_(std::move(fullPath)), sectionName_(std::move(section)) {}
+IniFileWrites::IniFileWrites(QString section) : sectionName_(std::move(section)) {}
 
 void IniFileWrites::PutString(const QString& entryName, const QString& strValue) {
     entries_.append({sectionName_, entryName, strValue});
     allHeld_ = ProfileCanHold(strValue) && allHeld_;
 }
 
-FileWriteResult IniFileWrites::Write() const { return WriteProfileEntries(fullPath_, entries_); }
+FileWriteResult IniFileWrites::Write(const QString& fullPath) const { return WriteProfileEntries(fullPath, entries_); }

@@ -106,12 +106,12 @@ private:
     ProfileReader reader_;  // of fullPath_
 };
 
-// Entries of one settings file gathered section by section and written with one
+// Entries of a settings file gathered section by section and written with one
 // replace: the bytes that one PutString after another would leave. Nothing
-// reaches the file before Write.
+// reaches a file before Write.
 class IniFileWrites {
 public:
-    IniFileWrites(QString fullPath, QString section);
+    explicit IniFileWrites(QString section);
 
     void SetSectionName(const QString& section) { sectionName_ = section; }
     // A value the file cannot hold (a line break) is passed over, as PutString
@@ -119,11 +119,11 @@ public:
     void PutString(const QString& entryName, const QString& strValue);
     // Whether the file can hold every value put.
     bool AllHeld() const { return allHeld_; }
-    // The system's reason when the file could not be written; it is then as it was.
-    FileWriteResult Write() const;
+    // Writes the entries to fullPath; the system's reason when the file could
+    // not be written, which is then as it was.
+    FileWriteResult Write(const QString& fullPath) const;
 
 private:
-    QString fullPath_;
     QString sectionName_;
     QList<ProfileEntry> entries_;
     bool allHeld_ = true;

@@ -22,7 +22,6 @@
 #include <csignal>
 #include <functional>
 #include <QComboBox>
-#include <QDirIterator>
 #include <QLineEdit>
 
 namespace {
@@ -45,19 +44,6 @@ uid_t OwnerOf(const QString& path) {
 bool OthersMayWrite(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & (S_IWGRP | S_IWOTH));
-}
-
-// The names in a folder and below it, with the bytes of each file.
-QStringList Below(const QString& folder) {
-    QStringList paths;
-    for (QDirIterator below(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                            QDirIterator::Subdirectories);
-         below.hasNext();) {
-        const QString path = below.next();
-        paths << path + (below.fileInfo().isFile() ? " " + ReadTestFile(path) : QByteArray());
-    }
-    paths.sort();
-    return paths;
 }
 
 // Lets account read and write the file, or enter and write in the folder, by
@@ -124,13 +110,14 @@ protected:
 }  // namespace
 
 // The built program as the account, with XDG_CONFIG_HOME unset, relative
-// (started from a folder where a third account planted a settings file under
-// that name, then from another), at a read-only folder, at a file, and with a
-// home it may not write: its settings file is its own, under ~/.config where
-// the value is not an absolute path, begun from the owner's and told at its
-// first start; where it cannot be made, the start says so in a box. The third
-// account's file is never opened, nothing is made where the program was
-// started, and the owner's file stays as it was.
+// (started from a folder where a third account planted a settings file, and
+// the logging rules Qt reads at its start, under that name, then from
+// another), at a read-only folder, at a file, and with a home it may not
+// write: its settings file is its own, under ~/.config where the value is not
+// an absolute path, begun from the owner's and told at its first start; where
+// it cannot be made, the start says so in a box. The third account's files
+// are never opened, by the program or by Qt, nothing is made where the
+// program was started, and the owner's file stays as it was.
 TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsOwnWhereverItStarts) {
     if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
     const QString shared = AppPath(), owners = ShareProgramFolder();
@@ -142,10 +129,16 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
     for (const QString& path : {planted, planted + "/relx", QFileInfo(plantedFile).path()})
         ASSERT_TRUE(GiveTo(path, kPlanter, 0755));
     ASSERT_TRUE(GiveTo(plantedFile, kPlanter, 0644));
+    const QString plantedRules = planted + "/relx/QtProject/qtlogging.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(plantedRules).path()));
+    WriteTestFile(plantedRules, "[Rules]\n*.debug=true\n");
+    for (const QString& path : {QFileInfo(plantedRules).path(), plantedRules})
+        ASSERT_TRUE(GiveTo(path, kPlanter, 0755));
     ASSERT_TRUE(QDir().mkpath(elsewhere));
     ASSERT_TRUE(GiveTo(elsewhere, kAccount, 0755));
-    const QStringList plantedBefore = Below(planted);
+    const QStringList plantedBefore = NamesBelow(planted);
     FileEvents plantedEvents(plantedFile);
+    FileEvents rulesEvents(plantedRules);
 
     const auto XdgUnset = [](const QString&) { return QStringList{"--unset=XDG_CONFIG_HOME"}; };
     const auto XdgInHome = [](const QString& home) { return QStringList{"XDG_CONFIG_HOME=" + home + "/config"}; };
@@ -224,8 +217,9 @@ TEST_F(AccountSettingsTest, TheBuiltProgramKeepsTheAccountsSettingsInAFileOfItsO
         EXPECT_EQ(OwnerOf(owners), 0u);
     }
     EXPECT_EQ(plantedEvents.Opened(), 0) << "the third account's file is never opened";
-    EXPECT_EQ(Below(planted), plantedBefore);
-    EXPECT_EQ(Below(elsewhere), QStringList()) << "nothing made where the program was started";
+    EXPECT_EQ(rulesEvents.Opened(), 0) << "nor the logging rules it put there for Qt";
+    EXPECT_EQ(NamesBelow(planted), plantedBefore);
+    EXPECT_EQ(NamesBelow(elsewhere), QStringList()) << "nothing made where the program was started";
 }
 
 // The owner opens the program folder and its settings file to all, by their
@@ -295,7 +289,7 @@ struct StartTold {
     // What makes the case, in the first copy, given the program folder and the home.
     std::function<void(const QString& shared, const QString& home)> prepare;
     Own own;
-    QString why;  // the system's reason, or the program's
+    QString why;  // the system's reason, or the program's, "%1" standing for the program folder
     bool homeOfItsOwn = true;
 };
 
@@ -306,11 +300,12 @@ QString Told(const StartTold& c, const QString& owners, const QString& own) {
         return "The settings file of this account could not be made\n" + own + "\n\n" + c.why +
                "\n\nThe program starts with its default settings.";
     case Own::BegunEmpty:
-        return "This account may not write the program's settings file\n" + owners + "\n\nIt could not be read:\n" +
-               c.why + "\n\nIts settings are kept in a file of its own, begun with the default settings:\n" + own;
+        return "Only the program folder's owner keeps its settings in the program's settings file\n" + owners +
+               "\n\nIt could not be read:\n" + c.why +
+               "\n\nIts settings are kept in a file of its own, begun with the default settings:\n" + own;
     case Own::Refused:
         return "The settings are not read from\n" + own + "\n\n" + c.why +
-               "\n\nThe program starts with its default settings.";
+               "\n\nThe program starts with its default settings, and keeps no change of them.";
     }
     return QString();
 }
@@ -358,7 +353,7 @@ const StartTold kStartsTold[] = {
          ASSERT_TRUE(GiveTo(shared + "/for-all", kPlanter, 01777));
          PlaceOwnFile(SettingsFileIn(shared + "/for-all"), kPlanter, 0644);
      },
-     Own::Refused, "The file belongs to another account."},
+     Own::Refused, "The folder belongs to another account:\n%1/for-all"},
     {"its own file one others may write", InHome,
      [](const QString&, const QString& home) { PlaceOwnFile(SettingsFileIn(home + "/.config"), kAccount, 0666); },
      Own::Refused, "Other accounts may write the file."},
@@ -367,11 +362,11 @@ const StartTold kStartsTold[] = {
 // In the account's copy: the start tells what the case has it told, whole,
 // and begins with the default settings, neither the owner's nor those of a
 // file that is not the account's own; a file begun empty is there, one not
-// made is not, and a refused one is refused at the Exit too, with the same
-// reason, and stays as it was.
+// made is not, and a refused one is told at the start alone, neither at a
+// settings write nor at the Exit, and stays as it was.
 void StartAsTheAccountAndExpectTold(const StartTold& c, const std::function<std::unique_ptr<Form1>()>& start) {
     const QString own = SettingsFileIn(c.configuration(AppPath(), qEnvironmentVariable("HOME")));
-    const QString told = Told(c, AppPath() + "/Orvelline.ini", own);
+    const QString told = Told(c, AppPath() + "/Orvelline.ini", own).replace("%1", AppPath());
     Dialogs().ExpectMessage(told);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
@@ -382,10 +377,9 @@ void StartAsTheAccountAndExpectTold(const StartTold& c, const std::function<std:
     if (c.own == Own::BegunEmpty) { EXPECT_EQ(ReadTestFile(own), QByteArray()); }
     if (c.own != Own::Refused) return;
     const QByteArray before = ReadTestFile(own);
-    Dialogs().ExpectMessage("The settings could not be written to\n" + own + "\n\n" + c.why +
-                            "\n\nThe window layout, the language and the recent files of this session are not kept.");
+    form->Item("mnuHelpOnTop")->trigger();  // a settings write
     EXPECT_TRUE(form->close());
-    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().size(), 1) << "one box";
     EXPECT_EQ(ReadTestFile(own), before);
 }
 
@@ -461,4 +455,345 @@ TEST_F(AccountSettingsTest, EveryReaderOfTheSettingsReadsTheAccountsOwnFile) {
     FileEvents ownersEvents(owners);
     ExpectPassed(*StartSecondCopy(AsAccount(kAccount, home, {"XDG_CONFIG_HOME=" + home + "/config"})));
     EXPECT_EQ(ownersEvents.Opened(), 0) << "the owner's file is never opened";
+}
+
+namespace {
+
+constexpr uid_t kTheAccount = 4321;  // the account whose settings are at stake
+constexpr uid_t kTheirs = 4322;      // another, which puts files where the first may look
+constexpr uid_t kMember = 4323;      // an account of a group it shares with the program folder
+constexpr gid_t kSharedGroup = 4329;
+
+// The launcher that starts what follows it as user, with the groups setpriv's
+// option gives it ("--clear-groups", "--groups=N"), in the environment env's
+// arguments make.
+QStringList AsUser(uid_t user, const QString& groups, const QStringList& environment) {
+    const QString id = QString::number(user);
+    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, groups, "env"} + environment;
+}
+
+// The launcher that starts what follows it in a mount namespace of its own,
+// where each mount (mount's arguments) is made first.
+QStringList WithMounts(const QList<QStringList>& mounts) {
+    QStringList steps;
+    for (const QStringList& mount : mounts) {
+        QStringList quoted;
+        for (const QString& argument : mount) quoted << "'" + argument + "'";
+        steps << "mount " + quoted.join(' ');
+    }
+    steps << "exec \"$@\"";
+    return {"unshare", "--mount", "--", "sh", "-c", steps.join(" && "), "sh"};
+}
+
+// The mount that gives each user of homes its home in the system's account
+// list, written to file, whose other records stay the system's.
+QStringList AccountListWith(const QString& file, const QMap<uid_t, QString>& homes) {
+    QByteArray list;
+    for (const QByteArray& line : ReadTestFile("/etc/passwd").split('\n'))
+        if (!line.isEmpty() && !homes.contains(uid_t(line.split(':').value(2).toUInt()))) list += line + '\n';
+    for (auto home = homes.begin(); home != homes.end(); ++home)
+        list += QString("account%1:x:%1:%1::%2:/bin/sh\n").arg(home.key()).arg(home.value()).toUtf8();
+    WriteTestFile(file, list);
+    EXPECT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    return {"--bind", file, "/etc/passwd"};
+}
+
+const QByteArray kPlanted = "[General]\nShowRulers=0\n[Tools]\nSub2DivX=/planted/Sub2DivX.exe\n";
+
+// A place another account may change on the way to the account's settings file.
+struct PlaceOfOthers {
+    const char* what;
+    // XDG_CONFIG_HOME, given the program folder; empty: ~/.config.
+    std::function<QString(const QString& shared)> configuration;
+    // Makes the case in the first copy, given the program folder and the account's home.
+    std::function<void(const QString& shared, const QString& home)> prepare;
+    // The start's reason, given the program folder.
+    std::function<QString(const QString& shared)> why;
+    // The account that starts: the program folder's owner, with it open to all, or another.
+    bool owner = false;
+};
+
+// Gives path to owner and group, with mode.
+void GiveToGroup(const QString& path, uid_t owner, gid_t group, mode_t mode) {
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+}
+
+// A folder of the superuser's, of that mode, for the case.
+void MakeFolderOfTheSuperuser(const QString& folder, mode_t mode) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(GiveTo(folder, 0, mode));
+}
+
+// A link at path to target, another account's (placed by it) or the account's.
+void PlaceLink(const QString& target, const QString& path, uid_t account) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_TRUE(QFile::link(target, path));
+    ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), account, account), 0);
+}
+
+QString Open(const QString& shared) { return shared + "/open"; }
+
+const PlaceOfOthers kPlacesOfOthers[] = {
+    {"another account's link to the account's own file, in a folder all may write", Open,
+     [](const QString& shared, const QString& home) {
+         MakeFolderOfTheSuperuser(Open(shared), 01777);
+         PlaceLink(home + "/notes.txt", Open(shared) + "/Orvelline/Orvelline.ini", kTheirs);
+         ASSERT_TRUE(GiveTo(Open(shared) + "/Orvelline", kTheirs, 0755));
+     },
+     [](const QString& shared) { return "The folder belongs to another account:\n" + Open(shared) + "/Orvelline"; }},
+    {"another account's link leading nowhere, in a folder all may write", Open,
+     [](const QString& shared, const QString& home) {
+         MakeFolderOfTheSuperuser(Open(shared), 01777);
+         PlaceLink(home + "/made", Open(shared) + "/Orvelline", kTheirs);
+     },
+     [](const QString& shared) { return "Other accounts may change the folder:\n" + Open(shared); }},
+    {"another account's file in a folder of the account's that its group may write",
+     [](const QString& shared) { return shared + "/group"; },
+     [](const QString& shared, const QString&) {
+         for (const QString& folder : {shared + "/group", shared + "/group/Orvelline"}) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             GiveToGroup(folder, kTheAccount, kSharedGroup, 02775);
+         }
+         WriteTestFile(shared + "/group/Orvelline/Orvelline.ini", kPlanted);
+         ASSERT_TRUE(GiveTo(shared + "/group/Orvelline/Orvelline.ini", kTheirs, 0664));
+     },
+     [](const QString& shared) { return "Other accounts may change the folder:\n" + shared + "/group/Orvelline"; }},
+    {"the account's link to its own file, in a folder of its own that others may rename",
+     [](const QString& shared) { return Open(shared) + "/mine"; },
+     [](const QString& shared, const QString& home) {
+         MakeFolderOfTheSuperuser(Open(shared), 0777);
+         PlaceLink(home + "/notes.txt", Open(shared) + "/mine/Orvelline/Orvelline.ini", kTheAccount);
+         for (const QString& folder : {Open(shared) + "/mine", Open(shared) + "/mine/Orvelline"})
+             ASSERT_TRUE(GiveTo(folder, kTheAccount, 0700));
+     },
+     [](const QString& shared) { return "Other accounts may change the folder:\n" + Open(shared); }},
+    {"its own file a link into another account's group folder, where that account's writer left a part",
+     [](const QString&) { return QString(); },
+     [](const QString& shared, const QString& home) {
+         const QString theirs = shared + "/theirs";
+         ASSERT_TRUE(QDir().mkpath(theirs));
+         GiveToGroup(theirs, kTheirs, kSharedGroup, 02775);
+         for (const char* name : {"Orvelline.ini", "Orvelline.ini.orvelline.1.part"}) {
+             WriteTestFile(theirs + "/" + name, kPlanted);
+             GiveToGroup(theirs + "/" + name, kTheirs, kSharedGroup, 0664);
+         }
+         PlaceLink(theirs + "/Orvelline.ini", home + "/.config/Orvelline/Orvelline.ini", kTheAccount);
+         for (const QString& folder : {home + "/.config", home + "/.config/Orvelline"})
+             ASSERT_TRUE(GiveTo(folder, kTheAccount, 0700));
+     },
+     [](const QString& shared) { return "The folder belongs to another account:\n" + shared + "/theirs"; }},
+    {"another account's file in the owner's program folder, which all may write",
+     [](const QString&) { return QString(); },
+     [](const QString& shared, const QString&) {
+         ASSERT_TRUE(GiveTo(shared, kTheAccount, 0777));
+         WriteTestFile(shared + "/Orvelline.ini", kPlanted);
+         ASSERT_TRUE(GiveTo(shared + "/Orvelline.ini", kTheirs, 0644));
+     },
+     [](const QString& shared) {
+         return "Other accounts may change the program folder, and so the program itself:\n" + shared;
+     },
+     true},
+};
+
+// In the account's copy: one box at the start says why its settings are not
+// read; they take their defaults, the subtitle converter's path among them,
+// and neither a settings write nor the Exit tells it again.
+void StartWhereOthersMayChangeTheWay(const PlaceOfOthers& c, const std::function<std::unique_ptr<Form1>()>& start) {
+    const QString told = "The settings are not read from\n" + SettingsFilePath() + "\n\n" + c.why(AppPath()) +
+                         "\n\nThe program starts with its default settings, and keeps no change of them.";
+    Dialogs().ExpectMessage(told);
+    const std::unique_ptr<Form1> form = start();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Settings().RulerSize, RulerThickness) << "the default settings";
+    EXPECT_EQ(OpenSettings("Tools").GetString("Sub2DivX", QString()), QString());
+    form->Item("mnuHelpOnTop")->trigger();  // a settings write
+    EXPECT_TRUE(form->close());
+    ASSERT_EQ(Dialogs().Shown().size(), 1) << "one box";
+    EXPECT_EQ(Dialogs().Shown().first().text, told);
+}
+
+}  // namespace
+
+// The account's settings file reached through a folder another account may
+// change (a folder all may write, or the account's group, or its own folder in
+// one that others may write), through a link placed there (to a file of the
+// account's, or leading nowhere), or through its own link into another
+// account's folder, and the owner's in its program folder open to all: one
+// box at the start says why, the settings take their defaults, and nothing is
+// written, made or deleted, in the account's own folders or in the others'.
+TEST_F(AccountSettingsTest, NoSettingsAreReachedThroughAPlaceAnotherAccountMayChange) {
+    if (IsSecondCopy())
+        return StartWhereOthersMayChangeTheWay(kPlacesOfOthers[qEnvironmentVariableIntValue(kAccountCase)],
+                                               [this] { return Start(); });
+    if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
+    const QString shared = AppPath();
+    WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
+    int number = 0;
+    for (const PlaceOfOthers& c : kPlacesOfOthers) {
+        SCOPED_TRACE(c.what);
+        ShareProgramFolder();
+        for (const char* folder : {"open", "group", "theirs"}) QDir(shared + "/" + folder).removeRecursively();
+        const QString home = shared + QString("/home-of-others-%1").arg(number);
+        ASSERT_TRUE(MakeHome(home, kTheAccount));
+        WriteTestFile(home + "/notes.txt", "the account's notes\n");
+        ASSERT_TRUE(GiveTo(home + "/notes.txt", kTheAccount, 0644));
+        c.prepare(shared, home);
+        const QString temporary = home + "-temporary";
+        ASSERT_TRUE(MakeHome(temporary, kTheAccount));
+        const QStringList before = NamesBelow(home) + NamesBelow(shared + "/open") + NamesBelow(shared + "/group") +
+                                   NamesBelow(shared + "/theirs") +
+                                   QStringList{ReadTestFile(shared + "/Orvelline.ini")};
+        const QString configuration = c.configuration(shared);
+        ExpectPassed(*StartSecondCopy(
+            AsUser(kTheAccount, QString("--groups=%1").arg(kSharedGroup),
+                   {configuration.isEmpty() ? "--unset=XDG_CONFIG_HOME" : "XDG_CONFIG_HOME=" + configuration,
+                    "HOME=" + home, "TMPDIR=" + temporary, "XDG_RUNTIME_DIR=" + temporary,
+                    QString("%1=%2").arg(kAccountCase).arg(number++)})));
+        EXPECT_EQ(NamesBelow(home) + NamesBelow(shared + "/open") + NamesBelow(shared + "/group") +
+                      NamesBelow(shared + "/theirs") + QStringList{ReadTestFile(shared + "/Orvelline.ini")},
+                  before);
+        EXPECT_EQ(QDir(shared).entryList({"Orvelline.ini.*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+        if (c.owner) { ASSERT_TRUE(GiveTo(shared, 0, 0755)); }
+    }
+}
+
+namespace {
+
+// Who starts beside the program folder's owner, and what it is told at its first start.
+struct AccountBesideTheOwner {
+    const char* what;
+    // Makes the program folder and its settings file the owner's, given the program folder.
+    std::function<void(const QString& shared)> share;
+    // The launcher of its copy, given its home, the account list's file and the case's number.
+    std::function<QStringList(const QString& home, const QString& list, int number)> launcher;
+    // What follows the program folder's file in the box: why it was not copied, or nothing.
+    std::function<QString(const QString& shared)> notCopied;
+};
+
+const QByteArray kOwners = "[General]\nShowRulers=0\n[Tools]\nSub2DivX=/owner/Sub2DivX.exe\n";
+
+void GiveProgramFolder(const QString& shared, uid_t owner, gid_t group, mode_t folderMode, mode_t fileMode) {
+    QFile::remove(shared + "/Orvelline.ini");
+    WriteTestFile(shared + "/Orvelline.ini", kOwners);
+    GiveToGroup(shared, owner, group, folderMode);
+    GiveToGroup(shared + "/Orvelline.ini", owner, group, fileMode);
+}
+
+const AccountBesideTheOwner kBesideTheOwner[] = {
+    {"an account of its own, its home in the system's account list alone",
+     [](const QString& shared) { GiveProgramFolder(shared, 0, 0, 0755, 0644); },
+     [](const QString& home, const QString& list, int number) {
+         return WithMounts({AccountListWith(list, {{kTheAccount, home}})}) +
+                AsUser(kTheAccount, "--clear-groups",
+                       {"--unset=HOME", "--unset=XDG_CONFIG_HOME", "TMPDIR=" + home + "-temporary",
+                        QString("%1=%2").arg(kAccountCase).arg(number)});
+     },
+     [](const QString&) { return QString(); }},
+    {"a member of the group that may write the program folder and its settings file",
+     [](const QString& shared) { GiveProgramFolder(shared, 0, kSharedGroup, 02775, 0664); },
+     [](const QString& home, const QString&, int number) {
+         return AsUser(kMember, QString("--groups=%1").arg(kSharedGroup),
+                       {"--unset=XDG_CONFIG_HOME", "HOME=" + home, "TMPDIR=" + home + "-temporary",
+                        QString("%1=%2").arg(kAccountCase).arg(number)});
+     },
+     [](const QString& shared) {
+         return "It is not copied, as it may not be its owner's:\nOther accounts may change the program folder, and "
+                "so the program itself:\n" +
+                shared + "\n\n";
+     }},
+    {"the superuser", [](const QString& shared) { GiveProgramFolder(shared, kTheAccount, kTheAccount, 0755, 0644); },
+     [](const QString& home, const QString& list, int number) {
+         return WithMounts({AccountListWith(list, {{0, home}})}) +
+                QStringList{"env", "--unset=HOME", "--unset=XDG_CONFIG_HOME", "TMPDIR=" + home + "-temporary",
+                            QString("%1=%2").arg(kAccountCase).arg(number)};
+     },
+     [](const QString&) { return QString(); }},
+};
+
+// In the account's copy: its first start makes its own settings file in its
+// home, begun as a copy of the owner's where that is the owner's own, and
+// says so in one box that gives the rule; its Exit writes there.
+void StartBesideTheOwner(const AccountBesideTheOwner& c, const std::function<std::unique_ptr<Form1>()>& start) {
+    const QString own = ReadTestFile(AppPath() + "/homes/" + qEnvironmentVariable(kAccountCase)).trimmed() +
+                        "/.config/Orvelline/Orvelline.ini";
+    const QString notCopied = c.notCopied(AppPath());
+    Dialogs().ExpectMessage(
+        "Only the program folder's owner keeps its settings in the program's settings file\n" + AppPath() +
+        "/Orvelline.ini\n\n" + notCopied + "Its settings are kept in a file of its own, " +
+        (notCopied.isEmpty() ? "begun as a copy of that one:\n" : "begun with the default settings:\n") + own);
+    const std::unique_ptr<Form1> form = start();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(SettingsFilePath(), own);
+    EXPECT_EQ(Settings().RulerSize == 0, notCopied.isEmpty()) << "the owner's settings where copied";
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(Dialogs().Shown().size(), 1);
+    EXPECT_TRUE(ReadTestFile(own).contains("[RecentFiles]")) << "written at the Exit";
+}
+
+}  // namespace
+
+// Only the program folder's owner keeps its settings in the program folder's
+// file: an account of its own (whose home is that of its record in the
+// system's account list, $HOME unset), a member of a group that may write the
+// program folder and its file, and the superuser each keep theirs in a file
+// of their own in their home, begun as the owner's where that is the owner's
+// own, and the first start says so in words true for each. The owner's file
+// stays as it was.
+TEST_F(AccountSettingsTest, OnlyTheProgramFoldersOwnerKeepsItsSettingsThere) {
+    if (IsSecondCopy())
+        return StartBesideTheOwner(kBesideTheOwner[qEnvironmentVariableIntValue(kAccountCase)],
+                                   [this] { return Start(); });
+    if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
+    const QString shared = AppPath();
+    WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
+    ASSERT_TRUE(QDir().mkpath(shared + "/homes"));
+    const uid_t accounts[] = {kTheAccount, kMember, 0};
+    int number = 0;
+    for (const AccountBesideTheOwner& c : kBesideTheOwner) {
+        SCOPED_TRACE(c.what);
+        const uid_t account = accounts[number];
+        const QString home = shared + QString("/home-beside-%1").arg(number);
+        for (const QString& folder : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(folder, account));
+        WriteTestFile(shared + "/homes/" + QString::number(number), home.toUtf8());  // where the copy finds it
+        c.share(shared);
+        ExpectPassed(*StartSecondCopy(c.launcher(home, shared + "/homes/passwd", number++)));
+        EXPECT_EQ(ReadTestFile(shared + "/Orvelline.ini"), kOwners);
+        EXPECT_EQ(OwnerOf(home + "/.config/Orvelline/Orvelline.ini"), account);
+        ASSERT_TRUE(GiveTo(shared, 0, 0755));
+    }
+}
+
+// The first start, its configuration folder full, cannot make the account's
+// own settings file and says why; the Exit, with room again, makes it as the
+// first start would have, a copy of the owner's with the session's settings
+// written over it, without a word.
+TEST_F(AccountSettingsTest, AFirstStartOnAFullDiskIsMadeGoodAtTheExit) {
+    const QString home = AppPath() + "/home-full";
+    if (IsSecondCopy()) {
+        const QString own = home + "/.config/Orvelline/Orvelline.ini";
+        FillFileSystem(home + "/.config");
+        Dialogs().ExpectMessage("The settings file of this account could not be made\n" + own +
+                                "\n\nNo space left on device\n\nThe program starts with its default settings.");
+        const std::unique_ptr<Form1> form = Start();
+        Dialogs().VerifyAllShown();
+        ASSERT_TRUE(QFile::remove(home + "/.config/filler"));
+        EXPECT_TRUE(form->close());
+        EXPECT_EQ(Dialogs().Shown().size(), 1);
+        const QByteArray made = ReadTestFile(own);
+        EXPECT_TRUE(made.contains("\nSub2DivX=/owner/Sub2DivX.exe\n")) << made.toStdString();
+        EXPECT_TRUE(made.contains("\n[RecentFiles]\n")) << made.toStdString();
+        return;
+    }
+    if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
+    WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
+    GiveProgramFolder(AppPath(), 0, 0, 0755, 0644);
+    for (const QString& folder : {home, home + "/.config", home + "-temporary"})
+        ASSERT_TRUE(MakeHome(folder, kTheAccount));
+    ExpectPassed(
+        *StartSecondCopy(WithMounts({{"-t", "tmpfs", "-o", QString("size=64k,mode=0700,uid=%1,gid=%1").arg(kTheAccount),
+                                      "orvelline-test", home + "/.config"}}) +
+                         AsUser(kTheAccount, "--clear-groups",
+                                {"--unset=XDG_CONFIG_HOME", "HOME=" + home, "TMPDIR=" + home + "-temporary"})));
 }

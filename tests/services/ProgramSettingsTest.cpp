@@ -10,6 +10,7 @@
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <functional>
 #include <QDir>
 #include <QFile>
@@ -382,4 +383,58 @@ TEST(ProgramSettings, AStartReadsTheFileOnceAndACloseReplacesItOnce) {
     EXPECT_EQ(SaveValues(), std::nullopt);
     EXPECT_EQ(events.Opened(), 1);
     EXPECT_EQ(events.Replaced(), 1);
+}
+
+// The owner's settings where other accounts may change the way to them: the
+// program folder open to all, or the settings a link into a folder all may
+// write, to a file of the owner's there or leading nowhere. One box at the
+// start says why; the settings take their defaults, and neither a settings
+// write nor the close says it again or writes anything anywhere.
+TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadNorWritten) {
+    const QString folder = TestProgramFolder(), open = folder + "/open";
+    const QString others = "Other accounts may change the folder:\n" + open;
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        QString why;
+    } cases[] = {
+        {"the program folder open to all",
+         [&] {
+             WriteSettings("[General]\nLeft=300\n");
+             ASSERT_TRUE(QFile::setPermissions(
+                 folder, QFile::permissions(folder) | QFile::WriteOther | QFile::ExeOther | QFile::ReadOther));
+         },
+         "Other accounts may change the program folder, and so the program itself:\n" + folder},
+        {"a link to a file of the owner's in a folder all may write",
+         [&] {
+             WriteTestFile(open + "/notes.ini", "[General]\nLeft=300\n");
+             ASSERT_TRUE(QFile::link(open + "/notes.ini", SettingsFilePath()));
+         },
+         others},
+        {"a link leading nowhere in a folder all may write",
+         [&] { ASSERT_TRUE(QFile::link(open + "/none.ini", SettingsFilePath())); }, others},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir().mkpath(open));
+        ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
+        c.prepare();
+        const QStringList before = NamesBelow(folder);
+        const QString told = "The settings are not read from\n" + SettingsFilePath() + "\n\n" + c.why +
+                             "\n\nThe program starts with its default settings, and keeps no change of them.";
+        const qsizetype shown = Dialogs().Shown().size();
+        Dialogs().ExpectMessage(told);
+        StartProgram();
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(Settings().Left, ProgramSettings().Left);
+        IniFileWrites write = OpenSettingsWrites("General");
+        write.PutString("HelpOnTop", "0");
+        StoreSettings(write, "not kept", nullptr);
+        EXPECT_EQ(SaveValues(), std::nullopt);
+        EXPECT_EQ(Dialogs().Shown().size(), shown + 1) << "one box";
+        EXPECT_EQ(NamesBelow(folder), before);
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QFile::remove(SettingsFilePath());
+        QDir(open).removeRecursively();
+    }
 }

@@ -536,7 +536,8 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
             const bool full = fault == WriteFault::FullDisk;
             name = full ? "full disk" : "read-only file system";
             const QString folder = QFileInfo(path).path();
-            asItMust = InSmallFileSystem(folder, [&] {
+            // Open to the user alone, as the folder it stands for: a file there is the user's own.
+            asItMust = InFileSystem(folder, SmallFileSystem("64k,mode=0700"), [&] {
                 if (!Write()) return false;
                 if (full) FillFileSystem(folder);
                 else if (!RemountReadOnly(folder))

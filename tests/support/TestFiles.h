@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QByteArray>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
 #include <QStringEncoder>
@@ -43,4 +44,22 @@ inline QByteArray NestedProject(int depth, bool oneLine = false) {
 inline QByteArray Utf16LeWithMark(const QString& text) {
     QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
     return encoder.encode(text);
+}
+
+// The names in a folder and below it, in order, each with the bytes of a file
+// or where a link leads: what a test compares to see that nothing there changed.
+inline QStringList NamesBelow(const QString& folder) {
+    QStringList names;
+    for (QDirIterator below(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+         below.hasNext();) {
+        const QString path = below.next();
+        const QFileInfo name = below.fileInfo();
+        names << path + " " +
+                     (name.isSymLink() ? "-> " + name.symLinkTarget().toUtf8()
+                      : name.isFile()  ? ReadTestFile(path)
+                                       : QByteArray());
+    }
+    names.sort();
+    return names;
 }
