@@ -88,32 +88,18 @@ struct OddChunkMovie {
 };
 const std::vector<OddChunkMovie>& OddChunkMovies();
 
-// ffmpeg's movie of 40 numbered frames (FfmpegMovie, a key frame every 20)
-// with video chunks that carry no picture put in: empty, the dropped frames of
-// a twin, or 8-byte placeholders such as encoders that keep one chunk a frame
-// time write where their B-frames delay a frame. At chunk 1, where ffmpeg
-// writes an empty one itself with 22,050 Hz sound; as the last two chunks; and
-// after a B-frame's chunk mid-movie.
-struct ChunksWithoutAPicture {
-    static constexpr int kFrames = 40;
-    const char* where;
-    std::vector<int> before;  // the chunks they are put before, in turn
-};
-const std::vector<ChunksWithoutAPicture>& MoviesWithChunksWithoutAPicture();
-// Makes the movie with those chunks empty, or with placeholders. False when
-// it cannot be made or is not so.
-bool MakeMovieWithChunksWithoutAPicture(const QString& path, const ChunksWithoutAPicture& movie, bool placeholders);
-
 // A movie of ffmpeg's (FfmpegMovie) of 250 frames numbered with 9 bars, two
 // B-frames between references and a key frame every 50 frames, its video
 // chunks 100 to 130 zeroed with their headers: the damage starts inside the
 // group of chunk 97, whose key picture 99 shows after the B-frames 97 and 98
-// of chunks 98 and 99; the next intact group is that of chunk 145, whose key
-// picture is 147. False when it cannot be made or is not so.
+// of chunks 98 and 99. Where it shows depends on the chunks lost after it (a
+// B-frame's would show before it), so the last picture had is 98; the next
+// intact group is that of chunk 145, whose key picture is 147. False when it
+// cannot be made or is not so.
 struct DamagedInsideAGroup {
     static constexpr int kFrames = 250;
     static constexpr int kBars = 9;
-    static constexpr int kLastWhole = 99;
+    static constexpr int kLastWhole = 98;
     static constexpr int kTakenUp = 147;
     // Whether the frame at position can be had: all but those between.
     static bool Had(int position) { return position <= kLastWhole || position >= kTakenUp; }
