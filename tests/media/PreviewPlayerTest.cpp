@@ -314,14 +314,15 @@ TYPED_TEST(PreviewPlayerTest, AMovieStartingAFrameLateOpensOnItsFirstPictureWith
 // into, naming the frame gone to; no box where every picture is had.
 TYPED_TEST(PreviewPlayerTest, MoviesWithOddChunksShowFfmpegsPictureAtEveryFrame) {
     const QString& alias = this->window.Alias();
+    const QString movie = TestProgramFolder() + "/odd.avi";
     for (const OddChunkMovie& odd : OddChunkMovies()) {
         SCOPED_TRACE(odd.what);
-        const std::vector<QImage> expected = MakeOddChunkMovie(TestProgramFolder() + "/odd.avi", odd);
+        const std::vector<QImage> expected = MakeOddChunkMovie(movie, odd);
         ASSERT_FALSE(expected.empty());
         const int length = int(expected.size());
         std::optional<int> at;  // the frame gone to last
         int lastShown = 0;      // a black window reads as 0
-        const auto goTo = [&](int frame, const std::function<void()>& go, const char* how) {
+        const auto goTo = [&](int frame, const char* how, const std::function<void()>& go) {
             if (TellsOf(expected, at, frame)) Dialogs().ExpectMessage(QString("' (%1)").arg(frame));
             go();
             Dialogs().VerifyAllShown();
@@ -331,43 +332,32 @@ TYPED_TEST(PreviewPlayerTest, MoviesWithOddChunksShowFfmpegsPictureAtEveryFrame)
             lastShown = shown;
             at = frame;
         };
-        goTo(
-            0, [&] { this->window.Open(TestProgramFolder() + "/odd.avi"); }, "opened at");
         const auto step = [&](int frame) {
             const int by = frame - *at;
             this->Dialog().txtStepFrames->setText(QString::number(std::abs(by)));
             this->Press(by > 0 ? this->Dialog().Command6 : this->Dialog().Command5);
         };
-        for (int frame = 1; frame < length; ++frame)
-            goTo(
-                frame, [&] { step(frame); }, "stepped to");
+        goTo(0, "opened at", [&] { this->window.Open(movie); });
+        for (int frame = 1; frame < length; ++frame) goTo(frame, "stepped to", [&] { step(frame); });
         std::mt19937 random(5);
         for (int jump = 0; jump < length; ++jump) {
             const int frame = int(random() % unsigned(length));
-            if (frame != *at)
-                goTo(
-                    frame, [&] { step(frame); }, "jumped to");
+            if (frame != *at) goTo(frame, "jumped to", [&] { step(frame); });
         }
-        if (*at != 0)
-            goTo(
-                0, [&] { step(0); }, "jumped to");
+        if (*at != 0) goTo(0, "jumped to", [&] { step(0); });
         // Played up to its last chunk that holds data: FFmpeg's reader passes
         // over empty ones, so that where they end the movie, its data ends.
         this->Press(this->Dialog().Command3);
         ASSERT_EQ(GetStatusMultimedia(alias), "playing");
-        for (int frame = 1; frame <= LastChunkWithData(TestProgramFolder() + "/odd.avi"); ++frame)
-            goTo(
-                frame,
-                [&] {
-                    this->clock.AdvanceMs(40);
-                    MciShowCurrentFrame(alias);
-                    this->Tick();
-                },
-                "played to");
+        for (int frame = 1; frame <= LastChunkWithData(movie); ++frame)
+            goTo(frame, "played to", [&] {
+                this->clock.AdvanceMs(40);
+                MciShowCurrentFrame(alias);
+                this->Tick();
+            });
         // Stop sends the movie to its start where the slider was away from it.
         if (this->Dialog().SliderMoveMultimedia->value() != 0)
-            goTo(
-                0, [&] { this->Press(this->Dialog().Command4); }, "stopped at");
+            goTo(0, "stopped at", [&] { this->Press(this->Dialog().Command4); });
     }
 }
 
