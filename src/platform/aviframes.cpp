@@ -13,28 +13,10 @@ namespace {
 // the packet read at the data that follows it.
 constexpr int64_t kChunkHeaderBytes = 8;
 
-// Whether a chunk carries no coded picture: a few bytes without a start code,
-// such as encoders that keep one chunk a frame time write in the place of a
-// frame their B-frames delay. A coded MPEG-4 picture's start code and header
-// alone take about as many bytes, so a damaged picture that lost its start
-// codes is longer and counts as damage; a not-coded frame so damaged shows the
-// picture before it, as it would have.
-constexpr int kMostPlaceholderBytes = 8;
-bool CarriesNoPicture(const AVPacket& packet) {
-    static constexpr char kStartCode[] = {0, 0, 1};
-    return packet.size <= kMostPlaceholderBytes &&
-           !memmem(packet.data, size_t(packet.size), kStartCode, sizeof kStartCode);
-}
-
-// Whether an MPEG-4 chunk holds two pictures: a B-frame packed with the
-// reference frame before it. A decoder of such a stream decodes what a chunk
-// brings a chunk late, so that the chunk it refuses may not be the one lost.
-bool HoldsTwoPictures(const AVPacket& packet) {
-    static constexpr char kPictureStart[] = {0, 0, 1, char(0xB6)};
-    constexpr size_t kBytes = sizeof kPictureStart;
-    const auto* first = static_cast<const uint8_t*>(memmem(packet.data, size_t(packet.size), kPictureStart, kBytes));
-    return first && memmem(first + kBytes, size_t(packet.data + packet.size - first) - kBytes, kPictureStart, kBytes);
-}
+// The position of a picture whose place is not known: it is taken for none.
+constexpr int64_t kNowhere = std::numeric_limits<int64_t>::max();
+// Before every position: where nothing was given yet.
+constexpr int64_t kBeforeAll = std::numeric_limits<int64_t>::min() / 2;
 
 // The rows of frame's first plane, pixelBytes a pixel, copied to rows, bytesPerLine apart.
 void CopyRows(const AVFrame& frame, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine) {
@@ -77,6 +59,8 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
     decoder->width_ = width;
     decoder->height_ = height;
     if (memory) decoder->memory_ = memory;
+    decoder->packet_.reset(av_packet_alloc());
+    if (!decoder->packet_) return nullptr;
 
     AVFormatContext* context = nullptr;
     const QByteArray url = "file:" + path.toUtf8();
@@ -86,13 +70,22 @@ std::unique_ptr<AviFrameDecoder> AviFrameDecoder::Open(std::unique_ptr<AviFile> 
     for (unsigned i = 0; i < context->nb_streams; ++i)
         context->streams[i]->discard = int(i) == streamIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     const AVCodecParameters& parameters = *context->streams[streamIndex]->codecpar;
+    if (parameters.codec_type != AVMEDIA_TYPE_VIDEO) return nullptr;
+    return decoder->OpenDecoder() ? std::move(decoder) : nullptr;
+}
+
+// A decoder of the stream as it stands before its first packet. Flushed, a
+// decoder keeps what it learned from the data it read before (MPEG-4's
+// decoder whether the encoder padded its pictures, which decides whether junk
+// at a picture's end is damage), so each seek starts a new one: what a
+// position gives never depends on what was decoded before it.
+bool AviFrameDecoder::OpenDecoder() {
+    const AVCodecParameters& parameters = *input_->streams[stream_]->codecpar;
     const AVCodec* codec = avcodec_find_decoder(parameters.codec_id);
-    if (parameters.codec_type != AVMEDIA_TYPE_VIDEO || !codec) return nullptr;
-    decoder->decoder_.reset(avcodec_alloc_context3(codec));
-    if (!decoder->decoder_ || avcodec_parameters_to_context(decoder->decoder_.get(), &parameters) < 0) return nullptr;
-    decoder->decoder_->thread_count = 1;
-    if (avcodec_open2(decoder->decoder_.get(), codec, nullptr) < 0) return nullptr;
-    return decoder;
+    decoder_.reset(codec ? avcodec_alloc_context3(codec) : nullptr);
+    if (!decoder_ || avcodec_parameters_to_context(decoder_.get(), &parameters) < 0) return false;
+    decoder_->thread_count = 1;
+    return avcodec_open2(decoder_.get(), codec, nullptr) >= 0;
 }
 
 std::optional<DibImage> AviFrameDecoder::Frame(int64_t position) {
@@ -134,21 +127,15 @@ const AVFrame* AviFrameDecoder::Decoded(int64_t position) {
     if (position < info.start || position >= int64_t(info.start) + info.length) return nullptr;
     if (position == last_) return current_.get();
     const int64_t key = file_->FindKeyFrame(stream_, position, AviSearch::PreviousKey);
-    FramePointer kept;
     if (GoesOn(key, position)) {
-        // No frame shows for another across a key frame, as none does after a
-        // seek, nor across damage met after it.
-        if (key <= last_ && !(damaged_ && damagedAt_ > last_)) kept = std::move(current_);
-        else
-            Lose(current_, last_ + 1);
-        ReadTo(position, kept);
-    } else if (!DecodeFromKeyFrame(key, position, kept)) {
+        ReadTo(position);
+        Take(position);
+    } else if (!DecodeFrom(key, position)) {
         last_ = -1;
         current_.reset();
         return nullptr;
     }
     last_ = position;
-    current_ = std::move(kept);
     return current_.get();
 }
 
@@ -161,111 +148,98 @@ bool AviFrameDecoder::LacksAllFrom(int64_t first, int64_t last) {
     return true;
 }
 
-// Decoding from key, the key frame at or before position, would pass the frames
-// decoded already: going on from the last position gives the same frame, or
-// the same lack of one. So does going on over a key frame just after it, at
-// no more cost, and it gives the frames that an open group of pictures shows
-// before its key frame without going back to the group before.
+// Going on from the chunks read gives what decoding from key, the key frame at
+// or before position, gives: the same pictures, whole or not, at the same
+// positions. It costs less where key lies among them or just after them, and
+// it gives the frames that an open group of pictures shows before its key
+// frame without going back to the group before.
 bool AviFrameDecoder::GoesOn(int64_t key, int64_t position) const {
     if (last_ < 0 || position <= last_) return false;
-    return key <= last_ || (key == last_ + 1 && !ended_);
+    return key <= readTo_ + (ended_ ? 0 : 1);
 }
 
 // Decodes from key, the key frame at or before position (-1 for the stream's
-// start where its index has none). Where nothing came of it up to position and no
-// damage was met, the frame is one an open group of pictures shows ahead of
+// start where its index has none). Where nothing shows at or before position
+// from there, the frame is one that an open group of pictures shows ahead of
 // its key frame, leaning on the group before: decoding starts at the key frame
-// before. So it does where damage met from key may have cost the frame only
-// for want of the group before (EarlierStartMayGive). Where that group is
-// damaged too, the frame is not had, and decoding stands at key as a decoder
-// started there would, for the frames after it. False when the file cannot be
-// read there.
-bool AviFrameDecoder::DecodeFromKeyFrame(int64_t key, int64_t position, FramePointer& kept) {
+// before. False when the file cannot be read there.
+bool AviFrameDecoder::DecodeFrom(int64_t key, int64_t position) {
     const int64_t start = file_->StreamInfo(stream_).start;
     for (int64_t from = key;; from = file_->FindKeyFrame(stream_, from - 1, AviSearch::PreviousKey)) {
-        kept.reset();
         if (!Seek(from >= 0 ? from : start)) return false;
-        ReadTo(position, kept);
-        if (kept || from <= start || (damaged_ && from == key && !EarlierStartMayGive(position))) return true;
-        if (damaged_ && from != key) break;
+        ReadTo(position);
+        Take(position);
+        if (tookAny_ || from <= start) break;
     }
-    // The earlier start found where the frames lacking a picture begin.
-    const int64_t lackFrom = lackFrom_;
-    const bool lackSinceSeek = lackSinceSeek_;
-    kept.reset();
-    if (!Seek(key)) return false;
-    ReadTo(position, kept);
-    lackFrom_ = lackFrom;
-    lackSinceSeek_ = lackSinceSeek;
+    // Before the movie's first picture, where its first chunk is a whole key
+    // frame, that picture shows, as a decode by the file's timestamps shows it:
+    // the video may start a frame time or more late.
+    if (!tookAny_ && fromWholeStart_ && !given_.empty() && given_.front().whole) {
+        current_.reset(av_frame_clone(given_.front().picture.get()));
+        lackFrom_ = -1;
+    }
     return true;
 }
 
-// Where decoding from a key frame met damage and gave nothing at position,
-// whether a start at the key frame before may give it: a B-frame shown before
-// the key frame's picture, or that picture, which the decoder gives up at the
-// damage only where it has seen where it shows (HeldShowNext). Both come of a
-// decoder that holds pictures back, and show no later than the damage starts.
-bool AviFrameDecoder::EarlierStartMayGive(int64_t position) const {
-    return decoder_->has_b_frames > 0 && position <= damagedAt_;
-}
-
 bool AviFrameDecoder::Seek(int64_t target) {
-    avcodec_flush_buffers(decoder_.get());
-    ahead_.reset();
-    ended_ = damaged_ = whole_ = atFileEnd_ = false;
-    decodedTo_ = std::numeric_limits<int64_t>::min();
-    damagedAt_ = std::numeric_limits<int64_t>::min();  // the decoder holds nothing from before
-    fedAt_ = target - 1;
+    if (!OpenDecoder()) return false;
+    given_.clear();
+    current_.reset();
+    start_ = target;
+    const int64_t first = file_->StreamInfo(stream_).start;
+    fromWholeStart_ = target == first && file_->FindKeyFrame(stream_, first, AviSearch::PreviousKey) == first;
+    readTo_ = target - 1;
+    ended_ = atFileEnd_ = referenceWhole_ = tookAny_ = false;
+    lastAt_ = settledTo_ = kBeforeAll;
     lackFrom_ = target;
     lackSinceSeek_ = true;
-    bRun_ = longestBRun_ = -1;
-    const int64_t start = file_->StreamInfo(stream_).start;
-    fromWholeStart_ = target == start && file_->FindKeyFrame(stream_, start, AviSearch::PreviousKey) == start;
-    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0 || target == start;
+    // The stream's start is its first chunk, key frame or not, or where FFmpeg's
+    // index has none for it (an empty chunk), the first chunk after it.
+    if (target != first) return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_BACKWARD) >= 0;
+    return av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_ANY | AVSEEK_FLAG_BACKWARD) >= 0 ||
+           av_seek_frame(input_.get(), stream_, target, AVSEEK_FLAG_ANY) >= 0;
 }
 
-// Reads on until the frame at position has come, kept (the last whole frame
-// at or before it), or can come no more.
-void AviFrameDecoder::ReadTo(int64_t position, FramePointer& kept) {
-    if (ahead_) {
-        if (aheadAt_ > position) return;
-        const bool reached = Take(ahead_, aheadAt_, aheadWhole_, position, kept);
-        ahead_.reset();
-        if (reached) return;
-    }
-    // Frames the decoder still holds come before any new packet.
-    if (Receive(position, kept)) return;
-    PacketPointer packet(av_packet_alloc());
-    while (packet && !ended_) {
-        if (av_read_frame(input_.get(), packet.get()) < 0) {
-            atFileEnd_ = true;
-            EndReading(position, kept);
-            return;
+// Reads chunks until what shows at position is known, or nothing more comes.
+void AviFrameDecoder::ReadTo(int64_t position) {
+    while (!Settled(position) && ReadChunk()) {}
+}
+
+// Whether nothing read later changes what shows at position: a reference
+// picture or a loss shows after it, which every B-frame at or before it
+// waited for; or, from a decoder that holds no picture back, the chunks read
+// have passed it.
+bool AviFrameDecoder::Settled(int64_t position) const {
+    return ended_ || settledTo_ > position || (decoder_->has_b_frames <= 0 && readTo_ > position);
+}
+
+// Reads the stream's next chunk and hands it to the decoder; false when nothing more comes.
+bool AviFrameDecoder::ReadChunk() {
+    AVPacket& packet = *packet_;
+    for (;;) {
+        if (av_read_frame(input_.get(), &packet) < 0) {
+            EndReading();
+            return false;
         }
-        bool passed = false;
-        if (packet->stream_index == stream_ && packet->size > 0) {
-            if (!InPlace(*packet)) {
-                // What the decoder holds came before, in place; the packet stands for a chunk lost.
-                const int64_t lost = packet->dts;
-                av_packet_unref(packet.get());
-                EndReading(position, kept);
-                DamageAtPacket(lost, position, kept);
-                return;
-            }
-            if (!packedPictures_ && decoder_->codec_id == AV_CODEC_ID_MPEG4)
-                packedPictures_ = HoldsTwoPictures(*packet);
-            // A chunk without a picture that the decoder refuses is a dropped
-            // frame, as an empty one is: what the decoder holds stays whole.
-            if (avcodec_send_packet(decoder_.get(), packet.get()) >= 0) {
-                fedAt_ = packet->dts;
-                passed = Receive(position, kept) || PassesPosition(packet->dts, position);
-            } else if (packedPictures_ || !CarriesNoPicture(*packet)) {
-                passed = Refused(packet->dts, position, kept) || PassesPosition(packet->dts, position);
-            }
-        }
-        av_packet_unref(packet.get());
-        if (passed) return;
+        if (packet.stream_index == stream_) break;
+        av_packet_unref(&packet);
     }
+    const int64_t chunk = packet.dts != AV_NOPTS_VALUE ? packet.dts : readTo_ + 1;
+    if (!InPlace(packet)) {
+        // The packet stands for data lost from the chunk whose place it takes.
+        av_packet_unref(&packet);
+        Lose(chunk);
+        ended_ = true;
+        return false;
+    }
+    readTo_ = chunk;
+    // An empty chunk is a dropped frame; to the decoder it would mean the end.
+    // The packet is timed by its chunk alone: the decoder gives each picture
+    // with the time of the packet that brought it out.
+    packet.pts = AV_NOPTS_VALUE;
+    if (packet.size > 0) Decode(packet);
+    av_packet_unref(&packet);
+    return true;
 }
 
 // Whether the packet is the chunk the index names at its position: after data
@@ -278,133 +252,119 @@ bool AviFrameDecoder::InPlace(const AVPacket& packet) const {
     return !named || named->timestamp != packet.dts || packet.pos < 0 || packet.pos == named->pos + kChunkHeaderBytes;
 }
 
-// Whether a packet of dts comes after the frame at position and after every
-// frame the decoder may hold back before it: once it is sent, no later packet
-// gives a frame at or before position, so a frame that cannot be decoded costs
-// a packet or two rather than a read to the end of the file.
-bool AviFrameDecoder::PassesPosition(int64_t dts, int64_t position) const {
-    return dts != AV_NOPTS_VALUE && dts > position + std::max(decoder_->has_b_frames, 0);
+// A packet the decoder refuses gives no picture. A key frame's, though (as our
+// reader's index marks them), was a picture that the frames after it lean on.
+void AviFrameDecoder::Decode(const AVPacket& packet) {
+    if (avcodec_send_packet(decoder_.get(), &packet) >= 0) Receive();
+    else if (IsKeyFrame(packet.dts))
+        Lose(packet.dts);
 }
 
-// Damage met at a position: the first one that a packet refused or lost
-// would have shown, or that of a picture marked damaged. No frame counts from
-// there until a key frame shown after it: a key frame decoded before a packet
-// but shown after it comes before only B-frames, which no other frame leans on.
-void AviFrameDecoder::Damage(int64_t at) {
-    damaged_ = true;
-    whole_ = false;
-    damagedAt_ = std::max(damagedAt_, at);
+bool AviFrameDecoder::IsKeyFrame(int64_t chunk) const {
+    return file_->FindKeyFrame(stream_, chunk, AviSearch::PreviousKey) == chunk;
 }
 
-// Damage at the packet of dts, refused or lost, after what the decoder held
-// back was given up: the frames the decoder has not given, from the one that
-// packet would have brought out, are lost. The frame at position is not had
-// where that is at or before it, however the frame before it was had.
-void AviFrameDecoder::DamageAtPacket(int64_t dts, int64_t position, FramePointer& kept) {
-    const int64_t brought = (dts != AV_NOPTS_VALUE ? dts : fedAt_ + 1) - std::max(decoder_->has_b_frames, 0);
-    Damage(std::max(decodedTo_ + 1, brought));
-    if (damagedAt_ <= position) Lose(kept, damagedAt_);
-}
-
-// The frame kept, where there is one, shows no more from at on: the frames
-// lacking a picture begin there.
-void AviFrameDecoder::Lose(FramePointer& kept, int64_t at) {
-    if (!kept) return;
-    kept.reset();
-    lackFrom_ = at;
-    lackSinceSeek_ = false;
-}
-
-// A packet of dts the decoder refused: nothing after it counts until a key
-// frame. What the decoder holds back came before, as whole as it was, and is
-// given up where it shows next; the decoder then starts afresh. True once the
-// frame at position shows.
-bool AviFrameDecoder::Refused(int64_t dts, int64_t position, FramePointer& kept) {
-    const bool reached = HeldShowNext() && avcodec_send_packet(decoder_.get(), nullptr) >= 0 && Receive(position, kept);
-    // What it holds back otherwise would come out where later packets bring it, not where it shows.
-    avcodec_flush_buffers(decoder_.get());
-    DamageAtPacket(dts, position, kept);
-    return reached;
-}
-
-// The file gives nothing more since the seek: the decoder gives up what it
-// holds back where it shows next.
-void AviFrameDecoder::EndReading(int64_t position, FramePointer& kept) {
-    ended_ = true;
-    if (HeldShowNext() && avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive(position, kept);
-}
-
-// Whether the frames the decoder holds back show before any frame of the
-// stream's chunks after the last one fed, whatever becomes of those: they
-// start with a key frame, or there are none, or the decoder holds back one
-// reference picture and as many B-frames came after it as after any other
-// since the seek, so that the next chunk holds a reference frame, which would
-// have brought it out. Otherwise where they show is not known, and they are
-// not given.
-bool AviFrameDecoder::HeldShowNext() const {
-    const AviStreamInfo& info = file_->StreamInfo(stream_);
-    const int64_t next = fedAt_ + 1;
-    return next >= int64_t(info.start) + info.length ||
-           file_->FindKeyFrame(stream_, next, AviSearch::PreviousKey) == next ||
-           (decoder_->has_b_frames == 1 && longestBRun_ > 0 && bRun_ == longestBRun_);
-}
-
-// Takes the frames the decoder gives; true once the frame at position or a
-// later one shows (a later one is kept apart for the next position).
-bool AviFrameDecoder::Receive(int64_t position, FramePointer& kept) {
+// Takes the pictures the decoder gives, each at the chunk whose packet brought
+// it out (its best-effort timestamp, as the packets carry their chunk's number
+// alone), less the pictures the decoder holds back to put B-frames in the
+// order they show.
+void AviFrameDecoder::Receive() {
     for (;;) {
         FramePointer& spare = memory_->spare;
         if (!spare) spare.reset(av_frame_alloc());
-        if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return false;
-        const int64_t at = PositionOf(*spare);
-        const bool first = decodedTo_ == std::numeric_limits<int64_t>::min();
-        decodedTo_ = std::max(decodedTo_, at);
-        CountBFrames(*spare);
-        if (IsDamagedPicture(*spare)) Damage(at);
-        else if ((spare->key_frame || spare->pict_type == AV_PICTURE_TYPE_I) && at > damagedAt_)
-            whole_ = true;
-        if (at > position) {
-            // Before the movie's first picture, where its first chunk is a whole
-            // key frame, that picture shows, as a decode by the file's timestamps
-            // shows it: the video may start a frame time or more late.
-            if (first && fromWholeStart_ && whole_ && !kept) kept.reset(av_frame_clone(spare.get()));
-            ahead_ = std::move(spare);
-            aheadAt_ = at;
-            aheadWhole_ = whole_;
-            return true;
+        if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return;
+        const int64_t stamp = spare->best_effort_timestamp;
+        Give(std::move(spare), stamp != AV_NOPTS_VALUE ? stamp - std::max(decoder_->has_b_frames, 0) : givenUpAt_);
+    }
+}
+
+// A picture shown at at; two never share a position. Given up at the end of
+// the data, where at is not known, it shows right after the picture before
+// it, where one came since the seek. Otherwise the decoder may have passed
+// over B-frames that lean on pictures before the seek, which show before it:
+// it shows at the latest where the chunk after the last would have brought it
+// out, and where before that is not known. A key picture is whole unless the
+// decoder marked it damaged; any other leans on the reference picture before
+// it, and a B-frame also on the one after it, which marks the B-frames before
+// it when it is not whole.
+void AviFrameDecoder::Give(FramePointer picture, int64_t at) {
+    if (at == AV_NOPTS_VALUE)
+        at = lastAt_ != kBeforeAll ? lastAt_ + 1 : readTo_ + 1 - std::max(decoder_->has_b_frames, 0);
+    at = std::max(at, lastAt_ + 1);
+    const bool intra = picture->pict_type == AV_PICTURE_TYPE_I;
+    const bool bidirectional = picture->pict_type == AV_PICTURE_TYPE_B;
+    const bool whole = !IsDamagedPicture(*picture) && (intra || referenceWhole_);
+    if (!bidirectional) {
+        for (auto shown = given_.rbegin(); shown != given_.rend() && shown->bidirectional; ++shown) {
+            shown->whole = shown->whole && whole;
+            shown->bidirectional = false;
         }
-        if (Take(spare, at, whole_, position, kept)) return true;
+        referenceWhole_ = whole;
+        settledTo_ = at;
+    }
+    given_.push_back({std::move(picture), at, whole, bidirectional});
+    if (at != kNowhere) lastAt_ = at;
+}
+
+// Data lost, or a key frame refused, at chunk: nothing after it can be had up
+// to a whole key picture, and the decoder starts afresh. What it holds back
+// shows where chunk would have brought it out where that is a key frame, a
+// picture that would have; otherwise where it shows depends on what was lost,
+// and it is not had, though the B-frames before it that lean on it are had
+// where it is whole.
+void AviFrameDecoder::Lose(int64_t chunk) {
+    const int64_t at = chunk - std::max(decoder_->has_b_frames, 0);
+    GiveUpHeld(IsKeyFrame(chunk) ? at : kNowhere);
+    while (!given_.empty() && given_.back().at == kNowhere) given_.pop_back();
+    avcodec_flush_buffers(decoder_.get());
+    referenceWhole_ = false;
+    lastAt_ = settledTo_ = std::max(at, lastAt_ + 1);
+    given_.push_back({nullptr, lastAt_, false, false});
+}
+
+// The file gives nothing more.
+void AviFrameDecoder::EndReading() {
+    ended_ = atFileEnd_ = true;
+    GiveUpHeld(AV_NOPTS_VALUE);
+}
+
+// The decoder gives up the pictures it holds back, shown at at (none: each
+// right after the one before). A B-frame whose reference picture after it
+// never came is not whole.
+void AviFrameDecoder::GiveUpHeld(int64_t at) {
+    givenUpAt_ = at;
+    if (avcodec_send_packet(decoder_.get(), nullptr) >= 0) Receive();
+    givenUpAt_ = AV_NOPTS_VALUE;
+    for (Shown& shown : given_)
+        if (shown.bidirectional) shown.whole = shown.bidirectional = false;
+}
+
+// Takes what shows at or before position, in turn: the last whole picture,
+// or none where a picture that is not whole, or a loss, came after it.
+void AviFrameDecoder::Take(int64_t position) {
+    while (!given_.empty() && given_.front().at <= position) {
+        Shown& shown = given_.front();
+        tookAny_ = true;
+        if (shown.whole) {
+            Keep(std::move(shown.picture));
+            lackFrom_ = -1;
+        } else if (current_ || lackFrom_ < 0) {
+            Keep(nullptr);
+            lackFrom_ = shown.at;
+            lackSinceSeek_ = false;
+        }
+        given_.pop_front();
     }
 }
 
-// Counts the B-frames the decoder gives between reference pictures: a decoder
-// that holds back one reference picture gives a B-frame as its packet comes
-// and a reference picture as the next reference frame's packet comes.
-void AviFrameDecoder::CountBFrames(const AVFrame& frame) {
-    if (frame.pict_type != AV_PICTURE_TYPE_B) {
-        longestBRun_ = std::max(longestBRun_, bRun_);
-        bRun_ = 0;
-    } else if (bRun_ >= 0) {
-        ++bRun_;
+// picture in the place of the one kept, whose frame the decoder fills next
+// where it has none.
+void AviFrameDecoder::Keep(FramePointer picture) {
+    if (current_ && !memory_->spare) {
+        av_frame_unref(current_.get());
+        memory_->spare = std::move(current_);
     }
-}
-
-// The position of a frame the decoder gave. Drained, it gives each frame it
-// held back as a packet after the last one fed would have brought it out.
-int64_t AviFrameDecoder::PositionOf(AVFrame& frame) {
-    if (frame.pkt_dts == AV_NOPTS_VALUE) frame.pkt_dts = ++fedAt_;
-    return ShownTimestampInChunkOrder(frame, *decoder_);
-}
-
-// A frame decoded at at, not past position: kept where it is whole, otherwise
-// nothing is kept, as a damaged picture shows no frame. What frame held after
-// is unreferenced. True when at is the position.
-bool AviFrameDecoder::Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept) {
-    if (whole) std::swap(kept, frame);
-    else
-        Lose(kept, at);
-    if (frame) av_frame_unref(frame.get());
-    return at == position;
+    current_ = std::move(picture);
 }
 
 // The frame as 24-bit rows, bottom row first, at the decoder's size.

@@ -1,15 +1,18 @@
 #pragma once
 // Decoded frames of a video stream of an AVI file, through FFmpeg's decoders.
 // Positions are those of our reader (platform/avifile): the stream's start
-// plus the number of its chunks before the frame, the chunk of a dropped frame
-// counted (empty, or a few bytes that carry no picture), so a dropped frame
-// shows the frame before it.
+// plus the number of its chunks before the frame. Each chunk goes to the
+// decoder with its number as its timestamp, and each picture the decoder gives
+// shows at the position its timestamp names, so a chunk that gives no picture
+// (empty, a placeholder, a not-coded picture) is a position without one of its
+// own, which shows the picture before it.
 
 #include "platform/avifile.h"
 #include "platform/bmpfile.h"
 #include "platform/ffmpeg.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <QString>
@@ -38,24 +41,27 @@ public:
     static std::unique_ptr<AviFrameDecoder> Open(std::unique_ptr<AviFile> file, const QString& path, int streamIndex,
                                                  int width, int height, FrameMemory* memory = nullptr);
 
-    // The frame at position: the one FFmpeg's decoder gives there when it
-    // decodes the stream from its start, B-frames in the order they are shown.
-    // It is decoded forward from the key frame at or before it, or from the one
-    // before that where an open group of pictures shows it ahead of its key
-    // frame, or where damage met after that key frame may have cost it. A frame
-    // counts only when it comes of a key frame decoded since the seek and since
-    // the last damage met (a picture the decoder refused, a picture it marked as
-    // damaged, data that is not where the index says); a frame the decoder
-    // gives nothing for shows the whole one before it in its group of pictures,
-    // as a dropped frame does, but not across damage. A position before the
-    // movie's first picture, where its first chunk is a key frame, shows that
-    // picture. Nothing for a position outside the stream or a frame that cannot
-    // be had: from the first one damage costs up to the next whole key frame's.
-    // A later position with no key frame after the one asked last, but for one
-    // just after it, goes on decoding from there without seeking, so a run of
-    // frames costs one seek, also where frames cannot be decoded: reading stops
-    // once the packets pass the position, or at data out of its place, not at
-    // the end of the file.
+    // The frame at position: the picture FFmpeg's decoder gives there when it
+    // decodes the stream from its start, B-frames in the order they show (a
+    // picture shows at the chunk that brought it out of the decoder, less the
+    // pictures the decoder holds back to order them; one given up at the end of
+    // the data, after the picture before it), or the last picture before it
+    // where none shows there; a chunk the decoder refuses gives none. A stream
+    // whose B-frames are packed with reference frames is left to the decoder,
+    // which gives the packed B-frame with the chunk after. Nothing where that
+    // picture is damaged: marked so by the decoder, or leaning on a
+    // picture that was (a P-frame on the reference picture before it, a B-frame
+    // on those on both sides), or on a key frame the decoder refused or data
+    // lost where the index says it lies, up to the next whole key picture. A
+    // position before the movie's first picture, where its first chunk is a
+    // key frame, shows that picture. Nothing for a position outside the stream.
+    // The answer is the same whatever was asked before: it is decoded forward
+    // from the key frame at or before it, or from the one before that where an
+    // open group of pictures shows it ahead of its key frame. A later position
+    // with no key frame after the chunks read, but for one just after them,
+    // goes on decoding from there without seeking, so a run of frames costs
+    // one seek; reading stops once the pictures have passed the position and
+    // the B-frames before it know the reference picture after them.
     // The bitmap is the memory's picture when that has the decoder's size.
     std::optional<DibImage> Frame(int64_t position);
     // The same frame as 32-bit pixels written into rows (the decoder's height of
@@ -71,9 +77,10 @@ public:
     // again is not decoded again, so one frame gives thumbnails of several sizes
     // at the cost of one.
     bool ThumbnailPixels(int64_t position, int width, int height, uint8_t* rows, ptrdiff_t bytesPerLine);
-    // Whether the file's data ended before the frame at position, the last
-    // one asked, came: a file cut short, or one that ends in dropped frames.
-    bool EndsBefore(int64_t position) const { return atFileEnd_ && decodedTo_ < position; }
+    // Whether the file's data ended before the chunk of the frame at position,
+    // the last one asked: a file cut short. A movie that ends in chunks without
+    // a picture shows its last picture to its end.
+    bool EndsBefore(int64_t position) const { return atFileEnd_ && readTo_ < position; }
     // Whether every frame from first, one without a picture, to last lacks one
     // too, so that the two lie in one stretch of frames without a picture.
     // Decodes last unless it was asked last, and the frames before a stretch
@@ -91,25 +98,34 @@ private:
         FramePointer coloured;
     };
 
+    // A picture the decoder gave, at the position it shows at; or, without
+    // one, where frames that cannot be had begin.
+    struct Shown {
+        FramePointer picture;
+        int64_t at = 0;
+        bool whole = false;
+        bool bidirectional = false;  // a B-frame: whole only if the reference picture after it is
+    };
+
     AviFrameDecoder() = default;
+    bool OpenDecoder();
     const AVFrame* Decoded(int64_t position);
     bool GoesOn(int64_t key, int64_t position) const;
-    bool DecodeFromKeyFrame(int64_t key, int64_t position, FramePointer& kept);
-    bool EarlierStartMayGive(int64_t position) const;
+    bool DecodeFrom(int64_t key, int64_t position);
     bool Seek(int64_t target);
-    void ReadTo(int64_t position, FramePointer& kept);
+    void ReadTo(int64_t position);
+    bool Settled(int64_t position) const;
+    bool ReadChunk();
     bool InPlace(const AVPacket& packet) const;
-    bool PassesPosition(int64_t dts, int64_t position) const;
-    void Damage(int64_t at);
-    void DamageAtPacket(int64_t dts, int64_t position, FramePointer& kept);
-    void Lose(FramePointer& kept, int64_t at);
-    bool Refused(int64_t dts, int64_t position, FramePointer& kept);
-    void EndReading(int64_t position, FramePointer& kept);
-    bool HeldShowNext() const;
-    bool Receive(int64_t position, FramePointer& kept);
-    void CountBFrames(const AVFrame& frame);
-    int64_t PositionOf(AVFrame& frame);
-    bool Take(FramePointer& frame, int64_t at, bool whole, int64_t position, FramePointer& kept);
+    void Decode(const AVPacket& packet);
+    bool IsKeyFrame(int64_t chunk) const;
+    void Receive();
+    void Give(FramePointer picture, int64_t at);
+    void Lose(int64_t chunk);
+    void EndReading();
+    void GiveUpHeld(int64_t at);
+    void Take(int64_t position);
+    void Keep(FramePointer picture);
     std::optional<DibImage> Picture(const AVFrame& frame);
     const AVFrame* Scaled(const AVFrame& frame, AVPixelFormat format);
     bool CopyScaled(const AVFrame& frame, AVPixelFormat format, int pixelBytes, uint8_t* rows, ptrdiff_t bytesPerLine);
@@ -121,37 +137,34 @@ private:
     int height_ = 0;
     InputContext input_;
     CodecContext decoder_;
-    // Where decoding stands: the last position asked (-1 where the next starts
-    // anew, after a seek that failed), its frame (none where it was not got),
-    // and the first frame decoded past it, at aheadAt_, whole or not.
+    PacketPointer packet_;
+    // The last position asked (-1 where the next starts anew) and its picture,
+    // none where it cannot be had.
     int64_t last_ = -1;
     FramePointer current_;
-    FramePointer ahead_;
-    int64_t aheadAt_ = -1;
-    bool aheadWhole_ = false;
-    // Since the last seek: whether the file gives nothing more (its end, or data
-    // out of its place); whether damage was met, the last at damagedAt_; whether the decoder's frames come of a key frame decoded since
-    // the seek and after that damage; the timestamp of the last packet fed;
-    // whether the file's end was met, and the last position the decoder gave.
+    // Since the last seek: the chunk it went to, whether that is the stream's
+    // first and a key frame; the last chunk read; whether nothing more is read
+    // (the file's end, or data out of its place), and whether that is the
+    // file's end; whether the reference picture given last is whole; the
+    // pictures given and not yet passed, in the order they show, the position
+    // of the last and of the last that is not a B-frame; where pictures given
+    // up by the decoder at a loss show; whether anything was taken at or
+    // before the position asked.
+    int64_t start_ = 0;
+    bool fromWholeStart_ = false;
+    int64_t readTo_ = -1;
     bool ended_ = false;
-    bool damaged_ = false;
-    int64_t damagedAt_ = -1;
-    bool whole_ = false;
-    int64_t fedAt_ = -1;
     bool atFileEnd_ = false;
-    int64_t decodedTo_ = -1;
+    bool referenceWhole_ = false;
+    std::deque<Shown> given_;
+    int64_t lastAt_ = -1;
+    int64_t settledTo_ = -1;
+    int64_t givenUpAt_ = AV_NOPTS_VALUE;
+    bool tookAny_ = false;
     // Where the frames lacking a picture up to the position asked last begin,
     // and whether that is only where decoding started, the frames before unknown.
     int64_t lackFrom_ = -1;
     bool lackSinceSeek_ = false;
-    // Since the seek: whether it was to the stream's start, a key frame; the
-    // B-frames given since the last reference picture, and the most given
-    // between two of them (-1 before the first reference picture, or the second).
-    bool fromWholeStart_ = false;
-    int64_t bRun_ = -1;
-    int64_t longestBRun_ = -1;
-    // Whether the stream packs B-frames with reference frames, once a chunk showed it.
-    bool packedPictures_ = false;
     // Reused between frames: the frame the decoder fills next, the scaled picture and the scaler.
     FrameMemory own_;
     FrameMemory* memory_ = &own_;

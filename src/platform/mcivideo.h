@@ -37,7 +37,7 @@ public:
     // be; a null image before any picture was had.
     QImage Picture() const { return picture_; }
     // True when the last GoTo ran out of data before its frame: the file ends
-    // early (truncated), or with dropped frames.
+    // early (truncated).
     bool DataEnded() const { return dataEnded_; }
     // The first frame asked of a stretch of frames that cannot be had, told
     // once: nothing when every frame asked since was had or lay in the stretch

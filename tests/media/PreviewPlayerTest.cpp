@@ -14,11 +14,14 @@
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
 #include "support/MediaChunkEdits.h"
+#include "support/MediaProbe.h"
 #include "support/MoviePlayback.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -303,43 +307,57 @@ TYPED_TEST(PreviewPlayerTest, AMovieStartingAFrameLateOpensOnItsFirstPictureWith
     this->ExpectDisplay(0, "0", "0:00:00");
 }
 
-// ffmpeg's movies of B-frames with 8-byte placeholders where their twins have
-// empty chunks, dropped frames (at chunk 1, as the last two, after a B-frame's
-// chunk): each opens on the twin's first picture and shows the twin's picture
-// at every frame stepped to and played through, and no box tells of a frame
-// not got.
-TYPED_TEST(PreviewPlayerTest, ChunksWithoutAPictureShowAsInTheirTwinsWithEmptyChunksWithoutABox) {
+// Movies whose chunks are odd as users meet them (OddChunkMovies), opened,
+// stepped through frame by frame, jumped about in and played through: each
+// frame shows FFmpeg's picture there, or, where none can be had, the picture
+// shown last, which a box tells once for each stretch of such frames gone
+// into, naming the frame gone to; no box where every picture is had.
+TYPED_TEST(PreviewPlayerTest, MoviesWithOddChunksShowFfmpegsPictureAtEveryFrame) {
     const QString& alias = this->window.Alias();
-    const auto shown = [&](const QString& movie, int frames) {
-        this->window.Open(movie);
-        std::vector<QImage> pictures{MciVideoWindow(alias)->grab().toImage()};
-        this->Dialog().txtStepFrames->setText("1");
-        for (int frame = 1; frame < frames; ++frame) {
-            this->Press(this->Dialog().Command6);
-            pictures.push_back(MciVideoWindow(alias)->grab().toImage());
+    const QString movie = TestProgramFolder() + "/odd.avi";
+    for (const OddChunkMovie& odd : OddChunkMovies()) {
+        SCOPED_TRACE(odd.what);
+        const std::vector<QImage> expected = MakeOddChunkMovie(movie, odd);
+        ASSERT_FALSE(expected.empty());
+        const int length = int(expected.size());
+        std::optional<int> at;  // the frame gone to last
+        int lastShown = 0;      // a black window reads as 0
+        const auto goTo = [&](int frame, const char* how, const std::function<void()>& go) {
+            if (TellsOf(expected, at, frame)) Dialogs().ExpectMessage(QString("' (%1)").arg(frame));
+            go();
+            Dialogs().VerifyAllShown();
+            const int shown = ShownFrame(alias);
+            const QImage& picture = expected[size_t(frame)];
+            EXPECT_EQ(shown, picture.isNull() ? lastShown : FrameNumberOf(picture)) << how << " " << frame;
+            lastShown = shown;
+            at = frame;
+        };
+        const auto step = [&](int frame) {
+            const int by = frame - *at;
+            this->Dialog().txtStepFrames->setText(QString::number(std::abs(by)));
+            this->Press(by > 0 ? this->Dialog().Command6 : this->Dialog().Command5);
+        };
+        goTo(0, "opened at", [&] { this->window.Open(movie); });
+        for (int frame = 1; frame < length; ++frame) goTo(frame, "stepped to", [&] { step(frame); });
+        std::mt19937 random(5);
+        for (int jump = 0; jump < length; ++jump) {
+            const int frame = int(random() % unsigned(length));
+            if (frame != *at) goTo(frame, "jumped to", [&] { step(frame); });
         }
-        this->Press(this->Dialog().Command4);
+        if (*at != 0) goTo(0, "jumped to", [&] { step(0); });
+        // Played up to its last chunk that holds data: FFmpeg's reader passes
+        // over empty ones, so that where they end the movie, its data ends.
         this->Press(this->Dialog().Command3);
-        for (int frame = 1; frame < frames; ++frame) {
-            this->clock.AdvanceMs(40);
-            MciShowCurrentFrame(alias);
-            this->Tick();
-            pictures.push_back(MciVideoWindow(alias)->grab().toImage());
-        }
-        return pictures;
-    };
-    const QString twin = TestProgramFolder() + "/twin.avi";
-    const QString movie = TestProgramFolder() + "/placeholders.avi";
-    for (const ChunksWithoutAPicture& chunks : MoviesWithChunksWithoutAPicture()) {
-        SCOPED_TRACE(chunks.where);
-        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(twin, chunks, false));
-        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(movie, chunks, true));
-        const int frames = ChunksWithoutAPicture::kFrames + int(chunks.before.size());
-        const std::vector<QImage> expected = shown(twin, frames);
-        const std::vector<QImage> pictures = shown(movie, frames);
-        ASSERT_EQ(pictures.size(), expected.size());
-        for (size_t k = 0; k < pictures.size(); ++k)
-            EXPECT_EQ(pictures[k], expected[k]) << "picture " << k << ", the stepped ones first";
+        ASSERT_EQ(GetStatusMultimedia(alias), "playing");
+        for (int frame = 1; frame <= LastChunkWithData(movie); ++frame)
+            goTo(frame, "played to", [&] {
+                this->clock.AdvanceMs(40);
+                MciShowCurrentFrame(alias);
+                this->Tick();
+            });
+        // Stop sends the movie to its start where the slider was away from it.
+        if (this->Dialog().SliderMoveMultimedia->value() != 0)
+            goTo(0, "stopped at", [&] { this->Press(this->Dialog().Command4); });
     }
 }
 

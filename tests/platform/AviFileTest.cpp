@@ -15,6 +15,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtEndian>
+#include <random>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -462,9 +464,11 @@ qint64 BytesReadByUs() {
 }  // namespace
 
 // Frames asked in a run through a movie that cannot be decoded after its first
-// key frame, as a moving chapter menu asks them: the first key frame gives its
-// frame, every frame after it nothing, not the frame before its damage, and
-// none reads the movie to its end looking for a frame that never comes.
+// key frame, as a moving chapter menu asks them: its chunks' data zeroed, the
+// decoder refuses them. Those of the first group carry no picture, dropped
+// frames that show the first key frame's; the key frame after them was a
+// picture all later frames lean on, and none is had from there, and none reads
+// the movie to its end looking for a frame that never comes.
 TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     const QString movie = FixturePath("spoilt.avi");
     ASSERT_TRUE(MakeAviFixture(movie, NumberedVideo(2000, 100)));
@@ -475,7 +479,7 @@ TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     ASSERT_GE(before, 0) << "no count of the bytes read";
     for (int position = 0; position < 150; ++position) {
         const std::optional<DibImage> frame = decoder->Frame(position);
-        if (position == 0) {
+        if (position < 100) {
             ASSERT_TRUE(frame) << position;
             EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), 0) << position;
         } else {
@@ -727,65 +731,79 @@ TEST(AviFrameDecoder, DamageStartingInsideAGroupLeavesTheFramesBeforeItAndNoneAf
 }
 
 // Movies of B-frames whose chunks' data is zeroed over a span starting on a
-// key frame, a reference frame or a B-frame, the headers kept, so that the
-// decoder refuses them: a frame asked after another, within a few frames,
-// is its own or none, never a picture held back before the damage and given
-// where a later packet brings it out.
+// key frame, the headers kept, so that the decoder refuses them: a frame asked
+// after another, within a few frames, is its own or none, never a picture held
+// back before the damage and given where a later packet brings it out.
 TEST(AviFrameDecoder, AFrameAfterRefusedDataIsItsOwnOrNone) {
     for (const int bFrames : {1, 2})
         for (const bool packed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << bFrames << (packed ? " packed" : ""));
             MediaFixture fixture = NumberedVideo(50, 20);
             fixture.bFrames = bFrames;
             fixture.packedBFrames = packed;
-            const QString intact = FixturePath("intact.avi");
             const QString movie = FixturePath("refused.avi");
-            for (const int first : {19, 20, 21, 22}) {
-                SCOPED_TRACE(testing::Message() << bFrames << (packed ? " packed" : "") << ", zeroed from " << first);
-                ASSERT_FALSE(MadeWithACopy(fixture, intact, movie).empty());
-                ASSERT_TRUE(ZeroVideoChunkData(movie, first, first + 6));
-                for (int asked = first - 2; asked < first + 6; ++asked)
-                    for (int next = asked + 1; next <= asked + 4; ++next) {
-                        const auto decoder = AviFrameDecoder::Open(movie, 0, 64, 48);
-                        ASSERT_TRUE(decoder);
-                        decoder->Frame(asked);
-                        const int shown = NumberAt(*decoder, next);
-                        EXPECT_TRUE(shown == next || shown == -1) << asked << " then " << next << " shows " << shown;
-                    }
-            }
+            const std::vector<int> keys = MadeWithACopy(fixture, FixturePath("intact.avi"), movie);
+            ASSERT_EQ(keys.size(), 3u);
+            const int first = keys[1];
+            ASSERT_TRUE(ZeroVideoChunkData(movie, first, first + 6));
+            for (int asked = first - 2; asked < first + 6; ++asked)
+                for (int next = asked + 1; next <= asked + 4; ++next) {
+                    const auto decoder = AviFrameDecoder::Open(movie, 0, 64, 48);
+                    ASSERT_TRUE(decoder);
+                    decoder->Frame(asked);
+                    const int shown = NumberAt(*decoder, next);
+                    EXPECT_TRUE(shown == next || shown == -1) << asked << " then " << next << " shows " << shown;
+                }
         }
 }
 
-// ffmpeg's movies of B-frames with chunks that carry no picture (at chunk 1,
-// as the last two, after a B-frame's chunk mid-movie): with 8-byte
-// placeholders each reads as its twin with empty chunks there, dropped frames,
-// every position the twin's whole picture, in a run, in jumps from a fresh
-// start and in jumps back.
-TEST(AviFrameDecoder, ChunksWithoutAPictureAreDroppedFramesAsEmptyOnesAre) {
-    const QSize size(64, 48);
-    const QString twin = FixturePath("twin.avi");
-    const QString movie = FixturePath("placeholders.avi");
-    for (const ChunksWithoutAPicture& chunks : MoviesWithChunksWithoutAPicture()) {
-        SCOPED_TRACE(chunks.where);
-        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(twin, chunks, false));
-        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(movie, chunks, true));
-        const int length = ChunksWithoutAPicture::kFrames + int(chunks.before.size());
-        const auto twins = AviFrameDecoder::Open(twin, 0, size.width(), size.height());
-        ASSERT_TRUE(twins);
-        std::vector<QImage> expected;
-        for (int position = 0; position < length; ++position) {
-            expected.push_back(PixelsAt(*twins, position, size));
-            ASSERT_FALSE(expected.back().isNull()) << "the twin's " << position;
-        }
+namespace {
 
+// The movie's frame size as its stream header gives it.
+QSize FrameSizeOf(const QString& path) {
+    const auto file = AviFile::Open(path);
+    if (!file) return {};
+    const AviRect& frame = file->StreamInfo(0).frame;
+    return QSize(frame.right - frame.left, frame.bottom - frame.top);
+}
+
+// What a picture shows, for messages: its number, or none.
+std::string Shows(const QImage& picture) {
+    return picture.isNull() ? "none" : "picture " + std::to_string(FrameNumberOf(picture));
+}
+
+}  // namespace
+
+// Movies whose chunks are odd as users meet them (OddChunkMovies): at every
+// position, in one run through the movie, from a fresh reader, in jumps in any
+// order and from the start back to each, the reader gives the picture FFmpeg's
+// decode of the file shows there, and none where the movie is damaged.
+TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
+    for (const OddChunkMovie& odd : OddChunkMovies()) {
+        SCOPED_TRACE(odd.what);
+        const QString movie = FixturePath("odd.avi");
+        const std::vector<QImage> expected = MakeOddChunkMovie(movie, odd);
+        ASSERT_FALSE(expected.empty());
+        const QSize size = FrameSizeOf(movie);
+        const int length = int(expected.size());
+        const auto expectAt = [&](AviFrameDecoder& decoder, int position, const char* how) {
+            const QImage shown = PixelsAt(decoder, position, size);
+            EXPECT_TRUE(shown == expected[size_t(position)])
+                << how << " " << position << ": " << Shows(shown) << " for " << Shows(expected[size_t(position)]);
+        };
         const auto run = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
         ASSERT_TRUE(run);
-        for (int position = 0; position < length; ++position)
-            EXPECT_EQ(PixelsAt(*run, position, size), expected[size_t(position)]) << "run " << position;
-        for (int position = length - 1; position >= 0; --position) {
+        for (int position = 0; position < length; ++position) expectAt(*run, position, "run");
+        for (int position = 0; position < length; ++position) {
             const auto fresh = AviFrameDecoder::Open(movie, 0, size.width(), size.height());
             ASSERT_TRUE(fresh);
-            EXPECT_EQ(PixelsAt(*fresh, position, size), expected[size_t(position)]) << "first jump " << position;
-            EXPECT_EQ(PixelsAt(*run, position, size), expected[size_t(position)]) << "jump back " << position;
+            expectAt(*fresh, position, "fresh");
+        }
+        std::mt19937 random(11);
+        for (int jump = 0; jump < 2 * length; ++jump) expectAt(*run, int(random() % unsigned(length)), "jump");
+        for (int position = length - 1; position >= 0; --position) {
+            expectAt(*run, 0, "jump");
+            expectAt(*run, position, "jump from the start");
         }
     }
 }

@@ -377,12 +377,14 @@ TEST_F(MciTest, ATruncatedFilePlaysToTheEndOfItsData) {
     ExpectAt(50, 29);
 }
 
+// A P-frame's picture junk after its header: the decoder marks it damaged, and
+// the frames leaning on it up to the next key frame cannot be had either.
 TEST_F(MciTest, AFrameThatDoesNotDecodeKeepsTheLastGoodPicture) {
     const QString path = MakeMovie("corrupt.avi");
     const qint64 data = VideoChunkData(path, 13);
     ASSERT_GT(data, 0);
     QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(data));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.seek(data + 8));
     file.write(QByteArray(24, '\xff'));
     file.close();
     Open(path);
@@ -580,5 +582,5 @@ TEST_F(MciTest, AMovieDamagedInsideAGroupShowsEveryWholeFrameAndTellsTheFirstLos
         ASSERT_EQ(MciSeek("video1", frame), MciError::None);
         expectShown(frame);
     }
-    EXPECT_EQ(told, (std::vector<int64_t>{120, 100, 110})) << "jumped";
+    EXPECT_EQ(told, (std::vector<int64_t>{99, 100})) << "jumped";
 }

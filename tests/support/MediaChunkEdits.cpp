@@ -114,6 +114,27 @@ void ShiftIdx1Offsets(QByteArray& bytes, qsizetype index, quint32 from, quint32 
         if (qFromLittleEndian<quint32>(bytes.constData() + entry + 8) >= from) AddToUint32(bytes, entry + 8, n);
 }
 
+// A chunk of id holding data, padded to an even size.
+QByteArray ChunkOf(const QByteArray& id, const QByteArray& data) {
+    QByteArray chunk = id + QByteArray(4, '\0');
+    qToLittleEndian<quint32>(quint32(data.size()), chunk.data() + 4);
+    return chunk + data + QByteArray(data.size() & 1, '\0');
+}
+
+// A one-RIFF AVI read whole: its video chunks in file order, and where the
+// type of its movie list and its idx1 lie.
+struct AviBytes {
+    explicit AviBytes(const QString& path)
+        : bytes(ReadTestFile(path)),
+          chunks(VideoChunksOf(bytes)),
+          movie(bytes.indexOf("movi")),
+          index(bytes.lastIndexOf("idx1")) {}
+    QByteArray bytes;
+    std::vector<ChunkPlace> chunks;
+    qsizetype movie;
+    qsizetype index;
+};
+
 // The place of the first idx1 entry naming a chunk at or after offset, or the index's end.
 qsizetype Idx1EntryFrom(const QByteArray& bytes, qsizetype index, quint32 offset) {
     const qsizetype end = index + 8 + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + index + 4));
@@ -125,10 +146,8 @@ qsizetype Idx1EntryFrom(const QByteArray& bytes, qsizetype index, quint32 offset
 }  // namespace
 
 bool InsertVideoChunk(const QString& path, int before, const QByteArray& data) {
-    QByteArray bytes = ReadTestFile(path);
-    const std::vector<ChunkPlace> chunks = VideoChunksOf(bytes);
-    const qsizetype movie = bytes.indexOf("movi");
-    const qsizetype index = bytes.lastIndexOf("idx1");
+    AviBytes avi(path);
+    auto& [bytes, chunks, movie, index] = avi;
     const qsizetype header = bytes.indexOf("strh");
     if (before < 0 || size_t(before) > chunks.size() || movie < 4 || index < movie || header < 0 ||
         bytes.mid(header + 8, 4) != "vids")
@@ -136,9 +155,7 @@ bool InsertVideoChunk(const QString& path, int before, const QByteArray& data) {
     const qsizetype at = size_t(before) < chunks.size()
                              ? chunks[size_t(before)].at
                              : movie + qsizetype(qFromLittleEndian<quint32>(bytes.constData() + movie - 4));
-    QByteArray chunk("00dc\0\0\0\0", 8);
-    qToLittleEndian<quint32>(quint32(data.size()), chunk.data() + 4);
-    chunk += data + QByteArray(data.size() & 1, '\0');
+    const QByteArray chunk = ChunkOf("00dc", data);
     const auto offset = quint32(at - movie);
     // The index names each chunk by its offset from the movie list: those after it move on.
     QByteArray entry("00dc\0\0\0\0", 8);
@@ -154,6 +171,13 @@ bool InsertVideoChunk(const QString& path, int before, const QByteArray& data) {
     AddToUint32(bytes, header + 8 + 32, 1);                 // the video stream's length
     AddToUint32(bytes, bytes.indexOf("avih") + 8 + 16, 1);  // the file's frames
     return WriteMediaFile(path, bytes);
+}
+
+int LastChunkWithData(const QString& path) {
+    const std::vector<ChunkPlace> chunks = VideoChunksOf(ReadTestFile(path));
+    for (int n = int(chunks.size()) - 1; n >= 0; --n)
+        if (chunks[size_t(n)].size > 0) return n;
+    return -1;
 }
 
 Idx1Entry NthIdx1Entry(const QString& path, const QByteArray& id, int n) {
@@ -226,39 +250,175 @@ bool MakeMovieDamagedInsideTwoGroups(const QString& path) { return MakeMovieDama
 
 namespace {
 
-// ffmpeg's chunks hold I0, P3, B1, B2, P6, ...: a chunk put before chunk 4 comes after a B-frame's.
-constexpr int kAfterABFrame = 4;
-constexpr int kBPicture = 2;
+// A movie of ours of numbered frames at 64 x 48, a key frame every keyInterval.
+std::function<bool(const QString&)> Ours(int frames, int bFrames, bool packed = false, bool lastChunkKey = false,
+                                         int keyInterval = 6) {
+    return [=](const QString& path) {
+        MediaFixture fixture;
+        fixture.frames = frames;
+        fixture.keyInterval = keyInterval;
+        fixture.audioNames = {};
+        fixture.numberedFrames = true;
+        fixture.bFrames = bFrames;
+        fixture.packedBFrames = packed;
+        fixture.lastChunkKey = lastChunkKey;
+        return MakeAviFixture(path, fixture);
+    };
+}
 
-// The picture type of an MPEG-4 chunk's first picture, as its header codes it (0 I, 1 P, 2 B); -1 for none.
-int CodedPictureType(const QByteArray& chunk) {
-    const qsizetype start = chunk.indexOf(QByteArray("\0\0\1\xB6", 4));
-    return start >= 0 && start + 4 < chunk.size() ? uchar(chunk[start + 4]) >> 6 : -1;
+// ffmpeg's movie of 12 numbered frames with two B-frames (FfmpegMovie).
+std::function<bool(const QString&)> Ffmpegs(int keyInterval, int soundRate = 0) {
+    return [=](const QString& path) {
+        FfmpegMovie movie;
+        movie.frames = 12;
+        movie.keyInterval = keyInterval;
+        movie.soundRate = soundRate;
+        return MakeFfmpegMovie(path, movie);
+    };
+}
+
+// A placeholder of bytes that holds no start code.
+QByteArray Placeholder(int bytes) { return QByteArray(bytes, bytes == 1 ? '\x7f' : '\0'); }
+
+// A not-coded picture of our movies and ffmpeg's (both tick 25 times a second).
+QByteArray NotCoded(int64_t number) { return NotCodedPicture(MediaFixture(), number); }
+
+// The movie made, then chunks put before the chunks named, each in the movie
+// as it stands when the one before it was put in.
+std::function<bool(const QString&)> With(std::function<bool(const QString&)> make,
+                                         std::vector<std::pair<int, QByteArray>> chunks) {
+    return [=](const QString& path) {
+        if (!make(path)) return false;
+        for (const auto& [before, data] : chunks)
+            if (!InsertVideoChunk(path, before, data)) return false;
+        return true;
+    };
+}
+
+// The data of video chunk n of a one-RIFF AVI; empty where there is none.
+QByteArray VideoChunk(const QString& path, int n) {
+    const QByteArray bytes = ReadTestFile(path);
+    const std::vector<ChunkPlace> chunks = VideoChunksOf(bytes);
+    return size_t(n) < chunks.size() ? bytes.mid(chunks[size_t(n)].at + 8, chunks[size_t(n)].size) : QByteArray();
+}
+
+// The data of video chunk n after its first keep bytes (the picture's header)
+// made junk that holds no start code, as a bad copy leaves it.
+bool JunkAfterTheHeader(const QString& path, int n, int keep) {
+    QByteArray data = VideoChunk(path, n);
+    std::mt19937 random(7);
+    for (qsizetype at = keep; at < data.size(); ++at) data[at] = char(0x10 + random() % 0xF0);
+    return data.size() > keep && ReplaceVideoChunk(path, n, data);
 }
 
 }  // namespace
 
-const std::vector<ChunksWithoutAPicture>& MoviesWithChunksWithoutAPicture() {
-    static const std::vector<ChunksWithoutAPicture> movies = {
-        {"at chunk 1", {1}},
-        {"as the last two chunks", {ChunksWithoutAPicture::kFrames, ChunksWithoutAPicture::kFrames + 1}},
-        {"after a B-frame's chunk", {kAfterABFrame}},
-    };
-    return movies;
+bool ReplaceVideoChunk(const QString& path, int n, const QByteArray& data) {
+    AviBytes avi(path);
+    auto& [bytes, chunks, movie, index] = avi;
+    if (n < 0 || size_t(n) >= chunks.size() || index < movie) return false;
+    const ChunkPlace& old = chunks[size_t(n)];
+    const QByteArray chunk = ChunkOf(bytes.mid(old.at, 4), data);
+    const qsizetype oldBytes = 8 + qsizetype(old.size) + (old.size & 1);
+    const auto grown = quint32(chunk.size() - oldBytes);  // modulo 2^32 where it shrinks
+    // The index names the chunk by its offset from the movie list: its entry takes the new size, those after move on.
+    const auto offset = quint32(old.at - movie);
+    qToLittleEndian<quint32>(quint32(data.size()), bytes.data() + Idx1EntryFrom(bytes, index, offset) + 12);
+    ShiftIdx1Offsets(bytes, index, offset + 1, grown);
+    bytes.replace(old.at, oldBytes, chunk);
+    AddToUint32(bytes, 4, grown);          // the RIFF
+    AddToUint32(bytes, movie - 4, grown);  // the movie list
+    return WriteMediaFile(path, bytes);
 }
 
-bool MakeMovieWithChunksWithoutAPicture(const QString& path, const ChunksWithoutAPicture& movie, bool placeholders) {
-    FfmpegMovie made;
-    made.frames = ChunksWithoutAPicture::kFrames;
-    made.keyInterval = 20;
-    if (!MakeFfmpegMovie(path, made)) return false;
-    const QByteArray bytes = ReadTestFile(path);
-    const std::vector<ChunkPlace> chunks = VideoChunksOf(bytes);
-    if (chunks.size() != size_t(made.frames)) return false;
-    const ChunkPlace& bFrame = chunks[kAfterABFrame - 1];
-    if (CodedPictureType(bytes.mid(bFrame.at + 8, bFrame.size)) != kBPicture) return false;
-    const QByteArray data = placeholders ? QByteArray(8, '\0') : QByteArray();  // no start code in them
-    for (const int before : movie.before)
-        if (!InsertVideoChunk(path, before, data)) return false;
-    return true;
+const std::vector<OddChunkMovie>& OddChunkMovies() {
+    // The chunks of our movies, in decoding order (a packed chunk holds two pictures, N is a not-coded picture):
+    // no B-frames         I0 P1 P2 P3 P4 P5 I6 P7 .. P11 (or I11 ending on a key frame)
+    // one B-frame         I0 P2 B1 P4 B3 I6 B5 P8 B7 P10 B9 I12 B11 (or P11 I12)
+    // two B-frames        I0 P3 B1 B2 I6 B4 B5 P9 B7 B8 I12 B10 B11 (a key frame every 12: P6 for I6, P13 B12 after)
+    // packed, one         I0 P2B1 N P4B3 N I6B5 N P8B7 N P10B9 N I12B11 N (or .. N P11 I12)
+    // packed, two         I0 P3B1 B2 N I6B4 B5 N P9B7 B8 N I12B10 B11 N P13
+    // ffmpeg's, -g 6      I0 P3 B1 B2 I6 B4 B5 P9 B7 B8 I11 B10
+    // ffmpeg's, sound     I0 (empty) P3 B1 B2 P6 B4 B5 P9 B7 B8 P11 B10
+    static const std::vector<OddChunkMovie> movies = {
+        {"no B-frames, ending on a P-frame: 1 byte at the start, 8 mid-movie, an empty chunk at the end",
+         With(Ours(12, 0), {{12, Placeholder(0)}, {7, Placeholder(8)}, {0, Placeholder(1)}}),
+         {},
+         0,
+         0},
+        {"no B-frames, ending on a key frame: a tail of three of 20 bytes",
+         With(Ours(12, 0, false, true), {{12, Placeholder(20)}, {12, Placeholder(20)}, {12, Placeholder(20)}}),
+         {},
+         0,
+         0},
+        {"one B-frame, ending on a B-frame: a not-coded picture at chunk 1, 12 bytes after a B-frame mid-movie, two "
+         "of 9 bytes at the end",
+         With(Ours(13, 1), {{13, Placeholder(9)}, {13, Placeholder(9)}, {7, Placeholder(12)}, {1, NotCoded(0)}}),
+         {},
+         0,
+         0},
+        {"one B-frame, ending on a key frame: 8 bytes and a not-coded picture after it",
+         With(Ours(13, 1, false, true), {{13, NotCoded(12)}, {13, Placeholder(8)}}),
+         {},
+         0,
+         0},
+        {"two B-frames, ending on a B-frame: 8 bytes after a B-frame mid-movie, a not-coded picture and 1 byte at "
+         "the end",
+         With(Ours(13, 2), {{13, Placeholder(1)}, {13, NotCoded(12)}, {7, Placeholder(8)}}),
+         {},
+         0,
+         0},
+        {"ffmpeg's two B-frames, a key frame every 6: the B-frame after the key frame 8 bytes, the last two chunks "
+         "empty",
+         [](const QString& path) {
+             return Ffmpegs(6)(path) && ReplaceVideoChunk(path, 5, Placeholder(8)) &&
+                    ReplaceVideoChunk(path, 10, Placeholder(0)) && ReplaceVideoChunk(path, 11, Placeholder(0));
+         },
+         {},
+         0,
+         0},
+        {"ffmpeg's two B-frames with 22,050 Hz sound, the video a frame time late: two of 8 bytes at the end",
+         With(Ffmpegs(250, 22050), {{13, Placeholder(8)}, {13, Placeholder(8)}}),
+         {},
+         0,
+         0},
+        {"packed, one B-frame: 12 bytes at chunk 1, a not-coded picture after a B-frame's mid-movie, a tail of 1 "
+         "byte",
+         With(Ours(13, 1, true), {{13, Placeholder(1)},
+                                  {13, Placeholder(1)},
+                                  {13, Placeholder(1)},
+                                  {7, NotCoded(6)},
+                                  {1, Placeholder(12)}}),
+         {},
+         0,
+         0},
+        {"packed, two B-frames: an empty chunk at the start, 20 bytes after a B-frame mid-movie",
+         With(Ours(14, 2, true), {{9, Placeholder(20)}, {0, Placeholder(0)}}),
+         {},
+         0,
+         0},
+        {"packed, one B-frame, ending on a key frame: a not-coded picture at the end",
+         With(Ours(13, 1, true, true), {{13, NotCoded(12)}}),
+         {},
+         0,
+         0},
+        {"one B-frame: a chunk holding two pictures, a P-frame and the B-frame after it, a not-coded picture in the "
+         "B-frame's place",
+         [](const QString& path) {
+             return Ours(13, 1)(path) && ReplaceVideoChunk(path, 7, VideoChunk(path, 7) + VideoChunk(path, 8)) &&
+                    ReplaceVideoChunk(path, 8, NotCoded(8));
+         },
+         {},
+         0,
+         0},
+        // FFmpeg's decoder takes junk at a picture's end for a missing padding in the first two pictures it
+        // decodes: the junk lies further in.
+        {"two B-frames, a key frame every 12: a P-frame's picture junk after its header", Ours(14, 2, false, false, 12),
+         [](const QString& path) { return JunkAfterTheHeader(path, 7, 8); }, 7, 12},
+        {"no B-frames: a P-frame's picture junk after its header", Ours(12, 0),
+         [](const QString& path) { return JunkAfterTheHeader(path, 3, 8); }, 3, 6},
+        {"two B-frames: zeroed with the chunk headers from a key frame's chunk", Ours(13, 2),
+         [](const QString& path) { return ZeroVideoChunks(path, 4, 5); }, 4, 12},
+    };
+    return movies;
 }

@@ -3,6 +3,7 @@
 // an idx1 rewritten or reordered, a number patched, video chunks zeroed as a
 // disk error leaves them, text found in a file.
 
+#include <functional>
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -64,32 +65,41 @@ bool ZeroVideoChunkData(const QString& path, int first, int last);
 // cannot be changed.
 bool InsertVideoChunk(const QString& path, int before, const QByteArray& data);
 
-// ffmpeg's movie of 40 numbered frames (FfmpegMovie, a key frame every 20)
-// with video chunks that carry no picture put in: empty, the dropped frames of
-// a twin, or 8-byte placeholders such as encoders that keep one chunk a frame
-// time write where their B-frames delay a frame. At chunk 1, where ffmpeg
-// writes an empty one itself with 22,050 Hz sound; as the last two chunks; and
-// after a B-frame's chunk mid-movie.
-struct ChunksWithoutAPicture {
-    static constexpr int kFrames = 40;
-    const char* where;
-    std::vector<int> before;  // the chunks they are put before, in turn
+// Replaces the data of video chunk n (counted as ZeroVideoChunks counts them)
+// of a one-RIFF AVI, its index entry following. False when the file has no
+// such chunk or cannot be changed.
+bool ReplaceVideoChunk(const QString& path, int n, const QByteArray& data);
+
+// Tiny movies of numbered frames whose chunks are odd as users meet them:
+// chunks that carry no picture (empty, placeholders of 1 to 20 bytes without
+// a start code, valid not-coded pictures) at the start, after a B-frame
+// mid-movie, at the end and as a whole tail; a chunk holding two pictures;
+// a picture's data junk; chunks zeroed with their headers. Ours (MediaFixture,
+// 64 x 48, a key frame every 6 but where said) and ffmpeg's, with 0 to 2 B-frames, packed or
+// not, ending on I-, P- and B-frames.
+struct OddChunkMovie {
+    const char* what;
+    std::function<bool(const QString& path)> make;
+    // Where the movie is damaged: what damages it (after make), and the
+    // positions whose pictures cannot be had, from lostFrom to before lostTo.
+    std::function<bool(const QString& path)> damage;
+    int lostFrom = 0;
+    int lostTo = 0;
 };
-const std::vector<ChunksWithoutAPicture>& MoviesWithChunksWithoutAPicture();
-// Makes the movie with those chunks empty, or with placeholders. False when
-// it cannot be made or is not so.
-bool MakeMovieWithChunksWithoutAPicture(const QString& path, const ChunksWithoutAPicture& movie, bool placeholders);
+const std::vector<OddChunkMovie>& OddChunkMovies();
 
 // A movie of ffmpeg's (FfmpegMovie) of 250 frames numbered with 9 bars, two
 // B-frames between references and a key frame every 50 frames, its video
 // chunks 100 to 130 zeroed with their headers: the damage starts inside the
 // group of chunk 97, whose key picture 99 shows after the B-frames 97 and 98
-// of chunks 98 and 99; the next intact group is that of chunk 145, whose key
-// picture is 147. False when it cannot be made or is not so.
+// of chunks 98 and 99. Where it shows depends on the chunks lost after it (a
+// B-frame's would show before it), so the last picture had is 98; the next
+// intact group is that of chunk 145, whose key picture is 147. False when it
+// cannot be made or is not so.
 struct DamagedInsideAGroup {
     static constexpr int kFrames = 250;
     static constexpr int kBars = 9;
-    static constexpr int kLastWhole = 99;
+    static constexpr int kLastWhole = 98;
     static constexpr int kTakenUp = 147;
     // Whether the frame at position can be had: all but those between.
     static bool Had(int position) { return position <= kLastWhole || position >= kTakenUp; }
@@ -104,6 +114,10 @@ struct DamagedInsideTwoGroups : DamagedInsideAGroup {
     static bool Had(int position) { return DamagedInsideAGroup::Had(position) && position < kSecondLost; }
 };
 bool MakeMovieDamagedInsideTwoGroups(const QString& path);
+
+// The last video chunk (counted as ZeroVideoChunks counts them) of a one-RIFF
+// AVI that holds data; -1 where none does.
+int LastChunkWithData(const QString& path);
 
 // The offset of the first occurrence of text in the file (the one after
 // `occurrence` others), or -1.

@@ -175,9 +175,9 @@ int VopType(const QByteArray& data) {
     return at >= 0 && at + 4 < data.size() ? uint8_t(data[at + 4]) >> 6 : -1;
 }
 
-// A not-coded P-frame at the time of the frame shown at number, which is the
-// reference frame before it in decoding order, so no whole second lies between.
-QByteArray NotCodedFrame(const MediaFixture& fixture, int64_t number) {
+}  // namespace
+
+QByteArray NotCodedPicture(const MediaFixture& fixture, int64_t number) {
     const int resolution = fixture.rateNumerator;  // ticks a second, as the encoder writes them
     const int64_t increment = number * fixture.rateDenominator % resolution;
     std::vector<bool> bits = {false, true, false, true};  // P, no second passed, marker
@@ -192,6 +192,8 @@ QByteArray NotCodedFrame(const MediaFixture& fixture, int64_t number) {
     }
     return frame;
 }
+
+namespace {
 
 // Packets in decoding order, packed: each reference frame with the first
 // B-frame after it, the other B-frames alone, then a not-coded frame in the
@@ -210,7 +212,7 @@ std::vector<Packet> PackedBFrames(const MediaFixture& fixture, std::vector<Packe
         if (next > i + 1) {
             chunks.back().data += decoding[i + 1].data;
             chunks.insert(chunks.end(), decoding.begin() + ptrdiff_t(i) + 2, decoding.begin() + ptrdiff_t(next));
-            chunks.push_back({NotCodedFrame(fixture, decoding[i].pts), decoding[i].pts, 1, false});
+            chunks.push_back({NotCodedPicture(fixture, decoding[i].pts), decoding[i].pts, 1, false});
         }
         i = next;
     }

@@ -70,6 +70,12 @@ struct MediaFixture {
     bool damagedVideo = false;
 };
 
+// A valid not-coded picture of the fixture's video (a P-frame whose VOP says
+// nothing was coded: the decoder gives no picture for it), at the time of the
+// frame shown at number, which is to be the reference frame before it in
+// decoding order, so that no whole second lies between.
+QByteArray NotCodedPicture(const MediaFixture& fixture, int64_t number);
+
 // The number a numbered frame of bars bars shows (the highest bit on the
 // left, white for 1), read from a picture of it at any size.
 int FrameNumberOf(const QImage& picture, int bars = 8);

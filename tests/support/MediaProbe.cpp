@@ -2,6 +2,7 @@
 
 #include "platform/avifile.h"
 #include "platform/ffmpeg.h"
+#include "support/MediaChunkEdits.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -40,10 +41,11 @@ QRgb CentreColour(const AVFrame& frame) {
 }
 
 // Decodes the first stream of a type, handing every frame with its stream's
-// time base to receive; false when the file or its decoder cannot be opened.
-// At most `most` frames are decoded.
+// time base and its decoder to receive; false when the file or its decoder
+// cannot be opened. At most `most` frames are decoded.
 bool DecodeFirstStream(const QString& path, AVMediaType type,
-                       const std::function<void(const AVFrame&, AVRational)>& receive, int most = INT_MAX) {
+                       const std::function<void(const AVFrame&, AVRational, const AVCodecContext&)>& receive,
+                       int most = INT_MAX) {
     AVFormatContext* context = nullptr;
     if (avformat_open_input(&context, ("file:" + QFile::encodeName(path)).constData(), nullptr, nullptr) < 0)
         return false;
@@ -61,7 +63,7 @@ bool DecodeFirstStream(const QString& path, AVMediaType type,
     FramePointer frame(av_frame_alloc());
     auto drain = [&] {
         while (most > 0 && avcodec_receive_frame(decoder.get(), frame.get()) == 0) {
-            receive(*frame, found.time_base);
+            receive(*frame, found.time_base, *decoder);
             --most;
         }
     };
@@ -80,30 +82,68 @@ bool DecodeFirstStream(const QString& path, AVMediaType type,
 QList<QRgb> FrameColours(const QString& path) {
     QList<QRgb> colours;
     DecodeFirstStream(path, AVMEDIA_TYPE_VIDEO,
-                      [&](const AVFrame& frame, AVRational) { colours << CentreColour(frame); });
+                      [&](const AVFrame& frame, AVRational, const AVCodecContext&) { colours << CentreColour(frame); });
     return colours;
 }
+
+namespace {
+
+// The frame as a 32-bit picture at its size, through scaler; null when it cannot be made.
+QImage PictureOf(const AVFrame& frame, ScalerPointer& scaler) {
+    scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format),
+                                      frame.width, frame.height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr,
+                                      nullptr));
+    const FramePointer rgb =
+        scaler ? ScaledFrame(*scaler, frame, AV_PIX_FMT_RGB32, frame.width, frame.height) : nullptr;
+    if (!rgb) return {};
+    QImage picture(frame.width, frame.height, QImage::Format_RGB32);
+    for (int y = 0; y < frame.height; ++y)
+        std::memcpy(picture.scanLine(y), rgb->data[0] + ptrdiff_t(y) * rgb->linesize[0], size_t(frame.width) * 4);
+    return picture;
+}
+
+}  // namespace
 
 std::vector<DecodedFrame> DecodedFrames(const QString& path, int most) {
     std::vector<DecodedFrame> frames;
     ScalerPointer scaler;
     DecodeFirstStream(
         path, AVMEDIA_TYPE_VIDEO,
-        [&](const AVFrame& frame, AVRational) {
-            scaler.reset(sws_getCachedContext(scaler.release(), frame.width, frame.height, AVPixelFormat(frame.format),
-                                              frame.width, frame.height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr,
-                                              nullptr, nullptr));
-            const FramePointer rgb = ScaledFrame(*scaler, frame, AV_PIX_FMT_RGB32, frame.width, frame.height);
-            QImage picture(frame.width, frame.height, QImage::Format_RGB32);
-            for (int y = 0; rgb && y < frame.height; ++y)
-                std::memcpy(picture.scanLine(y), rgb->data[0] + ptrdiff_t(y) * rgb->linesize[0],
-                            size_t(frame.width) * 4);
+        [&](const AVFrame& frame, AVRational, const AVCodecContext&) {
             const int64_t timestamp =
                 frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pkt_dts;
-            frames.push_back({timestamp, rgb ? picture : QImage()});
+            frames.push_back({timestamp, PictureOf(frame, scaler)});
         },
         most);
     return frames;
+}
+
+std::vector<QImage> PicturesByPosition(const QString& path) {
+    const std::unique_ptr<AviFile> file = AviFile::Open(path);
+    if (!file || file->Info().streams == 0) return {};
+    std::vector<QImage> pictures(file->StreamInfo(0).length);
+    ScalerPointer scaler;
+    int64_t last = -1;  // the position of the picture before
+    DecodeFirstStream(path, AVMEDIA_TYPE_VIDEO, [&](const AVFrame& frame, AVRational, const AVCodecContext& decoder) {
+        const int64_t at =
+            frame.pkt_dts != AV_NOPTS_VALUE ? frame.pkt_dts - std::max(decoder.has_b_frames, 0) : last + 1;
+        const QImage picture = PictureOf(frame, scaler);
+        if (last < 0 && file->FindKeyFrame(0, 0, AviSearch::PreviousKey) == 0)
+            for (int64_t before = 0; before < std::min<int64_t>(at, int64_t(pictures.size())); ++before)
+                pictures[size_t(before)] = picture;
+        for (int64_t shown = std::max<int64_t>(at, 0); shown < int64_t(pictures.size()); ++shown)
+            pictures[size_t(shown)] = picture;
+        last = at;
+    });
+    return pictures;
+}
+
+std::vector<QImage> MakeOddChunkMovie(const QString& path, const OddChunkMovie& movie) {
+    if (!movie.make(path)) return {};
+    std::vector<QImage> pictures = PicturesByPosition(path);
+    if (movie.damage && !movie.damage(path)) return {};
+    for (int at = movie.lostFrom; at < movie.lostTo && size_t(at) < pictures.size(); ++at) pictures[size_t(at)] = {};
+    return pictures;
 }
 
 std::vector<int> KeyFramesOf(const QString& path) {
@@ -187,7 +227,7 @@ QStringList AviStreamHeaders(const QString& path) {
 DecodedAudio DecodeAudio(const QString& path) {
     DecodedAudio decoded;
     int64_t samples = 0;
-    DecodeFirstStream(path, AVMEDIA_TYPE_AUDIO, [&](const AVFrame& frame, AVRational timeBase) {
+    DecodeFirstStream(path, AVMEDIA_TYPE_AUDIO, [&](const AVFrame& frame, AVRational timeBase, const AVCodecContext&) {
         const double seconds = double(frame.nb_samples) / frame.sample_rate;
         samples += frame.nb_samples;
         decoded.sampleSeconds = double(samples) / frame.sample_rate;

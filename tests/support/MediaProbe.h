@@ -34,6 +34,20 @@ struct DecodedFrame {
 };
 std::vector<DecodedFrame> DecodedFrames(const QString& path, int most = INT_MAX);
 
+// The picture at every position of the first video stream of an AVI (one a
+// chunk) as FFmpeg's decoder gives them, decoding the file from its start: each
+// from the chunk that brought it out (its packet's decoding timestamp) less the
+// pictures the decoder holds back to order its B-frames, or, given up at the
+// end, right after the picture before it, up to the next; before the first,
+// that picture where the stream's first chunk is a key frame, none otherwise.
+std::vector<QImage> PicturesByPosition(const QString& path);
+
+struct OddChunkMovie;
+// Makes the movie at path and gives what is to show at each of its positions:
+// FFmpeg's pictures (PicturesByPosition) of the movie made without its damage,
+// none where it cannot be had. Empty when it cannot be made.
+std::vector<QImage> MakeOddChunkMovie(const QString& path, const OddChunkMovie& movie);
+
 // The key frames of an AVI's first stream as its index marks them, in order.
 std::vector<int> KeyFramesOf(const QString& path);
 

@@ -6,9 +6,12 @@
 #include "support/MediaFixtures.h"
 #include "support/TestWindows.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
 // While it lives, playing movies follow this clock (and play silent).
 class TestMovieClock {
@@ -48,4 +51,16 @@ inline QString MakeMovie(const QString& name, const MediaFixture& fixture = Numb
 inline int ShownFrame(const QString& alias, int bars = 8) {
     QWidget* window = MciVideoWindow(alias);
     return window ? FrameNumberOf(window->grab().toImage(), bars) : -1;
+}
+
+// Whether a player that goes to frame `to` of a movie, whose frames show
+// pictures (none where one cannot be had), from frame `from` (none: it was
+// just opened) tells of it: where it has no picture, and `from` does not lie
+// in one stretch of such frames with it.
+inline bool TellsOf(const std::vector<QImage>& pictures, std::optional<int> from, int to) {
+    if (!pictures[size_t(to)].isNull()) return false;
+    if (!from) return true;
+    for (int frame = std::min(*from, to); frame <= std::max(*from, to); ++frame)
+        if (!pictures[size_t(frame)].isNull()) return true;
+    return false;
 }

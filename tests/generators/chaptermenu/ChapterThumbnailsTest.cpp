@@ -280,15 +280,16 @@ TEST_F(ChapterThumbnailsTest, AFirstChapterOfAMovieStartingAFrameLateShowsTheFir
 
 // ffmpeg's movie of B-frames zeroed over a span from inside a group of
 // pictures, headers and all: the chapters before the damage show their frames,
-// the B-frame and the key picture shown last before it included; a chapter
-// in the span shows no picture and tells once; one on the next intact group's
-// key picture shows it.
+// the B-frame shown last before it included; a chapter on the key picture the
+// decoder held back when the data was lost, or in the span, shows no picture
+// and tells once; one on the next intact group's key picture shows it.
 TEST_F(ChapterThumbnailsTest, ThumbnailsOfAMovieDamagedInsideAGroupAreTheirFramesOrNoneWithABox) {
     using Movie = DamagedInsideAGroup;
     const QString movie = TestProgramFolder() + "/inside.avi";
     ASSERT_TRUE(MakeMovieDamagedInsideAGroup(movie));
     const std::vector<int> starts = {50, 98, 99, 110, 147};
     OpenTitles({starts}, "inside.avi");
+    Dialogs().ExpectMessage(QString("Can not get frame of file '%1' (99)").arg(movie));
     Dialogs().ExpectMessage(QString("Can not get frame of file '%1' (110)").arg(movie));
     ChooseTitle(0);
     Dialogs().VerifyAllShown();
@@ -318,8 +319,8 @@ TEST_F(ChapterThumbnailsTest, AMovingPageOfAMovieDamagedInsideAGroupTellsOnceFor
     window.picTemp = QImage();
     window.Text1->setText("2");
     const QString further = "\r\nFurther frames of this chapter that can not be got: %1";
-    Dialogs().ExpectMessage(notGot.arg(100) + further.arg(10));
-    Dialogs().ExpectMessage(notGot.arg(100) + further.arg(46));
+    Dialogs().ExpectMessage(notGot.arg(Movie::kLastWhole + 1) + further.arg(11));
+    Dialogs().ExpectMessage(notGot.arg(Movie::kLastWhole + 1) + further.arg(47));
     Dialogs().ExpectMessage(notGot.arg(110) + further.arg(36));
     QString name = TestProgramFolder() + "/moving";
     QString setupID;
@@ -343,43 +344,78 @@ TEST_F(ChapterThumbnailsTest, AMovingPageOfAMovieDamagedInsideAGroupTellsOnceFor
     }
 }
 
-// ffmpeg's movies of B-frames with 8-byte placeholders where their twins have
-// empty chunks, dropped frames (at chunk 1, as the last two, after a B-frame's
-// chunk): the chapters' thumbnails and a moving page of a second are the
-// twin's, picture for picture, and no box tells of a frame not got.
-TEST_F(ChapterThumbnailsTest, ChunksWithoutAPictureGiveTheThumbnailsAndMovingPageOfTheTwinWithEmptyChunks) {
-    const std::vector<int> starts = {0, 1, 2, 3, 4, 5, 20, 38};
-    struct Made {
-        std::vector<QImage> thumbnails;
-        std::vector<DecodedFrame> page;
-    };
-    const auto made = [&](int title) {
-        ChooseTitle(title);
+// Movies whose chunks are odd as users meet them (OddChunkMovies). A chapter
+// at every frame, asked from the last to the first, shows FFmpeg's picture
+// there, or none where none can be had, which a box tells. A moving page of a
+// second of two chapters, from the first frame and from the middle, moves
+// through FFmpeg's pictures, keeping the last one shown where none can be had
+// and past the movie's end, and tells once for each chapter of its frames not
+// had: the first, and how many more.
+TEST_F(ChapterThumbnailsTest, MoviesWithOddChunksGiveFfmpegsPicturesAsThumbnailsAndOnAMovingPage) {
+    // Two titles of each movie: a chapter at every frame, and the moving page's two.
+    const std::vector<OddChunkMovie>& movies = OddChunkMovies();
+    std::vector<std::vector<QImage>> expected;
+    std::vector<std::pair<QString, std::vector<int>>> titles;
+    for (size_t m = 0; m < movies.size(); ++m) {
+        const QString name = QString("odd%1.avi").arg(m);
+        expected.push_back(MakeOddChunkMovie(TestProgramFolder() + "/" + name, movies[m]));
+        ASSERT_FALSE(expected.back().empty()) << movies[m].what;
+        const int length = int(expected.back().size());
+        std::vector<int> every;
+        for (int start = length - 1; start >= 0; --start) every.push_back(start);
+        titles.emplace_back(name, every);
+        titles.emplace_back(name, std::vector<int>{0, length / 2});
+    }
+    OpenTitles(titles);
+    for (size_t m = 0; m < movies.size(); ++m) {
+        SCOPED_TRACE(movies[m].what);
+        const std::vector<QImage>& pictures = expected[m];
+        const int length = int(pictures.size());
+        const QString notGot =
+            QString("Can not get frame of file '%1/%2' (%3)").arg(TestProgramFolder(), titles[2 * m].first);
+        const auto choose = [&](size_t title) {
+            for (const int start : titles[title].second)
+                if (pictures[size_t(start)].isNull()) Dialogs().ExpectMessage(notGot.arg(start));
+            ChooseTitle(int(title));
+            Dialogs().VerifyAllShown();
+        };
+
+        choose(2 * m);
+        for (int i = 1; i <= length; ++i) {
+            const int start = titles[2 * m].second[size_t(i - 1)];
+            EXPECT_TRUE(Chapters().Chapters[i].Frame == pictures[size_t(start)]) << "chapter at " << start;
+        }
+
+        const std::vector<int>& moving = titles[2 * m + 1].second;
+        choose(2 * m + 1);
         frmVisualMenuForChapters& window = Chapters();
-        Made made;
-        for (int i = 1; i <= 8; ++i) made.thumbnails.push_back(window.Chapters[i].Frame);
         window.picTemp = QImage();
         window.Text1->setText("1");
-        QString name = TestProgramFolder() + "/moving" + QString::number(title);
-        QString setupID;
-        EXPECT_FALSE(window.CreateFile(name, nullptr, nullptr, setupID, false).isEmpty());
-        made.page = DecodedFrames(name + ".avi");
-        return made;
-    };
-    for (const ChunksWithoutAPicture& chunks : MoviesWithChunksWithoutAPicture()) {
-        SCOPED_TRACE(chunks.where);
-        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(TestProgramFolder() + "/twin.avi", chunks, false));
-        ASSERT_TRUE(MakeMovieWithChunksWithoutAPicture(TestProgramFolder() + "/placeholders.avi", chunks, true));
-        OpenTitles({{"twin.avi", starts}, {"placeholders.avi", starts}});
-        const Made twin = made(0);
-        const Made movie = made(1);
-        for (size_t i = 0; i < starts.size(); ++i) {
-            EXPECT_FALSE(twin.thumbnails[i].isNull()) << "the twin's chapter at " << starts[i];
-            EXPECT_EQ(movie.thumbnails[i], twin.thumbnails[i]) << "chapter at " << starts[i];
+        for (const int start : moving) {
+            std::vector<int> lost;
+            for (int at = start; at < std::min(start + 26, length); ++at)
+                if (pictures[size_t(at)].isNull()) lost.push_back(at);
+            if (lost.empty()) continue;
+            const QString more = "\r\nFurther frames of this chapter that can not be got: %1";
+            Dialogs().ExpectMessage(notGot.arg(lost.front()) + (lost.size() > 1 ? more.arg(lost.size() - 1) : ""));
         }
-        ASSERT_EQ(twin.page.size(), 27u) << "26 frames, the first twice";
-        ASSERT_EQ(movie.page.size(), twin.page.size());
-        for (size_t k = 0; k < twin.page.size(); ++k)
-            EXPECT_EQ(movie.page[k].picture, twin.page[k].picture) << "page frame " << k;
+        QString page = TestProgramFolder() + QString("/moving%1").arg(m);  // each in the project from its Create
+        QString setupID;
+        ASSERT_FALSE(window.CreateFile(page, nullptr, nullptr, setupID, false).isEmpty());
+        Dialogs().VerifyAllShown();
+        const std::vector<DecodedFrame> frames = DecodedFrames(page + ".avi");
+        ASSERT_EQ(frames.size(), 27u) << "26 frames, the first twice";
+        for (int i = 1; i <= 2; ++i) {
+            const QRect button = window.lbl[i]->geometry().adjusted(4, 4, -4, -4);
+            int kept = -1;  // the number of the picture shown last; none before the first
+            for (int k = 0; k <= 25; ++k) {
+                const int at = moving[size_t(i - 1)] + k;
+                if (at < length && !pictures[size_t(at)].isNull()) kept = FrameNumberOf(pictures[size_t(at)]);
+                if (kept >= 0) {
+                    EXPECT_EQ(FrameNumberOf(frames[size_t(k + 1)].picture.copy(button)), kept)
+                        << "chapter " << i << " frame " << k;
+                }
+            }
+        }
     }
 }
