@@ -303,16 +303,27 @@ bool RunFolder::Make(QString& why) {
     RemoveEndedRunFolders(parent_);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         const QString name = prefix_ + RandomLetters();
-        if (::mkdirat(parentFolder_.Get(), QFile::encodeName(name).constData(), 0700) != 0) {
+        const QByteArray path = QFile::encodeName(name);
+        if (::mkdirat(parentFolder_.Get(), path.constData(), 0700) != 0) {
             if (errno == EEXIST) continue;
             why = SystemErrorText(errno);
             return false;
         }
-        // Locked before it is put to use; a sweep that locked it first takes it away.
+        // Locked before it is put to use; a sweep that locked it first, or
+        // the user, takes it away, and another name is tried.
         Descriptor folder = OpenFolderIn(parentFolder_.Get(), name);
-        if (!folder.IsOpen()) continue;
-        FileLockAttempt locked = LockDescriptor(::fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0));
+        if (!folder.IsOpen() && errno == ENOENT) continue;
+        FileLockAttempt locked =
+            folder.IsOpen() ? LockDescriptor(::fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0)) : FileLockAttempt();
         if (locked.heldElsewhere) continue;
+        // Any other failure ends the attempt with its own reason. Where no
+        // lock can be had at all, the process the folder records tells.
+        if (!folder.IsOpen() || (!locked.lock && !locked.keepsNoLocks)) {
+            why = folder.IsOpen() ? locked.error : SystemErrorText(errno);
+            // Still empty: nothing of the run is in it yet.
+            ::unlinkat(parentFolder_.Get(), path.constData(), AT_REMOVEDIR);
+            return false;
+        }
         RecordProcess(folder.Get());
         if (!NamesOpenFileIn(parentFolder_.Get(), name, folder.Get())) continue;
         name_ = name;

@@ -17,6 +17,7 @@
 #include <linux/seccomp.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -392,4 +393,27 @@ TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOuts
         ASSERT_TRUE(kept) << c.sweep << ": the other user could not begin";
         EXPECT_EQ(*kept, kUsersFiles) << c.sweep;
     }
+}
+
+// Where a run folder cannot be made, the first failure ends the attempt with
+// its own reason, and what it made goes: out of descriptors, a folder is still
+// made, but not opened.
+TEST(RunFolder, AFolderThatCannotBeOpenedIsToldWithItsReasonAndLeavesNothing) {
+    const QString parent = AppPath() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(parent));
+    RunFolder run(parent, "cli.exe");
+    QString why;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // One descriptor more, for the parent's: the new folder's cannot be had.
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit one = saved;
+    one.rlim_cur = rlim_t(lowestFree) + 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &one), 0);
+    const bool made = run.Make(why);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(why, "Too many open files");
+    EXPECT_EQ(EntriesOf(parent), QStringList());
 }
