@@ -145,28 +145,24 @@ QString BuildFileWithLog(const QString& name) {
 
 QString MuxerLogName() { return QStringLiteral("divxmux.log"); }
 
-QString WorkFolderLockName() { return QStringLiteral(".lock"); }
+QString WorkFolderLockName() { return OwnFolderMarkName(); }
 
 std::shared_ptr<FileLock> HoldWorkFolder() {
     if (const std::shared_ptr<HeldWorkFolder> hold = Held().lock()) return {hold, hold->lock.get()};
-    const OwnFolder own = OpenOwnFolderIn(ProgramTmp());
+    OwnFolder own = HoldOwnFolderIn(ProgramTmp());
     if (!own.cannotMake.isEmpty())
         StopBuild(QStringLiteral("The work folder cannot be made: ") + own.path + QStringLiteral("\r\n") +
                   own.cannotMake);
     if (!own.refusal.isEmpty()) StopBuild(own.refusal);
-    // Taken in the very folder just checked, through its descriptor.
-    FileLockAttempt attempt =
-        LockDescriptor(::openat(own.folder.Get(), QFile::encodeName(WorkFolderLockName()).constData(),
-                                O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (attempt.heldElsewhere)
+    if (own.heldElsewhere)
         StopBuild(GetMsg(QStringLiteral("Module1"), 11,
                          QStringLiteral("Another copy of the program is building a DivX file or making a menu video in "
                                         "the work folder. Try again when it has finished.")) +
                   QStringLiteral("\r\n") + own.path);
-    if (!attempt.lock)
+    if (!own.lock)
         StopBuild(GetMsg(QStringLiteral("Module1"), 12, QStringLiteral("The work folder can not be locked: ")) +
-                  own.path + QStringLiteral("\r\n") + attempt.error);
-    const auto hold = std::make_shared<HeldWorkFolder>(HeldWorkFolder{own.path, std::move(attempt.lock)});
+                  own.path + QStringLiteral("\r\n") + own.cannotLock);
+    const auto hold = std::make_shared<HeldWorkFolder>(HeldWorkFolder{own.path, std::move(own.lock)});
     Held() = hold;
     return {hold, hold->lock.get()};
 }

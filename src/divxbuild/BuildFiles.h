@@ -19,13 +19,13 @@ class QWidget;
 class TreeNode;
 class VbError;
 
-// The work folder, and a file in it: the folder "tmp" below the program folder
-// where it is this user's and nobody else may write in it, else, as where the
-// accounts of one installation share "tmp", a folder of this user's own in it
-// (OwnFolderIn, platform/runfolder.h). While the folder is held
-// (HoldWorkFolder), the one the hold chose and checked, so that every file of
-// a build or a Create lies in that folder and every message names it; else the
-// one the next hold would choose, to be said or compared, never written in.
+// The work folder, and a file in it: a folder the program made for this
+// user's work and bears its mark, "tmp" below the program folder where the
+// program made it and nobody else may write in it, else a folder of this
+// user's own in it (OwnFolderIn, platform/runfolder.h). While the folder is
+// held (HoldWorkFolder), the one the hold chose and checked, so that every file
+// of a build or a Create lies in that folder and every message names it; else
+// the one the next hold would choose, to be said or compared, never written in.
 QString WorkFolder();
 QString WorkFile(const QString& name);
 // A file of the build under way in the work folder, whose name is kept for
@@ -60,7 +60,8 @@ QString MuxerLogName();
 // of the program crashes or is killed.
 //
 // Chooses the work folder once, makes it when missing and holds it while the
-// result lives (OpenOwnFolderIn): the lock is taken in the very folder checked.
+// result lives (HoldOwnFolderIn): the lock is taken in the very folder checked,
+// on the file that marks it as the program's.
 // A work folder another account could write in or rename is refused, saying
 // what is wrong and what to do, before anything there is used.
 // Within one copy the hold is shared: a menu video made during a build holds
