@@ -29,17 +29,18 @@ class VbError;
 QString WorkFolder();
 QString WorkFile(const QString& name);
 // A file of the build under way in the work folder, whose name is kept for
-// the build's clean-up (BuildState::WorkFiles). The folder may lead to a folder
-// of the user's (a link to a larger disk): a file there the build did not make
-// or use is not the build's. The name goes into the builds' record in the work
-// folder too, before the file is written, and stays there until a clean-up
-// takes the file: what a killed build left, or one whose files the options
-// kept, is known as the program's to a later build's clean-up. A record that
-// cannot be opened, or whose name leads to no file of its own (a named pipe,
-// a folder, a link), stops the build (StopBuild), saying why.
+// the build's clean-up (BuildState::WorkFiles). The name goes into the builds'
+// record in the work folder too, before the file is written, and stays there
+// until a clean-up takes the file: what a killed build left, or one whose files
+// the options kept, is known as the program's to a later build's clean-up. The
+// record names the folder it was written in, so that one copied from another
+// folder names nothing here. A record that cannot be opened, whose name leads
+// to no file of its own (a named pipe, a folder, a link), or that another
+// folder's builds wrote, stops the build (StopBuild), saying why.
 QString BuildFile(const QString& name);
 // The names the builds' record holds: files earlier builds wrote in the work
-// folder, this one's among them, that no clean-up took.
+// folder, this one's among them, that no clean-up took; none where the record
+// was written in another folder.
 QSet<QString> RecordedBuildFiles();
 // Writes the record anew with names alone; none takes it away.
 void KeepInRecord(const QSet<QString>& names);

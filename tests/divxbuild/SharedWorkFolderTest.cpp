@@ -218,6 +218,17 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOfItsOwnOnlyItsUserCanWriteIn
          {},
          "Other accounts may write in the folder {own} (its mode is 0770): the program works only in a folder no other "
          "account can write in. Make it writable by you alone (chmod go-w \"{own}\") and try again."},
+        {"a copy of a record of another folder's builds, with the files it names",
+         [&] {
+             BuildKeepingItsFiles();
+             ASSERT_TRUE(QDir().rename(Own(), users));
+             HoldWorkFolder();
+             for (const QString& name : QDir(users).entryList(QDir::Files | QDir::Hidden))
+                 if (name != WorkFolderLockName()) { ASSERT_TRUE(QFile::copy(users + "/" + name, Own() + "/" + name)); }
+         },
+         {},
+         "The build's record of its files cannot be written: {own}/.orvelline.build\r\nIt names the files of another "
+         "folder's builds. Move it out of the work folder and try again."},
     };
     for (const WorkFolderCase& c : cases) {
         SCOPED_TRACE(c.what);
