@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+#include <utility>
 
 namespace {
 
@@ -64,6 +65,22 @@ namespace {
 
 QString BuildRecord() { return WorkFile(QStringLiteral(".orvelline.build")); }
 
+// The first line of the builds' record: the folder it was written in, by its
+// inode, so that a record copied from another folder (a work folder kept under
+// another name) names none of this folder's files.
+QByteArray RecordHeader() {
+    struct stat status {};
+    const bool known = ::stat(QFile::encodeName(WorkFolder()).constData(), &status) == 0;
+    return (known ? QByteArray::number(quint64(status.st_ino)) : QByteArrayLiteral("-")) + '\n';
+}
+
+// Whether the record open as record was written in this folder.
+bool IsThisFoldersRecord(int record) {
+    const QByteArray header = RecordHeader();
+    QByteArray start(header.size(), '\0');
+    return ::pread(record, start.data(), size_t(start.size()), 0) == header.size() && start == header;
+}
+
 // One name a line, its bytes as a URL carries them, so that no name holds a line
 // break; a line a kill cut short ends in none and names nothing.
 QByteArray RecordLine(const QString& name) { return QUrl::toPercentEncoding(name) + '\n'; }
@@ -76,31 +93,36 @@ std::optional<QString> NotARecordThere(const QByteArray& path) {
     return NotAFileThere(QFile::decodeName(path));
 }
 
-// The record open for adding names; the build stops, saying why, where it
-// cannot be. Looked at before it is opened, and opened without waiting, as the
-// program's readers do: a named pipe put there would hold the open until some
-// reader came.
-Descriptor OpenRecord() {
+// The record open for adding names, with whether it is new; the build stops,
+// saying why, where it cannot be opened, or where it is another folder's.
+// Looked at before it is opened, and opened without waiting, as the program's
+// readers do: a named pipe put there would hold the open until some reader came.
+std::pair<Descriptor, bool> OpenRecord() {
     const QString name = BuildRecord();
     const QByteArray path = QFile::encodeName(name);
     std::optional<QString> why = NotARecordThere(path);
     Descriptor record(
-        why ? -1 : ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+        why ? -1 : ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat status {};
     if (!why && (!record.IsOpen() || ::fstat(record.Get(), &status) != 0)) why = SystemErrorText(errno);
     // What took the name between the look and the open.
     if (!why && !S_ISREG(status.st_mode)) why = NotARecordThere(path).value_or(SystemErrorText(EINVAL));
+    if (!why && status.st_size > 0 && !IsThisFoldersRecord(record.Get()))
+        why = QStringLiteral(
+            "It names the files of another folder's builds. Move it out of the work folder and try "
+            "again.");
     if (why)
         StopBuild(QStringLiteral("The build's record of its files cannot be written: ") + name +
                   QStringLiteral("\r\n") + *why);
-    return record;
+    return {std::move(record), status.st_size == 0};
 }
 
-// Adds name to the record, before the file is written. A record that takes no
-// more leaves a killed build's file of that name to the user, as before.
+// Adds name to the record, before the file is written; a new record begins
+// with the folder it is written in. A record that takes no more leaves a
+// killed build's file of that name to the user, as before.
 void RecordBuildFile(const QString& name) {
-    const Descriptor record = OpenRecord();
-    const QByteArray line = RecordLine(name);
+    const auto [record, begun] = OpenRecord();
+    const QByteArray line = (begun ? RecordHeader() : QByteArray()) + RecordLine(name);
     [[maybe_unused]] const ssize_t written = ::write(record.Get(), line.constData(), size_t(line.size()));
 }
 
@@ -116,9 +138,12 @@ QString BuildFile(const QString& name) {
 
 QSet<QString> RecordedBuildFiles() {
     RegularFile record(BuildRecord(), kTextLinesCeiling);
-    if (QFileInfo(BuildRecord()).isSymLink() || !record.open(QIODevice::ReadOnly)) return {};
+    if (QFileInfo(BuildRecord()).isSymLink() || !record.open(QIODevice::ReadOnly) ||
+        !IsThisFoldersRecord(record.Handle()))
+        return {};
     QList<QByteArray> lines = record.readAll().split('\n');
-    lines.removeLast();  // empty, or cut short
+    lines.removeFirst();  // the header
+    lines.removeLast();   // empty, or cut short
     QSet<QString> names;
     for (const QByteArray& line : std::as_const(lines)) {
         const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(line));
@@ -133,7 +158,7 @@ void KeepInRecord(const QSet<QString>& names) {
     if (names.isEmpty()) return void(QFile::remove(BuildRecord()));
     QStringList sorted = names.values();
     sorted.sort();
-    QByteArray lines;
+    QByteArray lines = RecordHeader();
     for (const QString& name : std::as_const(sorted)) lines += RecordLine(name);
     ReplaceFile(BuildRecord(), lines);
 }
@@ -145,28 +170,24 @@ QString BuildFileWithLog(const QString& name) {
 
 QString MuxerLogName() { return QStringLiteral("divxmux.log"); }
 
-QString WorkFolderLockName() { return QStringLiteral(".lock"); }
+QString WorkFolderLockName() { return OwnFolderMarkName(); }
 
 std::shared_ptr<FileLock> HoldWorkFolder() {
     if (const std::shared_ptr<HeldWorkFolder> hold = Held().lock()) return {hold, hold->lock.get()};
-    const OwnFolder own = OpenOwnFolderIn(ProgramTmp());
+    OwnFolder own = HoldOwnFolderIn(ProgramTmp());
     if (!own.cannotMake.isEmpty())
         StopBuild(QStringLiteral("The work folder cannot be made: ") + own.path + QStringLiteral("\r\n") +
                   own.cannotMake);
     if (!own.refusal.isEmpty()) StopBuild(own.refusal);
-    // Taken in the very folder just checked, through its descriptor.
-    FileLockAttempt attempt =
-        LockDescriptor(::openat(own.folder.Get(), QFile::encodeName(WorkFolderLockName()).constData(),
-                                O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (attempt.heldElsewhere)
+    if (own.heldElsewhere)
         StopBuild(GetMsg(QStringLiteral("Module1"), 11,
                          QStringLiteral("Another copy of the program is building a DivX file or making a menu video in "
                                         "the work folder. Try again when it has finished.")) +
                   QStringLiteral("\r\n") + own.path);
-    if (!attempt.lock)
+    if (!own.lock)
         StopBuild(GetMsg(QStringLiteral("Module1"), 12, QStringLiteral("The work folder can not be locked: ")) +
-                  own.path + QStringLiteral("\r\n") + attempt.error);
-    const auto hold = std::make_shared<HeldWorkFolder>(HeldWorkFolder{own.path, std::move(attempt.lock)});
+                  own.path + QStringLiteral("\r\n") + own.cannotLock);
+    const auto hold = std::make_shared<HeldWorkFolder>(HeldWorkFolder{own.path, std::move(own.lock)});
     Held() = hold;
     return {hold, hold->lock.get()};
 }

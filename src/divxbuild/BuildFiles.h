@@ -19,27 +19,28 @@ class QWidget;
 class TreeNode;
 class VbError;
 
-// The work folder, and a file in it: the folder "tmp" below the program folder
-// where it is this user's and nobody else may write in it, else, as where the
-// accounts of one installation share "tmp", a folder of this user's own in it
-// (OwnFolderIn, platform/runfolder.h). While the folder is held
-// (HoldWorkFolder), the one the hold chose and checked, so that every file of
-// a build or a Create lies in that folder and every message names it; else the
-// one the next hold would choose, to be said or compared, never written in.
+// The work folder, and a file in it: a folder the program made for this
+// user's work and bears its mark, "tmp" below the program folder where the
+// program made it and nobody else may write in it, else a folder of this
+// user's own in it (OwnFolderIn, platform/runfolder.h). While the folder is
+// held (HoldWorkFolder), the one the hold chose and checked, so that every file
+// of a build or a Create lies in that folder and every message names it; else
+// the one the next hold would choose, to be said or compared, never written in.
 QString WorkFolder();
 QString WorkFile(const QString& name);
 // A file of the build under way in the work folder, whose name is kept for
-// the build's clean-up (BuildState::WorkFiles). The folder may lead to a folder
-// of the user's (a link to a larger disk): a file there the build did not make
-// or use is not the build's. The name goes into the builds' record in the work
-// folder too, before the file is written, and stays there until a clean-up
-// takes the file: what a killed build left, or one whose files the options
-// kept, is known as the program's to a later build's clean-up. A record that
-// cannot be opened, or whose name leads to no file of its own (a named pipe,
-// a folder, a link), stops the build (StopBuild), saying why.
+// the build's clean-up (BuildState::WorkFiles). The name goes into the builds'
+// record in the work folder too, before the file is written, and stays there
+// until a clean-up takes the file: what a killed build left, or one whose files
+// the options kept, is known as the program's to a later build's clean-up. The
+// record names the folder it was written in, so that one copied from another
+// folder names nothing here. A record that cannot be opened, whose name leads
+// to no file of its own (a named pipe, a folder, a link), or that another
+// folder's builds wrote, stops the build (StopBuild), saying why.
 QString BuildFile(const QString& name);
 // The names the builds' record holds: files earlier builds wrote in the work
-// folder, this one's among them, that no clean-up took.
+// folder, this one's among them, that no clean-up took; none where the record
+// was written in another folder.
 QSet<QString> RecordedBuildFiles();
 // Writes the record anew with names alone; none takes it away.
 void KeepInRecord(const QSet<QString>& names);
@@ -60,7 +61,8 @@ QString MuxerLogName();
 // of the program crashes or is killed.
 //
 // Chooses the work folder once, makes it when missing and holds it while the
-// result lives (OpenOwnFolderIn): the lock is taken in the very folder checked.
+// result lives (HoldOwnFolderIn): the lock is taken in the very folder checked,
+// on the file that marks it as the program's.
 // A work folder another account could write in or rename is refused, saying
 // what is wrong and what to do, before anything there is used.
 // Within one copy the hold is shared: a menu video made during a build holds

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -19,9 +20,6 @@
 #include <vector>
 
 namespace {
-
-// P_PIDFD, which the C library's headers do not name yet.
-constexpr idtype_t kByProcessDescriptor = idtype_t(3);
 
 // The guards whose runs may come here.
 struct Guards {
@@ -79,11 +77,36 @@ void Gather(pid_t child) {
     const auto watched = WatchedChildren().find(child);
     if (watched == WatchedChildren().end()) return;
     siginfo_t state{};
-    ::waitid(kByProcessDescriptor, id_t(watched->second.process.Get()), &state, WEXITED | WNOHANG);
+    ::waitid(P_PIDFD, id_t(watched->second.process.Get()), &state, WEXITED | WNOHANG);
     watched->second.ended->setEnabled(false);
     watched->second.ended->deleteLater();
     WatchedChildren().erase(watched);
     WatchWhatCameHere();
+}
+
+// Where the process is a child of this process not yet gathered, its end
+// (si_pid 0 while it runs), left to be gathered.
+std::optional<siginfo_t> ChildsEnd(pid_t process) {
+    siginfo_t state{};
+    if (::waitid(P_PID, id_t(process), &state, WEXITED | WNOHANG | WNOWAIT) != 0) return std::nullopt;
+    return state;
+}
+
+// Whether the child has ended, or is ending: it is exiting, or a kill is on
+// its way to it (as to what a guard killed before it could not wait for it).
+bool IsEnding(pid_t child) {
+    if (const std::optional<siginfo_t> end = ChildsEnd(child); end && end->si_pid == child) return true;
+    constexpr quint64 kExiting = 0x4;  // PF_EXITING among the flags, the 9th field of its line in the table
+    QFile table(QStringLiteral("/proc/%1/stat").arg(child));
+    const QByteArray line = table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
+    if (line.mid(line.lastIndexOf(')') + 1).simplified().split(' ').value(6).toULongLong() & kExiting) return true;
+    QFile status(QStringLiteral("/proc/%1/status").arg(child));
+    const QList<QByteArray> lines =
+        status.open(QIODevice::ReadOnly) ? status.readAll().split('\n') : QList<QByteArray>();
+    return std::any_of(lines.begin(), lines.end(), [](const QByteArray& pending) {
+        return (pending.startsWith("SigPnd:") || pending.startsWith("ShdPnd:")) &&
+               (pending.mid(7).trimmed().toULongLong(nullptr, 16) & (quint64(1) << (SIGKILL - 1)));
+    });
 }
 
 // A descriptor of the process, readable once it has ended.
@@ -132,13 +155,33 @@ bool TakingIn::GuardEnded() const {
 }
 
 void TakingIn::EndTheRun(pid_t leader) const {
-    siginfo_t state{};
-    if (leader > 0 && ::waitid(P_PID, id_t(leader), &state, WEXITED | WNOHANG | WNOWAIT) == 0) ::kill(-leader, SIGKILL);
-    for (QList<pid_t> came = CameFromARun(); !came.isEmpty(); came = CameFromARun())
-        for (const pid_t child : came) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
+    // What came here before anything of the run was ended: what the killed
+    // guard left of its run and what is not the run's (a child of a user's
+    // program, left here unseen), which lies in a session of its own.
+    const QList<pid_t> before = CameFromARun();
+    QList<pid_t> ended;
+    for (const pid_t child : before)
+        if (leader > 0 && ::getpgid(child) == leader) ended << child;
+    // While the leader or another of the group is an ungathered child here, the id names no other group.
+    if ((leader > 0 && ChildsEnd(leader)) || !ended.isEmpty()) ::kill(-leader, SIGKILL);
+    const pid_t session = ::getsid(0);
+    for (const pid_t child : before) {
+        if (ended.contains(child)) continue;
+        // A helper of the run that took a group of its own in the program's session.
+        const bool theRuns = ::getsid(child) == session;
+        if (theRuns) ::kill(child, SIGKILL);
+        // One that is ending, whatever it was, is only gathered.
+        if (theRuns || IsEnding(child)) ended << child;
+        else
+            Watch(child);
+    }
+    // What comes here as what was ended ends came from it.
+    while (!ended.isEmpty()) {
+        for (const pid_t child : std::as_const(ended)) ::waitpid(child, nullptr, 0);
+        ended = CameFromARun();
+        ended.removeIf([&before](pid_t child) { return before.contains(child); });
+        for (const pid_t child : std::as_const(ended)) ::kill(child, SIGKILL);
+    }
 }
 
 void WatchWhatCameHere() {

@@ -7,7 +7,9 @@
 // once), what the desktop starts for a file, and what those leave in turn.
 // Those are not the run's: each is watched from when it is seen here while
 // every guard lives, since a run comes here only once its guard has ended, and
-// gathered when it ends.
+// gathered when it ends. One may come here unseen (the child of a user's
+// program left here while the program looked at nothing): a killed guard's
+// clean-up ends only what it can tie to the run.
 
 #include "platform/files.h"
 
@@ -29,10 +31,15 @@ public:
     void WatchGuard(pid_t guard);
     bool GuardEnded() const;
     // Ends what came here from the run of a guard that was ended before its
-    // run: the group the leader leads, at once, while the leader is a child of
-    // this process not yet gathered (so that the id names no other group),
-    // then each child that came here and is not watched, until none is left,
-    // as those of a child killed come in their turn.
+    // run: the group the leader leads, at once, while the leader or another of
+    // the group is a child of this process not yet gathered (so that the id
+    // names no other group); each other child that came here in this
+    // process's session (a helper of the run that took a group of its own: the
+    // user's and the desktop's programs run in sessions of their own); then
+    // what comes here as those end, until none is left, as those of a child
+    // killed come in their turn. Nothing else that came here is the run's: it
+    // is gathered where it is ending (killed, as by a guard that then could
+    // not wait for it), else watched from then on.
     void EndTheRun(pid_t leader) const;
 
 private:

@@ -77,33 +77,43 @@ void RemoveEndedRunFolders(const QString& parent);
 // path) from being one, and what to do about it; empty when it is one.
 QString WhyOthersReach(int folder, const QString& path);
 
-// The folder of this user's work in shared, a folder the accounts of one
-// installation may share (the program folder's "tmp"): shared itself where it
-// is this user's and nobody else may write in it, or is not there yet, as for
-// a single user; else a folder of this user's own in it, named by the user's
-// id. Where another account took that name ahead of the user (a folder, a file
-// or a link of its own, which the user cannot remove there), the user's folder
-// lies beside it: the id, a dot and random letters, open to the user alone and
-// known again by that, as no other account can make a folder that is the
-// user's; the first of them by name.
+// The folder of this user's work in shared, the program folder's "tmp", which
+// the accounts of one installation may share. A folder is the work folder only
+// where the program made it for that very name and can tell so: it made it
+// bearing its mark, a file that names the name it was made under and the folder
+// itself (its inode), and looks at that mark each time. A folder of the user's
+// own, one the user renamed (the work folder kept under another name), or a copy
+// of one bears no mark of its own, and the program works elsewhere, touching
+// nothing of it.
 //
-// The choice stands on what is the user's alone, never on a name being free
-// at that instant: the thing of the user's id where it is the user's, else
-// the first folder of the user's beside it, also once another account's thing
-// has left that name. No other account can make, rename or remove what is the
-// user's in a folder it may not rename in, so copies of the program find the
-// same folder however another account renames its own in and out of the
-// user's name. Where no folder of the user's own is made yet, the name of the
-// user's id: a look-up, to say or compare, never to write in (OpenOwnFolderIn).
+// The work folder is shared itself where the program made it, it is this
+// user's and nobody else may write in it; else a folder of this user's own in
+// it, named by the user's id. Where something the program did not make for the
+// user bears that name (another account's folder, file or link, which the user
+// cannot remove there, or a folder or link of the user's), the user's folder
+// lies beside it: the id, a dot and random letters; the first of them by name.
+//
+// The choice stands on what is the user's and bears its mark, never on a name
+// being free at that instant: the folder of the user's id where it is the one
+// made for it, else the first folder beside it, also once another account's
+// thing has left that name. No other account can make, rename or remove what is
+// the user's in a folder it may not rename in, so copies of the program find
+// the same folder however another account renames its own in and out of the
+// user's name. Where none is made yet, the one the next hold makes: shared where
+// it is missing, else the name of the user's id: a look-up, to say or compare,
+// never to write in (HoldOwnFolderIn).
 QString OwnFolderIn(const QString& shared);
 
-// That folder, chosen once, made where missing (and shared first) open to the
-// user alone whatever the umask, unless another account could rename it in
-// shared, and opened: where another copy made one meanwhile, the choice falls
-// on the one every copy finds.
+// That folder, chosen once, made where missing (shared first), open to the user
+// alone whatever the umask, unless another account could rename it in shared,
+// and locked by its mark: where copies made one each at the same moment, each
+// ends in the one every copy finds, and a copy that finds another's held refuses
+// as where the one it chose is held.
 struct OwnFolder {
-    QString path;        // the folder chosen, or the one that could not be made
-    Descriptor folder;   // open where it is one only this user can write in and rename
+    QString path;                    // the folder chosen, the one that could not be made, or the one another copy holds
+    std::unique_ptr<FileLock> lock;  // held where it is one only this user can write in and rename
+    bool heldElsewhere = false;      // another copy holds it, or another folder of the user's own in shared
+    QString cannotLock;              // why the lock could not be had otherwise (a file system that keeps none)
     QString cannotMake;  // the system's reason where path could not be made (a link in shared's place that leads
                          // nowhere among them)
     // Else what keeps it from being one only this user can write in (WhyOthersReach) and rename, and what to do:
@@ -113,7 +123,9 @@ struct OwnFolder {
     // program folder above shared is left to whoever installed the program.
     QString refusal;
 };
-OwnFolder OpenOwnFolderIn(const QString& shared);
+OwnFolder HoldOwnFolderIn(const QString& shared);
+// The name of the file in the work folder that bears its mark and its lock.
+QString OwnFolderMarkName();
 
 // The descriptor of the lock of this process's living run folder that folder
 // names (by the file it is, however it is named), for a program started there

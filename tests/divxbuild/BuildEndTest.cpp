@@ -44,7 +44,7 @@ protected:
     // encoder, during whose run during runs.
     void OpenWithAnEarlierChange(const std::function<void()>& during) {
         OpenProject(PictureProject());
-        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        HoldWorkFolder();  // the work folder made as a build makes it
         Project().UpdatePropertyInNode(Element(10), "menuName", "Earlier", false);
         Shared().FileChanged = true;
         SaveTreeToXmlFile(Project().Tree(), AppPath() + "/before.xml", true);
@@ -150,7 +150,7 @@ TEST_P(BuildEndSignalTest, ASignalDuringABatchOpensNothingAndTellsNothing) {
     if (IsSecondCopy()) {
         form->ConnectEndRequests();
         OpenProject(BuildProject());
-        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        HoldWorkFolder();  // the work folder made as a build makes it
         SetRunAndWaitRecorder([](const QString&, WindowStyle) {
             EndDuringTheRun(GetParam());
             RunResult stopped;
@@ -181,7 +181,7 @@ TEST_P(PictureStepEndSignalTest, ASignalDuringThePictureStepTellsNothing) {
     if (IsSecondCopy()) {
         form->ConnectEndRequests();
         OpenProject(PictureProject());
-        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        HoldWorkFolder();  // the work folder made as a build makes it
         Shared().ProjectFPS = 25;
         Settings().MethodForPicToMenu = 1;
         Settings().cliPath = "/bin/true";

@@ -119,7 +119,7 @@ protected:
     void OpenBuildProject(const QByteArray& xml = BuildProject()) {
         MakeMedia();
         OpenProject(xml);
-        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        HoldWorkFolder();  // the work folder made as a build makes it
     }
 
     static void MakeMedia() {

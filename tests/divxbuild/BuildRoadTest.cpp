@@ -117,7 +117,7 @@ TEST_F(BuildRoadTest, AMenuVideoOfTheLongestNameBuilds) {
 
 TEST_F(BuildRoadTest, AMuxerThatFailsStopsTheBuildWithItsLineAndTranscript) {
     MakeProject();
-    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    HoldWorkFolder();                                                   // the work folder made as a build makes it
     InstallStandIn(AppPath(), "DivXMux.exe");                           // the program's muxer
     const QString muxer = InstallStandIn(WorkFolder(), "DivXMux.exe");  // the copy the build uses
     StandInRequest request;
@@ -162,7 +162,7 @@ TEST_F(BuildRoadTest, AMuxerEndedFromOutsideStopsTheBuildWithABox) {
 
 TEST_F(BuildRoadTest, AFailedBuildShowsTheMuxersFirstReasonBesideTheMainWindow) {
     MakeProject();
-    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    HoldWorkFolder();  // the work folder made as a build makes it
     InstallStandIn(AppPath(), "DivXMux.exe");
     const QString muxer = InstallStandIn(WorkFolder(), "DivXMux.exe");
     StandInRequest request;

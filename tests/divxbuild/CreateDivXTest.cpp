@@ -137,7 +137,7 @@ TEST_F(CreateDivXTest, TheMuxerIsCopiedIntoTheWorkFolderAsTheProgramsAndMessage1
 // folder as the muxer's copy is replaced by the program folder's muxer; one of
 // the name in another letter case, which the batches' muxer lines would also
 // reach, stops the build and stays as it was: here a file of the user's in a
-// work folder that leads to the user's folder on a larger disk.
+// work folder made in the user's folder on a larger disk that "tmp" leads to.
 TEST_F(CreateDivXTest, AProgramInTheMuxersPlaceIsNeverRun) {
     QFile::remove(AppPath() + "/DivXMux.exe");
     ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));
@@ -149,8 +149,8 @@ TEST_F(CreateDivXTest, AProgramInTheMuxersPlaceIsNeverRun) {
     const QString ran = AppPath() + "/ran";
     const QByteArray program = "#!/bin/sh\necho \"$0\" >>'" + QFile::encodeName(ran) + "'\n";
     const auto plant = [&](const QString& name) {
-        WriteTestFile(larger + "/" + name, program);
-        ASSERT_TRUE(QFile::setPermissions(larger + "/" + name, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        WriteTestFile(Work(name), program);
+        ASSERT_TRUE(QFile::setPermissions(Work(name), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     };
     const QString output = AppPath() + "/project.divx";
 
@@ -170,10 +170,10 @@ TEST_F(CreateDivXTest, AProgramInTheMuxersPlaceIsNeverRun) {
         mnuCreateDivX_Click(*form);
         Dialogs().VerifyAllShown();
         EXPECT_FALSE(FileExists(output));
-        EXPECT_EQ(ReadTestFile(larger + "/" + name), program) << "the user's file stays";
-        ASSERT_TRUE(QFile::remove(larger + "/" + name));
+        EXPECT_EQ(ReadTestFile(Work(name)), program) << "the user's file stays";
+        ASSERT_TRUE(QFile::remove(Work(name)));
     }
-    ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, larger + "/divxmux.exe"));
+    ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, Work("divxmux.exe")));
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(FileExists(output)) << "a copy of the muxer under that name is the muxer";
     EXPECT_FALSE(QFile::exists(ran)) << ReadTestFile(ran).toStdString();
@@ -286,23 +286,25 @@ TEST_F(CreateDivXTest, AFullWorkFolderEndsTheBuildWithTheFileAndTheSystemsReason
     const struct {
         const char* what;
         QStringList there;  // in the work folder before the disk is full
-        QString told;
+        QString file;       // the file that cannot be written
+        bool copied;        // as a copy of the program folder's muxer
     } cases[] = {
-        {"the muxer to copy", {}, "Can not copy " + AppPath() + "/DivXMux.exe to " + Work("DivXMux.exe") + full},
-        {"a highlight bitmap", {"DivXMux.exe"}, "Can not write file " + Work("Orvelline_menu1.avi10_4_0.bmp") + full},
-        {"the project's copy",
-         {"DivXMux.exe", "4_menu1.avi.divx", "44_menu2.avi.divx"},
-         "Can not write file " + Work("project.xml") + full},
+        {"the muxer to copy", {}, "DivXMux.exe", true},
+        {"a highlight bitmap", {"DivXMux.exe"}, "Orvelline_menu1.avi10_4_0.bmp", false},
+        {"the project's copy", {"DivXMux.exe", "4_menu1.avi.divx", "44_menu2.avi.divx"}, "project.xml", false},
     };
-    // A work folder of the user's own, as "tmp" is where nobody else may write in it.
+    // A "tmp" of the user's own on a disk of its own, the work folder made in it as a build makes it.
     const std::optional<bool> ran = InFileSystemsOfThisThread({WorkFolder()}, {"tmpfs", "size=64k,mode=0755"}, [&] {
+        HoldWorkFolder();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             for (const QString& name : WorkFiles()) QFile::remove(Work(name));
             for (const QString& name : c.there) WriteTestFile(Work(name), "an earlier build's");
             form->Toolbar1Button("NoCreateOverlays")->setChecked(c.there.size() == 3);
             FillFileSystem(WorkFolder());
-            Dialogs().ExpectMessage(c.told);
+            Dialogs().ExpectMessage(
+                (c.copied ? "Can not copy " + AppPath() + "/DivXMux.exe to " : "Can not write file ") + Work(c.file) +
+                full);
             runs.clear();
             mnuCreateDivX_Click(*form);
             Dialogs().VerifyAllShown();
@@ -337,7 +339,7 @@ TEST_F(CreateDivXTest, TheOverlaySwitchDownReusesTheMenuFilesOfAnEarlierBuildOnl
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         QDir(WorkFolder()).removeRecursively();
-        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        HoldWorkFolder();  // the work folder made as a build makes it
         for (const QString& name : test.menuFiles) WriteTestFile(Work(name), "an earlier build's");
         overlaySwitch->setEnabled(test.enabled);
         runs.clear();

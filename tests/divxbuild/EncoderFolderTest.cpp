@@ -28,7 +28,7 @@ namespace {
 class EncoderFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"tmp", "out", "start", "tools", "pics"}) QDir(AppPath()).mkpath(folder);
+        for (const char* folder : {"out", "start", "tools", "pics"}) QDir(AppPath()).mkpath(folder);
         picture = AppPath() + "/pics/menu.jpg";
         ASSERT_TRUE(MakePictureFixture(picture, 64, 48, qRgb(200, 30, 30)));
     }

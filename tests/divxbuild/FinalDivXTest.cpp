@@ -137,7 +137,7 @@ TEST_F(FinalDivXTest, TheOutputIsNamedBesideTheProjectInAFolderOrInTheSaveDialog
     CreateDivXwithOverlays(*form);  // no project: nothing at all
     Shared().ProjectLoaded = true;
     Shared().ProjectPath = p + "/MyDisc.xml";
-    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    HoldWorkFolder();  // the work folder made as a build makes it
     CreateDivXwithOverlays(*form);
     Dialogs().VerifyAllShown();
     EXPECT_EQ(runs, QStringList{Work("DoOverlays.bat")}) << "no final run";
@@ -180,7 +180,7 @@ TEST_F(FinalDivXTest, AnOutputThatIsAFileTheProjectUsesStopsTheBuildBeforeAnythi
     MakeMedia();
     ASSERT_TRUE(QFile::rename(p + "/movie.avi", p + "/project.divx"));
     OpenProject(xml);
-    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    HoldWorkFolder();  // the work folder made as a build makes it
     ASSERT_TRUE(QDir().mkpath(p + "/elsewhere"));
     ASSERT_TRUE(QFile::link(p + "/menus", p + "/elsewhere/mdir"));  // "../" after it leads to the project's folder
     const QString title = "Is used as MediaSource in title 6";
@@ -221,6 +221,7 @@ TEST_F(FinalDivXTest, AnOutputThatIsAFileTheProjectUsesStopsTheBuildBeforeAnythi
 // there, by whatever path, is refused before anything is written, the file named
 // with why; so is an output there, before the build where its folder is set.
 TEST_F(FinalDivXTest, AProjectOrOutputInTheWorkFolderIsRefusedBeforeAnythingIsWritten) {
+    HoldWorkFolder();  // the work folder made as a build makes it
     const QString p = AppPath(), tmp = WorkFolder();
     MakeMedia();
     ASSERT_TRUE(QDir().mkpath(tmp + "/sub"));
@@ -469,7 +470,7 @@ TEST_F(FinalDivXTest, TheCleanUpFollowsTheOptions) {
          {"4_m.avi.divx", "DivXMux.exe", "a.bmp", "b.BMP", "divxmux.log", "linkerfile4.txt", "x.DIVX"}},
     };
     for (const auto& test : cases) {
-        ASSERT_TRUE(MakeFolder(WorkFolder()));
+        HoldWorkFolder();  // the work folder made as a build makes it
         for (const char* name :
              {"a.bmp", "b.BMP", "4_m.avi.divx", "x.DIVX", "linkerfile4.txt", "DivXMux.exe", "divxmux.log"})
             WriteTestFile(BuildFile(name), "x");

@@ -41,7 +41,6 @@ constexpr QRgb kBlue = 0xff1e1edc;
 class MenuVideoBuildersTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QDir(AppPath()).mkpath("tmp");
         QDir(AppPath()).mkpath("out");
         Settings().virtualDubPath = VIRTUALDUBMOD_EXE;
         Settings().cliPath = CLI_EXE;

@@ -182,7 +182,7 @@ TEST_F(MuxerProjectCopyTest, ACopyLargerThanTheMuxerReadsStopsTheBuild) {
 }
 
 TEST_F(MuxerProjectCopyTest, NothingWithoutAProjectAndAMenuTracksElementForAProjectWithoutMenus) {
-    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    HoldWorkFolder();  // the work folder made as a build makes it
     EXPECT_TRUE(ReplaceAviNamesForOverlaysSaveAndReverse(*form));
     EXPECT_TRUE(QDir(WorkFolder()).isEmpty());
 

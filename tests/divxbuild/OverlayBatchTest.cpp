@@ -96,7 +96,7 @@ TEST_F(OverlayBatchTest, ANamedPipeUnderTheNameOfAFileItWritesIsReplaced) {
     if (!IsSecondCopy()) return ExpectPassed(*StartSecondCopy());
     OpenBuildProject();
     Settings().addPauseOverlays = false;
-    ASSERT_TRUE(MakeFolder(WorkFolder()));
+    HoldWorkFolder();  // the work folder made as a build makes it
     for (const char* name : {"DoOverlays.bat", "linkerfile4.txt"})
         ASSERT_EQ(::mkfifo(QFile::encodeName(Work(name)).constData(), 0600), 0) << name;
     ASSERT_TRUE(BuildOverlays());

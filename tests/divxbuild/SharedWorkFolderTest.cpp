@@ -1,10 +1,11 @@
-// The work folder where the program folder's "tmp" is shared: where another
-// account may write in "tmp", or it is another's, the build works in a folder
-// of the user's own in it, open to the user alone; a folder in that place that
-// another account could write in or rename, or that leads elsewhere, is
-// refused with what is wrong and what to do, and nothing is written there or
-// where it leads. A "tmp" that is the user's and nobody else's is the work
-// folder itself, as it always was.
+// The work folder is a folder the program made for it and knows by the mark it
+// made in it: "tmp" where the program made it and nobody else may write in it,
+// else a folder of the user's own in it, open to the user alone. A folder of
+// the user's, the work folder the user kept under another name, or a copy of
+// it is never the work folder, and nothing in it is touched. Where another
+// account may write in "tmp", or it is another's, a folder in that place that
+// another account could write in or rename is refused with what is wrong and
+// what to do, and nothing is written there or where it leads.
 
 #include "BuildFixture.h"
 
@@ -15,11 +16,12 @@
 #include <unistd.h>
 #include <functional>
 #include <QDirIterator>
+#include <QRegularExpression>
 
 namespace {
 
 // Another account's user id, for folders made its own.
-constexpr uid_t kOtherAccount = 4242;
+constexpr uid_t kOtherAccount = 4301;
 
 class SharedWorkFolderTest : public BuildTest {
 protected:
@@ -33,13 +35,25 @@ protected:
     static QString Tmp() { return AppPath() + "/tmp"; }
     static QString Own() { return Tmp() + "/" + QString::number(::geteuid()); }
 
-    // Every path below folder, links not followed, with what each file holds.
-    static QStringList Below(const QString& folder) {
+    // Whether path is a folder beside the user's name: the user's id, a dot and six letters or digits.
+    static bool IsBeside(const QString& path) {
+        return QRegularExpression(
+                   QRegularExpression::anchoredPattern(QRegularExpression::escape(Own()) + "\\.[A-Za-z0-9]{6}"))
+            .match(path)
+            .hasMatch();
+    }
+
+    // Every path below folder but what lies in the folder work, links not
+    // followed, with what each file holds.
+    static QStringList Below(const QString& folder, const QString& work = QString()) {
+        const QString in = work.isEmpty() ? QString() : QFileInfo(work).canonicalFilePath();
         QStringList paths;
         QDirIterator below(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                            QDirIterator::Subdirectories);
         while (below.hasNext()) {
             const QString path = below.next();
+            const QString real = QFileInfo(below.fileInfo().path()).canonicalFilePath() + "/" + below.fileName();
+            if (!in.isEmpty() && (real == in || real.startsWith(in + "/"))) continue;
             paths << path + (below.fileInfo().isFile() && !below.fileInfo().isSymLink() ? " " + ReadTestFile(path)
                                                                                         : QByteArray());
         }
@@ -55,123 +69,192 @@ protected:
         EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
         return status.st_mode & 07777;
     }
+
+    static void Folder(const QString& path, mode_t mode) {
+        ASSERT_TRUE(QDir().mkpath(path));
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    }
+
+    // A folder of the user's that holds files of the names a build gives its own.
+    static void UsersFolder(const QString& path) {
+        Folder(path, 0700);
+        for (const char* name : {"DoOverlays.bat", "FinalDivX.bat", "project.xml", "linkerfile59.txt", "notes.txt"})
+            WriteTestFile(path + "/" + name, "the user's");
+    }
+
+    // The folder made as another copy of the program made it at the same
+    // moment: bearing the mark the program makes in the folder it makes.
+    static void MadeByTheProgram(const QString& path) {
+        Folder(path, 0700);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+        WriteTestFile(path + "/" + WorkFolderLockName(),
+                      QFile::encodeName(QFileInfo(path).fileName()) + "\n" + QByteArray::number(status.st_ino) + "\n");
+    }
+
+    // A build that keeps its files, in a folder of its own in tmp writable by all.
+    void BuildKeepingItsFiles() {
+        Folder(Tmp(), 01777);
+        Settings().deleteTemp = false;
+        mnuCreateDivX_Click(*form);
+        Settings().deleteTemp = true;
+        runs.clear();
+        ASSERT_EQ(WorkFolder(), Own());
+    }
 };
+
+// The folder a build works in: a fixed one, relative to the program folder, or
+// one it makes beside the user's name.
+const QString kBeside = QStringLiteral("{beside}");
 
 struct WorkFolderCase {
     const char* what;
-    std::function<void(const QString& tmp, const QString& own)> make;
-    QString folder;   // the work folder the build uses, relative to the program folder; empty where refused
+    std::function<void()> make;
+    QString folder;   // the work folder the build uses; empty where refused
     QString refusal;  // the start of the message (Filled)
 };
 
 }  // namespace
 
-TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOnlyItsUserCanWriteInAndRename) {
+TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOfItsOwnOnlyItsUserCanWriteInAndRename) {
     const QString users = AppPath() + "/users";  // a folder of the user's, where a link may lead
-    const auto folder = [](const QString& path, mode_t mode) {
-        ASSERT_TRUE(QDir().mkpath(path));
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-    };
     const QString own = QString::number(::geteuid());
     const WorkFolderCase cases[] = {
-        {"tmp the user's alone", [&](const QString& tmp, const QString&) { folder(tmp, 0700); }, "tmp", {}},
+        {"tmp not there yet", [] {}, "tmp", {}},
+        {"tmp the user's alone, made by the user", [&] { UsersFolder(Tmp()); }, "tmp/" + own, {}},
         {"tmp a link to a folder of the user's",
-         [&](const QString& tmp, const QString&) {
-             folder(users, 0755);
-             ASSERT_TRUE(QFile::link(users, tmp));
+         [&] {
+             UsersFolder(users);
+             ASSERT_TRUE(QFile::link(users, Tmp()));
          },
-         "tmp",
-         {}},
-        {"tmp not there yet", [](const QString&, const QString&) {}, "tmp", {}},
-        {"tmp the user's alone, the program folder's group may write in it",
-         [&](const QString& tmp, const QString&) {
-             folder(AppPath(), 0775);  // as a umask of 002 leaves it; who may write there may replace the program
-             folder(tmp, 0755);
-         },
-         "tmp",
-         {}},
-        {"tmp writable by all, sticky",
-         [&](const QString& tmp, const QString&) { folder(tmp, 01777); },
          "tmp/" + own,
          {}},
-        {"tmp writable by its group, sticky",
-         [&](const QString& tmp, const QString&) { folder(tmp, 03775); },
+        {"tmp whose mark the user took away",
+         [&] {
+             HoldWorkFolder();
+             ASSERT_TRUE(QFile::remove(Tmp() + "/" + WorkFolderLockName()));
+             WriteTestFile(Tmp() + "/notes.txt", "the user's");
+         },
          "tmp/" + own,
+         {}},
+        {"tmp of the user's, the program folder's group may write in it",
+         [&] {
+             Folder(AppPath(), 0775);  // as a umask of 002 leaves it; who may write there may replace the program
+             Folder(Tmp(), 0755);
+         },
+         "tmp/" + own,
+         {}},
+        {"tmp writable by all, sticky", [&] { Folder(Tmp(), 01777); }, "tmp/" + own, {}},
+        {"tmp writable by its group, sticky", [&] { Folder(Tmp(), 03775); }, "tmp/" + own, {}},
+        {"a folder of the user's beside the name, the name free",
+         [&] {
+             Folder(Tmp(), 01777);
+             UsersFolder(Own() + ".photos");
+         },
+         "tmp/" + own,
+         {}},
+        {"the work folder, its files kept, that the user kept under another name",
+         [&] {
+             BuildKeepingItsFiles();
+             ASSERT_TRUE(QDir().rename(Own(), Own() + ".backup"));
+         },
+         "tmp/" + own,
+         {}},
+        {"the own folder a folder of the user's",
+         [&] {
+             Folder(Tmp(), 01777);
+             UsersFolder(Own());
+         },
+         kBeside,
+         {}},
+        {"the own folder a link to a folder of the user's",
+         [&] {
+             Folder(Tmp(), 01777);
+             UsersFolder(users);
+             ASSERT_TRUE(QFile::link(users, Own()));
+         },
+         kBeside,
+         {}},
+        {"the own folder a file",
+         [&] {
+             Folder(Tmp(), 01777);
+             WriteTestFile(Own(), "the user's");
+         },
+         kBeside,
          {}},
         {"tmp the user's, writable by all, not sticky",
-         [&](const QString& tmp, const QString&) { folder(tmp, 0777); },
+         [&] { Folder(Tmp(), 0777); },
          {},
          "Other accounts can rename what the folder {tmp} holds, {own} among it, and so lead the program's files "
          "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is 0777). Make it "
          "writable by you alone (chmod go-w \"{tmp}\") and try again."},
         {"tmp the user's, writable by its group (a umask of 002), not sticky",
-         [&](const QString& tmp, const QString&) { folder(tmp, 0775); },
+         [&] { Folder(Tmp(), 0775); },
          {},
          "Other accounts can rename what the folder {tmp} holds, {own} among it, and so lead the program's files "
          "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is 0775). Make it "
          "writable by you alone (chmod go-w \"{tmp}\") and try again."},
         {"tmp writable by its group, not sticky",
-         [&](const QString& tmp, const QString&) { folder(tmp, 02775); },
+         [&] { Folder(Tmp(), 02775); },
          {},
          "Other accounts can rename what the folder {tmp} holds, {own} among it"},
         {"tmp a link that leads nowhere",
-         [&](const QString& tmp, const QString&) { ASSERT_TRUE(QFile::link(users + "/gone", tmp)); },
+         [&] { ASSERT_TRUE(QFile::link(users + "/gone", Tmp())); },
          {},
          "The work folder cannot be made: {tmp}\r\nNo such file or directory"},
         {"tmp a link that leads round in a loop",
-         [&](const QString& tmp, const QString&) {
-             ASSERT_TRUE(QFile::link(tmp + ".2", tmp));
-             ASSERT_TRUE(QFile::link(tmp, tmp + ".2"));
+         [&] {
+             ASSERT_TRUE(QFile::link(Tmp() + ".2", Tmp()));
+             ASSERT_TRUE(QFile::link(Tmp(), Tmp() + ".2"));
          },
          {},
          "The work folder cannot be made: {tmp}\r\nToo many levels of symbolic links"},
-        {"the own folder a link to a folder of the user's",
-         [&](const QString& tmp, const QString& own) {
-             folder(tmp, 01777);
-             folder(users, 0700);
-             ASSERT_TRUE(QFile::link(users, own));
-         },
-         {},
-         "{own} is a link, where the program works only in a folder of your own. Remove the link and try again."},
-        {"the own folder writable by its group",
-         [&](const QString& tmp, const QString& own) {
-             folder(tmp, 01777);
-             folder(own, 0770);
+        {"the own folder, made by the program, opened to its group by the user",
+         [&] {
+             Folder(Tmp(), 01777);
+             HoldWorkFolder();
+             Folder(Own(), 0770);
          },
          {},
          "Other accounts may write in the folder {own} (its mode is 0770): the program works only in a folder no other "
          "account can write in. Make it writable by you alone (chmod go-w \"{own}\") and try again."},
-        {"the own folder a file",
-         [&](const QString& tmp, const QString& own) {
-             folder(tmp, 01777);
-             WriteTestFile(own, "the user's");
+        {"a copy of a record of another folder's builds, with the files it names",
+         [&] {
+             BuildKeepingItsFiles();
+             ASSERT_TRUE(QDir().rename(Own(), users));
+             HoldWorkFolder();
+             for (const QString& name : QDir(users).entryList(QDir::Files | QDir::Hidden))
+                 if (name != WorkFolderLockName()) { ASSERT_TRUE(QFile::copy(users + "/" + name, Own() + "/" + name)); }
          },
          {},
-         "The folder {own} cannot be opened: Not a directory"},
+         "The build's record of its files cannot be written: {own}/.orvelline.build\r\nIt names the files of another "
+         "folder's builds. Move it out of the work folder and try again."},
     };
     for (const WorkFolderCase& c : cases) {
         SCOPED_TRACE(c.what);
-        c.make(Tmp(), Own());
+        c.make();
         if (HasFailure()) return;
         runs.clear();
+        const QStringList before = Below(Tmp()) + Below(users);
         if (c.folder.isEmpty()) {
-            const QStringList before = Below(Tmp()) + Below(users);
             Dialogs().ExpectMessage("The DivX file was not created.\r\n" + Filled(c.refusal));
             mnuCreateDivX_Click(*form);
             Dialogs().VerifyAllShown();
             EXPECT_TRUE(runs.isEmpty());
             EXPECT_EQ(Below(Tmp()) + Below(users), before) << "nothing made there or where it leads";
         } else {
-            const QString work = AppPath() + "/" + c.folder;
             mnuCreateDivX_Click(*form);
-            EXPECT_EQ(WorkFolder(), work);
-            EXPECT_EQ(runs, QStringList({work + "/DoOverlays.bat", work + "/FinalDivX.bat"}));
-            if (work != Tmp()) {
-                EXPECT_EQ(ModeOf(work) & 0777, 0700u) << "open to the user alone";
-                EXPECT_EQ(QDir(Tmp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                          QStringList{own});
+            const QString work = WorkFolder();
+            if (c.folder == kBeside) {
+                EXPECT_TRUE(IsBeside(work)) << work.toStdString();
+            } else {
+                EXPECT_EQ(work, AppPath() + "/" + c.folder);
             }
+            EXPECT_EQ(runs, QStringList({work + "/DoOverlays.bat", work + "/FinalDivX.bat"}));
+            if (work != Tmp()) { EXPECT_EQ(ModeOf(work), 0700u) << "open to the user alone"; }
+            EXPECT_EQ(Below(Tmp(), work) + Below(users, work), before) << "nothing touched but in its own folder";
         }
+        Folder(AppPath(), 0700);
         QFile::remove(Tmp());
         QFile::remove(Tmp() + ".2");
         ASSERT_TRUE(QDir(Tmp()).removeRecursively() || !NameTaken(Tmp()));
@@ -199,25 +282,29 @@ TEST_F(SharedWorkFolderTest, ATmpOfAnotherAccountIsRefused) {
 }
 
 // Where another account took the user's name in a shared "tmp", the user's
-// folder beside it is known by what no other account can make: a folder of the
-// user's id, a dot and six letters, the user's and open to the user alone, the
-// first of them by name, and it stays the user's folder when that name is free
-// again, so that every build finds the same one. The folder a build makes there
-// is made so whatever the umask; a folder of that name that another account
-// made, or the user made open to others, is passed over and left as it was.
-TEST_F(SharedWorkFolderTest, TheFolderBesideATakenNameIsTheUsersOwnAndTheFirstByName) {
+// folder lies beside it: a folder the program made there, of the user's id, a
+// dot and six letters, the first of them by name, and it stays the user's
+// folder when that name is free again, so that every build finds the same
+// one. The folder a build makes there is made so whatever the umask; a folder
+// of that name that another account made, or the user, or one the program
+// made that the user renamed, is passed over and left as it was.
+TEST_F(SharedWorkFolderTest, TheFolderBesideATakenNameIsTheOneTheProgramMadeAndTheFirstByName) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a name another account's";
     const auto folder = [](const QString& path, mode_t mode, uid_t owner) {
         ASSERT_TRUE(QDir().mkpath(path));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
     };
-    const uid_t user = ::geteuid();
     const auto taken = [&] { folder(Own(), 0777, kOtherAccount); };  // the user's name, taken ahead
+    QString made;                                                    // the folder a build made before the builds
+    const auto build = [&] {
+        mnuCreateDivX_Click(*form);
+        made = WorkFolder();
+    };
     const struct {
         const char* what;
         std::function<void(const QString& own)> make;  // what "tmp" holds before the builds
-        QString chosen;                                // the folder the builds work in; empty: one they make
+        std::function<QString()> chosen;               // the folder the builds work in; empty: one they make
         mode_t umask;
     } cases[] = {
         {"none yet, a umask that takes the user's own writing", [&](const QString&) { taken(); }, {}, 0277},
@@ -228,30 +315,51 @@ TEST_F(SharedWorkFolderTest, TheFolderBesideATakenNameIsTheUsersOwnAndTheFirstBy
          },
          {},
          022},
-        {"a folder of the user's of that name that others may read",
+        {"a folder of the user's of that kind, made by the user",
          [&](const QString& own) {
              taken();
-             folder(own + ".Aaaaaa", 0755, user);
+             UsersFolder(own + ".000old");
          },
          {},
          022},
-        {"several of the user's, made in no order of their names",
+        {"the folder a build made, and a folder of the user's of that kind that comes first",
+         [&](const QString& own) {
+             taken();
+             build();
+             UsersFolder(own + ".000old");
+         },
+         [&] { return made; }, 022},
+        {"the folder a build made, which the user renamed",
+         [&](const QString& own) {
+             taken();
+             build();
+             ASSERT_TRUE(QDir().rename(made, own + ".000old"));
+         },
+         {},
+         022},
+        {"several the program made at once, in no order of their names",
          [&](const QString& own) {
              taken();
              for (const char* name : {".Mmmmmm", ".Zzzzzz", ".Qqqqqq", ".Hhhhhh", ".Tttttt", ".Ffffff", ".Wwwwww",
                                       ".Bbbbbb", ".Kkkkkk", ".Rrrrrr"})
-                 folder(own + name, 0700, user);
+                 MadeByTheProgram(own + name);
          },
-         ".Bbbbbb", 022},
-        {"the user's, where the name is free again", [&](const QString& own) { folder(own + ".Kkkkkk", 0700, user); },
-         ".Kkkkkk", 022},
+         [] { return Own() + ".Bbbbbb"; }, 022},
+        {"the folder a build made, where the name is free again",
+         [&](const QString& own) {
+             taken();
+             build();
+             ASSERT_TRUE(QDir(own).removeRecursively());
+         },
+         [&] { return made; }, 022},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(Tmp()).removeRecursively();
-        folder(Tmp(), 01777, user);
+        folder(Tmp(), 01777, ::geteuid());
         c.make(Own());
         if (HasFailure()) return;
+        const QString expected = c.chosen ? c.chosen() : QString();
         const QStringList before = Below(Tmp());
         const mode_t umask = ::umask(c.umask);
         QStringList chosen;
@@ -263,18 +371,17 @@ TEST_F(SharedWorkFolderTest, TheFolderBesideATakenNameIsTheUsersOwnAndTheFirstBy
         }
         ::umask(umask);
         EXPECT_EQ(chosen.last(), chosen.first()) << "found again";
-        if (!c.chosen.isEmpty()) { EXPECT_EQ(chosen.first(), Own() + c.chosen); }
-        EXPECT_TRUE(chosen.first().startsWith(Own() + ".")) << chosen.first().toStdString();
+        if (!expected.isEmpty()) { EXPECT_EQ(chosen.first(), expected); }
+        EXPECT_TRUE(IsBeside(chosen.first())) << chosen.first().toStdString();
         EXPECT_EQ(ModeOf(chosen.first()), 0700u);
-        QStringList after = Below(Tmp());
-        after.removeIf([&](const QString& path) { return path.startsWith(chosen.first() + "/"); });
-        if (c.chosen.isEmpty()) after.removeOne(chosen.first());
-        EXPECT_EQ(after, before) << "one folder made, and nothing else touched";
+        // A folder there before holds as it did: the mark and the lock alone, its build's files taken.
+        EXPECT_EQ(expected.isEmpty() ? Below(Tmp(), chosen.first()) : Below(Tmp()), before)
+            << "one folder made at most, and nothing else touched";
     }
 }
 
-// The work folder is chosen once a build: a folder of the user's that comes
-// beside it while the build runs, first by name (another copy that made its
+// The work folder is chosen once a build: a folder the program made beside it
+// that comes while the build runs, first by name (another copy that made its
 // own beside the taken name at the same moment), takes none of the build's
 // files and changes none of its lines.
 TEST_F(SharedWorkFolderTest, ABuildKeepsToTheFolderItChose) {
@@ -284,10 +391,11 @@ TEST_F(SharedWorkFolderTest, ABuildKeepsToTheFolderItChose) {
     ASSERT_EQ(::chmod(QFile::encodeName(Own()).constData(), 0777), 0);
     ASSERT_EQ(::chown(QFile::encodeName(Own()).constData(), kOtherAccount, kOtherAccount), 0);
     const QString first = Own() + ".000000";  // no name of the random letters comes before it
+    QStringList made;
     SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
         if (runs.isEmpty()) {
-            EXPECT_TRUE(QDir().mkpath(first));
-            EXPECT_EQ(::chmod(QFile::encodeName(first).constData(), 0700), 0);
+            MadeByTheProgram(first);
+            made = Below(first);
         }
         runs << commandLine;
         WriteOutputs(commandLine);
@@ -298,6 +406,8 @@ TEST_F(SharedWorkFolderTest, ABuildKeepsToTheFolderItChose) {
     EXPECT_NE(work, first);
     EXPECT_EQ(runs, QStringList({work + "/DoOverlays.bat", work + "/FinalDivX.bat"}));
     EXPECT_TRUE(opened.value(0).endsWith(".divx")) << "built";
-    EXPECT_EQ(Below(first), QStringList());
-    EXPECT_EQ(Below(work), QStringList({work + "/.lock "})) << "the build's files taken by its clean-up";
+    EXPECT_EQ(Below(first), made);
+    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{WorkFolderLockName()})
+        << "the build's files taken by its clean-up";
 }

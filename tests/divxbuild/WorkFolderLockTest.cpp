@@ -17,6 +17,7 @@
 #include <iostream>
 #include <QCryptographicHash>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -140,12 +141,23 @@ TEST_F(WorkFolderLockTest, TheCleanUpLeavesTheLockAndAFolderThatCannotBeLockedSt
     EXPECT_EQ(QDir(WorkFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{WorkFolderLockName()})
         << "deleteTemp takes everything but the lock's file";
 
-    QFile::remove(Work(WorkFolderLockName()));
-    ASSERT_TRUE(QDir().mkpath(Work(WorkFolderLockName())));
-    runs.clear();
-    Dialogs().ExpectMessage("The DivX file was not created.\r\nThe work folder can not be locked: " + WorkFolder());
-    mnuCreateDivX_Click(*form);
-    EXPECT_TRUE(runs.isEmpty());
+    // As on a file system that keeps no locks: a thread whose locks fail, as it cannot be undone.
+    std::optional<QString> stopped;
+    std::thread([&stopped] {
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(__NR_flock), 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | uint32_t(ENOLCK)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        if (file_faults::InstallFilter(filter, std::size(filter)) != 0) return;
+        try {
+            HoldWorkFolder();
+            stopped = QString();
+        } catch (const VbError& error) { stopped = error.Description(); }
+    }).join();
+    if (!stopped) GTEST_SKIP() << "the system lets no thread fail its own calls";
+    EXPECT_EQ(*stopped, "The work folder can not be locked: " + WorkFolder() + "\r\nNo locks available");
 }
 
 // A menu-video encoder killed during a build leaves its part in the work
@@ -182,19 +194,22 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsAKilledWriterLeftAndNothin
     EXPECT_TRUE(ReadTestFile(others.first()) == autoSavePart) << "the auto-save copy's part as the killed run left it";
 }
 
-// A work folder that leads to a folder of the user's on a larger disk, which
-// holds files of the user's named as parts are: each stays through builds with
-// and without every temporary file deleted, a part a writer killed in another
-// folder left, copied here with all it bears (cp -a), among them; the part an
-// encoder killed there during a build left goes, by the note it bears.
+// A work folder made in a folder of the user's on a larger disk ("tmp" leads
+// there), which holds files of the user's named as parts are: each stays
+// through builds with and without every temporary file deleted, a part a
+// writer killed in another folder left, copied here with all it bears (cp -a),
+// among them; the part an encoder killed there during a build left goes, by
+// the note it bears.
 TEST_F(WorkFolderLockTest, ALinkedWorkFolderKeepsTheUsersFilesNamedAsPartsAre) {
     const QString larger = AppPath() + "/larger disk";
     ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
     OpenBuildProject();
     QStringList users;
-    for (const char* name : {"clip.divx.orvelline.1.part", "trip.avi.orvelline.2.avi.avi", "notes.orvelline.9.part"})
-        users << WriteProgramFile(QStringLiteral("larger disk/") + name, "the user's");
-    users << CopyOfAPartKilledElsewhere(larger);
+    for (const char* name : {"clip.divx.orvelline.1.part", "trip.avi.orvelline.2.avi.avi", "notes.orvelline.9.part"}) {
+        WriteTestFile(Work(name), "the user's");
+        users << Work(name);
+    }
+    users << CopyOfAPartKilledElsewhere(WorkFolder());
     for (const bool deleteTemp : {false, true}) {
         SCOPED_TRACE(deleteTemp ? "every temporary file deleted" : "temporary files kept");
         Settings().deleteTemp = deleteTemp;
@@ -208,7 +223,7 @@ TEST_F(WorkFolderLockTest, ALinkedWorkFolderKeepsTheUsersFilesNamedAsPartsAre) {
 }
 
 // A copy of the program killed as its build of another project ran, in a work
-// folder that leads to a folder of the user's: what it left there (its batch,
+// folder made in a folder of the user's that "tmp" leads to: what it left there (its batch,
 // bitmaps, linker files, menu files, project copy and muxer copy, and the
 // folder of an encoder's run) goes with the next build that deletes every
 // temporary file, by the record the killed build kept of it; the user's files
@@ -237,12 +252,13 @@ TEST_F(WorkFolderLockTest, AKilledBuildsFilesGoWithTheNextBuildThatDeletesEveryT
     const QString larger = AppPath() + "/larger disk";
     ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
     OpenBuildProject();
+    const QString work = WorkFolder();  // made in the folder tmp leads to
     for (const char* menu : {"1", "2"})
         ASSERT_TRUE(QFile::copy(AppPath() + "/menus/menu" + menu + ".avi", AppPath() + "/menus/other" + menu + ".avi"));
     QStringList users{WorkFolderLockName()};
     for (const char* name :
          {"notes.txt", "photo.bmp", "clip.divx", "linkerfile99.txt", "Orvelline_menu9.avi9_9_0.bmp"}) {
-        WriteTestFile(larger + "/" + name, "the user's");
+        WriteTestFile(work + "/" + name, "the user's");
         users << name;
     }
     const std::unique_ptr<QProcess> copy = StartSecondCopy();
@@ -252,7 +268,7 @@ TEST_F(WorkFolderLockTest, AKilledBuildsFilesGoWithTheNextBuildThatDeletesEveryT
     copy->kill();
     ASSERT_TRUE(copy->waitForFinished(60000));
     const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-    const QStringList left = QDir(larger).entryList(all);
+    const QStringList left = QDir(work).entryList(all);
     for (const QString& name : {QString("other.xml"), QString("DoOverlays.bat"), QString("DivXMux.exe"),
                                 QString("Orvelline_other1.avi10_4_0.bmp"), QString("44_other2.avi.divx")})
         EXPECT_TRUE(left.contains(name)) << name.toStdString() << " in " << left.join(' ').toStdString();
@@ -261,9 +277,9 @@ TEST_F(WorkFolderLockTest, AKilledBuildsFilesGoWithTheNextBuildThatDeletesEveryT
     mnuCreateDivX_Click(*form);
     ASSERT_TRUE(Built());
     users.sort();
-    EXPECT_EQ(QDir(larger).entryList(all, QDir::Name), users);
+    EXPECT_EQ(QDir(work).entryList(all, QDir::Name), users);
     users.removeAll(WorkFolderLockName());
-    for (const QString& name : users) EXPECT_EQ(ReadTestFile(larger + "/" + name), "the user's") << name.toStdString();
+    for (const QString& name : users) EXPECT_EQ(ReadTestFile(work + "/" + name), "the user's") << name.toStdString();
 }
 
 // Writers killed beside the folder the DivX file goes to left their parts of
@@ -303,13 +319,18 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsKilledWritersLeftBesideIts
 TEST_F(WorkFolderLockTest, WithoutExtendedAttributesNoFolderIsSweptByName) {
     Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
     const QString discs = AppPath() + "/discs";
-    ASSERT_TRUE(MakeFolder(discs) && MakeFolder(WorkFolder()));
+    ASSERT_TRUE(MakeFolder(discs));
+    HoldWorkFolder();  // the work folder made as a build makes it
     Settings().NewDivXSaveToFolder = discs;
     OpenBuildProject();
     const std::optional<bool> ran = InFileSystemsOfThisThread({WorkFolder(), discs}, WithoutUserAttributes(), [&] {
+        HoldWorkFolder();  // in the file system of its own, as a build makes it
         QStringList others{KilledEncodersPart(Work("74_menu.jpg.avi")), KilledEncodersPart(discs + "/ck_2.avi")};
-        for (const char* name : {"tmp/notes.part", "tmp/74_menu.jpg.avi.backup.part",
-                                 "discs/trip.avi.orvelline.1.avi.avi", "discs/earlier.divx.ORVELLINE.1.part"})
+        for (const char* name : {"notes.part", "74_menu.jpg.avi.backup.part"}) {
+            WriteTestFile(Work(name), "<x/>");
+            others << Work(name);
+        }
+        for (const char* name : {"discs/trip.avi.orvelline.1.avi.avi", "discs/earlier.divx.ORVELLINE.1.part"})
             others << WriteProgramFile(name);
         mnuCreateDivX_Click(*form);
         EXPECT_TRUE(Built());

@@ -17,6 +17,7 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/MenuFixtures.h"
+#include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 
 #include <dirent.h>
@@ -32,6 +33,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -49,28 +51,6 @@ constexpr char kRounds[] = "ORVELLINE_BUILDER_ROUNDS";
 // all may write, and fails.
 QByteArray PlantedProgram(const QString& ran) {
     return "#!/bin/sh\necho \"$(id -u) $0\" >>'" + QFile::encodeName(ran) + "'\nexit 1\n";
-}
-
-// A child process that runs body, given the pipe on which it says it has
-// begun, and ends when body returns. Only system calls in body: the test's
-// other threads may hold locks of its memory. Its process id once it has
-// begun; -1 when it could not.
-template <typename Body>
-pid_t StartChild(const Body& body) {
-    int ready[2];
-    if (::pipe2(ready, O_CLOEXEC) != 0) return -1;
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child != 0) {
-        ::close(ready[1]);
-        char said = 0;
-        const bool begun = child > 0 && ::read(ready[0], &said, 1) == 1;
-        ::close(ready[0]);
-        return begun ? child : -1;
-    }
-    ::close(ready[0]);
-    body(ready[1]);
-    ::_exit(1);
 }
 
 // The third account: in a process of its own, with that user id and the
@@ -129,50 +109,6 @@ pid_t StartPlanter(const QString& tmp, const QString& ran, const QStringList& ke
         }
     });
 }
-
-// The other account: in a process of its own, with its user id, renames what
-// it put at in (a folder or a link of its own) to out and back, on and on,
-// until it is killed. Its process id once it has begun; -1 when it could not.
-pid_t StartRenamer(const QString& in, const QString& out) {
-    const QByteArray from = QFile::encodeName(in), to = QFile::encodeName(out);
-    return StartChild([&](int ready) {
-        // Ended with the test however it ends: set once the user id, which clears it, has changed.
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kPlanter) != 0 || ::setuid(kPlanter) != 0 ||
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::write(ready, "r", 1) != 1)
-            return;
-        for (;;) {
-            ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-            ::renameat2(AT_FDCWD, to.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
-        }
-    });
-}
-
-// A setting of the kernel's under /proc/sys, put back as it was when this goes.
-class KernelSetting {
-public:
-    explicit KernelSetting(QString path) : path_(std::move(path)), was_(ReadTestFile(path_)) {}
-    ~KernelSetting() {
-        if (changed_) Write(was_);
-    }
-    KernelSetting(const KernelSetting&) = delete;
-    KernelSetting& operator=(const KernelSetting&) = delete;
-
-    // False where the system does not let it be changed.
-    bool Set(const QByteArray& value) {
-        changed_ = changed_ || ReadTestFile(path_) != value + "\n";
-        return Write(value + "\n");
-    }
-
-private:
-    bool Write(const QByteArray& value) const {
-        QFile file(path_);
-        return file.open(QIODevice::WriteOnly) && file.write(value) == value.size() && file.flush();
-    }
-
-    QString path_;
-    QByteArray was_;
-    bool changed_ = false;
-};
 
 // Every path below folder, links not followed, with the bytes of each file.
 QStringList Below(const QString& folder) {
@@ -433,9 +369,10 @@ TEST_F(SharedProgramFolderTest, ANameAnotherAccountMadeAheadLeavesTheUsersBuildA
 // beside that name is made (or while the user's first build makes one), while
 // the user builds with Create DivX and makes a chapter menu: every build gives
 // the bytes it gives alone, every file of the user's is made in that one folder
-// of the user's and nowhere else, and no other folder of the user's is made,
-// whether or not the system follows another's link in a sticky folder
-// (fs.protected_symlinks).
+// of the user's and nowhere else, and no other folder of the user's is made.
+// In a "tmp" all may write in, the system follows another's link there or not
+// as this machine's fs.protected_symlinks says, which no test changes; in one
+// its group shares, it follows it whatever that setting says.
 TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheUsersNameLeadsNoFileAway) {
     if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another account";
     if (!OthersPassAbove(AppPath()))
@@ -458,23 +395,30 @@ TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheUsersNa
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
         GiveToAnother(folder);
     };
-    KernelSetting protectedSymlinks("/proc/sys/fs/protected_symlinks");
+    const QByteArray followed = ReadTestFile("/proc/sys/fs/protected_symlinks").trimmed();
+    if (followed != "1")
+        std::cout << "[  SKIPPED ] a link the system does not follow in a folder all may write in: "
+                     "fs.protected_symlinks is "
+                  << followed.toStdString() << " here, and no test changes a setting of the machine\n";
+    const QString byTheSetting = "tmp writable by all, sticky, fs.protected_symlinks " + followed;
+    const QString ofAGroup = "tmp of a shared group, sticky, another's link followed";
     const struct {
         const char* what;
         bool link;
-        const char* followed;    // fs.protected_symlinks
+        QString tmp;
+        mode_t mode;             // of tmp, the superuser's, of the shared group
         bool fromTheFirstBuild;  // renamed while the user's folder is made, not only once it is
-    } cases[] = {{"a folder", false, "0", false},
-                 {"a folder", false, "1", false},
-                 {"a link", true, "0", false},
-                 {"a link", true, "1", false},
-                 {"a folder, from the user's first build on", false, "1", true}};
+    } cases[] = {{"a folder", false, byTheSetting, 01777, false},
+                 {"a link", true, byTheSetting, 01777, false},
+                 {"a folder", false, ofAGroup, 03775, false},
+                 {"a link", true, ofAGroup, 03775, false},
+                 {"a folder, from the user's first build on", false, byTheSetting, 01777, true}};
     int round = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(QString("%1, fs.protected_symlinks %2%3")
-                         .arg(c.what, c.followed, protectedSymlinks.Set(c.followed) ? "" : " (kept as it was)")
-                         .toStdString());
+        SCOPED_TRACE(QString("%1 in %2").arg(c.what, c.tmp).toStdString());
         MakeSharedTmp(tmp);
+        ASSERT_EQ(::chown(QFile::encodeName(tmp).constData(), 0, kSharedGroup), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), c.mode), 0);
         QDir(others).removeRecursively();
         if (c.link) {
             OthersFolder(others);
@@ -485,14 +429,15 @@ TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheUsersNa
         }
         if (Shared().FileChanged) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
         OpenFile(*form, project);
-        pid_t renamer = c.fromTheFirstBuild ? StartRenamer(own, away) : 0;
+        const auto renaming = [&] { return StartRenamer(kPlanter, {kSharedGroup}, own, away); };
+        pid_t renamer = c.fromTheFirstBuild ? renaming() : 0;
         EXPECT_EQ(BuiltMd5(output), alone) << "the first build";
         const QString work = WorkFolder();
         if (c.fromTheFirstBuild) {
             EXPECT_TRUE(work == own || work.startsWith(own + ".")) << work.toStdString();
         } else {
             EXPECT_TRUE(work.startsWith(own + ".")) << work.toStdString();
-            renamer = StartRenamer(own, away);
+            renamer = renaming();
         }
         ASSERT_GT(renamer, 0) << "the other account could not begin";
         for (int build = 1; build <= 3; ++build) {

@@ -17,15 +17,20 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/MenuFixtures.h"
+#include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 #include "support/StartedFrom.h"
 
 #include <sys/stat.h>
+#include <iostream>
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
 
 namespace {
+
+// Another account's user id, for a name it takes in the shared "tmp".
+constexpr uid_t kAnotherAccount = 4303;
 
 struct EncoderSetting {
     const char* name;
@@ -111,6 +116,23 @@ protected:
         }
     }
 
+    // The wizard's project of the movie name (".avi") in the disc's folder, made
+    // as it comes: the pages made.
+    QStringList CreateWithTheWizard(const QString& name) {
+        MediaFixture fixture;
+        fixture.frames = 101;  // beyond the frame the title menu shows
+        fixture.audioNames = {"Audio - en", "Audio - de"};
+        const QString movie = Disc() + "/" + name + ".avi";
+        EXPECT_TRUE(MakeAviFixture(movie, fixture));
+        if (Shared().FileChanged) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
+        RunWizard({movie}, [](frmWizard& wizard) {
+            for (int page = 1; page <= 3; ++page) wizard.btnNext->click();
+        });
+        Dialogs().ExpectMessage("Menu creation finished");
+        form->Item("mnuNewWizard")->trigger();
+        return Made(Disc(), name + ".avi_");
+    }
+
     // A generator window's Create of pages named name in folder; the pages made.
     QStringList CreateIn(Generator window, const QString& name, const QString& folder = Disc()) {
         frmSetup setup(*form);
@@ -137,20 +159,7 @@ TEST_F(UsersFilesTest, TheTitleWindowsCreateLeavesNoSideFile) {
 }
 
 TEST_F(UsersFilesTest, TheWizardLeavesNoSideFile) {
-    ExpectNoSideFileThrough([&](const QString& name) {
-        MediaFixture fixture;
-        fixture.frames = 101;  // beyond the frame the title menu shows
-        fixture.audioNames = {"Audio - en", "Audio - de"};
-        const QString movie = Disc() + "/" + name + ".avi";
-        EXPECT_TRUE(MakeAviFixture(movie, fixture));
-        if (Shared().FileChanged) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
-        RunWizard({movie}, [](frmWizard& wizard) {
-            for (int page = 1; page <= 3; ++page) wizard.btnNext->click();
-        });
-        Dialogs().ExpectMessage("Menu creation finished");
-        form->Item("mnuNewWizard")->trigger();
-        return Made(Disc(), name + ".avi_");
-    });
+    ExpectNoSideFileThrough([&](const QString& name) { return CreateWithTheWizard(name); });
 }
 
 // The picture menu becomes a video in the work folder, which keeps what the
@@ -240,4 +249,116 @@ TEST_F(UsersFilesTest, AWorkFolderThatLeadsToAFolderOfTheUsersKeepsItsFiles) {
         ExpectAsTheyWere(users);
     }
     EXPECT_EQ(Made(AppPath(), "project_").filter(".divx").size(), 1) << "both builds made their file";
+}
+
+// Folders the user keeps beside the work folder in a "tmp" the accounts share:
+// one of the user's id, a dot and six letters of the user's own, with no work
+// folder made yet; the work folder with a build's files, kept under another
+// name; and, where another account took the user's name, one of the user's
+// that comes first by name beside the folder the program made. Create DivX,
+// the chapter and title windows' Creates and the wizard each work in a folder
+// of the program's own and leave every file of those as it was; Create DivX
+// makes the file it makes where nothing is beside it.
+TEST_F(UsersFilesTest, FoldersOfTheUsersBesideTheWorkFolderKeepTheirFiles) {
+    const QString tmp = AppPath() + "/tmp", own = tmp + "/" + QString::number(::geteuid());
+    const QString output = AppPath() + "/project.divx";
+    Settings().replaceExistDivX = true;
+    const auto reopen = [&] {
+        if (Shared().FileChanged) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
+        OpenProjectWithAPictureMenu();
+    };
+    const auto built = [&] {
+        QFile::remove(output);
+        form->Item("mnuCreateDivX")->trigger();
+        Dialogs().VerifyAllShown();
+        return ReadTestFile(output);
+    };
+    reopen();
+    const QByteArray alone = built();
+    const auto sharedTmp = [&] {
+        QDir(tmp).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(tmp));
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+    };
+    // A folder of the user's, holding files of the names a build gives its own.
+    const auto usersFolder = [](const QString& folder) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0700), 0);
+        for (const char* name : {"DoOverlays.bat", "project.xml", "linkerfile59.txt", "notes.txt"})
+            WriteTestFile(folder + "/" + name, QByteArray("the user's ") + name);
+    };
+    const struct {
+        const char* what;
+        bool anotherAccount;
+        std::function<QString()> keep;  // makes what tmp holds; the user's folder
+    } cases[] = {
+        {"a folder of the user's beside the name", false,
+         [&] {
+             sharedTmp();
+             usersFolder(own + ".photos");
+             return own + ".photos";
+         }},
+        {"the work folder kept under another name", false,
+         [&] {
+             sharedTmp();
+             Settings().deleteTemp = false;
+             built();
+             Settings().deleteTemp = true;
+             EXPECT_TRUE(QDir().rename(own, own + ".backup"));
+             return own + ".backup";
+         }},
+        {"a folder of the user's first by name beside the program's", true,
+         [&] {
+             sharedTmp();
+             EXPECT_TRUE(QDir().mkpath(own) && GiveTo(own, kAnotherAccount, 0777));
+             built();
+             usersFolder(own + ".000old");
+             return own + ".000old";
+         }},
+    };
+    int run = 0;  // each Create's files of names of its own
+    const struct {
+        const char* what;
+        std::function<void()> create;
+    } creates[] = {
+        {"Create DivX", [&] { EXPECT_EQ(built(), alone) << "the file it makes alone"; }},
+        {"the chapter window's Create",
+         [&] {
+             for (const QString& video : CreateIn(Generator::Chapters, QString("chapters%1").arg(++run)))
+                 ExpectPlayable(video);
+         }},
+        {"the title window's Create",
+         [&] {
+             for (const QString& video : CreateIn(Generator::Titles, QString("titles%1").arg(++run)))
+                 ExpectPlayable(video);
+         }},
+        {"the wizard",
+         [&] {
+             const QStringList videos = CreateWithTheWizard(QString("wizard%1").arg(++run));
+             EXPECT_FALSE(videos.isEmpty());
+             for (const QString& video : videos) ExpectPlayable(video);
+         }},
+    };
+    for (const auto& c : cases) {
+        if (c.anotherAccount && ::geteuid() != 0) {
+            std::cout << "[  SKIPPED ] " << c.what << ": only the superuser can make a name another account's\n";
+            continue;
+        }
+        for (const auto& create : creates) {
+            SCOPED_TRACE(std::string(c.what) + ", " + create.what);
+            reopen();
+            const QString users = c.keep();
+            QMap<QString, QByteArray> kept;
+            for (const QString& name : QDir(users).entryList(QDir::Files | QDir::Hidden))
+                kept[users + "/" + name] = ReadTestFile(users + "/" + name);
+            ASSERT_FALSE(kept.isEmpty());
+            create.create();
+            Dialogs().VerifyAllShown();
+            ExpectAsTheyWere(kept);
+            EXPECT_EQ(QDir(users).entryList(QDir::Files | QDir::Hidden), kept.keys().replaceInStrings(users + "/", ""))
+                << "nothing made there";
+            EXPECT_NE(WorkFolder(), users);
+            EXPECT_TRUE(WorkFolder() == own || WorkFolder().startsWith(own + ".")) << WorkFolder().toStdString();
+        }
+    }
 }

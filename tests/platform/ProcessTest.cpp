@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QTimer>
+#include <thread>
 
 TEST(Process, DefaultHandlerGetsAddressesAsTheyStandAndPathsAsFiles) {
     EXPECT_EQ(DefaultHandlerUrl("https://example.org/a?b=1").toString(), "https://example.org/a?b=1");
@@ -111,12 +112,12 @@ echo "child $!" >"$folder/told"
 setsid bash -c 'echo "helper $$" >"$0/told"; read -t 600 <>"$0/work"' "$folder" &
 )";
 
-// Waits until the process has come to this one, its parent having ended.
-void WaitUntilItCameHere(pid_t process) {
+// Waits until the process has come to reaper (this one unless said), its parent having ended.
+void WaitUntilItCameHere(pid_t process, pid_t reaper = ::getpid()) {
     const QDeadlineTimer deadline(kProcessWaitMs);
     // Nothing to wait on but the parent's own steps.
-    while (ParentOf(process) != ::getpid() && !deadline.hasExpired()) QThread::yieldCurrentThread();
-    ASSERT_EQ(ParentOf(process), ::getpid());
+    while (ParentOf(process) != reaper && !deadline.hasExpired()) QThread::yieldCurrentThread();
+    ASSERT_EQ(ParentOf(process), reaper);
 }
 
 }  // namespace
@@ -142,44 +143,68 @@ TEST(Process, WhatAProgramOfARunLeftRunningEndsWithIt) {
 }
 
 // A program of the user's, started while a guard lives, comes to this process,
-// its starter ending at once. The guard killed alone, while the program goes
-// on: the program ends the run's group and what left it, tells that the run
-// failed, and leaves the user's program running, which it gathers once it ends.
+// its starter ending at once; a child of it that it left (the tool's own
+// helper, started in the background by a shell that ended) comes here unseen.
+// The guard killed alone, while the program goes on: the program ends the
+// run's group, what left it, and a helper that took a group of its own and was
+// left to the guard, tells that the run failed, and leaves the user's program
+// and what it left running, which it gathers once they end.
 TEST(Process, AGuardKilledAloneLeavesNothingOfItsRunAndTheUsersProgramAlone) {
     const QString folder = TestProgramFolder();
     ToldProcesses told(folder + "/told");
     ToldLines users(folder + "/users");
-    const WaitingPipe work(folder + "/work"), keep(folder + "/keep");
+    const WaitingPipe work(folder + "/work"), keep(folder + "/keep"), kept(folder + "/kept");
+    // The shell with job control puts its job in a group of its own, and ends.
     const QString program =
-        WriteRunScript(folder + "/wrapper.sh", "echo \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
-                                                   "read -t 600 <>\"$folder/work\"\n");
-    const QString tool =
-        WriteRunScript(folder + "/tool.sh", "exec 3<>\"$folder/keep\"\necho $$ >\"$folder/users\"\nread -t 600 <&3\n");
-    pid_t toolId = 0;
-    std::unique_ptr<WatchedProcess> usersTool;
+        WriteRunScript(folder + "/wrapper.sh", "echo \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper + R"(
+bash -c 'set -m; bash -c '"'"'echo "grouped $$" >"$0/told"; read -t 600 <>"$0/work"'"'"' "$0" &' "$folder"
+read -t 600 <>"$folder/work"
+)");
+    const QString tool = WriteRunScript(folder + "/tool.sh", R"(exec 3<>"$folder/keep"
+echo $$ >"$folder/users"
+bash -c 'bash -c '"'"'echo $$ >"$0/users"; read -t 600 <>"$0/kept"'"'"' "$0" &' "$folder"
+read -t 600 <&3
+)");
+    pid_t toolId = 0, leftId = 0;
+    std::unique_ptr<WatchedProcess> usersTool, left;
+    std::thread runsEnd;
     QTimer::singleShot(0, [&] {
-        told.Take(3);
+        told.Take(4);
+        const pid_t guard = ParentOf(told.Id("wrapper"));
+        ASSERT_GT(guard, 1);
+        ASSERT_EQ(ReadTestFile(QStringLiteral("/proc/%1/comm").arg(guard)), "OrvellineGuard\n");
+        WaitUntilItCameHere(told.Id("grouped"), guard);
+        ASSERT_NE(::getpgid(told.Id("grouped")), told.Id("wrapper"));
         ASSERT_TRUE(StartProgram(tool));
         toolId = pid_t(users.Next().toInt());
         usersTool = std::make_unique<WatchedProcess>(toolId);
         EXPECT_EQ(ParentOf(toolId), ::getpid()) << "not taken in";
-        const pid_t guard = ParentOf(told.Id("wrapper"));
-        ASSERT_GT(guard, 1);
-        ASSERT_EQ(ReadTestFile(QStringLiteral("/proc/%1/comm").arg(guard)), "OrvellineGuard\n");
+        leftId = pid_t(users.Next().toInt());
+        left = std::make_unique<WatchedProcess>(leftId);
+        WaitUntilItCameHere(leftId);
         EXPECT_EQ(::kill(guard, SIGKILL), 0);
+        // A group the program does not end it waits for: the test ends it, failing.
+        runsEnd = std::thread([&told, leader = std::make_shared<WatchedProcess>(told.Id("wrapper"))] {
+            if (leader->EndsWithin(kProcessWaitMs)) return;
+            ADD_FAILURE() << "the run's group lives on";
+            told.EndAll();
+        });
     });
 
     const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
 
+    if (runsEnd.joinable()) runsEnd.join();
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, program + " crashed");
     EXPECT_TRUE(told.AllEndWithin(2000));
-    ASSERT_TRUE(usersTool);
+    ASSERT_TRUE(usersTool && left);
     EXPECT_FALSE(usersTool->EndsWithin(0)) << "the user's program ended with the run";
-    EXPECT_TRUE(keep.LetGo());
-    ASSERT_TRUE(usersTool->EndsWithin(kProcessWaitMs));
-    QCoreApplication::processEvents();  // as the program's loop sees it end
+    EXPECT_FALSE(left->EndsWithin(0)) << "what the user's program left ended with the run";
+    EXPECT_TRUE(keep.LetGo() && kept.LetGo());
+    ASSERT_TRUE(usersTool->EndsWithin(kProcessWaitMs) && left->EndsWithin(kProcessWaitMs));
+    QCoreApplication::processEvents();  // as the program's loop sees them end
     EXPECT_FALSE(ZombieChildren().contains(toolId)) << "left ungathered";
+    EXPECT_FALSE(ZombieChildren().contains(leftId)) << "left ungathered";
 }
 
 // A run whose program ends by itself, its guard ending as it did, after the

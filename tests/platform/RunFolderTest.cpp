@@ -8,6 +8,7 @@
 #include "platform/replacedfiles.h"
 #include "platform/runfolder.h"
 #include "support/FileFaults.h"
+#include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 
@@ -17,9 +18,11 @@
 #include <linux/seccomp.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -28,7 +31,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -392,4 +398,194 @@ TEST(WorkFolderSweep, AnotherUserSwappingAMarkedFolderForALinkDeletesNothingOuts
         ASSERT_TRUE(kept) << c.sweep << ": the other user could not begin";
         EXPECT_EQ(*kept, kUsersFiles) << c.sweep;
     }
+}
+
+// Where a run folder cannot be made, the first failure ends the attempt with
+// its own reason, and what it made goes: out of descriptors, a folder is still
+// made, but not opened.
+TEST(RunFolder, AFolderThatCannotBeOpenedIsToldWithItsReasonAndLeavesNothing) {
+    const QString parent = AppPath() + "/tmp";
+    ASSERT_TRUE(QDir().mkpath(parent));
+    RunFolder run(parent, "cli.exe");
+    QString why;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    // One descriptor more, for the parent's: the new folder's cannot be had.
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit one = saved;
+    one.rlim_cur = rlim_t(lowestFree) + 1;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &one), 0);
+    const bool made = run.Make(why);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_FALSE(made);
+    EXPECT_EQ(why, "Too many open files");
+    EXPECT_EQ(EntriesOf(parent), QStringList());
+}
+
+namespace {
+
+// The files below folder, with what each holds.
+QStringList FilesBelow(const QString& folder) {
+    QStringList files;
+    for (const QString& name : EntriesOf(folder)) files << name + " " + ReadTestFile(folder + "/" + name);
+    return files;
+}
+
+// The folder of the user's own a hold chose in shared, where it was held.
+QString HeldIn(const QString& shared) {
+    const OwnFolder own = HoldOwnFolderIn(shared);
+    EXPECT_TRUE(own.lock) << own.path.toStdString() << ": " << (own.cannotMake + own.refusal).toStdString();
+    return own.lock ? own.path : QString();
+}
+
+}  // namespace
+
+// The user's own folder in a "tmp" the accounts share is a folder the program
+// made for that name, known by its mark, and found again by the next hold;
+// where the file system cannot rename a folder without replacing what bears
+// the new name (a network file system), it is made and marked under the name.
+// The folder the user renamed, or a copy of it put in its place, is not the
+// one the program made there: it is passed over and left as it was.
+TEST(OwnFolder, IsTheFolderTheProgramMadeForItsNameAndNoOther) {
+    const QString tmp = AppPath() + "/tmp", own = tmp + "/" + QString::number(::geteuid());
+    const struct {
+        const char* what;
+        bool renamesReplace;                              // the first hold where renames replace what is there
+        std::function<QString()> meanwhile;               // done to the folder made; the folder it left elsewhere
+        std::function<bool(const QString& held)> chosen;  // of the folder the next hold holds
+    } cases[] = {
+        {"made", false, [] { return QString(); }, [&](const QString& held) { return held == own; }},
+        {"made where renames replace", true, [] { return QString(); },
+         [&](const QString& held) { return held == own; }},
+        {"renamed by the user", false,
+         [&] {
+             EXPECT_TRUE(QDir().rename(own, own + ".backup"));
+             return own + ".backup";
+         },
+         [&](const QString& held) { return held == own; }},
+        {"copied by the user in its place", false,
+         [&] {
+             QProcess copy;
+             copy.start("cp", {"-a", own, own + ".copy"});
+             EXPECT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0);
+             EXPECT_TRUE(QDir().rename(own, own + ".kept") && QDir().rename(own + ".copy", own));
+             return own;
+         },
+         [&](const QString& held) { return held.startsWith(own + ".") && held != own + ".kept"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(tmp).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(tmp));
+        ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+        QString made;
+        std::thread([&] {
+            if (c.renamesReplace && !StopAtRename(SECCOMP_RET_ERRNO | EINVAL)) return;
+            made = HeldIn(tmp);
+        }).join();
+        if (c.renamesReplace && made.isEmpty()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": the system lets no thread fail its own renames\n";
+            continue;
+        }
+        ASSERT_EQ(made, own);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
+        WriteTestFile(made + "/notes.txt", "the user's");
+        const QString left = c.meanwhile();
+        const QStringList kept = left.isEmpty() ? QStringList() : FilesBelow(left);
+        const QString held = HeldIn(tmp);
+        EXPECT_TRUE(c.chosen(held)) << held.toStdString();
+        if (!left.isEmpty()) { EXPECT_EQ(FilesBelow(left), kept) << "left as it was"; }
+        for (const QString& name : EntriesOf(tmp)) EXPECT_FALSE(name.contains(".orvelline.")) << name.toStdString();
+    }
+}
+
+namespace {
+
+constexpr uid_t kRenamingAccount = 4302;
+
+// What a copy holding its own folder told: "ready", "held PATH" or "not held PATH".
+QString ToldBy(QProcess& copy) {
+    for (;;) {
+        while (copy.canReadLine()) {
+            const QString line = QString::fromUtf8(copy.readLine()).trimmed();
+            if (line == "ready" || line.startsWith("held ") || line.startsWith("not held ")) return line;
+        }
+        if (!copy.waitForReadyRead(kProcessWaitMs)) return "nothing told: " + QString::fromUtf8(copy.readAll());
+    }
+}
+
+// The user's own things in folder.
+QStringList UsersIn(const QString& folder) {
+    QStringList users;
+    for (const QString& name : EntriesOf(folder)) {
+        struct stat status {};
+        if (::lstat(QFile::encodeName(folder + "/" + name).constData(), &status) == 0 && status.st_uid == ::geteuid())
+            users << name;
+    }
+    return users;
+}
+
+}  // namespace
+
+// Two copies of the program make the user's first folder in a shared "tmp" at
+// one instant, round after round, while another account renames a folder of
+// its own in and out of the user's name on and on: one holds a folder, the
+// other is refused as where another copy holds it, and one folder of the
+// user's is made. Each copy, told a round is
+// coming, says it is ready and watches a word both share until it names the
+// round: so they begin within the same microsecond.
+TEST(OwnFolder, TwoCopiesMakingTheFirstFolderAtOneInstantHoldOne) {
+    const QString folder = IsSecondCopy() ? qEnvironmentVariable(kSharedProgramFolder) : AppPath();
+    const QString tmp = folder + "/tmp";
+    QFile startFile(folder + "/start");
+    if (!IsSecondCopy()) WriteTestFile(startFile.fileName(), QByteArray(sizeof(int), '\0'));
+    ASSERT_TRUE(startFile.open(QIODevice::ReadWrite));
+    uchar* const shared = startFile.map(0, sizeof(int));
+    ASSERT_TRUE(shared);
+    std::atomic_ref<int> start(*reinterpret_cast<int*>(shared));
+    if (IsSecondCopy()) {
+        for (int round = 1;; ++round) {
+            std::string line;
+            if (!std::getline(std::cin, line) || line != "go") return;
+            std::cout << "ready" << std::endl;
+            while (start.load() != round) {}
+            const OwnFolder own = HoldOwnFolderIn(tmp);
+            std::cout << (own.lock ? "held " : "not held ") << own.path.toStdString() << std::endl;
+            std::getline(std::cin, line);  // until both have told
+        }
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another account";
+    if (!OthersPassAbove(AppPath()))
+        GTEST_SKIP() << "other accounts cannot reach the program folder " << AppPath().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(AppPath()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
+    const QString own = tmp + "/" + QString::number(::geteuid());
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_TRUE(GiveTo(own, kRenamingAccount, 0777));
+    const pid_t renamer = StartRenamer(kRenamingAccount, {}, own, tmp + "/away");
+    ASSERT_GT(renamer, 0) << "the other account could not begin";
+    const std::unique_ptr<QProcess> copies[] = {StartSecondCopy(), StartSecondCopy()};
+    QStringList apart, folders;
+    for (int round = 1; round <= 250; ++round) {
+        for (const auto& copy : copies) copy->write("go\n");
+        for (const auto& copy : copies) ASSERT_EQ(ToldBy(*copy), "ready");
+        start.store(round);
+        const QStringList told{ToldBy(*copies[0]), ToldBy(*copies[1])};
+        if (told.filter(QRegularExpression("^held ")).size() != 1) apart << told.join(", ");
+        for (const auto& copy : copies) copy->write("let\n");
+        if (const QStringList made = UsersIn(tmp); made.size() > 1) folders << made.join(' ');
+        for (const QString& name : UsersIn(tmp)) QDir(tmp + "/" + name).removeRecursively();
+    }
+    for (const auto& copy : copies) {
+        copy->closeWriteChannel();
+        ExpectPassed(*copy);
+    }
+    ::kill(renamer, SIGKILL);
+    WaitForChild(renamer);
+    EXPECT_EQ(apart, QStringList()) << "not one of the two holding a folder, the other refused";
+    EXPECT_EQ(folders, QStringList()) << "more than one folder made";
 }

@@ -2,13 +2,20 @@
 // Other accounts of an installation several accounts share: user ids of their
 // own, which only the superuser can take, each with a home folder of its own.
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // Gives path to account, with mode.
 inline ::testing::AssertionResult GiveTo(const QString& path, uid_t account, mode_t mode) {
@@ -34,4 +41,44 @@ inline QStringList AsAccount(uid_t account, const QString& home, const QStringLi
     for (const QString& item : environment) (item.startsWith('-') ? options : assignments) << item;
     return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env"} + options +
            QStringList{"HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home} + assignments;
+}
+
+// A child process that runs body, given the pipe on which it says it has
+// begun, and ends when body returns. Only system calls in body: the test's
+// other threads may hold locks of its memory. Its process id once it has
+// begun; -1 when it could not.
+template <typename Body>
+pid_t StartChild(const Body& body) {
+    int ready[2];
+    if (::pipe2(ready, O_CLOEXEC) != 0) return -1;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child != 0) {
+        ::close(ready[1]);
+        char said = 0;
+        const bool begun = child > 0 && ::read(ready[0], &said, 1) == 1;
+        ::close(ready[0]);
+        return begun ? child : -1;
+    }
+    ::close(ready[0]);
+    body(ready[1]);
+    ::_exit(1);
+}
+
+// Another account: in a process of its own, with that user id and groups,
+// renames what it put at in (a folder or a link of its own) to out and back, on
+// and on, until it is killed. Its process id once it has begun; -1 when it
+// could not.
+inline pid_t StartRenamer(uid_t account, const std::vector<gid_t>& groups, const QString& in, const QString& out) {
+    const QByteArray from = QFile::encodeName(in), to = QFile::encodeName(out);
+    return StartChild([&](int ready) {
+        // Ended with the test however it ends: set once the user id, which clears it, has changed.
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(account) != 0 || ::setuid(account) != 0 ||
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::write(ready, "r", 1) != 1)
+            return;
+        for (;;) {
+            ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+            ::renameat2(AT_FDCWD, to.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
+        }
+    });
 }

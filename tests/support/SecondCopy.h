@@ -104,10 +104,10 @@ inline QString WorkFolderRefusal() {
            WorkFolder();
 }
 
-// The work folder held as another copy's build holds it: a lock of its own,
-// which this copy's holds do not share.
+// The work folder held as another copy's build holds it: made as a hold makes
+// it, then a lock of its own, which this copy's holds do not share.
 inline std::unique_ptr<FileLock> HoldWorkFolderAsAnotherCopy() {
-    EXPECT_TRUE(MakeFolder(WorkFolder()));
+    HoldWorkFolder();
     return TryLockFile(WorkFile(WorkFolderLockName())).lock;
 }
 
