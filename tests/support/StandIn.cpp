@@ -27,7 +27,10 @@ void SetStandInRequest(const QString& standIn, const StandInRequest& request) {
                              {"output", request.writeOutput},
                              {"exit", request.exitCode},
                              {"crash", request.crash}};
-    QFile file(FilesBase(standIn) + ".request");
+    // A stand-in that is not there has no name to go by: ".request" would land in the current folder.
+    const QString base = FilesBase(standIn);
+    ASSERT_FALSE(base.isEmpty()) << "no stand-in at " << standIn.toStdString();
+    QFile file(base + ".request");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QJsonDocument(object).toJson());
 }
