@@ -97,9 +97,7 @@ namespace {
 
 // A script of bash at path that knows the test's program folder as $folder.
 QString WriteRunScript(const QString& path, const QByteArray& body) {
-    WriteTestFile(path, "#!/bin/bash\nfolder='" + QFile::encodeName(TestProgramFolder()) + "'\n" + body);
-    EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    return path;
+    return WriteTestProgram(path, "#!/bin/bash\nfolder='" + QFile::encodeName(TestProgramFolder()) + "'\n" + body);
 }
 
 // In the program of a run, started by a script: a child in its group, and a

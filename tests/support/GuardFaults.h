@@ -35,8 +35,7 @@ inline QString BesideAGuardThatFails(const QString& folder, const QString& injec
     const QString strace = QStandardPaths::findExecutable("strace");
     EXPECT_FALSE(strace.isEmpty()) << "no strace (scripts/setup.sh installs it)";
     const QString guard = folder + "/OrvellineGuard";
-    WriteTestFile(guard, "#!/bin/sh\nexec '" + QFile::encodeName(strace) + "' -qqq -o /dev/null -e inject=" +
-                             injection.toUtf8() + " '" + QFile::encodeName(GuardBesideTheProgram()) + "' \"$@\"\n");
-    EXPECT_TRUE(QFile::setPermissions(guard, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    WriteTestProgram(guard, "#!/bin/sh\nexec '" + QFile::encodeName(strace) + "' -qqq -o /dev/null -e inject=" +
+                                injection.toUtf8() + " '" + QFile::encodeName(GuardBesideTheProgram()) + "' \"$@\"\n");
     return copy;
 }
