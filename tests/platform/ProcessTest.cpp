@@ -327,6 +327,16 @@ protected:
         }
         return QString();
     }
+
+    // strace's injection that fails the guard's call, for the faults of the
+    // guard's that strace makes.
+    static std::optional<QString> Injection(GuardFault fault) {
+        switch (fault) {
+        case GuardFault::NoGuardReaper: return "prctl:error=EPERM:when=1";
+        case GuardFault::NoGuardMask: return "rt_sigprocmask:error=EINVAL:when=1";
+        default: return std::nullopt;
+        }
+    }
 };
 
 }  // namespace
@@ -365,9 +375,10 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
         ASSERT_TRUE(
             QFile::setPermissions(elsewhere + "/OrvellineGuard", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
-    if (fault == GuardFault::NoGuardReaper) binary = BesideAGuardThatFails(elsewhere, "prctl:error=EPERM:when=1");
-    if (fault == GuardFault::NoGuardMask)
-        binary = BesideAGuardThatFails(elsewhere, "rt_sigprocmask:error=EINVAL:when=1");
+    if (const std::optional<QString> injection = Injection(fault)) {
+        if (const std::optional<std::string> why = NoTracing()) GTEST_SKIP() << *why;
+        binary = BesideAGuardThatFails(elsewhere, *injection);
+    }
     ExpectPassed(*StartSecondCopy({}, binary));
 }
 
@@ -409,6 +420,7 @@ TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString folder = TestProgramFolder(), program = folder + "/wrapper.sh";
     if (!IsSecondCopy()) {
+        if (const std::optional<std::string> why = NoTracing()) GTEST_SKIP() << *why;
         WriteRunScript(program, "exec 3<>\"$folder/go\"\necho \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
                                     "read -t 600 <&3\n");
         ExpectPassed(*StartSecondCopy({}, BesideAGuardThatFails(folder + "/elsewhere", GetParam().injection)));
