@@ -447,5 +447,8 @@ INSTANTIATE_TEST_SUITE_P(
                         " was ended: the guard cannot tell whether the program has ended (waitid): Invalid argument"},
         GuardWatchFault{"WaitidInterrupted", "waitid:error=EINTR:when=1", ""},
         GuardWatchFault{"Wait4", "wait4:error=EINVAL:when=1",
-                        " was ended: the guard cannot wait for the run's processes to end (wait4): Invalid argument"}),
+                        " was ended: the guard cannot wait for the run's processes to end (wait4): Invalid argument"},
+        GuardWatchFault{
+            "Wait4NoChildBeforeTheProgram", "wait4:error=ECHILD:when=1",
+            " was ended: the guard cannot wait for the run's processes to end (wait4): No child processes"}),
     [](const ::testing::TestParamInfo<GuardWatchFault>& info) { return info.param.name; });
