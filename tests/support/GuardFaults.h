@@ -1,9 +1,10 @@
 #pragma once
 // A guard of the program's runs whose system calls fail as the system would
 // make them fail: the build's guard run under strace, which fails the call it
-// is told at the real system call, in the guard alone (not in what the guard
-// starts), lying beside a copy of this test binary in a folder of its own,
-// where that copy's program takes it as the guard beside the program.
+// is told at the real system call, in the guard and in its child until that
+// starts the program (not in what the guard starts), lying beside a copy of
+// this test binary in a folder of its own, where that copy's program takes it
+// as the guard beside the program.
 
 #include "support/BuiltProgram.h"
 #include "support/TestFiles.h"
@@ -58,7 +59,8 @@ inline std::optional<std::string> NoTracing() {
 inline QString BesideAGuardThatFails(const QString& folder, const QString& injection) {
     const QString copy = CopyOfThisBinaryIn(folder);
     const QString guard = folder + "/OrvellineGuard";
-    WriteTestProgram(guard, "#!/bin/sh\nexec '" + QFile::encodeName(Strace()) + "' -qqq -o /dev/null -e inject=" +
-                                injection.toUtf8() + " '" + QFile::encodeName(GuardBesideTheProgram()) + "' \"$@\"\n");
+    WriteTestProgram(guard, "#!/bin/sh\nexec '" + QFile::encodeName(Strace()) +
+                                "' -qqq -o /dev/null -f -b execve -e inject=" + injection.toUtf8() + " '" +
+                                QFile::encodeName(GuardBesideTheProgram()) + "' \"$@\"\n");
     return copy;
 }
