@@ -46,8 +46,8 @@ inline std::optional<std::string> NoTracing() {
         const bool traced = strace.waitForFinished(kProcessWaitMs) && strace.exitStatus() == QProcess::NormalExit &&
                             strace.exitCode() == 0;
         if (traced) return std::nullopt;
-        const QList<QByteArray> said = strace.readAll().trimmed().split('\n');
-        return "strace cannot trace here: " + said.last().toStdString();
+        // Its first word says why; what follows may be its own clean-up's.
+        return "strace cannot trace here: " + strace.readAll().trimmed().split('\n').first().toStdString();
     }();
     return why;
 }
