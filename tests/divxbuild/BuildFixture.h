@@ -93,10 +93,8 @@ inline QString KilledEncodersPart(const QString& output) {
 // The program folder's muxer as a stand-in: a script of bash that knows the
 // program folder as $folder; its path.
 inline QString WriteMuxerScript(const QByteArray& body) {
-    const QString muxer =
-        WriteProgramFile("DivXMux.exe", "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" + body);
-    EXPECT_TRUE(QFile::setPermissions(muxer, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    return muxer;
+    return WriteTestProgram(ProgramFilePath("DivXMux.exe"),
+                            "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" + body);
 }
 
 class BuildTest : public MenusTest {

@@ -10,7 +10,9 @@
 #include "support/ProgramWatch.h"
 #include "support/SecondCopy.h"
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace {
 
@@ -42,6 +44,7 @@ TEST_P(MuxerGuardTest, TheBoxNamesTheCallAndWhyAndNothingOfTheRunIsLeft) {
         EXPECT_EQ(ZombieChildren(), QList<pid_t>());
         return;
     }
+    if (const std::optional<std::string> why = NoTracing()) GTEST_SKIP() << *why;
     MakeMedia();
     WriteProgramFile("project.xml", BuildProject());
     ToldProcesses told(AppPath() + "/told");

@@ -184,8 +184,9 @@ TEST_F(BatchRunner, AProgramEndedByASignalToEndFailsTheRunUnlessTheProgramsEndCo
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.signal) + (c.programEnds ? ", the program's end with it" : ""));
         QFile::remove(muxer_ + ".calls");
-        WriteTestFile(ended, QByteArray("#!/bin/sh\nkill -") + c.signal + " $$\n");
-        ASSERT_TRUE(QFile::setPermissions(ended, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        // Ended by the signal also where the test was started ignoring it (a
+        // background job ignores SIGINT, nohup SIGHUP), which its programs inherit.
+        WriteTestProgram(ended, QByteArray("#!/usr/bin/env -S --default-signal sh\nkill -") + c.signal + " $$\n");
         const EndSignals ends([](int) {});
         int graces = 0;
         BatchJob::SetSignalGraceForTests([&] {

@@ -98,9 +98,7 @@ namespace {
 
 // A script of bash at path that knows the test's program folder as $folder.
 QString WriteRunScript(const QString& path, const QByteArray& body) {
-    WriteTestFile(path, "#!/bin/bash\nfolder='" + QFile::encodeName(TestProgramFolder()) + "'\n" + body);
-    EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    return path;
+    return WriteTestProgram(path, "#!/bin/bash\nfolder='" + QFile::encodeName(TestProgramFolder()) + "'\n" + body);
 }
 
 // In the program of a run, started by a script: a child in its group, and a
@@ -292,8 +290,9 @@ TEST(Process, ARunThatOutlivesItsProgramAndGuardKeepsItsFolder) {
 
 namespace {
 
-// What keeps a guard from watching its program or its run: a call of the
-// program's or of the guard's that fails, or the guard missing.
+// What keeps a guard from watching its program or its run, or from starting
+// the program as it must: a call of the program's or of the guard's that
+// fails, or the guard missing.
 enum class GuardFault {
     NoSignals,
     NoProgramReaper,
@@ -301,7 +300,9 @@ enum class GuardFault {
     NoGuardMask,
     NoLifePipe,
     NoGuard,
-    GuardNotExecutable
+    GuardNotExecutable,
+    NoGroupForTheProgram,
+    NoMaskForTheProgram
 };
 
 // From here on this process and those it starts fail call, where its first
@@ -351,8 +352,23 @@ protected:
             return "the guard " + GuardBesideTheProgram() + " cannot be started: No such file or directory";
         case GuardFault::GuardNotExecutable:
             return "the guard " + GuardBesideTheProgram() + " cannot be started: Permission denied";
+        case GuardFault::NoGroupForTheProgram:
+            return "the guard cannot give the program a group of its own (setpgid): Operation not permitted";
+        case GuardFault::NoMaskForTheProgram:
+            return "the guard cannot set which signals it blocks (sigprocmask): Invalid argument";
         }
         return QString();
+    }
+
+    // strace's injection that fails the guard's call, for the faults of the
+    // guard's that strace makes.
+    static std::optional<QString> Injection(GuardFault fault) {
+        switch (fault) {
+        case GuardFault::NoGuardReaper: return "prctl:error=EPERM:when=1";
+        case GuardFault::NoGuardMask: return "rt_sigprocmask:error=EINVAL:when=1";
+        case GuardFault::NoGroupForTheProgram: return "setpgid:error=EPERM:when=1";
+        default: return std::nullopt;
+        }
     }
 };
 
@@ -371,6 +387,11 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
         std::optional<rlimit> descriptors;
         if (fault == GuardFault::NoSignals) { ASSERT_TRUE(FailCall(__NR_signalfd4, std::nullopt, EMFILE)); }
         if (fault == GuardFault::NoProgramReaper) { ASSERT_TRUE(FailCall(__NR_prctl, PR_SET_CHILD_SUBREAPER, EPERM)); }
+        // strace counts the calls of each process, and the guard's first comes
+        // before its child's: only the child sets a whole mask, the program's.
+        if (fault == GuardFault::NoMaskForTheProgram) {
+            ASSERT_TRUE(FailCall(__NR_rt_sigprocmask, SIG_SETMASK, EINVAL));
+        }
         if (fault == GuardFault::NoLifePipe) descriptors = OpenNoMoreDescriptors();
         const RunResult refused = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
         if (descriptors) ::setrlimit(RLIMIT_NOFILE, &*descriptors);
@@ -392,31 +413,36 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
         ASSERT_TRUE(
             QFile::setPermissions(elsewhere + "/OrvellineGuard", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     }
-    if (fault == GuardFault::NoGuardReaper) binary = BesideAGuardThatFails(elsewhere, "prctl:error=EPERM:when=1");
-    if (fault == GuardFault::NoGuardMask)
-        binary = BesideAGuardThatFails(elsewhere, "rt_sigprocmask:error=EINVAL:when=1");
+    if (const std::optional<QString> injection = Injection(fault)) {
+        if (const std::optional<std::string> why = NoTracing()) GTEST_SKIP() << *why;
+        binary = BesideAGuardThatFails(elsewhere, *injection);
+    }
     ExpectPassed(*StartSecondCopy({}, binary));
 }
 
 std::string GuardFaultName(const ::testing::TestParamInfo<GuardFault>& info) {
-    static const char* const kNames[] = {"NoSignals",  "NoProgramReaper", "NoGuardReaper",     "NoGuardMask",
-                                         "NoLifePipe", "NoGuard",         "GuardNotExecutable"};
+    static const char* const kNames[] = {"NoSignals",          "NoProgramReaper",      "NoGuardReaper",
+                                         "NoGuardMask",        "NoLifePipe",           "NoGuard",
+                                         "GuardNotExecutable", "NoGroupForTheProgram", "NoMaskForTheProgram"};
     return kNames[int(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(, GuardFaultTest,
                          ::testing::Values(GuardFault::NoSignals, GuardFault::NoProgramReaper,
                                            GuardFault::NoGuardReaper, GuardFault::NoGuardMask, GuardFault::NoLifePipe,
-                                           GuardFault::NoGuard, GuardFault::GuardNotExecutable),
+                                           GuardFault::NoGuard, GuardFault::GuardNotExecutable,
+                                           GuardFault::NoGroupForTheProgram, GuardFault::NoMaskForTheProgram),
                          GuardFaultName);
 
 namespace {
 
-// A call the guard watches its run by that fails as its program ends: strace's
+// A call the guard watches or ends its run by that fails, as the program ends
+// or, while it lives, as a process that came to the guard ends: strace's
 // injection, and what the run's failure then says after the program's name
 // (nothing where the run goes on).
 struct GuardWatchFault {
     const char* name;
+    bool whileTheProgramLives;
     const char* injection;
     const char* says;
 };
@@ -425,20 +451,28 @@ void PrintTo(const GuardWatchFault& fault, std::ostream* out) { *out << fault.na
 
 class GuardWatchFaultTest : public ::testing::TestWithParam<GuardWatchFault> {};
 
+// In the program of a run, after its child and helper: a process that comes to
+// the guard, its parent gone, and ends when let go; the program waits on.
+const QByteArray kPassedOnWhileItWaits = R"(( bash -c 'read -t 600 <&3' & )
+read -t 600 <>"$folder/work"
+)";
+
 }  // namespace
 
 // The program of a run, which left a child in its group and a helper out of
-// it, ends, and a call the guard watches the run by fails: the guard ends the
-// whole run, and the run fails with the call and the system's reason; no
-// process of the run is left ungathered. A call that a signal interrupted is
-// made again.
+// it, ends, or a process it passed on to the guard ends while it lives, and a
+// call the guard watches or ends the run by fails: the whole run ends, and
+// fails with the call and the system's reason; no process of the run is left
+// ungathered. A call that a signal interrupted is made again.
 TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
+    const GuardWatchFault& fault = GetParam();
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString folder = TestProgramFolder(), program = folder + "/wrapper.sh";
     if (!IsSecondCopy()) {
+        if (const std::optional<std::string> why = NoTracing()) GTEST_SKIP() << *why;
         WriteRunScript(program, "exec 3<>\"$folder/go\"\necho \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
-                                    "read -t 600 <&3\n");
-        ExpectPassed(*StartSecondCopy({}, BesideAGuardThatFails(folder + "/elsewhere", GetParam().injection)));
+                                    (fault.whileTheProgramLives ? kPassedOnWhileItWaits : "read -t 600 <&3\n"));
+        ExpectPassed(*StartSecondCopy({}, BesideAGuardThatFails(folder + "/elsewhere", fault.injection)));
         return;
     }
     ToldProcesses told(folder + "/told");
@@ -446,11 +480,13 @@ TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
     QTimer::singleShot(0, [&] {
         told.Take(3);
         EXPECT_TRUE(go.LetGo());
+        // A program that the guard did not end waits on: ended here, so that the run ends.
+        if (fault.whileTheProgramLives && !told.AllEndWithin(kProcessWaitMs)) told.EndAll();
     });
 
     const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
 
-    EXPECT_EQ(result.error, QString(GetParam().says).isEmpty() ? QString() : program + GetParam().says);
+    EXPECT_EQ(result.error, QString(fault.says).isEmpty() ? QString() : program + fault.says);
     EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
     EXPECT_EQ(ZombieChildren(), QList<pid_t>());
 }
@@ -458,9 +494,25 @@ TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
 INSTANTIATE_TEST_SUITE_P(
     , GuardWatchFaultTest,
     ::testing::Values(
-        GuardWatchFault{"Waitid", "waitid:error=EINVAL:when=1",
+        GuardWatchFault{"Waitid", false, "waitid:error=EINVAL:when=1",
                         " was ended: the guard cannot tell whether the program has ended (waitid): Invalid argument"},
-        GuardWatchFault{"WaitidInterrupted", "waitid:error=EINTR:when=1", ""},
-        GuardWatchFault{"Wait4", "wait4:error=EINVAL:when=1",
-                        " was ended: the guard cannot wait for the run's processes to end (wait4): Invalid argument"}),
+        GuardWatchFault{"WaitidInterrupted", false, "waitid:error=EINTR:when=1", ""},
+        GuardWatchFault{"Wait4", false, "wait4:error=EINVAL:when=1",
+                        " was ended: the guard cannot wait for the run's processes to end (wait4): Invalid argument"},
+        GuardWatchFault{"Wait4NoChildBeforeTheProgram", false, "wait4:error=ECHILD:when=1",
+                        " was ended: the guard cannot wait for the run's processes to end (wait4): No child processes"},
+        GuardWatchFault{"ChildrenSeek", false, "lseek:error=EINVAL:when=1",
+                        " was ended: the guard cannot list the run's processes (/proc/thread-self/children): Invalid "
+                        "argument"},
+        // The first read is of the signal that the program ended.
+        GuardWatchFault{"ChildrenRead", false, "read:error=EIO:when=2",
+                        " was ended: the guard cannot list the run's processes (/proc/thread-self/children): "
+                        "Input/output error"},
+        GuardWatchFault{"Wait4WhileWatching", true, "wait4:error=EINVAL:when=1",
+                        " was ended: the guard cannot wait for the run's processes to end (wait4): Invalid argument"},
+        // The first poll waits for the passed process's end.
+        GuardWatchFault{"Poll", true, "poll:error=ENOMEM:when=2",
+                        " was ended: the guard cannot wait for its signals (poll): Cannot allocate memory"},
+        GuardWatchFault{"SignalRead", true, "read:error=EIO:when=1",
+                        " was ended: the guard cannot read its signals (read): Input/output error"}),
     [](const ::testing::TestParamInfo<GuardWatchFault>& info) { return info.param.name; });

@@ -16,6 +16,17 @@ inline void WriteTestFile(const QString& path, const QByteArray& bytes) {
     file.write(bytes);
 }
 
+// Writes a program for the test to run (a script with its #! line), readable
+// and runnable by its owner alone, and returns its path. It is a new file in
+// place of what the test left there before (a program it made read-only, which
+// only the superuser could write again), so that the run takes the bytes given.
+inline QString WriteTestProgram(const QString& path, const QByteArray& bytes) {
+    QFile::remove(path);
+    WriteTestFile(path, bytes);
+    EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner)) << path.toStdString();
+    return path;
+}
+
 // The path of a file in the test's program folder.
 inline QString ProgramFilePath(const QString& name) { return AppPath() + '/' + name; }
 

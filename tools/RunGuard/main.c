@@ -140,15 +140,20 @@ static void KillChildren(void) {
 // would end the run too, a generation at a time; the group's kill ends all of
 // it at once, so that no process of the group outlives its parent to act on
 // that parent's end (a helper that writes what it holds when its parent goes).
+// No child left before the leader is gathered is a wait that failed: the
+// leader is a child until then.
 static int EndRun(pid_t leader) {
     kill(-leader, SIGKILL);
-    int leaderStatus = 0;
+    int leaderStatus = 0, leaderGathered = 0;
     for (;;) {
         KillChildren();
         int status = 0;
         const pid_t ended = waitpid(-1, &status, 0);
-        if (ended == leader) leaderStatus = status;
-        if (ended < 0 && errno == ECHILD) return leaderStatus;  // no child left
+        if (ended == leader) {
+            leaderStatus = status;
+            leaderGathered = 1;
+        }
+        if (ended < 0 && errno == ECHILD && leaderGathered) return leaderStatus;  // no child left
         if (ended < 0 && errno != EINTR) CannotEndRun(kGuardStepGather, errno);
     }
 }
