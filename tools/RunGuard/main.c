@@ -31,12 +31,14 @@
 // costs a run little more than starting a program costs.
 
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/signalfd.h>
@@ -112,15 +114,15 @@ static pid_t StartLeader(char** program, const sigset_t* startMask, int* step) {
 }
 
 // Kills each child of the guard, as the kernel lists them: those it started
-// and those that came to it.
-static void KillChildren(void) {
-    if (lseek(children, 0, SEEK_SET) != 0) CannotEndRun(kGuardStepChildren, errno);
+// and those that came to it. -1, errno telling why, where the list cannot be read.
+static int KillListedChildren(void) {
+    if (lseek(children, 0, SEEK_SET) != 0) return -1;
     char bytes[512];
     pid_t child = 0;
     ssize_t got;
     while ((got = read(children, bytes, sizeof bytes)) != 0) {
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) CannotEndRun(kGuardStepChildren, errno);
+        if (got < 0) return -1;
         for (ssize_t i = 0; i < got; ++i) {
             if (bytes[i] >= '0' && bytes[i] <= '9') {
                 child = child * 10 + (bytes[i] - '0');
@@ -131,6 +133,49 @@ static void KillChildren(void) {
         }
     }
     if (child > 0) kill(child, SIGKILL);
+    return 0;
+}
+
+// Kills each process whose entry in /proc names the guard as its parent; -1,
+// errno telling why, where the entries cannot be listed. A process that ends
+// meanwhile takes its entry with it.
+static int KillChildrenByTheirEntries(void) {
+    DIR* all = opendir("/proc");
+    if (!all) return -1;
+    const pid_t self = getpid();
+    for (struct dirent* entry; (entry = readdir(all)) != NULL;) {
+        const pid_t process = (pid_t)atoi(entry->d_name);
+        if (process <= 0) continue;
+        char path[64], line[256];
+        snprintf(path, sizeof path, "/proc/%d/stat", (int)process);
+        const int stat = open(path, O_RDONLY | O_CLOEXEC);
+        if (stat < 0) continue;
+        const ssize_t got = read(stat, line, sizeof line - 1);
+        close(stat);
+        if (got <= 0) continue;
+        line[got] = '\0';
+        // "pid (name) state parent ...": the name may hold anything but ends at the last ')'.
+        const char* afterName = strrchr(line, ')');
+        int parent = 0;
+        if (afterName && sscanf(afterName + 1, " %*c %d", &parent) == 1 && parent == self) kill(process, SIGKILL);
+    }
+    closedir(all);
+    return 0;
+}
+
+// Kills each child of the guard. Where the kernel's list of them cannot be
+// read, the guard says so once and finds them by their entries in /proc, so
+// that what came to it still ends with the run; where neither can be read, it
+// ends without its last note, and the program ends what is left.
+static void KillChildren(void) {
+    static int listed = 1;  // the kernel's list could be read so far
+    if (listed && KillListedChildren() == 0) return;
+    if (listed) {
+        const int error = errno;
+        Tell(kGuardFailed, kGuardStepChildren, error);
+        listed = 0;
+    }
+    if (KillChildrenByTheirEntries() != 0) _exit(kCannotStart);
 }
 
 // Ends the leader's group and every process that comes to the guard, until
