@@ -210,7 +210,7 @@ void AviFrameDecoder::ReadTo(int64_t position) {
 // waited for; or, from a decoder that holds no picture back, the chunks read
 // have passed it.
 bool AviFrameDecoder::Settled(int64_t position) const {
-    return ended_ || settledTo_ > position || (decoder_->has_b_frames <= 0 && readTo_ > position);
+    return ended_ || settledTo_ > position || (PicturesHeldBack(*decoder_) == 0 && readTo_ > position);
 }
 
 // Reads the stream's next chunk and hands it to the decoder; false when nothing more comes.
@@ -274,7 +274,7 @@ void AviFrameDecoder::Receive() {
         if (!spare) spare.reset(av_frame_alloc());
         if (!spare || avcodec_receive_frame(decoder_.get(), spare.get()) < 0) return;
         const int64_t stamp = spare->best_effort_timestamp;
-        Give(std::move(spare), stamp != AV_NOPTS_VALUE ? stamp - std::max(decoder_->has_b_frames, 0) : givenUpAt_);
+        Give(std::move(spare), stamp != AV_NOPTS_VALUE ? stamp - PicturesHeldBack(*decoder_) : givenUpAt_);
     }
 }
 
@@ -289,7 +289,7 @@ void AviFrameDecoder::Receive() {
 // it when it is not whole.
 void AviFrameDecoder::Give(FramePointer picture, int64_t at) {
     if (at == AV_NOPTS_VALUE)
-        at = lastAt_ != kBeforeAll ? lastAt_ + 1 : readTo_ + 1 - std::max(decoder_->has_b_frames, 0);
+        at = lastAt_ != kBeforeAll ? lastAt_ + 1 : readTo_ + 1 - PicturesHeldBack(*decoder_);
     at = std::max(at, lastAt_ + 1);
     const bool intra = picture->pict_type == AV_PICTURE_TYPE_I;
     const bool bidirectional = picture->pict_type == AV_PICTURE_TYPE_B;
@@ -313,7 +313,7 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at) {
 // and it is not had, though the B-frames before it that lean on it are had
 // where it is whole.
 void AviFrameDecoder::Lose(int64_t chunk) {
-    const int64_t at = chunk - std::max(decoder_->has_b_frames, 0);
+    const int64_t at = chunk - PicturesHeldBack(*decoder_);
     GiveUpHeld(IsKeyFrame(chunk) ? at : kNowhere);
     while (!given_.empty() && given_.back().at == kNowhere) given_.pop_back();
     avcodec_flush_buffers(decoder_.get());

@@ -281,6 +281,9 @@ inline bool IsDamagedPicture(const AVFrame& frame) {
     return (frame.flags & AV_FRAME_FLAG_CORRUPT) || frame.decode_error_flags;
 }
 
+// The pictures the decoder holds back to put B-frames in the order they show.
+inline int PicturesHeldBack(const AVCodecContext& decoder) { return std::max(decoder.has_b_frames, 0); }
+
 // The timestamp of the frame a picture shows in a stream timed by the order of
 // its packets, one tick a frame (an AVI's chunks, whatever the order of the
 // frames they show): the decoder gives each picture as a packet brings it out,
@@ -289,7 +292,7 @@ inline bool IsDamagedPicture(const AVFrame& frame) {
 // frames before. None for a picture the drained decoder gave.
 inline int64_t ShownTimestampInChunkOrder(const AVFrame& picture, const AVCodecContext& decoder) {
     if (picture.pkt_dts == AV_NOPTS_VALUE) return AV_NOPTS_VALUE;
-    return picture.pkt_dts - std::max(decoder.has_b_frames, 0);
+    return picture.pkt_dts - PicturesHeldBack(decoder);
 }
 
 // The text of an FFmpeg error code, for a reason that names what failed.
