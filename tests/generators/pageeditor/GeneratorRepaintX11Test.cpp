@@ -183,15 +183,22 @@ TEST_F(GeneratorRepaintX11Test, OnADisplayWhoseEventsComeLateTheDialogLeavesNoth
     copy->write("held\n");
     const QList<QByteArray> place = LineFrom(*copy, "second step ", told).split(' ');
     ASSERT_EQ(place.size(), 6) << told.toStdString();
-    const QImage during = QGuiApplication::primaryScreen()
-                              ->grabWindow(0, place[2].toInt(), place[3].toInt(), place[4].toInt(), place[5].toInt())
-                              .toImage();
+    // What the copy sent may still wait in the server's queue: the screen is
+    // looked at until it shows the painted window. The copy sends nothing more
+    // until it is told, so a window it did not paint stays the dialog's colour.
+    QImage during;
+    const bool painted = Until([&] {
+        during = QGuiApplication::primaryScreen()
+                     ->grabWindow(0, place[2].toInt(), place[3].toInt(), place[4].toInt(), place[5].toInt())
+                     .toImage();
+        return PixelsOf(during, kDialogColour) == 0;
+    });
     display.Release();
     copy->write("looked\n");
     ExpectPassed(*copy);
     QDir().mkpath(ORVELLINE_SHOTS_DIR);
     during.save(ORVELLINE_SHOTS_DIR "/generator-x11-during-create-on-a-late-display.png");
-    EXPECT_EQ(PixelsOf(during, kDialogColour), 0);
+    EXPECT_TRUE(painted) << PixelsOf(during, kDialogColour) << " pixels of the dialog left on the window";
 }
 
 // While page 2 is made, the screen shows page 2 under its controls ("2/2",

@@ -85,10 +85,12 @@ public:
         return in.status() == QDataStream::Ok;
     }
 
-    // What the server sends waits from now on until Release.
+    // What the server sends waits from now on until Release: the relay has
+    // passed on all it will before this returns.
     void Hold() {
         held_ = true;
         Wake();
+        holding_.wait(false);
     }
     void Release() {
         held_ = false;
@@ -152,6 +154,8 @@ private:
         while (!stop_) {
             std::vector<pollfd> ready{{listener_, POLLIN, 0}, {wake_, POLLIN, 0}};
             const bool held = held_;
+            holding_ = held;
+            holding_.notify_all();
             for (const Link& link : links_) {
                 ready.push_back({link.client, POLLIN, 0});
                 ready.push_back({link.server, short(held ? 0 : POLLIN), 0});
@@ -188,6 +192,7 @@ private:
     int listener_ = -1;
     int wake_ = ::eventfd(0, EFD_CLOEXEC);
     std::atomic<bool> held_ = false;
+    std::atomic<bool> holding_ = false;  // what the relay's poll does
     std::atomic<bool> stop_ = false;
     std::vector<Link> links_;  // the relay's own until it stops
     std::thread relay_;
