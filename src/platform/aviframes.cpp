@@ -288,8 +288,7 @@ void AviFrameDecoder::Receive() {
 // it, and a B-frame also on the one after it, which marks the B-frames before
 // it when it is not whole.
 void AviFrameDecoder::Give(FramePointer picture, int64_t at) {
-    if (at == AV_NOPTS_VALUE)
-        at = lastAt_ != kBeforeAll ? lastAt_ + 1 : readTo_ + 1 - PicturesHeldBack(*decoder_);
+    if (at == AV_NOPTS_VALUE) at = lastAt_ != kBeforeAll ? lastAt_ + 1 : readTo_ + 1 - PicturesHeldBack(*decoder_);
     at = std::max(at, lastAt_ + 1);
     const bool intra = picture->pict_type == AV_PICTURE_TYPE_I;
     const bool bidirectional = picture->pict_type == AV_PICTURE_TYPE_B;
