@@ -149,8 +149,7 @@ TEST_F(BuildRoadTest, AMuxerThatFailsStopsTheBuildWithItsLineAndTranscript) {
 // signal, neither in silence nor as a cancel.
 TEST_F(BuildRoadTest, AMuxerEndedFromOutsideStopsTheBuildWithABox) {
     MakeProject();
-    WriteTestFile(AppPath() + "/DivXMux.exe", "#!/bin/sh\nkill -TERM $$\n");
-    ASSERT_TRUE(QFile::setPermissions(AppPath() + "/DivXMux.exe", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    WriteTestProgram(AppPath() + "/DivXMux.exe", "#!/bin/sh\nkill -TERM $$\n");
     BatchJob::SetSignalGraceForTests([] {});  // the grace passes with no end of the program's own
     ExpectCheckAnsweredYes();
     Dialogs().ExpectMessage("Creating overlays failed at line 14 of " + Work("DoOverlays.bat") +

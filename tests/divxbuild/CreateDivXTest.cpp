@@ -148,10 +148,7 @@ TEST_F(CreateDivXTest, AProgramInTheMuxersPlaceIsNeverRun) {
     Settings().deleteTemp = false;  // the muxer's copy stays to be looked at
     const QString ran = AppPath() + "/ran";
     const QByteArray program = "#!/bin/sh\necho \"$0\" >>'" + QFile::encodeName(ran) + "'\n";
-    const auto plant = [&](const QString& name) {
-        WriteTestFile(Work(name), program);
-        ASSERT_TRUE(QFile::setPermissions(Work(name), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    };
+    const auto plant = [&](const QString& name) { WriteTestProgram(Work(name), program); };
     const QString output = AppPath() + "/project.divx";
 
     plant("DivXMux.exe");

@@ -69,12 +69,11 @@ TEST_P(EncoderEndTest, EveryPartOfAnEncodeEndsWithTheProgram) {
     }
     ToldLines told(AppPath() + "/told");
     const WaitingPipe work(AppPath() + "/work");
-    WriteTestFile(encoder, "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" + R"(
+    WriteTestProgram(encoder, "#!/bin/bash\nfolder='" + QFile::encodeName(AppPath()) + "'\n" + R"(
 echo "wrapper $$" >"$folder/told"
 setsid bash -c 'echo "helper $$" >"$0/told"; read -t 600 <>"$0/work"' "$folder" &
 bash -c 'echo "encoder $$" >"$0/told"; read -t 600 <>"$0/work"; exec "$@"' "$folder" ")" CLI_EXE R"(" "$@"
 )");
-    ASSERT_TRUE(QFile::setPermissions(encoder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     WriteTestFile(Out("notes.txt"), "the user's");
 
     const std::unique_ptr<QProcess> program = StartSecondCopy();

@@ -39,10 +39,8 @@ protected:
     // after the lines before and followed by the lines after it.
     static QString StandIn(const QString& name, const char* encoder, const QByteArray& before,
                            const QByteArray& after = "") {
-        const QString path = AppPath() + "/tools/" + name;
-        WriteTestFile(path, "#!/bin/sh\n" + before + '"' + encoder + "\" \"$@\" || exit\n" + after);
-        EXPECT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-        return path;
+        return WriteTestProgram(AppPath() + "/tools/" + name,
+                                "#!/bin/sh\n" + before + '"' + encoder + "\" \"$@\" || exit\n" + after);
     }
 
     // The bytes of the user's file of a side file's name in folder: its own in each.

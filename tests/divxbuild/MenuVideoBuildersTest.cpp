@@ -210,14 +210,13 @@ TEST_F(MenuVideoBuildersTest, CliReencodesWithoutSoundAndLeavesNoSideFile) {
     UseMethod(1);
     ASSERT_TRUE(MakeWavFixture(AppPath() + "/tune.wav", 1000));
     const QString leaving = AppPath() + "/leaving-cli";
-    WriteTestFile(leaving, "#!/bin/sh\n\"" + QByteArray(CLI_EXE) +
-                               "\" \"$@\" || exit\n"
-                               "set -C\n"
-                               "for side in vid-0.avi statistics.xml info-1.mdat; do\n"
-                               "  echo 'left by the encoder' >\"$(dirname \"$2\")/$side\" 2>/dev/null\n"
-                               "done\n"
-                               "exit 0\n");
-    ASSERT_TRUE(QFile::setPermissions(leaving, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    WriteTestProgram(leaving, "#!/bin/sh\n\"" + QByteArray(CLI_EXE) +
+                                  "\" \"$@\" || exit\n"
+                                  "set -C\n"
+                                  "for side in vid-0.avi statistics.xml info-1.mdat; do\n"
+                                  "  echo 'left by the encoder' >\"$(dirname \"$2\")/$side\" 2>/dev/null\n"
+                                  "done\n"
+                                  "exit 0\n");
     const QStringList sides{"vid-0.avi", "statistics.xml", "info-1.mdat"};
     const struct {
         const char* what;
@@ -363,8 +362,7 @@ TEST_F(MenuVideoBuildersTest, AnEncoderStoppedByASignalToEndFailsUnlessTheSessio
     const QString picture = Picture("menu.jpg");
     QDir(AppPath()).mkpath("tools");
     const QString stopped = AppPath() + "/tools/stopped.sh";
-    WriteTestFile(stopped, "#!/bin/sh\nkill -TERM $$\n");
-    ASSERT_TRUE(QFile::setPermissions(stopped, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    WriteTestProgram(stopped, "#!/bin/sh\nkill -TERM $$\n");
     Settings().virtualDubPath = Settings().cliPath = stopped;
     const QString failed = "An error occurred whilst creating the AVI: " + stopped +
                            " was ended from outside the program by SIGTERM (Terminated)";

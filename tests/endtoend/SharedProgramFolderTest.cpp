@@ -316,8 +316,7 @@ TEST_F(SharedProgramFolderTest, ANameAnotherAccountMadeAheadLeavesTheUsersBuildA
     OpenFile(*form, WriteBuildersProject(AppPath()));
     const auto Plant = [&](const QString& folder) {
         ASSERT_TRUE(QDir().mkpath(folder));
-        WriteTestFile(folder + "/DivXMux.exe", PlantedProgram(ran));
-        ASSERT_TRUE(QFile::setPermissions(folder + "/DivXMux.exe", QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        WriteTestProgram(folder + "/DivXMux.exe", PlantedProgram(ran));
         GiveToAnother(folder + "/DivXMux.exe");
         GiveToAnother(folder);
     };

@@ -50,9 +50,7 @@ read -t 600 <&3
 echo "written by the converter" >statistics.xml
 echo "written" >"$folder/told"
 )sh";
-        const QString converter = ConverterFolder() + "/Sub2DivX.exe";
-        WriteTestFile(converter, script);
-        ASSERT_TRUE(QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        WriteTestProgram(ConverterFolder() + "/Sub2DivX.exe", script);
     }
 };
 

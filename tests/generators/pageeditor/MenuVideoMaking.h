@@ -46,8 +46,7 @@ inline const QString kEndedFromOutside = "was ended from outside the program by 
 inline void EndTheEncoderFromOutside(const QString& folder) {
     Settings().DonNotInvolveCliExe = false;
     Settings().cliPath = folder + "/stopped.sh";
-    WriteTestFile(Settings().cliPath, "#!/bin/sh\nkill -TERM $$\n");
-    EXPECT_TRUE(QFile::setPermissions(Settings().cliPath, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    WriteTestProgram(Settings().cliPath, "#!/bin/sh\nkill -TERM $$\n");
     SetRunAndWaitRecorder(nullptr);
     BatchJob::SetSignalGraceForTests([] {});
 }
