@@ -465,10 +465,9 @@ qint64 BytesReadByUs() {
 
 // Frames asked in a run through a movie that cannot be decoded after its first
 // key frame, as a moving chapter menu asks them: its chunks' data zeroed, the
-// decoder refuses them. Those of the first group carry no picture, dropped
-// frames that show the first key frame's; the key frame after them was a
-// picture all later frames lean on, and none is had from there, and none reads
-// the movie to its end looking for a frame that never comes.
+// decoder refuses them. Each held a picture that the frames after it lean on,
+// so none is had after the first, and none reads the movie to its end looking
+// for a frame that never comes.
 TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     const QString movie = FixturePath("spoilt.avi");
     ASSERT_TRUE(MakeAviFixture(movie, NumberedVideo(2000, 100)));
@@ -479,9 +478,9 @@ TEST(AviFrameDecoder, FramesThatCannotBeDecodedCostNoReadToTheEnd) {
     ASSERT_GE(before, 0) << "no count of the bytes read";
     for (int position = 0; position < 150; ++position) {
         const std::optional<DibImage> frame = decoder->Frame(position);
-        if (position < 100) {
-            ASSERT_TRUE(frame) << position;
-            EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), 0) << position;
+        if (position == 0) {
+            ASSERT_TRUE(frame);
+            EXPECT_EQ(FrameNumberOf(DibToImage(*frame)), 0);
         } else {
             EXPECT_FALSE(frame) << position;
         }
@@ -809,10 +808,11 @@ TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
 }
 
 // A movie whose first frame is dropped, its first chunk empty or a placeholder
-// rather than a key frame: nothing shows before its first picture, which is
-// the second frame's on the file's timeline, and every later position p
-// shows picture p - 1.
-TEST(AviFrameDecoder, AMovieStartingWithADroppedFrameShowsNothingBeforeItsFirstPicture) {
+// rather than a key frame: before its first picture, which is the second
+// frame's on the file's timeline, that picture shows, as a dropped frame
+// anywhere shows a picture beside it, and every later position p shows
+// picture p - 1.
+TEST(AviFrameDecoder, AMovieStartingWithADroppedFrameShowsItsFirstPictureThere) {
     for (const bool placeholder : {false, true}) {
         SCOPED_TRACE(placeholder ? "placeholder" : "empty");
         const QString movie = FixturePath("dropped first.avi");
@@ -820,7 +820,7 @@ TEST(AviFrameDecoder, AMovieStartingWithADroppedFrameShowsNothingBeforeItsFirstP
         made.frames = 30;
         ASSERT_TRUE(MakeFfmpegMovie(movie, made));
         ASSERT_TRUE(InsertVideoChunk(movie, 0, placeholder ? QByteArray(8, '\0') : QByteArray()));
-        const auto shows = [](int position) { return position - 1; };
+        const auto shows = [](int position) { return std::max(position - 1, 0); };
         const auto run = AviFrameDecoder::Open(movie, 0, 64, 48);
         ASSERT_TRUE(run);
         for (int position = 0; position <= made.frames; ++position)

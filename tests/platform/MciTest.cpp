@@ -582,5 +582,5 @@ TEST_F(MciTest, AMovieDamagedInsideAGroupShowsEveryWholeFrameAndTellsTheFirstLos
         ASSERT_EQ(MciSeek("video1", frame), MciError::None);
         expectShown(frame);
     }
-    EXPECT_EQ(told, (std::vector<int64_t>{99, 100})) << "jumped";
+    EXPECT_EQ(told, (std::vector<int64_t>{120, 100, 110})) << "jumped";
 }

@@ -92,14 +92,13 @@ const std::vector<OddChunkMovie>& OddChunkMovies();
 // B-frames between references and a key frame every 50 frames, its video
 // chunks 100 to 130 zeroed with their headers: the damage starts inside the
 // group of chunk 97, whose key picture 99 shows after the B-frames 97 and 98
-// of chunks 98 and 99. Where it shows depends on the chunks lost after it (a
-// B-frame's would show before it), so the last picture had is 98; the next
-// intact group is that of chunk 145, whose key picture is 147. False when it
-// cannot be made or is not so.
+// of chunks 98 and 99, and is the last picture had (its display time follows
+// theirs, so nothing lost shows before it); the next intact group is that of
+// chunk 145, whose key picture is 147. False when it cannot be made or is not so.
 struct DamagedInsideAGroup {
     static constexpr int kFrames = 250;
     static constexpr int kBars = 9;
-    static constexpr int kLastWhole = 98;
+    static constexpr int kLastWhole = 99;
     static constexpr int kTakenUp = 147;
     // Whether the frame at position can be had: all but those between.
     static bool Had(int position) { return position <= kLastWhole || position >= kTakenUp; }
