@@ -287,30 +287,44 @@ bool AviFrameDecoder::ReadChunk() {
     return true;
 }
 
-// Notes the display time the headers of the chunk's first picture give, where
-// the parser reads one.
+// Notes the display time and the kind the headers of the chunk's first picture
+// give, where the parser reads them.
 void AviFrameDecoder::NoteShownTime(const AVPacket& packet, int64_t chunk) {
     if (!now_.timesParser || packet.size <= 0) return;
     uint8_t* parsed = nullptr;
     int parsedBytes = 0;
-    av_parser_parse2(now_.timesParser.get(), now_.timesContext.get(), &parsed, &parsedBytes, packet.data, packet.size,
-                     AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
-    if (now_.timesParser->pts != AV_NOPTS_VALUE) now_.shownTimes.push_back({chunk, now_.timesParser->pts});
+    AVCodecParserContext& parser = *now_.timesParser;
+    av_parser_parse2(&parser, now_.timesContext.get(), &parsed, &parsedBytes, packet.data, packet.size, AV_NOPTS_VALUE,
+                     AV_NOPTS_VALUE, 0);
+    if (parser.pts != AV_NOPTS_VALUE) now_.shownTimes.push_back({chunk, parser.pts, parser.pict_type});
+}
+
+// The display time of a picture of type from chunk, where its headers give it:
+// a B-frame packed with a reference frame comes out with the chunk after its
+// own, whose headers tell of another picture.
+std::optional<int64_t> AviFrameDecoder::ShownTime(int64_t chunk, int type) const {
+    const auto noted = std::find_if(now_.shownTimes.begin(), now_.shownTimes.end(),
+                                    [chunk](const ShownTimeOf& noted) { return noted.chunk == chunk; });
+    if (noted == now_.shownTimes.end() || noted->type != type) return std::nullopt;
+    return noted->time;
+}
+
+// The time of a frame, in the unit of the display times.
+int64_t AviFrameDecoder::FrameTime() const {
+    const AviStreamInfo& info = file_->StreamInfo(stream_);
+    return std::max<int64_t>(av_rescale(kParserTimesPerSecond, info.scale, info.rate), 1);
 }
 
 // Whether the picture of chunk shows right after every other picture read
 // since the seek, by the display times their headers give.
 bool AviFrameDecoder::ShowsNext(int64_t chunk) const {
-    const std::vector<std::pair<int64_t, int64_t>>& times = now_.shownTimes;
-    const auto own = std::find_if(times.begin(), times.end(),
-                                  [chunk](const std::pair<int64_t, int64_t>& noted) { return noted.first == chunk; });
-    if (own == times.end()) return false;
+    const auto own = std::find_if(now_.shownTimes.begin(), now_.shownTimes.end(),
+                                  [chunk](const ShownTimeOf& noted) { return noted.chunk == chunk; });
+    if (own == now_.shownTimes.end()) return false;
     std::optional<int64_t> before;
-    for (const auto& [other, time] : times)
-        if (other != chunk && time < own->second) before = std::max(before.value_or(time), time);
-    const AviStreamInfo& info = file_->StreamInfo(stream_);
-    const int64_t frame = av_rescale(kParserTimesPerSecond, info.scale, info.rate);
-    return before && frame > 0 && 2 * std::abs(own->second - *before - frame) < frame;
+    for (const ShownTimeOf& other : now_.shownTimes)
+        if (other.chunk != chunk && other.time < own->time) before = std::max(before.value_or(other.time), other.time);
+    return before && 2 * std::abs(own->time - *before - FrameTime()) < FrameTime();
 }
 
 // Whether the packet is the chunk our index names at its position: after data
@@ -353,11 +367,12 @@ void AviFrameDecoder::Receive() {
 }
 
 // A picture from chunk, shown at at; two never share a position. Given up at
-// the end of the data, where at is not known, it shows right after the
-// picture before it, where one came since the seek. Otherwise the decoder may
-// have passed over B-frames that lean on pictures before the seek, which show
-// before it: it shows where the chunk after the last would have brought it
-// out. A key picture is whole unless the decoder marked it damaged; any other
+// the end of the data, where at is not known, it shows where its display time
+// puts it after the last picture given whose time is known (B-frames that lean
+// on data lost may have been passed over), else right after the picture
+// before it, and where none came since the seek, where the chunk after the
+// last would have brought it out. A key picture is whole unless the decoder
+// marked it damaged; any other
 // leans on the reference picture before it, and a B-frame also on the one
 // after it, which marks the B-frames before it when it is not whole.
 void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
@@ -374,11 +389,15 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
     // Given up at a loss, where the lost chunk may have been one of the
     // B-frames shown before it: it shows only where nothing was lost before it.
     if (lostChunk_ >= 0 && !IsKeyFrame(lostChunk_) && !ShowsNext(chunk)) return;
+    const std::optional<int64_t> time = ShownTime(chunk, picture->pict_type);
     if (at == AV_NOPTS_VALUE)
-        at = now_.lastAt != kBeforeAll ? now_.lastAt + 1 : now_.readTo + 1 - PicturesHeldBack(*now_.decoder);
+        at = time && now_.timed          ? now_.timed->at + av_rescale(*time - now_.timed->time, 1, FrameTime())
+             : now_.lastAt != kBeforeAll ? now_.lastAt + 1
+                                         : now_.readTo + 1 - PicturesHeldBack(*now_.decoder);
     at = std::max(at, now_.lastAt + 1);
     if (!bidirectional) now_.settledTo = at;
     if (!now_.firstAt) now_.firstAt = at;
+    if (time) now_.timed = {at, *time};
     now_.given.push_back({std::move(picture), at, whole, bidirectional});
     now_.lastAt = at;
 }
