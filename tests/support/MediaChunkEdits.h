@@ -74,9 +74,11 @@ bool ReplaceVideoChunk(const QString& path, int n, const QByteArray& data);
 // chunks that carry no picture (empty, placeholders of 1 to 20 bytes without
 // a start code, valid not-coded pictures) at the start, after a B-frame
 // mid-movie, at the end and as a whole tail; a chunk holding two pictures;
-// a picture's data junk; chunks zeroed with their headers. Ours (MediaFixture,
-// 64 x 48, a key frame every 6 but where said) and ffmpeg's, with 0 to 2 B-frames, packed or
-// not, ending on I-, P- and B-frames.
+// a picture's data junk; a picture's whole chunk junk or zeros, which the
+// decoder refuses; chunks zeroed with their headers; an index that names each
+// stream's chunks in turn. Ours (MediaFixture, 64 x 48, a key frame every 6
+// but where said) and ffmpeg's, with 0 to 2 B-frames, packed or not, ending
+// on I-, P- and B-frames.
 struct OddChunkMovie {
     const char* what;
     std::function<bool(const QString& path)> make;
@@ -113,10 +115,6 @@ struct DamagedInsideTwoGroups : DamagedInsideAGroup {
     static bool Had(int position) { return DamagedInsideAGroup::Had(position) && position < kSecondLost; }
 };
 bool MakeMovieDamagedInsideTwoGroups(const QString& path);
-
-// The last video chunk (counted as ZeroVideoChunks counts them) of a one-RIFF
-// AVI that holds data; -1 where none does.
-int LastChunkWithData(const QString& path);
 
 // The offset of the first occurrence of text in the file (the one after
 // `occurrence` others), or -1.
