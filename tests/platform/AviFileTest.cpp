@@ -807,6 +807,44 @@ TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
     }
 }
 
+// ffmpeg's movie of B-frames, a key frame every 6, with the stream headers that
+// lead a key frame's picture damaged (the code of the header that tells the
+// decoder of B-frames and times made another): at the movie's start, and mid-
+// movie. Each position gives what a fresh reader gives there: in a run from
+// each position on, a run back from the end, and jumps in any order.
+TEST(AviFrameDecoder, OnAMovieOfDamagedHeadersEachPositionGivesTheSameWhateverWasAskedBefore) {
+    const QByteArray header("\0\0\x01\x20", 4);
+    for (const int damaged : {0, 2}) {
+        SCOPED_TRACE(damaged == 0 ? "the first key frame's" : "a key frame's mid-movie");
+        const QString movie = FixturePath("damaged headers.avi");
+        FfmpegMovie made;
+        made.frames = 30;
+        made.keyInterval = 6;
+        ASSERT_TRUE(MakeFfmpegMovie(movie, made));
+        const qint64 at = FindInFile(movie, header, damaged);
+        ASSERT_GT(at, 0);
+        ASSERT_TRUE(PatchFileUint32(movie, at, qFromLittleEndian<quint32>("\0\0\x01\x70")));
+        const QSize size = FrameSizeOf(movie);
+        const auto open = [&] { return AviFrameDecoder::Open(movie, 0, size.width(), size.height()); };
+        std::vector<QImage> fresh;
+        for (int position = 0; position < made.frames; ++position) fresh.push_back(PixelsAt(*open(), position, size));
+        const auto expectAt = [&](AviFrameDecoder& decoder, int position, const std::string& how) {
+            const QImage shown = PixelsAt(decoder, position, size);
+            EXPECT_TRUE(shown == fresh[size_t(position)]) << how << " " << position;
+        };
+        for (int from = 0; from < made.frames; ++from) {
+            const auto run = open();
+            for (int position = from; position < std::min(from + 8, made.frames); ++position)
+                expectAt(*run, position, "run from " + std::to_string(from) + " to");
+        }
+        const auto jumping = open();
+        for (int position = made.frames - 1; position >= 0; --position) expectAt(*jumping, position, "back to");
+        std::mt19937 random(3);
+        for (int jump = 0; jump < 3 * made.frames; ++jump)
+            expectAt(*jumping, int(random() % unsigned(made.frames)), "jump to");
+    }
+}
+
 // A movie whose first frame is dropped, its first chunk empty or a placeholder
 // rather than a key frame: before its first picture, which is the second
 // frame's on the file's timeline, that picture shows, as a dropped frame
