@@ -248,11 +248,8 @@ void AviFrameDecoder::ReadTo(int64_t position) {
 
 // Whether nothing read later changes what shows at position: a reference
 // picture or a loss shows after it, which every B-frame at or before it
-// waited for; or, from a decoder that holds no picture back, the chunks read
-// have passed it.
-bool AviFrameDecoder::Settled(int64_t position) const {
-    return now_.ended || now_.settledTo > position || (PicturesHeldBack(*now_.decoder) == 0 && now_.readTo > position);
-}
+// waited for, or nothing more is read.
+bool AviFrameDecoder::Settled(int64_t position) const { return now_.ended || now_.settledTo > position; }
 
 // Reads the stream's next chunk and hands it to the decoder; false when nothing more comes.
 bool AviFrameDecoder::ReadChunk() {
@@ -271,15 +268,14 @@ bool AviFrameDecoder::ReadChunk() {
         // The packet stands for data lost from the chunk whose place it takes.
         av_packet_unref(&packet);
         Lose(chunk);
-        now_.ended = true;
         return false;
     }
     now_.readTo = chunk;
     NoteShownTime(packet, chunk);
-    // The packet is timed by its chunk alone: the decoder gives each picture
-    // with the time of the packet that brought it out, and the chunk it came
-    // from as its opaque value.
-    packet.pts = AV_NOPTS_VALUE;
+    // The decoder gives each picture with the time of the packet that brought
+    // it out, its chunk (FFmpeg's reader gives a presentation time to none but
+    // a picture that comes out with its own packet, the same), and the chunk it
+    // came from as its opaque value.
     now_.decoder->reordered_opaque = chunk;
     // An empty chunk is a dropped frame; to the decoder it would mean the end.
     if (packet.size > 0) Decode(packet, chunk);
@@ -287,8 +283,8 @@ bool AviFrameDecoder::ReadChunk() {
     return true;
 }
 
-// Notes the display time and the kind the headers of the chunk's first picture
-// give, where the parser reads them.
+// Notes the display time the headers of the chunk's first picture give, where
+// the parser reads one.
 void AviFrameDecoder::NoteShownTime(const AVPacket& packet, int64_t chunk) {
     if (!now_.timesParser || packet.size <= 0) return;
     uint8_t* parsed = nullptr;
@@ -296,17 +292,7 @@ void AviFrameDecoder::NoteShownTime(const AVPacket& packet, int64_t chunk) {
     AVCodecParserContext& parser = *now_.timesParser;
     av_parser_parse2(&parser, now_.timesContext.get(), &parsed, &parsedBytes, packet.data, packet.size, AV_NOPTS_VALUE,
                      AV_NOPTS_VALUE, 0);
-    if (parser.pts != AV_NOPTS_VALUE) now_.shownTimes.push_back({chunk, parser.pts, parser.pict_type});
-}
-
-// The display time of a picture of type from chunk, where its headers give it:
-// a B-frame packed with a reference frame comes out with the chunk after its
-// own, whose headers tell of another picture.
-std::optional<int64_t> AviFrameDecoder::ShownTime(int64_t chunk, int type) const {
-    const auto noted = std::find_if(now_.shownTimes.begin(), now_.shownTimes.end(),
-                                    [chunk](const ShownTimeOf& noted) { return noted.chunk == chunk; });
-    if (noted == now_.shownTimes.end() || noted->type != type) return std::nullopt;
-    return noted->time;
+    if (parser.pts != AV_NOPTS_VALUE) now_.shownTimes.push_back({chunk, parser.pts});
 }
 
 // The time of a frame, in the unit of the display times.
@@ -367,12 +353,11 @@ void AviFrameDecoder::Receive() {
 }
 
 // A picture from chunk, shown at at; two never share a position. Given up at
-// the end of the data, where at is not known, it shows where its display time
-// puts it after the last picture given whose time is known (B-frames that lean
-// on data lost may have been passed over), else right after the picture
-// before it, and where none came since the seek, where the chunk after the
-// last would have brought it out. A key picture is whole unless the decoder
-// marked it damaged; any other
+// the end of the data, where at is not known, it shows right after the
+// picture before it, where one came since the seek. Otherwise the decoder may
+// have passed over B-frames that lean on pictures before the seek, which show
+// before it: it shows where the chunk after the last would have brought it
+// out. A key picture is whole unless the decoder marked it damaged; any other
 // leans on the reference picture before it, and a B-frame also on the one
 // after it, which marks the B-frames before it when it is not whole.
 void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
@@ -388,34 +373,29 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
     }
     // Given up at a loss, where the lost chunk may have been one of the
     // B-frames shown before it: it shows only where nothing was lost before it.
-    if (lostChunk_ >= 0 && !IsKeyFrame(lostChunk_) && !ShowsNext(chunk)) return;
-    const std::optional<int64_t> time = ShownTime(chunk, picture->pict_type);
+    if (lostChunk_ >= 0 && !ShowsNext(chunk)) return;
     if (at == AV_NOPTS_VALUE)
-        at = time && now_.timed          ? now_.timed->at + av_rescale(*time - now_.timed->time, 1, FrameTime())
-             : now_.lastAt != kBeforeAll ? now_.lastAt + 1
-                                         : now_.readTo + 1 - PicturesHeldBack(*now_.decoder);
+        at = now_.lastAt != kBeforeAll ? now_.lastAt + 1 : now_.readTo + 1 - PicturesHeldBack(*now_.decoder);
     at = std::max(at, now_.lastAt + 1);
     if (!bidirectional) now_.settledTo = at;
     if (!now_.firstAt) now_.firstAt = at;
-    if (time) now_.timed = {at, *time};
     now_.given.push_back({std::move(picture), at, whole, bidirectional});
     now_.lastAt = at;
 }
 
-// Data lost at chunk: nothing from it on can be had up to a whole key picture,
-// and the decoder starts afresh. What it holds back shows where chunk would
-// have brought it out: where chunk is a key frame, or the picture's display
-// time follows those of the pictures before it, so that chunk was the
-// reference picture after its B-frames; otherwise where it shows depends on
-// what was lost, and it is not had. The B-frames before it that lean on it are
-// had where it is whole.
+// Data lost at chunk: nothing from it on can be had up to the next key
+// picture, which a decoding of its own gives, so the decoding reads no more.
+// What the decoder holds back shows where chunk would have brought it out
+// where the picture's display time follows those of the pictures before it,
+// so that chunk was the reference picture after its B-frames; otherwise where
+// it shows depends on what was lost, and it is not had. The B-frames before it
+// that lean on it are had where it is whole.
 void AviFrameDecoder::Lose(int64_t chunk) {
     const int64_t at = chunk - PicturesHeldBack(*now_.decoder);
     lostChunk_ = chunk;
     GiveUpHeld(at);
     lostChunk_ = -1;
-    avcodec_flush_buffers(now_.decoder.get());
-    now_.referenceWhole = false;
+    now_.ended = true;
     now_.lastAt = now_.settledTo = std::max(at, now_.lastAt + 1);
     if (!now_.firstAt) now_.firstAt = now_.lastAt;
     now_.given.push_back({nullptr, now_.lastAt, false, false});
@@ -441,14 +421,11 @@ int64_t AviFrameDecoder::FirstChunkWithDataAfter(int64_t chunk) const {
 }
 
 // The decoder gives up the pictures it holds back, shown at at (none: each
-// right after the one before). A B-frame whose reference picture after it
-// never came is not whole.
+// right after the one before).
 void AviFrameDecoder::GiveUpHeld(int64_t at) {
     givenUpAt_ = at;
     if (avcodec_send_packet(now_.decoder.get(), nullptr) >= 0) Receive();
     givenUpAt_ = AV_NOPTS_VALUE;
-    for (Shown& shown : now_.given)
-        if (shown.bidirectional) shown.whole = shown.bidirectional = false;
 }
 
 // Takes what shows at or before position, in turn: the last whole picture,

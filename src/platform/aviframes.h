@@ -113,28 +113,21 @@ private:
         bool bidirectional = false;  // a B-frame: whole only if the reference picture after it is
     };
 
-    // The display time and the kind of picture (AVPictureType) the headers of a chunk's first picture give.
+    // The display time the headers of a chunk's first picture give.
     struct ShownTimeOf {
         int64_t chunk = 0;
         int64_t time = 0;
-        int type = 0;
     };
 
     // One decoding of the stream, by a decoder of its own, from a key frame (or
     // the stream's first chunk) on.
     struct Decoding {
         CodecContext decoder;
-        // A parser of the stream's headers, its context, and what they give of
-        // each chunk read; where the last picture given whose display time is
-        // known shows, and that time.
+        // A parser of the stream's headers, its context, and the display time
+        // they give of each chunk read.
         ParserPointer timesParser;
         CodecContext timesContext;
         std::vector<ShownTimeOf> shownTimes;
-        struct Timed {
-            int64_t at = 0;
-            int64_t time = 0;
-        };
-        std::optional<Timed> timed;
         // The key frame it started at; the last chunk read; whether nothing
         // more is read (the file's end, or data out of its place), and whether
         // that is the file's end; whether the reference picture given last is
@@ -171,7 +164,6 @@ private:
     bool Settled(int64_t position) const;
     bool ReadChunk();
     void NoteShownTime(const AVPacket& packet, int64_t chunk);
-    std::optional<int64_t> ShownTime(int64_t chunk, int type) const;
     int64_t FrameTime() const;
     bool ShowsNext(int64_t chunk) const;
     bool InPlace(const AVPacket& packet) const;

@@ -807,23 +807,40 @@ TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
     }
 }
 
-// ffmpeg's movie of B-frames, a key frame every 6, with the stream headers that
-// lead a key frame's picture damaged (the code of the header that tells the
-// decoder of B-frames and times made another): at the movie's start, and mid-
-// movie. Each position gives what a fresh reader gives there: in a run from
-// each position on, a run back from the end, and jumps in any order.
-TEST(AviFrameDecoder, OnAMovieOfDamagedHeadersEachPositionGivesTheSameWhateverWasAskedBefore) {
+// ffmpeg's movie of B-frames, a key frame every 6, damaged: the stream headers
+// that lead a key frame's picture (the code of the header that tells the
+// decoder of B-frames and times made another), at the movie's start and mid-
+// movie; the index marking its last chunk, a B-frame's, a key frame (FFmpeg's
+// reader unmarks it once it reads it). Each position gives what a fresh reader
+// gives there: in a run from each position on, a run back from the end, and
+// jumps in any order.
+TEST(AviFrameDecoder, OnADamagedMovieEachPositionGivesTheSameWhateverWasAskedBefore) {
     const QByteArray header("\0\0\x01\x20", 4);
-    for (const int damaged : {0, 2}) {
-        SCOPED_TRACE(damaged == 0 ? "the first key frame's" : "a key frame's mid-movie");
-        const QString movie = FixturePath("damaged headers.avi");
+    const auto headerOf = [&](int key) {
+        return [&header, key](const QString& path) {
+            const qint64 at = FindInFile(path, header, key);
+            return at > 0 && PatchFileUint32(path, at, qFromLittleEndian<quint32>("\0\0\x01\x70"));
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> damage;
+    } cases[] = {
+        {"the first key frame's headers", headerOf(0)},
+        {"a key frame's headers mid-movie", headerOf(2)},
+        {"the last chunk marked a key frame",
+         [](const QString& path) {
+             const Idx1Entry last = NthIdx1Entry(path, "00dc", 29);
+             return last.field > 0 && PatchFileUint32(path, last.field - 4, 0x10);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString movie = FixturePath("damaged.avi");
         FfmpegMovie made;
         made.frames = 30;
         made.keyInterval = 6;
-        ASSERT_TRUE(MakeFfmpegMovie(movie, made));
-        const qint64 at = FindInFile(movie, header, damaged);
-        ASSERT_GT(at, 0);
-        ASSERT_TRUE(PatchFileUint32(movie, at, qFromLittleEndian<quint32>("\0\0\x01\x70")));
+        ASSERT_TRUE(MakeFfmpegMovie(movie, made) && c.damage(movie));
         const QSize size = FrameSizeOf(movie);
         const auto open = [&] { return AviFrameDecoder::Open(movie, 0, size.width(), size.height()); };
         std::vector<QImage> fresh;

@@ -415,6 +415,9 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return JunkAfterTheHeader(path, 3, 8); }, 3, 6},
         {"two B-frames: zeroed with the chunk headers from a key frame's chunk", Ours(13, 2),
          [](const QString& path) { return ZeroVideoChunks(path, 4, 5); }, 4, 12},
+        // The decoder marks the P-frame damaged, and not the B-frames shown before it, which lean on it.
+        {"ffmpeg's two B-frames, a key frame every 6: a P-frame's picture junk from its middle", Ffmpegs(6),
+         [](const QString& path) { return JunkAfterTheHeader(path, 7, int(VideoChunk(path, 7).size() / 2)); }, 7, 11},
         // A chunk that holds a picture, all of it junk or zeros, is refused by the decoder: the pictures that lean
         // on it are lost up to the next key picture, the one held back before it kept. Past the last group, that
         // key picture shows after the B-frames ahead of it, which lean on the lost chunk.
@@ -428,6 +431,10 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return ZeroVideoChunkData(path, 7, 7); }, 7, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just before a key frame junk, whole", Ffmpegs(6, 0, 12, 0),
          [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 5, 6},
+        {"ffmpeg's two B-frames, a key frame every 6: a key frame's chunk 8 bytes", Ffmpegs(6),
+         [](const QString& path) { return ReplaceVideoChunk(path, 4, Placeholder(8)); }, 4, 11},
+        {"ffmpeg's two B-frames, a key frame every 6: zeroed with the chunk headers to the end", Ffmpegs(6),
+         [](const QString& path) { return ZeroVideoChunks(path, 7, 11); }, 7, 12},
         // Zeroed with the chunk headers after an open group's B-frames: its key picture, held back by the
         // decoder, shows after them, where its display time says.
         {"ffmpeg's two B-frames, a key frame every 6: zeroed with the chunk headers after an open group's B-frames",
