@@ -11,6 +11,7 @@
 #include "platform/mci.h"
 
 #include <benchmark/benchmark.h>
+#include <iterator>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -46,18 +47,20 @@ bool OpenMovie(benchmark::State& state, QWidget& screen) {
     return true;
 }
 
-// Frames of two groups far apart, so that every seek starts afresh at a key frame.
+// Frames of three groups far apart, in turn, so that every seek starts afresh
+// at a key frame: the player keeps the decoding of the frame before aside, for
+// going on into the next group.
 void Seek(benchmark::State& state) {
     QWidget screen;
     if (!OpenMovie(state, screen)) return;
     const int64_t offset = state.range(0);
-    const int64_t targets[] = {kKeyInterval + offset, 4 * kKeyInterval + offset};
-    int next = 0;
+    const int64_t targets[] = {kKeyInterval + offset, 3 * kKeyInterval + offset, 5 * kKeyInterval + offset};
+    size_t next = 0;
     const double before = MemoryMegabytes("VmRSS:");
     ResetPeakMemory();
     for (auto _ : state) {
         MciSeek(kAlias, targets[next]);
-        next ^= 1;
+        next = (next + 1) % std::size(targets);
     }
     const double peak = MemoryMegabytes();
     state.counters["peak_mb"] = peak;
