@@ -53,21 +53,24 @@ public:
     // Nothing where that picture is damaged: marked so by the decoder, or
     // leaning on a picture that was (a P-frame on the reference picture before
     // it, a B-frame on those on both sides), or on data lost, up to the next
-    // whole key picture: a chunk that holds a picture and is refused by the
-    // decoder, data not where the index says it lies, or not in the file. What
-    // the decoder holds back at a loss shows where the lost chunk would have
-    // brought it out. A position before the movie's first picture shows that
-    // picture. Nothing for a position outside the stream.
-    // The answer is the same whatever was asked before: it is decoded forward
-    // by a decoder of its own from the key frame at or before it, or from the
-    // one before that where an open group of pictures shows it ahead of its key
+    // whole key picture: a chunk that holds a picture (or a key frame's) and is
+    // refused by the decoder, data not where the index says it lies, or not in
+    // the file. What the decoder holds back at a loss shows where the lost chunk
+    // would have brought it out where its display time, which the stream's
+    // headers give, follows the pictures before it; otherwise its place is not
+    // known and it is not had. A position before the movie's first picture
+    // shows that picture. Nothing for a position outside the stream.
+    // The answer is the same whatever was asked before, also on damaged data:
+    // it is decoded forward by a decoding of its own (a new decoder, which has
+    // read nothing before) from the key frame at or before it, or from the one
+    // before that where an open group of pictures shows it ahead of its key
     // frame. A later position goes on decoding without seeking where that gives
-    // the same: within the group decoding started at, and into the next group
-    // up to that group's key picture, so that a run of frames costs one seek a
-    // group. Reading stops once the pictures have passed the position and the
-    // B-frames before it know the reference picture after them; the pictures
-    // passed are let go as reading goes, so that decoding far into a group
-    // holds no more pictures than decoding near its start.
+    // the same: within the group decoding started at, and, the decoding of the
+    // group before kept aside, the frames the next group shows ahead of its key
+    // picture. Reading stops once the pictures have passed the position and the
+    // B-frames before it know the reference picture after them, and at a loss;
+    // the pictures passed are let go as reading goes, so that decoding far into
+    // a group holds no more pictures than decoding near its start.
     // The bitmap is the memory's picture when that has the decoder's size.
     std::optional<DibImage> Frame(int64_t position);
     // The same frame as 32-bit pixels written into rows (the decoder's height of

@@ -259,12 +259,15 @@ std::function<bool(const QString&)> Ours(int frames, int bFrames, bool packed = 
     };
 }
 
-// ffmpeg's movie of numbered frames, with two B-frames where not said (FfmpegMovie).
-std::function<bool(const QString&)> Ffmpegs(int keyInterval, int soundRate = 0, int frames = 12, int bFrames = 2) {
+// ffmpeg's movie of numbered frames, or of its moving pattern, with two
+// B-frames where not said (FfmpegMovie).
+std::function<bool(const QString&)> Ffmpegs(int keyInterval, int soundRate = 0, int frames = 12, int bFrames = 2,
+                                            bool moving = false) {
     return [=](const QString& path) {
         FfmpegMovie movie;
         movie.frames = frames;
         movie.bFrames = bFrames;
+        movie.moving = moving;
         movie.keyInterval = keyInterval;
         movie.soundRate = soundRate;
         return MakeFfmpegMovie(path, movie);
@@ -425,6 +428,8 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 11},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk zeros, whole", Ffmpegs(12, 0, 24),
          [](const QString& path) { return ZeroVideoChunkData(path, 4, 4); }, 4, 12},
+        {"ffmpeg's moving pattern, two B-frames, a key frame every 12: a P-frame's chunk junk, whole",
+         Ffmpegs(12, 0, 24, 2, true), [](const QString& path) { return JunkAfterTheHeader(path, 4, 0); }, 4, 12},
         {"packed, two B-frames: a P-frame's chunk with its packed B-frame junk, whole", Ours(14, 2, true),
          [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just after a key frame zeros, whole", Ffmpegs(6, 0, 12, 0),
