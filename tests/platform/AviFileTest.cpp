@@ -771,14 +771,12 @@ std::string Shows(const QImage& picture) {
     return picture.isNull() ? "none" : "picture " + std::to_string(FrameNumberOf(picture));
 }
 
-}  // namespace
-
-// Movies whose chunks are odd as users meet them (OddChunkMovies): at every
-// position, in one run through the movie, from a fresh reader, in jumps in any
-// order and from the start back to each, the reader gives the picture FFmpeg's
-// decode of the file shows there, and none where the movie is damaged.
-TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
-    for (const OddChunkMovie& odd : OddChunkMovies()) {
+// At every position of the movie, in one run through it, from a fresh reader,
+// in jumps in any order and from the start back to each, the reader gives the
+// picture FFmpeg's decode of the file shows there, and none where the movie is
+// damaged.
+void ExpectFfmpegsPictureAtEveryPosition(const std::vector<OddChunkMovie>& movies) {
+    for (const OddChunkMovie& odd : movies) {
         SCOPED_TRACE(odd.what);
         const QString movie = FixturePath("odd.avi");
         const std::vector<QImage> expected = MakeOddChunkMovie(movie, odd);
@@ -805,6 +803,15 @@ TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
             expectAt(*run, position, "jump from the start");
         }
     }
+}
+
+}  // namespace
+
+// Movies whose chunks are odd as users meet them (OddChunkMovies), of numbered
+// pictures and of moving ones.
+TEST(AviFrameDecoder, GivesFfmpegsPictureAtEveryPositionOfMoviesWithOddChunks) {
+    ExpectFfmpegsPictureAtEveryPosition(OddChunkMovies());
+    ExpectFfmpegsPictureAtEveryPosition(OddChunkMoviesOfMovingPictures());
 }
 
 // ffmpeg's movie of B-frames, a key frame every 6, damaged: the stream headers

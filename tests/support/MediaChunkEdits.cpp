@@ -428,8 +428,6 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 11},
         {"ffmpeg's two B-frames, a key frame every 12: a P-frame's chunk zeros, whole", Ffmpegs(12, 0, 24),
          [](const QString& path) { return ZeroVideoChunkData(path, 4, 4); }, 4, 12},
-        {"ffmpeg's moving pattern, two B-frames, a key frame every 12: a P-frame's chunk junk, whole",
-         Ffmpegs(12, 0, 24, 2, true), [](const QString& path) { return JunkAfterTheHeader(path, 4, 0); }, 4, 12},
         {"packed, two B-frames: a P-frame's chunk with its packed B-frame junk, whole", Ours(14, 2, true),
          [](const QString& path) { return JunkAfterTheHeader(path, 7, 0); }, 7, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just after a key frame zeros, whole", Ffmpegs(6, 0, 12, 0),
@@ -453,6 +451,15 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          {},
          0,
          0},
+    };
+    return movies;
+}
+
+const std::vector<OddChunkMovie>& OddChunkMoviesOfMovingPictures() {
+    // ffmpeg's, -g 12     I0 P3 B1 B2 P6 B4 B5 P9 B7 B8 I12 B10 B11 .. (24 frames)
+    static const std::vector<OddChunkMovie> movies = {
+        {"ffmpeg's moving pattern, two B-frames, a key frame every 12: a P-frame's chunk junk, whole",
+         Ffmpegs(12, 0, 24, 2, true), [](const QString& path) { return JunkAfterTheHeader(path, 4, 0); }, 4, 12},
     };
     return movies;
 }

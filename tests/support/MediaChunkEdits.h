@@ -89,6 +89,10 @@ struct OddChunkMovie {
     int lostTo = 0;
 };
 const std::vector<OddChunkMovie>& OddChunkMovies();
+// A refused chunk in ffmpeg's moving pattern, whose P-frames code changes all
+// over the picture as those of real movies do: pictures that bear no number,
+// to be told apart whole.
+const std::vector<OddChunkMovie>& OddChunkMoviesOfMovingPictures();
 
 // A movie of ffmpeg's (FfmpegMovie) of 250 frames numbered with 9 bars, two
 // B-frames between references and a key frame every 50 frames, its video
