@@ -264,7 +264,7 @@ bool AviFrameDecoder::ReadChunk() {
         if (packet.stream_index == stream_ && chunk > now_.readTo) break;
         av_packet_unref(&packet);
     }
-    if (!InPlace(packet)) {
+    if (!InPlace(packet, chunk)) {
         // The packet stands for data lost from the chunk whose place it takes.
         av_packet_unref(&packet);
         Lose(chunk);
@@ -301,8 +301,8 @@ int64_t AviFrameDecoder::FrameTime() const {
     return std::max<int64_t>(av_rescale(kParserTimesPerSecond, info.scale, info.rate), 1);
 }
 
-// Whether the picture of chunk shows right after every other picture read
-// since the seek, by the display times their headers give.
+// Whether the picture of chunk shows right after every other picture the
+// decoding read, by the display times their headers give.
 bool AviFrameDecoder::ShowsNext(int64_t chunk) const {
     const auto own = std::find_if(now_.shownTimes.begin(), now_.shownTimes.end(),
                                   [chunk](const ShownTimeOf& noted) { return noted.chunk == chunk; });
@@ -313,15 +313,15 @@ bool AviFrameDecoder::ShowsNext(int64_t chunk) const {
     return before && 2 * std::abs(own->time - *before - FrameTime()) < FrameTime();
 }
 
-// Whether the packet is the chunk our index names at its position: after data
+// Whether the packet is chunk as our index names it: after data
 // damaged over its chunk headers, FFmpeg's reader goes on at the next chunk it
 // finds and gives it the position of the one it lost. A file without an index
 // is taken as FFmpeg's reader reads it.
-bool AviFrameDecoder::InPlace(const AVPacket& packet) const {
+bool AviFrameDecoder::InPlace(const AVPacket& packet, int64_t chunk) const {
     const std::span<const AviChunkPlace> places = file_->ChunkPlaces(stream_);
-    const int64_t chunk = packet.dts - file_->StreamInfo(stream_).start;
+    const int64_t n = chunk - file_->StreamInfo(stream_).start;
     if (places.empty() || packet.pos < 0) return true;
-    return chunk >= 0 && size_t(chunk) < places.size() && places[size_t(chunk)].data == uint64_t(packet.pos);
+    return n >= 0 && size_t(n) < places.size() && places[size_t(n)].data == uint64_t(packet.pos);
 }
 
 // A chunk the decoder refuses gives no picture. One that held a picture, a key
@@ -338,9 +338,8 @@ bool AviFrameDecoder::IsKeyFrame(int64_t chunk) const {
 }
 
 // Takes the pictures the decoder gives, each at the chunk whose packet brought
-// it out (its best-effort timestamp, as the packets carry their chunk's number
-// alone), less the pictures the decoder holds back to put B-frames in the
-// order they show.
+// it out (its best-effort timestamp), less the pictures the decoder holds back
+// to put B-frames in the order they show.
 void AviFrameDecoder::Receive() {
     for (;;) {
         FramePointer& spare = memory_->spare;

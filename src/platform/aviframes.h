@@ -169,7 +169,7 @@ private:
     void NoteShownTime(const AVPacket& packet, int64_t chunk);
     int64_t FrameTime() const;
     bool ShowsNext(int64_t chunk) const;
-    bool InPlace(const AVPacket& packet) const;
+    bool InPlace(const AVPacket& packet, int64_t chunk) const;
     void Decode(const AVPacket& packet, int64_t chunk);
     bool IsKeyFrame(int64_t chunk) const;
     void Receive();
