@@ -351,9 +351,12 @@ void AviFrameDecoder::Receive() {
     }
 }
 
-// A picture from chunk, shown at at; two never share a position. Given up at
-// the end of the data, where at is not known, it shows right after the
-// picture before it, where one came since the seek. Otherwise the decoder may
+// A picture from chunk, shown at at, or where the picture before it shows,
+// whose place it takes: a decoder that learns from the pictures that it holds
+// pictures back (its stream's headers damaged) gives the first of them at the
+// place of the one before. Given up at the end of the data, where at is not
+// known, it shows right after the picture before it, where one came since the
+// seek. Otherwise the decoder may
 // have passed over B-frames that lean on pictures before the seek, which show
 // before it: it shows where the chunk after the last would have brought it
 // out. A key picture is whole unless the decoder marked it damaged; any other
@@ -375,7 +378,7 @@ void AviFrameDecoder::Give(FramePointer picture, int64_t at, int64_t chunk) {
     if (lostChunk_ >= 0 && !ShowsNext(chunk)) return;
     if (at == AV_NOPTS_VALUE)
         at = now_.lastAt != kBeforeAll ? now_.lastAt + 1 : now_.readTo + 1 - PicturesHeldBack(*now_.decoder);
-    at = std::max(at, now_.lastAt + 1);
+    at = std::max(at, now_.lastAt);
     if (!bidirectional) now_.settledTo = at;
     if (!now_.firstAt) now_.firstAt = at;
     now_.given.push_back({std::move(picture), at, whole, bidirectional});

@@ -434,6 +434,14 @@ const std::vector<OddChunkMovie>& OddChunkMovies() {
          [](const QString& path) { return ZeroVideoChunkData(path, 7, 7); }, 7, 12},
         {"ffmpeg's, no B-frames: the P-frame's chunk just before a key frame junk, whole", Ffmpegs(6, 0, 12, 0),
          [](const QString& path) { return JunkAfterTheHeader(path, 5, 0); }, 5, 6},
+        // Without the stream's headers the decoder learns that it holds back pictures to order B-frames only
+        // once it has given the P-frame after the first picture.
+        {"ffmpeg's two B-frames, a key frame every 6: the first key frame's stream headers lost", Ffmpegs(6),
+         [](const QString& path) {
+             const qint64 header = FindInFile(path, QByteArray("\0\0\x01\x20", 4));
+             return header > 0 && PatchFileUint32(path, header, qFromLittleEndian<quint32>("\0\0\x01\x70"));
+         },
+         0, 0},
         {"ffmpeg's two B-frames, a key frame every 6: a key frame's chunk 8 bytes", Ffmpegs(6),
          [](const QString& path) { return ReplaceVideoChunk(path, 4, Placeholder(8)); }, 4, 11},
         {"ffmpeg's two B-frames, a key frame every 6: zeroed with the chunk headers to the end", Ffmpegs(6),
