@@ -6,6 +6,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "platform/files.h"
 #include "support/GuardFaults.h"
 #include "support/ProgramWatch.h"
 #include "support/SecondCopy.h"
@@ -19,7 +20,8 @@ namespace {
 struct MuxerGuardFault {
     const char* name;
     const char* injection;  // strace's, for the guard alone
-    const char* why;        // in the box, after the muxer's name
+    const char* why;        // in the box, after the muxer's name, before the system's reason for error
+    int error;
 };
 
 void PrintTo(const MuxerGuardFault& fault, std::ostream* out) { *out << fault.name; }
@@ -38,7 +40,8 @@ TEST_P(MuxerGuardTest, TheBoxNamesTheCallAndWhyAndNothingOfTheRunIsLeft) {
     if (IsSecondCopy()) {
         OpenProject(BuildProject());
         SetRunAndWaitRecorder(nullptr);  // the real batch runner
-        Dialogs().ExpectMessage(QStringLiteral(":\r\nDivXMux.exe was ended: ") + GetParam().why);
+        Dialogs().ExpectMessage(QStringLiteral(":\r\nDivXMux.exe was ended: ") + GetParam().why +
+                                SystemErrorText(GetParam().error));
         mnuCreateDivX_Click(*form);  // F12
         Dialogs().VerifyAllShown();
         EXPECT_EQ(ZombieChildren(), QList<pid_t>());
@@ -68,8 +71,7 @@ read -t 600 <&3
 INSTANTIATE_TEST_SUITE_P(
     , MuxerGuardTest,
     ::testing::Values(MuxerGuardFault{"Waitid", "waitid:error=EINVAL:when=1",
-                                      "the guard cannot tell whether the program has ended (waitid): Invalid argument"},
-                      MuxerGuardFault{
-                          "Wait4", "wait4:error=EINVAL:when=1",
-                          "the guard cannot wait for the run's processes to end (wait4): Invalid argument"}),
+                                      "the guard cannot tell whether the program has ended (waitid): ", EINVAL},
+                      MuxerGuardFault{"Wait4", "wait4:error=EINVAL:when=1",
+                                      "the guard cannot wait for the run's processes to end (wait4): ", EINVAL}),
     [](const ::testing::TestParamInfo<MuxerGuardFault>& info) { return info.param.name; });

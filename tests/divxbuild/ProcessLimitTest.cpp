@@ -8,6 +8,7 @@
 #include "divxbuild/CreateDivX.h"
 #include "mainwindow/Form1Fixture.h"
 #include "mainwindow/ProjectFile.h"
+#include "platform/files.h"
 #include "support/MediaFixtures.h"
 #include "support/SecondCopy.h"
 
@@ -61,7 +62,7 @@ TEST_F(ProcessLimitTest, CreateDivXAtTheLimitTellsWhyAndTheWindowAnswersAfterIts
     Settings().addPauseDivX = false;
     OpenFile(form, AppPath() + "/project.xml");
     ReachTheProcessLimit();
-    Dialogs().ExpectMessage("Resource temporarily unavailable");
+    Dialogs().ExpectMessage(SystemErrorText(EAGAIN));
     form.Item("mnuCreateDivX")->trigger();
     Dialogs().VerifyAllShown();
     form.resize(1024, 768);

@@ -10,6 +10,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -201,14 +202,14 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOfItsOwnOnlyItsUserCanWriteIn
         {"tmp a link that leads nowhere",
          [&] { ASSERT_TRUE(QFile::link(users + "/gone", Tmp())); },
          {},
-         "The work folder cannot be made: {tmp}\r\nNo such file or directory"},
+         "The work folder cannot be made: {tmp}\r\n" + SystemErrorText(ENOENT)},
         {"tmp a link that leads round in a loop",
          [&] {
              ASSERT_TRUE(QFile::link(Tmp() + ".2", Tmp()));
              ASSERT_TRUE(QFile::link(Tmp(), Tmp() + ".2"));
          },
          {},
-         "The work folder cannot be made: {tmp}\r\nToo many levels of symbolic links"},
+         "The work folder cannot be made: {tmp}\r\n" + SystemErrorText(ELOOP)},
         {"the own folder, made by the program, opened to its group by the user",
          [&] {
              Folder(Tmp(), 01777);

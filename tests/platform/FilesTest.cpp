@@ -269,7 +269,7 @@ TEST(Files, ReplaceFileRefusesLinksInALoopAndLeavesThem) {
     const FileWriteResult written =
         ReplaceFile(root + "/a.xml", [](const ByteSink& sink) { sink(std::string_view("replaced")); });
     EXPECT_FALSE(written);
-    EXPECT_EQ(written.failure, "Too many levels of symbolic links");
+    EXPECT_EQ(written.failure, SystemErrorText(ELOOP));
     EXPECT_EQ(QFileInfo(root + "/a.xml").symLinkTarget(), root + "/b.xml");
     EXPECT_EQ(QFileInfo(root + "/b.xml").symLinkTarget(), root + "/a.xml");
     EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::NoSymLinks), QStringList()) << "nothing left beside them";

@@ -5,6 +5,7 @@
 // remove nothing outside it, whatever another user puts in a marked folder's place.
 
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/replacedfiles.h"
 #include "platform/runfolder.h"
 #include "support/FileFaults.h"
@@ -419,7 +420,7 @@ TEST(RunFolder, AFolderThatCannotBeOpenedIsToldWithItsReasonAndLeavesNothing) {
     const bool made = run.Make(why);
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_FALSE(made);
-    EXPECT_EQ(why, "Too many open files");
+    EXPECT_EQ(why, SystemErrorText(EMFILE));
     EXPECT_EQ(EntriesOf(parent), QStringList());
 }
 

@@ -1,4 +1,5 @@
 #include "platform/app.h"
+#include "platform/files.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "support/CommaLocale.h"
@@ -323,7 +324,7 @@ TEST(ProgramSettings, ASettingsFileThatIsNoFileIsToldAtTheStartAndLeftInPlace) {
 TEST(ProgramSettings, ASettingsLinkIsKeptWhetherItLeadsNowhereOrInALoop) {
     const QString kept = TestProgramFolder() + "/kept/settings.ini";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
-    const QString loop = "Too many levels of symbolic links";
+    const QString loop = SystemErrorText(ELOOP);
     const struct {
         const char* what;
         QString target;

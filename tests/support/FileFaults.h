@@ -3,6 +3,8 @@
 // process, a small file system that is full, and a process that is killed, or
 // refused, when it renames a file.
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
@@ -521,14 +523,14 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
         case WriteFault::ReadOnlyFile:
             name = "read-only file";
             asItMust = Write() && QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther) &&
-                       refused("Permission denied");
+                       refused(SystemErrorText(EACCES));
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
             break;
         case WriteFault::FileSizeLimit: {
             name = "file-size limit";
             const bool written = Write();
             const FileSizeLimit limit(sizeLimit);
-            asItMust = written && refused("File too large");
+            asItMust = written && refused(SystemErrorText(EFBIG));
             break;
         }
         case WriteFault::FullDisk:
@@ -542,7 +544,7 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
                 if (full) FillFileSystem(folder);
                 else if (!RemountReadOnly(folder))
                     return false;
-                return refused(full ? "No space left on device" : "Read-only file system");
+                return refused(full ? SystemErrorText(ENOSPC) : SystemErrorText(EROFS));
             });
             if (!asItMust)
                 std::cout << "[  SKIPPED ] " << name << ": no file system of a test's own can be made here\n";
