@@ -197,9 +197,10 @@ read -t 600 <&3
     EXPECT_EQ(result.error, program + " crashed");
     EXPECT_TRUE(told.AllEndWithin(2000));
     ASSERT_TRUE(usersTool && left);
-    EXPECT_FALSE(usersTool->EndsWithin(0)) << "the user's program ended with the run";
-    EXPECT_FALSE(left->EndsWithin(0)) << "what the user's program left ended with the run";
-    EXPECT_TRUE(keep.LetGo() && kept.LetGo());
+    ASSERT_FALSE(usersTool->EndsWithin(0)) << "the user's program ended with the run";
+    ASSERT_FALSE(left->EndsWithin(0)) << "what the user's program left ended with the run";
+    EXPECT_TRUE(keep.LetGo());
+    EXPECT_TRUE(kept.LetGo());
     ASSERT_TRUE(usersTool->EndsWithin(kProcessWaitMs) && left->EndsWithin(kProcessWaitMs));
     QCoreApplication::processEvents();  // as the program's loop sees them end
     EXPECT_FALSE(ZombieChildren().contains(toolId)) << "left ungathered";
@@ -239,8 +240,9 @@ read -t 600 <&3
 
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     ASSERT_TRUE(left);
-    EXPECT_FALSE(left->EndsWithin(0)) << "taken for the run's";
-    EXPECT_TRUE(keep.LetGo() && work.LetGo());
+    ASSERT_FALSE(left->EndsWithin(0)) << "taken for the run's";
+    EXPECT_TRUE(keep.LetGo());
+    EXPECT_TRUE(work.LetGo());
     ASSERT_TRUE(launching->EndsWithin(kProcessWaitMs) && left->EndsWithin(kProcessWaitMs));
     QCoreApplication::processEvents();
     EXPECT_FALSE(ZombieChildren().contains(leftId)) << "left ungathered";
