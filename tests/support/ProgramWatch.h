@@ -18,6 +18,7 @@
 #include <csignal>
 #include <map>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 // A named pipe the programs write a line each into, "$$ $PWD" for instance,
 // read without blocking once a line has come or the wait's bound has passed.
@@ -114,6 +116,17 @@ inline pid_t ParentOf(pid_t id) { return pid_t(ProcessTableFields(id).value(1).t
 inline char StateOf(pid_t id) {
     const QByteArray state = ProcessTableFields(id).value(0);
     return state.isEmpty() ? 0 : state.front();
+}
+
+// Why a stop of a process this one starts cannot be seen, where it cannot:
+// this process is traced (under strace -f or a debugger), and so is what it
+// starts, whose stop then shows as the tracer's ('t'), not as stopped ('T').
+inline std::optional<std::string> TracedHere() {
+    for (const QByteArray& line : ReadTestFile(QStringLiteral("/proc/self/status")).split('\n'))
+        if (line.startsWith("TracerPid:") && line.mid(10).trimmed() != "0")
+            return "this test binary is traced (by process " + line.mid(10).trimmed().toStdString() +
+                   "), and so is what it starts: a stop of theirs shows as traced, not as stopped";
+    return std::nullopt;
 }
 
 // A process the test did not start itself, watched by a descriptor of its own:
