@@ -28,6 +28,11 @@ void PrintTo(const MuxerGuardFault& fault, std::ostream* out) { *out << fault.na
 
 class MuxerGuardTest : public BuildTest, public ::testing::WithParamInterface<MuxerGuardFault> {
 protected:
+    // What the box says after the stage and its batch.
+    static QString Told() {
+        return QStringLiteral(":\r\nDivXMux.exe was ended: ") + GetParam().why + SystemErrorText(GetParam().error);
+    }
+
     void SetUp() override {
         if (IsSecondCopy()) UseFirstCopysProgramFolder();
         BuildTest::SetUp();
@@ -40,8 +45,7 @@ TEST_P(MuxerGuardTest, TheBoxNamesTheCallAndWhyAndNothingOfTheRunIsLeft) {
     if (IsSecondCopy()) {
         OpenProject(BuildProject());
         SetRunAndWaitRecorder(nullptr);  // the real batch runner
-        Dialogs().ExpectMessage(QStringLiteral(":\r\nDivXMux.exe was ended: ") + GetParam().why +
-                                SystemErrorText(GetParam().error));
+        Dialogs().ExpectMessage(Told());
         mnuCreateDivX_Click(*form);  // F12
         Dialogs().VerifyAllShown();
         EXPECT_EQ(ZombieChildren(), QList<pid_t>());
@@ -64,7 +68,7 @@ read -t 600 <&3
         StartSecondCopy({}, BesideAGuardThatFails(AppPath() + "/elsewhere", GetParam().injection));
     told.Take(3);
     EXPECT_TRUE(go.LetGo());
-    ExpectPassed(*copy);
+    ExpectPassed(*copy, kProcessWaitMs, "F12's box: " + Told().toStdString());
     EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
 }
 

@@ -386,6 +386,7 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
     const GuardFault fault = GetParam();
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString program = TestProgramFolder() + "/program.sh", ran = TestProgramFolder() + "/ran";
+    const QString refusal = program + " could not be started: " + Why(fault);
     if (IsSecondCopy()) {
         std::optional<rlimit> descriptors;
         if (fault == GuardFault::NoSignals) { ASSERT_TRUE(FailCall(__NR_signalfd4, std::nullopt, EMFILE)); }
@@ -398,7 +399,7 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
         if (fault == GuardFault::NoLifePipe) descriptors = OpenNoMoreDescriptors();
         const RunResult refused = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
         if (descriptors) ::setrlimit(RLIMIT_NOFILE, &*descriptors);
-        EXPECT_EQ(refused.error, program + " could not be started: " + Why(fault));
+        EXPECT_EQ(refused.error, refusal);
         EXPECT_FALSE(FileExists(ran)) << "the program ran";
         if (!descriptors) return;
         const RunResult next = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
@@ -420,7 +421,7 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
         if (const std::optional<std::string> why = NoTracing()) GTEST_SKIP() << *why;
         binary = BesideAGuardThatFails(elsewhere, *injection);
     }
-    ExpectPassed(*StartSecondCopy({}, binary));
+    ExpectPassed(*StartSecondCopy({}, binary), kProcessWaitMs, "its run to be refused: " + refusal.toStdString());
 }
 
 std::string GuardFaultName(const ::testing::TestParamInfo<GuardFault>& info) {
@@ -454,7 +455,13 @@ struct GuardWatchFault {
 
 void PrintTo(const GuardWatchFault& fault, std::ostream* out) { *out << fault.name; }
 
-class GuardWatchFaultTest : public ::testing::TestWithParam<GuardWatchFault> {};
+class GuardWatchFaultTest : public ::testing::TestWithParam<GuardWatchFault> {
+protected:
+    // What the run of program fails with; nothing where it goes on.
+    static QString Failure(const GuardWatchFault& fault, const QString& program) {
+        return QString(fault.says).isEmpty() ? QString() : program + fault.says + SystemErrorText(fault.error);
+    }
+};
 
 // In the program of a run, after its child and helper: a process that comes to
 // the guard, its parent gone, and ends when let go; the program waits on.
@@ -477,7 +484,10 @@ TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
         if (const std::optional<std::string> why = NoTracing()) GTEST_SKIP() << *why;
         WriteRunScript(program, "exec 3<>\"$folder/go\"\necho \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
                                     (fault.whileTheProgramLives ? kPassedOnWhileItWaits : "read -t 600 <&3\n"));
-        ExpectPassed(*StartSecondCopy({}, BesideAGuardThatFails(folder + "/elsewhere", fault.injection)));
+        const QString failure = Failure(fault, program);
+        ExpectPassed(*StartSecondCopy({}, BesideAGuardThatFails(folder + "/elsewhere", fault.injection)),
+                     kProcessWaitMs,
+                     failure.isEmpty() ? "its run to end" : "its run to end, failed: " + failure.toStdString());
         return;
     }
     ToldProcesses told(folder + "/told");
@@ -491,8 +501,7 @@ TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
 
     const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
 
-    EXPECT_EQ(result.error,
-              QString(fault.says).isEmpty() ? QString() : program + fault.says + SystemErrorText(fault.error));
+    EXPECT_EQ(result.error, Failure(fault, program));
     EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
     EXPECT_EQ(ZombieChildren(), QList<pid_t>());
 }
