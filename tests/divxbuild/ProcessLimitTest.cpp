@@ -10,6 +10,7 @@
 #include "mainwindow/ProjectFile.h"
 #include "platform/files.h"
 #include "support/MediaFixtures.h"
+#include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 
 #include <sys/resource.h>
@@ -43,7 +44,7 @@ class ProcessLimitTest : public Form1Test {};
 
 TEST_F(ProcessLimitTest, CreateDivXAtTheLimitTellsWhyAndTheWindowAnswersAfterItsBox) {
     if (!IsSecondCopy()) {
-        if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start the program as another account";
+        if (const std::optional<std::string> why = CannotActAs(kLimitedAccount)) GTEST_SKIP() << *why;
         if (!OthersPassAbove(QCoreApplication::applicationDirPath()))
             GTEST_SKIP() << "other accounts cannot reach the test program";
         ASSERT_EQ(::chown(QFile::encodeName(AppPath()).constData(), kLimitedAccount, kLimitedAccount), 0);

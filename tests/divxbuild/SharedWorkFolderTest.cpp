@@ -11,6 +11,7 @@
 
 #include "divxbuild/CreateDivX.h"
 #include "platform/files.h"
+#include "support/OtherAccount.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -266,7 +267,7 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOfItsOwnOnlyItsUserCanWriteIn
 // A "tmp" of another account, whose owner may rename what it holds, is
 // refused. The superuser alone can give a folder to another account.
 TEST_F(SharedWorkFolderTest, ATmpOfAnotherAccountIsRefused) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a folder to another account";
+    if (const std::optional<std::string> why = CannotActAs(kOtherAccount)) GTEST_SKIP() << *why;
     ASSERT_TRUE(QDir().mkpath(Own()));
     ASSERT_EQ(::chmod(QFile::encodeName(Tmp()).constData(), 01777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(Own()).constData(), 0700), 0);
@@ -290,7 +291,7 @@ TEST_F(SharedWorkFolderTest, ATmpOfAnotherAccountIsRefused) {
 // of that name that another account made, or the user, or one the program
 // made that the user renamed, is passed over and left as it was.
 TEST_F(SharedWorkFolderTest, TheFolderBesideATakenNameIsTheOneTheProgramMadeAndTheFirstByName) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a name another account's";
+    if (const std::optional<std::string> why = CannotActAs(kOtherAccount)) GTEST_SKIP() << *why;
     const auto folder = [](const QString& path, mode_t mode, uid_t owner) {
         ASSERT_TRUE(QDir().mkpath(path));
         ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
@@ -386,7 +387,7 @@ TEST_F(SharedWorkFolderTest, TheFolderBesideATakenNameIsTheOneTheProgramMadeAndT
 // own beside the taken name at the same moment), takes none of the build's
 // files and changes none of its lines.
 TEST_F(SharedWorkFolderTest, ABuildKeepsToTheFolderItChose) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a name another account's";
+    if (const std::optional<std::string> why = CannotActAs(kOtherAccount)) GTEST_SKIP() << *why;
     ASSERT_TRUE(QDir().mkpath(Own()));
     ASSERT_EQ(::chmod(QFile::encodeName(Tmp()).constData(), 01777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(Own()).constData(), 0777), 0);

@@ -231,7 +231,7 @@ protected:
 
 TEST_F(SharedProgramFolderTest, TwoAccountsBuildAtOnceWhileAThirdPlantsMuxersAndLeadsNamesAway) {
     if (IsSecondCopy()) return Build();
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start the program as other accounts";
+    if (const std::optional<std::string> why = CannotActAs(kBuilders[0])) GTEST_SKIP() << *why;
     const QString shared = AppPath();
     if (!OthersPassAbove(shared))
         GTEST_SKIP() << "other accounts cannot reach the program folder " << shared.toStdString();
@@ -305,7 +305,7 @@ TEST_F(SharedProgramFolderTest, TwoAccountsBuildAtOnceWhileAThirdPlantsMuxersAnd
 // makes where nobody took the name; nothing of the other account's is touched
 // and no program of its runs.
 TEST_F(SharedProgramFolderTest, ANameAnotherAccountMadeAheadLeavesTheUsersBuildAsItWas) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make files of another account";
+    if (const std::optional<std::string> why = CannotActAs(kPlanter)) GTEST_SKIP() << *why;
     const QString tmp = AppPath() + "/tmp";
     const QString own = tmp + "/" + QString::number(::geteuid());
     const QString others = AppPath() + "/others";  // the other account's folder, where its link leads
@@ -373,7 +373,7 @@ TEST_F(SharedProgramFolderTest, ANameAnotherAccountMadeAheadLeavesTheUsersBuildA
 // as this machine's fs.protected_symlinks says, which no test changes; in one
 // its group shares, it follows it whatever that setting says.
 TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheUsersNameLeadsNoFileAway) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another account";
+    if (const std::optional<std::string> why = CannotActAs(kPlanter)) GTEST_SKIP() << *why;
     if (!OthersPassAbove(AppPath()))
         GTEST_SKIP() << "other accounts cannot reach the program folder " << AppPath().toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(AppPath()).constData(), 0755), 0);

@@ -340,8 +340,8 @@ TEST_F(UsersFilesTest, FoldersOfTheUsersBesideTheWorkFolderKeepTheirFiles) {
          }},
     };
     for (const auto& c : cases) {
-        if (c.anotherAccount && ::geteuid() != 0) {
-            std::cout << "[  SKIPPED ] " << c.what << ": only the superuser can make a name another account's\n";
+        if (const std::optional<std::string> why = c.anotherAccount ? CannotActAs(kAnotherAccount) : std::nullopt) {
+            std::cout << "[  SKIPPED ] " << c.what << ": " << *why << "\n";
             continue;
         }
         for (const auto& create : creates) {

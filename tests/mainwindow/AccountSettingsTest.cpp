@@ -80,7 +80,7 @@ protected:
 
     // Why other accounts cannot be tried here; nothing where they can.
     static std::optional<std::string> NoOtherAccounts() {
-        if (::geteuid() != 0) return "only the superuser can start the program as another account";
+        if (std::optional<std::string> why = CannotActAs(kAccount)) return why;
         if (!OthersPassAbove(AppPath())) return "other accounts cannot reach " + AppPath().toStdString();
         return std::nullopt;
     }

@@ -328,14 +328,14 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
     if (::chmod(QFile::encodeName(AppPath()).constData(), 0711) != 0 ||
         ::chmod(QFile::encodeName(parent).constData(), 0777) != 0)
         return std::nullopt;
-    const bool anotherUid = ::getuid() == 0 && OthersPassAbove(AppPath());
+    constexpr uid_t kNobody = 65534;
+    const bool anotherUid = !CannotActAs(kNobody) && OthersPassAbove(AppPath());
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
     std::fflush(nullptr);
     const pid_t other = ::fork();
     if (other == 0) {
         ::close(ready[0]);
-        constexpr uid_t kNobody = 65534;
         if (anotherUid && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(1);
         const QByteArray folder = QFile::encodeName(parent + "/" + marked), name = QFile::encodeName(marked);
@@ -558,7 +558,7 @@ TEST(OwnFolder, TwoCopiesMakingTheFirstFolderAtOneInstantHoldOne) {
             std::getline(std::cin, line);  // until both have told
         }
     }
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another account";
+    if (const std::optional<std::string> why = CannotActAs(kRenamingAccount)) GTEST_SKIP() << *why;
     if (!OthersPassAbove(AppPath()))
         GTEST_SKIP() << "other accounts cannot reach the program folder " << AppPath().toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(AppPath()).constData(), 0755), 0);

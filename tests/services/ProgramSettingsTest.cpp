@@ -303,6 +303,13 @@ TEST(ProgramSettings, ASettingsFileThatIsNoFileIsToldAtTheStartAndLeftInPlace) {
     for (const NameOfNoFile& name : MakeNamesOfNoFile(TestProgramFolder(), "settings")) {
         if (!name.path.startsWith(TestProgramFolder())) continue;  // the device itself cannot be put in its place
         SCOPED_TRACE(name.path.toStdString());
+        // In a user namespace of its own (unshare -r) /dev is an account's the namespace does not know, and
+        // the program refuses a name there by its folder first.
+        if (const uint owner = QFileInfo(QFileInfo(name.path).canonicalPath()).ownerId();
+            owner != 0 && owner != ::geteuid()) {
+            std::cout << "[  SKIPPED ] " << name.path.toStdString() << ": its folder is another account's here\n";
+            continue;
+        }
         ASSERT_EQ(::rename(QFile::encodeName(name.path).constData(), QFile::encodeName(SettingsFilePath()).constData()),
                   0);
         Dialogs().ExpectMessage("The settings could not be read from\n" + SettingsFilePath() + "\n\n" + name.words +
