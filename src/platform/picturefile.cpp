@@ -3,6 +3,7 @@
 #include "platform/bmpfile.h"
 #include "platform/regularfile.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <csetjmp>
@@ -313,7 +314,7 @@ QString PastTheJudgingCeiling(const jpeg_decompress_struct& info) {
 
 [[noreturn]] void BailOut(j_common_ptr info) {
     auto& hearing = static_cast<JpegHearing&>(*info->err);
-    // Backing store is asked for only where the memory it may take does not do.
+    // libjpeg asks for backing store only where it needs more than it may take.
     if (hearing.msg_code == JERR_NO_BACKING_STORE)
         hearing.judgement->tooLarge = PastTheJudgingCeiling(*reinterpret_cast<j_decompress_ptr>(info));
     else
@@ -636,17 +637,18 @@ QImage ReadByContent(QIODevice& file, QString* why) {
 }  // namespace
 
 QImage ReadWholePicture(QIODevice& file, QString* why) {
-    // Read once, each read's failure told: the structure, the decoder and Qt's
-    // reader then take the picture from memory.
+    const auto Refused = [why](const QString& reason) {
+        if (why) *why = reason;
+        return QImage();
+    };
+    // Read once, each read's failure told: the structure walks, the decoder and
+    // Qt's reader then take the picture from memory.
     file.seek(0);
     std::optional<QByteArray> bytes = ReadRest(file);
-    const QString refusal = !bytes                                                             ? file.errorString()
-                            : bytes->startsWith(QByteArrayView(kJpegStart, sizeof kJpegStart)) ? JudgedOnce(*bytes)
-                                                                                               : Refusal(*bytes);
-    if (!refusal.isEmpty()) {
-        if (why) *why = refusal;
-        return QImage();
-    }
+    if (!bytes) return Refused(file.errorString());
+    const bool jpeg = bytes->startsWith(QByteArrayView(kJpegStart, sizeof kJpegStart));
+    if (const QString refusal = jpeg ? JudgedOnce(*bytes) : Refusal(*bytes); !refusal.isEmpty())
+        return Refused(refusal);
     QBuffer content(&*bytes);
     content.open(QIODevice::ReadOnly);
     return ReadByContent(content, why);
