@@ -844,7 +844,10 @@ TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
         EXPECT_EQ(why, picture.why);
     }
 
-    const int limit = QImageReader::allocationLimit();
+    struct KeptLimit {
+        const int megabytes = QImageReader::allocationLimit();
+        ~KeptLimit() { QImageReader::setAllocationLimit(megabytes); }
+    } kept;
     QImageReader::setAllocationLimit(1);
     const struct {
         const char* what;
@@ -868,7 +871,6 @@ TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
         EXPECT_EQ(why, c.why);
         EXPECT_EQ(read.isNull() ? QSize() : read.size(), c.why.isEmpty() ? c.picture.size() : QSize());
     }
-    QImageReader::setAllocationLimit(limit);
 }
 
 // A picture whose every read fails, as on a disk that can no longer give its
