@@ -6,6 +6,8 @@
 
 #include "divxbuild/CreateDivX.h"
 #include "options/ToolPathDialog.h"
+#include "support/DamagedPictures.h"
+#include "support/TestFiles.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -13,6 +15,7 @@
 #include <unistd.h>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <QAction>
 #include <QFileInfo>
 
@@ -540,9 +543,10 @@ TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
     }
 }
 
-// A menu's background picture of which no menu video can be made ends the
-// build with one box: that no DivX file was made, the picture, the menu that
-// has it as its background and why, as the video maker tells it.
+// A menu's background picture of which no menu video can be made (an encoder
+// that fails, a picture gone or past the ceiling) ends the build with one box:
+// that no DivX file was made, the picture, the menu that has it as its
+// background and why, as the video maker tells it.
 TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     ASSERT_TRUE(QDir().mkpath(AppPath() + "/pics"));
     QByteArray xml = BuildProject();
@@ -552,22 +556,29 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     Settings().MethodForPicToMenu = 1;
     Settings().cliPath = "/bin/true";
     const QString picture = AppPath() + "/pics/sky.jpg";
+    const DamagedPicture large = PicturesPastTheCeiling().back();
     const struct {
         const char* what;
-        bool pictureThere;
+        std::optional<QByteArray> picture;  // the file's bytes, a picture of the fixtures where empty; none: gone
         QString why;
     } cases[] = {
-        {"an encoder that fails", true, "An error occurred whilst creating the AVI: cli.exe stopped"},
-        {"a picture that is gone", false,
+        {"an encoder that fails", QByteArray(), "An error occurred whilst creating the AVI: cli.exe stopped"},
+        {"a picture that is gone", std::nullopt,
          "An error occurred whilst creating the AVI: Can not read the picture " + picture +
              ": No such file or directory"},
+        {large.what, large.bytes,
+         "An error occurred whilst creating the AVI: Can not read the picture " + picture + ": " + large.why},
     };
     runAnswer.error = "cli.exe stopped";
     runAnswer.ok = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(AppPath() + "/pics/sky.jpg");
-        if (c.pictureThere) { ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200))); }
+        if (c.picture && c.picture->isEmpty()) {
+            ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200)));
+        } else if (c.picture) {
+            WriteTestFile(AppPath() + "/pics/sky.jpg", *c.picture);
+        }
         const qsizetype shown = Dialogs().Shown().size();
         const QString told = "The DivX file was not created.\r\nNo menu video could be made of the picture " + picture +
                              "\r\nIs used as MediaSource in menu 40\r\n" + c.why;

@@ -247,6 +247,15 @@ inline bool StopAtFileWrite(uint32_t action) {
     return file_faults::FilterCallsOnFiles({long(__NR_write), long(__NR_pwrite64), long(__NR_writev)}, action);
 }
 
+// From here on every read of a file the calling process opened (a descriptor
+// above the standard three) fails with error, as on a disk whose blocks can no
+// longer be read; for a child process, as it cannot be undone. False when the
+// system refuses it.
+inline bool FailFileReads(int error) {
+    return file_faults::FilterCallsOnFiles({long(__NR_read), long(__NR_pread64), long(__NR_readv), long(__NR_preadv)},
+                                           SECCOMP_RET_ERRNO | uint32_t(error));
+}
+
 // The same whenever it writes at a place it names (pwrite) into a file it
 // opened, while its plain writes (write) and its copies between files
 // (copy_file_range) go on: what a full disk that copies on write (btrfs, XFS
