@@ -17,7 +17,6 @@
 #include "support/SecondCopy.h"
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <csignal>
 #include <functional>
@@ -44,30 +43,6 @@ uid_t OwnerOf(const QString& path) {
 bool OthersMayWrite(const QString& path) {
     struct stat status {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & (S_IWGRP | S_IWOTH));
-}
-
-// Lets account read and write the file, or enter and write in the folder, by
-// an access control list beside its mode.
-bool AllowByAccessList(const QString& path, uid_t account) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return false;
-    const uint16_t owner = (status.st_mode >> 6) & 7, group = (status.st_mode >> 3) & 7, others = status.st_mode & 7;
-    const uint16_t granted = S_ISDIR(status.st_mode) ? 7 : 6;
-    struct [[gnu::packed]] Entry {
-        uint16_t tag, permissions;
-        uint32_t id;
-    };
-    constexpr uint32_t kNone = 0xFFFFFFFF;
-    const struct [[gnu::packed]] {
-        uint32_t version = 2;
-        Entry entries[5];
-    } list{2,
-           {{0x01, owner, kNone},
-            {0x02, granted, account},
-            {0x04, group, kNone},
-            {0x10, granted, kNone},
-            {0x20, others, kNone}}};
-    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
 }
 
 class AccountSettingsTest : public Form1Test {
@@ -279,6 +254,7 @@ enum class Own {
     NotMade,     // it could not be made
     BegunEmpty,  // made, with the default settings: the owner's could not be read
     Refused,     // the file there is not the account's own: neither read nor written
+    NoHome,      // the account has no home, and so no file: nothing read or written
 };
 
 // A start of the account's copy, and what it is told.
@@ -289,7 +265,9 @@ struct StartTold {
     // What makes the case, in the first copy, given the program folder and the home.
     std::function<void(const QString& shared, const QString& home)> prepare;
     Own own;
-    QString why;  // the system's reason, or the program's, "%1" standing for the program folder
+    // The system's reason, or the program's, "%1" standing for the program
+    // folder, "%2" for the account's settings file.
+    QString why;
     bool homeOfItsOwn = true;
 };
 
@@ -300,12 +278,15 @@ QString Told(const StartTold& c, const QString& owners, const QString& own) {
         return "The settings file of this account could not be made\n" + own + "\n\n" + c.why +
                "\n\nThe program starts with its default settings.";
     case Own::BegunEmpty:
-        return "Only the program folder's owner keeps its settings in the program's settings file\n" + owners +
-               "\n\nIt could not be read:\n" + c.why +
-               "\n\nIts settings are kept in a file of its own, begun with the default settings:\n" + own;
+        return "The program's settings file holds the settings of the program folder's owner alone:\n" + owners +
+               "\n\nThat file could not be read:\n" + c.why +
+               "\n\nThis account keeps its settings in a file of its own, begun with the default settings:\n" + own;
     case Own::Refused:
         return "The settings are not read from\n" + own + "\n\n" + c.why +
                "\n\nThe program starts with its default settings, and keeps no change of them.";
+    case Own::NoHome:
+        return "This account has no home folder, and so no settings file.\n\nThe program starts with its default "
+               "settings, and keeps no change of them.";
     }
     return QString();
 }
@@ -356,26 +337,29 @@ const StartTold kStartsTold[] = {
      Own::Refused, "The folder belongs to another account:\n%1/for-all"},
     {"its own file one others may write", InHome,
      [](const QString&, const QString& home) { PlaceOwnFile(SettingsFileIn(home + "/.config"), kAccount, 0666); },
-     Own::Refused, "Other accounts may write the file."},
+     Own::Refused, "Other accounts may write the file.\n\nMake it writable by this account alone:\nchmod go-w '%2'"},
+    {"no home: no record in the system's account list, and HOME unset", InHome, [](const QString&, const QString&) {},
+     Own::NoHome, QString()},
 };
 
 // In the account's copy: the start tells what the case has it told, whole,
 // and begins with the default settings, neither the owner's nor those of a
 // file that is not the account's own; a file begun empty is there, one not
-// made is not, and a refused one is told at the start alone, neither at a
-// settings write nor at the Exit, and stays as it was.
+// made is not, and a refused one, or none for want of a home, is told at the
+// start alone, neither at a settings write nor at the Exit, and stays as it
+// was.
 void StartAsTheAccountAndExpectTold(const StartTold& c, const std::function<std::unique_ptr<Form1>()>& start) {
     const QString own = SettingsFileIn(c.configuration(AppPath(), qEnvironmentVariable("HOME")));
-    const QString told = Told(c, AppPath() + "/Orvelline.ini", own).replace("%1", AppPath());
+    const QString told = Told(c, AppPath() + "/Orvelline.ini", own).replace("%1", AppPath()).replace("%2", own);
     Dialogs().ExpectMessage(told);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
     ASSERT_FALSE(Dialogs().Shown().isEmpty());
     EXPECT_EQ(Dialogs().Shown().last().text, told);
     EXPECT_EQ(Settings().RulerSize, RulerThickness) << "the default settings";
-    EXPECT_EQ(QFileInfo::exists(own), c.own != Own::NotMade);
+    EXPECT_EQ(QFileInfo::exists(own), c.own != Own::NotMade && c.own != Own::NoHome);
     if (c.own == Own::BegunEmpty) { EXPECT_EQ(ReadTestFile(own), QByteArray()); }
-    if (c.own != Own::Refused) return;
+    if (c.own != Own::Refused && c.own != Own::NoHome) return;
     const QByteArray before = ReadTestFile(own);
     form->Item("mnuHelpOnTop")->trigger();  // a settings write
     EXPECT_TRUE(form->close());
@@ -388,9 +372,10 @@ void StartAsTheAccountAndExpectTold(const StartTold& c, const std::function<std:
 // The account's start where its own settings file cannot be made (its
 // configuration folder read-only or a file, its home not its to write), where
 // the owner's cannot be read (a mode that lets nobody read it, a named pipe),
-// and where the file in its place is not the account's own (another
-// account's, or one others may write): the box says which file, and why, and
-// the settings begin with their defaults.
+// where the file in its place is not the account's own (another account's,
+// or one others may write), and where it has no home at all: the box says
+// which file, and why, or why there is none, and the settings begin with
+// their defaults.
 TEST_F(AccountSettingsTest, TheStartSaysWhichSettingsFileCouldNotBeMadeOrReadAndWhy) {
     if (IsSecondCopy())
         return StartAsTheAccountAndExpectTold(kStartsTold[qEnvironmentVariableIntValue(kAccountCase)],
@@ -409,6 +394,7 @@ TEST_F(AccountSettingsTest, TheStartSaysWhichSettingsFileCouldNotBeMadeOrReadAnd
         QStringList environment{
             configuration == home + "/.config" ? "--unset=XDG_CONFIG_HOME" : "XDG_CONFIG_HOME=" + configuration,
             QString("%1=%2").arg(kAccountCase).arg(number++)};
+        if (c.own == Own::NoHome) environment << "--unset=HOME";
         if (!c.homeOfItsOwn) {  // its temporary files elsewhere
             ASSERT_TRUE(MakeHome(home + "-temporary", kAccount));
             environment << "TMPDIR=" + home + "-temporary";
@@ -535,6 +521,11 @@ void PlaceLink(const QString& target, const QString& path, uid_t account) {
 
 QString Open(const QString& shared) { return shared + "/open"; }
 
+// What the account is told to run where others may change a folder of its own.
+QString WhatToDo(const QString& folder) {
+    return "\n\nMake it writable by this account alone:\nchmod go-w '" + folder + "'";
+}
+
 const PlaceOfOthers kPlacesOfOthers[] = {
     {"another account's link to the account's own file, in a folder all may write", Open,
      [](const QString& shared, const QString& home) {
@@ -559,7 +550,10 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          WriteTestFile(shared + "/group/Orvelline/Orvelline.ini", kPlanted);
          ASSERT_TRUE(GiveTo(shared + "/group/Orvelline/Orvelline.ini", kTheirs, 0664));
      },
-     [](const QString& shared) { return "Other accounts may change the folder:\n" + shared + "/group/Orvelline"; }},
+     [](const QString& shared) {
+         return "Other accounts may change the folder:\n" + shared + "/group/Orvelline" +
+                WhatToDo(shared + "/group/Orvelline");
+     }},
     {"the account's link to its own file, in a folder of its own that others may rename",
      [](const QString& shared) { return Open(shared) + "/mine"; },
      [](const QString& shared, const QString& home) {
@@ -592,7 +586,8 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          ASSERT_TRUE(GiveTo(shared + "/Orvelline.ini", kTheirs, 0644));
      },
      [](const QString& shared) {
-         return "Other accounts may change the program folder, and so the program itself:\n" + shared;
+         return "Other accounts may change the program folder, and so the program itself:\n" + shared +
+                WhatToDo(shared);
      },
      true},
 };
@@ -699,7 +694,8 @@ const AccountBesideTheOwner kBesideTheOwner[] = {
                         QString("%1=%2").arg(kAccountCase).arg(number)});
      },
      [](const QString& shared) {
-         return "It is not copied, as it may not be its owner's:\nOther accounts may change the program folder, and "
+         return "That file is not copied, as it may not be the owner's:\nOther accounts may change the program folder, "
+                "and "
                 "so the program itself:\n" +
                 shared + "\n\n";
      }},
@@ -720,8 +716,8 @@ void StartBesideTheOwner(const AccountBesideTheOwner& c, const std::function<std
                         "/.config/Orvelline/Orvelline.ini";
     const QString notCopied = c.notCopied(AppPath());
     Dialogs().ExpectMessage(
-        "Only the program folder's owner keeps its settings in the program's settings file\n" + AppPath() +
-        "/Orvelline.ini\n\n" + notCopied + "Its settings are kept in a file of its own, " +
+        "The program's settings file holds the settings of the program folder's owner alone:\n" + AppPath() +
+        "/Orvelline.ini\n\n" + notCopied + "This account keeps its settings in a file of its own, " +
         (notCopied.isEmpty() ? "begun as a copy of that one:\n" : "begun with the default settings:\n") + own);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
