@@ -126,7 +126,8 @@ bool IsOneOf(const struct stat& status, const std::vector<FileId>& ids) {
 
 using Fault = OwnFileJudgement::Fault;
 
-// What keeps a file or folder from being the account's own, where something does.
+// What keeps a file or folder from being the account's own, where something
+// does.
 struct Blame {
     Fault fault = Fault::None;
     QString at;
@@ -143,7 +144,8 @@ struct Folder {
 };
 
 // What keeps the folder of that status from being the account's own: another
-// account's (the superuser's is the account's to trust), or one others may change.
+// account's (the superuser's is the account's to trust), or one others may
+// change.
 Fault FolderFault(const struct stat& status, int descriptor, const Account& account) {
     if (status.st_uid != account.user && status.st_uid != 0) return Fault::AnothersFolder;
     if (OthersMayWrite(status, descriptor, account)) return Fault::OthersChangeFolder;
@@ -164,7 +166,8 @@ Blame BlameOf(Fault fault, const QString& at, const struct stat& status) {
     return {fault, at, status.st_uid};
 }
 
-// The folder entered from holder (none for "/"), open as descriptor with that status.
+// The folder entered from holder (none for "/"), open as descriptor with that
+// status.
 Folder Entered(const Folder* holder, Descriptor descriptor, const struct stat& status, QString path,
                const std::vector<FileId>& own, const Account& account) {
     Blame blame = BlameOf(FolderFault(status, descriptor.Get(), account), path, status);
@@ -172,7 +175,8 @@ Folder Entered(const Folder* holder, Descriptor descriptor, const struct stat& s
     return {std::move(descriptor), std::move(path), std::move(blame)};
 }
 
-// What the link open as link names; nothing, with errno set, where it cannot be read.
+// What the link open as link names; nothing, with errno set, where it cannot be
+// read.
 std::optional<QString> LinkTarget(int link) {
     QByteArray target(4096, Qt::Uninitialized);
     const ssize_t size = ::readlinkat(link, "", target.data(), size_t(target.size()));
@@ -189,6 +193,31 @@ QString AbsoluteConfigurationHome() {
 
 // Links followed before a walk gives up, as the system does.
 constexpr int kMostLinks = 40;
+
+// The account's configuration folder as it was when the process was given its
+// folders; nothing before.
+std::optional<QString>& GivenConfigurationFolder() {
+    static std::optional<QString> given;
+    return given;
+}
+
+// What Qt keeps in the configuration folder on its own: the settings of its
+// file dialogs (its user-scope settings of the organisation "QtProject") and
+// the logging rules it reads at its start.
+constexpr const char* kQtsOwnFiles[] = {"QtProject.conf", "QtProject/qtlogging.ini"};
+
+// Where nothing can be read or made: below a device, which is no folder.
+constexpr char kNoPlace[] = "/dev/null";
+
+// Whether Qt may keep its own settings in folder, the account's configuration
+// folder given its home: where the folder, the settings file of Qt's dialogs
+// there and its logging rules are the account's own.
+bool QtMayKeepItsSettingsIn(const QString& folder, const QString& home) {
+    if (folder.isEmpty()) return false;
+    return std::all_of(std::begin(kQtsOwnFiles), std::end(kQtsOwnFiles), [&](const char* name) {
+        return JudgeOwnFile(JoinPath(folder, QString::fromLatin1(name)), {home}).fault == Fault::None;
+    });
+}
 
 }  // namespace
 
@@ -209,14 +238,23 @@ QString AccountHome() {
 }
 
 QString ConfigurationFolder() {
+    if (const std::optional<QString>& given = GivenConfigurationFolder()) return *given;
     if (const QString configured = AbsoluteConfigurationHome(); !configured.isEmpty()) return configured;
     const QString home = AccountHome();
     return home.isEmpty() ? QString() : JoinPath(home, QStringLiteral(".config"));
 }
 
-void DropRelativeConfigurationHome() {
+void GiveTheProcessTheAccountsFolders() {
     if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME") && AbsoluteConfigurationHome().isEmpty())
         ::unsetenv("XDG_CONFIG_HOME");
+    // Qt takes its home from $HOME alone, "/" where it is unset.
+    const QString home = AccountHome();
+    if (home.isEmpty()) ::unsetenv("HOME");
+    else
+        ::setenv("HOME", QFile::encodeName(home).constData(), 1);
+    const QString configuration = ConfigurationFolder();
+    GivenConfigurationFolder() = configuration;
+    if (!QtMayKeepItsSettingsIn(configuration, home)) ::setenv("XDG_CONFIG_HOME", kNoPlace, 1);
 }
 
 OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders, const Account& account) {
@@ -229,7 +267,8 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
         judged.reached.clear();
         return judged;
     };
-    // A step that fails leaves the rest of the way unseen: nothing is judged the account's own.
+    // A step that fails leaves the rest of the way unseen: nothing is judged the
+    // account's own.
     const auto unwalked = [&judged](const QString& at, int error) {
         judged.fault = Fault::Unwalked;
         judged.at = at;

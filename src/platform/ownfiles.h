@@ -38,11 +38,20 @@ Account AccountOf(uid_t user);
 QString AccountHome();
 
 // The account's configuration folder: $XDG_CONFIG_HOME where that is an
-// absolute path, else ".config" in its home; empty where it has no home.
+// absolute path, else ".config" in its home; empty where it has no home. Once
+// the process has been given its folders (GiveTheProcessTheAccountsFolders),
+// the folder as it was then.
 QString ConfigurationFolder();
-// A relative $XDG_CONFIG_HOME names another folder from each folder the program
-// is started in: it is taken out of the environment, before anything reads it.
-void DropRelativeConfigurationHome();
+
+// Gives the whole process, Qt and the programs it starts among it, the
+// account's home as $HOME, and lets it keep its own settings (Qt's file
+// dialogs' history, its logging rules) only in a configuration folder that is
+// the account's own: elsewhere, or where the account has none, $XDG_CONFIG_HOME
+// names a place where nothing can be read or made. A relative
+// $XDG_CONFIG_HOME, which names another folder from each folder the program is
+// started in, is taken out first. Called at the start, before Qt reads
+// anything of the environment.
+void GiveTheProcessTheAccountsFolders();
 
 // What the walk to a file found.
 struct OwnFileJudgement {
@@ -66,6 +75,7 @@ struct OwnFileJudgement {
     bool missing = false;
 };
 
-// Judges the file at path (absolute) as account's own, with ownFolders its own folders.
+// Judges the file at path (absolute) as account's own, with ownFolders its own
+// folders.
 OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders,
                               const Account& account = ThisAccount());

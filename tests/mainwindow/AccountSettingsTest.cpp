@@ -12,6 +12,7 @@
 #include "divxbuild/frmNewMenu.h"
 #include "generators/pageeditor/PageSettings.h"
 #include "media/frmChap.h"
+#include "platform/ownfiles.h"
 #include "support/BuiltProgram.h"
 #include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
@@ -21,7 +22,9 @@
 #include <csignal>
 #include <functional>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QStandardPaths>
 
 namespace {
 
@@ -485,6 +488,20 @@ QStringList AccountListWith(const QString& file, const QMap<uid_t, QString>& hom
     return {"--bind", file, "/etc/passwd"};
 }
 
+// The mount that gives each group of members those members by name in the
+// system's group list, written to file, whose other records stay the system's.
+QStringList GroupListWith(const QString& file, const QMap<gid_t, QStringList>& members) {
+    QByteArray list;
+    for (const QByteArray& line : ReadTestFile("/etc/group").split('\n'))
+        if (!line.isEmpty() && !members.contains(gid_t(line.split(':').value(2).toUInt()))) list += line + '\n';
+    for (auto group = members.begin(); group != members.end(); ++group)
+        list += QString("group%1:x:%1:%2\n").arg(group.key()).arg(group.value().join(',')).toUtf8();
+    WriteTestFile(file, list);
+    EXPECT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    return {"--bind", file, "/etc/group"};
+}
+
 const QByteArray kPlanted = "[General]\nShowRulers=0\n[Tools]\nSub2DivX=/planted/Sub2DivX.exe\n";
 
 // A place another account may change on the way to the account's settings file.
@@ -792,4 +809,177 @@ TEST_F(AccountSettingsTest, AFirstStartOnAFullDiskIsMadeGoodAtTheExit) {
                                       "orvelline-test", home + "/.config"}}) +
                          AsUser(kTheAccount, "--clear-groups",
                                 {"--unset=XDG_CONFIG_HOME", "HOME=" + home, "TMPDIR=" + home + "-temporary"})));
+}
+
+namespace {
+
+// Where Qt keeps its own settings and the program its account's, and who starts.
+struct QtsFolders {
+    const char* what;
+    // Makes the case in the first copy, given the program folder, the
+    // account's home, another account's and the case's folder; the
+    // environment the account starts in, and the folder where another account
+    // put links to the account's notes in place of Qt's files and the
+    // program's settings, where it did.
+    std::function<QStringList(const QString& shared, const QString& home, const QString& theirs, const QString& folder,
+                              QString& planted)>
+        prepare;
+    // Where Qt keeps its settings, given the home; empty: nowhere.
+    std::function<QString(const QString& home)> qts;
+    QMap<gid_t, QStringList> groups = {};  // the members of groups, as the group list names them
+    bool superuser = false;                // who starts: the superuser, else the account
+};
+
+// Puts in folder another account's links to notes where Qt keeps its logging
+// rules and its dialogs' settings, and the program its settings.
+void PlantLinksInPlaceOfSettings(const QString& folder, const QString& notes) {
+    for (const QString& held : {folder + "/QtProject", folder + "/Orvelline"}) {
+        ASSERT_TRUE(QDir().mkpath(held));
+        ASSERT_TRUE(GiveTo(held, kTheirs, 0755));
+    }
+    for (const char* name : {"/QtProject/qtlogging.ini", "/QtProject.conf", "/Orvelline/Orvelline.ini"})
+        PlaceLink(notes, folder + name, kTheirs);
+}
+
+// Logging rules of the account's own, in its configuration folder.
+void PlaceOwnLoggingRules(const QString& configuration, uid_t account) {
+    ASSERT_TRUE(QDir().mkpath(configuration + "/QtProject"));
+    for (const QString& folder : {configuration, configuration + "/QtProject"})
+        ASSERT_TRUE(GiveTo(folder, account, 0700));
+    WriteTestFile(configuration + "/QtProject/qtlogging.ini", "[Rules]\n");
+    ASSERT_TRUE(GiveTo(configuration + "/QtProject/qtlogging.ini", account, 0600));
+}
+
+const QtsFolders kQtsFolders[] = {
+    {"~/.config that all may write",
+     [](const QString&, const QString& home, const QString&, const QString&, QString& planted) {
+         planted = home + "/.config";
+         EXPECT_TRUE(QDir().mkpath(planted));
+         EXPECT_TRUE(GiveTo(planted, kTheAccount, 0777));
+         PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
+         return QStringList{"--unset=XDG_CONFIG_HOME", "HOME=" + home};
+     },
+     [](const QString&) { return QString(); }},
+    {"XDG_CONFIG_HOME a folder all may write",
+     [](const QString&, const QString& home, const QString&, const QString& folder, QString& planted) {
+         planted = folder + "/open";
+         MakeFolderOfTheSuperuser(planted, 01777);
+         PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
+         return QStringList{"XDG_CONFIG_HOME=" + planted, "HOME=" + home};
+     },
+     [](const QString&) { return QString(); }},
+    {"XDG_CONFIG_HOME a folder of the account's that its group may write, the group holding another account",
+     [](const QString&, const QString& home, const QString&, const QString&, QString& planted) {
+         planted = home + "/config";
+         EXPECT_TRUE(QDir().mkpath(planted));
+         GiveToGroup(planted, kTheAccount, kTheAccount, 02775);
+         PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
+         return QStringList{"XDG_CONFIG_HOME=" + planted, "HOME=" + home};
+     },
+     [](const QString&) { return QString(); },
+     {{gid_t(kTheAccount), {QString("account%1").arg(kTheirs)}}}},
+    {"HOME another account's home",
+     [](const QString&, const QString& home, const QString& theirs, const QString&, QString& planted) {
+         PlaceOwnLoggingRules(home + "/.config", kTheAccount);
+         planted = theirs + "/.config";
+         EXPECT_TRUE(QDir().mkpath(planted));
+         EXPECT_TRUE(GiveTo(planted, kTheirs, 0755));
+         PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
+         return QStringList{"--unset=XDG_CONFIG_HOME", "HOME=" + theirs};
+     },
+     [](const QString& home) { return home + "/.config"; }},
+    {"the superuser, HOME unset",
+     [](const QString&, const QString& home, const QString&, const QString&, QString&) {
+         PlaceOwnLoggingRules(home + "/.config", 0);
+         return QStringList{"--unset=XDG_CONFIG_HOME", "--unset=HOME"};
+     },
+     [](const QString& home) { return home + "/.config"; },
+     {},
+     true},
+};
+
+}  // namespace
+
+// Qt keeps its own settings (its file dialogs' history, the logging rules it
+// reads at its start) only in a configuration folder of the account's own,
+// the folder of the home the system's account list gives it, whatever $HOME
+// says. Where that folder is one others may change (by its mode, or by a
+// group that holds another account), another account's links there in place
+// of Qt's files and the program's settings leave the account's notes they
+// lead to unread and as they were, and nothing is made there: neither at the
+// start of the built program nor by a file dialog. Where it is the account's
+// own, Qt reads its rules and keeps its dialogs' settings there; nothing is
+// read from another account's home, and the superuser without $HOME makes
+// nothing at the root of the file system.
+TEST_F(AccountSettingsTest, QtKeepsItsOwnSettingsOnlyInAConfigurationFolderOfTheAccountsOwn) {
+    if (IsSecondCopy()) {
+        GiveTheProcessTheAccountsFolders();  // as the program's start does
+        // A dialog that went wrong here would write at the root of the file
+        // system: Qt's folders are looked at alone.
+        if (kQtsFolders[qEnvironmentVariableIntValue(kAccountCase)].superuser) {
+            EXPECT_EQ(QDir::homePath(), AccountHome());
+            EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                      AccountHome() + "/.config");
+            return;
+        }
+        // It reads its settings as it is made, and writes them as it goes.
+        QFileDialog dialog(nullptr, "Open", QDir::homePath());
+        return;
+    }
+    if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
+    const QString shared = AppPath();
+    ShareProgramFolder();
+    CopyProgramData(QString());  // before the watch on the language file
+    int number = 0;
+    for (const QtsFolders& c : kQtsFolders) {
+        SCOPED_TRACE(c.what);
+        const QString folder = shared + QString("/qt%1").arg(number++);
+        const QString home = folder + "/home", theirs = folder + "/theirs", notes = home + "/notes.txt";
+        const uid_t account = c.superuser ? 0 : kTheAccount;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& made : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(made, account));
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        ASSERT_TRUE(GiveTo(theirs, kTheirs, 0755));
+        WriteTestFile(notes, "the account's notes\n");
+        ASSERT_TRUE(GiveTo(notes, account, 0644));
+        QString planted;
+        const QStringList environment =
+            c.prepare(shared, home, theirs, folder, planted) +
+            QStringList{"TMPDIR=" + home + "-temporary", QString("%1=%2").arg(kAccountCase).arg(number - 1)};
+        QList<QStringList> mounts{AccountListWith(folder + "/passwd", {{account, home}, {kTheirs, theirs}})};
+        if (!c.groups.isEmpty()) mounts << GroupListWith(folder + "/group", c.groups);
+        const QStringList launcher =
+            WithMounts(mounts) +
+            (c.superuser ? QStringList{"env"} + environment : AsUser(kTheAccount, "--clear-groups", environment));
+        const QStringList plantedBefore = planted.isEmpty() ? QStringList() : NamesBelow(planted);
+        const QString qts = c.qts(home);
+        FileEvents notesEvents(notes);
+        std::optional<FileEvents> rulesEvents;
+        if (!qts.isEmpty()) rulesEvents.emplace(qts + "/QtProject/qtlogging.ini");
+
+        FileEvents language(ProgramFilePath("English.Orvelline.exe.xml"));
+        QProcess program;
+        ASSERT_TRUE(StartBuiltAsTheAccount(program, home, launcher));
+        ASSERT_TRUE(StopsAtAMessage(program, language).has_value());
+        program.kill();
+        program.waitForFinished(kProcessWaitMs);
+        if (rulesEvents) { EXPECT_GT(rulesEvents->Opened(), 0) << "the start reads the account's own logging rules"; }
+        EXPECT_EQ(notesEvents.Opened(), 0) << "the start";
+        if (!planted.isEmpty()) { EXPECT_EQ(NamesBelow(planted), plantedBefore); }
+
+        // The test's own copy reads the logging rules where its environment says, before its test.
+        QStringList plantedForTheDialog;
+        if (!planted.isEmpty()) {
+            QFile::remove(planted + "/QtProject/qtlogging.ini");
+            plantedForTheDialog = NamesBelow(planted);
+        }
+        notesEvents.Restart();
+        ExpectPassed(*StartSecondCopy(launcher));
+        EXPECT_EQ(notesEvents.Opened(), 0) << "the file dialog";
+        EXPECT_EQ(ReadTestFile(notes), "the account's notes\n");
+        if (!planted.isEmpty()) { EXPECT_EQ(NamesBelow(planted), plantedForTheDialog); }
+        if (!qts.isEmpty() && !c.superuser) {
+            EXPECT_EQ(OwnerOf(qts + "/QtProject.conf"), account) << "the dialog's settings kept in the account's own";
+        }
+    }
 }

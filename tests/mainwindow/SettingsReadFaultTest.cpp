@@ -11,35 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
-#include <optional>
-#include <QDeadlineTimer>
 #include <QProcess>
-#include <QThread>
-
-namespace {
-
-// Whether the started program stops at a message in its start, after it read
-// the language file: true, or false where it goes past its start without one;
-// nothing, with a failure, where it ends first or is not that far in time.
-std::optional<bool> StopsAtAMessage(QProcess& program, FileEvents& language) {
-    const QDeadlineTimer deadline(kProcessWaitMs);
-    // Nothing to wait on but the program's own steps.
-    for (;;) {
-        if (HandlesEveryEndSignal(program.processId())) return false;
-        if (language.Closed() > 0 && WaitsInAnEventLoop(program.processId())) return true;
-        if (program.state() == QProcess::NotRunning || program.waitForFinished(0)) {
-            ADD_FAILURE() << "the program ended: " << program.readAll().toStdString();
-            return std::nullopt;
-        }
-        if (deadline.hasExpired()) {
-            ADD_FAILURE() << "the program came neither to a message nor past its start in time";
-            return std::nullopt;
-        }
-        QThread::yieldCurrentThread();
-    }
-}
-
-}  // namespace
 
 // Each look at and read of the settings file in the start failing once, in
 // turn (strace fails the call): the start either reads the file, which its

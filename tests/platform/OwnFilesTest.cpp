@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <QDir>
 #include <QFile>
 
@@ -45,20 +46,24 @@ QStringList StepsTo(const QString& path) {
 // that the walk's k-th step (the root's the 0th) opens descriptor 3 + k: fault,
 // given k, makes that step fail; then the judgement of path must be a walk
 // that could not finish there for error. False, with what the child found on
-// its error output, where it was not.
-bool UnwalkedInAChild(const QString& path, const QString& own, const QString& at, int error,
-                      const std::function<bool()>& fault) {
+// its error output, where it was not; nothing where the system would not let
+// the child fail the step.
+std::optional<bool> UnwalkedInAChild(const QString& path, const QString& own, const QString& at, int error,
+                                     const std::function<bool()>& fault) {
+    enum Code { kUnwalked = 0, kOther = 1, kNoFault = 2 };
     const int status = StatusOfChild([&] {
         ::close_range(3, ~0U, 0);
-        if (!fault()) return 2;
+        if (!fault()) return kNoFault;
         const ::testing::AssertionResult found = Unwalked(JudgeOwnFile(path, {own}), at, error);
         if (!found) std::cerr << found.message() << std::endl;
-        return found ? 0 : 1;
+        return found ? kUnwalked : kOther;
     });
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFault) return std::nullopt;
+    return WIFEXITED(status) && WEXITSTATUS(status) == kUnwalked;
 }
 
-// Fails the calls (at most four) with error where their first argument is descriptor.
+// Fails the calls (at most six) with error where their first argument is
+// descriptor; false where the system refuses the filter.
 bool FailCallsOn(std::initializer_list<long> calls, int descriptor, int error) {
     std::array<sock_filter, 12> filter{};
     unsigned short size = 0;
@@ -87,34 +92,42 @@ TEST(OwnFiles, AWalkThatCannotFinishJudgesNothingTheAccountsOwn) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
     WriteTestFile(file, "[General]\n");
     ASSERT_TRUE(JudgeOwnFile(file, {own}).fault == Fault::None) << "a walk that finishes judges the file";
+    bool noFilters = false;  // the system refuses the filters that fail a call
+    const auto ExpectUnwalked = [&](const QString& path, const QString& at, int error,
+                                    const std::function<bool()>& fault) {
+        const std::optional<bool> unwalked = UnwalkedInAChild(path, own, at, error, fault);
+        noFilters = noFilters || !unwalked;
+        EXPECT_TRUE(unwalked.value_or(true));
+    };
     const QStringList steps = StepsTo(file);
     for (int k = 0; k < steps.size(); ++k) {
         SCOPED_TRACE(steps[k].toStdString());
-        EXPECT_TRUE(UnwalkedInAChild(file, own, steps[k], EMFILE, [k] {
+        ExpectUnwalked(file, steps[k], EMFILE, [k] {  // out of descriptors
             const rlimit limited{rlim_t(3 + k), rlim_t(3 + k)};
             return ::setrlimit(RLIMIT_NOFILE, &limited) == 0;
-        })) << "out of descriptors";
-        EXPECT_TRUE(UnwalkedInAChild(file, own, steps[k], EIO, [k] {
+        });
+        ExpectUnwalked(file, steps[k], EIO, [k] {  // its look at what it opened
             return FailCallsOn({long(__NR_fstat), long(__NR_newfstatat)}, 3 + k, EIO);
-        })) << "its look at what it opened";
+        });
     }
 
-    // A link on the way, and a chain of links one longer than the system follows.
+    // A link on the way that cannot be read, a chain of links one longer than
+    // the system follows, and a name longer than it takes.
     const QString link = own + "/link";
     ASSERT_TRUE(QFile::link(own + "/folder", link));
     const int linkStep = int(StepsTo(link).size()) - 1;
-    EXPECT_TRUE(UnwalkedInAChild(link + "/settings.ini", own, link, EIO, [linkStep] {
-        return FailCallsOn({long(__NR_readlinkat)}, 3 + linkStep, EIO);
-    })) << "a link it cannot read";
+    ExpectUnwalked(link + "/settings.ini", link, EIO,
+                   [linkStep] { return FailCallsOn({long(__NR_readlinkat)}, 3 + linkStep, EIO); });
     QString chained = own + "/folder";
-    for (int link = 0; link <= 40; ++link) {
-        const QString next = own + QString("/chain%1").arg(link);
+    for (int k = 0; k <= 40; ++k) {
+        const QString next = own + QString("/chain%1").arg(k);
         ASSERT_TRUE(QFile::link(chained, next));
         chained = next;
     }
     EXPECT_TRUE(Unwalked(JudgeOwnFile(chained + "/settings.ini", {own}), own + "/chain0", ELOOP));
     const QString tooLong = own + "/" + QString(300, u'n') + "/settings.ini";
     EXPECT_TRUE(Unwalked(JudgeOwnFile(tooLong, {own}), QFileInfo(tooLong).path(), ENAMETOOLONG));
+    if (noFilters) GTEST_SKIP() << "the system refuses the filters that fail a look or a link's read";
 }
 
 namespace {
