@@ -126,12 +126,12 @@ bool IsOneOf(const struct stat& status, const std::vector<FileId>& ids) {
 
 using Fault = OwnFileJudgement::Fault;
 
-// What keeps a file or folder from being the account's own, where something
-// does.
+// What keeps a file or folder from being the account's own, where something does.
 struct Blame {
     Fault fault = Fault::None;
     QString at;
     uid_t owner = uid_t(-1);
+    mode_t mode = 0;
 };
 
 // A folder on the way, open, and what lets another account change the way to
@@ -144,8 +144,7 @@ struct Folder {
 };
 
 // What keeps the folder of that status from being the account's own: another
-// account's (the superuser's is the account's to trust), or one others may
-// change.
+// account's (the superuser's is the account's to trust), or one others may change.
 Fault FolderFault(const struct stat& status, int descriptor, const Account& account) {
     if (status.st_uid != account.user && status.st_uid != 0) return Fault::AnothersFolder;
     if (OthersMayWrite(status, descriptor, account)) return Fault::OthersChangeFolder;
@@ -163,11 +162,10 @@ Fault FileFault(const struct stat& status, int descriptor, const Account& accoun
 
 Blame BlameOf(Fault fault, const QString& at, const struct stat& status) {
     if (fault == Fault::None) return {};
-    return {fault, at, status.st_uid};
+    return {fault, at, status.st_uid, status.st_mode};
 }
 
-// The folder entered from holder (none for "/"), open as descriptor with that
-// status.
+// The folder entered from holder (none for "/"), open as descriptor with that status.
 Folder Entered(const Folder* holder, Descriptor descriptor, const struct stat& status, QString path,
                const std::vector<FileId>& own, const Account& account) {
     Blame blame = BlameOf(FolderFault(status, descriptor.Get(), account), path, status);
@@ -175,8 +173,7 @@ Folder Entered(const Folder* holder, Descriptor descriptor, const struct stat& s
     return {std::move(descriptor), std::move(path), std::move(blame)};
 }
 
-// What the link open as link names; nothing, with errno set, where it cannot be
-// read.
+// What the link open as link names; nothing, with errno set, where it cannot be read.
 std::optional<QString> LinkTarget(int link) {
     QByteArray target(4096, Qt::Uninitialized);
     const ssize_t size = ::readlinkat(link, "", target.data(), size_t(target.size()));
@@ -264,11 +261,11 @@ OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders
         judged.fault = blame.fault;
         judged.at = blame.at;
         judged.owner = blame.owner;
+        judged.mode = blame.mode;
         judged.reached.clear();
         return judged;
     };
-    // A step that fails leaves the rest of the way unseen: nothing is judged the
-    // account's own.
+    // A step that fails leaves the rest of the way unseen: nothing is judged the account's own.
     const auto unwalked = [&judged](const QString& at, int error) {
         judged.fault = Fault::Unwalked;
         judged.at = at;

@@ -66,6 +66,7 @@ struct OwnFileJudgement {
     Fault fault = Fault::None;
     QString at;               // the file or folder at fault
     uid_t owner = uid_t(-1);  // the owner of what is at fault
+    mode_t mode = 0;          // and its mode
     QString failure;          // why the walk could not finish: the system's words
     // Where the file lies, each link on the way followed: the path to read and
     // write it by. Empty where the file is not the account's own.
@@ -75,7 +76,6 @@ struct OwnFileJudgement {
     bool missing = false;
 };
 
-// Judges the file at path (absolute) as account's own, with ownFolders its own
-// folders.
+// Judges the file at path (absolute) as account's own, with ownFolders its own folders.
 OwnFileJudgement JudgeOwnFile(const QString& path, const QStringList& ownFolders,
                               const Account& account = ThisAccount());

@@ -45,9 +45,10 @@ QString ShellWord(const QString& path) { return u'\'' + QString(path).replace(u'
 
 // What this account runs to keep what is at fault to itself, where it is its
 // own to change: others may write it as its mode or an access control list
-// lets them, or its group holds another account.
+// lets them, or its group holds another account. A folder with the sticky bit
+// is one the accounts share: its own file is kept elsewhere.
 QString WhatToDo(const OwnFileJudgement& judged) {
-    if (judged.owner != ::geteuid()) return QString();
+    if (judged.owner != ::geteuid() || (judged.mode & S_ISVTX)) return QString();
     return QStringLiteral("\n\n") +
            GetMsg(QStringLiteral("Form1"), 113, QStringLiteral("Make it writable by this account alone:")) +
            QStringLiteral("\nchmod go-w ") + ShellWord(judged.at);

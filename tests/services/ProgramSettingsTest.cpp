@@ -389,15 +389,16 @@ TEST(ProgramSettings, AStartReadsTheFileOnceAndACloseReplacesItOnce) {
 // The owner's settings where other accounts may change the way to them: the
 // program folder open to all, or the settings a link into a folder all may
 // write, to a file of the owner's there or leading nowhere. One box at the
-// start says why and what the owner runs to close the folder; the settings
-// take their defaults, and neither a settings write nor the close says it
-// again or writes anything anywhere.
+// start says why, and what the owner runs to close its own folder; the
+// settings take their defaults, and neither a settings write nor the close
+// says it again or writes anything anywhere.
 TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadNorWritten) {
     const QString folder = TestProgramFolder(), open = folder + "/open";
     const auto WhatToDo = [](const QString& path) {
         return "\n\nMake it writable by this account alone:\nchmod go-w '" + path + "'";
     };
-    const QString others = "Other accounts may change the folder:\n" + open + WhatToDo(open);
+    // A folder all may write with the sticky bit is one the accounts share: no chmod is told.
+    const QString others = "Other accounts may change the folder:\n" + open;
     const struct {
         const char* what;
         std::function<void()> prepare;
