@@ -816,13 +816,11 @@ namespace {
 // Where Qt keeps its own settings and the program its account's, and who starts.
 struct QtsFolders {
     const char* what;
-    // Makes the case in the first copy, given the program folder, the
-    // account's home, another account's and the case's folder; the
-    // environment the account starts in, and the folder where another account
-    // put links to the account's notes in place of Qt's files and the
-    // program's settings, where it did.
-    std::function<QStringList(const QString& shared, const QString& home, const QString& theirs, const QString& folder,
-                              QString& planted)>
+    // Makes the case in the first copy, given the account's home, another
+    // account's and the case's folder; the environment the account starts in,
+    // and the folder where another account put links to the account's notes
+    // in place of Qt's files and the program's settings, where it did.
+    std::function<QStringList(const QString& home, const QString& theirs, const QString& folder, QString& planted)>
         prepare;
     // Where Qt keeps its settings, given the home; empty: nowhere.
     std::function<QString(const QString& home)> qts;
@@ -852,7 +850,7 @@ void PlaceOwnLoggingRules(const QString& configuration, uid_t account) {
 
 const QtsFolders kQtsFolders[] = {
     {"~/.config that all may write",
-     [](const QString&, const QString& home, const QString&, const QString&, QString& planted) {
+     [](const QString& home, const QString&, const QString&, QString& planted) {
          planted = home + "/.config";
          EXPECT_TRUE(QDir().mkpath(planted));
          EXPECT_TRUE(GiveTo(planted, kTheAccount, 0777));
@@ -861,7 +859,7 @@ const QtsFolders kQtsFolders[] = {
      },
      [](const QString&) { return QString(); }},
     {"XDG_CONFIG_HOME a folder all may write",
-     [](const QString&, const QString& home, const QString&, const QString& folder, QString& planted) {
+     [](const QString& home, const QString&, const QString& folder, QString& planted) {
          planted = folder + "/open";
          MakeFolderOfTheSuperuser(planted, 01777);
          PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
@@ -869,7 +867,7 @@ const QtsFolders kQtsFolders[] = {
      },
      [](const QString&) { return QString(); }},
     {"XDG_CONFIG_HOME a folder of the account's that its group may write, the group holding another account",
-     [](const QString&, const QString& home, const QString&, const QString&, QString& planted) {
+     [](const QString& home, const QString&, const QString&, QString& planted) {
          planted = home + "/config";
          EXPECT_TRUE(QDir().mkpath(planted));
          GiveToGroup(planted, kTheAccount, kTheAccount, 02775);
@@ -879,7 +877,7 @@ const QtsFolders kQtsFolders[] = {
      [](const QString&) { return QString(); },
      {{gid_t(kTheAccount), {QString("account%1").arg(kTheirs)}}}},
     {"HOME another account's home",
-     [](const QString&, const QString& home, const QString& theirs, const QString&, QString& planted) {
+     [](const QString& home, const QString& theirs, const QString&, QString& planted) {
          PlaceOwnLoggingRules(home + "/.config", kTheAccount);
          planted = theirs + "/.config";
          EXPECT_TRUE(QDir().mkpath(planted));
@@ -889,7 +887,7 @@ const QtsFolders kQtsFolders[] = {
      },
      [](const QString& home) { return home + "/.config"; }},
     {"the superuser, HOME unset",
-     [](const QString&, const QString& home, const QString&, const QString&, QString&) {
+     [](const QString& home, const QString&, const QString&, QString&) {
          PlaceOwnLoggingRules(home + "/.config", 0);
          return QStringList{"--unset=XDG_CONFIG_HOME", "--unset=HOME"};
      },
@@ -944,7 +942,7 @@ TEST_F(AccountSettingsTest, QtKeepsItsOwnSettingsOnlyInAConfigurationFolderOfThe
         ASSERT_TRUE(GiveTo(notes, account, 0644));
         QString planted;
         const QStringList environment =
-            c.prepare(shared, home, theirs, folder, planted) +
+            c.prepare(home, theirs, folder, planted) +
             QStringList{"TMPDIR=" + home + "-temporary", QString("%1=%2").arg(kAccountCase).arg(number - 1)};
         QList<QStringList> mounts{AccountListWith(folder + "/passwd", {{account, home}, {kTheirs, theirs}})};
         if (!c.groups.isEmpty()) mounts << GroupListWith(folder + "/group", c.groups);
