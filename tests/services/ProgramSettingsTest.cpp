@@ -28,6 +28,23 @@ void StartProgram(QWidget* mainWindow = nullptr) {
     LoadValues(mainWindow);
 }
 
+// A start told in one box that the settings are not read from their file,
+// for why: they take their defaults, and a settings write and the close after
+// it tell nothing more.
+void StartRefusedAndWriteWithoutAWord(const QString& why) {
+    const qsizetype shown = Dialogs().Shown().size();
+    Dialogs().ExpectMessage("The settings are not read from\n" + SettingsFilePath() + "\n\n" + why +
+                            "\n\nThe program starts with its default settings, and keeps no change of them.");
+    StartProgram();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Settings().Left, ProgramSettings().Left);
+    IniFileWrites write = OpenSettingsWrites("General");
+    write.PutString("HelpOnTop", "0");
+    StoreSettings(write, "not kept", nullptr);
+    EXPECT_EQ(SaveValues(), std::nullopt);
+    EXPECT_EQ(Dialogs().Shown().size(), shown + 1) << "one box";
+}
+
 QByteArray FirstCloseText() {
     return "[General]\n"
            "Lang=English\n"
@@ -426,18 +443,7 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
         ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
         c.prepare();
         const QStringList before = NamesBelow(folder);
-        const QString told = "The settings are not read from\n" + SettingsFilePath() + "\n\n" + c.why +
-                             "\n\nThe program starts with its default settings, and keeps no change of them.";
-        const qsizetype shown = Dialogs().Shown().size();
-        Dialogs().ExpectMessage(told);
-        StartProgram();
-        Dialogs().VerifyAllShown();
-        EXPECT_EQ(Settings().Left, ProgramSettings().Left);
-        IniFileWrites write = OpenSettingsWrites("General");
-        write.PutString("HelpOnTop", "0");
-        StoreSettings(write, "not kept", nullptr);
-        EXPECT_EQ(SaveValues(), std::nullopt);
-        EXPECT_EQ(Dialogs().Shown().size(), shown + 1) << "one box";
+        StartRefusedAndWriteWithoutAWord(c.why);
         EXPECT_EQ(NamesBelow(folder), before);
         ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QFile::remove(SettingsFilePath());
@@ -488,17 +494,7 @@ TEST(ProgramSettings, ASettingsFileOthersMayWriteOrAnotherAccountOwnsIsNeitherRe
             continue;
         }
         const QByteArray before = SettingsText();
-        const qsizetype shown = Dialogs().Shown().size();
-        Dialogs().ExpectMessage("The settings are not read from\n" + file + "\n\n" + c.why +
-                                "\n\nThe program starts with its default settings, and keeps no change of them.");
-        StartProgram();
-        Dialogs().VerifyAllShown();
-        EXPECT_EQ(Settings().Left, ProgramSettings().Left);
-        IniFileWrites write = OpenSettingsWrites("General");
-        write.PutString("HelpOnTop", "0");
-        StoreSettings(write, "not kept", nullptr);
-        EXPECT_EQ(SaveValues(), std::nullopt);
-        EXPECT_EQ(Dialogs().Shown().size(), shown + 1) << "one box";
+        StartRefusedAndWriteWithoutAWord(c.why);
         EXPECT_EQ(SettingsText(), before);
     }
     if (!skipped.empty()) GTEST_SKIP() << skipped;
