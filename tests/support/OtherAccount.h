@@ -33,14 +33,15 @@ inline ::testing::AssertionResult MakeHome(const QString& home, uid_t account) {
 
 // The launcher (of StartSecondCopy, LaunchBuiltProgram) that starts a program
 // as account, without the superuser's groups, with home as its home and its
-// temporary folders there; environment changes what else it is given, each
-// item "NAME=value" (also over those) or an option of env ("--unset=NAME").
+// temporary folders and cache folder there; environment changes what else it
+// is given, each item "NAME=value" (also over those) or an option of env
+// ("--unset=NAME").
 inline QStringList AsAccount(uid_t account, const QString& home, const QStringList& environment = {}) {
     const QString id = QString::number(account);
     QStringList options, assignments;
     for (const QString& item : environment) (item.startsWith('-') ? options : assignments) << item;
-    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env"} + options +
-           QStringList{"HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home} + assignments;
+    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env", "--unset=XDG_CACHE_HOME"} +
+           options + QStringList{"HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home} + assignments;
 }
 
 // A child process that runs body, given the pipe on which it says it has
