@@ -38,6 +38,9 @@ QString AccountHome();
 // The account's configuration folder: $XDG_CONFIG_HOME where that is an
 // absolute path, else ".config" in its home; empty where it has no home.
 QString ConfigurationFolder();
+// The account's cache folder: $XDG_CACHE_HOME where that is an absolute path,
+// else ".cache" in its home; empty where it has no home.
+QString CacheFolder();
 // A relative $XDG_CONFIG_HOME names another folder from each folder the program
 // is started in: it is taken out of the environment, before anything reads it.
 void DropRelativeConfigurationHome();

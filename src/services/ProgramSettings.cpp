@@ -28,11 +28,6 @@ uid_t ProgramFolderOwner() {
     return ::stat(QFile::encodeName(AppPath()).constData(), &folder) == 0 ? folder.st_uid : ::geteuid();
 }
 
-// Whether this account owns the program folder, whose settings file is then its
-// own. Any other account keeps its settings in a file of its own and never
-// rewrites the owner's, whatever the owner lets others do with it.
-bool OwnsProgramFolder() { return ProgramFolderOwner() == ::geteuid(); }
-
 // The account's own folders: its home, and the program folder for its owner.
 QStringList OwnFolders() {
     QStringList own{AccountHome()};
@@ -64,22 +59,8 @@ std::optional<QString> NotOwnText(const OwnFileJudgement& judged) {
     return std::nullopt;
 }
 
-// The settings file as it stands now: where it lies, each link on the way
-// followed, or why it is not the account's own; whether it is still to be made.
-struct SettingsPlace {
-    QString reached;
-    std::optional<QString> refusal;
-    bool missing = false;
-};
-
-SettingsPlace JudgeSettingsFile() {
-    const QString name = SettingsFilePath();
-    if (name.isEmpty())
-        return {QString(), GetMsg(QStringLiteral("Form1"), 110, QStringLiteral("This account has no home folder.")),
-                false};
-    const OwnFileJudgement judged = JudgeOwnFile(name, OwnFolders());
-    return {judged.reached, NotOwnText(judged), judged.missing};
-}
+// The settings file as it stands now.
+OwnPlace JudgeSettingsFile() { return JudgeOwnPlace(SettingsFilePath()); }
 
 // The file the settings are read from: none, so that every key takes its
 // default, where the account's settings file is not its own.
@@ -357,7 +338,7 @@ void TellOwnSettingsFileMade(const FirstCopy& first, const QString& own, QWidget
 // is told where it is; where it cannot be made, why. Whether it told that the
 // settings begin with their defaults.
 bool PrepareSettingsFile(QWidget* owner) {
-    const SettingsPlace place = JudgeSettingsFile();
+    const OwnPlace place = JudgeSettingsFile();
     if (place.refusal) {
         ToldBefore(*place.refusal);
         TellSettingsFileFault(
@@ -393,7 +374,7 @@ struct SettingsTarget {
 };
 
 SettingsTarget SettingsFileToWrite() {
-    const SettingsPlace place = JudgeSettingsFile();
+    const OwnPlace place = JudgeSettingsFile();
     if (place.refusal) return {QString(), place.refusal, std::nullopt};
     if (place.missing && !OwnsProgramFolder())
         if (const FileWriteResult made = MakeOwnSettingsFile(place.reached, ReadOwnersSettings()); !made)
@@ -402,6 +383,16 @@ SettingsTarget SettingsFileToWrite() {
 }
 
 }  // namespace
+
+bool OwnsProgramFolder() { return ProgramFolderOwner() == ::geteuid(); }
+
+OwnPlace JudgeOwnPlace(const QString& path) {
+    if (path.isEmpty())
+        return {QString(), GetMsg(QStringLiteral("Form1"), 110, QStringLiteral("This account has no home folder.")),
+                false};
+    const OwnFileJudgement judged = JudgeOwnFile(path, OwnFolders());
+    return {judged.reached, NotOwnText(judged), judged.missing};
+}
 
 QString ProgramFolderSettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
 
