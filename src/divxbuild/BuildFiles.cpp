@@ -208,7 +208,8 @@ namespace {
 OwnFolder HoldAccountsWorkFolder() {
     const AccountsWorkPlace work = JudgeAccountsWorkFolder();
     if (work.place.refusal)
-        StopBuild(QStringLiteral("The work folder cannot be used: ") + work.path + QStringLiteral("\r\n") +
+        StopBuild(QStringLiteral("The work folder cannot be used:") +
+                  (work.path.isEmpty() ? QString() : QLatin1Char(' ') + work.path) + QStringLiteral("\r\n") +
                   *work.place.refusal);
     if (QString why; work.place.missing && !MakePrivateFolderSayingWhy(QFileInfo(work.path).path(), why)) {
         OwnFolder own;

@@ -221,13 +221,10 @@ bool MakeMarkedFolder(int parent, const QString& name, mode_t mode) {
     return false;
 }
 
-// Whether name is one a folder bears while it is made for made.
-bool IsMakingOf(const QString& name, const QString& made) {
-    return QRegularExpression(
-               QRegularExpression::anchoredPattern(QRegularExpression::escape(made + kMaking) +
-                                                   QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLetters)))
-        .match(name)
-        .hasMatch();
+// The names a folder bears while it is made for made.
+QRegularExpression MakingNames(const QString& made) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(made + kMaking) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLetters)));
 }
 
 // Whether the folder open as folder is as a maker killed part way leaves it:
@@ -275,8 +272,9 @@ OwnFolder HoldMarkedFolder(const QString& path, mode_t mode) {
     own.path = path;
     const QFileInfo place(path);
     const QString name = place.fileName();
+    const QRegularExpression making = MakingNames(name);
     RemoveUnlockedFolders(
-        place.path(), [&name](const QString& found) { return IsMakingOf(found, name); }, HalfMade);
+        place.path(), [&making](const QString& found) { return making.match(found).hasMatch(); }, HalfMade);
     Descriptor folder = OpenFolder(path);
     if (!folder.IsOpen() && errno == ENOENT) {
         // Where a link in its place leads nowhere, the system's reason says so.
