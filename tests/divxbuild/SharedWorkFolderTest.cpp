@@ -17,7 +17,9 @@
 #include "support/SecondCopy.h"
 
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <functional>
 #include <iostream>
@@ -77,6 +79,15 @@ protected:
                "\n\nThis account builds in a work folder of its own:\n" + Own();
     }
 
+    // Whether a folder can be given to another account here: as the superuser, where its user namespace maps it.
+    static bool CanGiveToAnotherAccount() {
+        const QString tried = AppPath() + "/given";
+        const bool given =
+            QDir().mkpath(tried) && ::chown(QFile::encodeName(tried).constData(), kOtherAccount, kOtherAccount) == 0;
+        QDir(tried).removeRecursively();
+        return given;
+    }
+
     static mode_t ModeOf(const QString& path) {
         struct stat status {};
         EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
@@ -114,12 +125,14 @@ protected:
     // Puts everything back as the fixture had it.
     static void CleanUp() {
         Folder(AppPath(), 0700);
+        Settings().NewDivXSaveToFolder = ProgramSettings().NewDivXSaveToFolder;
         for (const QString& path : {Tmp(), Tmp() + ".2", Cache()}) {
             QFile::remove(path);
             ::chmod(QFile::encodeName(path).constData(), 0700);
             QDir(path).removeRecursively();
         }
-        for (const char* folder : {"/users", "/shared", "/others"}) QDir(AppPath() + folder).removeRecursively();
+        for (const char* folder : {"/users", "/shared", "/others", "/discs"})
+            QDir(AppPath() + folder).removeRecursively();
         for (const QString& name : QDir(AppPath()).entryList({"tmp.*"}, QDir::AllEntries | QDir::Hidden))
             QDir(AppPath() + "/" + name).removeRecursively();
     }
@@ -191,9 +204,11 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
          Place::Own,
          {},
          WorkFolderCase::Superuser},
-        {"the program folder read-only",
+        {"the program folder read-only, the DivX file going elsewhere",
          [&] {
              Folder(Cache(), 0700);
+             Folder(AppPath() + "/discs", 0700);
+             Settings().NewDivXSaveToFolder = AppPath() + "/discs";
              Folder(AppPath(), 0555);
          },
          Place::Own, "Permission denied", WorkFolderCase::NotTheSuperuser},
@@ -263,7 +278,7 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
     };
     for (const WorkFolderCase& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.who == WorkFolderCase::Superuser && ::geteuid() != 0) {
+        if (c.who == WorkFolderCase::Superuser && !CanGiveToAnotherAccount()) {
             std::cout << "[  SKIPPED ] " << c.what << ": only the superuser can give a folder to another account\n";
             continue;
         }
@@ -397,17 +412,25 @@ TEST_F(SharedWorkFolderTest, TheWorkFolderOfAProgramFolderOnFatStaysTheProgramsA
         QFile file(image);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(16 << 20));
     }
-    const auto run = [](const QString& program, const QStringList& arguments) -> std::optional<QString> {
+    // Runs program: what it said where it failed, or where done does not hold after it; else nothing.
+    const auto run = [](const QString& program, const QStringList& arguments,
+                        const std::function<bool()>& done = {}) -> std::optional<QString> {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(program, arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return program + ": " + process.errorString() + " " + QString::fromLocal8Bit(process.readAll());
-        return std::nullopt;
+        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+            (!done || done()))
+            return std::nullopt;
+        return program + ": " + process.errorString() + " " + QString::fromLocal8Bit(process.readAll());
+    };
+    // fusefat ends well also where it could not mount.
+    const auto mounted = [&] {
+        struct statfs system {};
+        return ::statfs(QFile::encodeName(stick).constData(), &system) == 0 && system.f_type == FUSE_SUPER_MAGIC;
     };
     if (const auto failed = run("mkfs.vfat", {image}))
         GTEST_SKIP() << "no FAT file system made: " << failed->toStdString();
-    const auto plug = [&] { return run("fusefat", {"-o", "rw+", image, stick}); };
+    const auto plug = [&] { return run("fusefat", {"-o", "rw+", image, stick}, mounted); };
     if (const auto failed = plug()) GTEST_SKIP() << "no FAT file system mounted: " << failed->toStdString();
     const QString programFolder = AppPath();
     struct Unplug {
