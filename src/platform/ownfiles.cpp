@@ -241,6 +241,12 @@ QString ConfigurationFolder() {
     return home.isEmpty() ? QString() : JoinPath(home, QStringLiteral(".config"));
 }
 
+QString CacheFolder() {
+    if (const QString cache = qEnvironmentVariable("XDG_CACHE_HOME"); QDir::isAbsolutePath(cache)) return cache;
+    const QString home = AccountHome();
+    return home.isEmpty() ? QString() : JoinPath(home, QStringLiteral(".cache"));
+}
+
 void GiveTheProcessTheAccountsFolders() {
     if (qEnvironmentVariableIsSet("XDG_CONFIG_HOME") && AbsoluteConfigurationHome().isEmpty())
         ::unsetenv("XDG_CONFIG_HOME");

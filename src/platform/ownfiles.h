@@ -43,6 +43,10 @@ QString AccountHome();
 // the folder as it was then.
 QString ConfigurationFolder();
 
+// The account's cache folder: $XDG_CACHE_HOME where that is an absolute path,
+// else ".cache" in its home; empty where it has no home.
+QString CacheFolder();
+
 // Gives the whole process, Qt and the programs it starts among it, the
 // account's home as $HOME, and lets it keep its own settings (Qt's file
 // dialogs' history, its logging rules) only in a configuration folder that is

@@ -28,11 +28,6 @@ uid_t ProgramFolderOwner() {
     return ::stat(QFile::encodeName(AppPath()).constData(), &folder) == 0 ? folder.st_uid : ::geteuid();
 }
 
-// Whether this account owns the program folder, whose settings file is then its
-// own. Any other account keeps its settings in a file of its own and never
-// rewrites the owner's, whatever the owner lets others do with it.
-bool OwnsProgramFolder() { return ProgramFolderOwner() == ::geteuid(); }
-
 // The account's own folders: its home, and the program folder for its owner.
 QStringList OwnFolders() {
     QStringList own{AccountHome()};
@@ -82,15 +77,8 @@ std::optional<QString> NotOwnText(const OwnFileJudgement& judged) {
     return std::nullopt;
 }
 
-// The settings file as it stands now: where it lies, each link on the way
-// followed, or why it is not the account's own; whether it is still to be made.
-struct SettingsPlace {
-    QString reached;
-    std::optional<QString> refusal;
-    bool missing = false;
-};
-
-SettingsPlace JudgeSettingsFile() {
+// The settings file as it stands now.
+OwnPlace JudgeSettingsFile() {
     // Refused once in this run: whatever the file is now, the run began without it.
     if (const QString& refused = Settings().Refusal; !refused.isEmpty()) return {QString(), refused, false};
     const QString name = SettingsFilePath();
@@ -99,8 +87,7 @@ SettingsPlace JudgeSettingsFile() {
                 GetMsg(QStringLiteral("Form1"), 110,
                        QStringLiteral("This account has no home folder, and so no settings file.")),
                 false};
-    const OwnFileJudgement judged = JudgeOwnFile(name, OwnFolders());
-    return {judged.reached, NotOwnText(judged), judged.missing};
+    return JudgeOwnPlace(name);
 }
 
 // The file the settings are read from: none, so that every key takes its
@@ -389,7 +376,7 @@ struct StartingFile {
 // settings file of its own yet gets one, begun from the program folder's, and
 // is told where it is; where it cannot be made, why.
 StartingFile PrepareSettingsFile(QWidget* owner) {
-    const SettingsPlace place = JudgeSettingsFile();
+    const OwnPlace place = JudgeSettingsFile();
     if (place.refusal) {
         if (!RefusedBefore(*place.refusal))
             TellSettingsFileFault(
@@ -425,7 +412,7 @@ struct SettingsTarget {
 };
 
 SettingsTarget SettingsFileToWrite() {
-    const SettingsPlace place = JudgeSettingsFile();
+    const OwnPlace place = JudgeSettingsFile();
     if (place.refusal) return {QString(), place.refusal, std::nullopt};
     if (place.missing && !OwnsProgramFolder())
         if (const FileWriteResult made = MakeOwnSettingsFile(place.reached, ReadOwnersSettings()); !made)
@@ -434,6 +421,14 @@ SettingsTarget SettingsFileToWrite() {
 }
 
 }  // namespace
+
+bool OwnsProgramFolder() { return ProgramFolderOwner() == ::geteuid(); }
+
+OwnPlace JudgeOwnPlace(const QString& path) {
+    if (path.isEmpty()) return {QString(), QStringLiteral("This account has no home folder."), false};
+    const OwnFileJudgement judged = JudgeOwnFile(path, OwnFolders());
+    return {judged.reached, NotOwnText(judged), judged.missing};
+}
 
 QString ProgramFolderSettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
 

@@ -21,6 +21,25 @@ constexpr int TwipsPerPixel = 15;
 constexpr int32_t RulerThickness = 27;
 constexpr int MaxRecentFiles = 10;
 
+// Whether this account owns the program folder, whose settings file and work
+// folder are then its own. Any other account keeps its settings and its work in
+// folders of its own, and never writes the owner's, whatever the owner lets
+// others do with them.
+bool OwnsProgramFolder();
+
+// A file or folder of the account's own (its settings file, its own work
+// folder) as it stands now: where it lies, each link on the way followed, or
+// why it is not the account's own (JudgeOwnFile, ownfiles.h, with the account's
+// home and, for the program folder's owner, the program folder as its own
+// folders); whether it, or a folder on the way, is still to be made. Where
+// path is empty (an account without a home), why.
+struct OwnPlace {
+    QString reached;
+    std::optional<QString> refusal;
+    bool missing = false;
+};
+OwnPlace JudgeOwnPlace(const QString& path);
+
 // The settings file of the program folder: the program title and ".ini" there.
 QString ProgramFolderSettingsFilePath();
 // The settings file of this account where it is not the program folder's

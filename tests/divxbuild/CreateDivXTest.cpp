@@ -139,13 +139,11 @@ TEST_F(CreateDivXTest, TheMuxerIsCopiedIntoTheWorkFolderAsTheProgramsAndMessage1
 // A program that is not the muxer is never run as it: a file put in the work
 // folder as the muxer's copy is replaced by the program folder's muxer; one of
 // the name in another letter case, which the batches' muxer lines would also
-// reach, stops the build and stays as it was: here a file of the user's in a
-// work folder made in the user's folder on a larger disk that "tmp" leads to.
+// reach, stops the build and stays as it was: here a file of the user's in the
+// work folder.
 TEST_F(CreateDivXTest, AProgramInTheMuxersPlaceIsNeverRun) {
     QFile::remove(AppPath() + "/DivXMux.exe");
     ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));
-    const QString larger = AppPath() + "/larger disk";
-    ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
     OpenBuildProject();
     SetRunAndWaitRecorder({});
     Settings().deleteTemp = false;  // the muxer's copy stays to be looked at
@@ -179,11 +177,16 @@ TEST_F(CreateDivXTest, AProgramInTheMuxersPlaceIsNeverRun) {
     EXPECT_FALSE(QFile::exists(ran)) << ReadTestFile(ran).toStdString();
 }
 
+// A file of the user's in place of the account's own work folder, where "tmp"
+// is one too: the owner's work folder is then the account's own.
 TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithTheSystemsReason) {
     OpenBuildProject();
     QDir(WorkFolder()).removeRecursively();
     WriteTestFile(AppPath() + "/tmp", "a file");
-    Dialogs().ExpectMessage("The work folder cannot be made: " + WorkFolder() + "\r\nNot a directory");
+    const QString own = TestCacheHome() + "/Orvelline/tmp";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    WriteTestFile(own, "a file");
+    Dialogs().ExpectMessage("The work folder cannot be made: " + own + "\r\nNot a directory");
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.isEmpty());
 }
@@ -293,9 +296,15 @@ TEST_F(CreateDivXTest, AFullWorkFolderEndsTheBuildWithTheFileAndTheSystemsReason
         {"a highlight bitmap", {"DivXMux.exe"}, "Orvelline_menu1.avi10_4_0.bmp", false},
         {"the project's copy", {"DivXMux.exe", "4_menu1.avi.divx", "44_menu2.avi.divx"}, "project.xml", false},
     };
-    // A "tmp" of the user's own on a disk of its own, the work folder made in it as a build makes it.
-    const std::optional<bool> ran = InFileSystemsOfThisThread({WorkFolder()}, {"tmpfs", "size=64k,mode=0755"}, [&] {
+    // The account's own work folder on a disk of its own, made as a build makes it: "tmp" is a file of the
+    // user's, and the account's cache folder a small disk.
+    QDir(WorkFolder()).removeRecursively();
+    WriteTestFile(AppPath() + "/tmp", "the user's");
+    ASSERT_TRUE(QDir().mkpath(TestCacheHome()));
+    const std::optional<bool> ran = InFileSystemsOfThisThread({TestCacheHome()}, {"tmpfs", "size=64k,mode=0700"}, [&] {
+        Dialogs().ExpectMessage("This account builds in a work folder of its own");
         HoldWorkFolder();
+        Dialogs().VerifyAllShown();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             for (const QString& name : WorkFiles()) QFile::remove(Work(name));

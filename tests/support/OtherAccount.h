@@ -58,17 +58,17 @@ inline ::testing::AssertionResult MakeHome(const QString& home, uid_t account) {
 
 // The launcher (of StartSecondCopy, LaunchBuiltProgram) that starts a program
 // as account, without the superuser's groups, with home as its home and its
-// temporary folders there; environment changes what else it is given, each
-// item "NAME=value" (also over those) or an option of env ("--unset=NAME",
-// also of those).
+// temporary folders and cache folder there; environment changes what else it
+// is given, each item "NAME=value" (also over those) or an option of env
+// ("--unset=NAME", also of those).
 inline QStringList AsAccount(uid_t account, const QString& home, const QStringList& environment = {}) {
     const QString id = QString::number(account);
     QStringList options, assignments;
     for (const QString& item : environment) (item.startsWith('-') ? options : assignments) << item;
     QStringList given{"HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home};
     given.removeIf([&options](const QString& item) { return options.contains("--unset=" + item.section('=', 0, 0)); });
-    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env"} + options + given +
-           assignments;
+    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env", "--unset=XDG_CACHE_HOME"} +
+           options + given + assignments;
 }
 
 // A child process that runs body, given the pipe on which it says it has
