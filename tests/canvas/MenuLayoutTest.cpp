@@ -278,7 +278,8 @@ TEST_F(MenuLayoutTest, ABackgroundThatIsNoFileSaysWhatItIs) {
 // most a picture may be, before any byte of it is read; one that holds no
 // picture in the reader's words; a JPEG, PNG or GIF cut short (by a copy that
 // did not finish) or damaged inside, whose readers would draw the rows it
-// lacks, as such. The page keeps its size.
+// lacks, as such; a JPEG declaring a picture past the ceiling by its size. The
+// page keeps its size.
 TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
     Video("menus/plain.avi");
     LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "menus\\plain.avi"));
@@ -321,7 +322,9 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
         {"cut png.jpg", CutShort("PNG"), "The PNG file ends before its picture does"},
         {"cut gif.jpg", CutShort("GIF"), "The GIF file ends before its picture does"},
     };
-    for (const DamagedPicture& damaged : DamagedPictures())
+    std::vector<DamagedPicture> refused = DamagedPictures();
+    for (DamagedPicture& large : PicturesPastTheCeiling()) refused.push_back(std::move(large));
+    for (const DamagedPicture& damaged : refused)
         cases.push_back({QString("damaged %1.jpg").arg(cases.size()),
                          [bytes = damaged.bytes](const QString& path) {
                              WriteTestFile(path, bytes);

@@ -488,12 +488,13 @@ TEST_F(MenuVideoBuildersTest, AHugePictureIsRefusedAtOnce) {
 }
 
 // The builders read each picture as the new-menu dialog's preview does: one cut
-// short or damaged inside is refused with what is wrong and the number of an
+// short, damaged inside or past the ceiling is refused with what is wrong and the number of an
 // invalid picture, and nothing is made.
 TEST_F(MenuVideoBuildersTest, APictureNotWholeIsRefusedWithWhy) {
     UseMethod(0);
     std::vector<DamagedPicture> pictures = DamagedPictures();
     pictures.push_back({"a GIF cut short", CutShortGif(), "The GIF file ends before its picture does"});
+    for (DamagedPicture& large : PicturesPastTheCeiling()) pictures.push_back(std::move(large));
     const QString path = AppPath() + "/pics/damaged.jpg";
     QDir().mkpath(AppPath() + "/pics");
     for (const DamagedPicture& damaged : pictures) {

@@ -9,6 +9,7 @@
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
@@ -47,6 +48,30 @@ inline ::testing::AssertionResult GiveTo(const QString& path, uid_t account, mod
     return ::testing::AssertionSuccess();
 }
 
+// Lets account read and write the file, or enter and write in the folder, by
+// an access control list beside its mode.
+inline bool AllowByAccessList(const QString& path, uid_t account) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return false;
+    const uint16_t owner = (status.st_mode >> 6) & 7, group = (status.st_mode >> 3) & 7, others = status.st_mode & 7;
+    const uint16_t granted = S_ISDIR(status.st_mode) ? 7 : 6;
+    struct [[gnu::packed]] Entry {
+        uint16_t tag, permissions;
+        uint32_t id;
+    };
+    constexpr uint32_t kNone = 0xFFFFFFFF;
+    const struct [[gnu::packed]] {
+        uint32_t version = 2;
+        Entry entries[5];
+    } list{2,
+           {{0x01, owner, kNone},
+            {0x02, granted, account},
+            {0x04, group, kNone},
+            {0x10, granted, kNone},
+            {0x20, others, kNone}}};
+    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
+}
+
 // Makes home, the account's alone.
 inline ::testing::AssertionResult MakeHome(const QString& home, uid_t account) {
     if (!QDir().mkpath(home)) return ::testing::AssertionFailure() << "no folder " << home.toStdString();
@@ -55,14 +80,17 @@ inline ::testing::AssertionResult MakeHome(const QString& home, uid_t account) {
 
 // The launcher (of StartSecondCopy, LaunchBuiltProgram) that starts a program
 // as account, without the superuser's groups, with home as its home and its
-// temporary folders there; environment changes what else it is given, each
-// item "NAME=value" (also over those) or an option of env ("--unset=NAME").
+// temporary folders and cache folder there; environment changes what else it
+// is given, each item "NAME=value" (also over those) or an option of env
+// ("--unset=NAME", also of those).
 inline QStringList AsAccount(uid_t account, const QString& home, const QStringList& environment = {}) {
     const QString id = QString::number(account);
     QStringList options, assignments;
     for (const QString& item : environment) (item.startsWith('-') ? options : assignments) << item;
-    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env"} + options +
-           QStringList{"HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home} + assignments;
+    QStringList given{"HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home};
+    given.removeIf([&options](const QString& item) { return options.contains("--unset=" + item.section('=', 0, 0)); });
+    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env", "--unset=XDG_CACHE_HOME"} +
+           options + given + assignments;
 }
 
 // A child process that runs body, given the pipe on which it says it has

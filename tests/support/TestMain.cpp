@@ -33,10 +33,12 @@
 #include "ProgramState.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
+#include "SecondCopy.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "TestFiles.h"
 #include "TestWindows.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +63,7 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         folder_ = std::make_unique<QTemporaryDir>();
         SetAppPathForTests(folder_->path());
+        if (!IsSecondCopy()) qputenv("XDG_CACHE_HOME", QFile::encodeName(TestCacheHome()));
         ResetProgramState();
         CurrentScript() = std::make_unique<DialogScript>();
     }
