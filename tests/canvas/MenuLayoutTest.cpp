@@ -8,6 +8,7 @@
 #include "canvas/MenuCanvas.h"
 #include "CanvasFixture.h"
 #include "overlays/TransPaint.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "project/ExtraInfo.h"
 #include "support/DamagedPictures.h"
@@ -309,7 +310,8 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
              QFile file(path);
              return file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 30);
          },
-         "File too large: 64.0\u00A0GiB (68719476736 bytes); at most 513.0\u00A0MiB (537919488 bytes) is read"},
+         SystemErrorText(EFBIG) +
+             ": 64.0\u00A0GiB (68719476736 bytes); at most 513.0\u00A0MiB (537919488 bytes) is read"},
         {"text.jpg",
          [](const QString& path) {
              WriteTestFile(path, "no picture");
@@ -342,7 +344,7 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
         EXPECT_EQ(Dialogs().Shown().last().text, told);
         EXPECT_EQ(PageSize(), QSize(64, 48));
         EXPECT_EQ(Canvas().MenuBackgroundFile, path);
-        if (c.why.startsWith("File too large")) { EXPECT_EQ(events.Read(), 0); }
+        if (c.why.startsWith(SystemErrorText(EFBIG))) { EXPECT_EQ(events.Read(), 0); }
     }
 }
 

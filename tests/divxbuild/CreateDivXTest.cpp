@@ -6,6 +6,7 @@
 
 #include "divxbuild/CreateDivX.h"
 #include "options/ToolPathDialog.h"
+#include "platform/files.h"
 #include "support/DamagedPictures.h"
 #include "support/TestFiles.h"
 
@@ -186,7 +187,7 @@ TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithTheSystemsReas
     const QString own = TestCacheHome() + "/Orvelline/tmp";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
     WriteTestFile(own, "a file");
-    Dialogs().ExpectMessage("The work folder cannot be made: " + own + "\r\nNot a directory");
+    Dialogs().ExpectMessage("The work folder cannot be made: " + own + "\r\n" + SystemErrorText(ENOTDIR));
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.isEmpty());
 }
@@ -208,7 +209,7 @@ TEST_F(CreateDivXTest, ARecordThatIsNoFileOfItsOwnStopsTheBuildAtOnceWithWhatIsT
         bool reader;  // the pipe held open for reading meanwhile
         QString why;
     } cases[] = {
-        {"a folder", [&record] { ASSERT_TRUE(QDir().mkpath(record)); }, false, "Is a directory"},
+        {"a folder", [&record] { ASSERT_TRUE(QDir().mkpath(record)); }, false, SystemErrorText(EISDIR)},
         {"a link to a file of the user's", [&] { ASSERT_TRUE(QFile::link(users, record)); }, false, "Is a link"},
         {"a named pipe a reader holds", pipe, true, "Is a named pipe (FIFO)"},
         {"a named pipe", pipe, false, "Is a named pipe (FIFO)"},
@@ -285,7 +286,7 @@ TEST_F(CreateDivXTest, AFullWorkFolderEndsTheBuildWithTheFileAndTheSystemsReason
     Settings().checkFirst = false;
     Settings().deleteTemp = false;
     form->EnableItems(true);
-    const QString full = ": No space left on device";
+    const QString full = ": " + SystemErrorText(ENOSPC);
     const struct {
         const char* what;
         QStringList there;  // in the work folder before the disk is full
@@ -492,7 +493,7 @@ TEST_F(CreateDivXTest, AnOutputNameLongerThanANameMayBeIsRefusedBeforeAnythingIs
             Dialogs().Expect(DialogKind::SaveFile, QString(), chosen);
         }
         const QString told = "The DivX file was not created.\r\nThe DivX file cannot take this name: " + c.output +
-                             "\r\nFile name too long" + (c.chosen.isEmpty() ? hint : QString());
+                             "\r\n" + SystemErrorText(ENAMETOOLONG) + (c.chosen.isEmpty() ? hint : QString());
         Dialogs().ExpectMessage(told);
         runs.clear();
         mnuCreateDivX_Click(*form);
@@ -537,7 +538,7 @@ TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
         {"Position='0 0 0 0'", "Position='0 0 0'", "does not hold four numbers"},
         {R"(menus\menu1.avi)", R"(menus\gone.jpg)",
          "The DivX file was not created.\r\nThe frame size of the background of menu 10 cannot be read from " +
-             AppPath() + "/menus/gone.jpg: No such file or directory"},
+             AppPath() + "/menus/gone.jpg: " + SystemErrorText(ENOENT)},
     };
     Settings().checkFirst = false;
     for (const auto& test : cases) {
@@ -573,8 +574,8 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     } cases[] = {
         {"an encoder that fails", QByteArray(), "An error occurred whilst creating the AVI: cli.exe stopped"},
         {"a picture that is gone", std::nullopt,
-         "An error occurred whilst creating the AVI: Can not read the picture " + picture +
-             ": No such file or directory"},
+         "An error occurred whilst creating the AVI: Can not read the picture " + picture + ": " +
+             SystemErrorText(ENOENT)},
         {large.what, large.bytes,
          "An error occurred whilst creating the AVI: Can not read the picture " + picture + ": " + large.why},
     };
@@ -620,7 +621,7 @@ TEST_F(CreateDivXTest, APictureReadWithNoFileDescriptorLeftIsToldWithTheSystemsR
         ::setrlimit(RLIMIT_NOFILE, &none);
     });
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not read the picture " + AppPath() +
-                                "/pics/sky.jpg: Too many open files",
+                                "/pics/sky.jpg: " + SystemErrorText(EMFILE),
                             restore);
     mnuCreateDivX_Click(*form);
     restore();

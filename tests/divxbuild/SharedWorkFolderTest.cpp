@@ -13,6 +13,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "platform/files.h"
 #include "platform/runfolder.h"
 #include "support/SecondCopy.h"
 
@@ -211,16 +212,16 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
              Settings().NewDivXSaveToFolder = AppPath() + "/discs";
              Folder(AppPath(), 0555);
          },
-         Place::Own, "Permission denied", WorkFolderCase::NotTheSuperuser},
-        {"tmp a file", [&] { WriteTestFile(Tmp(), "the user's"); }, Place::Own, "Not a directory"},
+         Place::Own, SystemErrorText(EACCES), WorkFolderCase::NotTheSuperuser},
+        {"tmp a file", [&] { WriteTestFile(Tmp(), "the user's"); }, Place::Own, SystemErrorText(ENOTDIR)},
         {"tmp a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(users + "/gone", Tmp())); }, Place::Own,
-         "No such file or directory"},
+         SystemErrorText(ENOENT)},
         {"tmp a link that leads round in a loop",
          [&] {
              ASSERT_TRUE(QFile::link(Tmp() + ".2", Tmp()));
              ASSERT_TRUE(QFile::link(Tmp(), Tmp() + ".2"));
          },
-         Place::Own, "Too many levels of symbolic links"},
+         Place::Own, SystemErrorText(ELOOP)},
         {"the cache folder others may write in",
          [&] {
              WriteTestFile(Tmp(), "the user's");
@@ -241,7 +242,7 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
         {"the account's work folder, made by the program, opened to its group by the user",
          [&] {
              WriteTestFile(Tmp(), "the user's");
-             Dialogs().ExpectMessage(OwnFolderBox("Not a directory"));
+             Dialogs().ExpectMessage(OwnFolderBox(SystemErrorText(ENOTDIR)));
              HoldWorkFolder();
              Folder(Own(), 0770);
          },
@@ -259,7 +260,7 @@ TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUser
         {"the account's work folder, its files kept, copied in its place by the user",
          [&] {
              WriteTestFile(Tmp(), "the user's");
-             Dialogs().ExpectMessage(OwnFolderBox("Not a directory"));
+             Dialogs().ExpectMessage(OwnFolderBox(SystemErrorText(ENOTDIR)));
              BuildKeepingItsFiles();
              CopiedInItsPlace(Own());
          },
@@ -346,7 +347,7 @@ TEST_F(SharedWorkFolderTest, AHalfMadeWorkFolderOfACopyKilledAtItsStartGoesWithT
         const QString parent = QFileInfo(c.folder).path();
         const QString making = QFileInfo(c.folder).fileName() + ".orvelline.new-*";
         ASSERT_EQ(QDir(parent).entryList({making}, QDir::Dirs | QDir::Hidden).size(), 1) << "left by the killed copy";
-        if (!c.tmpUsable) Dialogs().ExpectMessage(OwnFolderBox("Not a directory"));
+        if (!c.tmpUsable) Dialogs().ExpectMessage(OwnFolderBox(SystemErrorText(ENOTDIR)));
         mnuCreateDivX_Click(*form);
         Dialogs().VerifyAllShown();
         EXPECT_EQ(runs, QStringList({c.folder + "/DoOverlays.bat", c.folder + "/FinalDivX.bat"}));

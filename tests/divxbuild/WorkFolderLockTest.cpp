@@ -6,6 +6,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/runfolder.h"
 #include "project/ProjectTree.h"
@@ -157,7 +158,7 @@ TEST_F(WorkFolderLockTest, TheCleanUpLeavesTheLockAndAFolderThatCannotBeLockedSt
         } catch (const VbError& error) { stopped = error.Description(); }
     }).join();
     if (!stopped) GTEST_SKIP() << "the system lets no thread fail its own calls";
-    EXPECT_EQ(*stopped, "The work folder can not be locked: " + WorkFolder() + "\r\nNo locks available");
+    EXPECT_EQ(*stopped, "The work folder can not be locked: " + WorkFolder() + "\r\n" + SystemErrorText(ENOLCK));
 }
 
 // A menu-video encoder killed during a build leaves its part in the work

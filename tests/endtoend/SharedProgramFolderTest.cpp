@@ -220,7 +220,7 @@ protected:
     // Why other accounts cannot build in the program folder here; else nothing,
     // and it is the superuser's, open to all, as an installation for all has it.
     std::optional<std::string> NotInstalledForAll() {
-        if (::geteuid() != 0) return "only the superuser can start the program as other accounts";
+        if (std::optional<std::string> why = CannotActAs(kBuilders[0])) return why;
         if (!OthersPassAbove(AppPath()))
             return "other accounts cannot reach the program folder " + AppPath().toStdString();
         CopyProgramData("frames");  // the picture buttons' border
@@ -370,7 +370,7 @@ TEST_F(SharedProgramFolderTest, EachAccountButTheProgramFoldersOwnerBuildsInAFol
 // machine's fs.protected_symlinks says, which no test changes; in one its group
 // shares, it follows it whatever that setting says.
 TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheOwnersNameInTmpLeadsNoFileAway) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another account";
+    if (const std::optional<std::string> why = CannotActAs(kPlanter)) GTEST_SKIP() << *why;
     if (!OthersPassAbove(AppPath()))
         GTEST_SKIP() << "other accounts cannot reach the program folder " << AppPath().toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(AppPath()).constData(), 0755), 0);

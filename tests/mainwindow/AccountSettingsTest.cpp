@@ -12,6 +12,7 @@
 #include "divxbuild/frmNewMenu.h"
 #include "generators/pageeditor/PageSettings.h"
 #include "media/frmChap.h"
+#include "platform/files.h"
 #include "platform/ownfiles.h"
 #include "support/BuiltProgram.h"
 #include "support/OtherAccount.h"
@@ -25,6 +26,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <vector>
 
 namespace {
 
@@ -56,7 +58,7 @@ protected:
 
     // Why other accounts cannot be tried here; nothing where they can.
     static std::optional<std::string> NoOtherAccounts() {
-        if (::geteuid() != 0) return "only the superuser can start the program as another account";
+        if (std::optional<std::string> why = CannotActAs(kAccount)) return why;
         if (!OthersPassAbove(AppPath())) return "other accounts cannot reach " + AppPath().toStdString();
         return std::nullopt;
     }
@@ -304,46 +306,52 @@ void PlaceOwnFile(const QString& own, uid_t account, mode_t mode) {
     ASSERT_TRUE(GiveTo(own, account, mode));
 }
 
-const StartTold kStartsTold[] = {
-    {"its configuration folder read-only", ConfigInHome,
-     [](const QString&, const QString& home) {
-         ASSERT_TRUE(QDir().mkpath(home + "/config"));
-         ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0555));
-     },
-     Own::NotMade, "Permission denied"},
-    {"a file where its configuration folder would be", ConfigInHome,
-     [](const QString&, const QString& home) {
-         WriteTestFile(home + "/config", "a file");
-         ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0644));
-     },
-     Own::NotMade, "Not a directory"},
-    {"a home it may not write", InHome, [](const QString&, const QString& home) { ASSERT_TRUE(QDir().mkpath(home)); },
-     Own::NotMade, "Permission denied", false},
-    {"the owner's file unreadable", InHome,
-     [](const QString& shared, const QString&) {
-         ASSERT_EQ(::chmod(QFile::encodeName(shared + "/Orvelline.ini").constData(), 0), 0);
-     },
-     Own::BegunEmpty, "Permission denied"},
-    {"the owner's file a named pipe", InHome,
-     [](const QString& shared, const QString&) {
-         QFile::remove(shared + "/Orvelline.ini");
-         ASSERT_EQ(::mkfifo(QFile::encodeName(shared + "/Orvelline.ini").constData(), 0644), 0);
-     },
-     Own::BegunEmpty, "Is a named pipe (FIFO)"},
-    {"its own file another account's, in a folder all may write",
-     [](const QString& shared, const QString&) { return shared + "/for-all"; },
-     [](const QString& shared, const QString&) {
-         ASSERT_TRUE(QDir().mkpath(shared + "/for-all"));
-         ASSERT_TRUE(GiveTo(shared + "/for-all", kPlanter, 01777));
-         PlaceOwnFile(SettingsFileIn(shared + "/for-all"), kPlanter, 0644);
-     },
-     Own::Refused, "The folder belongs to another account:\n%1/for-all"},
-    {"its own file one others may write", InHome,
-     [](const QString&, const QString& home) { PlaceOwnFile(SettingsFileIn(home + "/.config"), kAccount, 0666); },
-     Own::Refused, "Other accounts may write the file.\n\nMake it writable by this account alone:\nchmod go-w '%2'"},
-    {"no home: no record in the system's account list, and HOME unset", InHome, [](const QString&, const QString&) {},
-     Own::NoHome, QString()},
-};
+// Made once the test runs: the system's reasons are in the language the program takes at its start.
+const std::vector<StartTold>& StartsTold() {
+    static const std::vector<StartTold> told = {
+        {"its configuration folder read-only", ConfigInHome,
+         [](const QString&, const QString& home) {
+             ASSERT_TRUE(QDir().mkpath(home + "/config"));
+             ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0555));
+         },
+         Own::NotMade, SystemErrorText(EACCES)},
+        {"a file where its configuration folder would be", ConfigInHome,
+         [](const QString&, const QString& home) {
+             WriteTestFile(home + "/config", "a file");
+             ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0644));
+         },
+         Own::NotMade, SystemErrorText(ENOTDIR)},
+        {"a home it may not write", InHome,
+         [](const QString&, const QString& home) { ASSERT_TRUE(QDir().mkpath(home)); }, Own::NotMade,
+         SystemErrorText(EACCES), false},
+        {"the owner's file unreadable", InHome,
+         [](const QString& shared, const QString&) {
+             ASSERT_EQ(::chmod(QFile::encodeName(shared + "/Orvelline.ini").constData(), 0), 0);
+         },
+         Own::BegunEmpty, SystemErrorText(EACCES)},
+        {"the owner's file a named pipe", InHome,
+         [](const QString& shared, const QString&) {
+             QFile::remove(shared + "/Orvelline.ini");
+             ASSERT_EQ(::mkfifo(QFile::encodeName(shared + "/Orvelline.ini").constData(), 0644), 0);
+         },
+         Own::BegunEmpty, "Is a named pipe (FIFO)"},
+        {"its own file another account's, in a folder all may write",
+         [](const QString& shared, const QString&) { return shared + "/for-all"; },
+         [](const QString& shared, const QString&) {
+             ASSERT_TRUE(QDir().mkpath(shared + "/for-all"));
+             ASSERT_TRUE(GiveTo(shared + "/for-all", kPlanter, 01777));
+             PlaceOwnFile(SettingsFileIn(shared + "/for-all"), kPlanter, 0644);
+         },
+         Own::Refused, "The folder belongs to another account:\n%1/for-all"},
+        {"its own file one others may write", InHome,
+         [](const QString&, const QString& home) { PlaceOwnFile(SettingsFileIn(home + "/.config"), kAccount, 0666); },
+         Own::Refused,
+         "Other accounts may write the file.\n\nMake it writable by this account alone:\nchmod go-w '%2'"},
+        {"no home: no record in the system's account list, and HOME unset", InHome,
+         [](const QString&, const QString&) {}, Own::NoHome, QString()},
+    };
+    return told;
+}
 
 // In the account's copy: the start tells what the case has it told, whole,
 // and begins with the default settings, neither the owner's nor those of a
@@ -381,13 +389,13 @@ void StartAsTheAccountAndExpectTold(const StartTold& c, const std::function<std:
 // their defaults.
 TEST_F(AccountSettingsTest, TheStartSaysWhichSettingsFileCouldNotBeMadeOrReadAndWhy) {
     if (IsSecondCopy())
-        return StartAsTheAccountAndExpectTold(kStartsTold[qEnvironmentVariableIntValue(kAccountCase)],
+        return StartAsTheAccountAndExpectTold(StartsTold()[qEnvironmentVariableIntValue(kAccountCase)],
                                               [this] { return Start(); });
     if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
     const QString shared = AppPath();
     WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
     int number = 0;
-    for (const StartTold& c : kStartsTold) {
+    for (const StartTold& c : StartsTold()) {
         SCOPED_TRACE(c.what);
         ShareProgramFolder();
         const QString home = shared + QString("/home%1").arg(number);
@@ -787,8 +795,8 @@ TEST_F(AccountSettingsTest, AFirstStartOnAFullDiskIsMadeGoodAtTheExit) {
     if (IsSecondCopy()) {
         const QString own = home + "/.config/Orvelline/Orvelline.ini";
         FillFileSystem(home + "/.config");
-        Dialogs().ExpectMessage("The settings file of this account could not be made\n" + own +
-                                "\n\nNo space left on device\n\nThe program starts with its default settings.");
+        Dialogs().ExpectMessage("The settings file of this account could not be made\n" + own + "\n\n" +
+                                SystemErrorText(ENOSPC) + "\n\nThe program starts with its default settings.");
         const std::unique_ptr<Form1> form = Start();
         Dialogs().VerifyAllShown();
         ASSERT_TRUE(QFile::remove(home + "/.config/filler"));

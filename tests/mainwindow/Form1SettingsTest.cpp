@@ -212,7 +212,7 @@ TEST_F(Form1Test, AnotherAccountOfASharedProgramFolderKeepsItsSettingsInAFileOfI
         UseFirstCopysProgramFolder();
         return RunAsTheOtherAccount([this] { return Start(); }, qEnvironmentVariableIntValue(kAccountRun));
     }
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start the program as another account";
+    if (const std::optional<std::string> why = CannotActAs(kOtherAccount)) GTEST_SKIP() << *why;
     const QString shared = AppPath();
     if (!OthersPassAbove(shared)) GTEST_SKIP() << "other accounts cannot reach " << shared.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);

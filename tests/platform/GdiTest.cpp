@@ -1,4 +1,5 @@
 #include "overlays/cDIB.h"
+#include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "platform/picturefile.h"
@@ -886,7 +887,7 @@ TEST(Gdi, APictureWhoseReadsFailIsToldTheSystemsWords) {
             if (!FailFileReads(EIO)) return kNoFilter;
             QString why;
             const bool read = !LoadPicture(path, &why).isNull();
-            if (!read && why == "Input/output error") return kTold;
+            if (!read && why == SystemErrorText(EIO)) return kTold;
             std::fprintf(stderr, "read: %d, told: %s\n", read, qPrintable(why));
             return kOtherWords;
         });

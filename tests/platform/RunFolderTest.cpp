@@ -5,9 +5,11 @@
 // remove nothing outside it, whatever another user puts in a marked folder's place.
 
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/replacedfiles.h"
 #include "platform/runfolder.h"
 #include "support/FileFaults.h"
+#include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 #include "support/TestFiles.h"
 
@@ -326,14 +328,14 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
     if (::chmod(QFile::encodeName(AppPath()).constData(), 0711) != 0 ||
         ::chmod(QFile::encodeName(parent).constData(), 0777) != 0)
         return std::nullopt;
-    const bool anotherUid = ::getuid() == 0 && OthersPassAbove(AppPath());
+    constexpr uid_t kNobody = 65534;
+    const bool anotherUid = !CannotActAs(kNobody) && OthersPassAbove(AppPath());
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
     std::fflush(nullptr);
     const pid_t other = ::fork();
     if (other == 0) {
         ::close(ready[0]);
-        constexpr uid_t kNobody = 65534;
         if (anotherUid && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(1);
         const QByteArray folder = QFile::encodeName(parent + "/" + marked), name = QFile::encodeName(marked);
@@ -418,7 +420,7 @@ TEST(RunFolder, AFolderThatCannotBeOpenedIsToldWithItsReasonAndLeavesNothing) {
     const bool made = run.Make(why);
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_FALSE(made);
-    EXPECT_EQ(why, "Too many open files");
+    EXPECT_EQ(why, SystemErrorText(EMFILE));
     EXPECT_EQ(EntriesOf(parent), QStringList());
 }
 

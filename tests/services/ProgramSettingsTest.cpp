@@ -1,4 +1,5 @@
 #include "platform/app.h"
+#include "platform/files.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "support/CommaLocale.h"
@@ -320,6 +321,13 @@ TEST(ProgramSettings, ASettingsFileThatIsNoFileIsToldAtTheStartAndLeftInPlace) {
     for (const NameOfNoFile& name : MakeNamesOfNoFile(TestProgramFolder(), "settings")) {
         if (!name.path.startsWith(TestProgramFolder())) continue;  // the device itself cannot be put in its place
         SCOPED_TRACE(name.path.toStdString());
+        // In a user namespace of its own (unshare -r) /dev is an account's the namespace does not know, and
+        // the program refuses a name there by its folder first.
+        if (const uint owner = QFileInfo(QFileInfo(name.path).canonicalPath()).ownerId();
+            owner != 0 && owner != ::geteuid()) {
+            std::cout << "[  SKIPPED ] " << name.path.toStdString() << ": its folder is another account's here\n";
+            continue;
+        }
         ASSERT_EQ(::rename(QFile::encodeName(name.path).constData(), QFile::encodeName(SettingsFilePath()).constData()),
                   0);
         Dialogs().ExpectMessage("The settings could not be read from\n" + SettingsFilePath() + "\n\n" + name.words +
@@ -348,7 +356,7 @@ TEST(ProgramSettings, ASettingsLinkIsKeptWhetherItLeadsNowhereOrInALoop) {
     } cases[] = {
         {"a link leading nowhere", "kept/settings.ini", QString()},
         {"links in a loop", "loop.ini",
-         "The way to the file could not be looked at:\n" + SettingsFilePath() + "\nToo many levels of symbolic links"},
+         "The way to the file could not be looked at:\n" + SettingsFilePath() + "\n" + SystemErrorText(ELOOP)},
     };
     ASSERT_TRUE(QFile::link("Orvelline.ini", TestProgramFolder() + "/loop.ini"));
     for (const auto& c : cases) {
@@ -478,7 +486,7 @@ TEST(ProgramSettings, ASettingsFileOthersMayWriteOrAnotherAccountOwnsIsNeitherRe
          othersWrite},
         {"another account's",
          [&]() -> std::optional<std::string> {
-             if (::geteuid() != 0) return "only the superuser can give a file to another account";
+             if (std::optional<std::string> why = CannotActAs(4231)) return why;
              EXPECT_EQ(::chown(QFile::encodeName(file).constData(), 4231, 4231), 0);
              return std::nullopt;
          },

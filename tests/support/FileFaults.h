@@ -3,9 +3,13 @@
 // process, a small file system that is full, and a process that is killed, or
 // refused, when it renames a file.
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <linux/filter.h>
+#include <linux/nsfs.h>
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
@@ -14,6 +18,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -101,6 +106,26 @@ inline bool OwnNamespaces(int kinds) {
 
 // A mount namespace of the calling process's own.
 inline bool OwnMountNamespace() { return OwnNamespaces(CLONE_NEWNS); }
+
+// Whether the calling thread, in a mount namespace of its own, could go back
+// to mountNamespace (a descriptor of the one it is in): the kernel asks for the
+// rights to mount and to change the root in the user namespace that owns it.
+// The superuser of a user namespace of its own (`unshare -r`) has them there
+// alone, not in the namespace it mounts in.
+inline bool MayComeBackTo(int mountNamespace) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rights[2]{};
+    constexpr uint32_t kNeeded = (1u << CAP_SYS_ADMIN) | (1u << CAP_SYS_CHROOT);
+    if (::syscall(SYS_capget, &header, rights) != 0 || (rights[0].effective & kNeeded) != kNeeded) return false;
+    const int owner = ::ioctl(mountNamespace, NS_GET_USERNS);
+    struct stat owners = {};
+    struct stat ours = {};
+    const bool ownedHere = owner >= 0 && ::fstat(owner, &owners) == 0 &&
+                           ::stat("/proc/thread-self/ns/user", &ours) == 0 && owners.st_dev == ours.st_dev &&
+                           owners.st_ino == ours.st_ino;
+    if (owner >= 0) ::close(owner);
+    return ownedHere;
+}
 
 }  // namespace file_faults
 
@@ -518,21 +543,26 @@ inline void FillFileSystem(const QString& folder) {
 // folder of its own from then on. For a program whose threads or started
 // programs a forked child would not have. Body's result; nothing when the
 // system lets no such file system be made here: a process of several threads
-// may take no user namespace of its own, so it needs the right to mount, as
-// root has.
+// may take no user namespace of its own, so it needs the right to mount and
+// to come back, as root has.
 inline std::optional<bool> InFileSystemsOfThisThread(const QStringList& folders, const TestFileSystem& system,
                                                      const std::function<bool()>& body) {
     const int namespaceBefore = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
     const int folderBefore = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::optional<bool> result;
-    if (namespaceBefore >= 0 && folderBefore >= 0 && ::unshare(CLONE_NEWNS) == 0) {
+    if (namespaceBefore >= 0 && folderBefore >= 0 && file_faults::MayComeBackTo(namespaceBefore) &&
+        ::unshare(CLONE_NEWNS) == 0) {
         bool mounted = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         for (const QString& folder : folders)
             mounted = mounted && ::mount("orvelline-test", QFile::encodeName(folder).constData(), system.type, 0,
                                          system.options.constData()) == 0;
         if (mounted) result = body();
-        // Back to the namespace before, which takes the thread's current folder to its root.
-        if (::setns(namespaceBefore, CLONE_NEWNS) != 0 || ::fchdir(folderBefore) != 0) std::abort();
+        // Back to the namespace before, which takes the thread's current folder to its root. A thread
+        // that cannot come back would run the tests after it on the test's file systems.
+        if (::setns(namespaceBefore, CLONE_NEWNS) != 0 || ::fchdir(folderBefore) != 0) {
+            std::cerr << "this thread cannot go back to its mount namespace: " << std::strerror(errno) << std::endl;
+            std::abort();
+        }
     }
     for (const int fd : {namespaceBefore, folderBefore})
         if (fd >= 0) ::close(fd);
@@ -576,14 +606,14 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
         case WriteFault::ReadOnlyFile:
             name = "read-only file";
             asItMust = Write() && QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther) &&
-                       refused("Permission denied");
+                       refused(SystemErrorText(EACCES));
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
             break;
         case WriteFault::FileSizeLimit: {
             name = "file-size limit";
             const bool written = Write();
             const FileSizeLimit limit(sizeLimit);
-            asItMust = written && refused("File too large");
+            asItMust = written && refused(SystemErrorText(EFBIG));
             break;
         }
         case WriteFault::FullDisk:
@@ -597,7 +627,7 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
                 if (full) FillFileSystem(folder);
                 else if (!RemountReadOnly(folder))
                     return false;
-                return refused(full ? "No space left on device" : "Read-only file system");
+                return refused(full ? SystemErrorText(ENOSPC) : SystemErrorText(EROFS));
             });
             if (!asItMust)
                 std::cout << "[  SKIPPED ] " << name << ": no file system of a test's own can be made here\n";

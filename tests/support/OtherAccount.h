@@ -8,15 +8,37 @@
 #include <stdio.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
+
+// Why this process cannot act as account here (take its user id, give it
+// files); nothing where it can. The system's superuser can; the superuser of
+// a user namespace of its own (`unshare -r`) holds no other user id to take.
+inline std::optional<std::string> CannotActAs(uid_t account) {
+    if (::geteuid() != 0) return "only the superuser can act as another account";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::setgroups(0, nullptr) == 0 && ::setgid(account) == 0 && ::setuid(account) == 0 ? 0 : errno);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return "no process could be started to take another account's user id";
+    if (WEXITSTATUS(status) == 0) return std::nullopt;
+    return "only the system's superuser can act as another account: this process cannot take user id " +
+           std::to_string(account) + " (" + std::strerror(WEXITSTATUS(status)) + ")";
+}
 
 // Gives path to account, with mode.
 inline ::testing::AssertionResult GiveTo(const QString& path, uid_t account, mode_t mode) {

@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -121,6 +122,14 @@ TestPointer& Pointer() { return CurrentPointer(); }
 int main(int argc, char** argv) {
     // A test process starts as the program does: a write past the file-size limit fails.
     FailWritesPastFileSizeLimit();
+    // A run outside a desktop session (CI, runuser) has no runtime folder of the
+    // session's, and Qt and the sound library would leave folders of their own in
+    // /tmp: the run has one for its length, which the programs it starts share.
+    std::unique_ptr<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
     // The X tests of the capture run the same binary on a virtual X server.
     const QByteArray platform = qgetenv("ORVELLINE_TEST_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? "offscreen" : platform);
