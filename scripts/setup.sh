@@ -11,7 +11,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2 fonts-noto-color-emoji xvfb xauth imagemagick
-  locales strace
+  locales strace fusefat dosfstools
   clang libclang-rt-dev
 )
 COMMA_LOCALE=de_DE.UTF-8

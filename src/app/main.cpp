@@ -7,8 +7,8 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    // Before Qt reads its own settings, logging rules and dialog history there.
-    DropRelativeConfigurationHome();
+    // Before Qt reads its home, its logging rules and its dialogs' history from the environment.
+    GiveTheProcessTheAccountsFolders();
     FailWritesPastFileSizeLimit();
     QApplication app(argc, argv);
     KeepPaintHelpersStarted();

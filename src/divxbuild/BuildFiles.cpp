@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/outputfile.h"
+#include "platform/ownfiles.h"
 #include "platform/paths.h"
 #include "platform/regularfile.h"
 #include "platform/runfolder.h"
@@ -15,6 +16,7 @@
 #include "project/ProjectTree.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
+#include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 
 #include <fcntl.h>
@@ -33,8 +35,29 @@ namespace {
 constexpr int kBuildStopped = 75;
 constexpr int kBuildCancelled = 76;
 
-// The folder "tmp" below the program folder, which the accounts of one installation may share.
+// The folder "tmp" below the program folder: its owner's work folder.
 QString ProgramTmp() { return JoinPath(AppPath(), QStringLiteral("tmp")); }
+
+// The work folder of any other account, and of the owner where "tmp" cannot
+// be used: "tmp" in a folder of the program's title in its cache folder; empty
+// where it has no home.
+QString AccountsWorkFolder() {
+    const QString cache = CacheFolder();
+    return cache.isEmpty() ? QString() : JoinPath(cache, AppTitle() + QStringLiteral("/tmp"));
+}
+
+// Where the account's work folder lies as its folders stand now, or why it is
+// not the account's own.
+struct AccountsWorkPlace {
+    QString path;  // each link on the way followed, where it could be
+    OwnPlace place;
+};
+
+AccountsWorkPlace JudgeAccountsWorkFolder() {
+    const QString named = AccountsWorkFolder();
+    const OwnPlace place = JudgeOwnPlace(named);
+    return {place.reached.isEmpty() ? named : place.reached, place};
+}
 
 // The work folder as a holder chose, checked and locked it.
 struct HeldWorkFolder {
@@ -56,7 +79,10 @@ QString PropertyOf(const TreeNode* node, const char* name) {
 
 QString WorkFolder() {
     if (const std::shared_ptr<HeldWorkFolder> hold = Held().lock()) return hold->folder;
-    return OwnFolderIn(ProgramTmp());
+    // The owner's next hold takes the folder the program made there, or makes one where the program folder takes it.
+    if (OwnsProgramFolder() && (IsMarkedFolder(ProgramTmp()) || (!NameTaken(ProgramTmp()) && !WriteRefusal(AppPath()))))
+        return ProgramTmp();
+    return JudgeAccountsWorkFolder().path;
 }
 
 QString WorkFile(const QString& name) { return JoinPath(WorkFolder(), name); }
@@ -65,20 +91,22 @@ namespace {
 
 QString BuildRecord() { return WorkFile(QStringLiteral(".orvelline.build")); }
 
-// The first line of the builds' record: the folder it was written in, by its
-// inode, so that a record copied from another folder (a work folder kept under
-// another name) names none of this folder's files.
+// The first line of the builds' record: the folder it was written in
+// (FolderLine), so that a record copied from another folder (a work folder kept
+// under another name) names none of this folder's files.
 QByteArray RecordHeader() {
-    struct stat status {};
-    const bool known = ::stat(QFile::encodeName(WorkFolder()).constData(), &status) == 0;
-    return (known ? QByteArray::number(quint64(status.st_ino)) : QByteArrayLiteral("-")) + '\n';
+    const Descriptor folder = OpenFolder(WorkFolder());
+    const QByteArray line = folder.IsOpen() ? FolderLine(folder.Get()) : QByteArray();
+    return line.isEmpty() ? QByteArrayLiteral("-\n") : line;
 }
 
 // Whether the record open as record was written in this folder.
 bool IsThisFoldersRecord(int record) {
-    const QByteArray header = RecordHeader();
-    QByteArray start(header.size(), '\0');
-    return ::pread(record, start.data(), size_t(start.size()), 0) == header.size() && start == header;
+    QByteArray start(32, '\0');  // a line of an inode's number at most
+    const ssize_t size = ::pread(record, start.data(), size_t(start.size()), 0);
+    start.truncate(std::max<ssize_t>(size, 0));
+    const Descriptor folder = OpenFolder(WorkFolder());
+    return folder.IsOpen() && NamesFolder(start.left(start.indexOf('\n') + 1), folder.Get());
 }
 
 // One name a line, its bytes as a URL carries them, so that no name holds a line
@@ -172,9 +200,58 @@ QString MuxerLogName() { return QStringLiteral("divxmux.log"); }
 
 QString WorkFolderLockName() { return OwnFolderMarkName(); }
 
+namespace {
+
+// The account's own work folder, held: made where missing, with the folders
+// above it, each open to the account alone. The build stops where it is not
+// the account's own.
+OwnFolder HoldAccountsWorkFolder() {
+    const AccountsWorkPlace work = JudgeAccountsWorkFolder();
+    if (work.place.refusal)
+        StopBuild(QStringLiteral("The work folder cannot be used:") +
+                  (work.path.isEmpty() ? QString() : QLatin1Char(' ') + work.path) + QStringLiteral("\r\n") +
+                  *work.place.refusal);
+    if (QString why; work.place.missing && !MakePrivateFolderSayingWhy(QFileInfo(work.path).path(), why)) {
+        OwnFolder own;
+        own.path = work.path;
+        own.cannotMake = why;
+        return own;
+    }
+    return HoldMarkedFolder(work.path, 0700);
+}
+
+// Tells where the account's work folder was made, the first time: the program
+// folder's is its owner's, or the owner's that could not be used (why, where
+// the system said).
+void TellAccountsWorkFolder(const QString& own, bool owner, const QString& tmpFault) {
+    QString text = owner ? GetMsg(QStringLiteral("Module1"), 18,
+                                  QStringLiteral("The work folder of the program folder cannot be used"))
+                         : GetMsg(QStringLiteral("Module1"), 17,
+                                  QStringLiteral("Only the program folder's owner builds in its work folder"));
+    text += QStringLiteral("\n") + ProgramTmp();
+    if (!tmpFault.isEmpty()) text += QStringLiteral("\n") + tmpFault;
+    text += QStringLiteral("\n\n") +
+            GetMsg(QStringLiteral("Module1"), 19, QStringLiteral("This account builds in a work folder of its own:")) +
+            QStringLiteral("\n") + own;
+    MsgBox(text, vbInformation, AppTitle());
+}
+
+}  // namespace
+
 std::shared_ptr<FileLock> HoldWorkFolder() {
     if (const std::shared_ptr<HeldWorkFolder> hold = Held().lock()) return {hold, hold->lock.get()};
-    OwnFolder own = HoldOwnFolderIn(ProgramTmp());
+    const bool owner = OwnsProgramFolder();
+    OwnFolder own;
+    // The owner's: unless it cannot be made, or is not the program's alone.
+    if (owner) own = HoldMarkedFolder(ProgramTmp(), 0755);
+    const bool inTmp = owner && own.cannotMake.isEmpty() && !own.notMarked && own.refusal.isEmpty();
+    const QString tmpFault = owner ? own.cannotMake : QString();
+    if (!inTmp) own = HoldAccountsWorkFolder();
+    if (own.notMarked)
+        StopBuild(QStringLiteral("The folder %1 is not one the program made for its work (it is a folder of yours, "
+                                 "or a copy of the work folder), and the program touches nothing in it. Move it "
+                                 "away and try again.")
+                      .arg(own.path));
     if (!own.cannotMake.isEmpty())
         StopBuild(QStringLiteral("The work folder cannot be made: ") + own.path + QStringLiteral("\r\n") +
                   own.cannotMake);
@@ -189,6 +266,7 @@ std::shared_ptr<FileLock> HoldWorkFolder() {
                   own.path + QStringLiteral("\r\n") + own.cannotLock);
     const auto hold = std::make_shared<HeldWorkFolder>(HeldWorkFolder{own.path, std::move(own.lock)});
     Held() = hold;
+    if (own.made && !inTmp) TellAccountsWorkFolder(own.path, owner, tmpFault);
     return {hold, hold->lock.get()};
 }
 

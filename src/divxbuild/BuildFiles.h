@@ -20,12 +20,17 @@ class TreeNode;
 class VbError;
 
 // The work folder, and a file in it: a folder the program made for this
-// user's work and bears its mark, "tmp" below the program folder where the
-// program made it and nobody else may write in it, else a folder of this
-// user's own in it (OwnFolderIn, platform/runfolder.h). While the folder is
-// held (HoldWorkFolder), the one the hold chose and checked, so that every file
-// of a build or a Create lies in that folder and every message names it; else
-// the one the next hold would choose, to be said or compared, never written in.
+// account's work and bears its mark (HoldMarkedFolder, platform/runfolder.h).
+// For the program folder's owner, "tmp" below the program folder, where the
+// program made it, or makes it, and nobody else may write in it. For any other
+// account, and for the owner where "tmp" cannot be made or is not the
+// program's alone, a folder of the account's own: "Orvelline/tmp" in its cache
+// folder (CacheFolder, platform/ownfiles.h), judged the account's own as its
+// settings file is (JudgeOwnPlace, services/ProgramSettings.h). While the
+// folder is held (HoldWorkFolder), the one the hold chose and checked, so that
+// every file of a build or a Create lies in that folder and every message
+// names it; else the one the next hold would choose, to be said or compared,
+// never written in.
 QString WorkFolder();
 QString WorkFile(const QString& name);
 // A file of the build under way in the work folder, whose name is kept for
@@ -61,10 +66,12 @@ QString MuxerLogName();
 // of the program crashes or is killed.
 //
 // Chooses the work folder once, makes it when missing and holds it while the
-// result lives (HoldOwnFolderIn): the lock is taken in the very folder checked,
-// on the file that marks it as the program's.
-// A work folder another account could write in or rename is refused, saying
-// what is wrong and what to do, before anything there is used.
+// result lives (HoldMarkedFolder): the lock is taken in the very folder
+// checked, on the file that marks it as the program's. The account's own work
+// folder, the first time it is made, is told in a box.
+// A work folder another account could write in, or whose way another account
+// could change, or that the program did not make, is refused, saying what is
+// wrong and what to do, before anything there is used.
 // Within one copy the hold is shared: a menu video made during a build holds
 // the folder with the build. Raises the build's stop, saying why, when another
 // copy holds it or it cannot be made or held.

@@ -191,7 +191,9 @@ void RemoveUnlockedFolders(const QString& parent, const std::function<bool(const
         // Locked until it is gone.
         const Descriptor folder = OpenFolderIn(holder.Get(), name);
         const auto runEnded = [&] { return ended && ended(folder.Get()); };
-        if (folder.IsOpen() && (!made || made(folder.Get())) && Unheld(folder.Get(), runEnded))
+        // Once locked, still of that name: a maker that renamed it into place meanwhile held it until then.
+        if (folder.IsOpen() && (!made || made(folder.Get())) && Unheld(folder.Get(), runEnded) &&
+            NamesOpenFileIn(holder.Get(), name, folder.Get()))
             RemoveFolderIn(holder.Get(), name, folder.Get());
     }
 }

@@ -116,7 +116,8 @@ bool DeleteUnlessLocked(const QString& path, const WriterEnded& ended = nullptr)
 // that made (given the folder open) says the program made, each with all it
 // holds, unless someone holds its lock; where no lock can be had on one, only
 // when ended (given the folder open) says that what it holds tells its run has
-// ended. A link of any name stays. Each is opened, locked, looked at and
+// ended. One that no longer bears its name once locked (its maker, which held
+// it, renamed it into place) stays, and so does a link of any name. Each is opened, locked, looked at and
 // removed through descriptors (RemoveFolderIn, files.h), so that what takes its
 // name meanwhile, a link to a folder of the user's among others, is never what
 // is removed.

@@ -91,6 +91,21 @@ bool MakeFolderSayingWhy(const QString& path, QString& why) {
     return false;
 }
 
+bool MakePrivateFolderSayingWhy(const QString& path, QString& why) {
+    QStringList missing;
+    for (QString folder = QDir::cleanPath(path); !NameTaken(folder) && folder != QFileInfo(folder).path();
+         folder = QFileInfo(folder).path())
+        missing.prepend(folder);
+    for (const QString& folder : std::as_const(missing)) {
+        const QByteArray name = QFile::encodeName(folder);
+        if (::mkdir(name.constData(), 0700) != 0 || ::chmod(name.constData(), 0700) != 0) {
+            why = SystemErrorText(errno);
+            return false;
+        }
+    }
+    return MakeFolderSayingWhy(path, why);
+}
+
 bool LiesInFolder(const QString& path, const QString& folder) {
     const QFileInfo file(path);
     if (IsSameFile(file.path(), folder)) return true;

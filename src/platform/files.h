@@ -53,6 +53,8 @@ void FailWritesPastFileSizeLimit();
 bool MakeFolder(const QString& path);
 // The same, with the system's reason ("Permission denied") in why when it cannot.
 bool MakeFolderSayingWhy(const QString& path, QString& why);
+// The same, each folder it makes open to the user alone (0700), whatever the umask.
+bool MakePrivateFolderSayingWhy(const QString& path, QString& why);
 
 // Whether the file lies directly in folder, whatever path names either (a link
 // to the folder or on the way, ".."): the folder of its name is that folder or,

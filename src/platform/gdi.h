@@ -70,10 +70,11 @@ int PictureBitCount(const QImage& picture);
 // A picture file: a BMP through our reader (keeping its depth), anything else
 // through Qt's image readers, taken only where every row came from the file
 // (ReadWholePicture). A null image when neither reads it, for a BMP cut short,
-// a JPEG, PNG or GIF cut short or damaged, and for a name that leads to no
-// regular file or to one larger than kPictureFileCeiling (RegularFile), with
-// the reason in why: the system's words, what the name leads to, the size and
-// the ceiling, what the file lacks, or the reader's.
+// a JPEG, PNG or GIF cut short or damaged, a JPEG past the pixels' ceiling, a
+// file whose read fails, and for a name that leads to no regular file or to one
+// larger than kPictureFileCeiling (RegularFile), with the reason in why: the
+// system's words, what the name leads to, the size and the ceiling, what the
+// file lacks, or the reader's.
 QImage LoadPicture(const QString& path, QString* why = nullptr);
 // The same, from a file its caller opened.
 QImage LoadPicture(QIODevice& file, QString* why = nullptr);

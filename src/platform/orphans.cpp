@@ -92,14 +92,11 @@ std::optional<siginfo_t> ChildsEnd(pid_t process) {
     return state;
 }
 
-// Whether the child has ended, or is ending: it is exiting, or a kill is on
-// its way to it (as to what a guard killed before it could not wait for it).
+// Whether the child has ended, or is being killed (as what a guard killed
+// before it could wait for it): a kill stays among its pending signals from
+// when it is sent until the process is gathered, through its exit.
 bool IsEnding(pid_t child) {
     if (const std::optional<siginfo_t> end = ChildsEnd(child); end && end->si_pid == child) return true;
-    constexpr quint64 kExiting = 0x4;  // PF_EXITING among the flags, the 9th field of its line in the table
-    QFile table(QStringLiteral("/proc/%1/stat").arg(child));
-    const QByteArray line = table.open(QIODevice::ReadOnly) ? table.readAll() : QByteArray();
-    if (line.mid(line.lastIndexOf(')') + 1).simplified().split(' ').value(6).toULongLong() & kExiting) return true;
     QFile status(QStringLiteral("/proc/%1/status").arg(child));
     const QList<QByteArray> lines =
         status.open(QIODevice::ReadOnly) ? status.readAll().split('\n') : QList<QByteArray>();

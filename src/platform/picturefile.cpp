@@ -1,12 +1,20 @@
 #include "platform/picturefile.h"
 
+#include "platform/bmpfile.h"
+#include "platform/regularfile.h"
+
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <optional>
 #include <QBuffer>
 #include <QByteArray>
+#include <QHash>
 #include <QImageReader>
 #include <QtEndian>
 #include <vector>
@@ -226,6 +234,7 @@ struct PassedOver {
 
 // What libjpeg says as it takes in every scan of a JPEG.
 struct JpegJudgement {
+    QString tooLarge;      // why a picture past the ceiling is not taken in
     QString error;         // its words where it takes in no picture
     QString damage;        // its first words of rows it could not take from the file
     bool complete = true;  // a progressive picture's scans gave every coefficient to its last bit
@@ -264,9 +273,52 @@ void HearJpegWarning(j_common_ptr info, int level) {
     }
 }
 
+// The most bytes a picture's pixels may take: Qt's readers' allocation limit,
+// past which they make no picture, or, where that limit is lifted, the largest
+// pixel block of a bitmap.
+qint64 PixelCeiling() {
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? qint64(megabytes) << 20 : kMaxDibImageBytes;
+}
+
+// What libjpeg may take in all while it judges: a picture within the ceiling
+// has at most two bytes of coefficients for each byte of its pixels (four
+// components of two bytes against four bytes a pixel), and its blocks round
+// its sides up to whole blocks.
+long JudgingCeiling() { return long(std::min<qint64>(2 * PixelCeiling() + (qint64(16) << 20), LONG_MAX)); }
+
+// The bytes Qt's JPEG reader counts against its allocation limit for a JPEG
+// whose header libjpeg has read: four a pixel, of grey too.
+qint64 PixelBytes(const jpeg_decompress_struct& info) { return qint64(info.image_width) * info.image_height * 4; }
+
+QString SizeText(const jpeg_decompress_struct& info) {
+    return QStringLiteral("%1 x %2 pixels").arg(info.image_width).arg(info.image_height);
+}
+
+// Why a JPEG is not taken in, from its header, where its pixels would take more than the ceiling.
+QString PastTheCeiling(const jpeg_decompress_struct& info) {
+    const qint64 bytes = PixelBytes(info), ceiling = PixelCeiling();
+    if (bytes <= ceiling) return {};
+    return QStringLiteral("Picture too large: %1 take %2; at most %3 is read")
+        .arg(SizeText(info), DataSizeText(bytes), DataSizeText(ceiling));
+}
+
+// Why a JPEG is not taken in where libjpeg would need more than the judging
+// ceiling: its coefficients pass it in a JPEG of unusual components or sampling.
+QString PastTheJudgingCeiling(const jpeg_decompress_struct& info) {
+    return QStringLiteral("Picture too large: %1 in %2 components take more than %3 to decode")
+        .arg(SizeText(info))
+        .arg(info.num_components)
+        .arg(DataSizeText(JudgingCeiling()));
+}
+
 [[noreturn]] void BailOut(j_common_ptr info) {
     auto& hearing = static_cast<JpegHearing&>(*info->err);
-    hearing.judgement->error = JpegWords(info);
+    // libjpeg asks for backing store only where it needs more than it may take.
+    if (hearing.msg_code == JERR_NO_BACKING_STORE)
+        hearing.judgement->tooLarge = PastTheJudgingCeiling(*reinterpret_cast<j_decompress_ptr>(info));
+    else
+        hearing.judgement->error = JpegWords(info);
     std::longjmp(hearing.bail, 1);
 }
 
@@ -279,7 +331,8 @@ bool AllRefined(const jpeg_decompress_struct& info) {
 }
 
 // libjpeg's judgement of a JPEG, its scans taken in as coefficients: their
-// coded data are all decoded, their pictures never made.
+// coded data are all decoded, their pictures never made. A picture past the
+// ceiling is refused from its header, before anything of its size is taken.
 JpegJudgement JudgeJpeg(const QByteArray& bytes) {
     JpegJudgement judgement;
     JpegSource source(bytes);
@@ -291,12 +344,16 @@ JpegJudgement JudgeJpeg(const QByteArray& bytes) {
     hearing.judgement = &judgement;
     hearing.source = &source;
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = JudgingCeiling();
     if (setjmp(hearing.bail) == 0) {
         info.src = &source;
         jpeg_read_header(&info, TRUE);
-        hearing.inScans = true;
-        jpeg_read_coefficients(&info);
-        judgement.complete = !info.progressive_mode || AllRefined(info);
+        judgement.tooLarge = PastTheCeiling(info);
+        if (judgement.tooLarge.isEmpty()) {
+            hearing.inScans = true;
+            jpeg_read_coefficients(&info);
+            judgement.complete = !info.progressive_mode || AllRefined(info);
+        }
     }
     jpeg_destroy_decompress(&info);
     return judgement;
@@ -317,7 +374,7 @@ qsizetype ZerosBefore(const QByteArray& bytes, qsizetype at) {
 // up from zeros. Its words of that are the damage.
 JpegJudgement JudgedJpeg(const QByteArray& bytes) {
     JpegJudgement judgement = JudgeJpeg(bytes);
-    if (!judgement.error.isEmpty() || !judgement.damage.isEmpty()) return judgement;
+    if (!judgement.tooLarge.isEmpty() || !judgement.error.isEmpty() || !judgement.damage.isEmpty()) return judgement;
     QByteArray withoutZeros = bytes;
     for (auto passed = judgement.passed.rbegin(); passed != judgement.passed.rend(); ++passed)
         if (const qsizetype zeros = ZerosBefore(bytes, passed->marker); zeros > passed->count)
@@ -471,6 +528,8 @@ Held GifHeld(ByteStream& in) {
 
 // ---- Any kind
 
+constexpr char kJpegStart[] = {char(0xFF), char(0xD8)};
+
 struct Structure {
     QString kind;  // "JPEG", "PNG", "GIF"; empty for another kind, which its reader judges
     Held held = Held::Whole;
@@ -479,9 +538,8 @@ struct Structure {
 Structure StructureOf(QIODevice& file) {
     if (!file.seek(0)) return {};
     const QByteArray start = file.read(8);
-    constexpr char kJpeg[] = {char(0xFF), char(0xD8)};
     constexpr char kPng[] = {char(0x89), 'P', 'N', 'G', '\r', '\n', char(0x1A), '\n'};
-    if (start.startsWith(QByteArrayView(kJpeg, sizeof kJpeg))) {
+    if (start.startsWith(QByteArrayView(kJpegStart, sizeof kJpegStart))) {
         file.seek(2);
         ByteStream in(file);
         return {QStringLiteral("JPEG"), JpegHeld(in)};
@@ -493,6 +551,76 @@ Structure StructureOf(QIODevice& file) {
         return {QStringLiteral("GIF"), GifHeld(in)};
     }
     return {};
+}
+
+// Why a file's bytes hold no whole picture, as far as their structure and, for
+// a JPEG, its decoder tell; empty where they tell nothing wrong.
+QString Refusal(const QByteArray& bytes) {
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    const Structure structure = StructureOf(file);
+    const QString endsEarly = QStringLiteral("The %1 file ends before its picture does").arg(structure.kind);
+    if (structure.held == Held::CutShort) return endsEarly;
+    if (structure.held == Held::ShortOfData)
+        return QStringLiteral("The GIF file is damaged: its data do not fill its picture");
+    if (structure.kind != QLatin1String("JPEG")) return {};
+    const JpegJudgement judged = JudgedJpeg(bytes);
+    if (!judged.tooLarge.isEmpty()) return judged.tooLarge;
+    const bool whole = judged.error.isEmpty() && judged.damage.isEmpty() && judged.complete;
+    if (!whole && structure.held == Held::InItsScans) return endsEarly;
+    if (!judged.error.isEmpty()) return judged.error;
+    if (!judged.damage.isEmpty()) return QStringLiteral("The JPEG file is damaged: ") + judged.damage;
+    // Whole as a file, its scans coded as its encoder chose, yet its decoder
+    // would draw the coefficients they leave out as 0.
+    if (!judged.complete) return QStringLiteral("The scans of the JPEG file stop before its picture is whole");
+    return {};
+}
+
+// The verdicts on the JPEGs judged last, by their content and the ceiling they
+// were judged by: a picture shown again, as a menu's background is at every
+// click on the menu, is judged once and then costs what Qt's reader costs.
+class JpegVerdicts {
+public:
+    struct Content {
+        qsizetype size = -1;
+        size_t hash = 0;  // seeded for this run, as Qt seeds its hash tables
+        qint64 ceiling = 0;
+        bool operator==(const Content&) const = default;
+    };
+
+    std::optional<QString> Find(const Content& content) {
+        const std::lock_guard lock(mutex_);
+        for (const Verdict& verdict : kept_)
+            if (verdict.content == content) return verdict.refusal;
+        return std::nullopt;
+    }
+    void Keep(const Content& content, const QString& refusal) {
+        const std::lock_guard lock(mutex_);
+        kept_[next_] = {content, refusal};
+        next_ = (next_ + 1) % kept_.size();
+    }
+
+private:
+    struct Verdict {
+        Content content;
+        QString refusal;
+    };
+    std::mutex mutex_;
+    std::array<Verdict, 32> kept_{};
+    size_t next_ = 0;
+};
+
+// Refusal, judged once for the bytes of a JPEG: reading them again costs a
+// hash of them where libjpeg would take in every scan again.
+QString JudgedOnce(const QByteArray& bytes) {
+    static JpegVerdicts verdicts;
+    const JpegVerdicts::Content content{bytes.size(), qHash(QByteArrayView(bytes), QHashSeed::globalSeed()),
+                                        PixelCeiling()};
+    if (std::optional<QString> known = verdicts.Find(content)) return *known;
+    const QString refusal = Refusal(bytes);
+    verdicts.Keep(content, refusal);
+    return refusal;
 }
 
 // A picture as Qt's reader reads it, by its content whatever the name's ending
@@ -513,23 +641,17 @@ QImage ReadWholePicture(QIODevice& file, QString* why) {
         if (why) *why = reason;
         return QImage();
     };
-    const Structure structure = StructureOf(file);
-    const QString endsEarly = QStringLiteral("The %1 file ends before its picture does").arg(structure.kind);
-    if (structure.held == Held::CutShort) return Refused(endsEarly);
-    if (structure.held == Held::ShortOfData)
-        return Refused(QStringLiteral("The GIF file is damaged: its data do not fill its picture"));
-    if (structure.kind != QLatin1String("JPEG")) return ReadByContent(file, why);
+    // Read once, each read's failure told: the structure walks, the decoder and
+    // Qt's reader then take the picture from memory.
     file.seek(0);
-    QByteArray bytes = file.readAll();
-    const JpegJudgement judged = JudgedJpeg(bytes);
-    const bool whole = judged.error.isEmpty() && judged.damage.isEmpty() && judged.complete;
-    if (!whole && structure.held == Held::InItsScans) return Refused(endsEarly);
-    if (!judged.error.isEmpty()) return Refused(judged.error);
-    if (!judged.damage.isEmpty()) return Refused(QStringLiteral("The JPEG file is damaged: ") + judged.damage);
-    if (!judged.complete) return Refused(endsEarly);
-    QBuffer judgedBytes(&bytes);
-    judgedBytes.open(QIODevice::ReadOnly);
-    return ReadByContent(judgedBytes, why);
+    std::optional<QByteArray> bytes = ReadRest(file);
+    if (!bytes) return Refused(file.errorString());
+    const bool jpeg = bytes->startsWith(QByteArrayView(kJpegStart, sizeof kJpegStart));
+    if (const QString refusal = jpeg ? JudgedOnce(*bytes) : Refusal(*bytes); !refusal.isEmpty())
+        return Refused(refusal);
+    QBuffer content(&*bytes);
+    content.open(QIODevice::ReadOnly);
+    return ReadByContent(content, why);
 }
 
 // libjpeg's macros of common words, kept from the files after this one in its folder's unit.

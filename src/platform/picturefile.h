@@ -11,15 +11,22 @@
 #include <QIODevice>
 #include <QString>
 
-// The picture of an opened file, read by its content from its start. A null
-// image, with the reason in why, where the reader reads none (its words, or a
+// The picture of an opened file, read by its content from its start, the file
+// read once. A null image, with the reason in why, where a read of the file
+// fails (the system's words), where the reader reads none (its words, or a
 // JPEG decoder's), where the file ends before its picture does (a JPEG that
 // lacks only its end marker does not, where its decoder reads every row and a
 // progressive one's scans refine every coefficient to its last bit), where a
-// JPEG's decoder says it had to make up rows ("The JPEG file is damaged: " and
-// its words; rows it read from a run of zero bytes that filled out the file
-// past its data among them), and where the coded data of a GIF do not fill its
-// picture. A JPEG's decoder's words that leave every row as the file gives it
-// (an unknown JFIF revision, bytes passed over between its headers or after
-// its coded data) refuse nothing. Readings on several threads go on at once.
+// progressive JPEG's scans, whole as a file, stop before they refine every
+// coefficient to its last bit, where a JPEG's decoder says it had to make up
+// rows ("The JPEG file is damaged: " and its words; rows it read from a run of
+// zero bytes that filled out the file past its data among them), where the
+// coded data of a GIF do not fill its picture, and where a JPEG's header
+// declares a picture whose pixels would take more than Qt's readers make
+// ("Picture too large: " with its size and the ceiling), refused before
+// anything of its size is taken. A JPEG's decoder's words that leave every row
+// as the file gives it (an unknown JFIF revision, bytes passed over between
+// its headers or after its coded data) refuse nothing. A JPEG is judged once
+// for its content: read again, it costs what Qt's reader costs. Readings on
+// several threads go on at once.
 QImage ReadWholePicture(QIODevice& file, QString* why);

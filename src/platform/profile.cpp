@@ -272,13 +272,15 @@ struct ParsedProfile {
 
 namespace {
 
-// Why a file of that name cannot be read as a profile file (RegularFile's
-// reason); empty when it can, or when there is none (a link leading nowhere
-// among them: the file it names is not there yet).
-QString WhyUnreadable(const QString& file) {
+// The bytes of a profile file as it is now; nothing where it cannot be read,
+// with RegularFile's reason in why, or where there is none (a link leading
+// nowhere among them: the file it names is not there yet), why then empty.
+std::optional<QByteArray> ReadProfileBytes(const QString& file, QString& why) {
     RegularFile in(file, kSettingsFileCeiling);
-    if (in.open(QIODevice::ReadOnly) || in.Missing()) return QString();
-    return in.errorString();
+    std::optional<QByteArray> bytes;
+    if (in.open(QIODevice::ReadOnly)) bytes = in.ReadRest();
+    if (!bytes) why = in.Missing() ? QString() : in.errorString();
+    return bytes;
 }
 
 struct CachedFile {
@@ -304,8 +306,10 @@ public:
         auto it = files_.find(file);
         if (!stamp) {
             if (it != files_.end()) files_.erase(it);
-            why = WhyUnreadable(file);
-            return nullptr;
+            // It could not be looked at, or is no regular file: read as it is
+            // now, which says why it cannot be, and is not kept.
+            const std::optional<QByteArray> bytes = ReadProfileBytes(file, why);
+            return bytes ? std::make_shared<const ParsedProfile>(*bytes) : nullptr;
         }
         if (it != files_.end() && it->stamp == *stamp && it->settled) return it->parsed;
         const std::optional<QByteArray> bytes = ReadRegularFile(file, kSettingsFileCeiling, &why);

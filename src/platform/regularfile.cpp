@@ -31,15 +31,14 @@ std::optional<QString> NotAFileThere(const QString& path) {
     return NotAFileText(status.st_mode);
 }
 
+QString DataSizeText(qint64 bytes) {
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat).replace(u' ', QChar(0x00A0)) +
+           QStringLiteral(" (%1 bytes)").arg(bytes);
+}
+
 QString TooLargeText(qint64 size, qint64 ceiling) {
-    const QLocale c = QLocale::c();
-    // Near the ceiling the two read alike rounded: each gives its bytes too. A
-    // message box breaks its lines at blanks: a size stays on one.
-    const auto Size = [&c](qint64 bytes) {
-        return c.formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat).replace(u' ', QChar(0x00A0)) +
-               QStringLiteral(" (%1 bytes)").arg(bytes);
-    };
-    return QStringLiteral("%1: %2; at most %3 is read").arg(SystemErrorText(EFBIG), Size(size), Size(ceiling));
+    return QStringLiteral("%1: %2; at most %3 is read")
+        .arg(SystemErrorText(EFBIG), DataSizeText(size), DataSizeText(ceiling));
 }
 
 RegularFile::RegularFile(QString path, qint64 ceiling) : path_(std::move(path)), ceiling_(ceiling) {}
@@ -99,16 +98,16 @@ qint64 RegularFile::readData(char* data, qint64 most) {
 
 qint64 RegularFile::writeData(const char*, qint64) { return -1; }
 
-qint64 RegularFile::ReadFully(char* data, qint64 count) {
+qint64 ReadFully(QIODevice& device, char* data, qint64 count) {
     qint64 got = 0;
     for (qint64 step = 0; got < count; got += step)
-        if ((step = read(data + got, count - got)) <= 0) return step < 0 ? -1 : got;
+        if ((step = device.read(data + got, count - got)) <= 0) return step < 0 ? -1 : got;
     return got;
 }
 
-std::optional<QByteArray> RegularFile::ReadRest() {
-    QByteArray bytes(std::max<qint64>(size_ - pos(), 0), Qt::Uninitialized);
-    const qint64 got = ReadFully(bytes.data(), bytes.size());
+std::optional<QByteArray> ReadRest(QIODevice& device) {
+    QByteArray bytes(std::max<qint64>(device.size() - device.pos(), 0), Qt::Uninitialized);
+    const qint64 got = ReadFully(device, bytes.data(), bytes.size());
     if (got < 0) return std::nullopt;
     bytes.truncate(got);
     return bytes;

@@ -34,6 +34,13 @@ inline constexpr qint64 kTemplateFileCeiling = qint64(4) << 20;
 inline constexpr qint64 kProjectFileCeiling = qint64(64) << 20;
 inline constexpr qint64 kTextLinesCeiling = qint64(16) << 20;
 
+// Reads count bytes of an opened device, fewer where it ends first; -1 when a
+// read fails, the reason in the device's errorString().
+qint64 ReadFully(QIODevice& device, char* data, qint64 count);
+// The rest of an opened device, from its position to its size, as ReadFully
+// reads it; nothing when a read fails.
+std::optional<QByteArray> ReadRest(QIODevice& device);
+
 class RegularFile : public QIODevice {
 public:
     // A file larger than ceiling bytes is refused at the open.
@@ -53,9 +60,9 @@ public:
     bool Missing() const { return fault_ == Fault::Missing; }
     // Reads count bytes, fewer where the file ends first (also where it was cut
     // short while it was read); -1 when a read fails, the reason in errorString().
-    qint64 ReadFully(char* data, qint64 count);
+    qint64 ReadFully(char* data, qint64 count) { return ::ReadFully(*this, data, count); }
     // The rest of the file, to the size it had when it was opened, as ReadFully reads it.
-    std::optional<QByteArray> ReadRest();
+    std::optional<QByteArray> ReadRest() { return ::ReadRest(*this); }
 
     bool isSequential() const override { return false; }
     // The size the file had when it was opened.
@@ -88,8 +95,13 @@ private:
 std::optional<QString> NotAFileThere(const QString& path);
 
 // Why a file of size bytes is not read where at most ceiling are: "File too
-// large" with both sizes, each in bytes too.
+// large" with both sizes (DataSizeText).
 QString TooLargeText(qint64 size, qint64 ceiling);
+
+// A size as "1.5 GiB (1600000000 bytes)": near a ceiling two sizes read alike
+// rounded, so each gives its bytes too; its blank does not break, so that a
+// message box keeps it on one line.
+QString DataSizeText(qint64 bytes);
 
 // The bytes of a regular file of at most ceiling bytes, as much as it held when
 // it was opened; nothing when it cannot be read, with RegularFile's reason in why.

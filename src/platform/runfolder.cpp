@@ -3,9 +3,10 @@
 #include "platform/paths.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <stdio.h>
-#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <algorithm>
@@ -94,51 +95,25 @@ LivingRuns& Living() {
 // The mode of a folder as chmod takes it, in octal.
 QString ModeText(mode_t mode) { return QStringLiteral("%1").arg(mode & 07777, 4, 8, QLatin1Char('0')); }
 
-// What keeps the folder at holder, whose status is given, from letting the
-// folder at path it holds keep its name: another account that may rename what
-// it holds.
-QString WhyOthersRenameIn(const struct stat& status, const QString& holder, const QString& path) {
-    if (status.st_uid != ::geteuid() && status.st_uid != 0)
-        return QStringLiteral(
-                   "The folder %1 belongs to another account (user id %2), which can rename what it holds, %3 "
-                   "among it, and so lead the program's files elsewhere. Have it given to the superuser (root) "
-                   "and try again.")
-            .arg(holder)
-            .arg(status.st_uid)
-            .arg(path);
-    if (!(status.st_mode & (S_IWGRP | S_IWOTH)) || (status.st_mode & S_ISVTX)) return {};
-    // A folder of the user's own is the user's to close; in one shared by the
-    // accounts, its sticky bit keeps each to its own names.
-    const QString whatToDo = status.st_uid == ::geteuid()
-                                 ? QStringLiteral("Make it writable by you alone (chmod go-w \"%1\")").arg(holder)
-                                 : QStringLiteral("Give it the sticky bit (chmod +t \"%1\")").arg(holder);
-    return QStringLiteral(
-               "Other accounts can rename what the folder %1 holds, %2 among it, and so lead the program's files "
-               "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is %3). %4 and "
-               "try again.")
-        .arg(holder, path, ModeText(status.st_mode), whatToDo);
-}
-
-// Whether a shared folder of that status may itself be the folder of the
-// user's work: the user's, and nobody else may write in it.
-bool IsTheUsersAlone(const struct stat& status) {
-    return status.st_uid == ::geteuid() && !(status.st_mode & (S_IWGRP | S_IWOTH));
-}
-
-// The name of this user's own folder in a shared folder: the user's id.
-QString OwnName() { return QString::number(::geteuid()); }
-
 // The file in a folder the program made for its work that marks it so, and
 // that its holders lock.
 constexpr char kOwnFolderMark[] = ".lock";
-// What a folder is named while it is being marked, after the name it is made
-// for: nobody meets it unmarked under that name.
+// What a folder is named while it is being made and marked, after the name it
+// is made for: nobody meets it unmarked under that name.
 const QString kMaking = QStringLiteral(".orvelline.new-");
 
-// What the mark of a folder made for its work under name, of that inode, says.
-// The device is left out: some file systems take another number at each mount.
-QByteArray MarkText(const QString& name, ino_t inode) {
-    return QFile::encodeName(name) + '\n' + QByteArray::number(quint64(inode)) + '\n';
+// Whether the file system of the folder open as folder keeps the inode numbers
+// of its files across mounts: FAT and exFAT make them anew at each mount, and a
+// file system in user space may.
+bool KeepsInodeNumbers(int folder) {
+    struct statfs system {};
+    if (::fstatfs(folder, &system) != 0) return true;
+    switch (system.f_type) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC: return false;
+    default: return true;
+    }
 }
 
 // The mark of the folder open as folder, open, where it is the one the program
@@ -154,174 +129,112 @@ Descriptor MarkOf(int folder, const QString& name) {
     if (!mark.IsOpen() || ::fstat(mark.Get(), &markStatus) != 0 || !S_ISREG(markStatus.st_mode) ||
         markStatus.st_uid != ::geteuid())
         return Descriptor();
-    const QByteArray made = MarkText(name, status.st_ino);
-    QByteArray text(made.size() + 1, '\0');
-    if (::pread(mark.Get(), text.data(), size_t(text.size()), 0) != made.size() || !text.startsWith(made))
-        return Descriptor();
+    const QByteArray named = QFile::encodeName(name) + '\n';
+    QByteArray text(named.size() + 32, '\0');  // the name, and a line of an inode's number at most
+    const ssize_t size = ::pread(mark.Get(), text.data(), size_t(text.size()), 0);
+    text.resize(std::max<ssize_t>(size, 0));
+    if (!text.startsWith(named) || !NamesFolder(text.mid(named.size()), folder)) return Descriptor();
     return mark;
 }
 
-// Gives the new folder open as made, to be named name, that mode whatever the
-// umask took from it, and its mark; false, with errno set, where it cannot.
-bool Mark(int made, const QString& name, mode_t mode) {
+// Gives the folder open as folder that mode whatever the umask took from it.
+// A file system that keeps no modes of its own (FAT) refuses any change: the
+// mode it shows serves where it gives the user all and nobody else writing.
+bool SetMode(int folder, mode_t mode) {
+    if (::fchmod(folder, mode) == 0) return true;
+    const int error = errno;
     struct stat status {};
-    if (::fchmod(made, mode) != 0 || ::fstat(made, &status) != 0) return false;
+    if (::fstat(folder, &status) == 0 && (status.st_mode & S_IRWXU) == S_IRWXU &&
+        !(status.st_mode & (S_IWGRP | S_IWOTH)))
+        return true;
+    errno = error;
+    return false;
+}
+
+// Gives the new folder open as made, to be named name, that mode and its mark;
+// false, with errno set, where it cannot.
+bool Mark(int made, const QString& name, mode_t mode) {
+    if (!SetMode(made, mode)) return false;
     const Descriptor mark(::openat(made, kOwnFolderMark, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    const QByteArray text = MarkText(name, status.st_ino);
+    const QByteArray text = QFile::encodeName(name) + '\n' + FolderLine(made);
     const ssize_t written = mark.IsOpen() ? ::write(mark.Get(), text.constData(), size_t(text.size())) : -1;
     if (written >= 0 && written != text.size()) errno = ENOSPC;
     return written == text.size();
 }
 
+// A folder being made, open, and locked while it is: a sweep passes it over.
+struct Making {
+    Descriptor folder;
+    std::unique_ptr<FileLock> lock;
+};
+
 // Makes a folder of the name madeAs in the folder open as parent, marked as
-// made for name; not open, with errno set, where it cannot be, and what was
-// made of it is gone.
-Descriptor MadeMarked(int parent, const QString& madeAs, const QString& name, mode_t mode) {
+// made for name; not open, with errno set (EEXIST where something bears the
+// name, or a sweep took it at once), where it cannot be, and what was made of
+// it is gone.
+Making MadeMarked(int parent, const QString& madeAs, const QString& name, mode_t mode) {
     const QByteArray path = QFile::encodeName(madeAs);
-    if (::mkdirat(parent, path.constData(), 0700) != 0) return Descriptor();
-    Descriptor made = OpenFolderIn(parent, madeAs);
-    if (made.IsOpen() && Mark(made.Get(), name, mode)) return made;
+    if (::mkdirat(parent, path.constData(), 0700) != 0) return {};
+    Making made{OpenFolderIn(parent, madeAs), nullptr};
+    if (!made.folder.IsOpen() && errno == ENOENT) {
+        errno = EEXIST;  // a sweep of another copy took it at once
+        return {};
+    }
+    // Where no lock can be had, nothing sweeps it either.
+    FileLockAttempt locked =
+        made.folder.IsOpen() ? LockDescriptor(::fcntl(made.folder.Get(), F_DUPFD_CLOEXEC, 0)) : FileLockAttempt();
+    if (locked.heldElsewhere) {
+        errno = EEXIST;  // a sweep of another copy takes it away
+        return {};
+    }
+    made.lock = std::move(locked.lock);
+    if (made.folder.IsOpen() && Mark(made.folder.Get(), name, mode)) return made;
     const int error = errno;
-    if (made.IsOpen()) RemoveFolderIn(parent, madeAs, made.Get());
+    if (made.folder.IsOpen()) RemoveFolderIn(parent, madeAs, made.folder.Get());
     else
         ::unlinkat(parent, path.constData(), AT_REMOVEDIR);
     errno = error;
-    return Descriptor();
+    return {};
 }
 
 // Makes a folder of that name in the folder open as parent, of that mode,
 // bearing its mark from before it bears the name: marked under a name of its
 // own, then given the name only where nothing bears it, in one step. Where the
-// file system cannot rename so (a network file system), it is made and marked
-// under the name. False, with errno set (EEXIST where something bears the
-// name), where it cannot be; what the attempt made is gone.
+// file system cannot rename so (a network file system, FAT in user space), it
+// is made and marked under the name. False, with errno set (EEXIST where
+// something bears the name), where it cannot be; what the attempt made is gone.
 bool MakeMarkedFolder(int parent, const QString& name, mode_t mode) {
     QString making;
-    Descriptor made;
-    for (int attempt = 0; attempt < kAttempts && !made.IsOpen(); ++attempt) {
+    Making made;
+    for (int attempt = 0; attempt < kAttempts && !made.folder.IsOpen(); ++attempt) {
         making = name + kMaking + RandomLetters();
-        if (!(made = MadeMarked(parent, making, name, mode)).IsOpen() && errno != EEXIST) return false;
+        if (!(made = MadeMarked(parent, making, name, mode)).folder.IsOpen() && errno != EEXIST) return false;
     }
-    if (!made.IsOpen()) return false;
+    if (!made.folder.IsOpen()) return false;
     if (::renameat2(parent, QFile::encodeName(making).constData(), parent, QFile::encodeName(name).constData(),
                     RENAME_NOREPLACE) == 0)
         return true;
     const int error = errno;
-    RemoveFolderIn(parent, making, made.Get());
-    if (error == EINVAL) return MadeMarked(parent, name, name, mode).IsOpen();
+    RemoveFolderIn(parent, making, made.folder.Get());
+    if (error == EINVAL) return MadeMarked(parent, name, name, mode).folder.IsOpen();
     errno = error;
     return false;
 }
 
-// A folder of this user's own in a shared folder, open, with its mark open.
-struct OwnFolderOpen {
-    QString name;
-    Descriptor folder;
-    Descriptor mark;
-    bool made = false;  // by the call that opened it
-};
-
-// The folder of that name in the folder open as shared, never through a link,
-// where it is one the program made for it.
-std::optional<OwnFolderOpen> MarkedFolderIn(int shared, const QString& name) {
-    Descriptor folder = OpenFolderIn(shared, name);
-    Descriptor mark = folder.IsOpen() ? MarkOf(folder.Get(), name) : Descriptor();
-    if (!mark.IsOpen()) return std::nullopt;
-    return OwnFolderOpen{name, std::move(folder), std::move(mark)};
+// The names a folder bears while it is made for made.
+QRegularExpression MakingNames(const QString& made) {
+    return QRegularExpression(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(made + kMaking) + QStringLiteral("[A-Za-z0-9]{%1}").arg(kRandomLetters)));
 }
 
-// The names this user's own folder may bear in the folder open as shared: the
-// user's id, then the names beside it there, by name.
-QStringList OwnFolderNamesIn(int shared) {
-    static const QRegularExpression beside(
-        QRegularExpression::anchoredPattern(OwnName() + QStringLiteral("\\.[A-Za-z0-9]{%1}").arg(kRandomLetters)));
-    QStringList names = NamesIn(shared).filter(beside);
-    names.sort();
-    return QStringList{OwnName()} + names;
-}
-
-// This user's own folder in the folder open as shared, where one is there: the
-// first of the names it may bear whose folder the program made for it.
-std::optional<OwnFolderOpen> OwnFolderOpenIn(int shared) {
-    for (const QString& name : OwnFolderNamesIn(shared))
-        if (std::optional<OwnFolderOpen> own = MarkedFolderIn(shared, name)) return own;
-    return std::nullopt;
-}
-
-// Makes this user's own folder in the folder open as shared, which holds none:
-// of the user's name, else, where something else bears that name, beside it;
-// where another copy made the user's name's meanwhile, that one. Nothing, with
-// tried the name that could not be made and errno set, where none could be.
-std::optional<OwnFolderOpen> MakeOwnFolderIn(int shared, QString& tried) {
-    const auto made = [&]() -> std::optional<OwnFolderOpen> {
-        if (!MakeMarkedFolder(shared, tried, 0700)) return std::nullopt;
-        std::optional<OwnFolderOpen> own = MarkedFolderIn(shared, tried);
-        if (own) own->made = true;
-        return own;
-    };
-    tried = OwnName();
-    if (std::optional<OwnFolderOpen> own = made(); own || errno != EEXIST) return own;
-    if (std::optional<OwnFolderOpen> own = OwnFolderOpenIn(shared)) return own;
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        tried = OwnName() + QLatin1Char('.') + RandomLetters();
-        if (std::optional<OwnFolderOpen> own = made(); own || errno != EEXIST) return own;
-    }
-    return std::nullopt;
-}
-
-// The shared folder at path, made where missing, marked, as the user's and
-// closed to others' writing, open, with its status in status; not open, with
-// errno set, where it cannot be: where the name leads, a link that leads
-// nowhere or round in a loop says so.
-Descriptor MadeAndOpened(const QString& path, struct stat& status) {
-    Descriptor folder = OpenFolder(path);
-    if (!folder.IsOpen() && errno == ENOENT) {
-        const Descriptor above = OpenFolder(QFileInfo(path).path());
-        if (!above.IsOpen() || (!MakeMarkedFolder(above.Get(), QFileInfo(path).fileName(), 0755) && errno != EEXIST))
-            return Descriptor();
-        folder = OpenFolder(path);
-    }
-    if (folder.IsOpen() && ::fstat(folder.Get(), &status) != 0) return Descriptor();
-    return folder;
-}
-
-// This user's own folders in a shared folder beside the one a copy chose:
-// copies that made their first at the same moment, while another account's
-// thing came and went under the user's name, may have made one each.
-struct OtherOwnFolders {
-    std::optional<QString> held;  // the name of the first a copy of the program holds
-    bool earlier = false;         // one comes first, which copies choose
-};
-
-// Each is looked at under a shared lock of a moment: a copy that takes it at
-// that instant finds it held, and chooses again.
-OtherOwnFolders OtherOwnFoldersIn(int shared, const QString& chosen) {
-    OtherOwnFolders others;
-    bool before = true;
-    for (const QString& name : OwnFolderNamesIn(shared)) {
-        if (name == chosen) {
-            before = false;
-            continue;
-        }
-        const std::optional<OwnFolderOpen> other = MarkedFolderIn(shared, name);
-        if (!other) continue;
-        others.earlier = others.earlier || before;
-        if (!others.held && ::flock(other->mark.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-            others.held = name;
-    }
-    return others;
-}
-
-// Removes the folders of those names in the folder open as shared but kept,
-// which this copy made and then did not use, where no copy holds them.
-void RemoveUnused(int shared, const QStringList& made, const QString& kept) {
-    for (const QString& name : made) {
-        const std::optional<OwnFolderOpen> unused = name == kept ? std::nullopt : MarkedFolderIn(shared, name);
-        // Held while it goes.
-        const FileLockAttempt unheld =
-            unused ? LockDescriptor(::fcntl(unused->mark.Get(), F_DUPFD_CLOEXEC, 0)) : FileLockAttempt();
-        if (unheld.lock) RemoveFolderIn(shared, name, unused->folder.Get());
-    }
+// Whether the folder open as folder is as a maker killed part way leaves it:
+// this user's, holding its mark at most. A folder of the user's that bears
+// such a name and holds anything else is the user's.
+bool HalfMade(int folder) {
+    struct stat status {};
+    if (::fstat(folder, &status) != 0 || status.st_uid != ::geteuid()) return false;
+    const QStringList names = NamesIn(folder);
+    return names.isEmpty() || names == QStringList{QString::fromLatin1(kOwnFolderMark)};
 }
 
 // Locks own's folder by its mark, open as mark.
@@ -330,45 +243,6 @@ void LockBy(OwnFolder& own, int mark) {
     own.lock = std::move(attempt.lock);
     own.heldElsewhere = attempt.heldElsewhere;
     own.cannotLock = attempt.error;
-}
-
-// Chooses this user's own folder in the folder open as shared (at path, of
-// that status), makes it where there is none, opens and locks it: true once
-// own tells how that went; false where the choice is made again: another
-// copy holds another folder of the user's own, the folder this copy made
-// (those named in made) gave way to one all choose, or was held at the instant
-// another copy looked at it, or another copy gave up the one this copy found.
-bool HeldOnce(OwnFolder& own, int shared, const struct stat& status, const QString& path, QStringList& made) {
-    std::optional<OwnFolderOpen> open = OwnFolderOpenIn(shared);
-    own.path = JoinPath(path, open ? open->name : OwnName());
-    // Nothing is made, nor used, where another account could rename it.
-    if (own.refusal = WhyOthersRenameIn(status, path, own.path); !own.refusal.isEmpty()) return true;
-    QString tried;
-    if (!open && !(open = MakeOwnFolderIn(shared, tried))) {
-        own.path = JoinPath(path, tried);
-        own.cannotMake = SystemErrorText(errno);
-        return true;
-    }
-    if (open->made) made << open->name;
-    const bool madeHere = made.contains(open->name);
-    own.path = JoinPath(path, open->name);
-    if (own.refusal = WhyOthersReach(open->folder.Get(), own.path); !own.refusal.isEmpty()) return true;
-    LockBy(own, open->mark.Get());
-    if (!own.lock) return !madeHere || !own.heldElsewhere;
-    // A copy that made it may have given it up before this one held it.
-    const bool named = NamesOpenFileIn(shared, open->name, open->folder.Get());
-    const OtherOwnFolders others = named ? OtherOwnFoldersIn(shared, open->name) : OtherOwnFolders();
-    if (named && !others.held && !(madeHere && others.earlier)) return true;
-    own.lock.reset();
-    // The folder this copy made gives way, nothing of it in use yet; and the
-    // choice falls anew, on the one another copy holds or all choose, which
-    // is what this copy tells where none is left.
-    if (named && madeHere) RemoveFolderIn(shared, open->name, open->folder.Get());
-    if (others.held) {
-        own.path = JoinPath(path, *others.held);
-        own.heldElsewhere = true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -393,40 +267,50 @@ QString WhyOthersReach(int folder, const QString& path) {
     return {};
 }
 
-QString OwnFolderIn(const QString& shared) {
-    const Descriptor folder = OpenFolder(shared);
-    struct stat status {};
-    // Where it is missing, the hold makes it, marked; where it cannot be opened, the hold says why.
-    if (!folder.IsOpen() || ::fstat(folder.Get(), &status) != 0) return shared;
-    if (IsTheUsersAlone(status) && MarkOf(folder.Get(), QFileInfo(shared).fileName()).IsOpen()) return shared;
-    const std::optional<OwnFolderOpen> own = OwnFolderOpenIn(folder.Get());
-    return JoinPath(shared, own ? own->name : OwnName());
-}
-
-OwnFolder HoldOwnFolderIn(const QString& shared) {
+OwnFolder HoldMarkedFolder(const QString& path, mode_t mode) {
     OwnFolder own;
-    own.path = shared;
-    struct stat status {};
-    const Descriptor holder = MadeAndOpened(shared, status);
-    if (!holder.IsOpen()) {
+    own.path = path;
+    const QFileInfo place(path);
+    const QString name = place.fileName();
+    const QRegularExpression making = MakingNames(name);
+    RemoveUnlockedFolders(
+        place.path(), [&making](const QString& found) { return making.match(found).hasMatch(); }, HalfMade);
+    Descriptor folder = OpenFolder(path);
+    if (!folder.IsOpen() && errno == ENOENT) {
+        // Where a link in its place leads nowhere, the system's reason says so.
+        const Descriptor parent = OpenFolder(place.path());
+        own.made = parent.IsOpen() && MakeMarkedFolder(parent.Get(), name, mode);
+        if (own.made || (parent.IsOpen() && errno == EEXIST)) folder = OpenFolder(path);
+    }
+    if (!folder.IsOpen()) {
         own.cannotMake = SystemErrorText(errno);
         return own;
     }
-    if (const Descriptor mark =
-            IsTheUsersAlone(status) ? MarkOf(holder.Get(), QFileInfo(shared).fileName()) : Descriptor();
-        mark.IsOpen()) {
-        LockBy(own, mark.Get());
-        return own;
-    }
-    QStringList made;
-    bool told = false;
-    for (int round = 0; round < kAttempts && !told; ++round) told = HeldOnce(own, holder.Get(), status, shared, made);
-    own.heldElsewhere = own.heldElsewhere || !told;
-    RemoveUnused(holder.Get(), made, own.lock ? QFileInfo(own.path).fileName() : QString());
+    const Descriptor mark = MarkOf(folder.Get(), name);
+    own.notMarked = !mark.IsOpen();
+    if (own.notMarked || !(own.refusal = WhyOthersReach(folder.Get(), path)).isEmpty()) return own;
+    LockBy(own, mark.Get());
     return own;
 }
 
+bool IsMarkedFolder(const QString& path) {
+    const Descriptor folder = OpenFolder(path);
+    return folder.IsOpen() && MarkOf(folder.Get(), QFileInfo(path).fileName()).IsOpen() &&
+           WhyOthersReach(folder.Get(), path).isEmpty();
+}
+
 QString OwnFolderMarkName() { return QString::fromLatin1(kOwnFolderMark); }
+
+QByteArray FolderLine(int folder) {
+    struct stat status {};
+    return ::fstat(folder, &status) == 0 ? QByteArray::number(quint64(status.st_ino)) + '\n' : QByteArray();
+}
+
+bool NamesFolder(const QByteArray& line, int folder) {
+    const QByteArray own = FolderLine(folder);
+    if (own.isEmpty()) return false;
+    return line == own || (!KeepsInodeNumbers(folder) && line.endsWith('\n') && line.count('\n') == 1);
+}
 
 void RemoveEndedRunFolders(const QString& parent) {
     RemoveUnlockedFolders(parent, BearsTheMark, MadeByARun, RecordedProcessEnded);

@@ -34,7 +34,9 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 
+#include <sys/types.h>
 #include <memory>
+#include <QByteArray>
 #include <QString>
 
 class RunFolder {
@@ -77,55 +79,47 @@ void RemoveEndedRunFolders(const QString& parent);
 // path) from being one, and what to do about it; empty when it is one.
 QString WhyOthersReach(int folder, const QString& path);
 
-// The folder of this user's work in shared, the program folder's "tmp", which
-// the accounts of one installation may share. A folder is the work folder only
-// where the program made it for that very name and can tell so: it made it
-// bearing its mark, a file that names the name it was made under and the folder
-// itself (its inode), and looks at that mark each time. A folder of the user's
-// own, one the user renamed (the work folder kept under another name), or a copy
-// of one bears no mark of its own, and the program works elsewhere, touching
-// nothing of it.
+// A folder the program made for its work is known by its mark: a file in it
+// that names the name the folder was made under and the folder itself (its
+// inode), written before the folder bears that name, and looked at each time.
+// A folder of the user's own, one the user renamed (the work folder kept under
+// another name), or a copy of one bears no mark of its own, and the program
+// touches nothing of it. Where the file system makes its inode numbers anew at
+// each mount (FAT, exFAT, a file system in user space), the name alone tells:
+// there a copy cannot be told from the folder, and the folder stays the
+// program's across a replug.
 //
-// The work folder is shared itself where the program made it, it is this
-// user's and nobody else may write in it; else a folder of this user's own in
-// it, named by the user's id. Where something the program did not make for the
-// user bears that name (another account's folder, file or link, which the user
-// cannot remove there, or a folder or link of the user's), the user's folder
-// lies beside it: the id, a dot and random letters; the first of them by name.
-//
-// The choice stands on what is the user's and bears its mark, never on a name
-// being free at that instant: the folder of the user's id where it is the one
-// made for it, else the first folder beside it, also once another account's
-// thing has left that name. No other account can make, rename or remove what is
-// the user's in a folder it may not rename in, so copies of the program find
-// the same folder however another account renames its own in and out of the
-// user's name. Where none is made yet, the one the next hold makes: shared where
-// it is missing, else the name of the user's id: a look-up, to say or compare,
-// never to write in (HoldOwnFolderIn).
-QString OwnFolderIn(const QString& shared);
-
-// That folder, chosen once, made where missing (shared first), open to the user
-// alone whatever the umask, unless another account could rename it in shared,
-// and locked by its mark: where copies made one each at the same moment, each
-// ends in the one every copy finds, and a copy that finds another's held refuses
-// as where the one it chose is held.
+// The folder at path (its name the last part), held: made where nothing bears
+// its name, of mode whatever the umask, bearing its mark from before it bears
+// the name (made under a name of its own, "NAME.orvelline.new-XXXXXX", held
+// locked meanwhile, then renamed into place where nothing bears the name, in
+// one step; made and marked in place where the file system cannot rename so);
+// then locked by its mark, unless another account could write in it. What a
+// maker killed part way left under such a name beside it goes first, where
+// nobody holds it. Where copies make it at one moment, each ends in the one
+// that bears the name, and all but one find it held.
 struct OwnFolder {
-    QString path;                    // the folder chosen, the one that could not be made, or the one another copy holds
-    std::unique_ptr<FileLock> lock;  // held where it is one only this user can write in and rename
-    bool heldElsewhere = false;      // another copy holds it, or another folder of the user's own in shared
+    QString path;                    // the folder at path
+    std::unique_ptr<FileLock> lock;  // held where it is the program's and only this user can write in it
+    bool made = false;               // by this hold
+    bool heldElsewhere = false;      // another copy holds it
+    bool notMarked = false;          // what bears its name is not a folder the program made for it
     QString cannotLock;              // why the lock could not be had otherwise (a file system that keeps none)
-    QString cannotMake;  // the system's reason where path could not be made (a link in shared's place that leads
-                         // nowhere among them)
-    // Else what keeps it from being one only this user can write in (WhyOthersReach) and rename, and what to do:
-    // a folder of this user's own in shared must be where no other account can rename what shared holds (shared
-    // is this user's or the superuser's, and others may not write in it or its sticky bit keeps them to their own
-    // names). Looked at through the link shared may be but never through a link in the own folder's place. The
-    // program folder above shared is left to whoever installed the program.
-    QString refusal;
+    QString cannotMake;              // the system's reason where it could not be made or opened
+    QString refusal;                 // what lets another account write in it, and what to do (WhyOthersReach)
 };
-OwnFolder HoldOwnFolderIn(const QString& shared);
+OwnFolder HoldMarkedFolder(const QString& path, mode_t mode);
+// Whether the folder at path is one the program made for its name, and only
+// this user can write in it: a look, to say or compare, never to write in.
+bool IsMarkedFolder(const QString& path);
 // The name of the file in the work folder that bears its mark and its lock.
 QString OwnFolderMarkName();
+
+// The line by which a file the program keeps in a folder names the folder open
+// as folder (its inode), and whether a line names it: where its file system
+// makes inode numbers anew at each mount, any one line does.
+QByteArray FolderLine(int folder);
+bool NamesFolder(const QByteArray& line, int folder);
 
 // The descriptor of the lock of this process's living run folder that folder
 // names (by the file it is, however it is named), for a program started there

@@ -28,16 +28,25 @@ uid_t ProgramFolderOwner() {
     return ::stat(QFile::encodeName(AppPath()).constData(), &folder) == 0 ? folder.st_uid : ::geteuid();
 }
 
-// Whether this account owns the program folder, whose settings file is then its
-// own. Any other account keeps its settings in a file of its own and never
-// rewrites the owner's, whatever the owner lets others do with it.
-bool OwnsProgramFolder() { return ProgramFolderOwner() == ::geteuid(); }
-
 // The account's own folders: its home, and the program folder for its owner.
 QStringList OwnFolders() {
     QStringList own{AccountHome()};
     if (OwnsProgramFolder()) own << AppPath();
     return own;
+}
+
+// A path as one word of a shell's command line, whatever it holds.
+QString ShellWord(const QString& path) { return u'\'' + QString(path).replace(u'\'', QStringLiteral("'\\''")) + u'\''; }
+
+// What this account runs to keep what is at fault to itself, where it is its
+// own to change: others may write it as its mode or an access control list
+// lets them, or its group holds another account. A folder with the sticky bit
+// is one the accounts share: its own file is kept elsewhere.
+QString WhatToDo(const OwnFileJudgement& judged) {
+    if (judged.owner != ::geteuid() || (judged.mode & S_ISVTX)) return QString();
+    return QStringLiteral("\n\n") +
+           GetMsg(QStringLiteral("Form1"), 113, QStringLiteral("Make it writable by this account alone:")) +
+           QStringLiteral("\nchmod go-w ") + ShellWord(judged.at);
 }
 
 // Why a judged file is not its account's own, in the user's words; nothing where it is.
@@ -48,7 +57,8 @@ std::optional<QString> NotOwnText(const OwnFileJudgement& judged) {
     case Fault::AnothersFile:
         return GetMsg(QStringLiteral("Form1"), 105, QStringLiteral("The file belongs to another account."));
     case Fault::OthersWriteFile:
-        return GetMsg(QStringLiteral("Form1"), 106, QStringLiteral("Other accounts may write the file."));
+        return GetMsg(QStringLiteral("Form1"), 106, QStringLiteral("Other accounts may write the file.")) +
+               WhatToDo(judged);
     case Fault::AnothersFolder:
         return GetMsg(QStringLiteral("Form1"), 107, QStringLiteral("The folder belongs to another account:")) +
                QStringLiteral("\n") + judged.at;
@@ -57,40 +67,40 @@ std::optional<QString> NotOwnText(const OwnFileJudgement& judged) {
         if (IsSameFile(judged.at, AppPath()))
             return GetMsg(QStringLiteral("Form1"), 108,
                           QStringLiteral("Other accounts may change the program folder, and so the program itself:")) +
-                   QStringLiteral("\n") + judged.at;
+                   QStringLiteral("\n") + judged.at + WhatToDo(judged);
         return GetMsg(QStringLiteral("Form1"), 109, QStringLiteral("Other accounts may change the folder:")) +
-               QStringLiteral("\n") + judged.at;
+               QStringLiteral("\n") + judged.at + WhatToDo(judged);
+    case Fault::Unwalked:
+        return GetMsg(QStringLiteral("Form1"), 114, QStringLiteral("The way to the file could not be looked at:")) +
+               QStringLiteral("\n") + judged.at + QStringLiteral("\n") + judged.failure;
     }
     return std::nullopt;
 }
 
-// The settings file as it stands now: where it lies, each link on the way
-// followed, or why it is not the account's own; whether it is still to be made.
-struct SettingsPlace {
-    QString reached;
-    std::optional<QString> refusal;
-    bool missing = false;
-};
-
-SettingsPlace JudgeSettingsFile() {
+// The settings file as it stands now.
+OwnPlace JudgeSettingsFile() {
+    // Refused once in this run: whatever the file is now, the run began without it.
+    if (const QString& refused = Settings().Refusal; !refused.isEmpty()) return {QString(), refused, false};
     const QString name = SettingsFilePath();
     if (name.isEmpty())
-        return {QString(), GetMsg(QStringLiteral("Form1"), 110, QStringLiteral("This account has no home folder.")),
+        return {QString(),
+                GetMsg(QStringLiteral("Form1"), 110,
+                       QStringLiteral("This account has no home folder, and so no settings file.")),
                 false};
-    const OwnFileJudgement judged = JudgeOwnFile(name, OwnFolders());
-    return {judged.reached, NotOwnText(judged), judged.missing};
+    return JudgeOwnPlace(name);
 }
 
 // The file the settings are read from: none, so that every key takes its
 // default, where the account's settings file is not its own.
 QString SettingsFileToRead() { return JudgeSettingsFile().reached; }
 
-// Whether this run told the refusal already; from now on it has. A refusal is
-// told once: the reads and writes after it pass over the file without a word.
-bool ToldBefore(const QString& refusal) {
-    QString& told = Settings().ToldRefusal;
-    if (told == refusal) return true;
-    told = refusal;
+// Whether this run refused the settings file before; from now on it has. A
+// refusal is told once, and the file is neither read nor written again in the
+// run, whatever a later look at it finds.
+bool RefusedBefore(const QString& refusal) {
+    QString& refused = Settings().Refusal;
+    if (!refused.isEmpty()) return true;
+    refused = refusal;
     return false;
 }
 
@@ -105,7 +115,7 @@ std::optional<int32_t> ToLong(double value) {
 // default.
 class SettingsReader {
 public:
-    explicit SettingsReader(QString section) : section_(std::move(section)) {}
+    SettingsReader(const QString& file, QString section) : settings_(file), section_(std::move(section)) {}
     void SetSectionName(QString section) { section_ = std::move(section); }
 
     QString Text(const QString& key, const QString& defaultValue) {
@@ -137,7 +147,7 @@ public:
     }
 
 private:
-    ProfileReader settings_{SettingsFileToRead()};
+    ProfileReader settings_;
     QString section_;
 };
 
@@ -274,11 +284,12 @@ void WriteRecentFiles(IniFileWrites& ini, const QStringList& files) {
 }
 
 // Tells what happened to the settings file, the file, the system's reason
-// where there is one, and what follows from it.
+// where there is one, and what follows from it. Without a file to name, the
+// reason says why there is none.
 void TellSettingsFileFault(const QString& happened, const QString& reason, const QString& consequence, QWidget* owner) {
-    QString text = happened;
-    if (const QString file = SettingsFilePath(); !file.isEmpty()) text += QStringLiteral("\n") + file;
-    if (!reason.isEmpty()) text += QStringLiteral("\n\n") + reason;
+    QString text;
+    if (const QString file = SettingsFilePath(); !file.isEmpty()) text = happened + QStringLiteral("\n") + file;
+    if (!reason.isEmpty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + reason;
     MsgBox(text + QStringLiteral("\n\n") + consequence, vbExclamation, AppTitle(), owner);
 }
 
@@ -309,6 +320,7 @@ struct FirstCopy {
 FirstCopy ReadOwnersSettings() {
     const OwnFileJudgement judged =
         JudgeOwnFile(ProgramFolderSettingsFilePath(), {AppPath()}, AccountOf(ProgramFolderOwner()));
+    if (judged.fault == OwnFileJudgement::Fault::Unwalked) return {std::nullopt, judged.failure, QString()};
     if (const std::optional<QString> refusal = NotOwnText(judged)) return {std::nullopt, QString(), *refusal};
     if (judged.missing) return {};
     RegularFile file(judged.reached, kSettingsFileCeiling);
@@ -332,42 +344,49 @@ FileWriteResult MakeOwnSettingsFile(const QString& own, const FirstCopy& first) 
 // or is not its owner's own (why, then).
 void TellOwnSettingsFileMade(const FirstCopy& first, const QString& own, QWidget* owner) {
     QString text = GetMsg(QStringLiteral("Form1"), 99,
-                          QStringLiteral("Only the program folder's owner keeps its settings in the program's "
-                                         "settings file")) +
+                          QStringLiteral("The program's settings file holds the settings of the program folder's "
+                                         "owner alone:")) +
                    QStringLiteral("\n") + ProgramFolderSettingsFilePath() + QStringLiteral("\n\n");
     if (!first.unread.isEmpty())
-        text += GetMsg(QStringLiteral("Form1"), 101, QStringLiteral("It could not be read:")) + QStringLiteral("\n") +
-                first.unread + QStringLiteral("\n\n");
+        text += GetMsg(QStringLiteral("Form1"), 101, QStringLiteral("That file could not be read:")) +
+                QStringLiteral("\n") + first.unread + QStringLiteral("\n\n");
     if (!first.refused.isEmpty())
-        text +=
-            GetMsg(QStringLiteral("Form1"), 111, QStringLiteral("It is not copied, as it may not be its owner's:")) +
-            QStringLiteral("\n") + first.refused + QStringLiteral("\n\n");
-    text +=
-        first.bytes
-            ? GetMsg(QStringLiteral("Form1"), 100,
-                     QStringLiteral("Its settings are kept in a file of its own, begun as a copy of that one:"))
-            : GetMsg(QStringLiteral("Form1"), 102,
-                     QStringLiteral("Its settings are kept in a file of its own, begun with the default settings:"));
+        text += GetMsg(QStringLiteral("Form1"), 111,
+                       QStringLiteral("That file is not copied, as it may not be the owner's:")) +
+                QStringLiteral("\n") + first.refused + QStringLiteral("\n\n");
+    text += first.bytes ? GetMsg(QStringLiteral("Form1"), 100,
+                                 QStringLiteral("This account keeps its settings in a file of its own, begun as a "
+                                                "copy of that one:"))
+                        : GetMsg(QStringLiteral("Form1"), 102,
+                                 QStringLiteral("This account keeps its settings in a file of its own, begun with "
+                                                "the default settings:"));
     MsgBox(text + QStringLiteral("\n") + own, vbInformation, AppTitle(), owner);
 }
+
+// The settings file as the start judged it, once: where the start reads it
+// (nowhere where it is not the account's own), and whether the start told
+// that the settings begin with their defaults.
+struct StartingFile {
+    QString read;
+    bool toldDefaults = false;
+};
 
 // Judges the settings file at the start: where it is not the account's own,
 // says why. An account other than the program folder's owner that has no
 // settings file of its own yet gets one, begun from the program folder's, and
-// is told where it is; where it cannot be made, why. Whether it told that the
-// settings begin with their defaults.
-bool PrepareSettingsFile(QWidget* owner) {
-    const SettingsPlace place = JudgeSettingsFile();
+// is told where it is; where it cannot be made, why.
+StartingFile PrepareSettingsFile(QWidget* owner) {
+    const OwnPlace place = JudgeSettingsFile();
     if (place.refusal) {
-        ToldBefore(*place.refusal);
-        TellSettingsFileFault(
-            GetMsg(QStringLiteral("Form1"), 104, QStringLiteral("The settings are not read from")), *place.refusal,
-            GetMsg(QStringLiteral("Form1"), 112,
-                   QStringLiteral("The program starts with its default settings, and keeps no change of them.")),
-            owner);
-        return true;
+        if (!RefusedBefore(*place.refusal))
+            TellSettingsFileFault(
+                GetMsg(QStringLiteral("Form1"), 104, QStringLiteral("The settings are not read from")), *place.refusal,
+                GetMsg(QStringLiteral("Form1"), 112,
+                       QStringLiteral("The program starts with its default settings, and keeps no change of them.")),
+                owner);
+        return {QString(), true};
     }
-    if (OwnsProgramFolder() || !place.missing) return false;
+    if (OwnsProgramFolder() || !place.missing) return {place.reached, false};
     const FirstCopy first = ReadOwnersSettings();
     const FileWriteResult made = MakeOwnSettingsFile(place.reached, first);
     if (!made) {
@@ -376,10 +395,10 @@ bool PrepareSettingsFile(QWidget* owner) {
             made.failure,
             GetMsg(QStringLiteral("Form1"), 89, QStringLiteral("The program starts with its default settings.")),
             owner);
-        return true;
+        return {QString(), true};
     }
     TellOwnSettingsFileMade(first, place.reached, owner);
-    return false;
+    return {place.reached, false};
 }
 
 // Where the settings are written: the account's settings file, made first as
@@ -393,7 +412,7 @@ struct SettingsTarget {
 };
 
 SettingsTarget SettingsFileToWrite() {
-    const SettingsPlace place = JudgeSettingsFile();
+    const OwnPlace place = JudgeSettingsFile();
     if (place.refusal) return {QString(), place.refusal, std::nullopt};
     if (place.missing && !OwnsProgramFolder())
         if (const FileWriteResult made = MakeOwnSettingsFile(place.reached, ReadOwnersSettings()); !made)
@@ -402,6 +421,14 @@ SettingsTarget SettingsFileToWrite() {
 }
 
 }  // namespace
+
+bool OwnsProgramFolder() { return ProgramFolderOwner() == ::geteuid(); }
+
+OwnPlace JudgeOwnPlace(const QString& path) {
+    if (path.isEmpty()) return {QString(), QStringLiteral("This account has no home folder."), false};
+    const OwnFileJudgement judged = JudgeOwnFile(path, OwnFolders());
+    return {judged.reached, NotOwnText(judged), judged.missing};
+}
 
 QString ProgramFolderSettingsFilePath() { return JoinPath(AppPath(), AppTitle() + ".ini"); }
 
@@ -430,7 +457,7 @@ void ReportSettingsNotWritten(const QString& reason, const QString& consequence,
 void StoreSettings(const IniFileWrites& writes, const QString& consequence, QWidget* owner) {
     const SettingsTarget target = SettingsFileToWrite();
     if (target.refusal) {
-        if (!ToldBefore(*target.refusal)) ReportSettingsNotWritten(*target.refusal, consequence, owner);
+        if (!RefusedBefore(*target.refusal)) ReportSettingsNotWritten(*target.refusal, consequence, owner);
         return;
     }
     if (target.failure) return ReportSettingsNotWritten(*target.failure, consequence, owner);
@@ -450,11 +477,11 @@ ProgramSettings& Settings() {
 void ResetSettings() { Settings() = ProgramSettings(); }
 
 void LoadValues(QWidget* mainWindow) {
-    const bool toldDefaults = PrepareSettingsFile(mainWindow);
-    SettingsReader read("General");
+    const StartingFile start = PrepareSettingsFile(mainWindow);
+    SettingsReader read(start.read, "General");
     const QString language = read.Text("Lang", "English");
     // Told before anything else the start may tell, with the texts of the language loaded so far.
-    if (!toldDefaults && !read.Failure().isEmpty())
+    if (!start.toldDefaults && !read.Failure().isEmpty())
         TellSettingsFileFault(
             GetMsg(QStringLiteral("Form1"), 88, QStringLiteral("The settings could not be read from")), read.Failure(),
             GetMsg(QStringLiteral("Form1"), 89, QStringLiteral("The program starts with its default settings.")),
@@ -466,7 +493,7 @@ void LoadValues(QWidget* mainWindow) {
 
 std::optional<QString> SaveValues() {
     const SettingsTarget target = SettingsFileToWrite();
-    if (target.refusal) return ToldBefore(*target.refusal) ? std::nullopt : target.refusal;
+    if (target.refusal) return RefusedBefore(*target.refusal) ? std::nullopt : target.refusal;
     if (target.failure) return target.failure;
     const ProgramSettings defaults;
     const ProgramSettings& s = Settings();

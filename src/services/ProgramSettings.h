@@ -21,6 +21,25 @@ constexpr int TwipsPerPixel = 15;
 constexpr int32_t RulerThickness = 27;
 constexpr int MaxRecentFiles = 10;
 
+// Whether this account owns the program folder, whose settings file and work
+// folder are then its own. Any other account keeps its settings and its work in
+// folders of its own, and never writes the owner's, whatever the owner lets
+// others do with them.
+bool OwnsProgramFolder();
+
+// A file or folder of the account's own (its settings file, its own work
+// folder) as it stands now: where it lies, each link on the way followed, or
+// why it is not the account's own (JudgeOwnFile, ownfiles.h, with the account's
+// home and, for the program folder's owner, the program folder as its own
+// folders); whether it, or a folder on the way, is still to be made. Where
+// path is empty (an account without a home), why.
+struct OwnPlace {
+    QString reached;
+    std::optional<QString> refusal;
+    bool missing = false;
+};
+OwnPlace JudgeOwnPlace(const QString& path);
+
 // The settings file of the program folder: the program title and ".ini" there.
 QString ProgramFolderSettingsFilePath();
 // The settings file of this account where it is not the program folder's
@@ -32,7 +51,8 @@ QString OwnSettingsFilePath();
 // program's settings takes it from here, and reads and writes it only where it
 // is the account's own (JudgeOwnFile, ownfiles.h), through the links the
 // account placed on the way; elsewhere the settings take their defaults and
-// are not written, which the start tells, once a run.
+// are not written, which the run tells once. A file refused once in a run is
+// neither read nor written again in it.
 QString SettingsFilePath();
 // A new object over one section of the settings file.
 clsIniFile OpenSettings(const QString& section);
@@ -44,8 +64,8 @@ IniFileWrites OpenSettingsWrites(const QString& section);
 void ReportSettingsNotWritten(const QString& reason, const QString& consequence, QWidget* owner);
 // Writes the keys a window stores together with one replace; a value the file
 // cannot hold, or a file that cannot be written, is told once, as above, and
-// so is a settings file that is not the account's own, where the run has not
-// told that yet. An account's own file that is missing is made first, as its
+// so is a settings file that is not the account's own, where the run has
+// refused none yet. An account's own file that is missing is made first, as its
 // first start makes it.
 void StoreSettings(const IniFileWrites& writes, const QString& consequence, QWidget* owner);
 // Deletes what a run killed while it wrote the settings left beside them,
@@ -79,8 +99,10 @@ struct ProgramSettings {
     float Diax = 263;  // left edges of the splitter bars, pixels
     float Diax2 = 692;
     QStringList RecentFiles;  // mnuRecent elements 1 to n, newest first
-    // Why the settings file is not the account's own, as this run told it: told once.
-    QString ToldRefusal;
+    // Why the settings file is not the account's own, as this run first found
+    // it: told once, and from then on the file is neither read nor written in
+    // the run. Empty while the run has refused none.
+    QString Refusal;
     // The saved language when its file was there but could not be read at the
     // start: written back in English's place until the user chooses a language,
     // so that it is not lost.
@@ -137,6 +159,5 @@ void LoadValues(QWidget* mainWindow);
 // recent files, to the account's own file made first where it is missing. A
 // write that fails leaves the file as it was; the result is then why (the
 // system's reason where the writer gives one, else empty). Nothing when the
-// file was written, or when it is not the account's own for a reason this run
-// told already.
+// file was written, or when the run refused the file before.
 std::optional<QString> SaveValues();

@@ -8,6 +8,7 @@
 #include "canvas/MenuCanvas.h"
 #include "CanvasFixture.h"
 #include "overlays/TransPaint.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "project/ExtraInfo.h"
 #include "support/DamagedPictures.h"
@@ -277,7 +278,8 @@ TEST_F(MenuLayoutTest, ABackgroundThatIsNoFileSaysWhatItIs) {
 // most a picture may be, before any byte of it is read; one that holds no
 // picture in the reader's words; a JPEG, PNG or GIF cut short (by a copy that
 // did not finish) or damaged inside, whose readers would draw the rows it
-// lacks, as such. The page keeps its size.
+// lacks, as such; a JPEG declaring a picture past the ceiling by its size. The
+// page keeps its size.
 TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
     Video("menus/plain.avi");
     LayOut(MenuProject(R"(backgroundVideoID="5")", Button(20, QRect(1, 1, 9, 9)), "menus\\plain.avi"));
@@ -308,7 +310,8 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
              QFile file(path);
              return file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 30);
          },
-         "File too large: 64.0\u00A0GiB (68719476736 bytes); at most 513.0\u00A0MiB (537919488 bytes) is read"},
+         SystemErrorText(EFBIG) +
+             ": 64.0\u00A0GiB (68719476736 bytes); at most 513.0\u00A0MiB (537919488 bytes) is read"},
         {"text.jpg",
          [](const QString& path) {
              WriteTestFile(path, "no picture");
@@ -319,7 +322,9 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
         {"cut png.jpg", CutShort("PNG"), "The PNG file ends before its picture does"},
         {"cut gif.jpg", CutShort("GIF"), "The GIF file ends before its picture does"},
     };
-    for (const DamagedPicture& damaged : DamagedPictures())
+    std::vector<DamagedPicture> refused = DamagedPictures();
+    for (DamagedPicture& large : PicturesPastTheCeiling()) refused.push_back(std::move(large));
+    for (const DamagedPicture& damaged : refused)
         cases.push_back({QString("damaged %1.jpg").arg(cases.size()),
                          [bytes = damaged.bytes](const QString& path) {
                              WriteTestFile(path, bytes);
@@ -339,7 +344,7 @@ TEST_F(MenuLayoutTest, ABackgroundPictureThatCannotBeReadIsToldWithWhy) {
         EXPECT_EQ(Dialogs().Shown().last().text, told);
         EXPECT_EQ(PageSize(), QSize(64, 48));
         EXPECT_EQ(Canvas().MenuBackgroundFile, path);
-        if (c.why.startsWith("File too large")) { EXPECT_EQ(events.Read(), 0); }
+        if (c.why.startsWith(SystemErrorText(EFBIG))) { EXPECT_EQ(events.Read(), 0); }
     }
 }
 

@@ -17,10 +17,12 @@
 #include <signal.h>
 #include <unistd.h>
 #include <cerrno>
+#include <optional>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QThread>
+#include <string>
 
 namespace {
 
@@ -281,6 +283,7 @@ TEST_F(BuildEndTest, TheSessionsEndWithTheMuxersGuardStoppedEndsTheWholeRunAtOnc
         EXPECT_EQ(Dialogs().Shown().size(), 0);
         return;
     }
+    if (const std::optional<std::string> why = TracedHere()) GTEST_SKIP() << *why;
     MakeMedia();
     WriteProgramFile("project.xml", BuildProject());
     ToldProcesses told(AppPath() + "/told");
@@ -296,6 +299,7 @@ read -t 600 <>"$folder/work"
     told.Take(3);
     const pid_t guard = ParentOf(told.Id("muxer"));
     ASSERT_EQ(ReadTestFile(QStringLiteral("/proc/%1/comm").arg(guard)), "OrvellineGuard\n");
+    const WatchedProcess stopped(guard);  // ended on every way out, not left stopped
     ASSERT_EQ(::kill(guard, SIGSTOP), 0);
     const QDeadlineTimer stopping(kProcessWaitMs);
     // Nothing to wait on but the system's own step.

@@ -18,6 +18,7 @@
 #include "support/FileFaults.h"
 #include "support/PauseLook.h"
 #include "support/StandIn.h"
+#include "support/SystemWords.h"
 #include "support/TestWindows.h"
 
 #include <QGuiApplication>
@@ -153,7 +154,8 @@ TEST_F(BuildRoadTest, AMuxerEndedFromOutsideStopsTheBuildWithABox) {
     BatchJob::SetSignalGraceForTests([] {});  // the grace passes with no end of the program's own
     ExpectCheckAnsweredYes();
     Dialogs().ExpectMessage("Creating overlays failed at line 14 of " + Work("DoOverlays.bat") +
-                            ":\r\nDivXMux.exe was ended from outside the program by SIGTERM (Terminated)");
+                            ":\r\nDivXMux.exe was ended from outside the program by SIGTERM (" + SignalWords(SIGTERM) +
+                            ")");
     mnuCreateDivX_Click(*form);
     Dialogs().VerifyAllShown();
     EXPECT_FALSE(FileExists(AppPath() + "/Untitled.divx"));
@@ -266,6 +268,7 @@ TEST_F(BuildRoadTest, AFailedRebuildKeepsTheEarlierFileAndAGoodOneReplacesIt) {
         WriteTestFile(output, earlier);
         FillFileSystem(disk);
         ExpectCheckAnsweredYes();
+        // The muxer program's own words: it takes no language of the user's.
         Dialogs().ExpectMessage("No space left on device");
         mnuCreateDivX_Click(*form);
         Dialogs().VerifyAllShown();

@@ -6,6 +6,9 @@
 
 #include "divxbuild/CreateDivX.h"
 #include "options/ToolPathDialog.h"
+#include "platform/files.h"
+#include "support/DamagedPictures.h"
+#include "support/TestFiles.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <QAction>
 #include <QFileInfo>
 
@@ -136,13 +140,11 @@ TEST_F(CreateDivXTest, TheMuxerIsCopiedIntoTheWorkFolderAsTheProgramsAndMessage1
 // A program that is not the muxer is never run as it: a file put in the work
 // folder as the muxer's copy is replaced by the program folder's muxer; one of
 // the name in another letter case, which the batches' muxer lines would also
-// reach, stops the build and stays as it was: here a file of the user's in a
-// work folder made in the user's folder on a larger disk that "tmp" leads to.
+// reach, stops the build and stays as it was: here a file of the user's in the
+// work folder.
 TEST_F(CreateDivXTest, AProgramInTheMuxersPlaceIsNeverRun) {
     QFile::remove(AppPath() + "/DivXMux.exe");
     ASSERT_TRUE(QFile::copy(DIVXMUX_EXE, AppPath() + "/DivXMux.exe"));
-    const QString larger = AppPath() + "/larger disk";
-    ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
     OpenBuildProject();
     SetRunAndWaitRecorder({});
     Settings().deleteTemp = false;  // the muxer's copy stays to be looked at
@@ -176,11 +178,16 @@ TEST_F(CreateDivXTest, AProgramInTheMuxersPlaceIsNeverRun) {
     EXPECT_FALSE(QFile::exists(ran)) << ReadTestFile(ran).toStdString();
 }
 
+// A file of the user's in place of the account's own work folder, where "tmp"
+// is one too: the owner's work folder is then the account's own.
 TEST_F(CreateDivXTest, AFileInPlaceOfTheWorkFolderEndsTheBuildWithTheSystemsReason) {
     OpenBuildProject();
     QDir(WorkFolder()).removeRecursively();
     WriteTestFile(AppPath() + "/tmp", "a file");
-    Dialogs().ExpectMessage("The work folder cannot be made: " + WorkFolder() + "\r\nNot a directory");
+    const QString own = TestCacheHome() + "/Orvelline/tmp";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(own).path()));
+    WriteTestFile(own, "a file");
+    Dialogs().ExpectMessage("The work folder cannot be made: " + own + "\r\n" + SystemErrorText(ENOTDIR));
     mnuCreateDivX_Click(*form);
     EXPECT_TRUE(runs.isEmpty());
 }
@@ -202,7 +209,7 @@ TEST_F(CreateDivXTest, ARecordThatIsNoFileOfItsOwnStopsTheBuildAtOnceWithWhatIsT
         bool reader;  // the pipe held open for reading meanwhile
         QString why;
     } cases[] = {
-        {"a folder", [&record] { ASSERT_TRUE(QDir().mkpath(record)); }, false, "Is a directory"},
+        {"a folder", [&record] { ASSERT_TRUE(QDir().mkpath(record)); }, false, SystemErrorText(EISDIR)},
         {"a link to a file of the user's", [&] { ASSERT_TRUE(QFile::link(users, record)); }, false, "Is a link"},
         {"a named pipe a reader holds", pipe, true, "Is a named pipe (FIFO)"},
         {"a named pipe", pipe, false, "Is a named pipe (FIFO)"},
@@ -279,7 +286,7 @@ TEST_F(CreateDivXTest, AFullWorkFolderEndsTheBuildWithTheFileAndTheSystemsReason
     Settings().checkFirst = false;
     Settings().deleteTemp = false;
     form->EnableItems(true);
-    const QString full = ": No space left on device";
+    const QString full = ": " + SystemErrorText(ENOSPC);
     const struct {
         const char* what;
         QStringList there;  // in the work folder before the disk is full
@@ -290,9 +297,15 @@ TEST_F(CreateDivXTest, AFullWorkFolderEndsTheBuildWithTheFileAndTheSystemsReason
         {"a highlight bitmap", {"DivXMux.exe"}, "Orvelline_menu1.avi10_4_0.bmp", false},
         {"the project's copy", {"DivXMux.exe", "4_menu1.avi.divx", "44_menu2.avi.divx"}, "project.xml", false},
     };
-    // A "tmp" of the user's own on a disk of its own, the work folder made in it as a build makes it.
-    const std::optional<bool> ran = InFileSystemsOfThisThread({WorkFolder()}, {"tmpfs", "size=64k,mode=0755"}, [&] {
+    // The account's own work folder on a disk of its own, made as a build makes it: "tmp" is a file of the
+    // user's, and the account's cache folder a small disk.
+    QDir(WorkFolder()).removeRecursively();
+    WriteTestFile(AppPath() + "/tmp", "the user's");
+    ASSERT_TRUE(QDir().mkpath(TestCacheHome()));
+    const std::optional<bool> ran = InFileSystemsOfThisThread({TestCacheHome()}, {"tmpfs", "size=64k,mode=0700"}, [&] {
+        Dialogs().ExpectMessage("This account builds in a work folder of its own");
         HoldWorkFolder();
+        Dialogs().VerifyAllShown();
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
             for (const QString& name : WorkFiles()) QFile::remove(Work(name));
@@ -480,7 +493,7 @@ TEST_F(CreateDivXTest, AnOutputNameLongerThanANameMayBeIsRefusedBeforeAnythingIs
             Dialogs().Expect(DialogKind::SaveFile, QString(), chosen);
         }
         const QString told = "The DivX file was not created.\r\nThe DivX file cannot take this name: " + c.output +
-                             "\r\nFile name too long" + (c.chosen.isEmpty() ? hint : QString());
+                             "\r\n" + SystemErrorText(ENAMETOOLONG) + (c.chosen.isEmpty() ? hint : QString());
         Dialogs().ExpectMessage(told);
         runs.clear();
         mnuCreateDivX_Click(*form);
@@ -525,7 +538,7 @@ TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
         {"Position='0 0 0 0'", "Position='0 0 0'", "does not hold four numbers"},
         {R"(menus\menu1.avi)", R"(menus\gone.jpg)",
          "The DivX file was not created.\r\nThe frame size of the background of menu 10 cannot be read from " +
-             AppPath() + "/menus/gone.jpg: No such file or directory"},
+             AppPath() + "/menus/gone.jpg: " + SystemErrorText(ENOENT)},
     };
     Settings().checkFirst = false;
     for (const auto& test : cases) {
@@ -540,9 +553,10 @@ TEST_F(CreateDivXTest, HighlightsThatCannotBeDrawnEndTheBuildBeforeTheCopy) {
     }
 }
 
-// A menu's background picture of which no menu video can be made ends the
-// build with one box: that no DivX file was made, the picture, the menu that
-// has it as its background and why, as the video maker tells it.
+// A menu's background picture of which no menu video can be made (an encoder
+// that fails, a picture gone or past the ceiling) ends the build with one box:
+// that no DivX file was made, the picture, the menu that has it as its
+// background and why, as the video maker tells it.
 TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     ASSERT_TRUE(QDir().mkpath(AppPath() + "/pics"));
     QByteArray xml = BuildProject();
@@ -552,22 +566,29 @@ TEST_F(CreateDivXTest, APictureNoMenuVideoCanBeMadeOfEndsTheBuildWithOneBox) {
     Settings().MethodForPicToMenu = 1;
     Settings().cliPath = "/bin/true";
     const QString picture = AppPath() + "/pics/sky.jpg";
+    const DamagedPicture large = PicturesPastTheCeiling().back();
     const struct {
         const char* what;
-        bool pictureThere;
+        std::optional<QByteArray> picture;  // the file's bytes, a picture of the fixtures where empty; none: gone
         QString why;
     } cases[] = {
-        {"an encoder that fails", true, "An error occurred whilst creating the AVI: cli.exe stopped"},
-        {"a picture that is gone", false,
-         "An error occurred whilst creating the AVI: Can not read the picture " + picture +
-             ": No such file or directory"},
+        {"an encoder that fails", QByteArray(), "An error occurred whilst creating the AVI: cli.exe stopped"},
+        {"a picture that is gone", std::nullopt,
+         "An error occurred whilst creating the AVI: Can not read the picture " + picture + ": " +
+             SystemErrorText(ENOENT)},
+        {large.what, large.bytes,
+         "An error occurred whilst creating the AVI: Can not read the picture " + picture + ": " + large.why},
     };
     runAnswer.error = "cli.exe stopped";
     runAnswer.ok = false;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(AppPath() + "/pics/sky.jpg");
-        if (c.pictureThere) { ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200))); }
+        if (c.picture && c.picture->isEmpty()) {
+            ASSERT_TRUE(MakePictureFixture(AppPath() + "/pics/sky.jpg", 64, 48, qRgb(0, 0, 200)));
+        } else if (c.picture) {
+            WriteTestFile(AppPath() + "/pics/sky.jpg", *c.picture);
+        }
         const qsizetype shown = Dialogs().Shown().size();
         const QString told = "The DivX file was not created.\r\nNo menu video could be made of the picture " + picture +
                              "\r\nIs used as MediaSource in menu 40\r\n" + c.why;
@@ -600,7 +621,7 @@ TEST_F(CreateDivXTest, APictureReadWithNoFileDescriptorLeftIsToldWithTheSystemsR
         ::setrlimit(RLIMIT_NOFILE, &none);
     });
     Dialogs().ExpectMessage("An error occurred whilst creating the AVI: Can not read the picture " + AppPath() +
-                                "/pics/sky.jpg: Too many open files",
+                                "/pics/sky.jpg: " + SystemErrorText(EMFILE),
                             restore);
     mnuCreateDivX_Click(*form);
     restore();

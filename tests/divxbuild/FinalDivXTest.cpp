@@ -8,6 +8,7 @@
 #include "divxbuild/FinalDivX.h"
 #include "divxbuild/HighlightBitmaps.h"
 #include "divxbuild/MuxerProjectCopy.h"
+#include "platform/files.h"
 
 #include <functional>
 #include <iostream>
@@ -54,14 +55,14 @@ protected:
         if (::geteuid() != 0) {
             const QFile::Permissions before = QFile::permissions(folder);
             EXPECT_TRUE(QFile::setPermissions(folder, kNobodyWrites));
-            body("Permission denied");
+            body(SystemErrorText(EACCES));
             QFile::setPermissions(folder, before);
             return true;
         }
         return InSmallFileSystemOfThisThread(folder,
                                              [&] {
                                                  if (!RemountReadOnly(folder)) return false;
-                                                 body("Read-only file system");
+                                                 body(SystemErrorText(EROFS));
                                                  return true;
                                              })
             .value_or(false);
@@ -536,7 +537,7 @@ TEST_F(FinalDivXTest, ABatchThatCannotBeWrittenStopsTheBuild) {
         SCOPED_TRACE(batch);
         ASSERT_TRUE(QDir().mkpath(Work(batch)));
         runs.clear();
-        Dialogs().ExpectMessage("Can not write file " + Work(batch) + ": Is a directory");
+        Dialogs().ExpectMessage("Can not write file " + Work(batch) + ": " + SystemErrorText(EISDIR));
         Build();
         Dialogs().VerifyAllShown();
         EXPECT_FALSE(runs.contains(Work(batch)));

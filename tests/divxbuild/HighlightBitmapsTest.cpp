@@ -7,6 +7,7 @@
 #include "canvas/CanvasState.h"
 #include "divxbuild/HighlightBitmaps.h"
 #include "overlays/cDIB.h"
+#include "platform/files.h"
 #include "support/OverlayPixels.h"
 #include "support/SecondCopy.h"
 
@@ -206,10 +207,10 @@ TEST_F(HighlightBitmapsTest, InputThatCannotBeDrawnStopsTheBuildNamingIt) {
         QStringList messages;
     } cases[] = {
         {OneButtonProject("8 8 20 12", "", "menus\\gone.avi"),
-         {"Error geting info for file", unread + "/menus/gone.avi: No such file or directory"}},
+         {"Error geting info for file", unread + "/menus/gone.avi: " + SystemErrorText(ENOENT)}},
         {OneButtonProject("8 8 20 12", "", "text.avi"),
          {"Error geting info for file", unread + "/text.avi: not an AVI file"}},
-        {OneButtonProject("8 8 20 12", "", "gone.jpg"), {unread + "/gone.jpg: No such file or directory"}},
+        {OneButtonProject("8 8 20 12", "", "gone.jpg"), {unread + "/gone.jpg: " + SystemErrorText(ENOENT)}},
         {OneButtonProject("8 8 20 12", "", "broken.jpg"), {unread + "/broken.jpg: Unsupported image format"}},
         {OneButtonProject("8 8 20 12", "", "pipe.jpg"), {unread + "/pipe.jpg: Is a named pipe (FIFO)"}},
         {OneButtonProject("8 8 20 12", "<Orvelline Shape='*Rect' Position='6 6 -12'/>"),

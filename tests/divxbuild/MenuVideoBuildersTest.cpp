@@ -11,6 +11,7 @@
 #include "platform/batchrunner.h"
 #include "platform/commandline.h"
 #include "platform/endsignals.h"
+#include "platform/files.h"
 #include "platform/vbcompat.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
@@ -19,6 +20,7 @@
 #include "support/FileFaults.h"
 #include "support/MediaProbe.h"
 #include "support/MenuFixtures.h"
+#include "support/SystemWords.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -365,7 +367,7 @@ TEST_F(MenuVideoBuildersTest, AnEncoderStoppedByASignalToEndFailsUnlessTheSessio
     WriteTestProgram(stopped, "#!/bin/sh\nkill -TERM $$\n");
     Settings().virtualDubPath = Settings().cliPath = stopped;
     const QString failed = "An error occurred whilst creating the AVI: " + stopped +
-                           " was ended from outside the program by SIGTERM (Terminated)";
+                           " was ended from outside the program by SIGTERM (" + SignalWords(SIGTERM) + ")";
     const struct {
         const char* way;
         int method;
@@ -439,7 +441,7 @@ TEST_F(MenuVideoBuildersTest, AFailedEncodingLeavesNoTemporaryFile) {
             const QString temporary =
                 test.renameOnly ? Out("menu.avi.") : AppPath() + "/tmp/VirtualDubMod.exe.orvelline.run-";
             EXPECT_TRUE(text.startsWith(told + "Can not write file " + temporary) &&
-                        text.endsWith(".avi.avi: File too large"))
+                        text.endsWith(".avi.avi: " + SystemErrorText(EFBIG)))
                 << test.what << ": " << text.toStdString();
         }
         EXPECT_EQ(Leftovers(), QStringList{"menu.avi"}) << test.what;
@@ -486,12 +488,13 @@ TEST_F(MenuVideoBuildersTest, AHugePictureIsRefusedAtOnce) {
 }
 
 // The builders read each picture as the new-menu dialog's preview does: one cut
-// short or damaged inside is refused with what is wrong and the number of an
+// short, damaged inside or past the ceiling is refused with what is wrong and the number of an
 // invalid picture, and nothing is made.
 TEST_F(MenuVideoBuildersTest, APictureNotWholeIsRefusedWithWhy) {
     UseMethod(0);
     std::vector<DamagedPicture> pictures = DamagedPictures();
     pictures.push_back({"a GIF cut short", CutShortGif(), "The GIF file ends before its picture does"});
+    for (DamagedPicture& large : PicturesPastTheCeiling()) pictures.push_back(std::move(large));
     const QString path = AppPath() + "/pics/damaged.jpg";
     QDir().mkpath(AppPath() + "/pics");
     for (const DamagedPicture& damaged : pictures) {

@@ -6,6 +6,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "platform/files.h"
 #include "support/GuardFaults.h"
 #include "support/ProgramWatch.h"
 #include "support/SecondCopy.h"
@@ -19,13 +20,19 @@ namespace {
 struct MuxerGuardFault {
     const char* name;
     const char* injection;  // strace's, for the guard alone
-    const char* why;        // in the box, after the muxer's name
+    const char* why;        // in the box, after the muxer's name, before the system's reason for error
+    int error;
 };
 
 void PrintTo(const MuxerGuardFault& fault, std::ostream* out) { *out << fault.name; }
 
 class MuxerGuardTest : public BuildTest, public ::testing::WithParamInterface<MuxerGuardFault> {
 protected:
+    // What the box says after the stage and its batch.
+    static QString Told() {
+        return QStringLiteral(":\r\nDivXMux.exe was ended: ") + GetParam().why + SystemErrorText(GetParam().error);
+    }
+
     void SetUp() override {
         if (IsSecondCopy()) UseFirstCopysProgramFolder();
         BuildTest::SetUp();
@@ -38,7 +45,7 @@ TEST_P(MuxerGuardTest, TheBoxNamesTheCallAndWhyAndNothingOfTheRunIsLeft) {
     if (IsSecondCopy()) {
         OpenProject(BuildProject());
         SetRunAndWaitRecorder(nullptr);  // the real batch runner
-        Dialogs().ExpectMessage(QStringLiteral(":\r\nDivXMux.exe was ended: ") + GetParam().why);
+        Dialogs().ExpectMessage(Told());
         mnuCreateDivX_Click(*form);  // F12
         Dialogs().VerifyAllShown();
         EXPECT_EQ(ZombieChildren(), QList<pid_t>());
@@ -61,15 +68,14 @@ read -t 600 <&3
         StartSecondCopy({}, BesideAGuardThatFails(AppPath() + "/elsewhere", GetParam().injection));
     told.Take(3);
     EXPECT_TRUE(go.LetGo());
-    ExpectPassed(*copy);
+    ExpectPassed(*copy, kProcessWaitMs, "F12's box: " + Told().toStdString());
     EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , MuxerGuardTest,
     ::testing::Values(MuxerGuardFault{"Waitid", "waitid:error=EINVAL:when=1",
-                                      "the guard cannot tell whether the program has ended (waitid): Invalid argument"},
-                      MuxerGuardFault{
-                          "Wait4", "wait4:error=EINVAL:when=1",
-                          "the guard cannot wait for the run's processes to end (wait4): Invalid argument"}),
+                                      "the guard cannot tell whether the program has ended (waitid): ", EINVAL},
+                      MuxerGuardFault{"Wait4", "wait4:error=EINVAL:when=1",
+                                      "the guard cannot wait for the run's processes to end (wait4): ", EINVAL}),
     [](const ::testing::TestParamInfo<MuxerGuardFault>& info) { return info.param.name; });

@@ -8,7 +8,9 @@
 #include "divxbuild/CreateDivX.h"
 #include "mainwindow/Form1Fixture.h"
 #include "mainwindow/ProjectFile.h"
+#include "platform/files.h"
 #include "support/MediaFixtures.h"
+#include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 
 #include <sys/resource.h>
@@ -42,7 +44,7 @@ class ProcessLimitTest : public Form1Test {};
 
 TEST_F(ProcessLimitTest, CreateDivXAtTheLimitTellsWhyAndTheWindowAnswersAfterItsBox) {
     if (!IsSecondCopy()) {
-        if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start the program as another account";
+        if (const std::optional<std::string> why = CannotActAs(kLimitedAccount)) GTEST_SKIP() << *why;
         if (!OthersPassAbove(QCoreApplication::applicationDirPath()))
             GTEST_SKIP() << "other accounts cannot reach the test program";
         ASSERT_EQ(::chown(QFile::encodeName(AppPath()).constData(), kLimitedAccount, kLimitedAccount), 0);
@@ -61,7 +63,7 @@ TEST_F(ProcessLimitTest, CreateDivXAtTheLimitTellsWhyAndTheWindowAnswersAfterIts
     Settings().addPauseDivX = false;
     OpenFile(form, AppPath() + "/project.xml");
     ReachTheProcessLimit();
-    Dialogs().ExpectMessage("Resource temporarily unavailable");
+    Dialogs().ExpectMessage(SystemErrorText(EAGAIN));
     form.Item("mnuCreateDivX")->trigger();
     Dialogs().VerifyAllShown();
     form.resize(1024, 768);

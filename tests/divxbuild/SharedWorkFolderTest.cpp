@@ -1,22 +1,34 @@
 // The work folder is a folder the program made for it and knows by the mark it
-// made in it: "tmp" where the program made it and nobody else may write in it,
-// else a folder of the user's own in it, open to the user alone. A folder of
-// the user's, the work folder the user kept under another name, or a copy of
-// it is never the work folder, and nothing in it is touched. Where another
-// account may write in "tmp", or it is another's, a folder in that place that
-// another account could write in or rename is refused with what is wrong and
-// what to do, and nothing is written there or where it leads.
+// made in it. The program folder's owner works in "tmp" where the program made
+// it, or makes it, and nobody else may write in it; any other account, and the
+// owner where "tmp" cannot be made or is not the program's alone, in
+// "Orvelline/tmp" in its cache folder, made the first time and told once,
+// judged the account's own as its settings file is. A folder of the user's, the
+// work folder the user kept under another name, or a copy of it is never the
+// work folder, and nothing in it is touched. Where the account's own work
+// folder, or the way to it, is one another account could change, or one the
+// program did not make, the build is refused with what is wrong and what to
+// do, and nothing is written there or where it leads.
 
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "platform/files.h"
+#include "platform/runfolder.h"
+#include "support/SecondCopy.h"
 
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <functional>
+#include <iostream>
+#include <optional>
 #include <QDirIterator>
+#include <QProcess>
 #include <QRegularExpression>
+#include <set>
 
 namespace {
 
@@ -33,18 +45,11 @@ protected:
     }
 
     static QString Tmp() { return AppPath() + "/tmp"; }
-    static QString Own() { return Tmp() + "/" + QString::number(::geteuid()); }
+    static QString Cache() { return TestCacheHome(); }
+    static QString Own() { return Cache() + "/Orvelline/tmp"; }
 
-    // Whether path is a folder beside the user's name: the user's id, a dot and six letters or digits.
-    static bool IsBeside(const QString& path) {
-        return QRegularExpression(
-                   QRegularExpression::anchoredPattern(QRegularExpression::escape(Own()) + "\\.[A-Za-z0-9]{6}"))
-            .match(path)
-            .hasMatch();
-    }
-
-    // Every path below folder but what lies in the folder work, links not
-    // followed, with what each file holds.
+    // Every path below folder but the folder work, what lies in it and the
+    // folders on the way to it, links not followed, with what each file holds.
     static QStringList Below(const QString& folder, const QString& work = QString()) {
         const QString in = work.isEmpty() ? QString() : QFileInfo(work).canonicalFilePath();
         QStringList paths;
@@ -53,7 +58,7 @@ protected:
         while (below.hasNext()) {
             const QString path = below.next();
             const QString real = QFileInfo(below.fileInfo().path()).canonicalFilePath() + "/" + below.fileName();
-            if (!in.isEmpty() && (real == in || real.startsWith(in + "/"))) continue;
+            if (!in.isEmpty() && (real == in || real.startsWith(in + "/") || in.startsWith(real + "/"))) continue;
             paths << path + (below.fileInfo().isFile() && !below.fileInfo().isSymLink() ? " " + ReadTestFile(path)
                                                                                         : QByteArray());
         }
@@ -61,8 +66,28 @@ protected:
         return paths;
     }
 
-    // A message with "{tmp}" and "{own}" standing for "tmp" and the own folder.
-    static QString Filled(QString text) { return text.replace("{tmp}", Tmp()).replace("{own}", Own()); }
+    // A text with "{tmp}", "{cache}" and "{own}" standing for "tmp", the cache
+    // folder and the account's own work folder.
+    static QString Filled(QString text) {
+        return text.replace("{tmp}", Tmp()).replace("{cache}", Cache()).replace("{own}", Own());
+    }
+
+    // The box the first build in the account's own work folder shows.
+    static QString OwnFolderBox(const QString& tmpFault, bool owner = true) {
+        return (owner ? "The work folder of the program folder cannot be used\n"
+                      : "Only the program folder's owner builds in its work folder\n") +
+               Tmp() + (tmpFault.isEmpty() ? QString() : "\n" + tmpFault) +
+               "\n\nThis account builds in a work folder of its own:\n" + Own();
+    }
+
+    // Whether a folder can be given to another account here: as the superuser, where its user namespace maps it.
+    static bool CanGiveToAnotherAccount() {
+        const QString tried = AppPath() + "/given";
+        const bool given =
+            QDir().mkpath(tried) && ::chown(QFile::encodeName(tried).constData(), kOtherAccount, kOtherAccount) == 0;
+        QDir(tried).removeRecursively();
+        return given;
+    }
 
     static mode_t ModeOf(const QString& path) {
         struct stat status {};
@@ -82,332 +107,360 @@ protected:
             WriteTestFile(path + "/" + name, "the user's");
     }
 
-    // The folder made as another copy of the program made it at the same
-    // moment: bearing the mark the program makes in the folder it makes.
-    static void MadeByTheProgram(const QString& path) {
-        Folder(path, 0700);
-        struct stat status {};
-        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
-        WriteTestFile(path + "/" + WorkFolderLockName(),
-                      QFile::encodeName(QFileInfo(path).fileName()) + "\n" + QByteArray::number(status.st_ino) + "\n");
+    // A copy of the work folder at path, with its mark, put in its place (cp -a).
+    static void CopiedInItsPlace(const QString& path) {
+        QProcess copy;
+        copy.start("cp", {"-a", path, path + ".copy"});
+        ASSERT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0);
+        ASSERT_TRUE(QDir().rename(path, path + ".kept") && QDir().rename(path + ".copy", path));
     }
 
-    // A build that keeps its files, in a folder of its own in tmp writable by all.
+    // A build that keeps its files.
     void BuildKeepingItsFiles() {
-        Folder(Tmp(), 01777);
         Settings().deleteTemp = false;
         mnuCreateDivX_Click(*form);
         Settings().deleteTemp = true;
         runs.clear();
-        ASSERT_EQ(WorkFolder(), Own());
+    }
+
+    // Puts everything back as the fixture had it.
+    static void CleanUp() {
+        Folder(AppPath(), 0700);
+        Settings().NewDivXSaveToFolder = ProgramSettings().NewDivXSaveToFolder;
+        for (const QString& path : {Tmp(), Tmp() + ".2", Cache()}) {
+            QFile::remove(path);
+            ::chmod(QFile::encodeName(path).constData(), 0700);
+            QDir(path).removeRecursively();
+        }
+        for (const char* folder : {"/users", "/shared", "/others", "/discs"})
+            QDir(AppPath() + folder).removeRecursively();
+        for (const QString& name : QDir(AppPath()).entryList({"tmp.*"}, QDir::AllEntries | QDir::Hidden))
+            QDir(AppPath() + "/" + name).removeRecursively();
     }
 };
 
-// The folder a build works in: a fixed one, relative to the program folder, or
-// one it makes beside the user's name.
-const QString kBeside = QStringLiteral("{beside}");
+// Where the work folder is: "tmp", the account's own, or none: the build is refused.
+enum class Place { Tmp, Own, Refused };
 
 struct WorkFolderCase {
     const char* what;
     std::function<void()> make;
-    QString folder;   // the work folder the build uses; empty where refused
-    QString refusal;  // the start of the message (Filled)
+    Place place;
+    QString told;  // Own: the reason the box gives for "tmp"; Refused: the start of the refusal (Filled)
+    enum { Anyone, Superuser, NotTheSuperuser } who = Anyone;  // who can make it
 };
 
 }  // namespace
 
-TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderOfItsOwnOnlyItsUserCanWriteInAndRename) {
-    const QString users = AppPath() + "/users";  // a folder of the user's, where a link may lead
-    const QString own = QString::number(::geteuid());
+TEST_F(SharedWorkFolderTest, TheBuildWorksInAFolderTheProgramMadeThatOnlyItsUserCanWriteIn) {
+    const QString users = AppPath() + "/users";    // a folder of the user's, where a link may lead
+    const QString others = AppPath() + "/others";  // another account's, where a planted link leads
     const WorkFolderCase cases[] = {
-        {"tmp not there yet", [] {}, "tmp", {}},
-        {"tmp the user's alone, made by the user", [&] { UsersFolder(Tmp()); }, "tmp/" + own, {}},
+        {"tmp not there yet", [] {}, Place::Tmp},
+        {"tmp made by the program, the program folder's group may write in it",
+         [&] {
+             HoldWorkFolder();
+             Folder(AppPath(), 0775);  // as a umask of 002 leaves it; who may write there may replace the program
+         },
+         Place::Tmp},
+        {"the work folder, its files kept, that the user kept under another name",
+         [&] {
+             BuildKeepingItsFiles();
+             ASSERT_TRUE(QDir().rename(Tmp(), Tmp() + ".backup"));
+         },
+         Place::Tmp},
+        {"tmp the user's own", [&] { UsersFolder(Tmp()); }, Place::Own},
         {"tmp a link to a folder of the user's",
          [&] {
              UsersFolder(users);
              ASSERT_TRUE(QFile::link(users, Tmp()));
          },
-         "tmp/" + own,
-         {}},
+         Place::Own},
         {"tmp whose mark the user took away",
          [&] {
              HoldWorkFolder();
              ASSERT_TRUE(QFile::remove(Tmp() + "/" + WorkFolderLockName()));
              WriteTestFile(Tmp() + "/notes.txt", "the user's");
          },
-         "tmp/" + own,
-         {}},
-        {"tmp of the user's, the program folder's group may write in it",
-         [&] {
-             Folder(AppPath(), 0775);  // as a umask of 002 leaves it; who may write there may replace the program
-             Folder(Tmp(), 0755);
-         },
-         "tmp/" + own,
-         {}},
-        {"tmp writable by all, sticky", [&] { Folder(Tmp(), 01777); }, "tmp/" + own, {}},
-        {"tmp writable by its group, sticky", [&] { Folder(Tmp(), 03775); }, "tmp/" + own, {}},
-        {"a folder of the user's beside the name, the name free",
-         [&] {
-             Folder(Tmp(), 01777);
-             UsersFolder(Own() + ".photos");
-         },
-         "tmp/" + own,
-         {}},
-        {"the work folder, its files kept, that the user kept under another name",
+         Place::Own},
+        {"tmp the program made, its files kept, copied in its place by the user",
          [&] {
              BuildKeepingItsFiles();
-             ASSERT_TRUE(QDir().rename(Own(), Own() + ".backup"));
+             CopiedInItsPlace(Tmp());
          },
-         "tmp/" + own,
-         {}},
-        {"the own folder a folder of the user's",
+         Place::Own},
+        {"tmp the program made, opened to its group by the user",
          [&] {
-             Folder(Tmp(), 01777);
-             UsersFolder(Own());
+             HoldWorkFolder();
+             Folder(Tmp(), 0770);
          },
-         kBeside,
-         {}},
-        {"the own folder a link to a folder of the user's",
+         Place::Own},
+        {"tmp writable by all, sticky", [&] { Folder(Tmp(), 01777); }, Place::Own},
+        {"tmp writable by all, not sticky", [&] { Folder(Tmp(), 0777); }, Place::Own},
+        {"tmp another account's",
          [&] {
-             Folder(Tmp(), 01777);
-             UsersFolder(users);
-             ASSERT_TRUE(QFile::link(users, Own()));
+             Folder(Tmp(), 0755);
+             ASSERT_EQ(::chown(QFile::encodeName(Tmp()).constData(), kOtherAccount, kOtherAccount), 0);
          },
-         kBeside,
-         {}},
-        {"the own folder a file",
+         Place::Own,
+         {},
+         WorkFolderCase::Superuser},
+        {"the program folder read-only, the DivX file going elsewhere",
          [&] {
-             Folder(Tmp(), 01777);
-             WriteTestFile(Own(), "the user's");
+             Folder(Cache(), 0700);
+             Folder(AppPath() + "/discs", 0700);
+             Settings().NewDivXSaveToFolder = AppPath() + "/discs";
+             Folder(AppPath(), 0555);
          },
-         kBeside,
-         {}},
-        {"tmp the user's, writable by all, not sticky",
-         [&] { Folder(Tmp(), 0777); },
-         {},
-         "Other accounts can rename what the folder {tmp} holds, {own} among it, and so lead the program's files "
-         "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is 0777). Make it "
-         "writable by you alone (chmod go-w \"{tmp}\") and try again."},
-        {"tmp the user's, writable by its group (a umask of 002), not sticky",
-         [&] { Folder(Tmp(), 0775); },
-         {},
-         "Other accounts can rename what the folder {tmp} holds, {own} among it, and so lead the program's files "
-         "elsewhere: its group or everyone may write in it, and it has no sticky bit (its mode is 0775). Make it "
-         "writable by you alone (chmod go-w \"{tmp}\") and try again."},
-        {"tmp writable by its group, not sticky",
-         [&] { Folder(Tmp(), 02775); },
-         {},
-         "Other accounts can rename what the folder {tmp} holds, {own} among it"},
-        {"tmp a link that leads nowhere",
-         [&] { ASSERT_TRUE(QFile::link(users + "/gone", Tmp())); },
-         {},
-         "The work folder cannot be made: {tmp}\r\nNo such file or directory"},
+         Place::Own, SystemErrorText(EACCES), WorkFolderCase::NotTheSuperuser},
+        {"tmp a file", [&] { WriteTestFile(Tmp(), "the user's"); }, Place::Own, SystemErrorText(ENOTDIR)},
+        {"tmp a link that leads nowhere", [&] { ASSERT_TRUE(QFile::link(users + "/gone", Tmp())); }, Place::Own,
+         SystemErrorText(ENOENT)},
         {"tmp a link that leads round in a loop",
          [&] {
              ASSERT_TRUE(QFile::link(Tmp() + ".2", Tmp()));
              ASSERT_TRUE(QFile::link(Tmp(), Tmp() + ".2"));
          },
-         {},
-         "The work folder cannot be made: {tmp}\r\nToo many levels of symbolic links"},
-        {"the own folder, made by the program, opened to its group by the user",
+         Place::Own, SystemErrorText(ELOOP)},
+        {"the cache folder others may write in",
          [&] {
-             Folder(Tmp(), 01777);
+             WriteTestFile(Tmp(), "the user's");
+             Folder(Cache(), 0777);
+         },
+         Place::Refused, "The work folder cannot be used: {own}\r\nOther accounts may change the folder:\n{cache}"},
+        {"the cache folder a link that another account planted in a folder all may write in",
+         [&] {
+             WriteTestFile(Tmp(), "the user's");
+             Folder(AppPath() + "/shared", 01777);
+             Folder(others, 0755);
+             ASSERT_TRUE(QFile::link(others, AppPath() + "/shared/cache"));
+             qputenv("XDG_CACHE_HOME", QFile::encodeName(AppPath() + "/shared/cache"));
+         },
+         Place::Refused,
+         "The work folder cannot be used: " + AppPath() +
+             "/shared/cache/Orvelline/tmp\r\nOther accounts may change the folder:\n" + AppPath() + "/shared"},
+        {"the account's work folder, made by the program, opened to its group by the user",
+         [&] {
+             WriteTestFile(Tmp(), "the user's");
+             Dialogs().ExpectMessage(OwnFolderBox(SystemErrorText(ENOTDIR)));
              HoldWorkFolder();
              Folder(Own(), 0770);
          },
-         {},
-         "Other accounts may write in the folder {own} (its mode is 0770): the program works only in a folder no other "
-         "account can write in. Make it writable by you alone (chmod go-w \"{own}\") and try again."},
+         Place::Refused,
+         "Other accounts may write in the folder {own} (its mode is 0770): the program works only in a folder no "
+         "other account can write in. Make it writable by you alone (chmod go-w \"{own}\") and try again."},
+        {"the account's work folder a folder of the user's",
+         [&] {
+             WriteTestFile(Tmp(), "the user's");
+             UsersFolder(Own());
+         },
+         Place::Refused,
+         "The folder {own} is not one the program made for its work (it is a folder of yours, or a copy of the work "
+         "folder), and the program touches nothing in it. Move it away and try again."},
+        {"the account's work folder, its files kept, copied in its place by the user",
+         [&] {
+             WriteTestFile(Tmp(), "the user's");
+             Dialogs().ExpectMessage(OwnFolderBox(SystemErrorText(ENOTDIR)));
+             BuildKeepingItsFiles();
+             CopiedInItsPlace(Own());
+         },
+         Place::Refused, "The folder {own} is not one the program made for its work"},
         {"a copy of a record of another folder's builds, with the files it names",
          [&] {
              BuildKeepingItsFiles();
-             ASSERT_TRUE(QDir().rename(Own(), users));
+             ASSERT_TRUE(QDir().rename(Tmp(), users));
              HoldWorkFolder();
              for (const QString& name : QDir(users).entryList(QDir::Files | QDir::Hidden))
-                 if (name != WorkFolderLockName()) { ASSERT_TRUE(QFile::copy(users + "/" + name, Own() + "/" + name)); }
+                 if (name != WorkFolderLockName()) { ASSERT_TRUE(QFile::copy(users + "/" + name, Tmp() + "/" + name)); }
          },
-         {},
-         "The build's record of its files cannot be written: {own}/.orvelline.build\r\nIt names the files of another "
+         Place::Refused,
+         "The build's record of its files cannot be written: {tmp}/.orvelline.build\r\nIt names the files of another "
          "folder's builds. Move it out of the work folder and try again."},
     };
     for (const WorkFolderCase& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.who == WorkFolderCase::Superuser && !CanGiveToAnotherAccount()) {
+            std::cout << "[  SKIPPED ] " << c.what << ": only the superuser can give a folder to another account\n";
+            continue;
+        }
+        if (c.who == WorkFolderCase::NotTheSuperuser && ::geteuid() == 0) {
+            std::cout << "[  SKIPPED ] " << c.what << ": a folder's mode does not stop the superuser\n";
+            continue;
+        }
         c.make();
+        Dialogs().VerifyAllShown();
         if (HasFailure()) return;
         runs.clear();
-        const QStringList before = Below(Tmp()) + Below(users);
-        if (c.folder.isEmpty()) {
-            Dialogs().ExpectMessage("The DivX file was not created.\r\n" + Filled(c.refusal));
+        const QString work = c.place == Place::Tmp ? Tmp() : c.place == Place::Own ? Own() : QString();
+        const auto around = [&] {
+            QStringList paths;
+            for (const QString& folder : {Tmp(), Tmp() + ".backup", Tmp() + ".kept", Cache(), users, others})
+                paths << Below(folder, work);
+            return paths;
+        };
+        const QStringList before = around();
+        if (c.place == Place::Refused) {
+            Dialogs().ExpectMessage("The DivX file was not created.\r\n" + Filled(c.told));
             mnuCreateDivX_Click(*form);
             Dialogs().VerifyAllShown();
             EXPECT_TRUE(runs.isEmpty());
-            EXPECT_EQ(Below(Tmp()) + Below(users), before) << "nothing made there or where it leads";
+            EXPECT_EQ(around(), before) << "nothing made there or where it leads";
         } else {
-            mnuCreateDivX_Click(*form);
-            const QString work = WorkFolder();
-            if (c.folder == kBeside) {
-                EXPECT_TRUE(IsBeside(work)) << work.toStdString();
-            } else {
-                EXPECT_EQ(work, AppPath() + "/" + c.folder);
+            if (c.place == Place::Own) Dialogs().ExpectMessage(OwnFolderBox(c.told));
+            for (const char* build : {"the first build", "the next build, which tells nothing"}) {
+                SCOPED_TRACE(build);
+                mnuCreateDivX_Click(*form);
+                Dialogs().VerifyAllShown();
+                EXPECT_EQ(WorkFolder(), work);
+                EXPECT_EQ(runs, QStringList({work + "/DoOverlays.bat", work + "/FinalDivX.bat"}));
+                runs.clear();
             }
-            EXPECT_EQ(runs, QStringList({work + "/DoOverlays.bat", work + "/FinalDivX.bat"}));
-            if (work != Tmp()) { EXPECT_EQ(ModeOf(work), 0700u) << "open to the user alone"; }
-            EXPECT_EQ(Below(Tmp(), work) + Below(users, work), before) << "nothing touched but in its own folder";
+            EXPECT_EQ(ModeOf(work), c.place == Place::Tmp ? 0755u : 0700u);
+            EXPECT_EQ(around(), before) << "nothing touched but in its own folder";
         }
-        Folder(AppPath(), 0700);
-        QFile::remove(Tmp());
-        QFile::remove(Tmp() + ".2");
-        ASSERT_TRUE(QDir(Tmp()).removeRecursively() || !NameTaken(Tmp()));
-        QDir(users).removeRecursively();
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(Cache()));
+        CleanUp();
     }
 }
 
-// A "tmp" of another account, whose owner may rename what it holds, is
-// refused. The superuser alone can give a folder to another account.
-TEST_F(SharedWorkFolderTest, ATmpOfAnotherAccountIsRefused) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a folder to another account";
-    ASSERT_TRUE(QDir().mkpath(Own()));
-    ASSERT_EQ(::chmod(QFile::encodeName(Tmp()).constData(), 01777), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(Own()).constData(), 0700), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(Tmp()).constData(), kOtherAccount, kOtherAccount), 0);
-    Dialogs().ExpectMessage("The DivX file was not created.\r\n" +
-                            Filled("The folder {tmp} belongs to another account (user id " +
-                                   QString::number(kOtherAccount) +
-                                   "), which can rename what it holds, {own} among it, and so lead the program's files "
-                                   "elsewhere. Have it given to the superuser (root) and try again."));
-    mnuCreateDivX_Click(*form);
-    Dialogs().VerifyAllShown();
-    EXPECT_TRUE(runs.isEmpty());
-    EXPECT_EQ(QDir(Own()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
-}
-
-// Where another account took the user's name in a shared "tmp", the user's
-// folder lies beside it: a folder the program made there, of the user's id, a
-// dot and six letters, the first of them by name, and it stays the user's
-// folder when that name is free again, so that every build finds the same
-// one. The folder a build makes there is made so whatever the umask; a folder
-// of that name that another account made, or the user, or one the program
-// made that the user renamed, is passed over and left as it was.
-TEST_F(SharedWorkFolderTest, TheFolderBesideATakenNameIsTheOneTheProgramMadeAndTheFirstByName) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a name another account's";
-    const auto folder = [](const QString& path, mode_t mode, uid_t owner) {
-        ASSERT_TRUE(QDir().mkpath(path));
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
-    };
-    const auto taken = [&] { folder(Own(), 0777, kOtherAccount); };  // the user's name, taken ahead
-    QString made;                                                    // the folder a build made before the builds
-    const auto build = [&] {
-        mnuCreateDivX_Click(*form);
-        made = WorkFolder();
-    };
+// A copy killed while it made the work folder, at its rename into place, left
+// the folder half made under a name of its own beside it: the next build
+// takes it away, in the program folder and in the account's cache folder.
+TEST_F(SharedWorkFolderTest, AHalfMadeWorkFolderOfACopyKilledAtItsStartGoesWithTheNextBuild) {
     const struct {
         const char* what;
-        std::function<void(const QString& own)> make;  // what "tmp" holds before the builds
-        std::function<QString()> chosen;               // the folder the builds work in; empty: one they make
-        mode_t umask;
-    } cases[] = {
-        {"none yet, a umask that takes the user's own writing", [&](const QString&) { taken(); }, {}, 0277},
-        {"another account's folder of that kind",
-         [&](const QString& own) {
-             taken();
-             folder(own + ".Aaaaaa", 0700, kOtherAccount);
-         },
-         {},
-         022},
-        {"a folder of the user's of that kind, made by the user",
-         [&](const QString& own) {
-             taken();
-             UsersFolder(own + ".000old");
-         },
-         {},
-         022},
-        {"the folder a build made, and a folder of the user's of that kind that comes first",
-         [&](const QString& own) {
-             taken();
-             build();
-             UsersFolder(own + ".000old");
-         },
-         [&] { return made; }, 022},
-        {"the folder a build made, which the user renamed",
-         [&](const QString& own) {
-             taken();
-             build();
-             ASSERT_TRUE(QDir().rename(made, own + ".000old"));
-         },
-         {},
-         022},
-        {"several the program made at once, in no order of their names",
-         [&](const QString& own) {
-             taken();
-             for (const char* name : {".Mmmmmm", ".Zzzzzz", ".Qqqqqq", ".Hhhhhh", ".Tttttt", ".Ffffff", ".Wwwwww",
-                                      ".Bbbbbb", ".Kkkkkk", ".Rrrrrr"})
-                 MadeByTheProgram(own + name);
-         },
-         [] { return Own() + ".Bbbbbb"; }, 022},
-        {"the folder a build made, where the name is free again",
-         [&](const QString& own) {
-             taken();
-             build();
-             ASSERT_TRUE(QDir(own).removeRecursively());
-         },
-         [&] { return made; }, 022},
-    };
+        bool tmpUsable;
+        QString folder;
+    } cases[] = {{"tmp", true, Tmp()}, {"the account's own", false, Own()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(Tmp()).removeRecursively();
-        folder(Tmp(), 01777, ::geteuid());
-        c.make(Own());
-        if (HasFailure()) return;
-        const QString expected = c.chosen ? c.chosen() : QString();
-        const QStringList before = Below(Tmp());
-        const mode_t umask = ::umask(c.umask);
-        QStringList chosen;
-        for (int build = 1; build <= 2; ++build) {
-            runs.clear();
-            mnuCreateDivX_Click(*form);
-            chosen << WorkFolder();
-            EXPECT_EQ(runs, QStringList({chosen.last() + "/DoOverlays.bat", chosen.last() + "/FinalDivX.bat"}));
-        }
-        ::umask(umask);
-        EXPECT_EQ(chosen.last(), chosen.first()) << "found again";
-        if (!expected.isEmpty()) { EXPECT_EQ(chosen.first(), expected); }
-        EXPECT_TRUE(IsBeside(chosen.first())) << chosen.first().toStdString();
-        EXPECT_EQ(ModeOf(chosen.first()), 0700u);
-        // A folder there before holds as it did: the mark and the lock alone, its build's files taken.
-        EXPECT_EQ(expected.isEmpty() ? Below(Tmp(), chosen.first()) : Below(Tmp()), before)
-            << "one folder made at most, and nothing else touched";
+        if (!c.tmpUsable) WriteTestFile(Tmp(), "the user's");
+        const int status = StatusOfChild([] {
+            if (!StopAtRename(SECCOMP_RET_KILL_PROCESS)) return 1;
+            try {
+                HoldWorkFolder();
+            } catch (const VbError&) {}
+            return 2;
+        });
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 1) GTEST_SKIP() << "this system kills no process at its rename";
+        ASSERT_TRUE(WIFSIGNALED(status)) << status;
+        const QString parent = QFileInfo(c.folder).path();
+        const QString making = QFileInfo(c.folder).fileName() + ".orvelline.new-*";
+        ASSERT_EQ(QDir(parent).entryList({making}, QDir::Dirs | QDir::Hidden).size(), 1) << "left by the killed copy";
+        if (!c.tmpUsable) Dialogs().ExpectMessage(OwnFolderBox(SystemErrorText(ENOTDIR)));
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(runs, QStringList({c.folder + "/DoOverlays.bat", c.folder + "/FinalDivX.bat"}));
+        EXPECT_EQ(QDir(parent).entryList({making}, QDir::Dirs | QDir::Hidden), QStringList());
+        runs.clear();
+        CleanUp();
     }
 }
 
-// The work folder is chosen once a build: a folder the program made beside it
-// that comes while the build runs, first by name (another copy that made its
-// own beside the taken name at the same moment), takes none of the build's
-// files and changes none of its lines.
+// The work folder is chosen once a build: the program's "tmp" made while the
+// owner builds in its own folder, since "tmp" could not be used (another copy
+// of the owner's makes it where the user removed the user's folder of that
+// name), takes none of the build's files and changes none of its lines.
 TEST_F(SharedWorkFolderTest, ABuildKeepsToTheFolderItChose) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make a name another account's";
-    ASSERT_TRUE(QDir().mkpath(Own()));
-    ASSERT_EQ(::chmod(QFile::encodeName(Tmp()).constData(), 01777), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(Own()).constData(), 0777), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(Own()).constData(), kOtherAccount, kOtherAccount), 0);
-    const QString first = Own() + ".000000";  // no name of the random letters comes before it
-    QStringList made;
+    UsersFolder(Tmp());
     SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
         if (runs.isEmpty()) {
-            MadeByTheProgram(first);
-            made = Below(first);
+            QDir(Tmp()).removeRecursively();
+            EXPECT_TRUE(HoldMarkedFolder(Tmp(), 0755).lock);
         }
         runs << commandLine;
         WriteOutputs(commandLine);
         return Succeeded();
     });
+    Dialogs().ExpectMessage(OwnFolderBox({}));
     mnuCreateDivX_Click(*form);
-    const QString work = QFileInfo(runs.value(0)).path();
-    EXPECT_NE(work, first);
-    EXPECT_EQ(runs, QStringList({work + "/DoOverlays.bat", work + "/FinalDivX.bat"}));
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(runs, QStringList({Own() + "/DoOverlays.bat", Own() + "/FinalDivX.bat"}));
     EXPECT_TRUE(opened.value(0).endsWith(".divx")) << "built";
-    EXPECT_EQ(Below(first), made);
-    EXPECT_EQ(QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(Tmp()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{WorkFolderLockName()});
+    EXPECT_EQ(QDir(Own()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{WorkFolderLockName()})
         << "the build's files taken by its clean-up";
+}
+
+// A record of another folder's builds put in the work folder while a build
+// runs (a user's copy of a kept work folder's files) names nothing the
+// clean-up takes: the user's file of a name it names stays.
+TEST_F(SharedWorkFolderTest, ARecordCopiedInWhileTheBuildRunsNamesNothingToTheCleanUp) {
+    SetRunAndWaitRecorder([&](const QString& commandLine, WindowStyle) {
+        runs << commandLine;
+        WriteOutputs(commandLine);
+        if (commandLine.endsWith("/FinalDivX.bat")) {
+            WriteTestFile(Tmp() + "/.orvelline.build", "1\nnotes.txt\n");
+            WriteTestFile(Tmp() + "/notes.txt", "the user's");
+        }
+        return Succeeded();
+    });
+    mnuCreateDivX_Click(*form);
+    EXPECT_EQ(runs, QStringList({Tmp() + "/DoOverlays.bat", Tmp() + "/FinalDivX.bat"}));
+    EXPECT_EQ(ReadTestFile(Tmp() + "/notes.txt"), "the user's");
+}
+
+// The program folder on a FAT stick, which its file system (here through
+// FUSE) gives new inode numbers at each mount: its work folder stays the one
+// the program made across three replugs, with the files a build kept there,
+// and no other is made.
+TEST_F(SharedWorkFolderTest, TheWorkFolderOfAProgramFolderOnFatStaysTheProgramsAcrossReplugs) {
+    const QString image = AppPath() + "/stick.img", stick = AppPath() + "/stick", cache = Cache();
+    ASSERT_TRUE(QDir().mkpath(stick));
+    {
+        QFile file(image);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(16 << 20));
+    }
+    // Runs program: what it said where it failed, or where done does not hold after it; else nothing.
+    const auto run = [](const QString& program, const QStringList& arguments,
+                        const std::function<bool()>& done = {}) -> std::optional<QString> {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(program, arguments);
+        if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0 &&
+            (!done || done()))
+            return std::nullopt;
+        return program + ": " + process.errorString() + " " + QString::fromLocal8Bit(process.readAll());
+    };
+    // fusefat ends well also where it could not mount.
+    const auto mounted = [&] {
+        struct statfs system {};
+        return ::statfs(QFile::encodeName(stick).constData(), &system) == 0 && system.f_type == FUSE_SUPER_MAGIC;
+    };
+    if (const auto failed = run("mkfs.vfat", {image}))
+        GTEST_SKIP() << "no FAT file system made: " << failed->toStdString();
+    const auto plug = [&] { return run("fusefat", {"-o", "rw+", image, stick}, mounted); };
+    if (const auto failed = plug()) GTEST_SKIP() << "no FAT file system mounted: " << failed->toStdString();
+    const QString programFolder = AppPath();
+    struct Unplug {
+        std::function<void()> unplug;
+        ~Unplug() { unplug(); }
+    } unplugAtEnd{[&] {
+        SetAppPathForTests(programFolder);
+        run("fusermount", {"-u", stick});
+    }};
+    // The program folder alone on the stick; the project where it was.
+    SetAppPathForTests(stick);
+    WriteTestFile(AppPath() + "/DivXMux.exe", "the program's muxer");
+    Settings().deleteTemp = false;
+    std::set<ino_t> inodes;  // the work folder's, at each plug
+    for (int plugged = 0; plugged <= 3; ++plugged) {
+        SCOPED_TRACE(plugged);
+        if (plugged > 0) {
+            ASSERT_FALSE(run("fusermount", {"-u", stick}));
+            ASSERT_FALSE(plug());
+        }
+        runs.clear();
+        mnuCreateDivX_Click(*form);
+        Dialogs().VerifyAllShown();
+        EXPECT_EQ(runs, QStringList({Tmp() + "/DoOverlays.bat", Tmp() + "/FinalDivX.bat"}));
+        EXPECT_EQ(QDir(AppPath()).entryList({"tmp*"}, QDir::AllEntries | QDir::Hidden), QStringList{"tmp"});
+        EXPECT_FALSE(QFileInfo::exists(cache)) << "no folder of the account's own made";
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(Tmp()).constData(), &status), 0);
+        inodes.insert(status.st_ino);
+    }
+    EXPECT_GT(inodes.size(), 1u) << "the file system kept the folder's inode number at every replug";
 }

@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "platform/avifile.h"
 #include "platform/batchrunner.h"
+#include "platform/files.h"
 #include "platform/runfolder.h"
 #include "platform/vbcompat.h"
 #include "services/ProgramSettings.h"
@@ -131,7 +132,7 @@ TEST_F(VirtualDubStepsTest, FailuresAreRaisedAndLeaveNothingOnceTheRunsFolderIsG
         ADD_FAILURE() << "no error raised";
     } catch (const VbError& error) {
         EXPECT_EQ(error.Description(),
-                  "Can not copy " + picture + " to " + AppPath() + "/gone/VD1.bmp: No such file or directory");
+                  "Can not copy " + picture + " to " + AppPath() + "/gone/VD1.bmp: " + SystemErrorText(ENOENT));
     }
     EXPECT_TRUE(runs.isEmpty()) << "no folder to run in: the encoder never starts";
 }

@@ -6,6 +6,7 @@
 #include "BuildFixture.h"
 
 #include "divxbuild/CreateDivX.h"
+#include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/runfolder.h"
 #include "project/ProjectTree.h"
@@ -157,7 +158,7 @@ TEST_F(WorkFolderLockTest, TheCleanUpLeavesTheLockAndAFolderThatCannotBeLockedSt
         } catch (const VbError& error) { stopped = error.Description(); }
     }).join();
     if (!stopped) GTEST_SKIP() << "the system lets no thread fail its own calls";
-    EXPECT_EQ(*stopped, "The work folder can not be locked: " + WorkFolder() + "\r\nNo locks available");
+    EXPECT_EQ(*stopped, "The work folder can not be locked: " + WorkFolder() + "\r\n" + SystemErrorText(ENOLCK));
 }
 
 // A menu-video encoder killed during a build leaves its part in the work
@@ -194,15 +195,12 @@ TEST_F(WorkFolderLockTest, TheNextBuildRemovesThePartsAKilledWriterLeftAndNothin
     EXPECT_TRUE(ReadTestFile(others.first()) == autoSavePart) << "the auto-save copy's part as the killed run left it";
 }
 
-// A work folder made in a folder of the user's on a larger disk ("tmp" leads
-// there), which holds files of the user's named as parts are: each stays
+// A work folder in which the user put files named as parts are: each stays
 // through builds with and without every temporary file deleted, a part a
 // writer killed in another folder left, copied here with all it bears (cp -a),
 // among them; the part an encoder killed there during a build left goes, by
 // the note it bears.
-TEST_F(WorkFolderLockTest, ALinkedWorkFolderKeepsTheUsersFilesNamedAsPartsAre) {
-    const QString larger = AppPath() + "/larger disk";
-    ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
+TEST_F(WorkFolderLockTest, AWorkFolderKeepsTheUsersFilesNamedAsPartsAre) {
     OpenBuildProject();
     QStringList users;
     for (const char* name : {"clip.divx.orvelline.1.part", "trip.avi.orvelline.2.avi.avi", "notes.orvelline.9.part"}) {
@@ -223,11 +221,11 @@ TEST_F(WorkFolderLockTest, ALinkedWorkFolderKeepsTheUsersFilesNamedAsPartsAre) {
 }
 
 // A copy of the program killed as its build of another project ran, in a work
-// folder made in a folder of the user's that "tmp" leads to: what it left there (its batch,
-// bitmaps, linker files, menu files, project copy and muxer copy, and the
-// folder of an encoder's run) goes with the next build that deletes every
-// temporary file, by the record the killed build kept of it; the user's files
-// there stay, those named as a build names its files among them.
+// folder in which the user put files: what it left there (its batch, bitmaps,
+// linker files, menu files, project copy and muxer copy, and the folder of an
+// encoder's run) goes with the next build that deletes every temporary file,
+// by the record the killed build kept of it; the user's files there stay,
+// those named as a build names its files among them.
 TEST_F(WorkFolderLockTest, AKilledBuildsFilesGoWithTheNextBuildThatDeletesEveryTemporaryFile) {
     const QByteArray other = BuildProject().replace("menu1.avi", "other1.avi").replace("menu2.avi", "other2.avi");
     if (IsSecondCopy()) {
@@ -249,10 +247,8 @@ TEST_F(WorkFolderLockTest, AKilledBuildsFilesGoWithTheNextBuildThatDeletesEveryT
         mnuCreateDivX_Click(*form);
         return;
     }
-    const QString larger = AppPath() + "/larger disk";
-    ASSERT_TRUE(QDir().mkpath(larger) && QFile::link(larger, AppPath() + "/tmp"));
     OpenBuildProject();
-    const QString work = WorkFolder();  // made in the folder tmp leads to
+    const QString work = WorkFolder();
     for (const char* menu : {"1", "2"})
         ASSERT_TRUE(QFile::copy(AppPath() + "/menus/menu" + menu + ".avi", AppPath() + "/menus/other" + menu + ".avi"));
     QStringList users{WorkFolderLockName()};
@@ -320,10 +316,13 @@ TEST_F(WorkFolderLockTest, WithoutExtendedAttributesNoFolderIsSweptByName) {
     Settings().deleteTemp = false;  // the work folder keeps what the build leaves in it
     const QString discs = AppPath() + "/discs";
     ASSERT_TRUE(MakeFolder(discs));
-    HoldWorkFolder();  // the work folder made as a build makes it
+    // The account's own work folder, on the file system of its own below: "tmp" is a file of the user's.
+    WriteTestFile(AppPath() + "/tmp", "the user's");
+    ASSERT_TRUE(MakeFolder(TestCacheHome()));
+    Dialogs().AllowMessage("This account builds in a work folder of its own");
     Settings().NewDivXSaveToFolder = discs;
     OpenBuildProject();
-    const std::optional<bool> ran = InFileSystemsOfThisThread({WorkFolder(), discs}, WithoutUserAttributes(), [&] {
+    const std::optional<bool> ran = InFileSystemsOfThisThread({TestCacheHome(), discs}, WithoutUserAttributes(), [&] {
         HoldWorkFolder();  // in the file system of its own, as a build makes it
         QStringList others{KilledEncodersPart(Work("74_menu.jpg.avi")), KilledEncodersPart(discs + "/ck_2.avi")};
         for (const char* name : {"notes.part", "74_menu.jpg.avi.backup.part"}) {

@@ -4,9 +4,11 @@
 #include "platform/avifile.h"
 #include "platform/aviframes.h"
 #include "platform/ffmpeg.h"
+#include "platform/files.h"
 #include "services/ProgramSettings.h"
 #include "support/DialogScript.h"
 #include "support/FileFaults.h"
+#include "support/SystemWords.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -138,16 +140,16 @@ TEST(cAVICreator, RaisesTheFailuresOfCreatingTheStream) {
         {"8 bits", [](cAVICreator& w) { w.bitsPerPixel = 8; }, -2147142909,
          "Unsupported bits/pixel setting: only 8 and 24 bpp AVIs are currently supported."},
         {"missing folder", [](cAVICreator& w) { w.Filename = ProgramFilePath("missing/menu.avi"); }, -2147142917,
-         "Failed to open AVI file: No such file or directory"},
+         "Failed to open AVI file: " + SystemErrorText(ENOENT)},
         {"a file where the folder should be",
          [](cAVICreator& w) {
              QFile(ProgramFilePath("plain")).open(QIODevice::WriteOnly);
              w.Filename = ProgramFilePath("plain/menu.avi");
          },
-         -2147142917, "Failed to open AVI file: Not a directory"},
+         -2147142917, "Failed to open AVI file: " + SystemErrorText(ENOTDIR)},
         {"a name longer than a file's may be",
          [](cAVICreator& w) { w.Filename = ProgramFilePath(QString(248, 'm') + ".avi.avi"); }, -2147142917,
-         "Failed to open AVI file: File name too long"},
+         "Failed to open AVI file: " + SystemErrorText(ENAMETOOLONG)},
         {"a rate of 0", [](cAVICreator& w) { w.dwRate = 0; }, -2147142912, "Failed to create a new AVI stream"},
         {"a negative scale", [](cAVICreator& w) { w.dwScale = -1000; }, -2147142912,
          "Failed to create a new AVI stream"},
@@ -188,8 +190,7 @@ TEST(cAVICreator, RaisesWhyNoFileCanBeOpenedWithoutFfmpeg) {
     Dialogs().VerifyAllShown();
     EXPECT_EQ(raised.number, -2147142917);
     EXPECT_EQ(raised.text,
-              "Failed to open AVI file: FFmpeg could not be loaded: libavformat-missing.so: cannot open shared "
-              "object file: No such file or directory");
+              "Failed to open AVI file: FFmpeg could not be loaded: " + WhyNotLoaded("libavformat-missing.so"));
     EXPECT_FALSE(QFile::exists(ProgramFilePath("menu.avi")));
 }
 
@@ -251,7 +252,7 @@ TEST(cAVICreator, RaisesAWriteTheDiskRefuses) {
         }
         EXPECT_EQ(raised.number, 75);
         EXPECT_EQ(raised.source, "Orvelline.cAVIFrameExtract");
-        EXPECT_EQ(raised.text, "Can not write file " + path + ": File too large");
+        EXPECT_EQ(raised.text, "Can not write file " + path + ": " + SystemErrorText(EFBIG));
         EXPECT_EQ(added < 20, test.inAFrame) << added;
         EXPECT_TRUE(Dialogs().Shown().isEmpty());
     }

@@ -215,12 +215,13 @@ TEST_F(NewMenuPicturesTest, ChosenPictureAndNameMakeTheVideo) {
 }
 
 // "from picture" reads its picture once, as the canvas and the builders do: one
-// cut short or damaged inside is refused in the preview with what is wrong,
+// cut short, damaged inside or past the ceiling is refused in the preview with what is wrong,
 // before anything is made, and the dialog keeps its video; a JPEG that lacks
 // only its end marker, every row of which its data give, makes the video.
 TEST_F(NewMenuPicturesTest, FromPictureRefusesAPictureNotWholeWithWhy) {
     std::vector<DamagedPicture> pictures = DamagedPictures();
     pictures.push_back({"a GIF cut short", CutShortGif(), "The GIF file ends before its picture does"});
+    for (DamagedPicture& large : PicturesPastTheCeiling()) pictures.push_back(std::move(large));
     dialog->lblVideo->setText("/kept.avi");
     for (const DamagedPicture& damaged : pictures) {
         SCOPED_TRACE(damaged.what);

@@ -5,6 +5,7 @@
 #include "DivXFile.h"
 #include "MuxTestSupport.h"
 #include "platform/avifile.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "support/FileFaults.h"
 #include "support/MediaChunkEdits.h"
@@ -568,7 +569,8 @@ TEST_F(MuxerRun, ALogTheDiskRefusesIsToldWithTheSystemsReason) {
     const QString disk = root_ + "/disk", output = disk + "/x.divx";
     ASSERT_TRUE(QDir(root_).mkpath("disk"));
     for (const bool full : {true, false}) {
-        const QString reason = full ? "No space left on device" : "Read-only file system";
+        const int error = full ? ENOSPC : EROFS;
+        const QString reason = SystemErrorText(error);
         SCOPED_TRACE(reason.toStdString());
         const std::optional<bool> told = InSmallFileSystem(disk, [&] {
             if (full) {
@@ -577,7 +579,9 @@ TEST_F(MuxerRun, ALogTheDiskRefusesIsToldWithTheSystemsReason) {
             } else if (!RemountReadOnly(disk))
                 return false;
             const MuxRun run = RunMuxer({"-v", Menus("menu2.avi"), "-o", output}, Tmp(""));
-            const QString logRefused = "cannot write the log " + LogPathFor(output) + ": " + reason + "\n";
+            // The log's reason as its file tells it: in Qt's own words for a few errors.
+            const QString logRefused =
+                "cannot write the log " + LogPathFor(output) + ": " + qt_error_string(error) + "\n";
             EXPECT_TRUE(run.errors.endsWith(logRefused)) << run.errors.toStdString();
             EXPECT_EQ(LogLines(output), QStringList{"<no log>"});
             return run.exitCode == 1 && run.errors.startsWith("cannot write output: " + output + ": " + reason) &&
@@ -686,7 +690,7 @@ TEST_F(MuxerRun, AnEarlierOutputStaysWholeWhenTheRunIsStoppedAtItsEnd) {
         EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 1) << refused;
         EXPECT_EQ(ReadTestFile(f.output), earlier);
         EXPECT_EQ(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed(),
-                  "cannot write output: " + f.output + ": No space left on device");
+                  "cannot write output: " + f.output + ": " + SystemErrorText(ENOSPC));
         EXPECT_EQ(QDir(QFileInfo(f.output).path()).entryList({"*.part"}), QStringList());
     }
 }
@@ -745,12 +749,13 @@ TEST_F(MuxerRun, AnOutputTheDiskCannotTakeIsNamedWithTheSystemsReason) {
                    ReadTestFile(output) == "an earlier file" && QDir(disk).entryList({"*.part"}).isEmpty();
         };
         WriteTestFile(output, "an earlier file");
-        // The muxer program as a shell starts it under "ulimit -f": not ended by SIGXFSZ.
+        // The muxer program as a shell starts it under "ulimit -f": not ended by SIGXFSZ. It
+        // sets no locale of the user's, and says the C library's own words.
         EXPECT_TRUE(RunRefused("File too large", [&] { return RunMuxerProgram(f.arguments, f.folder, size / 2); }));
         const std::optional<bool> full = InSmallFileSystem(disk, [&] {
             WriteTestFile(output, "an earlier file");
             FillFileSystem(disk);
-            return RunRefused("No space left on device", [&] { return RunMuxer(f.arguments, f.folder); });
+            return RunRefused(SystemErrorText(ENOSPC), [&] { return RunMuxer(f.arguments, f.folder); });
         });
         EXPECT_NE(full, std::optional(false));
         if (!full) std::cout << "[  SKIPPED ] full disk: no file system of a test's own can be made here\n";
@@ -772,7 +777,7 @@ TEST_F(MuxerRun, AWriteOverTheOutputThatTheDiskRefusesNamesTheOutput) {
         [&] { return StopAtWriteInPlace(SECCOMP_RET_ERRNO | ENOSPC) ? RunMuxer(FinalFile(), Proj("")).exitCode : 77; });
     if (WIFEXITED(refused) && WEXITSTATUS(refused) == 77) GTEST_SKIP() << "no system-call filter on this system";
     EXPECT_TRUE(WIFEXITED(refused) && WEXITSTATUS(refused) == 1) << refused;
-    const QString line = "cannot write output: " + output + ": No space left on device";
+    const QString line = "cannot write output: " + output + ": " + SystemErrorText(ENOSPC);
     EXPECT_EQ(QString::fromUtf8(ReadTestFile(Tmp("divxmux.log"))).trimmed(), line);
     EXPECT_EQ(LogLines(output), QStringList{line});
     EXPECT_EQ(ReadTestFile(output), "an earlier file");

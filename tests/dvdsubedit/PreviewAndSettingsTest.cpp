@@ -1,6 +1,7 @@
 #include "dvdsubedit/frmDVDSubEditPreview.h"
 #include "dvdsubedit/frmDVDSubEditSettings.h"
 #include "DVDSubEditFixture.h"
+#include "platform/files.h"
 #include "support/FileEvents.h"
 #include "support/MenuFixtures.h"
 #include "support/SecondCopy.h"
@@ -104,7 +105,7 @@ TEST_F(SettingsPictureTest, ShowsThePictureAtItsSizeWithTheCaptionOfTheLanguageF
 TEST_F(SettingsPictureTest, AMissingPictureIsSaidByNameAndNoWindowOpens) {
     frmButtonsFromDVDSubEdit& window = OpenWindow();
     Dialogs().ExpectMessage("The picture of the DVDSubEdit settings cannot be read:\r\n" + DVDSubEditSettingsPicture() +
-                            "\r\n\r\nNo such file or directory");
+                            "\r\n\r\n" + SystemErrorText(ENOENT));
     window.Command1->click();
     Dialogs().VerifyAllShown();
     EXPECT_TRUE(window.isVisible());
@@ -130,7 +131,8 @@ TEST_F(SettingsPictureTest, APictureThatIsNoFileOrTooLargeIsSaidByNameAndWhyAtOn
              QFile file(path);
              return file.open(QIODevice::WriteOnly) && file.resize(qint64(64) << 30);
          },
-         "File too large: 64.0\u00A0GiB (68719476736 bytes); at most 513.0\u00A0MiB (537919488 bytes) is read"},
+         SystemErrorText(EFBIG) +
+             ": 64.0\u00A0GiB (68719476736 bytes); at most 513.0\u00A0MiB (537919488 bytes) is read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,6 @@
 #include "MenuEncoder.h"
 #include "platform/avifile.h"
+#include "platform/files.h"
 #include "support/MediaFixtures.h"
 #include "support/MediaProbe.h"
 #include "support/MenuFixtures.h"
@@ -182,7 +183,8 @@ TEST(MenuEncoder, FailureNamesItsReasonAndLeavesTheOutputAsItWas) {
         QString reasonPart;
     };
     const FailureCase cases[] = {
-        {"missing.jpg", 40000, "", "out.avi", "cannot read " + ProgramFilePath("missing.jpg") + ": No such file"},
+        {"missing.jpg", 40000, "", "out.avi",
+         "cannot read " + ProgramFilePath("missing.jpg") + ": " + SystemErrorText(ENOENT)},
         {"good1.jpg", 40000, "", "out.avi", "cannot read " + ProgramFilePath("good2.jpg")},
         {"empty.jpg", 40000, "", "out.avi", "cannot read " + ProgramFilePath("empty.jpg")},
         {"one.jpg", 0, "", "out.avi", ProgramFilePath("one.jpg") + " has no frame rate of its own"},

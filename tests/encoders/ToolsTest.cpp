@@ -6,6 +6,7 @@
 #include "support/MediaFixtures.h"
 #include "support/MenuFixtures.h"
 #include "support/OutputPlaces.h"
+#include "support/SystemWords.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 #include "VirtualDubMod.h"
@@ -116,9 +117,8 @@ TEST(CliExe, WithoutFfmpegSaysWhatIsMissingAndLeavesTheOutputAsItWas) {
     SetFfmpegLibrariesForTests({"libavformat-missing.so"});
     std::string err;
     EXPECT_EQ(Cli({"-i", ProgramFilePath("in.avi"), "-o", ProgramFilePath("out.avi")}, &err), 1);
-    EXPECT_EQ(err,
-              "cli.exe: cannot load FFmpeg: libavformat-missing.so: cannot open shared object file: No such "
-              "file or directory\n");
+    EXPECT_EQ(QString::fromStdString(err),
+              "cli.exe: cannot load FFmpeg: " + WhyNotLoaded("libavformat-missing.so") + "\n");
     EXPECT_EQ(ReadTestFile(ProgramFilePath("out.avi")), "old");
     EXPECT_TRUE(QDir(TestProgramFolder()).entryList({"*.part"}, QDir::Files).isEmpty());
 }

@@ -1,12 +1,14 @@
-// One program folder installed for several accounts, its "tmp" shared as such
-// an installation has it: two accounts build at once through Create DivX, the
-// chapter window's Create and the wizard, while a third account, who may write
-// in "tmp", plants programs named as the muxer there and renames what it can
-// of what is there to links that lead to the builders' own folders, whenever
-// anything in "tmp" changes. No planted program runs, nothing in the builders'
-// own folders is written but what they make, neither builder shuts out the
-// other, and every build is right, or, where "tmp" lets the third account
-// rename what it holds, refused with what to do.
+// One program folder installed for several accounts: the superuser's, or
+// another account's. Only its owner works in its "tmp"; every other account
+// builds through Create DivX, the chapter and title windows' Creates and the
+// wizard in a folder of its own under its home, told where the first time,
+// whoever built in the program folder before and whatever "tmp" is: two
+// accounts at once, while a third, who may write in a shared "tmp", plants
+// programs named as the muxer there and renames what it can to links that lead
+// to the builders' own folders. No planted program runs, nothing in the
+// builders' folders is written but what they make, and every build is right.
+// The owner whose shared "tmp" is not the program's works in a folder of its
+// own too, while another account renames its own in and out of names there.
 //
 // The accounts are user ids of their own, which only the superuser can take.
 
@@ -34,6 +36,7 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -43,9 +46,13 @@ namespace {
 
 constexpr uid_t kBuilders[] = {4201, 4202};
 constexpr uid_t kPlanter = 4203;
+constexpr uid_t kOtherOwner = 4204;  // of a program folder of its own
 constexpr gid_t kSharedGroup = 4300;
-// In a builder: its rounds of Creates, or 0 where its builds are to be refused.
+// In a builder: its rounds of the windows' Creates after its Create DivX.
 constexpr char kRounds[] = "ORVELLINE_BUILDER_ROUNDS";
+// In a builder: the work folder its builds work in; set where the first is told it.
+constexpr char kWork[] = "ORVELLINE_BUILDER_WORK";
+constexpr char kTold[] = "ORVELLINE_BUILDER_TOLD";
 
 // What a program planted as the muxer does when it runs: it says so in a file
 // all may write, and fails.
@@ -135,6 +142,16 @@ Ownership OwnershipOf(const QString& path) {
     return {status.st_uid, status.st_mode & 0777};
 }
 
+// The work folder of an account other than the program folder's owner, under home.
+QString OwnWorkFolder(const QString& home) { return home + "/.cache/Orvelline/tmp"; }
+
+// What the first build in an account's own work folder tells.
+QString OwnFolderBox(const QString& work, bool owner = false) {
+    return (owner ? "The work folder of the program folder cannot be used\n"
+                  : "Only the program folder's owner builds in its work folder\n") +
+           AppPath() + "/tmp\n\nThis account builds in a work folder of its own:\n" + work;
+}
+
 class SharedProgramFolderTest : public EndToEndTest {
 protected:
     // The builder's project, in its own folder: the chapter project of the
@@ -150,29 +167,35 @@ protected:
         return own + "/project.xml";
     }
 
-    // A builder's part, in its own folder, the program folder then the shared one.
+    // A builder's part, in its own folder, the program folder then the first
+    // copy's: Create DivX, whose file's digest it leaves in its home as
+    // "built.md5", then its rounds of the chapter and title windows' Creates and
+    // the wizard; each in the work folder it is given, the first told where
+    // where it is to be.
     void Build() {
         const QString own = AppPath();
         const QString project = WriteBuildersProject(own);
         UseFirstCopysProgramFolder();
+        const QString work = qEnvironmentVariable(kWork);
         Settings().replaceExistDivX = true;
         Dialogs().AllowMessage("Press any key to continue . . .");
         OpenFile(*form, project);
-        const int rounds = qEnvironmentVariableIntValue(kRounds);
-        if (rounds == 0) return ExpectRefused(own);
-        for (int round = 1; round <= rounds; ++round) {
+        if (qEnvironmentVariableIsSet(kTold)) Dialogs().ExpectMessage(OwnFolderBox(work));
+        WriteTestFile(qEnvironmentVariable("HOME") + "/built.md5", BuiltMd5(own + "/project.divx").toUtf8());
+        EXPECT_EQ(WorkFolder(), work);
+        for (int round = 1; round <= qEnvironmentVariableIntValue(kRounds); ++round) {
             SCOPED_TRACE(round);
-            if (Shared().FileChanged) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
-            OpenFile(*form, project);
-            form->Item("mnuCreateDivX")->trigger();
-            Dialogs().VerifyAllShown();
-            ExpectPlayable(own + "/project.divx");
-
             const QString chapters = own + QString("/chapters%1").arg(round);
             frmSetup setup(*form);
             EXPECT_NE(CreateWith(Generator::Chapters, *form, setup, chapters), "");
             Dialogs().VerifyAllShown();
             ExpectPlayable(chapters + ".avi");
+
+            const QString titles = own + QString("/titles%1").arg(round);
+            frmSetup titleSetup(*form);
+            EXPECT_NE(CreateWith(Generator::Titles, *form, titleSetup, titles), "");
+            Dialogs().VerifyAllShown();
+            ExpectPlayable(titles + ".avi");
 
             MediaFixture fixture;
             fixture.frames = 101;  // beyond the frame the title menu shows
@@ -188,7 +211,21 @@ protected:
             const QStringList made = QDir(own).entryList({QFileInfo(movie).fileName() + "_*"}, QDir::Files);
             EXPECT_FALSE(made.isEmpty());
             for (const QString& video : made) ExpectPlayable(own + "/" + video);
+            EXPECT_EQ(WorkFolder(), work);
+            if (Shared().FileChanged) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
+            OpenFile(*form, project);
         }
+    }
+
+    // Why other accounts cannot build in the program folder here; else nothing,
+    // and it is the superuser's, open to all, as an installation for all has it.
+    std::optional<std::string> NotInstalledForAll() {
+        if (std::optional<std::string> why = CannotActAs(kBuilders[0])) return why;
+        if (!OthersPassAbove(AppPath()))
+            return "other accounts cannot reach the program folder " + AppPath().toStdString();
+        CopyProgramData("frames");  // the picture buttons' border
+        EXPECT_EQ(::chmod(QFile::encodeName(AppPath()).constData(), 0755), 0);
+        return std::nullopt;
     }
 
     // "tmp" made anew as a shared installation has it: the superuser's, writable by all, sticky.
@@ -203,27 +240,13 @@ protected:
         ASSERT_EQ(::lchown(QFile::encodeName(path).constData(), kPlanter, kPlanter), 0);
     }
 
-    // The md5 of what Create DivX makes at output, after no box but those allowed.
+    // The md5 of what Create DivX makes at output, after no box but those allowed and expected.
     QString BuiltMd5(const QString& output) {
         QFile::remove(output);
         form->Item("mnuCreateDivX")->trigger();
         Dialogs().VerifyAllShown();
+        ExpectPlayable(output);
         return QCryptographicHash::hash(ReadTestFile(output), QCryptographicHash::Md5).toHex();
-    }
-
-    // Where the third account may rename what "tmp" holds, each build is
-    // refused, saying so, and makes nothing.
-    void ExpectRefused(const QString& own) {
-        const QString tmp = AppPath() + "/tmp";
-        const QString why = "Other accounts can rename what the folder " + tmp + " holds, " + WorkFolder() +
-                            " among it, and so lead the program's files elsewhere";
-        Dialogs().ExpectMessage("The DivX file was not created.\r\n" + why);
-        form->Item("mnuCreateDivX")->trigger();
-        Dialogs().ExpectMessage(why);
-        frmSetup setup(*form);
-        EXPECT_EQ(CreateWith(Generator::Chapters, *form, setup, own + "/chapters"), "");
-        Dialogs().VerifyAllShown();
-        EXPECT_TRUE(opened.isEmpty());
     }
 };
 
@@ -231,12 +254,8 @@ protected:
 
 TEST_F(SharedProgramFolderTest, TwoAccountsBuildAtOnceWhileAThirdPlantsMuxersAndLeadsNamesAway) {
     if (IsSecondCopy()) return Build();
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start the program as other accounts";
+    if (const std::optional<std::string> why = NotInstalledForAll()) GTEST_SKIP() << *why;
     const QString shared = AppPath();
-    if (!OthersPassAbove(shared))
-        GTEST_SKIP() << "other accounts cannot reach the program folder " << shared.toStdString();
-    CopyProgramData("frames");  // the picture buttons' border
-    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
     const QString ran = shared + "/ran";  // where a planted program that runs says so
     ASSERT_TRUE(QDir().mkpath(ran));
     ASSERT_EQ(::chmod(QFile::encodeName(ran).constData(), 01777), 0);
@@ -244,10 +263,8 @@ TEST_F(SharedProgramFolderTest, TwoAccountsBuildAtOnceWhileAThirdPlantsMuxersAnd
     const struct {
         const char* what;
         mode_t mode;  // of tmp, the superuser's, of the shared group
-        int rounds;   // of Creates each builder makes; 0: where its builds are refused
-    } cases[] = {{"tmp writable by all, sticky", 01777, 7},
-                 {"tmp of a shared group, sticky", 03775, 1},
-                 {"tmp of a shared group, not sticky", 02775, 0}};
+        int rounds;   // of the windows' Creates each builder makes
+    } cases[] = {{"tmp writable by all, sticky", 01777, 2}, {"tmp of a shared group, not sticky", 02775, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QDir(tmp).removeRecursively();
@@ -259,11 +276,10 @@ TEST_F(SharedProgramFolderTest, TwoAccountsBuildAtOnceWhileAThirdPlantsMuxersAnd
             const QString home = shared + QString("/home-%1-%2").arg(builder).arg(c.mode, 0, 8);
             homes << home;
             keeps << home + "/keep";
+            ASSERT_TRUE(MakeHome(home, builder));
             ASSERT_TRUE(QDir().mkpath(keeps.last()));
             WriteTestFile(keeps.last() + "/notes.txt", "the builder's");
-            for (const QString& folder : {home, keeps.last()})
-                ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), builder, builder), 0);
-            ASSERT_EQ(::chmod(QFile::encodeName(home).constData(), 0700), 0);
+            ASSERT_TRUE(GiveTo(keeps.last(), builder, 0755));
         }
         const QStringList keptBefore = Below(keeps[0]) + Below(keeps[1]);
         const pid_t planter = StartPlanter(tmp, ran + "/log", keeps);
@@ -273,8 +289,9 @@ TEST_F(SharedProgramFolderTest, TwoAccountsBuildAtOnceWhileAThirdPlantsMuxersAnd
             const QString id = QString::number(kBuilders[b]), home = homes[b];
             builders.push_back(
                 StartSecondCopy({"setpriv", "--reuid=" + id, "--regid=" + id, QString("--groups=%1").arg(kSharedGroup),
-                                 "env", "HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home,
-                                 QString("%1=%2").arg(kRounds).arg(c.rounds)}));
+                                 "env", "--unset=XDG_CACHE_HOME", "HOME=" + home, "TMPDIR=" + home,
+                                 "XDG_RUNTIME_DIR=" + home, QString("%1=%2").arg(kRounds).arg(c.rounds),
+                                 QString("%1=%2").arg(kWork, OwnWorkFolder(home)), QString("%1=1").arg(kTold)}));
         }
         for (const std::unique_ptr<QProcess>& builder : builders)
             ExpectPassed(*builder, 600000);  // many Creates, beside the other's
@@ -283,111 +300,93 @@ TEST_F(SharedProgramFolderTest, TwoAccountsBuildAtOnceWhileAThirdPlantsMuxersAnd
 
         EXPECT_FALSE(QFile::exists(ran + "/log")) << "ran: " << ReadTestFile(ran + "/log").toStdString();
         EXPECT_EQ(Below(keeps[0]) + Below(keeps[1]), keptBefore) << "nothing written where the links lead";
-        for (const uid_t builder : kBuilders) {
-            const QString own = tmp + "/" + QString::number(builder);
-            if (c.rounds == 0) {
-                EXPECT_FALSE(QFileInfo(own).isDir()) << "no folder made where it could be renamed";
-                continue;
-            }
+        for (int b = 0; b < 2; ++b) {
+            const QString own = OwnWorkFolder(homes[b]);
             const Ownership ownership = OwnershipOf(own);
-            EXPECT_EQ(ownership.user, builder);
+            EXPECT_EQ(ownership.user, kBuilders[b]);
             EXPECT_EQ(ownership.mode, 0700u);
             EXPECT_EQ(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{".lock"})
                 << "every temporary file deleted";
         }
+        for (const QString& path : Below(tmp))
+            for (const uid_t builder : kBuilders)
+                EXPECT_NE(OwnershipOf(path.section(' ', 0, 0)).user, builder) << path.toStdString();
     }
 }
 
-// Another account took the user's name in a sticky "tmp" of the superuser's
-// ahead of the user, with a folder, a link or a file of its own, which the user
-// cannot remove there: the user builds all the same, in a folder of the user's
-// own beside it that every later build finds again, the very file a build
-// makes where nobody took the name; nothing of the other account's is touched
-// and no program of its runs.
-TEST_F(SharedProgramFolderTest, ANameAnotherAccountMadeAheadLeavesTheUsersBuildAsItWas) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can make files of another account";
-    const QString tmp = AppPath() + "/tmp";
-    const QString own = tmp + "/" + QString::number(::geteuid());
-    const QString others = AppPath() + "/others";  // the other account's folder, where its link leads
-    const QString output = AppPath() + "/project.divx";
-    const QString ran = AppPath() + "/ran";
-    Settings().replaceExistDivX = true;
+// Each account but the program folder's owner builds in a folder of its own
+// under its home, told where the first time, and gives the file it gives
+// there: on the superuser's program folder without "tmp", once the superuser
+// has built there, and on a program folder of another account's, which that
+// account builds in, in "tmp". Nothing of the builders' is made in the program
+// folder.
+TEST_F(SharedProgramFolderTest, EachAccountButTheProgramFoldersOwnerBuildsInAFolderOfItsOwnUnderItsHome) {
+    if (IsSecondCopy()) return Build();
+    if (const std::optional<std::string> why = NotInstalledForAll()) GTEST_SKIP() << *why;
+    const QString shared = AppPath();
+    const QString tmp = shared + "/tmp";
+    // The account's Create DivX and rounds of Creates, in work, told where it is the first time; the digest of its
+    // file.
+    const auto build = [&](uid_t account, const QString& home, int rounds, const QString& work, bool told) {
+        QStringList environment{QString("%1=%2").arg(kRounds).arg(rounds), QString("%1=%2").arg(kWork, work)};
+        if (told) environment << QString("%1=1").arg(kTold);
+        ExpectPassed(*StartSecondCopy(AsAccount(account, home, environment)), 600000);
+        return ReadTestFile(home + "/built.md5");
+    };
+    QStringList homes;
+    for (const uid_t account : {kBuilders[0], kBuilders[1], kOtherOwner}) {
+        homes << shared + QString("/home-%1").arg(account);
+        ASSERT_TRUE(MakeHome(homes.last(), account));
+    }
+    const QString first = OwnWorkFolder(homes[0]), second = OwnWorkFolder(homes[1]);
+    const QByteArray alone = build(kBuilders[0], homes[0], 1, first, true);
+    EXPECT_FALSE(NameTaken(tmp)) << "nothing made in the program folder";
+
+    // The superuser's build, in tmp.
     Dialogs().AllowMessage("Press any key to continue . . .");
-    OpenFile(*form, WriteBuildersProject(AppPath()));
-    const auto Plant = [&](const QString& folder) {
-        ASSERT_TRUE(QDir().mkpath(folder));
-        WriteTestProgram(folder + "/DivXMux.exe", PlantedProgram(ran));
-        GiveToAnother(folder + "/DivXMux.exe");
-        GiveToAnother(folder);
-    };
-    MakeSharedTmp(tmp);
-    const QString alone = BuiltMd5(output);
-    ExpectPlayable(output);
-    const struct {
-        const char* what;
-        std::function<void()> make;
-    } cases[] = {
-        {"a folder", [&] { Plant(own); }},
-        {"a link to a folder of its own",
-         [&] {
-             Plant(others);
-             ASSERT_TRUE(QFile::link(others, own));
-             GiveToAnother(own);
-         }},
-        {"a file",
-         [&] {
-             WriteTestFile(own, "another's");
-             GiveToAnother(own);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        MakeSharedTmp(tmp);
-        c.make();
-        const QStringList before = Below(own) + Below(others);
-        QString work;
-        for (const char* build : {"first build", "next build"}) {
-            SCOPED_TRACE(build);
-            EXPECT_EQ(BuiltMd5(output), alone);
-            if (work.isEmpty()) work = WorkFolder();
-            EXPECT_EQ(WorkFolder(), work) << "found again";
-        }
-        EXPECT_TRUE(work.startsWith(own + ".")) << work.toStdString();
-        const Ownership ownership = OwnershipOf(work);
-        EXPECT_EQ(ownership.user, ::geteuid());
-        EXPECT_EQ(ownership.mode, 0700u);
-        EXPECT_EQ(Below(own) + Below(others), before) << "nothing of the other account's touched";
-        EXPECT_FALSE(QFile::exists(ran)) << "no program of the other account's ran";
-        QFile::remove(own);
-        QDir(others).removeRecursively();
-    }
+    OpenFile(*form, WriteBuildersProject(shared));
+    BuiltMd5(shared + "/project.divx");
+    EXPECT_EQ(WorkFolder(), tmp);
+    EXPECT_EQ(build(kBuilders[0], homes[0], 0, first, false), alone) << "once the superuser has built there";
+    EXPECT_FALSE(build(kBuilders[1], homes[1], 0, second, true).isEmpty());
+
+    QDir(tmp).removeRecursively();
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), kOtherOwner, kOtherOwner), 0);
+    EXPECT_FALSE(build(kOtherOwner, homes[2], 0, tmp, false).isEmpty()) << "its owner's";
+    EXPECT_EQ(OwnershipOf(tmp).user, kOtherOwner);
+    QDir(homes[1] + "/.cache").removeRecursively();
+    EXPECT_FALSE(build(kBuilders[1], homes[1], 0, second, true).isEmpty()) << "on another account's program folder";
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 0), 0);
+    EXPECT_FALSE(NameTaken(homes[2] + "/.cache")) << "nothing of the owner's in its home";
 }
 
-// Another account renames a folder of its own, or a link of its own, in and
-// out of the user's name in a shared "tmp", on and on, once the user's folder
-// beside that name is made (or while the user's first build makes one), while
-// the user builds with Create DivX and makes a chapter menu: every build gives
-// the bytes it gives alone, every file of the user's is made in that one folder
-// of the user's and nowhere else, and no other folder of the user's is made.
-// In a "tmp" all may write in, the system follows another's link there or not
-// as this machine's fs.protected_symlinks says, which no test changes; in one
-// its group shares, it follows it whatever that setting says.
-TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheUsersNameLeadsNoFileAway) {
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another account";
+// In a shared "tmp", which the program folder's owner did not make and so
+// does not work in, another account renames a folder of its own, or a link of
+// its own, in and out of the name of the owner's user id, which its folder
+// there bore before, on and on, while the owner builds with Create DivX and
+// makes a chapter menu: every build gives the bytes it gives alone, every file
+// of the owner's is made in its own work folder and nowhere else. In a "tmp"
+// all may write in, the system follows another's link there or not as this
+// machine's fs.protected_symlinks says, which no test changes; in one its group
+// shares, it follows it whatever that setting says.
+TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheOwnersNameInTmpLeadsNoFileAway) {
+    if (const std::optional<std::string> why = CannotActAs(kPlanter)) GTEST_SKIP() << *why;
     if (!OthersPassAbove(AppPath()))
         GTEST_SKIP() << "other accounts cannot reach the program folder " << AppPath().toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(AppPath()).constData(), 0755), 0);
     const QString tmp = AppPath() + "/tmp";
-    const QString own = tmp + "/" + QString::number(::geteuid());
+    const QString named = tmp + "/" + QString::number(::geteuid());
     const QString away = tmp + "/away";            // the other account's name for what it renames out
     const QString others = AppPath() + "/others";  // the other account's folder, where its link leads
     const QString output = AppPath() + "/project.divx";
+    const QString work = TestCacheHome() + "/Orvelline/tmp";
     CopyProgramData("frames");  // the picture buttons' border
     const QString project = WriteBuildersProject(AppPath());
     Settings().replaceExistDivX = true;
     Dialogs().AllowMessage("Press any key to continue . . .");
     MakeSharedTmp(tmp);
     OpenFile(*form, project);
+    Dialogs().ExpectMessage(OwnFolderBox(work, true));
     const QString alone = BuiltMd5(output);
     const auto OthersFolder = [](const QString& folder) {
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -405,13 +404,11 @@ TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheUsersNa
         const char* what;
         bool link;
         QString tmp;
-        mode_t mode;             // of tmp, the superuser's, of the shared group
-        bool fromTheFirstBuild;  // renamed while the user's folder is made, not only once it is
-    } cases[] = {{"a folder", false, byTheSetting, 01777, false},
-                 {"a link", true, byTheSetting, 01777, false},
-                 {"a folder", false, ofAGroup, 03775, false},
-                 {"a link", true, ofAGroup, 03775, false},
-                 {"a folder, from the user's first build on", false, byTheSetting, 01777, true}};
+        mode_t mode;  // of tmp, the superuser's, of the shared group
+    } cases[] = {{"a folder", false, byTheSetting, 01777},
+                 {"a link", true, byTheSetting, 01777},
+                 {"a folder", false, ofAGroup, 03775},
+                 {"a link", true, ofAGroup, 03775}};
     int round = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(QString("%1 in %2").arg(c.what, c.tmp).toStdString());
@@ -421,27 +418,19 @@ TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheUsersNa
         QDir(others).removeRecursively();
         if (c.link) {
             OthersFolder(others);
-            ASSERT_TRUE(QFile::link(others, own));
-            GiveToAnother(own);
+            ASSERT_TRUE(QFile::link(others, named));
+            GiveToAnother(named);
         } else {
-            OthersFolder(own);
+            OthersFolder(named);
         }
         if (Shared().FileChanged) Dialogs().ExpectMessage("File is not saved. Save it now?", vbNo);
         OpenFile(*form, project);
-        const auto renaming = [&] { return StartRenamer(kPlanter, {kSharedGroup}, own, away); };
-        pid_t renamer = c.fromTheFirstBuild ? renaming() : 0;
-        EXPECT_EQ(BuiltMd5(output), alone) << "the first build";
-        const QString work = WorkFolder();
-        if (c.fromTheFirstBuild) {
-            EXPECT_TRUE(work == own || work.startsWith(own + ".")) << work.toStdString();
-        } else {
-            EXPECT_TRUE(work.startsWith(own + ".")) << work.toStdString();
-            renamer = renaming();
-        }
+        const pid_t renamer = StartRenamer(kPlanter, {kSharedGroup}, named, away);
         ASSERT_GT(renamer, 0) << "the other account could not begin";
         for (int build = 1; build <= 3; ++build) {
             SCOPED_TRACE(build);
             EXPECT_EQ(BuiltMd5(output), alone);
+            EXPECT_EQ(WorkFolder(), work);
         }
         const QString chapters = AppPath() + QString("/chapters%1").arg(++round);
         frmSetup setup(*form);
@@ -455,12 +444,9 @@ TEST_F(SharedProgramFolderTest, AnotherAccountRenamingItsOwnInAndOutOfTheUsersNa
         for (const QString& folder : {tmp, others})
             for (QDirIterator below(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                     QDirIterator::Subdirectories);
-                 below.hasNext();) {
-                const QString path = below.next();
-                if (OwnershipOf(path).user == ::geteuid() && path != work && !path.startsWith(work + "/"))
-                    misplaced << path;
-            }
-        EXPECT_EQ(misplaced, QStringList()) << "every file of the user's in its one folder, " << work.toStdString();
-        EXPECT_EQ(WorkFolder(), work) << "found again";
+                 below.hasNext();)
+                if (const QString path = below.next(); OwnershipOf(path).user == ::geteuid()) misplaced << path;
+        EXPECT_EQ(misplaced, QStringList())
+            << "every file of the owner's in its own work folder, " << work.toStdString();
     }
 }

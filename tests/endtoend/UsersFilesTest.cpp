@@ -5,9 +5,10 @@
 // its input and beside its output leaves every file of the user's as it was
 // and none of its own anywhere, and the videos play; so too for two copies of
 // the program, of two program folders, making menu videos in one folder at
-// once. A work folder "tmp" that is a link to a folder of the user's, as a user
-// makes it to move the work to a larger disk, keeps every file of the user's
-// there through Create DivX and each Create.
+// once. A "tmp" that is a link to a folder of the user's, as a user makes it to
+// move the work to a larger disk, is not the program's: it works in a folder of
+// the account's own, and every file of the user's there stays through Create
+// DivX and each Create.
 
 #include "EndToEndFixture.h"
 
@@ -17,20 +18,15 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/MenuFixtures.h"
-#include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 #include "support/StartedFrom.h"
 
 #include <sys/stat.h>
-#include <iostream>
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
 
 namespace {
-
-// Another account's user id, for a name it takes in the shared "tmp".
-constexpr uid_t kAnotherAccount = 4303;
 
 struct EncoderSetting {
     const char* name;
@@ -52,6 +48,15 @@ protected:
 
     static QString Disc() { return AppPath() + "/My Disc"; }
     static QString Start() { return AppPath() + "/start"; }
+    static QString Cache() { return TestCacheHome(); }
+    // The account's own work folder, where "tmp" is not the program's.
+    static QString Own() { return Cache() + "/Orvelline/tmp"; }
+
+    // The box that tells where the account's own work folder was made.
+    static QString OwnFolderBox() {
+        return "The work folder of the program folder cannot be used\n" + AppPath() +
+               "/tmp\n\nThis account builds in a work folder of its own:\n" + Own();
+    }
 
     // The program folder's cli.exe and VirtualDubMod.exe, which the default
     // settings run: ours, each leaving side files, then running after.
@@ -222,6 +227,7 @@ TEST_F(UsersFilesTest, AWorkFolderThatLeadsToAFolderOfTheUsersKeepsItsFiles) {
     for (const char* name : {"notes.txt", "photo.bmp", "clip.divx", "picformenu.bmp", "old.avi"})
         users[larger + "/" + name] = QByteArray("the user's ") + name;
     OpenProjectWithAPictureMenu();
+    Dialogs().ExpectMessage(OwnFolderBox());  // at the first step
     const struct {
         const char* what;
         std::function<void()> step;
@@ -247,20 +253,19 @@ TEST_F(UsersFilesTest, AWorkFolderThatLeadsToAFolderOfTheUsersKeepsItsFiles) {
         step.step();
         Dialogs().VerifyAllShown();
         ExpectAsTheyWere(users);
+        EXPECT_EQ(WorkFolder(), Own());
     }
     EXPECT_EQ(Made(AppPath(), "project_").filter(".divx").size(), 1) << "both builds made their file";
 }
 
-// Folders the user keeps beside the work folder in a "tmp" the accounts share:
-// one of the user's id, a dot and six letters of the user's own, with no work
-// folder made yet; the work folder with a build's files, kept under another
-// name; and, where another account took the user's name, one of the user's
-// that comes first by name beside the folder the program made. Create DivX,
-// the chapter and title windows' Creates and the wizard each work in a folder
-// of the program's own and leave every file of those as it was; Create DivX
-// makes the file it makes where nothing is beside it.
-TEST_F(UsersFilesTest, FoldersOfTheUsersBesideTheWorkFolderKeepTheirFiles) {
-    const QString tmp = AppPath() + "/tmp", own = tmp + "/" + QString::number(::geteuid());
+// Folders of the user's where the work folder would be: "tmp" a folder of the
+// user's own; the work folder with a build's files, kept under another name;
+// and the account's own work folder, where "tmp" is the user's, kept under
+// another name. Create DivX, the chapter and title windows' Creates and the
+// wizard each work in a folder of the program's own and leave every file of
+// those as it was; Create DivX makes the file it makes alone.
+TEST_F(UsersFilesTest, FoldersOfTheUsersWhereTheWorkFolderWouldBeKeepTheirFiles) {
+    const QString tmp = AppPath() + "/tmp";
     const QString output = AppPath() + "/project.divx";
     Settings().replaceExistDivX = true;
     const auto reopen = [&] {
@@ -275,11 +280,6 @@ TEST_F(UsersFilesTest, FoldersOfTheUsersBesideTheWorkFolderKeepTheirFiles) {
     };
     reopen();
     const QByteArray alone = built();
-    const auto sharedTmp = [&] {
-        QDir(tmp).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(tmp));
-        ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
-    };
     // A folder of the user's, holding files of the names a build gives its own.
     const auto usersFolder = [](const QString& folder) {
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -287,34 +287,41 @@ TEST_F(UsersFilesTest, FoldersOfTheUsersBesideTheWorkFolderKeepTheirFiles) {
         for (const char* name : {"DoOverlays.bat", "project.xml", "linkerfile59.txt", "notes.txt"})
             WriteTestFile(folder + "/" + name, QByteArray("the user's ") + name);
     };
+    const auto keptUnderAnotherName = [&](const QString& work) {
+        Settings().deleteTemp = false;
+        built();
+        Settings().deleteTemp = true;
+        EXPECT_TRUE(QDir().rename(work, work + ".backup"));
+        return work + ".backup";
+    };
+    // The account's own work folder, made and told as a first build makes and tells it.
+    const auto madeOwnFolder = [&] {
+        Dialogs().ExpectMessage(OwnFolderBox());
+        HoldWorkFolder();
+        Dialogs().VerifyAllShown();
+    };
     const struct {
         const char* what;
-        bool anotherAccount;
-        std::function<QString()> keep;  // makes what tmp holds; the user's folder
+        std::function<QString()> keep;  // makes what the user keeps; the user's folder
+        QString work;                   // where the Create works
     } cases[] = {
-        {"a folder of the user's beside the name", false,
+        {"tmp a folder of the user's",
          [&] {
-             sharedTmp();
-             usersFolder(own + ".photos");
-             return own + ".photos";
-         }},
-        {"the work folder kept under another name", false,
+             usersFolder(tmp);
+             madeOwnFolder();
+             return tmp;
+         },
+         Own()},
+        {"the work folder kept under another name", [&] { return keptUnderAnotherName(tmp); }, tmp},
+        {"the account's own work folder kept under another name",
          [&] {
-             sharedTmp();
-             Settings().deleteTemp = false;
-             built();
-             Settings().deleteTemp = true;
-             EXPECT_TRUE(QDir().rename(own, own + ".backup"));
-             return own + ".backup";
-         }},
-        {"a folder of the user's first by name beside the program's", true,
-         [&] {
-             sharedTmp();
-             EXPECT_TRUE(QDir().mkpath(own) && GiveTo(own, kAnotherAccount, 0777));
-             built();
-             usersFolder(own + ".000old");
-             return own + ".000old";
-         }},
+             usersFolder(tmp);
+             madeOwnFolder();
+             const QString kept = keptUnderAnotherName(Own());
+             madeOwnFolder();  // anew
+             return kept;
+         },
+         Own()},
     };
     int run = 0;  // each Create's files of names of its own
     const struct {
@@ -340,12 +347,9 @@ TEST_F(UsersFilesTest, FoldersOfTheUsersBesideTheWorkFolderKeepTheirFiles) {
          }},
     };
     for (const auto& c : cases) {
-        if (c.anotherAccount && ::geteuid() != 0) {
-            std::cout << "[  SKIPPED ] " << c.what << ": only the superuser can make a name another account's\n";
-            continue;
-        }
         for (const auto& create : creates) {
             SCOPED_TRACE(std::string(c.what) + ", " + create.what);
+            for (const QString& folder : {tmp, tmp + ".backup", Cache()}) QDir(folder).removeRecursively();
             reopen();
             const QString users = c.keep();
             QMap<QString, QByteArray> kept;
@@ -357,8 +361,7 @@ TEST_F(UsersFilesTest, FoldersOfTheUsersBesideTheWorkFolderKeepTheirFiles) {
             ExpectAsTheyWere(kept);
             EXPECT_EQ(QDir(users).entryList(QDir::Files | QDir::Hidden), kept.keys().replaceInStrings(users + "/", ""))
                 << "nothing made there";
-            EXPECT_NE(WorkFolder(), users);
-            EXPECT_TRUE(WorkFolder() == own || WorkFolder().startsWith(own + ".")) << WorkFolder().toStdString();
+            EXPECT_EQ(WorkFolder(), c.work);
         }
     }
 }

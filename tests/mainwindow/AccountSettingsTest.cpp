@@ -12,17 +12,21 @@
 #include "divxbuild/frmNewMenu.h"
 #include "generators/pageeditor/PageSettings.h"
 #include "media/frmChap.h"
+#include "platform/files.h"
+#include "platform/ownfiles.h"
 #include "support/BuiltProgram.h"
 #include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <csignal>
 #include <functional>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QStandardPaths>
+#include <vector>
 
 namespace {
 
@@ -46,30 +50,6 @@ bool OthersMayWrite(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 && (status.st_mode & (S_IWGRP | S_IWOTH));
 }
 
-// Lets account read and write the file, or enter and write in the folder, by
-// an access control list beside its mode.
-bool AllowByAccessList(const QString& path, uid_t account) {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return false;
-    const uint16_t owner = (status.st_mode >> 6) & 7, group = (status.st_mode >> 3) & 7, others = status.st_mode & 7;
-    const uint16_t granted = S_ISDIR(status.st_mode) ? 7 : 6;
-    struct [[gnu::packed]] Entry {
-        uint16_t tag, permissions;
-        uint32_t id;
-    };
-    constexpr uint32_t kNone = 0xFFFFFFFF;
-    const struct [[gnu::packed]] {
-        uint32_t version = 2;
-        Entry entries[5];
-    } list{2,
-           {{0x01, owner, kNone},
-            {0x02, granted, account},
-            {0x04, group, kNone},
-            {0x10, granted, kNone},
-            {0x20, others, kNone}}};
-    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
-}
-
 class AccountSettingsTest : public Form1Test {
 protected:
     void SetUp() override {
@@ -78,7 +58,7 @@ protected:
 
     // Why other accounts cannot be tried here; nothing where they can.
     static std::optional<std::string> NoOtherAccounts() {
-        if (::geteuid() != 0) return "only the superuser can start the program as another account";
+        if (std::optional<std::string> why = CannotActAs(kAccount)) return why;
         if (!OthersPassAbove(AppPath())) return "other accounts cannot reach " + AppPath().toStdString();
         return std::nullopt;
     }
@@ -279,6 +259,7 @@ enum class Own {
     NotMade,     // it could not be made
     BegunEmpty,  // made, with the default settings: the owner's could not be read
     Refused,     // the file there is not the account's own: neither read nor written
+    NoHome,      // the account has no home, and so no file: nothing read or written
 };
 
 // A start of the account's copy, and what it is told.
@@ -289,7 +270,9 @@ struct StartTold {
     // What makes the case, in the first copy, given the program folder and the home.
     std::function<void(const QString& shared, const QString& home)> prepare;
     Own own;
-    QString why;  // the system's reason, or the program's, "%1" standing for the program folder
+    // The system's reason, or the program's, "%1" standing for the program
+    // folder, "%2" for the account's settings file.
+    QString why;
     bool homeOfItsOwn = true;
 };
 
@@ -300,12 +283,15 @@ QString Told(const StartTold& c, const QString& owners, const QString& own) {
         return "The settings file of this account could not be made\n" + own + "\n\n" + c.why +
                "\n\nThe program starts with its default settings.";
     case Own::BegunEmpty:
-        return "Only the program folder's owner keeps its settings in the program's settings file\n" + owners +
-               "\n\nIt could not be read:\n" + c.why +
-               "\n\nIts settings are kept in a file of its own, begun with the default settings:\n" + own;
+        return "The program's settings file holds the settings of the program folder's owner alone:\n" + owners +
+               "\n\nThat file could not be read:\n" + c.why +
+               "\n\nThis account keeps its settings in a file of its own, begun with the default settings:\n" + own;
     case Own::Refused:
         return "The settings are not read from\n" + own + "\n\n" + c.why +
                "\n\nThe program starts with its default settings, and keeps no change of them.";
+    case Own::NoHome:
+        return "This account has no home folder, and so no settings file.\n\nThe program starts with its default "
+               "settings, and keeps no change of them.";
     }
     return QString();
 }
@@ -320,62 +306,71 @@ void PlaceOwnFile(const QString& own, uid_t account, mode_t mode) {
     ASSERT_TRUE(GiveTo(own, account, mode));
 }
 
-const StartTold kStartsTold[] = {
-    {"its configuration folder read-only", ConfigInHome,
-     [](const QString&, const QString& home) {
-         ASSERT_TRUE(QDir().mkpath(home + "/config"));
-         ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0555));
-     },
-     Own::NotMade, "Permission denied"},
-    {"a file where its configuration folder would be", ConfigInHome,
-     [](const QString&, const QString& home) {
-         WriteTestFile(home + "/config", "a file");
-         ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0644));
-     },
-     Own::NotMade, "Not a directory"},
-    {"a home it may not write", InHome, [](const QString&, const QString& home) { ASSERT_TRUE(QDir().mkpath(home)); },
-     Own::NotMade, "Permission denied", false},
-    {"the owner's file unreadable", InHome,
-     [](const QString& shared, const QString&) {
-         ASSERT_EQ(::chmod(QFile::encodeName(shared + "/Orvelline.ini").constData(), 0), 0);
-     },
-     Own::BegunEmpty, "Permission denied"},
-    {"the owner's file a named pipe", InHome,
-     [](const QString& shared, const QString&) {
-         QFile::remove(shared + "/Orvelline.ini");
-         ASSERT_EQ(::mkfifo(QFile::encodeName(shared + "/Orvelline.ini").constData(), 0644), 0);
-     },
-     Own::BegunEmpty, "Is a named pipe (FIFO)"},
-    {"its own file another account's, in a folder all may write",
-     [](const QString& shared, const QString&) { return shared + "/for-all"; },
-     [](const QString& shared, const QString&) {
-         ASSERT_TRUE(QDir().mkpath(shared + "/for-all"));
-         ASSERT_TRUE(GiveTo(shared + "/for-all", kPlanter, 01777));
-         PlaceOwnFile(SettingsFileIn(shared + "/for-all"), kPlanter, 0644);
-     },
-     Own::Refused, "The folder belongs to another account:\n%1/for-all"},
-    {"its own file one others may write", InHome,
-     [](const QString&, const QString& home) { PlaceOwnFile(SettingsFileIn(home + "/.config"), kAccount, 0666); },
-     Own::Refused, "Other accounts may write the file."},
-};
+// Made once the test runs: the system's reasons are in the language the program takes at its start.
+const std::vector<StartTold>& StartsTold() {
+    static const std::vector<StartTold> told = {
+        {"its configuration folder read-only", ConfigInHome,
+         [](const QString&, const QString& home) {
+             ASSERT_TRUE(QDir().mkpath(home + "/config"));
+             ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0555));
+         },
+         Own::NotMade, SystemErrorText(EACCES)},
+        {"a file where its configuration folder would be", ConfigInHome,
+         [](const QString&, const QString& home) {
+             WriteTestFile(home + "/config", "a file");
+             ASSERT_TRUE(GiveTo(home + "/config", kAccount, 0644));
+         },
+         Own::NotMade, SystemErrorText(ENOTDIR)},
+        {"a home it may not write", InHome,
+         [](const QString&, const QString& home) { ASSERT_TRUE(QDir().mkpath(home)); }, Own::NotMade,
+         SystemErrorText(EACCES), false},
+        {"the owner's file unreadable", InHome,
+         [](const QString& shared, const QString&) {
+             ASSERT_EQ(::chmod(QFile::encodeName(shared + "/Orvelline.ini").constData(), 0), 0);
+         },
+         Own::BegunEmpty, SystemErrorText(EACCES)},
+        {"the owner's file a named pipe", InHome,
+         [](const QString& shared, const QString&) {
+             QFile::remove(shared + "/Orvelline.ini");
+             ASSERT_EQ(::mkfifo(QFile::encodeName(shared + "/Orvelline.ini").constData(), 0644), 0);
+         },
+         Own::BegunEmpty, "Is a named pipe (FIFO)"},
+        {"its own file another account's, in a folder all may write",
+         [](const QString& shared, const QString&) { return shared + "/for-all"; },
+         [](const QString& shared, const QString&) {
+             ASSERT_TRUE(QDir().mkpath(shared + "/for-all"));
+             ASSERT_TRUE(GiveTo(shared + "/for-all", kPlanter, 01777));
+             PlaceOwnFile(SettingsFileIn(shared + "/for-all"), kPlanter, 0644);
+         },
+         Own::Refused, "The folder belongs to another account:\n%1/for-all"},
+        {"its own file one others may write", InHome,
+         [](const QString&, const QString& home) { PlaceOwnFile(SettingsFileIn(home + "/.config"), kAccount, 0666); },
+         Own::Refused,
+         "Other accounts may write the file.\n\nMake it writable by this account alone:\nchmod go-w '%2'"},
+        {"no home: no record in the system's account list, and HOME unset", InHome,
+         [](const QString&, const QString&) {}, Own::NoHome, QString()},
+    };
+    return told;
+}
 
 // In the account's copy: the start tells what the case has it told, whole,
 // and begins with the default settings, neither the owner's nor those of a
 // file that is not the account's own; a file begun empty is there, one not
-// made is not, and a refused one is told at the start alone, neither at a
-// settings write nor at the Exit, and stays as it was.
+// made is not, and a refused one, or none for want of a home, is told at the
+// start alone, neither at a settings write nor at the Exit, and stays as it
+// was.
 void StartAsTheAccountAndExpectTold(const StartTold& c, const std::function<std::unique_ptr<Form1>()>& start) {
     const QString own = SettingsFileIn(c.configuration(AppPath(), qEnvironmentVariable("HOME")));
-    const QString told = Told(c, AppPath() + "/Orvelline.ini", own).replace("%1", AppPath());
+    const QString told = Told(c, AppPath() + "/Orvelline.ini", own).replace("%1", AppPath()).replace("%2", own);
     Dialogs().ExpectMessage(told);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
     ASSERT_FALSE(Dialogs().Shown().isEmpty());
     EXPECT_EQ(Dialogs().Shown().last().text, told);
     EXPECT_EQ(Settings().RulerSize, RulerThickness) << "the default settings";
-    EXPECT_EQ(QFileInfo::exists(own), c.own != Own::NotMade);
+    EXPECT_EQ(QFileInfo::exists(own), c.own != Own::NotMade && c.own != Own::NoHome);
     if (c.own == Own::BegunEmpty) { EXPECT_EQ(ReadTestFile(own), QByteArray()); }
-    if (c.own != Own::Refused) return;
+    if (c.own != Own::Refused && c.own != Own::NoHome) return;
     const QByteArray before = ReadTestFile(own);
     form->Item("mnuHelpOnTop")->trigger();  // a settings write
     EXPECT_TRUE(form->close());
@@ -388,18 +383,19 @@ void StartAsTheAccountAndExpectTold(const StartTold& c, const std::function<std:
 // The account's start where its own settings file cannot be made (its
 // configuration folder read-only or a file, its home not its to write), where
 // the owner's cannot be read (a mode that lets nobody read it, a named pipe),
-// and where the file in its place is not the account's own (another
-// account's, or one others may write): the box says which file, and why, and
-// the settings begin with their defaults.
+// where the file in its place is not the account's own (another account's,
+// or one others may write), and where it has no home at all: the box says
+// which file, and why, or why there is none, and the settings begin with
+// their defaults.
 TEST_F(AccountSettingsTest, TheStartSaysWhichSettingsFileCouldNotBeMadeOrReadAndWhy) {
     if (IsSecondCopy())
-        return StartAsTheAccountAndExpectTold(kStartsTold[qEnvironmentVariableIntValue(kAccountCase)],
+        return StartAsTheAccountAndExpectTold(StartsTold()[qEnvironmentVariableIntValue(kAccountCase)],
                                               [this] { return Start(); });
     if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
     const QString shared = AppPath();
     WriteProgramFile("English.Orvelline.exe.xml", "<Language/>");
     int number = 0;
-    for (const StartTold& c : kStartsTold) {
+    for (const StartTold& c : StartsTold()) {
         SCOPED_TRACE(c.what);
         ShareProgramFolder();
         const QString home = shared + QString("/home%1").arg(number);
@@ -409,6 +405,7 @@ TEST_F(AccountSettingsTest, TheStartSaysWhichSettingsFileCouldNotBeMadeOrReadAnd
         QStringList environment{
             configuration == home + "/.config" ? "--unset=XDG_CONFIG_HOME" : "XDG_CONFIG_HOME=" + configuration,
             QString("%1=%2").arg(kAccountCase).arg(number++)};
+        if (c.own == Own::NoHome) environment << "--unset=HOME";
         if (!c.homeOfItsOwn) {  // its temporary files elsewhere
             ASSERT_TRUE(MakeHome(home + "-temporary", kAccount));
             environment << "TMPDIR=" + home + "-temporary";
@@ -499,6 +496,20 @@ QStringList AccountListWith(const QString& file, const QMap<uid_t, QString>& hom
     return {"--bind", file, "/etc/passwd"};
 }
 
+// The mount that gives each group of members those members by name in the
+// system's group list, written to file, whose other records stay the system's.
+QStringList GroupListWith(const QString& file, const QMap<gid_t, QStringList>& members) {
+    QByteArray list;
+    for (const QByteArray& line : ReadTestFile("/etc/group").split('\n'))
+        if (!line.isEmpty() && !members.contains(gid_t(line.split(':').value(2).toUInt()))) list += line + '\n';
+    for (auto group = members.begin(); group != members.end(); ++group)
+        list += QString("group%1:x:%1:%2\n").arg(group.key()).arg(group.value().join(',')).toUtf8();
+    WriteTestFile(file, list);
+    EXPECT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    return {"--bind", file, "/etc/group"};
+}
+
 const QByteArray kPlanted = "[General]\nShowRulers=0\n[Tools]\nSub2DivX=/planted/Sub2DivX.exe\n";
 
 // A place another account may change on the way to the account's settings file.
@@ -535,6 +546,11 @@ void PlaceLink(const QString& target, const QString& path, uid_t account) {
 
 QString Open(const QString& shared) { return shared + "/open"; }
 
+// What the account is told to run where others may change a folder of its own.
+QString WhatToDo(const QString& folder) {
+    return "\n\nMake it writable by this account alone:\nchmod go-w '" + folder + "'";
+}
+
 const PlaceOfOthers kPlacesOfOthers[] = {
     {"another account's link to the account's own file, in a folder all may write", Open,
      [](const QString& shared, const QString& home) {
@@ -559,7 +575,10 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          WriteTestFile(shared + "/group/Orvelline/Orvelline.ini", kPlanted);
          ASSERT_TRUE(GiveTo(shared + "/group/Orvelline/Orvelline.ini", kTheirs, 0664));
      },
-     [](const QString& shared) { return "Other accounts may change the folder:\n" + shared + "/group/Orvelline"; }},
+     [](const QString& shared) {
+         return "Other accounts may change the folder:\n" + shared + "/group/Orvelline" +
+                WhatToDo(shared + "/group/Orvelline");
+     }},
     {"the account's link to its own file, in a folder of its own that others may rename",
      [](const QString& shared) { return Open(shared) + "/mine"; },
      [](const QString& shared, const QString& home) {
@@ -592,7 +611,8 @@ const PlaceOfOthers kPlacesOfOthers[] = {
          ASSERT_TRUE(GiveTo(shared + "/Orvelline.ini", kTheirs, 0644));
      },
      [](const QString& shared) {
-         return "Other accounts may change the program folder, and so the program itself:\n" + shared;
+         return "Other accounts may change the program folder, and so the program itself:\n" + shared +
+                WhatToDo(shared);
      },
      true},
 };
@@ -699,7 +719,8 @@ const AccountBesideTheOwner kBesideTheOwner[] = {
                         QString("%1=%2").arg(kAccountCase).arg(number)});
      },
      [](const QString& shared) {
-         return "It is not copied, as it may not be its owner's:\nOther accounts may change the program folder, and "
+         return "That file is not copied, as it may not be the owner's:\nOther accounts may change the program folder, "
+                "and "
                 "so the program itself:\n" +
                 shared + "\n\n";
      }},
@@ -720,8 +741,8 @@ void StartBesideTheOwner(const AccountBesideTheOwner& c, const std::function<std
                         "/.config/Orvelline/Orvelline.ini";
     const QString notCopied = c.notCopied(AppPath());
     Dialogs().ExpectMessage(
-        "Only the program folder's owner keeps its settings in the program's settings file\n" + AppPath() +
-        "/Orvelline.ini\n\n" + notCopied + "Its settings are kept in a file of its own, " +
+        "The program's settings file holds the settings of the program folder's owner alone:\n" + AppPath() +
+        "/Orvelline.ini\n\n" + notCopied + "This account keeps its settings in a file of its own, " +
         (notCopied.isEmpty() ? "begun as a copy of that one:\n" : "begun with the default settings:\n") + own);
     const std::unique_ptr<Form1> form = start();
     Dialogs().VerifyAllShown();
@@ -774,8 +795,8 @@ TEST_F(AccountSettingsTest, AFirstStartOnAFullDiskIsMadeGoodAtTheExit) {
     if (IsSecondCopy()) {
         const QString own = home + "/.config/Orvelline/Orvelline.ini";
         FillFileSystem(home + "/.config");
-        Dialogs().ExpectMessage("The settings file of this account could not be made\n" + own +
-                                "\n\nNo space left on device\n\nThe program starts with its default settings.");
+        Dialogs().ExpectMessage("The settings file of this account could not be made\n" + own + "\n\n" +
+                                SystemErrorText(ENOSPC) + "\n\nThe program starts with its default settings.");
         const std::unique_ptr<Form1> form = Start();
         Dialogs().VerifyAllShown();
         ASSERT_TRUE(QFile::remove(home + "/.config/filler"));
@@ -796,4 +817,175 @@ TEST_F(AccountSettingsTest, AFirstStartOnAFullDiskIsMadeGoodAtTheExit) {
                                       "orvelline-test", home + "/.config"}}) +
                          AsUser(kTheAccount, "--clear-groups",
                                 {"--unset=XDG_CONFIG_HOME", "HOME=" + home, "TMPDIR=" + home + "-temporary"})));
+}
+
+namespace {
+
+// Where Qt keeps its own settings and the program its account's, and who starts.
+struct QtsFolders {
+    const char* what;
+    // Makes the case in the first copy, given the account's home, another
+    // account's and the case's folder; the environment the account starts in,
+    // and the folder where another account put links to the account's notes
+    // in place of Qt's files and the program's settings, where it did.
+    std::function<QStringList(const QString& home, const QString& theirs, const QString& folder, QString& planted)>
+        prepare;
+    // Where Qt keeps its settings, given the home; empty: nowhere.
+    std::function<QString(const QString& home)> qts;
+    QMap<gid_t, QStringList> groups = {};  // the members of groups, as the group list names them
+    bool superuser = false;                // who starts: the superuser, else the account
+};
+
+// Puts in folder another account's links to notes where Qt keeps its logging
+// rules and its dialogs' settings, and the program its settings.
+void PlantLinksInPlaceOfSettings(const QString& folder, const QString& notes) {
+    for (const QString& held : {folder + "/QtProject", folder + "/Orvelline"}) {
+        ASSERT_TRUE(QDir().mkpath(held));
+        ASSERT_TRUE(GiveTo(held, kTheirs, 0755));
+    }
+    for (const char* name : {"/QtProject/qtlogging.ini", "/QtProject.conf", "/Orvelline/Orvelline.ini"})
+        PlaceLink(notes, folder + name, kTheirs);
+}
+
+// Logging rules of the account's own, in its configuration folder.
+void PlaceOwnLoggingRules(const QString& configuration, uid_t account) {
+    ASSERT_TRUE(QDir().mkpath(configuration + "/QtProject"));
+    for (const QString& folder : {configuration, configuration + "/QtProject"})
+        ASSERT_TRUE(GiveTo(folder, account, 0700));
+    WriteTestFile(configuration + "/QtProject/qtlogging.ini", "[Rules]\n");
+    ASSERT_TRUE(GiveTo(configuration + "/QtProject/qtlogging.ini", account, 0600));
+}
+
+const QtsFolders kQtsFolders[] = {
+    {"~/.config that all may write",
+     [](const QString& home, const QString&, const QString&, QString& planted) {
+         planted = home + "/.config";
+         EXPECT_TRUE(QDir().mkpath(planted));
+         EXPECT_TRUE(GiveTo(planted, kTheAccount, 0777));
+         PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
+         return QStringList{"--unset=XDG_CONFIG_HOME", "HOME=" + home};
+     },
+     [](const QString&) { return QString(); }},
+    {"XDG_CONFIG_HOME a folder all may write",
+     [](const QString& home, const QString&, const QString& folder, QString& planted) {
+         planted = folder + "/open";
+         MakeFolderOfTheSuperuser(planted, 01777);
+         PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
+         return QStringList{"XDG_CONFIG_HOME=" + planted, "HOME=" + home};
+     },
+     [](const QString&) { return QString(); }},
+    {"XDG_CONFIG_HOME a folder of the account's that its group may write, the group holding another account",
+     [](const QString& home, const QString&, const QString&, QString& planted) {
+         planted = home + "/config";
+         EXPECT_TRUE(QDir().mkpath(planted));
+         GiveToGroup(planted, kTheAccount, kTheAccount, 02775);
+         PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
+         return QStringList{"XDG_CONFIG_HOME=" + planted, "HOME=" + home};
+     },
+     [](const QString&) { return QString(); },
+     {{gid_t(kTheAccount), {QString("account%1").arg(kTheirs)}}}},
+    {"HOME another account's home",
+     [](const QString& home, const QString& theirs, const QString&, QString& planted) {
+         PlaceOwnLoggingRules(home + "/.config", kTheAccount);
+         planted = theirs + "/.config";
+         EXPECT_TRUE(QDir().mkpath(planted));
+         EXPECT_TRUE(GiveTo(planted, kTheirs, 0755));
+         PlantLinksInPlaceOfSettings(planted, home + "/notes.txt");
+         return QStringList{"--unset=XDG_CONFIG_HOME", "HOME=" + theirs};
+     },
+     [](const QString& home) { return home + "/.config"; }},
+    {"the superuser, HOME unset",
+     [](const QString& home, const QString&, const QString&, QString&) {
+         PlaceOwnLoggingRules(home + "/.config", 0);
+         return QStringList{"--unset=XDG_CONFIG_HOME", "--unset=HOME"};
+     },
+     [](const QString& home) { return home + "/.config"; },
+     {},
+     true},
+};
+
+}  // namespace
+
+// Qt keeps its own settings (its file dialogs' history, the logging rules it
+// reads at its start) only in a configuration folder of the account's own,
+// the folder of the home the system's account list gives it, whatever $HOME
+// says. Where that folder is one others may change (by its mode, or by a
+// group that holds another account), another account's links there in place
+// of Qt's files and the program's settings leave the account's notes they
+// lead to unread and as they were, and nothing is made there: neither at the
+// start of the built program nor by a file dialog. Where it is the account's
+// own, Qt reads its rules and keeps its dialogs' settings there; nothing is
+// read from another account's home, and the superuser without $HOME makes
+// nothing at the root of the file system.
+TEST_F(AccountSettingsTest, QtKeepsItsOwnSettingsOnlyInAConfigurationFolderOfTheAccountsOwn) {
+    if (IsSecondCopy()) {
+        GiveTheProcessTheAccountsFolders();  // as the program's start does
+        // A dialog that went wrong here would write at the root of the file
+        // system: Qt's folders are looked at alone.
+        if (kQtsFolders[qEnvironmentVariableIntValue(kAccountCase)].superuser) {
+            EXPECT_EQ(QDir::homePath(), AccountHome());
+            EXPECT_EQ(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                      AccountHome() + "/.config");
+            return;
+        }
+        // It reads its settings as it is made, and writes them as it goes.
+        QFileDialog dialog(nullptr, "Open", QDir::homePath());
+        return;
+    }
+    if (const std::optional<std::string> why = NoOtherAccounts()) GTEST_SKIP() << *why;
+    const QString shared = AppPath();
+    ShareProgramFolder();
+    CopyProgramData(QString());  // before the watch on the language file
+    int number = 0;
+    for (const QtsFolders& c : kQtsFolders) {
+        SCOPED_TRACE(c.what);
+        const QString folder = shared + QString("/qt%1").arg(number++);
+        const QString home = folder + "/home", theirs = folder + "/theirs", notes = home + "/notes.txt";
+        const uid_t account = c.superuser ? 0 : kTheAccount;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const QString& made : {home, home + "-temporary"}) ASSERT_TRUE(MakeHome(made, account));
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        ASSERT_TRUE(GiveTo(theirs, kTheirs, 0755));
+        WriteTestFile(notes, "the account's notes\n");
+        ASSERT_TRUE(GiveTo(notes, account, 0644));
+        QString planted;
+        const QStringList environment =
+            c.prepare(home, theirs, folder, planted) +
+            QStringList{"TMPDIR=" + home + "-temporary", QString("%1=%2").arg(kAccountCase).arg(number - 1)};
+        QList<QStringList> mounts{AccountListWith(folder + "/passwd", {{account, home}, {kTheirs, theirs}})};
+        if (!c.groups.isEmpty()) mounts << GroupListWith(folder + "/group", c.groups);
+        const QStringList launcher =
+            WithMounts(mounts) +
+            (c.superuser ? QStringList{"env"} + environment : AsUser(kTheAccount, "--clear-groups", environment));
+        const QStringList plantedBefore = planted.isEmpty() ? QStringList() : NamesBelow(planted);
+        const QString qts = c.qts(home);
+        FileEvents notesEvents(notes);
+        std::optional<FileEvents> rulesEvents;
+        if (!qts.isEmpty()) rulesEvents.emplace(qts + "/QtProject/qtlogging.ini");
+
+        FileEvents language(ProgramFilePath("English.Orvelline.exe.xml"));
+        QProcess program;
+        ASSERT_TRUE(StartBuiltAsTheAccount(program, home, launcher));
+        ASSERT_TRUE(StopsAtAMessage(program, language).has_value());
+        program.kill();
+        program.waitForFinished(kProcessWaitMs);
+        if (rulesEvents) { EXPECT_GT(rulesEvents->Opened(), 0) << "the start reads the account's own logging rules"; }
+        EXPECT_EQ(notesEvents.Opened(), 0) << "the start";
+        if (!planted.isEmpty()) { EXPECT_EQ(NamesBelow(planted), plantedBefore); }
+
+        // The test's own copy reads the logging rules where its environment says, before its test.
+        QStringList plantedForTheDialog;
+        if (!planted.isEmpty()) {
+            QFile::remove(planted + "/QtProject/qtlogging.ini");
+            plantedForTheDialog = NamesBelow(planted);
+        }
+        notesEvents.Restart();
+        ExpectPassed(*StartSecondCopy(launcher));
+        EXPECT_EQ(notesEvents.Opened(), 0) << "the file dialog";
+        EXPECT_EQ(ReadTestFile(notes), "the account's notes\n");
+        if (!planted.isEmpty()) { EXPECT_EQ(NamesBelow(planted), plantedForTheDialog); }
+        if (!qts.isEmpty() && !c.superuser) {
+            EXPECT_EQ(OwnerOf(qts + "/QtProject.conf"), account) << "the dialog's settings kept in the account's own";
+        }
+    }
 }

@@ -96,8 +96,9 @@ TEST_F(AutoSaveTest, AFailedCopyIsToldOnceForTheProjectWithWhatToDo) {
     ChangeMenuName("Unsaved");
     const QString copy = TestProgramFolder() + "/_tmpFile_1_21.02.2007_14.01.09.xml";
     QStringList leftWhileTold = {"not told"};
-    Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to\n" + copy +
-                                "\n\nFile too large\n\nSave the project yourself to keep your work. Auto-save goes on "
+    Dialogs().ExpectMessage("Auto-save failed: its copy of the project could not be written to\n" + copy + "\n\n" +
+                                SystemErrorText(EFBIG) +
+                                "\n\nSave the project yourself to keep your work. Auto-save goes on "
                                 "trying, and tells no more of it for this project.",
                             [&leftWhileTold] { leftWhileTold = AutoSaves(); });
     tickWhereNoCopyFits(1);

@@ -4,6 +4,7 @@
 #include "media/frmChap.h"
 #include "media/NewTitleSupport.h"
 #include "menus/frmNewLang.h"
+#include "platform/files.h"
 #include "platform/help.h"
 #include "platform/process.h"
 #include "platform/regularfile.h"
@@ -92,7 +93,7 @@ void ExpectChoicesToldWhereTheFileRefusesThem(const std::vector<SettingsChoice>&
     while (nearTheCeiling.size() + 80 < kSettingsFileCeiling) nearTheCeiling += "; " + QByteArray(77, 'c') + '\n';
     nearTheCeiling += ';' + QByteArray(kSettingsFileCeiling - 3 - nearTheCeiling.size(), 'c') + '\n';
     WriteTestFile(settings, nearTheCeiling);
-    EXPECT_TRUE(Refused("File too large: 4.0\u00A0MiB ("));
+    EXPECT_TRUE(Refused(SystemErrorText(EFBIG) + ": 4.0\u00A0MiB ("));
     ExpectWritesRefused({WriteFault::ReadOnlyFile, WriteFault::FileSizeLimit}, settings, "[General]\nLeft=100\n", 30,
                         Refused);
 }
@@ -261,11 +262,11 @@ TEST_F(Form1CommandsTest, AConverterThatCannotBeStartedIsToldWithTheReason) {
     const struct {
         const char* what;
         QFileDevice::Permissions permissions;
-        QString why;
+        QString why;  // as Qt's process tells it: in Qt's own words for a few errors
     } cases[] = {
-        {"not executable", QFileDevice::ReadOwner | QFileDevice::WriteOwner, "execv: Permission denied"},
+        {"not executable", QFileDevice::ReadOwner | QFileDevice::WriteOwner, "execv: " + qt_error_string(EACCES)},
         {"no program", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner,
-         "execv: Exec format error"},
+         "execv: " + qt_error_string(ENOEXEC)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -179,11 +179,10 @@ QStringList FilesIn(const QString& folder) {
 void RunAsTheOtherAccount(const std::function<std::unique_ptr<Form1>()>& start, int run) {
     const QString own = qEnvironmentVariable("XDG_CONFIG_HOME") + "/Orvelline/Orvelline.ini";
     if (run == 1)
-        Dialogs().ExpectMessage("Only the program folder's owner keeps its settings in the program's settings file\n" +
-                                AppPath() +
-                                "/Orvelline.ini\n\nIts settings are kept in a file of its own, begun as a copy of "
-                                "that one:\n" +
-                                own);
+        Dialogs().ExpectMessage(
+            "The program's settings file holds the settings of the program folder's owner alone:\n" + AppPath() +
+            "/Orvelline.ini\n\nThis account keeps its settings in a file of its own, begun as a copy of that one:\n" +
+            own);
     auto form = start();
     Dialogs().VerifyAllShown();
     EXPECT_EQ(SettingsFilePath(), own);
@@ -213,7 +212,7 @@ TEST_F(Form1Test, AnotherAccountOfASharedProgramFolderKeepsItsSettingsInAFileOfI
         UseFirstCopysProgramFolder();
         return RunAsTheOtherAccount([this] { return Start(); }, qEnvironmentVariableIntValue(kAccountRun));
     }
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start the program as another account";
+    if (const std::optional<std::string> why = CannotActAs(kOtherAccount)) GTEST_SKIP() << *why;
     const QString shared = AppPath();
     if (!OthersPassAbove(shared)) GTEST_SKIP() << "other accounts cannot reach " << shared.toStdString();
     ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);

@@ -4,6 +4,7 @@
 #include "mainwindow/ProjectFile.h"
 #include "platform/app.h"
 #include "platform/filelock.h"
+#include "platform/files.h"
 #include "platform/regularfile.h"
 #include "project/ProjectFiles.h"
 #include "support/FileFaults.h"
@@ -133,8 +134,8 @@ TEST_F(Form1Shutdown, SettingsNearTheCeilingAreReadAtEachStartAndNotWrittenPastI
         auto form = Start();
         Dialogs().VerifyAllShown();
         Dialogs().ExpectMessage(
-            "The settings could not be written to\n" + settings +
-            "\n\nFile too large: 4.0\u00A0MiB (4194305 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read\n\nThe "
+            "The settings could not be written to\n" + settings + "\n\n" + SystemErrorText(EFBIG) +
+            ": 4.0\u00A0MiB (4194305 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read\n\nThe "
             "program reads no settings file of that size. Make the file smaller by removing lines that are not the "
             "program's settings, such as comments.\n\nThe window layout, the language and the recent files of this "
             "session are not kept.");

@@ -8,6 +8,7 @@
 #include "mainwindow/ProjectFile.h"
 #include "menus/MenuTemplates.h"
 #include "options/frmOptions.h"
+#include "platform/files.h"
 #include "project/ProjectFiles.h"
 #include "support/AddressSpace.h"
 #include "support/BuiltProgram.h"
@@ -98,9 +99,8 @@ TEST_F(OutsizedDocumentTest, ASettingsFileIsToldAtTheStartAtOptionsOkAndAtExit) 
     const QString path = SettingsFilePath();
     MakeSparseFile(path, 64 * kGiB);
     const QList<qint64> before = WrittenState(path);
-    const QString why =
-        "\n" + path +
-        "\n\nFile too large: 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read\n\n";
+    const QString why = "\n" + path + "\n\n" + SystemErrorText(EFBIG) +
+                        ": 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read\n\n";
     Dialogs().ExpectMessage("The settings could not be read from" + why +
                             "The program starts with its default settings.");
     auto form = Start();
@@ -126,9 +126,8 @@ TEST_F(OutsizedDocumentTest, ALanguageFileIsToldAtTheStartAndWhenChosen) {
     const QString path = TestProgramFolder() + "/English.Orvelline.exe.xml";
     MakeSparseFile(path, 64 * kGiB);
     const QList<qint64> before = WrittenState(path);
-    const QString told =
-        "The language file could not be read:\n" + path +
-        "\n\nFile too large: 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read";
+    const QString told = "The language file could not be read:\n" + path + "\n\n" + SystemErrorText(EFBIG) +
+                         ": 64.0\u00A0GiB (68719476736 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read";
     Dialogs().ExpectMessage(told);
     auto form = Start();
     Dialogs().VerifyAllShown();
@@ -170,8 +169,8 @@ TEST_F(OutsizedDocumentTest, ATemplateOrAProjectIsToldAndTheOpenProjectStays) {
         MakeSparseFile(path, c.size);
         const QList<qint64> before = WrittenState(path);
         FileEvents events(path);
-        Dialogs().ExpectMessage(kXmlParseErrorStart + path + ": File too large: " + c.sizeTold + "; at most " +
-                                c.ceiling + " is read\r\n");
+        Dialogs().ExpectMessage(kXmlParseErrorStart + path + ": " + SystemErrorText(EFBIG) + ": " + c.sizeTold +
+                                "; at most " + c.ceiling + " is read\r\n");
         c.read(path);
         Dialogs().VerifyAllShown();
         EXPECT_EQ(Dialogs().Shown().last().title, "XML Parse Error");

@@ -6,6 +6,7 @@
 
 #include "mainwindow/Form1.h"
 #include "support/BuiltProgram.h"
+#include "support/OtherAccount.h"
 #include "support/SecondCopy.h"
 #include "support/TestWindows.h"
 
@@ -242,7 +243,7 @@ int TasksOf(uid_t account) {
 TEST(ProgramStartX11, ItsWindowPaintsWhenTheAccountIsAtItsLimitOfProcessesAsItShows) {
     if (QGuiApplication::platformName() != "xcb")
         GTEST_SKIP() << "needs an X11 session; the mainwindow_x11 test runs it under xvfb-run";
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start the program as another account";
+    if (const std::optional<std::string> why = CannotActAs(kLimitedAccount)) GTEST_SKIP() << *why;
     if (!OthersPassAbove(AppPath())) GTEST_SKIP() << "other accounts cannot reach the test's program folder";
     WindowManager manager;
     ASSERT_TRUE(manager.Managing()) << "another client manages the windows";

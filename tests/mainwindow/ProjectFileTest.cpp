@@ -437,7 +437,8 @@ TEST_F(ProjectWindowTest, AProjectIsNeverWrittenLargerThanTheProgramOpens) {
 
     ChangeMenuName("Longer");
     const QString why =
-        "File too large: 64.0\u00A0MiB (67108866 bytes); at most 64.0\u00A0MiB (67108864 bytes) is read\n\nThe "
+        SystemErrorText(EFBIG) +
+        ": 64.0\u00A0MiB (67108866 bytes); at most 64.0\u00A0MiB (67108864 bytes) is read\n\nThe "
         "program opens no project of that size. Make the project smaller, for example by moving some of its titles "
         "into a project of their own.";
     Dialogs().ExpectMessage("The project could not be saved to\n" + path + "\n\n" + why +

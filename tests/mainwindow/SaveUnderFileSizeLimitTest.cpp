@@ -3,6 +3,7 @@
 // from a shell does, with SIGXFSZ at its default: the test runs itself again for
 // that, and there saves under the limit.
 
+#include "platform/files.h"
 #include "project/ProjectWindowFixture.h"
 #include "support/FileFaults.h"
 
@@ -41,7 +42,7 @@ TEST_F(ProjectWindowTest, ASavePastTheFileSizeLimitIsRefusedAndTheProgramGoesOn)
     OpenFile(*form, path);
     const QByteArray earlier = ReadTestFile(path);
     ChangeMenuName("Unsaved");
-    Dialogs().ExpectMessage("File too large");
+    Dialogs().ExpectMessage(SystemErrorText(EFBIG));
     {
         const FileSizeLimit limit(rlim_t(earlier.size() / 2));
         form->Toolbar1_ButtonClick(form->Toolbar1Button("save"));

@@ -1,6 +1,7 @@
 #include "media/mAVIDecs.h"
 #include "media/RawStreamFiles.h"
 #include "platform/avifile.h"
+#include "platform/files.h"
 #include "platform/listview.h"
 #include "support/CommaLocale.h"
 #include "support/DialogScript.h"
@@ -63,7 +64,8 @@ TEST(mAVIDecs, ListsThePalMovieOfTheExampleRow) {
     EXPECT_EQ(RowTexts(list, 1), (QStringList{"Video", "Video - en-US;MO",
                                               "720 x 576 - PAL - 25 fps, Length: 00:01:30.000", "00dc", "0", "2249"}));
     // FFmpeg's AC-3 header: 1536 samples a chunk at 48 kHz (4/125), 2813 chunks.
-    EXPECT_EQ(RowTexts(list, 2), (QStringList{"Audio", "Audio - en-US;MO", "SamplesPerSec: 31.25, Length: 00:01:30.016",
+    EXPECT_EQ(RowTexts(list, 2), (QStringList{"Audio", "Audio - en-US;MO",
+                                              "SamplesPerSec: " + InUsersDecimals("31.25") + ", Length: 00:01:30.016",
                                               "01wb", "0", "2812"}));
     EXPECT_EQ(frameRate, 25.0);
 }
@@ -122,7 +124,7 @@ TEST(mAVIDecs, FrameRatesAndTheirStandard) {
         double frameRate = 0;
         ListStreamsInListView(path, list, true, frameRate);
         ASSERT_EQ(list.ItemCount(), 1);
-        EXPECT_TRUE(list.Item(1)->text(2).contains(c.shown + ", Length: 00:00:00."))
+        EXPECT_TRUE(list.Item(1)->text(2).contains(InUsersDecimals(c.shown) + ", Length: 00:00:00."))
             << list.Item(1)->text(2).toStdString();
         EXPECT_EQ(frameRate, c.rounded);
     }
@@ -242,7 +244,7 @@ TEST(mAVIDecs, UnreadableFilesGetTheirMessagesAndFailureResults) {
         QString reason;  // the start of the reader's reason
     };
     const Case cases[] = {
-        {"missing", [](const QString& path) { QFile::remove(path); }, "No such file or directory"},
+        {"missing", [](const QString& path) { QFile::remove(path); }, SystemErrorText(ENOENT)},
         {"not an AVI file",
          [](const QString& path) {
              QFile file(path);

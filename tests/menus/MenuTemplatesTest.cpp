@@ -4,6 +4,7 @@
 #include "canvas/Undo.h"
 #include "menus/MenusFixture.h"
 #include "menus/MenuTemplates.h"
+#include "platform/files.h"
 #include "platform/regularfile.h"
 #include "project/ExtraInfo.h"
 #include "support/FileFaults.h"
@@ -202,9 +203,10 @@ TEST_F(MenuTemplatesTest, ARefusedExportSaysWhyAndTellsOfAnEarlierFileOnlyWhereO
         QString path;
         QString told;
     } cases[] = {
-        {"an earlier template", TemplatePath(), "File too large\n\nAn earlier file there is left unchanged."},
-        {"a new name", fresh, "File too large"},
-        {"a folder's name", folder, "Is a directory"},
+        {"an earlier template", TemplatePath(),
+         SystemErrorText(EFBIG) + "\n\nAn earlier file there is left unchanged."},
+        {"a new name", fresh, SystemErrorText(EFBIG)},
+        {"a folder's name", folder, SystemErrorText(EISDIR)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,4 +1,5 @@
 #include "options/LanguageFiles.h"
+#include "platform/files.h"
 #include "platform/treeview.h"
 #include "platform/xml.h"
 #include "support/DialogScript.h"
@@ -149,7 +150,7 @@ TEST(LanguageFiles, ADocumentWithoutContentOrAReadOnlyFileIsNotWritten) {
     EXPECT_FALSE(SaveLanguageFile(pugi::xml_document(), path, nullptr));
 
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
-    Dialogs().ExpectMessage("The language file " + path + " could not be saved.\r\nPermission denied");
+    Dialogs().ExpectMessage("The language file " + path + " could not be saved.\r\n" + SystemErrorText(EACCES));
     EXPECT_FALSE(SaveLanguageFile(Parsed("<L a=\"2\"/>"), path, nullptr));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(ReadTestFile(path), "<L a=\"1\"/>");

@@ -4,6 +4,7 @@
 #include "options/frmCliPath.h"
 #include "options/frmVirtualDubPath.h"
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/sound.h"
 #include "services/LangDoc.h"
@@ -116,7 +117,7 @@ TEST_F(ToolPathDialogTest, AFailedSettingsWriteIsToldWithTheReasonAndThePathServ
     const struct {
         QString path;
         QString told;
-    } cases[] = {{file, "\n\nIs a directory"}, {brokenName, ""}};
+    } cases[] = {{file, "\n\n" + SystemErrorText(EISDIR)}, {brokenName, ""}};
     for (const auto& c : cases) {
         if (c.told.isEmpty()) QDir(AppPath()).rmdir("Orvelline.ini");
         for (const Kind& kind : Kinds()) {

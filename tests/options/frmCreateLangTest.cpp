@@ -2,6 +2,7 @@
 #include "options/LanguageFixtures.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "support/DialogScript.h"
@@ -346,7 +347,7 @@ TEST_F(frmCreateLangTest, ANewNameThatCannotBeUsedMakesNothing) {
         {"tab\there", "A language name cannot hold"},
         // 261 bytes with its ending: the system's reason is told.
         {QString(243, 'x'), "The language file " + ProgramPath(LanguageFile(QString(243, 'x'))) +
-                                " could not be made.\r\nFile name too long"},
+                                " could not be made.\r\n" + SystemErrorText(ENAMETOOLONG)},
     };
     for (const Case& c : cases) {
         ExpectName(c.answer);

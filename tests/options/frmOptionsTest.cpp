@@ -8,6 +8,7 @@
 #include "overlays/OverlayMenus.h"
 #include "platform/colors.h"
 #include "platform/controls.h"
+#include "platform/files.h"
 #include "platform/sound.h"
 #include "services/FrameNew.h"
 #include "support/FileEvents.h"
@@ -497,7 +498,7 @@ TEST_F(frmOptionsTest, OptionsThatCannotBeSavedApplyAndAreToldOnceWithTheReason)
                Dialogs().Shown()[shown].text == Told(reason) && ReadTestFile(SettingsFilePath()) == earlier;
     };
     QDir().mkpath(SettingsFilePath());  // a folder where the file should be
-    EXPECT_TRUE(OkAndSwitchAreTold("Is a directory"));
+    EXPECT_TRUE(OkAndSwitchAreTold(SystemErrorText(EISDIR)));
     QDir().rmdir(SettingsFilePath());
     ExpectWritesRefused({WriteFault::ReadOnlyFile, WriteFault::FileSizeLimit, WriteFault::FullDisk}, SettingsFilePath(),
                         "[General]\nLeft=100\n", 30, OkAndSwitchAreTold);

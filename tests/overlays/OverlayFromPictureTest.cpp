@@ -269,16 +269,18 @@ TEST_F(OverlayFromPictureTest, CancelAndTheCloseBoxWriteNothing) {
     EXPECT_FALSE(Shared().FileChanged);
 }
 
-// A picture that does not load is told with why, on choosing it and inside the window.
+// A picture that does not load (damaged, or past the ceiling) is told with why,
+// on choosing it and inside the window.
 TEST_F(OverlayFromPictureTest, PicturesThatDoNotLoadAreReportedWithWhyAndChangeNothing) {
     const auto Told = [](const QString& path, const QString& why) {
         return "There was an error working with the file:\r\n" + path + "\r\n\r\n" + why;
     };
-    const DamagedPicture damaged = DamagedPictures().front();
-    WriteTestFile(Pictures() + "damaged.jpg", damaged.bytes);
-    Choose(Pictures() + "damaged.jpg");
-    Dialogs().ExpectMessage(Told(Pictures() + "damaged.jpg", damaged.why));
-    mnuOverlayFromPic_Click(*form);
+    for (const DamagedPicture& refused : {DamagedPictures().front(), PicturesPastTheCeiling().back()}) {
+        WriteTestFile(Pictures() + "refused.jpg", refused.bytes);
+        Choose(Pictures() + "refused.jpg");
+        Dialogs().ExpectMessage(Told(Pictures() + "refused.jpg", refused.why));
+        mnuOverlayFromPic_Click(*form);
+    }
 
     // Inside the dialog: the picture and its name stay.
     WriteTestFile(Pictures() + "notes.gif", "just text");

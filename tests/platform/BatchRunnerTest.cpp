@@ -7,6 +7,7 @@
 #include "support/FinishJob.h"
 #include "support/PauseLook.h"
 #include "support/StandIn.h"
+#include "support/SystemWords.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -173,12 +174,13 @@ TEST_F(BatchRunner, AProgramEndedByASignalToEndFailsTheRunUnlessTheProgramsEndCo
         bool interrupted;
         QString error;
     } cases[] = {
-        {"TERM", true, true, "ended.exe was ended by a signal to end: Terminated"},
-        {"HUP", true, true, "ended.exe was ended by a signal to end: Hangup"},
-        {"INT", true, true, "ended.exe was ended by a signal to end: Interrupt"},
-        {"TERM", false, false, "ended.exe was ended from outside the program by SIGTERM (Terminated)"},
-        {"HUP", false, false, "ended.exe was ended from outside the program by SIGHUP (Hangup)"},
-        {"INT", false, false, "ended.exe was ended from outside the program by SIGINT (Interrupt)"},
+        {"TERM", true, true, "ended.exe was ended by a signal to end: " + SignalWords(SIGTERM)},
+        {"HUP", true, true, "ended.exe was ended by a signal to end: " + SignalWords(SIGHUP)},
+        {"INT", true, true, "ended.exe was ended by a signal to end: " + SignalWords(SIGINT)},
+        {"TERM", false, false,
+         "ended.exe was ended from outside the program by SIGTERM (" + SignalWords(SIGTERM) + ")"},
+        {"HUP", false, false, "ended.exe was ended from outside the program by SIGHUP (" + SignalWords(SIGHUP) + ")"},
+        {"INT", false, false, "ended.exe was ended from outside the program by SIGINT (" + SignalWords(SIGINT) + ")"},
         {"SEGV", false, false, "ended.exe crashed"},
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "platform/regularfile.h"
 #include "platform/wholefile.h"
 #include "support/FileFaults.h"
+#include "support/OtherAccount.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -269,7 +270,7 @@ TEST(Files, ReplaceFileRefusesLinksInALoopAndLeavesThem) {
     const FileWriteResult written =
         ReplaceFile(root + "/a.xml", [](const ByteSink& sink) { sink(std::string_view("replaced")); });
     EXPECT_FALSE(written);
-    EXPECT_EQ(written.failure, "Too many levels of symbolic links");
+    EXPECT_EQ(written.failure, SystemErrorText(ELOOP));
     EXPECT_EQ(QFileInfo(root + "/a.xml").symLinkTarget(), root + "/b.xml");
     EXPECT_EQ(QFileInfo(root + "/b.xml").symLinkTarget(), root + "/a.xml");
     EXPECT_EQ(QDir(root).entryList(QDir::Files | QDir::NoSymLinks), QStringList()) << "nothing left beside them";
@@ -304,11 +305,13 @@ TEST(Files, AFolderTakesNewFilesAsTheSystemSaysForItsUser) {
         {"a folder open to all, to this user", WriteRefusal(open), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(c.refusal, c.expected) << c.what;
-    if (asRoot) {
+    constexpr uid_t kNobody = 65534;
+    if (const std::optional<std::string> why = CannotActAs(kNobody)) {
+        std::cout << "[  SKIPPED ] asked by another user: " << *why << "\n";
+    } else {
         // Asked by a process of another user.
         const auto asAnother = [](const QString& path) {
             const int status = StatusOfChild([&] {
-                constexpr uid_t kNobody = 65534;
                 if (::setresgid(kNobody, kNobody, kNobody) != 0 || ::setresuid(kNobody, kNobody, kNobody) != 0)
                     return 255;
                 return WriteRefusal(path);

@@ -1,18 +1,25 @@
 #include "overlays/cDIB.h"
+#include "platform/files.h"
 #include "platform/gdi.h"
 #include "platform/picturebox.h"
 #include "platform/picturefile.h"
 #include "support/AddressSpace.h"
 #include "support/DamagedPictures.h"
+#include "support/FileFaults.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <functional>
 #include <future>
+#include <latch>
 #include <QBuffer>
 #include <QFile>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QLoggingCategory>
 #include <QSemaphore>
@@ -646,6 +653,14 @@ TEST(Gdi, AJpegIsJudgedAsItsDecoderJudgesIt) {
     const auto LastScanLeftOut = [](const QByteArray& jpeg) {
         return jpeg.left(jpeg.lastIndexOf(QByteArray("\xFF\xC4", 2))) + QByteArray("\xFF\xD9", 2);
     };
+    // Progressive JPEGs whole as files, their scans as an encoder may choose to
+    // stop them: the first five coefficients alone, or every bit but the last.
+    const QImage shades = ShadesPicture(160, 120);
+    const QByteArray firstCoefficients =
+        JpegOfScans(shades, 3, {{{0, 1, 2}, 0, 0, 0, 0}, {{0}, 1, 5, 0, 0}, {{1}, 1, 5, 0, 0}, {{2}, 1, 5, 0, 0}});
+    const QByteArray lastBitsLeft =
+        JpegOfScans(shades, 3, {{{0, 1, 2}, 0, 0, 0, 1}, {{0}, 1, 63, 0, 1}, {{1}, 1, 63, 0, 1}, {{2}, 1, 63, 0, 1}});
+    const QString scansStop = "The scans of the JPEG file stop before its picture is whole";
     const struct {
         const char* what;
         QByteArray bytes;
@@ -682,7 +697,9 @@ TEST(Gdi, AJpegIsJudgedAsItsDecoderJudgesIt) {
          FilledOutWithZeros(progressive, progressive.size() * 9 / 10, 5000, true),
          {},
          madeUp},
-        {"progressive, its last scan left out, its end marker put back", LastScanLeftOut(progressive), {}, endsEarly},
+        {"progressive, its last scan left out, its end marker put back", LastScanLeftOut(progressive), {}, scansStop},
+        {"progressive, its scans giving the first five coefficients alone", firstCoefficients, {}, scansStop},
+        {"progressive, its scans leaving every coefficient's last bit out", lastBitsLeft, {}, scansStop},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -702,12 +719,14 @@ TEST(Gdi, AJpegIsJudgedAsItsDecoderJudgesIt) {
         EXPECT_FALSE(picture.isNull());
         EXPECT_EQ(picture, LoadPicture(whole));
     }
+    for (const QByteArray& stopped : {firstCoefficients, lastBitsLeft})
+        EXPECT_FALSE(QImage::fromData(stopped, "JPEG").isNull()) << "Qt's reader draws it";
 }
 
 namespace {
 
-// A file whose second reading from its start waits until it is let go, as a
-// slow disk would hold up the reading of its picture.
+// A file whose reading waits until it is let go, as a slow disk would hold up
+// the reading of its picture.
 class HeldUpFile : public QBuffer {
 public:
     explicit HeldUpFile(const QByteArray& bytes) {
@@ -718,7 +737,7 @@ public:
 
 protected:
     qint64 readData(char* data, qint64 most) override {
-        if (pos() == 0 && ++readsFromStart_ == 2) {
+        if (pos() == 0 && ++readsFromStart_ == 1) {
             heldUp.release();
             letGo.acquire();
         }
@@ -754,4 +773,125 @@ TEST(Gdi, TwoThreadsReadJpegsAtOnce) {
     EXPECT_TRUE(secondEnded) << "the second reading waited for the first";
     EXPECT_EQ(secondRead.get(), damaged.why);
     EXPECT_EQ(firstRead.get(), std::make_pair(true, QString()));
+}
+
+namespace {
+
+// The JPEGs two threads judge at once: whole and damaged in turn, the first
+// damaged where damagedFirst, each of bytes of its own, so that every one is judged.
+std::vector<DamagedPicture> JpegsOfTheirOwn(int count, const char* whose, bool damagedFirst) {
+    const QByteArray whole = ShadesJpeg(320, 240, false);
+    const DamagedPicture damaged{"filled out with zeros", FilledOutWithZeros(whole, whole.size() * 9 / 10, 200, true),
+                                 "The JPEG file is damaged: Corrupt JPEG data: premature end of data segment"};
+    std::vector<DamagedPicture> jpegs;
+    for (int i = 0; i < count; ++i) {
+        const QByteArray comment = QByteArray(whose) + QByteArray::number(i);
+        const QByteArray segment = QByteArray("\xFF\xFE", 2) + char(0) + char(comment.size() + 2) + comment;
+        const bool isDamaged = (i % 2 == 0) == damagedFirst;
+        const QByteArray& bytes = isDamaged ? damaged.bytes : whole;
+        jpegs.push_back({whose, bytes.left(2) + segment + bytes.mid(2), isDamaged ? damaged.why : QString()});
+    }
+    return jpegs;
+}
+
+}  // namespace
+
+// Two threads judging JPEGs at the same time each hear their own decoder's
+// words.
+TEST(Gdi, TwoThreadsJudgingJpegsAtOnceHearTheirOwnDecoders) {
+    std::latch bothReady(2);
+    const auto Judge = [&bothReady](const std::vector<DamagedPicture>& jpegs) {
+        bothReady.arrive_and_wait();
+        int wrong = 0;
+        for (const DamagedPicture& jpeg : jpegs) {
+            QBuffer file;
+            file.setData(jpeg.bytes);
+            file.open(QIODevice::ReadOnly);
+            QString why;
+            const bool read = !ReadWholePicture(file, &why).isNull();
+            wrong += read != jpeg.why.isEmpty() || why != jpeg.why;
+        }
+        return wrong;
+    };
+    // One whole where the other is damaged, so that words heard by the wrong one tell.
+    const std::vector<DamagedPicture> first = JpegsOfTheirOwn(300, "first", false),
+                                      second = JpegsOfTheirOwn(300, "second", true);
+    auto firstJudged = std::async(std::launch::async, Judge, std::cref(first));
+    auto secondJudged = std::async(std::launch::async, Judge, std::cref(second));
+    EXPECT_EQ(firstJudged.get(), 0) << "of 300 judged wrong";
+    EXPECT_EQ(secondJudged.get(), 0) << "of 300 judged wrong";
+}
+
+// A JPEG whose header declares a picture past the ceiling is refused from its
+// header, its size told, before anything of that size is taken; at the ceiling
+// (Qt's readers' allocation limit, four bytes a pixel, of grey too, as Qt's
+// reader counts them) a picture is read, a row more is not. A JPEG of more components than a
+// picture has takes no more than twice the ceiling while it is judged.
+TEST(Gdi, AJpegPastTheCeilingIsRefusedFromItsHeader) {
+    const QString path = TestProgramFolder() + "/large.jpg";
+    std::vector<DamagedPicture> pictures = PicturesPastTheCeiling();
+    std::vector<JpegScan> oneByOne;
+    for (int component = 0; component < 10; ++component) oneByOne.push_back({{component}});
+    pictures.push_back({"a JPEG of ten components declaring 4000 x 4000 pixels",
+                        JpegDeclaring(JpegOfScans(ShadesPicture(16, 16), 10, oneByOne), 4000, 4000),
+                        "Picture too large: 4000 x 4000 pixels in 10 components take more than "
+                        "272.0\u00A0MiB (285212672 bytes) to decode"});
+    for (const DamagedPicture& picture : pictures) {
+        SCOPED_TRACE(picture.what);
+        WriteTestFile(path, picture.bytes);
+        QString why;
+        const AddressSpaceCap cap(qint64(64) << 20);
+        EXPECT_TRUE(LoadPicture(path, &why).isNull());
+        EXPECT_EQ(why, picture.why);
+    }
+
+    struct KeptLimit {
+        const int megabytes = QImageReader::allocationLimit();
+        ~KeptLimit() { QImageReader::setAllocationLimit(megabytes); }
+    } kept;
+    QImageReader::setAllocationLimit(1);
+    const struct {
+        const char* what;
+        QImage picture;
+        QString why;  // empty where it is read
+    } cases[] = {
+        {"colour at the ceiling", ShadesPicture(512, 512), {}},
+        {"colour a row past it", ShadesPicture(512, 513),
+         "Picture too large: 512 x 513 pixels take 1.0\u00A0MiB (1050624 bytes); at most 1.0\u00A0MiB (1048576 bytes) "
+         "is read"},
+        {"grey at the ceiling", ShadesPicture(512, 512).convertToFormat(QImage::Format_Grayscale8), {}},
+        {"grey a row past it", ShadesPicture(512, 513).convertToFormat(QImage::Format_Grayscale8),
+         "Picture too large: 512 x 513 pixels take 1.0\u00A0MiB (1050624 bytes); at most 1.0\u00A0MiB (1048576 bytes) "
+         "is read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.picture.save(path, "JPEG"));
+        QString why;
+        const QImage read = LoadPicture(path, &why);
+        EXPECT_EQ(why, c.why);
+        EXPECT_EQ(read.isNull() ? QSize() : read.size(), c.why.isEmpty() ? c.picture.size() : QSize());
+    }
+}
+
+// A picture whose every read fails, as on a disk that can no longer give its
+// blocks, is told with the system's words.
+TEST(Gdi, APictureWhoseReadsFailIsToldTheSystemsWords) {
+    const QString jpeg = TestProgramFolder() + "/picture.jpg", png = TestProgramFolder() + "/picture.png";
+    ASSERT_TRUE(ShadesPicture(64, 48).save(jpeg, "JPEG"));
+    ASSERT_TRUE(ShadesPicture(64, 48).save(png, "PNG"));
+    for (const QString& path : {jpeg, png}) {
+        SCOPED_TRACE(path.toStdString());
+        enum Code { kTold = 0, kOtherWords = 1, kNoFilter = 2 };
+        const int status = StatusOfChild([&] {
+            if (!FailFileReads(EIO)) return kNoFilter;
+            QString why;
+            const bool read = !LoadPicture(path, &why).isNull();
+            if (!read && why == SystemErrorText(EIO)) return kTold;
+            std::fprintf(stderr, "read: %d, told: %s\n", read, qPrintable(why));
+            return kOtherWords;
+        });
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFilter) GTEST_SKIP() << "this system lets no read be failed";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == kTold) << status;
+    }
 }

@@ -9,6 +9,7 @@
 #include "support/DialogScript.h"
 #include "support/MediaChunkEdits.h"
 #include "support/MoviePlayback.h"
+#include "support/SystemWords.h"
 
 #include <gtest/gtest.h>
 #include <QColor>
@@ -322,9 +323,8 @@ TEST_F(MciTest, WithoutFfmpegNoMovieOpensAndTheUserIsToldOnce) {
     const QString movie = MakeMovie("movie.avi");
     const QString made = TestProgramFolder() + "/made.avi";
     SetFfmpegLibrariesForTests({"libavformat-missing.so"});
-    Dialogs().ExpectMessage(
-        "Movies cannot be decoded or made: FFmpeg could not be loaded.\r\n"
-        "libavformat-missing.so: cannot open shared object file");
+    Dialogs().ExpectMessage("Movies cannot be decoded or made: FFmpeg could not be loaded.\r\n" +
+                            WhyNotLoaded("libavformat-missing.so"));
     EXPECT_EQ(MciOpen("video1", movie, &screen), MciError::CannotOpen);
     EXPECT_EQ(MciOpen("video2", movie, &screen), MciError::CannotOpen);
     EXPECT_EQ(AviFrameDecoder::Open(movie, 0, 64, 48), nullptr);

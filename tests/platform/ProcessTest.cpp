@@ -1,5 +1,6 @@
 #include "platform/batchrunner.h"
 #include "platform/endsignals.h"
+#include "platform/files.h"
 #include "platform/process.h"
 #include "platform/runfolder.h"
 #include "support/FileFaults.h"
@@ -196,9 +197,10 @@ read -t 600 <&3
     EXPECT_EQ(result.error, program + " crashed");
     EXPECT_TRUE(told.AllEndWithin(2000));
     ASSERT_TRUE(usersTool && left);
-    EXPECT_FALSE(usersTool->EndsWithin(0)) << "the user's program ended with the run";
-    EXPECT_FALSE(left->EndsWithin(0)) << "what the user's program left ended with the run";
-    EXPECT_TRUE(keep.LetGo() && kept.LetGo());
+    ASSERT_FALSE(usersTool->EndsWithin(0)) << "the user's program ended with the run";
+    ASSERT_FALSE(left->EndsWithin(0)) << "what the user's program left ended with the run";
+    EXPECT_TRUE(keep.LetGo());
+    EXPECT_TRUE(kept.LetGo());
     ASSERT_TRUE(usersTool->EndsWithin(kProcessWaitMs) && left->EndsWithin(kProcessWaitMs));
     QCoreApplication::processEvents();  // as the program's loop sees them end
     EXPECT_FALSE(ZombieChildren().contains(toolId)) << "left ungathered";
@@ -238,8 +240,9 @@ read -t 600 <&3
 
     EXPECT_TRUE(result.ok) << result.error.toStdString();
     ASSERT_TRUE(left);
-    EXPECT_FALSE(left->EndsWithin(0)) << "taken for the run's";
-    EXPECT_TRUE(keep.LetGo() && work.LetGo());
+    ASSERT_FALSE(left->EndsWithin(0)) << "taken for the run's";
+    EXPECT_TRUE(keep.LetGo());
+    EXPECT_TRUE(work.LetGo());
     ASSERT_TRUE(launching->EndsWithin(kProcessWaitMs) && left->EndsWithin(kProcessWaitMs));
     QCoreApplication::processEvents();
     EXPECT_FALSE(ZombieChildren().contains(leftId)) << "left ungathered";
@@ -339,23 +342,23 @@ protected:
     // What the run's failure says after the program's name.
     static QString Why(GuardFault fault) {
         switch (fault) {
-        case GuardFault::NoSignals: return "the guard cannot take its signals (signalfd): Too many open files";
+        case GuardFault::NoSignals: return "the guard cannot take its signals (signalfd): " + SystemErrorText(EMFILE);
         case GuardFault::NoProgramReaper:
-            return "the program cannot take in what a killed guard would leave of the run (prctl): Operation not "
-                   "permitted";
+            return "the program cannot take in what a killed guard would leave of the run (prctl): " +
+                   SystemErrorText(EPERM);
         case GuardFault::NoGuardReaper:
-            return "the guard cannot take in what leaves the run (prctl): Operation not permitted";
+            return "the guard cannot take in what leaves the run (prctl): " + SystemErrorText(EPERM);
         case GuardFault::NoGuardMask:
-            return "the guard cannot set which signals it blocks (sigprocmask): Invalid argument";
-        case GuardFault::NoLifePipe: return "no pipe for the guard to watch the program by: Too many open files";
+            return "the guard cannot set which signals it blocks (sigprocmask): " + SystemErrorText(EINVAL);
+        case GuardFault::NoLifePipe: return "no pipe for the guard to watch the program by: " + SystemErrorText(EMFILE);
         case GuardFault::NoGuard:
-            return "the guard " + GuardBesideTheProgram() + " cannot be started: No such file or directory";
+            return "the guard " + GuardBesideTheProgram() + " cannot be started: " + SystemErrorText(ENOENT);
         case GuardFault::GuardNotExecutable:
-            return "the guard " + GuardBesideTheProgram() + " cannot be started: Permission denied";
+            return "the guard " + GuardBesideTheProgram() + " cannot be started: " + SystemErrorText(EACCES);
         case GuardFault::NoGroupForTheProgram:
-            return "the guard cannot give the program a group of its own (setpgid): Operation not permitted";
+            return "the guard cannot give the program a group of its own (setpgid): " + SystemErrorText(EPERM);
         case GuardFault::NoMaskForTheProgram:
-            return "the guard cannot set which signals it blocks (sigprocmask): Invalid argument";
+            return "the guard cannot set which signals it blocks (sigprocmask): " + SystemErrorText(EINVAL);
         }
         return QString();
     }
@@ -383,6 +386,7 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
     const GuardFault fault = GetParam();
     if (IsSecondCopy()) UseFirstCopysProgramFolder();
     const QString program = TestProgramFolder() + "/program.sh", ran = TestProgramFolder() + "/ran";
+    const QString refusal = program + " could not be started: " + Why(fault);
     if (IsSecondCopy()) {
         std::optional<rlimit> descriptors;
         if (fault == GuardFault::NoSignals) { ASSERT_TRUE(FailCall(__NR_signalfd4, std::nullopt, EMFILE)); }
@@ -395,7 +399,7 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
         if (fault == GuardFault::NoLifePipe) descriptors = OpenNoMoreDescriptors();
         const RunResult refused = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
         if (descriptors) ::setrlimit(RLIMIT_NOFILE, &*descriptors);
-        EXPECT_EQ(refused.error, program + " could not be started: " + Why(fault));
+        EXPECT_EQ(refused.error, refusal);
         EXPECT_FALSE(FileExists(ran)) << "the program ran";
         if (!descriptors) return;
         const RunResult next = RunAndWait(program, WindowStyle::Hidden, TestProgramFolder());
@@ -417,7 +421,7 @@ TEST_P(GuardFaultTest, TheRunStartsNothingAndSaysWhy) {
         if (const std::optional<std::string> why = NoTracing()) GTEST_SKIP() << *why;
         binary = BesideAGuardThatFails(elsewhere, *injection);
     }
-    ExpectPassed(*StartSecondCopy({}, binary));
+    ExpectPassed(*StartSecondCopy({}, binary), kProcessWaitMs, "its run to be refused: " + refusal.toStdString());
 }
 
 std::string GuardFaultName(const ::testing::TestParamInfo<GuardFault>& info) {
@@ -438,18 +442,26 @@ namespace {
 
 // A call the guard watches or ends its run by that fails, as the program ends
 // or, while it lives, as a process that came to the guard ends: strace's
-// injection, and what the run's failure then says after the program's name
-// (nothing where the run goes on).
+// injection, and what the run's failure then says after the program's name,
+// before the system's reason for the injected error (nothing where the run
+// goes on).
 struct GuardWatchFault {
     const char* name;
     bool whileTheProgramLives;
     const char* injection;
     const char* says;
+    int error;
 };
 
 void PrintTo(const GuardWatchFault& fault, std::ostream* out) { *out << fault.name; }
 
-class GuardWatchFaultTest : public ::testing::TestWithParam<GuardWatchFault> {};
+class GuardWatchFaultTest : public ::testing::TestWithParam<GuardWatchFault> {
+protected:
+    // What the run of program fails with; nothing where it goes on.
+    static QString Failure(const GuardWatchFault& fault, const QString& program) {
+        return QString(fault.says).isEmpty() ? QString() : program + fault.says + SystemErrorText(fault.error);
+    }
+};
 
 // In the program of a run, after its child and helper: a process that comes to
 // the guard, its parent gone, and ends when let go; the program waits on.
@@ -472,7 +484,10 @@ TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
         if (const std::optional<std::string> why = NoTracing()) GTEST_SKIP() << *why;
         WriteRunScript(program, "exec 3<>\"$folder/go\"\necho \"wrapper $$\" >\"$folder/told\"\n" + kChildAndHelper +
                                     (fault.whileTheProgramLives ? kPassedOnWhileItWaits : "read -t 600 <&3\n"));
-        ExpectPassed(*StartSecondCopy({}, BesideAGuardThatFails(folder + "/elsewhere", fault.injection)));
+        const QString failure = Failure(fault, program);
+        ExpectPassed(*StartSecondCopy({}, BesideAGuardThatFails(folder + "/elsewhere", fault.injection)),
+                     kProcessWaitMs,
+                     failure.isEmpty() ? "its run to end" : "its run to end, failed: " + failure.toStdString());
         return;
     }
     ToldProcesses told(folder + "/told");
@@ -486,7 +501,7 @@ TEST_P(GuardWatchFaultTest, TheRunEndsWithTheCallAndWhyAndNothingUngathered) {
 
     const RunResult result = RunAndWait(program, WindowStyle::Hidden, folder);
 
-    EXPECT_EQ(result.error, QString(fault.says).isEmpty() ? QString() : program + fault.says);
+    EXPECT_EQ(result.error, Failure(fault, program));
     EXPECT_TRUE(told.AllEndWithin(kProcessWaitMs));
     EXPECT_EQ(ZombieChildren(), QList<pid_t>());
 }
@@ -495,24 +510,22 @@ INSTANTIATE_TEST_SUITE_P(
     , GuardWatchFaultTest,
     ::testing::Values(
         GuardWatchFault{"Waitid", false, "waitid:error=EINVAL:when=1",
-                        " was ended: the guard cannot tell whether the program has ended (waitid): Invalid argument"},
-        GuardWatchFault{"WaitidInterrupted", false, "waitid:error=EINTR:when=1", ""},
+                        " was ended: the guard cannot tell whether the program has ended (waitid): ", EINVAL},
+        GuardWatchFault{"WaitidInterrupted", false, "waitid:error=EINTR:when=1", "", 0},
         GuardWatchFault{"Wait4", false, "wait4:error=EINVAL:when=1",
-                        " was ended: the guard cannot wait for the run's processes to end (wait4): Invalid argument"},
+                        " was ended: the guard cannot wait for the run's processes to end (wait4): ", EINVAL},
         GuardWatchFault{"Wait4NoChildBeforeTheProgram", false, "wait4:error=ECHILD:when=1",
-                        " was ended: the guard cannot wait for the run's processes to end (wait4): No child processes"},
+                        " was ended: the guard cannot wait for the run's processes to end (wait4): ", ECHILD},
         GuardWatchFault{"ChildrenSeek", false, "lseek:error=EINVAL:when=1",
-                        " was ended: the guard cannot list the run's processes (/proc/thread-self/children): Invalid "
-                        "argument"},
+                        " was ended: the guard cannot list the run's processes (/proc/thread-self/children): ", EINVAL},
         // The first read is of the signal that the program ended.
         GuardWatchFault{"ChildrenRead", false, "read:error=EIO:when=2",
-                        " was ended: the guard cannot list the run's processes (/proc/thread-self/children): "
-                        "Input/output error"},
+                        " was ended: the guard cannot list the run's processes (/proc/thread-self/children): ", EIO},
         GuardWatchFault{"Wait4WhileWatching", true, "wait4:error=EINVAL:when=1",
-                        " was ended: the guard cannot wait for the run's processes to end (wait4): Invalid argument"},
+                        " was ended: the guard cannot wait for the run's processes to end (wait4): ", EINVAL},
         // The first poll waits for the passed process's end.
         GuardWatchFault{"Poll", true, "poll:error=ENOMEM:when=2",
-                        " was ended: the guard cannot wait for its signals (poll): Cannot allocate memory"},
+                        " was ended: the guard cannot wait for its signals (poll): ", ENOMEM},
         GuardWatchFault{"SignalRead", true, "read:error=EIO:when=1",
-                        " was ended: the guard cannot read its signals (read): Input/output error"}),
+                        " was ended: the guard cannot read its signals (read): ", EIO}),
     [](const ::testing::TestParamInfo<GuardWatchFault>& info) { return info.param.name; });

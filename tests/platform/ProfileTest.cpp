@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/regularfile.h"
 #include "support/FileFaults.h"
@@ -171,7 +172,7 @@ TEST(Profile, AWriteNeverMakesAFileTooLargeToBeReadAgain) {
     EXPECT_FALSE(past);
     EXPECT_TRUE(past.tooLarge);
     EXPECT_EQ(past.failure,
-              "File too large: 4.0\u00A0MiB (4194305 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read");
+              SystemErrorText(EFBIG) + ": 4.0\u00A0MiB (4194305 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read");
     EXPECT_FALSE(WriteProfileEntry(IniPath(), "General", "Lang", QString("abc")));
     EXPECT_FALSE(WriteProfileSection(IniPath(), "General", {";" + QString(kSettingsFileCeiling, 'c')}));
     EXPECT_EQ(IniText(), earlier + entry);

@@ -75,7 +75,8 @@ TEST(RegularFile, AFileAboveItsCeilingIsRefusedUnreadByItsSize) {
     FileEvents events(path);
     QString why;
     EXPECT_FALSE(ReadRegularFile(path, ceiling, &why));
-    EXPECT_EQ(why, "File too large: 4.0\u00A0MiB (4194305 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read");
+    EXPECT_EQ(why,
+              SystemErrorText(EFBIG) + ": 4.0\u00A0MiB (4194305 bytes); at most 4.0\u00A0MiB (4194304 bytes) is read");
     pugi::xml_document doc;
     const std::optional<XmlParseError> error = LoadXmlFile(doc, path, ceiling);
     ASSERT_TRUE(error);

@@ -5,6 +5,7 @@
 // remove nothing outside it, whatever another user puts in a marked folder's place.
 
 #include "platform/app.h"
+#include "platform/files.h"
 #include "platform/replacedfiles.h"
 #include "platform/runfolder.h"
 #include "support/FileFaults.h"
@@ -327,14 +328,14 @@ std::optional<int> UsersFilesKeptThroughSwaps(const QString& parent, const QStri
     if (::chmod(QFile::encodeName(AppPath()).constData(), 0711) != 0 ||
         ::chmod(QFile::encodeName(parent).constData(), 0777) != 0)
         return std::nullopt;
-    const bool anotherUid = ::getuid() == 0 && OthersPassAbove(AppPath());
+    constexpr uid_t kNobody = 65534;
+    const bool anotherUid = !CannotActAs(kNobody) && OthersPassAbove(AppPath());
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
     std::fflush(nullptr);
     const pid_t other = ::fork();
     if (other == 0) {
         ::close(ready[0]);
-        constexpr uid_t kNobody = 65534;
         if (anotherUid && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(1);
         const QByteArray folder = QFile::encodeName(parent + "/" + marked), name = QFile::encodeName(marked);
@@ -419,7 +420,7 @@ TEST(RunFolder, AFolderThatCannotBeOpenedIsToldWithItsReasonAndLeavesNothing) {
     const bool made = run.Make(why);
     ::setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_FALSE(made);
-    EXPECT_EQ(why, "Too many open files");
+    EXPECT_EQ(why, SystemErrorText(EMFILE));
     EXPECT_EQ(EntriesOf(parent), QStringList());
 }
 
@@ -432,81 +433,161 @@ QStringList FilesBelow(const QString& folder) {
     return files;
 }
 
-// The folder of the user's own a hold chose in shared, where it was held.
-QString HeldIn(const QString& shared) {
-    const OwnFolder own = HoldOwnFolderIn(shared);
-    EXPECT_TRUE(own.lock) << own.path.toStdString() << ": " << (own.cannotMake + own.refusal).toStdString();
-    return own.lock ? own.path : QString();
+// The names in folder that begin with start.
+QStringList EntriesStarting(const QString& folder, const QString& start) {
+    return EntriesOf(folder).filter(QRegularExpression("^" + QRegularExpression::escape(start)));
 }
 
 }  // namespace
 
-// The user's own folder in a "tmp" the accounts share is a folder the program
-// made for that name, known by its mark, and found again by the next hold;
-// where the file system cannot rename a folder without replacing what bears
-// the new name (a network file system), it is made and marked under the name.
-// The folder the user renamed, or a copy of it put in its place, is not the
-// one the program made there: it is passed over and left as it was.
+// The work folder is a folder the program made for its name, known by its mark,
+// and found again by the next hold, open to its user alone whatever the umask;
+// where the file system cannot rename a folder without replacing what bears the
+// new name (a network file system), it is made and marked under the name. The
+// folder the user renamed is left as it was, and the next hold makes one anew;
+// a copy of it put in its place is not the program's: the hold says so, and
+// leaves it as it was.
 TEST(OwnFolder, IsTheFolderTheProgramMadeForItsNameAndNoOther) {
-    const QString tmp = AppPath() + "/tmp", own = tmp + "/" + QString::number(::geteuid());
+    const QString tmp = AppPath() + "/tmp";
     const struct {
         const char* what;
-        bool renamesReplace;                              // the first hold where renames replace what is there
-        std::function<QString()> meanwhile;               // done to the folder made; the folder it left elsewhere
-        std::function<bool(const QString& held)> chosen;  // of the folder the next hold holds
+        bool renamesReplace;                 // the first hold where renames replace what is there
+        mode_t umask;                        // of the first hold
+        std::function<QString()> meanwhile;  // done to the folder made; the folder it left elsewhere
+        bool marked;                         // what the next hold finds bears the mark
     } cases[] = {
-        {"made", false, [] { return QString(); }, [&](const QString& held) { return held == own; }},
-        {"made where renames replace", true, [] { return QString(); },
-         [&](const QString& held) { return held == own; }},
-        {"renamed by the user", false,
+        {"made", false, 022, [] { return QString(); }, true},
+        {"made under a umask that takes the user's own writing", false, 0277, [] { return QString(); }, true},
+        {"made where renames replace", true, 022, [] { return QString(); }, true},
+        {"renamed by the user", false, 022,
          [&] {
-             EXPECT_TRUE(QDir().rename(own, own + ".backup"));
-             return own + ".backup";
+             EXPECT_TRUE(QDir().rename(tmp, tmp + ".backup"));
+             return tmp + ".backup";
          },
-         [&](const QString& held) { return held == own; }},
-        {"copied by the user in its place", false,
+         true},
+        {"copied by the user in its place", false, 022,
          [&] {
              QProcess copy;
-             copy.start("cp", {"-a", own, own + ".copy"});
+             copy.start("cp", {"-a", tmp, tmp + ".copy"});
              EXPECT_TRUE(copy.waitForFinished(60000) && copy.exitCode() == 0);
-             EXPECT_TRUE(QDir().rename(own, own + ".kept") && QDir().rename(own + ".copy", own));
-             return own;
+             EXPECT_TRUE(QDir().rename(tmp, tmp + ".kept") && QDir().rename(tmp + ".copy", tmp));
+             return tmp;
          },
-         [&](const QString& held) { return held.startsWith(own + ".") && held != own + ".kept"; }},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        QDir(tmp).removeRecursively();
-        ASSERT_TRUE(QDir().mkpath(tmp));
-        ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
-        QString made;
+        for (const QString& name : EntriesStarting(AppPath(), "tmp")) QDir(AppPath() + "/" + name).removeRecursively();
+        bool made = false;
         std::thread([&] {
             if (c.renamesReplace && !StopAtRename(SECCOMP_RET_ERRNO | EINVAL)) return;
-            made = HeldIn(tmp);
+            const mode_t umask = ::umask(c.umask);
+            const OwnFolder own = HoldMarkedFolder(tmp, 0700);
+            ::umask(umask);
+            made = own.made && own.lock && own.path == tmp;
         }).join();
-        if (c.renamesReplace && made.isEmpty()) {
+        if (c.renamesReplace && !made) {
             std::cout << "[  SKIPPED ] " << c.what << ": the system lets no thread fail its own renames\n";
             continue;
         }
-        ASSERT_EQ(made, own);
+        ASSERT_TRUE(made);
         struct stat status {};
-        ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &status), 0);
+        ASSERT_EQ(::stat(QFile::encodeName(tmp).constData(), &status), 0);
         EXPECT_EQ(status.st_mode & 07777, 0700u);
-        WriteTestFile(made + "/notes.txt", "the user's");
+        WriteTestFile(tmp + "/notes.txt", "the user's");
         const QString left = c.meanwhile();
         const QStringList kept = left.isEmpty() ? QStringList() : FilesBelow(left);
-        const QString held = HeldIn(tmp);
-        EXPECT_TRUE(c.chosen(held)) << held.toStdString();
+        const OwnFolder next = HoldMarkedFolder(tmp, 0700);
+        EXPECT_EQ(bool(next.lock), c.marked);
+        EXPECT_EQ(next.notMarked, !c.marked);
+        EXPECT_EQ(next.made, !left.isEmpty() && left != tmp) << "made anew where the user took it away";
         if (!left.isEmpty()) { EXPECT_EQ(FilesBelow(left), kept) << "left as it was"; }
-        for (const QString& name : EntriesOf(tmp)) EXPECT_FALSE(name.contains(".orvelline.")) << name.toStdString();
+        for (const QString& name : EntriesOf(AppPath()))
+            EXPECT_FALSE(name.contains(".orvelline.")) << name.toStdString();
     }
+}
+
+// Another copy that makes the work folder while this one has made a folder for
+// it but not marked it yet meets no folder of that name: it makes its own and
+// holds it, and leaves this one's be while it is being made; this copy then
+// finds the name taken and holds none, told that another copy holds the folder
+// there, and what it made goes.
+TEST(OwnFolder, AnotherCopyMeetsNoUnmarkedFolderOfItsNameAndLeavesOneBeingMadeBe) {
+    const QString tmp = AppPath() + "/tmp";
+    std::unique_ptr<FileLock> held;
+    const std::optional<bool> refused = InChildStoppedAtItsFirstModeChange(
+        [&] {
+            const OwnFolder own = HoldMarkedFolder(tmp, 0700);
+            return !own.lock && own.heldElsewhere && own.path == tmp;
+        },
+        [&] {
+            OwnFolder own = HoldMarkedFolder(tmp, 0700);
+            EXPECT_TRUE(own.made) << (own.cannotMake + own.refusal).toStdString() << " not marked: " << own.notMarked;
+            held = std::move(own.lock);
+        });
+    if (!refused) GTEST_SKIP() << "this system cannot stop a process at a change of a mode";
+    EXPECT_TRUE(held) << "the other copy holds the folder it made";
+    EXPECT_TRUE(*refused) << "told that another copy holds the folder there";
+    EXPECT_EQ(EntriesStarting(AppPath(), "tmp"), QStringList{"tmp"});
+}
+
+// A copy killed while it made the work folder, at its rename into place, left
+// its folder half made, its mark in it: the next hold beside it takes that away,
+// and one killed before its mark too; a folder of such a name that holds
+// anything else, a name like it and a link are the user's and stay.
+TEST(OwnFolder, WhatACopyKilledWhileMakingItLeftGoesWithTheNextHold) {
+    const QString tmp = AppPath() + "/tmp";
+    const int status = StatusOfChild([&] {
+        if (!StopAtRename(SECCOMP_RET_KILL_PROCESS)) return 1;
+        HoldMarkedFolder(tmp, 0700);
+        return 2;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1) GTEST_SKIP() << "this system kills no process at its rename";
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    const QStringList killed = EntriesStarting(AppPath(), "tmp.orvelline.new-");
+    ASSERT_EQ(killed.size(), 1);
+    EXPECT_EQ(EntriesOf(AppPath() + "/" + killed.first()), QStringList{OwnFolderMarkName()});
+    ASSERT_TRUE(QDir().mkpath(tmp + ".orvelline.new-Empty1"));  // killed before its mark
+    const QStringList users = {UsersFolder(tmp + ".orvelline.new-Usr123"), UsersFolder(tmp + ".orvelline.new-abc1234"),
+                               UsersFolder(tmp + ".orvelline.old-abc123")};
+    ASSERT_TRUE(QFile::link(users.first(), tmp + ".orvelline.new-lnk001"));
+    const OwnFolder own = HoldMarkedFolder(tmp, 0700);
+    EXPECT_TRUE(own.made && own.lock);
+    QStringList left = EntriesStarting(AppPath(), "tmp");
+    left.sort();
+    EXPECT_EQ(left, QStringList({"tmp", "tmp.orvelline.new-Usr123", "tmp.orvelline.new-abc1234",
+                                 "tmp.orvelline.new-lnk001", "tmp.orvelline.old-abc123"}));
+    for (const QString& folder : users) EXPECT_EQ(FilesBelow(folder), QStringList{"notes.txt the user's"});
+}
+
+// A copy's sweep that met a folder being made, under the name it bears while
+// it is made, and came to lock it only once its maker had renamed it into place
+// leaves it as it is: it is the work folder then, its mark in it.
+TEST(OwnFolder, ASweepThatMetAFolderBeingMadeLeavesItOnceItBearsItsName) {
+    const QString tmp = AppPath() + "/tmp";
+    const int status = StatusOfChild([&] {
+        if (!StopAtRename(SECCOMP_RET_KILL_PROCESS)) return 1;
+        HoldMarkedFolder(tmp, 0700);
+        return 2;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1) GTEST_SKIP() << "this system kills no process at its rename";
+    const QStringList making = EntriesStarting(AppPath(), "tmp.orvelline.new-");
+    ASSERT_EQ(making.size(), 1);
+    const std::optional<bool> held = InChildStoppedAtItsFirstLock(
+        [&] {
+            const OwnFolder own = HoldMarkedFolder(tmp, 0700);
+            return own.lock && !own.made;
+        },
+        // As its maker does once it has marked it.
+        [&] { EXPECT_TRUE(QDir(AppPath()).rename(making.first(), "tmp")); });
+    if (!held) GTEST_SKIP() << "this system cannot stop a process at its lock of a file";
+    EXPECT_TRUE(*held) << "the folder made, its mark in it, held";
+    EXPECT_EQ(EntriesOf(tmp), QStringList{OwnFolderMarkName()});
 }
 
 namespace {
 
-constexpr uid_t kRenamingAccount = 4302;
-
-// What a copy holding its own folder told: "ready", "held PATH" or "not held PATH".
+// What a copy holding the work folder told: "ready", "held PATH" or "not held PATH".
 QString ToldBy(QProcess& copy) {
     for (;;) {
         while (copy.canReadLine()) {
@@ -517,27 +598,14 @@ QString ToldBy(QProcess& copy) {
     }
 }
 
-// The user's own things in folder.
-QStringList UsersIn(const QString& folder) {
-    QStringList users;
-    for (const QString& name : EntriesOf(folder)) {
-        struct stat status {};
-        if (::lstat(QFile::encodeName(folder + "/" + name).constData(), &status) == 0 && status.st_uid == ::geteuid())
-            users << name;
-    }
-    return users;
-}
-
 }  // namespace
 
-// Two copies of the program make the user's first folder in a shared "tmp" at
-// one instant, round after round, while another account renames a folder of
-// its own in and out of the user's name on and on: one holds a folder, the
-// other is refused as where another copy holds it, and one folder of the
-// user's is made. Each copy, told a round is
+// Two copies of the program make the work folder at one instant, round after
+// round: one holds it, the other is refused as where another copy holds it,
+// naming that folder, and one folder is made. Each copy, told a round is
 // coming, says it is ready and watches a word both share until it names the
 // round: so they begin within the same microsecond.
-TEST(OwnFolder, TwoCopiesMakingTheFirstFolderAtOneInstantHoldOne) {
+TEST(OwnFolder, TwoCopiesMakingItAtOneInstantHoldOne) {
     const QString folder = IsSecondCopy() ? qEnvironmentVariable(kSharedProgramFolder) : AppPath();
     const QString tmp = folder + "/tmp";
     QFile startFile(folder + "/start");
@@ -552,22 +620,11 @@ TEST(OwnFolder, TwoCopiesMakingTheFirstFolderAtOneInstantHoldOne) {
             if (!std::getline(std::cin, line) || line != "go") return;
             std::cout << "ready" << std::endl;
             while (start.load() != round) {}
-            const OwnFolder own = HoldOwnFolderIn(tmp);
+            const OwnFolder own = HoldMarkedFolder(tmp, 0700);
             std::cout << (own.lock ? "held " : "not held ") << own.path.toStdString() << std::endl;
             std::getline(std::cin, line);  // until both have told
         }
     }
-    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can start a process as another account";
-    if (!OthersPassAbove(AppPath()))
-        GTEST_SKIP() << "other accounts cannot reach the program folder " << AppPath().toStdString();
-    ASSERT_EQ(::chmod(QFile::encodeName(AppPath()).constData(), 0755), 0);
-    ASSERT_TRUE(QDir().mkpath(tmp));
-    ASSERT_EQ(::chmod(QFile::encodeName(tmp).constData(), 01777), 0);
-    const QString own = tmp + "/" + QString::number(::geteuid());
-    ASSERT_TRUE(QDir().mkpath(own));
-    ASSERT_TRUE(GiveTo(own, kRenamingAccount, 0777));
-    const pid_t renamer = StartRenamer(kRenamingAccount, {}, own, tmp + "/away");
-    ASSERT_GT(renamer, 0) << "the other account could not begin";
     const std::unique_ptr<QProcess> copies[] = {StartSecondCopy(), StartSecondCopy()};
     QStringList apart, folders;
     for (int round = 1; round <= 250; ++round) {
@@ -575,17 +632,17 @@ TEST(OwnFolder, TwoCopiesMakingTheFirstFolderAtOneInstantHoldOne) {
         for (const auto& copy : copies) ASSERT_EQ(ToldBy(*copy), "ready");
         start.store(round);
         const QStringList told{ToldBy(*copies[0]), ToldBy(*copies[1])};
-        if (told.filter(QRegularExpression("^held ")).size() != 1) apart << told.join(", ");
+        if (told.filter(QRegularExpression("^held ")).size() != 1 || told.filter(" " + tmp).size() != 2)
+            apart << told.join(", ");
         for (const auto& copy : copies) copy->write("let\n");
-        if (const QStringList made = UsersIn(tmp); made.size() > 1) folders << made.join(' ');
-        for (const QString& name : UsersIn(tmp)) QDir(tmp + "/" + name).removeRecursively();
+        if (const QStringList made = EntriesStarting(folder, "tmp"); made != QStringList{"tmp"})
+            folders << made.join(' ');
+        QDir(tmp).removeRecursively();
     }
     for (const auto& copy : copies) {
         copy->closeWriteChannel();
         ExpectPassed(*copy);
     }
-    ::kill(renamer, SIGKILL);
-    WaitForChild(renamer);
-    EXPECT_EQ(apart, QStringList()) << "not one of the two holding a folder, the other refused";
-    EXPECT_EQ(folders, QStringList()) << "more than one folder made";
+    EXPECT_EQ(apart, QStringList()) << "not one of the two holding the folder, the other refused, naming it";
+    EXPECT_EQ(folders, QStringList()) << "other than the one folder made";
 }

@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "platform/regularfile.h"
 #include "platform/xml.h"
 #include "support/FileFaults.h"
@@ -109,7 +110,7 @@ TEST(Xml, AFileThatCannotBeOpenedIsToldInTheSystemsWords) {
     } cases[] = {
         {folder + "/missing.xml", "The system cannot locate the object specified."},
         {folder + "/dangling.xml", "The system cannot locate the object specified."},
-        {closed, closed + ": Permission denied"},
+        {closed, closed + ": " + SystemErrorText(EACCES)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -247,10 +248,10 @@ TEST(Xml, AFailedSaveLeavesTheOldFile) {
                 FileSizeLimit limit(document.limit);
                 const FileWriteResult saved = save(path);
                 EXPECT_FALSE(saved);
-                EXPECT_EQ(saved.failure, "File too large");
+                EXPECT_EQ(saved.failure, SystemErrorText(EFBIG));
             }
             EXPECT_EQ(ReadTestFile(path), QByteArray("<old/>"));
-            EXPECT_EQ(save(path + "/below-a-file.xml").failure, "Not a directory");
+            EXPECT_EQ(save(path + "/below-a-file.xml").failure, SystemErrorText(ENOTDIR));
             EXPECT_EQ(QDir(TestProgramFolder()).entryList(QDir::Files), QStringList{"project.xml"});
         }
     }

@@ -1,10 +1,12 @@
 #include "platform/app.h"
+#include "platform/files.h"
 #include "services/LangDoc.h"
 #include "services/ProgramSettings.h"
 #include "support/CommaLocale.h"
 #include "support/FileEvents.h"
 #include "support/FileFaults.h"
 #include "support/NamesOfNoFile.h"
+#include "support/OtherAccount.h"
 #include "support/ProgramState.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
@@ -25,6 +27,23 @@ QByteArray SettingsText() { return ReadTestFile(SettingsFilePath()); }
 void StartProgram(QWidget* mainWindow = nullptr) {
     ResetProgramState();
     LoadValues(mainWindow);
+}
+
+// A start told in one box that the settings are not read from their file,
+// for why: they take their defaults, and a settings write and the close after
+// it tell nothing more.
+void StartRefusedAndWriteWithoutAWord(const QString& why) {
+    const qsizetype shown = Dialogs().Shown().size();
+    Dialogs().ExpectMessage("The settings are not read from\n" + SettingsFilePath() + "\n\n" + why +
+                            "\n\nThe program starts with its default settings, and keeps no change of them.");
+    StartProgram();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Settings().Left, ProgramSettings().Left);
+    IniFileWrites write = OpenSettingsWrites("General");
+    write.PutString("HelpOnTop", "0");
+    StoreSettings(write, "not kept", nullptr);
+    EXPECT_EQ(SaveValues(), std::nullopt);
+    EXPECT_EQ(Dialogs().Shown().size(), shown + 1) << "one box";
 }
 
 QByteArray FirstCloseText() {
@@ -302,6 +321,13 @@ TEST(ProgramSettings, ASettingsFileThatIsNoFileIsToldAtTheStartAndLeftInPlace) {
     for (const NameOfNoFile& name : MakeNamesOfNoFile(TestProgramFolder(), "settings")) {
         if (!name.path.startsWith(TestProgramFolder())) continue;  // the device itself cannot be put in its place
         SCOPED_TRACE(name.path.toStdString());
+        // In a user namespace of its own (unshare -r) /dev is an account's the namespace does not know, and
+        // the program refuses a name there by its folder first.
+        if (const uint owner = QFileInfo(QFileInfo(name.path).canonicalPath()).ownerId();
+            owner != 0 && owner != ::geteuid()) {
+            std::cout << "[  SKIPPED ] " << name.path.toStdString() << ": its folder is another account's here\n";
+            continue;
+        }
         ASSERT_EQ(::rename(QFile::encodeName(name.path).constData(), QFile::encodeName(SettingsFilePath()).constData()),
                   0);
         Dialogs().ExpectMessage("The settings could not be read from\n" + SettingsFilePath() + "\n\n" + name.words +
@@ -318,31 +344,31 @@ TEST(ProgramSettings, ASettingsFileThatIsNoFileIsToldAtTheStartAndLeftInPlace) {
 
 // A settings name that is a link leading nowhere reads as a missing file, and
 // the close writes the file it names, as a write through a link to a file does,
-// the link left in place; links in a loop cannot be read, which the start says,
-// nor written, which the close says, and they stay.
+// the link left in place; links in a loop cannot be followed to an end, which
+// the start says: they are neither read nor written, and stay.
 TEST(ProgramSettings, ASettingsLinkIsKeptWhetherItLeadsNowhereOrInALoop) {
     const QString kept = TestProgramFolder() + "/kept/settings.ini";
     ASSERT_TRUE(QDir().mkpath(QFileInfo(kept).path()));
-    const QString loop = "Too many levels of symbolic links";
     const struct {
         const char* what;
         QString target;
-        QString reason;  // empty: read as missing, written through
+        QString told;  // empty: read as missing, written through
     } cases[] = {
         {"a link leading nowhere", "kept/settings.ini", QString()},
-        {"links in a loop", "loop.ini", loop},
+        {"links in a loop", "loop.ini",
+         "The way to the file could not be looked at:\n" + SettingsFilePath() + "\n" + SystemErrorText(ELOOP)},
     };
     ASSERT_TRUE(QFile::link("Orvelline.ini", TestProgramFolder() + "/loop.ini"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QFile::remove(SettingsFilePath());
         ASSERT_TRUE(QFile::link(c.target, SettingsFilePath()));
-        if (!c.reason.isEmpty())
-            Dialogs().ExpectMessage("The settings could not be read from\n" + SettingsFilePath() + "\n\n" + c.reason +
-                                    "\n\nThe program starts with its default settings.");
+        if (!c.told.isEmpty())
+            Dialogs().ExpectMessage("The settings are not read from\n" + SettingsFilePath() + "\n\n" + c.told +
+                                    "\n\nThe program starts with its default settings, and keeps no change of them.");
         StartProgram();
         Dialogs().VerifyAllShown();
-        EXPECT_EQ(SaveValues(), c.reason.isEmpty() ? std::nullopt : std::optional(c.reason));
+        EXPECT_EQ(SaveValues(), std::nullopt);
         EXPECT_EQ(QFileInfo(SettingsFilePath()).symLinkTarget(), TestProgramFolder() + "/" + c.target);
     }
     EXPECT_TRUE(ReadTestFile(kept).startsWith("[General]\nLang=English\n"));
@@ -388,10 +414,15 @@ TEST(ProgramSettings, AStartReadsTheFileOnceAndACloseReplacesItOnce) {
 // The owner's settings where other accounts may change the way to them: the
 // program folder open to all, or the settings a link into a folder all may
 // write, to a file of the owner's there or leading nowhere. One box at the
-// start says why; the settings take their defaults, and neither a settings
-// write nor the close says it again or writes anything anywhere.
+// start says why, and what the owner runs to close its own folder; the
+// settings take their defaults, and neither a settings write nor the close
+// says it again or writes anything anywhere.
 TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadNorWritten) {
     const QString folder = TestProgramFolder(), open = folder + "/open";
+    const auto WhatToDo = [](const QString& path) {
+        return "\n\nMake it writable by this account alone:\nchmod go-w '" + path + "'";
+    };
+    // A folder all may write with the sticky bit is one the accounts share: no chmod is told.
     const QString others = "Other accounts may change the folder:\n" + open;
     const struct {
         const char* what;
@@ -404,7 +435,7 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
              ASSERT_TRUE(QFile::setPermissions(
                  folder, QFile::permissions(folder) | QFile::WriteOther | QFile::ExeOther | QFile::ReadOther));
          },
-         "Other accounts may change the program folder, and so the program itself:\n" + folder},
+         "Other accounts may change the program folder, and so the program itself:\n" + folder + WhatToDo(folder)},
         {"a link to a file of the owner's in a folder all may write",
          [&] {
              WriteTestFile(open + "/notes.ini", "[General]\nLeft=300\n");
@@ -420,21 +451,85 @@ TEST(ProgramSettings, TheOwnersSettingsWhereOthersMayChangeTheWayAreNeitherReadN
         ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 01777), 0);
         c.prepare();
         const QStringList before = NamesBelow(folder);
-        const QString told = "The settings are not read from\n" + SettingsFilePath() + "\n\n" + c.why +
-                             "\n\nThe program starts with its default settings, and keeps no change of them.";
-        const qsizetype shown = Dialogs().Shown().size();
-        Dialogs().ExpectMessage(told);
-        StartProgram();
-        Dialogs().VerifyAllShown();
-        EXPECT_EQ(Settings().Left, ProgramSettings().Left);
-        IniFileWrites write = OpenSettingsWrites("General");
-        write.PutString("HelpOnTop", "0");
-        StoreSettings(write, "not kept", nullptr);
-        EXPECT_EQ(SaveValues(), std::nullopt);
-        EXPECT_EQ(Dialogs().Shown().size(), shown + 1) << "one box";
+        StartRefusedAndWriteWithoutAWord(c.why);
         EXPECT_EQ(NamesBelow(folder), before);
         ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QFile::remove(SettingsFilePath());
         QDir(open).removeRecursively();
     }
+}
+
+// The owner's settings file where another account may write it, by its mode
+// or by an access control list, or where it is another account's: the start
+// says why, and, where the file is the owner's to change, what to run; the
+// settings take their defaults, nothing is written, and nothing more is told.
+TEST(ProgramSettings, ASettingsFileOthersMayWriteOrAnotherAccountOwnsIsNeitherReadNorWritten) {
+    const QString file = SettingsFilePath();
+    const QString othersWrite =
+        "Other accounts may write the file.\n\nMake it writable by this account alone:\nchmod go-w '" + file + "'";
+    const struct {
+        const char* what;
+        std::function<std::optional<std::string>()> give;  // why it cannot be given so here
+        QString why;
+    } cases[] = {
+        {"writable by all",
+         [&]() -> std::optional<std::string> {
+             EXPECT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+             return std::nullopt;
+         },
+         othersWrite},
+        {"writable by another account by an access control list",
+         [&]() -> std::optional<std::string> {
+             if (!AllowByAccessList(file, ::geteuid() + 1)) return "the file system keeps no access control lists";
+             return std::nullopt;
+         },
+         othersWrite},
+        {"another account's",
+         [&]() -> std::optional<std::string> {
+             if (std::optional<std::string> why = CannotActAs(4231)) return why;
+             EXPECT_EQ(::chown(QFile::encodeName(file).constData(), 4231, 4231), 0);
+             return std::nullopt;
+         },
+         "The file belongs to another account."},
+    };
+    std::string skipped;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file);
+        WriteSettings("[General]\nLeft=300\n");
+        if (const std::optional<std::string> why = c.give()) {
+            skipped += std::string(c.what) + ": " + *why + "; ";
+            continue;
+        }
+        const QByteArray before = SettingsText();
+        StartRefusedAndWriteWithoutAWord(c.why);
+        EXPECT_EQ(SettingsText(), before);
+    }
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+}
+
+// A run keeps to the refusal its start told, as another account that swaps
+// things about would have it otherwise: a later look that finds the file
+// refused for another reason tells nothing more, and one that finds it the
+// owner's own writes nothing, so that the owner's settings are not replaced by
+// the defaults the run began with.
+TEST(ProgramSettings, ASettingsFileRefusedOnceInARunIsToldOnceAndNotWrittenInIt) {
+    const QString folder = TestProgramFolder();
+    WriteSettings("[General]\nLeft=300\n[RecentFiles]\nFilesCount=1\nFile1=/home/u/a.xml\n");
+    const QByteArray before = SettingsText();
+    const QByteArray name = QFile::encodeName(folder);
+    ASSERT_EQ(::chmod(name.constData(), 0777), 0);
+    const qsizetype shown = Dialogs().Shown().size();
+    Dialogs().ExpectMessage("Other accounts may change the program folder, and so the program itself:\n" + folder);
+    StartProgram();
+    Dialogs().VerifyAllShown();
+    ASSERT_EQ(::chmod(name.constData(), 0700), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(SettingsFilePath()).constData(), 0666), 0);
+    IniFileWrites write = OpenSettingsWrites("General");
+    write.PutString("HelpOnTop", "0");
+    StoreSettings(write, "not kept", nullptr);
+    ASSERT_EQ(::chmod(QFile::encodeName(SettingsFilePath()).constData(), 0600), 0);
+    EXPECT_EQ(SaveValues(), std::nullopt);
+    EXPECT_EQ(Dialogs().Shown().size(), shown + 1) << "one box";
+    EXPECT_EQ(SettingsText(), before);
 }

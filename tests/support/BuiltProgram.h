@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -165,6 +166,28 @@ inline bool WaitUntilItWaitsAtAMessageAfterTheFile(QProcess& program, FileEvents
         QThread::yieldCurrentThread();
     }
     return true;
+}
+
+// Whether the started program stops at a message in its start, after it
+// opened and closed the language file (language watches it): true, or false
+// where it goes past its start without one; nothing, with a failure, where it
+// ends first or is not that far in time.
+inline std::optional<bool> StopsAtAMessage(QProcess& program, FileEvents& language) {
+    const QDeadlineTimer deadline(kProcessWaitMs);
+    // Nothing to wait on but the program's own steps.
+    for (;;) {
+        if (HandlesEveryEndSignal(program.processId())) return false;
+        if (language.Closed() > 0 && WaitsInAnEventLoop(program.processId())) return true;
+        if (program.state() == QProcess::NotRunning || program.waitForFinished(0)) {
+            ADD_FAILURE() << "the program ended: " << program.readAll().toStdString();
+            return std::nullopt;
+        }
+        if (deadline.hasExpired()) {
+            ADD_FAILURE() << "the program came neither to a message nor past its start in time";
+            return std::nullopt;
+        }
+        QThread::yieldCurrentThread();
+    }
 }
 
 // The most memory the process has held so far (its VmHWM); -1 once it has ended.

@@ -4,6 +4,7 @@
 // as Qt's default locale; both are put back at the end of the scope.
 
 #include <QLocale>
+#include <QString>
 #include <string>
 
 class CommaLocale {
@@ -21,6 +22,10 @@ private:
     QLocale previousDefault_;
     bool active_ = false;
 };
+
+// Text whose numbers have a decimal point, as the user's locale writes them
+// ("29,97 fps" where its separator is a comma).
+inline QString InUsersDecimals(QString text) { return text.replace('.', QLocale().decimalPoint()); }
 
 // Skips the running test, with a message, when no comma locale can be made.
 #define SKIP_WITHOUT_COMMA_LOCALE(scope) \

@@ -3,11 +3,14 @@
 #include "platform/ffmpeg.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
 
 extern "C" {
+#include <jpeglib.h>
 #include <libavutil/opt.h>
 }
 
@@ -118,6 +121,83 @@ QByteArray JpegWithoutItsEndMarker(int width, int height) {
     return Jpeg(ShadesPicture(width, height), false).chopped(kJpegEnd.size());
 }
 
+QByteArray JpegDeclaring(QByteArray jpeg, int width, int height) {
+    // The frame header: its marker, length, precision, then height and width.
+    for (const char* frame : {"\xFF\xC0", "\xFF\xC2"})
+        if (const qsizetype at = jpeg.indexOf(QByteArray(frame, 2)); at >= 0) {
+            jpeg[at + 5] = char(height >> 8);
+            jpeg[at + 6] = char(height);
+            jpeg[at + 7] = char(width >> 8);
+            jpeg[at + 8] = char(width);
+            break;
+        }
+    return jpeg;
+}
+
+std::vector<DamagedPicture> PicturesPastTheCeiling() {
+    const QString ceiling = "at most 128.0\u00A0MiB (134217728 bytes) is read";
+    std::vector<DamagedPicture> pictures;
+    for (const bool progressive : {false, true}) {
+        const QByteArray jpeg = ShadesJpeg(kWidth, kHeight, progressive);
+        pictures.push_back(
+            {progressive ? "a progressive JPEG declaring 20000 x 20000 pixels"
+                         : "a JPEG declaring 20000 x 20000 pixels",
+             JpegDeclaring(jpeg, 20000, 20000),
+             "Picture too large: 20000 x 20000 pixels take 1.5\u00A0GiB (1600000000 bytes); " + ceiling});
+        pictures.push_back(
+            {progressive ? "a progressive JPEG declaring 40000 x 40000 pixels"
+                         : "a JPEG declaring 40000 x 40000 pixels",
+             JpegDeclaring(jpeg, 40000, 40000),
+             "Picture too large: 40000 x 40000 pixels take 6.0\u00A0GiB (6400000000 bytes); " + ceiling});
+    }
+    return pictures;
+}
+
+QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<JpegScan>& scans) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = JDIMENSION(picture.width());
+    info.image_height = JDIMENSION(picture.height());
+    info.input_components = components;
+    info.in_color_space = components == 3 ? JCS_RGB : JCS_UNKNOWN;
+    jpeg_set_defaults(&info);
+    std::vector<jpeg_scan_info> script;
+    for (const JpegScan& scan : scans) {
+        jpeg_scan_info coded{};
+        coded.comps_in_scan = int(scan.components.size());
+        std::copy(scan.components.begin(), scan.components.end(), coded.component_index);
+        coded.Ss = scan.first;
+        coded.Se = scan.last;
+        coded.Ah = scan.high;
+        coded.Al = scan.low;
+        script.push_back(coded);
+    }
+    info.scan_info = script.data();
+    info.num_scans = int(script.size());
+    jpeg_start_compress(&info, TRUE);
+    const QImage colours = picture.convertToFormat(QImage::Format_RGB888);
+    std::vector<JSAMPLE> row(size_t(picture.width() * components));
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* line = colours.constScanLine(y);
+        for (int x = 0; x < picture.width(); ++x)
+            for (int c = 0; c < components; ++c)
+                row[size_t(x * components + c)] =
+                    components == 3 ? line[3 * x + c] : JSAMPLE(qGray(picture.pixel(x, y)));
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    const QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
+    return bytes;
+}
+
 QByteArray CutShortGif() {
     const QByteArray gif = ShippedGif();
     return gif.left(gif.size() * 3 / 4);
@@ -153,3 +233,15 @@ std::vector<DamagedPicture> DamagedPictures() {
         {"a GIF whose coded data hold a code no table holds", unknownCode, damagedGif},
     };
 }
+
+// libjpeg's macros of common words, kept from the files after this one in its folder's unit.
+#undef TRUE
+#undef FALSE
+#undef LOCAL
+#undef GLOBAL
+#undef EXTERN
+#undef FAR
+#undef JPP
+#undef JMETHOD
+#undef METHODDEF
+#undef MAKESTMT

@@ -40,3 +40,25 @@ QByteArray JpegWithoutItsEndMarker(int width, int height);
 
 // The first three quarters of the program's own DVD_Button_2.gif.
 QByteArray CutShortGif();
+
+// The JPEG with the size its frame header declares made width x height, its
+// data left as they are.
+QByteArray JpegDeclaring(QByteArray jpeg, int width, int height);
+
+// JPEGs of a few kilobytes declaring 20000 and 40000 pixels a side, baseline
+// and progressive, with the reason the program refuses each with.
+std::vector<DamagedPicture> PicturesPastTheCeiling();
+
+// A scan of a JPEG: its components (0 to 9), the coefficients it codes
+// (spectral selection, 0 to 63) and the bits (successive approximation).
+struct JpegScan {
+    std::vector<int> components;
+    int first = 0, last = 63;  // Ss, Se
+    int high = 0, low = 0;     // Ah, Al
+};
+
+// A JPEG coded by libjpeg's encoder in the scans given, of the picture in
+// YCbCr, or, for components other than 3, of its grey in that many components
+// of no colour space: progressive where the first scan codes the DC
+// coefficients alone.
+QByteArray JpegOfScans(const QImage& picture, int components, const std::vector<JpegScan>& scans);

@@ -3,9 +3,13 @@
 // process, a small file system that is full, and a process that is killed, or
 // refused, when it renames a file.
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <linux/filter.h>
+#include <linux/nsfs.h>
 #include <linux/seccomp.h>
 #include <poll.h>
 #include <sched.h>
@@ -14,6 +18,8 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +106,26 @@ inline bool OwnNamespaces(int kinds) {
 
 // A mount namespace of the calling process's own.
 inline bool OwnMountNamespace() { return OwnNamespaces(CLONE_NEWNS); }
+
+// Whether the calling thread, in a mount namespace of its own, could go back
+// to mountNamespace (a descriptor of the one it is in): the kernel asks for the
+// rights to mount and to change the root in the user namespace that owns it.
+// The superuser of a user namespace of its own (`unshare -r`) has them there
+// alone, not in the namespace it mounts in.
+inline bool MayComeBackTo(int mountNamespace) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rights[2]{};
+    constexpr uint32_t kNeeded = (1u << CAP_SYS_ADMIN) | (1u << CAP_SYS_CHROOT);
+    if (::syscall(SYS_capget, &header, rights) != 0 || (rights[0].effective & kNeeded) != kNeeded) return false;
+    const int owner = ::ioctl(mountNamespace, NS_GET_USERNS);
+    struct stat owners = {};
+    struct stat ours = {};
+    const bool ownedHere = owner >= 0 && ::fstat(owner, &owners) == 0 &&
+                           ::stat("/proc/thread-self/ns/user", &ours) == 0 && owners.st_dev == ours.st_dev &&
+                           owners.st_ino == ours.st_ino;
+    if (owner >= 0) ::close(owner);
+    return ownedHere;
+}
 
 }  // namespace file_faults
 
@@ -247,6 +273,15 @@ inline bool StopAtFileWrite(uint32_t action) {
     return file_faults::FilterCallsOnFiles({long(__NR_write), long(__NR_pwrite64), long(__NR_writev)}, action);
 }
 
+// From here on every read of a file the calling process opened (a descriptor
+// above the standard three) fails with error, as on a disk whose blocks can no
+// longer be read; for a child process, as it cannot be undone. False when the
+// system refuses it.
+inline bool FailFileReads(int error) {
+    return file_faults::FilterCallsOnFiles({long(__NR_read), long(__NR_pread64), long(__NR_readv), long(__NR_preadv)},
+                                           SECCOMP_RET_ERRNO | uint32_t(error));
+}
+
 // The same whenever it writes at a place it names (pwrite) into a file it
 // opened, while its plain writes (write) and its copies between files
 // (copy_file_range) go on: what a full disk that copies on write (btrfs, XFS
@@ -325,13 +360,15 @@ inline int ReceiveDescriptor(int socket) {
 // False when the system refuses it.
 inline bool RefuseUnnamedFiles() { return file_faults::InstallUnnamedFilesRefusal(SECCOMP_RET_ALLOW, 0) == 0; }
 
-// Runs body in a child process that makes no unnamed file (RefuseUnnamedFiles)
-// and whose first lock of a file waits until atFirstLock has run in this
-// process: what another copy of the program does between the making of a file
-// and its locking. Whether body gave true; nothing when this system cannot
-// stop a process so.
-inline std::optional<bool> InChildStoppedAtItsFirstLock(const std::function<bool()>& body,
-                                                        const std::function<void()>& atFirstLock) {
+namespace file_faults {
+
+// Runs body in a child process that first installs a filter with install (its
+// listener of SECCOMP_RET_USER_NOTIF, or -1 where the system refuses it), and
+// whose first call that the filter meets waits until atFirst has run in this
+// process; each later one goes on at once. Whether body gave true; nothing
+// when this system cannot stop a process so.
+inline std::optional<bool> InChildStoppedAtFirst(const std::function<int()>& install, const std::function<bool()>& body,
+                                                 const std::function<void()>& atFirst) {
     enum Code { kTrue = 0, kFalse = 1, kNoFilter = 2 };
     int sockets[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets) != 0) return std::nullopt;
@@ -339,23 +376,22 @@ inline std::optional<bool> InChildStoppedAtItsFirstLock(const std::function<bool
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(sockets[0]);
-        const int listener =
-            file_faults::InstallUnnamedFilesRefusal(SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER);
-        if (!file_faults::SendDescriptor(sockets[1], listener)) ::_exit(kNoFilter);
+        const int listener = install();
+        if (!SendDescriptor(sockets[1], listener)) ::_exit(kNoFilter);
         ::close(listener);
         ::_exit(body() ? kTrue : kFalse);
     }
     ::close(sockets[1]);
-    const int listener = child > 0 ? file_faults::ReceiveDescriptor(sockets[0]) : -1;
+    const int listener = child > 0 ? ReceiveDescriptor(sockets[0]) : -1;
     ::close(sockets[0]);
-    // Each lock goes on once this process has answered it; the listener hangs up
-    // when the child has ended.
+    // Each call goes on once this process has answered it; the listener hangs
+    // up when the child has ended.
     for (bool first = true; listener >= 0; first = false) {
         pollfd waiting{listener, POLLIN, 0};
         if (::poll(&waiting, 1, 60000) != 1 || !(waiting.revents & POLLIN)) break;
         seccomp_notif request{};
         if (::ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) continue;
-        if (first) atFirstLock();
+        if (first) atFirst();
         seccomp_notif_resp answer{request.id, 0, 0, SECCOMP_USER_NOTIF_FLAG_CONTINUE};
         ::ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
     }
@@ -364,6 +400,41 @@ inline std::optional<bool> InChildStoppedAtItsFirstLock(const std::function<bool
     if (status == -1 || !WIFEXITED(status)) return false;
     if (WEXITSTATUS(status) == kNoFilter) return std::nullopt;
     return WEXITSTATUS(status) == kTrue;
+}
+
+}  // namespace file_faults
+
+// Runs body in a child process that makes no unnamed file (RefuseUnnamedFiles)
+// and whose first lock of a file waits until atFirstLock has run in this
+// process: what another copy of the program does between the making of a file
+// and its locking. Whether body gave true; nothing when this system cannot
+// stop a process so.
+inline std::optional<bool> InChildStoppedAtItsFirstLock(const std::function<bool()>& body,
+                                                        const std::function<void()>& atFirstLock) {
+    return file_faults::InChildStoppedAtFirst(
+        [] {
+            return file_faults::InstallUnnamedFilesRefusal(SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER);
+        },
+        body, atFirstLock);
+}
+
+// The same, where the child's first change of a mode (fchmod) waits until
+// atFirstModeChange has run: what another copy of the program does between the
+// making of a folder and its marking.
+inline std::optional<bool> InChildStoppedAtItsFirstModeChange(const std::function<bool()>& body,
+                                                              const std::function<void()>& atFirstModeChange) {
+    return file_faults::InChildStoppedAtFirst(
+        [] {
+            sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(__NR_fchmod), 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            return file_faults::InstallFilter(filter, static_cast<unsigned short>(std::size(filter)),
+                                              SECCOMP_FILTER_FLAG_NEW_LISTENER);
+        },
+        body, atFirstModeChange);
 }
 
 namespace file_faults {
@@ -446,8 +517,17 @@ inline bool BeforeAFileNamedIsMade(const QString& name, std::function<void()> th
         std::move(then));
 }
 
-// Writes a file into folder until its file system holds no byte more.
+// Writes a file into folder until its file system holds no byte more: a file
+// system of a test's own, of a few megabytes at most. A larger one is left
+// alone, and the test fails.
 inline void FillFileSystem(const QString& folder) {
+    struct statvfs system {};
+    constexpr unsigned long long kMost = 16 << 20;
+    if (::statvfs(QFile::encodeName(folder).constData(), &system) != 0 ||
+        static_cast<unsigned long long>(system.f_blocks) * system.f_frsize > kMost) {
+        ADD_FAILURE() << "not a small file system of a test's own, so not filled: " << folder.toStdString();
+        return;
+    }
     QFile filler(folder + "/filler");
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
     for (qint64 block = 4096; block > 0; block /= 2) {
@@ -463,21 +543,26 @@ inline void FillFileSystem(const QString& folder) {
 // folder of its own from then on. For a program whose threads or started
 // programs a forked child would not have. Body's result; nothing when the
 // system lets no such file system be made here: a process of several threads
-// may take no user namespace of its own, so it needs the right to mount, as
-// root has.
+// may take no user namespace of its own, so it needs the right to mount and
+// to come back, as root has.
 inline std::optional<bool> InFileSystemsOfThisThread(const QStringList& folders, const TestFileSystem& system,
                                                      const std::function<bool()>& body) {
     const int namespaceBefore = ::open("/proc/thread-self/ns/mnt", O_RDONLY | O_CLOEXEC);
     const int folderBefore = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     std::optional<bool> result;
-    if (namespaceBefore >= 0 && folderBefore >= 0 && ::unshare(CLONE_NEWNS) == 0) {
+    if (namespaceBefore >= 0 && folderBefore >= 0 && file_faults::MayComeBackTo(namespaceBefore) &&
+        ::unshare(CLONE_NEWNS) == 0) {
         bool mounted = ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
         for (const QString& folder : folders)
             mounted = mounted && ::mount("orvelline-test", QFile::encodeName(folder).constData(), system.type, 0,
                                          system.options.constData()) == 0;
         if (mounted) result = body();
-        // Back to the namespace before, which takes the thread's current folder to its root.
-        if (::setns(namespaceBefore, CLONE_NEWNS) != 0 || ::fchdir(folderBefore) != 0) std::abort();
+        // Back to the namespace before, which takes the thread's current folder to its root. A thread
+        // that cannot come back would run the tests after it on the test's file systems.
+        if (::setns(namespaceBefore, CLONE_NEWNS) != 0 || ::fchdir(folderBefore) != 0) {
+            std::cerr << "this thread cannot go back to its mount namespace: " << std::strerror(errno) << std::endl;
+            std::abort();
+        }
     }
     for (const int fd : {namespaceBefore, folderBefore})
         if (fd >= 0) ::close(fd);
@@ -521,14 +606,14 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
         case WriteFault::ReadOnlyFile:
             name = "read-only file";
             asItMust = Write() && QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther) &&
-                       refused("Permission denied");
+                       refused(SystemErrorText(EACCES));
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
             break;
         case WriteFault::FileSizeLimit: {
             name = "file-size limit";
             const bool written = Write();
             const FileSizeLimit limit(sizeLimit);
-            asItMust = written && refused("File too large");
+            asItMust = written && refused(SystemErrorText(EFBIG));
             break;
         }
         case WriteFault::FullDisk:
@@ -542,7 +627,7 @@ inline void ExpectWritesRefused(std::initializer_list<WriteFault> faults, const 
                 if (full) FillFileSystem(folder);
                 else if (!RemountReadOnly(folder))
                     return false;
-                return refused(full ? "No space left on device" : "Read-only file system");
+                return refused(full ? SystemErrorText(ENOSPC) : SystemErrorText(EROFS));
             });
             if (!asItMust)
                 std::cout << "[  SKIPPED ] " << name << ": no file system of a test's own can be made here\n";

@@ -4,12 +4,15 @@
 // a writer comes, the device that never ends and a link to it, a socket and a
 // folder. Each with the words the program is to say it leads to.
 
+#include "platform/files.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstring>
 #include <QDir>
 #include <QFile>
@@ -54,5 +57,5 @@ inline std::vector<NameOfNoFile> MakeNamesOfNoFile(const QString& folder, const 
             {QStringLiteral("/dev/zero"), "Is a device"},
             {zero, "Is a device"},
             {socket, "Is a socket"},
-            {subfolder, "Is a directory"}};
+            {subfolder, SystemErrorText(EISDIR)}};
 }

@@ -8,14 +8,37 @@
 #include <stdio.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
+
+// Why this process cannot act as account here (take its user id, give it
+// files); nothing where it can. The system's superuser can; the superuser of
+// a user namespace of its own (`unshare -r`) holds no other user id to take.
+inline std::optional<std::string> CannotActAs(uid_t account) {
+    if (::geteuid() != 0) return "only the superuser can act as another account";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::setgroups(0, nullptr) == 0 && ::setgid(account) == 0 && ::setuid(account) == 0 ? 0 : errno);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return "no process could be started to take another account's user id";
+    if (WEXITSTATUS(status) == 0) return std::nullopt;
+    return "only the system's superuser can act as another account: this process cannot take user id " +
+           std::to_string(account) + " (" + std::strerror(WEXITSTATUS(status)) + ")";
+}
 
 // Gives path to account, with mode.
 inline ::testing::AssertionResult GiveTo(const QString& path, uid_t account, mode_t mode) {
@@ -23,6 +46,30 @@ inline ::testing::AssertionResult GiveTo(const QString& path, uid_t account, mod
     if (::lchown(name.constData(), account, account) != 0 || ::chmod(name.constData(), mode) != 0)
         return ::testing::AssertionFailure() << "could not give " << path.toStdString() << " to " << account;
     return ::testing::AssertionSuccess();
+}
+
+// Lets account read and write the file, or enter and write in the folder, by
+// an access control list beside its mode.
+inline bool AllowByAccessList(const QString& path, uid_t account) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return false;
+    const uint16_t owner = (status.st_mode >> 6) & 7, group = (status.st_mode >> 3) & 7, others = status.st_mode & 7;
+    const uint16_t granted = S_ISDIR(status.st_mode) ? 7 : 6;
+    struct [[gnu::packed]] Entry {
+        uint16_t tag, permissions;
+        uint32_t id;
+    };
+    constexpr uint32_t kNone = 0xFFFFFFFF;
+    const struct [[gnu::packed]] {
+        uint32_t version = 2;
+        Entry entries[5];
+    } list{2,
+           {{0x01, owner, kNone},
+            {0x02, granted, account},
+            {0x04, group, kNone},
+            {0x10, granted, kNone},
+            {0x20, others, kNone}}};
+    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", &list, sizeof list, 0) == 0;
 }
 
 // Makes home, the account's alone.
@@ -33,14 +80,17 @@ inline ::testing::AssertionResult MakeHome(const QString& home, uid_t account) {
 
 // The launcher (of StartSecondCopy, LaunchBuiltProgram) that starts a program
 // as account, without the superuser's groups, with home as its home and its
-// temporary folders there; environment changes what else it is given, each
-// item "NAME=value" (also over those) or an option of env ("--unset=NAME").
+// temporary folders and cache folder there; environment changes what else it
+// is given, each item "NAME=value" (also over those) or an option of env
+// ("--unset=NAME", also of those).
 inline QStringList AsAccount(uid_t account, const QString& home, const QStringList& environment = {}) {
     const QString id = QString::number(account);
     QStringList options, assignments;
     for (const QString& item : environment) (item.startsWith('-') ? options : assignments) << item;
-    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env"} + options +
-           QStringList{"HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home} + assignments;
+    QStringList given{"HOME=" + home, "TMPDIR=" + home, "XDG_RUNTIME_DIR=" + home};
+    given.removeIf([&options](const QString& item) { return options.contains("--unset=" + item.section('=', 0, 0)); });
+    return QStringList{"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "env", "--unset=XDG_CACHE_HOME"} +
+           options + given + assignments;
 }
 
 // A child process that runs body, given the pipe on which it says it has

@@ -10,12 +10,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <map>
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -23,6 +26,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string>
 
 // A named pipe the programs write a line each into, "$$ $PWD" for instance,
 // read without blocking once a line has come or the wait's bound has passed.
@@ -62,20 +66,34 @@ private:
 };
 
 // A named pipe a program waits on, `read -t 600 <>PIPE` in bash (never at its
-// end, as it holds its writing end itself), until the test lets it go. A
-// program that tells it waits opens the pipe before it tells (`exec 3<>PIPE`,
-// then `read -t 600 <&3`): a go sent to a pipe nobody holds open is lost.
+// end, as it holds its writing end itself), until the test lets it go. A go
+// sent to a pipe nobody holds open would be lost, and a program may tell that
+// it waits before it opens the pipe: the go waits for the pipe's reader.
 class WaitingPipe {
 public:
     explicit WaitingPipe(const QString& path) : path_(path) {
         EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
-    // False when no program waits on it.
-    bool LetGo() const {
-        const int pipe = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    // Lets one program go once one holds the pipe open (as `<>` opens it);
+    // a failure, naming the pipe, where none does within the bound.
+    ::testing::AssertionResult LetGo() const {
+        const QByteArray name = QFile::encodeName(path_);
+        const int opens = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        const bool watched = opens >= 0 && ::inotify_add_watch(opens, name.constData(), IN_OPEN) >= 0;
+        const QDeadlineTimer deadline(kProcessWaitMs);
+        int pipe = -1;
+        // Opened to write without waiting, a pipe refuses while no reader holds it.
+        while (watched && (pipe = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO) {
+            pollfd opened{opens, POLLIN, 0};
+            const int ready = ::poll(&opened, 1, int(deadline.remainingTime()));
+            if (ready == 0 || (ready < 0 && errno != EINTR)) break;
+            for (char events[4096]; ::read(opens, events, sizeof events) > 0;) {}
+        }
+        if (opens >= 0) ::close(opens);
         const bool written = pipe >= 0 && ::write(pipe, "go\n", 3) == 3;
         if (pipe >= 0) ::close(pipe);
-        return written;
+        if (written) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no program held " << name.toStdString() << " open to wait on it";
     }
 
 private:
@@ -98,6 +116,17 @@ inline pid_t ParentOf(pid_t id) { return pid_t(ProcessTableFields(id).value(1).t
 inline char StateOf(pid_t id) {
     const QByteArray state = ProcessTableFields(id).value(0);
     return state.isEmpty() ? 0 : state.front();
+}
+
+// Why a stop of a process this one starts cannot be seen, where it cannot:
+// this process is traced (under strace -f or a debugger), and so is what it
+// starts, whose stop then shows as the tracer's ('t'), not as stopped ('T').
+inline std::optional<std::string> TracedHere() {
+    for (const QByteArray& line : ReadTestFile(QStringLiteral("/proc/self/status")).split('\n'))
+        if (line.startsWith("TracerPid:") && line.mid(10).trimmed() != "0")
+            return "this test binary is traced (by process " + line.mid(10).trimmed().toStdString() +
+                   "), and so is what it starts: a stop of theirs shows as traced, not as stopped";
+    return std::nullopt;
 }
 
 // A process the test did not start itself, watched by a descriptor of its own:

@@ -61,9 +61,15 @@ inline std::unique_ptr<QProcess> StartSecondCopy(const QStringList& launcher = {
     return copy;
 }
 
-// The test of the second copy ran and passed, within waitMs where it has not ended yet.
-inline void ExpectPassed(QProcess& copy, int waitMs = 120000) {
-    ASSERT_TRUE(copy.state() == QProcess::NotRunning || copy.waitForFinished(waitMs));
+// The test of the second copy ran and passed, within waitMs where it has not
+// ended yet. One that has not ended by then fails the test with what the copy
+// waited for (waitedFor: the call or the message its test waits on, where the
+// caller knows it) and what it said so far.
+inline void ExpectPassed(QProcess& copy, int waitMs = 120000, const std::string& waitedFor = "its test to end") {
+    if (copy.state() != QProcess::NotRunning && !copy.waitForFinished(waitMs))
+        FAIL() << "the second copy has not ended within " << waitMs / 1000 << " s, waiting for " << waitedFor
+               << "; so far it said:\n"
+               << copy.readAll().toStdString();
     const std::string output = copy.readAll().toStdString();
     EXPECT_EQ(copy.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(copy.exitCode(), 0) << output;

@@ -30,6 +30,13 @@ inline QString WriteTestProgram(const QString& path, const QByteArray& bytes) {
 // The path of a file in the test's program folder.
 inline QString ProgramFilePath(const QString& name) { return AppPath() + '/' + name; }
 
+// The cache folder of every test ($XDG_CACHE_HOME, which the test main sets
+// before each test, but in a second copy, which keeps its first copy's or its
+// own account's): where the program folder's owner keeps its own work folder
+// when "tmp" cannot be used, in the test's program folder, never in the home
+// of the account that runs the tests.
+inline QString TestCacheHome() { return AppPath() + "/cache"; }
+
 // Writes a file into the test's program folder and returns its path.
 inline QString WriteProgramFile(const QString& name, const QByteArray& bytes = "<x/>") {
     const QString path = ProgramFilePath(name);

@@ -33,15 +33,18 @@
 #include "ProgramState.h"
 #include "project/ProjectTree.h"
 #include "project/SimpleView.h"
+#include "SecondCopy.h"
 #include "services/LangDoc.h"
 #include "services/Module1.h"
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
+#include "TestFiles.h"
 #include "TestWindows.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -60,6 +63,7 @@ class PerTestSetup : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         folder_ = std::make_unique<QTemporaryDir>();
         SetAppPathForTests(folder_->path());
+        if (!IsSecondCopy()) qputenv("XDG_CACHE_HOME", QFile::encodeName(TestCacheHome()));
         ResetProgramState();
         CurrentScript() = std::make_unique<DialogScript>();
     }
@@ -118,6 +122,14 @@ TestPointer& Pointer() { return CurrentPointer(); }
 int main(int argc, char** argv) {
     // A test process starts as the program does: a write past the file-size limit fails.
     FailWritesPastFileSizeLimit();
+    // A run outside a desktop session (CI, runuser) has no runtime folder of the
+    // session's, and Qt and the sound library would leave folders of their own in
+    // /tmp: the run has one for its length, which the programs it starts share.
+    std::unique_ptr<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtime = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
+    }
     // The X tests of the capture run the same binary on a virtual X server.
     const QByteArray platform = qgetenv("ORVELLINE_TEST_PLATFORM");
     qputenv("QT_QPA_PLATFORM", platform.isEmpty() ? "offscreen" : platform);

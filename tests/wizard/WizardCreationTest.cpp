@@ -215,7 +215,7 @@ TEST_F(WizardCreationTest, AVideoNotMadeStopsTheCreateWithOneAccount) {
     } cases[] = {
         {"a full disk", true, &wizard.TitleMenuFile,
          "Can not write file " + TestProgramFolder() +
-             "/tmp/picformenu.orvelline.run-XXXXXX/picformenu.bmp: File too large",
+             "/tmp/picformenu.orvelline.run-XXXXXX/picformenu.bmp: " + SystemErrorText(EFBIG),
          false},
         {"an encoder that fails", false, &wizard.ChapterMenuFiles[1], kEncoderStopped, true},
     };

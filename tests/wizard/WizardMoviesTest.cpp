@@ -9,6 +9,7 @@
 #include "platform/avifile.h"
 #include "project/ProjectTree.h"
 #include "services/ProgramSettings.h"
+#include "support/CommaLocale.h"
 #include "support/MediaChunkEdits.h"
 #include "wizard/Info.h"
 
@@ -203,10 +204,10 @@ TEST(WizardStreamDetails, NormRateAndLength) {
         return DescribeStream(file, stream, "?").details;
     };
     EXPECT_EQ(video(25, 1), "720 x 576 - PAL - 25 fps, Length: 00:00:10.000");
-    EXPECT_TRUE(video(2997, 100).contains("NTSC - 29.97 fps"));
-    EXPECT_TRUE(video(23976, 1000).contains("NTSC - 23.976 fps"));
-    EXPECT_TRUE(video(245, 10).contains("NTSC - 24.5 fps"));
-    EXPECT_TRUE(video(254, 10).contains("PAL - 25.4 fps"));
+    EXPECT_TRUE(video(2997, 100).contains(InUsersDecimals("NTSC - 29.97 fps")));
+    EXPECT_TRUE(video(23976, 1000).contains(InUsersDecimals("NTSC - 23.976 fps")));
+    EXPECT_TRUE(video(245, 10).contains(InUsersDecimals("NTSC - 24.5 fps")));
+    EXPECT_TRUE(video(254, 10).contains(InUsersDecimals("PAL - 25.4 fps")));
 
     AviFileInfo file;
     file.rate = 25;

@@ -8,6 +8,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageHeadings.h"
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PagePictures.h"
 #include "generators/pageeditor/PageSettings.h"
 #include "platform/app.h"
 #include "platform/controls.h"
@@ -46,8 +47,8 @@ void frmVisualMenuForChapters::LoadDefValues() {
         MsgBox(GetMsg(QStringLiteral("frmVisualMenuForChapters"), 3,
                       QStringLiteral("File to use as border for chapter preview not found.")),
                vbOKOnly, QString(), this);
-    else if (!LoadBorder(border))
-        MsgBox(Editor->Params().PictureMessage + border, vbOKOnly, QString(), this);
+    else if (PictureChosenLoads(border, Editor->Params().PictureMessage, this))
+        LoadBorder(border);
     if (ControlTag(*Command3).isEmpty()) LoadBorder(DefaultBorder());
 
     Editor->ReadTextGroups(section);

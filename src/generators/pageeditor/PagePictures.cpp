@@ -35,8 +35,9 @@ QImage PagePictures::Stretched(const QString& path, const QSize& size, bool keye
 }
 
 bool PictureChosenLoads(const QString& path, const QString& message, QWidget* owner) {
-    if (!LoadPicture(path).isNull()) return true;
-    MsgBox(message + path, vbExclamation, QString(), owner);
+    QString why;
+    if (!LoadPicture(path, &why).isNull()) return true;
+    MsgBox(message + path + QStringLiteral("\r\n\r\n") + why, vbExclamation, QString(), owner);
     return false;
 }
 

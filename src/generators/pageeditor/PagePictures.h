@@ -3,7 +3,7 @@
 // picture items, loaded from their files ("*.bmp", "*.jpg", "*.gif"). A file
 // that is missing or holds no picture that loads is drawn as nothing, so a bad
 // file never keeps a page from being drawn; when the user chooses such a file
-// it is refused with a message that names it.
+// it is refused with a message that names it and says why.
 
 #include <cstdint>
 #include <QDateTime>
@@ -35,7 +35,7 @@ private:
 };
 
 // Whether a chosen file holds a picture that loads; when not, the message is
-// shown followed by the file's path.
+// shown followed by the file's path and, after a blank line, why it does not load.
 bool PictureChosenLoads(const QString& path, const QString& message, QWidget* owner);
 
 // The picture stretched over size without smoothing, its pure blue pixels

@@ -6,6 +6,7 @@
 #include "generators/pageeditor/PageEditor.h"
 #include "generators/pageeditor/PageHeadings.h"
 #include "generators/pageeditor/PageLabel.h"
+#include "generators/pageeditor/PagePictures.h"
 #include "generators/pageeditor/PageSettings.h"
 #include "generators/titlemenu/frmPreviewMenu.h"
 #include "platform/app.h"
@@ -43,8 +44,8 @@ void frmPreviewMenu::LoadDefValues() {
         MsgBox(GetMsg(QStringLiteral("frmPreviewMenu"), 3,
                       QStringLiteral("File to use as border for chapter preview not found.")),
                vbOKOnly, QString(), this);
-    else if (!LoadFramePicture(frame))
-        MsgBox(Editor->Params().PictureMessage + frame, vbOKOnly, QString(), this);
+    else if (PictureChosenLoads(frame, Editor->Params().PictureMessage, this))
+        LoadFramePicture(frame);
 
     Editor->ReadTextGroups(section);
     ReadPageHeadings(section, *this, Editor->PicCon->width());

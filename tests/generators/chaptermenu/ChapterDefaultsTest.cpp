@@ -118,7 +118,8 @@ TEST_F(ChapterTest, BadStoredValuesGiveMessagesAndDefaults) {
     Store("FontColor", "99999999999");
     Store("TitleWidth", "0");
     Store("Animation", "soon");
-    Dialogs().ExpectMessage("The picture can not be loaded: ");
+    Dialogs().ExpectMessage("The picture can not be loaded: " + TestProgramFolder() +
+                            "/notapicture.gif\r\n\r\nUnsupported image format");
     {
         frmVisualMenuForChapters& window = Chapters();
         EXPECT_EQ(ControlTag(*window.Command3), JoinPath(AppPath(), "frames/DVD_Button_2.gif"));

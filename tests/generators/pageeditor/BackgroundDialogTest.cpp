@@ -3,6 +3,7 @@
 #include "generators/pageeditor/frmSelectColor.h"
 #include "generators/pageeditor/frmSelectOverlay.h"
 #include "services/SharedState.h"
+#include "support/DamagedPictures.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -87,14 +88,21 @@ TEST_F(PageEditorTest, APictureChosenWithAutoSizeGivesThePageItsSize) {
     EXPECT_EQ(Page().size(), QSize(301, 203));
 }
 
-TEST_F(PageEditorTest, TheBackgroundDialogRefusesAFileThatHoldsNoPicture) {
+// A file that holds no picture that loads is refused with why, when it is
+// chosen and at OK.
+TEST_F(PageEditorTest, TheBackgroundDialogRefusesAFileThatHoldsNoPictureWithWhy) {
     const QString broken = WriteProgramFile("broken.jpg", "not a picture");
+    const DamagedPicture large = PicturesPastTheCeiling().front();
+    const QString tooLarge = WriteProgramFile("large.jpg", large.bytes);
+    const auto Told = [](const QString& path, const QString& why) {
+        return "The picture can not be loaded: " + path + "\r\n\r\n" + why;
+    };
     Editor().Page.Background.BackgroundPicture = broken;  // as a stored setting may name it
     Dialogs().ExpectWindow("frmSelectColor", [&](QDialog& window) {
         frmSelectColor& dialog = Dialog(window);
-        AnswerFile(broken);
-        Dialogs().ExpectMessage(broken);
-        Dialogs().ExpectMessage(broken);
+        AnswerFile(tooLarge);
+        Dialogs().ExpectMessage(Told(tooLarge, large.why));
+        Dialogs().ExpectMessage(Told(broken, "Unsupported image format"));
         dialog.Label2->setText("/kept.jpg");
         dialog.Command1->click();
         EXPECT_EQ(dialog.Label2->text(), "/kept.jpg");
@@ -104,6 +112,8 @@ TEST_F(PageEditorTest, TheBackgroundDialogRefusesAFileThatHoldsNoPicture) {
         dialog.CancelButton->click();
     });
     Editor().mnuBackground_Click();
+    Dialogs().VerifyAllShown();
+    EXPECT_EQ(Dialogs().Shown().last().text, Told(broken, "Unsupported image format"));
     EXPECT_EQ(Editor().Page.Background.BackgroundPicture, broken);
 }
 

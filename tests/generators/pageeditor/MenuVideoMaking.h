@@ -10,6 +10,7 @@
 #include "services/ProgramSettings.h"
 #include "services/SharedState.h"
 #include "support/DialogScript.h"
+#include "support/SystemWords.h"
 #include "support/TestFiles.h"
 #include "support/TestWindows.h"
 
@@ -38,7 +39,9 @@ inline void UseAFailingEncoder() {
 }
 
 // What ends EndTheEncoderFromOutside's encoder.
-inline const QString kEndedFromOutside = "was ended from outside the program by SIGTERM (Terminated)";
+inline QString EndedFromOutside() {
+    return "was ended from outside the program by SIGTERM (" + SignalWords(SIGTERM) + ")";
+}
 
 // cli.exe, run by the real runner, is ended by a SIGTERM sent to it alone,
 // from outside, while the program goes on; the grace for the program's own end

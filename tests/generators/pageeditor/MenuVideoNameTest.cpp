@@ -15,6 +15,7 @@
 #include "options/ToolPathDialog.h"
 #include "platform/avifile.h"
 #include "platform/commandline.h"
+#include "platform/files.h"
 #include "platform/replacedfiles.h"
 #include "project/ProjectTree.h"
 #include "project/TreeViewToXml.h"
@@ -196,13 +197,13 @@ TEST_P(ReplacedMenuVideoTest, AFailedCreateGivesTheEarlierFilesBackAndACompleted
         EXPECT_TRUE(Dialogs().Shown().last().text.startsWith(stopped));
     }
     if (ending == Ending::FullDisk) {
-        EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("/picformenu.bmp: File too large"));
+        EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("/picformenu.bmp: " + SystemErrorText(EFBIG)));
     }
     if (ending == Ending::SecondPageFails) {
         EXPECT_TRUE(Dialogs().Shown().last().text.endsWith("\r\nThe menus made before it were removed again."));
     }
     if (ending == Ending::EncoderEndedFromOutside) {
-        EXPECT_TRUE(Dialogs().Shown().last().text.endsWith(Folder() + "/stopped.sh " + kEndedFromOutside))
+        EXPECT_TRUE(Dialogs().Shown().last().text.endsWith(Folder() + "/stopped.sh " + EndedFromOutside()))
             << "the encoder and the signal, not a cancel: " << Dialogs().Shown().last().text.toStdString();
     }
 
@@ -283,17 +284,17 @@ TEST_F(MenuVideoNameFixture, AFolderThatTakesNoFileIsToldInTheSystemsWords) {
         Dialogs().VerifyAllShown();
         return asItMust && ProjectXml() == project && QDir(folder).entryList(QDir::Files).isEmpty();
     };
-    EXPECT_TRUE(Refused("No such file or directory"));
+    EXPECT_TRUE(Refused(SystemErrorText(ENOENT)));
     WriteTestFile(folder, "a file");
-    EXPECT_TRUE(Refused("Not a directory"));
+    EXPECT_TRUE(Refused(SystemErrorText(ENOTDIR)));
     QFile::remove(folder);
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     // Root the system lets make files in any folder.
-    if (::geteuid() != 0) { EXPECT_TRUE(Refused("Permission denied")) << "a folder nobody may write"; }
+    if (::geteuid() != 0) { EXPECT_TRUE(Refused(SystemErrorText(EACCES))) << "a folder nobody may write"; }
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const std::optional<bool> readOnly =
-        InSmallFileSystem(folder, [&] { return RemountReadOnly(folder) && Refused("Read-only file system"); });
+        InSmallFileSystem(folder, [&] { return RemountReadOnly(folder) && Refused(SystemErrorText(EROFS)); });
     EXPECT_NE(readOnly, std::optional(false));
     if (!readOnly) std::cout << "[  SKIPPED ] read-only file system: no file system of a test's own can be made here\n";
 }
@@ -348,7 +349,8 @@ TEST_F(MenuVideoNameFixture, ANameLongerThanANameMayBeIsRefusedBeforeAnythingIsM
     const QStringList files = QDir(Folder()).entryList(QDir::Files | QDir::System);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.told.size());
-        const QString told = "The menu video can not be made under this name: " + c.told + "\r\nFile name too long";
+        const QString told =
+            "The menu video can not be made under this name: " + c.told + "\r\n" + SystemErrorText(ENAMETOOLONG);
         const qsizetype shown = Dialogs().Shown().size();
         Dialogs().ExpectMessage(told);
         EXPECT_EQ(CreateWith(c.window, *form, Window(), c.name), "");

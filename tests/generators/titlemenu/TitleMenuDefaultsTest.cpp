@@ -163,7 +163,8 @@ TEST_F(TitleMenuTest, BadStoredValuesFallBackWithoutHarm) {
     Store("TitlePicture", TestProgramFolder() + "/frames/DVD_Button_2.gif");
     Store("TitleText", "Kept out");
     Store("ButtonPicture", TestProgramFolder() + "/Orvelline.ini");  // a file that holds no picture
-    Dialogs().ExpectMessage("The picture can not be loaded: ");
+    Dialogs().ExpectMessage("The picture can not be loaded: " + TestProgramFolder() +
+                            "/Orvelline.ini\r\n\r\nUnsupported image format");
     frmPreviewMenu& window = Window();
     EXPECT_FALSE(window.Label4[0]->font().bold());
     EXPECT_GT(window.Label4[0]->font().pointSizeF(), 0);

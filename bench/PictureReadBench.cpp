@@ -1,0 +1,142 @@
+// A menu's background picture of 12 megapixels (4000 x 3000), a JPEG baseline
+// and progressive, read as the canvas reads it at every show of the menu
+// (LoadPicture), against Qt's own reader decoding the same file, pair by pair,
+// which goes first changing from pair to pair. `ratio` is the median of the
+// pairs' ratios of time for a picture shown again (goal: 1: its verdict is
+// kept, and only Qt's reader decodes it again), `first_ratio` the same for a
+// picture shown for the first time (its bytes new: libjpeg takes in its scans
+// before Qt's reader decodes it), with the medians of each side's times.
+
+#include "BenchSupport.h"
+#include "platform/gdi.h"
+
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+// A photograph's worth of detail: gradients under shapes and a grain of noise.
+QImage Scene() {
+    QImage scene(kWidth, kHeight, QImage::Format_RGB32);
+    QLinearGradient sky(0, 0, 0, kHeight);
+    sky.setColorAt(0, QColor(40, 90, 200));
+    sky.setColorAt(1, QColor(230, 200, 150));
+    QPainter painter(&scene);
+    painter.fillRect(scene.rect(), sky);
+    QRandomGenerator random(12);
+    for (int i = 0; i < 400; ++i) {
+        painter.setBrush(QColor::fromRgb(random.generate() | 0xFF000000));
+        painter.drawEllipse(QPoint(random.bounded(kWidth), random.bounded(kHeight)), random.bounded(20, 300),
+                            random.bounded(20, 300));
+    }
+    painter.end();
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(scene.scanLine(y));
+        for (int x = 0; x < kWidth; ++x) {
+            const int grain = int(random.bounded(16)) - 8;
+            const auto Grain = [grain](int value) { return std::clamp(value + grain, 0, 255); };
+            row[x] = qRgb(Grain(qRed(row[x])), Grain(qGreen(row[x])), Grain(qBlue(row[x])));
+        }
+    }
+    return scene;
+}
+
+QByteArray SceneJpeg(bool progressive) {
+    static const QImage scene = Scene();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(scene);
+    return bytes;
+}
+
+// The JPEG with a comment of its own after its start marker: the same picture in bytes never read before.
+QByteArray WithComment(const QByteArray& jpeg, int number) {
+    const QByteArray comment = "shown " + QByteArray::number(number);
+    return jpeg.left(2) + QByteArray("\xFF\xFE", 2) + char(0) + char(comment.size() + 2) + comment + jpeg.mid(2);
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// Milliseconds that read takes; -1 where it reads no picture of the scene's size.
+template <typename Read>
+double TimedMs(Read read) {
+    QElapsedTimer timer;
+    timer.start();
+    const QImage picture = read();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    return picture.size() == QSize(kWidth, kHeight) ? ms : -1;
+}
+
+double ShownMs(const QString& path) {
+    return TimedMs([&] { return LoadPicture(path); });
+}
+
+double QtDecodeMs(const QString& path) {
+    return TimedMs([&] {
+        QImageReader reader(path);
+        reader.setAutoTransform(false);
+        return reader.read();
+    });
+}
+
+void PictureShownAgainAndFirstAgainstQtsDecode(benchmark::State& state) {
+    const bool progressive = state.range(0) != 0;
+    const QByteArray jpeg = SceneJpeg(progressive);
+    const QString again = BenchFolder() + "/again.jpg", first = BenchFolder() + "/first.jpg";
+    if (!Write(again, jpeg)) return state.SkipWithError("the picture could not be written");
+    ShownMs(again);  // its first show
+    std::vector<double> ratios, firstRatios, againMs, firstMs, qtMs;
+    bool qtFirst = false;
+    int shown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool written = Write(first, WithComment(jpeg, ++shown));
+        state.ResumeTiming();
+        if (!written) return state.SkipWithError("the picture could not be written");
+        double qt = 0, shownAgain = 0, shownFirst = 0;
+        if (qtFirst) qt = QtDecodeMs(again);
+        shownAgain = ShownMs(again);
+        shownFirst = ShownMs(first);
+        if (!qtFirst) qt = QtDecodeMs(again);
+        qtFirst = !qtFirst;
+        if (qt <= 0 || shownAgain <= 0 || shownFirst <= 0) return state.SkipWithError("a picture was not read");
+        ratios.push_back(shownAgain / qt);
+        firstRatios.push_back(shownFirst / qt);
+        againMs.push_back(shownAgain);
+        firstMs.push_back(shownFirst);
+        qtMs.push_back(qt);
+    }
+    state.counters["ratio"] = Median(ratios);
+    state.counters["first_ratio"] = Median(firstRatios);
+    state.counters["again_ms"] = Median(againMs);
+    state.counters["first_ms"] = Median(firstMs);
+    state.counters["qt_ms"] = Median(qtMs);
+}
+BENCHMARK(PictureShownAgainAndFirstAgainstQtsDecode)
+    ->ArgName("progressive")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

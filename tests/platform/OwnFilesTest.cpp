@@ -1,0 +1,210 @@
+// The walk that judges a file the account's own: one that cannot finish,
+// whichever of its steps fails and however, judges nothing the account's own
+// and says where and why; and a folder its group may write is the account's
+// own only where the group holds no other account.
+
+#include "platform/app.h"
+#include "platform/files.h"
+#include "platform/ownfiles.h"
+#include "support/FileFaults.h"
+#include "support/OtherAccount.h"
+#include "support/TestFiles.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <cerrno>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using Fault = OwnFileJudgement::Fault;
+
+// The places the walk to path opens, in turn: "/" first, the path last.
+QStringList StepsTo(const QString& path) {
+    QStringList steps{"/"};
+    for (const QString& name : path.split(u'/', Qt::SkipEmptyParts)) steps << JoinPath(steps.last(), name);
+    return steps;
+}
+
+// Whether judged is a walk that could not finish at at for the system's error.
+::testing::AssertionResult Unwalked(const OwnFileJudgement& judged, const QString& at, int error) {
+    if (judged.fault == Fault::Unwalked && judged.at == at && judged.failure == SystemErrorText(error) &&
+        judged.reached.isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "fault " << int(judged.fault) << " at " << judged.at.toStdString() << " ("
+                                         << judged.failure.toStdString() << "), reached "
+                                         << judged.reached.toStdString();
+}
+
+// In a child process that holds no descriptor beyond the standard three, so
+// that the walk's k-th step (the root's the 0th) opens descriptor 3 + k: fault,
+// given k, makes that step fail; then the judgement of path must be a walk
+// that could not finish there for error. False, with what the child found on
+// its error output, where it was not; nothing where the system would not let
+// the child fail the step.
+std::optional<bool> UnwalkedInAChild(const QString& path, const QString& own, const QString& at, int error,
+                                     const std::function<bool()>& fault) {
+    enum Code { kUnwalked = 0, kOther = 1, kNoFault = 2 };
+    const int status = StatusOfChild([&] {
+        ::close_range(3, ~0U, 0);
+        if (!fault()) return kNoFault;
+        const ::testing::AssertionResult found = Unwalked(JudgeOwnFile(path, {own}), at, error);
+        if (!found) std::cerr << found.message() << std::endl;
+        return found ? kUnwalked : kOther;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFault) return std::nullopt;
+    return WIFEXITED(status) && WEXITSTATUS(status) == kUnwalked;
+}
+
+// Fails the calls (at most six) with error where their first argument is
+// descriptor; false where the system refuses the filter.
+bool FailCallsOn(std::initializer_list<long> calls, int descriptor, int error) {
+    std::array<sock_filter, 12> filter{};
+    unsigned short size = 0;
+    filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr));
+    size_t left = calls.size();
+    for (const long call : calls)
+        filter[size++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(call), uint8_t(left--), 0);
+    filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    filter[size++] = BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0]));
+    filter[size++] = BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(descriptor), 0, 1);
+    filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | uint32_t(error));
+    filter[size++] = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    return file_faults::InstallFilter(filter.data(), size) == 0;
+}
+
+}  // namespace
+
+// Each step of the walk failing in turn: out of descriptors at its open (the
+// root's among them), its look at what it opened failing, a link it cannot
+// read, links without end, a name longer than the system takes. Each judges
+// nothing the account's own, and says where and why, whatever a look at the
+// rest of the way would have found.
+TEST(OwnFiles, AWalkThatCannotFinishJudgesNothingTheAccountsOwn) {
+    const QString own = AppPath() + "/own";
+    const QString file = own + "/folder/settings.ini";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    WriteTestFile(file, "[General]\n");
+    ASSERT_TRUE(JudgeOwnFile(file, {own}).fault == Fault::None) << "a walk that finishes judges the file";
+    bool noFilters = false;  // the system refuses the filters that fail a call
+    const auto ExpectUnwalked = [&](const QString& path, const QString& at, int error,
+                                    const std::function<bool()>& fault) {
+        const std::optional<bool> unwalked = UnwalkedInAChild(path, own, at, error, fault);
+        noFilters = noFilters || !unwalked;
+        EXPECT_TRUE(unwalked.value_or(true));
+    };
+    const QStringList steps = StepsTo(file);
+    for (int k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE(steps[k].toStdString());
+        ExpectUnwalked(file, steps[k], EMFILE, [k] {  // out of descriptors
+            const rlimit limited{rlim_t(3 + k), rlim_t(3 + k)};
+            return ::setrlimit(RLIMIT_NOFILE, &limited) == 0;
+        });
+        ExpectUnwalked(file, steps[k], EIO, [k] {  // its look at what it opened
+            return FailCallsOn({long(__NR_fstat), long(__NR_newfstatat)}, 3 + k, EIO);
+        });
+    }
+
+    // A link on the way that cannot be read, a chain of links one longer than
+    // the system follows, and a name longer than it takes.
+    const QString link = own + "/link";
+    ASSERT_TRUE(QFile::link(own + "/folder", link));
+    const int linkStep = int(StepsTo(link).size()) - 1;
+    ExpectUnwalked(link + "/settings.ini", link, EIO,
+                   [linkStep] { return FailCallsOn({long(__NR_readlinkat)}, 3 + linkStep, EIO); });
+    QString chained = own + "/folder";
+    for (int k = 0; k <= 40; ++k) {
+        const QString next = own + QString("/chain%1").arg(k);
+        ASSERT_TRUE(QFile::link(chained, next));
+        chained = next;
+    }
+    EXPECT_TRUE(Unwalked(JudgeOwnFile(chained + "/settings.ini", {own}), own + "/chain0", ELOOP));
+    const QString tooLong = own + "/" + QString(300, u'n') + "/settings.ini";
+    EXPECT_TRUE(Unwalked(JudgeOwnFile(tooLong, {own}), QFileInfo(tooLong).path(), ENAMETOOLONG));
+    if (noFilters) GTEST_SKIP() << "the system refuses the filters that fail a look or a link's read";
+}
+
+namespace {
+
+// The system's lists of accounts and groups, as a case has them.
+struct AccountLists {
+    QByteArray accounts;  // passwd
+    QByteArray groups;    // group
+};
+
+// What a child process that sees lists in place of the system's own judges of
+// path with own its own folder: whether the judgement is expected (the
+// account's own where at is empty, else others may change or write at, as
+// fault). Nothing where this system lets no process see lists of its own.
+std::optional<bool> JudgedWithLists(const AccountLists& lists, const QString& path, const QString& own, Fault fault,
+                                    const QString& at) {
+    const QString accounts = AppPath() + "/passwd", groups = AppPath() + "/group";
+    WriteTestFile(accounts, lists.accounts);
+    WriteTestFile(groups, lists.groups);
+    enum Code { kExpected = 0, kOther = 1, kNoLists = 2 };
+    const int status = StatusOfChild([&] {
+        const bool listed =
+            file_faults::OwnMountNamespace() && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            ::mount(QFile::encodeName(accounts).constData(), "/etc/passwd", nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(QFile::encodeName(groups).constData(), "/etc/group", nullptr, MS_BIND, nullptr) == 0;
+        if (!listed) return kNoLists;
+        const OwnFileJudgement judged = JudgeOwnFile(path, {own});
+        if (judged.fault == fault && judged.at == at && judged.reached == (at.isEmpty() ? path : QString()))
+            return kExpected;
+        std::cerr << "fault " << int(judged.fault) << " at " << judged.at.toStdString() << std::endl;
+        return kOther;
+    });
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoLists) return std::nullopt;
+    return WIFEXITED(status) && WEXITSTATUS(status) == kExpected;
+}
+
+}  // namespace
+
+// A folder of the account's that its own group may write, the account's
+// settings file in it: the account's own where the group holds the account
+// alone, and refused where it holds another account too (a member the group
+// list names, or a name no account has, or an account whose own group it is).
+// A file an access control list lets another account write is refused
+// whatever its group holds.
+TEST(OwnFiles, AFolderItsGroupMayWriteIsTheAccountsOwnOnlyWhereTheGroupHoldsNoOtherAccount) {
+    const Account me = ThisAccount();
+    const QString own = AppPath() + "/own", shared = own + "/shared", file = shared + "/settings.ini";
+    ASSERT_TRUE(QDir().mkpath(shared));
+    WriteTestFile(file, "[General]\n");
+    ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), me.user, me.group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0775), 0);
+    const QByteArray myRecord = QString("me:x:%1:%2::/:/bin/sh\n").arg(me.user).arg(me.group).toUtf8();
+    const QByteArray otherRecord = QString("other:x:%1:%1::/:/bin/sh\n").arg(me.user + 1).toUtf8();
+    const QByteArray myGroup = QString("mine:x:%1:").arg(me.group).toUtf8();
+    const struct {
+        const char* what;
+        AccountLists lists;
+        bool refused;
+    } cases[] = {
+        {"the account alone, a member and by its own group", {myRecord + otherRecord, myGroup + "me\n"}, false},
+        {"another account a member", {myRecord + otherRecord, myGroup + "me,other\n"}, true},
+        {"a member no account has", {myRecord, myGroup + "ghost\n"}, true},
+        {"another account's own group",
+         {myRecord + QString("other:x:%1:%2::/:/bin/sh\n").arg(me.user + 1).arg(me.group).toUtf8(), myGroup + "\n"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<bool> judged = JudgedWithLists(
+            c.lists, file, own, c.refused ? Fault::OthersChangeFolder : Fault::None, c.refused ? shared : QString());
+        if (!judged) GTEST_SKIP() << "this system lets no process see account lists of its own";
+        EXPECT_TRUE(*judged);
+    }
+
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0755), 0);
+    if (!AllowByAccessList(file, me.user + 1)) GTEST_SKIP() << "the file system keeps no access control lists";
+    const std::optional<bool> listed = JudgedWithLists(cases[0].lists, file, own, Fault::OthersWriteFile, file);
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_TRUE(*listed) << "an access control list";
+}
